@@ -1,0 +1,201 @@
+#include "APIClient.h"
+
+#include "NetworkMonitor.h"
+
+#include <QCoroSignal>
+#include <QDir>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+// Built-in server address when API_URL is not set.
+constexpr auto kServidorPredeterminado = "https://api.velocara.mx";
+
+bool esLoopback(const QString &host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress direccion(host);
+    return !direccion.isNull() && direccion.isLoopback();
+}
+
+QString descripcionTransporte(QNetworkReply::NetworkError e, bool porTiempo)
+{
+    if (porTiempo)
+        return QStringLiteral("El servidor tardó demasiado en responder.");
+    switch (e) {
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("No se pudo conectar con el servidor.");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("No se encontró el servidor.");
+    case QNetworkReply::TimeoutError:
+        return QStringLiteral("El servidor tardó demasiado en responder.");
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("La solicitud se canceló.");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("No se pudo establecer una conexión segura con el servidor.");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("El servidor cerró la conexión.");
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+        return QStringLiteral("El servidor redirigió la solicitud a otro sitio.");
+    default:
+        return QStringLiteral("Falló la conexión con el servidor.");
+    }
+}
+} // namespace
+
+const QString &apiBaseURL()
+{
+    static const QString base = qEnvironmentVariableIsSet("API_URL")
+        ? qEnvironmentVariable("API_URL")
+        : QString::fromLatin1(kServidorPredeterminado);
+    return base;
+}
+
+QString segmento(const QString &valor)
+{
+    QByteArray codificado = QUrl::toPercentEncoding(valor);
+    // "." and ".." would be folded away by URL normalisation.
+    if (codificado == "." || codificado == "..")
+        codificado.replace('.', "%2E");
+    return QString::fromLatin1(codificado);
+}
+
+APIClient::APIClient(NetworkMonitor *monitor, QString base, QObject *parent)
+    : QObject(parent), m_monitor(monitor), m_base(std::move(base)), m_proveedor([] { return std::nullopt; })
+{
+    m_manager = new QNetworkAccessManager(this);
+    m_manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    m_cache = new QNetworkDiskCache(m_manager);
+    m_cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+                               + QStringLiteral("/http"));
+    m_cache->setMaximumCacheSize(100LL * 1024 * 1024);
+    m_manager->setCache(m_cache);
+}
+
+APIClient::~APIClient() = default;
+
+void APIClient::comprobarEnLinea() const
+{
+    if (m_monitor && !m_monitor->isOnline())
+        throw APIError::offline();
+}
+
+QUrl APIClient::construirUrl(const QString &path) const
+{
+    const QUrl url(m_base + path, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
+        throw APIError::invalidURL();
+    const QString esquema = url.scheme().toLower();
+    if (esquema == QLatin1String("https"))
+        return url;
+    if (esquema == QLatin1String("http") && esLoopback(url.host()))
+        return url;
+    if (esquema == QLatin1String("http"))
+        throw APIError::conexionInsegura();
+    throw APIError::invalidURL();
+}
+
+QNetworkRequest APIClient::nuevaPeticion(const QUrl &url, bool permitirCache) const
+{
+    QNetworkRequest peticion(url);
+    peticion.setTransferTimeout(30000);
+    peticion.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    peticion.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    if (permitirCache) {
+        peticion.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
+    } else {
+        peticion.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        peticion.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    }
+    return peticion;
+}
+
+void APIClient::separarCachePorCuenta(const Perfil &perfil)
+{
+    // A cached reply of one account is never served to another.
+    if (m_cuentaDelCache != perfil.id) {
+        m_cache->clear();
+        m_cuentaDelCache = perfil.id;
+    }
+}
+
+QNetworkRequest APIClient::prepararConClave(const QString &path, const QByteArray &method, bool conContentType)
+{
+    comprobarEnLinea();
+    const std::optional<Perfil> perfil = m_proveedor();
+    if (!perfil)
+        throw APIError::sinPerfilActivo();
+    const QUrl url = construirUrl(path);
+    separarCachePorCuenta(*perfil);
+    QNetworkRequest peticion = nuevaPeticion(url, method == "GET");
+    if (conContentType)
+        peticion.setRawHeader("Content-Type", "application/json");
+    peticion.setRawHeader("X-API-Key", perfil->apiKey.toUtf8());
+    peticion.setRawHeader("X-Secret-Key", perfil->apiSecret.toUtf8());
+    return peticion;
+}
+
+QNetworkRequest APIClient::prepararBearer(const QString &path, const QString &token)
+{
+    comprobarEnLinea();
+    QNetworkRequest peticion = nuevaPeticion(construirUrl(path), false);
+    peticion.setRawHeader("Content-Type", "application/json");
+    peticion.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    return peticion;
+}
+
+QNetworkRequest APIClient::prepararPublico(const QString &path)
+{
+    comprobarEnLinea();
+    QNetworkRequest peticion = nuevaPeticion(construirUrl(path), false);
+    peticion.setRawHeader("Content-Type", "application/json");
+    return peticion;
+}
+
+QCoro::Task<RespuestaHttp> APIClient::enviar(QNetworkRequest peticion, QByteArray method,
+                                             std::optional<QByteArray> cuerpo)
+{
+    QNetworkReply *reply = cuerpo ? m_manager->sendCustomRequest(peticion, method, *cuerpo)
+                                  : m_manager->sendCustomRequest(peticion, method);
+    bool porTiempo = false;
+    QTimer limite;
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, reply, [reply, &porTiempo] {
+        porTiempo = true;
+        reply->abort();
+    });
+    limite.start(m_limiteTotal);
+    QPointer<QNetworkReply> guardia(reply);
+    co_await qCoro(reply, &QNetworkReply::finished);
+    limite.stop();
+    if (!guardia)
+        throw APIError::networkError(descripcionTransporte(QNetworkReply::OperationCanceledError, false));
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> dueno(reply, [](QNetworkReply *r) { r->deleteLater(); });
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (porTiempo || !status.isValid())
+        throw APIError::networkError(descripcionTransporte(reply->error(), porTiempo));
+    co_return RespuestaHttp{true, status.toInt(), reply->readAll()};
+}
+
+QCoro::Task<void> APIClient::sinCuerpo(QString path, QByteArray method)
+{
+    QNetworkRequest peticion = prepararConClave(path, method, /*conContentType=*/false);
+    checkResponse(co_await enviar(peticion, method, std::nullopt));
+}
+
+QCoro::Task<void> APIClient::deleteRequest(QString path)
+{
+    return sinCuerpo(std::move(path), "DELETE");
+}
+
+QCoro::Task<void> APIClient::patch(QString path)
+{
+    return sinCuerpo(std::move(path), "PATCH");
+}

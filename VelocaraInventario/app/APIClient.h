@@ -1,0 +1,121 @@
+#pragma once
+
+#include "APIError.h"
+#include "Codec.h"
+#include "Perfil.h"
+
+#include <QCoroTask>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class NetworkMonitor;
+class QNetworkAccessManager;
+class QNetworkDiskCache;
+
+// The server base address: API_URL unchanged when the environment has it
+// (even empty), else the built-in address. Read once.
+const QString &apiBaseURL();
+
+// Percent-encodes a value as one path segment: "/", "?", "#" and ".." cannot
+// change which endpoint is called.
+QString segmento(const QString &valor);
+
+// The one REST client of the dealership application. Every operation checks
+// the online flag first, then (keyed ones) the active profile, then the address,
+// and sends with a whole-request limit of 60 s.
+class APIClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    using ProveedorCredenciales = std::function<std::optional<Perfil>()>;
+
+    explicit APIClient(NetworkMonitor *monitor, QString base = apiBaseURL(), QObject *parent = nullptr);
+    ~APIClient() override;
+
+    void setCredentialsProvider(ProveedorCredenciales proveedor) { m_proveedor = std::move(proveedor); }
+    const QString &base() const { return m_base; }
+    NetworkMonitor *monitor() const { return m_monitor; }
+    QNetworkAccessManager *manager() const { return m_manager; }
+    // Whole-request limit (60 s); tests shorten it.
+    void setLimiteTotal(std::chrono::milliseconds limite) { m_limiteTotal = limite; }
+
+    // Keyed request: X-API-Key and X-Secret-Key of the active profile.
+    template <class T>
+    QCoro::Task<T> request(QString path, QByteArray method = "GET")
+    {
+        QNetworkRequest peticion = prepararConClave(path, method, /*conContentType=*/true);
+        co_return decodeResponse<T>(co_await enviar(peticion, method, std::nullopt));
+    }
+    template <class T, class B>
+    QCoro::Task<T> request(QString path, QByteArray method, B cuerpo)
+    {
+        QNetworkRequest peticion = prepararConClave(path, method, true);
+        QByteArray bytes = codec::codificar(cuerpo);
+        co_return decodeResponse<T>(co_await enviar(peticion, method, bytes));
+    }
+
+    // Partner request: Authorization "Bearer " + token; a 401 is noAutorizado
+    // before its body is read. Never answered from the cache.
+    template <class T>
+    QCoro::Task<T> requestBearer(QString path, QString token, QByteArray method = "GET")
+    {
+        QNetworkRequest peticion = prepararBearer(path, token);
+        co_return decodeBearer<T>(co_await enviar(peticion, method, std::nullopt));
+    }
+    template <class T, class B>
+    QCoro::Task<T> requestBearer(QString path, QString token, QByteArray method, B cuerpo)
+    {
+        QNetworkRequest peticion = prepararBearer(path, token);
+        QByteArray bytes = codec::codificar(cuerpo);
+        co_return decodeBearer<T>(co_await enviar(peticion, method, bytes));
+    }
+
+    // Public POST: no credentials (sign-in).
+    template <class T, class B>
+    QCoro::Task<T> postPublic(QString path, B cuerpo)
+    {
+        QNetworkRequest peticion = prepararPublico(path);
+        QByteArray bytes = codec::codificar(cuerpo);
+        co_return decodeResponse<T>(co_await enviar(peticion, "POST", bytes));
+    }
+
+    // DELETE and PATCH: the key pair only, no body; any 2xx succeeds.
+    QCoro::Task<void> deleteRequest(QString path);
+    QCoro::Task<void> patch(QString path);
+
+    // Building blocks for requests that build their own body (multipart upload).
+    QNetworkRequest prepararConClave(const QString &path, const QByteArray &method, bool conContentType);
+    QCoro::Task<RespuestaHttp> enviar(QNetworkRequest peticion, QByteArray method, std::optional<QByteArray> cuerpo);
+
+private:
+    template <class T>
+    static T decodeBearer(const RespuestaHttp &r)
+    {
+        if (r.esHttp && r.status == 401)
+            throw APIError::noAutorizado();
+        return decodeResponse<T>(r);
+    }
+
+    QCoro::Task<void> sinCuerpo(QString path, QByteArray method);
+    QNetworkRequest prepararBearer(const QString &path, const QString &token);
+    QNetworkRequest prepararPublico(const QString &path);
+    void comprobarEnLinea() const;
+    QUrl construirUrl(const QString &path) const;
+    QNetworkRequest nuevaPeticion(const QUrl &url, bool permitirCache) const;
+    void separarCachePorCuenta(const Perfil &perfil);
+
+    QPointer<NetworkMonitor> m_monitor;
+    QString m_base;
+    ProveedorCredenciales m_proveedor;
+    QNetworkAccessManager *m_manager = nullptr;
+    QNetworkDiskCache *m_cache = nullptr;
+    std::optional<QUuid> m_cuentaDelCache;
+    std::chrono::milliseconds m_limiteTotal{60000};
+};

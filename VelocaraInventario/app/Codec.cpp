@@ -1,0 +1,170 @@
+#include "Codec.h"
+
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTimeZone>
+
+QString describirError(std::exception_ptr error, const QString &respaldo)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const ErrorDescrito &e) {
+        return e.descripcion();
+    } catch (...) {
+    }
+    return respaldo;
+}
+
+namespace codec {
+
+QString nombreTipo(const QJsonValue &v)
+{
+    switch (v.type()) {
+    case QJsonValue::Null: return QStringLiteral("null");
+    case QJsonValue::Bool: return QStringLiteral("booleano");
+    case QJsonValue::Double: return QStringLiteral("número");
+    case QJsonValue::String: return QStringLiteral("texto");
+    case QJsonValue::Array: return QStringLiteral("lista");
+    case QJsonValue::Object: return QStringLiteral("objeto");
+    case QJsonValue::Undefined: break;
+    }
+    return QStringLiteral("nada");
+}
+
+void tipoIncorrecto(const char *esperado, const QJsonValue &v)
+{
+    throw Error(QStringLiteral("Se esperaba %1 y llegó %2").arg(QLatin1StringView(esperado), nombreTipo(v)));
+}
+
+namespace {
+int digitos(QStringView t, qsizetype desde, qsizetype cuantos, bool &ok)
+{
+    int n = 0;
+    for (qsizetype i = desde; i < desde + cuantos; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9') {
+            ok = false;
+            return 0;
+        }
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+} // namespace
+
+std::optional<QDateTime> leerFechaIso(QStringView t)
+{
+    // yyyy-MM-ddTHH:mm:ss[.f+](Z|±HH:mm)
+    if (t.size() < 20)
+        return std::nullopt;
+    bool ok = true;
+    const int anio = digitos(t, 0, 4, ok);
+    const int mes = digitos(t, 5, 2, ok);
+    const int dia = digitos(t, 8, 2, ok);
+    const int hora = digitos(t, 11, 2, ok);
+    const int minuto = digitos(t, 14, 2, ok);
+    const int segundo = digitos(t, 17, 2, ok);
+    if (!ok || t[4] != u'-' || t[7] != u'-' || (t[10] != u'T' && t[10] != u't') || t[13] != u':' || t[16] != u':')
+        return std::nullopt;
+    qsizetype i = 19;
+    int milis = 0;
+    if (t[i] == u'.') {
+        ++i;
+        const qsizetype inicio = i;
+        int escala = 100;
+        while (i < t.size() && t[i].unicode() >= u'0' && t[i].unicode() <= u'9') {
+            milis += (t[i].unicode() - u'0') * escala;
+            escala /= 10;
+            ++i;
+        }
+        if (i == inicio)
+            return std::nullopt;
+    }
+    if (i >= t.size())
+        return std::nullopt;
+    int desplazamiento = 0;
+    if (t[i] == u'Z' || t[i] == u'z') {
+        ++i;
+    } else if (t[i] == u'+' || t[i] == u'-') {
+        if (i + 6 != t.size() || t[i + 3] != u':')
+            return std::nullopt;
+        const int hh = digitos(t, i + 1, 2, ok);
+        const int mm = digitos(t, i + 4, 2, ok);
+        if (!ok || hh > 23 || mm > 59)
+            return std::nullopt;
+        desplazamiento = (hh * 60 + mm) * 60 * (t[i] == u'-' ? -1 : 1);
+        i += 6;
+    } else {
+        return std::nullopt;
+    }
+    if (i != t.size())
+        return std::nullopt;
+    const QDate fecha(anio, mes, dia);
+    if (!fecha.isValid() || hora > 23 || minuto > 59 || segundo > 60)
+        return std::nullopt;
+    // A leap second reads as the last second of its minute.
+    const QTime hora_(hora, minuto, qMin(segundo, 59), milis);
+    QDateTime r(fecha, hora_, Qt::OffsetFromUTC, desplazamiento);
+    if (!r.isValid())
+        return std::nullopt;
+    return r.toUTC();
+}
+
+QString fechaIsoMilisegundos(const QDateTime &fecha)
+{
+    return fecha.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"));
+}
+
+QString fechaIsoSegundos(const QDateTime &fecha)
+{
+    return fecha.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+}
+
+QJsonValue leerDocumento(const QByteArray &bytes)
+{
+    QJsonParseError err{};
+    QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
+    if (err.error == QJsonParseError::NoError) {
+        if (doc.isObject())
+            return doc.object();
+        return doc.array();
+    }
+    // Scalars at the top level: wrap and read back exactly one element.
+    QByteArray envuelto;
+    envuelto.reserve(bytes.size() + 2);
+    envuelto.append('[').append(bytes).append(']');
+    doc = QJsonDocument::fromJson(envuelto, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)
+        throw Error(QStringLiteral("La respuesta no es JSON"));
+    return doc.array().at(0);
+}
+
+QByteArray escribirValor(const QJsonValue &valor)
+{
+    if (valor.isObject())
+        return QJsonDocument(valor.toObject()).toJson(QJsonDocument::Compact);
+    if (valor.isArray())
+        return QJsonDocument(valor.toArray()).toJson(QJsonDocument::Compact);
+    QByteArray envuelto = QJsonDocument(QJsonArray{valor}).toJson(QJsonDocument::Compact);
+    return envuelto.mid(1, envuelto.size() - 2);
+}
+
+QUuid Traits<QUuid>::decodificar(const QJsonValue &v)
+{
+    if (!v.isString())
+        tipoIncorrecto("UUID", v);
+    const QString texto = v.toString();
+    static const QRegularExpression forma(QStringLiteral(
+        "^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+    if (!forma.match(texto).hasMatch())
+        throw Error(QStringLiteral("UUID no válido: ") + texto);
+    return QUuid::fromString(texto);
+}
+
+QJsonValue Traits<QUuid>::codificar(const QUuid &u)
+{
+    return u.toString(QUuid::WithoutBraces).toUpper();
+}
+
+} // namespace codec

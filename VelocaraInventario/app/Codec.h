@@ -1,0 +1,455 @@
+#pragma once
+
+// The one JSON codec of the application's wire records.
+//
+// A record is a plain struct with one declarative field table:
+//
+//     struct LoginRequest {
+//         QString email;
+//         QString password;
+//         static constexpr auto campos() {
+//             return std::tuple{codec::campo("email", &LoginRequest::email),
+//                               codec::campo("password", &LoginRequest::password)};
+//         }
+//     };
+//
+// Decoding is strict: a required member that is absent, null or of another JSON
+// type fails the whole value; std::optional members accept absence and null;
+// unknown keys are ignored; integers must be whole; money that travels as text
+// must be text. Encoding leaves absent std::optional members out and writes an
+// explicit null only for codec::Nulable members.
+
+#include "Decimal.h"
+#include "ErrorDescrito.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <cmath>
+#include <concepts>
+#include <limits>
+#include <optional>
+#include <tuple>
+#include <type_traits>
+
+namespace codec {
+
+// A value that could not be read or written. `what()` keeps the detail for
+// developers; users only ever see the generic sentence of `descripcion()` or
+// the caller's own error.
+class Error : public ErrorDescrito
+{
+public:
+    explicit Error(QString detalle) : m_detalle(std::move(detalle)), m_utf8(m_detalle.toUtf8()) { }
+    const QString &detalle() const { return m_detalle; }
+    QString descripcion() const override { return QStringLiteral("Los datos no tienen un formato válido."); }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_detalle;
+    QByteArray m_utf8;
+};
+
+template <class C, class M>
+struct Campo
+{
+    const char *clave;
+    M C::*miembro;
+};
+
+template <class C, class M>
+constexpr Campo<C, M> campo(const char *clave, M C::*miembro)
+{
+    return {clave, miembro};
+}
+
+template <class T>
+concept Registro = requires { T::campos(); };
+
+// Optional member that is written as JSON null when absent.
+template <class T>
+struct Nulable
+{
+    std::optional<T> valor;
+    Nulable() = default;
+    Nulable(std::nullopt_t) { }
+    Nulable(T v) : valor(std::move(v)) { }
+    Nulable(std::optional<T> v) : valor(std::move(v)) { }
+    bool operator==(const Nulable &) const = default;
+};
+
+template <class T>
+struct Traits; // decodificar(const QJsonValue &) -> T (throws Error); codificar(const T &) -> QJsonValue
+
+template <class T>
+struct EsOpcional : std::false_type { };
+template <class T>
+struct EsOpcional<std::optional<T>> : std::true_type { };
+template <class T>
+struct EsOpcional<Nulable<T>> : std::true_type { };
+
+// --- Dates --------------------------------------------------------------------
+
+// Reply dates: ISO-8601 internet date-time (RFC 3339) with a zone designator,
+// with fractional seconds first, then without. Qt's own ISO reader accepts
+// date-only and zone-less text, so it is not used for replies.
+std::optional<QDateTime> leerFechaIso(QStringView texto);
+// UTC with three decimals and "Z": "2026-03-01T17:30:00.000Z".
+QString fechaIsoMilisegundos(const QDateTime &fecha);
+// UTC with whole seconds and "Z": "2026-03-01T17:30:00Z".
+QString fechaIsoSegundos(const QDateTime &fecha);
+
+// --- Whole documents ----------------------------------------------------------
+
+// Parses any JSON document, scalars included ("null", "true"). Fails on empty
+// bodies, invalid JSON and trailing garbage.
+QJsonValue leerDocumento(const QByteArray &bytes);
+QByteArray escribirValor(const QJsonValue &valor);
+
+QString nombreTipo(const QJsonValue &v);
+[[noreturn]] void tipoIncorrecto(const char *esperado, const QJsonValue &v);
+
+// --- Scalar traits --------------------------------------------------------------
+
+template <>
+struct Traits<QString>
+{
+    static QString decodificar(const QJsonValue &v)
+    {
+        if (!v.isString())
+            tipoIncorrecto("texto", v);
+        return v.toString();
+    }
+    static QJsonValue codificar(const QString &s) { return s; }
+};
+
+template <>
+struct Traits<bool>
+{
+    static bool decodificar(const QJsonValue &v)
+    {
+        if (!v.isBool())
+            tipoIncorrecto("booleano", v);
+        return v.toBool();
+    }
+    static QJsonValue codificar(bool b) { return b; }
+};
+
+template <class I>
+    requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
+struct Traits<I>
+{
+    static I decodificar(const QJsonValue &v)
+    {
+        if (!v.isDouble())
+            tipoIncorrecto("entero", v);
+        const qint64 entero = v.toInteger(std::numeric_limits<qint64>::min());
+        if (entero == std::numeric_limits<qint64>::min() || double(entero) != v.toDouble()) {
+            // toInteger() gives the default for non-whole numbers.
+            const double d = v.toDouble();
+            if (std::trunc(d) != d)
+                throw Error(QStringLiteral("Se esperaba un entero y llegó %1").arg(d));
+        }
+        if (entero < qint64(std::numeric_limits<I>::min()) || entero > qint64(std::numeric_limits<I>::max()))
+            throw Error(QStringLiteral("Entero fuera de rango: %1").arg(entero));
+        return I(entero);
+    }
+    static QJsonValue codificar(I i) { return qint64(i); }
+};
+
+template <>
+struct Traits<double>
+{
+    static double decodificar(const QJsonValue &v)
+    {
+        if (!v.isDouble())
+            tipoIncorrecto("número", v);
+        return v.toDouble();
+    }
+    static QJsonValue codificar(double d)
+    {
+        if (!std::isfinite(d))
+            throw Error(QStringLiteral("Número no representable en JSON"));
+        return d;
+    }
+};
+
+// Money that travels as decimal text ("350000.00"). A JSON number fails.
+template <>
+struct Traits<Decimal>
+{
+    static Decimal decodificar(const QJsonValue &v)
+    {
+        if (!v.isString())
+            tipoIncorrecto("importe en texto", v);
+        const auto d = Decimal::desdeTexto(v.toString());
+        if (!d)
+            throw Error(QStringLiteral("Importe no reconocido: ") + v.toString());
+        return *d;
+    }
+    static QJsonValue codificar(const Decimal &d) { return d.aTexto(); }
+};
+
+// Money that travels as a JSON number (request bodies, the partner panel).
+struct Monto
+{
+    Decimal valor;
+    Monto() = default;
+    Monto(Decimal d) : valor(d) { }
+    operator Decimal() const { return valor; }
+    bool operator==(const Monto &) const = default;
+};
+
+template <>
+struct Traits<Monto>
+{
+    static Monto decodificar(const QJsonValue &v)
+    {
+        if (!v.isDouble())
+            tipoIncorrecto("importe numérico", v);
+        const auto d = Decimal::desdeDouble(v.toDouble());
+        if (!d)
+            throw Error(QStringLiteral("Importe fuera de rango"));
+        return Monto(*d);
+    }
+    static QJsonValue codificar(const Monto &m) { return m.valor.aDouble(); }
+};
+
+template <>
+struct Traits<QDateTime>
+{
+    static QDateTime decodificar(const QJsonValue &v)
+    {
+        if (!v.isString())
+            tipoIncorrecto("fecha", v);
+        const QString texto = v.toString();
+        auto fecha = leerFechaIso(texto);
+        if (!fecha)
+            throw Error(QStringLiteral("Fecha no reconocida: ") + texto);
+        return *fecha;
+    }
+    static QJsonValue codificar(const QDateTime &f) { return fechaIsoMilisegundos(f); }
+};
+
+// UUIDs travel as the standard 36-character text; read in either case, written in upper case.
+template <>
+struct Traits<QUuid>
+{
+    static QUuid decodificar(const QJsonValue &v);
+    static QJsonValue codificar(const QUuid &u);
+};
+
+template <>
+struct Traits<QJsonValue>
+{
+    static QJsonValue decodificar(const QJsonValue &v) { return v; }
+    static QJsonValue codificar(const QJsonValue &v) { return v; }
+};
+
+template <>
+struct Traits<QJsonObject>
+{
+    static QJsonObject decodificar(const QJsonValue &v)
+    {
+        if (!v.isObject())
+            tipoIncorrecto("objeto", v);
+        return v.toObject();
+    }
+    static QJsonValue codificar(const QJsonObject &o) { return o; }
+};
+
+template <class T>
+struct Traits<QList<T>>
+{
+    static QList<T> decodificar(const QJsonValue &v)
+    {
+        if (!v.isArray())
+            tipoIncorrecto("lista", v);
+        const QJsonArray arreglo = v.toArray();
+        QList<T> lista;
+        lista.reserve(arreglo.size());
+        for (const QJsonValue &e : arreglo)
+            lista.push_back(Traits<T>::decodificar(e));
+        return lista;
+    }
+    static QJsonValue codificar(const QList<T> &lista)
+    {
+        QJsonArray arreglo;
+        for (const T &e : lista)
+            arreglo.append(Traits<T>::codificar(e));
+        return arreglo;
+    }
+};
+
+// A JSON null at the top level reads as absent.
+template <class T>
+struct Traits<std::optional<T>>
+{
+    static std::optional<T> decodificar(const QJsonValue &v)
+    {
+        if (v.isNull() || v.isUndefined())
+            return std::nullopt;
+        return Traits<T>::decodificar(v);
+    }
+    static QJsonValue codificar(const std::optional<T> &o)
+    {
+        return o ? Traits<T>::codificar(*o) : QJsonValue(QJsonValue::Null);
+    }
+};
+
+template <class T>
+struct Traits<Nulable<T>>
+{
+    static Nulable<T> decodificar(const QJsonValue &v) { return Nulable<T>(Traits<std::optional<T>>::decodificar(v)); }
+    static QJsonValue codificar(const Nulable<T> &o) { return Traits<std::optional<T>>::codificar(o.valor); }
+};
+
+// --- Enumerations ----------------------------------------------------------------
+
+// Text codes of an enumeration. Strict tables fail on an unknown code; a
+// lenient table reads it as its fallback.
+template <class E>
+struct CodigoEnum
+{
+    E valor;
+    const char *codigo;
+};
+
+template <class E, std::size_t N>
+struct TablaEnum
+{
+    CodigoEnum<E> filas[N];
+    std::optional<E> porDefecto; // set only for the lenient enumerations
+
+    std::optional<E> buscar(QStringView codigo) const
+    {
+        for (const auto &f : filas)
+            if (codigo == QLatin1StringView(f.codigo))
+                return f.valor;
+        return std::nullopt;
+    }
+    QString codigo(E valor) const
+    {
+        for (const auto &f : filas)
+            if (f.valor == valor)
+                return QString::fromLatin1(f.codigo);
+        return {};
+    }
+    E decodificar(const QJsonValue &v) const
+    {
+        if (!v.isString())
+            tipoIncorrecto("código", v);
+        if (auto e = buscar(v.toString()))
+            return *e;
+        if (porDefecto)
+            return *porDefecto;
+        throw Error(QStringLiteral("Código desconocido: ") + v.toString());
+    }
+};
+
+// Specialise `Traits<E>` for an enumeration by deriving from this with its table.
+template <class E, auto &Tabla>
+struct TraitsEnum
+{
+    static E decodificar(const QJsonValue &v) { return Tabla.decodificar(v); }
+    static QJsonValue codificar(E e) { return Tabla.codigo(e); }
+};
+
+// --- Records -----------------------------------------------------------------------
+
+namespace detalle {
+template <class C, class M>
+void leerCampo(const QJsonObject &obj, C &destino, const Campo<C, M> &c)
+{
+    const QJsonValue v = obj.value(QLatin1StringView(c.clave));
+    if constexpr (EsOpcional<M>::value) {
+        destino.*(c.miembro) = Traits<M>::decodificar(v);
+    } else {
+        if (v.isUndefined() || v.isNull())
+            throw Error(QStringLiteral("Falta el campo \"%1\"").arg(QLatin1StringView(c.clave)));
+        try {
+            destino.*(c.miembro) = Traits<M>::decodificar(v);
+        } catch (const Error &e) {
+            throw Error(QStringLiteral("%1: %2").arg(QLatin1StringView(c.clave), e.detalle()));
+        }
+    }
+}
+
+template <class C, class M>
+void escribirCampo(QJsonObject &obj, const C &origen, const Campo<C, M> &c)
+{
+    const M &valor = origen.*(c.miembro);
+    if constexpr (requires { valor.has_value(); }) {
+        if (!valor.has_value())
+            return; // absent optionals are left out
+    }
+    obj.insert(QLatin1StringView(c.clave), Traits<M>::codificar(valor));
+}
+} // namespace detalle
+
+template <Registro T>
+struct Traits<T>
+{
+    static T decodificar(const QJsonValue &v)
+    {
+        if (!v.isObject())
+            tipoIncorrecto("objeto", v);
+        const QJsonObject obj = v.toObject();
+        T r{};
+        std::apply([&](const auto &...c) { (detalle::leerCampo(obj, r, c), ...); }, T::campos());
+        return r;
+    }
+    static QJsonValue codificar(const T &r)
+    {
+        QJsonObject obj;
+        std::apply([&](const auto &...c) { (detalle::escribirCampo(obj, r, c), ...); }, T::campos());
+        return obj;
+    }
+};
+
+// A reply whose body is not read: any JSON document is accepted, an empty
+// body is not JSON and fails.
+struct Ignorada
+{
+};
+
+template <>
+struct Traits<Ignorada>
+{
+    static Ignorada decodificar(const QJsonValue &) { return {}; }
+    static QJsonValue codificar(const Ignorada &) { return QJsonObject{}; }
+};
+
+// --- Entry points ----------------------------------------------------------------------
+
+template <class T>
+T desdeJson(const QJsonValue &v)
+{
+    return Traits<T>::decodificar(v);
+}
+
+template <class T>
+QJsonValue aJson(const T &valor)
+{
+    return Traits<T>::codificar(valor);
+}
+
+template <class T>
+T decodificar(const QByteArray &bytes)
+{
+    return Traits<T>::decodificar(leerDocumento(bytes));
+}
+
+template <class T>
+QByteArray codificar(const T &valor)
+{
+    return escribirValor(Traits<T>::codificar(valor));
+}
+
+} // namespace codec

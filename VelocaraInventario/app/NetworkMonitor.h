@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// The process-wide online flag, read before every request. Fed by the
+// system's reachability; with no backend or an unknown reachability the
+// application counts as online.
+class NetworkMonitor : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Lo crea la aplicación")
+    Q_PROPERTY(bool isOnline READ isOnline WRITE setIsOnline NOTIFY isOnlineChanged)
+
+public:
+    // `observarSistema` false gives a monitor that only changes through setIsOnline (tests).
+    explicit NetworkMonitor(bool observarSistema = true, QObject *parent = nullptr);
+
+    bool isOnline() const { return m_isOnline; }
+    // Every write announces a change, also when the value stays the same.
+    void setIsOnline(bool enLinea);
+
+signals:
+    void isOnlineChanged();
+
+private:
+    void leerAlcance();
+    bool m_isOnline = true;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Codec.h"
+
+#include <QUuid>
+#include <optional>
+
+// One account kept on this device: dealership staff, a workshop ("TALLER") or
+// a partner ("SOCIO", whose session token lives in apiSecret).
+struct Perfil
+{
+    QUuid id;
+    QString nombre;
+    QString apiKey;
+    QString apiSecret;
+    std::optional<QString> empresaId;
+    std::optional<QString> correo;
+    std::optional<QString> tipoCuenta;
+
+    bool operator==(const Perfil &) const = default;
+
+    bool esTaller() const { return tipoCuenta == QStringLiteral("TALLER") && empresaId.has_value(); }
+    bool esSocio() const { return tipoCuenta == QStringLiteral("SOCIO"); }
+
+    static constexpr auto campos()
+    {
+        return std::tuple{codec::campo("id", &Perfil::id),
+                          codec::campo("nombre", &Perfil::nombre),
+                          codec::campo("apiKey", &Perfil::apiKey),
+                          codec::campo("apiSecret", &Perfil::apiSecret),
+                          codec::campo("empresaId", &Perfil::empresaId),
+                          codec::campo("correo", &Perfil::correo),
+                          codec::campo("tipoCuenta", &Perfil::tipoCuenta)};
+    }
+};
+
+// The standard upper-case 36-character text of a UUID.
+inline QString textoUuid(const QUuid &id)
+{
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}

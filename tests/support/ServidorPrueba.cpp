@@ -1,0 +1,139 @@
+#include "ServidorPrueba.h"
+
+#include <QHostAddress>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMetaEnum>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+QByteArray PeticionGrabada::header(const QByteArray &nombre) const
+{
+    for (const auto &[k, v] : headers)
+        if (k.compare(nombre, Qt::CaseInsensitive) == 0)
+            return v;
+    return {};
+}
+
+bool PeticionGrabada::tieneHeader(const QByteArray &nombre) const
+{
+    return posicionHeader(nombre) >= 0;
+}
+
+int PeticionGrabada::posicionHeader(const QByteArray &nombre) const
+{
+    for (int i = 0; i < headers.size(); ++i)
+        if (headers[i].first.compare(nombre, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QJsonValue PeticionGrabada::json() const
+{
+    QByteArray envuelto = "[" + cuerpo + "]";
+    const QJsonDocument doc = QJsonDocument::fromJson(envuelto);
+    return doc.isArray() && doc.array().size() == 1 ? doc.array().at(0) : QJsonValue(QJsonValue::Undefined);
+}
+
+ServidorPrueba::ServidorPrueba(QObject *parent) : QAbstractHttpServer(parent) { }
+
+ServidorPrueba::~ServidorPrueba() = default;
+
+quint16 ServidorPrueba::escuchar(quint16 puerto)
+{
+    m_puerto = listen(QHostAddress::LocalHost, puerto);
+    return m_puerto;
+}
+
+QString ServidorPrueba::base() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_puerto);
+}
+
+void ServidorPrueba::cuando(const QByteArray &metodo, const QString &ruta, RespuestaPrueba respuesta)
+{
+    cuando(metodo, ruta, [respuesta](const PeticionGrabada &) { return respuesta; });
+}
+
+void ServidorPrueba::cuando(const QByteArray &metodo, const QString &ruta, Manejador manejador)
+{
+    m_rutas.insert(QString::fromLatin1(metodo) + QLatin1Char(' ') + ruta, std::move(manejador));
+}
+
+int ServidorPrueba::cuantas(const QByteArray &metodo, const QString &ruta) const
+{
+    int n = 0;
+    for (const auto &p : m_peticiones)
+        if (p.metodo == metodo && (p.ruta == ruta || p.rutaConQuery() == ruta))
+            ++n;
+    return n;
+}
+
+RespuestaPrueba ServidorPrueba::responderA(const PeticionGrabada &p) const
+{
+    const QString metodo = QString::fromLatin1(p.metodo) + QLatin1Char(' ');
+    if (auto it = m_rutas.find(metodo + p.rutaConQuery()); it != m_rutas.end())
+        return (*it)(p);
+    if (auto it = m_rutas.find(metodo + p.ruta); it != m_rutas.end())
+        return (*it)(p);
+    if (m_porDefecto)
+        return m_porDefecto(p);
+    return RespuestaPrueba::json(R"({"message":"Ruta no encontrada"})", 404);
+}
+
+namespace {
+QByteArray nombreMetodo(QHttpServerRequest::Method m)
+{
+    const char *nombre = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(m));
+    return nombre ? QByteArray(nombre).toUpper() : QByteArray("UNKNOWN");
+}
+
+void escribir(QHttpServerResponder &responder, const RespuestaPrueba &r)
+{
+    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(r.status));
+    if (!r.tipo.isEmpty())
+        responder.writeHeader("Content-Type", r.tipo);
+    for (const auto &[k, v] : r.headers)
+        responder.writeHeader(k, v);
+    responder.writeHeader("Content-Length", QByteArray::number(r.cuerpo.size()));
+    responder.writeBody(r.cuerpo);
+}
+} // namespace
+
+bool ServidorPrueba::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    PeticionGrabada p;
+    p.metodo = nombreMetodo(request.method());
+    p.ruta = request.url().path(QUrl::FullyEncoded);
+    p.query = request.url().query(QUrl::FullyEncoded);
+    p.headers = request.headers();
+    p.cuerpo = request.body();
+    m_peticiones.append(p);
+    emit peticionRecibida();
+
+    const RespuestaPrueba r = responderA(p);
+    auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+    if (r.colgar) {
+        m_colgadas.append(responder);
+        return true;
+    }
+    if (r.demoraMs > 0) {
+        QPointer<QTcpSocket> vivo(socket);
+        QTimer::singleShot(r.demoraMs, this, [responder, r, vivo] {
+            if (vivo && vivo->state() == QAbstractSocket::ConnectedState)
+                escribir(*responder, r);
+        });
+        return true;
+    }
+    escribir(*responder, r);
+    return true;
+}
+
+void ServidorPrueba::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    auto responder = makeResponder(request, socket);
+    escribir(responder, RespuestaPrueba::json(R"({"message":"Ruta no encontrada"})", 404));
+}

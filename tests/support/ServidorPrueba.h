@@ -1,0 +1,96 @@
+#pragma once
+
+// A real HTTP server on 127.0.0.1 that records every request and answers from
+// routes the test sets. The demo server is the same code with sample data.
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QHash>
+#include <QJsonValue>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QTcpSocket;
+
+struct PeticionGrabada
+{
+    QByteArray metodo; // "GET", "POST", …
+    QString ruta;      // the path exactly as received, percent-encoding kept
+    QString query;     // the query exactly as received, without "?"
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray cuerpo;
+
+    // Header value by name, ignoring case; empty when absent.
+    QByteArray header(const QByteArray &nombre) const;
+    bool tieneHeader(const QByteArray &nombre) const;
+    // Position of a header in the order received, or -1.
+    int posicionHeader(const QByteArray &nombre) const;
+    QJsonValue json() const;
+    QString rutaConQuery() const { return query.isEmpty() ? ruta : ruta + QLatin1Char('?') + query; }
+};
+
+struct RespuestaPrueba
+{
+    int status = 200;
+    QByteArray cuerpo;
+    QByteArray tipo = "application/json";
+    QList<QPair<QByteArray, QByteArray>> headers;
+    int demoraMs = 0;    // answer after this many milliseconds
+    bool colgar = false; // never answer
+
+    static RespuestaPrueba json(QByteArray cuerpo, int status = 200)
+    {
+        RespuestaPrueba r;
+        r.status = status;
+        r.cuerpo = std::move(cuerpo);
+        return r;
+    }
+};
+
+class ServidorPrueba : public QAbstractHttpServer
+{
+    Q_OBJECT
+
+public:
+    using Manejador = std::function<RespuestaPrueba(const PeticionGrabada &)>;
+
+    explicit ServidorPrueba(QObject *parent = nullptr);
+    ~ServidorPrueba() override;
+
+    // Listens on 127.0.0.1; port 0 picks a free one. Returns the port (0 on failure).
+    quint16 escuchar(quint16 puerto = 0);
+    quint16 puerto() const { return m_puerto; }
+    QString base() const;
+
+    // `ruta` is the encoded path; with "?…" it also matches the exact query.
+    // A route with a query wins over the same path without one.
+    void cuando(const QByteArray &metodo, const QString &ruta, RespuestaPrueba respuesta);
+    void cuando(const QByteArray &metodo, const QString &ruta, Manejador manejador);
+    // Answers whatever no route matches (default: 404 with a JSON message).
+    void porDefecto(Manejador manejador) { m_porDefecto = std::move(manejador); }
+
+    const QList<PeticionGrabada> &peticiones() const { return m_peticiones; }
+    PeticionGrabada ultima() const { return m_peticiones.isEmpty() ? PeticionGrabada{} : m_peticiones.last(); }
+    int cuantas(const QByteArray &metodo, const QString &ruta) const;
+    void limpiar() { m_peticiones.clear(); }
+
+signals:
+    void peticionRecibida();
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+
+private:
+    RespuestaPrueba responderA(const PeticionGrabada &p) const;
+
+    quint16 m_puerto = 0;
+    QHash<QString, Manejador> m_rutas;
+    Manejador m_porDefecto;
+    QList<PeticionGrabada> m_peticiones;
+    QList<std::shared_ptr<void>> m_colgadas;
+};

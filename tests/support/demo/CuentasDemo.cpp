@@ -1,0 +1,55 @@
+// Demo accounts: sign-in for staff, a workshop and a partner; push devices.
+//   ventas@demo.mx / demo    dealership staff
+//   taller@demo.mx / demo    workshop ("TALLER")
+//   socio@demo.mx  / demo    partner (the staff sign-in refuses it, the partner one accepts)
+
+#include "ServidorDemo.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+QByteArray json(const QJsonObject &o)
+{
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+} // namespace
+
+void registrarCuentasDemo(ServidorPrueba &s)
+{
+    s.cuando("POST", QStringLiteral("/v1/auth/login"), [](const PeticionGrabada &p) {
+        const QJsonObject cuerpo = p.json().toObject();
+        const QString email = cuerpo.value(QLatin1String("email")).toString().toLower();
+        const QString password = cuerpo.value(QLatin1String("password")).toString();
+        if (password != QLatin1String("demo"))
+            return RespuestaPrueba::json(json({{"message", "Correo o contraseña incorrectos."}}), 401);
+        if (email == QLatin1String("ventas@demo.mx"))
+            return RespuestaPrueba::json(json({{"apiKey", "demo-key"},
+                                               {"apiSecret", "demo-secret"},
+                                               {"empresa", QJsonObject{{"id", "emp-demo"}, {"nombre", "Autos Demo Chihuahua"}}},
+                                               {"usuario", QJsonObject{{"nombre", "Vendedor Demo"}, {"tipoCuenta", "AGENCIA"}}}}));
+        if (email == QLatin1String("taller@demo.mx"))
+            return RespuestaPrueba::json(json({{"apiKey", "taller-key"},
+                                               {"apiSecret", "taller-secret"},
+                                               {"empresa", QJsonObject{{"id", "taller-demo"}, {"nombre", "Taller Demo"}}},
+                                               {"usuario", QJsonObject{{"nombre", "Jefe de taller"}, {"tipoCuenta", "TALLER"}}}}));
+        return RespuestaPrueba::json(json({{"message", "Correo o contraseña incorrectos."}}), 401);
+    });
+
+    s.cuando("POST", QStringLiteral("/v1/socio/login"), [](const PeticionGrabada &p) {
+        const QJsonObject cuerpo = p.json().toObject();
+        if (cuerpo.value(QLatin1String("email")).toString().toLower() == QLatin1String("socio@demo.mx")
+            && cuerpo.value(QLatin1String("password")).toString() == QLatin1String("demo"))
+            return RespuestaPrueba::json(
+                json({{"token", "socio-token-demo"}, {"nombre", "Socio Demo"}, {"email", "socio@demo.mx"}}));
+        return RespuestaPrueba::json(json({{"message", "Correo o contraseña incorrectos."}}), 401);
+    });
+
+    s.cuando("POST", QStringLiteral("/v1/socio/login-apple"),
+             RespuestaPrueba::json(json({{"token", QJsonValue::Null}, {"nombre", QJsonValue::Null}, {"email", QJsonValue::Null}})));
+
+    s.cuando("POST", QStringLiteral("/v1/push/dispositivos"), RespuestaPrueba::json(R"({"ok":true})"));
+    s.cuando("POST", QStringLiteral("/v1/socio/dispositivos"), RespuestaPrueba::json(R"({"ok":true})"));
+    s.cuando("GET", QStringLiteral("/app/version.json"),
+             RespuestaPrueba::json(R"({"build":1,"ios":"https://velocara.mx/ios","mac":"https://velocara.mx/mac.zip"})"));
+}

@@ -1,0 +1,6 @@
+#include "ServidorDemo.h"
+
+ServidorDemo::ServidorDemo(QObject *parent) : ServidorPrueba(parent)
+{
+    registrarCuentasDemo(*this);
+}

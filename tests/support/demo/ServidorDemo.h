@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ServidorPrueba.h"
+
+// The test server with sample data for every endpoint the application calls.
+// Each area of the server registers its routes from its own file.
+class ServidorDemo : public ServidorPrueba
+{
+    Q_OBJECT
+public:
+    explicit ServidorDemo(QObject *parent = nullptr);
+};
+
+// Areas (one file each).
+void registrarCuentasDemo(ServidorPrueba &s);
