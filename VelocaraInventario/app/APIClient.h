@@ -14,7 +14,7 @@
 #include <functional>
 #include <optional>
 
-class NetworkMonitor;
+#include "NetworkMonitor.h"
 class QNetworkAccessManager;
 class QNetworkDiskCache;
 
