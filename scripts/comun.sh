@@ -1,0 +1,59 @@
+# Shared by scripts/run and scripts/test (sourced, not run): the Debian
+# packages the program needs, their installation when missing, and the build.
+
+# Building and running the application.
+PAQUETES_APP=(
+  cmake ninja-build g++ pkg-config ccache
+  qt6-base-dev qt6-declarative-dev qt6-httpserver-dev qt6-pdf-dev qt6-charts-dev
+  qt6-multimedia-dev qcoro-qt6-dev qtkeychain-qt6-dev libqt6sql6-sqlite
+  qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
+  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
+  qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-dialogs
+  qml6-module-qtquick-shapes qml6-module-qtquick-pdf qml6-module-qtcharts
+  qml6-module-qtmultimedia qml6-module-qttest
+)
+
+# Only the tests use these: a private Secret Service on its own bus, a virtual
+# display, screenshots and PDF pages turned into images, update archives.
+PAQUETES_PRUEBAS=(
+  gnome-keyring dbus xvfb xauth imagemagick poppler-utils unzip zip
+)
+
+RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+COMPILACION="$RAIZ/build"
+
+# Installs, with apt, whichever of the given packages are not installed yet.
+# Nothing is downloaded (and the package index is not refreshed) when all are.
+instalar_faltantes() {
+  local instalados faltan=() p
+  # dpkg-query fails when some package is unknown to dpkg; what it printed still counts.
+  instalados="$( (dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "$@" 2>/dev/null || true) \
+                | awk 'substr($2, 2, 1) == "i" { print $1 }')"
+  for p in "$@"; do
+    grep -qxF "$p" <<<"$instalados" || faltan+=("$p")
+  done
+  [ "${#faltan[@]}" -eq 0 ] && return 0
+
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null; then
+      sudo=(sudo)
+    else
+      echo "Faltan paquetes (${faltan[*]}) y hace falta ser root para instalarlos." >&2
+      return 1
+    fi
+  fi
+  echo "Instalando paquetes que faltan: ${faltan[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${faltan[@]}"
+}
+
+# Configures build/ once (CMake + Ninja; ccache when present) and builds what
+# changed. Later runs let Ninja re-run CMake when needed.
+compilar() {
+  if [ ! -f "$COMPILACION/build.ninja" ]; then
+    cmake -S "$RAIZ" -B "$COMPILACION" -G Ninja
+  fi
+  cmake --build "$COMPILACION" -j"$(nproc)" "$@"
+}
