@@ -28,6 +28,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QUuid>
 
@@ -284,6 +285,34 @@ struct Traits<QList<T>>
         for (const T &e : lista)
             arreglo.append(Traits<T>::codificar(e));
         return arreglo;
+    }
+};
+
+// A JSON object whose members all have one type, keyed by their names.
+template <class T>
+struct Traits<QMap<QString, T>>
+{
+    static QMap<QString, T> decodificar(const QJsonValue &v)
+    {
+        if (!v.isObject())
+            tipoIncorrecto("objeto", v);
+        const QJsonObject obj = v.toObject();
+        QMap<QString, T> mapa;
+        for (auto it = obj.begin(); it != obj.end(); ++it) {
+            try {
+                mapa.insert(it.key(), Traits<T>::decodificar(it.value()));
+            } catch (const Error &e) {
+                throw Error(QStringLiteral("%1: %2").arg(it.key(), e.detalle()));
+            }
+        }
+        return mapa;
+    }
+    static QJsonValue codificar(const QMap<QString, T> &mapa)
+    {
+        QJsonObject obj;
+        for (auto it = mapa.begin(); it != mapa.end(); ++it)
+            obj.insert(it.key(), Traits<T>::codificar(it.value()));
+        return obj;
     }
 };
 

@@ -151,6 +151,17 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(codec::Error, codec::decodificar<Interior>("null"));
     }
 
+    void mapaDeTextos()
+    {
+        using Mapa = QMap<QString, QString>;
+        const Mapa mapa{{QStringLiteral("b"), QStringLiteral("[1]")}, {QStringLiteral("a"), QStringLiteral("x")}};
+        QCOMPARE(codec::codificar(mapa), QByteArray(R"({"a":"x","b":"[1]"})"));
+        QCOMPARE(codec::decodificar<Mapa>(codec::codificar(mapa)), mapa);
+        QCOMPARE(codec::decodificar<Mapa>("{}"), Mapa());
+        for (const char *malo : {R"({"a":"x","b":1})", R"({"a":null})", "[]", R"("a")"})
+            QVERIFY_THROWS_EXCEPTION(codec::Error, codec::decodificar<Mapa>(malo));
+    }
+
     void decimalExacto()
     {
         QCOMPARE(Decimal::desdeTexto(QStringLiteral("0.1"))->unidades(), 1000);
