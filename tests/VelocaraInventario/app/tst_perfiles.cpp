@@ -1,0 +1,603 @@
+#include "ApoyoPruebas.h"
+#include "KeychainManager.h"
+#include "ProfilesRepository.h"
+#include "ProfilesViewModel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+using Diccionario = KeychainManager::Diccionario;
+
+const QString kPerfiles = QStringLiteral("ai_perfiles");
+const QString kActivo = QStringLiteral("ai_perfil_activo_id");
+const QString kCuenta = QStringLiteral("credenciales");
+
+// Accounts used throughout, by letter. "X" is never stored.
+Perfil perfil(QChar letra)
+{
+    Perfil p;
+    const int n = QStringLiteral("ABCX").indexOf(letra) + 1;
+    p.id = QUuid::fromString(QStringLiteral("3f2504e0-4f89-11d3-9a0c-0305e82c330%1").arg(n));
+    p.apiKey = QStringLiteral("clave-") + letra;
+    p.apiSecret = QStringLiteral("secreto-") + letra;
+    switch (letra.unicode()) {
+    case 'A':
+        p.nombre = QStringLiteral("Agencia Norte");
+        p.empresaId = QStringLiteral("emp-7");
+        p.correo = QStringLiteral("norte@agencia.mx");
+        break;
+    case 'B':
+        p.nombre = QStringLiteral("Taller Sur");
+        p.empresaId = QStringLiteral("taller-3");
+        p.correo = QStringLiteral("sur@taller.mx");
+        p.tipoCuenta = QStringLiteral("TALLER");
+        break;
+    case 'C':
+        p.nombre = QStringLiteral("Marta Ruiz (socio)");
+        p.apiKey.clear();
+        p.apiSecret = QStringLiteral("token-socio");
+        p.correo = QStringLiteral("marta@correo.mx");
+        p.tipoCuenta = QStringLiteral("SOCIO");
+        break;
+    default:
+        p.nombre = QStringLiteral("Otra cuenta");
+        break;
+    }
+    return p;
+}
+
+QList<Perfil> perfiles(const QString &letras)
+{
+    QList<Perfil> lista;
+    for (QChar l : letras)
+        lista.append(perfil(l));
+    return lista;
+}
+
+QString texto(const QList<Perfil> &lista)
+{
+    return QString::fromUtf8(codec::codificar(lista));
+}
+
+QString idTexto(QChar letra)
+{
+    return textoUuid(perfil(letra).id);
+}
+
+void sembrar(AlmacenSecretos &almacen, const Diccionario &diccionario)
+{
+    QVERIFY(!almacen.escribir(kCuenta, codec::codificar(diccionario)));
+}
+
+// The dictionary the store holds right now (not what any mirror says).
+Diccionario guardado(AlmacenSecretos &almacen)
+{
+    const LecturaSecreto lectura = almacen.leer(kCuenta);
+    if (lectura.resultado != LecturaSecreto::Resultado::Encontrado) {
+        QTest::qFail("El almacén no tiene el elemento de credenciales", __FILE__, __LINE__);
+        return {};
+    }
+    return codec::decodificar<Diccionario>(lectura.datos);
+}
+
+bool hayElemento(AlmacenSecretos &almacen)
+{
+    return almacen.leer(kCuenta).resultado == LecturaSecreto::Resultado::Encontrado;
+}
+
+void escribirArchivo(const QString &ruta, const QByteArray &contenido)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(ruta).path()));
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(contenido);
+}
+
+QByteArray leerArchivo(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A store whose writes fail on demand.
+class AlmacenQueFalla : public AlmacenEnMemoria
+{
+public:
+    bool fallar = false;
+    std::optional<QString> escribir(const QString &clave, const QByteArray &datos) override
+    {
+        if (fallar)
+            return QStringLiteral("No se pudieron guardar las cuentas en el llavero del sistema.");
+        return AlmacenEnMemoria::escribir(clave, datos);
+    }
+};
+
+// What a system without a secret service answers.
+class AlmacenSinServicio : public AlmacenSecretos
+{
+public:
+    int escrituras = 0;
+    LecturaSecreto leer(const QString &) override
+    {
+        LecturaSecreto r;
+        r.resultado = LecturaSecreto::Resultado::SinServicio;
+        r.detalle = QStringLiteral("No D-Bus session");
+        return r;
+    }
+    std::optional<QString> escribir(const QString &, const QByteArray &) override
+    {
+        ++escrituras;
+        return QStringLiteral("No se pudieron guardar las cuentas en el llavero del sistema.");
+    }
+};
+
+// A repository over a store of the test's choosing, with its old
+// credentials file in a folder of its own.
+template <class Almacen = AlmacenEnMemoria>
+struct Banco
+{
+    QTemporaryDir carpeta;
+    Almacen *almacen;
+    std::shared_ptr<KeychainManager> keychain;
+    ProfilesRepositoryImpl repo;
+
+    Banco()
+        : almacen(new Almacen),
+          keychain(std::make_shared<KeychainManager>(std::unique_ptr<AlmacenSecretos>(almacen), archivo())),
+          repo(keychain)
+    {
+    }
+    QString archivo() const { return carpeta.path() + QStringLiteral("/Velocara/credenciales.json"); }
+};
+} // namespace
+
+class TestPerfiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void nadaGuardado()
+    {
+        Banco b;
+        QVERIFY(b.repo.loadAll().isEmpty());
+        QVERIFY(!b.repo.activeProfile());
+        ProfilesViewModel vm(b.repo);
+        QVERIFY(!vm.hayPerfilActivo());
+        QVERIFY(!vm.perfilActivoId());
+        QCOMPARE(vm.perfilActivoIdTexto(), QString());
+        QVERIFY(vm.perfilesParaVista().isEmpty());
+        QCOMPARE(vm.avisoAlmacen(), QString());
+        // Reading creates nothing, neither item nor file.
+        QVERIFY(!hayElemento(*b.almacen));
+        QVERIFY(!QFileInfo::exists(QFileInfo(b.archivo()).path()));
+    }
+
+    void ubicacionDelArchivoAnterior()
+    {
+        const QString datos = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        QCOMPARE(KeychainManager::fileURL(), datos + QStringLiteral("/Velocara/credenciales.json"));
+        QVERIFY(!QFileInfo::exists(datos + QStringLiteral("/Velocara")));
+    }
+
+    void tomaElArchivoAnterior()
+    {
+        Banco b;
+        const Diccionario enArchivo{{kPerfiles, texto(perfiles(QStringLiteral("AB")))},
+                                    {kActivo, idTexto(u'B')},
+                                    {QStringLiteral("otra.clave"), QStringLiteral("se conserva")}};
+        escribirArchivo(b.archivo(), codec::codificar(enArchivo));
+
+        QCOMPARE(b.keychain->cargar(), enArchivo);
+        QCOMPARE(b.repo.loadAll(), perfiles(QStringLiteral("AB")));
+        QCOMPARE(b.repo.activeProfile(), perfil(u'B'));
+        // The store now holds the same dictionary; the file is gone, its folder stays.
+        QCOMPARE(guardado(*b.almacen), enArchivo);
+        QVERIFY(!QFileInfo::exists(b.archivo()));
+        QVERIFY(QFileInfo(QFileInfo(b.archivo()).path()).isDir());
+        QCOMPARE(b.repo.avisoAlmacen(), QString());
+    }
+
+    void tomaFallidaConservaElArchivo()
+    {
+        Banco<AlmacenQueFalla> b;
+        const Diccionario enArchivo{{kPerfiles, texto(perfiles(QStringLiteral("A")))}};
+        escribirArchivo(b.archivo(), codec::codificar(enArchivo));
+
+        b.almacen->fallar = true;
+        QCOMPARE(b.repo.loadAll(), perfiles(QStringLiteral("A")));
+        QVERIFY(QFileInfo::exists(b.archivo()));
+        QVERIFY(!hayElemento(*b.almacen));
+
+        // The next read tries again, and once the store holds it the file goes.
+        b.almacen->fallar = false;
+        QCOMPARE(b.repo.loadAll(), perfiles(QStringLiteral("A")));
+        QCOMPARE(guardado(*b.almacen), enArchivo);
+        QVERIFY(!QFileInfo::exists(b.archivo()));
+    }
+
+    void archivoAnteriorIlegible_data()
+    {
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::newRow("no es JSON") << QByteArray(R"({"ai_perfiles":)");
+        QTest::newRow("un miembro que no es texto") << QByteArray(R"({"ai_perfiles":[],"ai_perfil_activo_id":"x"})");
+        QTest::newRow("lista en vez de objeto") << QByteArray("[]");
+    }
+    void archivoAnteriorIlegible()
+    {
+        QFETCH(QByteArray, contenido);
+        Banco b;
+        escribirArchivo(b.archivo(), contenido);
+
+        QVERIFY(b.repo.loadAll().isEmpty());
+        QVERIFY(!b.repo.activeProfile());
+        QCOMPARE(b.keychain->estado(), KeychainManager::Estado::ArchivoIlegible);
+
+        // Saving would hide the file's accounts for good: it is refused.
+        const auto fallo = b.repo.save(perfil(u'A'));
+        QVERIFY(fallo);
+        QVERIFY2(fallo->contains(QDir::toNativeSeparators(b.archivo())), qPrintable(*fallo));
+        QVERIFY(b.repo.setActiveProfile(perfil(u'A').id));
+        QVERIFY(!hayElemento(*b.almacen));
+        QCOMPARE(leerArchivo(b.archivo()), contenido);
+
+        ProfilesViewModel vm(b.repo);
+        QVERIFY(vm.avisoAlmacen().contains(QStringLiteral("archivo de cuentas anterior")));
+        QVERIFY(vm.perfiles().isEmpty());
+    }
+
+    void perfilActivoDeRespaldo_data()
+    {
+        QTest::addColumn<QString>("activo"); // a null text: no key stored
+        QTest::addColumn<int>("esperado");
+        QTest::newRow("sin identificador") << QString() << 0;
+        QTest::newRow("vacío") << QString(u""_qs) << 0;
+        QTest::newRow("identificador que no está") << idTexto(u'X') << 0;
+        QTest::newRow("no es un UUID") << QStringLiteral("agencia-norte") << 0;
+        QTest::newRow("UUID entre llaves") << QStringLiteral("{%1}").arg(idTexto(u'B')) << 0;
+        QTest::newRow("el segundo") << idTexto(u'B') << 1;
+        QTest::newRow("el segundo en minúsculas") << idTexto(u'B').toLower() << 1;
+    }
+    void perfilActivoDeRespaldo()
+    {
+        QFETCH(QString, activo);
+        QFETCH(int, esperado);
+        Banco b;
+        Diccionario d{{kPerfiles, texto(perfiles(QStringLiteral("ABC")))}};
+        if (!activo.isNull())
+            d.insert(kActivo, activo);
+        sembrar(*b.almacen, d);
+
+        const Perfil esperadoPerfil = perfiles(QStringLiteral("ABC")).at(esperado);
+        QCOMPARE(b.repo.activeProfile(), esperadoPerfil);
+        ProfilesViewModel vm(b.repo);
+        QCOMPARE(vm.perfilActivoId(), esperadoPerfil.id);
+        QCOMPARE(vm.perfilActivo(), esperadoPerfil);
+        QVERIFY(vm.hayPerfilActivo());
+        // Reading moves nothing.
+        QCOMPARE(guardado(*b.almacen), d);
+    }
+
+    void guardarReemplazaEnSuLugar()
+    {
+        Banco b;
+        sembrar(*b.almacen, {{kPerfiles, texto(perfiles(QStringLiteral("ABC")))}, {kActivo, idTexto(u'C')}});
+        Perfil cambiado = perfil(u'B');
+        cambiado.nombre = QStringLiteral("Taller Sur Poniente");
+        cambiado.apiSecret = QStringLiteral("secreto-nuevo");
+        cambiado.correo.reset();
+
+        QVERIFY(!b.repo.save(cambiado));
+        QCOMPARE(b.repo.loadAll(), (QList<Perfil>{perfil(u'A'), cambiado, perfil(u'C')}));
+        QCOMPARE(guardado(*b.almacen).value(kActivo), idTexto(u'C'));
+    }
+
+    void guardarAgregaAlFinalSinActivarlo()
+    {
+        Banco b;
+        QVERIFY(!b.repo.save(perfil(u'A')));
+        QVERIFY(!guardado(*b.almacen).contains(kActivo));
+        // Still, the only account is the active one.
+        QCOMPARE(b.repo.activeProfile(), perfil(u'A'));
+
+        QVERIFY(!b.repo.save(perfil(u'B')));
+        QCOMPARE(b.repo.loadAll(), perfiles(QStringLiteral("AB")));
+        QCOMPARE(b.repo.activeProfile(), perfil(u'A'));
+    }
+
+    void eliminar_data()
+    {
+        QTest::addColumn<QString>("iniciales");
+        QTest::addColumn<QString>("activo");      // null: no key stored
+        QTest::addColumn<QChar>("eliminar");
+        QTest::addColumn<QString>("quedan");
+        QTest::addColumn<QString>("activoGuardado"); // null: key removed
+        QTest::addColumn<int>("activoEsperado");     // index in `quedan`, -1 for none
+
+        QTest::newRow("el activo de tres") << "ABC" << idTexto(u'B') << QChar(u'B') << "AC" << idTexto(u'A') << 0;
+        QTest::newRow("uno que no es el activo")
+            << "ABC" << idTexto(u'B') << QChar(u'C') << "AB" << idTexto(u'B') << 1;
+        QTest::newRow("el único") << "A" << idTexto(u'A') << QChar(u'A') << "" << QString() << -1;
+        QTest::newRow("el único, sin activo guardado") << "A" << QString() << QChar(u'A') << "" << QString() << -1;
+        QTest::newRow("uno no listado") << "ABC" << idTexto(u'B') << QChar(u'X') << "ABC" << idTexto(u'B') << 1;
+        QTest::newRow("uno no listado que figura como activo")
+            << "ABC" << idTexto(u'X') << QChar(u'X') << "ABC" << idTexto(u'A') << 0;
+        // Found when reading, but not recognised when deleting.
+        QTest::newRow("activo guardado en minúsculas")
+            << "ABC" << idTexto(u'B').toLower() << QChar(u'B') << "AC" << idTexto(u'B').toLower() << 0;
+    }
+    void eliminar()
+    {
+        QFETCH(QString, iniciales);
+        QFETCH(QString, activo);
+        QFETCH(QChar, eliminar);
+        QFETCH(QString, quedan);
+        QFETCH(QString, activoGuardado);
+        QFETCH(int, activoEsperado);
+        Banco b;
+        Diccionario d{{kPerfiles, texto(perfiles(iniciales))}};
+        if (!activo.isNull())
+            d.insert(kActivo, activo);
+        sembrar(*b.almacen, d);
+
+        QVERIFY(!b.repo.deleteProfile(perfil(eliminar).id));
+
+        const Diccionario despues = guardado(*b.almacen);
+        QCOMPARE(despues.value(kPerfiles), texto(perfiles(quedan)));
+        if (quedan.isEmpty())
+            QCOMPARE(despues.value(kPerfiles), u"[]"_qs);
+        QCOMPARE(despues.contains(kActivo), !activoGuardado.isNull());
+        QCOMPARE(despues.value(kActivo), activoGuardado);
+
+        ProfilesViewModel vm(b.repo);
+        QCOMPARE(vm.perfiles(), perfiles(quedan));
+        if (activoEsperado < 0) {
+            QVERIFY(!b.repo.activeProfile());
+            QVERIFY(!vm.hayPerfilActivo());
+        } else {
+            QCOMPARE(b.repo.activeProfile(), perfiles(quedan).at(activoEsperado));
+            QCOMPARE(vm.perfilActivo(), perfiles(quedan).at(activoEsperado));
+        }
+    }
+
+    void unaEntradaMalaVaciaLaLista()
+    {
+        Banco b;
+        const QString lista = QStringLiteral(R"([%1,{"id":"%2","nombre":"Sin secreto","apiKey":"k"}])")
+                                  .arg(texto(perfiles(QStringLiteral("A"))).mid(1).chopped(1), idTexto(u'B'));
+        sembrar(*b.almacen, {{kPerfiles, lista}, {kActivo, idTexto(u'A')}});
+
+        QVERIFY(b.repo.loadAll().isEmpty());
+        QVERIFY(!b.repo.activeProfile());
+        ProfilesViewModel vm(b.repo);
+        QVERIFY(!vm.hayPerfilActivo());
+        QVERIFY(vm.avisoAlmacen().contains(QStringLiteral("lista de cuentas")));
+
+        // Writing a new list would lose the stored accounts: refused.
+        QVERIFY(b.repo.save(perfil(u'C')));
+        QVERIFY(b.repo.deleteProfile(perfil(u'A').id));
+        QCOMPARE(guardado(*b.almacen).value(kPerfiles), lista);
+        QCOMPARE(guardado(*b.almacen).value(kActivo), idTexto(u'A'));
+        // The active id is its own key and can still change.
+        QVERIFY(!b.repo.setActiveProfile(perfil(u'B').id));
+        QCOMPARE(guardado(*b.almacen), (Diccionario{{kPerfiles, lista}, {kActivo, idTexto(u'B')}}));
+    }
+
+    void opcionalesAusentesNoSeEscriben()
+    {
+        Banco b;
+        Perfil p = perfil(u'X');
+        QVERIFY(!p.correo && !p.empresaId && !p.tipoCuenta);
+        QVERIFY(!b.repo.save(p));
+
+        const QJsonObject escrito =
+            codec::leerDocumento(guardado(*b.almacen).value(kPerfiles).toUtf8()).toArray().at(0).toObject();
+        QCOMPARE(escrito.keys(), (QStringList{u"apiKey"_qs, u"apiSecret"_qs, u"id"_qs, u"nombre"_qs}));
+        QCOMPARE(escrito.value(QLatin1String("id")).toString(), idTexto(u'X'));
+        QCOMPARE(b.repo.loadAll(), QList<Perfil>{p});
+    }
+
+    void clavesDesconocidasSobreviven()
+    {
+        Banco b;
+        sembrar(*b.almacen, {{QStringLiteral("otra.clave"), QStringLiteral("valor")}});
+        QVERIFY(!b.repo.save(perfil(u'A')));
+        QVERIFY(!b.repo.save(perfil(u'B')));
+        QVERIFY(!b.repo.setActiveProfile(perfil(u'B').id));
+        QVERIFY(!b.repo.deleteProfile(perfil(u'B').id));
+        QCOMPARE(guardado(*b.almacen), (Diccionario{{QStringLiteral("otra.clave"), QStringLiteral("valor")},
+                                                    {kPerfiles, texto(perfiles(QStringLiteral("A")))},
+                                                    {kActivo, idTexto(u'A')}}));
+    }
+
+    void llaveroIlegibleNoSeSobrescribe_data()
+    {
+        QTest::addColumn<QByteArray>("datos");
+        QTest::newRow("no es JSON") << QByteArray(R"({"ai_perfiles":"[]")");
+        QTest::newRow("lista") << QByteArray(R"(["ai_perfiles"])");
+        QTest::newRow("un miembro que no es texto") << QByteArray(R"({"ai_perfiles":[],"otra":"x"})");
+        QTest::newRow("un texto suelto") << QByteArray(R"("ai_perfiles")");
+    }
+    void llaveroIlegibleNoSeSobrescribe()
+    {
+        QFETCH(QByteArray, datos);
+        Banco b;
+        QVERIFY(!b.almacen->escribir(kCuenta, datos));
+        // An old file is not consulted while the item exists.
+        escribirArchivo(b.archivo(), codec::codificar(Diccionario{{kPerfiles, texto(perfiles(QStringLiteral("C")))}}));
+
+        QVERIFY(b.repo.loadAll().isEmpty());
+        QCOMPARE(b.keychain->estado(), KeychainManager::Estado::LlaveroIlegible);
+        for (const auto &fallo : {b.repo.save(perfil(u'A')), b.repo.setActiveProfile(perfil(u'A').id),
+                                  b.repo.deleteProfile(perfil(u'A').id)}) {
+            QVERIFY(fallo);
+            QVERIFY2(fallo->contains(QStringLiteral("llavero del sistema no se pueden leer")), qPrintable(*fallo));
+        }
+        QCOMPARE(b.almacen->leer(kCuenta).datos, datos);
+        QVERIFY(QFileInfo::exists(b.archivo()));
+
+        ProfilesViewModel vm(b.repo);
+        QCOMPARE(vm.avisoAlmacen(), b.keychain->aviso());
+        QVERIFY(!vm.avisoAlmacen().isEmpty());
+        QVERIFY(!vm.activar(idTexto(u'A')));
+        QCOMPARE(vm.error(), *b.repo.setActiveProfile(perfil(u'A').id));
+    }
+
+    void escrituraFallidaSeInforma()
+    {
+        Banco<AlmacenQueFalla> b;
+        sembrar(*b.almacen, {{kPerfiles, texto(perfiles(QStringLiteral("AB")))}, {kActivo, idTexto(u'A')}});
+        ProfilesViewModel vm(b.repo);
+        const Diccionario antes = guardado(*b.almacen);
+        b.almacen->fallar = true;
+        const QString motivo = QStringLiteral("No se pudieron guardar las cuentas en el llavero del sistema.");
+
+        QCOMPARE(b.repo.save(perfil(u'C')), motivo);
+        QCOMPARE(b.repo.setActiveProfile(perfil(u'B').id), motivo);
+        QCOMPARE(b.repo.deleteProfile(perfil(u'A').id), motivo);
+        // Nothing changed, neither in the store nor in what is read back.
+        QCOMPARE(guardado(*b.almacen), antes);
+        QCOMPARE(b.repo.loadAll(), perfiles(QStringLiteral("AB")));
+        QCOMPARE(b.repo.activeProfile(), perfil(u'A'));
+
+        QSignalSpy error(&vm, &ProfilesViewModel::errorChanged);
+        QVERIFY(!vm.activar(idTexto(u'B')));
+        QCOMPARE(vm.error(), motivo);
+        QCOMPARE(vm.perfilActivoId(), perfil(u'A').id);
+        QVERIFY(!vm.cerrarSesion(idTexto(u'A')));
+        QCOMPARE(vm.perfiles(), perfiles(QStringLiteral("AB")));
+        QCOMPARE(error.count(), 1);
+
+        // The next change that goes through clears the message.
+        b.almacen->fallar = false;
+        QVERIFY(vm.activar(idTexto(u'B')));
+        QCOMPARE(vm.error(), QString());
+        QCOMPARE(vm.perfilActivoId(), perfil(u'B').id);
+    }
+
+    void sinLlaveroSeGuardaEnMemoria_data()
+    {
+        QTest::addColumn<QByteArray>("archivo"); // empty: no old file
+        QTest::addColumn<QString>("cuentasDelArchivo");
+        QTest::newRow("sin archivo anterior") << QByteArray() << "";
+        QTest::newRow("con archivo anterior")
+            << codec::codificar(Diccionario{{kPerfiles, texto(perfiles(QStringLiteral("AB")))}}) << "AB";
+        QTest::newRow("con archivo anterior ilegible") << QByteArray("{") << "";
+    }
+    void sinLlaveroSeGuardaEnMemoria()
+    {
+        QFETCH(QByteArray, archivo);
+        QFETCH(QString, cuentasDelArchivo);
+        Banco<AlmacenSinServicio> b;
+        if (!archivo.isEmpty())
+            escribirArchivo(b.archivo(), archivo);
+
+        ProfilesViewModel vm(b.repo);
+        QVERIFY(b.keychain->soloEnMemoria());
+        QVERIFY2(vm.avisoAlmacen().startsWith(
+                     QStringLiteral("No hay un llavero del sistema disponible: las cuentas se guardarán solo "
+                                    "mientras la aplicación esté abierta.")),
+                 qPrintable(vm.avisoAlmacen()));
+        QCOMPARE(vm.perfiles(), perfiles(cuentasDelArchivo));
+
+        // Accounts work for this run...
+        QVERIFY(!b.repo.save(perfil(u'C')));
+        QVERIFY(!b.repo.setActiveProfile(perfil(u'C').id));
+        vm.recargar();
+        QCOMPARE(vm.perfiles(), perfiles(cuentasDelArchivo + QChar(u'C')));
+        QCOMPARE(vm.perfilActivo(), perfil(u'C'));
+        // ...but nothing reaches the failing service or the disk, and an old
+        // file stays for a run that has a keychain to take it.
+        QCOMPARE(b.almacen->escrituras, 0);
+        QCOMPARE(leerArchivo(b.archivo()), archivo);
+        const QStringList enCarpeta = QDir(b.carpeta.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QCOMPARE(enCarpeta, archivo.isEmpty() ? QStringList() : QStringList{u"Velocara"_qs});
+    }
+
+    void recargarPublicaLaListaYLuegoElActivo()
+    {
+        Banco b;
+        sembrar(*b.almacen, {{kPerfiles, texto(perfiles(QStringLiteral("ABC")))}, {kActivo, idTexto(u'B')}});
+        ProfilesViewModel vm(b.repo);
+        QCOMPARE(vm.perfilesParaVista(),
+                 (QVariantList{QVariantMap{{u"id"_qs, idTexto(u'A')}, {u"nombre"_qs, u"Agencia Norte"_qs}, {u"activo"_qs, false}},
+                               QVariantMap{{u"id"_qs, idTexto(u'B')}, {u"nombre"_qs, u"Taller Sur"_qs}, {u"activo"_qs, true}},
+                               QVariantMap{{u"id"_qs, idTexto(u'C')}, {u"nombre"_qs, u"Marta Ruiz (socio)"_qs},
+                                           {u"activo"_qs, false}}}));
+        QCOMPARE(vm.nombrePerfilActivo(), u"Taller Sur"_qs);
+
+        // Written behind the view model's back: visible only after recargar,
+        // which publishes the list first and then the id, even when unchanged.
+        QVERIFY(!b.repo.setActiveProfile(perfil(u'C').id));
+        QCOMPARE(vm.perfilActivoId(), perfil(u'B').id);
+        QStringList orden;
+        connect(&vm, &ProfilesViewModel::perfilesChanged, this, [&] {
+            // Whoever redraws the rows already sees the new mark.
+            orden << u"perfiles:"_qs + vm.perfilActivoIdTexto();
+        });
+        connect(&vm, &ProfilesViewModel::perfilActivoIdChanged, this, [&] { orden << u"activo"_qs; });
+        vm.recargar();
+        vm.recargar();
+        QCOMPARE(orden, (QStringList{u"perfiles:"_qs + idTexto(u'C'), u"activo"_qs, u"perfiles:"_qs + idTexto(u'C'),
+                                     u"activo"_qs}));
+        QCOMPARE(vm.perfilActivo(), perfil(u'C'));
+    }
+
+    void activarCambiaLaCuentaActiva()
+    {
+        Banco b;
+        sembrar(*b.almacen, {{kPerfiles, texto(perfiles(QStringLiteral("AB")))}});
+        ProfilesViewModel vm(b.repo);
+        QCOMPARE(vm.perfilActivoId(), perfil(u'A').id);
+
+        QVERIFY(vm.activar(idTexto(u'B').toLower()));
+        QCOMPARE(vm.perfilActivoIdTexto(), idTexto(u'B'));
+        QCOMPARE(guardado(*b.almacen).value(kActivo), idTexto(u'B'));
+        QCOMPARE(vm.perfilesParaVista().at(1).toMap().value(u"activo"_qs), true);
+        QCOMPARE(vm.perfilesParaVista().at(0).toMap().value(u"activo"_qs), false);
+
+        QVERIFY(!vm.activar(u"no-es-una-cuenta"_qs));
+        QCOMPARE(vm.error(), u"No se encontró la cuenta."_qs);
+        QCOMPARE(guardado(*b.almacen).value(kActivo), idTexto(u'B'));
+    }
+
+    void cerrarSesionAvisaAntesDeBorrar()
+    {
+        Banco b;
+        sembrar(*b.almacen, {{kPerfiles, texto(perfiles(QStringLiteral("CAB")))}, {kActivo, idTexto(u'C')}});
+        ProfilesViewModel vm(b.repo);
+        QList<Perfil> avisados;
+        bool seguiaGuardado = false;
+        vm.alCerrarSesion = [&](const Perfil &p) {
+            avisados << p;
+            seguiaGuardado = b.repo.loadAll().contains(p);
+        };
+
+        QVERIFY(vm.cerrarSesion(idTexto(u'C')));
+        QCOMPARE(avisados, QList<Perfil>{perfil(u'C')});
+        QVERIFY(seguiaGuardado);
+        QCOMPARE(vm.perfiles(), perfiles(QStringLiteral("AB")));
+        QCOMPARE(vm.perfilActivo(), perfil(u'A'));
+        QCOMPARE(guardado(*b.almacen).value(kActivo), idTexto(u'A'));
+
+        // An account that is not listed: nothing is called or written.
+        const Diccionario antes = guardado(*b.almacen);
+        QVERIFY(!vm.cerrarSesion(idTexto(u'X')));
+        QCOMPARE(avisados.size(), 1);
+        QCOMPARE(guardado(*b.almacen), antes);
+
+        // Without a hook, closing still works; the last one leaves none active.
+        vm.alCerrarSesion = nullptr;
+        QVERIFY(vm.cerrarSesion(idTexto(u'A')));
+        QVERIFY(vm.cerrarSesion(idTexto(u'B')));
+        QVERIFY(vm.perfiles().isEmpty());
+        QVERIFY(!vm.hayPerfilActivo());
+        QCOMPARE(vm.perfilActivoIdTexto(), QString());
+    }
+};
+
+VELOCARA_TEST_MAIN(TestPerfiles)
+#include "tst_perfiles.moc"
