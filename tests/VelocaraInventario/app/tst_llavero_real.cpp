@@ -1,0 +1,198 @@
+// The accounts store against a real Secret Service (run by CTest through
+// tests/support/con_llavero_real.sh), and against none at all.
+
+#include "ApoyoPruebas.h"
+#include "KeychainManager.h"
+#include "ProfilesRepository.h"
+#include "ProfilesViewModel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+const QString kCuenta = QStringLiteral("credenciales");
+const QString kAvisoSinLlavero = QStringLiteral(
+    "No hay un llavero del sistema disponible: las cuentas se guardarán solo mientras la aplicación esté abierta.");
+const char *kHijoSinBus = "VELOCARA_PRUEBA_SIN_BUS";
+
+Perfil cuenta(int n, const QString &nombre)
+{
+    Perfil p;
+    p.id = QUuid::fromString(QStringLiteral("9b2d3c4e-5f60-4a1b-8c2d-3e4f5a6b7c0%1").arg(n));
+    p.nombre = nombre;
+    p.apiKey = QStringLiteral("clave-%1").arg(n);
+    p.apiSecret = QStringLiteral("secreto-%1").arg(n);
+    p.correo = QStringLiteral("cuenta%1@agencia.mx").arg(n);
+    return p;
+}
+
+// The tests that need the service run only where the wrapper started one.
+#define EXIGIR_SERVICIO_REAL()                                                                                        \
+    do {                                                                                                              \
+        const QByteArray modo = qgetenv("VELOCARA_LLAVERO_REAL");                                                     \
+        if (modo == "sin-herramientas")                                                                               \
+            QSKIP("dbus-run-session o gnome-keyring-daemon no están instalados: no hay un Secret Service real "      \
+                  "con el que probar.");                                                                              \
+        if (modo != "1")                                                                                              \
+            QSKIP("Necesita un Secret Service propio: ejecútese con ctest -R tst_llavero_real.");                    \
+    } while (false)
+
+void escribirArchivo(const QString &ruta, const QByteArray &contenido)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(ruta).path()));
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(contenido);
+}
+
+// Every file under HOME that holds `texto`.
+QStringList archivosQueContienen(const QByteArray &texto)
+{
+    QStringList encontrados;
+    QDirIterator it(QDir::homePath(), QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly) && f.readAll().contains(texto))
+            encontrados << f.fileName();
+    }
+    return encontrados;
+}
+} // namespace
+
+class PruebaLlaveroReal : public QObject
+{
+    Q_OBJECT
+private slots:
+    void escribeYLeeElElemento()
+    {
+        EXIGIR_SERVICIO_REAL();
+        AlmacenKeychain almacen(QStringLiteral(VELOCARA_APP_ID ".pruebas"));
+        QCOMPARE(almacen.leer(kCuenta).resultado, LecturaSecreto::Resultado::NoEncontrado);
+
+        const QByteArray primero = R"({"ai_perfiles":"[]","nota":"añadido"})";
+        QCOMPARE(almacen.escribir(kCuenta, primero), std::nullopt);
+        LecturaSecreto lectura = almacen.leer(kCuenta);
+        QCOMPARE(lectura.resultado, LecturaSecreto::Resultado::Encontrado);
+        QCOMPARE(lectura.datos, primero);
+
+        // Writing again replaces the item.
+        const QByteArray segundo = R"({"ai_perfil_activo_id":"9B2D3C4E-5F60-4A1B-8C2D-3E4F5A6B7C01"})";
+        QCOMPARE(almacen.escribir(kCuenta, segundo), std::nullopt);
+        QCOMPARE(AlmacenKeychain(almacen.servicio()).leer(kCuenta).datos, segundo);
+
+        // Items are told apart by service and by key.
+        QCOMPARE(almacen.leer(QStringLiteral("otra")).resultado, LecturaSecreto::Resultado::NoEncontrado);
+        QCOMPARE(AlmacenKeychain(QStringLiteral(VELOCARA_APP_ID ".otro")).leer(kCuenta).resultado,
+                 LecturaSecreto::Resultado::NoEncontrado);
+    }
+
+    void lasCuentasQuedanEnElLlavero()
+    {
+        EXIGIR_SERVICIO_REAL();
+        // Accounts of an older build, in the clear-text file it used.
+        const KeychainManager::Diccionario anterior{
+            {QStringLiteral("ai_perfiles"), QString::fromUtf8(codec::codificar(QList<Perfil>{cuenta(1, u"Agencia Centro"_qs)}))},
+            {QStringLiteral("ai_perfil_activo_id"), textoUuid(cuenta(1, {}).id)}};
+        escribirArchivo(KeychainManager::fileURL(), codec::codificar(anterior));
+
+        ProfilesRepositoryImpl &repo = ProfilesRepositoryImpl::shared();
+        ProfilesViewModel vm(repo);
+        QCOMPARE(vm.perfiles(), QList<Perfil>{cuenta(1, u"Agencia Centro"_qs)});
+        QCOMPARE(vm.avisoAlmacen(), QString());
+        QVERIFY(!QFileInfo::exists(KeychainManager::fileURL()));
+
+        QVERIFY(!repo.save(cuenta(2, u"Taller Oriente"_qs)));
+        QVERIFY(!repo.setActiveProfile(cuenta(2, {}).id));
+
+        // A store that starts afresh reads it all back from the service.
+        auto nuevo = KeychainManager::delSistema();
+        KeychainManager::Diccionario esperado = anterior;
+        esperado.insert(QStringLiteral("ai_perfiles"),
+                        QString::fromUtf8(codec::codificar(
+                            QList<Perfil>{cuenta(1, u"Agencia Centro"_qs), cuenta(2, u"Taller Oriente"_qs)})));
+        esperado.insert(QStringLiteral("ai_perfil_activo_id"), textoUuid(cuenta(2, {}).id));
+        QCOMPARE(nuevo->cargar(), esperado);
+        QVERIFY(!nuevo->soloEnMemoria());
+        QCOMPARE(ProfilesRepositoryImpl(std::move(nuevo)).activeProfile(), cuenta(2, u"Taller Oriente"_qs));
+        // No secret was left in a file.
+        QCOMPARE(archivosQueContienen("secreto-2"), QStringList());
+    }
+
+    // The same program, started where no session bus answers.
+    void sinBusLasCuentasQuedanEnMemoria()
+    {
+        QTemporaryDir vacia;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY", "VELOCARA_LLAVERO_REAL"})
+            entorno.remove(QString::fromLatin1(variable));
+        entorno.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=") + vacia.filePath(QStringLiteral("no-hay-bus")));
+        entorno.insert(QString::fromLatin1(kHijoSinBus), QStringLiteral("1"));
+        QProcess hijo;
+        hijo.setProcessEnvironment(entorno);
+        hijo.setProcessChannelMode(QProcess::MergedChannels);
+        hijo.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(hijo.waitForFinished(120000));
+        const QString salida = QString::fromUtf8(hijo.readAll());
+        QVERIFY2(hijo.exitStatus() == QProcess::NormalExit && hijo.exitCode() == 0, qPrintable(salida));
+        QVERIFY2(salida.contains(QStringLiteral(" passed, 0 failed, 0 skipped")), qPrintable(salida));
+        for (const char *prueba : {"elLlaveroNoResponde", "lasCuentasQuedanEnMemoria", "nadaSeEscribeEnClaro"})
+            QVERIFY2(salida.contains(QStringLiteral("PASS   : PruebaSinBus::%1()").arg(QLatin1StringView(prueba))),
+                     qPrintable(salida));
+    }
+};
+
+// Run in the child process of sinBusLasCuentasQuedanEnMemoria.
+class PruebaSinBus : public QObject
+{
+    Q_OBJECT
+private slots:
+    void elLlaveroNoResponde()
+    {
+        AlmacenKeychain almacen(QStringLiteral(VELOCARA_APP_ID));
+        const LecturaSecreto lectura = almacen.leer(kCuenta);
+        QCOMPARE(lectura.resultado, LecturaSecreto::Resultado::SinServicio);
+        QVERIFY(!lectura.detalle.isEmpty());
+        QCOMPARE(almacen.escribir(kCuenta, "{}"),
+                 QStringLiteral("No se pudieron guardar las cuentas en el llavero del sistema."));
+    }
+
+    void lasCuentasQuedanEnMemoria()
+    {
+        ProfilesRepositoryImpl &repo = ProfilesRepositoryImpl::shared();
+        ProfilesViewModel vm(repo);
+        QCOMPARE(vm.avisoAlmacen(), kAvisoSinLlavero);
+        QVERIFY(vm.perfiles().isEmpty());
+
+        QCOMPARE(repo.save(cuenta(3, u"Agencia Poniente"_qs)), std::nullopt);
+        QCOMPARE(repo.setActiveProfile(cuenta(3, {}).id), std::nullopt);
+        vm.recargar();
+        QCOMPARE(vm.perfilActivo(), cuenta(3, u"Agencia Poniente"_qs));
+        QCOMPARE(vm.avisoAlmacen(), kAvisoSinLlavero);
+    }
+
+    void nadaSeEscribeEnClaro()
+    {
+        QCOMPARE(archivosQueContienen("secreto-3"), QStringList());
+        QVERIFY(!QFileInfo::exists(KeychainManager::fileURL()));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    prepararHogarDePrueba();
+    QApplication app(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    if (qEnvironmentVariableIsSet(kHijoSinBus)) {
+        PruebaSinBus prueba;
+        return QTest::qExec(&prueba, argc, argv);
+    }
+    PruebaLlaveroReal prueba;
+    return QTest::qExec(&prueba, argc, argv);
+}
+
+#include "tst_llavero_real.moc"
