@@ -47,6 +47,12 @@ QString descripcionTransporte(QNetworkReply::NetworkError e, bool porTiempo)
         return QStringLiteral("Falló la conexión con el servidor.");
     }
 }
+// Qt drops a header whose value is a null byte array; an empty key is still sent.
+QByteArray valorHeader(const QString &valor)
+{
+    QByteArray v = valor.toUtf8();
+    return v.isNull() ? QByteArray("") : v;
+}
 } // namespace
 
 const QString &apiBaseURL()
@@ -60,9 +66,7 @@ const QString &apiBaseURL()
 QString segmento(const QString &valor)
 {
     QByteArray codificado = QUrl::toPercentEncoding(valor);
-    // "." and ".." would be folded away by URL normalisation.
-    if (codificado == "." || codificado == "..")
-        codificado.replace('.', "%2E");
+    // "." and ".." stay visible so that the client refuses the address.
     return QString::fromLatin1(codificado);
 }
 
@@ -91,6 +95,13 @@ QUrl APIClient::construirUrl(const QString &path) const
     const QUrl url(m_base + path, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
         throw APIError::invalidURL();
+    // A "." or ".." segment (also percent-encoded) would be folded away and
+    // change the endpoint: such an address is refused.
+    for (const QString &parte : url.path(QUrl::FullyEncoded).split(QLatin1Char('/'))) {
+        const QString decodificada = QUrl::fromPercentEncoding(parte.toLatin1());
+        if (decodificada == QLatin1String(".") || decodificada == QLatin1String(".."))
+            throw APIError::invalidURL();
+    }
     const QString esquema = url.scheme().toLower();
     if (esquema == QLatin1String("https"))
         return url;
@@ -136,8 +147,8 @@ QNetworkRequest APIClient::prepararConClave(const QString &path, const QByteArra
     QNetworkRequest peticion = nuevaPeticion(url, method == "GET");
     if (conContentType)
         peticion.setRawHeader("Content-Type", "application/json");
-    peticion.setRawHeader("X-API-Key", perfil->apiKey.toUtf8());
-    peticion.setRawHeader("X-Secret-Key", perfil->apiSecret.toUtf8());
+    peticion.setRawHeader("X-API-Key", valorHeader(perfil->apiKey));
+    peticion.setRawHeader("X-Secret-Key", valorHeader(perfil->apiSecret));
     return peticion;
 }
 
@@ -161,8 +172,10 @@ QNetworkRequest APIClient::prepararPublico(const QString &path)
 QCoro::Task<RespuestaHttp> APIClient::enviar(QNetworkRequest peticion, QByteArray method,
                                              std::optional<QByteArray> cuerpo)
 {
-    QNetworkReply *reply = cuerpo ? m_manager->sendCustomRequest(peticion, method, *cuerpo)
-                                  : m_manager->sendCustomRequest(peticion, method);
+    // Without a body, methods other than GET still go out with an empty one
+    // (Content-Length: 0): otherwise a PUT or POST waits for upload data.
+    QNetworkReply *reply = method == "GET" && !cuerpo ? m_manager->get(peticion)
+                                                      : m_manager->sendCustomRequest(peticion, method, cuerpo.value_or(QByteArray()));
     bool porTiempo = false;
     QTimer limite;
     limite.setSingleShot(true);

@@ -8,6 +8,7 @@
 #include "ServidorPrueba.h"
 
 #include <QCoroTask>
+#include <QEventLoop>
 #include <QTest>
 
 #include <memory>
@@ -30,12 +31,60 @@ struct BancoDePruebas
     BancoDePruebas();
 };
 
+namespace detalle {
+template <class T>
+QCoro::Task<> correrHastaElFin(QCoro::Task<T> tarea, std::optional<T> &resultado, std::exception_ptr &falla,
+                               bool &hecho, QEventLoop &ciclo)
+{
+    try {
+        resultado.emplace(co_await tarea);
+    } catch (...) {
+        falla = std::current_exception();
+    }
+    hecho = true;
+    ciclo.quit();
+}
+
+inline QCoro::Task<> correrHastaElFin(QCoro::Task<void> tarea, std::optional<bool> &resultado,
+                                      std::exception_ptr &falla, bool &hecho, QEventLoop &ciclo)
+{
+    try {
+        co_await tarea;
+        resultado.emplace(true);
+    } catch (...) {
+        falla = std::current_exception();
+    }
+    hecho = true;
+    ciclo.quit();
+}
+} // namespace detalle
+
+// Drives a task to its end in a nested event loop and returns its value, or
+// rethrows what it failed with. (QCoro::waitFor never returns when the task
+// throws after its first suspension: don't use it in tests.)
+template <class T>
+T esperar(QCoro::Task<T> &&tarea)
+{
+    QEventLoop ciclo;
+    using Guardado = std::conditional_t<std::is_void_v<T>, bool, T>;
+    std::optional<Guardado> resultado;
+    std::exception_ptr falla;
+    bool hecho = false;
+    auto conductor = detalle::correrHastaElFin(std::move(tarea), resultado, falla, hecho, ciclo);
+    if (!hecho)
+        ciclo.exec();
+    if (falla)
+        std::rethrow_exception(falla);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*resultado);
+}
+
 // Runs a task to its end and returns the exception it ended with, if any.
 template <class T>
 std::exception_ptr esperarFalla(QCoro::Task<T> &&tarea)
 {
     try {
-        QCoro::waitFor(std::move(tarea));
+        esperar(std::move(tarea));
     } catch (...) {
         return std::current_exception();
     }

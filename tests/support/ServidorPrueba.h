@@ -42,6 +42,12 @@ struct RespuestaPrueba
     int demoraMs = 0;    // answer after this many milliseconds
     bool colgar = false; // never answer
 
+    RespuestaPrueba &conHeader(const QByteArray &nombre, const QByteArray &valor)
+    {
+        headers.append(qMakePair(nombre, valor));
+        return *this;
+    }
+
     static RespuestaPrueba json(QByteArray cuerpo, int status = 200)
     {
         RespuestaPrueba r;
