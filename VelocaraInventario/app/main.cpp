@@ -1,3 +1,5 @@
+#include "Aplicacion.h"
+
 #include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -32,6 +34,20 @@ void medirArranque(QQmlApplicationEngine &engine)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Velocara"));
+    QCoreApplication::setApplicationName(QStringLiteral("VelocaraInventario"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELOCARA_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELOCARA_APP_ID));
+
+    // The long-lived objects: they live as long as the process.
+    NetworkMonitor red;
+    APIClient cliente(&red);
+    ProfilesRepositoryImpl &perfiles = ProfilesRepositoryImpl::shared();
+    // Every keyed request signs with the account active in the store at that moment.
+    cliente.setCredentialsProvider([&perfiles] { return perfiles.activeProfile(); });
+    Aplicacion aplicacion(perfiles, red, cliente);
+    Aplicacion::establecerInstancia(&aplicacion);
+
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/app/Main.qml")));

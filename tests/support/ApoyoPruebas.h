@@ -4,6 +4,7 @@
 // APIClient wired to a recording server with an injectable profile.
 
 #include "APIClient.h"
+#include "AlmacenSecretos.h"
 #include "NetworkMonitor.h"
 #include "ServidorPrueba.h"
 
@@ -19,6 +20,19 @@ void prepararHogarDePrueba();
 
 // The profile that keyed test requests sign with.
 Perfil perfilDePrueba(const QString &nombre = QStringLiteral("Agencia Centro"));
+
+// A secret store whose writes fail on demand.
+class AlmacenQueFalla : public AlmacenEnMemoria
+{
+public:
+    bool fallar = false;
+    std::optional<QString> escribir(const QString &clave, const QByteArray &datos) override
+    {
+        if (fallar)
+            return QStringLiteral("No se pudieron guardar las cuentas en el llavero del sistema.");
+        return AlmacenEnMemoria::escribir(clave, datos);
+    }
+};
 
 // A recording server on loopback and a client whose base is that server.
 struct BancoDePruebas

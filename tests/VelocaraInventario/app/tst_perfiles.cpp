@@ -104,19 +104,6 @@ QByteArray leerArchivo(const QString &ruta)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A store whose writes fail on demand.
-class AlmacenQueFalla : public AlmacenEnMemoria
-{
-public:
-    bool fallar = false;
-    std::optional<QString> escribir(const QString &clave, const QByteArray &datos) override
-    {
-        if (fallar)
-            return QStringLiteral("No se pudieron guardar las cuentas en el llavero del sistema.");
-        return AlmacenEnMemoria::escribir(clave, datos);
-    }
-};
-
 // What a system without a secret service answers.
 class AlmacenSinServicio : public AlmacenSecretos
 {

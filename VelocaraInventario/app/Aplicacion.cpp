@@ -1,0 +1,85 @@
+#include "Aplicacion.h"
+
+#include "AuthRepository.h"
+#include "LoginViewModel.h"
+
+#include <QCryptographicHash>
+#include <QJSEngine>
+#include <QQmlEngine>
+
+namespace {
+QPointer<Aplicacion> g_instancia;
+}
+
+Aplicacion::Aplicacion(ProfilesRepository &repositorio, NetworkMonitor &red, APIClient &cliente, QObject *parent)
+    : QObject(parent), m_repositorio(repositorio), m_red(red), m_cliente(cliente),
+      m_auth(std::make_unique<AuthRepositoryImpl>(cliente)), m_perfiles(repositorio)
+{
+    m_perfiles.alCerrarSesion = [this](const Perfil &p) {
+        if (alCerrarSesion)
+            alCerrarSesion(p);
+    };
+    connect(&m_perfiles, &ProfilesViewModel::perfilesChanged, this, &Aplicacion::elegirRaiz);
+    connect(&m_perfiles, &ProfilesViewModel::perfilActivoIdChanged, this, &Aplicacion::elegirRaiz);
+    elegirRaiz();
+}
+
+Aplicacion::~Aplicacion() = default;
+
+void Aplicacion::establecerInstancia(Aplicacion *app)
+{
+    g_instancia = app;
+}
+
+Aplicacion *Aplicacion::create(QQmlEngine *, QJSEngine *)
+{
+    Q_ASSERT(g_instancia);
+    QJSEngine::setObjectOwnership(g_instancia, QJSEngine::CppOwnership);
+    return g_instancia;
+}
+
+void Aplicacion::elegirRaiz()
+{
+    const std::optional<Perfil> activo = m_perfiles.perfilActivo();
+    Raiz raiz = Raiz::Login;
+    QString identidad;
+    m_taller.reset();
+    if (activo && activo->tipoCuenta == QStringLiteral("TALLER") && activo->empresaId) {
+        raiz = Raiz::Taller;
+        identidad = QStringLiteral("taller:") + textoUuid(activo->id);
+        m_taller = ConfiguracionTaller{m_cliente.base(), activo->apiKey,   activo->apiSecret,
+                                       *activo->empresaId, activo->nombre, activo->correo};
+    } else if (activo && activo->tipoCuenta == QStringLiteral("SOCIO")) {
+        raiz = Raiz::Socio;
+        // The partner's token is the identity; only its digest leaves this object.
+        identidad = QStringLiteral("socio:")
+            + QString::fromLatin1(
+                QCryptographicHash::hash(activo->apiSecret.toUtf8(), QCryptographicHash::Sha256).toHex());
+    } else if (activo) {
+        raiz = Raiz::Inicio;
+        identidad = QStringLiteral("inicio");
+    }
+    m_perfilRaiz = activo;
+    const QString nombre = activo ? activo->nombre : QString();
+    if (raiz == m_raiz && identidad == m_identidad && nombre == m_nombreCuenta)
+        return;
+    m_raiz = raiz;
+    m_identidad = identidad;
+    m_nombreCuenta = nombre;
+    emit raizChanged();
+}
+
+LoginViewModel *Aplicacion::nuevoLogin()
+{
+    auto *vm = new LoginViewModel(*m_auth, m_repositorio, SocioRepository(m_cliente));
+    connect(vm, &LoginViewModel::sesionIniciada, &m_perfiles, &ProfilesViewModel::recargar);
+    QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
+    return vm;
+}
+
+void Aplicacion::cerrarSesionTaller()
+{
+    if (!m_perfilRaiz)
+        return;
+    m_perfiles.cerrarSesion(textoUuid(m_perfilRaiz->id));
+}

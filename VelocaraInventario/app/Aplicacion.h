@@ -1,0 +1,93 @@
+#pragma once
+
+#include "APIClient.h"
+#include "NetworkMonitor.h"
+#include "ProfilesRepository.h"
+#include "ProfilesViewModel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+class AuthRepository;
+#include "LoginViewModel.h"
+class QQmlEngine;
+class QJSEngine;
+
+// The long-lived objects of the window, created once in main (tests build
+// them with fakes), and the choice of the root screen from the active account.
+class Aplicacion : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(ProfilesViewModel *perfiles READ perfiles CONSTANT)
+    Q_PROPERTY(NetworkMonitor *red READ red CONSTANT)
+    Q_PROPERTY(Raiz raiz READ raiz NOTIFY raizChanged)
+    // Identity of the root: another workshop account, or a new partner token,
+    // rebuilds the root with fresh screen state.
+    Q_PROPERTY(QString identidadRaiz READ identidadRaiz NOTIFY raizChanged)
+    Q_PROPERTY(QString nombreCuenta READ nombreCuenta NOTIFY raizChanged)
+
+public:
+    enum class Raiz { Login, Taller, Socio, Inicio };
+    Q_ENUM(Raiz)
+
+    // What the workshop module is given when a workshop account is active.
+    struct ConfiguracionTaller
+    {
+        QString baseURL;
+        QString apiKey;
+        QString apiSecret;
+        QString tallerId;
+        QString nombre;
+        std::optional<QString> correo;
+    };
+
+    Aplicacion(ProfilesRepository &repositorio, NetworkMonitor &red, APIClient &cliente, QObject *parent = nullptr);
+    ~Aplicacion() override;
+
+    // The instance QML sees as the `Aplicacion` singleton.
+    static void establecerInstancia(Aplicacion *app);
+    static Aplicacion *create(QQmlEngine *, QJSEngine *);
+
+    ProfilesViewModel *perfiles() { return &m_perfiles; }
+    NetworkMonitor *red() { return &m_red; }
+    APIClient &cliente() { return m_cliente; }
+    ProfilesRepository &repositorio() { return m_repositorio; }
+
+    Raiz raiz() const { return m_raiz; }
+    QString identidadRaiz() const { return m_identidad; }
+    QString nombreCuenta() const { return m_nombreCuenta; }
+    const std::optional<ConfiguracionTaller> &configuracionTaller() const { return m_taller; }
+
+    // Called with the account being signed out before it leaves the store
+    // (the partner's push device removal).
+    std::function<void(const Perfil &)> alCerrarSesion;
+
+    // A new sign-in screen state; it reloads the accounts when it succeeds.
+    Q_INVOKABLE LoginViewModel *nuevoLogin();
+    // The workshop module's sign-out: removes that account from this device and
+    // the root follows the next account, or the sign-in screen.
+    Q_INVOKABLE void cerrarSesionTaller();
+
+signals:
+    void raizChanged();
+
+private:
+    void elegirRaiz();
+
+    ProfilesRepository &m_repositorio;
+    NetworkMonitor &m_red;
+    APIClient &m_cliente;
+    std::unique_ptr<AuthRepository> m_auth;
+    ProfilesViewModel m_perfiles;
+    Raiz m_raiz = Raiz::Login;
+    QString m_identidad;
+    QString m_nombreCuenta;
+    std::optional<Perfil> m_perfilRaiz;
+    std::optional<ConfiguracionTaller> m_taller;
+};

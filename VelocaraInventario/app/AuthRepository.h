@@ -1,0 +1,74 @@
+#pragma once
+
+#include "APIClient.h"
+#include "Codec.h"
+
+#include <QCoroTask>
+
+struct LoginRequest
+{
+    QString email;
+    QString password;
+    static constexpr auto campos()
+    {
+        return std::tuple{codec::campo("email", &LoginRequest::email),
+                          codec::campo("password", &LoginRequest::password)};
+    }
+};
+
+struct EmpresaLogin
+{
+    QString id;
+    QString nombre;
+    static constexpr auto campos()
+    {
+        return std::tuple{codec::campo("id", &EmpresaLogin::id), codec::campo("nombre", &EmpresaLogin::nombre)};
+    }
+};
+
+struct UsuarioLogin
+{
+    QString nombre;
+    std::optional<QString> tipoCuenta;
+    static constexpr auto campos()
+    {
+        return std::tuple{codec::campo("nombre", &UsuarioLogin::nombre),
+                          codec::campo("tipoCuenta", &UsuarioLogin::tipoCuenta)};
+    }
+};
+
+struct LoginResponse
+{
+    QString apiKey;
+    QString apiSecret;
+    EmpresaLogin empresa;
+    UsuarioLogin usuario;
+    static constexpr auto campos()
+    {
+        return std::tuple{codec::campo("apiKey", &LoginResponse::apiKey),
+                          codec::campo("apiSecret", &LoginResponse::apiSecret),
+                          codec::campo("empresa", &LoginResponse::empresa),
+                          codec::campo("usuario", &LoginResponse::usuario)};
+    }
+};
+
+// Staff sign-in with e-mail and password.
+class AuthRepository
+{
+public:
+    virtual ~AuthRepository() = default;
+    virtual QCoro::Task<LoginResponse> login(QString email, QString password) = 0;
+};
+
+class AuthRepositoryImpl final : public AuthRepository
+{
+public:
+    explicit AuthRepositoryImpl(APIClient &client) : m_client(&client) { }
+    QCoro::Task<LoginResponse> login(QString email, QString password) override
+    {
+        return m_client->postPublic<LoginResponse>(QStringLiteral("/v1/auth/login"), LoginRequest{email, password});
+    }
+
+private:
+    APIClient *m_client;
+};

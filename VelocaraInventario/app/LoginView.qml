@@ -1,0 +1,165 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// Sign-in: the window's root while no account is active, and the accounts
+// screen's sheet for adding another one.
+Item {
+    id: pantalla
+    objectName: "loginView"
+    // Emitted after a successful sign-in; a sheet closes itself on it.
+    signal listo()
+
+    readonly property LoginViewModel vm: Aplicacion.nuevoLogin()
+
+    Connections {
+        target: pantalla.vm
+        function onSesionIniciada() { pantalla.listo() }
+    }
+
+    ColumnLayout {
+        anchors.top: parent.top
+        anchors.topMargin: 40
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, 520)
+        spacing: 24
+
+        ColumnLayout {
+            Layout.alignment: Qt.AlignHCenter
+            spacing: 8
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                text: "\u{1F697}"
+                font.pixelSize: 44
+                color: ventanaPaleta.highlight
+            }
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                text: "velocara inventario"
+                font.family: "AconchegoTest"
+                font.bold: true
+                font.pixelSize: 28
+            }
+            Label {
+                Layout.fillWidth: true
+                Layout.leftMargin: 32
+                Layout.rightMargin: 32
+                text: "Iniciá sesión con la cuenta que te dio tu administrador"
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                opacity: 0.7
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            spacing: 12
+            TextField {
+                id: campoEmail
+                objectName: "campoEmail"
+                Layout.fillWidth: true
+                placeholderText: "Email"
+                text: pantalla.vm.email
+                inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                focus: true
+                onTextEdited: pantalla.vm.email = text
+                onAccepted: campoPassword.forceActiveFocus()
+            }
+            TextField {
+                id: campoPassword
+                objectName: "campoPassword"
+                Layout.fillWidth: true
+                placeholderText: "Contraseña"
+                echoMode: TextInput.Password
+                text: pantalla.vm.password
+                onTextEdited: pantalla.vm.password = text
+                onAccepted: pantalla.vm.entrar()
+            }
+        }
+
+        Label {
+            objectName: "aviso"
+            visible: pantalla.vm.aviso !== ""
+            Layout.fillWidth: true
+            Layout.leftMargin: 32
+            Layout.rightMargin: 32
+            text: pantalla.vm.aviso
+            font.pixelSize: 12
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+        }
+        Label {
+            objectName: "error"
+            visible: pantalla.vm.error !== ""
+            Layout.fillWidth: true
+            Layout.leftMargin: 32
+            Layout.rightMargin: 32
+            text: pantalla.vm.error
+            color: "red"
+            font.pixelSize: 12
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+        }
+
+        Button {
+            objectName: "botonEntrar"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            highlighted: true
+            enabled: pantalla.vm.formularioValido
+            text: pantalla.vm.iniciandoSesion ? "" : "Iniciar sesión"
+            onClicked: pantalla.vm.entrar()
+            BusyIndicator {
+                anchors.centerIn: parent
+                height: parent.height - 8
+                running: pantalla.vm.iniciandoSesion
+                visible: running
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            spacing: 8
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                text: "¿Eres socio?"
+                font.pixelSize: 12
+                opacity: 0.7
+            }
+            Button {
+                objectName: "botonApple"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.fillWidth: true
+                Layout.maximumWidth: 375
+                Layout.preferredHeight: 48
+                text: pantalla.vm.appleDisponible ? "Iniciar sesión con Apple"
+                                                  : "Iniciar sesión con Apple (no disponible en esta computadora)"
+                enabled: !pantalla.vm.iniciandoSesion
+                onClicked: pantalla.vm.entrarConApple()
+            }
+        }
+
+        Label {
+            objectName: "avisoAlmacen"
+            visible: Aplicacion.perfiles.avisoAlmacen !== ""
+            Layout.fillWidth: true
+            Layout.leftMargin: 32
+            Layout.rightMargin: 32
+            text: Aplicacion.perfiles.avisoAlmacen
+            font.pixelSize: 12
+            color: "#b35900"
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+        }
+    }
+
+    SystemPalette {
+        id: ventanaPaleta
+    }
+}

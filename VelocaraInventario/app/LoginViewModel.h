@@ -1,0 +1,96 @@
+#pragma once
+
+#include "AuthRepository.h"
+#include "ProfilesRepository.h"
+#include "SocioRepository.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// What the Apple sign-in sheet handed back. This desktop has no such sheet;
+// the flow is complete and fed by an injected outcome.
+struct ResultadoApple
+{
+    enum class Tipo { Autorizacion, Cancelado, Error };
+    Tipo tipo = Tipo::Error;
+    // The identity token's bytes; absent when the credential had none.
+    std::optional<QByteArray> identityToken;
+};
+
+// State and actions behind the sign-in screen: staff sign-in, the partner retry
+// with the same credentials, and the partner's Apple sign-in with its linking.
+class LoginViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("La pantalla lo pide a la aplicación")
+    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged)
+    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
+    Q_PROPERTY(bool iniciandoSesion READ iniciandoSesion NOTIFY iniciandoSesionChanged)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    Q_PROPERTY(QString aviso READ aviso NOTIFY avisoChanged)
+    Q_PROPERTY(bool formularioValido READ formularioValido NOTIFY formularioValidoChanged)
+    Q_PROPERTY(bool appleDisponible READ appleDisponible CONSTANT)
+
+public:
+    LoginViewModel(AuthRepository &auth, ProfilesRepository &perfiles, SocioRepository socio,
+                   QObject *parent = nullptr);
+
+    QString email() const { return m_email; }
+    void setEmail(const QString &v);
+    QString password() const { return m_password; }
+    void setPassword(const QString &v);
+    bool iniciandoSesion() const { return m_iniciandoSesion; }
+    QString error() const { return m_error.value_or(QString()); }
+    QString aviso() const { return m_aviso.value_or(QString()); }
+    bool formularioValido() const;
+    bool appleDisponible() const { return false; }
+
+    const std::optional<SocioRepository::CredencialApple> &porVincular() const { return m_porVincular; }
+    const QString &nonce() const { return m_nonce; }
+
+    // E-mail and password sign-in; true when an account was saved and made active.
+    QCoro::Task<bool> iniciarSesion();
+    // Prepares an Apple request: a fresh raw nonce is kept and its SHA-256
+    // (64 lower-case hex digits) is what the request carries.
+    QString configurarSolicitudApple();
+    QCoro::Task<bool> completarApple(ResultadoApple resultado);
+    // Partner sign-in with e-mail and password, linking a pending Apple identity.
+    QCoro::Task<bool> vincularSocio(QString email);
+    // Stores the partner session as the active account.
+    std::optional<QString> guardarSesionSocio(const SocioRepository::Sesion &sesion);
+
+    // Screen actions: start the sign-in; `sesionIniciada` follows a success.
+    Q_INVOKABLE void entrar();
+    Q_INVOKABLE void entrarConApple();
+
+    static QString sha256Hex(const QString &texto);
+
+signals:
+    void emailChanged();
+    void passwordChanged();
+    void iniciandoSesionChanged();
+    void errorChanged();
+    void avisoChanged();
+    void formularioValidoChanged();
+    void sesionIniciada();
+
+private:
+    void ponerIniciando(bool v);
+    void ponerError(std::optional<QString> v);
+    void ponerAviso(std::optional<QString> v);
+
+    QString m_email;
+    QString m_password;
+    bool m_iniciandoSesion = false;
+    std::optional<QString> m_error;
+    std::optional<QString> m_aviso;
+    QString m_nonce;
+    std::optional<SocioRepository::CredencialApple> m_porVincular;
+    AuthRepository &m_auth;
+    ProfilesRepository &m_perfiles;
+    SocioRepository m_socio;
+};
