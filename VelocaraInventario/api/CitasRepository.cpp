@@ -4,6 +4,9 @@
 
 #include <QUrl>
 
+// Request bodies are built into locals before they are awaited on: g++ 12
+// destroys braced temporaries inside a co_await expression twice.
+
 namespace {
 QString valorQuery(const QString &valor)
 {
@@ -36,7 +39,7 @@ QCoro::Task<QList<Cita>> CitasRepositoryImpl::obtenerCitas(std::optional<QString
 QCoro::Task<Cita> CitasRepositoryImpl::agendarCita(QString vehiculoId, TipoCita tipo, QDateTime inicio,
                                                    std::optional<QString> notas)
 {
-    AgendarCitaRequest cuerpo{vehiculoId, tipo, formatoInicioISO(inicio), notas};
+    const AgendarCitaRequest cuerpo{vehiculoId, tipo, formatoInicioISO(inicio), notas};
     co_return co_await m_client->request<Cita>(QStringLiteral("/v1/citas"), "POST", cuerpo);
 }
 
@@ -62,8 +65,9 @@ QCoro::Task<DocumentosConsigna> CitasRepositoryImpl::obtenerDocumentosConsigna()
 
 QCoro::Task<DocumentosConsigna> CitasRepositoryImpl::guardarDocumentosConsigna(QStringList documentos)
 {
+    const GuardarDocumentosRequest cuerpo{documentos};
     co_return co_await m_client->request<DocumentosConsigna>(QStringLiteral("/v1/citas/consignacion/documentos"),
-                                                             "PUT", GuardarDocumentosRequest{documentos});
+                                                             "PUT", cuerpo);
 }
 
 QCoro::Task<QList<Cita>> CitasRepositoryImpl::obtenerConsignaciones()
@@ -83,12 +87,13 @@ QCoro::Task<Cita> CitasRepositoryImpl::agendarConsignacion(AgendarConsignacionRe
 
 QCoro::Task<Cita> CitasRepositoryImpl::reagendarConsignacion(QString id, QDateTime inicio)
 {
-    co_return co_await m_client->request<Cita>(rutaCita(id, QLatin1StringView("reagendar")), "PATCH",
-                                               ReagendarConsignacionRequest{formatoInicioISO(inicio)});
+    const ReagendarConsignacionRequest cuerpo{formatoInicioISO(inicio)};
+    co_return co_await m_client->request<Cita>(rutaCita(id, QLatin1StringView("reagendar")), "PATCH", cuerpo);
 }
 
 QCoro::Task<Cita> CitasRepositoryImpl::marcarConsignacionPublicada(QString id, QString vehiculoId)
 {
+    const ConsignacionPublicadaRequest cuerpo{vehiculoId};
     co_return co_await m_client->request<Cita>(rutaCita(id, QLatin1StringView("consignacion-publicada")), "PATCH",
-                                               ConsignacionPublicadaRequest{vehiculoId});
+                                               cuerpo);
 }
