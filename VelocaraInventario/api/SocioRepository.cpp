@@ -2,6 +2,9 @@
 
 #include <QUrl>
 
+// Bodies are built into locals before they are awaited on: g++ 12 destroys
+// a braced temporary inside a co_await expression twice.
+
 namespace {
 std::optional<codec::Monto> comoMonto(const std::optional<Decimal> &d)
 {
@@ -12,8 +15,8 @@ std::optional<codec::Monto> comoMonto(const std::optional<Decimal> &d)
 QCoro::Task<std::optional<SocioRepository::Sesion>> SocioRepository::entrarConApple(QString identityToken,
                                                                                       QString nonce)
 {
-    const auto r = co_await m_client->postPublic<RespuestaApple>(QStringLiteral("/v1/socio/login-apple"),
-                                                                 CredencialApple{identityToken, nonce});
+    const CredencialApple credencial{identityToken, nonce};
+    const auto r = co_await m_client->postPublic<RespuestaApple>(QStringLiteral("/v1/socio/login-apple"), credencial);
     if (!r.token || !r.nombre || !r.email)
         co_return std::nullopt;
     co_return Sesion{*r.token, *r.nombre, *r.email};
