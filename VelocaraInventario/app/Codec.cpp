@@ -162,6 +162,17 @@ QUuid Traits<QUuid>::decodificar(const QJsonValue &v)
     return QUuid::fromString(texto);
 }
 
+QUrl Traits<QUrl>::decodificar(const QJsonValue &v)
+{
+    if (!v.isString())
+        tipoIncorrecto("URL", v);
+    const QString texto = v.toString();
+    const QUrl url(texto, QUrl::StrictMode);
+    if (texto.isEmpty() || !url.isValid())
+        throw Error(QStringLiteral("URL no válida: ") + texto);
+    return url;
+}
+
 QJsonValue Traits<QUuid>::codificar(const QUuid &u)
 {
     return u.toString(QUuid::WithoutBraces).toUpper();

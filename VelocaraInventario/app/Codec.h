@@ -30,6 +30,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QUrl>
 #include <QUuid>
 
 #include <cmath>
@@ -244,6 +245,15 @@ struct Traits<QUuid>
 {
     static QUuid decodificar(const QJsonValue &v);
     static QJsonValue codificar(const QUuid &u);
+};
+
+// An address that travels as text and must form a valid URL (relative ones
+// included); empty text or characters a URL cannot hold fail.
+template <>
+struct Traits<QUrl>
+{
+    static QUrl decodificar(const QJsonValue &v);
+    static QJsonValue codificar(const QUrl &u) { return u.toString(QUrl::FullyEncoded); }
 };
 
 template <>

@@ -63,6 +63,11 @@ void ServidorPrueba::cuando(const QByteArray &metodo, const QString &ruta, Manej
     m_rutas.insert(QString::fromLatin1(metodo) + QLatin1Char(' ') + ruta, std::move(manejador));
 }
 
+void ServidorPrueba::cuandoPatron(const QByteArray &metodo, const QString &patron, Manejador manejador)
+{
+    m_patrones.append({metodo, patron.split(QLatin1Char('/')), std::move(manejador)});
+}
+
 int ServidorPrueba::cuantas(const QByteArray &metodo, const QString &ruta) const
 {
     int n = 0;
@@ -79,6 +84,17 @@ RespuestaPrueba ServidorPrueba::responderA(const PeticionGrabada &p) const
         return (*it)(p);
     if (auto it = m_rutas.find(metodo + p.ruta); it != m_rutas.end())
         return (*it)(p);
+    const QStringList segmentos = p.ruta.split(QLatin1Char('/'));
+    for (const Patron &patron : m_patrones) {
+        if (patron.metodo != p.metodo || patron.segmentos.size() != segmentos.size())
+            continue;
+        bool coincide = true;
+        for (qsizetype i = 0; coincide && i < segmentos.size(); ++i)
+            coincide = patron.segmentos[i] == segmentos[i]
+                || (patron.segmentos[i] == QLatin1String("*") && !segmentos[i].isEmpty());
+        if (coincide)
+            return patron.manejador(p);
+    }
     if (m_porDefecto)
         return m_porDefecto(p);
     return RespuestaPrueba::json(R"({"message":"Ruta no encontrada"})", 404);

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -76,6 +77,10 @@ public:
     // A route with a query wins over the same path without one.
     void cuando(const QByteArray &metodo, const QString &ruta, RespuestaPrueba respuesta);
     void cuando(const QByteArray &metodo, const QString &ruta, Manejador manejador);
+    // `patron` is an encoded path in which a "*" segment stands for any one
+    // segment ("/v1/citas/*/cancelar"). Exact routes win over patterns; among
+    // patterns the first registered wins.
+    void cuandoPatron(const QByteArray &metodo, const QString &patron, Manejador manejador);
     // Answers whatever no route matches (default: 404 with a JSON message).
     void porDefecto(Manejador manejador) { m_porDefecto = std::move(manejador); }
 
@@ -95,7 +100,15 @@ private:
     RespuestaPrueba responderA(const PeticionGrabada &p) const;
 
     quint16 m_puerto = 0;
+    struct Patron
+    {
+        QByteArray metodo;
+        QStringList segmentos;
+        Manejador manejador;
+    };
+
     QHash<QString, Manejador> m_rutas;
+    QList<Patron> m_patrones;
     Manejador m_porDefecto;
     QList<PeticionGrabada> m_peticiones;
     QList<std::shared_ptr<void>> m_colgadas;

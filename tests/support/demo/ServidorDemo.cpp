@@ -3,4 +3,6 @@
 ServidorDemo::ServidorDemo(QObject *parent) : ServidorPrueba(parent)
 {
     registrarCuentasDemo(*this);
+    registrarCitasDemo(*this);
+    registrarSocioDemo(*this);
 }

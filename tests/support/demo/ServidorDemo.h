@@ -13,3 +13,7 @@ public:
 
 // Areas (one file each).
 void registrarCuentasDemo(ServidorPrueba &s);
+// Appointment book: slots, service appointments, consignment visits, advisers, documents.
+void registrarCitasDemo(ServidorPrueba &s);
+// Partner panel of "socio-token-demo": cars, earnings, payments, notices.
+void registrarSocioDemo(ServidorPrueba &s);
