@@ -28,10 +28,8 @@ Item {
         ColumnLayout {
             Layout.alignment: Qt.AlignHCenter
             spacing: 8
-            Label {
+            IconoAuto {
                 Layout.alignment: Qt.AlignHCenter
-                text: "\u{1F697}"
-                font.pixelSize: 44
                 color: ventanaPaleta.highlight
             }
             Label {
@@ -122,9 +120,8 @@ Item {
         }
 
         ColumnLayout {
-            Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
+            Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: 375
             spacing: 8
             Label {
                 Layout.alignment: Qt.AlignHCenter
@@ -135,13 +132,18 @@ Item {
             Button {
                 objectName: "botonApple"
                 Layout.alignment: Qt.AlignHCenter
-                Layout.fillWidth: true
-                Layout.maximumWidth: 375
+                Layout.preferredWidth: 375
                 Layout.preferredHeight: 48
-                text: pantalla.vm.appleDisponible ? "Iniciar sesión con Apple"
-                                                  : "Iniciar sesión con Apple (no disponible en esta computadora)"
+                text: "Iniciar sesión con Apple"
                 enabled: !pantalla.vm.iniciandoSesion
                 onClicked: pantalla.vm.entrarConApple()
+            }
+            Label {
+                visible: !pantalla.vm.appleDisponible
+                Layout.alignment: Qt.AlignHCenter
+                text: "No disponible en esta computadora"
+                font.pixelSize: 11
+                opacity: 0.6
             }
         }
 

@@ -57,11 +57,17 @@ Popup {
             Layout.fillHeight: true
             clip: true
             model: hoja.vm.perfiles
-            delegate: SwipeDelegate {
+            // On the desktop the row's sign-out is a button at its trailing end.
+            delegate: ItemDelegate {
                 id: fila
                 required property var modelData
-                width: lista.width
+                width: ListView.view.width
+                onClicked: {
+                    hoja.vm.activar(fila.modelData.id)
+                    hoja.close()
+                }
                 contentItem: RowLayout {
+                    spacing: 8
                     Label {
                         Layout.fillWidth: true
                         text: fila.modelData.nombre
@@ -74,31 +80,23 @@ Popup {
                         color: "green"
                         font.pixelSize: 18
                     }
-                }
-                onClicked: {
-                    hoja.vm.activar(fila.modelData.id)
-                    hoja.close()
-                }
-                swipe.right: Button {
-                    anchors.right: parent.right
-                    height: parent.height
-                    text: "Cerrar sesión"
-                    palette.button: "#d32f2f"
-                    palette.buttonText: "white"
-                    onClicked: {
-                        fila.swipe.close()
-                        hoja.pedirCierre(fila.modelData)
+                    ToolButton {
+                        text: "Cerrar sesión"
+                        palette.buttonText: "#d32f2f"
+                        onClicked: hoja.pedirCierre(fila.modelData)
                     }
                 }
             }
-            footer: ItemDelegate {
-                visible: hoja.vm.hayPerfilActivo
-                height: visible ? implicitHeight : 0
-                width: lista.width
-                text: "\u2192 Cerrar sesión"
-                palette.text: "#d32f2f"
-                onClicked: hoja.pedirCierre({ id: hoja.vm.perfilActivoId, nombre: hoja.vm.nombrePerfilActivo })
-            }
+        }
+
+        Button {
+            objectName: "botonCerrarActiva"
+            visible: hoja.vm.hayPerfilActivo
+            Layout.fillWidth: true
+            Layout.margins: 12
+            text: "Cerrar sesión"
+            palette.buttonText: "#d32f2f"
+            onClicked: hoja.pedirCierre({ id: hoja.vm.perfilActivoId, nombre: hoja.vm.nombrePerfilActivo })
         }
     }
 
@@ -157,7 +155,11 @@ Popup {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 active: hojaLogin.opened
-                sourceComponent: LoginView {
+                sourceComponent: componenteLogin
+            }
+            Component {
+                id: componenteLogin
+                LoginView {
                     onListo: hojaLogin.close()
                 }
             }

@@ -6,6 +6,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -140,6 +141,7 @@ private slots:
     // The real window offscreen: signing in against the server changes the root.
     void laVentanaEntraYCambiaDeRaiz()
     {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".+")));
         Entorno e;
         e.banco.servidor.cuando("POST", QStringLiteral("/v1/auth/login"),
                                 RespuestaPrueba::json(R"({"apiKey":"k","apiSecret":"s",
