@@ -2,6 +2,7 @@
 #include "ApoyoPruebas.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 
 namespace {
 struct Eco
@@ -332,6 +333,16 @@ private slots:
         const auto falla = esperarFalla(b.cliente->request<Eco>(QStringLiteral("/v1/eco")));
         QVERIFY(falla);
         QVERIFY(otro.peticiones().isEmpty());
+    }
+
+    void elMonitorAnunciaCadaReporteAunqueNoCambie()
+    {
+        NetworkMonitor monitor(false);
+        QVERIFY(monitor.isOnline()); // online until the first report
+        QSignalSpy avisos(&monitor, &NetworkMonitor::isOnlineChanged);
+        monitor.setIsOnline(false);
+        monitor.setIsOnline(false);
+        QCOMPARE(avisos.size(), 2);
     }
 
     void elCacheNoPasaDeUnaCuentaAOtra()
