@@ -1,6 +1,11 @@
 #include "Aplicacion.h"
+#include "CentroNotificaciones.h"
+#include "FuenteTokenPush.h"
+#include "NotificationDelegate.h"
+#include "PushRegistrar.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -48,11 +53,37 @@ int main(int argc, char *argv[])
     Aplicacion aplicacion(perfiles, red, cliente);
     Aplicacion::establecerInstancia(&aplicacion);
 
+    // Notices go to the desktop's notification service; taps on them come back
+    // to the delegate. The desktop asks no permission for notices.
+    CentroNotificacionesFreedesktop centroAvisos(QDBusConnection::sessionBus(), QStringLiteral("Velocara Inventario"),
+                                                 QStringLiteral(VELOCARA_APP_ID));
+    NotificationDelegate &avisos = NotificationDelegate::shared();
+    avisos.instalar(&centroAvisos);
+    avisos.registrarCategorias();
+    // No push service on this desktop: the source never yields a token, and
+    // the registrar works with whatever token an earlier install stored.
+    FuenteTokenPushEscritorio fuenteToken;
+    PushRegistrar push(cliente, perfiles);
+    QObject::connect(&fuenteToken, &FuenteTokenPush::tokenRecibido, &push, &PushRegistrar::guardarToken);
+    avisos.setFuenteToken(&fuenteToken);
+    avisos.autorizacionConcedida(true);
+    conectarRegistroPush(aplicacion, push);
+
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/app/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
+    if (auto *ventana = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst())) {
+        // When the root first shows, the stored push token is registered.
+        QObject::connect(
+            ventana, &QQuickWindow::frameSwapped, &push, [&push] { push.registrar(); }, Qt::SingleShotConnection);
+        QObject::connect(&centroAvisos, &CentroNotificaciones::activarAplicacion, ventana, [ventana] {
+            ventana->show();
+            ventana->raise();
+            ventana->requestActivate();
+        });
+    }
     if (qEnvironmentVariable("VELOCARA_MEDIR_ARRANQUE") == QLatin1String("1"))
         medirArranque(engine);
     return app.exec();
