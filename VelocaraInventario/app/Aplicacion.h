@@ -1,6 +1,7 @@
 #pragma once
 
 #include "APIClient.h"
+#include "AtajosCoordinator.h"
 #include "NetworkMonitor.h"
 #include "ProfilesRepository.h"
 #include "ProfilesViewModel.h"
@@ -26,6 +27,8 @@ class Aplicacion : public QObject
     QML_SINGLETON
     Q_PROPERTY(ProfilesViewModel *perfiles READ perfiles CONSTANT)
     Q_PROPERTY(NetworkMonitor *red READ red CONSTANT)
+    // The home menu's navigation path; every opened URL goes to it, whichever root is shown.
+    Q_PROPERTY(AtajosCoordinator *atajos READ atajos CONSTANT)
     Q_PROPERTY(Raiz raiz READ raiz NOTIFY raizChanged)
     // Identity of the root: another workshop account, or a new partner token,
     // rebuilds the root with fresh screen state.
@@ -56,6 +59,7 @@ public:
 
     ProfilesViewModel *perfiles() { return &m_perfiles; }
     NetworkMonitor *red() { return &m_red; }
+    AtajosCoordinator *atajos() { return &m_atajos; }
     APIClient &cliente() { return m_cliente; }
     ProfilesRepository &repositorio() { return m_repositorio; }
 
@@ -85,6 +89,7 @@ private:
     APIClient &m_cliente;
     std::unique_ptr<AuthRepository> m_auth;
     ProfilesViewModel m_perfiles;
+    AtajosCoordinator m_atajos;
     Raiz m_raiz = Raiz::Login;
     QString m_identidad;
     QString m_nombreCuenta;

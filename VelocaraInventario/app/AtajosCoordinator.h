@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QHashFunctions>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// One entry of the home menu's navigation path: the screen it stands for and,
+// for a vehicle's workshop status, the vehicle's identifier.
+class AtajoDestino
+{
+    Q_GADGET
+    QML_VALUE_TYPE(atajoDestino)
+    Q_PROPERTY(Tipo tipo READ tipo CONSTANT)
+    Q_PROPERTY(QString vehiculoId READ vehiculoId CONSTANT)
+
+public:
+    // In this order; the ordinal feeds the hash.
+    enum class Tipo {
+        PorAnuncio,        // intake from a pasted classified ad
+        PorVin,            // intake by VIN
+        Manual,            // manual intake with the full form
+        CitasConsignacion, // the consignment appointments
+        TallerDeUnidad,    // a vehicle's workshop status
+    };
+    Q_ENUM(Tipo)
+
+    AtajoDestino() = default;
+
+    static AtajoDestino porAnuncio() { return AtajoDestino(Tipo::PorAnuncio); }
+    static AtajoDestino porVin() { return AtajoDestino(Tipo::PorVin); }
+    static AtajoDestino manual() { return AtajoDestino(Tipo::Manual); }
+    static AtajoDestino citasConsignacion() { return AtajoDestino(Tipo::CitasConsignacion); }
+    static AtajoDestino tallerDeUnidad(const QString &vehiculoId)
+    {
+        return AtajoDestino(Tipo::TallerDeUnidad, vehiculoId);
+    }
+
+    Tipo tipo() const { return m_tipo; }
+    // Empty except for a workshop-status entry.
+    QString vehiculoId() const { return m_vehiculoId; }
+
+    // Same kind; a workshop-status entry also needs the very same identifier text.
+    friend bool operator==(const AtajoDestino &a, const AtajoDestino &b)
+    {
+        if (a.m_tipo != b.m_tipo)
+            return false;
+        return a.m_tipo != Tipo::TallerDeUnidad || a.m_vehiculoId == b.m_vehiculoId;
+    }
+    friend bool operator!=(const AtajoDestino &a, const AtajoDestino &b) { return !(a == b); }
+    friend size_t qHash(const AtajoDestino &d, size_t semilla = 0)
+    {
+        if (d.m_tipo == Tipo::TallerDeUnidad)
+            return qHashMulti(semilla, static_cast<int>(d.m_tipo), d.m_vehiculoId);
+        return qHashMulti(semilla, static_cast<int>(d.m_tipo));
+    }
+
+private:
+    explicit AtajoDestino(Tipo tipo, QString vehiculoId = {}) : m_tipo(tipo), m_vehiculoId(std::move(vehiculoId)) {}
+
+    Tipo m_tipo = Tipo::PorAnuncio;
+    QString m_vehiculoId;
+};
+
+// QML reads the kinds as AtajoDestino.PorVin and so on.
+namespace AtajoDestinoQml {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(AtajoDestino)
+QML_FOREIGN_NAMESPACE(AtajoDestino)
+} // namespace AtajoDestinoQml
+
+// The home menu's navigation path, shared by the whole window for the life of
+// the process. Shortcut links append the three intake screens; the home menu
+// pushes and pops the rest and follows back navigation.
+class AtajosCoordinator : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("La aplicación tiene un solo camino de navegación")
+    // The entries, first to last, as AtajoDestino values.
+    Q_PROPERTY(QVariantList destinos READ destinosQml NOTIFY pathChanged)
+    Q_PROPERTY(int cantidad READ cantidad NOTIFY pathChanged)
+
+public:
+    explicit AtajosCoordinator(QObject *parent = nullptr);
+
+    const QList<AtajoDestino> &path() const { return m_path; }
+    // Replaces the whole path (one change, one notice when it differs).
+    void setPath(const QList<AtajoDestino> &path);
+    int cantidad() const { return int(m_path.size()); }
+
+    // An opened URL, judged on its text as it was given: appends the intake
+    // screen it names, or does nothing.
+    Q_INVOKABLE void abrir(const QString &url);
+    // The destination that a URL text names, if any.
+    static std::optional<AtajoDestino> destinoDeUrl(QStringView url);
+
+    void agregar(const AtajoDestino &destino);
+    // For QML: the kind, and for a workshop-status entry the vehicle's identifier.
+    Q_INVOKABLE void agregar(AtajoDestino::Tipo tipo, const QString &vehiculoId = QString());
+    // Back navigation: drops the last entry; nothing when the path is empty.
+    Q_INVOKABLE void quitarUltimo();
+    // Back to `cantidad` entries (a stack popped several levels at once).
+    Q_INVOKABLE void recortar(int cantidad);
+    Q_INVOKABLE void vaciar();
+    // The entry at `indice`; the default value when out of range.
+    Q_INVOKABLE AtajoDestino destino(int indice) const;
+
+signals:
+    void pathChanged();
+
+private:
+    QVariantList destinosQml() const;
+
+    QList<AtajoDestino> m_path;
+};
