@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class AtajosCoordinator;
+class QLocalServer;
+class QLocalSocket;
+class QLockFile;
+
+// One running instance per user. The first to start holds a lock file and
+// listens on a local socket that only its user can open; a later launch hands
+// the URLs it was given to that instance and ends.
+//
+// Wire: one connection per message, one line of UTF-8 text of at most
+// kMaximoBytes bytes ending in "\n": "abrir <url>" or "mostrar". The running
+// instance answers "ok\n" to a message it takes; anything else (longer, cut
+// short, more than one line, control characters, another word, another user's
+// process) is dropped without an answer.
+class InstanciaUnica : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kMaximoBytes = 4096;
+
+    // `nombre` names the socket and its lock inside `carpeta`, a folder only
+    // this user can enter (by default the user's runtime folder).
+    InstanciaUnica(const QString &nombre, const QString &carpeta, QObject *parent = nullptr);
+    ~InstanciaUnica() override;
+
+    // The URLs a launch was asked to open: its arguments that are not options
+    // (the launcher passes one in place of %u).
+    static QStringList urlsDeArgumentos(const QStringList &argumentos);
+
+    // The application's name: its identifier and the user's number.
+    static QString nombrePorDefecto();
+    static QString carpetaPorDefecto();
+
+    // Takes the lock and starts listening: true when this is now the running
+    // instance, false when another one holds it.
+    bool iniciar();
+    bool esPrimaria() const;
+
+    // From a later launch: hands each URL (or, with none, a request to show the
+    // window) to the running instance. True when every message was taken. A
+    // text that cannot travel as one message (empty, too long, with control
+    // characters) is left out.
+    // Runs a local event loop while it waits, at most `esperaMs` per message.
+    bool entregar(const QStringList &urls, int esperaMs = 5000);
+
+    QString rutaSocket() const { return m_ruta; }
+    // A peer that has not sent its whole message after this long is dropped.
+    void setPlazoLecturaMs(int ms) { m_plazoLecturaMs = ms; }
+
+signals:
+    void urlRecibida(const QString &url);
+    void mostrarPedido();
+
+private:
+    void atender(QLocalSocket *socket);
+    void leer(QLocalSocket *socket, QByteArray &recibido);
+    bool enviar(const QByteArray &mensaje, int esperaMs);
+
+    QString m_ruta;
+    std::unique_ptr<QLockFile> m_candado;
+    QLocalServer *m_servidor = nullptr;
+    int m_plazoLecturaMs = 5000;
+};
+
+// Every URL the running instance is given goes to the home navigation path:
+// those of its own launch now, those of later launches as they arrive.
+void dirigirUrls(InstanciaUnica &instancia, AtajosCoordinator &atajos, const QStringList &alArrancar);
