@@ -1,6 +1,8 @@
 #include "Aplicacion.h"
 #include "CentroNotificaciones.h"
 #include "FuenteTokenPush.h"
+#include "InstanciaUnica.h"
+#include "IntegracionEscritorio.h"
 #include "NotificationDelegate.h"
 #include "PushRegistrar.h"
 
@@ -8,6 +10,7 @@
 #include <QDBusConnection>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
@@ -34,6 +37,21 @@ void medirArranque(QQmlApplicationEngine &engine)
         }
     }
 }
+
+// Another launch asked for the window: bring it up.
+void traerAlFrente(QQmlApplicationEngine &engine)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    for (QObject *raiz : engine.rootObjects()) {
+        if (auto *ventana = qobject_cast<QQuickWindow *>(raiz)) {
+            if (ventana->visibility() == QWindow::Minimized)
+                ventana->showNormal();
+            ventana->raise();
+            ventana->requestActivate();
+        }
+    }
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -44,6 +62,12 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(VELOCARA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(VELOCARA_APP_ID));
 
+    // One instance per user: a later launch hands its URLs over and ends.
+    const QStringList urls = InstanciaUnica::urlsDeArgumentos(QCoreApplication::arguments());
+    InstanciaUnica instancia(InstanciaUnica::nombrePorDefecto(), InstanciaUnica::carpetaPorDefecto());
+    if (!instancia.iniciar())
+        return instancia.entregar(urls) ? 0 : 1;
+
     // The long-lived objects: they live as long as the process.
     NetworkMonitor red;
     APIClient cliente(&red);
@@ -52,6 +76,8 @@ int main(int argc, char *argv[])
     cliente.setCredentialsProvider([&perfiles] { return perfiles.activeProfile(); });
     Aplicacion aplicacion(perfiles, red, cliente);
     Aplicacion::establecerInstancia(&aplicacion);
+    // Every opened URL goes to the home navigation path, whichever root is shown.
+    dirigirUrls(instancia, *aplicacion.atajos(), urls);
 
     // Notices go to the desktop's notification service; taps on them come back
     // to the delegate. The desktop asks no permission for notices.
@@ -84,6 +110,14 @@ int main(int argc, char *argv[])
             ventana->requestActivate();
         });
     }
+    QObject::connect(&instancia, &InstanciaUnica::urlRecibida, &engine, [&engine] { traerAlFrente(engine); });
+    QObject::connect(&instancia, &InstanciaUnica::mostrarPedido, &engine, [&engine] { traerAlFrente(engine); });
+    // The launcher with the scheme and the tiles' actions, once the window is up.
+    QTimer::singleShot(0, &engine, [&engine] {
+        IntegracionEscritorio escritorio;
+        escritorio.instalar(IntegracionEscritorio::carpetaPorDefecto(), QCoreApplication::applicationFilePath(),
+                            IntegracionEscritorio::leerAtajos(engine));
+    });
     if (qEnvironmentVariable("VELOCARA_MEDIR_ARRANQUE") == QLatin1String("1"))
         medirArranque(engine);
     return app.exec();

@@ -1,0 +1,213 @@
+#include "ApoyoPruebas.h"
+#include "IntegracionEscritorio.h"
+#include "LectorEscritorio.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QJSEngine>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace {
+struct Llamada
+{
+    QString programa;
+    QStringList argumentos;
+};
+
+// The launcher writer with the tool lookup and the process start recorded.
+struct Escritorio
+{
+    IntegracionEscritorio integracion;
+    QList<Llamada> llamadas;
+    QStringList buscados;
+    QString xdgMime = QStringLiteral("/usr/bin/xdg-mime");
+
+    Escritorio()
+    {
+        integracion.buscarPrograma = [this](const QString &nombre) {
+            buscados << nombre;
+            return nombre == QStringLiteral("xdg-mime") ? xdgMime : QString();
+        };
+        integracion.correr = [this](const QString &programa, const QStringList &argumentos) {
+            llamadas.append({programa, argumentos});
+        };
+    }
+};
+
+QList<AtajoEscritorio> atajosDelPrograma()
+{
+    QJSEngine motor;
+    return IntegracionEscritorio::leerAtajos(motor);
+}
+
+ino_t inodo(const QString &ruta)
+{
+    struct stat datos{};
+    return ::stat(QFile::encodeName(ruta).constData(), &datos) == 0 ? datos.st_ino : 0;
+}
+
+QString leer(const QString &ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+} // namespace
+
+class TestEscritorio : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Whatever the program's path holds, the desktop starts exactly that file.
+    void laRutaDelProgramaSeCitaParaElDesktop_data()
+    {
+        QTest::addColumn<QString>("ruta");
+        QTest::addColumn<QString>("enArchivo");
+        QTest::newRow("simple") << "/usr/bin/velocarainventario" << "/usr/bin/velocarainventario";
+        QTest::newRow("espacios") << "/opt/Velocara Inventario/velocarainventario"
+                                  << "\"/opt/Velocara Inventario/velocarainventario\"";
+        QTest::newRow("comilla simple") << "/home/o'brien/bin/app" << "\"/home/o'brien/bin/app\"";
+        QTest::newRow("comillas dobles") << "/tmp/a\"b/app" << "\"/tmp/a\\\\\"b/app\"";
+        QTest::newRow("dólar y acento grave") << "/tmp/$HOME/`x`/app" << "\"/tmp/\\\\$HOME/\\\\`x\\\\`/app\"";
+        QTest::newRow("barra invertida") << "/tmp/a\\b/app" << "\"/tmp/a\\\\\\\\b/app\"";
+        QTest::newRow("por ciento") << "/tmp/100%u/app" << "/tmp/100%%u/app";
+        QTest::newRow("por ciento y espacio") << "/tmp/al 100%/app" << "\"/tmp/al 100%%/app\"";
+        QTest::newRow("salto de línea") << "/tmp/a\nb/app" << "\"/tmp/a\\nb/app\"";
+        QTest::newRow("punto y coma y paréntesis") << "/tmp/a;b(c)/app" << "\"/tmp/a;b(c)/app\"";
+        QTest::newRow("no ASCII") << "/home/peña/app" << "/home/peña/app";
+    }
+    void laRutaDelProgramaSeCitaParaElDesktop()
+    {
+        QFETCH(QString, ruta);
+        QFETCH(QString, enArchivo);
+        QCOMPARE(IntegracionEscritorio::citarArgumento(ruta), enArchivo);
+
+        const QList<AtajoEscritorio> atajos = atajosDelPrograma();
+        QCOMPARE(atajos.size(), 3);
+        const ArchivoEscritorio archivo = leerArchivoEscritorio(IntegracionEscritorio::contenido(ruta, atajos));
+        QVERIFY2(archivo.error.isEmpty(), qPrintable(archivo.error));
+        QCOMPARE(partirExecEscritorio(archivo.valor(QStringLiteral("Desktop Entry"), QStringLiteral("Exec"))),
+                 (QStringList{ruta, QStringLiteral("%u")}));
+        for (const AtajoEscritorio &a : atajos) {
+            const QString exec = archivo.valor(QStringLiteral("Desktop Action ") + a.kind, QStringLiteral("Exec"));
+            QCOMPARE(partirExecEscritorio(exec), (QStringList{ruta, a.url}));
+        }
+    }
+
+    void instalarEscribeElLanzadorYRegistraElEsquema()
+    {
+        QTemporaryDir casa;
+        const QString carpeta = casa.filePath(QStringLiteral(".local/share/applications"));
+        const QString programa = QStringLiteral("/opt/Velocara Inventario/velocarainventario");
+        Escritorio e;
+        QCOMPARE(e.integracion.instalar(carpeta, programa, atajosDelPrograma()),
+                 IntegracionEscritorio::Resultado::Escrito);
+
+        // Only the launcher: the atomic write leaves nothing behind.
+        QCOMPARE(QDir(carpeta).entryList(QDir::Files | QDir::Hidden), QStringList{"mx.velocara.inventario.desktop"});
+        const ArchivoEscritorio archivo = leerArchivoEscritorio(leer(QDir(carpeta).filePath(
+            QStringLiteral("mx.velocara.inventario.desktop"))));
+        QVERIFY2(archivo.error.isEmpty(), qPrintable(archivo.error));
+        const QString entrada = QStringLiteral("Desktop Entry");
+        QCOMPARE(archivo.grupos,
+                 (QStringList{entrada, "Desktop Action PorAnuncioWidget", "Desktop Action PorVinWidget",
+                              "Desktop Action ManualWidget"}));
+        QCOMPARE(archivo.valor(entrada, QStringLiteral("Type")), "Application");
+        QCOMPARE(archivo.valor(entrada, QStringLiteral("MimeType")), "x-scheme-handler/velocarainventario;");
+        QCOMPARE(archivo.valor(entrada, QStringLiteral("Actions")), "PorAnuncioWidget;PorVinWidget;ManualWidget;");
+        QCOMPARE(partirExecEscritorio(archivo.valor(entrada, QStringLiteral("Exec"))),
+                 (QStringList{programa, QStringLiteral("%u")}));
+        const QList<std::pair<QString, QString>> acciones{
+            {"PorAnuncioWidget", "velocarainventario://poranuncio"},
+            {"PorVinWidget", "velocarainventario://porvin"},
+            {"ManualWidget", "velocarainventario://manual"},
+        };
+        for (const auto &[accion, url] : acciones) {
+            QCOMPARE(partirExecEscritorio(archivo.valor(QStringLiteral("Desktop Action ") + accion,
+                                                        QStringLiteral("Exec"))),
+                     (QStringList{programa, url}));
+        }
+
+        QCOMPARE(e.buscados, QStringList{"xdg-mime"});
+        QCOMPARE(e.llamadas.size(), 1);
+        QCOMPARE(e.llamadas.first().programa, e.xdgMime);
+        QCOMPARE(e.llamadas.first().argumentos,
+                 (QStringList{"default", "mx.velocara.inventario.desktop", "x-scheme-handler/velocarainventario"}));
+    }
+
+    void unLanzadorAlDiaNoSeReescribe()
+    {
+        QTemporaryDir carpeta;
+        Escritorio e;
+        const QString programa = QStringLiteral("/usr/bin/velocarainventario");
+        QCOMPARE(e.integracion.instalar(carpeta.path(), programa, atajosDelPrograma()),
+                 IntegracionEscritorio::Resultado::Escrito);
+        const QString ruta = carpeta.filePath(QStringLiteral("mx.velocara.inventario.desktop"));
+        // An atomic rewrite would put a new file (a new inode) in its place.
+        const ino_t antes = inodo(ruta);
+        QVERIFY(antes != 0);
+        QCOMPARE(e.integracion.instalar(carpeta.path(), programa, atajosDelPrograma()),
+                 IntegracionEscritorio::Resultado::SinCambios);
+        QCOMPARE(inodo(ruta), antes);
+        QCOMPARE(e.llamadas.size(), 1); // registered once, when written
+    }
+
+    // The program moved (or an older launcher is there): it is replaced.
+    void unLanzadorViejoSeReemplaza()
+    {
+        QTemporaryDir carpeta;
+        const QString ruta = carpeta.filePath(QStringLiteral("mx.velocara.inventario.desktop"));
+        {
+            QFile viejo(ruta);
+            QVERIFY(viejo.open(QIODevice::WriteOnly));
+            viejo.write(IntegracionEscritorio::contenido(QStringLiteral("/antes/velocarainventario"),
+                                                         atajosDelPrograma())
+                            .toUtf8());
+        }
+        Escritorio e;
+        const QString programa = QStringLiteral("/ahora/velocarainventario");
+        QCOMPARE(e.integracion.instalar(carpeta.path(), programa, atajosDelPrograma()),
+                 IntegracionEscritorio::Resultado::Escrito);
+        QCOMPARE(leer(ruta), IntegracionEscritorio::contenido(programa, atajosDelPrograma()));
+        QCOMPARE(e.llamadas.size(), 1);
+    }
+
+    void sinXdgMimeSoloSeEscribeElArchivo()
+    {
+        QTemporaryDir carpeta;
+        Escritorio e;
+        e.xdgMime.clear();
+        QCOMPARE(e.integracion.instalar(carpeta.path(), QStringLiteral("/usr/bin/velocarainventario"),
+                                        atajosDelPrograma()),
+                 IntegracionEscritorio::Resultado::Escrito);
+        QVERIFY(QFile::exists(carpeta.filePath(QStringLiteral("mx.velocara.inventario.desktop"))));
+        QCOMPARE(e.buscados, QStringList{"xdg-mime"});
+        QVERIFY(e.llamadas.isEmpty());
+    }
+
+    void unaCarpetaImposibleFallaSinRegistrar()
+    {
+        QTemporaryDir casa;
+        QFile estorbo(casa.filePath(QStringLiteral("applications")));
+        QVERIFY(estorbo.open(QIODevice::WriteOnly)); // a file where the folder should be
+        estorbo.close();
+        Escritorio e;
+        QCOMPARE(e.integracion.instalar(casa.filePath(QStringLiteral("applications")),
+                                        QStringLiteral("/usr/bin/velocarainventario"), atajosDelPrograma()),
+                 IntegracionEscritorio::Resultado::Fallo);
+        QVERIFY(e.llamadas.isEmpty());
+    }
+
+    void unModuloIlegibleNoDaAtajos()
+    {
+        QJSEngine motor;
+        QVERIFY(IntegracionEscritorio::leerAtajos(motor, QStringLiteral(":/no/existe.mjs")).isEmpty());
+    }
+};
+
+VELOCARA_TEST_MAIN(TestEscritorio)
+#include "tst_escritorio.moc"
