@@ -93,7 +93,7 @@ QString InstanciaUnica::carpetaPorDefecto()
 
 bool InstanciaUnica::esPrimaria() const
 {
-    return m_candado && m_candado->isLocked();
+    return m_sinCandado || (m_candado && m_candado->isLocked());
 }
 
 bool InstanciaUnica::iniciar()
@@ -104,8 +104,14 @@ bool InstanciaUnica::iniciar()
     // Never stale by age: a lock is only taken over when its process is gone.
     m_candado->setStaleLockTime(0);
     if (!m_candado->tryLock(0)) {
+        const bool otraLoTiene = m_candado->error() == QLockFile::LockFailedError;
         m_candado.reset();
-        return false;
+        if (otraLoTiene)
+            return false;
+        // The folder cannot hold the lock: this launch runs on its own rather
+        // than not at all, and takes no URLs from other launches.
+        m_sinCandado = true;
+        return true;
     }
     // A socket left behind by an instance that did not end cleanly.
     QLocalServer::removeServer(m_ruta);

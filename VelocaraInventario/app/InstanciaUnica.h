@@ -41,7 +41,8 @@ public:
     static QString carpetaPorDefecto();
 
     // Takes the lock and starts listening: true when this is now the running
-    // instance, false when another one holds it.
+    // instance, false when another one holds it. Where no lock can be made at
+    // all (the folder is missing or not writable) the launch runs on its own.
     bool iniciar();
     bool esPrimaria() const;
 
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<QLockFile> m_candado;
     QLocalServer *m_servidor = nullptr;
     int m_plazoLecturaMs = 5000;
+    bool m_sinCandado = false;
 };
 
 // Every URL the running instance is given goes to the home navigation path:

@@ -113,6 +113,14 @@ private slots:
         QCOMPARE(urls.first().first().toString(), "velocarainventario://manual");
     }
 
+    // A folder where no lock can be made does not keep the program from starting.
+    void sinCarpetaUsableSeArrancaSolo()
+    {
+        InstanciaUnica sola(QStringLiteral("prueba-sola"), m_carpeta.filePath(QStringLiteral("no/existe")));
+        QVERIFY(sola.iniciar());
+        QVERIFY(sola.esPrimaria());
+    }
+
     void sinInstanciaQueEscucheNoSeEntregaNada()
     {
         InstanciaUnica sola(QStringLiteral("prueba-nadie"), m_carpeta.path());
