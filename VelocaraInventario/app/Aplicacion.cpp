@@ -13,7 +13,8 @@ QPointer<Aplicacion> g_instancia;
 
 Aplicacion::Aplicacion(ProfilesRepository &repositorio, NetworkMonitor &red, APIClient &cliente, QObject *parent)
     : QObject(parent), m_repositorio(repositorio), m_red(red), m_cliente(cliente),
-      m_auth(std::make_unique<AuthRepositoryImpl>(cliente)), m_perfiles(repositorio)
+      m_auth(std::make_unique<AuthRepositoryImpl>(cliente)), m_perfiles(repositorio),
+      m_actualizacion(new ActualizacionApp(cliente.base(), {}, this))
 {
     m_perfiles.alCerrarSesion = [this](const Perfil &p) {
         if (alCerrarSesion)

@@ -2,6 +2,7 @@
 
 #include "APIClient.h"
 #include "AtajosCoordinator.h"
+#include "ActualizacionApp.h"
 #include "NetworkMonitor.h"
 #include "ProfilesRepository.h"
 #include "ProfilesViewModel.h"
@@ -29,6 +30,7 @@ class Aplicacion : public QObject
     Q_PROPERTY(NetworkMonitor *red READ red CONSTANT)
     // The home menu's navigation path; every opened URL goes to it, whichever root is shown.
     Q_PROPERTY(AtajosCoordinator *atajos READ atajos CONSTANT)
+    Q_PROPERTY(ActualizacionApp *actualizacion READ actualizacion CONSTANT)
     Q_PROPERTY(Raiz raiz READ raiz NOTIFY raizChanged)
     // Identity of the root: another workshop account, or a new partner token,
     // rebuilds the root with fresh screen state.
@@ -60,6 +62,7 @@ public:
     ProfilesViewModel *perfiles() { return &m_perfiles; }
     NetworkMonitor *red() { return &m_red; }
     AtajosCoordinator *atajos() { return &m_atajos; }
+    ActualizacionApp *actualizacion() { return m_actualizacion; }
     APIClient &cliente() { return m_cliente; }
     ProfilesRepository &repositorio() { return m_repositorio; }
 
@@ -95,4 +98,6 @@ private:
     QString m_nombreCuenta;
     std::optional<Perfil> m_perfilRaiz;
     std::optional<ConfiguracionTaller> m_taller;
+    // The self-updater, on the client's base address.
+    ActualizacionApp *m_actualizacion = nullptr;
 };

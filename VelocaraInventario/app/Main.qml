@@ -29,6 +29,11 @@ ApplicationWindow {
         sourceComponent: Aplicacion.raiz === Aplicacion.Login ? pantallaLogin : pantallaCuenta
     }
 
+    // The self-updater's prompt, download panel and failure alert, over any root.
+    AvisosActualizacion {
+        anchors.fill: parent
+    }
+
     // Another account (or a new partner token) gets a fresh root.
     Connections {
         target: Aplicacion

@@ -86,6 +86,8 @@ int main(int argc, char *argv[])
     NotificationDelegate &avisos = NotificationDelegate::shared();
     avisos.instalar(&centroAvisos);
     avisos.registrarCategorias();
+    // A tapped update notice installs a newer build without asking.
+    avisos.alTocarActualizacion = [&aplicacion] { aplicacion.actualizacion()->instalarSinPreguntar(); };
     // No push service on this desktop: the source never yields a token, and
     // the registrar works with whatever token an earlier install stored.
     FuenteTokenPushEscritorio fuenteToken;
@@ -118,6 +120,8 @@ int main(int argc, char *argv[])
         escritorio.instalar(IntegracionEscritorio::carpetaPorDefecto(), QCoreApplication::applicationFilePath(),
                             IntegracionEscritorio::leerAtajos(engine));
     });
+    // The window is up: look for a newer build now and on every return to the foreground.
+    aplicacion.actualizacion()->empezar();
     if (qEnvironmentVariable("VELOCARA_MEDIR_ARRANQUE") == QLatin1String("1"))
         medirArranque(engine);
     return app.exec();

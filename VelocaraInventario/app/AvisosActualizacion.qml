@@ -1,0 +1,127 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// What the self-updater shows over the whole window: the prompt for a newer
+// build, the download panel while it installs, and the failure alert.
+Item {
+    id: avisos
+    objectName: "avisosActualizacion"
+
+    property ActualizacionApp act: Aplicacion.actualizacion
+
+    Dialog {
+        id: aviso
+        objectName: "avisoVersionNueva"
+        anchors.centerIn: Overlay.overlay
+        modal: true
+        closePolicy: Popup.CloseOnEscape
+        title: "Hay una versión nueva"
+        visible: avisos.act.mostrarAviso
+        onClosed: avisos.act.cerrarAviso()
+
+        width: 420
+        contentItem: Label {
+            objectName: "mensajeVersionNueva"
+            text: avisos.act.mensajeAviso
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+        }
+        footer: RowLayout {
+            spacing: 8
+            Item {
+                Layout.fillWidth: true
+            }
+            Button {
+                objectName: "botonAhoraNo"
+                text: "Ahora no"
+                onClicked: avisos.act.ahoraNo()
+            }
+            Button {
+                objectName: "botonActualizar"
+                text: "Actualizar"
+                highlighted: true
+                onClicked: avisos.act.actualizar()
+            }
+            Item {
+                implicitWidth: 4
+            }
+        }
+    }
+
+    // Modal and not closable: the application ends while it is shown.
+    Popup {
+        id: descarga
+        objectName: "panelDescarga"
+        anchors.centerIn: Overlay.overlay
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        padding: 24
+        visible: avisos.act.instalando
+        Overlay.modal: Rectangle {
+            color: Qt.rgba(0, 0, 0, 0.45)
+        }
+        background: Rectangle {
+            radius: 16
+            color: descarga.palette.window
+            opacity: 0.96
+        }
+
+        ColumnLayout {
+            spacing: 12
+            ProgressBar {
+                objectName: "progresoDescarga"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: 220
+                indeterminate: avisos.act.progreso < 0
+                value: Math.max(0, avisos.act.progreso)
+            }
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                text: "Descargando la actualización…"
+                font.pixelSize: 17
+                font.weight: Font.DemiBold
+            }
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                text: "La app se cerrará y se abrirá sola."
+                font.pixelSize: 13
+                opacity: 0.6
+            }
+        }
+    }
+
+    Dialog {
+        id: fallo
+        objectName: "errorActualizacion"
+        anchors.centerIn: Overlay.overlay
+        modal: true
+        closePolicy: Popup.CloseOnEscape
+        title: "No se pudo actualizar"
+        visible: avisos.act.hayError
+        onClosed: avisos.act.cerrarError()
+
+        width: 460
+        contentItem: Label {
+            objectName: "mensajeErrorActualizacion"
+            text: avisos.act.errorActualizacion
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+        }
+        footer: RowLayout {
+            spacing: 8
+            Item {
+                Layout.fillWidth: true
+            }
+            Button {
+                objectName: "botonEntendido"
+                text: "Entendido"
+                onClicked: fallo.close()
+            }
+            Item {
+                implicitWidth: 4
+            }
+        }
+    }
+}
