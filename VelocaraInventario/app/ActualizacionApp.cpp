@@ -311,8 +311,9 @@ QCoro::Task<std::optional<VersionPublicada>> ActualizacionApp::comprobar(bool av
 {
     if (m_plataforma->esInstalacionDeTienda())
         co_return std::nullopt;
+    // What the manifest names gets installed: it is only read over a protected connection.
     const QUrl url(m_base + QStringLiteral("/app/version.json"), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
+    if (!url.isValid() || !esDireccionSegura(url))
         co_return std::nullopt;
 
     QNetworkRequest peticion(url);
@@ -504,7 +505,8 @@ QCoro::Task<void> ActualizacionApp::descargar(QUrl url, PaqueteLinux paquete, QS
         co_await qCoro(reply, &QNetworkReply::finished);
     }
     if (!guardia)
-        throw ErrorActualizacion(ErrorActualizacion::Sistema, descripcionDescarga(QNetworkReply::OperationCanceledError, false));
+        throw ErrorActualizacion(ErrorActualizacion::Sistema,
+                                 descripcionDescarga(QNetworkReply::OperationCanceledError, false));
     reply->deleteLater();
     archivo.close();
 

@@ -228,6 +228,25 @@ private slots:
         esperar(b.act->instalarSinPreguntar());
         QCOMPARE(b.servidor.peticiones().size(), 0);
         QVERIFY(!b.act->disponible());
+        QVERIFY(b.act->comprobar(true).isReady());
+    }
+
+    void elManifiestoSoloSeLeePorConexionSegura_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::newRow("http externo") << "http://api.velocara.example";
+        QTest::newRow("sin esquema") << "api.velocara.example";
+        QTest::newRow("vacía") << "";
+        QTest::newRow("con espacios") << "https://api velocara.example";
+    }
+    void elManifiestoSoloSeLeePorConexionSegura()
+    {
+        QFETCH(QString, base);
+        ActualizacionApp act(base, std::make_unique<PlataformaFalsa>());
+        auto tarea = act.comprobar(true);
+        QVERIFY(tarea.isReady()); // decided without touching the network
+        QVERIFY(!esperar(std::move(tarea)));
+        QVERIFY(!act.disponible());
     }
 
     void sinRespuestaElManifiestoSeDejaAlVencerElPlazo()
@@ -314,12 +333,14 @@ private slots:
         b.servirZip(zip);
         b.comprobar();
         QSignalSpy instalando(b.act.get(), &ActualizacionApp::instalandoChanged);
+        QCOMPARE(b.act->progreso(), -1.0);
         b.act->actualizar();
         QVERIFY(!b.act->mostrarAviso());
         QVERIFY(b.act->instalando());
         QTRY_COMPARE(b.plataforma->terminaciones, 1);
 
         QVERIFY(b.act->instalando()); // the panel is the last thing shown
+        QCOMPARE(b.act->progreso(), 1.0);
         QCOMPARE(instalando.size(), 1);
         QVERIFY(!b.act->hayError());
         QVERIFY(b.plataforma->abiertas.isEmpty());

@@ -1,0 +1,428 @@
+#include "ActualizacionApp.h"
+#include "ApoyoPruebas.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+// The update script run for real on a throwaway installation: a program folder
+// whose "velocarainventario" is a tiny shell script that leaves a mark in HOME
+// when it is opened, and zips of newer (or broken) program folders.
+
+namespace {
+bool escribir(const QString &ruta, const QByteArray &datos, QFileDevice::Permissions permisos = {})
+{
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(datos) != datos.size())
+        return false;
+    f.close();
+    return permisos == QFileDevice::Permissions() || f.setPermissions(permisos);
+}
+
+QByteArray leer(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QFileDevice::Permissions kEjecutable = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+    | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+    | QFileDevice::ExeOther;
+const QFileDevice::Permissions kSoloLectura = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+    | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
+// A program folder of build `build`. Opening it writes its environment to
+// "$HOME/abierto-<build>".
+bool crearPrograma(const QString &carpeta, const QByteArray &build, const QByteArray &dato,
+                   QFileDevice::Permissions permisos = kEjecutable)
+{
+    return escribir(carpeta + QStringLiteral("/velocarainventario"),
+                    "#!/bin/sh\nenv > \"$HOME/abierto-" + build + "\"\n", permisos)
+        && escribir(carpeta + QStringLiteral("/BUILD"), build + '\n')
+        && escribir(carpeta + QStringLiteral("/dato.txt"), dato);
+}
+
+// Zips `entradas` (relative to `origen`) into `zip`, links stored as links.
+bool comprimir(const QString &origen, const QStringList &entradas, const QString &zip)
+{
+    QProcess p;
+    p.setWorkingDirectory(origen);
+    p.start(QStringLiteral("zip"), QStringList{QStringLiteral("-qry"), zip} + entradas);
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// The id of a process that has already ended.
+qint64 pidTerminado()
+{
+    QProcess p;
+    p.start(QStringLiteral("/bin/true"), {});
+    p.waitForStarted();
+    const qint64 pid = p.processId();
+    p.waitForFinished();
+    return pid;
+}
+
+enum class Zip {
+    Nuevo,
+    Corrupto,
+    SinCarpeta,
+    DosCarpetas,
+    SinEjecutable,
+    SinBuild,
+    BuildNoNumerico,
+    MismaCompilacion,
+    CompilacionAnterior,
+    SaleDeLaCarpeta,
+};
+
+// One installation: the installed build 57 in a path with spaces, the work
+// folder with the script written out, and the home that receives the marks.
+struct Escenario
+{
+    QTemporaryDir raiz;
+    QString hogar = raiz.filePath(QStringLiteral("hogar"));
+    QString instalacion = raiz.filePath(QStringLiteral("mis programas/Velocara Inventario"));
+    QString trabajo;
+    QString script;
+    QString zip;
+
+    Escenario()
+    {
+        QDir().mkpath(hogar);
+        QDir().mkpath(raiz.filePath(QStringLiteral("tmp")));
+        crearPrograma(instalacion, "57", "vieja");
+        escribir(instalacion + QStringLiteral("/solo-vieja.txt"), "x");
+        trabajo = ActualizacionApp::crearCarpetaDeTrabajo(raiz.filePath(QStringLiteral("tmp")));
+        script = trabajo + QStringLiteral("/actualizar.sh");
+        zip = trabajo + QStringLiteral("/nueva.zip");
+        escribir(script, ActualizacionApp::textoScript(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                               | QFileDevice::ExeOwner);
+    }
+
+    bool prepararZip(Zip tipo, const QByteArray &relleno = {})
+    {
+        const QString fuente = raiz.filePath(QStringLiteral("fuente"));
+        const QString nueva = fuente + QStringLiteral("/velocara-inventario");
+        switch (tipo) {
+        case Zip::Corrupto:
+            return escribir(zip, QByteArray("PK\x03\x04 esto no es un zip ") + QByteArray(200, 'z'));
+        case Zip::SinCarpeta:
+            return crearPrograma(fuente, "58", "nueva")
+                && comprimir(fuente, {QStringLiteral("velocarainventario"), QStringLiteral("BUILD")}, zip);
+        case Zip::DosCarpetas:
+            return crearPrograma(nueva, "58", "nueva") && crearPrograma(fuente + QStringLiteral("/otra"), "58", "x")
+                && comprimir(fuente, {QStringLiteral("velocara-inventario"), QStringLiteral("otra")}, zip);
+        case Zip::SinEjecutable:
+            return crearPrograma(nueva, "58", "nueva", kSoloLectura)
+                && comprimir(fuente, {QStringLiteral("velocara-inventario")}, zip);
+        case Zip::SinBuild:
+            return crearPrograma(nueva, "58", "nueva") && QFile::remove(nueva + QStringLiteral("/BUILD"))
+                && comprimir(fuente, {QStringLiteral("velocara-inventario")}, zip);
+        case Zip::BuildNoNumerico:
+            return crearPrograma(nueva, "58", "nueva") && escribir(nueva + QStringLiteral("/BUILD"), "58-beta\n")
+                && comprimir(fuente, {QStringLiteral("velocara-inventario")}, zip);
+        case Zip::MismaCompilacion:
+            return crearPrograma(nueva, "57", "nueva") && comprimir(fuente, {QStringLiteral("velocara-inventario")}, zip);
+        case Zip::CompilacionAnterior:
+            return crearPrograma(nueva, "56", "nueva") && comprimir(fuente, {QStringLiteral("velocara-inventario")}, zip);
+        case Zip::SaleDeLaCarpeta:
+            // An entry named "../fuera.txt" next to the program folder.
+            return crearPrograma(nueva, "58", "nueva") && escribir(raiz.filePath(QStringLiteral("fuera.txt")), "f")
+                && comprimir(fuente, {QStringLiteral("velocara-inventario"), QStringLiteral("../fuera.txt")}, zip);
+        case Zip::Nuevo:
+            break;
+        }
+        return crearPrograma(nueva, "58", "nueva")
+            && (relleno.isEmpty() || escribir(nueva + QStringLiteral("/datos.bin"), relleno))
+            && comprimir(fuente, {QStringLiteral("velocara-inventario")}, zip);
+    }
+
+    QProcessEnvironment entorno(bool abrir = true) const
+    {
+        QProcessEnvironment e;
+        e.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin:/usr/sbin:/sbin"));
+        e.insert(QStringLiteral("HOME"), hogar);
+        if (!abrir)
+            e.insert(QStringLiteral("NO_ABRIR"), QStringLiteral("1"));
+        return e;
+    }
+
+    void empezar(QProcess &p, const QString &pid, bool abrir = true, const QString &destino = {}) const
+    {
+        p.setProcessEnvironment(entorno(abrir));
+        p.start(QStringLiteral("/bin/bash"),
+                {script, pid, zip, destino.isEmpty() ? instalacion : destino});
+    }
+
+    int correr(const QString &pid, bool abrir = true, const QString &destino = {}) const
+    {
+        QProcess p;
+        empezar(p, pid, abrir, destino);
+        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return p.exitCode();
+    }
+
+    QString log() const { return QString::fromUtf8(leer(trabajo + QStringLiteral("/actualizacion.log"))); }
+    QByteArray build() const { return leer(instalacion + QStringLiteral("/BUILD")); }
+    bool abierto(const char *build) const { return QFile::exists(hogar + QStringLiteral("/abierto-") + QLatin1String(build)); }
+    bool sinRestos() const
+    {
+        return !QFileInfo::exists(instalacion + QStringLiteral(".anterior"))
+            && !QFileInfo::exists(instalacion + QStringLiteral(".nueva"))
+            && QDir(trabajo).entryList({QStringLiteral("desempaque.*")}, QDir::AllEntries | QDir::Hidden).isEmpty();
+    }
+};
+
+QByteArray relleno(qint64 n)
+{
+    QByteArray b(n, Qt::Uninitialized);
+    QRandomGenerator generador(58);
+    for (qint64 i = 0; i < n; ++i)
+        b[i] = char(generador.bounded(256));
+    return b;
+}
+
+struct PlataformaDePrueba : PlataformaActualizacion
+{
+    QString programa;
+    QString temporal;
+    qint64 pid = 0;
+    int terminaciones = 0;
+    qint64 buildActual() const override { return 57; }
+    QString carpetaPrograma() const override { return programa; }
+    QString carpetaTemporal() const override { return temporal; }
+    qint64 idProceso() const override { return pid; }
+    void abrirDescarga(const QUrl &) override { }
+    void terminar() override { ++terminaciones; }
+};
+} // namespace
+
+Q_DECLARE_METATYPE(Zip)
+
+class TestScriptActualizacion : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        for (const char *herramienta : {"zip", "unzip", "setsid"}) {
+            if (QStandardPaths::findExecutable(QLatin1String(herramienta)).isEmpty())
+                QSKIP(qPrintable(QStringLiteral("Falta %1 (lo instala scripts/test)").arg(QLatin1String(herramienta))));
+        }
+    }
+
+    void reemplazaLaInstalacionYAbreLaNueva()
+    {
+        Escenario e;
+        QVERIFY(!e.trabajo.isEmpty());
+        QVERIFY(e.prepararZip(Zip::Nuevo));
+        QCOMPARE(e.correr(QString::number(pidTerminado())), 0);
+
+        QCOMPARE(e.build(), "58\n");
+        QCOMPARE(leer(e.instalacion + QStringLiteral("/dato.txt")), "nueva");
+        QVERIFY(!QFile::exists(e.instalacion + QStringLiteral("/solo-vieja.txt"))); // the old folder is gone whole
+        QVERIFY(QFileInfo(e.instalacion + QStringLiteral("/velocarainventario")).isExecutable());
+        QVERIFY(e.sinRestos());
+        QVERIFY(!QFile::exists(e.zip));
+
+        const QStringList lineas = e.log().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(lineas.size() >= 2);
+        QVERIFY(lineas.first().startsWith(QLatin1String("== ")));
+        QVERIFY(lineas.first().endsWith(QStringLiteral(" actualizando ") + e.instalacion));
+        QVERIFY(lineas.contains(QStringLiteral("actualizada")));
+        QVERIFY(lineas.contains(QStringLiteral("compilación 57 -> 58")));
+        QTRY_VERIFY(e.abierto("58"));
+        QVERIFY(!e.abierto("57"));
+    }
+
+    void unaFallaDejaLaInstalacionYLaAbre_data()
+    {
+        QTest::addColumn<Zip>("zip");
+        QTest::addColumn<QString>("linea");
+        QTest::newRow("zip corrupto") << Zip::Corrupto << "no se pudo descomprimir";
+        QTest::newRow("archivos sueltos") << Zip::SinCarpeta << "el zip no trae el programa";
+        QTest::newRow("dos carpetas") << Zip::DosCarpetas << "el zip no trae el programa";
+        QTest::newRow("entrada fuera de la carpeta") << Zip::SaleDeLaCarpeta << "el zip no trae el programa";
+        QTest::newRow("programa no ejecutable") << Zip::SinEjecutable << "el zip no trae velocarainventario ejecutable";
+        QTest::newRow("sin BUILD") << Zip::SinBuild << "el programa nuevo no dice su compilación";
+        QTest::newRow("BUILD no numérico") << Zip::BuildNoNumerico << "el programa nuevo no dice su compilación";
+        QTest::newRow("misma compilación") << Zip::MismaCompilacion
+                                           << "la compilación 57 no es más reciente que la instalada (57)";
+        QTest::newRow("compilación anterior") << Zip::CompilacionAnterior
+                                              << "la compilación 56 no es más reciente que la instalada (57)";
+    }
+    void unaFallaDejaLaInstalacionYLaAbre()
+    {
+        QFETCH(Zip, zip);
+        QFETCH(QString, linea);
+        Escenario e;
+        QVERIFY(e.prepararZip(zip));
+        QCOMPARE(e.correr(QString::number(pidTerminado())), 1);
+
+        QCOMPARE(e.build(), "57\n");
+        QCOMPARE(leer(e.instalacion + QStringLiteral("/dato.txt")), "vieja");
+        QVERIFY(QFile::exists(e.instalacion + QStringLiteral("/solo-vieja.txt")));
+        QVERIFY(e.sinRestos());
+        QVERIFY(QFile::exists(e.zip)); // kept for a look
+        QVERIFY(!QFile::exists(e.raiz.filePath(QStringLiteral("mis programas/fuera.txt"))));
+        const QStringList lineas = e.log().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(lineas.contains(linea), qPrintable(e.log()));
+        QVERIFY(!lineas.contains(QStringLiteral("actualizada")));
+        QTRY_VERIFY(e.abierto("57"));
+        QVERIFY(!e.abierto("58"));
+    }
+
+    void esperaAQueElProgramaTermine()
+    {
+        Escenario e;
+        QVERIFY(e.prepararZip(Zip::Nuevo));
+        QProcess vivo;
+        vivo.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+        QVERIFY(vivo.waitForStarted());
+        QProcess script;
+        e.empezar(script, QString::number(vivo.processId()));
+        QVERIFY(script.waitForStarted());
+
+        QTest::qWait(1500);
+        QCOMPARE(script.state(), QProcess::Running);
+        QCOMPARE(e.build(), "57\n");
+        QVERIFY(!e.log().contains(QLatin1String("actualizada")));
+
+        vivo.kill();
+        QVERIFY(vivo.waitForFinished()); // reaped: the id is gone
+        QVERIFY(script.waitForFinished(10000));
+        QCOMPARE(script.exitCode(), 0);
+        QCOMPARE(e.build(), "58\n");
+    }
+
+    void recuperaUnaVersionQueQuedoApartada()
+    {
+        Escenario e;
+        QVERIFY(e.prepararZip(Zip::Nuevo));
+        QVERIFY(QDir().rename(e.instalacion, e.instalacion + QStringLiteral(".anterior")));
+        QCOMPARE(e.correr(QString::number(pidTerminado()), /*abrir=*/false), 0);
+        QVERIFY(e.log().contains(QStringLiteral("se recuperó la versión apartada")));
+        QCOMPARE(e.build(), "58\n");
+        QVERIFY(e.sinRestos());
+    }
+
+    void conNoAbrirNoSeAbreNada()
+    {
+        Escenario e;
+        QVERIFY(e.prepararZip(Zip::Corrupto));
+        QCOMPARE(e.correr(QString::number(pidTerminado()), /*abrir=*/false), 1);
+        QVERIFY(e.log().contains(QLatin1String("no se pudo descomprimir")));
+        QTest::qWait(300);
+        QVERIFY(!e.abierto("57"));
+    }
+
+    void argumentosQueNoSeAceptan_data()
+    {
+        QTest::addColumn<QString>("pid");
+        QTest::addColumn<QString>("destino");
+        QTest::newRow("pid cero") << "0" << QString();
+        QTest::newRow("todos los procesos") << "-1" << QString();
+        QTest::newRow("pid con texto") << "12; rm -rf /" << QString();
+        QTest::newRow("destino relativo") << "1" << "mis programas/Velocara Inventario";
+        QTest::newRow("destino raíz") << "1" << "/";
+    }
+    void argumentosQueNoSeAceptan()
+    {
+        QFETCH(QString, pid);
+        QFETCH(QString, destino);
+        Escenario e;
+        QVERIFY(e.prepararZip(Zip::Nuevo));
+        QCOMPARE(e.correr(pid, true, destino), 2);
+        QCOMPARE(e.build(), "57\n");
+        QVERIFY(QFile::exists(e.zip));
+        QTest::qWait(200);
+        QVERIFY(!e.abierto("57"));
+    }
+
+    // The script started the way the application starts it: detached, in a
+    // session of its own, with a minimal environment.
+    void lanzadoDesligadoConUnEntornoMinimo()
+    {
+        Escenario e;
+        QVERIFY(e.prepararZip(Zip::Nuevo));
+        qputenv("VELOCARA_PRUEBA_NO_PASA", "1");
+        QVERIFY(ActualizacionApp::lanzarScript(e.script,
+                                               {QString::number(pidTerminado()), e.zip, e.instalacion}));
+        const QString marca = QDir::homePath() + QStringLiteral("/abierto-58");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marca), 20000);
+        QTRY_VERIFY(!leer(marca).isEmpty());
+        QCOMPARE(e.build(), "58\n");
+        const QStringList entorno = QString::fromUtf8(leer(marca)).split(QLatin1Char('\n'));
+        QVERIFY(entorno.contains(QStringLiteral("PATH=/usr/bin:/bin:/usr/sbin:/sbin")));
+        QVERIFY(entorno.contains(QStringLiteral("HOME=") + QDir::homePath()));
+        QVERIFY(!entorno.contains(QStringLiteral("VELOCARA_PRUEBA_NO_PASA=1")));
+        QFile::remove(marca);
+    }
+
+    // From the manifest to the new program opened: download, script, swap.
+    void deLaVersionPublicadaAlProgramaNuevo()
+    {
+        Escenario e;
+        QVERIFY(e.prepararZip(Zip::Nuevo, relleno(1200000)));
+        const QByteArray zip = leer(e.zip);
+        QVERIFY(zip.size() > ActualizacionApp::kTamanoMinimo);
+        QFile::remove(e.zip);
+
+        ServidorPrueba servidor;
+        QVERIFY(servidor.escuchar());
+        const QString url = servidor.base() + QStringLiteral("/descargas/velocara-58.zip");
+        const QJsonObject manifiesto{
+            {"build", 58},
+            {"ios", "https://apps.example/velocara"},
+            {"mac", "https://descargas.example/velocara-mac.zip"},
+            {"linux",
+             QJsonObject{{"url", url},
+                         {"sha256", QString::fromLatin1(QCryptographicHash::hash(zip, QCryptographicHash::Sha256).toHex())},
+                         {"bytes", zip.size()}}}};
+        servidor.cuando("GET", QStringLiteral("/app/version.json"),
+                        RespuestaPrueba::json(QJsonDocument(manifiesto).toJson(QJsonDocument::Compact)));
+        RespuestaPrueba descarga;
+        descarga.cuerpo = zip;
+        descarga.tipo = "application/zip";
+        servidor.cuando("GET", QStringLiteral("/descargas/velocara-58.zip"), descarga);
+
+        auto plataforma = std::make_unique<PlataformaDePrueba>();
+        PlataformaDePrueba *p = plataforma.get();
+        p->programa = e.instalacion;
+        p->temporal = e.raiz.filePath(QStringLiteral("tmp"));
+        p->pid = pidTerminado();
+        ActualizacionApp act(servidor.base(), std::move(plataforma));
+        QVERIFY(esperar(act.comprobar(true)));
+        QVERIFY(act.mostrarAviso());
+        act.actualizar();
+        QTRY_COMPARE(p->terminaciones, 1);
+        QVERIFY(!act.hayError());
+
+        const QString marca = QDir::homePath() + QStringLiteral("/abierto-58");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marca), 20000);
+        QFile::remove(marca);
+        QCOMPARE(e.build(), "58\n");
+        QCOMPARE(leer(e.instalacion + QStringLiteral("/datos.bin")).size(), 1200000);
+        QVERIFY(!QFileInfo::exists(e.instalacion + QStringLiteral(".anterior")));
+        // The work folder of this installation keeps only the script and its log.
+        const QStringList carpetas = QDir(p->temporal).entryList({QStringLiteral("actualizacion-velocara-*")},
+                                                                 QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(carpetas.size(), 1);
+        const QDir trabajo(QDir(p->temporal).filePath(carpetas.first()));
+        QTRY_COMPARE(trabajo.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+                     (QStringList{QStringLiteral("actualizacion.log"), QStringLiteral("actualizar.sh")}));
+        QVERIFY(leer(trabajo.filePath(QStringLiteral("actualizacion.log"))).contains("actualizada\n"));
+    }
+};
+
+VELOCARA_TEST_MAIN(TestScriptActualizacion)
+#include "tst_scriptactualizacion.moc"
