@@ -447,7 +447,8 @@ private slots:
     {
         QFETCH(QString, direccion);
         Banco b;
-        esperar(b.act->instalar(PaqueteLinux{direccion, std::nullopt, std::nullopt}));
+        const PaqueteLinux paquete{direccion, std::nullopt, std::nullopt};
+        esperar(b.act->instalar(paquete));
         QCOMPARE(b.act->errorActualizacion(), "No se pudo actualizar sola: La dirección de la descarga no es segura.");
         QVERIFY(!b.act->instalando());
         QVERIFY(b.plataforma->abiertas.isEmpty());
