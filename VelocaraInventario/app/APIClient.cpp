@@ -65,9 +65,11 @@ const QString &apiBaseURL()
 
 QString segmento(const QString &valor)
 {
-    QByteArray codificado = QUrl::toPercentEncoding(valor);
-    // "." and ".." stay visible so that the client refuses the address.
-    return QString::fromLatin1(codificado);
+    // An empty value would leave the segment out and name the collection
+    // instead; "." and ".." stay visible so that the client refuses the address.
+    if (valor.isEmpty())
+        throw APIError::invalidURL();
+    return QString::fromLatin1(QUrl::toPercentEncoding(valor));
 }
 
 APIClient::APIClient(NetworkMonitor *monitor, QString base, QObject *parent)

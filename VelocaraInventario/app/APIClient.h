@@ -23,7 +23,8 @@ class QNetworkDiskCache;
 const QString &apiBaseURL();
 
 // Percent-encodes a value as one path segment: "/", "?", "#" and ".." cannot
-// change which endpoint is called.
+// change which endpoint is called. An empty value fails with
+// APIError::invalidURL (it would name the collection instead).
 QString segmento(const QString &valor);
 
 // The one REST client of the dealership application. Every operation checks
