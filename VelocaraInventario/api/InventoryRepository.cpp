@@ -113,6 +113,6 @@ QCoro::Task<VehiculoListado> InventoryRepositoryImpl::buscarPorQR(QString token)
 QCoro::Task<void> InventoryRepositoryImpl::marcarNFC(QString vehiculoId, bool programada)
 {
     // The reply must still be the record, although its time is not used.
-    co_await m_client->request<MarcarNfcRespuesta>(rutaVehiculo(vehiculoId) + QStringLiteral("/nfc"), "POST",
-                                                   MarcarNfcRequest{programada});
+    const MarcarNfcRequest cuerpo{programada};
+    co_await m_client->request<MarcarNfcRespuesta>(rutaVehiculo(vehiculoId) + QStringLiteral("/nfc"), "POST", cuerpo);
 }

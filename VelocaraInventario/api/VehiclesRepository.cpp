@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+// Request bodies are built as named values before they are awaited on: g++ 12
+// destroys a braced temporary inside a co_await expression twice.
+
 namespace {
 // Replies whose content is not used; they must still decode.
 struct RespuestaId
@@ -135,8 +138,8 @@ QCoro::Task<void> VehiclesRepositoryImpl::subirFotos(QString vehiculoId, QList<Q
 
 QCoro::Task<void> VehiclesRepositoryImpl::cambiarFondo(QString vehiculoId, QString fotoId, std::optional<QString> tipo)
 {
-    co_await m_client->request<RespuestaId>(rutaFoto(vehiculoId, fotoId) + QStringLiteral("/fondo"), "POST",
-                                            CuerpoFondo{tipo});
+    const CuerpoFondo cuerpo{tipo};
+    co_await m_client->request<RespuestaId>(rutaFoto(vehiculoId, fotoId) + QStringLiteral("/fondo"), "POST", cuerpo);
 }
 
 QCoro::Task<void> VehiclesRepositoryImpl::cambiarFondoTodas(QString vehiculoId)
@@ -146,8 +149,8 @@ QCoro::Task<void> VehiclesRepositoryImpl::cambiarFondoTodas(QString vehiculoId)
 
 QCoro::Task<void> VehiclesRepositoryImpl::girarFoto(QString vehiculoId, QString fotoId, int grados)
 {
-    co_await m_client->request<RespuestaId>(rutaFoto(vehiculoId, fotoId) + QStringLiteral("/girar"), "POST",
-                                            CuerpoGirar{grados});
+    const CuerpoGirar cuerpo{grados};
+    co_await m_client->request<RespuestaId>(rutaFoto(vehiculoId, fotoId) + QStringLiteral("/girar"), "POST", cuerpo);
 }
 
 QCoro::Task<void> VehiclesRepositoryImpl::quitarFondo(QString vehiculoId, QString fotoId)
@@ -167,8 +170,9 @@ QCoro::Task<void> VehiclesRepositoryImpl::marcarPrincipal(QString vehiculoId, QS
 
 QCoro::Task<void> VehiclesRepositoryImpl::reordenarFotos(QString vehiculoId, QList<QString> fotoIds)
 {
+    const CuerpoOrden cuerpo{fotoIds};
     co_await m_client->request<RespuestaId>(rutaVehiculo(vehiculoId) + QStringLiteral("/fotos/orden"), "PATCH",
-                                            CuerpoOrden{fotoIds});
+                                            cuerpo);
 }
 
 QCoro::Task<void> VehiclesRepositoryImpl::marcarVendido(QString vehiculoId, std::optional<QString> vendidoPor,
