@@ -37,6 +37,18 @@ void tipoIncorrecto(const char *esperado, const QJsonValue &v)
     throw Error(QStringLiteral("Se esperaba %1 y llegó %2").arg(QLatin1StringView(esperado), nombreTipo(v)));
 }
 
+namespace detalle {
+void faltaCampo(const char *clave)
+{
+    throw Error(QStringLiteral("Falta el campo \"%1\"").arg(QLatin1StringView(clave)));
+}
+
+void errorEnCampo(const char *clave, const Error &e)
+{
+    throw Error(QStringLiteral("%1: %2").arg(QLatin1StringView(clave), e.detalle()));
+}
+} // namespace detalle
+
 namespace {
 int digitos(QStringView t, qsizetype desde, qsizetype cuantos, bool &ok)
 {

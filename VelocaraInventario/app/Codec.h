@@ -37,7 +37,9 @@
 #include <concepts>
 #include <limits>
 #include <optional>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <type_traits>
 
 namespace codec {
@@ -63,12 +65,15 @@ struct Campo
 {
     const char *clave;
     M C::*miembro;
+    qsizetype largo; // length of `clave`, known when the table is built
+
+    QLatin1StringView vista() const { return QLatin1StringView(clave, largo); }
 };
 
 template <class C, class M>
 constexpr Campo<C, M> campo(const char *clave, M C::*miembro)
 {
-    return {clave, miembro};
+    return {clave, miembro, qsizetype(std::char_traits<char>::length(clave))};
 }
 
 template <class T>
@@ -403,21 +408,53 @@ struct TraitsEnum
 // --- Records -----------------------------------------------------------------------
 
 namespace detalle {
+[[noreturn]] void faltaCampo(const char *clave);
+[[noreturn]] void errorEnCampo(const char *clave, const Error &e);
+
+// One member's value, already looked up: absent or null is an error only for
+// required members.
 template <class C, class M>
-void leerCampo(const QJsonObject &obj, C &destino, const Campo<C, M> &c)
+void leerValor(const QJsonValue &v, C &destino, const Campo<C, M> &c)
 {
-    const QJsonValue v = obj.value(QLatin1StringView(c.clave));
-    if constexpr (EsOpcional<M>::value) {
-        destino.*(c.miembro) = Traits<M>::decodificar(v);
-    } else {
+    if constexpr (!EsOpcional<M>::value) {
         if (v.isUndefined() || v.isNull())
-            throw Error(QStringLiteral("Falta el campo \"%1\"").arg(QLatin1StringView(c.clave)));
-        try {
-            destino.*(c.miembro) = Traits<M>::decodificar(v);
-        } catch (const Error &e) {
-            throw Error(QStringLiteral("%1: %2").arg(QLatin1StringView(c.clave), e.detalle()));
-        }
+            faltaCampo(c.clave);
     }
+    try {
+        destino.*(c.miembro) = Traits<M>::decodificar(v);
+    } catch (const Error &e) {
+        errorEnCampo(c.clave, e);
+    }
+}
+
+// Reads the member whose key is `clave`, if the table has one, and marks it read.
+template <class C, class Tabla, std::size_t... I>
+bool leerPorClave(const QString &clave, const QJsonValue &v, C &destino, const Tabla &campos, bool *leidos,
+                  std::index_sequence<I...>)
+{
+    // The length check first: most candidate keys differ in length.
+    return ((clave.size() == std::get<I>(campos).largo && clave == std::get<I>(campos).vista()
+                 ? (leerValor(v, destino, std::get<I>(campos)), leidos[I] = true)
+                 : false)
+            || ...);
+}
+
+template <class>
+struct TipoDeCampo;
+template <class C, class M>
+struct TipoDeCampo<Campo<C, M>>
+{
+    using tipo = M;
+};
+
+// A required member that never came is missing.
+template <class Tabla, std::size_t... I>
+void comprobarRequeridos(const Tabla &campos, const bool *leidos, std::index_sequence<I...>)
+{
+    ((EsOpcional<typename TipoDeCampo<std::remove_cvref_t<decltype(std::get<I>(campos))>>::tipo>::value || leidos[I]
+          ? void()
+          : faltaCampo(std::get<I>(campos).clave)),
+     ...);
 }
 
 template <class C, class M>
@@ -428,7 +465,7 @@ void escribirCampo(QJsonObject &obj, const C &origen, const Campo<C, M> &c)
         if (!valor.has_value())
             return; // absent optionals are left out
     }
-    obj.insert(QLatin1StringView(c.clave), Traits<M>::codificar(valor));
+    obj.insert(c.vista(), Traits<M>::codificar(valor));
 }
 } // namespace detalle
 
@@ -441,7 +478,14 @@ struct Traits<T>
             tipoIncorrecto("objeto", v);
         const QJsonObject obj = v.toObject();
         T r{};
-        std::apply([&](const auto &...c) { (detalle::leerCampo(obj, r, c), ...); }, T::campos());
+        // One pass over the object's members: a keyed lookup per field costs a
+        // binary search of UTF-8 comparisons, several times a key read.
+        constexpr auto campos = T::campos();
+        constexpr std::size_t N = std::tuple_size_v<decltype(campos)>;
+        bool leidos[N] = {};
+        for (auto it = obj.constBegin(), fin = obj.constEnd(); it != fin; ++it)
+            detalle::leerPorClave(it.key(), it.value(), r, campos, leidos, std::make_index_sequence<N>{});
+        detalle::comprobarRequeridos(campos, leidos, std::make_index_sequence<N>{});
         return r;
     }
     static QJsonValue codificar(const T &r)
