@@ -5,4 +5,5 @@ ServidorDemo::ServidorDemo(QObject *parent) : ServidorPrueba(parent)
     registrarCuentasDemo(*this);
     registrarCitasDemo(*this);
     registrarSocioDemo(*this);
+    registrarVehiculosDemo(*this);
 }

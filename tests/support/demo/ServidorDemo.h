@@ -17,3 +17,5 @@ void registrarCuentasDemo(ServidorPrueba &s);
 void registrarCitasDemo(ServidorPrueba &s);
 // Partner panel of "socio-token-demo": cars, earnings, payments, notices.
 void registrarSocioDemo(ServidorPrueba &s);
+// Inventory: 36 vehicles ("veh-001" … "veh-036"), photos, keys, tags, consignments.
+void registrarVehiculosDemo(ServidorPrueba &s);
