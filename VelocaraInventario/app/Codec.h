@@ -439,22 +439,23 @@ bool leerPorClave(const QString &clave, const QJsonValue &v, C &destino, const T
             || ...);
 }
 
-template <class>
-struct TipoDeCampo;
+// Members that never came: a required one is missing, an optional one reads
+// as absent (whatever default its record gives it).
 template <class C, class M>
-struct TipoDeCampo<Campo<C, M>>
+void completarAusente(C &destino, const Campo<C, M> &c, bool leido)
 {
-    using tipo = M;
-};
+    if (leido)
+        return;
+    if constexpr (EsOpcional<M>::value)
+        destino.*(c.miembro) = Traits<M>::decodificar(QJsonValue(QJsonValue::Undefined));
+    else
+        faltaCampo(c.clave);
+}
 
-// A required member that never came is missing.
-template <class Tabla, std::size_t... I>
-void comprobarRequeridos(const Tabla &campos, const bool *leidos, std::index_sequence<I...>)
+template <class C, class Tabla, std::size_t... I>
+void completarAusentes(C &destino, const Tabla &campos, const bool *leidos, std::index_sequence<I...>)
 {
-    ((EsOpcional<typename TipoDeCampo<std::remove_cvref_t<decltype(std::get<I>(campos))>>::tipo>::value || leidos[I]
-          ? void()
-          : faltaCampo(std::get<I>(campos).clave)),
-     ...);
+    (completarAusente(destino, std::get<I>(campos), leidos[I]), ...);
 }
 
 template <class C, class M>
@@ -485,7 +486,7 @@ struct Traits<T>
         bool leidos[N] = {};
         for (auto it = obj.constBegin(), fin = obj.constEnd(); it != fin; ++it)
             detalle::leerPorClave(it.key(), it.value(), r, campos, leidos, std::make_index_sequence<N>{});
-        detalle::comprobarRequeridos(campos, leidos, std::make_index_sequence<N>{});
+        detalle::completarAusentes(r, campos, leidos, std::make_index_sequence<N>{});
         return r;
     }
     static QJsonValue codificar(const T &r)

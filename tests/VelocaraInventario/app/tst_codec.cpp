@@ -29,6 +29,17 @@ struct Muestra
     }
 };
 
+// A record whose optional member has a default of its own.
+struct ConPredeterminado
+{
+    QString id;
+    std::optional<int> nivel = 3;
+    static constexpr auto campos()
+    {
+        return std::tuple{codec::campo("id", &ConPredeterminado::id), codec::campo("nivel", &ConPredeterminado::nivel)};
+    }
+};
+
 const QByteArray kValido = R"({"texto":"hola","entero":3,"bandera":true,"precio":"350000.50",
     "fecha":"2026-03-01T17:30:00.250Z","lista":[{"nombre":"a"},{"nombre":"b","extra":1}],"desconocida":[1,2]})";
 
@@ -135,6 +146,29 @@ private slots:
         const auto vuelta = codec::decodificar<Muestra>(codec::codificar(m));
         QCOMPARE(vuelta.precio, m.precio);
         QCOMPARE(vuelta.fecha, m.fecha);
+    }
+
+    void opcionalAusenteNoConservaSuPredeterminado()
+    {
+        QCOMPARE(codec::decodificar<ConPredeterminado>(R"({"id":"a"})").nivel, std::nullopt);
+        QCOMPARE(codec::decodificar<ConPredeterminado>(R"({"id":"a","nivel":null})").nivel, std::nullopt);
+        QCOMPARE(codec::decodificar<ConPredeterminado>(R"({"nivel":7,"id":"a"})").nivel, 7);
+    }
+
+    void errorNombraElCampo()
+    {
+        try {
+            codec::decodificar<Muestra>(con("opcional", "7"));
+            QFAIL("debió fallar");
+        } catch (const codec::Error &e) {
+            QVERIFY2(e.detalle().startsWith(QStringLiteral("opcional: ")), qPrintable(e.detalle()));
+        }
+        try {
+            codec::decodificar<Muestra>(con("lista", "[{}]"));
+            QFAIL("debió fallar");
+        } catch (const codec::Error &e) {
+            QVERIFY2(e.detalle().contains(QStringLiteral("Falta el campo \"nombre\"")), qPrintable(e.detalle()));
+        }
     }
 
     void numeroNoFinitoNoSeCodifica()
