@@ -1,0 +1,95 @@
+#include "CatalogRepository.h"
+
+namespace {
+size_t hashOpcional(const std::optional<QString> &t, size_t seed) noexcept
+{
+    return t ? qHashMulti(seed, true, *t) : qHash(false, seed);
+}
+} // namespace
+
+std::optional<QString> VersionCatalogo::subtitulo() const
+{
+    QStringList partes;
+    if (motorDescripcion)
+        partes << *motorDescripcion + QLatin1Char('L');
+    if (transmisionSugerida)
+        partes << etiquetaTransmision(*transmisionSugerida);
+    if (partes.isEmpty())
+        return std::nullopt;
+    return partes.join(QStringLiteral(" · "));
+}
+
+size_t qHash(const MarcaCatalogo &m, size_t seed) noexcept
+{
+    return qHashMulti(seed, m.id, m.nombre);
+}
+
+size_t qHash(const ModeloCatalogo &m, size_t seed) noexcept
+{
+    return qHashMulti(seed, m.id, m.nombre);
+}
+
+size_t qHash(const AnioCatalogo &a, size_t seed) noexcept
+{
+    return qHashMulti(seed, a.id, a.anio);
+}
+
+size_t qHash(const VersionCatalogo &v, size_t seed) noexcept
+{
+    seed = qHashMulti(seed, v.id, v.nombre);
+    seed = hashOpcional(v.motorDescripcion, seed);
+    return hashOpcional(v.transmisionSugerida, seed);
+}
+
+QString etiquetaTransmision(const QString &codigo)
+{
+    if (codigo == QLatin1String("AUTOMATICA"))
+        return QStringLiteral("Automática");
+    if (codigo == QLatin1String("MANUAL"))
+        return QStringLiteral("Manual");
+    if (codigo == QLatin1String("CVT"))
+        return QStringLiteral("CVT");
+    if (codigo == QLatin1String("DOBLE_EMBRAGUE"))
+        return QStringLiteral("Doble embrague");
+    return codigo;
+}
+
+QCoro::Task<QList<MarcaCatalogo>> CatalogRepositoryImpl::obtenerMarcas()
+{
+    co_return co_await m_client->request<QList<MarcaCatalogo>>(QStringLiteral("/v1/catalogos/marcas"));
+}
+
+QCoro::Task<QList<ModeloCatalogo>> CatalogRepositoryImpl::obtenerModelos(QString marcaId)
+{
+    co_return co_await m_client->request<QList<ModeloCatalogo>>(QStringLiteral("/v1/catalogos/marcas/")
+                                                                + segmento(marcaId) + QStringLiteral("/modelos"));
+}
+
+QCoro::Task<QList<AnioCatalogo>> CatalogRepositoryImpl::obtenerAnios(QString modeloId)
+{
+    co_return co_await m_client->request<QList<AnioCatalogo>>(QStringLiteral("/v1/catalogos/modelos/")
+                                                              + segmento(modeloId) + QStringLiteral("/anios"));
+}
+
+QCoro::Task<QList<VersionCatalogo>> CatalogRepositoryImpl::obtenerVersiones(QString anioId)
+{
+    co_return co_await m_client->request<QList<VersionCatalogo>>(QStringLiteral("/v1/catalogos/anios/")
+                                                                 + segmento(anioId) + QStringLiteral("/versiones"));
+}
+
+QCoro::Task<ResolucionAnuncio> CatalogRepositoryImpl::completarFicha(std::optional<QString> versionId,
+                                                                      std::optional<QString> modeloId)
+{
+    // Bodies are named locals: g++ 12 mishandles aggregate temporaries inside a
+    // co_await expression (they are destroyed twice).
+    const CompletarFichaRequest cuerpo{versionId, modeloId};
+    co_return co_await m_client->request<ResolucionAnuncio>(QStringLiteral("/v1/catalogos/completar-ficha"), "POST",
+                                                            cuerpo);
+}
+
+QCoro::Task<ResolucionAnuncio> CatalogRepositoryImpl::resolverAnuncio(QString texto, std::optional<qint64> anio)
+{
+    const ResolverAnuncioRequest cuerpo{texto, anio};
+    co_return co_await m_client->request<ResolucionAnuncio>(QStringLiteral("/v1/catalogos/resolver-anuncio"), "POST",
+                                                            cuerpo);
+}

@@ -1,0 +1,29 @@
+#include "TallerDeUnidad.h"
+
+#include "EtiquetasTaller.h"
+
+QString CambioDeEstado::id() const
+{
+    const qint64 ms = en.toMSecsSinceEpoch();
+    const qint64 absoluto = ms < 0 ? -ms : ms;
+    QString segundos = QString::number(absoluto / 1000);
+    if (const qint64 resto = absoluto % 1000; resto != 0) {
+        // Sub-second instants keep their fraction so that they stay distinct.
+        QString fraccion = QStringLiteral("%1").arg(resto, 3, 10, QLatin1Char('0'));
+        while (fraccion.endsWith(QLatin1Char('0')))
+            fraccion.chop(1);
+        segundos += QLatin1Char('.') + fraccion;
+    }
+    return estado + QLatin1Char('-') + (ms < 0 ? QStringLiteral("-") : QString()) + segundos;
+}
+
+QString OrdenDeTaller::tipoEtiqueta() const
+{
+    return etiquetaTipoOrdenTaller(tipo);
+}
+
+QCoro::Task<TallerDeUnidad> obtenerTallerDeUnidad(APIClient &client, QString vehiculoId)
+{
+    co_return co_await client.request<TallerDeUnidad>(QStringLiteral("/v1/inventory/") + segmento(vehiculoId)
+                                                      + QStringLiteral("/taller"));
+}
