@@ -61,27 +61,27 @@ QCoro::Task<QList<MarcaCatalogo>> CatalogRepositoryImpl::obtenerMarcas()
 
 QCoro::Task<QList<ModeloCatalogo>> CatalogRepositoryImpl::obtenerModelos(QString marcaId)
 {
-    co_return co_await m_client->request<QList<ModeloCatalogo>>(QStringLiteral("/v1/catalogos/marcas/")
-                                                                + segmento(marcaId) + QStringLiteral("/modelos"));
+    const QString ruta = QStringLiteral("/v1/catalogos/marcas/") + segmento(marcaId) + QStringLiteral("/modelos");
+    co_return co_await m_client->request<QList<ModeloCatalogo>>(ruta);
 }
 
 QCoro::Task<QList<AnioCatalogo>> CatalogRepositoryImpl::obtenerAnios(QString modeloId)
 {
-    co_return co_await m_client->request<QList<AnioCatalogo>>(QStringLiteral("/v1/catalogos/modelos/")
-                                                              + segmento(modeloId) + QStringLiteral("/anios"));
+    const QString ruta = QStringLiteral("/v1/catalogos/modelos/") + segmento(modeloId) + QStringLiteral("/anios");
+    co_return co_await m_client->request<QList<AnioCatalogo>>(ruta);
 }
 
 QCoro::Task<QList<VersionCatalogo>> CatalogRepositoryImpl::obtenerVersiones(QString anioId)
 {
-    co_return co_await m_client->request<QList<VersionCatalogo>>(QStringLiteral("/v1/catalogos/anios/")
-                                                                 + segmento(anioId) + QStringLiteral("/versiones"));
+    const QString ruta = QStringLiteral("/v1/catalogos/anios/") + segmento(anioId) + QStringLiteral("/versiones");
+    co_return co_await m_client->request<QList<VersionCatalogo>>(ruta);
 }
 
 QCoro::Task<ResolucionAnuncio> CatalogRepositoryImpl::completarFicha(std::optional<QString> versionId,
                                                                       std::optional<QString> modeloId)
 {
-    // Bodies are named locals: g++ 12 mishandles aggregate temporaries inside a
-    // co_await expression (they are destroyed twice).
+    // Arguments are built before the co_await: g++ 12 destroys a braced
+    // temporary or a ?: result inside a co_await expression twice.
     const CompletarFichaRequest cuerpo{versionId, modeloId};
     co_return co_await m_client->request<ResolucionAnuncio>(QStringLiteral("/v1/catalogos/completar-ficha"), "POST",
                                                             cuerpo);

@@ -75,18 +75,18 @@ QString formatoFechaGasto(const QDateTime &instante)
 
 QCoro::Task<GastosDeVehiculo> GastosRepositoryImpl::obtenerGastos(QString vehiculoId)
 {
-    co_return co_await m_client->request<GastosDeVehiculo>(QStringLiteral("/v1/inventory/") + segmento(vehiculoId)
-                                                           + QStringLiteral("/gastos"));
+    const QString ruta = QStringLiteral("/v1/inventory/") + segmento(vehiculoId) + QStringLiteral("/gastos");
+    co_return co_await m_client->request<GastosDeVehiculo>(ruta);
 }
 
 QCoro::Task<Gasto> GastosRepositoryImpl::crearGasto(QString vehiculoId, CrearGastoRequest gasto)
 {
-    co_return co_await m_client->request<Gasto>(QStringLiteral("/v1/inventory/") + segmento(vehiculoId)
-                                                    + QStringLiteral("/gastos"),
-                                                "POST", gasto);
+    const QString ruta = QStringLiteral("/v1/inventory/") + segmento(vehiculoId) + QStringLiteral("/gastos");
+    co_return co_await m_client->request<Gasto>(ruta, "POST", gasto);
 }
 
 QCoro::Task<void> GastosRepositoryImpl::eliminarGasto(QString id)
 {
-    co_await m_client->deleteRequest(QStringLiteral("/v1/gastos/") + segmento(id));
+    const QString ruta = QStringLiteral("/v1/gastos/") + segmento(id);
+    co_await m_client->deleteRequest(ruta);
 }

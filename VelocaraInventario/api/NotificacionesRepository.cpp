@@ -49,32 +49,38 @@ QCoro::Task<Paginado<Notificacion>> NotificacionesRepositoryImpl::obtenerNotific
     query.addQueryItem(QStringLiteral("pageSize"), QString::number(kTamanoPagina));
     if (soloNoLeidas)
         query.addQueryItem(QStringLiteral("filtro"), QStringLiteral("no_leidas"));
-    co_return co_await m_client->request<Paginado<Notificacion>>(kBase + QLatin1Char('?')
-                                                                 + query.query(QUrl::FullyEncoded));
+    const QString ruta = kBase + QLatin1Char('?') + query.query(QUrl::FullyEncoded);
+    co_return co_await m_client->request<Paginado<Notificacion>>(ruta);
 }
 
 QCoro::Task<int> NotificacionesRepositoryImpl::contarNoLeidas()
 {
-    const NoLeidasInfo info = co_await m_client->request<NoLeidasInfo>(kBase + QStringLiteral("/no-leidas"));
+    const QString ruta = kBase + QStringLiteral("/no-leidas");
+    const NoLeidasInfo info = co_await m_client->request<NoLeidasInfo>(ruta);
     co_return info.total;
 }
 
 QCoro::Task<void> NotificacionesRepositoryImpl::marcarLeida(QString id)
 {
-    co_await m_client->patch(kBase + QLatin1Char('/') + segmento(id) + QStringLiteral("/leida"));
+    const QString ruta = kBase + QLatin1Char('/') + segmento(id) + QStringLiteral("/leida");
+    co_await m_client->patch(ruta);
 }
 
 QCoro::Task<void> NotificacionesRepositoryImpl::eliminarNotificacion(QString id)
 {
-    co_await m_client->deleteRequest(kBase + QLatin1Char('/') + segmento(id));
+    const QString ruta = kBase + QLatin1Char('/') + segmento(id);
+    co_await m_client->deleteRequest(ruta);
 }
 
 QCoro::Task<void> NotificacionesRepositoryImpl::eliminarNotificaciones(bool soloLeidas)
 {
-    co_await m_client->deleteRequest(soloLeidas ? kBase + QStringLiteral("?solo=leidas") : kBase);
+    // Chosen outside the co_await: g++ 12 destroys a ?: result inside one twice.
+    const QString ruta = soloLeidas ? kBase + QStringLiteral("?solo=leidas") : kBase;
+    co_await m_client->deleteRequest(ruta);
 }
 
 QCoro::Task<void> NotificacionesRepositoryImpl::marcarTodasLeidas()
 {
-    co_await m_client->patch(kBase + QStringLiteral("/leidas"));
+    const QString ruta = kBase + QStringLiteral("/leidas");
+    co_await m_client->patch(ruta);
 }

@@ -24,6 +24,6 @@ QString OrdenDeTaller::tipoEtiqueta() const
 
 QCoro::Task<TallerDeUnidad> obtenerTallerDeUnidad(APIClient &client, QString vehiculoId)
 {
-    co_return co_await client.request<TallerDeUnidad>(QStringLiteral("/v1/inventory/") + segmento(vehiculoId)
-                                                      + QStringLiteral("/taller"));
+    const QString ruta = QStringLiteral("/v1/inventory/") + segmento(vehiculoId) + QStringLiteral("/taller");
+    co_return co_await client.request<TallerDeUnidad>(ruta);
 }

@@ -6,6 +6,7 @@
 #include "ApoyoPruebas.h"
 #include "Codec.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -53,4 +54,14 @@ inline QByteArray conMiembro(const QByteArray &base, const QString &ruta, const 
         return QJsonValue(o);
     };
     return codec::escribirValor(cambiar(codec::leerDocumento(base), 0));
+}
+
+// A reply fixture of fixtures/ beside this file.
+inline QByteArray fixture(const QString &nombre)
+{
+    const QString ruta = QTest::qFindTestData(QStringLiteral("fixtures/") + nombre, __FILE__, __LINE__);
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        qFatal("Falta el archivo de prueba %s", qPrintable(nombre));
+    return archivo.readAll();
 }

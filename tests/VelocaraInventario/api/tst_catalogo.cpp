@@ -53,27 +53,6 @@ std::optional<QString> opcional(const QVariant &v)
     return v.isNull() ? std::nullopt : std::optional<QString>(v.toString());
 }
 
-// A resolution as the server sends it after reading a whole ad.
-const QByteArray kResolucionCompleta = R"({
-  "marca": {"id": "mar-nissan", "nombre": "Nissan"},
-  "modelo": {"id": "mod-versa", "nombre": "Versa"},
-  "anio": {"id": "anio-versa-2019", "anio": 2019},
-  "version": null,
-  "alternativas": {
-    "marcas": [],
-    "versiones": [{"id": "ver-sense", "nombre": "Sense"}, {"id": "ver-advance", "nombre": "Advance"}]
-  },
-  "versionLibre": "Advance Plus",
-  "derivados": {
-    "motor": "1.6", "cilindros": 4, "transmision": "CVT", "combustible": "GASOLINA", "carroceria": "Sedán",
-    "puertas": 4, "pasajeros": 5, "color": "Blanco perla", "rendimiento": "17 km/l", "kilometraje": 68000,
-    "precioLista": 185000, "precioOferta": 179999.5, "tipoFactura": "Original"
-  },
-  "correcciones": [{"campo": "marca", "escrito": "Nisan", "corregido": "Nissan"}],
-  "advertencias": ["No se encontró la versión exacta; elige una de las alternativas."],
-  "confianza": 0.82
-})";
-
 const QByteArray kResolucionMinima = R"({"alternativas": {"marcas": [], "versiones": []}, "derivados": {}})";
 } // namespace
 
@@ -333,7 +312,7 @@ private slots:
     {
         BancoDePruebas banco;
         banco.servidor.cuando("POST", QStringLiteral("/v1/catalogos/resolver-anuncio"),
-                              RespuestaPrueba::json(kResolucionCompleta));
+                              RespuestaPrueba::json(fixture(QStringLiteral("resolucion_anuncio.json"))));
         CatalogRepositoryImpl repo(banco.cliente.get());
 
         const ResolucionAnuncio r =
@@ -394,7 +373,7 @@ private slots:
     void rechazaUnaResolucionMalFormada_data()
     {
         QTest::addColumn<QByteArray>("respuesta");
-        const QByteArray &c = kResolucionCompleta;
+        const QByteArray c = fixture(QStringLiteral("resolucion_anuncio.json"));
         QTest::newRow("sin alternativas aunque nombre todo") << conMiembro(c, "alternativas", nullptr);
         QTest::newRow("sin derivados") << conMiembro(c, "derivados", nullptr);
         QTest::newRow("derivados null") << conMiembro(c, "derivados", "null");
