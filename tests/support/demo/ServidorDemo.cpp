@@ -6,4 +6,5 @@ ServidorDemo::ServidorDemo(QObject *parent) : ServidorPrueba(parent)
     registrarCitasDemo(*this);
     registrarSocioDemo(*this);
     registrarVehiculosDemo(*this);
+    registrarCatalogoDemo(*this);
 }

@@ -19,3 +19,6 @@ void registrarCitasDemo(ServidorPrueba &s);
 void registrarSocioDemo(ServidorPrueba &s);
 // Inventory: 36 vehicles ("veh-001" … "veh-036"), photos, keys, tags, consignments.
 void registrarVehiculosDemo(ServidorPrueba &s);
+// Catalogue and ad reading, company branding and photo guide, the staff inbox,
+// and the workshop history and expenses of the units veh-001 … veh-036.
+void registrarCatalogoDemo(ServidorPrueba &s);

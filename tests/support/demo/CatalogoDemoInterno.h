@@ -1,0 +1,39 @@
+#pragma once
+
+// Pieces shared by the demo areas of the catalogue, branding, inbox, workshop
+// history and expenses (registered together by registrarCatalogoDemo).
+
+#include "ServidorPrueba.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonValue>
+#include <QString>
+
+#include <functional>
+
+namespace catalogo_demo {
+
+QByteArray json(const QJsonValue &valor);
+RespuestaPrueba ok(const QJsonValue &valor, int status = 200);
+RespuestaPrueba error(int status, const QString &mensaje);
+
+// "http://127.0.0.1:port": the address the client used to reach the demo, so
+// that image links point back to it.
+QString origen(const PeticionGrabada &p);
+// UTC with milliseconds and "Z".
+QString fechaIso(const QDateTime &fecha);
+
+struct Rgb
+{
+    quint8 r, g, b;
+};
+// A PNG image drawn pixel by pixel.
+QByteArray png(int ancho, int alto, const std::function<Rgb(int x, int y)> &pixel);
+
+void registrarEmpresaDemo(ServidorPrueba &s);
+void registrarNotificacionesDemo(ServidorPrueba &s);
+void registrarGastosDemo(ServidorPrueba &s);
+void registrarTallerDemo(ServidorPrueba &s);
+
+} // namespace catalogo_demo
