@@ -1,16 +1,14 @@
 #pragma once
 
-// Checks shared by the repository tests: the key pair of the test profile and
-// bodies compared as JSON values.
+// Checks shared by the repository tests: the key pair of the test profile,
+// bodies compared as JSON values and the reply fixtures of datos/.
 
 #include "ApoyoPruebas.h"
+#include "CambiosJson.h"
 #include "Codec.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <functional>
 #include <QTest>
 
 // Canonical text of a JSON value, so that two bodies compare as values.
@@ -37,31 +35,8 @@ inline void verificarClaves(const PeticionGrabada &p, bool conContentType)
         QVERIFY2(!p.tieneHeader("Content-Type"), p.header("Content-Type").constData());
 }
 
-// The document `base` with the member at `ruta` ("derivados.cilindros")
-// replaced by `valor` (JSON text), or removed when `valor` is null.
-inline QByteArray conMiembro(const QByteArray &base, const QString &ruta, const char *valor)
-{
-    const QStringList partes = ruta.split(QLatin1Char('.'));
-    std::function<QJsonValue(const QJsonValue &, qsizetype)> cambiar = [&](const QJsonValue &actual, qsizetype i) {
-        QJsonObject o = actual.toObject();
-        const QString clave = partes[i];
-        if (i + 1 < partes.size())
-            o.insert(clave, cambiar(o.value(clave), i + 1));
-        else if (valor)
-            o.insert(clave, codec::leerDocumento(valor));
-        else
-            o.remove(clave);
-        return QJsonValue(o);
-    };
-    return codec::escribirValor(cambiar(codec::leerDocumento(base), 0));
-}
-
-// A reply fixture of fixtures/ beside this file.
+// A reply fixture of datos/ beside this file.
 inline QByteArray fixture(const QString &nombre)
 {
-    const QString ruta = QTest::qFindTestData(QStringLiteral("fixtures/") + nombre, __FILE__, __LINE__);
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly))
-        qFatal("Falta el archivo de prueba %s", qPrintable(nombre));
-    return archivo.readAll();
+    return cambios_json::leerArchivo(QTest::qFindTestData(QStringLiteral("datos/") + nombre, __FILE__, __LINE__));
 }

@@ -354,9 +354,9 @@ private slots:
     {
         QTest::addColumn<QByteArray>("respuesta");
         QTest::newRow("solo los dos grupos") << kResolucionMinima;
-        QTest::newRow("listas en null") << conMiembro(conMiembro(kResolucionMinima, "correcciones", "null"),
+        QTest::newRow("listas en null") << cambios_json::con(cambios_json::con(kResolucionMinima, "correcciones", "null"),
                                                       "advertencias", "null");
-        QTest::newRow("coincidencias en null") << conMiembro(conMiembro(kResolucionMinima, "marca", "null"),
+        QTest::newRow("coincidencias en null") << cambios_json::con(cambios_json::con(kResolucionMinima, "marca", "null"),
                                                              "anio", "null");
     }
     void unaResolucionMinimaNoTraeNada()
@@ -374,22 +374,22 @@ private slots:
     {
         QTest::addColumn<QByteArray>("respuesta");
         const QByteArray c = fixture(QStringLiteral("resolucion_anuncio.json"));
-        QTest::newRow("sin alternativas aunque nombre todo") << conMiembro(c, "alternativas", nullptr);
-        QTest::newRow("sin derivados") << conMiembro(c, "derivados", nullptr);
-        QTest::newRow("derivados null") << conMiembro(c, "derivados", "null");
-        QTest::newRow("alternativas sin versiones") << conMiembro(c, "alternativas.versiones", nullptr);
-        QTest::newRow("alternativas sin marcas") << conMiembro(c, "alternativas.marcas", nullptr);
-        QTest::newRow("marca sin nombre") << conMiembro(c, "marca.nombre", nullptr);
-        QTest::newRow("año como texto") << conMiembro(c, "anio.anio", "\"2019\"");
-        QTest::newRow("cilindros como texto") << conMiembro(c, "derivados.cilindros", "\"4\"");
-        QTest::newRow("puertas con fracción") << conMiembro(c, "derivados.puertas", "4.5");
-        QTest::newRow("kilometraje con fracción") << conMiembro(c, "derivados.kilometraje", "68000.5");
-        QTest::newRow("precio de lista como texto") << conMiembro(c, "derivados.precioLista", "\"185000\"");
+        QTest::newRow("sin alternativas aunque nombre todo") << cambios_json::con(c, "alternativas", nullptr);
+        QTest::newRow("sin derivados") << cambios_json::con(c, "derivados", nullptr);
+        QTest::newRow("derivados null") << cambios_json::con(c, "derivados", "null");
+        QTest::newRow("alternativas sin versiones") << cambios_json::con(c, "alternativas/versiones", nullptr);
+        QTest::newRow("alternativas sin marcas") << cambios_json::con(c, "alternativas/marcas", nullptr);
+        QTest::newRow("marca sin nombre") << cambios_json::con(c, "marca/nombre", nullptr);
+        QTest::newRow("año como texto") << cambios_json::con(c, "anio/anio", "\"2019\"");
+        QTest::newRow("cilindros como texto") << cambios_json::con(c, "derivados/cilindros", "\"4\"");
+        QTest::newRow("puertas con fracción") << cambios_json::con(c, "derivados/puertas", "4.5");
+        QTest::newRow("kilometraje con fracción") << cambios_json::con(c, "derivados/kilometraje", "68000.5");
+        QTest::newRow("precio de lista como texto") << cambios_json::con(c, "derivados/precioLista", "\"185000\"");
         QTest::newRow("corrección sin corregido")
-            << conMiembro(c, "correcciones", R"([{"campo":"marca","escrito":"Nisan"}])");
-        QTest::newRow("advertencia que no es texto") << conMiembro(c, "advertencias", R"(["ok", 3])");
+            << cambios_json::con(c, "correcciones", R"([{"campo":"marca","escrito":"Nisan"}])");
+        QTest::newRow("advertencia que no es texto") << cambios_json::con(c, "advertencias", R"(["ok", 3])");
         QTest::newRow("una versión alternativa sin id")
-            << conMiembro(c, "alternativas.versiones", R"([{"id":"v1","nombre":"Sense"},{"nombre":"Advance"}])");
+            << cambios_json::con(c, "alternativas/versiones", R"([{"id":"v1","nombre":"Sense"},{"nombre":"Advance"}])");
     }
     void rechazaUnaResolucionMalFormada()
     {
@@ -405,7 +405,7 @@ private slots:
     void preciosDerivadosAceptanFracciones()
     {
         const auto r = codec::decodificar<ResolucionAnuncio>(
-            conMiembro(conMiembro(kResolucionMinima, "derivados.precioLista", "249900.75"), "derivados.precioOferta",
+            cambios_json::con(cambios_json::con(kResolucionMinima, "derivados/precioLista", "249900.75"), "derivados/precioOferta",
                        "0.5"));
         QCOMPARE(r.derivados.precioLista->valor, *Decimal::desdeTexto(QStringLiteral("249900.75")));
         QCOMPARE(r.derivados.precioOferta->valor, *Decimal::desdeTexto(QStringLiteral("0.50")));

@@ -52,7 +52,7 @@ private slots:
         QTest::addColumn<QByteArray>("respuesta");
         QTest::newRow("solo id, nombre y color") << kMarcaMinima;
         QTest::newRow("opcionales en null")
-            << conMiembro(conMiembro(conMiembro(kMarcaMinima, "fondos", "null"), "logoUrl", "null"), "mostrarEnganche",
+            << cambios_json::con(cambios_json::con(cambios_json::con(kMarcaMinima, "fondos", "null"), "logoUrl", "null"), "mostrarEnganche",
                           "null");
     }
     void marcaConLoMinimo()
@@ -69,15 +69,15 @@ private slots:
     {
         QTest::addColumn<QByteArray>("respuesta");
         const QByteArray c = fixture(QStringLiteral("marca_empresa.json"));
-        QTest::newRow("sin id") << conMiembro(c, "id", nullptr);
-        QTest::newRow("sin nombre") << conMiembro(c, "nombre", nullptr);
-        QTest::newRow("sin color") << conMiembro(c, "colorMarca", nullptr);
-        QTest::newRow("fondos solo con activo") << conMiembro(c, "fondos", R"({"activo":true})");
-        QTest::newRow("fondos con bandera en texto") << conMiembro(c, "fondos.automatico", "\"false\"");
-        QTest::newRow("años de enganche en texto") << conMiembro(c, "engancheAnios", "\"5\"");
-        QTest::newRow("porcentaje con fracción") << conMiembro(c, "enganchePctUsado", "35.5");
-        QTest::newRow("mostrar enganche como número") << conMiembro(c, "mostrarEnganche", "0");
-        QTest::newRow("logo como objeto") << conMiembro(c, "logoUrl", R"({"url":"x"})");
+        QTest::newRow("sin id") << cambios_json::con(c, "id", nullptr);
+        QTest::newRow("sin nombre") << cambios_json::con(c, "nombre", nullptr);
+        QTest::newRow("sin color") << cambios_json::con(c, "colorMarca", nullptr);
+        QTest::newRow("fondos solo con activo") << cambios_json::con(c, "fondos", R"({"activo":true})");
+        QTest::newRow("fondos con bandera en texto") << cambios_json::con(c, "fondos/automatico", "\"false\"");
+        QTest::newRow("años de enganche en texto") << cambios_json::con(c, "engancheAnios", "\"5\"");
+        QTest::newRow("porcentaje con fracción") << cambios_json::con(c, "enganchePctUsado", "35.5");
+        QTest::newRow("mostrar enganche como número") << cambios_json::con(c, "mostrarEnganche", "0");
+        QTest::newRow("logo como objeto") << cambios_json::con(c, "logoUrl", R"({"url":"x"})");
     }
     void rechazaUnaMarcaMalFormada()
     {

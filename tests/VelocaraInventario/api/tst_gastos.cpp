@@ -86,7 +86,7 @@ private slots:
         QFETCH(QString, titulo);
         QFETCH(QString, icono);
         // Any text decodes; the screens show the five titles or "Otro".
-        const Gasto g = codec::decodificar<Gasto>(conMiembro(kGasto, "categoria", qPrintable(
+        const Gasto g = codec::decodificar<Gasto>(cambios_json::con(kGasto, "categoria", qPrintable(
                                                                        QStringLiteral("\"%1\"").arg(categoria))));
         QCOMPARE(g.categoria, categoria);
         QCOMPARE(g.tituloCategoria(), titulo);
@@ -122,7 +122,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("gasto");
         QTest::newRow("ausentes") << kGasto;
-        QTest::newRow("null") << conMiembro(conMiembro(kGasto, "notas", "null"), "registradoPor", "null");
+        QTest::newRow("null") << cambios_json::con(cambios_json::con(kGasto, "notas", "null"), "registradoPor", "null");
     }
     void notasYRegistroSonOpcionales()
     {
@@ -136,13 +136,13 @@ private slots:
     {
         QTest::addColumn<QByteArray>("respuesta");
         const QByteArray &g = kGasto;
-        QTest::newRow("monto como número") << listaCon(conMiembro(g, "monto", "350"));
-        QTest::newRow("fecha sin hora") << listaCon(conMiembro(g, "fecha", "\"2026-03-01\""));
-        QTest::newRow("creado sin fecha") << listaCon(conMiembro(g, "createdAt", nullptr));
-        QTest::newRow("sin concepto") << listaCon(conMiembro(g, "concepto", nullptr));
-        QTest::newRow("categoría null") << listaCon(conMiembro(g, "categoria", "null"));
-        QTest::newRow("notas numéricas") << listaCon(conMiembro(g, "notas", "5"));
-        QTest::newRow("total como texto") << conMiembro(listaCon(g), "total", "\"700.00\"");
+        QTest::newRow("monto como número") << listaCon(cambios_json::con(g, "monto", "350"));
+        QTest::newRow("fecha sin hora") << listaCon(cambios_json::con(g, "fecha", "\"2026-03-01\""));
+        QTest::newRow("creado sin fecha") << listaCon(cambios_json::con(g, "createdAt", nullptr));
+        QTest::newRow("sin concepto") << listaCon(cambios_json::con(g, "concepto", nullptr));
+        QTest::newRow("categoría null") << listaCon(cambios_json::con(g, "categoria", "null"));
+        QTest::newRow("notas numéricas") << listaCon(cambios_json::con(g, "notas", "5"));
+        QTest::newRow("total como texto") << cambios_json::con(listaCon(g), "total", "\"700.00\"");
         QTest::newRow("sin items") << QByteArray(R"({"total":0})");
         QTest::newRow("sin total") << QByteArray(R"({"items":[]})");
     }
@@ -174,7 +174,7 @@ private slots:
 
         BancoDePruebas banco;
         banco.servidor.cuando("POST", QStringLiteral("/v1/inventory/veh-007/gastos"),
-                              RespuestaPrueba::json(conMiembro(kGasto, "id", "\"gas-200\""), 201));
+                              RespuestaPrueba::json(cambios_json::con(kGasto, "id", "\"gas-200\""), 201));
         GastosRepositoryImpl repo(banco.cliente.get());
 
         CrearGastoRequest nuevo;

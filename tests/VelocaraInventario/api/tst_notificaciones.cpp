@@ -129,8 +129,8 @@ private slots:
         QTest::addColumn<QByteArray>("notificacion");
         QTest::addColumn<bool>("noLeida");
         QTest::newRow("sin leidaEn") << kNotificacion << true;
-        QTest::newRow("leidaEn null") << conMiembro(kNotificacion, "leidaEn", "null") << true;
-        QTest::newRow("leidaEn con fecha") << conMiembro(kNotificacion, "leidaEn", "\"2026-03-02T08:15:00.5Z\"")
+        QTest::newRow("leidaEn null") << cambios_json::con(kNotificacion, "leidaEn", "null") << true;
+        QTest::newRow("leidaEn con fecha") << cambios_json::con(kNotificacion, "leidaEn", "\"2026-03-02T08:15:00.5Z\"")
                                            << false;
     }
     void leidaSegunSuFecha()
@@ -144,12 +144,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("respuesta");
         const QByteArray &n = kNotificacion;
-        QTest::newRow("sin título") << paginaCon(conMiembro(n, "titulo", nullptr));
-        QTest::newRow("cuerpo null") << paginaCon(conMiembro(n, "cuerpo", "null"));
-        QTest::newRow("tipo numérico") << paginaCon(conMiembro(n, "tipo", "3"));
-        QTest::newRow("creada en un día sin hora") << paginaCon(conMiembro(n, "createdAt", "\"2026-03-01\""));
-        QTest::newRow("leída con fecha sin zona") << paginaCon(conMiembro(n, "leidaEn", "\"2026-03-01T10:00:00\""));
-        QTest::newRow("sin createdAt") << paginaCon(conMiembro(n, "createdAt", nullptr));
+        QTest::newRow("sin título") << paginaCon(cambios_json::con(n, "titulo", nullptr));
+        QTest::newRow("cuerpo null") << paginaCon(cambios_json::con(n, "cuerpo", "null"));
+        QTest::newRow("tipo numérico") << paginaCon(cambios_json::con(n, "tipo", "3"));
+        QTest::newRow("creada en un día sin hora") << paginaCon(cambios_json::con(n, "createdAt", "\"2026-03-01\""));
+        QTest::newRow("leída con fecha sin zona") << paginaCon(cambios_json::con(n, "leidaEn", "\"2026-03-01T10:00:00\""));
+        QTest::newRow("sin createdAt") << paginaCon(cambios_json::con(n, "createdAt", nullptr));
         QTest::newRow("sin paginación") << QByteArray(R"({"data":[]})");
     }
     void unaNotificacionMalaTumbaLaPagina()

@@ -88,20 +88,20 @@ private slots:
         QTest::addColumn<QByteArray>("respuesta");
         const QByteArray &o = kOrden;
         QTest::newRow("sin ordenes") << QByteArray("{}");
-        QTest::newRow("sin historial") << conOrden(conMiembro(o, "historial", nullptr));
-        QTest::newRow("sin fotos") << conOrden(conMiembro(o, "fotos", nullptr));
-        QTest::newRow("sin trabajos") << conOrden(conMiembro(o, "trabajos", nullptr));
-        QTest::newRow("folio como texto") << conOrden(conMiembro(o, "folio", "\"7\""));
-        QTest::newRow("tipo null") << conOrden(conMiembro(o, "tipo", "null"));
-        QTest::newRow("entrada con fecha sin hora") << conOrden(conMiembro(o, "entradaEn", "\"2026-02-10\""));
+        QTest::newRow("sin historial") << conOrden(cambios_json::con(o, "historial", nullptr));
+        QTest::newRow("sin fotos") << conOrden(cambios_json::con(o, "fotos", nullptr));
+        QTest::newRow("sin trabajos") << conOrden(cambios_json::con(o, "trabajos", nullptr));
+        QTest::newRow("folio como texto") << conOrden(cambios_json::con(o, "folio", "\"7\""));
+        QTest::newRow("tipo null") << conOrden(cambios_json::con(o, "tipo", "null"));
+        QTest::newRow("entrada con fecha sin hora") << conOrden(cambios_json::con(o, "entradaEn", "\"2026-02-10\""));
         QTest::newRow("cambio sin fecha")
-            << conOrden(conMiembro(o, "historial", R"([{"estado":"LISTO","etiqueta":"Listo"}])"));
+            << conOrden(cambios_json::con(o, "historial", R"([{"estado":"LISTO","etiqueta":"Listo"}])"));
         QTest::newRow("cambio con fecha ilegible")
-            << conOrden(conMiembro(o, "historial", R"([{"estado":"LISTO","etiqueta":"Listo","en":"ayer"}])"));
+            << conOrden(cambios_json::con(o, "historial", R"([{"estado":"LISTO","etiqueta":"Listo","en":"ayer"}])"));
         QTest::newRow("foto sin url")
-            << conOrden(conMiembro(o, "fotos",
+            << conOrden(cambios_json::con(o, "fotos",
                                    R"([{"id":"f","categoria":"c","grupo":"llegada","fecha":"2026-02-10T16:05:00Z"}])"));
-        QTest::newRow("trabajo que no es texto") << conOrden(conMiembro(o, "trabajos", R"(["Balatas", 2])"));
+        QTest::newRow("trabajo que no es texto") << conOrden(cambios_json::con(o, "trabajos", R"(["Balatas", 2])"));
     }
     void unaOrdenMalaTumbaLaRespuesta()
     {

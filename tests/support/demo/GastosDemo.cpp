@@ -7,7 +7,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QTimeZone>
-#include <QTimer>
+#include <QUrl>
 
 #include <cmath>
 #include <memory>
@@ -130,13 +130,7 @@ RespuestaPrueba borrar(const std::shared_ptr<Libro> &libro, const QString &id)
     return error(404, QStringLiteral("Gasto no encontrado."));
 }
 
-void rutaDeBorrado(ServidorPrueba &s, const std::shared_ptr<Libro> &libro, const QString &id)
-{
-    s.cuando("DELETE", QStringLiteral("/v1/gastos/") + id, [libro, id](const PeticionGrabada &) { return borrar(libro, id); });
-}
-
-RespuestaPrueba crear(ServidorPrueba &s, const std::shared_ptr<Libro> &libro, const QString &vehiculo,
-                      const PeticionGrabada &p)
+RespuestaPrueba crear(const std::shared_ptr<Libro> &libro, const QString &vehiculo, const PeticionGrabada &p)
 {
     const QJsonValue cuerpo = p.json();
     if (!cuerpo.isObject())
@@ -175,9 +169,6 @@ RespuestaPrueba crear(ServidorPrueba &s, const std::shared_ptr<Libro> &libro, co
     g.registradoPor = QStringLiteral("Vendedor Demo");
     g.createdAt = QDateTime::currentDateTimeUtc();
     libro->porVehiculo[vehiculo].prepend(g);
-    // The delete route of the new expense is added once this request is answered.
-    const QString id = g.id;
-    QTimer::singleShot(0, &s, [&s, libro, id] { rutaDeBorrado(s, libro, id); });
     return ok(g.aJson(), 201);
 }
 } // namespace
@@ -189,10 +180,12 @@ void registrarGastosDemo(ServidorPrueba &s)
         const QString vehiculo = it.key();
         const QString ruta = QStringLiteral("/v1/inventory/%1/gastos").arg(vehiculo);
         s.cuando("GET", ruta, [libro, vehiculo](const PeticionGrabada &) { return ok(listaDe(libro->porVehiculo[vehiculo])); });
-        s.cuando("POST", ruta, [&s, libro, vehiculo](const PeticionGrabada &p) { return crear(s, libro, vehiculo, p); });
-        for (const GastoDemo &g : it.value())
-            rutaDeBorrado(s, libro, g.id);
+        s.cuando("POST", ruta, [libro, vehiculo](const PeticionGrabada &p) { return crear(libro, vehiculo, p); });
     }
+    s.cuandoPatron("DELETE", QStringLiteral("/v1/gastos/*"), [libro](const PeticionGrabada &p) {
+        const QString id = QUrl::fromPercentEncoding(p.ruta.section(QLatin1Char('/'), -1).toLatin1());
+        return borrar(libro, id);
+    });
 }
 
 } // namespace catalogo_demo
