@@ -1,6 +1,6 @@
 #include "TallerDeUnidad.h"
 
-#include "EtiquetasTaller.h"
+#include "VehiculoListado.h"
 
 QString CambioDeEstado::id() const
 {
@@ -19,7 +19,8 @@ QString CambioDeEstado::id() const
 
 QString OrdenDeTaller::tipoEtiqueta() const
 {
-    return etiquetaTipoOrdenTaller(tipo);
+    // The same labels as the vehicle's current order.
+    return TallerInfo::etiquetaDeTipo(tipo);
 }
 
 QCoro::Task<TallerDeUnidad> obtenerTallerDeUnidad(APIClient &client, QString vehiculoId)

@@ -6,6 +6,7 @@
 #include "CatalogRepository.h"
 #include "EmpresaRepository.h"
 #include "GastosRepository.h"
+#include "InventoryRepository.h"
 #include "NotificacionesRepository.h"
 #include "TallerDeUnidad.h"
 #include "demo/ServidorDemo.h"
@@ -81,19 +82,44 @@ private slots:
         QVERIFY(versiones > 100);
     }
 
+    // The vehicle edit form finds a demo vehicle's model, year and version in
+    // the catalogue by their identifiers.
+    void cadaVehiculoDelInventarioEstaEnElCatalogo()
+    {
+        BancoDemo banco;
+        InventoryRepositoryImpl inventario(banco.cliente.get());
+        CatalogRepositoryImpl catalogo(banco.cliente.get());
+        for (int n = 1; n <= 36; ++n) {
+            const VehiculoListado v = esperar(inventario.obtenerVehiculo(vehiculo(n)));
+            QVERIFY2(v.brand.id && v.model.id, qPrintable(v.id));
+            const auto modelos = esperar(catalogo.obtenerModelos(*v.brand.id));
+            QVERIFY2(std::any_of(modelos.cbegin(), modelos.cend(), [&](const auto &m) { return m.id == *v.model.id; }),
+                     qPrintable(*v.model.id));
+            const auto anios = esperar(catalogo.obtenerAnios(*v.model.id));
+            const auto anio = std::find_if(anios.cbegin(), anios.cend(), [&](const auto &a) { return a.anio == v.year; });
+            QVERIFY2(anio != anios.cend(), qPrintable(QStringLiteral("%1 %2").arg(*v.model.id).arg(v.year)));
+            if (v.trim && v.trim->id) {
+                const auto versiones = esperar(catalogo.obtenerVersiones(anio->id));
+                QVERIFY2(std::any_of(versiones.cbegin(), versiones.cend(),
+                                     [&](const auto &ver) { return ver.id == *v.trim->id; }),
+                         qPrintable(*v.trim->id));
+            }
+        }
+    }
+
     void completaLaFichaDeUnaVersion()
     {
         BancoDemo banco;
         CatalogRepositoryImpl repo(banco.cliente.get());
-        const auto versiones = esperar(repo.obtenerVersiones(QStringLiteral("anio-nissan-versa-2020")));
+        const auto versiones = esperar(repo.obtenerVersiones(QStringLiteral("anio-versa-2020")));
         const VersionCatalogo &advance = versiones.at(1);
 
-        const ResolucionAnuncio r = esperar(repo.completarFicha(advance.id, QStringLiteral("mod-nissan-versa")));
+        const ResolucionAnuncio r = esperar(repo.completarFicha(advance.id, QStringLiteral("mod-versa")));
         QCOMPARE(r.derivados.motor, advance.motorDescripcion);
         QCOMPARE(r.derivados.transmision, advance.transmisionSugerida);
         QCOMPARE(r.derivados.puertas, std::optional<int>(4));
 
-        const ResolucionAnuncio soloModelo = esperar(repo.completarFicha(std::nullopt, QStringLiteral("mod-toyota-hilux")));
+        const ResolucionAnuncio soloModelo = esperar(repo.completarFicha(std::nullopt, QStringLiteral("mod-hilux")));
         QCOMPARE(soloModelo.derivados.carroceria, std::optional<QString>(QStringLiteral("Pick-up")));
         QVERIFY(!soloModelo.derivados.motor);
     }
@@ -112,7 +138,7 @@ private slots:
             << "Vendo Nisan Versa 2019 Advance automático, 68 mil km, $185,000. Factura original, color blanco."
             << "Nissan" << "Versa" << 2019 << "Advance" << 0 << 1;
         QTest::newRow("sin marca ni versión") << "Jetta 2018 impecable, $230,000 o $219,000 de contado"
-                                              << "Volkswagen" << "Jetta" << 2018 << "" << 3 << 0;
+                                              << "Volkswagen" << "Jetta" << 2018 << "" << 4 << 0;
         QTest::newRow("nada reconocible") << "Camioneta familiar en excelentes condiciones" << "" << "" << 0 << ""
                                           << 0 << 0;
     }
@@ -240,17 +266,30 @@ private slots:
     void historialDeTallerDeCadaUnidad()
     {
         BancoDemo banco;
+        InventoryRepositoryImpl inventario(banco.cliente.get());
         int conOrdenes = 0;
+        int enTaller = 0;
         QString urlFoto;
         for (int n = 1; n <= 36; ++n) {
             const TallerDeUnidad t = esperar(obtenerTallerDeUnidad(*banco.cliente, vehiculo(n)));
             if (!t.ordenes.isEmpty())
                 ++conOrdenes;
+            // A unit that the inventory shows in the workshop has that order open in its history.
+            if (const auto actual = esperar(inventario.obtenerVehiculo(vehiculo(n))).taller) {
+                ++enTaller;
+                const auto abierta = std::find_if(t.ordenes.cbegin(), t.ordenes.cend(),
+                                                  [&](const OrdenDeTaller &o) { return o.id == actual->ordenId; });
+                QVERIFY2(abierta != t.ordenes.cend(), qPrintable(actual->ordenId));
+                QCOMPARE(abierta->estado, actual->estado);
+                QCOMPARE(abierta->folio, actual->folio);
+                QCOMPARE(abierta->tipoEtiqueta(), actual->tipoEtiqueta());
+            }
             for (const auto &o : t.ordenes)
                 if (!o.fotos.isEmpty())
                     urlFoto = o.fotos.first().url;
         }
         QVERIFY(conOrdenes >= 4 && conOrdenes < 36);
+        QVERIFY(enTaller >= 1);
         const TallerDeUnidad doble = esperar(obtenerTallerDeUnidad(*banco.cliente, vehiculo(12)));
         QCOMPARE(doble.ordenes.size(), 2);
         QVERIFY(!urlFoto.isEmpty());

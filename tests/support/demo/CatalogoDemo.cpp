@@ -110,6 +110,7 @@ struct VersionDemo
 
 struct ModeloDemo
 {
+    const char *codigo; // the model's part of every identifier: "mod-versa", "anio-versa-2020", "ver-versa-advance"
     const char *nombre;
     const char *carroceria;
     int puertas;
@@ -127,89 +128,107 @@ struct MarcaDemo
     QList<ModeloDemo> modelos;
 };
 
+// The identifiers match the models and versions of the demo inventory, so a
+// demo vehicle's model and version are found in the catalogue pickers.
 const QList<MarcaDemo> &catalogo()
 {
     static const QList<MarcaDemo> marcas{
         {"Nissan",
          {"nisan", "nissn"},
-         {{"Versa", "Sedán", 4, 5, 2017, 2024, "GASOLINA",
+         {{"versa", "Versa", "Sedán", 4, 5, 2017, 2024, "GASOLINA",
            {{"Sense", "1.6", "MANUAL", 4, "16.8 km/l"},
-            {"Advance", "1.6", "CVT", 4, "17.5 km/l"},
+            {"Advance", "1.6", "AUTOMATICA", 4, "16.1 km/l"},
             {"Exclusive", "1.6", "CVT", 4, "17.3 km/l"}}},
-          {"March", "Hatchback", 5, 5, 2017, 2021, "GASOLINA",
-           {{"Sense", "1.6", "MANUAL", 4, "16.3 km/l"}, {"Advance", "1.6", "AUTOMATICA", 4, "15.9 km/l"}}},
-          {"Sentra", "Sedán", 4, 5, 2018, 2024, "GASOLINA",
+          {"sentra", "Sentra", "Sedán", 4, 5, 2018, 2024, "GASOLINA",
            {{"Sense", "2.0", "CVT", 4, "15.4 km/l"}, {"Advance", "2.0", "CVT", 4, "15.2 km/l"},
             {"SR", "2.0", "CVT", 4, "14.8 km/l"}}},
-          {"Kicks", "SUV", 5, 5, 2018, 2024, "GASOLINA",
-           {{"Sense", "1.6", "CVT", 4, "16.1 km/l"}, {"Exclusive", "1.6", "CVT", 4, "15.8 km/l"}}},
-          {"NP300", "Pick-up", 4, 5, 2017, 2024, "DIESEL",
-           {{"Chasis Cabina", "2.5", "MANUAL", 4, "12.1 km/l"}, {"Doble Cabina SE", "2.5", "MANUAL", 4, "11.6 km/l"}}}}},
+          {"march", "March", "Hatchback", 5, 5, 2017, 2021, "GASOLINA",
+           {{"Sense", "1.6", "MANUAL", 4, "16.3 km/l"}, {"Advance", "1.6", "CVT", 4, "16.9 km/l"}}},
+          {"kicks", "Kicks", "SUV", 5, 5, 2017, 2024, "GASOLINA",
+           {{"Sense", "1.6", "CVT", 4, "16.1 km/l"}, {"Advance", "1.6", "CVT", 4, "16.0 km/l"},
+            {"Exclusive", "1.6", "CVT", 4, "15.8 km/l"}}},
+          {"np300", "NP300 Frontier", "Pick-up", 4, 5, 2017, 2024, "DIESEL",
+           {{"Chasis Cabina", "2.5", "MANUAL", 4, "12.1 km/l"}, {"Doble Cabina SE", "2.5", "MANUAL", 4, "11.6 km/l"},
+            {"LE", "2.5", "AUTOMATICA", 4, "11.2 km/l"}}}}},
         {"Chevrolet",
          {"chevy", "chevrolt", "chebrolet"},
-         {{"Aveo", "Sedán", 4, 5, 2018, 2024, "GASOLINA",
-           {{"LS", "1.5", "MANUAL", 4, "17.0 km/l"}, {"LT", "1.5", "AUTOMATICA", 4, "15.8 km/l"}}},
-          {"Onix", "Sedán", 4, 5, 2021, 2024, "GASOLINA",
+         {{"aveo", "Aveo", "Sedán", 4, 5, 2018, 2024, "GASOLINA",
+           {{"LS", "1.5", "MANUAL", 4, "17.0 km/l"}, {"LT", "1.5", "MANUAL", 4, "16.6 km/l"},
+            {"LTZ", "1.5", "AUTOMATICA", 4, "15.8 km/l"}}},
+          {"onix", "Onix", "Sedán", 4, 5, 2021, 2024, "GASOLINA",
            {{"LT", "1.2", "MANUAL", 3, "18.5 km/l"}, {"Premier", "1.2", "AUTOMATICA", 3, "17.9 km/l"}}},
-          {"Beat", "Hatchback", 5, 5, 2018, 2021, "GASOLINA",
-           {{"LT", "1.2", "MANUAL", 4, "17.2 km/l"}, {"LTZ", "1.2", "MANUAL", 4, "17.0 km/l"}}},
-          {"Tracker", "SUV", 5, 5, 2021, 2024, "GASOLINA",
-           {{"LS", "1.2", "MANUAL", 3, "16.4 km/l"}, {"Premier", "1.2", "AUTOMATICA", 3, "15.5 km/l"}}}}},
+          {"tracker", "Tracker", "SUV", 5, 5, 2021, 2024, "GASOLINA",
+           {{"LS", "1.2", "MANUAL", 3, "16.4 km/l"}, {"Premier", "1.2", "AUTOMATICA", 3, "15.5 km/l"}}},
+          {"silverado", "Silverado", "Pick-up", 4, 5, 2017, 2024, "GASOLINA",
+           {{"WT", "5.3", "AUTOMATICA", 8, "7.9 km/l"}, {"LT", "5.3", "AUTOMATICA", 8, "7.7 km/l"},
+            {"RST", "5.3", "AUTOMATICA", 8, "7.5 km/l"}}}}},
         {"Volkswagen",
          {"vw", "volks", "wolkswagen", "volkswagon"},
-         {{"Jetta", "Sedán", 4, 5, 2017, 2024, "GASOLINA",
+         {{"jetta", "Jetta", "Sedán", 4, 5, 2017, 2024, "GASOLINA",
            {{"Trendline", "1.4", "MANUAL", 4, "16.2 km/l"}, {"Comfortline", "1.4", "AUTOMATICA", 4, "15.6 km/l"},
-            {"GLI", "2.0", "DOBLE_EMBRAGUE", 4, "13.1 km/l"}}},
-          {"Vento", "Sedán", 4, 5, 2017, 2022, "GASOLINA",
-           {{"Starline", "1.6", "MANUAL", 4, "15.9 km/l"}, {"Comfortline", "1.6", "AUTOMATICA", 4, "14.7 km/l"}}},
-          {"Virtus", "Sedán", 4, 5, 2020, 2024, "GASOLINA",
-           {{"Highline", "1.6", "AUTOMATICA", 4, "15.0 km/l"}}},
-          {"Tiguan", "SUV", 5, 7, 2018, 2024, "GASOLINA",
-           {{"Trendline Plus", "1.4", "DOBLE_EMBRAGUE", 4, "13.4 km/l"}, {"R-Line", "2.0", "DOBLE_EMBRAGUE", 4, "11.9 km/l"}}}}},
+            {"Highline", "1.4", "AUTOMATICA", 4, "15.4 km/l"}, {"GLI", "2.0", "DOBLE_EMBRAGUE", 4, "13.1 km/l"}}},
+          {"vento", "Vento", "Sedán", 4, 5, 2017, 2022, "GASOLINA",
+           {{"Starline", "1.6", "MANUAL", 4, "15.9 km/l"}, {"Comfortline", "1.6", "MANUAL", 4, "15.7 km/l"},
+            {"Highline", "1.6", "AUTOMATICA", 4, "14.7 km/l"}}},
+          {"tiguan", "Tiguan", "SUV", 5, 7, 2017, 2024, "GASOLINA",
+           {{"Trendline Plus", "1.4", "DOBLE_EMBRAGUE", 4, "13.4 km/l"},
+            {"Comfortline", "1.4", "AUTOMATICA", 4, "13.1 km/l"}, {"R-Line", "2.0", "DOBLE_EMBRAGUE", 4, "11.9 km/l"}}}}},
         {"Toyota",
          {"toyta", "toyora"},
-         {{"Corolla", "Sedán", 4, 5, 2017, 2024, "GASOLINA",
-           {{"Base", "1.8", "CVT", 4, "16.3 km/l"}, {"SE", "2.0", "CVT", 4, "15.7 km/l"}, {"Híbrido", "1.8", "CVT", 4, "24.6 km/l"}}},
-          {"Yaris", "Sedán", 4, 5, 2017, 2023, "GASOLINA",
+         {{"corolla", "Corolla", "Sedán", 4, 5, 2017, 2024, "GASOLINA",
+           {{"Base", "1.8", "CVT", 4, "16.3 km/l"}, {"LE", "1.8", "CVT", 4, "16.1 km/l"},
+            {"SE", "2.0", "CVT", 4, "15.7 km/l"}, {"Híbrido", "1.8", "CVT", 4, "24.6 km/l"}}},
+          {"yaris", "Yaris", "Sedán", 4, 5, 2017, 2023, "GASOLINA",
            {{"Core", "1.5", "MANUAL", 4, "18.7 km/l"}, {"S", "1.5", "CVT", 4, "19.2 km/l"}}},
-          {"Hilux", "Pick-up", 4, 5, 2017, 2024, "GASOLINA",
-           {{"Chasis Cabina", "2.7", "MANUAL", 4, "9.8 km/l"}, {"Doble Cabina SR", "2.7", "AUTOMATICA", 4, "9.3 km/l"}}},
-          {"RAV4", "SUV", 5, 5, 2019, 2024, "GASOLINA",
-           {{"XLE", "2.5", "AUTOMATICA", 4, "14.2 km/l"}, {"Limited", "2.5", "AUTOMATICA", 4, "13.8 km/l"}}}}},
+          {"rav4", "RAV4", "SUV", 5, 5, 2017, 2024, "GASOLINA",
+           {{"LE", "2.5", "AUTOMATICA", 4, "14.4 km/l"}, {"XLE", "2.5", "AUTOMATICA", 4, "14.2 km/l"},
+            {"Limited", "2.5", "AUTOMATICA", 4, "13.8 km/l"}}},
+          {"hilux", "Hilux", "Pick-up", 4, 5, 2017, 2024, "DIESEL",
+           {{"Chasis Cabina", "2.7", "MANUAL", 4, "9.8 km/l"}, {"SR", "2.8", "MANUAL", 4, "11.4 km/l"},
+            {"SRV", "2.8", "AUTOMATICA", 4, "10.9 km/l"}}}}},
         {"Honda",
          {"hona"},
-         {{"Civic", "Sedán", 4, 5, 2017, 2024, "GASOLINA",
-           {{"i-Style", "2.0", "CVT", 4, "15.9 km/l"}, {"Touring", "1.5", "CVT", 4, "16.4 km/l"}}},
-          {"City", "Sedán", 4, 5, 2018, 2024, "GASOLINA",
+         {{"civic", "Civic", "Sedán", 4, 5, 2017, 2024, "GASOLINA",
+           {{"i Style", "2.0", "CVT", 4, "15.9 km/l"}, {"Touring", "1.5", "CVT", 4, "16.4 km/l"}}},
+          {"city", "City", "Sedán", 4, 5, 2018, 2024, "GASOLINA",
            {{"LX", "1.5", "MANUAL", 4, "17.6 km/l"}, {"Prime", "1.5", "CVT", 4, "17.9 km/l"}}},
-          {"HR-V", "SUV", 5, 5, 2017, 2024, "GASOLINA",
+          {"hrv", "HR-V", "SUV", 5, 5, 2017, 2024, "GASOLINA",
            {{"Uniq", "1.8", "CVT", 4, "14.7 km/l"}, {"Touring", "1.5", "CVT", 4, "15.1 km/l"}}},
-          {"CR-V", "SUV", 5, 5, 2017, 2024, "GASOLINA",
-           {{"EX", "1.5", "CVT", 4, "13.9 km/l"}, {"Touring", "1.5", "CVT", 4, "13.6 km/l"}}}}},
+          {"crv", "CR-V", "SUV", 5, 5, 2017, 2024, "GASOLINA",
+           {{"EX", "1.5", "CVT", 4, "13.9 km/l"}, {"Turbo Plus", "1.5", "CVT", 4, "13.7 km/l"},
+            {"Touring", "1.5", "CVT", 4, "13.6 km/l"}}}}},
         {"Mazda",
          {"masda"},
-         {{"Mazda 2", "Hatchback", 5, 5, 2017, 2024, "GASOLINA",
+         {{"mazda2", "Mazda 2", "Hatchback", 5, 5, 2017, 2024, "GASOLINA",
            {{"i", "1.5", "MANUAL", 4, "17.9 km/l"}, {"i Grand Touring", "1.5", "AUTOMATICA", 4, "17.4 km/l"}}},
-          {"Mazda 3", "Sedán", 4, 5, 2017, 2024, "GASOLINA",
-           {{"i Sport", "2.0", "AUTOMATICA", 4, "15.6 km/l"}, {"s Grand Touring", "2.5", "AUTOMATICA", 4, "14.3 km/l"}}},
-          {"CX-5", "SUV", 5, 5, 2017, 2024, "GASOLINA",
-           {{"i Sport", "2.0", "AUTOMATICA", 4, "14.4 km/l"}, {"Signature", "2.5", "AUTOMATICA", 4, "12.8 km/l"}}}}},
+          {"mazda3", "Mazda 3", "Sedán", 4, 5, 2017, 2024, "GASOLINA",
+           {{"i Sport", "2.5", "AUTOMATICA", 4, "14.9 km/l"}, {"i Touring", "2.5", "AUTOMATICA", 4, "14.6 km/l"},
+            {"s Grand Touring", "2.5", "AUTOMATICA", 4, "14.3 km/l"}}},
+          {"cx5", "CX-5", "SUV", 5, 5, 2017, 2024, "GASOLINA",
+           {{"i Sport", "2.5", "AUTOMATICA", 4, "13.4 km/l"}, {"i Grand Touring", "2.5", "AUTOMATICA", 4, "13.1 km/l"},
+            {"Signature", "2.5", "AUTOMATICA", 4, "12.8 km/l"}}}}},
         {"Kia",
          {"kya"},
-         {{"Rio", "Sedán", 4, 5, 2018, 2024, "GASOLINA",
-           {{"L", "1.6", "MANUAL", 4, "17.1 km/l"}, {"EX", "1.6", "AUTOMATICA", 4, "16.2 km/l"}}},
-          {"Forte", "Sedán", 4, 5, 2019, 2024, "GASOLINA",
+         {{"rio", "Rio", "Sedán", 4, 5, 2018, 2024, "GASOLINA",
+           {{"L", "1.6", "MANUAL", 4, "17.1 km/l"}, {"LX", "1.6", "AUTOMATICA", 4, "16.5 km/l"},
+            {"EX", "1.6", "AUTOMATICA", 4, "16.2 km/l"}}},
+          {"forte", "Forte", "Sedán", 4, 5, 2019, 2024, "GASOLINA",
            {{"LX", "2.0", "CVT", 4, "15.8 km/l"}, {"GT", "1.6", "DOBLE_EMBRAGUE", 4, "13.2 km/l"}}},
-          {"Seltos", "SUV", 5, 5, 2020, 2024, "GASOLINA",
-           {{"EX", "1.6", "CVT", 4, "15.3 km/l"}, {"SX", "1.4", "DOBLE_EMBRAGUE", 4, "14.1 km/l"}}}}},
+          {"seltos", "Seltos", "SUV", 5, 5, 2020, 2024, "GASOLINA",
+           {{"LX", "1.6", "CVT", 4, "15.6 km/l"}, {"EX", "1.6", "CVT", 4, "15.3 km/l"},
+            {"SX", "1.4", "DOBLE_EMBRAGUE", 4, "14.1 km/l"}}}}},
         {"Ford",
          {"frod"},
-         {{"Figo", "Sedán", 4, 5, 2017, 2021, "GASOLINA",
-           {{"Impulse", "1.5", "MANUAL", 4, "16.9 km/l"}, {"Energy", "1.5", "AUTOMATICA", 4, "15.2 km/l"}}},
-          {"Ranger", "Pick-up", 4, 5, 2017, 2024, "DIESEL",
-           {{"XL", "2.2", "MANUAL", 4, "11.8 km/l"}, {"XLT", "3.2", "AUTOMATICA", 5, "10.4 km/l"}}},
-          {"Escape", "SUV", 5, 5, 2017, 2024, "GASOLINA",
-           {{"S", "2.5", "AUTOMATICA", 4, "12.9 km/l"}, {"Titanium", "2.0", "AUTOMATICA", 4, "12.1 km/l"}}}}},
+         {{"figo", "Figo", "Hatchback", 5, 5, 2017, 2021, "GASOLINA",
+           {{"Impulse", "1.5", "MANUAL", 4, "16.9 km/l"}, {"Energy", "1.5", "MANUAL", 4, "16.5 km/l"}}},
+          {"ranger", "Ranger", "Pick-up", 4, 5, 2017, 2024, "DIESEL",
+           {{"XL", "2.2", "MANUAL", 4, "11.8 km/l"}, {"XLT", "2.0", "AUTOMATICA", 4, "11.1 km/l"}}},
+          {"lobo", "Lobo", "Pick-up", 4, 5, 2017, 2024, "GASOLINA",
+           {{"XLT", "3.5", "AUTOMATICA", 6, "8.9 km/l"}, {"Lariat", "3.5", "AUTOMATICA", 6, "8.6 km/l"}}}}},
+        {"Hyundai",
+         {"hyundia", "hiunday"},
+         {{"creta", "Creta", "SUV", 5, 5, 2017, 2024, "GASOLINA",
+           {{"GLS", "1.6", "AUTOMATICA", 4, "14.8 km/l"}, {"Limited", "1.6", "AUTOMATICA", 4, "14.5 km/l"}}}}},
     };
     return marcas;
 }
@@ -234,20 +253,19 @@ QString idMarca(const MarcaDemo &m)
 {
     return QStringLiteral("mar-") + slug(QString::fromUtf8(m.nombre));
 }
-QString idModelo(const MarcaDemo &m, const ModeloDemo &mo)
+QString idModelo(const ModeloDemo &mo)
 {
-    return QStringLiteral("mod-") + slug(QString::fromUtf8(m.nombre)) + QLatin1Char('-') + slug(QString::fromUtf8(mo.nombre));
+    return QStringLiteral("mod-") + QLatin1String(mo.codigo);
 }
-QString idAnio(const MarcaDemo &m, const ModeloDemo &mo, int anio)
+QString idAnio(const ModeloDemo &mo, int anio)
 {
-    return QStringLiteral("anio-") + slug(QString::fromUtf8(m.nombre)) + QLatin1Char('-')
-        + slug(QString::fromUtf8(mo.nombre)) + QLatin1Char('-') + QString::number(anio);
+    return QStringLiteral("anio-%1-%2").arg(QLatin1String(mo.codigo)).arg(anio);
 }
-QString idVersion(const MarcaDemo &m, const ModeloDemo &mo, int anio, const VersionDemo &v)
+// One version identifier for every year of the model, as the inventory writes it.
+QString idVersion(const ModeloDemo &mo, const VersionDemo &v)
 {
-    return QStringLiteral("ver-") + slug(QString::fromUtf8(m.nombre)) + QLatin1Char('-')
-        + slug(QString::fromUtf8(mo.nombre)) + QLatin1Char('-') + QString::number(anio) + QLatin1Char('-')
-        + slug(QString::fromUtf8(v.nombre));
+    return QStringLiteral("ver-%1-%2")
+        .arg(QLatin1String(mo.codigo), QString::fromUtf8(v.nombre).toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
 }
 
 QJsonObject ref(const QString &id, const char *nombre)
@@ -268,10 +286,9 @@ std::optional<Ubicacion> buscarVersion(const QString &id)
 {
     for (const auto &m : catalogo())
         for (const auto &mo : m.modelos)
-            for (int a = mo.desde; a <= mo.hasta; ++a)
-                for (const auto &v : mo.versiones)
-                    if (idVersion(m, mo, a, v) == id)
-                        return Ubicacion{&m, &mo, a, &v};
+            for (const auto &v : mo.versiones)
+                if (idVersion(mo, v) == id)
+                    return Ubicacion{&m, &mo, 0, &v};
     return std::nullopt;
 }
 
@@ -279,7 +296,7 @@ std::optional<Ubicacion> buscarModelo(const QString &id)
 {
     for (const auto &m : catalogo())
         for (const auto &mo : m.modelos)
-            if (idModelo(m, mo) == id)
+            if (idModelo(mo) == id)
                 return Ubicacion{&m, &mo, 0, nullptr};
     return std::nullopt;
 }
@@ -310,11 +327,11 @@ QJsonObject resolucion(const Ubicacion &u, const QJsonObject &derivados, const Q
     if (u.marca)
         r.insert("marca", ref(idMarca(*u.marca), u.marca->nombre));
     if (u.modelo)
-        r.insert("modelo", ref(idModelo(*u.marca, *u.modelo), u.modelo->nombre));
+        r.insert("modelo", ref(idModelo(*u.modelo), u.modelo->nombre));
     if (u.modelo && u.anio)
-        r.insert("anio", QJsonObject{{"id", idAnio(*u.marca, *u.modelo, u.anio)}, {"anio", u.anio}});
+        r.insert("anio", QJsonObject{{"id", idAnio(*u.modelo, u.anio)}, {"anio", u.anio}});
     if (u.version)
-        r.insert("version", ref(idVersion(*u.marca, *u.modelo, u.anio, *u.version), u.version->nombre));
+        r.insert("version", ref(idVersion(*u.modelo, *u.version), u.version->nombre));
     return r;
 }
 
@@ -426,7 +443,7 @@ RespuestaPrueba resolverAnuncio(const PeticionGrabada &p)
         u.version = mejor;
         if (!mejor) {
             for (const auto &v : u.modelo->versiones)
-                versionesAlternas.append(ref(idVersion(*u.marca, *u.modelo, u.anio, v), v.nombre));
+                versionesAlternas.append(ref(idVersion(*u.modelo, v), v.nombre));
             const auto libre = QRegularExpression(QStringLiteral("versi[oó]n\\s+([\\w\\- ]{2,30}?)(?:[,.;\\n]|$)"),
                                                   QRegularExpression::CaseInsensitiveOption)
                                    .match(anuncio);
@@ -505,19 +522,19 @@ void registrarCatalogo(ServidorPrueba &s)
         marcas.append(ref(idMarca(m), m.nombre));
         QJsonArray modelos;
         for (const auto &mo : m.modelos) {
-            modelos.append(ref(idModelo(m, mo), mo.nombre));
+            modelos.append(ref(idModelo(mo), mo.nombre));
             QJsonArray anios;
             for (int a = mo.hasta; a >= mo.desde; --a) {
-                anios.append(QJsonObject{{"id", idAnio(m, mo, a)}, {"anio", a}});
+                anios.append(QJsonObject{{"id", idAnio(mo, a)}, {"anio", a}});
                 QJsonArray versiones;
                 for (const auto &v : mo.versiones)
-                    versiones.append(QJsonObject{{"id", idVersion(m, mo, a, v)},
+                    versiones.append(QJsonObject{{"id", idVersion(mo, v)},
                                                  {"nombre", QString::fromUtf8(v.nombre)},
                                                  {"motorDescripcion", QString::fromUtf8(v.motor)},
                                                  {"transmisionSugerida", QString::fromUtf8(v.transmision)}});
-                s.cuando("GET", QStringLiteral("/v1/catalogos/anios/%1/versiones").arg(idAnio(m, mo, a)), ok(versiones));
+                s.cuando("GET", QStringLiteral("/v1/catalogos/anios/%1/versiones").arg(idAnio(mo, a)), ok(versiones));
             }
-            s.cuando("GET", QStringLiteral("/v1/catalogos/modelos/%1/anios").arg(idModelo(m, mo)), ok(anios));
+            s.cuando("GET", QStringLiteral("/v1/catalogos/modelos/%1/anios").arg(idModelo(mo)), ok(anios));
         }
         s.cuando("GET", QStringLiteral("/v1/catalogos/marcas/%1/modelos").arg(idMarca(m)), ok(modelos));
     }

@@ -1,6 +1,7 @@
-// Demo workshop history of the units veh-001 … veh-036: a few have orders
-// (delivered, waiting for authorisation, ready, in repair, just received),
-// the rest none. Photos are drawn by the demo itself.
+// Demo workshop history of the units veh-001 … veh-036: a few have orders,
+// the rest none. The two units that the demo inventory shows in the workshop
+// (veh-008 in repair, veh-024 waiting for authorisation) have that same order
+// as their open one. Photos are drawn by the demo itself.
 
 #include "CatalogoDemoInterno.h"
 
@@ -49,34 +50,39 @@ struct Orden
 const QList<Orden> &ordenes()
 {
     static const QList<Orden> lista{
-        {3, "ot-1042", 1042, "PREPARACION", "ENTREGADO", "Entregado",
+        {3, "ord-h-1003", 1003, "PREPARACION", "ENTREGADO", "Entregado",
          "Preparación de seminuevo: afinación, balatas y pulido", "Balatas delanteras al 20 %; faros opacos",
          "Se cambiaron balatas delanteras, se afinó el motor y se pulieron faros.",
          {"Balatas delanteras", "Afinación mayor", "Pulido de faros"},
          {{"RECIBIDO", "Recibido", 21}, {"DIAGNOSTICO", "En diagnóstico", 20.8}, {"EN_REPARACION", "En reparación", 20},
           {"LISTO", "Listo para entrega", 18.5}, {"ENTREGADO", "Entregado", 18}},
-         {{"ft-1042-a", "frente", "llegada", 21, "Luis Ortega"}, {"ft-1042-b", "motor", "listo", 18.5, "Luis Ortega"},
-          {"ft-1042-c", "lateral", "entrega", 18, nullptr}}},
-        {7, "ot-1103", 1103, "REPARACION", "ESPERANDO_AUTORIZACION", "Esperando autorización",
-         "Ruido en suspensión delantera", "Bujes de horquilla dañados y amortiguador derecho con fuga", nullptr,
-         {"Bujes de horquilla (2)", "Amortiguador delantero derecho", "Alineación"},
-         {{"RECIBIDO", "Recibido", 2}, {"DIAGNOSTICO", "En diagnóstico", 1.8},
-          {"ESPERANDO_AUTORIZACION", "Esperando autorización", 1.2}},
-         {{"ft-1103-a", "frente", "llegada", 2, "Ana Torres"}, {"ft-1103-b", "suspension", "llegada", 1.8, "Ana Torres"}}},
-        {12, "ot-1098", 1098, "SERVICIO", "LISTO", "Listo para entrega", "Servicio de 60 mil kilómetros", nullptr,
-         "Cambio de aceite y filtros, rotación de llantas.", {"Aceite sintético 5W-30", "Filtro de aceite", "Filtro de aire"},
-         {{"RECIBIDO", "Recibido", 3}, {"EN_REPARACION", "En reparación", 2.5}, {"LISTO", "Listo para entrega", 0.3}},
-         {{"ft-1098-a", "tablero", "llegada", 3, "Luis Ortega"}, {"ft-1098-b", "motor", "listo", 0.3, "Luis Ortega"}}},
-        {12, "ot-0977", 977, "GARANTIA", "ENTREGADO", "Entregado", "Falla del sensor de oxígeno",
+         {{"ft-1003-a", "frente", "llegada", 21, "Luis Ortega"}, {"ft-1003-b", "motor", "listo", 18.5, "Luis Ortega"},
+          {"ft-1003-c", "lateral", "entrega", 18, nullptr}}},
+        {8, "ord-8", 1048, "PREPARACION", "EN_REPARACION", "En reparación",
+         "Preparación de seminuevo: cambio de aceite y pulido", "Balatas al 30 %", nullptr,
+         {"Cambio de aceite y filtros", "Cambio de balatas delanteras", "Pulido y encerado"},
+         {{"RECIBIDO", "Recibido", 3}, {"DIAGNOSTICO", "En diagnóstico", 2.8}, {"EN_REPARACION", "En reparación", 2}},
+         {{"ft-1048-a", "frente", "llegada", 3, "Ana Torres"}, {"ft-1048-b", "balatas", "llegada", 2.8, "Ana Torres"}}},
+        {12, "ord-h-0977", 977, "GARANTIA", "ENTREGADO", "Entregado", "Falla del sensor de oxígeno",
          "Sensor de oxígeno 1 defectuoso", "Se reemplazó el sensor por garantía.", {"Sensor de oxígeno"},
          {{"RECIBIDO", "Recibido", 64}, {"LISTO", "Listo para entrega", 62}, {"ENTREGADO", "Entregado", 61.5}}, {}},
-        {18, "ot-1110", 1110, "REPARACION", "EN_REPARACION", "En reparación", "Hojalatería y pintura de defensa trasera",
-         "Golpe leve en defensa trasera", nullptr, {"Defensa trasera", "Pintura bicapa"},
-         {{"RECIBIDO", "Recibido", 4}, {"EN_REPARACION", "En reparación", 3}},
-         {{"ft-1110-a", "trasera", "llegada", 4, "Mariana López"}}},
-        {25, "ot-1121", 1121, "PREPARACION", "RECIBIDO", "Recibido", "Revisión general para venta", nullptr, nullptr, {},
-         {{"RECIBIDO", "Recibido", 0.1}}, {{"ft-1121-a", "frente", "llegada", 0.1, "Luis Ortega"}}},
-        {31, "ot-0890", 890, "SERVICIO", "ENTREGADO", "Entregado", "Afinación y cambio de bujías", nullptr,
+        {12, "ord-h-0932", 932, "SERVICIO", "ENTREGADO", "Entregado", "Servicio de 60 mil kilómetros", nullptr,
+         "Cambio de aceite y filtros, rotación de llantas.", {"Aceite sintético 5W-30", "Filtro de aceite", "Filtro de aire"},
+         {{"RECIBIDO", "Recibido", 120}, {"EN_REPARACION", "En reparación", 119.5}, {"LISTO", "Listo para entrega", 119},
+          {"ENTREGADO", "Entregado", 118.8}},
+         {{"ft-0932-a", "tablero", "llegada", 120, "Luis Ortega"}, {"ft-0932-b", "motor", "listo", 119, "Luis Ortega"}}},
+        {18, "ord-h-1010", 1010, "REPARACION", "ENTREGADO", "Entregado", "Hojalatería y pintura de defensa trasera",
+         "Golpe leve en defensa trasera", "Se reparó y pintó la defensa.", {"Defensa trasera", "Pintura bicapa"},
+         {{"RECIBIDO", "Recibido", 40}, {"EN_REPARACION", "En reparación", 39}, {"LISTO", "Listo para entrega", 35},
+          {"ENTREGADO", "Entregado", 34.5}},
+         {{"ft-1010-a", "trasera", "llegada", 40, "Mariana López"}, {"ft-1010-b", "trasera", "listo", 35, "Mariana López"}}},
+        {24, "ord-24", 1064, "REPARACION", "ESPERANDO_AUTORIZACION", "Esperando autorización",
+         "Ruido en la suspensión delantera", "Bujes de horquilla dañados", nullptr,
+         {"Bujes de horquilla (par)", "Alineación y balanceo"},
+         {{"RECIBIDO", "Recibido", 3}, {"DIAGNOSTICO", "En diagnóstico", 2.5},
+          {"ESPERANDO_AUTORIZACION", "Esperando autorización", 2}},
+         {{"ft-1064-a", "frente", "llegada", 3, "Luis Ortega"}, {"ft-1064-b", "suspension", "llegada", 2.5, "Luis Ortega"}}},
+        {31, "ord-h-0890", 890, "SERVICIO", "ENTREGADO", "Entregado", "Afinación y cambio de bujías", nullptr,
          "Afinación completa.", {"Bujías (4)", "Filtro de gasolina"},
          {{"RECIBIDO", "Recibido", 95}, {"LISTO", "Listo para entrega", 94}, {"ENTREGADO", "Entregado", 93.5}}, {}},
     };
@@ -141,7 +147,7 @@ void registrarTallerDemo(ServidorPrueba &s)
                 const auto texto = [](const char *t) { return t ? QJsonValue(QString::fromUtf8(t)) : QJsonValue(); };
                 lista.append(QJsonObject{{"id", o.id},
                                          {"folio", o.folio},
-                                         {"taller", "Taller Velocara Centro"},
+                                         {"taller", "Taller Norte"},
                                          {"tipo", o.tipo},
                                          {"estado", o.estado},
                                          {"estadoEtiqueta", QString::fromUtf8(o.estadoEtiqueta)},
