@@ -1,5 +1,7 @@
 #include "ApoyoPruebas.h"
 
+#include "demo/ServidorDemo.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -33,10 +35,17 @@ Perfil perfilDePrueba(const QString &nombre)
     return p;
 }
 
-BancoDePruebas::BancoDePruebas()
+BancoDePruebas::BancoDePruebas(std::unique_ptr<ServidorPrueba> s) : propio(std::move(s)), servidor(*propio)
 {
     if (servidor.escuchar() == 0)
         qFatal("No se pudo abrir el servidor de pruebas");
     cliente = std::make_unique<APIClient>(&monitor, servidor.base());
     cliente->setCredentialsProvider([this] { return perfil; });
+}
+
+BancoDemo::BancoDemo() : BancoDePruebas(std::make_unique<ServidorDemo>())
+{
+    perfil->nombre = QStringLiteral("Autos Demo");
+    perfil->apiKey = QStringLiteral("demo-key");
+    perfil->apiSecret = QStringLiteral("demo-secret");
 }

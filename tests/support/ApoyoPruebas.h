@@ -37,12 +37,19 @@ public:
 // A recording server on loopback and a client whose base is that server.
 struct BancoDePruebas
 {
-    ServidorPrueba servidor;
+    std::unique_ptr<ServidorPrueba> propio;
+    ServidorPrueba &servidor;
     NetworkMonitor monitor{false};
     std::optional<Perfil> perfil = perfilDePrueba();
     std::unique_ptr<APIClient> cliente;
 
-    BancoDePruebas();
+    explicit BancoDePruebas(std::unique_ptr<ServidorPrueba> s = std::make_unique<ServidorPrueba>());
+};
+
+// The demo server, with the client signed in as its dealership account.
+struct BancoDemo : BancoDePruebas
+{
+    BancoDemo();
 };
 
 namespace detalle {

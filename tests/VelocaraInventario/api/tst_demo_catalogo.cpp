@@ -18,31 +18,16 @@
 #include <QSignalSpy>
 
 namespace {
-struct BancoDemo
+QImage imagen(const QString &url)
 {
-    ServidorDemo servidor;
-    NetworkMonitor monitor{false};
-    std::unique_ptr<APIClient> cliente;
-
-    BancoDemo()
-    {
-        if (servidor.escuchar() == 0)
-            qFatal("No se pudo abrir el servidor de demostración");
-        cliente = std::make_unique<APIClient>(&monitor, servidor.base());
-        cliente->setCredentialsProvider([] { return std::optional(perfilDePrueba()); });
-    }
-
-    QImage imagen(const QString &url)
-    {
-        QNetworkAccessManager red;
-        QNetworkReply *r = red.get(QNetworkRequest(QUrl(url)));
-        QSignalSpy fin(r, &QNetworkReply::finished);
-        if (!fin.wait(5000))
-            return {};
-        r->deleteLater();
-        return QImage::fromData(r->readAll(), "PNG");
-    }
-};
+    QNetworkAccessManager red;
+    QNetworkReply *r = red.get(QNetworkRequest(QUrl(url)));
+    QSignalSpy fin(r, &QNetworkReply::finished);
+    if (!fin.wait(5000))
+        return {};
+    r->deleteLater();
+    return QImage::fromData(r->readAll(), "PNG");
+}
 
 QString vehiculo(int n)
 {
@@ -193,10 +178,10 @@ private slots:
         QCOMPARE(m.nombre, QStringLiteral("Autos Demo Chihuahua"));
         QVERIFY(m.fondos && m.fondos->activo);
         QVERIFY(m.logoUrl && m.logoUrl->startsWith(banco.servidor.base()));
-        const QImage logo = banco.imagen(*m.logoUrl);
+        const QImage logo = imagen(*m.logoUrl);
         QCOMPARE(logo.size(), QSize(480, 160));
         QVERIFY(m.elementoUrl);
-        QVERIFY(!banco.imagen(*m.elementoUrl).isNull());
+        QVERIFY(!imagen(*m.elementoUrl).isNull());
 
         const GuiaFotos guia = esperar(repo.obtenerGuiaFotos());
         QCOMPARE(guia.tomas.size(), 8);
@@ -293,7 +278,7 @@ private slots:
         const TallerDeUnidad doble = esperar(obtenerTallerDeUnidad(*banco.cliente, vehiculo(12)));
         QCOMPARE(doble.ordenes.size(), 2);
         QVERIFY(!urlFoto.isEmpty());
-        QCOMPARE(banco.imagen(urlFoto).size(), QSize(480, 360));
+        QCOMPARE(imagen(urlFoto).size(), QSize(480, 360));
     }
 
     void gastosDeCadaUnidadConSuTotal()

@@ -15,25 +15,6 @@
 namespace {
 const QString kToken = QStringLiteral("socio-token-demo");
 
-struct BancoDemo
-{
-    ServidorDemo servidor;
-    NetworkMonitor monitor{false};
-    std::unique_ptr<APIClient> cliente;
-
-    BancoDemo()
-    {
-        if (servidor.escuchar() == 0)
-            qFatal("No se pudo abrir el servidor de demostración");
-        cliente = std::make_unique<APIClient>(&monitor, servidor.base());
-        cliente->setCredentialsProvider([] {
-            Perfil p = perfilDePrueba(QStringLiteral("Autos Demo"));
-            p.apiKey = QStringLiteral("demo-key");
-            p.apiSecret = QStringLiteral("demo-secret");
-            return std::optional<Perfil>(p);
-        });
-    }
-};
 
 // A weekday at least two days ahead, in the branch's calendar.
 QDate diaEntreSemana()

@@ -14,26 +14,10 @@
 #include <QCoroNetworkReply>
 
 namespace {
-struct BancoDemo
+struct BancoVehiculos : BancoDemo
 {
-    ServidorDemo servidor;
-    NetworkMonitor monitor{false};
-    std::unique_ptr<APIClient> cliente;
-    std::unique_ptr<InventoryRepositoryImpl> inventario;
-    std::unique_ptr<VehiclesRepositoryImpl> vehiculos;
-
-    BancoDemo()
-    {
-        if (servidor.escuchar() == 0)
-            qFatal("No se pudo abrir el servidor de demostración");
-        cliente = std::make_unique<APIClient>(&monitor, servidor.base());
-        Perfil perfil = perfilDePrueba();
-        perfil.apiKey = QStringLiteral("demo-key");
-        perfil.apiSecret = QStringLiteral("demo-secret");
-        cliente->setCredentialsProvider([perfil] { return perfil; });
-        inventario = std::make_unique<InventoryRepositoryImpl>(cliente.get());
-        vehiculos = std::make_unique<VehiclesRepositoryImpl>(cliente.get());
-    }
+    std::unique_ptr<InventoryRepositoryImpl> inventario = std::make_unique<InventoryRepositoryImpl>(cliente.get());
+    std::unique_ptr<VehiclesRepositoryImpl> vehiculos = std::make_unique<VehiclesRepositoryImpl>(cliente.get());
 
     QList<VehiculoListado> todos(FiltrosInventario filtros = {}, std::optional<QString> busqueda = std::nullopt,
                                  std::optional<bool> sinFotos = std::nullopt)
@@ -72,7 +56,7 @@ class TestVehiculosDemo : public QObject
 private slots:
     void paginasDeVeinticinco()
     {
-        BancoDemo demo;
+        BancoVehiculos demo;
         const auto p1 = esperar(demo.inventario->listarInventario(std::nullopt, 1, std::nullopt, {}));
         QCOMPARE(p1.data.size(), 25);
         QCOMPARE(p1.pagination.total, 36);
@@ -93,7 +77,7 @@ private slots:
 
     void filtrosYBusqueda()
     {
-        BancoDemo demo;
+        BancoVehiculos demo;
         const auto versa = demo.todos({}, QStringLiteral("  nissan VERSA "));
         QVERIFY(!versa.isEmpty());
         for (const auto &v : versa)
@@ -133,7 +117,7 @@ private slots:
 
     void venderEditarYBorrarSeVenDespues()
     {
-        BancoDemo demo;
+        BancoVehiculos demo;
         esperar(demo.vehiculos->marcarVendido(QStringLiteral("veh-001"), QStringLiteral("Mariana Loera"),
                                               Decimal::desdeEntero(270000)));
         VehiculoListado v = esperar(demo.inventario->obtenerVehiculo(QStringLiteral("veh-001")));
@@ -160,7 +144,7 @@ private slots:
 
     void crearSubirFotosYEtiqueta()
     {
-        BancoDemo demo;
+        BancoVehiculos demo;
         CrearVehiculoRequest r;
         r.brandIds = {QStringLiteral("mar-mazda")};
         r.modelIds = {QStringLiteral("mod-cx5")};
@@ -207,7 +191,7 @@ private slots:
 
     void fotosDeMuestraSonJpeg()
     {
-        BancoDemo demo;
+        BancoVehiculos demo;
         const VehiculoListado v = esperar(demo.inventario->obtenerVehiculo(QStringLiteral("veh-001")));
         QVERIFY(v.media.fotos.size() >= 4);
         for (const QString &url : {v.media.fotos[0].url, *v.media.fotos[0].thumbnailUrl}) {
@@ -219,7 +203,7 @@ private slots:
 
     void llavesVinYConsigna()
     {
-        BancoDemo demo;
+        BancoVehiculos demo;
         const VehiculoListado v = esperar(demo.inventario->obtenerVehiculo(QStringLiteral("veh-007")));
         QCOMPARE(v.ubicacion->tipo, UbicacionTipo::pruebaDeManejo);
         const auto llaves = esperar(demo.inventario->obtenerLlaves(QStringLiteral("veh-007")));
