@@ -2,6 +2,9 @@
 
 #include "AuthRepository.h"
 #include "LoginViewModel.h"
+#include "inventario/EditarVehiculoViewModel.h"
+#include "inventario/GastosPorAutoViewModel.h"
+#include "inventario/GastosVehiculoViewModel.h"
 
 #include <QCryptographicHash>
 #include <QJSEngine>
@@ -83,4 +86,29 @@ void Aplicacion::cerrarSesionTaller()
     if (!m_perfilRaiz)
         return;
     m_perfiles.cerrarSesion(textoUuid(m_perfilRaiz->id));
+}
+
+GastosPorAutoViewModel *Aplicacion::nuevoGastosPorAuto()
+{
+    auto *vm = new GastosPorAutoViewModel(std::make_shared<InventoryRepositoryImpl>(&m_cliente));
+    QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
+    return vm;
+}
+
+GastosVehiculoViewModel *Aplicacion::nuevoGastosVehiculo(const QString &vehiculoId)
+{
+    auto *vm = new GastosVehiculoViewModel(vehiculoId, std::make_shared<GastosRepositoryImpl>(&m_cliente));
+    QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
+    return vm;
+}
+
+EditarVehiculoViewModel *Aplicacion::nuevoEditarVehiculo(const QVariant &vehiculo)
+{
+    if (!vehiculo.canConvert<VehiculoListado>())
+        return nullptr;
+    auto *vm = new EditarVehiculoViewModel(vehiculo.value<VehiculoListado>(),
+                                           std::make_shared<VehiclesRepositoryImpl>(&m_cliente),
+                                           std::make_shared<CatalogRepositoryImpl>(&m_cliente));
+    QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
+    return vm;
 }

@@ -16,6 +16,9 @@
 
 class AuthRepository;
 #include "LoginViewModel.h"
+#include "inventario/EditarVehiculoViewModel.h"
+#include "inventario/GastosPorAutoViewModel.h"
+#include "inventario/GastosVehiculoViewModel.h"
 class QQmlEngine;
 class QJSEngine;
 
@@ -77,6 +80,11 @@ public:
 
     // A new sign-in screen state; it reloads the accounts when it succeeds.
     Q_INVOKABLE LoginViewModel *nuevoLogin();
+    // Inventory: the expenses chooser, one vehicle's expenses, and the edit
+    // form of a listed vehicle (`vehiculo` holds a VehiculoListado).
+    Q_INVOKABLE GastosPorAutoViewModel *nuevoGastosPorAuto();
+    Q_INVOKABLE GastosVehiculoViewModel *nuevoGastosVehiculo(const QString &vehiculoId);
+    Q_INVOKABLE EditarVehiculoViewModel *nuevoEditarVehiculo(const QVariant &vehiculo);
     // The workshop module's sign-out: removes that account from this device and
     // the root follows the next account, or the sign-in screen.
     Q_INVOKABLE void cerrarSesionTaller();

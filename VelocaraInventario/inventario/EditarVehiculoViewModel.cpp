@@ -1,0 +1,766 @@
+#include "EditarVehiculoViewModel.h"
+
+#include "ErrorDescrito.h"
+#include "LecturaNumeros.h"
+
+#include <QLocale>
+#include <QPointer>
+#include <QUrl>
+
+namespace {
+QString oVacio(const std::optional<QString> &t)
+{
+    return t.value_or(QString());
+}
+
+QString textoEntero(const std::optional<int> &n)
+{
+    return n ? QString::number(*n) : QString();
+}
+
+// List, offer and discount prices open as their whole part.
+QString textoPrecio(const std::optional<Decimal> &d)
+{
+    return d ? lectura::textoParteEntera(*d) : QString();
+}
+
+std::optional<QString> noVacioONil(const QString &t)
+{
+    if (t.isEmpty())
+        return std::nullopt;
+    return t;
+}
+
+QVariantList tabla(std::initializer_list<std::pair<const char *, const char *>> filas)
+{
+    QVariantList lista;
+    for (const auto &[valor, titulo] : filas)
+        lista.append(QVariantMap{{QStringLiteral("valor"), QString::fromUtf8(valor)},
+                                 {QStringLiteral("titulo"), QString::fromUtf8(titulo)}});
+    return lista;
+}
+
+template <class T>
+QVariantList nombres(const QList<T> &items)
+{
+    QVariantList lista;
+    lista.reserve(items.size());
+    for (const T &i : items)
+        lista.append(QVariantMap{{QStringLiteral("id"), i.id}, {QStringLiteral("nombre"), i.nombre}});
+    return lista;
+}
+
+const QString kVendido = QStringLiteral("VENDIDO");
+} // namespace
+
+EditarVehiculoViewModel::EditarVehiculoViewModel(VehiculoListado v, std::shared_ptr<VehiclesRepository> repository,
+                                                 std::shared_ptr<CatalogRepository> catalogRepository, QObject *parent)
+    : QObject(parent), m_vehiculo(std::move(v)), m_repository(std::move(repository)),
+      m_catalogRepository(std::move(catalogRepository))
+{
+    const VehiculoListado &veh = m_vehiculo;
+    m_marcaId = oVacio(veh.brand.id);
+    m_marcaNombre = veh.brand.nombre;
+    m_modeloId = oVacio(veh.model.id);
+    m_modeloNombre = veh.model.nombre;
+    m_anio = QString::number(veh.year);
+    m_anioVisto = m_anio;
+    if (veh.trim) {
+        m_versionIdOriginal = veh.trim->id;
+        if (!veh.trim->id && veh.trim->nombre)
+            m_versionLibreOriginal = *veh.trim->nombre;
+    }
+    m_versionLibre = m_versionLibreOriginal;
+    m_marcaIdOriginal = m_marcaId;
+    m_modeloIdOriginal = m_modeloId;
+    m_anioOriginal = m_anio;
+
+    if (veh.pricing) {
+        m_precio = textoPrecio(veh.pricing->precioLista);
+        m_precioOferta = textoPrecio(veh.pricing->precioVenta);
+        m_descuento = textoPrecio(veh.pricing->descuento);
+    }
+    m_vin = oVacio(veh.vin);
+    m_estado = veh.status.estado;
+    m_estadoVisto = m_estado;
+    if (veh.sales) {
+        m_vendidoPor = oVacio(veh.sales->vendidoPor);
+        if (veh.sales->precioVentaFinal)
+            m_precioFinal = lectura::textoDecimalCorto(*veh.sales->precioVentaFinal);
+    }
+    if (const auto &t = veh.technical) {
+        m_kilometraje = textoEntero(t->kilometraje);
+        m_colorExterior = oVacio(t->colorExterior);
+        m_colorInterior = oVacio(t->colorInterior);
+        m_motor = oVacio(t->motor);
+        m_cilindros = textoEntero(t->cilindros);
+        m_potenciaHp = textoEntero(t->potenciaHp);
+        m_puertas = textoEntero(t->puertas);
+        m_pasajeros = textoEntero(t->pasajeros);
+        m_rendimiento = oVacio(t->rendimientoCombustible);
+        m_transmision = oVacio(t->transmision);
+        m_combustible = oVacio(t->combustible);
+        m_traccion = oVacio(t->traccion);
+    }
+    if (const auto &c = veh.classification) {
+        m_categoria = oVacio(c->categoria);
+        m_condicion = oVacio(c->condicion);
+        m_tipoFactura = oVacio(c->tipoFactura);
+        m_piso = oVacio(c->piso);
+        m_asesorConsigna = oVacio(c->asesorConsigna);
+        m_segmento = oVacio(c->segmento);
+        m_descripcion = oVacio(c->descripcion);
+    }
+    if (const auto &e = veh.equipment) {
+        m_birloSeguridad = e->birloSeguridad.value_or(false);
+        m_birloSeguridadUbicacion = oVacio(e->birloSeguridadUbicacion);
+        m_llantaRefaccion = e->llantaRefaccion.value_or(false);
+        m_kitHerramientas = e->kitHerramientas.value_or(false);
+        m_notasEquipamiento = oVacio(e->notas);
+    }
+
+    connect(this, &EditarVehiculoViewModel::anioChanged, this, &EditarVehiculoViewModel::alCambiarAnio);
+    connect(this, &EditarVehiculoViewModel::estadoChanged, this, &EditarVehiculoViewModel::alCambiarEstado);
+}
+
+EditarVehiculoViewModel::~EditarVehiculoViewModel() = default;
+
+QVariant EditarVehiculoViewModel::vehiculo() const
+{
+    return QVariant::fromValue(m_vehiculo);
+}
+
+QVariantList EditarVehiculoViewModel::marcas() const
+{
+    return nombres(m_marcas);
+}
+
+QVariantList EditarVehiculoViewModel::modelos() const
+{
+    return nombres(m_modelos);
+}
+
+QVariantList EditarVehiculoViewModel::versiones() const
+{
+    QVariantList lista;
+    lista.reserve(m_versiones.size());
+    for (const VersionCatalogo &v : m_versiones)
+        lista.append(QVariantMap{{QStringLiteral("id"), v.id},
+                                 {QStringLiteral("nombre"), v.nombre},
+                                 {QStringLiteral("subtitulo"), v.subtitulo().value_or(QString())}});
+    return lista;
+}
+
+// ---- Observers --------------------------------------------------------------
+
+void EditarVehiculoViewModel::alCambiarAnio()
+{
+    if (m_anio == m_anioVisto)
+        return;
+    m_anioVisto = m_anio;
+    ++m_genVersiones;
+    m_anios.clear();
+    ponerVersionSeleccionada(std::nullopt);
+    ponerVersiones({});
+}
+
+void EditarVehiculoViewModel::alCambiarEstado()
+{
+    const QString anterior = m_estadoVisto;
+    m_estadoVisto = m_estado;
+    if (anterior == m_estado)
+        return;
+    if (m_estado != kVendido || anterior == kVendido)
+        return;
+    if (!m_vendidoPor.isEmpty() && !m_precioFinal.isEmpty())
+        return;
+    m_estadoAntesDeVender = anterior;
+    ponerPidiendoVendedor(true);
+}
+
+// ---- Small setters ------------------------------------------------------------
+
+void EditarVehiculoViewModel::ponerError(std::optional<QString> e)
+{
+    if (e == m_error)
+        return;
+    m_error = std::move(e);
+    emit errorChanged();
+}
+
+void EditarVehiculoViewModel::ponerGuardando(bool v)
+{
+    if (v == m_guardando)
+        return;
+    m_guardando = v;
+    emit guardandoChanged();
+}
+
+void EditarVehiculoViewModel::ponerVersiones(QList<VersionCatalogo> v)
+{
+    if (v == m_versiones)
+        return;
+    m_versiones = std::move(v);
+    emit versionesChanged();
+}
+
+void EditarVehiculoViewModel::ponerVersionSeleccionada(std::optional<VersionCatalogo> v)
+{
+    const bool cambio = v != m_versionSeleccionada;
+    m_versionSeleccionada = std::move(v);
+    if (cambio)
+        emit versionSeleccionadaChanged();
+}
+
+void EditarVehiculoViewModel::ponerPidiendoVendedor(bool v)
+{
+    if (v == m_pidiendoVendedor)
+        return;
+    m_pidiendoVendedor = v;
+    emit pidiendoVendedorChanged();
+}
+
+void EditarVehiculoViewModel::empezarPedidoCatalogo()
+{
+    if (m_pedidosCatalogo++ == 0)
+        emit cargandoCatalogoChanged();
+}
+
+void EditarVehiculoViewModel::terminarPedidoCatalogo()
+{
+    if (--m_pedidosCatalogo == 0)
+        emit cargandoCatalogoChanged();
+}
+
+// ---- Catalogue ------------------------------------------------------------------
+
+QCoro::Task<void> EditarVehiculoViewModel::cargarCatalogo()
+{
+    if (!m_marcas.isEmpty())
+        co_return;
+    QPointer<EditarVehiculoViewModel> yo(this);
+    const auto repo = m_catalogRepository; // stays alive while the request runs
+    empezarPedidoCatalogo();
+    std::optional<QList<MarcaCatalogo>> marcas;
+    try {
+        marcas = co_await repo->obtenerMarcas();
+    } catch (...) {
+    }
+    if (!yo)
+        co_return;
+    if (marcas) {
+        m_marcas = std::move(*marcas);
+        emit marcasChanged();
+    } else {
+        ponerError(QStringLiteral("No se pudo cargar el catálogo de marcas."));
+    }
+    terminarPedidoCatalogo();
+}
+
+QCoro::Task<void> EditarVehiculoViewModel::cargarModelos()
+{
+    if (!m_modelos.isEmpty() || m_marcaId.isEmpty())
+        co_return;
+    QPointer<EditarVehiculoViewModel> yo(this);
+    const quint64 gen = m_genModelos;
+    const QString marcaId = m_marcaId;
+    const QString marcaNombre = m_marcaNombre;
+    const auto repo = m_catalogRepository;
+    empezarPedidoCatalogo();
+    std::optional<QList<ModeloCatalogo>> modelos;
+    try {
+        modelos = co_await repo->obtenerModelos(marcaId);
+    } catch (...) {
+    }
+    if (!yo)
+        co_return;
+    if (gen == m_genModelos) {
+        if (modelos) {
+            m_modelos = std::move(*modelos);
+            emit modelosChanged();
+        } else {
+            ponerError(QStringLiteral("No se pudieron cargar los modelos de ") + marcaNombre + QLatin1Char('.'));
+        }
+    }
+    terminarPedidoCatalogo();
+}
+
+QCoro::Task<void> EditarVehiculoViewModel::cargarAniosYVersiones()
+{
+    if (!m_versiones.isEmpty() || m_modeloId.isEmpty() || m_anio.isEmpty())
+        co_return;
+    const std::optional<qint64> anio = lectura::leerEntero64(m_anio);
+    if (!anio)
+        co_return;
+    QPointer<EditarVehiculoViewModel> yo(this);
+    const quint64 gen = m_genVersiones;
+    const QString modeloId = m_modeloId;
+    const QString kFalla = QStringLiteral("No se pudieron cargar las versiones.");
+    const auto repo = m_catalogRepository;
+    empezarPedidoCatalogo();
+
+    if (m_anios.isEmpty()) {
+        std::optional<QList<AnioCatalogo>> anios;
+        try {
+            anios = co_await repo->obtenerAnios(modeloId);
+        } catch (...) {
+        }
+        if (!yo)
+            co_return;
+        if (gen != m_genVersiones) {
+            terminarPedidoCatalogo();
+            co_return;
+        }
+        if (!anios) {
+            ponerError(kFalla);
+            terminarPedidoCatalogo();
+            co_return;
+        }
+        m_anios = std::move(*anios);
+    }
+
+    QString anioId;
+    bool encontrado = false;
+    for (const AnioCatalogo &a : std::as_const(m_anios)) {
+        if (a.anio == *anio) {
+            anioId = a.id;
+            encontrado = true;
+            break;
+        }
+    }
+    if (!encontrado) {
+        terminarPedidoCatalogo();
+        co_return;
+    }
+
+    std::optional<QList<VersionCatalogo>> versiones;
+    try {
+        versiones = co_await repo->obtenerVersiones(anioId);
+    } catch (...) {
+    }
+    if (!yo)
+        co_return;
+    if (gen == m_genVersiones) {
+        if (!versiones) {
+            ponerError(kFalla);
+        } else {
+            ponerVersiones(std::move(*versiones));
+            if (m_versionIdOriginal) {
+                std::optional<VersionCatalogo> original;
+                for (const VersionCatalogo &v : std::as_const(m_versiones)) {
+                    if (v.id == *m_versionIdOriginal) {
+                        original = v;
+                        break;
+                    }
+                }
+                ponerVersionSeleccionada(std::move(original));
+            }
+        }
+    }
+    terminarPedidoCatalogo();
+}
+
+void EditarVehiculoViewModel::seleccionarMarca(const QString &id, const QString &nombre)
+{
+    if (id == m_marcaId)
+        return;
+    m_marcaId = id;
+    m_marcaNombre = nombre;
+    emit marcaChanged();
+    m_modeloId.clear();
+    m_modeloNombre.clear();
+    emit modeloChanged();
+    ++m_genModelos;
+    ++m_genVersiones;
+    if (!m_modelos.isEmpty()) {
+        m_modelos.clear();
+        emit modelosChanged();
+    }
+    m_anios.clear();
+    ponerVersiones({});
+    ponerVersionSeleccionada(std::nullopt);
+    pedirModelos();
+}
+
+void EditarVehiculoViewModel::seleccionarModelo(const QString &id, const QString &nombre)
+{
+    if (id == m_modeloId)
+        return;
+    m_modeloId = id;
+    m_modeloNombre = nombre;
+    emit modeloChanged();
+    ++m_genVersiones;
+    m_anios.clear();
+    ponerVersiones({});
+    ponerVersionSeleccionada(std::nullopt);
+}
+
+void EditarVehiculoViewModel::elegirVersion(const QString &id)
+{
+    for (const VersionCatalogo &v : std::as_const(m_versiones)) {
+        if (v.id == id) {
+            m_versionSeleccionada = v;
+            emit versionSeleccionadaChanged();
+            return;
+        }
+    }
+}
+
+void EditarVehiculoViewModel::pedirMarcas()
+{
+    cargarCatalogo();
+}
+
+void EditarVehiculoViewModel::pedirModelos()
+{
+    cargarModelos();
+}
+
+void EditarVehiculoViewModel::pedirVersiones()
+{
+    cargarAniosYVersiones();
+}
+
+// ---- Save -------------------------------------------------------------------------
+
+EditarVehiculoViewModel::Cuerpo EditarVehiculoViewModel::cuerpoActualizacion() const
+{
+    using lectura::numeroDesdeTexto;
+    using lectura::textoONil;
+
+    // A typed amount: commas removed, ends trimmed of spaces; empty is absent,
+    // anything else must read whole.
+    std::optional<QString> falla;
+    const auto monto = [&falla](const QString &texto, const char *campo) -> std::optional<codec::Monto> {
+        const QString limpio = lectura::recortarEspacios(lectura::sinComas(texto));
+        if (limpio.isEmpty())
+            return std::nullopt;
+        const auto d = lectura::leerNumero(limpio);
+        if (!d && !falla)
+            falla = QString::fromUtf8(campo) + QStringLiteral(" no es una cantidad válida: escribe sólo el número "
+                                                             "(por ejemplo 350000 o 350,000.50).");
+        if (!d)
+            return std::nullopt;
+        return codec::Monto(*d);
+    };
+
+    ActualizarVehiculoRequest r;
+    if (const auto vin = textoONil(m_vin))
+        r.vin = vin->toUpper();
+    if (m_marcaId != m_marcaIdOriginal)
+        r.marcaId = m_marcaId;
+    if (m_modeloId != m_modeloIdOriginal)
+        r.modeloId = m_modeloId;
+    if (m_anio != m_anioOriginal)
+        r.year = numeroDesdeTexto(m_anio);
+    if (m_versionSeleccionada) {
+        if (!m_versionIdOriginal || *m_versionIdOriginal != m_versionSeleccionada->id)
+            r.versionId = m_versionSeleccionada->id;
+    } else if (m_versionLibre != m_versionLibreOriginal) {
+        r.versionLibre = textoONil(m_versionLibre);
+    }
+
+    ActualizarVehiculoRequest::Pricing pricing;
+    pricing.precioLista = monto(m_precio, "El precio de lista");
+    pricing.precioVenta = monto(m_precioOferta, "El precio de oferta");
+    pricing.descuento = monto(m_descuento, "El descuento");
+    r.pricing = pricing;
+
+    ActualizarVehiculoRequest::Technical t;
+    t.motor = textoONil(m_motor);
+    t.cilindros = numeroDesdeTexto(m_cilindros);
+    t.kilometraje = numeroDesdeTexto(m_kilometraje);
+    t.colorExterior = textoONil(m_colorExterior);
+    t.colorInterior = textoONil(m_colorInterior);
+    t.transmision = noVacioONil(m_transmision);
+    t.combustible = noVacioONil(m_combustible);
+    t.traccion = noVacioONil(m_traccion);
+    t.potenciaHp = numeroDesdeTexto(m_potenciaHp);
+    t.puertas = numeroDesdeTexto(m_puertas);
+    t.pasajeros = numeroDesdeTexto(m_pasajeros);
+    t.rendimientoCombustible = textoONil(m_rendimiento);
+    r.technical = t;
+
+    ActualizarVehiculoRequest::Classification c;
+    c.descripcion = textoONil(m_descripcion);
+    c.categoria = noVacioONil(m_categoria);
+    c.condicion = noVacioONil(m_condicion);
+    c.segmento = textoONil(m_segmento);
+    c.tipoFactura = textoONil(m_tipoFactura);
+    c.piso = noVacioONil(m_piso);
+    if (esConsigna())
+        c.asesorConsigna = textoONil(m_asesorConsigna);
+    r.classification = c;
+
+    ActualizarVehiculoRequest::Status s;
+    s.estado = noVacioONil(m_estado);
+    if (vendido()) {
+        s.vendidoPor = textoONil(m_vendidoPor);
+        // The final price is read as it stands: no commas removed, nothing trimmed.
+        if (!m_precioFinal.isEmpty()) {
+            if (const auto d = lectura::leerNumero(m_precioFinal))
+                s.precioVentaFinal = codec::Monto(*d);
+            else if (!falla)
+                falla = QStringLiteral("El precio de venta no es una cantidad válida: elígelo de nuevo en "
+                                       "«Precio de venta».");
+        }
+    }
+    r.status = s;
+
+    ActualizarVehiculoRequest::Equipment e;
+    e.birloSeguridad = m_birloSeguridad;
+    e.birloSeguridadUbicacion = textoONil(m_birloSeguridadUbicacion);
+    e.llantaRefaccion = m_llantaRefaccion;
+    e.kitHerramientas = m_kitHerramientas;
+    e.notasEquipamiento = textoONil(m_notasEquipamiento);
+    r.equipment = e;
+
+    if (falla)
+        return *falla;
+    return r;
+}
+
+QCoro::Task<bool> EditarVehiculoViewModel::guardar()
+{
+    QPointer<EditarVehiculoViewModel> yo(this);
+    ponerGuardando(true);
+    ponerError(std::nullopt);
+    const Cuerpo cuerpo = cuerpoActualizacion();
+    if (const QString *falla = std::get_if<QString>(&cuerpo)) {
+        ponerError(*falla);
+        ponerGuardando(false);
+        co_return false;
+    }
+    const ActualizarVehiculoRequest datos = std::get<ActualizarVehiculoRequest>(cuerpo);
+    const QString id = m_vehiculo.id;
+    const auto repo = m_repository;
+    std::exception_ptr falla;
+    try {
+        co_await repo->actualizarVehiculo(id, datos);
+    } catch (...) {
+        falla = std::current_exception();
+    }
+    if (!yo)
+        co_return false;
+    if (falla)
+        ponerError(describirError(falla, QStringLiteral("No se pudieron guardar los cambios.")));
+    ponerGuardando(false);
+    co_return !falla;
+}
+
+void EditarVehiculoViewModel::guardarCambios()
+{
+    if (m_guardando)
+        return;
+    QPointer<EditarVehiculoViewModel> yo(this);
+    guardar().then([yo](bool ok) {
+        if (!ok || !yo)
+            return;
+        emit yo->guardado();
+        if (yo)
+            emit yo->cerrar();
+    });
+}
+
+// ---- Sale sheet ---------------------------------------------------------------------
+
+QString EditarVehiculoViewModel::tituloVenta() const
+{
+    return m_vehiculo.brand.nombre + QLatin1Char(' ') + m_vehiculo.model.nombre + QLatin1Char(' ')
+        + QString::number(m_vehiculo.year) + QStringLiteral(" · ") + m_vehiculo.ref;
+}
+
+QString EditarVehiculoViewModel::textoVendidoPor() const
+{
+    return m_vendidoPor.isEmpty() ? QStringLiteral("Agregar") : m_vendidoPor;
+}
+
+QString EditarVehiculoViewModel::textoPrecioVenta() const
+{
+    if (const auto d = lectura::leerNumero(m_precioFinal))
+        return lectura::textoMoneda(*d);
+    return QStringLiteral("Agregar");
+}
+
+void EditarVehiculoViewModel::pedirVendedor()
+{
+    ponerPidiendoVendedor(true);
+}
+
+void EditarVehiculoViewModel::confirmarVenta(const QString &nombre, Decimal precio)
+{
+    if (m_vendidoPor != nombre) {
+        m_vendidoPor = nombre;
+        emit vendidoPorChanged();
+    }
+    const QString texto = lectura::textoDecimalCorto(precio);
+    if (m_precioFinal != texto) {
+        m_precioFinal = texto;
+        emit precioFinalChanged();
+    }
+    m_estadoAntesDeVender.reset();
+}
+
+void EditarVehiculoViewModel::confirmarVenta(const QString &nombre, const QString &precio)
+{
+    // The sale sheet hands over an amount it has already checked.
+    if (const auto d = lectura::leerNumero(precio))
+        confirmarVenta(nombre, *d);
+}
+
+void EditarVehiculoViewModel::hojaVentaCerrada()
+{
+    ponerPidiendoVendedor(false);
+    if (!m_estadoAntesDeVender)
+        return;
+    const QString anterior = *m_estadoAntesDeVender;
+    m_estadoAntesDeVender.reset();
+    setProperty("estado", anterior);
+}
+
+// ---- Tag and workshop ---------------------------------------------------------------
+
+QVariant EditarVehiculoViewModel::taller() const
+{
+    return m_vehiculo.taller ? QVariant::fromValue(*m_vehiculo.taller) : QVariant();
+}
+
+bool EditarVehiculoViewModel::muestraEtiqueta() const
+{
+    return m_vehiculo.qr && !m_vehiculo.qr->url.isEmpty() && QUrl(m_vehiculo.qr->url, QUrl::StrictMode).isValid();
+}
+
+QString EditarVehiculoViewModel::urlEtiqueta() const
+{
+    return muestraEtiqueta() ? m_vehiculo.qr->url : QString();
+}
+
+std::optional<QDateTime> EditarVehiculoViewModel::fechaEtiqueta() const
+{
+    if (m_nfcProgramadoEn)
+        return m_nfcProgramadoEn;
+    if (m_vehiculo.qr)
+        return m_vehiculo.qr->programadoEn;
+    return std::nullopt;
+}
+
+QString EditarVehiculoViewModel::textoEtiqueta() const
+{
+    const auto fecha = fechaEtiqueta();
+    if (!fecha)
+        return QStringLiteral("Sin etiqueta NFC");
+    static const QLocale mexico(QStringLiteral("es_MX"));
+    return QStringLiteral("Etiqueta NFC programada el ")
+        + mexico.toString(fecha->toLocalTime().date(), QStringLiteral("d MMM yyyy"));
+}
+
+QString EditarVehiculoViewModel::pieEtiqueta() const
+{
+    if (fechaEtiqueta())
+        return QStringLiteral("Puedes verificarla o reprogramarla con otra etiqueta.");
+    return QStringLiteral("Acerca el iPhone a una etiqueta NFC nueva (NTAG213 o NTAG215) y pégala en esta unidad: "
+                          "al acercar un celular se abre su ficha con Tomar llaves y Agendar cita.");
+}
+
+void EditarVehiculoViewModel::etiquetaRecienProgramada()
+{
+    m_nfcProgramadoEn = QDateTime::currentDateTime();
+    emit etiquetaChanged();
+    emit guardado();
+}
+
+// ---- Option tables --------------------------------------------------------------------
+
+int EditarVehiculoViewModel::indiceDeValor(const QVariantList &opciones, const QString &valor)
+{
+    for (qsizetype i = 0; i < opciones.size(); ++i)
+        if (opciones[i].toMap().value(QStringLiteral("valor")).toString() == valor)
+            return int(i);
+    return -1;
+}
+
+QVariantList EditarVehiculoViewModel::opcionesEstado()
+{
+    return tabla({{"DISPONIBLE", "Disponible"},
+                  {"RESERVADO", "Reservado"},
+                  {"VENDIDO", "Vendido"},
+                  {"EN_TRANSITO", "En tránsito"},
+                  {"MANTENIMIENTO", "Mantenimiento"}});
+}
+
+QVariantList EditarVehiculoViewModel::opcionesTransmision()
+{
+    return tabla({{"", "Sin cambios"},
+                  {"MANUAL", "Manual"},
+                  {"AUTOMATICA", "Automática"},
+                  {"CVT", "CVT"},
+                  {"DOBLE_EMBRAGUE", "Doble embrague"}});
+}
+
+QVariantList EditarVehiculoViewModel::opcionesCombustible()
+{
+    return tabla({{"", "Sin cambios"},
+                  {"GASOLINA", "Gasolina"},
+                  {"DIESEL", "Diesel"},
+                  {"HIBRIDO", "Híbrido"},
+                  {"ELECTRICO", "Eléctrico"},
+                  {"GAS", "Gas"}});
+}
+
+QVariantList EditarVehiculoViewModel::opcionesTraccion()
+{
+    return tabla({{"", "Sin cambios"},
+                  {"DELANTERA", "Delantera"},
+                  {"TRASERA", "Trasera"},
+                  {"AWD", "AWD (integral)"},
+                  {"CUATRO_X_CUATRO", "4x4"}});
+}
+
+QVariantList EditarVehiculoViewModel::opcionesCarroceria()
+{
+    return tabla({{"", "Sin cambios"},
+                  {"SEDAN", "Sedán"},
+                  {"SUV", "SUV"},
+                  {"PICKUP", "Pickup"},
+                  {"HATCHBACK", "Hatchback"},
+                  {"VAN", "Van"},
+                  {"COUPE", "Coupé"},
+                  {"CONVERTIBLE", "Convertible"},
+                  {"DEPORTIVO", "Deportivo"},
+                  {"OTRO", "Otro"}});
+}
+
+QVariantList EditarVehiculoViewModel::opcionesCondicion()
+{
+    return tabla({{"", "Sin cambios"},
+                  {"NUEVO", "Nuevo"},
+                  {"SEMINUEVO", "Seminuevo"},
+                  {"USADO", "Usado"},
+                  {"CERTIFICADO", "Certificado"}});
+}
+
+QVariantList EditarVehiculoViewModel::opcionesPiso()
+{
+    return tabla({{"", "Sin cambios"}, {"PISO", "Piso"}, {"SOBRE_PEDIDO", "Sobre pedido"}, {"CONSIGNA", "Consigna"}});
+}
+
+const QStringList &EditarVehiculoViewModel::tiposFactura()
+{
+    static const QStringList tipos{QStringLiteral("Agencia"), QStringLiteral("Seminuevos"), QStringLiteral("Empresa"),
+                                   QStringLiteral("Importado")};
+    return tipos;
+}
+
+QVariantList EditarVehiculoViewModel::filasTipoFactura() const
+{
+    QVariantList filas;
+    const auto fila = [&filas](const QString &valor, const QString &titulo) {
+        filas.append(QVariantMap{{QStringLiteral("valor"), valor}, {QStringLiteral("titulo"), titulo}});
+    };
+    fila(QString(), QStringLiteral("Sin definir"));
+    for (const QString &t : tiposFactura())
+        fila(t, t);
+    if (!m_tipoFactura.isEmpty() && !tiposFactura().contains(m_tipoFactura))
+        fila(m_tipoFactura, m_tipoFactura);
+    return filas;
+}

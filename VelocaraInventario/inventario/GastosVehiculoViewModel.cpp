@@ -1,0 +1,281 @@
+#include "GastosVehiculoViewModel.h"
+
+#include "ErrorDescrito.h"
+#include "LecturaNumeros.h"
+
+#include <QJSEngine>
+#include <QLocale>
+#include <QPointer>
+
+namespace {
+const QLocale &mexico()
+{
+    static const QLocale l(QStringLiteral("es_MX"));
+    return l;
+}
+
+QString diaAbreviado(const QDate &d)
+{
+    return mexico().toString(d, QStringLiteral("d MMM yyyy"));
+}
+} // namespace
+
+// ---- The list ------------------------------------------------------------------
+
+GastosVehiculoViewModel::GastosVehiculoViewModel(QString vehiculoId, std::shared_ptr<GastosRepository> repository,
+                                                 QObject *parent)
+    : QObject(parent), m_vehiculoId(std::move(vehiculoId)), m_repository(std::move(repository))
+{
+}
+
+void GastosVehiculoViewModel::ponerCargando(bool v)
+{
+    if (v == m_cargando)
+        return;
+    m_cargando = v;
+    emit cargandoChanged();
+}
+
+void GastosVehiculoViewModel::ponerError(std::optional<QString> e)
+{
+    if (e == m_error)
+        return;
+    m_error = std::move(e);
+    emit errorChanged();
+}
+
+QCoro::Task<void> GastosVehiculoViewModel::cargar()
+{
+    QPointer<GastosVehiculoViewModel> yo(this);
+    const auto repo = m_repository;
+    const quint64 gen = ++m_genCarga;
+    const QString id = m_vehiculoId;
+    ponerCargando(true);
+    std::optional<GastosDeVehiculo> datos;
+    std::exception_ptr falla;
+    try {
+        datos = co_await repo->obtenerGastos(id);
+    } catch (...) {
+        falla = std::current_exception();
+    }
+    if (!yo || gen != m_genCarga)
+        co_return; // a newer load answers for the screen
+    if (datos) {
+        m_datos = std::move(*datos);
+        emit datosChanged();
+        ponerError(std::nullopt);
+    } else {
+        ponerError(describirError(falla, QStringLiteral("No se pudieron cargar los gastos.")));
+    }
+    ponerCargando(false);
+}
+
+QCoro::Task<void> GastosVehiculoViewModel::eliminar(QStringList ids)
+{
+    QPointer<GastosVehiculoViewModel> yo(this);
+    const auto repo = m_repository;
+    for (const QString &id : std::as_const(ids)) {
+        std::exception_ptr falla;
+        try {
+            co_await repo->eliminarGasto(id);
+        } catch (...) {
+            falla = std::current_exception();
+        }
+        if (!yo)
+            co_return;
+        if (falla)
+            ponerError(describirError(falla, QStringLiteral("No se pudo eliminar el gasto.")));
+    }
+    co_await cargar();
+}
+
+void GastosVehiculoViewModel::pedirCarga()
+{
+    cargar();
+}
+
+void GastosVehiculoViewModel::eliminarGasto(const QString &id)
+{
+    if (id.isEmpty())
+        return;
+    eliminar(QStringList{id});
+}
+
+AgregarGastoViewModel *GastosVehiculoViewModel::nuevoGasto()
+{
+    auto *vm = new AgregarGastoViewModel(m_vehiculoId, m_repository);
+    QPointer<GastosVehiculoViewModel> yo(this);
+    connect(vm, &AgregarGastoViewModel::guardado, this, [yo] {
+        if (yo)
+            yo->pedirCarga();
+    });
+    QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
+    return vm;
+}
+
+QVariantList GastosVehiculoViewModel::gastos() const
+{
+    QVariantList filas;
+    if (!m_datos)
+        return filas;
+    for (const Gasto &g : m_datos->items) {
+        filas.append(QVariantMap{
+            {QStringLiteral("id"), g.id},
+            {QStringLiteral("concepto"), g.concepto},
+            {QStringLiteral("categoria"), g.tituloCategoria()},
+            {QStringLiteral("icono"), g.iconoCategoria()},
+            {QStringLiteral("fecha"), diaAbreviado(g.fecha.toTimeZone(zonaFechaGasto()).date())},
+            {QStringLiteral("hayRegistro"), g.registradoPor.has_value()},
+            {QStringLiteral("registradoPor"), g.registradoPor.value_or(QString())},
+            {QStringLiteral("notas"), g.notas.value_or(QString())},
+            {QStringLiteral("monto"), lectura::textoMoneda(g.importe())},
+        });
+    }
+    return filas;
+}
+
+QString GastosVehiculoViewModel::total() const
+{
+    return m_datos ? lectura::textoMoneda(m_datos->total.valor) : QString();
+}
+
+// ---- The new expense ----------------------------------------------------------------
+
+AgregarGastoViewModel::AgregarGastoViewModel(QString vehiculoId, std::shared_ptr<GastosRepository> repository,
+                                             QDateTime ahora, QObject *parent)
+    : QObject(parent), m_vehiculoId(std::move(vehiculoId)), m_repository(std::move(repository)),
+      m_categoria(int(todosLosTiposGasto().indexOf(TipoGasto::otro))),
+      m_fecha(ahora.toTimeZone(zonaFechaGasto()).date())
+{
+}
+
+void AgregarGastoViewModel::setConcepto(const QString &v)
+{
+    if (v == m_concepto)
+        return;
+    m_concepto = v;
+    emit conceptoChanged();
+    emit puedeGuardarChanged();
+}
+
+void AgregarGastoViewModel::setCategoria(int v)
+{
+    if (v == m_categoria || v < 0 || v >= todosLosTiposGasto().size())
+        return;
+    m_categoria = v;
+    emit categoriaChanged();
+}
+
+QVariantList AgregarGastoViewModel::categorias()
+{
+    QVariantList lista;
+    for (TipoGasto t : todosLosTiposGasto())
+        lista.append(QVariantMap{{QStringLiteral("titulo"), titulo(t)}, {QStringLiteral("icono"), icono(t)}});
+    return lista;
+}
+
+void AgregarGastoViewModel::setMonto(const QString &v)
+{
+    if (v == m_monto)
+        return;
+    m_monto = v;
+    emit montoChanged();
+    emit puedeGuardarChanged();
+}
+
+std::optional<Decimal> AgregarGastoViewModel::montoLeido() const
+{
+    return lectura::leerNumero(lectura::sinComas(m_monto));
+}
+
+QString AgregarGastoViewModel::avisoMonto() const
+{
+    if (m_monto.isEmpty() || montoLeido())
+        return {};
+    return QStringLiteral("El monto no es una cantidad válida: escribe sólo el número, sin espacios "
+                          "(por ejemplo 1500 o 1,500.50).");
+}
+
+QString AgregarGastoViewModel::textoFecha() const
+{
+    return diaAbreviado(m_fecha);
+}
+
+void AgregarGastoViewModel::ponerFecha(int anio, int mes, int dia)
+{
+    const QDate d(anio, mes, dia);
+    if (!d.isValid() || d == m_fecha)
+        return;
+    m_fecha = d;
+    emit fechaChanged();
+}
+
+void AgregarGastoViewModel::setNotas(const QString &v)
+{
+    if (v == m_notas)
+        return;
+    m_notas = v;
+    emit notasChanged();
+}
+
+bool AgregarGastoViewModel::puedeGuardar() const
+{
+    return !m_guardando && !lectura::recortarEspacios(m_concepto).isEmpty() && montoLeido().has_value();
+}
+
+void AgregarGastoViewModel::ponerGuardando(bool v)
+{
+    if (v == m_guardando)
+        return;
+    m_guardando = v;
+    emit guardandoChanged();
+    emit puedeGuardarChanged();
+}
+
+QCoro::Task<bool> AgregarGastoViewModel::guardar()
+{
+    const auto monto = lectura::leerNumero(lectura::recortarEspacios(lectura::sinComas(m_monto)));
+    if (!monto)
+        co_return false;
+    QPointer<AgregarGastoViewModel> yo(this);
+    const auto repo = m_repository;
+    ponerGuardando(true);
+
+    CrearGastoRequest gasto;
+    gasto.concepto = lectura::recortarTodo(m_concepto);
+    gasto.categoria = todosLosTiposGasto().value(m_categoria, TipoGasto::otro);
+    gasto.monto = codec::Monto(*monto);
+    // The chosen day at noon in the dealership's zone: the text is that day.
+    gasto.fecha = formatoFechaGasto(QDateTime(m_fecha, QTime(12, 0), zonaFechaGasto()));
+    gasto.notas = lectura::textoONil(m_notas);
+    const QString vehiculoId = m_vehiculoId;
+
+    std::exception_ptr falla;
+    try {
+        co_await repo->crearGasto(vehiculoId, gasto);
+    } catch (...) {
+        falla = std::current_exception();
+    }
+    if (!yo)
+        co_return false;
+    if (falla) {
+        m_error = describirError(falla, QStringLiteral("No se pudo guardar el gasto."));
+        emit errorChanged();
+        ponerGuardando(false);
+        co_return false;
+    }
+    emit guardado();
+    if (!yo)
+        co_return true;
+    emit cerrar();
+    if (yo)
+        ponerGuardando(false);
+    co_return true;
+}
+
+void AgregarGastoViewModel::guardarGasto()
+{
+    if (!puedeGuardar())
+        return;
+    guardar();
+}
