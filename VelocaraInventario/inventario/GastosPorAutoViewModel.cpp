@@ -29,7 +29,7 @@ QVariant FilasVehiculosGasto::data(const QModelIndex &indice, int rol) const
 
 QHash<int, QByteArray> FilasVehiculosGasto::roleNames() const
 {
-    return {{IdRol, "vehiculoId"}, {TituloRol, "titulo"}, {RefRol, "ref"}, {MiniaturaRol, "miniatura"},
+    return {{IdRol, "vehiculoId"}, {TituloRol, "titulo"}, {RefRol, "referencia"}, {MiniaturaRol, "miniatura"},
             {VehiculoRol, "vehiculo"}};
 }
 

@@ -1,0 +1,96 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// "Elegir versión": the versions of a year, searchable by name, engine or
+// transmission; picking one reports it and goes back to the form.
+Page {
+    id: pantalla
+    objectName: "versionPicker"
+    title: "Elegir versión"
+    // Versions as maps {id, nombre, subtitulo}.
+    property var versiones: []
+    // Identifier of the owner's chosen version; empty without one.
+    property string seleccionadaId: ""
+    signal elegida(string id)
+
+    header: ToolBar {
+        RowLayout {
+            anchors.fill: parent
+            ToolButton {
+                text: "‹"
+                onClicked: pantalla.StackView.view.pop()
+            }
+            Label {
+                Layout.fillWidth: true
+                text: pantalla.title
+                font.bold: true
+            }
+        }
+    }
+
+    FiltroVersiones {
+        id: filtro
+        versiones: pantalla.versiones
+        busqueda: campoBusqueda.text
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 8
+        TextField {
+            id: campoBusqueda
+            objectName: "busqueda"
+            Layout.fillWidth: true
+            placeholderText: "Buscar por nombre, motor o transmisión"
+        }
+        Label {
+            objectName: "sinCoincidencias"
+            visible: filtro.sinCoincidencias
+            text: filtro.textoSinCoincidencias
+            textFormat: Text.PlainText
+            opacity: 0.6
+        }
+        ListView {
+            objectName: "versiones"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: filtro.filtradas
+            delegate: ItemDelegate {
+                id: fila
+                required property var modelData
+                width: ListView.view.width
+                onClicked: {
+                    pantalla.elegida(fila.modelData.id)
+                    pantalla.StackView.view.pop()
+                }
+                contentItem: RowLayout {
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Label {
+                            text: fila.modelData.nombre
+                            textFormat: Text.PlainText
+                        }
+                        Label {
+                            visible: fila.modelData.subtitulo !== ""
+                            text: fila.modelData.subtitulo
+                            textFormat: Text.PlainText
+                            font.pixelSize: 11
+                            opacity: 0.6
+                        }
+                    }
+                    Label {
+                        visible: pantalla.seleccionadaId !== "" && fila.modelData.id === pantalla.seleccionadaId
+                        text: "✓"
+                        color: fila.palette.highlight
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,81 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// A pushed list of catalogue entries with a search field; a tap reports the
+// entry and closes the screen.
+Page {
+    id: pantalla
+    objectName: "catalogoListPicker"
+    // Entries as maps with "id" and the name key.
+    property var items: []
+    property bool cargando: false
+    property string claveNombre: "nombre"
+    signal seleccionado(var item)
+
+    header: ToolBar {
+        RowLayout {
+            anchors.fill: parent
+            ToolButton {
+                text: "‹"
+                onClicked: pantalla.StackView.view.pop()
+            }
+            Label {
+                Layout.fillWidth: true
+                text: pantalla.title
+                font.bold: true
+                elide: Text.ElideRight
+            }
+        }
+    }
+
+    FiltroCatalogo {
+        id: filtro
+        entradas: pantalla.items
+        cargando: pantalla.cargando
+        claveNombre: pantalla.claveNombre
+        busqueda: campoBusqueda.text
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 8
+        TextField {
+            id: campoBusqueda
+            objectName: "busqueda"
+            Layout.fillWidth: true
+        }
+        BusyIndicator {
+            Layout.alignment: Qt.AlignHCenter
+            visible: filtro.estado === FiltroCatalogo.Cargando
+            running: visible
+        }
+        Label {
+            objectName: "sinCoincidencias"
+            visible: filtro.estado === FiltroCatalogo.SinCoincidencias
+            text: filtro.textoSinCoincidencias
+            textFormat: Text.PlainText
+            opacity: 0.6
+        }
+        ListView {
+            objectName: "entradas"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: filtro.filtradas
+            delegate: ItemDelegate {
+                id: fila
+                required property var modelData
+                width: ListView.view.width
+                text: fila.modelData[pantalla.claveNombre]
+                onClicked: {
+                    pantalla.seleccionado(fila.modelData)
+                    pantalla.StackView.view.pop()
+                }
+            }
+        }
+    }
+}

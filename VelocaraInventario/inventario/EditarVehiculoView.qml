@@ -1,0 +1,333 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// "Editar vehículo": the full edit form of one listed vehicle, pushed on the
+// opener's navigation stack. `guardado` tells the opener that the vehicle
+// changed on the server; after a successful save the form closes itself.
+Page {
+    id: pantalla
+    objectName: "editarVehiculo"
+    title: "Editar vehículo"
+    // The vehicle as listed (a QVariant holding a VehiculoListado).
+    required property var vehiculo
+    readonly property EditarVehiculoViewModel vm: Aplicacion.nuevoEditarVehiculo(pantalla.vehiculo)
+    signal guardado()
+
+    // Places for the sections other areas provide; each is shown only when
+    // given. The workshop section and history screen get `vehiculoId` and
+    // `taller`; the owner section `vehiculoId`; the tag controls `url` and
+    // `vehiculoId`, and call `alProgramar()` after a recorded tag.
+    property Component seccionTaller: null
+    property Component historialTaller: null
+    property Component seccionDuenoConsigna: null
+    property Component controlesNFC: null
+    // The sale sheet: a popup with `tituloAuto`, `nombreInicial`,
+    // `precioInicial` and `textoBoton`, which emits `confirmado(nombre, precio)`
+    // before it closes. Without it, picking "Vendido" goes back as a cancelled
+    // sheet would.
+    property Component hojaVenta: null
+
+    Connections {
+        target: pantalla.vm
+        function onGuardado() { pantalla.guardado() }
+        function onCerrar() {
+            if (pantalla.StackView.view)
+                pantalla.StackView.view.pop()
+        }
+        function onPidiendoVendedorChanged() {
+            if (!pantalla.vm.pidiendoVendedor)
+                return
+            if (pantalla.hojaVenta === null) {
+                pantalla.vm.hojaVentaCerrada()
+                return
+            }
+            const hoja = pantalla.hojaVenta.createObject(pantalla, {
+                tituloAuto: pantalla.vm.tituloVenta,
+                nombreInicial: pantalla.vm.vendidoPor,
+                precioInicial: pantalla.vm.precioFinal,
+                textoBoton: "Listo"
+            })
+            hoja.confirmado.connect((nombre, precio) => pantalla.vm.confirmarVenta(nombre, precio))
+            hoja.closed.connect(() => {
+                pantalla.vm.hojaVentaCerrada()
+                hoja.destroy()
+            })
+            hoja.open()
+        }
+    }
+
+    // The versions load when the form opens and whenever it shows again.
+    Component.onCompleted: pantalla.vm.pedirVersiones()
+    StackView.onActivated: pantalla.vm.pedirVersiones()
+
+    header: ToolBar {
+        RowLayout {
+            anchors.fill: parent
+            ToolButton {
+                visible: pantalla.StackView.index > 0
+                text: "‹"
+                onClicked: pantalla.StackView.view.pop()
+            }
+            Label {
+                Layout.fillWidth: true
+                text: pantalla.title
+                font.bold: true
+            }
+        }
+    }
+
+    Component {
+        id: pantallaCatalogo
+        CatalogoListPickerView {}
+    }
+    Component {
+        id: pantallaVersiones
+        VersionPickerView {}
+    }
+    Component {
+        id: pantallaGastos
+        GastosVehiculoView {}
+    }
+
+    ScrollView {
+        id: desplazable
+        anchors.fill: parent
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            id: formulario
+            objectName: "formulario"
+            width: Math.min(860, desplazable.availableWidth - 24)
+            x: (desplazable.availableWidth - width) / 2
+            spacing: 16
+
+            Item { Layout.preferredHeight: 4 }
+
+            Loader {
+                objectName: "lugarSeccionTaller"
+                Layout.fillWidth: true
+                active: pantalla.vm.enTaller && pantalla.seccionTaller !== null
+                sourceComponent: pantalla.seccionTaller
+                onLoaded: {
+                    item.vehiculoId = pantalla.vm.vehiculoId
+                    item.taller = pantalla.vm.taller
+                }
+            }
+            Loader {
+                objectName: "lugarDuenoConsigna"
+                Layout.fillWidth: true
+                active: pantalla.vm.esConsigna && pantalla.seccionDuenoConsigna !== null
+                sourceComponent: pantalla.seccionDuenoConsigna
+                onLoaded: item.vehiculoId = pantalla.vm.vehiculoId
+            }
+            SeccionFormulario {
+                visible: !pantalla.vm.enTaller && pantalla.historialTaller !== null
+                Button {
+                    flat: true
+                    text: "🔧  Taller: historial, fotos y horas"
+                    onClicked: pantalla.StackView.view.push(pantalla.historialTaller,
+                                                            {vehiculoId: pantalla.vm.vehiculoId, titulo: "Taller"})
+                }
+            }
+
+            SeccionFormulario {
+                encabezado: "Estado"
+                SelectorOpciones {
+                    vm: pantalla.vm
+                    objectName: "selectorEstado"
+                    titulo: "Estado"
+                    opciones: pantalla.vm.opcionesEstado
+                    valor: pantalla.vm.estado
+                    onElegido: v => pantalla.vm.estado = v
+                }
+                RowLayout {
+                    visible: pantalla.vm.vendido
+                    Layout.fillWidth: true
+                    Label {
+                        Layout.fillWidth: true
+                        text: "Vendido por"
+                    }
+                    Button {
+                        objectName: "botonVendidoPor"
+                        flat: true
+                        text: pantalla.vm.textoVendidoPor
+                        onClicked: pantalla.vm.pedirVendedor()
+                    }
+                }
+                RowLayout {
+                    visible: pantalla.vm.vendido
+                    Layout.fillWidth: true
+                    Label {
+                        Layout.fillWidth: true
+                        text: "Precio de venta"
+                    }
+                    Button {
+                        objectName: "botonPrecioVenta"
+                        flat: true
+                        text: pantalla.vm.textoPrecioVenta
+                        onClicked: pantalla.vm.pedirVendedor()
+                    }
+                }
+            }
+
+            SeccionFormulario {
+                encabezado: "Catálogo"
+                pie: "Corrige aquí marca, modelo, año o versión si se cargó algo equivocado. La versión se busca en el catálogo según el año; si no aparece ninguna, se usa texto libre."
+                RowLayout {
+                    Layout.fillWidth: true
+                    Label {
+                        Layout.fillWidth: true
+                        text: "Marca"
+                    }
+                    Button {
+                        objectName: "botonMarca"
+                        flat: true
+                        text: pantalla.vm.marcaNombre + "  ›"
+                        onClicked: {
+                            const picker = pantalla.StackView.view.push(pantallaCatalogo, {title: "Marca"})
+                            picker.items = Qt.binding(() => pantalla.vm.marcas)
+                            picker.cargando = Qt.binding(() => pantalla.vm.cargandoCatalogo)
+                            picker.seleccionado.connect(m => pantalla.vm.seleccionarMarca(m.id, m.nombre))
+                            pantalla.vm.pedirMarcas()
+                        }
+                    }
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    Label {
+                        Layout.fillWidth: true
+                        text: "Modelo"
+                    }
+                    Button {
+                        objectName: "botonModelo"
+                        flat: true
+                        text: pantalla.vm.modeloNombre + "  ›"
+                        onClicked: {
+                            const picker = pantalla.StackView.view.push(pantallaCatalogo, {title: "Modelo"})
+                            picker.items = Qt.binding(() => pantalla.vm.modelos)
+                            picker.cargando = Qt.binding(() => pantalla.vm.cargandoCatalogo)
+                            picker.seleccionado.connect(m => pantalla.vm.seleccionarModelo(m.id, m.nombre))
+                            pantalla.vm.pedirModelos()
+                        }
+                    }
+                }
+                TextField {
+                    objectName: "campoAnio"
+                    Layout.fillWidth: true
+                    placeholderText: "Año"
+                    inputMethodHints: Qt.ImhDigitsOnly
+                    text: pantalla.vm.anio
+                    onTextEdited: {
+                        pantalla.vm.anio = text
+                        pantalla.vm.pedirVersiones()
+                    }
+                }
+                RowLayout {
+                    visible: pantalla.vm.cargandoCatalogo && pantalla.vm.versiones.length === 0
+                    BusyIndicator {
+                        Layout.preferredHeight: 24
+                        Layout.preferredWidth: 24
+                        running: parent.visible
+                    }
+                    Label {
+                        text: "Buscando versiones…"
+                        opacity: 0.6
+                    }
+                }
+                RowLayout {
+                    visible: pantalla.vm.versiones.length > 0
+                    Layout.fillWidth: true
+                    Label {
+                        Layout.fillWidth: true
+                        text: "Versión"
+                    }
+                    Button {
+                        objectName: "botonVersion"
+                        flat: true
+                        text: (pantalla.vm.versionSeleccionadaId !== "" ? pantalla.vm.versionSeleccionadaNombre
+                                                                          : "Elegir…") + "  ›"
+                        onClicked: {
+                            const picker = pantalla.StackView.view.push(pantallaVersiones, {
+                                versiones: pantalla.vm.versiones,
+                                seleccionadaId: pantalla.vm.versionSeleccionadaId
+                            })
+                            picker.elegida.connect(id => pantalla.vm.elegirVersion(id))
+                        }
+                    }
+                }
+                TextField {
+                    objectName: "campoVersionLibre"
+                    visible: !pantalla.vm.cargandoCatalogo && pantalla.vm.versiones.length === 0
+                    Layout.fillWidth: true
+                    placeholderText: "Versión (texto libre)"
+                    text: pantalla.vm.versionLibre
+                    onTextEdited: pantalla.vm.versionLibre = text
+                }
+            }
+
+            SeccionFormulario {
+                objectName: "seccionEtiqueta"
+                visible: pantalla.vm.muestraEtiqueta
+                encabezado: "Etiqueta NFC"
+                pie: pantalla.vm.pieEtiqueta
+                Label {
+                    objectName: "textoEtiqueta"
+                    text: (pantalla.vm.etiquetaProgramada ? "✓  " : "⚠  ") + pantalla.vm.textoEtiqueta
+                    color: pantalla.vm.etiquetaProgramada ? "green" : "darkorange"
+                }
+                Loader {
+                    objectName: "lugarControlesNFC"
+                    Layout.fillWidth: true
+                    active: pantalla.controlesNFC !== null
+                    sourceComponent: pantalla.controlesNFC
+                    onLoaded: {
+                        item.url = pantalla.vm.urlEtiqueta
+                        item.vehiculoId = pantalla.vm.vehiculoId
+                        item.alProgramar.connect(() => pantalla.vm.etiquetaRecienProgramada())
+                    }
+                }
+            }
+
+            SeccionFormulario {
+                Button {
+                    objectName: "botonGastos"
+                    flat: true
+                    text: "$  Gastos de esta unidad"
+                    onClicked: pantalla.StackView.view.push(pantallaGastos, {vehiculoId: pantalla.vm.vehiculoId})
+                }
+            }
+
+            CamposEdicionVehiculo {
+                vm: pantalla.vm
+            }
+
+            SeccionFormulario {
+                visible: pantalla.vm.hayError
+                Label {
+                    objectName: "error"
+                    Layout.fillWidth: true
+                    text: pantalla.vm.error
+                    textFormat: Text.PlainText
+                    color: "red"
+                    wrapMode: Text.WordWrap
+                }
+            }
+
+            SeccionFormulario {
+                Button {
+                    objectName: "botonGuardar"
+                    Layout.fillWidth: true
+                    enabled: !pantalla.vm.guardando
+                    text: pantalla.vm.guardando ? "Guardando…" : "Guardar cambios"
+                    font.bold: true
+                    onClicked: pantalla.vm.guardarCambios()
+                }
+            }
+
+            Item { Layout.preferredHeight: 12 }
+        }
+    }
+}

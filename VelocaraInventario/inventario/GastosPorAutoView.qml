@@ -1,0 +1,129 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// "Gastos por auto": the whole inventory, searchable and paged; touching a
+// vehicle opens its expenses on the same navigation stack.
+Page {
+    id: pantalla
+    objectName: "gastosPorAuto"
+    title: "Gastos por auto"
+    readonly property GastosPorAutoViewModel vm: Aplicacion.nuevoGastosPorAuto()
+
+    Component.onCompleted: pantalla.vm.pedirSiVacio()
+
+    header: ToolBar {
+        RowLayout {
+            anchors.fill: parent
+            ToolButton {
+                visible: pantalla.StackView.index > 0
+                text: "‹"
+                onClicked: pantalla.StackView.view.pop()
+            }
+            Label {
+                Layout.fillWidth: true
+                text: pantalla.title
+                font.bold: true
+            }
+        }
+    }
+
+    Component {
+        id: pantallaGastos
+        GastosVehiculoView {}
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 8
+        TextField {
+            objectName: "busqueda"
+            Layout.fillWidth: true
+            placeholderText: "Buscar por referencia, VIN, marca o modelo"
+            text: pantalla.vm.busqueda
+            onTextEdited: pantalla.vm.busqueda = text
+        }
+        Label {
+            Layout.fillWidth: true
+            text: "Tocá un auto para ver o registrar sus gastos."
+            font.pixelSize: 11
+            opacity: 0.6
+        }
+        Label {
+            objectName: "error"
+            Layout.fillWidth: true
+            visible: pantalla.vm.hayError
+            text: pantalla.vm.error
+            textFormat: Text.PlainText
+            color: "red"
+            wrapMode: Text.WordWrap
+        }
+        Label {
+            objectName: "vacio"
+            visible: pantalla.vm.cantidad === 0 && !pantalla.vm.cargando && !pantalla.vm.hayError
+            text: "No se encontraron vehículos."
+            opacity: 0.6
+        }
+        ListView {
+            objectName: "vehiculos"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: pantalla.vm.vehiculos
+            delegate: ItemDelegate {
+                id: fila
+                required property string vehiculoId
+                required property string titulo
+                required property string referencia
+                required property string miniatura
+                width: ListView.view.width
+                height: 68
+                Component.onCompleted: pantalla.vm.filaMostrada(fila.vehiculoId)
+                onClicked: pantalla.StackView.view.push(pantallaGastos, {vehiculoId: fila.vehiculoId})
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: 8
+                    spacing: 12
+                    // Thumbnail place: the shared thumbnail view draws the
+                    // vehicle's photo (fila.miniatura) here.
+                    Rectangle {
+                        Layout.preferredWidth: 56
+                        Layout.preferredHeight: 56
+                        radius: 8
+                        color: "#e6e6eb"
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Label {
+                            text: fila.titulo
+                            textFormat: Text.PlainText
+                            font.weight: Font.Medium
+                        }
+                        Label {
+                            text: fila.referencia
+                            textFormat: Text.PlainText
+                            font.pixelSize: 11
+                            opacity: 0.6
+                        }
+                    }
+                }
+            }
+            BusyIndicator {
+                anchors.centerIn: parent
+                running: pantalla.vm.cargando && pantalla.vm.cantidad === 0
+                visible: running
+            }
+        }
+        BusyIndicator {
+            objectName: "cargandoMas"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredHeight: 32
+            visible: pantalla.vm.cargandoMas
+            running: visible
+        }
+    }
+}

@@ -1,0 +1,201 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// "Gastos": one vehicle's expenses with the server's total; "+" records a new
+// one, and a row's delete button asks before deleting that expense.
+Page {
+    id: pantalla
+    objectName: "gastosVehiculo"
+    title: "Gastos"
+    required property string vehiculoId
+    readonly property GastosVehiculoViewModel vm: Aplicacion.nuevoGastosVehiculo(pantalla.vehiculoId)
+
+    Component.onCompleted: pantalla.vm.pedirCarga()
+
+    header: ToolBar {
+        RowLayout {
+            anchors.fill: parent
+            ToolButton {
+                visible: pantalla.StackView.index > 0
+                text: "‹"
+                onClicked: pantalla.StackView.view.pop()
+            }
+            Label {
+                Layout.fillWidth: true
+                text: pantalla.title
+                font.bold: true
+            }
+            ToolButton {
+                objectName: "botonAgregar"
+                text: "+"
+                font.pixelSize: 20
+                onClicked: nuevoGasto.abrir()
+            }
+            ToolButton {
+                text: "↻"
+                onClicked: pantalla.vm.pedirCarga()
+            }
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 8
+        Label {
+            objectName: "error"
+            Layout.fillWidth: true
+            visible: pantalla.vm.hayError
+            text: pantalla.vm.error
+            textFormat: Text.PlainText
+            color: "red"
+            font.pixelSize: 12
+            wrapMode: Text.WordWrap
+        }
+        RowLayout {
+            objectName: "filaTotal"
+            Layout.fillWidth: true
+            visible: pantalla.vm.hayDatos && pantalla.vm.gastos.length > 0
+            Label {
+                Layout.fillWidth: true
+                text: "Total gastado"
+            }
+            Label {
+                objectName: "total"
+                text: pantalla.vm.total
+                font.bold: true
+                font.pixelSize: 16
+            }
+        }
+        Label {
+            text: "Gastos"
+            font.bold: true
+            opacity: 0.7
+        }
+        Label {
+            objectName: "sinGastos"
+            Layout.fillWidth: true
+            visible: pantalla.vm.hayDatos && pantalla.vm.gastos.length === 0
+            text: "Todavía no hay gastos registrados para esta unidad."
+            font.pixelSize: 12
+            opacity: 0.6
+            wrapMode: Text.WordWrap
+        }
+        ListView {
+            objectName: "gastos"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: pantalla.vm.gastos
+            delegate: ItemDelegate {
+                id: fila
+                required property var modelData
+                width: ListView.view.width
+                height: columna.implicitHeight + 12
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: 8
+                    anchors.rightMargin: 8
+                    spacing: 12
+                    SimboloGasto {
+                        Layout.preferredWidth: 28
+                        simbolo: fila.modelData.icono
+                    }
+                    ColumnLayout {
+                        id: columna
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Label {
+                            text: fila.modelData.concepto
+                            textFormat: Text.PlainText
+                            font.weight: Font.Medium
+                        }
+                        Label {
+                            text: fila.modelData.categoria + " · " + fila.modelData.fecha
+                            font.pixelSize: 11
+                            opacity: 0.6
+                        }
+                        Label {
+                            visible: fila.modelData.hayRegistro
+                            text: "Registró " + fila.modelData.registradoPor
+                            textFormat: Text.PlainText
+                            font.pixelSize: 10
+                            opacity: 0.6
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            visible: fila.modelData.notas !== ""
+                            text: fila.modelData.notas
+                            textFormat: Text.PlainText
+                            font.pixelSize: 11
+                            opacity: 0.6
+                            wrapMode: Text.WordWrap
+                        }
+                    }
+                    Label {
+                        text: fila.modelData.monto
+                        font.weight: Font.DemiBold
+                    }
+                    ToolButton {
+                        text: "🗑"
+                        ToolTip.visible: hovered
+                        ToolTip.text: "Eliminar"
+                        onClicked: confirmacion.pedir(fila.modelData.id, fila.modelData.concepto)
+                    }
+                }
+            }
+            BusyIndicator {
+                anchors.centerIn: parent
+                running: pantalla.vm.cargando && !pantalla.vm.hayDatos
+                visible: running
+            }
+        }
+    }
+
+    // Deleting asks first and then acts on the expense it asked about.
+    Dialog {
+        id: confirmacion
+        objectName: "confirmarEliminar"
+        property string gastoId: ""
+        property string concepto: ""
+        function pedir(id: string, concepto: string) {
+            confirmacion.gastoId = id
+            confirmacion.concepto = concepto
+            confirmacion.open()
+        }
+        anchors.centerIn: parent
+        width: 380
+        modal: true
+        title: "¿Eliminar este gasto?"
+        Label {
+            text: "Se eliminará «" + confirmacion.concepto + "». Esta acción no se puede deshacer."
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            width: confirmacion.availableWidth
+        }
+        footer: RowLayout {
+            Item { Layout.fillWidth: true }
+            Button {
+                text: "Cancelar"
+                onClicked: confirmacion.close()
+            }
+            Button {
+                objectName: "botonEliminar"
+                text: "Eliminar"
+                onClicked: {
+                    pantalla.vm.eliminarGasto(confirmacion.gastoId)
+                    confirmacion.close()
+                }
+            }
+        }
+    }
+
+    AgregarGastoView {
+        id: nuevoGasto
+        anchors.centerIn: parent
+        fuente: pantalla.vm
+    }
+}

@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// A titled picker over a table of {valor, titulo}: the row whose value equals
+// `valor` is selected (none for a code the table lacks); picking reports it.
+RowLayout {
+    id: selector
+    required property EditarVehiculoViewModel vm
+    property string titulo: ""
+    property var opciones: []
+    property string valor: ""
+    signal elegido(string valor)
+
+    Label {
+        Layout.preferredWidth: 170
+        text: selector.titulo
+    }
+    ComboBox {
+        objectName: "selector" + selector.titulo
+        Layout.fillWidth: true
+        model: selector.opciones
+        textRole: "titulo"
+        valueRole: "valor"
+        currentIndex: selector.vm.indiceDeValor(selector.opciones, selector.valor)
+        displayText: currentIndex < 0 ? selector.valor : currentText
+        onActivated: index => selector.elegido(selector.opciones[index].valor)
+    }
+}
