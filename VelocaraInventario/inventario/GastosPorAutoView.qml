@@ -99,11 +99,13 @@ Page {
                         Layout.fillWidth: true
                         spacing: 2
                         Label {
+                            Layout.fillWidth: true
                             text: fila.titulo
                             textFormat: Text.PlainText
                             font.weight: Font.Medium
                         }
                         Label {
+                            Layout.fillWidth: true
                             text: fila.referencia
                             textFormat: Text.PlainText
                             font.pixelSize: 11
