@@ -53,6 +53,20 @@ QByteArray valorHeader(const QString &valor)
     QByteArray v = valor.toUtf8();
     return v.isNull() ? QByteArray("") : v;
 }
+// The disk cache keeps only replies that the server declared fresh for a while
+// (Cache-Control max-age or Expires); anything else is always asked again.
+class CacheSoloConPermiso : public QNetworkDiskCache
+{
+public:
+    using QNetworkDiskCache::QNetworkDiskCache;
+    QIODevice *prepare(const QNetworkCacheMetaData &meta) override
+    {
+        const QDateTime vence = meta.expirationDate();
+        if (!vence.isValid() || vence <= QDateTime::currentDateTimeUtc())
+            return nullptr;
+        return QNetworkDiskCache::prepare(meta);
+    }
+};
 } // namespace
 
 const QString &apiBaseURL()
@@ -77,7 +91,7 @@ APIClient::APIClient(NetworkMonitor *monitor, QString base, QObject *parent)
 {
     m_manager = new QNetworkAccessManager(this);
     m_manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-    m_cache = new QNetworkDiskCache(m_manager);
+    m_cache = new CacheSoloConPermiso(m_manager);
     m_cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
                                + QStringLiteral("/http"));
     m_cache->setMaximumCacheSize(100LL * 1024 * 1024);

@@ -335,6 +335,20 @@ private slots:
         QVERIFY(otro.peticiones().isEmpty());
     }
 
+    void sinPermisoDeCacheSiempreSePreguntaAlServidor()
+    {
+        BancoDePruebas b;
+        int n = 0;
+        b.servidor.cuando("GET", QStringLiteral("/v1/lista"), [&n](const PeticionGrabada &) {
+            return ++n == 1 ? RespuestaPrueba::json(kEco) : RespuestaPrueba::json({}, 500);
+        });
+        QCOMPARE(esperar(b.cliente->request<Eco>(QStringLiteral("/v1/lista"))).nombre, "Aveo");
+        // A reply without cache headers is never served again from the cache.
+        const APIError e = esperarAPIError(b.cliente->request<Eco>(QStringLiteral("/v1/lista")));
+        QCOMPARE(e.tipo(), APIError::Tipo::ServerError);
+        QCOMPARE(n, 2);
+    }
+
     void elMonitorAnunciaCadaReporteAunqueNoCambie()
     {
         NetworkMonitor monitor(false);
