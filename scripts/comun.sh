@@ -11,6 +11,7 @@ PAQUETES_APP=(
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-dialogs
   qml6-module-qtquick-shapes qml6-module-qtquick-pdf qml6-module-qtcharts
   qml6-module-qtmultimedia qml6-module-qttest
+  fonts-dejavu-core fonts-urw-base35
 )
 
 # Only the tests use these: a private Secret Service on its own bus, a virtual

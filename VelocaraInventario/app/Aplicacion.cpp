@@ -5,6 +5,9 @@
 #include "inventario/EditarVehiculoViewModel.h"
 #include "inventario/GastosPorAutoViewModel.h"
 #include "inventario/GastosVehiculoViewModel.h"
+#include "inventario/ServiciosFichas.h"
+#include "inventario/VendidoPorViewModel.h"
+#include "inventario/VistaPreviaFichasViewModel.h"
 
 #include <QCryptographicHash>
 #include <QJSEngine>
@@ -17,7 +20,8 @@ QPointer<Aplicacion> g_instancia;
 Aplicacion::Aplicacion(ProfilesRepository &repositorio, NetworkMonitor &red, APIClient &cliente, QObject *parent)
     : QObject(parent), m_repositorio(repositorio), m_red(red), m_cliente(cliente),
       m_auth(std::make_unique<AuthRepositoryImpl>(cliente)), m_perfiles(repositorio),
-      m_actualizacion(new ActualizacionApp(cliente.base(), {}, this))
+      m_actualizacion(new ActualizacionApp(cliente.base(), {}, this)),
+      m_fichas(std::make_unique<ServiciosFichas>(cliente))
 {
     m_perfiles.alCerrarSesion = [this](const Perfil &p) {
         if (alCerrarSesion)
@@ -111,4 +115,26 @@ EditarVehiculoViewModel *Aplicacion::nuevoEditarVehiculo(const QVariant &vehicul
                                            std::make_shared<CatalogRepositoryImpl>(&m_cliente));
     QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
     return vm;
+}
+
+VistaPreviaFichasViewModel *Aplicacion::nuevaVistaPreviaFichas(const QUrl &archivo)
+{
+    return m_fichas->nuevaVistaPrevia(archivo);
+}
+
+VistaPreviaFichasViewModel *Aplicacion::nuevasFichas(const QVariantList &vehiculos)
+{
+    return m_fichas->nuevasFichas(ServiciosFichas::vehiculosDe(vehiculos));
+}
+
+VendidoPorViewModel *Aplicacion::nuevoVendidoPor(const QVariant &vehiculo, const QString &nombreInicial,
+                                                 const QString &precioInicial, const QString &textoBoton)
+{
+    return m_fichas->nuevoVendidoPor(ServiciosFichas::vehiculoDe(vehiculo).value_or(VehiculoListado{}), nombreInicial,
+                                     precioInicial, textoBoton);
+}
+
+VendidoPorViewModel *Aplicacion::nuevaVenta(const QVariant &vehiculo)
+{
+    return m_fichas->nuevaVenta(ServiciosFichas::vehiculoDe(vehiculo).value_or(VehiculoListado{}));
 }

@@ -19,6 +19,9 @@ class AuthRepository;
 #include "inventario/EditarVehiculoViewModel.h"
 #include "inventario/GastosPorAutoViewModel.h"
 #include "inventario/GastosVehiculoViewModel.h"
+#include "inventario/VendidoPorViewModel.h"
+#include "inventario/VistaPreviaFichasViewModel.h"
+class ServiciosFichas;
 class QQmlEngine;
 class QJSEngine;
 
@@ -89,6 +92,19 @@ public:
     // the root follows the next account, or the sign-in screen.
     Q_INVOKABLE void cerrarSesionTaller();
 
+    // Vehicle sheets and the sale sheet. A vehicle travels from QML as a
+    // QVariant holding a VehiculoListado (QVariant::fromValue).
+    ServiciosFichas &fichas() { return *m_fichas; }
+    // The preview of a sheet file already written.
+    Q_INVOKABLE VistaPreviaFichasViewModel *nuevaVistaPreviaFichas(const QUrl &archivo);
+    // The sheets of the given vehicles, generated and then previewed.
+    Q_INVOKABLE VistaPreviaFichasViewModel *nuevasFichas(const QVariantList &vehiculos);
+    // The sale sheet that hands who sold and for how much to its presenter.
+    Q_INVOKABLE VendidoPorViewModel *nuevoVendidoPor(const QVariant &vehiculo, const QString &nombreInicial,
+                                                     const QString &precioInicial, const QString &textoBoton);
+    // The sale sheet that marks the vehicle sold itself.
+    Q_INVOKABLE VendidoPorViewModel *nuevaVenta(const QVariant &vehiculo);
+
 signals:
     void raizChanged();
 
@@ -108,4 +124,5 @@ private:
     std::optional<ConfiguracionTaller> m_taller;
     // The self-updater, on the client's base address.
     ActualizacionApp *m_actualizacion = nullptr;
+    std::unique_ptr<ServiciosFichas> m_fichas;
 };

@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QImage>
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 

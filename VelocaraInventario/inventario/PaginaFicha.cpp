@@ -189,11 +189,25 @@ void dibujarTexto(QPainter &p, Plantilla plantilla, const QString &texto, const 
         rect.moveTop(rect.top() + (rect.height() - alto) / 2);
     }
 
+    // Wrapped lines from the top; a line that would cross the bottom edge is
+    // left out with all after it (the first line is always drawn).
+    QTextLayout capa(texto, fuente, dispositivo);
+    capa.setTextOption(opcionTexto(e.alineacion));
+    capa.beginLayout();
+    qreal alto = 0;
+    int visibles = 0;
+    for (QTextLine l = capa.createLine(); l.isValid(); l = capa.createLine()) {
+        l.setLineWidth(rect.width());
+        l.setPosition(QPointF(0, alto));
+        if (visibles == 0 || alto + l.height() <= rect.height() + 0.01)
+            ++visibles;
+        alto += l.height();
+    }
+    capa.endLayout();
     p.save();
-    p.setClipRect(rect, Qt::IntersectClip);
-    p.setFont(fuente);
     p.setPen(e.color);
-    p.drawText(rect, texto, opcionTexto(e.alineacion | Qt::AlignTop));
+    for (int i = 0; i < visibles; ++i)
+        capa.lineAt(i).draw(&p, rect.topLeft());
     p.restore();
 }
 

@@ -1,0 +1,145 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// "Vendido": who sold the vehicle and for how much. The presenter gives the
+// view model (Aplicacion.nuevoVendidoPor or Aplicacion.nuevaVenta) and opens
+// the sheet; it closes itself when the view model is done or on "Cancelar".
+Dialog {
+    id: hoja
+    objectName: "vendidoPorSheet"
+    required property VendidoPorViewModel modelo
+
+    title: "Vendido"
+    modal: true
+    closePolicy: Popup.CloseOnEscape
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(480, (Overlay.overlay ? Overlay.overlay.width : 520) - 40)
+
+    onOpened: {
+        hoja.modelo.cargarVendedores()
+        campoNombre.forceActiveFocus()
+    }
+
+    Connections {
+        target: hoja.modelo
+        function onCerrar() { hoja.close() }
+    }
+
+    ColumnLayout {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        spacing: 8
+
+        Label {
+            text: "¿Quién lo vendió?"
+            font.bold: true
+        }
+        TextField {
+            id: campoNombre
+            objectName: "campoNombre"
+            Layout.fillWidth: true
+            placeholderText: "Nombre de la persona o agencia"
+            text: hoja.modelo.nombre
+            inputMethodHints: Qt.ImhNoPredictiveText
+            onTextEdited: hoja.modelo.nombre = text
+            onAccepted: hoja.modelo.confirmar()
+        }
+        Label {
+            objectName: "tituloAuto"
+            Layout.fillWidth: true
+            text: hoja.modelo.tituloAuto
+            opacity: 0.7
+            elide: Text.ElideRight
+        }
+
+        Label {
+            Layout.topMargin: 8
+            text: "¿En cuánto se vendió?"
+            font.bold: true
+        }
+        TextField {
+            id: campoPrecio
+            objectName: "campoPrecio"
+            Layout.fillWidth: true
+            placeholderText: "Precio final de venta"
+            text: hoja.modelo.precio
+            inputMethodHints: Qt.ImhFormattedNumbersOnly
+            onTextEdited: hoja.modelo.precio = text
+        }
+        Label {
+            objectName: "avisoPrecio"
+            Layout.fillWidth: true
+            visible: text.length > 0
+            text: hoja.modelo.avisoPrecio
+            color: "#c62828"
+            wrapMode: Text.WordWrap
+        }
+
+        Label {
+            Layout.topMargin: 8
+            visible: listaSugerencias.count > 0
+            text: "Ya registrados"
+            font.bold: true
+        }
+        ListView {
+            id: listaSugerencias
+            objectName: "sugerencias"
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(contentHeight, 180)
+            visible: count > 0
+            clip: true
+            model: hoja.modelo.sugerenciasFiltradas
+            delegate: ItemDelegate {
+                required property string modelData
+                width: ListView.view.width
+                text: "👤  " + modelData
+                onClicked: hoja.modelo.elegirSugerencia(modelData)
+            }
+        }
+
+        Label {
+            objectName: "faltantes"
+            Layout.fillWidth: true
+            visible: text.length > 0
+            text: hoja.modelo.faltantes
+            opacity: 0.7
+            wrapMode: Text.WordWrap
+        }
+        Label {
+            objectName: "errorVenta"
+            Layout.fillWidth: true
+            visible: text.length > 0
+            text: hoja.modelo.error
+            color: "#c62828"
+            wrapMode: Text.WordWrap
+        }
+
+        RowLayout {
+            Layout.topMargin: 8
+            Layout.fillWidth: true
+            Button {
+                objectName: "botonCancelar"
+                text: "Cancelar"
+                flat: true
+                onClicked: hoja.close()
+            }
+            Item { Layout.fillWidth: true }
+            BusyIndicator {
+                running: hoja.modelo.guardando
+                visible: running
+                Layout.preferredHeight: 32
+                Layout.preferredWidth: 32
+            }
+            Button {
+                objectName: "botonConfirmar"
+                text: hoja.modelo.textoBoton
+                highlighted: true
+                enabled: hoja.modelo.puedeConfirmar
+                onClicked: hoja.modelo.confirmar()
+            }
+        }
+    }
+}

@@ -1,0 +1,182 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import VelocaraInventario
+
+// A vehicle-sheet file shown over the whole window, with its page count in
+// the title, "Compartir" (a copy saved where the user chooses, which can then
+// be opened) and "Imprimir". The presenter gives the view model
+// (Aplicacion.nuevasFichas or Aplicacion.nuevaVistaPreviaFichas) and opens it.
+Popup {
+    id: vista
+    objectName: "vistaPreviaFichas"
+    required property VistaPreviaFichasViewModel modelo
+
+    parent: Overlay.overlay
+    x: 0
+    y: 0
+    width: parent ? parent.width : 900
+    height: parent ? parent.height : 640
+    modal: true
+    padding: 0
+    closePolicy: Popup.CloseOnEscape
+
+    Connections {
+        target: vista.modelo
+        function onReemplazoPendienteChanged() {
+            if (vista.modelo.hayReemplazoPendiente)
+                dialogoReemplazo.open()
+        }
+        function onCopiaGuardadaChanged() {
+            if (vista.modelo.hayCopiaGuardada)
+                dialogoCopia.open()
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ToolBar {
+            Layout.fillWidth: true
+            RowLayout {
+                anchors.fill: parent
+                ToolButton {
+                    objectName: "botonCerrar"
+                    text: "Cerrar"
+                    onClicked: vista.close()
+                }
+                Label {
+                    objectName: "tituloFichas"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: vista.modelo.generando ? "Generando…" : vista.modelo.titulo
+                    font.bold: true
+                    elide: Text.ElideRight
+                }
+                ToolButton {
+                    objectName: "botonCompartir"
+                    text: "Compartir"
+                    enabled: vista.modelo.hayArchivo
+                    onClicked: dialogoGuardar.open()
+                }
+                ToolButton {
+                    objectName: "botonImprimir"
+                    text: "Imprimir"
+                    enabled: vista.modelo.hayArchivo
+                    onClicked: vista.modelo.imprimir()
+                }
+            }
+        }
+
+        Label {
+            objectName: "errorFichas"
+            Layout.fillWidth: true
+            Layout.margins: 12
+            visible: text.length > 0
+            text: vista.modelo.error
+            color: "#c62828"
+            wrapMode: Text.WordWrap
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            BusyIndicator {
+                anchors.centerIn: parent
+                running: vista.modelo.generando
+                visible: running
+            }
+            PaginasFichasPdf {
+                objectName: "paginasFichas"
+                anchors.fill: parent
+                visible: vista.modelo.hayArchivo
+                fuente: vista.modelo.url
+            }
+        }
+    }
+
+    FileDialog {
+        id: dialogoGuardar
+        title: "Guardar una copia de la ficha"
+        fileMode: FileDialog.SaveFile
+        nameFilters: ["Documento PDF (*.pdf)"]
+        defaultSuffix: "pdf"
+        currentFolder: vista.modelo.carpetaSugerida
+        selectedFile: vista.modelo.archivoSugerido
+        onAccepted: vista.modelo.guardarCopia(dialogoGuardar.selectedFile)
+    }
+
+    Dialog {
+        id: dialogoReemplazo
+        objectName: "dialogoReemplazo"
+        title: "Ya existe un archivo con ese nombre"
+        modal: true
+        anchors.centerIn: parent
+        closePolicy: Popup.CloseOnEscape
+        onRejected: vista.modelo.cancelarReemplazo()
+
+        ColumnLayout {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            Label {
+                Layout.fillWidth: true
+                text: "¿Reemplazar " + vista.modelo.rutaLocal(vista.modelo.reemplazoPendiente) + "?"
+                wrapMode: Text.WrapAnywhere
+            }
+            RowLayout {
+                Layout.alignment: Qt.AlignRight
+                Button {
+                    text: "Cancelar"
+                    flat: true
+                    onClicked: dialogoReemplazo.reject()
+                }
+                Button {
+                    objectName: "botonReemplazar"
+                    text: "Reemplazar"
+                    onClicked: {
+                        dialogoReemplazo.close()
+                        vista.modelo.confirmarReemplazo()
+                    }
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: dialogoCopia
+        objectName: "dialogoCopia"
+        title: "Copia guardada"
+        modal: true
+        anchors.centerIn: parent
+        closePolicy: Popup.CloseOnEscape
+
+        ColumnLayout {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            Label {
+                Layout.fillWidth: true
+                text: vista.modelo.rutaLocal(vista.modelo.copiaGuardada)
+                wrapMode: Text.WrapAnywhere
+            }
+            RowLayout {
+                Layout.alignment: Qt.AlignRight
+                Button {
+                    text: "Listo"
+                    flat: true
+                    onClicked: dialogoCopia.close()
+                }
+                Button {
+                    objectName: "botonAbrirCopia"
+                    text: "Abrir"
+                    onClicked: {
+                        dialogoCopia.close()
+                        vista.modelo.abrirCopia()
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,191 @@
+#include "VistaPreviaFichasViewModel.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPdfDocument>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+// A name that is safe as one file name: no folders, no control characters.
+QString nombreDeArchivo(QString texto)
+{
+    static const QRegularExpression prohibidos(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
+    texto.replace(prohibidos, QStringLiteral("-"));
+    texto = texto.trimmed();
+    while (texto.startsWith(QLatin1Char('.')))
+        texto.remove(0, 1);
+    return texto;
+}
+} // namespace
+
+VistaPreviaFichasViewModel::VistaPreviaFichasViewModel(Servicios servicios, QObject *parent)
+    : QObject(parent), m_servicios(std::move(servicios))
+{
+}
+
+int VistaPreviaFichasViewModel::paginas() const
+{
+    if (!m_url.isLocalFile())
+        return 0;
+    QPdfDocument documento;
+    if (documento.load(m_url.toLocalFile()) != QPdfDocument::Error::None)
+        return 0;
+    return documento.pageCount();
+}
+
+QString VistaPreviaFichasViewModel::titulo() const
+{
+    const int n = paginas();
+    return n == 1 ? QStringLiteral("1 ficha") : QString::number(n) + QStringLiteral(" fichas");
+}
+
+QString VistaPreviaFichasViewModel::nombreTrabajo() const
+{
+    const int n = paginas();
+    return n == 1 ? QStringLiteral("Ficha") : QStringLiteral("Fichas (") + QString::number(n) + QLatin1Char(')');
+}
+
+QString VistaPreviaFichasViewModel::nombreSugerido() const
+{
+    QString base = nombreDeArchivo(m_nombreBase);
+    if (base.isEmpty())
+        base = m_url.isLocalFile() ? QFileInfo(m_url.toLocalFile()).completeBaseName() : QStringLiteral("Fichas");
+    return base + QStringLiteral(".pdf");
+}
+
+QUrl VistaPreviaFichasViewModel::carpetaSugerida() const
+{
+    return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+QUrl VistaPreviaFichasViewModel::archivoSugerido() const
+{
+    return QUrl::fromLocalFile(carpetaSugerida().toLocalFile() + QLatin1Char('/') + nombreSugerido());
+}
+
+void VistaPreviaFichasViewModel::ponerError(const QString &v)
+{
+    if (v == m_error)
+        return;
+    m_error = v;
+    emit errorChanged();
+}
+
+void VistaPreviaFichasViewModel::ponerGenerando(bool v)
+{
+    if (v == m_generando)
+        return;
+    m_generando = v;
+    emit generandoChanged();
+}
+
+void VistaPreviaFichasViewModel::mostrar(const QUrl &archivo)
+{
+    m_url = archivo;
+    emit urlChanged();
+}
+
+QCoro::Task<void> VistaPreviaFichasViewModel::generar(QList<VehiculoListado> vehiculos)
+{
+    if (vehiculos.isEmpty() || m_generando)
+        co_return;
+    QPointer<VistaPreviaFichasViewModel> yo(this);
+    ponerError(QString());
+    ponerGenerando(true);
+    m_nombreBase = vehiculos.size() == 1 ? QStringLiteral("Ficha ") + vehiculos.first().ref : QStringLiteral("Fichas");
+
+    std::optional<EmpresaMarca> marca;
+    try {
+        marca = co_await m_servicios.empresa->obtenerMarcaEmpresa();
+    } catch (...) {
+        marca.reset();
+    }
+    if (!yo)
+        co_return;
+    const std::optional<QString> archivo = co_await m_servicios.generador->generar(vehiculos, marca);
+    if (!yo)
+        co_return;
+    ponerGenerando(false);
+    if (!archivo) {
+        ponerError(QStringLiteral("No se pudo generar la ficha. Intenta de nuevo."));
+        co_return;
+    }
+    mostrar(QUrl::fromLocalFile(*archivo));
+}
+
+void VistaPreviaFichasViewModel::imprimir()
+{
+    if (!m_url.isLocalFile() || !m_servicios.impresora)
+        return;
+    if (m_servicios.impresora->imprimir(m_url.toLocalFile(), nombreTrabajo()) == Impresora::Resultado::Fallo)
+        ponerError(QStringLiteral("No se pudo imprimir la ficha."));
+}
+
+void VistaPreviaFichasViewModel::guardarCopia(const QUrl &destino)
+{
+    if (!m_url.isLocalFile() || !destino.isLocalFile())
+        return;
+    QString ruta = destino.toLocalFile();
+    if (QFileInfo(ruta).suffix().isEmpty())
+        ruta += QStringLiteral(".pdf");
+    const QFileInfo origen(m_url.toLocalFile());
+    const QFileInfo meta(ruta);
+    if (meta.exists() && meta.canonicalFilePath() == origen.canonicalFilePath()) {
+        m_copiaGuardada = QUrl::fromLocalFile(ruta);
+        emit copiaGuardadaChanged();
+        return;
+    }
+    if (meta.exists() || meta.isSymLink()) {
+        m_reemplazoPendiente = QUrl::fromLocalFile(ruta);
+        emit reemplazoPendienteChanged();
+        return;
+    }
+    copiar(ruta);
+}
+
+void VistaPreviaFichasViewModel::confirmarReemplazo()
+{
+    if (m_reemplazoPendiente.isEmpty())
+        return;
+    const QString ruta = m_reemplazoPendiente.toLocalFile();
+    m_reemplazoPendiente.clear();
+    emit reemplazoPendienteChanged();
+    copiar(ruta);
+}
+
+void VistaPreviaFichasViewModel::cancelarReemplazo()
+{
+    if (m_reemplazoPendiente.isEmpty())
+        return;
+    m_reemplazoPendiente.clear();
+    emit reemplazoPendienteChanged();
+}
+
+void VistaPreviaFichasViewModel::copiar(const QString &destino)
+{
+    QFile origen(m_url.toLocalFile());
+    QSaveFile copia(destino);
+    bool ok = origen.open(QIODevice::ReadOnly) && copia.open(QIODevice::WriteOnly);
+    if (ok) {
+        const QByteArray bytes = origen.readAll();
+        ok = origen.error() == QFileDevice::NoError && copia.write(bytes) == bytes.size();
+    }
+    if (!ok || !copia.commit()) {
+        copia.cancelWriting();
+        ponerError(QStringLiteral("No se pudo guardar la copia de la ficha en ") + destino + QLatin1Char('.'));
+        return;
+    }
+    m_copiaGuardada = QUrl::fromLocalFile(destino);
+    emit copiaGuardadaChanged();
+}
+
+void VistaPreviaFichasViewModel::abrirCopia()
+{
+    if (m_copiaGuardada.isEmpty() || !m_servicios.abrir)
+        return;
+    if (!m_servicios.abrir(m_copiaGuardada))
+        ponerError(QStringLiteral("No se pudo abrir la copia guardada."));
+}
