@@ -5,7 +5,16 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-CarpetaPrivada::CarpetaPrivada(QString prefijo) : m_prefijo(std::move(prefijo)) { }
+CarpetaPrivada::CarpetaPrivada(QString prefijo)
+    : CarpetaPrivada(std::move(prefijo),
+                     {QStandardPaths::writableLocation(QStandardPaths::CacheLocation), QDir::tempPath()})
+{
+}
+
+CarpetaPrivada::CarpetaPrivada(QString prefijo, QStringList bases)
+    : m_prefijo(std::move(prefijo)), m_bases(std::move(bases))
+{
+}
 
 CarpetaPrivada::~CarpetaPrivada() = default;
 
@@ -13,8 +22,7 @@ std::optional<QString> CarpetaPrivada::ruta()
 {
     if (m_dir && m_dir->isValid())
         return m_dir->path();
-    const QStringList bases{QStandardPaths::writableLocation(QStandardPaths::CacheLocation), QDir::tempPath()};
-    for (const QString &base : bases) {
+    for (const QString &base : std::as_const(m_bases)) {
         if (base.isEmpty() || !QDir().mkpath(base))
             continue;
         // QTemporaryDir makes a fresh name and creates it with mode 0700.

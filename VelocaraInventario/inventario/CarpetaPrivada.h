@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -16,6 +17,8 @@ class CarpetaPrivada
 public:
     // `prefijo` starts the folder's name ("fichas" → "fichas-a1B2c3").
     explicit CarpetaPrivada(QString prefijo);
+    // The same inside the first of `bases` where a folder can be made.
+    CarpetaPrivada(QString prefijo, QStringList bases);
     ~CarpetaPrivada();
 
     // The folder's path, created on first use; none when no folder could be made.
@@ -26,5 +29,6 @@ public:
 
 private:
     QString m_prefijo;
+    QStringList m_bases;
     std::unique_ptr<QTemporaryDir> m_dir;
 };

@@ -9,7 +9,10 @@
 #include <QUrl>
 #include <QCoroSignal>
 
-DescargaImagen::DescargaImagen(QNetworkAccessManager &red, QString base) : m_red(red), m_base(QUrl(base)) { }
+DescargaImagen::DescargaImagen(QNetworkAccessManager &red, QString base, qint64 limiteBytes)
+    : m_red(red), m_base(QUrl(base)), m_limite(limiteBytes)
+{
+}
 
 bool DescargaImagen::permitida(const QUrl &url) const
 {
@@ -37,8 +40,9 @@ QCoro::Task<std::optional<QImage>> DescargaImagen::descargar(std::optional<QStri
     QPointer<QNetworkReply> guardia(respuesta);
     bool excedida = false;
     const auto conexion = QObject::connect(respuesta, &QNetworkReply::downloadProgress, respuesta,
-                                           [respuesta, &excedida](qint64 recibidos, qint64 total) {
-                                               if (recibidos > kLimiteBytes || total > kLimiteBytes) {
+                                           [respuesta, &excedida, limite = m_limite](qint64 recibidos,
+                                                                                      qint64 total) {
+                                               if (recibidos > limite || total > limite) {
                                                    excedida = true;
                                                    respuesta->abort();
                                                }
@@ -52,7 +56,7 @@ QCoro::Task<std::optional<QImage>> DescargaImagen::descargar(std::optional<QStri
     if (excedida || respuesta->error() != QNetworkReply::NoError || !permitida(respuesta->url()))
         co_return std::nullopt;
     QByteArray bytes = respuesta->readAll();
-    if (bytes.size() > kLimiteBytes)
+    if (bytes.size() > m_limite)
         co_return std::nullopt;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);

@@ -11,14 +11,14 @@ class QNetworkAccessManager;
 
 // Image addresses that come from the server (a company's logo, a sheet
 // ornament) are fetched without the account's keys, only over https or from
-// the server's own scheme and host, and never beyond `kLimiteBytes`.
+// the server's own scheme and host, and never beyond a size limit (`kLimiteBytes` unless told).
 class DescargaImagen
 {
 public:
     static constexpr qint64 kLimiteBytes = 16 * 1024 * 1024;
 
     // `base`: the server's base address, whose own scheme and host are trusted too.
-    DescargaImagen(QNetworkAccessManager &red, QString base);
+    DescargaImagen(QNetworkAccessManager &red, QString base, qint64 limiteBytes = kLimiteBytes);
 
     // Whether `url` may be fetched at all.
     bool permitida(const QUrl &url) const;
@@ -31,4 +31,5 @@ public:
 private:
     QNetworkAccessManager &m_red;
     QUrl m_base;
+    qint64 m_limite;
 };
