@@ -1,0 +1,468 @@
+// The sheet preview (title, printing, saved copies), the factories on the
+// application, and both sheets loaded in a real window offscreen.
+
+#include "Aplicacion.h"
+#include "ApoyoPruebas.h"
+#include "KeychainManager.h"
+#include "TextoPdf.h"
+#include "VehiculosPrueba.h"
+#include "inventario/CarpetaPrivada.h"
+#include "inventario/ServiciosFichas.h"
+
+#include <QApplication>
+#include <QPrinter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
+Q_DECLARE_METATYPE(Impresora::Resultado)
+
+namespace {
+class ImpresoraQueGraba : public Impresora
+{
+public:
+    Resultado resultado = Resultado::Impreso;
+    QList<QPair<QString, QString>> trabajos; // file and job name
+
+    Resultado imprimir(const QString &archivo, const QString &trabajo) override
+    {
+        trabajos.append({archivo, trabajo});
+        return resultado;
+    }
+};
+
+QString escribir(const QString &ruta, const QByteArray &bytes)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("No se pudo escribir %s", qPrintable(ruta));
+    return ruta;
+}
+
+QByteArray leer(const QString &ruta)
+{
+    QFile f(ruta);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+QByteArray pdfDe(int paginas)
+{
+    QList<VehiculoListado> vehiculos;
+    for (int i = 0; i < paginas; ++i)
+        vehiculos << jettaDePrueba();
+    return FichaVehiculoPDFGenerator::renderizar(vehiculos, QList<FichaVehiculoPDFGenerator::Datos>(paginas, datosCompletos()),
+                                                 recursosDePrueba(ficha::Plantilla::Estandar));
+}
+
+// The application over an in-memory account store and the recording server,
+// with a recording printer and opener.
+struct Entorno
+{
+    QTemporaryDir carpeta;
+    BancoDePruebas banco;
+    ProfilesRepositoryImpl repo{std::make_shared<KeychainManager>(std::make_unique<AlmacenEnMemoria>(),
+                                                                  carpeta.path() + QStringLiteral("/c.json"))};
+    std::unique_ptr<Aplicacion> app;
+    ImpresoraQueGraba *impresora = nullptr;
+    QList<QUrl> abiertos;
+    bool abrirFunciona = true;
+
+    Entorno()
+    {
+        banco.cliente->setCredentialsProvider([this] { return banco.perfil; });
+        app = std::make_unique<Aplicacion>(repo, banco.monitor, *banco.cliente);
+        Aplicacion::establecerInstancia(app.get());
+        auto grabadora = std::make_unique<ImpresoraQueGraba>();
+        impresora = grabadora.get();
+        app->fichas().impresora = std::move(grabadora);
+        app->fichas().abrir = [this](const QUrl &u) {
+            abiertos << u;
+            return abrirFunciona;
+        };
+    }
+
+    // The preview of a file, owned by the test.
+    std::unique_ptr<VistaPreviaFichasViewModel> vista(const QString &archivo)
+    {
+        return std::unique_ptr<VistaPreviaFichasViewModel>(
+            app->nuevaVistaPreviaFichas(QUrl::fromLocalFile(archivo)));
+    }
+    QString archivo(const QString &nombre, const QByteArray &bytes)
+    {
+        return escribir(carpeta.path() + QLatin1Char('/') + nombre, bytes);
+    }
+};
+} // namespace
+
+class TestVistaPreviaFichas : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tituloYNombreDelTrabajo_data()
+    {
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::addColumn<int>("paginas");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("trabajo");
+        QTest::newRow("una ficha") << pdfDe(1) << 1 << "1 ficha" << "Ficha";
+        QTest::newRow("tres fichas") << pdfDe(3) << 3 << "3 fichas" << "Fichas (3)";
+        QTest::newRow("no es un PDF") << QByteArray("hola") << 0 << "0 fichas" << "Fichas (0)";
+    }
+    void tituloYNombreDelTrabajo()
+    {
+        QFETCH(QByteArray, contenido);
+        QFETCH(int, paginas);
+        QFETCH(QString, titulo);
+        QFETCH(QString, trabajo);
+        Entorno e;
+        const QString ruta = e.archivo(QStringLiteral("ficha.pdf"), contenido);
+        auto vista = e.vista(ruta);
+        QCOMPARE(vista->paginas(), paginas);
+        QCOMPARE(vista->titulo(), titulo);
+        QCOMPARE(vista->nombreTrabajo(), trabajo);
+        QVERIFY(vista->hayArchivo());
+
+        // Printing hands the file over as it is, even one that does not open.
+        vista->imprimir();
+        QCOMPARE(e.impresora->trabajos.size(), 1);
+        QCOMPARE(e.impresora->trabajos.first(), qMakePair(ruta, trabajo));
+        QVERIFY(vista->error().isEmpty());
+        QCOMPARE(leer(ruta), contenido);
+    }
+
+    void imprimirQueFallaLoDice_data()
+    {
+        QTest::addColumn<Impresora::Resultado>("resultado");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("impreso") << Impresora::Resultado::Impreso << "";
+        QTest::newRow("cancelado") << Impresora::Resultado::Cancelado << "";
+        QTest::newRow("falla") << Impresora::Resultado::Fallo << "No se pudo imprimir la ficha.";
+    }
+    void imprimirQueFallaLoDice()
+    {
+        QFETCH(Impresora::Resultado, resultado);
+        QFETCH(QString, error);
+        Entorno e;
+        e.impresora->resultado = resultado;
+        auto vista = e.vista(e.archivo(QStringLiteral("f.pdf"), pdfDe(1)));
+        vista->imprimir();
+        QCOMPARE(vista->error(), error);
+    }
+
+    // The printer's own drawing: every page onto the paper, in order.
+    void imprimeCadaPaginaEnElPapel()
+    {
+        QTemporaryDir tmp;
+        const QString origen = escribir(tmp.path() + QStringLiteral("/o.pdf"), pdfDe(3));
+        const QString salida = tmp.path() + QStringLiteral("/impreso.pdf");
+        {
+            QPrinter impresora(QPrinter::HighResolution);
+            impresora.setOutputFormat(QPrinter::PdfFormat);
+            impresora.setOutputFileName(salida);
+            impresora.setPageSize(QPageSize(QPageSize::Letter));
+            impresora.setFullPage(true);
+            QVERIFY(ImpresoraDelSistema::imprimirEn(impresora, origen));
+        }
+        const QList<PaginaPdf> paginas = leerPdf(leer(salida));
+        QCOMPARE(paginas.size(), 3);
+        for (const PaginaPdf &p : paginas)
+            QCOMPARE(p.tamano, QSizeF(612, 792));
+
+        QPrinter otra(QPrinter::HighResolution);
+        otra.setOutputFormat(QPrinter::PdfFormat);
+        otra.setOutputFileName(tmp.path() + QStringLiteral("/nada.pdf"));
+        QVERIFY(!ImpresoraDelSistema::imprimirEn(otra, escribir(tmp.path() + QStringLiteral("/x.pdf"), "hola")));
+    }
+
+    // "Compartir": a copy where the user chose, which can then be opened.
+    void guardarUnaCopiaYAbrirla()
+    {
+        Entorno e;
+        const QByteArray contenido = pdfDe(2);
+        auto vista = e.vista(e.archivo(QStringLiteral("ficha-A.pdf"), contenido));
+        QTemporaryDir destino;
+        QSignalSpy guardada(vista.get(), &VistaPreviaFichasViewModel::copiaGuardadaChanged);
+        // A name without suffix gets ".pdf".
+        vista->guardarCopia(QUrl::fromLocalFile(destino.path() + QStringLiteral("/Ficha VC-0042")));
+        const QString copia = destino.path() + QStringLiteral("/Ficha VC-0042.pdf");
+        QCOMPARE(guardada.size(), 1);
+        QCOMPARE(vista->copiaGuardada(), QUrl::fromLocalFile(copia));
+        QCOMPARE(vista->rutaLocal(vista->copiaGuardada()), copia);
+        QCOMPARE(leer(copia), contenido);
+        QVERIFY(vista->error().isEmpty());
+        QVERIFY(!vista->hayReemplazoPendiente());
+
+        vista->abrirCopia();
+        QCOMPARE(e.abiertos, QList<QUrl>{QUrl::fromLocalFile(copia)});
+        e.abrirFunciona = false;
+        vista->abrirCopia();
+        QCOMPARE(vista->error(), QStringLiteral("No se pudo abrir la copia guardada."));
+    }
+
+    // A file already at the chosen place is replaced only when the user says so.
+    void nuncaReemplazaSinPreguntar()
+    {
+        Entorno e;
+        const QByteArray contenido = pdfDe(1);
+        auto vista = e.vista(e.archivo(QStringLiteral("ficha-B.pdf"), contenido));
+        QTemporaryDir destino;
+        const QString ocupado = escribir(destino.path() + QStringLiteral("/mia.pdf"), "no tocar");
+        QSignalSpy pendiente(vista.get(), &VistaPreviaFichasViewModel::reemplazoPendienteChanged);
+        QSignalSpy guardada(vista.get(), &VistaPreviaFichasViewModel::copiaGuardadaChanged);
+
+        vista->guardarCopia(QUrl::fromLocalFile(ocupado));
+        QVERIFY(vista->hayReemplazoPendiente());
+        QCOMPARE(vista->reemplazoPendiente(), QUrl::fromLocalFile(ocupado));
+        QCOMPARE(leer(ocupado), QByteArray("no tocar"));
+        QCOMPARE(guardada.size(), 0);
+
+        vista->cancelarReemplazo();
+        QVERIFY(!vista->hayReemplazoPendiente());
+        QCOMPARE(leer(ocupado), QByteArray("no tocar"));
+        QCOMPARE(guardada.size(), 0);
+
+        vista->guardarCopia(QUrl::fromLocalFile(ocupado));
+        vista->confirmarReemplazo();
+        QVERIFY(!vista->hayReemplazoPendiente());
+        QCOMPARE(leer(ocupado), contenido);
+        QCOMPARE(guardada.size(), 1);
+        QCOMPARE(pendiente.size(), 4);
+
+        // Choosing the shown file itself copies nothing and loses nothing.
+        vista->guardarCopia(vista->url());
+        QVERIFY(!vista->hayReemplazoPendiente());
+        QCOMPARE(leer(vista->url().toLocalFile()), contenido);
+    }
+
+    void unaCopiaQueNoSePuedeGuardarLoDice()
+    {
+        Entorno e;
+        auto vista = e.vista(e.archivo(QStringLiteral("ficha-C.pdf"), pdfDe(1)));
+        const QString imposible = e.carpeta.path() + QStringLiteral("/no/existe/copia.pdf");
+        vista->guardarCopia(QUrl::fromLocalFile(imposible));
+        QCOMPARE(vista->error(),
+                 QStringLiteral("No se pudo guardar la copia de la ficha en ") + imposible + QLatin1Char('.'));
+        QVERIFY(!vista->hayCopiaGuardada());
+        QVERIFY(!QFile::exists(imposible));
+    }
+
+    void nombreYCarpetaSugeridos()
+    {
+        Entorno e;
+        auto vista = e.vista(e.archivo(QStringLiteral("ficha-D.pdf"), pdfDe(1)));
+        QCOMPARE(vista->nombreSugerido(), QStringLiteral("ficha-D.pdf"));
+        QCOMPARE(vista->archivoSugerido().toLocalFile(),
+                 vista->carpetaSugerida().toLocalFile() + QStringLiteral("/ficha-D.pdf"));
+    }
+
+    // The factory with vehicles: branding fetched, sheets generated, then shown.
+    void lasFichasDeVariosVehiculosConLaMarca_data()
+    {
+        QTest::addColumn<int>("statusMarca");
+        QTest::addColumn<bool>("conNombre");
+        QTest::newRow("con la marca") << 200 << true;
+        QTest::newRow("sin la marca") << 500 << false;
+    }
+    void lasFichasDeVariosVehiculosConLaMarca()
+    {
+        QFETCH(int, statusMarca);
+        QFETCH(bool, conNombre);
+        Entorno e;
+        e.banco.servidor.cuando("GET", QStringLiteral("/v1/empresa/marca"),
+                                RespuestaPrueba::json(R"({"id":"emp-17","nombre":"Autos del Valle","colorMarca":"#0B5FA5",
+                                                          "estiloFicha":"ESTANDAR"})",
+                                                      statusMarca));
+        VehiculoListado uno = jettaDePrueba();
+        VehiculoListado dos = jettaDePrueba();
+        dos.ref = QStringLiteral("VC-0043");
+        dos.technical->motor = QStringLiteral("2.0");
+        dos.technical->cilindros = 4;
+        dos.technical->transmision = QStringLiteral("MANUAL");
+        dos.technical->combustible = QStringLiteral("GASOLINA");
+        dos.technical->rendimientoCombustible = QStringLiteral("14 km/l");
+        dos.trim.reset();
+        dos.model.id.reset();
+        uno.trim.reset();
+        uno.model.id.reset(); // no catalogue request for either
+        std::unique_ptr<VistaPreviaFichasViewModel> vista(e.app->nuevasFichas(
+            {QVariant::fromValue(uno), QStringLiteral("no es un vehículo"), QVariant::fromValue(dos)}));
+        QVERIFY(vista->generando());
+        QVERIFY(!vista->hayArchivo());
+        QTRY_VERIFY(vista->hayArchivo());
+        QVERIFY(!vista->generando());
+        QVERIFY(vista->error().isEmpty());
+        QCOMPARE(vista->titulo(), QStringLiteral("2 fichas"));
+        QCOMPARE(vista->nombreSugerido(), QStringLiteral("Fichas.pdf"));
+        QCOMPARE(e.banco.servidor.peticiones().size(), 1);
+        QCOMPARE(e.banco.servidor.ultima().ruta, QStringLiteral("/v1/empresa/marca"));
+        const QList<PaginaPdf> paginas = leerPdf(leer(vista->url().toLocalFile()));
+        QCOMPARE(paginas.size(), 2);
+        QVERIFY(paginas[0].tiene(QStringLiteral("VC-0042")));
+        QVERIFY(paginas[1].tiene(QStringLiteral("VC-0043")));
+        QCOMPARE(paginas[0].tiene(QStringLiteral("AUTOS DEL VALLE")), conNombre);
+        // The file lives in the application's private folder, not in the shared temporary one.
+        QVERIFY(!vista->url().toLocalFile().startsWith(QDir::tempPath() + QStringLiteral("/ficha-")));
+        QCOMPARE(QFileInfo(vista->url().toLocalFile()).absolutePath(), *e.app->fichas().carpeta().ruta());
+    }
+
+    void unaGeneracionFallidaLoDice()
+    {
+        BancoDePruebas banco;
+        banco.servidor.cuando("GET", QStringLiteral("/v1/empresa/marca"), RespuestaPrueba::json("{}", 500));
+        QTemporaryDir tmp;
+        const QString noEsCarpeta = escribir(tmp.path() + QStringLiteral("/archivo"), "x");
+        CatalogRepositoryImpl catalogo(banco.cliente.get());
+        EmpresaRepositoryImpl empresa(banco.cliente.get());
+        CarpetaPrivada carpeta(QStringLiteral("fichas"), {noEsCarpeta});
+        FichaVehiculoPDFGenerator generador(
+            catalogo, [](std::optional<QString>) -> QCoro::Task<std::optional<QImage>> { co_return std::nullopt; },
+            carpeta);
+        ImpresoraQueGraba impresora;
+        VistaPreviaFichasViewModel vista({&generador, &empresa, &impresora, {}});
+        esperar(vista.generar({jettaDePrueba()}));
+        QCOMPARE(vista.error(), QStringLiteral("No se pudo generar la ficha. Intenta de nuevo."));
+        QVERIFY(!vista.generando());
+        QVERIFY(!vista.hayArchivo());
+        vista.imprimir();
+        QVERIFY(impresora.trabajos.isEmpty());
+    }
+
+    void lasHojasDeVentaDeLaAplicacion()
+    {
+        Entorno e;
+        const QVariant jetta = QVariant::fromValue(jettaDePrueba());
+        std::unique_ptr<VendidoPorViewModel> venta(e.app->nuevaVenta(jetta));
+        QCOMPARE(venta->tituloAuto(), QStringLiteral("Volkswagen Jetta 2021 · VC-0042"));
+        QCOMPARE(venta->textoBoton(), QStringLiteral("Guardar"));
+        QVERIFY(venta->registraVenta());
+        std::unique_ptr<VendidoPorViewModel> edicion(
+            e.app->nuevoVendidoPor(jetta, QStringLiteral("Ana"), QStringLiteral("1500"), QStringLiteral("Listo")));
+        QCOMPARE(edicion->textoBoton(), QStringLiteral("Listo"));
+        QVERIFY(!edicion->registraVenta());
+        esperar(edicion->cargarVendedoresTarea());
+        QCOMPARE(edicion->nombre(), QStringLiteral("Ana"));
+        QCOMPARE(edicion->precio(), QStringLiteral("1500"));
+        QCOMPARE(QQmlEngine::objectOwnership(edicion.get()), QQmlEngine::JavaScriptOwnership);
+    }
+
+    // Both sheets in a real window, offscreen, without a single QML warning.
+    void lasHojasEnUnaVentana()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".+")));
+        Entorno e;
+        e.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory/vendedores"),
+                                RespuestaPrueba::json(R"(["Ana López","Autos del Valle"])"));
+        QQmlEngine motor;
+        QStringList avisos;
+        connect(&motor, &QQmlEngine::warnings, this, [&avisos](const QList<QQmlError> &w) {
+            for (const auto &a : w)
+                avisos << a.toString();
+        });
+        motor.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent ventanaQml(&motor);
+        ventanaQml.setData("import QtQuick\nimport QtQuick.Controls\n"
+                           "ApplicationWindow { width: 900; height: 640; visible: true }",
+                           QUrl());
+        std::unique_ptr<QObject> raiz(ventanaQml.create());
+        QVERIFY2(raiz, qPrintable(ventanaQml.errorString()));
+        auto *ventana = qobject_cast<QQuickWindow *>(raiz.get());
+        QVERIFY(QTest::qWaitForWindowExposed(ventana));
+
+        // The sale sheet.
+        VendidoPorViewModel *venta =
+            e.app->nuevoVendidoPor(QVariant::fromValue(jettaDePrueba()), QString(), QString(), QStringLiteral("Listo"));
+        QSignalSpy confirmados(venta, &VendidoPorViewModel::confirmado);
+        QQmlComponent hojaQml(&motor, QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/inventario/VendidoPorSheet.qml")));
+        std::unique_ptr<QObject> hoja(hojaQml.createWithInitialProperties(
+            {{QStringLiteral("modelo"), QVariant::fromValue(venta)},
+             {QStringLiteral("parent"), QVariant::fromValue(ventana->contentItem())}}));
+        QVERIFY2(hoja, qPrintable(hojaQml.errorString()));
+        QMetaObject::invokeMethod(hoja.get(), "open");
+        QTRY_VERIFY(hoja->property("opened").toBool());
+        auto *lista = hoja->findChild<QObject *>(QStringLiteral("sugerencias"));
+        QVERIFY(lista);
+        QTRY_COMPARE(lista->property("count").toInt(), 2);
+        auto *confirmar = hoja->findChild<QObject *>(QStringLiteral("botonConfirmar"));
+        QVERIFY(confirmar);
+        QCOMPARE(confirmar->property("text").toString(), QStringLiteral("Listo"));
+        QVERIFY(!confirmar->property("enabled").toBool());
+        auto *faltantes = hoja->findChild<QObject *>(QStringLiteral("faltantes"));
+        QCOMPARE(faltantes->property("text").toString(), QStringLiteral("Falta: nombre, precio."));
+        venta->setNombre(QStringLiteral("Ana López"));
+        venta->setPrecio(QStringLiteral("abc"));
+        auto *aviso = hoja->findChild<QObject *>(QStringLiteral("avisoPrecio"));
+        QVERIFY(aviso->property("visible").toBool());
+        QCOMPARE(lista->property("count").toInt(), 0); // the chosen name leaves the list
+        venta->setPrecio(QStringLiteral("250,000"));
+        QVERIFY(confirmar->property("enabled").toBool());
+        QVERIFY(!aviso->property("visible").toBool());
+        guardarCaptura(ventana, QStringLiteral("vendido.png"));
+        QMetaObject::invokeMethod(confirmar, "clicked");
+        QCOMPARE(confirmados.size(), 1);
+        QTRY_VERIFY(!hoja->property("visible").toBool());
+
+        // The preview.
+        const QString ruta = e.archivo(QStringLiteral("ficha-E.pdf"), pdfDe(2));
+        VistaPreviaFichasViewModel *vista = e.app->nuevaVistaPreviaFichas(QUrl::fromLocalFile(ruta));
+        // Qt 6.4's PdfDocument posts a deferred delete to a carrier file it
+        // has not made yet the first time its source is set; Qt's own notice.
+        QTest::ignoreMessage(QtWarningMsg, "QCoreApplication::postEvent: Unexpected null receiver");
+        QQmlComponent vistaQml(&motor,
+                               QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/inventario/VistaPreviaFichasView.qml")));
+        std::unique_ptr<QObject> previa(vistaQml.createWithInitialProperties(
+            {{QStringLiteral("modelo"), QVariant::fromValue(vista)},
+             {QStringLiteral("parent"), QVariant::fromValue(ventana->contentItem())}}));
+        QVERIFY2(previa, qPrintable(vistaQml.errorString()));
+        QMetaObject::invokeMethod(previa.get(), "open");
+        QTRY_VERIFY(previa->property("opened").toBool());
+        auto *titulo = previa->findChild<QObject *>(QStringLiteral("tituloFichas"));
+        QVERIFY(titulo);
+        QCOMPARE(titulo->property("text").toString(), QStringLiteral("2 fichas"));
+        auto *paginas = previa->findChild<QQuickItem *>(QStringLiteral("paginasFichas"));
+        QVERIFY(paginas && paginas->isVisible());
+        QTest::qWait(200);
+        guardarCaptura(ventana, QStringLiteral("vista_previa.png"));
+        auto *imprimir = previa->findChild<QObject *>(QStringLiteral("botonImprimir"));
+        QMetaObject::invokeMethod(imprimir, "clicked");
+        QCOMPARE(e.impresora->trabajos.size(), 1);
+        QCOMPARE(e.impresora->trabajos.first().second, QStringLiteral("Fichas (2)"));
+
+        // Saving over an existing file asks first; the dialog replaces on "Reemplazar".
+        QTemporaryDir destino;
+        const QString ocupado = escribir(destino.path() + QStringLiteral("/ya.pdf"), "viejo");
+        vista->guardarCopia(QUrl::fromLocalFile(ocupado));
+        auto *dialogo = previa->findChild<QObject *>(QStringLiteral("dialogoReemplazo"));
+        QVERIFY(dialogo);
+        QTRY_VERIFY(dialogo->property("opened").toBool());
+        auto *reemplazar = previa->findChild<QObject *>(QStringLiteral("botonReemplazar"));
+        QMetaObject::invokeMethod(reemplazar, "clicked");
+        QCOMPARE(leer(ocupado), leer(ruta));
+        auto *copia = previa->findChild<QObject *>(QStringLiteral("dialogoCopia"));
+        QTRY_VERIFY(copia->property("opened").toBool());
+        QMetaObject::invokeMethod(previa->findChild<QObject *>(QStringLiteral("botonAbrirCopia")), "clicked");
+        QCOMPARE(e.abiertos, QList<QUrl>{QUrl::fromLocalFile(ocupado)});
+
+        QMetaObject::invokeMethod(previa->findChild<QObject *>(QStringLiteral("botonCerrar")), "clicked");
+        QTRY_VERIFY(!previa->property("visible").toBool());
+        QVERIFY2(avisos.isEmpty(), qPrintable(avisos.join(QLatin1Char('\n'))));
+    }
+
+private:
+    // Screenshots for a person to look at; only written when asked for.
+    static void guardarCaptura(QQuickWindow *ventana, const QString &nombre)
+    {
+        const QString carpeta = qEnvironmentVariable("VELOCARA_CAPTURAS");
+        if (!carpeta.isEmpty())
+            ventana->grabWindow().save(carpeta + QLatin1Char('/') + nombre);
+    }
+};
+
+VELOCARA_TEST_MAIN(TestVistaPreviaFichas)
+#include "tst_vistapreviafichas.moc"
