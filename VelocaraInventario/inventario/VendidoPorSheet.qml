@@ -95,7 +95,7 @@ Dialog {
             delegate: ItemDelegate {
                 required property string modelData
                 width: ListView.view.width
-                text: "👤  " + modelData
+                text: modelData
                 onClicked: hoja.modelo.elegirSugerencia(modelData)
             }
         }
