@@ -4,7 +4,6 @@
 #include "ApoyoPruebas.h"
 #include "InventoryRepository.h"
 #include "TextoPdf.h"
-#include "demo/ServidorDemo.h"
 #include "inventario/ServiciosFichas.h"
 #include "inventario/VendidoPorViewModel.h"
 #include "inventario/VistaPreviaFichasViewModel.h"
@@ -13,30 +12,15 @@
 #include <QSignalSpy>
 
 namespace {
-struct BancoDemo
+// The shared demo bench with the inventory and the services the application builds.
+struct Demo : BancoDemo
 {
-    ServidorDemo servidor;
-    NetworkMonitor monitor{false};
-    std::unique_ptr<APIClient> cliente;
-    std::unique_ptr<InventoryRepositoryImpl> inventario;
-    std::unique_ptr<ServiciosFichas> fichas;
-
-    BancoDemo()
-    {
-        if (servidor.escuchar() == 0)
-            qFatal("No se pudo abrir el servidor de demostración");
-        cliente = std::make_unique<APIClient>(&monitor, servidor.base());
-        Perfil perfil = perfilDePrueba();
-        perfil.apiKey = QStringLiteral("demo-key");
-        perfil.apiSecret = QStringLiteral("demo-secret");
-        cliente->setCredentialsProvider([perfil] { return perfil; });
-        inventario = std::make_unique<InventoryRepositoryImpl>(cliente.get());
-        fichas = std::make_unique<ServiciosFichas>(*cliente);
-    }
+    InventoryRepositoryImpl inventario{cliente.get()};
+    ServiciosFichas fichas{*cliente};
 
     QList<VehiculoListado> primeros(int n)
     {
-        const auto pagina = esperar(inventario->listarInventario(std::nullopt, 1, std::nullopt, {}));
+        const auto pagina = esperar(inventario.listarInventario(std::nullopt, 1, std::nullopt, {}));
         return pagina.data.mid(0, n);
     }
 
@@ -66,10 +50,10 @@ class TestFichasDemo : public QObject
 private slots:
     void fichasDelDemoConLaMarcaDeLaAgencia()
     {
-        BancoDemo demo;
+        Demo demo;
         const QList<VehiculoListado> vehiculos = demo.primeros(3);
         QCOMPARE(vehiculos.size(), 3);
-        std::unique_ptr<VistaPreviaFichasViewModel> vista(demo.fichas->nuevasFichas(vehiculos));
+        std::unique_ptr<VistaPreviaFichasViewModel> vista(demo.fichas.nuevasFichas(vehiculos));
         QTRY_VERIFY_WITH_TIMEOUT(vista->hayArchivo() || !vista->error().isEmpty(), 10000);
         QVERIFY2(vista->error().isEmpty(), qPrintable(vista->error()));
         QCOMPARE(vista->titulo(), QStringLiteral("3 fichas"));
@@ -95,9 +79,9 @@ private slots:
 
     void unaVentaEnElDemo()
     {
-        BancoDemo demo;
+        Demo demo;
         const VehiculoListado vehiculo = demo.primeros(1).first();
-        std::unique_ptr<VendidoPorViewModel> hoja(demo.fichas->nuevaVenta(vehiculo));
+        std::unique_ptr<VendidoPorViewModel> hoja(demo.fichas.nuevaVenta(vehiculo));
         esperar(hoja->cargarVendedoresTarea());
         QVERIFY(!hoja->sugerencias().isEmpty());
         QSignalSpy vendidos(hoja.get(), &VendidoPorViewModel::vendido);
@@ -106,12 +90,12 @@ private slots:
         QVERIFY2(esperar(hoja->confirmarTarea()), qPrintable(hoja->error()));
         QCOMPARE(vendidos.size(), 1);
 
-        const VehiculoListado despues = esperar(demo.inventario->obtenerVehiculo(vehiculo.id));
+        const VehiculoListado despues = esperar(demo.inventario.obtenerVehiculo(vehiculo.id));
         QCOMPARE(despues.status.estado, QStringLiteral("VENDIDO"));
         QVERIFY(despues.sales);
         QCOMPARE(despues.sales->vendidoPor, std::optional<QString>(QStringLiteral("Mariana Quiroz")));
 
-        std::unique_ptr<VendidoPorViewModel> otra(demo.fichas->nuevaVenta(vehiculo));
+        std::unique_ptr<VendidoPorViewModel> otra(demo.fichas.nuevaVenta(vehiculo));
         esperar(otra->cargarVendedoresTarea());
         QVERIFY(otra->sugerencias().contains(QStringLiteral("Mariana Quiroz")));
     }
