@@ -134,6 +134,12 @@ VendidoPorViewModel *Aplicacion::nuevoVendidoPor(const QVariant &vehiculo, const
                                      precioInicial, textoBoton);
 }
 
+VendidoPorViewModel *Aplicacion::nuevoVendidoPorTitulo(const QString &tituloAuto, const QString &nombreInicial,
+                                                       const QString &precioInicial, const QString &textoBoton)
+{
+    return m_fichas->nuevoVendidoPor(tituloAuto, nombreInicial, precioInicial, textoBoton);
+}
+
 VendidoPorViewModel *Aplicacion::nuevaVenta(const QVariant &vehiculo)
 {
     return m_fichas->nuevaVenta(ServiciosFichas::vehiculoDe(vehiculo).value_or(VehiculoListado{}));

@@ -102,6 +102,9 @@ public:
     // The sale sheet that hands who sold and for how much to its presenter.
     Q_INVOKABLE VendidoPorViewModel *nuevoVendidoPor(const QVariant &vehiculo, const QString &nombreInicial,
                                                      const QString &precioInicial, const QString &textoBoton);
+    // The same for a presenter that has only the vehicle's title (HojaVendidoPor).
+    Q_INVOKABLE VendidoPorViewModel *nuevoVendidoPorTitulo(const QString &tituloAuto, const QString &nombreInicial,
+                                                           const QString &precioInicial, const QString &textoBoton);
     // The sale sheet that marks the vehicle sold itself.
     Q_INVOKABLE VendidoPorViewModel *nuevaVenta(const QVariant &vehiculo);
 

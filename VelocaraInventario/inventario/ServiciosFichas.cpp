@@ -58,6 +58,14 @@ VendidoPorViewModel *ServiciosFichas::nuevoVendidoPor(const VehiculoListado &veh
     return vm;
 }
 
+VendidoPorViewModel *ServiciosFichas::nuevoVendidoPor(const QString &tituloAuto, const QString &nombreInicial,
+                                                      const QString &precioInicial, const QString &textoBoton)
+{
+    auto *vm = new VendidoPorViewModel(m_vehiculos, tituloAuto, nombreInicial, precioInicial, textoBoton);
+    QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
+    return vm;
+}
+
 VendidoPorViewModel *ServiciosFichas::nuevaVenta(const VehiculoListado &vehiculo)
 {
     auto *vm = new VendidoPorViewModel(m_vehiculos, vehiculo, QString(), QString(), QStringLiteral("Guardar"), true);

@@ -49,6 +49,9 @@ public:
     // The sale sheet that hands the name and price to its presenter.
     VendidoPorViewModel *nuevoVendidoPor(const VehiculoListado &vehiculo, const QString &nombreInicial,
                                          const QString &precioInicial, const QString &textoBoton);
+    // The same for a presenter that has only the vehicle's title.
+    VendidoPorViewModel *nuevoVendidoPor(const QString &tituloAuto, const QString &nombreInicial,
+                                         const QString &precioInicial, const QString &textoBoton);
     // The sale sheet that marks the vehicle sold ("Guardar", empty fields).
     VendidoPorViewModel *nuevaVenta(const VehiculoListado &vehiculo);
 

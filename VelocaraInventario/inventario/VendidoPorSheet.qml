@@ -11,6 +11,8 @@ Dialog {
     id: hoja
     objectName: "vendidoPorSheet"
     required property VendidoPorViewModel modelo
+    // The trimmed name and the price ("250000", "1234.5") once confirmed.
+    signal confirmado(string nombre, string precio)
 
     title: "Vendido"
     modal: true
@@ -25,6 +27,7 @@ Dialog {
 
     Connections {
         target: hoja.modelo
+        function onConfirmado(nombre: string, precio: string) { hoja.confirmado(nombre, precio) }
         function onCerrar() { hoja.close() }
     }
 

@@ -106,9 +106,18 @@ LecturaPrecio LecturaPrecio::leer(const QString &texto)
 VendidoPorViewModel::VendidoPorViewModel(VehiclesRepository &vehiculos, VehiculoListado vehiculo,
                                          QString nombreInicial, QString precioInicial, QString textoBoton,
                                          bool registraVenta, QObject *parent)
-    : QObject(parent), m_vehiculos(vehiculos), m_vehiculo(std::move(vehiculo)), m_titulo(tituloDe(m_vehiculo)),
+    : VendidoPorViewModel(vehiculos, tituloDe(vehiculo), std::move(nombreInicial), std::move(precioInicial),
+                          std::move(textoBoton), parent)
+{
+    m_vehiculo = std::move(vehiculo);
+    m_registraVenta = registraVenta;
+}
+
+VendidoPorViewModel::VendidoPorViewModel(VehiclesRepository &vehiculos, QString tituloAuto, QString nombreInicial,
+                                         QString precioInicial, QString textoBoton, QObject *parent)
+    : QObject(parent), m_vehiculos(vehiculos), m_titulo(std::move(tituloAuto)),
       m_nombreInicial(std::move(nombreInicial)), m_precioInicial(std::move(precioInicial)),
-      m_textoBoton(std::move(textoBoton)), m_registraVenta(registraVenta)
+      m_textoBoton(std::move(textoBoton))
 {
     connect(this, &VendidoPorViewModel::nombreChanged, this, &VendidoPorViewModel::sugerenciasFiltradasChanged);
     connect(this, &VendidoPorViewModel::sugerenciasChanged, this,

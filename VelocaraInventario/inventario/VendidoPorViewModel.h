@@ -54,6 +54,9 @@ public:
     // `registraVenta`: confirming marks `vehiculo` sold through `vehiculos`.
     VendidoPorViewModel(VehiclesRepository &vehiculos, VehiculoListado vehiculo, QString nombreInicial,
                         QString precioInicial, QString textoBoton, bool registraVenta, QObject *parent = nullptr);
+    // For a presenter that only has the vehicle's title: it hands the values over.
+    VendidoPorViewModel(VehiclesRepository &vehiculos, QString tituloAuto, QString nombreInicial,
+                        QString precioInicial, QString textoBoton, QObject *parent = nullptr);
 
     // "Marca Modelo Año · Ref".
     static QString tituloDe(const VehiculoListado &v);

@@ -454,6 +454,52 @@ private slots:
         QVERIFY2(avisos.isEmpty(), qPrintable(avisos.join(QLatin1Char('\n'))));
     }
 
+    // The edit form's way: a sheet made from texts, which hands the values over.
+    void laHojaDeVentaHechaDeTextos()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".+")));
+        Entorno e;
+        e.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory/vendedores"),
+                                RespuestaPrueba::json(R"(["Ana López","Autos del Valle"])"));
+        QQmlEngine motor;
+        motor.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent ventanaQml(&motor);
+        ventanaQml.setData("import QtQuick\nimport QtQuick.Controls\n"
+                           "ApplicationWindow { width: 900; height: 640; visible: true }",
+                           QUrl());
+        std::unique_ptr<QObject> raiz(ventanaQml.create());
+        auto *ventana = qobject_cast<QQuickWindow *>(raiz.get());
+        QVERIFY(ventana && QTest::qWaitForWindowExposed(ventana));
+        QQmlComponent hojaQml(&motor, QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/inventario/HojaVendidoPor.qml")));
+        std::unique_ptr<QObject> hoja(hojaQml.createWithInitialProperties(
+            {{QStringLiteral("tituloAuto"), QStringLiteral("Mazda 3 2020 · VC-0100")},
+             {QStringLiteral("nombreInicial"), QStringLiteral("Autos del Valle")},
+             {QStringLiteral("precioInicial"), QStringLiteral("180000")},
+             {QStringLiteral("textoBoton"), QStringLiteral("Listo")},
+             {QStringLiteral("parent"), QVariant::fromValue(ventana->contentItem())}}));
+        QVERIFY2(hoja, qPrintable(hojaQml.errorString()));
+        QSignalSpy confirmados(hoja.get(), SIGNAL(confirmado(QString, QString)));
+        QMetaObject::invokeMethod(hoja.get(), "open");
+        QTRY_VERIFY(hoja->property("opened").toBool());
+        auto *nombre = hoja->findChild<QObject *>(QStringLiteral("campoNombre"));
+        auto *precio = hoja->findChild<QObject *>(QStringLiteral("campoPrecio"));
+        QCOMPARE(hoja->findChild<QObject *>(QStringLiteral("tituloAuto"))->property("text").toString(),
+                 QStringLiteral("Mazda 3 2020 · VC-0100"));
+        QTRY_COMPARE(nombre->property("text").toString(), QStringLiteral("Autos del Valle"));
+        QCOMPARE(precio->property("text").toString(), QStringLiteral("180000"));
+        QVERIFY(nombre->property("activeFocus").toBool());
+        auto *confirmar = hoja->findChild<QObject *>(QStringLiteral("botonConfirmar"));
+        QTRY_VERIFY(confirmar->property("enabled").toBool());
+        QMetaObject::invokeMethod(confirmar, "clicked");
+        QCOMPARE(confirmados.size(), 1);
+        QCOMPARE(confirmados.first().at(0).toString(), QStringLiteral("Autos del Valle"));
+        QCOMPARE(confirmados.first().at(1).toString(), QStringLiteral("180000"));
+        QTRY_VERIFY(!hoja->property("visible").toBool());
+        // Only the seller names were asked for: the presenter records the sale.
+        QTRY_COMPARE(e.banco.servidor.peticiones().size(), 1);
+        QCOMPARE(e.banco.servidor.ultima().ruta, QStringLiteral("/v1/inventory/vendedores"));
+    }
+
 private:
     // Screenshots for a person to look at; only written when asked for.
     static void guardarCaptura(QQuickWindow *ventana, const QString &nombre)
