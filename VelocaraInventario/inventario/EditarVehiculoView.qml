@@ -28,7 +28,12 @@ Page {
     // `precioInicial` and `textoBoton`, which emits `confirmado(nombre, precio)`
     // before it closes. Without it, picking "Vendido" goes back as a cancelled
     // sheet would.
-    property Component hojaVenta: null
+    property Component hojaVenta: componenteHojaVenta
+
+    Component {
+        id: componenteHojaVenta
+        HojaVendidoPor {}
+    }
 
     Connections {
         target: pantalla.vm

@@ -182,6 +182,30 @@ private slots:
         QVERIFY(!cuerpo.contains("marcaId") && !cuerpo.contains("modeloId") && !cuerpo.contains("year"));
     }
 
+    void venderDesdeElFormularioAbreLaHojaDeVenta()
+    {
+        Entorno e;
+        InventoryRepositoryImpl inventario(e.banco.cliente.get());
+        const VehiculoListado v = esperar(inventario.obtenerVehiculo(QStringLiteral("veh-003")));
+        e.abrir("GastosPorAutoView.qml");
+        QQuickItem *form = e.abrir("EditarVehiculoView.qml", {{"vehiculo", QVariant::fromValue(v)}});
+        auto *vm = form->property("vm").value<EditarVehiculoViewModel *>();
+        QVERIFY(vm);
+        vm->pedirVendedor();
+        QObject *hoja = nullptr;
+        QTRY_VERIFY((hoja = form->findChild<QObject *>(QStringLiteral("vendidoPorSheet"))));
+        auto *modelo = hoja->property("modelo").value<QObject *>();
+        QVERIFY(modelo);
+        modelo->setProperty("nombre", QStringLiteral("Ana López"));
+        modelo->setProperty("precio", QStringLiteral("$281,500"));
+        QTRY_VERIFY(modelo->property("puedeConfirmar").toBool());
+        QMetaObject::invokeMethod(modelo, "confirmar");
+        QTRY_VERIFY(!vm->pidiendoVendedor());
+        QCOMPARE(vm->property("vendidoPor").toString(), QStringLiteral("Ana López"));
+        QCOMPARE(vm->property("precioFinal").toString(), QStringLiteral("281500"));
+        QCOMPARE(e.peticiones("PATCH").size(), 0); // the form sends it with its save
+    }
+
     void losElegidoresDelCatalogo()
     {
         Entorno e;
