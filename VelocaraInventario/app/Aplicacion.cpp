@@ -1,6 +1,8 @@
 #include "Aplicacion.h"
 
 #include "AuthRepository.h"
+#include "EmpresaRepository.h"
+#include "HomeViewModel.h"
 #include "LoginViewModel.h"
 #include "inventario/EditarVehiculoViewModel.h"
 #include "inventario/GastosPorAutoViewModel.h"
@@ -8,6 +10,7 @@
 #include "inventario/ServiciosFichas.h"
 #include "inventario/VendidoPorViewModel.h"
 #include "inventario/VistaPreviaFichasViewModel.h"
+#include "NotificacionesViewModel.h"
 
 #include <QCryptographicHash>
 #include <QJSEngine>
@@ -81,6 +84,22 @@ LoginViewModel *Aplicacion::nuevoLogin()
 {
     auto *vm = new LoginViewModel(*m_auth, m_repositorio, SocioRepository(m_cliente));
     connect(vm, &LoginViewModel::sesionIniciada, &m_perfiles, &ProfilesViewModel::recargar);
+    QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
+    return vm;
+}
+
+HomeViewModel *Aplicacion::nuevoInicio()
+{
+    auto *vm = new HomeViewModel(m_perfiles, m_atajos, std::make_shared<NotificacionesRepositoryImpl>(&m_cliente),
+                                 std::make_shared<EmpresaRepositoryImpl>(&m_cliente), m_cliente.manager(),
+                                 m_cliente.base());
+    QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
+    return vm;
+}
+
+NotificacionesViewModel *Aplicacion::nuevasNotificaciones()
+{
+    auto *vm = new NotificacionesViewModel(std::make_shared<NotificacionesRepositoryImpl>(&m_cliente));
     QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
     return vm;
 }

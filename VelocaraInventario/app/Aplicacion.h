@@ -22,6 +22,8 @@ class AuthRepository;
 #include "inventario/VendidoPorViewModel.h"
 #include "inventario/VistaPreviaFichasViewModel.h"
 class ServiciosFichas;
+#include "HomeViewModel.h"
+#include "NotificacionesViewModel.h"
 class QQmlEngine;
 class QJSEngine;
 
@@ -88,6 +90,10 @@ public:
     Q_INVOKABLE GastosPorAutoViewModel *nuevoGastosPorAuto();
     Q_INVOKABLE GastosVehiculoViewModel *nuevoGastosVehiculo(const QString &vehiculoId);
     Q_INVOKABLE EditarVehiculoViewModel *nuevoEditarVehiculo(const QVariant &vehiculo);
+    // The dealership home menu's state, on the shared navigation path.
+    Q_INVOKABLE HomeViewModel *nuevoInicio();
+    // A fresh notification inbox (each push of the inbox gets its own).
+    Q_INVOKABLE NotificacionesViewModel *nuevasNotificaciones();
     // The workshop module's sign-out: removes that account from this device and
     // the root follows the next account, or the sign-in screen.
     Q_INVOKABLE void cerrarSesionTaller();

@@ -18,6 +18,11 @@ ApplicationWindow {
         LoginView {}
     }
     Component {
+        id: pantallaInicio
+        HomeView {}
+    }
+    // The workshop and partner roots until their own modules exist.
+    Component {
         id: pantallaCuenta
         RaizProvisional {}
     }
@@ -26,7 +31,8 @@ ApplicationWindow {
         id: raiz
         objectName: "raiz"
         anchors.fill: parent
-        sourceComponent: Aplicacion.raiz === Aplicacion.Login ? pantallaLogin : pantallaCuenta
+        sourceComponent: Aplicacion.raiz === Aplicacion.Login ? pantallaLogin
+                       : Aplicacion.raiz === Aplicacion.Inicio ? pantallaInicio : pantallaCuenta
     }
 
     // The self-updater's prompt, download panel and failure alert, over any root.

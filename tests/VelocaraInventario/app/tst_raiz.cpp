@@ -177,7 +177,7 @@ private slots:
         QTRY_VERIFY(boton->isEnabled());
         QMetaObject::invokeMethod(boton, "clicked");
 
-        QTRY_VERIFY(ventana->findChild<QQuickItem *>(QStringLiteral("raizCuenta")));
+        QTRY_VERIFY(ventana->findChild<QQuickItem *>(QStringLiteral("homeView")));
         QCOMPARE(e.app->raiz(), Aplicacion::Raiz::Inicio);
         auto *nombre = ventana->findChild<QQuickItem *>(QStringLiteral("nombreCuenta"));
         QVERIFY(nombre);

@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// Stands in for a screen of the menu that is not built yet: names it and says so.
+Page {
+    id: pagina
+    objectName: "pantallaPendiente"
+    property string titulo
+    // The screen's type name, for whoever looks for it.
+    property string pantalla
+    title: pagina.titulo
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 460)
+        spacing: 12
+        Label {
+            objectName: "tituloPendiente"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: pagina.titulo
+            textFormat: Text.PlainText
+            font.pixelSize: 24
+            font.bold: true
+            wrapMode: Text.WordWrap
+        }
+        Label {
+            objectName: "avisoPendiente"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: "Esta pantalla todavía no está disponible."
+            opacity: 0.7
+            wrapMode: Text.WordWrap
+        }
+    }
+}
