@@ -134,6 +134,13 @@ QNetworkRequest APIClient::nuevaPeticion(const QUrl &url, bool permitirCache) co
     peticion.setTransferTimeout(30000);
     peticion.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     peticion.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    // Qt answers a 5xx reply with whatever its cache holds for the address,
+    // as a success. So only a fresh entry stays (it is served without asking
+    // the server); a stale one goes before the request does.
+    const QNetworkCacheMetaData guardado = m_cache->metaData(url);
+    const QDateTime vence = guardado.expirationDate();
+    if (guardado.isValid() && (!permitirCache || !vence.isValid() || vence <= QDateTime::currentDateTimeUtc()))
+        m_cache->remove(url);
     if (permitirCache) {
         peticion.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
     } else {

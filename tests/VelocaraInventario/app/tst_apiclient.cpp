@@ -384,6 +384,34 @@ private slots:
         b.perfil = otra;
         QCOMPARE(esperar(b.cliente->request<Eco>(ruta)).nombre, "clave-999-2");
     }
+
+    // A server error after an earlier answer of the same address is that
+    // error: never the cached answer passed off as a success.
+    void unErrorDelServidorNoDevuelveLoGuardado_data()
+    {
+        QTest::addColumn<QByteArray>("cacheControl");
+        QTest::addColumn<QByteArray>("cuerpoError");
+        QTest::newRow("sin encabezados de caché") << QByteArray() << QByteArray("{}");
+        QTest::newRow("caducado, error sin cuerpo") << QByteArray("max-age=0") << QByteArray();
+    }
+    void unErrorDelServidorNoDevuelveLoGuardado()
+    {
+        QFETCH(QByteArray, cacheControl);
+        QFETCH(QByteArray, cuerpoError);
+        BancoDePruebas b;
+        const QString ruta = QStringLiteral("/v1/marca");
+        RespuestaPrueba bien = RespuestaPrueba::json(R"({"nombre":"guardado","cuando":"2026-05-04T10:00:00Z"})");
+        if (!cacheControl.isEmpty())
+            bien.conHeader("Cache-Control", cacheControl);
+        b.servidor.cuando("GET", ruta, bien);
+        QCOMPARE(esperar(b.cliente->request<Eco>(ruta)).nombre, "guardado");
+
+        b.servidor.cuando("GET", ruta, RespuestaPrueba::json(cuerpoError, 503));
+        const APIError e = esperarAPIError(b.cliente->request<Eco>(ruta));
+        QCOMPARE(e.tipo(), APIError::Tipo::ServerError);
+        QCOMPARE(e.descripcion(), QStringLiteral("Error del servidor (503)."));
+        QCOMPARE(b.servidor.cuantas("GET", ruta), 2);
+    }
 };
 
 VELOCARA_TEST_MAIN(TestAPIClient)
