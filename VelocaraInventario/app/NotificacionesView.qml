@@ -100,19 +100,17 @@ Page {
         }
     }
 
-    ListView {
-        id: lista
-        objectName: "listaNotificaciones"
+    // Failures show above the rows; the spinner of a further page and the
+    // empty inbox's text below them.
+    ColumnLayout {
         anchors.fill: parent
-        clip: true
-        model: bandeja.vm.notificaciones
+        spacing: 0
 
-        header: Label {
+        Label {
             objectName: "errorNotificaciones"
-            width: ListView.view.width
+            Layout.fillWidth: true
             visible: bandeja.vm.error !== ""
-            height: visible ? implicitHeight : 0
-            padding: visible ? 12 : 0
+            padding: 12
             text: bandeja.vm.error
             textFormat: Text.PlainText
             color: "#FF3B30"
@@ -120,107 +118,112 @@ Page {
             wrapMode: Text.WordWrap
         }
 
-        delegate: ItemDelegate {
-            id: fila
-            required property string idNotificacion
-            required property string titulo
-            required property string cuerpo
-            required property string fecha
-            required property bool noLeida
-            required property string icono
-            required property string color
-            required property string enlaceWhatsApp
+        ListView {
+            id: lista
+            objectName: "listaNotificaciones"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: bandeja.vm.notificaciones
 
-            objectName: "fila:" + fila.idNotificacion
-            width: ListView.view.width
-            topPadding: 10
-            bottomPadding: 10
-            onClicked: bandeja.vm.tocar(fila.idNotificacion)
-            // The next page is asked for when the last row comes into view.
-            Component.onCompleted: bandeja.vm.filaVisible(fila.idNotificacion)
+            delegate: ItemDelegate {
+                id: fila
+                required property string idNotificacion
+                required property string titulo
+                required property string cuerpo
+                required property string fecha
+                required property bool noLeida
+                required property string icono
+                required property string color
+                required property string enlaceWhatsApp
 
-            contentItem: RowLayout {
-                spacing: 12
-                Simbolo {
-                    Layout.alignment: Qt.AlignTop
-                    Layout.preferredWidth: 28
-                    nombre: fila.icono
-                    color: bandeja.colorDe(fila.color)
-                    tamano: 20
-                }
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 3
-                    Label {
+                objectName: "fila:" + fila.idNotificacion
+                width: ListView.view.width
+                topPadding: 10
+                bottomPadding: 10
+                onClicked: bandeja.vm.tocar(fila.idNotificacion)
+                // The next page is asked for when the last row comes into view.
+                Component.onCompleted: bandeja.vm.filaVisible(fila.idNotificacion)
+
+                contentItem: RowLayout {
+                    spacing: 12
+                    Simbolo {
+                        Layout.alignment: Qt.AlignTop
+                        Layout.preferredWidth: 28
+                        nombre: fila.icono
+                        color: bandeja.colorDe(fila.color)
+                        tamano: 20
+                    }
+                    ColumnLayout {
                         Layout.fillWidth: true
-                        text: fila.titulo
-                        textFormat: Text.PlainText
-                        font.pixelSize: 15
-                        font.weight: fila.noLeida ? Font.DemiBold : Font.Normal
-                        wrapMode: Text.WordWrap
+                        spacing: 3
+                        Label {
+                            Layout.fillWidth: true
+                            text: fila.titulo
+                            textFormat: Text.PlainText
+                            font.pixelSize: 15
+                            font.weight: fila.noLeida ? Font.DemiBold : Font.Normal
+                            wrapMode: Text.WordWrap
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: fila.cuerpo
+                            textFormat: Text.PlainText
+                            font.pixelSize: 13
+                            color: "#6C6C70"
+                            wrapMode: Text.WordWrap
+                        }
+                        Label {
+                            text: fila.fecha
+                            font.pixelSize: 11
+                            color: "#AEAEB2"
+                        }
+                        Button {
+                            objectName: "botonWhatsApp"
+                            visible: fila.enlaceWhatsApp !== ""
+                            Layout.topMargin: 2
+                            text: "\u2709 Confirmar por WhatsApp"
+                            font.pixelSize: 12
+                            font.weight: Font.DemiBold
+                            palette.buttonText: "#248A3D"
+                            onClicked: bandeja.vm.abrirWhatsApp(fila.idNotificacion)
+                        }
                     }
-                    Label {
-                        Layout.fillWidth: true
-                        text: fila.cuerpo
-                        textFormat: Text.PlainText
-                        font.pixelSize: 13
-                        color: "#6C6C70"
-                        wrapMode: Text.WordWrap
+                    Rectangle {
+                        Layout.alignment: Qt.AlignTop
+                        Layout.topMargin: 4
+                        visible: fila.noLeida
+                        width: 8
+                        height: 8
+                        radius: 4
+                        color: "#007AFF"
                     }
-                    Label {
-                        text: fila.fecha
-                        font.pixelSize: 11
-                        color: "#AEAEB2"
+                    ToolButton {
+                        objectName: "botonEliminar"
+                        Layout.alignment: Qt.AlignVCenter
+                        text: "Eliminar"
+                        palette.buttonText: "#FF3B30"
+                        onClicked: bandeja.vm.borrar(fila.idNotificacion)
                     }
-                    Button {
-                        objectName: "botonWhatsApp"
-                        visible: fila.enlaceWhatsApp !== ""
-                        Layout.topMargin: 2
-                        text: "\u2709 Confirmar por WhatsApp"
-                        font.pixelSize: 12
-                        font.weight: Font.DemiBold
-                        palette.buttonText: "#248A3D"
-                        onClicked: bandeja.vm.abrirWhatsApp(fila.idNotificacion)
-                    }
-                }
-                Rectangle {
-                    Layout.alignment: Qt.AlignTop
-                    Layout.topMargin: 4
-                    visible: fila.noLeida
-                    width: 8
-                    height: 8
-                    radius: 4
-                    color: "#007AFF"
-                }
-                ToolButton {
-                    objectName: "botonEliminar"
-                    Layout.alignment: Qt.AlignVCenter
-                    text: "Eliminar"
-                    palette.buttonText: "#FF3B30"
-                    onClicked: bandeja.vm.borrar(fila.idNotificacion)
                 }
             }
         }
 
-        footer: ColumnLayout {
-            width: ListView.view.width
-            spacing: 0
-            BusyIndicator {
-                objectName: "cargandoMas"
-                Layout.alignment: Qt.AlignHCenter
-                visible: bandeja.vm.cargandoMas
-                running: visible
-            }
-            Label {
-                objectName: "textoVacio"
-                Layout.fillWidth: true
-                Layout.margins: 16
-                visible: bandeja.vm.textoVacio !== ""
-                text: bandeja.vm.textoVacio
-                color: "#6C6C70"
-                font.pixelSize: 15
-                wrapMode: Text.WordWrap
-            }
+        BusyIndicator {
+            objectName: "cargandoMas"
+            Layout.alignment: Qt.AlignHCenter
+            visible: bandeja.vm.cargandoMas
+            running: visible
+        }
+        Label {
+            objectName: "textoVacio"
+            Layout.fillWidth: true
+            Layout.margins: 16
+            visible: bandeja.vm.textoVacio !== ""
+            text: bandeja.vm.textoVacio
+            color: "#6C6C70"
+            font.pixelSize: 15
+            wrapMode: Text.WordWrap
         }
     }
 

@@ -1,0 +1,273 @@
+// The real window offscreen, signed in with a dealership account against the
+// demo server: the home menu, its stack, the inbox and the accounts sheet.
+
+#include "Aplicacion.h"
+#include "ApoyoPruebas.h"
+#include "InstanciaUnica.h"
+#include "KeychainManager.h"
+#include "NotificationDelegate.h"
+#include "demo/ServidorDemo.h"
+
+#include <QApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
+
+namespace {
+
+struct Ventana
+{
+    QTemporaryDir carpeta;
+    ServidorDemo demo;
+    NetworkMonitor red{false};
+    std::unique_ptr<APIClient> cliente;
+    ProfilesRepositoryImpl repo{std::make_shared<KeychainManager>(std::make_unique<AlmacenEnMemoria>(),
+                                                                  carpeta.path() + QStringLiteral("/c.json"))};
+    std::unique_ptr<Aplicacion> app;
+    QStringList avisosQml;
+    std::unique_ptr<QQmlApplicationEngine> motor;
+    QQuickWindow *ventana = nullptr;
+
+    Ventana()
+    {
+        if (demo.escuchar() == 0)
+            qFatal("No se pudo abrir el servidor de demostración");
+        cliente = std::make_unique<APIClient>(&red, demo.base());
+        cliente->setCredentialsProvider([this] { return repo.activeProfile(); });
+        Perfil agencia;
+        agencia.id = QUuid::createUuid();
+        agencia.nombre = QStringLiteral("Autos Demo Chihuahua");
+        agencia.apiKey = QStringLiteral("demo-key");
+        agencia.apiSecret = QStringLiteral("demo-secret");
+        agencia.empresaId = QStringLiteral("emp-demo");
+        agencia.correo = QStringLiteral("ventas@demo.mx");
+        agencia.tipoCuenta = QStringLiteral("AGENCIA");
+        repo.save(agencia);
+        repo.setActiveProfile(agencia.id);
+        app = std::make_unique<Aplicacion>(repo, red, *cliente);
+        Aplicacion::establecerInstancia(app.get());
+    }
+    ~Ventana()
+    {
+        motor.reset();
+        Aplicacion::establecerInstancia(nullptr);
+    }
+
+    bool abrir()
+    {
+        motor = std::make_unique<QQmlApplicationEngine>();
+        QObject::connect(motor.get(), &QQmlApplicationEngine::warnings, motor.get(),
+                         [this](const QList<QQmlError> &w) {
+                             for (const auto &a : w)
+                                 avisosQml << a.toString();
+                         });
+        motor->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        motor->load(QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/app/Main.qml")));
+        if (motor->rootObjects().size() != 1)
+            return false;
+        ventana = qobject_cast<QQuickWindow *>(motor->rootObjects().constFirst());
+        return ventana && QTest::qWaitForWindowExposed(ventana);
+    }
+
+    // By object name, in the object tree and then in the visual tree (rows
+    // and repeated items have no object parent).
+    QQuickItem *buscar(const QString &nombre) const
+    {
+        if (auto *item = ventana->findChild<QQuickItem *>(nombre))
+            return item;
+        return buscarEn(ventana->contentItem(), nombre);
+    }
+    static QQuickItem *buscarEn(QQuickItem *raiz, const QString &nombre)
+    {
+        if (!raiz)
+            return nullptr;
+        if (raiz->objectName() == nombre)
+            return raiz;
+        for (QQuickItem *hijo : raiz->childItems())
+            if (QQuickItem *encontrado = buscarEn(hijo, nombre))
+                return encontrado;
+        return nullptr;
+    }
+    QQuickItem *pila() const { return buscar(QStringLiteral("pilaInicio")); }
+    int profundidad() const { return pila()->property("depth").toInt(); }
+    QQuickItem *arriba() const { return pila()->property("currentItem").value<QQuickItem *>(); }
+    QString tituloArriba() const
+    {
+        QQuickItem *item = arriba();
+        return item ? item->property("title").toString() : QString();
+    }
+    bool pilaQuieta() const { return !pila()->property("busy").toBool(); }
+    void pulsar(const QString &nombre) const
+    {
+        QObject *boton = buscar(nombre);
+        QVERIFY2(boton, qPrintable(nombre));
+        QMetaObject::invokeMethod(boton, "clicked");
+    }
+    void captura(const QString &nombre) const
+    {
+        const QString destino = qEnvironmentVariable("VELOCARA_CAPTURAS");
+        if (!destino.isEmpty())
+            ventana->grabWindow().save(destino + QLatin1Char('/') + nombre);
+    }
+};
+
+} // namespace
+
+class TestVentanaInicio : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".+")));
+        NotificationDelegate::tomarCitaConsignaPendiente();
+        NotificationDelegate::tomarAbrirConsignacionesPendiente();
+        NotificationDelegate::tomarVehiculoPendiente();
+    }
+
+    void elMenuConSuLogoYLaCampana()
+    {
+        Ventana v;
+        QVERIFY(v.abrir());
+        QTRY_VERIFY(v.buscar(QStringLiteral("homeView")));
+        QVERIFY(!v.buscar(QStringLiteral("raizCuenta")));
+        QCOMPARE(v.buscar(QStringLiteral("tituloInicio"))->property("text").toString(), QStringLiteral("Subir un auto"));
+        for (const char *seccion : {"Cargar un auto", "Control de unidades", "Consignas", "Gestionar inventario"})
+            QVERIFY2(v.buscar(QStringLiteral("seccion:") + QString::fromUtf8(seccion)), seccion);
+        for (const char *tarjeta : {"Por anuncio", "Por VIN", "Manual", "Cola de carga", "Ubicación y llaves",
+                                    "Escanear NFC", "Citas", "Consignación", "Inventario", "Fotos por auto",
+                                    "Gastos por auto"})
+            QVERIFY2(v.buscar(QStringLiteral("tarjeta:") + QString::fromUtf8(tarjeta)), tarjeta);
+
+        // The demo's logo is served by the demo itself; the demo inbox has unread notices.
+        QTRY_VERIFY(v.buscar(QStringLiteral("logoEmpresa"))->isVisible());
+        QTRY_COMPARE(v.buscar(QStringLiteral("logoEmpresa"))->property("status").toInt(), 1); // Image.Ready
+        QVERIFY(!v.buscar(QStringLiteral("nombreCuenta"))->isVisible());
+        QTRY_VERIFY(v.buscar(QStringLiteral("puntoNoLeidas"))->isVisible());
+        v.captura(QStringLiteral("menu.png"));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisosQml.join(QLatin1Char('\n'))));
+    }
+
+    void laBandejaYUnaConsignaTocada()
+    {
+        Ventana v;
+        QVERIFY(v.abrir());
+        QTRY_VERIFY(v.buscar(QStringLiteral("homeView")));
+
+        v.pulsar(QStringLiteral("botonNotificaciones"));
+        QTRY_COMPARE(v.profundidad(), 2);
+        QCOMPARE(v.arriba()->objectName(), QStringLiteral("notificacionesView"));
+        QCOMPARE(v.buscar(QStringLiteral("tituloInicio"))->property("text").toString(), QStringLiteral("Notificaciones"));
+        QVERIFY(v.app->atajos()->path().isEmpty());
+        auto *lista = v.buscar(QStringLiteral("listaNotificaciones"));
+        QTRY_COMPARE(lista->property("count").toInt(), 15);
+        QTRY_VERIFY(v.pilaQuieta());
+        v.captura(QStringLiteral("bandeja.png"));
+
+        // "Nueva consigna: Jetta 2019", unread, for appointment cita-0009.
+        QTRY_VERIFY(v.buscar(QStringLiteral("fila:ntf-012")));
+        v.pulsar(QStringLiteral("fila:ntf-012"));
+        QTRY_COMPARE(v.profundidad(), 3);
+        QCOMPARE(v.app->atajos()->path(), QList{AtajoDestino::citasConsignacion()});
+        QCOMPARE(v.arriba()->objectName(), QStringLiteral("pantallaPendiente"));
+        QCOMPARE(v.tituloArriba(), QStringLiteral("Citas"));
+        QCOMPARE(NotificationDelegate::tomarCitaConsignaPendiente(), std::optional<QString>(QStringLiteral("cita-0009")));
+        QTRY_COMPARE(v.demo.cuantas("PATCH", QStringLiteral("/v1/notificaciones/ntf-012/leida")), 1);
+        QTRY_VERIFY(v.pilaQuieta());
+
+        // Back to the inbox, which keeps its rows, then back to the menu.
+        v.pulsar(QStringLiteral("botonAtras"));
+        QTRY_COMPARE(v.profundidad(), 2);
+        QVERIFY(v.app->atajos()->path().isEmpty());
+        QCOMPARE(v.arriba()->objectName(), QStringLiteral("notificacionesView"));
+        QCOMPARE(v.demo.cuantas("GET", QStringLiteral("/v1/notificaciones")), 1);
+        QTRY_VERIFY(v.pilaQuieta());
+        v.pulsar(QStringLiteral("botonAtras"));
+        QTRY_COMPARE(v.profundidad(), 1);
+        QVERIFY(v.buscar(QStringLiteral("botonNotificaciones"))->isVisible());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisosQml.join(QLatin1Char('\n'))));
+    }
+
+    void unaTarjetaSinPantallaAbreElAviso()
+    {
+        Ventana v;
+        QVERIFY(v.abrir());
+        QTRY_VERIFY(v.buscar(QStringLiteral("homeView")));
+        v.pulsar(QStringLiteral("tarjeta:Inventario"));
+        QTRY_COMPARE(v.profundidad(), 2);
+        QVERIFY(v.app->atajos()->path().isEmpty());
+        QCOMPARE(v.tituloArriba(), QStringLiteral("Inventario"));
+        auto *aviso = v.arriba()->findChild<QQuickItem *>(QStringLiteral("avisoPendiente"));
+        QVERIFY(aviso);
+        QCOMPARE(aviso->property("text").toString(), QStringLiteral("Esta pantalla todavía no está disponible."));
+        QTRY_VERIFY(v.pilaQuieta());
+        v.captura(QStringLiteral("pendiente.png"));
+        v.pulsar(QStringLiteral("botonAtras"));
+        QTRY_COMPARE(v.profundidad(), 1);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisosQml.join(QLatin1Char('\n'))));
+    }
+
+    void laFranjaAbreLasCuentas()
+    {
+        Ventana v;
+        QVERIFY(v.abrir());
+        QTRY_VERIFY(v.buscar(QStringLiteral("homeView")));
+        QObject *cuentas = v.ventana->findChild<QObject *>(QStringLiteral("profilesView"));
+        QVERIFY(cuentas);
+        QVERIFY(!cuentas->property("visible").toBool());
+        v.pulsar(QStringLiteral("franjaCuenta"));
+        QTRY_VERIFY(cuentas->property("opened").toBool());
+        QMetaObject::invokeMethod(cuentas, "close");
+        QTRY_VERIFY(!cuentas->property("visible").toBool());
+        v.pulsar(QStringLiteral("botonCuentas"));
+        QTRY_VERIFY(cuentas->property("opened").toBool());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisosQml.join(QLatin1Char('\n'))));
+    }
+
+    // A later launch with the link hands it to the running instance, whose
+    // menu pushes the VIN intake; going back removes it from the path.
+    void elEnlacePorVinDeOtroArranqueEmpujaLaPantalla()
+    {
+        Ventana v;
+        QTemporaryDir runtime;
+        InstanciaUnica primera(QStringLiteral("velocara-prueba"), runtime.path());
+        QVERIFY(primera.iniciar());
+        dirigirUrls(primera, *v.app->atajos(), {});
+        QVERIFY(v.abrir());
+        QTRY_VERIFY(v.buscar(QStringLiteral("homeView")));
+        QTRY_VERIFY(v.pilaQuieta());
+
+        InstanciaUnica segunda(QStringLiteral("velocara-prueba"), runtime.path());
+        QVERIFY(!segunda.iniciar());
+        QVERIFY(segunda.entregar({QStringLiteral("velocarainventario://porvin")}));
+        QTRY_COMPARE(v.profundidad(), 2);
+        QCOMPARE(v.app->atajos()->path(), QList{AtajoDestino::porVin()});
+        QCOMPARE(v.tituloArriba(), QStringLiteral("Por VIN"));
+        QCOMPARE(v.buscar(QStringLiteral("tituloInicio"))->property("text").toString(), QStringLiteral("Por VIN"));
+        QTRY_VERIFY(v.pilaQuieta());
+
+        v.pulsar(QStringLiteral("botonAtras"));
+        QTRY_COMPARE(v.profundidad(), 1);
+        QVERIFY(v.app->atajos()->path().isEmpty());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisosQml.join(QLatin1Char('\n'))));
+    }
+
+    // A link opened while another account's root was shown comes up with the menu.
+    void elCaminoSobreviveAlCambioDeRaiz()
+    {
+        Ventana v;
+        v.app->atajos()->abrir(QStringLiteral("velocarainventario://manual"));
+        QVERIFY(v.abrir());
+        QTRY_VERIFY(v.buscar(QStringLiteral("homeView")));
+        QTRY_COMPARE(v.profundidad(), 2);
+        QCOMPARE(v.tituloArriba(), QStringLiteral("Manual"));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisosQml.join(QLatin1Char('\n'))));
+    }
+};
+
+VELOCARA_TEST_MAIN(TestVentanaInicio)
+#include "tst_ventana_inicio.moc"
