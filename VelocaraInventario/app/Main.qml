@@ -27,12 +27,27 @@ ApplicationWindow {
         RaizProvisional {}
     }
 
+    // What the root on show was built for.
+    property int raizConstruida: -1
+    property string identidadConstruida: ""
+
+    // Another kind of root, another workshop or a new partner token gets a
+    // fresh root; another dealership account keeps the menu, which follows
+    // the account itself.
+    function mostrarRaiz() {
+        if (Aplicacion.raiz === ventana.raizConstruida && Aplicacion.identidadRaiz === ventana.identidadConstruida)
+            return
+        ventana.raizConstruida = Aplicacion.raiz
+        ventana.identidadConstruida = Aplicacion.identidadRaiz
+        raiz.sourceComponent = null
+        raiz.sourceComponent = Aplicacion.raiz === Aplicacion.Login ? pantallaLogin
+                             : Aplicacion.raiz === Aplicacion.Inicio ? pantallaInicio : pantallaCuenta
+    }
+
     Loader {
         id: raiz
         objectName: "raiz"
         anchors.fill: parent
-        sourceComponent: Aplicacion.raiz === Aplicacion.Login ? pantallaLogin
-                       : Aplicacion.raiz === Aplicacion.Inicio ? pantallaInicio : pantallaCuenta
     }
 
     // The self-updater's prompt, download panel and failure alert, over any root.
@@ -40,12 +55,12 @@ ApplicationWindow {
         anchors.fill: parent
     }
 
-    // Another account (or a new partner token) gets a fresh root.
     Connections {
         target: Aplicacion
         function onRaizChanged() {
-            raiz.active = false
-            raiz.active = true
+            ventana.mostrarRaiz()
         }
     }
+
+    Component.onCompleted: ventana.mostrarRaiz()
 }

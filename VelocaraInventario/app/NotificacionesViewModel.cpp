@@ -68,9 +68,18 @@ int ModeloNotificaciones::indiceDe(const QString &id) const
 
 void ModeloNotificaciones::reemplazar(QList<Notificacion> filas)
 {
-    beginResetModel();
-    m_filas = std::move(filas);
-    endResetModel();
+    // Removed and inserted rather than reset: a list view that is still
+    // creating rows of the old list copes with row changes, not with a reset.
+    if (!m_filas.isEmpty()) {
+        beginRemoveRows({}, 0, int(m_filas.size()) - 1);
+        m_filas.clear();
+        endRemoveRows();
+    }
+    if (!filas.isEmpty()) {
+        beginInsertRows({}, 0, int(filas.size()) - 1);
+        m_filas = std::move(filas);
+        endInsertRows();
+    }
     emit cantidadChanged();
 }
 

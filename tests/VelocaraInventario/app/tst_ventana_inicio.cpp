@@ -107,6 +107,27 @@ struct Ventana
         QVERIFY2(boton, qPrintable(nombre));
         QMetaObject::invokeMethod(boton, "clicked");
     }
+    // A real click at the middle of an item.
+    void clic(const QString &nombre) const
+    {
+        QQuickItem *item = buscar(nombre);
+        QVERIFY2(item, qPrintable(nombre));
+        QVERIFY2(item->isVisible() && item->isEnabled(), qPrintable(nombre));
+        const QPointF centro = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(ventana, Qt::LeftButton, {}, centro.toPoint());
+    }
+    Perfil otraAgencia()
+    {
+        Perfil p;
+        p.id = QUuid::createUuid();
+        p.nombre = QStringLiteral("Seminuevos del Valle");
+        p.apiKey = QStringLiteral("demo-key-2");
+        p.apiSecret = QStringLiteral("demo-secret");
+        p.tipoCuenta = QStringLiteral("AGENCIA");
+        repo.save(p);
+        app->perfiles()->recargar();
+        return p;
+    }
     void captura(const QString &nombre) const
     {
         const QString destino = qEnvironmentVariable("VELOCARA_CAPTURAS");
@@ -225,6 +246,85 @@ private slots:
         QTRY_VERIFY(!cuentas->property("visible").toBool());
         v.pulsar(QStringLiteral("botonCuentas"));
         QTRY_VERIFY(cuentas->property("opened").toBool());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisosQml.join(QLatin1Char('\n'))));
+    }
+
+    void lasOpcionesDeLaBandeja()
+    {
+        Ventana v;
+        QVERIFY(v.abrir());
+        QTRY_VERIFY(v.buscar(QStringLiteral("homeView")));
+        v.pulsar(QStringLiteral("botonNotificaciones"));
+        QTRY_COMPARE(v.buscar(QStringLiteral("listaNotificaciones"))->property("count").toInt(), 15);
+        QTRY_VERIFY(v.pilaQuieta());
+
+        // "Solo sin leer" reloads page 1 with the filter.
+        v.pulsar(QStringLiteral("botonOpciones"));
+        QTRY_VERIFY(v.buscar(QStringLiteral("opcionSoloSinLeer")));
+        QTRY_VERIFY(v.buscar(QStringLiteral("opcionSoloSinLeer"))->isVisible());
+        QTRY_VERIFY(v.buscar(QStringLiteral("opcionMarcarTodas"))->isEnabled());
+        v.demo.limpiar();
+        v.clic(QStringLiteral("opcionSoloSinLeer"));
+        QTRY_COMPARE(v.demo.cuantas("GET", QStringLiteral("/v1/notificaciones")), 1);
+        QCOMPARE(v.demo.peticiones().constFirst().query, QStringLiteral("page=1&pageSize=25&filtro=no_leidas"));
+        QTRY_COMPARE(v.buscar(QStringLiteral("listaNotificaciones"))->property("count").toInt(), 6);
+        QVERIFY(v.buscar(QStringLiteral("opcionSoloSinLeer"))->property("checked").toBool());
+
+        // "Eliminar las leídas" asks first, then deletes the read ones.
+        if (!v.buscar(QStringLiteral("opcionEliminarLeidas"))->isVisible())
+            v.pulsar(QStringLiteral("botonOpciones"));
+        QTRY_VERIFY(v.buscar(QStringLiteral("opcionEliminarLeidas"))->isVisible());
+        v.clic(QStringLiteral("opcionEliminarLeidas"));
+        QObject *confirmacion = v.ventana->findChild<QObject *>(QStringLiteral("confirmacionEliminar"));
+        QVERIFY(confirmacion);
+        QTRY_VERIFY(confirmacion->property("opened").toBool());
+        QCOMPARE(confirmacion->property("title").toString(), QStringLiteral("¿Eliminar las notificaciones leídas?"));
+        QCOMPARE(v.demo.cuantas("DELETE", QStringLiteral("/v1/notificaciones")), 0);
+        v.clic(QStringLiteral("botonConfirmarEliminar"));
+        QTRY_COMPARE(v.demo.cuantas("DELETE", QStringLiteral("/v1/notificaciones")), 1);
+        PeticionGrabada borrado;
+        for (const PeticionGrabada &p : v.demo.peticiones())
+            if (p.metodo == "DELETE")
+                borrado = p;
+        QCOMPARE(borrado.query, QStringLiteral("solo=leidas"));
+        QTRY_VERIFY(!confirmacion->property("visible").toBool());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisosQml.join(QLatin1Char('\n'))));
+    }
+
+    // Another dealership account keeps the menu and its stack; another kind
+    // of account gets its own root.
+    void otraCuentaDeAgenciaConservaElMenu()
+    {
+        Ventana v;
+        const Perfil valle = v.otraAgencia();
+        QVERIFY(v.abrir());
+        QTRY_VERIFY(v.buscar(QStringLiteral("homeView")));
+        QPointer<QQuickItem> menu = v.buscar(QStringLiteral("homeView"));
+        QTRY_COMPARE(v.demo.cuantas("GET", QStringLiteral("/v1/empresa/marca")), 1);
+        v.pulsar(QStringLiteral("tarjeta:Fotos por auto"));
+        QTRY_COMPARE(v.profundidad(), 2);
+
+        v.app->perfiles()->activar(textoUuid(valle.id));
+        QCOMPARE(v.app->nombreCuenta(), QStringLiteral("Seminuevos del Valle"));
+        QTRY_COMPARE(v.demo.cuantas("GET", QStringLiteral("/v1/empresa/marca")), 2);
+        QVERIFY(menu);
+        QCOMPARE(v.buscar(QStringLiteral("homeView")), menu.data());
+        QCOMPARE(v.profundidad(), 2);
+
+        Perfil taller;
+        taller.id = QUuid::createUuid();
+        taller.nombre = QStringLiteral("Taller Demo");
+        taller.apiKey = QStringLiteral("taller-key");
+        taller.apiSecret = QStringLiteral("taller-secret");
+        taller.empresaId = QStringLiteral("taller-demo");
+        taller.tipoCuenta = QStringLiteral("TALLER");
+        v.repo.save(taller);
+        v.app->perfiles()->activar(textoUuid(taller.id));
+        QTRY_VERIFY(v.buscar(QStringLiteral("raizCuenta")));
+        QTRY_VERIFY(!menu);
+        v.app->perfiles()->activar(textoUuid(valle.id));
+        QTRY_VERIFY(v.buscar(QStringLiteral("homeView")));
+        QCOMPARE(v.profundidad(), 1);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisosQml.join(QLatin1Char('\n'))));
     }
 
