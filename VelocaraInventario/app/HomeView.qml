@@ -13,49 +13,68 @@ Page {
     objectName: "homeView"
 
     readonly property HomeViewModel vm: Aplicacion.nuevoInicio()
-    // The keys of the pages on the stack above the menu, bottom to top.
-    property var claves: []
+    // The view model's pages on the stack, bottom to top: {clave, item}.
+    // Screens may push pages of their own above them; those are not listed.
+    property var entradas: []
+    property bool sincronizando: false
 
+    // Makes the stack show the view model's pages: pops down to the last
+    // page both still share, then pushes the rest.
     function sincronizar() {
         const paginas = inicio.vm.paginas
         let comunes = 0
-        while (comunes < paginas.length && comunes < inicio.claves.length
-               && inicio.claves[comunes] === paginas[comunes].clave)
+        while (comunes < paginas.length && comunes < inicio.entradas.length
+               && inicio.entradas[comunes].clave === paginas[comunes].clave)
             ++comunes
-        const quitar = inicio.claves.length - comunes
+        const quitar = inicio.entradas.length - comunes
         const poner = paginas.length - comunes
         // One step is animated; several at once are not.
         const unPaso = quitar + poner === 1
-        const nuevas = inicio.claves.slice(0, comunes)
+        const nuevas = inicio.entradas.slice(0, comunes)
+        inicio.sincronizando = true
         if (quitar > 0)
-            pila.pop(pila.get(comunes), unPaso ? StackView.PopTransition : StackView.Immediate)
+            pila.pop(comunes > 0 ? nuevas[comunes - 1].item : pila.get(0),
+                     unPaso ? StackView.PopTransition : StackView.Immediate)
         for (let i = comunes; i < paginas.length; ++i) {
-            pila.push(paginas[i].url, paginas[i].propiedades,
-                      unPaso ? StackView.PushTransition : StackView.Immediate)
-            nuevas.push(paginas[i].clave)
+            const item = pila.push(paginas[i].url, paginas[i].propiedades,
+                                   unPaso ? StackView.PushTransition : StackView.Immediate)
+            nuevas.push({ clave: paginas[i].clave, item: item })
         }
-        inicio.claves = nuevas
+        inicio.entradas = nuevas
+        inicio.sincronizando = false
+    }
+
+    // A screen went back by itself: the view model learns which of its
+    // pages are still on the stack.
+    function revisarPila() {
+        if (inicio.sincronizando)
+            return
+        const enPila = []
+        for (let i = 0; i < pila.depth; ++i)
+            enPila.push(pila.get(i, StackView.DontLoad))
+        let quedan = 0
+        while (quedan < inicio.entradas.length && enPila.indexOf(inicio.entradas[quedan].item) >= 0)
+            ++quedan
+        if (quedan === inicio.entradas.length)
+            return
+        inicio.entradas = inicio.entradas.slice(0, quedan)
+        inicio.vm.recortarA(quedan)
     }
 
     function colorRojo(): color {
         return "#FF3B30"
     }
 
+    // The menu's bar; every other page brings its own, with its way back.
     header: ToolBar {
+        visible: pila.depth <= 1
         RowLayout {
             anchors.fill: parent
             spacing: 4
 
-            ToolButton {
-                objectName: "botonAtras"
-                visible: !inicio.vm.enMenu
-                text: "\u2039 Atrás"
-                onClicked: inicio.vm.atras()
-            }
             // The inbox, with a red dot while there are unread notifications.
             ToolButton {
                 objectName: "botonNotificaciones"
-                visible: inicio.vm.enMenu
                 implicitWidth: 44
                 Accessible.name: "Notificaciones"
                 onClicked: inicio.vm.abrir(RutaInicio.Notificaciones)
@@ -79,15 +98,14 @@ Page {
                 objectName: "tituloInicio"
                 Layout.fillWidth: true
                 leftPadding: 8
-                text: inicio.vm.tituloActual
+                text: inicio.vm.titulo
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.pixelSize: inicio.vm.enMenu ? 24 : 17
+                font.pixelSize: 24
                 font.bold: true
             }
             ToolButton {
                 objectName: "botonCuentas"
-                visible: inicio.vm.enMenu
                 implicitWidth: 44
                 Accessible.name: "Cuentas"
                 onClicked: cuentas.open()
@@ -105,6 +123,7 @@ Page {
         objectName: "pilaInicio"
         anchors.fill: parent
         initialItem: componenteMenu
+        onDepthChanged: inicio.revisarPila()
     }
 
     Component {

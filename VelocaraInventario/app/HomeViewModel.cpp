@@ -253,17 +253,21 @@ void HomeViewModel::abrir(int ruta)
 
 void HomeViewModel::atras()
 {
-    if (m_paginas.isEmpty())
+    recortarA(int(m_paginas.size()) - 1);
+}
+
+void HomeViewModel::recortarA(int cantidad)
+{
+    if (cantidad < 0 || cantidad >= m_paginas.size())
         return;
-    if (m_paginas.constLast().destino && m_atajos) {
-        // The path entry this page shows is the last one the path keeps.
-        const auto entradas = std::count_if(m_paginas.cbegin(), m_paginas.cend(),
-                                            [](const Pagina &p) { return p.destino.has_value(); });
-        m_atajos->recortar(int(entradas) - 1);
-        return;
-    }
     const bool estabaEnMenu = enMenu();
-    m_paginas.removeLast();
+    m_paginas.resize(cantidad);
+    // The path keeps the entries of the pages that stay; the pages already
+    // match it, so following the path changes nothing more.
+    const auto entradas = std::count_if(m_paginas.cbegin(), m_paginas.cend(),
+                                        [](const Pagina &p) { return p.destino.has_value(); });
+    if (m_atajos)
+        m_atajos->recortar(int(entradas));
     publicar(estabaEnMenu);
 }
 

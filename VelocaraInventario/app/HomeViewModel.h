@@ -94,6 +94,10 @@ public:
     Q_INVOKABLE void abrir(int ruta);
     // Back from the page on show.
     Q_INVOKABLE void atras();
+    // The stack kept only its first `cantidad` pages above the menu (a
+    // screen went back by itself): the pages above go, and so do their
+    // entries of the path.
+    Q_INVOKABLE void recortarA(int cantidad);
 
     // Each time the menu comes into view: the unread count, then the pending
     // values of tapped notices (consignments first, then a workshop status).

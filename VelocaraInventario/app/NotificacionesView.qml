@@ -35,66 +35,63 @@ Page {
     // Each time the inbox comes into view: page 1 when nothing is loaded.
     StackView.onActivated: bandeja.vm.aparecer()
 
-    header: ToolBar {
-        RowLayout {
-            anchors.fill: parent
-            spacing: 4
-            Item {
-                Layout.fillWidth: true
+    header: BarraPantalla {
+        titulo: bandeja.title
+        puedeVolver: bandeja.StackView.index > 0
+        onAtras: bandeja.StackView.view.pop()
+
+        ToolButton {
+            objectName: "botonActualizar"
+            text: "Actualizar"
+            enabled: !bandeja.vm.cargando
+            onClicked: bandeja.vm.recargar()
+        }
+        ToolButton {
+            id: botonOpciones
+            objectName: "botonOpciones"
+            implicitWidth: 44
+            Accessible.name: "Opciones"
+            onClicked: opciones.open()
+            Simbolo {
+                anchors.centerIn: parent
+                nombre: "ellipsis.circle"
+                tamano: 22
             }
-            ToolButton {
-                objectName: "botonActualizar"
-                text: "Actualizar"
-                enabled: !bandeja.vm.cargando
-                onClicked: bandeja.vm.recargar()
-            }
-            ToolButton {
-                id: botonOpciones
-                objectName: "botonOpciones"
-                implicitWidth: 44
-                Accessible.name: "Opciones"
-                onClicked: opciones.open()
-                Simbolo {
-                    anchors.centerIn: parent
-                    nombre: "ellipsis.circle"
-                    tamano: 22
+
+            Menu {
+                id: opciones
+                objectName: "menuOpciones"
+                y: botonOpciones.height
+
+                SwitchDelegate {
+                    objectName: "opcionSoloSinLeer"
+                    width: parent ? parent.width : implicitWidth
+                    text: "Solo sin leer"
+                    checked: bandeja.vm.soloNoLeidas
+                    onToggled: {
+                        bandeja.vm.soloNoLeidas = checked
+                        checked = Qt.binding(() => bandeja.vm.soloNoLeidas)
+                    }
                 }
-
-                Menu {
-                    id: opciones
-                    objectName: "menuOpciones"
-                    y: botonOpciones.height
-
-                    SwitchDelegate {
-                        objectName: "opcionSoloSinLeer"
-                        width: parent ? parent.width : implicitWidth
-                        text: "Solo sin leer"
-                        checked: bandeja.vm.soloNoLeidas
-                        onToggled: {
-                            bandeja.vm.soloNoLeidas = checked
-                            checked = Qt.binding(() => bandeja.vm.soloNoLeidas)
-                        }
-                    }
-                    MenuItem {
-                        objectName: "opcionMarcarTodas"
-                        text: "Marcar todas como leídas"
-                        enabled: bandeja.vm.noLeidasCount > 0
-                        onTriggered: bandeja.vm.marcarTodas()
-                    }
-                    MenuSeparator {}
-                    MenuItem {
-                        objectName: "opcionEliminarLeidas"
-                        text: "Eliminar las leídas"
-                        palette.windowText: "#FF3B30"
-                        onTriggered: bandeja.pedirConfirmacion("leidas")
-                    }
-                    MenuItem {
-                        objectName: "opcionEliminarTodas"
-                        text: "Eliminar todas"
-                        palette.windowText: "#FF3B30"
-                        enabled: bandeja.vm.notificaciones.cantidad > 0
-                        onTriggered: bandeja.pedirConfirmacion("todas")
-                    }
+                MenuItem {
+                    objectName: "opcionMarcarTodas"
+                    text: "Marcar todas como leídas"
+                    enabled: bandeja.vm.noLeidasCount > 0
+                    onTriggered: bandeja.vm.marcarTodas()
+                }
+                MenuSeparator {}
+                MenuItem {
+                    objectName: "opcionEliminarLeidas"
+                    text: "Eliminar las leídas"
+                    palette.windowText: "#FF3B30"
+                    onTriggered: bandeja.pedirConfirmacion("leidas")
+                }
+                MenuItem {
+                    objectName: "opcionEliminarTodas"
+                    text: "Eliminar todas"
+                    palette.windowText: "#FF3B30"
+                    enabled: bandeja.vm.notificaciones.cantidad > 0
+                    onTriggered: bandeja.pedirConfirmacion("todas")
                 }
             }
         }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import VelocaraInventario
 
 // Stands in for a screen of the menu that is not built yet: names it and says so.
 Page {
@@ -10,6 +11,12 @@ Page {
     // The screen's type name, for whoever looks for it.
     property string pantalla
     title: pagina.titulo
+
+    header: BarraPantalla {
+        titulo: pagina.titulo
+        puedeVolver: pagina.StackView.index > 0
+        onAtras: pagina.StackView.view.pop()
+    }
 
     ColumnLayout {
         anchors.centerIn: parent

@@ -22,7 +22,14 @@ QVariantMap propiedades(std::initializer_list<std::pair<const char *, QVariant>>
 //     {Ruta::Inventario, "InventarioCompletoView", "Inventario", "inventario/InventarioCompletoView.qml", …}
 // and the menu cards, shortcut links and tapped notices that lead there open
 // the real screen with the properties of its row (plus `vehiculoId` for a
-// workshop status). The screen must declare those properties.
+// workshop status).
+//
+// What the home menu's stack expects of a screen: it declares the properties
+// of its row; it brings its own bar (BarraPantalla does), whose way back is
+// `StackView.view.pop()`; it may push pages of its own on the same stack.
+// In a page pushed on this stack, a ListView's header and footer components
+// failed to build under `pragma ComponentBehavior: Bound` (Qt 6.4): such rows
+// go around the list instead.
 const QList<PantallaInicio> &tablaDeRutas()
 {
     static const QList<PantallaInicio> tabla{
@@ -43,7 +50,8 @@ const QList<PantallaInicio> &tablaDeRutas()
         {Ruta::Inventario, QStringLiteral("InventarioCompletoView"), QStringLiteral("Inventario"), {},
          propiedades({{"soloConsigna", false}})},
         {Ruta::FotosPorAuto, QStringLiteral("InventoryListView"), QStringLiteral("Fotos por auto"), {}, {}},
-        {Ruta::GastosPorAuto, QStringLiteral("GastosPorAutoView"), QStringLiteral("Gastos por auto"), {}, {}},
+        {Ruta::GastosPorAuto, QStringLiteral("GastosPorAutoView"), QStringLiteral("Gastos por auto"),
+         QStringLiteral("inventario/GastosPorAutoView.qml"), {}},
         {Ruta::Notificaciones, QStringLiteral("NotificacionesView"), QStringLiteral("Notificaciones"),
          QStringLiteral("app/NotificacionesView.qml"), {}},
     };

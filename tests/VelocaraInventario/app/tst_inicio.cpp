@@ -413,6 +413,34 @@ private slots:
         QVERIFY(vm.enMenu());
     }
 
+    // A screen went back by itself, several pages at once: the pages above
+    // go, and the path keeps only the entries of the pages that stay.
+    void unaPantallaQueVuelveSolaRecortaLaPila()
+    {
+        Menu m;
+        HomeViewModel &vm = m.crear();
+        vm.iniciar();
+        QTRY_COMPARE(m.banco.servidor.cuantas("GET", kConteo), 1);
+        vm.abrir(int(Ruta::Inventario));
+        m.atajos.abrir(QStringLiteral("velocarainventario://porvin"));
+        vm.abrir(int(Ruta::GastosPorAuto));
+        m.atajos.abrir(QStringLiteral("velocarainventario://manual"));
+        QCOMPARE(m.titulos(), QStringList({"Inventario", "Por VIN", "Gastos por auto", "Manual"}));
+
+        vm.recortarA(2);
+        QCOMPARE(m.titulos(), QStringList({"Inventario", "Por VIN"}));
+        QCOMPARE(m.atajos.path(), QList{AtajoDestino::porVin()});
+        vm.recortarA(5); // nothing to cut
+        vm.recortarA(-1);
+        QCOMPARE(m.titulos(), QStringList({"Inventario", "Por VIN"}));
+
+        vm.recortarA(0);
+        QVERIFY(vm.enMenu());
+        QVERIFY(m.atajos.path().isEmpty());
+        // Back on the menu: it comes into view again.
+        QTRY_COMPARE(m.banco.servidor.cuantas("GET", kConteo), 2);
+    }
+
     void elCaminoAnteriorApareceConElMenu()
     {
         Menu m;

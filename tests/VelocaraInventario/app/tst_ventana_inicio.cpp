@@ -107,6 +107,34 @@ struct Ventana
         QVERIFY2(boton, qPrintable(nombre));
         QMetaObject::invokeMethod(boton, "clicked");
     }
+    // Clicks a button of the page on show.
+    void pulsarArriba(const QString &nombre) const
+    {
+        QObject *boton = buscarEn(arriba(), nombre);
+        QVERIFY2(boton, qPrintable(nombre));
+        QMetaObject::invokeMethod(boton, "clicked");
+    }
+    QString barraArriba() const
+    {
+        QQuickItem *titulo = buscarEn(arriba(), QStringLiteral("tituloPagina"));
+        return titulo ? titulo->property("text").toString() : QString();
+    }
+    static QQuickItem *buscarTexto(QQuickItem *raiz, const QString &texto)
+    {
+        if (!raiz)
+            return nullptr;
+        if (raiz->property("text").toString() == texto)
+            return raiz;
+        for (QQuickItem *hijo : raiz->childItems())
+            if (QQuickItem *encontrado = buscarTexto(hijo, texto))
+                return encontrado;
+        return nullptr;
+    }
+    HomeViewModel *menu() const
+    {
+        QQuickItem *inicio = buscar(QStringLiteral("homeView"));
+        return inicio ? inicio->property("vm").value<HomeViewModel *>() : nullptr;
+    }
     // A real click at the middle of an item.
     void clic(const QString &nombre) const
     {
@@ -182,7 +210,7 @@ private slots:
         v.pulsar(QStringLiteral("botonNotificaciones"));
         QTRY_COMPARE(v.profundidad(), 2);
         QCOMPARE(v.arriba()->objectName(), QStringLiteral("notificacionesView"));
-        QCOMPARE(v.buscar(QStringLiteral("tituloInicio"))->property("text").toString(), QStringLiteral("Notificaciones"));
+        QCOMPARE(v.barraArriba(), QStringLiteral("Notificaciones"));
         QVERIFY(v.app->atajos()->path().isEmpty());
         auto *lista = v.buscar(QStringLiteral("listaNotificaciones"));
         QTRY_COMPARE(lista->property("count").toInt(), 15);
@@ -201,13 +229,13 @@ private slots:
         QTRY_VERIFY(v.pilaQuieta());
 
         // Back to the inbox, which keeps its rows, then back to the menu.
-        v.pulsar(QStringLiteral("botonAtras"));
+        v.pulsarArriba(QStringLiteral("botonAtras"));
         QTRY_COMPARE(v.profundidad(), 2);
         QVERIFY(v.app->atajos()->path().isEmpty());
         QCOMPARE(v.arriba()->objectName(), QStringLiteral("notificacionesView"));
         QCOMPARE(v.demo.cuantas("GET", QStringLiteral("/v1/notificaciones")), 1);
         QTRY_VERIFY(v.pilaQuieta());
-        v.pulsar(QStringLiteral("botonAtras"));
+        v.pulsarArriba(QStringLiteral("botonAtras"));
         QTRY_COMPARE(v.profundidad(), 1);
         QVERIFY(v.buscar(QStringLiteral("botonNotificaciones"))->isVisible());
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisosQml.join(QLatin1Char('\n'))));
@@ -227,7 +255,7 @@ private slots:
         QCOMPARE(aviso->property("text").toString(), QStringLiteral("Esta pantalla todavía no está disponible."));
         QTRY_VERIFY(v.pilaQuieta());
         v.captura(QStringLiteral("pendiente.png"));
-        v.pulsar(QStringLiteral("botonAtras"));
+        v.pulsarArriba(QStringLiteral("botonAtras"));
         QTRY_COMPARE(v.profundidad(), 1);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisosQml.join(QLatin1Char('\n'))));
     }
@@ -291,6 +319,52 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisosQml.join(QLatin1Char('\n'))));
     }
 
+    // A built screen opens from its card, goes back by itself, and the menu
+    // follows: what stood above it goes with it, and the menu comes back into view.
+    void unaPantallaHechaVuelveSola()
+    {
+        Ventana v;
+        QVERIFY(v.abrir());
+        QTRY_VERIFY(v.buscar(QStringLiteral("homeView")));
+        QTRY_COMPARE(v.demo.cuantas("GET", QStringLiteral("/v1/notificaciones/no-leidas")), 1);
+        v.pulsar(QStringLiteral("tarjeta:Gastos por auto"));
+        QTRY_COMPARE(v.profundidad(), 2);
+        QCOMPARE(v.arriba()->objectName(), QStringLiteral("gastosPorAuto"));
+        QVERIFY(!v.buscar(QStringLiteral("botonNotificaciones"))->isVisible()); // the menu's bar is the menu's alone
+        QTRY_VERIFY(v.pilaQuieta());
+
+        v.app->atajos()->abrir(QStringLiteral("velocarainventario://porvin"));
+        QTRY_COMPARE(v.profundidad(), 3);
+        QTRY_VERIFY(v.pilaQuieta());
+        v.app->atajos()->abrir(QStringLiteral("velocarainventario://manual"));
+        QTRY_COMPARE(v.profundidad(), 4);
+        QTRY_VERIFY(v.pilaQuieta());
+        v.pulsarArriba(QStringLiteral("botonAtras"));
+        QTRY_COMPARE(v.profundidad(), 3);
+        QCOMPARE(v.app->atajos()->path(), QList{AtajoDestino::porVin()});
+        QCOMPARE(v.menu()->paginas().size(), 2);
+        QTRY_VERIFY(v.pilaQuieta());
+
+        // Popped from the stack under the VIN intake: both go, and the path empties.
+        v.menu()->recortarA(0);
+        QTRY_COMPARE(v.profundidad(), 1);
+        QVERIFY(v.app->atajos()->path().isEmpty());
+        QTRY_VERIFY(v.pilaQuieta());
+
+        v.pulsar(QStringLiteral("tarjeta:Gastos por auto"));
+        QTRY_COMPARE(v.profundidad(), 2);
+        QTRY_VERIFY(v.pilaQuieta());
+        QQuickItem *volver = Ventana::buscarTexto(v.arriba(), QStringLiteral("\u2039"));
+        QVERIFY(volver);
+        QMetaObject::invokeMethod(volver, "clicked");
+        QTRY_COMPARE(v.profundidad(), 1);
+        QVERIFY(v.menu()->paginas().isEmpty());
+        QVERIFY(v.menu()->enMenu());
+        QTRY_VERIFY(v.buscar(QStringLiteral("botonNotificaciones"))->isVisible());
+        QTRY_COMPARE(v.demo.cuantas("GET", QStringLiteral("/v1/notificaciones/no-leidas")), 3);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisosQml.join(QLatin1Char('\n'))));
+    }
+
     // Another dealership account keeps the menu and its stack; another kind
     // of account gets its own root.
     void otraCuentaDeAgenciaConservaElMenu()
@@ -347,10 +421,10 @@ private slots:
         QTRY_COMPARE(v.profundidad(), 2);
         QCOMPARE(v.app->atajos()->path(), QList{AtajoDestino::porVin()});
         QCOMPARE(v.tituloArriba(), QStringLiteral("Por VIN"));
-        QCOMPARE(v.buscar(QStringLiteral("tituloInicio"))->property("text").toString(), QStringLiteral("Por VIN"));
+        QCOMPARE(v.barraArriba(), QStringLiteral("Por VIN"));
         QTRY_VERIFY(v.pilaQuieta());
 
-        v.pulsar(QStringLiteral("botonAtras"));
+        v.pulsarArriba(QStringLiteral("botonAtras"));
         QTRY_COMPARE(v.profundidad(), 1);
         QVERIFY(v.app->atajos()->path().isEmpty());
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisosQml.join(QLatin1Char('\n'))));
