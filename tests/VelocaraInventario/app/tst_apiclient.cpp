@@ -391,13 +391,17 @@ private slots:
     {
         QTest::addColumn<QByteArray>("cacheControl");
         QTest::addColumn<QByteArray>("cuerpoError");
-        QTest::newRow("sin encabezados de caché") << QByteArray() << QByteArray("{}");
-        QTest::newRow("caducado, error sin cuerpo") << QByteArray("max-age=0") << QByteArray();
+        QTest::addColumn<int>("esperaMs");
+        QTest::newRow("sin encabezados de caché") << QByteArray() << QByteArray("{}") << 0;
+        QTest::newRow("caducado al llegar, error sin cuerpo") << QByteArray("max-age=0") << QByteArray() << 0;
+        // Kept while fresh, then expired by the time the server fails.
+        QTest::newRow("caducó después, error sin cuerpo") << QByteArray("max-age=1") << QByteArray() << 1100;
     }
     void unErrorDelServidorNoDevuelveLoGuardado()
     {
         QFETCH(QByteArray, cacheControl);
         QFETCH(QByteArray, cuerpoError);
+        QFETCH(int, esperaMs);
         BancoDePruebas b;
         const QString ruta = QStringLiteral("/v1/marca");
         RespuestaPrueba bien = RespuestaPrueba::json(R"({"nombre":"guardado","cuando":"2026-05-04T10:00:00Z"})");
@@ -405,6 +409,7 @@ private slots:
             bien.conHeader("Cache-Control", cacheControl);
         b.servidor.cuando("GET", ruta, bien);
         QCOMPARE(esperar(b.cliente->request<Eco>(ruta)).nombre, "guardado");
+        QTest::qWait(esperaMs);
 
         b.servidor.cuando("GET", ruta, RespuestaPrueba::json(cuerpoError, 503));
         const APIError e = esperarAPIError(b.cliente->request<Eco>(ruta));
