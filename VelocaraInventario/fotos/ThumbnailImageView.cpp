@@ -1,0 +1,106 @@
+#include "ThumbnailImageView.h"
+
+#include "ThumbnailLoader.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QQuickWindow>
+
+namespace {
+// The flat fill behind a photo that is not there (yet).
+const QColor kRelleno(118, 118, 128, 40);
+} // namespace
+
+ThumbnailImageView::ThumbnailImageView(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void ThumbnailImageView::setUrl(const QString &url)
+{
+    if (url == m_url)
+        return;
+    m_url = url;
+    emit urlChanged();
+    if (isComponentComplete())
+        recargar();
+}
+
+void ThumbnailImageView::setTamano(QSizeF tamano)
+{
+    if (tamano == m_tamano)
+        return;
+    m_tamano = tamano;
+    emit tamanoChanged();
+}
+
+void ThumbnailImageView::setRadio(qreal radio)
+{
+    if (qFuzzyCompare(radio, m_radio))
+        return;
+    m_radio = radio;
+    emit radioChanged();
+    update();
+}
+
+void ThumbnailImageView::componentComplete()
+{
+    QQuickPaintedItem::componentComplete();
+    recargar();
+}
+
+void ThumbnailImageView::ponerImagen(QImage imagen)
+{
+    const bool antes = cargada();
+    m_imagen = std::move(imagen);
+    update();
+    if (antes != cargada())
+        emit cargadaChanged();
+}
+
+void ThumbnailImageView::recargar()
+{
+    const quint64 generacion = ++m_generacion;
+    ponerImagen(QImage()); // the placeholder shows at once
+    const QUrl direccion(m_url, QUrl::StrictMode);
+    if (m_url.isEmpty() || !direccion.isValid())
+        return;
+    const QSizeF tamano = m_tamano.isEmpty() ? size() : m_tamano;
+    const qreal escala = window() ? window()->effectiveDevicePixelRatio() : qApp->devicePixelRatio();
+    cargar(generacion, direccion, tamano, escala);
+}
+
+QCoro::Task<void> ThumbnailImageView::cargar(quint64 generacion, QUrl url, QSizeF tamano, qreal escala)
+{
+    QPointer<ThumbnailImageView> yo(this);
+    QImage imagen = co_await ThumbnailLoader::compartido().imagen(url, tamano, escala);
+    if (!yo || generacion != m_generacion)
+        co_return;
+    ponerImagen(std::move(imagen));
+}
+
+void ThumbnailImageView::paint(QPainter *painter)
+{
+    const QRectF marco = boundingRect();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_radio > 0) {
+        QPainterPath borde;
+        borde.addRoundedRect(marco, m_radio, m_radio);
+        painter->setClipPath(borde);
+    }
+    if (m_imagen.isNull()) {
+        painter->fillRect(marco, kRelleno);
+        return;
+    }
+    // Fill the frame keeping the aspect ratio; what overflows is cut.
+    const QSizeF imagen = m_imagen.size();
+    const qreal factor = std::max(marco.width() / imagen.width(), marco.height() / imagen.height());
+    const QSizeF dibujado = imagen * factor;
+    const QRectF destino(marco.center().x() - dibujado.width() / 2, marco.center().y() - dibujado.height() / 2,
+                         dibujado.width(), dibujado.height());
+    painter->setClipRect(marco, Qt::IntersectClip);
+    painter->drawImage(destino, m_imagen);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+// A vehicle photo's thumbnail cell: asks the shared thumbnail cache for the
+// image at the size it is drawn, fills its frame with it (cropping what
+// overflows, inside rounded corners), and shows a flat placeholder while
+// nothing is loaded, when loading failed, or without an address.
+
+#include <QCoroTask>
+#include <QImage>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+class ThumbnailImageView : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // The photo's address; empty shows the placeholder and asks for nothing.
+    Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
+    // The size in points the image is decoded for; empty means the item's own.
+    Q_PROPERTY(QSizeF tamano READ tamano WRITE setTamano NOTIFY tamanoChanged)
+    Q_PROPERTY(qreal radio READ radio WRITE setRadio NOTIFY radioChanged)
+    // An image is shown (not the placeholder).
+    Q_PROPERTY(bool cargada READ cargada NOTIFY cargadaChanged)
+
+public:
+    explicit ThumbnailImageView(QQuickItem *parent = nullptr);
+
+    QString url() const { return m_url; }
+    void setUrl(const QString &url);
+    QSizeF tamano() const { return m_tamano; }
+    void setTamano(QSizeF tamano);
+    qreal radio() const { return m_radio; }
+    void setRadio(qreal radio);
+    bool cargada() const { return !m_imagen.isNull(); }
+    const QImage &imagen() const { return m_imagen; }
+
+    void paint(QPainter *painter) override;
+
+signals:
+    void urlChanged();
+    void tamanoChanged();
+    void radioChanged();
+    void cargadaChanged();
+
+protected:
+    void componentComplete() override;
+
+private:
+    void recargar();
+    void ponerImagen(QImage imagen);
+    QCoro::Task<void> cargar(quint64 generacion, QUrl url, QSizeF tamano, qreal escala);
+
+    QString m_url;
+    QSizeF m_tamano;
+    qreal m_radio = 0;
+    QImage m_imagen;
+    // Raised by every new address: an older load that finishes later is dropped.
+    quint64 m_generacion = 0;
+};

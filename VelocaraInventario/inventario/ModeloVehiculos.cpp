@@ -1,0 +1,168 @@
+#include "ModeloVehiculos.h"
+
+#include "PresentacionVehiculo.h"
+#include "control/PresentacionUbicacion.h"
+
+ModeloVehiculos::ModeloVehiculos(QObject *parent) : QAbstractListModel(parent) { }
+
+int ModeloVehiculos::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_vehiculos.size());
+}
+
+QVariant ModeloVehiculos::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_vehiculos.size())
+        return QVariant();
+    const VehiculoListado &v = m_vehiculos.at(index.row());
+    switch (role) {
+    case VehiculoIdRol:
+        return v.id;
+    case Qt::DisplayRole:
+    case TituloRol:
+        return tituloVehiculo(v);
+    case ReferenciaRol:
+        return v.ref;
+    case MiniaturaRol: {
+        const std::optional<QUrl> url = urlMiniatura(v);
+        return url ? url->toString(QUrl::FullyEncoded) : QString();
+    }
+    case EstadoRol:
+        return v.status.estado;
+    case TituloEstadoRol:
+        return tituloEstado(v.status.estado);
+    case ColorEstadoRol:
+        return colorDe(colorEstado(v.status.estado));
+    case VendidoRol:
+        return v.status.estado == QLatin1String("VENDIDO");
+    case PrecioListaRol:
+        return v.pricing && v.pricing->precioLista ? textoMoneda(*v.pricing->precioLista) : QString();
+    case AsesorConsignaRol:
+        return v.classification ? v.classification->asesorConsigna.value_or(QString()) : QString();
+    case VendidoPorRol:
+        if (v.status.estado == QLatin1String("VENDIDO") && v.sales && v.sales->vendidoPor)
+            return QStringLiteral("Vendió: ") + *v.sales->vendidoPor;
+        return QString();
+    case TallerRol:
+        return lineaTaller(v);
+    case TallerQueSeHaceRol:
+        return v.taller ? v.taller->queSeHace : QString();
+    case LineaFotosRol:
+        return lineaFotos(v);
+    case SubtituloRol:
+        return subtituloVehiculo(v);
+    case UbicacionRol:
+        return UbicacionBadge(v.ubicacion).paraQml();
+    case SeleccionadoRol:
+        return m_seleccionados.contains(v.id);
+    case ProcesandoRol:
+        return m_procesandoId && *m_procesandoId == v.id;
+    default:
+        return QVariant();
+    }
+}
+
+QHash<int, QByteArray> ModeloVehiculos::roleNames() const
+{
+    return {{VehiculoIdRol, "vehiculoId"},
+            {TituloRol, "titulo"},
+            {ReferenciaRol, "referencia"},
+            {MiniaturaRol, "miniatura"},
+            {EstadoRol, "estado"},
+            {TituloEstadoRol, "tituloEstado"},
+            {ColorEstadoRol, "colorEstado"},
+            {VendidoRol, "vendido"},
+            {PrecioListaRol, "precioLista"},
+            {AsesorConsignaRol, "asesorConsigna"},
+            {VendidoPorRol, "vendidoPor"},
+            {TallerRol, "taller"},
+            {TallerQueSeHaceRol, "tallerQueSeHace"},
+            {LineaFotosRol, "lineaFotos"},
+            {SubtituloRol, "subtitulo"},
+            {UbicacionRol, "ubicacion"},
+            {SeleccionadoRol, "seleccionado"},
+            {ProcesandoRol, "procesando"}};
+}
+
+const VehiculoListado *ModeloVehiculos::buscar(const QString &id) const
+{
+    for (const VehiculoListado &v : m_vehiculos)
+        if (v.id == id)
+            return &v;
+    return nullptr;
+}
+
+void ModeloVehiculos::reemplazar(QList<VehiculoListado> vehiculos)
+{
+    const int antes = cantidad();
+    beginResetModel();
+    m_vehiculos = std::move(vehiculos);
+    endResetModel();
+    if (antes != cantidad())
+        emit cantidadChanged();
+}
+
+void ModeloVehiculos::agregar(QList<VehiculoListado> vehiculos)
+{
+    if (vehiculos.isEmpty())
+        return;
+    const int primera = cantidad();
+    beginInsertRows(QModelIndex(), primera, primera + int(vehiculos.size()) - 1);
+    m_vehiculos.append(std::move(vehiculos));
+    endInsertRows();
+    emit cantidadChanged();
+}
+
+bool ModeloVehiculos::reemplazarVehiculo(const VehiculoListado &vehiculo)
+{
+    for (int i = 0; i < m_vehiculos.size(); ++i) {
+        if (m_vehiculos[i].id == vehiculo.id) {
+            m_vehiculos[i] = vehiculo;
+            emit dataChanged(index(i), index(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+void ModeloVehiculos::quitar(const QString &id)
+{
+    bool quitado = false;
+    for (int i = int(m_vehiculos.size()) - 1; i >= 0; --i) {
+        if (m_vehiculos[i].id != id)
+            continue;
+        beginRemoveRows(QModelIndex(), i, i);
+        m_vehiculos.removeAt(i);
+        endRemoveRows();
+        quitado = true;
+    }
+    if (quitado)
+        emit cantidadChanged();
+}
+
+void ModeloVehiculos::setSeleccionados(QSet<QString> seleccionados)
+{
+    if (seleccionados == m_seleccionados)
+        return;
+    m_seleccionados = std::move(seleccionados);
+    if (!m_vehiculos.isEmpty())
+        emit dataChanged(index(0), index(cantidad() - 1), {SeleccionadoRol});
+}
+
+void ModeloVehiculos::setProcesandoId(std::optional<QString> id)
+{
+    if (id == m_procesandoId)
+        return;
+    const std::optional<QString> anterior = std::exchange(m_procesandoId, std::move(id));
+    if (anterior)
+        avisarFilas(*anterior, ProcesandoRol);
+    if (m_procesandoId)
+        avisarFilas(*m_procesandoId, ProcesandoRol);
+}
+
+void ModeloVehiculos::avisarFilas(const QString &id, int rol)
+{
+    for (int i = 0; i < m_vehiculos.size(); ++i)
+        if (m_vehiculos[i].id == id)
+            emit dataChanged(index(i), index(i), {rol});
+}

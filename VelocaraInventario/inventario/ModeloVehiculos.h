@@ -1,0 +1,77 @@
+#pragma once
+
+// The rows of an inventory list for the screens: the vehicles as the server
+// listed them, with every text a row shows computed only when the row is
+// drawn, so thousands of rows cost no more than their records.
+
+#include "VehiculoListado.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QSet>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class ModeloVehiculos : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Cada lista tiene el suyo")
+    Q_PROPERTY(int cantidad READ cantidad NOTIFY cantidadChanged)
+
+public:
+    enum Rol {
+        VehiculoIdRol = Qt::UserRole + 1,
+        TituloRol,         // brand, model and year
+        ReferenciaRol,     // ref
+        MiniaturaRol,      // thumbnail address, "" without photo
+        EstadoRol,         // status code
+        TituloEstadoRol,
+        ColorEstadoRol,    // QColor
+        VendidoRol,        // status is "VENDIDO"
+        PrecioListaRol,    // list price in MXN, "" without one
+        AsesorConsignaRol, // "" without one
+        VendidoPorRol,     // "Vendió: …" for a sold vehicle with its seller, else ""
+        TallerRol,         // "En taller: … · …", "" outside a workshop
+        TallerQueSeHaceRol,
+        LineaFotosRol,     // "VC-0001 · 3 fotos"
+        SubtituloRol,      // version · km · price · colour
+        UbicacionRol,      // the location badge (QVariantMap)
+        SeleccionadoRol,
+        ProcesandoRol,     // being sold or deleted
+    };
+
+    explicit ModeloVehiculos(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int cantidad() const { return int(m_vehiculos.size()); }
+    const QList<VehiculoListado> &vehiculos() const { return m_vehiculos; }
+    const VehiculoListado *buscar(const QString &id) const;
+    bool vacio() const { return m_vehiculos.isEmpty(); }
+
+    // A first page: every row is replaced.
+    void reemplazar(QList<VehiculoListado> vehiculos);
+    // A further page, at the end.
+    void agregar(QList<VehiculoListado> vehiculos);
+    // Replaces the first row with that identifier; false when none has it.
+    bool reemplazarVehiculo(const VehiculoListado &vehiculo);
+    // Removes every row with that identifier, keeping the others' order.
+    void quitar(const QString &id);
+
+    void setSeleccionados(QSet<QString> seleccionados);
+    void setProcesandoId(std::optional<QString> id);
+
+signals:
+    void cantidadChanged();
+
+private:
+    void avisarFilas(const QString &id, int rol);
+
+    QList<VehiculoListado> m_vehiculos;
+    QSet<QString> m_seleccionados;
+    std::optional<QString> m_procesandoId;
+};

@@ -1,0 +1,135 @@
+#include "PresentacionVehiculo.h"
+
+#include <QLocale>
+#include <QStringList>
+
+namespace {
+const QLocale &localeMexico()
+{
+    static const QLocale locale(QLocale::Spanish, QLocale::Mexico);
+    return locale;
+}
+
+const QString kSeparador = QStringLiteral(" \u00B7 ");
+
+quint64 potenciaDeDiez(int n)
+{
+    quint64 p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+} // namespace
+
+QString tituloEstado(const QString &estado)
+{
+    if (estado == QLatin1String("DISPONIBLE"))
+        return QStringLiteral("Disponible");
+    if (estado == QLatin1String("RESERVADO"))
+        return QStringLiteral("Reservado");
+    if (estado == QLatin1String("VENDIDO"))
+        return QStringLiteral("Vendido");
+    if (estado == QLatin1String("EN_TRANSITO"))
+        return QStringLiteral("En tránsito");
+    if (estado == QLatin1String("MANTENIMIENTO"))
+        return QStringLiteral("Mantenimiento");
+    if (estado == QLatin1String("BAJA"))
+        return QStringLiteral("Baja");
+    return estado;
+}
+
+ColorNombrado colorEstado(const QString &estado)
+{
+    if (estado == QLatin1String("DISPONIBLE"))
+        return ColorNombrado::verde;
+    if (estado == QLatin1String("RESERVADO"))
+        return ColorNombrado::naranja;
+    if (estado == QLatin1String("VENDIDO"))
+        return ColorNombrado::secundario;
+    if (estado == QLatin1String("MANTENIMIENTO") || estado == QLatin1String("BAJA"))
+        return ColorNombrado::rojo;
+    return ColorNombrado::azul;
+}
+
+std::optional<QUrl> urlMiniatura(const VehiculoListado &vehiculo)
+{
+    const QList<FotoItem> &fotos = vehiculo.media.fotos;
+    if (fotos.isEmpty())
+        return std::nullopt;
+    const FotoItem *elegida = &fotos.first();
+    for (const FotoItem &f : fotos) {
+        if (f.esPrincipal) {
+            elegida = &f;
+            break;
+        }
+    }
+    const QString texto = elegida->thumbnailUrl.value_or(elegida->url);
+    const QUrl url(texto, QUrl::StrictMode);
+    if (texto.isEmpty() || !url.isValid())
+        return std::nullopt;
+    return url;
+}
+
+QString tituloVehiculo(const VehiculoListado &vehiculo)
+{
+    return vehiculo.brand.nombre + QLatin1Char(' ') + vehiculo.model.nombre + QLatin1Char(' ')
+        + QString::number(vehiculo.year);
+}
+
+QString lineaFotos(const VehiculoListado &vehiculo)
+{
+    const qsizetype n = vehiculo.media.fotos.size();
+    return vehiculo.ref + kSeparador + QString::number(n) + (n == 1 ? QStringLiteral(" foto") : QStringLiteral(" fotos"));
+}
+
+QString subtituloVehiculo(const VehiculoListado &vehiculo)
+{
+    QStringList partes;
+    if (vehiculo.trim && vehiculo.trim->nombre && !vehiculo.trim->nombre->isEmpty())
+        partes.append(*vehiculo.trim->nombre);
+    if (vehiculo.technical && vehiculo.technical->kilometraje)
+        partes.append(textoEntero(*vehiculo.technical->kilometraje) + QStringLiteral(" km"));
+    if (vehiculo.pricing) {
+        const std::optional<Decimal> precio =
+            vehiculo.pricing->precioVenta ? vehiculo.pricing->precioVenta : vehiculo.pricing->precioLista;
+        if (precio)
+            partes.append(textoMoneda(*precio, 0));
+    }
+    if (vehiculo.technical && vehiculo.technical->colorExterior && !vehiculo.technical->colorExterior->isEmpty())
+        partes.append(*vehiculo.technical->colorExterior);
+    return partes.isEmpty() ? QStringLiteral("Sin más datos") : partes.join(kSeparador);
+}
+
+QString lineaTaller(const VehiculoListado &vehiculo)
+{
+    if (!vehiculo.taller)
+        return QString();
+    return QStringLiteral("En taller: ") + vehiculo.taller->nombre.value_or(QStringLiteral("sin nombre")) + kSeparador
+        + vehiculo.taller->estadoEtiqueta();
+}
+
+QString textoMoneda(Decimal monto, int decimales)
+{
+    decimales = qBound(0, decimales, Decimal::kEscala);
+    const QLocale &es = localeMexico();
+    const qint64 unidades = monto.unidades();
+    const bool negativo = unidades < 0;
+    const quint64 absoluto = negativo ? quint64(0) - quint64(unidades) : quint64(unidades);
+    const quint64 divisor = potenciaDeDiez(Decimal::kEscala - decimales);
+    const quint64 redondeado = absoluto / divisor + ((absoluto % divisor) * 2 >= divisor ? 1 : 0);
+    const quint64 escala = potenciaDeDiez(decimales);
+    QString numero = es.toString(qulonglong(redondeado / escala));
+    if (decimales > 0)
+        numero += es.decimalPoint() + QStringLiteral("%1").arg(redondeado % escala, decimales, 10, QLatin1Char('0'));
+    // The locale's own currency pattern around the number: "MXN289,900.00".
+    const bool conSigno = negativo && redondeado != 0;
+    QString plantilla = es.toCurrencyString(qlonglong(conSigno ? -1 : 1), QStringLiteral("MXN"));
+    const qsizetype posicion = plantilla.lastIndexOf(QLatin1Char('1'));
+    plantilla.replace(posicion, 1, numero);
+    return plantilla;
+}
+
+QString textoEntero(qint64 valor)
+{
+    return localeMexico().toString(qlonglong(valor));
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+// How the inventory lists word and colour a vehicle: the status badge, the
+// thumbnail address, the row title, the photo count, the subtitle of the
+// photos chooser, and money in Mexican pesos.
+
+#include "ColoresSistema.h"
+#include "Decimal.h"
+#include "VehiculoListado.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+// The badge of a status code; codes compare exactly. Any other code is shown
+// as it came, in blue.
+QString tituloEstado(const QString &estado);
+ColorNombrado colorEstado(const QString &estado);
+
+// The principal photo, else the first; its reduced picture when it has one.
+// None when the vehicle has no photo or the address does not parse.
+std::optional<QUrl> urlMiniatura(const VehiculoListado &vehiculo);
+
+// Brand, model and year (plain digits, no grouping), separated by blanks.
+QString tituloVehiculo(const VehiculoListado &vehiculo);
+// Reference and photo count: "VC-0001 · 1 foto", "VC-0002 · 0 fotos".
+QString lineaFotos(const VehiculoListado &vehiculo);
+// Version, kilometres, sale (else list) price without cents and colour,
+// joined by " · "; "Sin más datos" when none is known.
+QString subtituloVehiculo(const VehiculoListado &vehiculo);
+// "En taller: <nombre o 'sin nombre'> · <estado>", or empty without an order.
+QString lineaTaller(const VehiculoListado &vehiculo);
+
+// Money as Mexican pesos ("MXN") in the es_MX locale, rounded half away from
+// zero to the given number of decimals, from the exact amount.
+QString textoMoneda(Decimal monto, int decimales = 2);
+// Whole numbers with es_MX grouping ("38,500").
+QString textoEntero(qint64 valor);
