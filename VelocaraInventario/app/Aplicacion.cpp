@@ -10,6 +10,7 @@
 #include "inventario/ServiciosFichas.h"
 #include "inventario/VendidoPorViewModel.h"
 #include "inventario/VistaPreviaFichasViewModel.h"
+#include "fotos/ThumbnailLoader.h"
 #include "NotificacionesViewModel.h"
 
 #include <QCryptographicHash>
@@ -24,8 +25,10 @@ Aplicacion::Aplicacion(ProfilesRepository &repositorio, NetworkMonitor &red, API
     : QObject(parent), m_repositorio(repositorio), m_red(red), m_cliente(cliente),
       m_auth(std::make_unique<AuthRepositoryImpl>(cliente)), m_perfiles(repositorio),
       m_actualizacion(new ActualizacionApp(cliente.base(), {}, this)),
-      m_fichas(std::make_unique<ServiciosFichas>(cliente))
+      m_fichas(std::make_unique<ServiciosFichas>(cliente)),
+      m_miniaturas(new ThumbnailLoader(ThumbnailLoader::carpetaPorDefecto(), QUrl(cliente.base()), this))
 {
+    ThumbnailLoader::establecerCompartido(m_miniaturas);
     m_perfiles.alCerrarSesion = [this](const Perfil &p) {
         if (alCerrarSesion)
             alCerrarSesion(p);
@@ -100,6 +103,31 @@ HomeViewModel *Aplicacion::nuevoInicio()
 NotificacionesViewModel *Aplicacion::nuevasNotificaciones()
 {
     auto *vm = new NotificacionesViewModel(std::make_shared<NotificacionesRepositoryImpl>(&m_cliente));
+    QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
+    return vm;
+}
+
+InventarioCompletoViewModel *Aplicacion::nuevoInventarioCompleto(bool soloConsigna)
+{
+    auto generador = [this](QList<VehiculoListado> vehiculos,
+                            std::optional<EmpresaMarca> marca) -> QCoro::Task<std::optional<QString>> {
+        // The generator in place when printing starts stays alive until it ends.
+        const GeneradorFichas generador = generadorFichas;
+        if (!generador)
+            co_return std::nullopt;
+        co_return co_await generador(std::move(vehiculos), std::move(marca));
+    };
+    auto *vm = new InventarioCompletoViewModel(
+        soloConsigna, std::make_shared<InventoryRepositoryImpl>(&m_cliente),
+        std::make_shared<VehiclesRepositoryImpl>(&m_cliente), std::make_shared<EmpresaRepositoryImpl>(&m_cliente),
+        std::make_shared<CitasRepositoryImpl>(&m_cliente), std::move(generador));
+    QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
+    return vm;
+}
+
+InventoryListViewModel *Aplicacion::nuevoInventarioFotos()
+{
+    auto *vm = new InventoryListViewModel(std::make_shared<InventoryRepositoryImpl>(&m_cliente));
     QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
     return vm;
 }

@@ -24,7 +24,10 @@ class AuthRepository;
 class ServiciosFichas;
 #include "HomeViewModel.h"
 #include "NotificacionesViewModel.h"
+#include "inventario/InventarioCompletoViewModel.h"
+#include "inventario/InventoryListViewModel.h"
 class QQmlEngine;
+class ThumbnailLoader;
 class QJSEngine;
 
 // The long-lived objects of the window, created once in main (tests build
@@ -94,6 +97,16 @@ public:
     Q_INVOKABLE HomeViewModel *nuevoInicio();
     // A fresh notification inbox (each push of the inbox gets its own).
     Q_INVOKABLE NotificacionesViewModel *nuevasNotificaciones();
+    // The full inventory list (`soloConsigna` false; also the list of the
+    // expenses chooser) or the consignment list.
+    Q_INVOKABLE InventarioCompletoViewModel *nuevoInventarioCompleto(bool soloConsigna);
+    // The "Fotos por auto" chooser's list.
+    Q_INVOKABLE InventoryListViewModel *nuevoInventarioFotos();
+
+    // Renders the vehicle sheets of the inventory's selection; until one is
+    // installed, printing reports that no sheet could be made.
+    GeneradorFichas generadorFichas;
+
     // The workshop module's sign-out: removes that account from this device and
     // the root follows the next account, or the sign-in screen.
     Q_INVOKABLE void cerrarSesionTaller();
@@ -134,4 +147,6 @@ private:
     // The self-updater, on the client's base address.
     ActualizacionApp *m_actualizacion = nullptr;
     std::unique_ptr<ServiciosFichas> m_fichas;
+    // The thumbnail cache of every vehicle list, on the client's base address.
+    ThumbnailLoader *m_miniaturas = nullptr;
 };

@@ -3,6 +3,9 @@
 #include "APIClient.h"
 
 #include <QBuffer>
+#include <QCoroFuture>
+#include <QCoroNetworkReply>
+#include <QCoroSignal>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>

@@ -21,6 +21,9 @@ InventarioCompletoViewModel::InventarioCompletoViewModel(bool soloConsigna,
     : ListaInventario(std::move(inventario), parent), m_soloConsigna(soloConsigna), m_vehiculos(std::move(vehiculos)),
       m_empresa(std::move(empresa)), m_citas(std::move(citas)), m_generador(std::move(generador))
 {
+    connect(this, &ListaInventario::filtrosChanged, this, &InventarioCompletoViewModel::indiceAsesorChanged);
+    connect(this, &InventarioCompletoViewModel::asesoresChanged, this,
+            &InventarioCompletoViewModel::indiceAsesorChanged);
     // The consignment list shows only the consignment floor and starts
     // loading at once, through the filter change.
     if (m_soloConsigna) {
@@ -37,6 +40,22 @@ void InventarioCompletoViewModel::setAsesor(const QString &asesor)
     setFiltros(nuevos);
 }
 
+int InventarioCompletoViewModel::indiceAsesor() const
+{
+    if (!filtros().asesor)
+        return 0;
+    const qsizetype i = m_asesores.indexOf(*filtros().asesor);
+    return i < 0 ? -1 : int(i) + 1;
+}
+
+void InventarioCompletoViewModel::setIndiceAsesor(int indice)
+{
+    if (indice == 0)
+        setAsesor(QString());
+    else if (indice > 0 && indice <= m_asesores.size())
+        setAsesor(m_asesores.at(indice - 1));
+}
+
 QSet<QString> InventarioCompletoViewModel::seleccionados() const
 {
     return QSet<QString>(m_ordenSeleccion.cbegin(), m_ordenSeleccion.cend());
@@ -51,7 +70,7 @@ QString InventarioCompletoViewModel::tituloVenta() const
 
 std::optional<VehiculoListado> InventarioCompletoViewModel::vehiculoPorId(const QString &id) const
 {
-    if (const VehiculoListado *v = modelo().buscar(id))
+    if (const VehiculoListado *v = filas().buscar(id))
         return *v;
     const auto copia = m_datosSeleccionados.constFind(id);
     if (copia != m_datosSeleccionados.cend())
@@ -77,7 +96,7 @@ void InventarioCompletoViewModel::alternarModoSeleccion()
 
 void InventarioCompletoViewModel::seleccionarTodos()
 {
-    for (const VehiculoListado &v : modelo().vehiculos()) {
+    for (const VehiculoListado &v : filas().vehiculos()) {
         if (!m_datosSeleccionados.contains(v.id))
             m_ordenSeleccion.append(v.id);
         m_datosSeleccionados.insert(v.id, v);
@@ -107,7 +126,7 @@ void InventarioCompletoViewModel::alternarSeleccion(const VehiculoListado &vehic
 
 void InventarioCompletoViewModel::alternarSeleccionDe(const QString &vehiculoId)
 {
-    if (const VehiculoListado *v = modelo().buscar(vehiculoId))
+    if (const VehiculoListado *v = filas().buscar(vehiculoId))
         alternarSeleccion(*v);
 }
 
@@ -120,7 +139,7 @@ QList<VehiculoListado> InventarioCompletoViewModel::vehiculosParaFicha() const
 {
     QList<VehiculoListado> lista;
     QSet<QString> listados;
-    for (const VehiculoListado &v : modelo().vehiculos()) {
+    for (const VehiculoListado &v : filas().vehiculos()) {
         if (m_datosSeleccionados.contains(v.id) && !listados.contains(v.id)) {
             lista.append(v); // the current row: a refreshed row prints its latest data
             listados.insert(v.id);
@@ -331,7 +350,7 @@ void InventarioCompletoViewModel::refrescar(const QString &vehiculoId)
 
 void InventarioCompletoViewModel::pedirEliminacion(const QString &vehiculoId)
 {
-    const VehiculoListado *v = modelo().buscar(vehiculoId);
+    const VehiculoListado *v = filas().buscar(vehiculoId);
     if (!v)
         return;
     m_vehiculoAEliminar = *v;
@@ -357,7 +376,7 @@ void InventarioCompletoViewModel::descartarEliminacion()
 
 void InventarioCompletoViewModel::pedirVenta(const QString &vehiculoId)
 {
-    const VehiculoListado *v = modelo().buscar(vehiculoId);
+    const VehiculoListado *v = filas().buscar(vehiculoId);
     if (!v)
         return;
     m_vehiculoAVender = *v;

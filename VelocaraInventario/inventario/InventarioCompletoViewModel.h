@@ -35,11 +35,16 @@ class InventarioCompletoViewModel : public ListaInventario
     Q_PROPERTY(QStringList asesores READ asesores NOTIFY asesoresChanged)
     // The adviser filter of the consignment list; empty means every adviser.
     Q_PROPERTY(QString asesor READ asesor WRITE setAsesor NOTIFY filtrosChanged)
+    // The "Asesor" picker: "Todos" (no adviser) and then every adviser, and the
+    // chosen entry's position.
+    Q_PROPERTY(QStringList opcionesAsesor READ opcionesAsesor NOTIFY asesoresChanged)
+    Q_PROPERTY(int indiceAsesor READ indiceAsesor WRITE setIndiceAsesor NOTIFY indiceAsesorChanged)
     Q_PROPERTY(QString procesandoId READ textoProcesandoId NOTIFY procesandoIdChanged)
     Q_PROPERTY(bool modoSeleccion READ modoSeleccion NOTIFY modoSeleccionChanged)
     Q_PROPERTY(int cantidadSeleccionados READ cantidadSeleccionados NOTIFY seleccionChanged)
     Q_PROPERTY(bool generandoFicha READ generandoFicha NOTIFY generandoFichaChanged)
     Q_PROPERTY(QUrl fichaGenerada READ fichaGenerada NOTIFY fichaGeneradaChanged)
+    Q_PROPERTY(bool hayFicha READ hayFicha NOTIFY fichaGeneradaChanged)
     // The vehicle whose deletion is being confirmed, and the one being sold.
     Q_PROPERTY(bool confirmandoEliminacion READ confirmandoEliminacion NOTIFY vehiculoAEliminarChanged)
     Q_PROPERTY(bool vendiendo READ vendiendo NOTIFY vehiculoAVenderChanged)
@@ -56,6 +61,9 @@ public:
     const QStringList &asesores() const { return m_asesores; }
     QString asesor() const { return filtros().asesor.value_or(QString()); }
     void setAsesor(const QString &asesor);
+    QStringList opcionesAsesor() const { return QStringList{QStringLiteral("Todos")} + m_asesores; }
+    int indiceAsesor() const;
+    void setIndiceAsesor(int indice);
     const std::optional<QString> &procesandoId() const { return m_procesandoId; }
     QString textoProcesandoId() const { return m_procesandoId.value_or(QString()); }
     bool modoSeleccion() const { return m_modoSeleccion; }
@@ -64,12 +72,13 @@ public:
     const QHash<QString, VehiculoListado> &datosSeleccionados() const { return m_datosSeleccionados; }
     bool generandoFicha() const { return m_generandoFicha; }
     QUrl fichaGenerada() const { return m_fichaGenerada; }
+    bool hayFicha() const { return !m_fichaGenerada.isEmpty(); }
     bool confirmandoEliminacion() const { return m_vehiculoAEliminar.has_value(); }
     bool vendiendo() const { return m_vehiculoAVender.has_value(); }
     QString tituloVenta() const;
 
     // The listed row with that identifier, else the copy kept by the selection.
-    std::optional<VehiculoListado> vehiculoPorId(const QString &id) const;
+    std::optional<VehiculoListado> vehiculoPorId(const QString &id) const override;
 
     void alternarSeleccion(const VehiculoListado &vehiculo);
     // The vehicles a sheet is printed for: the listed selected rows in list
@@ -110,6 +119,7 @@ public:
 
 signals:
     void asesoresChanged();
+    void indiceAsesorChanged();
     void procesandoIdChanged();
     void modoSeleccionChanged();
     void seleccionChanged();

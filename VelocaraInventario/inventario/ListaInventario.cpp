@@ -37,6 +37,13 @@ void ListaInventario::setFiltros(const FiltrosInventario &filtros)
     cargar();
 }
 
+std::optional<VehiculoListado> ListaInventario::vehiculoPorId(const QString &id) const
+{
+    if (const VehiculoListado *v = m_modelo.buscar(id))
+        return *v;
+    return std::nullopt;
+}
+
 bool ListaInventario::enOrdenPredeterminado() const
 {
     return filtrosPredeterminados(m_filtros);

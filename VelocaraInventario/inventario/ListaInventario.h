@@ -55,13 +55,16 @@ public:
     // nothing waits for); an equal value changes nothing.
     void setFiltros(const FiltrosInventario &filtros);
     ModeloVehiculos *modelo() { return &m_modelo; }
-    const ModeloVehiculos &modelo() const { return m_modelo; }
+    const ModeloVehiculos &filas() const { return m_modelo; }
     bool cargando() const { return m_cargando; }
     bool cargandoMas() const { return m_cargandoMas; }
     const std::optional<QString> &error() const { return m_error; }
     QString textoError() const { return m_error.value_or(QString()); }
     int paginaActual() const { return m_paginaActual; }
     bool hayMasPaginas() const { return m_hayMasPaginas; }
+
+    // The listed row with that identifier.
+    virtual std::optional<VehiculoListado> vehiculoPorId(const QString &id) const;
 
     QString ordenCodigo() const { return codigoOrden(m_filtros.orden); }
     bool enOrdenPredeterminado() const;

@@ -1,0 +1,58 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import VelocaraInventario
+
+// "Ordenar": the sort order of an inventory list and the reset to the default
+// order. It only writes its list's filters; the list reloads when they change.
+ToolButton {
+    id: boton
+    objectName: "filtrosInventarioMenu"
+    required property ListaInventario lista
+
+    Accessible.name: "Ordenar"
+    ToolTip.visible: hovered
+    ToolTip.text: "Ordenar"
+    font.pixelSize: 20
+    text: glifo.text
+    onClicked: menu.open()
+
+    Simbolo {
+        id: glifo
+        visible: false
+        nombre: boton.lista.simboloOrden
+    }
+
+    Menu {
+        id: menu
+        objectName: "menuOrden"
+        y: boton.height
+
+        MenuItem {
+            text: "Ordenar por"
+            enabled: false
+        }
+        Repeater {
+            model: boton.lista.ordenesMenu
+            delegate: MenuItem {
+                required property var modelData
+                text: modelData.titulo
+                checkable: true
+                checked: boton.lista.ordenCodigo === modelData.codigo
+                onTriggered: boton.lista.elegirOrden(modelData.codigo)
+            }
+        }
+        MenuSeparator {
+            visible: !boton.lista.filtrosPredeterminados
+            height: visible ? implicitHeight : 0
+        }
+        MenuItem {
+            objectName: "restablecerOrden"
+            text: "Restablecer orden"
+            visible: !boton.lista.filtrosPredeterminados
+            height: visible ? implicitHeight : 0
+            palette.windowText: "#e0342b"
+            onTriggered: boton.lista.restablecerOrden()
+        }
+    }
+}

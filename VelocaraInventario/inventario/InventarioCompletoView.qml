@@ -1,0 +1,471 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// "Inventario" (and, with `soloConsigna`, "Consignación"): the working list of
+// the dealership's vehicles. Search, sort, page, open a vehicle, sell or
+// delete it, and select several to print their vehicle sheets. Everything it
+// shows and does belongs to its view model; this file only lays it out.
+Page {
+    id: pantalla
+    objectName: "inventarioCompletoView"
+
+    required property bool soloConsigna
+    readonly property InventarioCompletoViewModel vm: Aplicacion.nuevoInventarioCompleto(pantalla.soloConsigna)
+
+    // --- Screens that arrive with their own work -------------------------------------
+    // Each opens its placeholder page until its screen exists.
+
+    // The vehicle's edit form; when it saves, the row is refreshed with
+    // `vm.refrescar(vehiculoId)`. The vehicle is `vm.vehiculoPorId(vehiculoId)` in C++.
+    function abrirEdicion(vehiculoId: string) {
+        pantalla.abrirPendiente("Editar vehículo", "El formulario de edición de la unidad llega con su propia pantalla.")
+    }
+    // The consignment's list of required documents.
+    function abrirDocumentosConsigna() {
+        pantalla.abrirPendiente("Documentos requeridos", "La lista de documentos de la consigna llega con su propia pantalla.")
+    }
+    function abrirPendiente(titulo: string, mensaje: string) {
+        const pila = pantalla.StackView.view
+        if (pila)
+            pila.push(paginaPendiente, {titulo: titulo, mensaje: mensaje})
+    }
+
+    Component {
+        id: paginaPendiente
+        PendienteInventario {}
+    }
+
+    StackView.onActivated: pantalla.vm.alAparecer()
+    // Outside a navigation stack the screen is shown once, when it is made.
+    Component.onCompleted: if (pantalla.StackView.view === null) pantalla.vm.alAparecer()
+
+    header: ToolBar {
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 4
+            anchors.rightMargin: 4
+            spacing: 8
+            ToolButton {
+                text: "\u2039"
+                font.pixelSize: 22
+                visible: pantalla.StackView.view !== null && pantalla.StackView.index > 0
+                onClicked: pantalla.StackView.view.pop()
+            }
+            Label {
+                objectName: "tituloInventario"
+                text: pantalla.soloConsigna ? "Consignación" : "Inventario"
+                font.bold: true
+                font.pixelSize: 17
+            }
+            TextField {
+                id: campoBusqueda
+                objectName: "campoBusqueda"
+                Layout.fillWidth: true
+                placeholderText: "Buscar: marca, modelo, año, VIN o referencia"
+                text: pantalla.vm.busqueda
+                onTextEdited: pantalla.vm.escribirBusqueda(text)
+            }
+            FiltrosInventarioMenu {
+                lista: pantalla.vm
+            }
+        }
+    }
+
+    // The print bar, while vehicles are selected.
+    footer: Pane {
+        visible: pantalla.vm.modoSeleccion && pantalla.vm.cantidadSeleccionados > 0
+        padding: 12
+        Button {
+            objectName: "botonImprimirFicha"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            highlighted: true
+            enabled: !pantalla.vm.generandoFicha
+            text: (pantalla.vm.generandoFicha ? "" : "\u25A4  ") + "Imprimir ficha (" + pantalla.vm.cantidadSeleccionados + ")"
+            onClicked: pantalla.vm.imprimirFicha()
+            BusyIndicator {
+                anchors.left: parent.left
+                anchors.leftMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                height: parent.height - 8
+                width: height
+                visible: pantalla.vm.generandoFicha
+                running: visible
+            }
+        }
+    }
+
+    ListView {
+        id: lista
+        objectName: "listaInventario"
+        anchors.fill: parent
+        clip: true
+        model: pantalla.vm.vehiculos
+        reuseItems: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        header: ColumnLayout {
+            width: ListView.view.width
+            spacing: 0
+
+            // Selection controls.
+            ItemDelegate {
+                objectName: "botonModoSeleccion"
+                Layout.fillWidth: true
+                text: pantalla.vm.modoSeleccion ? "\u2297  Cancelar selección" : "\u2611  Seleccionar autos para imprimir ficha"
+                palette.windowText: "#006ee6"
+                onClicked: {
+                    campoBusqueda.focus = false
+                    pantalla.vm.alternarModoSeleccion()
+                }
+            }
+            ItemDelegate {
+                objectName: "botonSeleccionarTodos"
+                Layout.fillWidth: true
+                visible: pantalla.vm.modoSeleccion
+                enabled: pantalla.vm.vehiculos.cantidad > 0
+                text: "\u2713  Seleccionar los " + pantalla.vm.vehiculos.cantidad + " de la lista"
+                onClicked: pantalla.vm.seleccionarTodos()
+            }
+            ItemDelegate {
+                objectName: "botonQuitarSeleccion"
+                Layout.fillWidth: true
+                visible: pantalla.vm.modoSeleccion && pantalla.vm.cantidadSeleccionados > 0
+                text: "\u2296  Quitar selección (" + pantalla.vm.cantidadSeleccionados + ")"
+                palette.windowText: "#e0342b"
+                onClicked: pantalla.vm.limpiarSeleccion()
+            }
+
+            // The consignment list's own sections.
+            ItemDelegate {
+                objectName: "filaDocumentosRequeridos"
+                Layout.fillWidth: true
+                visible: pantalla.soloConsigna
+                text: "\u2315  Documentos requeridos"
+                onClicked: pantalla.abrirDocumentosConsigna()
+            }
+            // The consigned cars waiting to be published arrive with their own
+            // section; after one is published it calls `vm.alPublicarConsigna()`.
+            Label {
+                objectName: "seccionConsignasPorPublicar"
+                Layout.fillWidth: true
+                Layout.margins: 12
+                visible: pantalla.soloConsigna
+                text: "Las consignas por publicar llegan con su propia sección."
+                wrapMode: Text.Wrap
+                opacity: 0.6
+                font.pixelSize: 12
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.margins: 12
+                visible: pantalla.soloConsigna && pantalla.vm.asesores.length > 0
+                Label {
+                    text: "Asesor"
+                }
+                ComboBox {
+                    objectName: "selectorAsesor"
+                    Layout.fillWidth: true
+                    model: pantalla.vm.opcionesAsesor
+                    currentIndex: pantalla.vm.indiceAsesor
+                    onActivated: index => pantalla.vm.indiceAsesor = index
+                }
+            }
+
+            Label {
+                Layout.fillWidth: true
+                Layout.margins: 12
+                text: "Tocá un auto para corregir precio, kilometraje u otros datos — deslizá para venderlo o eliminarlo."
+                wrapMode: Text.Wrap
+                font.pixelSize: 12
+                opacity: 0.6
+            }
+            Label {
+                objectName: "errorInventario"
+                Layout.fillWidth: true
+                Layout.margins: 12
+                visible: pantalla.vm.error !== ""
+                text: pantalla.vm.error
+                textFormat: Text.PlainText
+                color: "#e0342b"
+                wrapMode: Text.Wrap
+            }
+        }
+
+        footer: ColumnLayout {
+            width: ListView.view.width
+            BusyIndicator {
+                Layout.alignment: Qt.AlignHCenter
+                visible: pantalla.vm.cargandoMas
+                running: visible
+            }
+            Label {
+                objectName: "textoVacio"
+                Layout.fillWidth: true
+                Layout.margins: 24
+                horizontalAlignment: Text.AlignHCenter
+                visible: pantalla.vm.vehiculos.cantidad === 0 && !pantalla.vm.cargando && pantalla.vm.error === ""
+                text: pantalla.soloConsigna ? "No hay autos en consignación." : "No se encontraron vehículos."
+                opacity: 0.6
+            }
+        }
+
+        delegate: SwipeDelegate {
+            id: fila
+            required property int index
+            required property string vehiculoId
+            required property string titulo
+            required property string referencia
+            required property string miniatura
+            required property string tituloEstado
+            required property color colorEstado
+            required property bool vendido
+            required property string precioLista
+            required property string asesorConsigna
+            required property string vendidoPor
+            required property string taller
+            required property string tallerQueSeHace
+            required property bool seleccionado
+            required property bool procesando
+
+            width: ListView.view.width
+            enabled: !fila.procesando
+            swipe.enabled: !pantalla.vm.modoSeleccion
+            Component.onCompleted: pantalla.vm.alMostrarFila(fila.vehiculoId)
+            ListView.onReused: pantalla.vm.alMostrarFila(fila.vehiculoId)
+
+            onClicked: {
+                if (pantalla.vm.modoSeleccion)
+                    pantalla.vm.alternarSeleccionDe(fila.vehiculoId)
+                else
+                    pantalla.abrirEdicion(fila.vehiculoId)
+            }
+
+            swipe.right: Row {
+                anchors.right: parent.right
+                height: parent.height
+                Button {
+                    height: parent.height
+                    visible: !fila.vendido
+                    text: "Vendido"
+                    palette.button: "#2ea04a"
+                    palette.buttonText: "white"
+                    onClicked: {
+                        fila.swipe.close()
+                        pantalla.vm.pedirVenta(fila.vehiculoId)
+                    }
+                }
+                Button {
+                    height: parent.height
+                    text: "Eliminar"
+                    palette.button: "#e0342b"
+                    palette.buttonText: "white"
+                    onClicked: {
+                        fila.swipe.close()
+                        pantalla.vm.pedirEliminacion(fila.vehiculoId)
+                    }
+                }
+            }
+
+            contentItem: RowLayout {
+                spacing: 12
+                Simbolo {
+                    visible: pantalla.vm.modoSeleccion
+                    nombre: fila.seleccionado ? "checkmark.circle.fill" : "circle"
+                    color: fila.seleccionado ? "#006ee6" : "gray"
+                    font.pixelSize: 20
+                }
+                ThumbnailImageView {
+                    Layout.preferredWidth: 56
+                    Layout.preferredHeight: 56
+                    tamano: Qt.size(56, 56)
+                    radio: 8
+                    url: fila.miniatura
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+                    Label {
+                        Layout.fillWidth: true
+                        text: fila.titulo
+                        textFormat: Text.PlainText
+                        font.pixelSize: 15
+                        font.weight: Font.Medium
+                        elide: Text.ElideRight
+                    }
+                    Label {
+                        text: fila.referencia
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12
+                        opacity: 0.6
+                    }
+                    Label {
+                        visible: pantalla.soloConsigna
+                        text: fila.asesorConsigna !== "" ? "\u263A " + fila.asesorConsigna : "\u263A? Sin asesor · toca para agregarlo"
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12
+                        color: fila.asesorConsigna !== "" ? "gray" : "#e88400"
+                    }
+                    Label {
+                        visible: fila.vendidoPor !== ""
+                        text: "\u263A " + fila.vendidoPor
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12
+                        opacity: 0.6
+                    }
+                    Label {
+                        visible: fila.taller !== ""
+                        text: "\u2692 " + fila.taller
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12
+                        color: "#e88400"
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        visible: fila.taller !== ""
+                        text: fila.tallerQueSeHace
+                        textFormat: Text.PlainText
+                        font.pixelSize: 11
+                        opacity: 0.6
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                    Label {
+                        visible: fila.precioLista !== ""
+                        text: fila.precioLista
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12
+                        opacity: 0.6
+                    }
+                }
+                BusyIndicator {
+                    visible: fila.procesando
+                    running: visible
+                    Layout.preferredWidth: 28
+                    Layout.preferredHeight: 28
+                }
+                Label {
+                    visible: !fila.procesando
+                    text: fila.tituloEstado
+                    textFormat: Text.PlainText
+                    color: fila.colorEstado
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
+                    leftPadding: 8
+                    rightPadding: 8
+                    topPadding: 4
+                    bottomPadding: 4
+                    background: Rectangle {
+                        radius: height / 2
+                        color: Qt.rgba(fila.colorEstado.r, fila.colorEstado.g, fila.colorEstado.b, 0.15)
+                    }
+                }
+            }
+        }
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        visible: pantalla.vm.cargando && pantalla.vm.vehiculos.cantidad === 0
+        running: visible
+    }
+
+    // --- Delete confirmation ----------------------------------------------------------------
+    Dialog {
+        id: confirmarEliminacion
+        objectName: "confirmarEliminacion"
+        anchors.centerIn: Overlay.overlay
+        modal: true
+        title: "¿Eliminar este vehículo?"
+        visible: pantalla.vm.confirmandoEliminacion
+        onClosed: pantalla.vm.descartarEliminacion()
+
+        ColumnLayout {
+            spacing: 16
+            Label {
+                Layout.maximumWidth: 360
+                text: "Deja de aparecer en el inventario y en la app. No se puede deshacer."
+                wrapMode: Text.Wrap
+            }
+            RowLayout {
+                Layout.alignment: Qt.AlignRight
+                Button {
+                    text: "Cancelar"
+                    onClicked: confirmarEliminacion.close()
+                }
+                Button {
+                    objectName: "botonConfirmarEliminar"
+                    text: "Eliminar"
+                    palette.buttonText: "#e0342b"
+                    onClicked: pantalla.vm.confirmarEliminacion()
+                }
+            }
+        }
+    }
+
+    // --- Sale sheet --------------------------------------------------------------------------
+    // The "Vendido" sheet (title `vm.tituloVenta`, empty name and price, button
+    // "Guardar") arrives with its own work; it confirms with
+    // `vm.confirmarVenta(nombre, precio)` and is dismissed with `vm.descartarVenta()`.
+    Dialog {
+        id: hojaVenta
+        objectName: "hojaVenta"
+        anchors.centerIn: Overlay.overlay
+        modal: true
+        title: "Vendido"
+        visible: pantalla.vm.vendiendo
+        onClosed: pantalla.vm.descartarVenta()
+
+        ColumnLayout {
+            spacing: 16
+            Label {
+                text: pantalla.vm.tituloVenta
+                textFormat: Text.PlainText
+                font.bold: true
+            }
+            Label {
+                Layout.maximumWidth: 360
+                text: "La hoja para registrar la venta llega con su propia pantalla."
+                wrapMode: Text.Wrap
+                opacity: 0.7
+            }
+            Button {
+                Layout.alignment: Qt.AlignRight
+                text: "Cerrar"
+                onClicked: hojaVenta.close()
+            }
+        }
+    }
+
+    // --- Vehicle-sheet preview ---------------------------------------------------------------
+    // The preview with share and print (of `vm.fichaGenerada`) arrives with its
+    // own work; closing it calls `vm.limpiarFicha()`.
+    Dialog {
+        id: vistaPrevia
+        objectName: "vistaPreviaFicha"
+        anchors.centerIn: Overlay.overlay
+        modal: true
+        title: "Ficha"
+        visible: pantalla.vm.hayFicha
+        onClosed: pantalla.vm.limpiarFicha()
+
+        ColumnLayout {
+            spacing: 16
+            Label {
+                Layout.maximumWidth: 360
+                text: "La vista previa de la ficha llega con su propia pantalla."
+                wrapMode: Text.Wrap
+                opacity: 0.7
+            }
+            Button {
+                Layout.alignment: Qt.AlignRight
+                text: "Cerrar"
+                onClicked: vistaPrevia.close()
+            }
+        }
+    }
+}

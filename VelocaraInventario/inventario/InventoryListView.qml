@@ -1,0 +1,170 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// "Fotos por auto": find a vehicle of the inventory, or one still without
+// photos, and open its photo manager. Everything it shows and does belongs to
+// its view model; this file only lays it out.
+Page {
+    id: pantalla
+    objectName: "inventoryListView"
+
+    readonly property InventoryListViewModel vm: Aplicacion.nuevoInventarioFotos()
+
+    // The vehicle's photo manager arrives with its own work; the vehicle is
+    // `vm.vehiculoPorId(vehiculoId)` in C++.
+    function abrirFotos(vehiculoId: string) {
+        const pila = pantalla.StackView.view
+        if (pila)
+            pila.push(paginaPendiente, {titulo: "Fotos", mensaje: "El administrador de fotos de la unidad llega con su propia pantalla."})
+    }
+
+    Component {
+        id: paginaPendiente
+        PendienteInventario {}
+    }
+
+    StackView.onActivated: pantalla.vm.alAparecer()
+    // Outside a navigation stack the screen is shown once, when it is made.
+    Component.onCompleted: if (pantalla.StackView.view === null) pantalla.vm.alAparecer()
+
+    header: ToolBar {
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 4
+            anchors.rightMargin: 4
+            spacing: 8
+            ToolButton {
+                text: "\u2039"
+                font.pixelSize: 22
+                visible: pantalla.StackView.view !== null && pantalla.StackView.index > 0
+                onClicked: pantalla.StackView.view.pop()
+            }
+            Label {
+                text: "Fotos por auto"
+                font.bold: true
+                font.pixelSize: 17
+            }
+            TextField {
+                objectName: "campoBusqueda"
+                Layout.fillWidth: true
+                placeholderText: "Buscar por referencia, VIN, marca o modelo"
+                text: pantalla.vm.busqueda
+                onTextEdited: pantalla.vm.escribirBusqueda(text)
+            }
+            FiltrosInventarioMenu {
+                lista: pantalla.vm
+            }
+        }
+    }
+
+    ListView {
+        objectName: "listaFotosPorAuto"
+        anchors.fill: parent
+        clip: true
+        model: pantalla.vm.vehiculos
+        reuseItems: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        header: ColumnLayout {
+            width: ListView.view.width
+            spacing: 0
+            Switch {
+                objectName: "interruptorSinFotos"
+                Layout.fillWidth: true
+                Layout.margins: 8
+                text: "Solo autos sin fotos"
+                checked: pantalla.vm.soloSinFotos
+                onToggled: pantalla.vm.soloSinFotos = checked
+            }
+            Label {
+                objectName: "errorInventario"
+                Layout.fillWidth: true
+                Layout.margins: 12
+                visible: pantalla.vm.error !== ""
+                text: pantalla.vm.error
+                textFormat: Text.PlainText
+                color: "#e0342b"
+                wrapMode: Text.Wrap
+            }
+        }
+
+        footer: ColumnLayout {
+            width: ListView.view.width
+            BusyIndicator {
+                Layout.alignment: Qt.AlignHCenter
+                visible: pantalla.vm.cargandoMas
+                running: visible
+            }
+            Label {
+                objectName: "textoVacio"
+                Layout.fillWidth: true
+                Layout.margins: 24
+                horizontalAlignment: Text.AlignHCenter
+                visible: pantalla.vm.vehiculos.cantidad === 0 && !pantalla.vm.cargando && pantalla.vm.error === ""
+                text: pantalla.vm.soloSinFotos ? "Todos los autos ya tienen fotos." : "No se encontraron vehículos."
+                opacity: 0.6
+            }
+        }
+
+        delegate: ItemDelegate {
+            id: fila
+            required property string vehiculoId
+            required property string titulo
+            required property string miniatura
+            required property string lineaFotos
+            required property string subtitulo
+
+            width: ListView.view.width
+            Component.onCompleted: pantalla.vm.alMostrarFila(fila.vehiculoId)
+            ListView.onReused: pantalla.vm.alMostrarFila(fila.vehiculoId)
+            onClicked: pantalla.abrirFotos(fila.vehiculoId)
+
+            contentItem: RowLayout {
+                spacing: 12
+                ThumbnailImageView {
+                    Layout.preferredWidth: 56
+                    Layout.preferredHeight: 56
+                    tamano: Qt.size(56, 56)
+                    radio: 8
+                    url: fila.miniatura
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+                    Label {
+                        Layout.fillWidth: true
+                        text: fila.titulo
+                        textFormat: Text.PlainText
+                        font.pixelSize: 15
+                        font.weight: Font.Medium
+                        elide: Text.ElideRight
+                    }
+                    Label {
+                        text: fila.lineaFotos
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12
+                        opacity: 0.6
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: fila.subtitulo
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12
+                        opacity: 0.6
+                        elide: Text.ElideRight
+                    }
+                }
+            }
+        }
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        visible: pantalla.vm.cargando && pantalla.vm.vehiculos.cantidad === 0
+        running: visible
+    }
+}
