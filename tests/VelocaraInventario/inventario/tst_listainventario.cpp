@@ -1,0 +1,441 @@
+// The paged inventory list shared by the inventory screens, against the
+// recording server: pages, the search pause, sort and filters, the photo
+// switch, failures, and replies that arrive after a newer load started.
+
+#include "ApoyoPruebas.h"
+#include "DatosInventario.h"
+#include "InventoryListViewModel.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QUrlQuery>
+
+namespace {
+QString valor(const PeticionGrabada &p, const QString &clave)
+{
+    return QUrlQuery(p.query).queryItemValue(clave, QUrl::FullyDecoded);
+}
+
+// Requests of pages, in order.
+QList<PeticionGrabada> paginasPedidas(const ServidorPrueba &s)
+{
+    QList<PeticionGrabada> r;
+    for (const PeticionGrabada &p : s.peticiones())
+        if (p.ruta == QLatin1String("/v1/inventory"))
+            r.append(p);
+    return r;
+}
+
+struct Lista
+{
+    BancoDePruebas banco;
+    std::shared_ptr<RepositorioContado> repositorio = std::make_shared<RepositorioContado>(banco.cliente.get());
+    std::unique_ptr<InventoryListViewModel> vm = std::make_unique<InventoryListViewModel>(repositorio);
+
+    // An inventory of `total` vehicles "v-1"… in pages of 25; the search text,
+    // when given, prefixes the identifiers.
+    void inventario(int total)
+    {
+        banco.servidor.cuando("GET", QStringLiteral("/v1/inventory"), [total](const PeticionGrabada &p) {
+            const int pagina = valor(p, QStringLiteral("page")).toInt();
+            const QString busqueda = valor(p, QStringLiteral("search"));
+            const QString prefijo = busqueda.isEmpty() ? QStringLiteral("v") : busqueda;
+            const int paginas = (total + 24) / 25;
+            const int desde = (pagina - 1) * 25 + 1;
+            return RespuestaPrueba::json(
+                paginaJson(vehiculosJson(prefijo, desde, std::max(0, std::min(25, total - desde + 1))), pagina, paginas));
+        });
+    }
+    void inactiva() const { QTRY_VERIFY(!vm->cargando() && !vm->cargandoMas()); }
+};
+} // namespace
+
+class TestListaInventario : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void laPrimeraPaginaReemplazaYLasSiguientesSeAgregan()
+    {
+        Lista l;
+        l.inventario(60);
+        QSignalSpy cargando(l.vm.get(), &ListaInventario::cargandoChanged);
+        esperar(l.vm->cargar());
+        QCOMPARE(cargando.size(), 2); // on, then off
+        QCOMPARE(l.vm->modelo()->cantidad(), 25);
+        QCOMPARE(l.vm->paginaActual(), 1);
+        QVERIFY(l.vm->hayMasPaginas());
+        QCOMPARE(l.banco.servidor.ultima().rutaConQuery(), "/v1/inventory?page=1&pageSize=25&sort=added_desc");
+
+        // Only the last row asks for more.
+        esperar(l.vm->cargarMasSiHaceFalta(QStringLiteral("v-24")));
+        QCOMPARE(paginasPedidas(l.banco.servidor).size(), 1);
+        esperar(l.vm->cargarMasSiHaceFalta(QStringLiteral("v-25")));
+        QCOMPARE(l.banco.servidor.ultima().rutaConQuery(), "/v1/inventory?page=2&pageSize=25&sort=added_desc");
+        QCOMPARE(l.vm->modelo()->cantidad(), 50);
+        QCOMPARE(l.vm->paginaActual(), 2);
+        esperar(l.vm->cargarMasSiHaceFalta(QStringLiteral("v-50")));
+        QCOMPARE(l.vm->modelo()->cantidad(), 60);
+        QCOMPARE(idsDe(*l.vm->modelo()).constLast(), "v-60");
+        QVERIFY(!l.vm->hayMasPaginas());
+
+        // The last page: showing the last row loads nothing more.
+        esperar(l.vm->cargarMasSiHaceFalta(QStringLiteral("v-60")));
+        QCOMPARE(paginasPedidas(l.banco.servidor).size(), 3);
+
+        // A reload starts over from page 1.
+        esperar(l.vm->cargar());
+        QCOMPARE(l.vm->modelo()->cantidad(), 25);
+        QCOMPARE(l.vm->paginaActual(), 1);
+        QVERIFY(l.vm->hayMasPaginas());
+    }
+
+    void hayMasPaginasSegunLaRespuesta_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("totalPages");
+        QTest::addColumn<bool>("hayMas");
+        QTest::newRow("única página") << 1 << 1 << false;
+        QTest::newRow("sin páginas") << 1 << 0 << false;
+        QTest::newRow("una más") << 1 << 2 << true;
+    }
+    void hayMasPaginasSegunLaRespuesta()
+    {
+        QFETCH(int, page);
+        QFETCH(int, totalPages);
+        QFETCH(bool, hayMas);
+        Lista l;
+        l.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory"),
+                                RespuestaPrueba::json(paginaJson(vehiculosJson("v", 1, 3), page, totalPages)));
+        esperar(l.vm->cargar());
+        QCOMPARE(l.vm->hayMasPaginas(), hayMas);
+        esperar(l.vm->cargarMasSiHaceFalta(QStringLiteral("v-3")));
+        QCOMPARE(paginasPedidas(l.banco.servidor).size(), hayMas ? 2 : 1);
+    }
+
+    void laPausaDeBusquedaPideUnaVezConElTextoCompleto()
+    {
+        Lista l;
+        l.inventario(3);
+        QElapsedTimer reloj;
+        qint64 llegada = -1;
+        connect(&l.banco.servidor, &ServidorPrueba::peticionRecibida, this,
+                [&] { llegada = llegada < 0 ? reloj.elapsed() : llegada; });
+        for (const char *texto : {"n", "ni", "nis"}) {
+            l.vm->escribirBusqueda(QString::fromLatin1(texto));
+            reloj.start();
+            QTest::qWait(100);
+        }
+        QTRY_COMPARE(paginasPedidas(l.banco.servidor).size(), 1);
+        // 350 ms after the last keystroke (timers may fire a little early).
+        QVERIFY2(llegada >= 340 && llegada < 1000, qPrintable(QString::number(llegada)));
+        QCOMPARE(valor(paginasPedidas(l.banco.servidor).first(), QStringLiteral("search")), "nis");
+        l.inactiva();
+        QCOMPARE(idsDe(*l.vm->modelo()), (QStringList{"nis-1", "nis-2", "nis-3"}));
+        // No second request follows.
+        QTest::qWait(450);
+        QCOMPARE(paginasPedidas(l.banco.servidor).size(), 1);
+    }
+
+    void unaPausaCanceladaNoCarga()
+    {
+        Lista l;
+        l.inventario(3);
+        l.vm->escribirBusqueda(QStringLiteral("ver"));
+        l.vm.reset(); // the screen went away during the pause
+        QTest::qWait(500);
+        QVERIFY(paginasPedidas(l.banco.servidor).isEmpty());
+    }
+
+    // A slow first page of an older search must never replace the rows, the
+    // message or the flag of a newer one.
+    void unaPrimeraPaginaViejaNoPisaALaNueva_data()
+    {
+        QTest::addColumn<int>("statusViejo");
+        QTest::newRow("la vieja responde") << 200;
+        QTest::newRow("la vieja falla") << 500;
+    }
+    void unaPrimeraPaginaViejaNoPisaALaNueva()
+    {
+        QFETCH(int, statusViejo);
+        Lista l;
+        l.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory"), [statusViejo](const PeticionGrabada &p) {
+            const QString busqueda = valor(p, QStringLiteral("search"));
+            RespuestaPrueba r = RespuestaPrueba::json(paginaJson(vehiculosJson(busqueda, 1, 2)));
+            if (busqueda == QLatin1String("viejo")) {
+                r.status = statusViejo;
+                r.demoraMs = 500;
+            }
+            return r;
+        });
+        l.vm->setBusqueda(QStringLiteral("viejo"));
+        l.vm->recargar();
+        QTRY_COMPARE(paginasPedidas(l.banco.servidor).size(), 1);
+        l.vm->setBusqueda(QStringLiteral("nuevo"));
+        l.vm->recargar();
+        QTRY_COMPARE(l.repositorio->paginasDevueltas, 1);
+        QCOMPARE(idsDe(*l.vm->modelo()), (QStringList{"nuevo-1", "nuevo-2"}));
+        QVERIFY(!l.vm->cargando());
+
+        QSignalSpy cambios(l.vm->modelo(), &QAbstractItemModel::modelReset);
+        QTRY_COMPARE_WITH_TIMEOUT(l.repositorio->paginasDevueltas, 2, 3000);
+        QCOMPARE(cambios.size(), 0);
+        QCOMPARE(idsDe(*l.vm->modelo()), (QStringList{"nuevo-1", "nuevo-2"}));
+        QVERIFY(!l.vm->error());
+        QVERIFY(!l.vm->cargando());
+    }
+
+    // While the newer load is still running the old reply changes nothing,
+    // and the newer one still ends the loading state.
+    void laCargaNuevaTerminaAunqueLaViejaLlegueAntes()
+    {
+        Lista l;
+        l.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory"), [](const PeticionGrabada &p) {
+            const QString busqueda = valor(p, QStringLiteral("search"));
+            RespuestaPrueba r = RespuestaPrueba::json(paginaJson(vehiculosJson(busqueda, 1, 1)));
+            r.demoraMs = busqueda == QLatin1String("viejo") ? 100 : 600;
+            return r;
+        });
+        l.vm->setBusqueda(QStringLiteral("viejo"));
+        l.vm->recargar();
+        l.vm->setBusqueda(QStringLiteral("nuevo"));
+        l.vm->recargar();
+        QTRY_COMPARE(l.repositorio->paginasDevueltas, 1);
+        QVERIFY(l.vm->modelo()->vacio());
+        QVERIFY(l.vm->cargando());
+        QTRY_COMPARE_WITH_TIMEOUT(l.repositorio->paginasDevueltas, 2, 3000);
+        QCOMPARE(idsDe(*l.vm->modelo()), QStringList{"nuevo-1"});
+        QVERIFY(!l.vm->cargando());
+    }
+
+    // A further page of the query that was replaced is not appended to the new rows.
+    void unaPaginaSiguienteDeLaConsultaAnteriorNoSeAgrega()
+    {
+        Lista l;
+        l.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory"), [](const PeticionGrabada &p) {
+            const int pagina = valor(p, QStringLiteral("page")).toInt();
+            const QString orden = valor(p, QStringLiteral("sort"));
+            RespuestaPrueba r = RespuestaPrueba::json(paginaJson(vehiculosJson(orden, pagina * 10, 2), pagina, 3));
+            if (pagina == 2)
+                r.demoraMs = 500;
+            return r;
+        });
+        esperar(l.vm->cargar());
+        QCOMPARE(idsDe(*l.vm->modelo()), (QStringList{"added_desc-10", "added_desc-11"}));
+        l.vm->alMostrarFila(QStringLiteral("added_desc-11"));
+        QTRY_VERIFY(l.vm->cargandoMas());
+        QTRY_COMPARE(paginasPedidas(l.banco.servidor).size(), 2);
+        l.vm->elegirOrden(QStringLiteral("price_desc"));
+        QTRY_COMPARE(l.repositorio->paginasDevueltas, 2);
+        QCOMPARE(idsDe(*l.vm->modelo()), (QStringList{"price_desc-10", "price_desc-11"}));
+
+        QTRY_COMPARE_WITH_TIMEOUT(l.repositorio->paginasDevueltas, 3, 3000);
+        QCOMPARE(idsDe(*l.vm->modelo()), (QStringList{"price_desc-10", "price_desc-11"}));
+        QCOMPARE(l.vm->paginaActual(), 1);
+        QVERIFY(!l.vm->cargandoMas());
+        // The new query pages on from its own page 1.
+        esperar(l.vm->cargarMasSiHaceFalta(QStringLiteral("price_desc-11")));
+        QCOMPARE(l.banco.servidor.ultima().rutaConQuery(), "/v1/inventory?page=2&pageSize=25&sort=price_desc");
+        QCOMPARE(l.vm->modelo()->cantidad(), 4);
+    }
+
+    void unaPrimeraPaginaFallidaConservaLasFilas_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("cuerpo");
+        QTest::addColumn<bool>("enLinea");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("error del servidor") << 500 << QByteArray("{}") << true << "Error del servidor (500).";
+        QTest::newRow("rechazo con texto") << 400 << QByteArray(R"({"message":"Filtro no válido"})") << true
+                                           << "Filtro no válido";
+        QTest::newRow("respuesta ilegible") << 200 << QByteArray(R"({"data":[]})") << true
+                                            << "No se pudo interpretar la respuesta del servidor.";
+        QTest::newRow("sin conexión") << 200 << QByteArray() << false << "Sin conexión a internet.";
+    }
+    void unaPrimeraPaginaFallidaConservaLasFilas()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, cuerpo);
+        QFETCH(bool, enLinea);
+        QFETCH(QString, mensaje);
+        Lista l;
+        l.inventario(3);
+        esperar(l.vm->cargar());
+        QCOMPARE(l.vm->modelo()->cantidad(), 3);
+
+        // Another query: the client's HTTP cache holds the first one.
+        l.vm->setBusqueda(QStringLiteral("versa"));
+        l.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory"), RespuestaPrueba::json(cuerpo, status));
+        l.banco.monitor.setIsOnline(enLinea);
+        esperar(l.vm->cargar());
+        QCOMPARE(l.vm->textoError(), mensaje);
+        QVERIFY(l.vm->error());
+        QCOMPARE(l.vm->textoError(), mensaje);
+        QCOMPARE(l.vm->modelo()->cantidad(), 3);
+        QVERIFY(!l.vm->cargando());
+
+        // The next load clears the message as it starts.
+        l.banco.monitor.setIsOnline(true);
+        l.inventario(1);
+        esperar(l.vm->cargar());
+        QVERIFY(!l.vm->error());
+        QCOMPARE(l.vm->modelo()->cantidad(), 1);
+    }
+
+    void unaPaginaSiguienteFallidaNoAvisaYSeReintenta()
+    {
+        Lista l;
+        l.inventario(30);
+        esperar(l.vm->cargar());
+        l.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory?page=2&pageSize=25&sort=added_desc"),
+                                RespuestaPrueba::json("{}", 503));
+        QSignalSpy errores(l.vm.get(), &ListaInventario::errorChanged);
+        esperar(l.vm->cargarMasSiHaceFalta(QStringLiteral("v-25")));
+        QCOMPARE(errores.size(), 0);
+        QCOMPARE(l.vm->modelo()->cantidad(), 25);
+        QCOMPARE(l.vm->paginaActual(), 1);
+        QVERIFY(l.vm->hayMasPaginas());
+        QVERIFY(!l.vm->cargandoMas());
+
+        l.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory?page=2&pageSize=25&sort=added_desc"),
+                                RespuestaPrueba::json(paginaJson(vehiculosJson("v", 26, 5), 2, 2)));
+        esperar(l.vm->cargarMasSiHaceFalta(QStringLiteral("v-25")));
+        QCOMPARE(l.banco.servidor.ultima().rutaConQuery(), "/v1/inventory?page=2&pageSize=25&sort=added_desc");
+        QCOMPARE(l.vm->modelo()->cantidad(), 30);
+    }
+
+    void nadaMasMientrasCargaLaPrimeraPagina()
+    {
+        Lista l;
+        l.inventario(60);
+        esperar(l.vm->cargar());
+        l.banco.servidor.limpiar();
+        l.vm->recargar();
+        QVERIFY(l.vm->cargando());
+        esperar(l.vm->cargarMasSiHaceFalta(QStringLiteral("v-25")));
+        l.inactiva();
+        QCOMPARE(paginasPedidas(l.banco.servidor).size(), 1);
+        QCOMPARE(valor(paginasPedidas(l.banco.servidor).first(), QStringLiteral("page")), "1");
+    }
+
+    void losFiltrosRecarganSoloCuandoCambian()
+    {
+        Lista l;
+        l.inventario(3);
+        QSignalSpy filtros(l.vm.get(), &ListaInventario::filtrosChanged);
+        l.vm->setFiltros(FiltrosInventario{});
+        l.vm->elegirOrden(QStringLiteral("added_desc")); // the order already chosen
+        l.vm->elegirOrden(QStringLiteral("out_since_no")); // no such order
+        QTest::qWait(100);
+        QVERIFY(paginasPedidas(l.banco.servidor).isEmpty());
+        QCOMPARE(filtros.size(), 0);
+
+        l.vm->elegirOrden(QStringLiteral("price_desc"));
+        QTRY_COMPARE(paginasPedidas(l.banco.servidor).size(), 1);
+        l.inactiva();
+        QCOMPARE(l.banco.servidor.ultima().rutaConQuery(), "/v1/inventory?page=1&pageSize=25&sort=price_desc");
+        QVERIFY(!l.vm->enOrdenPredeterminado());
+
+        // The reset keeps the floor and the adviser, and drops the location.
+        FiltrosInventario conTodo = l.vm->filtros();
+        conTodo.ubicacion = UbicacionTipo::taller;
+        conTodo.piso = QStringLiteral("CONSIGNA");
+        conTodo.asesor = QStringLiteral("Ana Ruiz");
+        l.vm->setFiltros(conTodo);
+        QTRY_COMPARE(paginasPedidas(l.banco.servidor).size(), 2);
+        l.inactiva();
+        l.vm->restablecerOrden();
+        QTRY_COMPARE(paginasPedidas(l.banco.servidor).size(), 3);
+        l.inactiva();
+        QCOMPARE(l.banco.servidor.ultima().rutaConQuery(),
+                 "/v1/inventory?page=1&pageSize=25&sort=added_desc&piso=CONSIGNA&asesor=Ana%20Ruiz");
+        QVERIFY(l.vm->enOrdenPredeterminado());
+    }
+
+    void elInterruptorDeFotos_data()
+    {
+        QTest::addColumn<bool>("soloSinFotos");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("encendido: sólo sin fotos") << true << "page=1&pageSize=25&sort=added_desc&hasPhotos=false";
+        QTest::newRow("apagado: sin filtro de fotos") << false << "page=1&pageSize=25&sort=added_desc";
+    }
+    void elInterruptorDeFotos()
+    {
+        QFETCH(bool, soloSinFotos);
+        QFETCH(QString, query);
+        Lista l;
+        l.inventario(3);
+        if (!soloSinFotos) {
+            l.vm->setSoloSinFotos(true);
+            QTRY_COMPARE(paginasPedidas(l.banco.servidor).size(), 1);
+            l.inactiva();
+            l.banco.servidor.limpiar();
+        }
+        l.vm->setSoloSinFotos(soloSinFotos);
+        QTRY_COMPARE(paginasPedidas(l.banco.servidor).size(), 1);
+        l.inactiva();
+        QCOMPARE(l.banco.servidor.ultima().query, query);
+        // Every page of the list carries the same filter.
+        esperar(l.vm->cargar());
+        QCOMPARE(l.banco.servidor.ultima().query, query);
+        // Writing the value it already holds still reloads.
+        l.vm->setSoloSinFotos(soloSinFotos);
+        QTRY_COMPARE(paginasPedidas(l.banco.servidor).size(), 3);
+    }
+
+    void cargarSiVacioSoloConLaListaVacia()
+    {
+        Lista l;
+        l.inventario(3);
+        esperar(l.vm->cargarSiVacio());
+        esperar(l.vm->cargarSiVacio());
+        QCOMPARE(paginasPedidas(l.banco.servidor).size(), 1);
+
+        l.inventario(0);
+        esperar(l.vm->cargar());
+        QVERIFY(l.vm->modelo()->vacio());
+        esperar(l.vm->cargarSiVacio());
+        QCOMPARE(paginasPedidas(l.banco.servidor).size(), 3);
+    }
+
+    // The screen went away while its page was on the way.
+    void unaRespuestaTrasCerrarLaPantallaNoTocaNada()
+    {
+        Lista l;
+        RespuestaPrueba lenta = RespuestaPrueba::json(paginaJson(vehiculosJson("v", 1, 3), 1, 2));
+        lenta.demoraMs = 200;
+        l.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory"), lenta);
+        l.vm->recargar();
+        l.vm.reset();
+        QTRY_COMPARE(l.repositorio->paginasDevueltas, 1);
+    }
+
+    void lasFilasMuestranSusTextos()
+    {
+        Lista l;
+        QJsonObject v = vehiculoJson(QStringLiteral("v-1"), QStringLiteral("VENDIDO"), 1);
+        v.insert("sales", QJsonObject{{"vendidoPor", "Ana Torres"}});
+        v.insert("pricing", QJsonObject{{"precioLista", "289900.00"}});
+        l.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory"), RespuestaPrueba::json(paginaJson({v})));
+        esperar(l.vm->cargar());
+        ModeloVehiculos *m = l.vm->modelo();
+        const QModelIndex i = m->index(0);
+        const auto rol = [m, i](const char *nombre) { return m->data(i, m->roleNames().key(nombre)); };
+        QCOMPARE(rol("vehiculoId").toString(), "v-1");
+        QCOMPARE(rol("titulo").toString(), "Nissan Versa 2021");
+        QCOMPARE(rol("referencia").toString(), "VC-v-1");
+        QCOMPARE(rol("miniatura").toString(), "https://fotos.example/v-1/0.jpg");
+        QCOMPARE(rol("tituloEstado").toString(), "Vendido");
+        QCOMPARE(rol("vendido").toBool(), true);
+        QCOMPARE(rol("vendidoPor").toString(), "Vendió: Ana Torres");
+        QCOMPARE(rol("precioLista").toString(), "MXN289,900.00");
+        QCOMPARE(rol("lineaFotos").toString(), "VC-v-1 \u00B7 1 foto");
+        QCOMPARE(rol("subtitulo").toString(), "MXN289,900");
+        QCOMPARE(rol("ubicacion").toMap().value("titulo").toString(), "En sucursal");
+        QCOMPARE(rol("seleccionado").toBool(), false);
+        QCOMPARE(rol("procesando").toBool(), false);
+    }
+};
+
+VELOCARA_TEST_MAIN(TestListaInventario)
+#include "tst_listainventario.moc"
