@@ -200,16 +200,20 @@ QCoro::Task<void> ThumbnailLoader::producir(QString clave, QUrl url, QSizeF tama
 {
     QPointer<ThumbnailLoader> yo(this);
     const QString ruta = rutaEnDisco(clave);
-    QImage resultado = co_await enHilo(m_hilos, [ruta] { return leerDeDisco(ruta); });
+    // (Futures are named before they are awaited: g++ 12 destroys some
+    // temporaries of a co_await expression twice.)
+    const QFuture<QImage> delDisco = enHilo(m_hilos, [ruta] { return leerDeDisco(ruta); });
+    QImage resultado = co_await delDisco;
     if (resultado.isNull() && yo && !m_cerrando && urlPermitida(url)) {
         const QByteArray bytes = co_await descargar(url);
         if (yo && !m_cerrando && !bytes.isEmpty()) {
-            resultado = co_await enHilo(m_hilos, [bytes, tamano, escala, ruta] {
+            const QFuture<QImage> reducida = enHilo(m_hilos, [bytes, tamano, escala, ruta] {
                 QImage miniatura = reducirMiniatura(bytes, tamano, escala);
                 if (!miniatura.isNull())
                     guardarEnDisco(miniatura, ruta);
                 return miniatura;
             });
+            resultado = co_await reducida;
         }
     }
     if (yo) {

@@ -96,7 +96,7 @@ QCoro::Task<void> ListaInventario::cargar()
     // Everything the request needs is taken now: the repository stays alive
     // with this task even if the list goes away meanwhile.
     const std::shared_ptr<InventoryRepository> repositorio = m_repositorio;
-    const QString busqueda = m_busqueda;
+    const std::optional<QString> busqueda = m_busqueda;
     const FiltrosInventario filtros = m_filtros;
     const std::optional<bool> fotos = filtroFotos();
 
@@ -137,7 +137,7 @@ QCoro::Task<void> ListaInventario::cargarMasSiHaceFalta(QString vehiculoId)
     const int siguiente = m_paginaActual + 1;
     const quint64 generacion = m_generacion;
     const std::shared_ptr<InventoryRepository> repositorio = m_repositorio;
-    const QString busqueda = m_busqueda;
+    const std::optional<QString> busqueda = m_busqueda;
     const FiltrosInventario filtros = m_filtros;
     const std::optional<bool> fotos = filtroFotos();
 

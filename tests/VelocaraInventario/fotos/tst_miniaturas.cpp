@@ -1,0 +1,396 @@
+// The thumbnail cache and the thumbnail cell, against the recording server:
+// keys and files, decoding at the drawn size, one download per key, the disk
+// copy, failures that are tried again, and which addresses may be fetched.
+
+#include "ApoyoPruebas.h"
+#include "ThumbnailImageView.h"
+#include "ThumbnailLoader.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QImageWriter>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cmath>
+#include <limits>
+
+Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
+
+namespace {
+// A JPEG of the given size: red on the left half, blue on the right.
+QByteArray jpeg(int ancho, int alto, QImageIOHandler::Transformations giro = QImageIOHandler::TransformationNone)
+{
+    QImage imagen(ancho, alto, QImage::Format_RGB32);
+    QPainter p(&imagen);
+    p.fillRect(0, 0, ancho / 2, alto, Qt::red);
+    p.fillRect(ancho / 2, 0, ancho - ancho / 2, alto, Qt::blue);
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter escritor(&buffer, "jpg");
+    escritor.setQuality(90);
+    escritor.setTransformation(giro);
+    escritor.write(imagen);
+    return bytes;
+}
+
+RespuestaPrueba imagenJpeg(const QByteArray &bytes, int demoraMs = 0)
+{
+    RespuestaPrueba r;
+    r.cuerpo = bytes;
+    r.tipo = "image/jpeg";
+    r.demoraMs = demoraMs;
+    return r;
+}
+
+// A cell made the way screens make it, 56 × 56 points.
+std::unique_ptr<ThumbnailImageView> crearCelda(QQmlEngine &motor)
+{
+    motor.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent componente(&motor);
+    componente.setData("import VelocaraInventario\nThumbnailImageView { width: 56; height: 56; tamano: Qt.size(56, 56) }",
+                       QUrl());
+    std::unique_ptr<QObject> objeto(componente.create());
+    if (!objeto)
+        qWarning("%s", qPrintable(componente.errorString()));
+    return std::unique_ptr<ThumbnailImageView>(qobject_cast<ThumbnailImageView *>(objeto.release()));
+}
+
+struct Cache
+{
+    QTemporaryDir carpeta;
+    ServidorPrueba servidor;
+    std::unique_ptr<ThumbnailLoader> loader;
+
+    Cache()
+    {
+        servidor.escuchar();
+        nuevo();
+    }
+    // A new cache over the same folder: nothing in memory (a restart).
+    void nuevo()
+    {
+        loader.reset();
+        loader = std::make_unique<ThumbnailLoader>(carpeta.path() + QStringLiteral("/Miniaturas"),
+                                                   QUrl(servidor.base()));
+    }
+    QUrl url(const QString &ruta) const { return QUrl(servidor.base() + ruta); }
+    QImage imagen(const QString &ruta, QSizeF tamano = QSizeF(56, 56), qreal escala = 2)
+    {
+        return esperar(loader->imagen(url(ruta), tamano, escala));
+    }
+    int archivos() const
+    {
+        return int(QDir(loader->carpeta()).entryList({QStringLiteral("*.jpg")}, QDir::Files).size());
+    }
+};
+} // namespace
+
+class TestMiniaturas : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void laClaveUsaElAnchoEnPixeles_data()
+    {
+        QTest::addColumn<QSizeF>("tamano");
+        QTest::addColumn<qreal>("escala");
+        QTest::addColumn<QString>("final");
+        QTest::newRow("150 a escala 2") << QSizeF(150, 150) << qreal(2) << "#300";
+        QTest::newRow("el alto no cuenta") << QSizeF(150, 40) << qreal(2) << "#300";
+        QTest::newRow("se trunca hacia cero") << QSizeF(80.9, 80) << qreal(1) << "#80";
+        QTest::newRow("escala fraccionaria") << QSizeF(56, 56) << qreal(1.5) << "#84";
+    }
+    void laClaveUsaElAnchoEnPixeles()
+    {
+        QFETCH(QSizeF, tamano);
+        QFETCH(qreal, escala);
+        QFETCH(QString, final);
+        const QUrl url(QStringLiteral("https://fotos.example/a b.jpg?x=1"));
+        QCOMPARE(ThumbnailLoader::clave(url, tamano, escala),
+                 std::optional<QString>(QStringLiteral("https://fotos.example/a%20b.jpg?x=1") + final));
+    }
+
+    void unAnchoNoFinitoNoTieneClaveNiDescarga()
+    {
+        Cache c;
+        c.servidor.cuando("GET", QStringLiteral("/a.jpg"), imagenJpeg(jpeg(40, 30)));
+        const QUrl url = c.url(QStringLiteral("/a.jpg"));
+        const double inf = std::numeric_limits<double>::infinity();
+        QVERIFY(!ThumbnailLoader::clave(url, QSizeF(inf, 10), 1));
+        QVERIFY(!ThumbnailLoader::clave(url, QSizeF(std::nan(""), 10), 1));
+        QVERIFY(!ThumbnailLoader::clave(url, QSizeF(1e30, 10), 1));
+        QVERIFY(esperar(c.loader->imagen(url, QSizeF(inf, 10), 1)).isNull());
+        QVERIFY(c.servidor.peticiones().isEmpty());
+    }
+
+    void elArchivoSeNombraConElResumenDeLaClave()
+    {
+        Cache c;
+        const QString clave = QStringLiteral("https://fotos.example/a.jpg#112");
+        const QString esperado = QString::fromLatin1(
+            QCryptographicHash::hash(clave.toUtf8(), QCryptographicHash::Sha256).toHex());
+        QCOMPARE(c.loader->rutaEnDisco(clave), c.loader->carpeta() + QLatin1Char('/') + esperado + ".jpg");
+        QVERIFY(esperado == esperado.toLower() && esperado.size() == 64);
+        QVERIFY(QDir(c.loader->carpeta()).exists());
+        QVERIFY(ThumbnailLoader::carpetaPorDefecto().endsWith(QStringLiteral("/Miniaturas")));
+    }
+
+    void seDecodificaAlTamanoDibujado_data()
+    {
+        QTest::addColumn<QSize>("original");
+        QTest::addColumn<QSizeF>("tamano");
+        QTest::addColumn<qreal>("escala");
+        QTest::addColumn<QSize>("resultado");
+        QTest::newRow("apaisada") << QSize(4000, 3000) << QSizeF(56, 56) << qreal(2) << QSize(112, 84);
+        QTest::newRow("vertical") << QSize(3000, 4000) << QSizeF(56, 56) << qreal(2) << QSize(84, 112);
+        QTest::newRow("manda el lado mayor del tamaño") << QSize(4000, 3000) << QSizeF(40, 150) << qreal(1)
+                                                        << QSize(150, 112);
+        QTest::newRow("nunca se agranda") << QSize(100, 50) << QSizeF(150, 150) << qreal(2) << QSize(100, 50);
+    }
+    void seDecodificaAlTamanoDibujado()
+    {
+        QFETCH(QSize, original);
+        QFETCH(QSizeF, tamano);
+        QFETCH(qreal, escala);
+        QFETCH(QSize, resultado);
+        const QImage imagen = ThumbnailLoader::reducirMiniatura(jpeg(original.width(), original.height()), tamano, escala);
+        QCOMPARE(imagen.size(), resultado);
+        // Still the picture: red on the left, blue on the right.
+        QVERIFY(qRed(imagen.pixel(2, imagen.height() / 2)) > 200);
+        QVERIFY(qBlue(imagen.pixel(imagen.width() - 3, imagen.height() / 2)) > 200);
+    }
+
+    void laOrientacionDelArchivoSeAplica()
+    {
+        const QImage imagen =
+            ThumbnailLoader::reducirMiniatura(jpeg(400, 200, QImageIOHandler::TransformationRotate90), QSizeF(50, 50), 2);
+        QCOMPARE(imagen.size(), QSize(50, 100));
+        // Turned a quarter clockwise: the red half is now on top.
+        QVERIFY(qRed(imagen.pixel(25, 3)) > 200);
+        QVERIFY(qBlue(imagen.pixel(25, 96)) > 200);
+    }
+
+    void loQueNoEsImagenNoDaMiniatura()
+    {
+        QVERIFY(ThumbnailLoader::reducirMiniatura("<html>404</html>", QSizeF(56, 56), 2).isNull());
+        QVERIFY(ThumbnailLoader::reducirMiniatura(QByteArray(), QSizeF(56, 56), 2).isNull());
+        QVERIFY(ThumbnailLoader::reducirMiniatura(jpeg(40, 30), QSizeF(0, 0), 2).isNull());
+    }
+
+    void diezPedidosALaVezUnaSolaDescarga()
+    {
+        Cache c;
+        c.servidor.cuando("GET", QStringLiteral("/foto.jpg"), imagenJpeg(jpeg(800, 600), 200));
+        QList<QImage> imagenes;
+        for (int i = 0; i < 10; ++i)
+            c.loader->imagen(c.url(QStringLiteral("/foto.jpg")), QSizeF(56, 56), 2).then([&imagenes](QImage img) {
+                imagenes.append(img);
+            });
+        QTRY_COMPARE(imagenes.size(), 10);
+        QCOMPARE(c.servidor.cuantas("GET", QStringLiteral("/foto.jpg")), 1);
+        for (const QImage &img : imagenes) {
+            QCOMPARE(img.size(), QSize(112, 84));
+            QCOMPARE(img, imagenes.first());
+        }
+        QCOMPARE(c.archivos(), 1);
+        // Later requests come from memory.
+        QCOMPARE(c.imagen(QStringLiteral("/foto.jpg")), imagenes.first());
+        QCOMPARE(c.servidor.cuantas("GET", QStringLiteral("/foto.jpg")), 1);
+    }
+
+    void cadaAnchoEsSuPropiaMiniatura()
+    {
+        Cache c;
+        c.servidor.cuando("GET", QStringLiteral("/foto.jpg"), imagenJpeg(jpeg(800, 600)));
+        const QImage grande = c.imagen(QStringLiteral("/foto.jpg"), QSizeF(150, 150), 1);
+        const QImage chica = c.imagen(QStringLiteral("/foto.jpg"), QSizeF(80, 80), 1);
+        QCOMPARE(grande.width(), 150);
+        QCOMPARE(chica.width(), 80);
+        QCOMPARE(c.servidor.cuantas("GET", QStringLiteral("/foto.jpg")), 2);
+        QCOMPARE(c.archivos(), 2);
+        // Same width, another height: the same key, the thumbnail made first.
+        QCOMPARE(c.imagen(QStringLiteral("/foto.jpg"), QSizeF(80, 300), 1), chica);
+        QCOMPARE(c.servidor.cuantas("GET", QStringLiteral("/foto.jpg")), 2);
+    }
+
+    void trasReiniciarSaleDelDiscoSinDescargar()
+    {
+        Cache c;
+        c.servidor.cuando("GET", QStringLiteral("/foto.jpg"), imagenJpeg(jpeg(800, 600)));
+        const QImage primera = c.imagen(QStringLiteral("/foto.jpg"));
+        QCOMPARE(c.archivos(), 1);
+        c.nuevo();
+        const QImage segunda = c.imagen(QStringLiteral("/foto.jpg"));
+        QCOMPARE(segunda.size(), primera.size());
+        QCOMPARE(c.servidor.cuantas("GET", QStringLiteral("/foto.jpg")), 1);
+        // The disk file is a whole JPEG.
+        const QString ruta = c.loader->rutaEnDisco(*ThumbnailLoader::clave(c.url(QStringLiteral("/foto.jpg")),
+                                                                           QSizeF(56, 56), 2));
+        QCOMPARE(QImage(ruta).size(), primera.size());
+        QVERIFY(QDir(c.loader->carpeta()).entryList(QDir::Files | QDir::Hidden).size() == 1);
+    }
+
+    void unaFallaNoSeGuardaYSeReintenta_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("cuerpo");
+        QTest::newRow("página de error") << 404 << QByteArray("<html>No existe</html>");
+        QTest::newRow("respuesta que no es imagen") << 200 << QByteArray("{\"x\":1}");
+        QTest::newRow("imagen cortada") << 200 << jpeg(800, 600).left(300);
+    }
+    void unaFallaNoSeGuardaYSeReintenta()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, cuerpo);
+        Cache c;
+        RespuestaPrueba mala = RespuestaPrueba::json(cuerpo, status);
+        mala.tipo = "text/html";
+        c.servidor.cuando("GET", QStringLiteral("/foto.jpg"), mala);
+        QVERIFY(c.imagen(QStringLiteral("/foto.jpg")).isNull());
+        QCOMPARE(c.archivos(), 0);
+        c.servidor.cuando("GET", QStringLiteral("/foto.jpg"), imagenJpeg(jpeg(800, 600)));
+        QVERIFY(!c.imagen(QStringLiteral("/foto.jpg")).isNull());
+        QCOMPARE(c.servidor.cuantas("GET", QStringLiteral("/foto.jpg")), 2);
+    }
+
+    void laDescargaNoLlevaLasClavesDeLaCuenta()
+    {
+        Cache c;
+        c.servidor.cuando("GET", QStringLiteral("/foto.jpg"), imagenJpeg(jpeg(80, 60)));
+        QVERIFY(!c.imagen(QStringLiteral("/foto.jpg")).isNull());
+        const PeticionGrabada p = c.servidor.ultima();
+        QVERIFY(!p.tieneHeader("X-API-Key"));
+        QVERIFY(!p.tieneHeader("X-Secret-Key"));
+        QVERIFY(!p.tieneHeader("Authorization"));
+    }
+
+    void soloHttpsOElPropioServidor_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("permitida");
+        QTest::newRow("https de otro sitio") << "https://cdn.example.com/a.jpg" << true;
+        QTest::newRow("el propio servidor") << "{base}/demo/a.jpg" << true;
+        QTest::newRow("http de otro sitio") << "http://cdn.example.com/a.jpg" << false;
+        QTest::newRow("el mismo host en otro puerto") << "http://127.0.0.1:1/a.jpg" << false;
+        QTest::newRow("otro nombre del mismo equipo") << "{base-localhost}/a.jpg" << false;
+        QTest::newRow("archivo local") << "file:///etc/passwd" << false;
+        QTest::newRow("ftp") << "ftp://cdn.example.com/a.jpg" << false;
+        QTest::newRow("https sin host") << "https:///a.jpg" << false;
+        QTest::newRow("datos en línea") << "data:image/png;base64,AAAA" << false;
+    }
+    void soloHttpsOElPropioServidor()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, permitida);
+        Cache c;
+        QString base = c.servidor.base();
+        url.replace(QStringLiteral("{base-localhost}"), QString(base).replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost")));
+        url.replace(QStringLiteral("{base}"), base);
+        QCOMPARE(c.loader->urlPermitida(QUrl(url)), permitida);
+    }
+
+    void unaDireccionNoPermitidaNoSePide()
+    {
+        Cache c;
+        ServidorPrueba otro;
+        otro.escuchar();
+        otro.cuando("GET", QStringLiteral("/a.jpg"), imagenJpeg(jpeg(80, 60)));
+        QVERIFY(esperar(c.loader->imagen(QUrl(otro.base() + QStringLiteral("/a.jpg")), QSizeF(56, 56), 1)).isNull());
+        QVERIFY(otro.peticiones().isEmpty());
+    }
+
+    void unaRedireccionFueraDeLoPermitidoSeCorta()
+    {
+        Cache c;
+        ServidorPrueba otro;
+        otro.escuchar();
+        otro.cuando("GET", QStringLiteral("/a.jpg"), imagenJpeg(jpeg(80, 60)));
+        c.servidor.cuando("GET", QStringLiteral("/fuera.jpg"),
+                          RespuestaPrueba::json("", 302).conHeader("Location", (otro.base() + "/a.jpg").toUtf8()));
+        c.servidor.cuando("GET", QStringLiteral("/dentro.jpg"),
+                          RespuestaPrueba::json("", 302).conHeader("Location", "/real.jpg"));
+        c.servidor.cuando("GET", QStringLiteral("/real.jpg"), imagenJpeg(jpeg(80, 60)));
+        QVERIFY(c.imagen(QStringLiteral("/fuera.jpg")).isNull());
+        QVERIFY(otro.peticiones().isEmpty());
+        QVERIFY(!c.imagen(QStringLiteral("/dentro.jpg")).isNull());
+        QCOMPARE(c.servidor.cuantas("GET", QStringLiteral("/real.jpg")), 1);
+    }
+
+    void unaDescargaDemasiadoGrandeSeCorta()
+    {
+        Cache c;
+        const QByteArray grande = jpeg(1600, 1200);
+        c.loader->setLimiteDescarga(grande.size() - 1);
+        c.servidor.cuando("GET", QStringLiteral("/grande.jpg"), imagenJpeg(grande));
+        QVERIFY(c.imagen(QStringLiteral("/grande.jpg")).isNull());
+        QCOMPARE(c.archivos(), 0);
+        c.loader->setLimiteDescarga(grande.size());
+        QVERIFY(!c.imagen(QStringLiteral("/grande.jpg")).isNull());
+    }
+
+    // The cell: placeholder at once, then the image; a new address shows the
+    // placeholder again before its own image; no address asks for nothing.
+    void laCeldaMuestraElMarcadorYLuegoLaImagen()
+    {
+        Cache c;
+        ThumbnailLoader::establecerCompartido(c.loader.get());
+        c.servidor.cuando("GET", QStringLiteral("/a.jpg"), imagenJpeg(jpeg(800, 600), 100));
+        c.servidor.cuando("GET", QStringLiteral("/b.jpg"), imagenJpeg(jpeg(600, 800), 100));
+        QQmlEngine motor;
+        std::unique_ptr<ThumbnailImageView> objeto = crearCelda(motor);
+        ThumbnailImageView *celda = objeto.get();
+        QVERIFY(celda);
+        QTest::qWait(50);
+        QVERIFY(!celda->cargada());
+        QVERIFY(c.servidor.peticiones().isEmpty());
+
+        celda->setUrl(c.url(QStringLiteral("/a.jpg")).toString());
+        QVERIFY(!celda->cargada());
+        QTRY_VERIFY(celda->cargada());
+        QCOMPARE(celda->imagen().size(), QSize(56, 42));
+
+        celda->setUrl(c.url(QStringLiteral("/b.jpg")).toString());
+        QVERIFY(!celda->cargada());
+        QTRY_VERIFY(celda->cargada());
+        QCOMPARE(celda->imagen().size(), QSize(42, 56));
+
+        celda->setUrl(QString());
+        QVERIFY(!celda->cargada());
+        QTest::qWait(150);
+        QVERIFY(!celda->cargada());
+        ThumbnailLoader::establecerCompartido(nullptr);
+    }
+
+    // A cell whose address changed while the old image was on its way shows
+    // only the new one.
+    void laCeldaIgnoraLaImagenDeUnaDireccionAnterior()
+    {
+        Cache c;
+        ThumbnailLoader::establecerCompartido(c.loader.get());
+        c.servidor.cuando("GET", QStringLiteral("/lenta.jpg"), imagenJpeg(jpeg(800, 600), 400));
+        c.servidor.cuando("GET", QStringLiteral("/rapida.jpg"), imagenJpeg(jpeg(600, 800)));
+        QQmlEngine motor;
+        std::unique_ptr<ThumbnailImageView> objeto = crearCelda(motor);
+        QVERIFY(objeto);
+        ThumbnailImageView &celda = *objeto;
+        celda.setUrl(c.url(QStringLiteral("/lenta.jpg")).toString());
+        QTRY_COMPARE(c.servidor.peticiones().size(), 1);
+        celda.setUrl(c.url(QStringLiteral("/rapida.jpg")).toString());
+        QTRY_VERIFY(celda.cargada());
+        QCOMPARE(celda.imagen().size(), QSize(42, 56));
+        // The slow one still completes and fills the cache, but not this cell.
+        QTRY_COMPARE(c.archivos(), 2);
+        QCOMPARE(celda.imagen().size(), QSize(42, 56));
+        ThumbnailLoader::establecerCompartido(nullptr);
+    }
+};
+
+VELOCARA_TEST_MAIN(TestMiniaturas)
+#include "tst_miniaturas.moc"
