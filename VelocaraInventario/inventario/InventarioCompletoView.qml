@@ -30,12 +30,7 @@ Page {
     function abrirPendiente(titulo: string, mensaje: string) {
         const pila = pantalla.StackView.view
         if (pila)
-            pila.push(paginaPendiente, {titulo: titulo, mensaje: mensaje})
-    }
-
-    Component {
-        id: paginaPendiente
-        PendienteInventario {}
+            pila.push(Qt.resolvedUrl("PendienteInventario.qml"), {titulo: titulo, mensaje: mensaje})
     }
 
     StackView.onActivated: pantalla.vm.alAparecer()
@@ -98,18 +93,13 @@ Page {
         }
     }
 
-    ListView {
-        id: lista
-        objectName: "listaInventario"
+    ColumnLayout {
         anchors.fill: parent
-        clip: true
-        model: pantalla.vm.vehiculos
-        reuseItems: true
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        spacing: 0
 
-        header: ColumnLayout {
-            width: ListView.view.width
+        // Selection controls, the consignment sections, the hint and the message.
+        ColumnLayout {
+            Layout.fillWidth: true
             spacing: 0
 
             // Selection controls.
@@ -196,176 +186,37 @@ Page {
             }
         }
 
-        footer: ColumnLayout {
-            width: ListView.view.width
-            BusyIndicator {
-                Layout.alignment: Qt.AlignHCenter
-                visible: pantalla.vm.cargandoMas
-                running: visible
-            }
-            Label {
-                objectName: "textoVacio"
-                Layout.fillWidth: true
-                Layout.margins: 24
-                horizontalAlignment: Text.AlignHCenter
-                visible: pantalla.vm.vehiculos.cantidad === 0 && !pantalla.vm.cargando && pantalla.vm.error === ""
-                text: pantalla.soloConsigna ? "No hay autos en consignación." : "No se encontraron vehículos."
-                opacity: 0.6
-            }
-        }
+        ListView {
+            id: lista
+            objectName: "listaInventario"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: pantalla.vm.vehiculos
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
 
-        delegate: SwipeDelegate {
-            id: fila
-            required property int index
-            required property string vehiculoId
-            required property string titulo
-            required property string referencia
-            required property string miniatura
-            required property string tituloEstado
-            required property color colorEstado
-            required property bool vendido
-            required property string precioLista
-            required property string asesorConsigna
-            required property string vendidoPor
-            required property string taller
-            required property string tallerQueSeHace
-            required property bool seleccionado
-            required property bool procesando
-
-            width: ListView.view.width
-            enabled: !fila.procesando
-            swipe.enabled: !pantalla.vm.modoSeleccion
-            Component.onCompleted: pantalla.vm.alMostrarFila(fila.vehiculoId)
-            ListView.onReused: pantalla.vm.alMostrarFila(fila.vehiculoId)
-
-            onClicked: {
-                if (pantalla.vm.modoSeleccion)
-                    pantalla.vm.alternarSeleccionDe(fila.vehiculoId)
-                else
-                    pantalla.abrirEdicion(fila.vehiculoId)
-            }
-
-            swipe.right: Row {
-                anchors.right: parent.right
-                height: parent.height
-                Button {
-                    height: parent.height
-                    visible: !fila.vendido
-                    text: "Vendido"
-                    palette.button: "#2ea04a"
-                    palette.buttonText: "white"
-                    onClicked: {
-                        fila.swipe.close()
-                        pantalla.vm.pedirVenta(fila.vehiculoId)
-                    }
-                }
-                Button {
-                    height: parent.height
-                    text: "Eliminar"
-                    palette.button: "#e0342b"
-                    palette.buttonText: "white"
-                    onClicked: {
-                        fila.swipe.close()
-                        pantalla.vm.pedirEliminacion(fila.vehiculoId)
-                    }
-                }
-            }
-
-            contentItem: RowLayout {
-                spacing: 12
-                Simbolo {
-                    visible: pantalla.vm.modoSeleccion
-                    nombre: fila.seleccionado ? "checkmark.circle.fill" : "circle"
-                    color: fila.seleccionado ? "#006ee6" : "gray"
-                    font.pixelSize: 20
-                }
-                ThumbnailImageView {
-                    Layout.preferredWidth: 56
-                    Layout.preferredHeight: 56
-                    tamano: Qt.size(56, 56)
-                    radio: 8
-                    url: fila.miniatura
-                }
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 2
-                    Label {
-                        Layout.fillWidth: true
-                        text: fila.titulo
-                        textFormat: Text.PlainText
-                        font.pixelSize: 15
-                        font.weight: Font.Medium
-                        elide: Text.ElideRight
-                    }
-                    Label {
-                        text: fila.referencia
-                        textFormat: Text.PlainText
-                        font.pixelSize: 12
-                        opacity: 0.6
-                    }
-                    Label {
-                        visible: pantalla.soloConsigna
-                        text: fila.asesorConsigna !== "" ? "\u263A " + fila.asesorConsigna : "\u263A? Sin asesor · toca para agregarlo"
-                        textFormat: Text.PlainText
-                        font.pixelSize: 12
-                        color: fila.asesorConsigna !== "" ? "gray" : "#e88400"
-                    }
-                    Label {
-                        visible: fila.vendidoPor !== ""
-                        text: "\u263A " + fila.vendidoPor
-                        textFormat: Text.PlainText
-                        font.pixelSize: 12
-                        opacity: 0.6
-                    }
-                    Label {
-                        visible: fila.taller !== ""
-                        text: "\u2692 " + fila.taller
-                        textFormat: Text.PlainText
-                        font.pixelSize: 12
-                        color: "#e88400"
-                    }
-                    Label {
-                        Layout.fillWidth: true
-                        visible: fila.taller !== ""
-                        text: fila.tallerQueSeHace
-                        textFormat: Text.PlainText
-                        font.pixelSize: 11
-                        opacity: 0.6
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                    }
-                    Label {
-                        visible: fila.precioLista !== ""
-                        text: fila.precioLista
-                        textFormat: Text.PlainText
-                        font.pixelSize: 12
-                        opacity: 0.6
-                    }
-                }
-                BusyIndicator {
-                    visible: fila.procesando
-                    running: visible
-                    Layout.preferredWidth: 28
-                    Layout.preferredHeight: 28
-                }
-                Label {
-                    visible: !fila.procesando
-                    text: fila.tituloEstado
-                    textFormat: Text.PlainText
-                    color: fila.colorEstado
-                    font.pixelSize: 11
-                    font.weight: Font.DemiBold
-                    leftPadding: 8
-                    rightPadding: 8
-                    topPadding: 4
-                    bottomPadding: 4
-                    background: Rectangle {
-                        radius: height / 2
-                        color: Qt.rgba(fila.colorEstado.r, fila.colorEstado.g, fila.colorEstado.b, 0.15)
-                    }
-                }
+            delegate: FilaInventario {
+                vm: pantalla.vm
+                soloConsigna: pantalla.soloConsigna
+                onAbrir: vehiculoId => pantalla.abrirEdicion(vehiculoId)
             }
         }
+
+        // The next page on its way.
+        BusyIndicator {
+            Layout.alignment: Qt.AlignHCenter
+            visible: pantalla.vm.cargandoMas
+            running: visible
+        }
+    }
+
+    Label {
+        objectName: "textoVacio"
+        anchors.centerIn: parent
+        visible: pantalla.vm.vehiculos.cantidad === 0 && !pantalla.vm.cargando && pantalla.vm.error === ""
+        text: pantalla.soloConsigna ? "No hay autos en consignación." : "No se encontraron vehículos."
+        opacity: 0.6
     }
 
     BusyIndicator {

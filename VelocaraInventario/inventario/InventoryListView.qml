@@ -18,12 +18,8 @@ Page {
     function abrirFotos(vehiculoId: string) {
         const pila = pantalla.StackView.view
         if (pila)
-            pila.push(paginaPendiente, {titulo: "Fotos", mensaje: "El administrador de fotos de la unidad llega con su propia pantalla."})
-    }
-
-    Component {
-        id: paginaPendiente
-        PendienteInventario {}
+            pila.push(Qt.resolvedUrl("PendienteInventario.qml"),
+                      {titulo: "Fotos", mensaje: "El administrador de fotos de la unidad llega con su propia pantalla."})
     }
 
     StackView.onActivated: pantalla.vm.alAparecer()
@@ -60,106 +56,104 @@ Page {
         }
     }
 
-    ListView {
-        objectName: "listaFotosPorAuto"
+    ColumnLayout {
         anchors.fill: parent
-        clip: true
-        model: pantalla.vm.vehiculos
-        reuseItems: true
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        spacing: 0
 
-        header: ColumnLayout {
-            width: ListView.view.width
-            spacing: 0
-            Switch {
-                objectName: "interruptorSinFotos"
-                Layout.fillWidth: true
-                Layout.margins: 8
-                text: "Solo autos sin fotos"
-                checked: pantalla.vm.soloSinFotos
-                onToggled: pantalla.vm.soloSinFotos = checked
-            }
-            Label {
-                objectName: "errorInventario"
-                Layout.fillWidth: true
-                Layout.margins: 12
-                visible: pantalla.vm.error !== ""
-                text: pantalla.vm.error
-                textFormat: Text.PlainText
-                color: "#e0342b"
-                wrapMode: Text.Wrap
-            }
+        Switch {
+            objectName: "interruptorSinFotos"
+            Layout.fillWidth: true
+            Layout.margins: 8
+            text: "Solo autos sin fotos"
+            checked: pantalla.vm.soloSinFotos
+            onToggled: pantalla.vm.soloSinFotos = checked
+        }
+        Label {
+            objectName: "errorInventario"
+            Layout.fillWidth: true
+            Layout.margins: 12
+            visible: pantalla.vm.error !== ""
+            text: pantalla.vm.error
+            textFormat: Text.PlainText
+            color: "#e0342b"
+            wrapMode: Text.Wrap
         }
 
-        footer: ColumnLayout {
-            width: ListView.view.width
-            BusyIndicator {
-                Layout.alignment: Qt.AlignHCenter
-                visible: pantalla.vm.cargandoMas
-                running: visible
-            }
-            Label {
-                objectName: "textoVacio"
-                Layout.fillWidth: true
-                Layout.margins: 24
-                horizontalAlignment: Text.AlignHCenter
-                visible: pantalla.vm.vehiculos.cantidad === 0 && !pantalla.vm.cargando && pantalla.vm.error === ""
-                text: pantalla.vm.soloSinFotos ? "Todos los autos ya tienen fotos." : "No se encontraron vehículos."
-                opacity: 0.6
-            }
-        }
+        ListView {
+            objectName: "listaFotosPorAuto"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: pantalla.vm.vehiculos
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
 
-        delegate: ItemDelegate {
-            id: fila
-            required property string vehiculoId
-            required property string titulo
-            required property string miniatura
-            required property string lineaFotos
-            required property string subtitulo
+            delegate: ItemDelegate {
+                id: fila
+                required property string vehiculoId
+                required property string titulo
+                required property string miniatura
+                required property string lineaFotos
+                required property string subtitulo
 
-            width: ListView.view.width
-            Component.onCompleted: pantalla.vm.alMostrarFila(fila.vehiculoId)
-            ListView.onReused: pantalla.vm.alMostrarFila(fila.vehiculoId)
-            onClicked: pantalla.abrirFotos(fila.vehiculoId)
+                width: ListView.view ? ListView.view.width : implicitWidth
+                Component.onCompleted: pantalla.vm.alMostrarFila(fila.vehiculoId)
+                ListView.onReused: pantalla.vm.alMostrarFila(fila.vehiculoId)
+                onClicked: pantalla.abrirFotos(fila.vehiculoId)
 
-            contentItem: RowLayout {
-                spacing: 12
-                ThumbnailImageView {
-                    Layout.preferredWidth: 56
-                    Layout.preferredHeight: 56
-                    tamano: Qt.size(56, 56)
-                    radio: 8
-                    url: fila.miniatura
-                }
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 2
-                    Label {
-                        Layout.fillWidth: true
-                        text: fila.titulo
-                        textFormat: Text.PlainText
-                        font.pixelSize: 15
-                        font.weight: Font.Medium
-                        elide: Text.ElideRight
+                contentItem: RowLayout {
+                    spacing: 12
+                    ThumbnailImageView {
+                        Layout.preferredWidth: 56
+                        Layout.preferredHeight: 56
+                        tamano: Qt.size(56, 56)
+                        radio: 8
+                        url: fila.miniatura
                     }
-                    Label {
-                        text: fila.lineaFotos
-                        textFormat: Text.PlainText
-                        font.pixelSize: 12
-                        opacity: 0.6
-                    }
-                    Label {
+                    ColumnLayout {
                         Layout.fillWidth: true
-                        text: fila.subtitulo
-                        textFormat: Text.PlainText
-                        font.pixelSize: 12
-                        opacity: 0.6
-                        elide: Text.ElideRight
+                        spacing: 2
+                        Label {
+                            Layout.fillWidth: true
+                            text: fila.titulo
+                            textFormat: Text.PlainText
+                            font.pixelSize: 15
+                            font.weight: Font.Medium
+                            elide: Text.ElideRight
+                        }
+                        Label {
+                            text: fila.lineaFotos
+                            textFormat: Text.PlainText
+                            font.pixelSize: 12
+                            opacity: 0.6
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: fila.subtitulo
+                            textFormat: Text.PlainText
+                            font.pixelSize: 12
+                            opacity: 0.6
+                            elide: Text.ElideRight
+                        }
                     }
                 }
             }
         }
+
+        // The next page on its way.
+        BusyIndicator {
+            Layout.alignment: Qt.AlignHCenter
+            visible: pantalla.vm.cargandoMas
+            running: visible
+        }
+    }
+
+    Label {
+        objectName: "textoVacio"
+        anchors.centerIn: parent
+        visible: pantalla.vm.vehiculos.cantidad === 0 && !pantalla.vm.cargando && pantalla.vm.error === ""
+        text: pantalla.vm.soloSinFotos ? "Todos los autos ya tienen fotos." : "No se encontraron vehículos."
+        opacity: 0.6
     }
 
     BusyIndicator {
