@@ -122,8 +122,9 @@ QString textoMoneda(Decimal monto, int decimales)
     if (decimales > 0)
         numero += es.decimalPoint() + QStringLiteral("%1").arg(redondeado % escala, decimales, 10, QLatin1Char('0'));
     // The locale's own currency pattern around the number: "MXN289,900.00".
-    const bool conSigno = negativo && redondeado != 0;
-    QString plantilla = es.toCurrencyString(qlonglong(conSigno ? -1 : 1), QStringLiteral("MXN"));
+    static const QString kPositiva = es.toCurrencyString(qlonglong(1), QStringLiteral("MXN"));
+    static const QString kNegativa = es.toCurrencyString(qlonglong(-1), QStringLiteral("MXN"));
+    QString plantilla = negativo && redondeado != 0 ? kNegativa : kPositiva;
     const qsizetype posicion = plantilla.lastIndexOf(QLatin1Char('1'));
     plantilla.replace(posicion, 1, numero);
     return plantilla;
