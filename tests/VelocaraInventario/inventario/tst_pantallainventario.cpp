@@ -225,6 +225,50 @@ private slots:
         QVERIFY2(e.avisos.isEmpty(), qPrintable(e.avisos.join(QLatin1Char('\n'))));
     }
 
+    // The sort menu writes the list's order; the reset shows only away from the default.
+    void elMenuDeOrdenCambiaLaLista()
+    {
+        Entorno e;
+        QQuickWindow *ventana = e.abrir("InventoryListView {}");
+        QVERIFY(ventana);
+        auto *vm = hijo(ventana, "inventoryListView")->property("vm").value<InventoryListViewModel *>();
+        QTRY_COMPARE(vm->modelo()->cantidad(), 25);
+        auto *boton = hijo(ventana, "filtrosInventarioMenu");
+        QVERIFY(boton);
+        QCOMPARE(boton->property("text").toString(), QStringLiteral("\u229C"));
+        auto *menu = hijo<QObject>(ventana, "menuOrden");
+        QMetaObject::invokeMethod(boton, "clicked");
+        QTRY_VERIFY(menu->property("opened").toBool());
+        auto *restablecer = hijo(ventana, "restablecerOrden");
+        QVERIFY(!restablecer->isVisible());
+        QQuickItem *precioMayor = nullptr;
+        QStringList entradas;
+        for (int i = 0; i < menu->property("count").toInt(); ++i) {
+            QQuickItem *item = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, i));
+            if (item && item->isVisible())
+                entradas << item->property("text").toString();
+            if (item && item->property("text").toString() == QLatin1String("Precio: mayor a menor"))
+                precioMayor = item;
+        }
+        QCOMPARE(entradas, (QStringList{"Ordenar por", "Más recientes primero", "Más antiguos primero",
+                                        "Precio: menor a mayor", "Precio: mayor a menor", "Año modelo: más nuevo"}));
+        QVERIFY(precioMayor);
+        captura(ventana, QStringLiteral("menu-orden.png"));
+        QMetaObject::invokeMethod(precioMayor, "triggered");
+        QCOMPARE(vm->ordenCodigo(), "price_desc");
+        QTRY_VERIFY(ultimaPagina(e.demo).query.contains(QStringLiteral("sort=price_desc")));
+        QCOMPARE(boton->property("text").toString(), QStringLiteral("\u25C9"));
+        QTRY_VERIFY(!menu->property("visible").toBool());
+        QMetaObject::invokeMethod(boton, "clicked");
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QVERIFY(restablecer->isVisible());
+        QMetaObject::invokeMethod(restablecer, "triggered");
+        QCOMPARE(vm->ordenCodigo(), "added_desc");
+        QVERIFY(vm->enOrdenPredeterminado());
+        QVERIFY2(e.avisos.isEmpty(), qPrintable(e.avisos.join(QLatin1Char('\n'))));
+    }
+
     void laConsignacionMuestraSusSecciones()
     {
         Entorno e;
