@@ -29,6 +29,9 @@ Aplicacion::Aplicacion(ProfilesRepository &repositorio, NetworkMonitor &red, API
       m_miniaturas(new ThumbnailLoader(ThumbnailLoader::carpetaPorDefecto(), QUrl(cliente.base()), this))
 {
     ThumbnailLoader::establecerCompartido(m_miniaturas);
+    generadorFichas = [this](QList<VehiculoListado> vehiculos, std::optional<EmpresaMarca> marca) {
+        return m_fichas->generador().generar(std::move(vehiculos), std::move(marca));
+    };
     m_perfiles.alCerrarSesion = [this](const Perfil &p) {
         if (alCerrarSesion)
             alCerrarSesion(p);

@@ -103,8 +103,8 @@ public:
     // The "Fotos por auto" chooser's list.
     Q_INVOKABLE InventoryListViewModel *nuevoInventarioFotos();
 
-    // Renders the vehicle sheets of the inventory's selection; until one is
-    // installed, printing reports that no sheet could be made.
+    // Renders the vehicle sheets of the inventory's selection (the sheet
+    // generator of `fichas()`; tests may put another in its place).
     GeneradorFichas generadorFichas;
 
     // The workshop module's sign-out: removes that account from this device and

@@ -15,22 +15,76 @@ Page {
     required property bool soloConsigna
     readonly property InventarioCompletoViewModel vm: Aplicacion.nuevoInventarioCompleto(pantalla.soloConsigna)
 
-    // --- Screens that arrive with their own work -------------------------------------
-    // Each opens its placeholder page until its screen exists.
-
-    // The vehicle's edit form; when it saves, the row is refreshed with
-    // `vm.refrescar(vehiculoId)`. The vehicle is `vm.vehiculoPorId(vehiculoId)` in C++.
+    // The vehicle's edit form; when it saves, the row is refreshed from the server.
     function abrirEdicion(vehiculoId: string) {
-        pantalla.abrirPendiente("Editar vehículo", "El formulario de edición de la unidad llega con su propia pantalla.")
+        const pila = pantalla.StackView.view
+        if (!pila)
+            return
+        const edicion = pila.push(pantallaEdicion, {vehiculo: pantalla.vm.vehiculo(vehiculoId)})
+        edicion.guardado.connect(() => pantalla.vm.refrescar(vehiculoId))
     }
-    // The consignment's list of required documents.
+    // The consignment's list of required documents arrives with the
+    // consignment screens; until then its row opens a page that says so.
     function abrirDocumentosConsigna() {
-        pantalla.abrirPendiente("Documentos requeridos", "La lista de documentos de la consigna llega con su propia pantalla.")
-    }
-    function abrirPendiente(titulo: string, mensaje: string) {
         const pila = pantalla.StackView.view
         if (pila)
-            pila.push(Qt.resolvedUrl("PendienteInventario.qml"), {titulo: titulo, mensaje: mensaje})
+            pila.push(Qt.resolvedUrl("PendienteInventario.qml"), {
+                titulo: "Documentos requeridos",
+                mensaje: "La lista de documentos de la consigna llega con su propia pantalla."
+            })
+    }
+
+    Component {
+        id: pantallaEdicion
+        // The workshop, owner and tag sections of the form arrive with their own screens.
+        EditarVehiculoView {
+            hojaVenta: hojaVendidoPorEdicion
+        }
+    }
+    Component {
+        id: hojaVendidoPorEdicion
+        HojaVendidoPor {}
+    }
+
+    // "Vendido" from a row: who sold it and for how much; confirming marks the
+    // vehicle kept for the sheet sold through the list.
+    Component {
+        id: hojaVentaComponente
+        VendidoPorSheet {}
+    }
+    // The sheets just made, with share and print.
+    Component {
+        id: vistaPreviaComponente
+        VistaPreviaFichasView {}
+    }
+
+    Connections {
+        target: pantalla.vm
+        function onVehiculoAVenderChanged() {
+            if (!pantalla.vm.vendiendo)
+                return
+            const hoja = hojaVentaComponente.createObject(pantalla, {
+                modelo: Aplicacion.nuevoVendidoPor(pantalla.vm.vehiculoAVender, "", "", "Guardar")
+            })
+            hoja.confirmado.connect((nombre, precio) => pantalla.vm.confirmarVenta(nombre, precio))
+            hoja.closed.connect(() => {
+                pantalla.vm.descartarVenta()
+                hoja.destroy()
+            })
+            hoja.open()
+        }
+        function onFichaGeneradaChanged() {
+            if (!pantalla.vm.hayFicha)
+                return
+            const vista = vistaPreviaComponente.createObject(pantalla, {
+                modelo: Aplicacion.nuevaVistaPreviaFichas(pantalla.vm.fichaGenerada)
+            })
+            vista.closed.connect(() => {
+                pantalla.vm.limpiarFicha()
+                vista.destroy()
+            })
+            vista.open()
+        }
     }
 
     StackView.onActivated: pantalla.vm.alAparecer()
@@ -254,68 +308,6 @@ Page {
                     palette.buttonText: "#e0342b"
                     onClicked: pantalla.vm.confirmarEliminacion()
                 }
-            }
-        }
-    }
-
-    // --- Sale sheet --------------------------------------------------------------------------
-    // The "Vendido" sheet (title `vm.tituloVenta`, empty name and price, button
-    // "Guardar") arrives with its own work; it confirms with
-    // `vm.confirmarVenta(nombre, precio)` and is dismissed with `vm.descartarVenta()`.
-    Dialog {
-        id: hojaVenta
-        objectName: "hojaVenta"
-        anchors.centerIn: Overlay.overlay
-        modal: true
-        title: "Vendido"
-        visible: pantalla.vm.vendiendo
-        onClosed: pantalla.vm.descartarVenta()
-
-        ColumnLayout {
-            spacing: 16
-            Label {
-                text: pantalla.vm.tituloVenta
-                textFormat: Text.PlainText
-                font.bold: true
-            }
-            Label {
-                Layout.maximumWidth: 360
-                text: "La hoja para registrar la venta llega con su propia pantalla."
-                wrapMode: Text.Wrap
-                opacity: 0.7
-            }
-            Button {
-                Layout.alignment: Qt.AlignRight
-                text: "Cerrar"
-                onClicked: hojaVenta.close()
-            }
-        }
-    }
-
-    // --- Vehicle-sheet preview ---------------------------------------------------------------
-    // The preview with share and print (of `vm.fichaGenerada`) arrives with its
-    // own work; closing it calls `vm.limpiarFicha()`.
-    Dialog {
-        id: vistaPrevia
-        objectName: "vistaPreviaFicha"
-        anchors.centerIn: Overlay.overlay
-        modal: true
-        title: "Ficha"
-        visible: pantalla.vm.hayFicha
-        onClosed: pantalla.vm.limpiarFicha()
-
-        ColumnLayout {
-            spacing: 16
-            Label {
-                Layout.maximumWidth: 360
-                text: "La vista previa de la ficha llega con su propia pantalla."
-                wrapMode: Text.Wrap
-                opacity: 0.7
-            }
-            Button {
-                Layout.alignment: Qt.AlignRight
-                text: "Cerrar"
-                onClicked: vistaPrevia.close()
             }
         }
     }

@@ -50,6 +50,9 @@ class InventarioCompletoViewModel : public ListaInventario
     Q_PROPERTY(bool vendiendo READ vendiendo NOTIFY vehiculoAVenderChanged)
     // Title of the sale sheet: brand model year · ref.
     Q_PROPERTY(QString tituloVenta READ tituloVenta NOTIFY vehiculoAVenderChanged)
+    // The vehicle being sold, as the sale sheet takes it (a QVariant holding
+    // the VehiculoListado); empty when none.
+    Q_PROPERTY(QVariant vehiculoAVender READ vehiculoAVender NOTIFY vehiculoAVenderChanged)
 
 public:
     InventarioCompletoViewModel(bool soloConsigna, std::shared_ptr<InventoryRepository> inventario,
@@ -76,6 +79,10 @@ public:
     bool confirmandoEliminacion() const { return m_vehiculoAEliminar.has_value(); }
     bool vendiendo() const { return m_vehiculoAVender.has_value(); }
     QString tituloVenta() const;
+    QVariant vehiculoAVender() const
+    {
+        return m_vehiculoAVender ? QVariant::fromValue(*m_vehiculoAVender) : QVariant();
+    }
 
     // The listed row with that identifier, else the copy kept by the selection.
     std::optional<VehiculoListado> vehiculoPorId(const QString &id) const override;

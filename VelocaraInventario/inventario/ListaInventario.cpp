@@ -44,6 +44,12 @@ std::optional<VehiculoListado> ListaInventario::vehiculoPorId(const QString &id)
     return std::nullopt;
 }
 
+QVariant ListaInventario::vehiculo(const QString &id) const
+{
+    const std::optional<VehiculoListado> v = vehiculoPorId(id);
+    return v ? QVariant::fromValue(*v) : QVariant();
+}
+
 bool ListaInventario::enOrdenPredeterminado() const
 {
     return filtrosPredeterminados(m_filtros);

@@ -65,6 +65,9 @@ public:
 
     // The listed row with that identifier.
     virtual std::optional<VehiculoListado> vehiculoPorId(const QString &id) const;
+    // The same as the screens hand it on: a QVariant holding the
+    // VehiculoListado, or an empty QVariant.
+    Q_INVOKABLE QVariant vehiculo(const QString &id) const;
 
     QString ordenCodigo() const { return codigoOrden(m_filtros.orden); }
     bool enOrdenPredeterminado() const;

@@ -10,6 +10,8 @@
 #include "demo/ServidorDemo.h"
 
 #include <QQmlApplicationEngine>
+#include <QFileInfo>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -105,6 +107,19 @@ QQuickItem *itemDeNombre(QQuickItem *raiz, const char *nombre)
     return nullptr;
 }
 
+// Every item drawn with that object name, in drawing order.
+QList<QQuickItem *> itemsDeNombre(QQuickWindow *ventana, const char *nombre)
+{
+    QList<QQuickItem *> items;
+    juntarItems(ventana->contentItem(), items);
+    QList<QQuickItem *> r;
+    for (QQuickItem *item : items)
+        if (item->objectName() == QLatin1String(nombre) && item->isVisible())
+            r.append(item);
+    std::sort(r.begin(), r.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
+    return r;
+}
+
 QQuickItem *itemDeNombre(QQuickWindow *ventana, const char *nombre)
 {
     return itemDeNombre(ventana->contentItem(), nombre);
@@ -127,7 +142,7 @@ void captura(QQuickWindow *ventana, const QString &nombre)
 }
 } // namespace
 
-class TestPantallaInventario : public QObject
+class TestVistasListas : public QObject
 {
     Q_OBJECT
 
@@ -164,6 +179,7 @@ private slots:
         QVERIFY2(e.avisos.isEmpty(), qPrintable(e.avisos.join(QLatin1Char('\n'))));
     }
 
+    // Selecting rows by tapping them and printing opens the sheets' preview.
     void seleccionarEImprimirDesdeLaPantalla()
     {
         Entorno e;
@@ -181,16 +197,95 @@ private slots:
         QTRY_VERIFY(imprimir->isVisible());
         QCOMPARE(imprimir->property("text").toString(), QStringLiteral("\u25A4  Imprimir ficha (25)"));
         captura(ventana, QStringLiteral("inventario-seleccion.png"));
-
-        // No sheet generator is installed yet: printing says so in the list.
-        QMetaObject::invokeMethod(imprimir, "clicked");
-        QTRY_COMPARE(vm->textoError(), "No se pudo generar la ficha. Intenta de nuevo.");
-        QTRY_VERIFY(hijo(ventana, "errorInventario")->isVisible());
-
         QMetaObject::invokeMethod(hijo(ventana, "botonQuitarSeleccion"), "clicked");
         QCOMPARE(vm->cantidadSeleccionados(), 0);
         QVERIFY(vm->modoSeleccion());
         QTRY_VERIFY(!imprimir->isVisible());
+
+        // Tapping rows selects them.
+        QList<QQuickItem *> filas = itemsDeNombre(ventana, "filaInventario");
+        QVERIFY(filas.size() >= 2);
+        QMetaObject::invokeMethod(filas[0], "clicked");
+        QMetaObject::invokeMethod(filas[1], "clicked");
+        QCOMPARE(vm->seleccionados(), (QSet<QString>{filas[0]->property("vehiculoId").toString(),
+                                                      filas[1]->property("vehiculoId").toString()}));
+        QTRY_VERIFY(filas[0]->property("seleccionado").toBool());
+
+        // Qt 6.4's PdfDocument warns the first time its source is set (Qt's own notice).
+        QTest::ignoreMessage(QtWarningMsg, "QCoreApplication::postEvent: Unexpected null receiver");
+        QMetaObject::invokeMethod(imprimir, "clicked");
+        QObject *vista = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((vista = hijo<QObject>(ventana, "vistaPreviaFichas")), 15000);
+        QTRY_VERIFY(vista->property("opened").toBool());
+        QVERIFY(vm->hayFicha());
+        QVERIFY(QFileInfo(vm->fichaGenerada().toLocalFile()).size() > 0);
+        QVERIFY(!vm->error());
+        QMetaObject::invokeMethod(hijo(ventana, "botonCerrar"), "clicked");
+        QTRY_VERIFY(!vm->hayFicha());
+        QCOMPARE(vm->cantidadSeleccionados(), 2); // the selection stays after printing
+        QVERIFY2(e.avisos.isEmpty(), qPrintable(e.avisos.join(QLatin1Char('\n'))));
+    }
+
+    // "Vendido" from a row opens the sale sheet; confirming marks that vehicle
+    // sold and its row shows the sale.
+    void venderDesdeLaFila()
+    {
+        Entorno e;
+        QQuickWindow *ventana = e.abrir("InventarioCompletoView { soloConsigna: false }");
+        QVERIFY(ventana);
+        auto *vm = hijo(ventana, "inventarioCompletoView")->property("vm").value<InventarioCompletoViewModel *>();
+        QTRY_COMPARE(vm->modelo()->cantidad(), 25);
+        QQuickItem *fila = nullptr;
+        QTRY_VERIFY((fila = itemDeNombre(ventana, "filaInventario")));
+        const QString id = fila->property("vehiculoId").toString();
+        fila->property("swipe").value<QObject *>()->setProperty("position", -1.0);
+        QQuickItem *vender = nullptr;
+        QTRY_VERIFY((vender = itemDeNombre(fila, "accionVendido")));
+        QMetaObject::invokeMethod(vender, "clicked");
+
+        QObject *hoja = nullptr;
+        QTRY_VERIFY((hoja = hijo<QObject>(ventana, "vendidoPorSheet")));
+        QTRY_VERIFY(hoja->property("opened").toBool());
+        auto *venta = hoja->property("modelo").value<VendidoPorViewModel *>();
+        QVERIFY(venta);
+        QCOMPARE(venta->tituloAuto(), vm->modelo()->data(vm->modelo()->index(0), ModeloVehiculos::TituloRol).toString()
+                                          + QStringLiteral(" \u00B7 ")
+                                          + vm->modelo()->data(vm->modelo()->index(0), ModeloVehiculos::ReferenciaRol).toString());
+        QCOMPARE(venta->textoBoton(), "Guardar");
+        venta->setNombre(QStringLiteral("Ana Torres"));
+        venta->setPrecio(QStringLiteral("$245,000.50"));
+        captura(ventana, QStringLiteral("inventario-venta.png"));
+        QMetaObject::invokeMethod(hijo(ventana, "botonConfirmar"), "clicked");
+        QTRY_COMPARE(e.demo.cuantas("PATCH", QStringLiteral("/v1/inventory/") + id), 1);
+        PeticionGrabada patch;
+        for (const PeticionGrabada &p : e.demo.peticiones())
+            if (p.metodo == "PATCH")
+                patch = p;
+        QCOMPARE(patch.json().toObject().value("status").toObject(),
+                 (QJsonObject{{"estado", "VENDIDO"}, {"vendidoPor", "Ana Torres"}, {"precioVentaFinal", 245000.5}}));
+        QTRY_COMPARE(vm->filas().buscar(id)->status.estado, "VENDIDO");
+        QTRY_VERIFY(!vm->procesandoId());
+        QVERIFY(!vm->vendiendo());
+        QVERIFY(!vm->error());
+        QVERIFY2(e.avisos.isEmpty(), qPrintable(e.avisos.join(QLatin1Char('\n'))));
+    }
+
+    // A tap on a row opens its edit form in the same stack.
+    void tocarUnaFilaAbreSuEdicion()
+    {
+        Entorno e;
+        QQuickWindow *ventana = e.abrir("InventarioCompletoView { soloConsigna: false }");
+        QVERIFY(ventana);
+        auto *vm = hijo(ventana, "inventarioCompletoView")->property("vm").value<InventarioCompletoViewModel *>();
+        QTRY_COMPARE(vm->modelo()->cantidad(), 25);
+        QQuickItem *fila = nullptr;
+        QTRY_VERIFY((fila = itemDeNombre(ventana, "filaInventario")));
+        QMetaObject::invokeMethod(fila, "clicked");
+        QObject *edicion = nullptr;
+        QTRY_VERIFY((edicion = hijo<QObject>(ventana, "editarVehiculo")));
+        auto *editar = edicion->property("vm").value<EditarVehiculoViewModel *>();
+        QVERIFY(editar);
+        QCOMPARE(editar->vehiculoId(), fila->property("vehiculoId").toString());
         QVERIFY2(e.avisos.isEmpty(), qPrintable(e.avisos.join(QLatin1Char('\n'))));
     }
 
@@ -312,5 +407,5 @@ private slots:
     }
 };
 
-VELOCARA_TEST_MAIN(TestPantallaInventario)
-#include "tst_pantallainventario.moc"
+VELOCARA_TEST_MAIN(TestVistasListas)
+#include "tst_vistaslistas.moc"
