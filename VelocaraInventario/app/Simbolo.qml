@@ -30,7 +30,23 @@ Item {
         "arrow.uturn.backward.circle.fill": "\u21A9",
         "exclamationmark.triangle.fill": "\u26A0",
         "message.fill": "\u2709",
-        "ellipsis.circle": "\u22EF"
+        "ellipsis.circle": "\u22EF",
+        "steeringwheel": "\u2638",
+        "wrench.and.screwdriver.fill": "\u2692",
+        "arrow.triangle.turn.up.right.diamond.fill": "\u27A6",
+        "person.crop.circle.badge.checkmark": "\u263B",
+        "person.fill": "\u263A",
+        "person.fill.questionmark": "\u263A?",
+        "checklist": "\u2611",
+        "xmark.circle": "\u2297",
+        "checkmark.circle": "\u2713",
+        "checkmark.circle.fill": "\u2714",
+        "circle": "\u25CB",
+        "minus.circle": "\u2296",
+        "printer": "\u25A4",
+        "doc.text.magnifyingglass": "\u2315",
+        "line.3.horizontal.decrease.circle": "\u229C",
+        "line.3.horizontal.decrease.circle.fill": "\u25C9"
     })
     readonly property bool esCampana: simbolo.nombre === "bell" || simbolo.nombre === "bell.fill"
 

@@ -13,14 +13,14 @@ ToolButton {
     Accessible.name: "Ordenar"
     ToolTip.visible: hovered
     ToolTip.text: "Ordenar"
-    font.pixelSize: 20
-    text: glifo.text
+    implicitWidth: 40
     onClicked: menu.open()
 
     Simbolo {
-        id: glifo
-        visible: false
+        objectName: "simboloOrden"
+        anchors.centerIn: parent
         nombre: boton.lista.simboloOrden
+        tamano: 20
     }
 
     Menu {

@@ -14,7 +14,7 @@ Column {
         Simbolo {
             nombre: badge.ubicacion.simbolo ?? "building.2.fill"
             color: badge.ubicacion.color ?? "green"
-            font.pixelSize: 12
+            tamano: 12
         }
         Label {
             text: badge.ubicacion.titulo ?? "En sucursal"

@@ -83,7 +83,7 @@ SwipeDelegate {
             visible: fila.vm.modoSeleccion
             nombre: fila.seleccionado ? "checkmark.circle.fill" : "circle"
             color: fila.seleccionado ? "#006ee6" : "gray"
-            font.pixelSize: 20
+            tamano: 20
         }
         ThumbnailImageView {
             Layout.preferredWidth: 56
@@ -115,7 +115,7 @@ SwipeDelegate {
                 Simbolo {
                     nombre: fila.asesorConsigna !== "" ? "person.fill" : "person.fill.questionmark"
                     color: fila.asesorConsigna !== "" ? "gray" : "#e88400"
-                    font.pixelSize: 12
+                    tamano: 12
                 }
                 Label {
                     text: fila.asesorConsigna !== "" ? fila.asesorConsigna : "Sin asesor · toca para agregarlo"
@@ -130,7 +130,7 @@ SwipeDelegate {
                 opacity: 0.6
                 Simbolo {
                     nombre: "person.fill"
-                    font.pixelSize: 12
+                    tamano: 12
                 }
                 Label {
                     text: fila.vendidoPor
@@ -144,7 +144,7 @@ SwipeDelegate {
                 Simbolo {
                     nombre: "wrench.and.screwdriver.fill"
                     color: "#e88400"
-                    font.pixelSize: 12
+                    tamano: 12
                 }
                 Label {
                     text: fila.taller

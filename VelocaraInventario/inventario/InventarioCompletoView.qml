@@ -13,6 +13,7 @@ Page {
     objectName: "inventarioCompletoView"
 
     required property bool soloConsigna
+    title: pantalla.soloConsigna ? "Consignación" : "Inventario"
     readonly property InventarioCompletoViewModel vm: Aplicacion.nuevoInventarioCompleto(pantalla.soloConsigna)
 
     // The vehicle's edit form; when it saves, the row is refreshed from the server.
@@ -28,10 +29,8 @@ Page {
     function abrirDocumentosConsigna() {
         const pila = pantalla.StackView.view
         if (pila)
-            pila.push(Qt.resolvedUrl("PendienteInventario.qml"), {
-                titulo: "Documentos requeridos",
-                mensaje: "La lista de documentos de la consigna llega con su propia pantalla."
-            })
+            pila.push(Qt.resolvedUrl("../app/PantallaPendiente.qml"),
+                      {titulo: "Documentos requeridos", pantalla: "DocumentosConsignaView"})
     }
 
     Component {
@@ -91,35 +90,21 @@ Page {
     // Outside a navigation stack the screen is shown once, when it is made.
     Component.onCompleted: if (pantalla.StackView.view === null) pantalla.vm.alAparecer()
 
-    header: ToolBar {
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 4
-            anchors.rightMargin: 4
-            spacing: 8
-            ToolButton {
-                text: "\u2039"
-                font.pixelSize: 22
-                visible: pantalla.StackView.view !== null && pantalla.StackView.index > 0
-                onClicked: pantalla.StackView.view.pop()
-            }
-            Label {
-                objectName: "tituloInventario"
-                text: pantalla.soloConsigna ? "Consignación" : "Inventario"
-                font.bold: true
-                font.pixelSize: 17
-            }
-            TextField {
-                id: campoBusqueda
-                objectName: "campoBusqueda"
-                Layout.fillWidth: true
-                placeholderText: "Buscar: marca, modelo, año, VIN o referencia"
-                text: pantalla.vm.busqueda
-                onTextEdited: pantalla.vm.escribirBusqueda(text)
-            }
-            FiltrosInventarioMenu {
-                lista: pantalla.vm
-            }
+    header: BarraPantalla {
+        titulo: pantalla.title
+        puedeVolver: pantalla.StackView.index > 0
+        onAtras: pantalla.StackView.view.pop()
+
+        TextField {
+            id: campoBusqueda
+            objectName: "campoBusqueda"
+            Layout.preferredWidth: 440
+            placeholderText: "Buscar: marca, modelo, año, VIN o referencia"
+            text: pantalla.vm.busqueda
+            onTextEdited: pantalla.vm.escribirBusqueda(text)
+        }
+        FiltrosInventarioMenu {
+            lista: pantalla.vm
         }
     }
 

@@ -10,6 +10,7 @@ import VelocaraInventario
 Page {
     id: pantalla
     objectName: "inventoryListView"
+    title: "Fotos por auto"
 
     readonly property InventoryListViewModel vm: Aplicacion.nuevoInventarioFotos()
 
@@ -18,41 +19,27 @@ Page {
     function abrirFotos(vehiculoId: string) {
         const pila = pantalla.StackView.view
         if (pila)
-            pila.push(Qt.resolvedUrl("PendienteInventario.qml"),
-                      {titulo: "Fotos", mensaje: "El administrador de fotos de la unidad llega con su propia pantalla."})
+            pila.push(Qt.resolvedUrl("../app/PantallaPendiente.qml"), {titulo: "Fotos", pantalla: "VehiculoFotosView"})
     }
 
     StackView.onActivated: pantalla.vm.alAparecer()
     // Outside a navigation stack the screen is shown once, when it is made.
     Component.onCompleted: if (pantalla.StackView.view === null) pantalla.vm.alAparecer()
 
-    header: ToolBar {
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 4
-            anchors.rightMargin: 4
-            spacing: 8
-            ToolButton {
-                text: "\u2039"
-                font.pixelSize: 22
-                visible: pantalla.StackView.view !== null && pantalla.StackView.index > 0
-                onClicked: pantalla.StackView.view.pop()
-            }
-            Label {
-                text: "Fotos por auto"
-                font.bold: true
-                font.pixelSize: 17
-            }
-            TextField {
-                objectName: "campoBusqueda"
-                Layout.fillWidth: true
-                placeholderText: "Buscar por referencia, VIN, marca o modelo"
-                text: pantalla.vm.busqueda
-                onTextEdited: pantalla.vm.escribirBusqueda(text)
-            }
-            FiltrosInventarioMenu {
-                lista: pantalla.vm
-            }
+    header: BarraPantalla {
+        titulo: pantalla.title
+        puedeVolver: pantalla.StackView.index > 0
+        onAtras: pantalla.StackView.view.pop()
+
+        TextField {
+            objectName: "campoBusqueda"
+            Layout.preferredWidth: 440
+            placeholderText: "Buscar por referencia, VIN, marca o modelo"
+            text: pantalla.vm.busqueda
+            onTextEdited: pantalla.vm.escribirBusqueda(text)
+        }
+        FiltrosInventarioMenu {
+            lista: pantalla.vm
         }
     }
 

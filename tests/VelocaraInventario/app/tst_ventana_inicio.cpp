@@ -246,10 +246,10 @@ private slots:
         Ventana v;
         QVERIFY(v.abrir());
         QTRY_VERIFY(v.buscar(QStringLiteral("homeView")));
-        v.pulsar(QStringLiteral("tarjeta:Inventario"));
+        v.pulsar(QStringLiteral("tarjeta:Ubicación y llaves"));
         QTRY_COMPARE(v.profundidad(), 2);
         QVERIFY(v.app->atajos()->path().isEmpty());
-        QCOMPARE(v.tituloArriba(), QStringLiteral("Inventario"));
+        QCOMPARE(v.tituloArriba(), QStringLiteral("Ubicación y llaves"));
         auto *aviso = v.arriba()->findChild<QQuickItem *>(QStringLiteral("avisoPendiente"));
         QVERIFY(aviso);
         QCOMPARE(aviso->property("text").toString(), QStringLiteral("Esta pantalla todavía no está disponible."));

@@ -102,7 +102,7 @@ QQuickItem *itemDeNombre(QQuickItem *raiz, const char *nombre)
     QList<QQuickItem *> items;
     juntarItems(raiz, items);
     for (QQuickItem *item : items)
-        if (item->objectName() == QLatin1String(nombre) && item->isVisible())
+        if (item->objectName() == QString::fromUtf8(nombre) && item->isVisible())
             return item;
     return nullptr;
 }
@@ -114,7 +114,7 @@ QList<QQuickItem *> itemsDeNombre(QQuickWindow *ventana, const char *nombre)
     juntarItems(ventana->contentItem(), items);
     QList<QQuickItem *> r;
     for (QQuickItem *item : items)
-        if (item->objectName() == QLatin1String(nombre) && item->isVisible())
+        if (item->objectName() == QString::fromUtf8(nombre) && item->isVisible())
             r.append(item);
     std::sort(r.begin(), r.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
     return r;
@@ -149,6 +149,41 @@ class TestVistasListas : public QObject
 private slots:
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".+"))); }
 
+    // The home menu's cards open these screens.
+    void elMenuAbreLasListas_data()
+    {
+        QTest::addColumn<QString>("tarjeta");
+        QTest::addColumn<QString>("pantalla");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("inventario") << "tarjeta:Inventario" << "inventarioCompletoView" << "Inventario";
+        QTest::newRow("consignación") << "tarjeta:Consignación" << "inventarioCompletoView" << "Consignación";
+        QTest::newRow("fotos por auto") << "tarjeta:Fotos por auto" << "inventoryListView" << "Fotos por auto";
+    }
+    void elMenuAbreLasListas()
+    {
+        QFETCH(QString, tarjeta);
+        QFETCH(QString, pantalla);
+        QFETCH(QString, titulo);
+        Entorno e;
+        e.motor.load(QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/app/Main.qml")));
+        QVERIFY(!e.motor.rootObjects().isEmpty());
+        auto *ventana = qobject_cast<QQuickWindow *>(e.motor.rootObjects().constFirst());
+        QVERIFY(QTest::qWaitForWindowExposed(ventana));
+        QQuickItem *boton = nullptr;
+        QTRY_VERIFY((boton = itemDeNombre(ventana, tarjeta.toUtf8().constData())));
+        QMetaObject::invokeMethod(boton, "clicked");
+        QQuickItem *pagina = nullptr;
+        QTRY_VERIFY((pagina = itemDeNombre(ventana, pantalla.toUtf8().constData())));
+        QCOMPARE(pagina->property("title").toString(), titulo);
+        auto *vm = pagina->property("vm").value<ListaInventario *>();
+        QVERIFY(vm);
+        QTRY_VERIFY(vm->modelo()->cantidad() > 0);
+        // Back to the menu with the page's own bar.
+        QMetaObject::invokeMethod(itemDeNombre(pagina, "botonAtras"), "clicked");
+        QTRY_VERIFY(!itemDeNombre(ventana, pantalla.toUtf8().constData()));
+        QVERIFY2(e.avisos.isEmpty(), qPrintable(e.avisos.join(QLatin1Char('\n'))));
+    }
+
     void elInventarioSeDibujaConSusFotos()
     {
         Entorno e;
@@ -159,7 +194,7 @@ private slots:
         auto *vm = pantalla->property("vm").value<InventarioCompletoViewModel *>();
         QVERIFY(vm);
         QTRY_COMPARE(vm->modelo()->cantidad(), 25);
-        QCOMPARE(hijo(ventana, "tituloInventario")->property("text").toString(), "Inventario");
+        QCOMPARE(hijo(ventana, "tituloPagina")->property("text").toString(), "Inventario");
         // Shown once: one page request.
         QCOMPARE(e.demo.cuantas("GET", QStringLiteral("/v1/inventory")), 1);
 
@@ -330,7 +365,8 @@ private slots:
         QTRY_COMPARE(vm->modelo()->cantidad(), 25);
         auto *boton = hijo(ventana, "filtrosInventarioMenu");
         QVERIFY(boton);
-        QCOMPARE(boton->property("text").toString(), QStringLiteral("\u229C"));
+        auto *simbolo = hijo<QObject>(ventana, "simboloOrden");
+        QCOMPARE(simbolo->property("nombre").toString(), "line.3.horizontal.decrease.circle");
         auto *menu = hijo<QObject>(ventana, "menuOrden");
         QMetaObject::invokeMethod(boton, "clicked");
         QTRY_VERIFY(menu->property("opened").toBool());
@@ -353,7 +389,7 @@ private slots:
         QMetaObject::invokeMethod(precioMayor, "triggered");
         QCOMPARE(vm->ordenCodigo(), "price_desc");
         QTRY_VERIFY(ultimaPagina(e.demo).query.contains(QStringLiteral("sort=price_desc")));
-        QCOMPARE(boton->property("text").toString(), QStringLiteral("\u25C9"));
+        QCOMPARE(simbolo->property("nombre").toString(), "line.3.horizontal.decrease.circle.fill");
         QTRY_VERIFY(!menu->property("visible").toBool());
         QMetaObject::invokeMethod(boton, "clicked");
         QTRY_VERIFY(menu->property("opened").toBool());
@@ -373,7 +409,7 @@ private slots:
         QTRY_VERIFY(vm->modelo()->cantidad() > 0);
         for (const VehiculoListado &v : vm->modelo()->vehiculos())
             QCOMPARE(v.classification->piso, std::optional<QString>(QStringLiteral("CONSIGNA")));
-        QCOMPARE(hijo(ventana, "tituloInventario")->property("text").toString(), "Consignación");
+        QCOMPARE(hijo(ventana, "tituloPagina")->property("text").toString(), "Consignación");
         QVERIFY(hijo(ventana, "filaDocumentosRequeridos")->isVisible());
         QTRY_VERIFY(!vm->asesores().isEmpty());
         QTRY_VERIFY(hijo(ventana, "selectorAsesor")->isVisible());
@@ -381,7 +417,7 @@ private slots:
 
         // "Documentos requeridos" opens its place in the stack.
         QMetaObject::invokeMethod(hijo(ventana, "filaDocumentosRequeridos"), "clicked");
-        QTRY_VERIFY(hijo(ventana, "pendienteInventario"));
+        QTRY_VERIFY(hijo(ventana, "pantallaPendiente"));
         QVERIFY2(e.avisos.isEmpty(), qPrintable(e.avisos.join(QLatin1Char('\n'))));
     }
 
