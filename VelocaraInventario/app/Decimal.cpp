@@ -1,5 +1,7 @@
 #include "Decimal.h"
 
+#include <QLocale>
+
 #include <cmath>
 #include <limits>
 
@@ -70,4 +72,29 @@ Decimal Decimal::multiplicar(Decimal o) const
     const __int128 mitad = kFactor / 2;
     const __int128 r = producto >= 0 ? (producto + mitad) / kFactor : (producto - mitad) / kFactor;
     return desdeUnidades(qint64(r));
+}
+
+QString textoMoneda(Decimal monto, int decimales)
+{
+    static const QLocale es(QStringLiteral("es_MX"));
+    decimales = qBound(0, decimales, Decimal::kEscala);
+    const qint64 unidades = monto.unidades();
+    const bool negativo = unidades < 0;
+    const quint64 absoluto = negativo ? quint64(0) - quint64(unidades) : quint64(unidades);
+    quint64 divisor = 1;
+    for (int i = decimales; i < Decimal::kEscala; ++i)
+        divisor *= 10;
+    const quint64 redondeado = absoluto / divisor + ((absoluto % divisor) * 2 >= divisor ? 1 : 0);
+    quint64 escala = 1;
+    for (int i = 0; i < decimales; ++i)
+        escala *= 10;
+    QString numero = es.toString(qulonglong(redondeado / escala));
+    if (decimales > 0)
+        numero += es.decimalPoint() + QStringLiteral("%1").arg(redondeado % escala, decimales, 10, QLatin1Char('0'));
+    // The locale's own currency pattern around the number.
+    static const QString kPositiva = es.toCurrencyString(qlonglong(1));
+    static const QString kNegativa = es.toCurrencyString(qlonglong(-1));
+    QString plantilla = negativo && redondeado != 0 ? kNegativa : kPositiva;
+    plantilla.replace(plantilla.lastIndexOf(QLatin1Char('1')), 1, numero);
+    return plantilla;
 }

@@ -59,3 +59,7 @@ public:
 private:
     qint64 m_valor = 0;
 };
+
+// Money as Mexican staff read it: the es_MX currency pattern around the exact
+// amount rounded half away from zero to `decimales` places ("$289,900.00").
+QString textoMoneda(Decimal monto, int decimales = 2);

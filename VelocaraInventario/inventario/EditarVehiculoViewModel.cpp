@@ -578,7 +578,7 @@ QString EditarVehiculoViewModel::textoVendidoPor() const
 QString EditarVehiculoViewModel::textoPrecioVenta() const
 {
     if (const auto d = lectura::leerNumero(m_precioFinal))
-        return lectura::textoMoneda(*d);
+        return textoMoneda(*d);
     return QStringLiteral("Agregar");
 }
 

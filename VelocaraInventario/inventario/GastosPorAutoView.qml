@@ -87,13 +87,12 @@ Page {
                     anchors.fill: parent
                     anchors.leftMargin: 8
                     spacing: 12
-                    // Thumbnail place: the shared thumbnail view draws the
-                    // vehicle's photo (fila.miniatura) here.
-                    Rectangle {
+                    ThumbnailImageView {
                         Layout.preferredWidth: 56
                         Layout.preferredHeight: 56
-                        radius: 8
-                        color: "#e6e6eb"
+                        tamano: Qt.size(56, 56)
+                        radio: 8
+                        url: fila.miniatura
                     }
                     ColumnLayout {
                         Layout.fillWidth: true

@@ -128,7 +128,7 @@ QVariantList GastosVehiculoViewModel::gastos() const
             {QStringLiteral("hayRegistro"), g.registradoPor.has_value()},
             {QStringLiteral("registradoPor"), g.registradoPor.value_or(QString())},
             {QStringLiteral("notas"), g.notas.value_or(QString())},
-            {QStringLiteral("monto"), lectura::textoMoneda(g.importe())},
+            {QStringLiteral("monto"), textoMoneda(g.importe())},
         });
     }
     return filas;
@@ -136,7 +136,7 @@ QVariantList GastosVehiculoViewModel::gastos() const
 
 QString GastosVehiculoViewModel::total() const
 {
-    return m_datos ? lectura::textoMoneda(m_datos->total.valor) : QString();
+    return m_datos ? textoMoneda(m_datos->total.valor) : QString();
 }
 
 // ---- The new expense ----------------------------------------------------------------

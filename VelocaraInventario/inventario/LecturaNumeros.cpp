@@ -201,17 +201,6 @@ QString textoDecimalCorto(Decimal valor)
     return texto + QLatin1Char('.') + cifras;
 }
 
-QString textoMoneda(Decimal valor)
-{
-    const qint64 u = valor.unidades();
-    const qint64 paso = Decimal::kFactor / 100;
-    // Cents, rounded half away from zero; a whole number of cents is exact in a
-    // double for any amount a price can hold.
-    const qint64 centavos = (u >= 0 ? u + paso / 2 : u - paso / 2) / paso;
-    static const QLocale mexico(QStringLiteral("es_MX"));
-    return mexico.toCurrencyString(double(centavos) / 100.0);
-}
-
 QString plegar(QStringView texto)
 {
     const QString descompuesto = texto.toString().normalized(QString::NormalizationForm_D);

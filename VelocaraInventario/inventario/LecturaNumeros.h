@@ -44,8 +44,6 @@ QString textoParteEntera(Decimal valor);
 // decimal text ("250.5").
 QString textoDecimalCorto(Decimal valor);
 
-// An amount in Mexican pesos ("$1,500.50"), rounded to cents half away from zero.
-QString textoMoneda(Decimal valor);
 
 // A text folded for searching: accents and similar marks removed, lower case.
 QString plegar(QStringView texto);

@@ -11,14 +11,6 @@ const QLocale &localeMexico()
 }
 
 const QString kSeparador = QStringLiteral(" \u00B7 ");
-
-quint64 potenciaDeDiez(int n)
-{
-    quint64 p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
-}
 } // namespace
 
 QString tituloEstado(const QString &estado)
@@ -106,28 +98,6 @@ QString lineaTaller(const VehiculoListado &vehiculo)
         return QString();
     return QStringLiteral("En taller: ") + vehiculo.taller->nombre.value_or(QStringLiteral("sin nombre")) + kSeparador
         + vehiculo.taller->estadoEtiqueta();
-}
-
-QString textoMoneda(Decimal monto, int decimales)
-{
-    decimales = qBound(0, decimales, Decimal::kEscala);
-    const QLocale &es = localeMexico();
-    const qint64 unidades = monto.unidades();
-    const bool negativo = unidades < 0;
-    const quint64 absoluto = negativo ? quint64(0) - quint64(unidades) : quint64(unidades);
-    const quint64 divisor = potenciaDeDiez(Decimal::kEscala - decimales);
-    const quint64 redondeado = absoluto / divisor + ((absoluto % divisor) * 2 >= divisor ? 1 : 0);
-    const quint64 escala = potenciaDeDiez(decimales);
-    QString numero = es.toString(qulonglong(redondeado / escala));
-    if (decimales > 0)
-        numero += es.decimalPoint() + QStringLiteral("%1").arg(redondeado % escala, decimales, 10, QLatin1Char('0'));
-    // The locale's own currency pattern around the number: "MXN289,900.00".
-    static const QString kPositiva = es.toCurrencyString(qlonglong(1), QStringLiteral("MXN"));
-    static const QString kNegativa = es.toCurrencyString(qlonglong(-1), QStringLiteral("MXN"));
-    QString plantilla = negativo && redondeado != 0 ? kNegativa : kPositiva;
-    const qsizetype posicion = plantilla.lastIndexOf(QLatin1Char('1'));
-    plantilla.replace(posicion, 1, numero);
-    return plantilla;
 }
 
 QString textoEntero(qint64 valor)

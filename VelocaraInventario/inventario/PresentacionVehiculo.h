@@ -32,8 +32,5 @@ QString subtituloVehiculo(const VehiculoListado &vehiculo);
 // "En taller: <nombre o 'sin nombre'> · <estado>", or empty without an order.
 QString lineaTaller(const VehiculoListado &vehiculo);
 
-// Money as Mexican pesos ("MXN") in the es_MX locale, rounded half away from
-// zero to the given number of decimals, from the exact amount.
-QString textoMoneda(Decimal monto, int decimales = 2);
 // Whole numbers with es_MX grouping ("38,500").
 QString textoEntero(qint64 valor);

@@ -428,9 +428,9 @@ private slots:
         QCOMPARE(rol("tituloEstado").toString(), "Vendido");
         QCOMPARE(rol("vendido").toBool(), true);
         QCOMPARE(rol("vendidoPor").toString(), "Vendió: Ana Torres");
-        QCOMPARE(rol("precioLista").toString(), "MXN289,900.00");
+        QCOMPARE(rol("precioLista").toString(), "$289,900.00");
         QCOMPARE(rol("lineaFotos").toString(), "VC-v-1 \u00B7 1 foto");
-        QCOMPARE(rol("subtitulo").toString(), "MXN289,900");
+        QCOMPARE(rol("subtitulo").toString(), "$289,900");
         QCOMPARE(rol("ubicacion").toMap().value("titulo").toString(), "En sucursal");
         QCOMPARE(rol("seleccionado").toBool(), false);
         QCOMPARE(rol("procesando").toBool(), false);

@@ -141,9 +141,14 @@ private slots:
         pulsar(hijo<QObject>(dialogo, "botonEliminar"));
         QTRY_COMPARE(e.peticiones("DELETE").size(), 1);
         QCOMPARE(e.peticiones("DELETE").first().ruta, QStringLiteral("/v1/gastos/") + id);
-        QTRY_VERIFY(!vm->cargando());
-        for (const QVariant &g : vm->gastos())
-            QVERIFY(g.toMap().value("id").toString() != id);
+        // The list reloads after the deletion; wait for the reload, not just for idleness.
+        const auto sigueEnLaLista = [&] {
+            for (const QVariant &g : vm->gastos())
+                if (g.toMap().value("id").toString() == id)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(!vm->cargando() && !sigueEnLaLista());
     }
 
     void elFormularioGuardaYSeCierra()

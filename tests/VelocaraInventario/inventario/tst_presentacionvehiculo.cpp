@@ -108,9 +108,9 @@ private slots:
             << QJsonObject{{"trim", QJsonObject{{"nombre", "Advance"}}},
                            {"technical", QJsonObject{{"kilometraje", 38500}, {"colorExterior", "Rojo"}}},
                            {"pricing", QJsonObject{{"precioLista", "289900.00"}, {"precioVenta", "279900.50"}}}}
-            << "Advance \u00B7 38,500 km \u00B7 MXN279,901 \u00B7 Rojo";
+            << "Advance \u00B7 38,500 km \u00B7 $279,901 \u00B7 Rojo";
         QTest::newRow("sin precio de venta, el de lista")
-            << QJsonObject{{"pricing", QJsonObject{{"precioLista", "1234567.4"}}}} << "MXN1,234,567";
+            << QJsonObject{{"pricing", QJsonObject{{"precioLista", "1234567.4"}}}} << "$1,234,567";
         QTest::newRow("versión y color vacíos no cuentan")
             << QJsonObject{{"trim", QJsonObject{{"nombre", ""}}}, {"technical", QJsonObject{{"colorExterior", ""}}}}
             << "Sin más datos";
@@ -151,13 +151,13 @@ private slots:
         QTest::addColumn<qint64>("diezmilesimos");
         QTest::addColumn<int>("decimales");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("entero") << qint64(2899000000) << 2 << "MXN289,900.00";
-        QTest::newRow("medio centavo sube") << qint64(12350) << 2 << "MXN1.24";
-        QTest::newRow("sin centavos") << qint64(2799005000) << 0 << "MXN279,901";
-        QTest::newRow("cero") << qint64(0) << 2 << "MXN0.00";
-        QTest::newRow("negativo") << qint64(-12345000) << 2 << "MXN-1,234.50";
-        QTest::newRow("negativo que redondea a cero") << qint64(-40) << 2 << "MXN0.00";
-        QTest::newRow("miles de millones") << qint64(99999999990000) << 0 << "MXN9,999,999,999";
+        QTest::newRow("entero") << qint64(2899000000) << 2 << "$289,900.00";
+        QTest::newRow("medio centavo sube") << qint64(12350) << 2 << "$1.24";
+        QTest::newRow("sin centavos") << qint64(2799005000) << 0 << "$279,901";
+        QTest::newRow("cero") << qint64(0) << 2 << "$0.00";
+        QTest::newRow("negativo") << qint64(-12345000) << 2 << "$-1,234.50";
+        QTest::newRow("negativo que redondea a cero") << qint64(-40) << 2 << "$0.00";
+        QTest::newRow("miles de millones") << qint64(99999999990000) << 0 << "$9,999,999,999";
     }
     void elDineroEnPesos()
     {
