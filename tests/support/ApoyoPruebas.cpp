@@ -3,6 +3,7 @@
 #include "demo/ServidorDemo.h"
 
 #include <QApplication>
+#include <QQuickWindow>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -48,4 +49,11 @@ BancoDemo::BancoDemo() : BancoDePruebas(std::make_unique<ServidorDemo>())
     perfil->nombre = QStringLiteral("Autos Demo");
     perfil->apiKey = QStringLiteral("demo-key");
     perfil->apiSecret = QStringLiteral("demo-secret");
+}
+
+void guardarCaptura(QQuickWindow *ventana, const QString &nombre)
+{
+    const QString carpeta = qEnvironmentVariable("VELOCARA_CAPTURAS");
+    if (!carpeta.isEmpty() && ventana)
+        ventana->grabWindow().save(carpeta + QLatin1Char('/') + nombre);
 }

@@ -14,6 +14,12 @@
 
 #include <memory>
 
+class QQuickWindow;
+
+// Saves what the window shows for a person to look at, only when
+// VELOCARA_CAPTURAS names a folder.
+void guardarCaptura(QQuickWindow *ventana, const QString &nombre);
+
 // Points HOME and the XDG folders at a fresh temporary folder, so nothing is
 // written to the real home. Call before the application object exists.
 void prepararHogarDePrueba();

@@ -187,14 +187,6 @@ private slots:
         QVERIFY2(avisosQml.isEmpty(), qPrintable(avisosQml.join(QLatin1Char('\n'))));
     }
 
-private:
-    // Screenshots for a person to look at; only written when asked for.
-    static void guardarCaptura(QQuickWindow *ventana, const QString &nombre)
-    {
-        const QString carpeta = qEnvironmentVariable("VELOCARA_CAPTURAS");
-        if (!carpeta.isEmpty())
-            ventana->grabWindow().save(carpeta + QLatin1Char('/') + nombre);
-    }
 };
 
 VELOCARA_TEST_MAIN(TestRaiz)

@@ -158,9 +158,7 @@ struct Ventana
     }
     void captura(const QString &nombre) const
     {
-        const QString destino = qEnvironmentVariable("VELOCARA_CAPTURAS");
-        if (!destino.isEmpty())
-            ventana->grabWindow().save(destino + QLatin1Char('/') + nombre);
+        guardarCaptura(ventana, nombre);
     }
 };
 

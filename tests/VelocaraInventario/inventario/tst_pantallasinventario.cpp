@@ -247,10 +247,7 @@ private slots:
 private:
     static void guardarCaptura(Entorno &e, const char *nombre)
     {
-        const QString carpeta = qEnvironmentVariable("VELOCARA_CAPTURAS");
-        auto *w = qobject_cast<QQuickWindow *>(e.ventana.get());
-        if (!carpeta.isEmpty() && w)
-            w->grabWindow().save(carpeta + QLatin1Char('/') + QString::fromLatin1(nombre));
+        ::guardarCaptura(qobject_cast<QQuickWindow *>(e.ventana.get()), QString::fromLatin1(nombre));
     }
 };
 

@@ -500,14 +500,6 @@ private slots:
         QCOMPARE(e.banco.servidor.ultima().ruta, QStringLiteral("/v1/inventory/vendedores"));
     }
 
-private:
-    // Screenshots for a person to look at; only written when asked for.
-    static void guardarCaptura(QQuickWindow *ventana, const QString &nombre)
-    {
-        const QString carpeta = qEnvironmentVariable("VELOCARA_CAPTURAS");
-        if (!carpeta.isEmpty())
-            ventana->grabWindow().save(carpeta + QLatin1Char('/') + nombre);
-    }
 };
 
 VELOCARA_TEST_MAIN(TestVistaPreviaFichas)

@@ -134,12 +134,6 @@ PeticionGrabada ultimaPagina(const ServidorPrueba &s)
     return {};
 }
 
-void captura(QQuickWindow *ventana, const QString &nombre)
-{
-    const QString carpeta = qEnvironmentVariable("VELOCARA_CAPTURAS");
-    if (!carpeta.isEmpty())
-        ventana->grabWindow().save(carpeta + QLatin1Char('/') + nombre);
-}
 } // namespace
 
 class TestVistasListas : public QObject
@@ -204,7 +198,7 @@ private slots:
             QTRY_VERIFY2(m->cargada(), qPrintable(m->url()));
         QVERIFY(!hijo(ventana, "textoVacio")->isVisible());
         QVERIFY(!hijo(ventana, "errorInventario")->isVisible());
-        captura(ventana, QStringLiteral("inventario.png"));
+        guardarCaptura(ventana, QStringLiteral("inventario.png"));
 
         // Scrolling to the end asks for page 2.
         auto *lista = hijo(ventana, "listaInventario");
@@ -231,7 +225,7 @@ private slots:
         QCOMPARE(vm->cantidadSeleccionados(), 25);
         QTRY_VERIFY(imprimir->isVisible());
         QCOMPARE(imprimir->property("text").toString(), QStringLiteral("\u25A4  Imprimir ficha (25)"));
-        captura(ventana, QStringLiteral("inventario-seleccion.png"));
+        guardarCaptura(ventana, QStringLiteral("inventario-seleccion.png"));
         QMetaObject::invokeMethod(hijo(ventana, "botonQuitarSeleccion"), "clicked");
         QCOMPARE(vm->cantidadSeleccionados(), 0);
         QVERIFY(vm->modoSeleccion());
@@ -289,7 +283,7 @@ private slots:
         QCOMPARE(venta->textoBoton(), "Guardar");
         venta->setNombre(QStringLiteral("Ana Torres"));
         venta->setPrecio(QStringLiteral("$245,000.50"));
-        captura(ventana, QStringLiteral("inventario-venta.png"));
+        guardarCaptura(ventana, QStringLiteral("inventario-venta.png"));
         QMetaObject::invokeMethod(hijo(ventana, "botonConfirmar"), "clicked");
         QTRY_COMPARE(e.demo.cuantas("PATCH", QStringLiteral("/v1/inventory/") + id), 1);
         PeticionGrabada patch;
@@ -346,7 +340,7 @@ private slots:
 
         auto *dialogo = hijo<QObject>(ventana, "confirmarEliminacion");
         QTRY_VERIFY(dialogo->property("opened").toBool());
-        captura(ventana, QStringLiteral("inventario-eliminar.png"));
+        guardarCaptura(ventana, QStringLiteral("inventario-eliminar.png"));
         QMetaObject::invokeMethod(hijo(ventana, "botonConfirmarEliminar"), "clicked");
         QTRY_VERIFY(!dialogo->property("visible").toBool());
         QTRY_COMPARE(e.demo.cuantas("DELETE", QStringLiteral("/v1/inventory/") + id), 1);
@@ -385,7 +379,7 @@ private slots:
         QCOMPARE(entradas, (QStringList{"Ordenar por", "Más recientes primero", "Más antiguos primero",
                                         "Precio: menor a mayor", "Precio: mayor a menor", "Año modelo: más nuevo"}));
         QVERIFY(precioMayor);
-        captura(ventana, QStringLiteral("menu-orden.png"));
+        guardarCaptura(ventana, QStringLiteral("menu-orden.png"));
         QMetaObject::invokeMethod(precioMayor, "triggered");
         QCOMPARE(vm->ordenCodigo(), "price_desc");
         QTRY_VERIFY(ultimaPagina(e.demo).query.contains(QStringLiteral("sort=price_desc")));
@@ -413,7 +407,7 @@ private slots:
         QVERIFY(hijo(ventana, "filaDocumentosRequeridos")->isVisible());
         QTRY_VERIFY(!vm->asesores().isEmpty());
         QTRY_VERIFY(hijo(ventana, "selectorAsesor")->isVisible());
-        captura(ventana, QStringLiteral("consignacion.png"));
+        guardarCaptura(ventana, QStringLiteral("consignacion.png"));
 
         // "Documentos requeridos" opens its place in the stack.
         QMetaObject::invokeMethod(hijo(ventana, "filaDocumentosRequeridos"), "clicked");
@@ -429,7 +423,7 @@ private slots:
         auto *vm = hijo(ventana, "inventoryListView")->property("vm").value<InventoryListViewModel *>();
         QVERIFY(vm);
         QTRY_COMPARE(vm->modelo()->cantidad(), 25);
-        captura(ventana, QStringLiteral("fotos-por-auto.png"));
+        guardarCaptura(ventana, QStringLiteral("fotos-por-auto.png"));
 
         QMetaObject::invokeMethod(hijo(ventana, "interruptorSinFotos"), "toggle");
         QMetaObject::invokeMethod(hijo(ventana, "interruptorSinFotos"), "toggled");
