@@ -6,6 +6,7 @@
 //     equivalent prebuilt QJsonObject.
 // Usage: bench_codec [runs]   (default 15)
 
+#include "Medicion.h"
 #include "Codec.h"
 #include "Paginado.h"
 #include "VehiculoCreacion.h"
@@ -121,24 +122,6 @@ CrearVehiculoRequest solicitudCompleta()
     r.piso = QStringLiteral("CONSIGNA");
     r.description = QStringLiteral("Nissan Versa Advance 2021, único dueño, servicios de agencia.");
     return r;
-}
-
-struct Cifras
-{
-    double min, mediana, max;
-};
-
-Cifras medir(int corridas, const std::function<qint64()> &trabajo, qint64 &testigo)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < corridas; ++i) {
-        QElapsedTimer reloj;
-        reloj.start();
-        testigo += trabajo();
-        ms.push_back(double(reloj.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.front(), ms[ms.size() / 2], ms.back()};
 }
 
 void imprimir(const char *nombre, const Cifras &c)

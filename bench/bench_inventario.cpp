@@ -12,6 +12,7 @@
 // rows it shows, so reading all 5,000 rows is the worst case, not the usual one.
 // Usage: bench_inventario [runs]   (default 15)
 
+#include "Medicion.h"
 #include "Codec.h"
 #include "ModeloVehiculos.h"
 #include "Paginado.h"
@@ -81,24 +82,6 @@ QList<VehiculoListado> vehiculosDecodificados(int cuantos)
                              {"pagination", QJsonObject{{"page", 1}, {"pageSize", cuantos}, {"total", cuantos},
                                                         {"totalPages", 1}}}};
     return codec::decodificar<Paginado<VehiculoListado>>(QJsonDocument(pagina).toJson(QJsonDocument::Compact)).data;
-}
-
-struct Cifras
-{
-    double min, mediana, max;
-};
-
-Cifras medir(int corridas, const std::function<qint64()> &trabajo, qint64 &testigo)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < corridas; ++i) {
-        QElapsedTimer reloj;
-        reloj.start();
-        testigo += trabajo();
-        ms.push_back(double(reloj.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.front(), ms[ms.size() / 2], ms.back()};
 }
 
 void imprimir(const char *nombre, const Cifras &c)
