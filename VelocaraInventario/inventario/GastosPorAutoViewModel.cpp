@@ -1,5 +1,7 @@
 #include "GastosPorAutoViewModel.h"
 
+#include "PresentacionVehiculo.h"
+
 #include "ErrorDescrito.h"
 
 #include <QPointer>
@@ -52,17 +54,7 @@ void FilasVehiculosGasto::agregar(const QList<VehiculoListado> &vehiculos)
 
 QString urlMiniaturaDe(const VehiculoListado &vehiculo)
 {
-    const QList<FotoItem> &fotos = vehiculo.media.fotos;
-    if (fotos.isEmpty())
-        return {};
-    const FotoItem *elegida = &fotos.front();
-    for (const FotoItem &f : fotos) {
-        if (f.esPrincipal) {
-            elegida = &f;
-            break;
-        }
-    }
-    return elegida->thumbnailUrl.value_or(elegida->url);
+    return textoMiniatura(vehiculo);
 }
 
 // ---- The list -------------------------------------------------------------------------

@@ -43,11 +43,11 @@ ColorNombrado colorEstado(const QString &estado)
     return ColorNombrado::azul;
 }
 
-std::optional<QUrl> urlMiniatura(const VehiculoListado &vehiculo)
+QString textoMiniatura(const VehiculoListado &vehiculo)
 {
     const QList<FotoItem> &fotos = vehiculo.media.fotos;
     if (fotos.isEmpty())
-        return std::nullopt;
+        return {};
     const FotoItem *elegida = &fotos.first();
     for (const FotoItem &f : fotos) {
         if (f.esPrincipal) {
@@ -55,7 +55,12 @@ std::optional<QUrl> urlMiniatura(const VehiculoListado &vehiculo)
             break;
         }
     }
-    const QString texto = elegida->thumbnailUrl.value_or(elegida->url);
+    return elegida->thumbnailUrl.value_or(elegida->url);
+}
+
+std::optional<QUrl> urlMiniatura(const VehiculoListado &vehiculo)
+{
+    const QString texto = textoMiniatura(vehiculo);
     const QUrl url(texto, QUrl::StrictMode);
     if (texto.isEmpty() || !url.isValid())
         return std::nullopt;

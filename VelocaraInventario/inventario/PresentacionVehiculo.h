@@ -20,6 +20,9 @@ ColorNombrado colorEstado(const QString &estado);
 
 // The principal photo, else the first; its reduced picture when it has one.
 // None when the vehicle has no photo or the address does not parse.
+// The thumbnail address as the server wrote it: the principal photo, else the
+// first one; its thumbnail, else its full image; empty without photos.
+QString textoMiniatura(const VehiculoListado &vehiculo);
 std::optional<QUrl> urlMiniatura(const VehiculoListado &vehiculo);
 
 // Brand, model and year (plain digits, no grouping), separated by blanks.
