@@ -4,12 +4,6 @@
 #include "EmpresaRepository.h"
 #include "HomeViewModel.h"
 #include "LoginViewModel.h"
-#include "inventario/EditarVehiculoViewModel.h"
-#include "inventario/GastosPorAutoViewModel.h"
-#include "inventario/GastosVehiculoViewModel.h"
-#include "inventario/ServiciosFichas.h"
-#include "inventario/VendidoPorViewModel.h"
-#include "inventario/VistaPreviaFichasViewModel.h"
 #include "fotos/ThumbnailLoader.h"
 #include "NotificacionesViewModel.h"
 
@@ -25,13 +19,12 @@ Aplicacion::Aplicacion(ProfilesRepository &repositorio, NetworkMonitor &red, API
     : QObject(parent), m_repositorio(repositorio), m_red(red), m_cliente(cliente),
       m_auth(std::make_unique<AuthRepositoryImpl>(cliente)), m_perfiles(repositorio),
       m_actualizacion(new ActualizacionApp(cliente.base(), {}, this)),
-      m_fichas(std::make_unique<ServiciosFichas>(cliente)),
-      m_miniaturas(new ThumbnailLoader(ThumbnailLoader::carpetaPorDefecto(), QUrl(cliente.base()), this))
+      m_miniaturas(new ThumbnailLoader(ThumbnailLoader::carpetaPorDefecto(), QUrl(cliente.base()), this)),
+      m_fabricaInventario(new FabricaInventario(cliente, this)), m_fabricaAlta(new FabricaAlta(*this, this)),
+      m_fabricaFotos(new FabricaFotos(*this, this)), m_fabricaControl(new FabricaControl(*this, this)),
+      m_fabricaCitas(new FabricaCitas(*this, this)), m_fabricaSocio(new FabricaSocio(*this, this))
 {
     ThumbnailLoader::establecerCompartido(m_miniaturas);
-    generadorFichas = [this](QList<VehiculoListado> vehiculos, std::optional<EmpresaMarca> marca) {
-        return m_fichas->generador().generar(std::move(vehiculos), std::move(marca));
-    };
     m_perfiles.alCerrarSesion = [this](const Perfil &p) {
         if (alCerrarSesion)
             alCerrarSesion(p);
@@ -110,87 +103,9 @@ NotificacionesViewModel *Aplicacion::nuevasNotificaciones()
     return vm;
 }
 
-InventarioCompletoViewModel *Aplicacion::nuevoInventarioCompleto(bool soloConsigna)
-{
-    auto generador = [this](QList<VehiculoListado> vehiculos,
-                            std::optional<EmpresaMarca> marca) -> QCoro::Task<std::optional<QString>> {
-        // The generator in place when printing starts stays alive until it ends.
-        const GeneradorFichas generador = generadorFichas;
-        if (!generador)
-            co_return std::nullopt;
-        co_return co_await generador(std::move(vehiculos), std::move(marca));
-    };
-    auto *vm = new InventarioCompletoViewModel(
-        soloConsigna, std::make_shared<InventoryRepositoryImpl>(&m_cliente),
-        std::make_shared<VehiclesRepositoryImpl>(&m_cliente), std::make_shared<EmpresaRepositoryImpl>(&m_cliente),
-        std::make_shared<CitasRepositoryImpl>(&m_cliente), std::move(generador));
-    QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
-    return vm;
-}
-
-InventoryListViewModel *Aplicacion::nuevoInventarioFotos()
-{
-    auto *vm = new InventoryListViewModel(std::make_shared<InventoryRepositoryImpl>(&m_cliente));
-    QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
-    return vm;
-}
-
 void Aplicacion::cerrarSesionTaller()
 {
     if (!m_perfilRaiz)
         return;
     m_perfiles.cerrarSesion(textoUuid(m_perfilRaiz->id));
-}
-
-GastosPorAutoViewModel *Aplicacion::nuevoGastosPorAuto()
-{
-    auto *vm = new GastosPorAutoViewModel(std::make_shared<InventoryRepositoryImpl>(&m_cliente));
-    QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
-    return vm;
-}
-
-GastosVehiculoViewModel *Aplicacion::nuevoGastosVehiculo(const QString &vehiculoId)
-{
-    auto *vm = new GastosVehiculoViewModel(vehiculoId, std::make_shared<GastosRepositoryImpl>(&m_cliente));
-    QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
-    return vm;
-}
-
-EditarVehiculoViewModel *Aplicacion::nuevoEditarVehiculo(const QVariant &vehiculo)
-{
-    if (!vehiculo.canConvert<VehiculoListado>())
-        return nullptr;
-    auto *vm = new EditarVehiculoViewModel(vehiculo.value<VehiculoListado>(),
-                                           std::make_shared<VehiclesRepositoryImpl>(&m_cliente),
-                                           std::make_shared<CatalogRepositoryImpl>(&m_cliente));
-    QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
-    return vm;
-}
-
-VistaPreviaFichasViewModel *Aplicacion::nuevaVistaPreviaFichas(const QUrl &archivo)
-{
-    return m_fichas->nuevaVistaPrevia(archivo);
-}
-
-VistaPreviaFichasViewModel *Aplicacion::nuevasFichas(const QVariantList &vehiculos)
-{
-    return m_fichas->nuevasFichas(ServiciosFichas::vehiculosDe(vehiculos));
-}
-
-VendidoPorViewModel *Aplicacion::nuevoVendidoPor(const QVariant &vehiculo, const QString &nombreInicial,
-                                                 const QString &precioInicial, const QString &textoBoton)
-{
-    return m_fichas->nuevoVendidoPor(ServiciosFichas::vehiculoDe(vehiculo).value_or(VehiculoListado{}), nombreInicial,
-                                     precioInicial, textoBoton);
-}
-
-VendidoPorViewModel *Aplicacion::nuevoVendidoPorTitulo(const QString &tituloAuto, const QString &nombreInicial,
-                                                       const QString &precioInicial, const QString &textoBoton)
-{
-    return m_fichas->nuevoVendidoPor(tituloAuto, nombreInicial, precioInicial, textoBoton);
-}
-
-VendidoPorViewModel *Aplicacion::nuevaVenta(const QVariant &vehiculo)
-{
-    return m_fichas->nuevaVenta(ServiciosFichas::vehiculoDe(vehiculo).value_or(VehiculoListado{}));
 }

@@ -15,17 +15,15 @@
 #include <memory>
 
 class AuthRepository;
-#include "LoginViewModel.h"
-#include "inventario/EditarVehiculoViewModel.h"
-#include "inventario/GastosPorAutoViewModel.h"
-#include "inventario/GastosVehiculoViewModel.h"
-#include "inventario/VendidoPorViewModel.h"
-#include "inventario/VistaPreviaFichasViewModel.h"
-class ServiciosFichas;
 #include "HomeViewModel.h"
+#include "LoginViewModel.h"
 #include "NotificacionesViewModel.h"
-#include "inventario/InventarioCompletoViewModel.h"
-#include "inventario/InventoryListViewModel.h"
+#include "alta/FabricaAlta.h"
+#include "citas/FabricaCitas.h"
+#include "control/FabricaControl.h"
+#include "fotos/FabricaFotos.h"
+#include "inventario/FabricaInventario.h"
+#include "socio/FabricaSocio.h"
 class QQmlEngine;
 class ThumbnailLoader;
 class QJSEngine;
@@ -47,6 +45,13 @@ class Aplicacion : public QObject
     // rebuilds the root with fresh screen state.
     Q_PROPERTY(QString identidadRaiz READ identidadRaiz NOTIFY raizChanged)
     Q_PROPERTY(QString nombreCuenta READ nombreCuenta NOTIFY raizChanged)
+    // Each subsystem's screens get their view models from its own factory.
+    Q_PROPERTY(FabricaInventario *inventario READ inventario CONSTANT)
+    Q_PROPERTY(FabricaAlta *alta READ alta CONSTANT)
+    Q_PROPERTY(FabricaFotos *fotos READ fotos CONSTANT)
+    Q_PROPERTY(FabricaControl *control READ control CONSTANT)
+    Q_PROPERTY(FabricaCitas *citas READ citas CONSTANT)
+    Q_PROPERTY(FabricaSocio *socio READ socio CONSTANT)
 
 public:
     enum class Raiz { Login, Taller, Socio, Inicio };
@@ -88,44 +93,22 @@ public:
 
     // A new sign-in screen state; it reloads the accounts when it succeeds.
     Q_INVOKABLE LoginViewModel *nuevoLogin();
-    // Inventory: the expenses chooser, one vehicle's expenses, and the edit
-    // form of a listed vehicle (`vehiculo` holds a VehiculoListado).
-    Q_INVOKABLE GastosPorAutoViewModel *nuevoGastosPorAuto();
-    Q_INVOKABLE GastosVehiculoViewModel *nuevoGastosVehiculo(const QString &vehiculoId);
-    Q_INVOKABLE EditarVehiculoViewModel *nuevoEditarVehiculo(const QVariant &vehiculo);
+    FabricaInventario *inventario() { return m_fabricaInventario; }
+    FabricaAlta *alta() { return m_fabricaAlta; }
+    FabricaFotos *fotos() { return m_fabricaFotos; }
+    FabricaControl *control() { return m_fabricaControl; }
+    FabricaCitas *citas() { return m_fabricaCitas; }
+    FabricaSocio *socio() { return m_fabricaSocio; }
     // The dealership home menu's state, on the shared navigation path.
     Q_INVOKABLE HomeViewModel *nuevoInicio();
     // A fresh notification inbox (each push of the inbox gets its own).
     Q_INVOKABLE NotificacionesViewModel *nuevasNotificaciones();
-    // The full inventory list (`soloConsigna` false; also the list of the
-    // expenses chooser) or the consignment list.
-    Q_INVOKABLE InventarioCompletoViewModel *nuevoInventarioCompleto(bool soloConsigna);
-    // The "Fotos por auto" chooser's list.
-    Q_INVOKABLE InventoryListViewModel *nuevoInventarioFotos();
-
-    // Renders the vehicle sheets of the inventory's selection (the sheet
-    // generator of `fichas()`; tests may put another in its place).
-    GeneradorFichas generadorFichas;
-
     // The workshop module's sign-out: removes that account from this device and
     // the root follows the next account, or the sign-in screen.
     Q_INVOKABLE void cerrarSesionTaller();
 
-    // Vehicle sheets and the sale sheet. A vehicle travels from QML as a
-    // QVariant holding a VehiculoListado (QVariant::fromValue).
-    ServiciosFichas &fichas() { return *m_fichas; }
-    // The preview of a sheet file already written.
-    Q_INVOKABLE VistaPreviaFichasViewModel *nuevaVistaPreviaFichas(const QUrl &archivo);
-    // The sheets of the given vehicles, generated and then previewed.
-    Q_INVOKABLE VistaPreviaFichasViewModel *nuevasFichas(const QVariantList &vehiculos);
-    // The sale sheet that hands who sold and for how much to its presenter.
-    Q_INVOKABLE VendidoPorViewModel *nuevoVendidoPor(const QVariant &vehiculo, const QString &nombreInicial,
-                                                     const QString &precioInicial, const QString &textoBoton);
-    // The same for a presenter that has only the vehicle's title (HojaVendidoPor).
-    Q_INVOKABLE VendidoPorViewModel *nuevoVendidoPorTitulo(const QString &tituloAuto, const QString &nombreInicial,
-                                                           const QString &precioInicial, const QString &textoBoton);
-    // The sale sheet that marks the vehicle sold itself.
-    Q_INVOKABLE VendidoPorViewModel *nuevaVenta(const QVariant &vehiculo);
+    // Vehicle sheets and the sale sheet (the inventory factory's).
+    ServiciosFichas &fichas() { return m_fabricaInventario->fichas(); }
 
 signals:
     void raizChanged();
@@ -146,7 +129,12 @@ private:
     std::optional<ConfiguracionTaller> m_taller;
     // The self-updater, on the client's base address.
     ActualizacionApp *m_actualizacion = nullptr;
-    std::unique_ptr<ServiciosFichas> m_fichas;
     // The thumbnail cache of every vehicle list, on the client's base address.
     ThumbnailLoader *m_miniaturas = nullptr;
+    FabricaInventario *m_fabricaInventario = nullptr;
+    FabricaAlta *m_fabricaAlta = nullptr;
+    FabricaFotos *m_fabricaFotos = nullptr;
+    FabricaControl *m_fabricaControl = nullptr;
+    FabricaCitas *m_fabricaCitas = nullptr;
+    FabricaSocio *m_fabricaSocio = nullptr;
 };

@@ -13,7 +13,7 @@ Page {
     title: "Editar vehículo"
     // The vehicle as listed (a QVariant holding a VehiculoListado).
     required property var vehiculo
-    readonly property EditarVehiculoViewModel vm: Aplicacion.nuevoEditarVehiculo(pantalla.vehiculo)
+    readonly property EditarVehiculoViewModel vm: Aplicacion.inventario.nuevoEditarVehiculo(pantalla.vehiculo)
     signal guardado()
 
     // Places for the sections other areas provide; each is shown only when

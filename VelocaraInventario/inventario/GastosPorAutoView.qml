@@ -10,7 +10,7 @@ Page {
     id: pantalla
     objectName: "gastosPorAuto"
     title: "Gastos por auto"
-    readonly property GastosPorAutoViewModel vm: Aplicacion.nuevoGastosPorAuto()
+    readonly property GastosPorAutoViewModel vm: Aplicacion.inventario.nuevoGastosPorAuto()
 
     Component.onCompleted: pantalla.vm.pedirSiVacio()
 

@@ -11,7 +11,7 @@ Page {
     objectName: "gastosVehiculo"
     title: "Gastos"
     required property string vehiculoId
-    readonly property GastosVehiculoViewModel vm: Aplicacion.nuevoGastosVehiculo(pantalla.vehiculoId)
+    readonly property GastosVehiculoViewModel vm: Aplicacion.inventario.nuevoGastosVehiculo(pantalla.vehiculoId)
 
     Component.onCompleted: pantalla.vm.pedirCarga()
 

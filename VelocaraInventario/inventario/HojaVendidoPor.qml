@@ -10,5 +10,5 @@ VendidoPorSheet {
     required property string precioInicial
     required property string textoBoton
 
-    modelo: Aplicacion.nuevoVendidoPorTitulo(tituloAuto, nombreInicial, precioInicial, textoBoton)
+    modelo: Aplicacion.inventario.nuevoVendidoPorTitulo(tituloAuto, nombreInicial, precioInicial, textoBoton)
 }

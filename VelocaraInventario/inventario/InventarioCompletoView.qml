@@ -14,7 +14,7 @@ Page {
 
     required property bool soloConsigna
     title: pantalla.soloConsigna ? "Consignación" : "Inventario"
-    readonly property InventarioCompletoViewModel vm: Aplicacion.nuevoInventarioCompleto(pantalla.soloConsigna)
+    readonly property InventarioCompletoViewModel vm: Aplicacion.inventario.nuevoInventarioCompleto(pantalla.soloConsigna)
 
     // The vehicle's edit form; when it saves, the row is refreshed from the server.
     function abrirEdicion(vehiculoId: string) {
@@ -63,7 +63,7 @@ Page {
             if (!pantalla.vm.vendiendo)
                 return
             const hoja = hojaVentaComponente.createObject(pantalla, {
-                modelo: Aplicacion.nuevoVendidoPor(pantalla.vm.vehiculoAVender, "", "", "Guardar")
+                modelo: Aplicacion.inventario.nuevoVendidoPor(pantalla.vm.vehiculoAVender, "", "", "Guardar")
             })
             hoja.confirmado.connect((nombre, precio) => pantalla.vm.confirmarVenta(nombre, precio))
             hoja.closed.connect(() => {
@@ -76,7 +76,7 @@ Page {
             if (!pantalla.vm.hayFicha)
                 return
             const vista = vistaPreviaComponente.createObject(pantalla, {
-                modelo: Aplicacion.nuevaVistaPreviaFichas(pantalla.vm.fichaGenerada)
+                modelo: Aplicacion.inventario.nuevaVistaPreviaFichas(pantalla.vm.fichaGenerada)
             })
             vista.closed.connect(() => {
                 pantalla.vm.limpiarFicha()

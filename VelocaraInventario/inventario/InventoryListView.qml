@@ -12,7 +12,7 @@ Page {
     objectName: "inventoryListView"
     title: "Fotos por auto"
 
-    readonly property InventoryListViewModel vm: Aplicacion.nuevoInventarioFotos()
+    readonly property InventoryListViewModel vm: Aplicacion.inventario.nuevoInventarioFotos()
 
     // The vehicle's photo manager arrives with its own work; the vehicle is
     // `vm.vehiculoPorId(vehiculoId)` in C++.

@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import VelocaraInventario
 
 // "Vendido": who sold the vehicle and for how much. The presenter gives the
-// view model (Aplicacion.nuevoVendidoPor or Aplicacion.nuevaVenta) and opens
+// view model (Aplicacion.inventario.nuevoVendidoPor or Aplicacion.inventario.nuevaVenta) and opens
 // the sheet; it closes itself when the view model is done or on "Cancelar".
 Dialog {
     id: hoja

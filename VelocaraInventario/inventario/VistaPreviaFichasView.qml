@@ -7,7 +7,7 @@ import VelocaraInventario
 // A vehicle-sheet file shown over the whole window, with its page count in
 // the title, "Compartir" (a copy saved where the user chooses, which can then
 // be opened) and "Imprimir". The presenter gives the view model
-// (Aplicacion.nuevasFichas or Aplicacion.nuevaVistaPreviaFichas) and opens it.
+// (Aplicacion.inventario.nuevasFichas or Aplicacion.inventario.nuevaVistaPreviaFichas) and opens it.
 Popup {
     id: vista
     objectName: "vistaPreviaFichas"

@@ -17,7 +17,7 @@
 namespace {
 QString rutaWidget(const char *archivo)
 {
-    return QFINDTESTDATA(QStringLiteral("../../widget/package/") + QLatin1String(archivo));
+    return QStringLiteral(VELOCARA_RAIZ_PROYECTO "/widget/package/") + QLatin1String(archivo);
 }
 
 // A tile by its name, among the items drawn under `raiz`.
@@ -157,7 +157,7 @@ private slots:
         QFETCH(QString, nombre);
         QFETCH(QString, url);
         const QString rutaLanzador =
-            QFINDTESTDATA(QStringLiteral("../../VelocaraInventario/app/mx.velocara.inventario.desktop"));
+            QStringLiteral(VELOCARA_RAIZ_PROYECTO "/VelocaraInventario/app/mx.velocara.inventario.desktop");
         QVERIFY(!rutaLanzador.isEmpty());
         QJSEngine motor;
         const QString escrito = IntegracionEscritorio::contenido(QStringLiteral("/opt/velocara/velocarainventario"),
@@ -184,7 +184,7 @@ private slots:
     void elLanzadorEmpaquetadoEsElQueEscribeElPrograma()
     {
         QJSEngine motor;
-        QCOMPARE(leer(QFINDTESTDATA(QStringLiteral("../../VelocaraInventario/app/mx.velocara.inventario.desktop"))),
+        QCOMPARE(leer(QStringLiteral(VELOCARA_RAIZ_PROYECTO "/VelocaraInventario/app/mx.velocara.inventario.desktop")),
                  IntegracionEscritorio::contenido(QStringLiteral("velocarainventario"),
                                                   IntegracionEscritorio::leerAtajos(motor)));
     }

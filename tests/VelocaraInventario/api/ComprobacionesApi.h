@@ -38,5 +38,5 @@ inline void verificarClaves(const PeticionGrabada &p, bool conContentType)
 // A reply fixture of datos/ beside this file.
 inline QByteArray fixture(const QString &nombre)
 {
-    return cambios_json::leerArchivo(QTest::qFindTestData(QStringLiteral("datos/") + nombre, __FILE__, __LINE__));
+    return cambios_json::leerArchivo(QStringLiteral(VELOCARA_CARPETA_PRUEBA "/datos/") + nombre);
 }

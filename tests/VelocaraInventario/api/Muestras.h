@@ -12,7 +12,7 @@
 
 inline QByteArray leerMuestra(const QString &nombre)
 {
-    const QString ruta = QFINDTESTDATA(QStringLiteral("datos/") + nombre);
+    const QString ruta = QStringLiteral(VELOCARA_CARPETA_PRUEBA "/datos/") + nombre;
     QFile f(ruta);
     if (ruta.isEmpty() || !f.open(QIODevice::ReadOnly))
         qFatal("No se encontró la muestra %s", qPrintable(nombre));

@@ -13,7 +13,7 @@ using cambios_json::sin;
 namespace {
 QByteArray fixture(const char *nombre)
 {
-    return cambios_json::leerArchivo(QFINDTESTDATA(QStringLiteral("datos/") + QLatin1String(nombre)));
+    return cambios_json::leerArchivo(QStringLiteral(VELOCARA_CARPETA_PRUEBA "/datos/") + QLatin1String(nombre));
 }
 
 QDateTime utc(int anio, int mes, int dia, int hora, int minuto, int ms = 0)

@@ -14,7 +14,7 @@ Q_DECLARE_METATYPE(APIError::Tipo)
 namespace {
 QByteArray fixture(const char *nombre)
 {
-    return cambios_json::leerArchivo(QFINDTESTDATA(QStringLiteral("datos/") + QLatin1String(nombre)));
+    return cambios_json::leerArchivo(QStringLiteral(VELOCARA_CARPETA_PRUEBA "/datos/") + QLatin1String(nombre));
 }
 
 QByteArray lista(std::initializer_list<QByteArray> elementos)

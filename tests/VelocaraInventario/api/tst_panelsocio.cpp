@@ -11,7 +11,7 @@ using cambios_json::sin;
 namespace {
 QByteArray fixture(const char *nombre)
 {
-    return cambios_json::leerArchivo(QFINDTESTDATA(QStringLiteral("datos/") + QLatin1String(nombre)));
+    return cambios_json::leerArchivo(QStringLiteral(VELOCARA_CARPETA_PRUEBA "/datos/") + QLatin1String(nombre));
 }
 
 Decimal pesos(const char *texto)

@@ -16,7 +16,7 @@ const QString kToken = QStringLiteral("tok-socio-9f2");
 
 QByteArray fixture(const char *nombre)
 {
-    return cambios_json::leerArchivo(QFINDTESTDATA(QStringLiteral("datos/") + QLatin1String(nombre)));
+    return cambios_json::leerArchivo(QStringLiteral(VELOCARA_CARPETA_PRUEBA "/datos/") + QLatin1String(nombre));
 }
 
 Decimal pesos(const char *texto)

@@ -91,7 +91,7 @@ struct Entorno
     std::unique_ptr<VistaPreviaFichasViewModel> vista(const QString &archivo)
     {
         return std::unique_ptr<VistaPreviaFichasViewModel>(
-            app->nuevaVistaPreviaFichas(QUrl::fromLocalFile(archivo)));
+            app->inventario()->nuevaVistaPreviaFichas(QUrl::fromLocalFile(archivo)));
     }
     QString archivo(const QString &nombre, const QByteArray &bytes)
     {
@@ -291,7 +291,7 @@ private slots:
         dos.model.id.reset();
         uno.trim.reset();
         uno.model.id.reset(); // no catalogue request for either
-        std::unique_ptr<VistaPreviaFichasViewModel> vista(e.app->nuevasFichas(
+        std::unique_ptr<VistaPreviaFichasViewModel> vista(e.app->inventario()->nuevasFichas(
             {QVariant::fromValue(uno), QStringLiteral("no es un vehículo"), QVariant::fromValue(dos)}));
         QVERIFY(vista->generando());
         QVERIFY(!vista->hayArchivo());
@@ -338,12 +338,12 @@ private slots:
     {
         Entorno e;
         const QVariant jetta = QVariant::fromValue(jettaDePrueba());
-        std::unique_ptr<VendidoPorViewModel> venta(e.app->nuevaVenta(jetta));
+        std::unique_ptr<VendidoPorViewModel> venta(e.app->inventario()->nuevaVenta(jetta));
         QCOMPARE(venta->tituloAuto(), QStringLiteral("Volkswagen Jetta 2021 · VC-0042"));
         QCOMPARE(venta->textoBoton(), QStringLiteral("Guardar"));
         QVERIFY(venta->registraVenta());
         std::unique_ptr<VendidoPorViewModel> edicion(
-            e.app->nuevoVendidoPor(jetta, QStringLiteral("Ana"), QStringLiteral("1500"), QStringLiteral("Listo")));
+            e.app->inventario()->nuevoVendidoPor(jetta, QStringLiteral("Ana"), QStringLiteral("1500"), QStringLiteral("Listo")));
         QCOMPARE(edicion->textoBoton(), QStringLiteral("Listo"));
         QVERIFY(!edicion->registraVenta());
         esperar(edicion->cargarVendedoresTarea());
@@ -377,7 +377,7 @@ private slots:
 
         // The sale sheet.
         VendidoPorViewModel *venta =
-            e.app->nuevoVendidoPor(QVariant::fromValue(jettaDePrueba()), QString(), QString(), QStringLiteral("Listo"));
+            e.app->inventario()->nuevoVendidoPor(QVariant::fromValue(jettaDePrueba()), QString(), QString(), QStringLiteral("Listo"));
         QSignalSpy confirmados(venta, &VendidoPorViewModel::confirmado);
         QQmlComponent hojaQml(&motor, QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/inventario/VendidoPorSheet.qml")));
         std::unique_ptr<QObject> hoja(hojaQml.createWithInitialProperties(
@@ -410,7 +410,7 @@ private slots:
 
         // The preview.
         const QString ruta = e.archivo(QStringLiteral("ficha-E.pdf"), pdfDe(2));
-        VistaPreviaFichasViewModel *vista = e.app->nuevaVistaPreviaFichas(QUrl::fromLocalFile(ruta));
+        VistaPreviaFichasViewModel *vista = e.app->inventario()->nuevaVistaPreviaFichas(QUrl::fromLocalFile(ruta));
         // Qt 6.4's PdfDocument posts a deferred delete to a carrier file it
         // has not made yet the first time its source is set; Qt's own notice.
         QTest::ignoreMessage(QtWarningMsg, "QCoreApplication::postEvent: Unexpected null receiver");

@@ -1,7 +1,7 @@
 // The demo server: the recording test server seeded with sample data, so the
 // application can be tried by hand (`scripts/run --demo`).
 
-#include "demo/ServidorDemo.h"
+#include "ServidorDemo.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,0 +1,274 @@
+#include "VentanaPrueba.h"
+
+#include "AlmacenSecretos.h"
+#include "ApoyoPruebas.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QUuid>
+
+namespace {
+
+bool seMuestra(const QQuickItem *item)
+{
+    return item && item->isVisible() && item->width() > 0 && item->height() > 0;
+}
+
+QQuickItem *buscarVisible(QQuickItem *raiz, const std::function<bool(QQuickItem *)> &cumple)
+{
+    if (!raiz || !raiz->isVisible())
+        return nullptr;
+    if (cumple(raiz) && seMuestra(raiz))
+        return raiz;
+    const QList<QQuickItem *> hijos = raiz->childItems();
+    for (QQuickItem *hijo : hijos)
+        if (QQuickItem *encontrado = buscarVisible(hijo, cumple))
+            return encontrado;
+    return nullptr;
+}
+
+} // namespace
+
+VentanaPrueba::VentanaPrueba(Cuenta cuenta) : m_cuenta(cuenta)
+{
+    if (demo.escuchar() == 0)
+        qFatal("No se pudo abrir el servidor de demostración");
+    cliente = std::make_unique<APIClient>(&red, demo.base());
+    repo = std::make_unique<ProfilesRepositoryImpl>(std::make_shared<KeychainManager>(
+        std::make_unique<AlmacenEnMemoria>(), carpeta.path() + QStringLiteral("/c.json")));
+    cliente->setCredentialsProvider([this] { return repo->activeProfile(); });
+    if (cuenta != Cuenta::Ninguna) {
+        const Perfil perfil = agregarCuenta(cuenta);
+        repo->setActiveProfile(perfil.id);
+    }
+    app = std::make_unique<Aplicacion>(*repo, red, *cliente);
+    Aplicacion::establecerInstancia(app.get());
+}
+
+VentanaPrueba::~VentanaPrueba()
+{
+    motor.reset();
+    Aplicacion::establecerInstancia(nullptr);
+}
+
+Perfil VentanaPrueba::agregarCuenta(Cuenta cuenta)
+{
+    Perfil p;
+    p.id = QUuid::createUuid();
+    switch (cuenta) {
+    case Cuenta::Ninguna:
+    case Cuenta::Agencia:
+        p.nombre = QStringLiteral("Autos Demo Chihuahua");
+        p.apiKey = QStringLiteral("demo-key");
+        p.apiSecret = QStringLiteral("demo-secret");
+        p.empresaId = QStringLiteral("emp-demo");
+        p.correo = QStringLiteral("ventas@demo.mx");
+        p.tipoCuenta = QStringLiteral("AGENCIA");
+        break;
+    case Cuenta::Taller:
+        p.nombre = QStringLiteral("Taller Demo");
+        p.apiKey = QStringLiteral("taller-key");
+        p.apiSecret = QStringLiteral("taller-secret");
+        p.empresaId = QStringLiteral("taller-demo");
+        p.correo = QStringLiteral("taller@demo.mx");
+        p.tipoCuenta = QStringLiteral("TALLER");
+        break;
+    case Cuenta::Socio:
+        p.nombre = QStringLiteral("Socio Demo");
+        p.apiSecret = QStringLiteral("socio-token-demo");
+        p.correo = QStringLiteral("socio@demo.mx");
+        p.tipoCuenta = QStringLiteral("SOCIO");
+        break;
+    }
+    repo->save(p);
+    if (app)
+        app->perfiles()->recargar();
+    return p;
+}
+
+bool VentanaPrueba::abrir()
+{
+    motor = std::make_unique<QQmlApplicationEngine>();
+    QObject::connect(motor.get(), &QQmlApplicationEngine::warnings, motor.get(), [this](const QList<QQmlError> &w) {
+        for (const auto &a : w)
+            avisosQml << a.toString();
+    });
+    motor->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    motor->load(QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/app/Main.qml")));
+    if (motor->rootObjects().size() != 1)
+        return false;
+    ventana = qobject_cast<QQuickWindow *>(motor->rootObjects().constFirst());
+    if (!ventana)
+        return false;
+    ventana->show();
+    ventana->requestActivate();
+    return QTest::qWaitForWindowExposed(ventana) && QTest::qWaitForWindowActive(ventana);
+}
+
+QQuickItem *VentanaPrueba::buscarEn(QQuickItem *raiz, const QString &nombre)
+{
+    return buscarVisible(raiz, [&](QQuickItem *i) { return i->objectName() == nombre; });
+}
+
+QQuickItem *VentanaPrueba::buscarTextoEn(QQuickItem *raiz, const QString &texto)
+{
+    return buscarVisible(raiz, [&](QQuickItem *i) {
+        return i->property("text").toString() == texto || i->property("title").toString() == texto;
+    });
+}
+
+QQuickItem *VentanaPrueba::buscar(const QString &nombre) const
+{
+    if (!ventana)
+        return nullptr;
+    // Popups (menus, dialogs, sheets) are parented to the overlay, inside the content's window item.
+    if (auto *item = ventana->findChild<QQuickItem *>(nombre); seMuestra(item))
+        return item;
+    return buscarEn(ventana->contentItem(), nombre);
+}
+
+QQuickItem *VentanaPrueba::buscarTexto(const QString &texto) const
+{
+    return ventana ? buscarTextoEn(ventana->contentItem(), texto) : nullptr;
+}
+
+QQuickItem *VentanaPrueba::foco() const
+{
+    return ventana ? ventana->activeFocusItem() : nullptr;
+}
+
+bool VentanaPrueba::dentroDe(const QQuickItem *item, const QQuickItem *ancestro)
+{
+    for (const QQuickItem *i = item; i; i = i->parentItem())
+        if (i == ancestro)
+            return true;
+    return false;
+}
+
+bool VentanaPrueba::clicEn(QQuickItem *item, QPointF punto, Qt::MouseButton boton)
+{
+    if (!item) {
+        ultimoError = QStringLiteral("no se encontró el elemento");
+        return false;
+    }
+    if (!seMuestra(item) || !item->isEnabled()) {
+        ultimoError = QStringLiteral("%1 no se muestra o está desactivado").arg(item->objectName());
+        return false;
+    }
+    // A page still sliding in (or a popup still opening) is clicked once it stands still.
+    QPointF antes = item->mapToScene(QPointF());
+    for (int quieto = 0, vueltas = 0; quieto < 3 && vueltas < 200; ++vueltas) {
+        QTest::qWait(10);
+        const QPointF ahora = item->mapToScene(QPointF());
+        quieto = ahora == antes ? quieto + 1 : 0;
+        antes = ahora;
+    }
+    const QPoint enVentana = item->mapToScene(punto).toPoint();
+    QTest::mouseMove(ventana, enVentana);
+    QTest::mouseClick(ventana, boton, Qt::NoModifier, enVentana);
+    return true;
+}
+
+bool VentanaPrueba::clic(QQuickItem *item, Qt::MouseButton boton)
+{
+    return clicEn(item, item ? QPointF(item->width() / 2, item->height() / 2) : QPointF(), boton);
+}
+
+bool VentanaPrueba::clic(const QString &nombre, Qt::MouseButton boton)
+{
+    QQuickItem *item = buscar(nombre);
+    if (!item) {
+        ultimoError = QStringLiteral("no se muestra «%1»").arg(nombre);
+        return false;
+    }
+    return clic(item, boton);
+}
+
+bool VentanaPrueba::clicTexto(const QString &texto, Qt::MouseButton boton)
+{
+    QQuickItem *item = buscarTexto(texto);
+    if (!item) {
+        ultimoError = QStringLiteral("no se muestra el texto «%1»").arg(texto);
+        return false;
+    }
+    return clic(item, boton);
+}
+
+bool VentanaPrueba::dobleClic(QQuickItem *item)
+{
+    if (!seMuestra(item))
+        return false;
+    const QPoint p = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseDClick(ventana, Qt::LeftButton, Qt::NoModifier, p);
+    return true;
+}
+
+bool VentanaPrueba::pasarSobre(QQuickItem *item)
+{
+    if (!seMuestra(item))
+        return false;
+    QTest::mouseMove(ventana, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    return true;
+}
+
+void VentanaPrueba::tecla(Qt::Key tecla, Qt::KeyboardModifiers modificadores)
+{
+    QTest::keyClick(ventana, tecla, modificadores);
+}
+
+void VentanaPrueba::escribir(const QString &texto)
+{
+    // QTest has no keyClicks for a QWindow: one press and release per character, with its text.
+    for (const QChar c : texto) {
+        const Qt::Key codigo = c.unicode() < 0x80 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Press, ventana, codigo, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, ventana, codigo, QString(c), Qt::NoModifier);
+    }
+}
+
+void VentanaPrueba::tab(int veces, bool atras)
+{
+    for (int i = 0; i < veces; ++i)
+        QTest::keyClick(ventana, atras ? Qt::Key_Backtab : Qt::Key_Tab, atras ? Qt::ShiftModifier : Qt::NoModifier);
+}
+
+bool VentanaPrueba::tabHasta(QQuickItem *item, int maximo)
+{
+    for (int i = 0; i < maximo; ++i) {
+        if (dentroDe(foco(), item))
+            return true;
+        tab();
+    }
+    return dentroDe(foco(), item);
+}
+
+bool VentanaPrueba::esperar(const std::function<bool()> &condicion, int ms)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!condicion()) {
+        if (reloj.elapsed() > ms)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+QQuickItem *VentanaPrueba::esperarItem(const QString &nombre, int ms)
+{
+    QQuickItem *item = nullptr;
+    esperar([&] { return (item = buscar(nombre)) != nullptr; }, ms);
+    return item;
+}
+
+QQuickItem *VentanaPrueba::esperarTexto(const QString &texto, int ms)
+{
+    QQuickItem *item = nullptr;
+    esperar([&] { return (item = buscarTexto(texto)) != nullptr; }, ms);
+    return item;
+}
+
+void VentanaPrueba::captura(const QString &nombre) const
+{
+    ::guardarCaptura(ventana, nombre);
+}

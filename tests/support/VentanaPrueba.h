@@ -1,0 +1,106 @@
+#pragma once
+
+// The real program window for screen tests: Main.qml offscreen over the demo
+// server, signed in with one of the demo accounts, and the user's hands on it.
+// A screen test reads as the user's steps: find an item by object name or by
+// its visible text, click it (left or right), type into the focused field,
+// press keys, and wait for what the screen shows. Every step goes through real
+// input events on the window; nothing here calls a view model.
+
+#include "Aplicacion.h"
+#include "KeychainManager.h"
+#include "NetworkMonitor.h"
+#include "ProfilesRepository.h"
+#include "demo/ServidorDemo.h"
+
+#include <QPointF>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+class VentanaPrueba
+{
+public:
+    // Which demo account is active when the window opens (Ninguna: the sign-in screen).
+    enum class Cuenta { Ninguna, Agencia, Taller, Socio };
+
+    explicit VentanaPrueba(Cuenta cuenta = Cuenta::Agencia);
+    ~VentanaPrueba();
+    VentanaPrueba(const VentanaPrueba &) = delete;
+    VentanaPrueba &operator=(const VentanaPrueba &) = delete;
+
+    // Loads Main.qml and waits until the window is shown. False on failure.
+    bool abrir();
+
+    QTemporaryDir carpeta;
+    ServidorDemo demo;
+    NetworkMonitor red{false};
+    std::unique_ptr<APIClient> cliente;
+    std::unique_ptr<ProfilesRepositoryImpl> repo;
+    std::unique_ptr<Aplicacion> app;
+    std::unique_ptr<QQmlApplicationEngine> motor;
+    QQuickWindow *ventana = nullptr;
+    // Every QML warning printed since the window was opened.
+    QStringList avisosQml;
+
+    // Adds a demo account to the device (not made active) and returns it.
+    Perfil agregarCuenta(Cuenta cuenta);
+
+    // --- Finding things on the window -----------------------------------
+    // The visible item with this object name (first in the object tree, then
+    // in the visual tree, where delegates live); nullptr when none is shown.
+    QQuickItem *buscar(const QString &nombre) const;
+    // The visible item whose `text` (or `title`) is exactly `texto`.
+    QQuickItem *buscarTexto(const QString &texto) const;
+    // The same, under `raiz` only.
+    static QQuickItem *buscarEn(QQuickItem *raiz, const QString &nombre);
+    static QQuickItem *buscarTextoEn(QQuickItem *raiz, const QString &texto);
+    // The item with the keyboard focus.
+    QQuickItem *foco() const;
+    // Whether `item` is `ancestro` or lies inside it.
+    static bool dentroDe(const QQuickItem *item, const QQuickItem *ancestro);
+
+    // --- Mouse ------------------------------------------------------------
+    // Real clicks at the middle of the item (or at `punto`, in item
+    // coordinates). Return false, with a reason in `ultimoError`, when the
+    // item is missing, hidden or disabled.
+    bool clic(QQuickItem *item, Qt::MouseButton boton = Qt::LeftButton);
+    bool clic(const QString &nombre, Qt::MouseButton boton = Qt::LeftButton);
+    bool clicTexto(const QString &texto, Qt::MouseButton boton = Qt::LeftButton);
+    bool clicEn(QQuickItem *item, QPointF punto, Qt::MouseButton boton = Qt::LeftButton);
+    bool clicDerecho(const QString &nombre) { return clic(nombre, Qt::RightButton); }
+    bool dobleClic(QQuickItem *item);
+    // Moves the pointer over the item (hover).
+    bool pasarSobre(QQuickItem *item);
+    QString ultimoError;
+
+    // --- Keyboard -----------------------------------------------------------
+    void tecla(Qt::Key tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier);
+    // Types the text into whatever has the focus.
+    void escribir(const QString &texto);
+    // Tab (or Shift+Tab) `veces` times.
+    void tab(int veces = 1, bool atras = false);
+    // Tabs until `item` (or something inside it) has the focus; false after
+    // `maximo` presses.
+    bool tabHasta(QQuickItem *item, int maximo = 60);
+
+    // --- Waiting ------------------------------------------------------------
+    // Processes events until `condicion` holds or `ms` pass.
+    static bool esperar(const std::function<bool()> &condicion, int ms = 5000);
+    // Waits until an item with this object name (or visible text) is shown.
+    QQuickItem *esperarItem(const QString &nombre, int ms = 5000);
+    QQuickItem *esperarTexto(const QString &texto, int ms = 5000);
+
+    // A picture of the window for review, when VELOCARA_CAPTURAS names a folder.
+    void captura(const QString &nombre) const;
+    // The warnings as one text, for QVERIFY2.
+    QString avisos() const { return avisosQml.join(QLatin1Char('\n')); }
+
+private:
+    Cuenta m_cuenta;
+};
