@@ -1,0 +1,38 @@
+pragma Singleton
+import QtQuick
+
+// The one place screens take colours and sizes from: the desktop's own palette
+// for the window's colours, and the named status colours (the same names and
+// values as ColoresSistema.h on the C++ side). Screens never write a colour.
+QtObject {
+    readonly property SystemPalette paleta: SystemPalette { colorGroup: SystemPalette.Active }
+    readonly property SystemPalette paletaInactiva: SystemPalette { colorGroup: SystemPalette.Disabled }
+
+    readonly property color fondo: paleta.window
+    readonly property color base: paleta.base
+    readonly property color baseAlterna: paleta.alternateBase
+    readonly property color texto: paleta.windowText
+    readonly property color textoSecundario: paletaInactiva.windowText
+    readonly property color acento: paleta.highlight
+    readonly property color textoAcento: paleta.highlightedText
+    readonly property color borde: paleta.mid
+    readonly property color resaltado: Qt.rgba(paleta.highlight.r, paleta.highlight.g, paleta.highlight.b, 0.12)
+
+    // Status colours.
+    readonly property color verde: "#2ea04a"
+    readonly property color naranja: "#e88400"
+    readonly property color azul: "#006ee6"
+    readonly property color rojo: "#e0342b"
+    readonly property color morado: "#9b4dd0"
+    readonly property color turquesa: "#1f9eb4"
+    readonly property color secundario: "#808086"
+    readonly property color peligro: rojo
+    readonly property color exito: verde
+    readonly property color advertencia: naranja
+
+    // Spacing and sizes shared by every screen.
+    readonly property int margen: 16
+    readonly property int espacio: 8
+    readonly property int radio: 6
+    readonly property int tamIcono: 22
+}
