@@ -69,6 +69,8 @@ void Aplicacion::elegirRaiz()
         raiz = Raiz::Inicio;
         identidad = QStringLiteral("inicio");
     }
+    if (!m_repositorio.preparado())
+        raiz = Raiz::Cargando;
     m_perfilRaiz = activo;
     const QString nombre = activo ? activo->nombre : QString();
     if (raiz == m_raiz && identidad == m_identidad && nombre == m_nombreCuenta)

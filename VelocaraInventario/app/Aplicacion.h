@@ -54,7 +54,8 @@ class Aplicacion : public QObject
     Q_PROPERTY(FabricaSocio *socio READ socio CONSTANT)
 
 public:
-    enum class Raiz { Login, Taller, Socio, Inicio };
+    // Cargando: the stored accounts are still being read (the window shows no root yet).
+    enum class Raiz { Login, Taller, Socio, Inicio, Cargando };
     Q_ENUM(Raiz)
 
     // What the workshop module is given when a workshop account is active.
@@ -122,7 +123,7 @@ private:
     std::unique_ptr<AuthRepository> m_auth;
     ProfilesViewModel m_perfiles;
     AtajosCoordinator m_atajos;
-    Raiz m_raiz = Raiz::Login;
+    Raiz m_raiz = Raiz::Cargando;
     QString m_identidad;
     QString m_nombreCuenta;
     std::optional<Perfil> m_perfilRaiz;

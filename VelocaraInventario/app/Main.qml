@@ -13,20 +13,6 @@ ApplicationWindow {
     visible: true
     title: "Velocara Inventario"
 
-    Component {
-        id: pantallaLogin
-        LoginView {}
-    }
-    Component {
-        id: pantallaInicio
-        HomeView {}
-    }
-    // The workshop and partner roots until their own modules exist.
-    Component {
-        id: pantallaCuenta
-        RaizProvisional {}
-    }
-
     // What the root on show was built for.
     property int raizConstruida: -1
     property string identidadConstruida: ""
@@ -39,9 +25,12 @@ ApplicationWindow {
             return
         ventana.raizConstruida = Aplicacion.raiz
         ventana.identidadConstruida = Aplicacion.identidadRaiz
-        raiz.sourceComponent = null
-        raiz.sourceComponent = Aplicacion.raiz === Aplicacion.Login ? pantallaLogin
-                             : Aplicacion.raiz === Aplicacion.Inicio ? pantallaInicio : pantallaCuenta
+        // Roots load by address: only the one on show is ever compiled and built.
+        raiz.source = ""
+        raiz.source = Aplicacion.raiz === Aplicacion.Cargando ? ""
+                    : Aplicacion.raiz === Aplicacion.Login ? "LoginView.qml"
+                    : Aplicacion.raiz === Aplicacion.Inicio ? "HomeView.qml"
+                    : "RaizProvisional.qml" // the workshop and partner roots until their own modules exist
     }
 
     Loader {
