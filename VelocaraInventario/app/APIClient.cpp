@@ -241,3 +241,16 @@ QCoro::Task<void> APIClient::patch(QString path)
 {
     return sinCuerpo(std::move(path), "PATCH");
 }
+
+QCoro::Task<void> APIClient::escribirBearer(QString path, QString token, QByteArray method,
+                                            std::optional<QByteArray> cuerpo)
+{
+    QNetworkRequest peticion = prepararBearer(path, token);
+    const RespuestaHttp r = co_await enviar(peticion, method, cuerpo);
+    if (r.esHttp && r.status == 401)
+        throw APIError::noAutorizado();
+    if (r.esHttp && r.status >= 200 && r.status <= 299)
+        co_return;
+    verificarEstado(r);
+    throw APIError::unknown();
+}
