@@ -132,6 +132,8 @@ if [ -L "$DESTINO" ] || [ ! -d "$DESTINO" ]; then
   fallar "no está la instalación: $DESTINO"
 fi
 
+# What a killed run left unpacked in this private folder.
+rm -rf -- "$CARPETA"/desempaque.* || true
 TEMPORAL="$(mktemp -d "$CARPETA/desempaque.XXXXXX")"
 readonly TEMPORAL
 trap 'rm -rf -- "$TEMPORAL"' EXIT
