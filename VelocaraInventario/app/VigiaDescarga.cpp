@@ -1,5 +1,7 @@
 #include "VigiaDescarga.h"
 
+#include "Registro.h"
+
 #include <QNetworkReply>
 
 namespace {
@@ -86,6 +88,7 @@ void VigiaDescarga::cortar(Corte corte)
     if (m_corte != Corte::Ninguno || !m_reply || m_reply->isFinished())
         return;
     m_corte = corte;
+    qCDebug(lcDescargas, "descarga cortada (%d) tras %lld bytes", int(corte), m_recibidos);
     m_total.stop();
     m_inactividad.stop();
     // Queued: the caller may be waiting for the end and free this watcher.
