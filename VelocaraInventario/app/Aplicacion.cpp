@@ -19,7 +19,7 @@ Aplicacion::Aplicacion(ProfilesRepository &repositorio, NetworkMonitor &red, API
     : QObject(parent), m_repositorio(repositorio), m_red(red), m_cliente(cliente),
       m_auth(std::make_unique<AuthRepositoryImpl>(cliente)), m_perfiles(repositorio),
       m_actualizacion(new ActualizacionApp(cliente.base(), {}, this)),
-      m_miniaturas(new ThumbnailLoader(ThumbnailLoader::carpetaPorDefecto(), QUrl(cliente.base()), this)),
+      m_miniaturas(new ThumbnailLoader(ThumbnailLoader::carpetaPorDefecto(), QUrl(cliente.base()), cliente.manager(), this)),
       m_fabricaInventario(new FabricaInventario(cliente, this)), m_fabricaAlta(new FabricaAlta(*this, this)),
       m_fabricaFotos(new FabricaFotos(*this, this)), m_fabricaControl(new FabricaControl(*this, this)),
       m_fabricaCitas(new FabricaCitas(*this, this)), m_fabricaSocio(new FabricaSocio(*this, this))
