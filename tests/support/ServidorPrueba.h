@@ -42,6 +42,9 @@ struct RespuestaPrueba
     QList<QPair<QByteArray, QByteArray>> headers;
     int demoraMs = 0;    // answer after this many milliseconds
     bool colgar = false; // never answer
+    // Kept until the test calls soltarRetenidas(): the test decides the
+    // order in which replies leave.
+    bool retenida = false;
 
     RespuestaPrueba &conHeader(const QByteArray &nombre, const QByteArray &valor)
     {
@@ -89,8 +92,15 @@ public:
     int cuantas(const QByteArray &metodo, const QString &ruta) const;
     void limpiar() { m_peticiones.clear(); }
 
+    // Sends every held reply, in the order the requests came; returns how many.
+    int soltarRetenidas();
+    int retenidas() const { return int(m_retenidas.size()); }
+
 signals:
     void peticionRecibida();
+    // A reply left the server (its request's path and query), delayed and
+    // held ones included, when they leave.
+    void respuestaEnviada(const QString &rutaConQuery);
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
@@ -112,4 +122,9 @@ private:
     Manejador m_porDefecto;
     QList<PeticionGrabada> m_peticiones;
     QList<std::shared_ptr<void>> m_colgadas;
+    struct Retenida
+    {
+        std::function<void()> enviar;
+    };
+    QList<Retenida> m_retenidas;
 };
