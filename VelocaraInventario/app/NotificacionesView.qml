@@ -140,7 +140,6 @@ Page {
                 bottomPadding: 10
                 onClicked: bandeja.vm.tocar(fila.idNotificacion)
                 // The next page is asked for when the last row comes into view.
-                Component.onCompleted: bandeja.vm.filaVisible(fila.idNotificacion)
 
                 contentItem: RowLayout {
                     spacing: 12

@@ -34,8 +34,6 @@ SwipeDelegate {
     width: ListView.view ? ListView.view.width : implicitWidth
     enabled: !fila.procesando
     swipe.enabled: !fila.vm.modoSeleccion
-    Component.onCompleted: fila.vm.alMostrarFila(fila.vehiculoId)
-    ListView.onReused: fila.vm.alMostrarFila(fila.vehiculoId)
 
     onClicked: {
         if (fila.vm.modoSeleccion)

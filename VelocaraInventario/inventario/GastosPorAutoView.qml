@@ -12,7 +12,7 @@ Page {
     title: "Gastos por auto"
     readonly property GastosPorAutoViewModel vm: Aplicacion.inventario.nuevoGastosPorAuto()
 
-    Component.onCompleted: pantalla.vm.pedirSiVacio()
+    StackView.onActivated: pantalla.vm.alAparecer()
 
     header: ToolBar {
         RowLayout {
@@ -81,7 +81,6 @@ Page {
                 required property string miniatura
                 width: ListView.view.width
                 height: 68
-                Component.onCompleted: pantalla.vm.filaMostrada(fila.vehiculoId)
                 onClicked: pantalla.StackView.view.push(pantallaGastos, {vehiculoId: fila.vehiculoId})
                 RowLayout {
                     anchors.fill: parent

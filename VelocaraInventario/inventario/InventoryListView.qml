@@ -84,8 +84,6 @@ Page {
                 required property string subtitulo
 
                 width: ListView.view ? ListView.view.width : implicitWidth
-                Component.onCompleted: pantalla.vm.alMostrarFila(fila.vehiculoId)
-                ListView.onReused: pantalla.vm.alMostrarFila(fila.vehiculoId)
                 onClicked: pantalla.abrirFotos(fila.vehiculoId)
 
                 contentItem: RowLayout {

@@ -4,6 +4,7 @@
 #include "ApoyoPruebas.h"
 
 #include <QElapsedTimer>
+#include <QWheelEvent>
 #include <QTest>
 #include <QUuid>
 
@@ -192,6 +193,19 @@ bool VentanaPrueba::clicTexto(const QString &texto, Qt::MouseButton boton)
         return false;
     }
     return clic(item, boton);
+}
+
+bool VentanaPrueba::rueda(QQuickItem *item, int pasos)
+{
+    if (!seMuestra(item)) {
+        ultimoError = QStringLiteral("no se muestra el elemento");
+        return false;
+    }
+    const QPointF enVentana = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QWheelEvent evento(enVentana, ventana->mapToGlobal(enVentana), QPoint(), QPoint(0, 120 * pasos), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(ventana, &evento);
+    return true;
 }
 
 bool VentanaPrueba::dobleClic(QQuickItem *item)

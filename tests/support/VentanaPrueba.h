@@ -77,6 +77,8 @@ public:
     bool dobleClic(QQuickItem *item);
     // Moves the pointer over the item (hover).
     bool pasarSobre(QQuickItem *item);
+    // Turns the mouse wheel over the item's middle: negative `pasos` scroll down.
+    bool rueda(QQuickItem *item, int pasos);
     QString ultimoError;
 
     // --- Keyboard -----------------------------------------------------------
