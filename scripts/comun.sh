@@ -12,6 +12,7 @@ PAQUETES_APP=(
   qml6-module-qtquick-shapes qml6-module-qtquick-pdf qml6-module-qtcharts
   qml6-module-qtmultimedia qml6-module-qttest
   fonts-dejavu-core fonts-urw-base35
+  libturbojpeg0-dev
 )
 
 # Only the tests use these: a private Secret Service on its own bus, a virtual

@@ -1,0 +1,135 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// The frame of every intake screen: its bar, its form centred at most 860
+// wide and scrolled under the bar, the question before leaving unsent data,
+// the "Agregado a la lista" notice, and the hand-over to the page of the
+// created vehicle.
+Page {
+    id: pagina
+    property string titulo
+    // Whether leaving now would lose something the user entered.
+    property bool hayDatos: false
+    property string mensajeAgregado
+    default property alias contenido: columna.data
+    title: pagina.titulo
+
+    function salir() {
+        const vista = pagina.StackView.view
+        if (vista)
+            vista.pop()
+    }
+    function intentarSalir() {
+        if (confirmarSalida.visible || agregado.visible)
+            return
+        if (pagina.hayDatos)
+            confirmarSalida.open()
+        else
+            pagina.salir()
+    }
+    function mostrarAgregado() {
+        agregado.open()
+    }
+    // The vehicle was created: the screen gives way to the created vehicle's page.
+    function mostrarCreado(ref: string) {
+        const vista = pagina.StackView.view
+        if (!vista)
+            return
+        vista.replace(pagina, Qt.resolvedUrl("../" + Aplicacion.alta.paginaVehiculoCreado()),
+                      { titulo: "Unidad lista · ref. " + ref, pantalla: "VehiculoCreadoView" })
+    }
+
+    header: BarraPantalla {
+        titulo: pagina.titulo
+        puedeVolver: true
+        onAtras: pagina.intentarSalir()
+    }
+
+    // Escape and Alt+Left go back (asking first when something would be lost).
+    Keys.onEscapePressed: event => {
+        event.accepted = true
+        pagina.intentarSalir()
+    }
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Left && (event.modifiers & Qt.AltModifier)) {
+            event.accepted = true
+            pagina.intentarSalir()
+        }
+    }
+
+    ScrollView {
+        id: desplazable
+        anchors.fill: parent
+        clip: true
+        contentWidth: availableWidth
+        Item {
+            width: desplazable.availableWidth
+            implicitHeight: columna.implicitHeight + 2 * Tema.margen
+            ColumnLayout {
+                id: columna
+                width: Math.min(860, parent.width - 2 * Tema.margen)
+                x: (parent.width - width) / 2
+                y: Tema.margen
+                spacing: 12
+            }
+        }
+    }
+
+    Dialog {
+        id: confirmarSalida
+        objectName: "confirmarSalida"
+        title: "¿Salir sin subir este vehículo?"
+        modal: true
+        focus: true
+        onClosed: pagina.forceActiveFocus()
+        anchors.centerIn: Overlay.overlay
+        closePolicy: Popup.CloseOnEscape
+        Label {
+            width: 380
+            wrapMode: Text.WordWrap
+            text: "Los datos y fotos que ya capturaste se van a perder."
+        }
+        footer: BotonesDialogo {
+            Button {
+                objectName: "botonSeguirEditando"
+                text: "Seguir editando"
+                onClicked: confirmarSalida.reject()
+            }
+            Button {
+                objectName: "botonSalirDescartar"
+                text: "Salir y descartar"
+                palette.buttonText: Tema.rojo
+                onClicked: {
+                    confirmarSalida.close()
+                    pagina.salir()
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: agregado
+        objectName: "avisoAgregado"
+        title: "Agregado a la lista"
+        modal: true
+        focus: true
+        onClosed: pagina.forceActiveFocus()
+        anchors.centerIn: Overlay.overlay
+        closePolicy: Popup.CloseOnEscape
+        Label {
+            width: 380
+            wrapMode: Text.WordWrap
+            text: pagina.mensajeAgregado
+        }
+        footer: BotonesDialogo {
+            Button {
+                objectName: "botonCargarOtro"
+                text: "Cargar otro"
+                onClicked: agregado.accept()
+            }
+        }
+    }
+}
