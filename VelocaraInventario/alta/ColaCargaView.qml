@@ -212,10 +212,11 @@ Page {
         title: "¿Quitar de la lista?"
         modal: true
         focus: true
+        width: 440
         onClosed: lista.forceActiveFocus()
         anchors.centerIn: Overlay.overlay
         Label {
-            width: 360
+            width: parent.width
             wrapMode: Text.WordWrap
             text: confirmarQuitar.resumen + " sale de la lista; lo que ya se subió queda en el servidor."
             textFormat: Text.PlainText

@@ -23,7 +23,7 @@ Page {
             vista.pop()
     }
     function intentarSalir() {
-        if (confirmarSalida.visible || agregado.visible)
+        if (confirmarSalida.opened || agregado.opened)
             return
         if (pagina.hayDatos)
             confirmarSalida.open()
@@ -40,6 +40,31 @@ Page {
             return
         vista.replace(pagina, Qt.resolvedUrl("../" + Aplicacion.alta.paginaVehiculoCreado()),
                       { titulo: "Unidad lista · ref. " + ref, pantalla: "VehiculoCreadoView" })
+    }
+
+    // Keeps the field that takes the keyboard focus in view.
+    function mostrarFoco() {
+        const ventana = pagina.Window.window
+        const item = ventana ? ventana.activeFocusItem : null
+        const f = lienzo
+        if (!item)
+            return
+        let p = item
+        while (p && p !== columna)
+            p = p.parent
+        if (!p)
+            return
+        const y = item.mapToItem(lienzo.contentItem, 0, 0).y
+        if (y < f.contentY)
+            f.contentY = Math.max(0, y - Tema.margen)
+        else if (y + item.height > f.contentY + f.height)
+            f.contentY = y + item.height - f.height + Tema.margen
+    }
+    Connections {
+        target: pagina.Window.window
+        function onActiveFocusItemChanged() {
+            pagina.mostrarFoco()
+        }
     }
 
     header: BarraPantalla {
@@ -63,15 +88,16 @@ Page {
     ScrollView {
         id: desplazable
         anchors.fill: parent
-        clip: true
-        contentWidth: availableWidth
-        Item {
-            width: desplazable.availableWidth
-            implicitHeight: columna.implicitHeight + 2 * Tema.margen
+        Flickable {
+            id: lienzo
+            clip: true
+            contentWidth: width
+            contentHeight: columna.implicitHeight + 2 * Tema.margen
+            boundsBehavior: Flickable.StopAtBounds
             ColumnLayout {
                 id: columna
-                width: Math.min(860, parent.width - 2 * Tema.margen)
-                x: (parent.width - width) / 2
+                width: Math.min(860, lienzo.width - 2 * Tema.margen)
+                x: (lienzo.width - width) / 2
                 y: Tema.margen
                 spacing: 12
             }
@@ -84,11 +110,12 @@ Page {
         title: "¿Salir sin subir este vehículo?"
         modal: true
         focus: true
+        width: 440
         onClosed: pagina.forceActiveFocus()
         anchors.centerIn: Overlay.overlay
         closePolicy: Popup.CloseOnEscape
         Label {
-            width: 380
+            width: parent.width
             wrapMode: Text.WordWrap
             text: "Los datos y fotos que ya capturaste se van a perder."
         }
@@ -116,11 +143,12 @@ Page {
         title: "Agregado a la lista"
         modal: true
         focus: true
+        width: 440
         onClosed: pagina.forceActiveFocus()
         anchors.centerIn: Overlay.overlay
         closePolicy: Popup.CloseOnEscape
         Label {
-            width: 380
+            width: parent.width
             wrapMode: Text.WordWrap
             text: pagina.mensajeAgregado
         }

@@ -21,10 +21,11 @@ Dialog {
     title: "¿Salir con vehículos sin subir?"
     modal: true
     focus: true
+    width: 440
     anchors.centerIn: Overlay.overlay
     closePolicy: Popup.CloseOnEscape
     Label {
-        width: 380
+        width: parent.width
         wrapMode: Text.WordWrap
         text: "En la cola de carga hay " + Aplicacion.alta.lote.porSubir
               + (Aplicacion.alta.lote.porSubir === 1 ? " vehículo sin subir" : " vehículos sin subir")
