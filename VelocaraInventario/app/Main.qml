@@ -39,6 +39,13 @@ ApplicationWindow {
         anchors.fill: parent
     }
 
+    // Vehicles still in the upload queue are lost on quitting: ask first.
+    SalidaConCola {
+        id: salidaConCola
+        ventana: ventana
+    }
+    onClosing: cierre => salidaConCola.alCerrar(cierre)
+
     // The self-updater's prompt, download panel and failure alert, over any root.
     AvisosActualizacion {
         anchors.fill: parent

@@ -33,14 +33,18 @@ QVariantMap propiedades(std::initializer_list<std::pair<const char *, QVariant>>
 const QList<PantallaInicio> &tablaDeRutas()
 {
     static const QList<PantallaInicio> tabla{
-        {Ruta::PorAnuncio, QStringLiteral("AnuncioImportView"), QStringLiteral("Por anuncio"), {}, {}},
-        {Ruta::PorVin, QStringLiteral("VinImportView"), QStringLiteral("Por VIN"), {}, {}},
-        {Ruta::Manual, QStringLiteral("ManualImportView"), QStringLiteral("Manual"), {}, {}},
+        {Ruta::PorAnuncio, QStringLiteral("AnuncioImportView"), QStringLiteral("Por anuncio"),
+         QStringLiteral("alta/AnuncioImportView.qml"), {}},
+        {Ruta::PorVin, QStringLiteral("VinImportView"), QStringLiteral("Por VIN"), QStringLiteral("alta/VinImportView.qml"),
+         {}},
+        {Ruta::Manual, QStringLiteral("ManualImportView"), QStringLiteral("Manual"), QStringLiteral("alta/ManualImportView.qml"),
+         {}},
         {Ruta::CitasConsignacion, QStringLiteral("CitasAgendaView"), QStringLiteral("Citas"), {},
          propiedades({{"apartado", QStringLiteral("consignacion")}})},
         {Ruta::TallerDeUnidad, QStringLiteral("TallerDelAutoView"), QStringLiteral("Taller"), {},
          propiedades({{"titulo", QStringLiteral("Taller")}})},
-        {Ruta::ColaCarga, QStringLiteral("ColaCargaView"), QStringLiteral("Cola de carga"), {}, {}},
+        {Ruta::ColaCarga, QStringLiteral("ColaCargaView"), QStringLiteral("Cola de carga"),
+         QStringLiteral("alta/ColaCargaView.qml"), {}},
         {Ruta::UbicacionLlaves, QStringLiteral("UbicacionUnidadesView"), QStringLiteral("Ubicación y llaves"), {}, {}},
         {Ruta::EscanearNFC, QStringLiteral("EscanearNFCView"), QStringLiteral("Escanear NFC"), {}, {}},
         {Ruta::Citas, QStringLiteral("CitasAgendaView"), QStringLiteral("Citas"), {},

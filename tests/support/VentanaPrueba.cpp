@@ -1,5 +1,7 @@
 #include "VentanaPrueba.h"
 
+#include <QWheelEvent>
+
 #include "AlmacenSecretos.h"
 #include "ApoyoPruebas.h"
 
@@ -168,6 +170,24 @@ bool VentanaPrueba::clicEn(QQuickItem *item, QPointF punto, Qt::MouseButton boto
     QTest::mouseMove(ventana, enVentana);
     QTest::mouseClick(ventana, boton, Qt::NoModifier, enVentana);
     return true;
+}
+
+bool VentanaPrueba::desplazarHasta(QQuickItem *item)
+{
+    if (!item || !ventana)
+        return false;
+    for (int vuelta = 0; vuelta < 80; ++vuelta) {
+        const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        if (rect.top() >= 0 && rect.bottom() <= ventana->height())
+            return true;
+        const QPointF centro(ventana->width() / 2.0, ventana->height() / 2.0);
+        const int paso = rect.top() < 0 ? 120 : -120;
+        QWheelEvent rueda(centro, ventana->mapToGlobal(centro.toPoint()), QPoint(), QPoint(0, paso), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(ventana, &rueda);
+        QTest::qWait(20);
+    }
+    return false;
 }
 
 bool VentanaPrueba::clic(QQuickItem *item, Qt::MouseButton boton)
