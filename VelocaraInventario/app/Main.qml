@@ -21,10 +21,14 @@ ApplicationWindow {
         id: pantallaInicio
         HomeView {}
     }
-    // The workshop and partner roots until their own modules exist.
+    // The workshop root until its own module exists.
     Component {
         id: pantallaCuenta
         RaizProvisional {}
+    }
+    Component {
+        id: pantallaSocio
+        SocioPanelView {}
     }
 
     // What the root on show was built for.
@@ -41,7 +45,8 @@ ApplicationWindow {
         ventana.identidadConstruida = Aplicacion.identidadRaiz
         raiz.sourceComponent = null
         raiz.sourceComponent = Aplicacion.raiz === Aplicacion.Login ? pantallaLogin
-                             : Aplicacion.raiz === Aplicacion.Inicio ? pantallaInicio : pantallaCuenta
+                             : Aplicacion.raiz === Aplicacion.Inicio ? pantallaInicio
+                             : Aplicacion.raiz === Aplicacion.Socio ? pantallaSocio : pantallaCuenta
     }
 
     Loader {
