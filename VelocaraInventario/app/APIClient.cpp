@@ -166,6 +166,10 @@ QNetworkRequest APIClient::prepararConClave(const QString &path, const QByteArra
     if (!perfil)
         throw APIError::sinPerfilActivo();
     const QUrl url = construirUrl(path);
+    // A credential with CR, LF or another control character would end its
+    // header and start another: nothing is sent with it.
+    if (!credencialesValidas(*perfil))
+        throw APIError::noAutorizado();
     separarCachePorCuenta(*perfil);
     QNetworkRequest peticion = nuevaPeticion(url, method == "GET");
     if (conContentType)
@@ -178,6 +182,8 @@ QNetworkRequest APIClient::prepararConClave(const QString &path, const QByteArra
 QNetworkRequest APIClient::prepararBearer(const QString &path, const QString &token)
 {
     comprobarEnLinea();
+    if (!credencialValida(token))
+        throw APIError::noAutorizado();
     QNetworkRequest peticion = nuevaPeticion(construirUrl(path), false);
     peticion.setRawHeader("Content-Type", "application/json");
     peticion.setRawHeader("Authorization", "Bearer " + token.toUtf8());
