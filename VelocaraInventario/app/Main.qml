@@ -30,7 +30,8 @@ ApplicationWindow {
         raiz.source = Aplicacion.raiz === Aplicacion.Cargando ? ""
                     : Aplicacion.raiz === Aplicacion.Login ? "LoginView.qml"
                     : Aplicacion.raiz === Aplicacion.Inicio ? "HomeView.qml"
-                    : "RaizProvisional.qml" // the workshop and partner roots until their own modules exist
+                    : Aplicacion.raiz === Aplicacion.Socio ? "../socio/SocioPanelView.qml"
+                    : "RaizProvisional.qml" // the workshop root until its own module exists
     }
 
     Loader {
