@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import VelocaraInventario
+import Varteko
 
 // The one window. Its root screen follows the active account: sign-in, the
 // workshop module, the partner panel or the dealership home menu.
@@ -21,7 +22,15 @@ ApplicationWindow {
         id: pantallaInicio
         HomeView {}
     }
-    // The workshop and partner roots until their own modules exist.
+    // The workshop module's root, for the workshop the module was configured with.
+    Component {
+        id: pantallaTaller
+        TallerRaizView {
+            tallerId: Aplicacion.tallerId
+            nombre: Aplicacion.nombreCuenta
+        }
+    }
+    // The partner root until its own module exists.
     Component {
         id: pantallaCuenta
         RaizProvisional {}
@@ -41,7 +50,8 @@ ApplicationWindow {
         ventana.identidadConstruida = Aplicacion.identidadRaiz
         raiz.sourceComponent = null
         raiz.sourceComponent = Aplicacion.raiz === Aplicacion.Login ? pantallaLogin
-                             : Aplicacion.raiz === Aplicacion.Inicio ? pantallaInicio : pantallaCuenta
+                             : Aplicacion.raiz === Aplicacion.Inicio ? pantallaInicio
+                             : Aplicacion.raiz === Aplicacion.Taller ? pantallaTaller : pantallaCuenta
     }
 
     Loader {

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <Navegacion.h>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
@@ -95,6 +97,17 @@ int main(int argc, char *argv[])
     QObject::connect(&fuenteToken, &FuenteTokenPush::tokenRecibido, &push, &PushRegistrar::guardarToken);
     avisos.setFuenteToken(&fuenteToken);
     avisos.autorizacionConcedida(true);
+    // The workshop module shows its notices and reminders through the same
+    // service and reads back the taps the shell does not route itself.
+    avisos.tallerAvisos = [](const QVariantMap &payload) { return Varteko::TallerAvisos::procesar(payload); };
+    aplicacion.setAvisosTaller(Varteko::SalidaAvisos{
+        [] {
+            QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+            return bus && bus->isServiceRegistered(QString::fromLatin1(CentroNotificacionesFreedesktop::kServicio)).value();
+        },
+        [&centroAvisos](const QString &id, const QString &titulo, const QString &cuerpo, const QVariantMap &payload) {
+            centroAvisos.enviar(AvisoLocal{id, titulo, cuerpo, QString(), payload, true});
+        }});
     conectarRegistroPush(aplicacion, push);
 
     QQmlApplicationEngine engine;
