@@ -79,18 +79,17 @@ qint64 listarCrudo(const QString &ruta)
         QHash<qint64, qint64> pagado;
         while (q.next())
             pagado[q.value(0).toLongLong()] += q.value(1).toLongLong();
-        q.exec(QStringLiteral(
-            "SELECT id, folio, claveApp, deAgencia, fechaRecepcion, tipoRaw, estadoRaw, fechaEstado,"
-            " fechaEstadoReclamo, clienteNombre, clienteTelefono, clienteCorreo, marca, modelo, anio, version, color,"
-            " placas, vin, kmRecepcion, gasolina, fallaReportada, inventario, objetosPersonales, danosVisibles,"
-            " fechaPromesa, diagnostico, presupuesto, certificadoTavri, numeroReclamo, estadoReclamoRaw,"
-            " montoAutorizado, fechaEntrega, kmEntrega, trabajosRealizados, totalCobrado, recibioNombre,"
-            " checklistEntrega, tecnico_id FROM orden ORDER BY fechaRecepcion DESC, id DESC"));
-        const int columnas = q.record().count();
+        q.exec(QStringLiteral("SELECT id, folio, fechaRecepcion, tipoRaw, estadoRaw, fechaEstado, estadoReclamoRaw,"
+                              " fechaEstadoReclamo, clienteNombre, clienteTelefono, marca, modelo, anio, placas, vin,"
+                              " fechaPromesa, tecnico_id FROM orden ORDER BY fechaRecepcion DESC, id DESC"));
+        // Each value read as the type a list uses (texts, numbers, dates as milliseconds).
         while (q.next()) {
-            for (int c = 0; c < columnas; ++c)
-                suma += q.value(c).isNull() ? 0 : 1;
-            suma += total.value(q.value(0).toLongLong()) + pagado.value(q.value(0).toLongLong());
+            const qint64 id = q.value(0).toLongLong();
+            suma += q.value(1).toLongLong() + q.value(2).toLongLong() + q.value(5).toLongLong()
+                + q.value(7).toLongLong() + q.value(15).toLongLong() + q.value(16).toLongLong();
+            for (int c : {3, 4, 6, 8, 9, 10, 11, 12, 13, 14})
+                suma += q.value(c).toString().size();
+            suma += total.value(id) + pagado.value(id);
         }
         db.close();
     }

@@ -1,5 +1,7 @@
 #include "AlmacenTaller.h"
 
+#include "Cargos.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -164,7 +166,10 @@ std::optional<qint64> enteroOpt(const QVariant &v)
 QStringList listaDe(const QVariant &v)
 {
     QStringList r;
-    for (const QJsonValue &x : QJsonDocument::fromJson(v.toString().toUtf8()).array())
+    const QString texto = v.toString();
+    if (texto.isEmpty() || texto == QLatin1String("[]"))
+        return r;
+    for (const QJsonValue &x : QJsonDocument::fromJson(texto.toUtf8()).array())
         r.append(x.toString());
     return r;
 }
@@ -703,6 +708,36 @@ QList<Orden> AlmacenTaller::ordenesDeTecnico(qint64 tecnicoId) const
                         {tecnicoId}, [](const QSqlQuery &q) { return ordenDe(q, false); });
 }
 
+QList<Orden> AlmacenTaller::ordenesParaLista() const
+{
+    return todas<Orden>(
+        db(),
+        QStringLiteral("SELECT id, folio, fechaRecepcion, tipoRaw, estadoRaw, fechaEstado, estadoReclamoRaw,"
+                       " fechaEstadoReclamo, clienteNombre, clienteTelefono, marca, modelo, anio, placas, vin,"
+                       " fechaPromesa, tecnico_id FROM orden ORDER BY fechaRecepcion DESC, id DESC"),
+        {}, [](const QSqlQuery &q) {
+            Orden o;
+            o.id = q.value(0).toLongLong();
+            o.folio = q.value(1).toLongLong();
+            o.fechaRecepcion = fechaDe(q.value(2));
+            o.tipoRaw = q.value(3).toString();
+            o.estadoRaw = q.value(4).toString();
+            o.fechaEstado = fechaOpt(q.value(5));
+            o.estadoReclamoRaw = q.value(6).toString();
+            o.fechaEstadoReclamo = fechaOpt(q.value(7));
+            o.clienteNombre = q.value(8).toString();
+            o.clienteTelefono = q.value(9).toString();
+            o.marca = q.value(10).toString();
+            o.modelo = q.value(11).toString();
+            o.anio = q.value(12).toString();
+            o.placas = q.value(13).toString();
+            o.vin = q.value(14).toString();
+            o.fechaPromesa = fechaOpt(q.value(15));
+            o.tecnicoId = enteroOpt(q.value(16));
+            return o;
+        });
+}
+
 int AlmacenTaller::contarOrdenes() const
 {
     QSqlQuery q = leer(db(), QStringLiteral("SELECT COUNT(*) FROM orden"));
@@ -945,6 +980,57 @@ QList<Vehiculo> AlmacenTaller::vehiculosPorSubir() const
             return Vehiculo{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                             q.value(3).toString(), q.value(4).toString(), q.value(5).toString(), q.value(6).toBool()};
         });
+}
+
+QHash<qint64, CuentaOrden> AlmacenTaller::cuentasDeOrdenes() const
+{
+    QHash<qint64, CuentaOrden> r;
+    QSqlQuery q = leer(db(), QStringLiteral("SELECT orden_id, cantidad, costoUnitario, precioUnitario, estadoRaw,"
+                                            " pagadorRaw FROM compra WHERE orden_id IS NOT NULL"));
+    while (q.next()) {
+        Compra c;
+        c.ordenId = q.value(0).toLongLong();
+        c.cantidad = Cantidad::milesimas(q.value(1).toLongLong());
+        c.costoUnitario = Dinero::centavos(q.value(2).toLongLong());
+        c.precioUnitario = Dinero::centavos(q.value(3).toLongLong());
+        c.estadoRaw = q.value(4).toString();
+        c.pagadorRaw = q.value(5).toString();
+        r[*c.ordenId].compras.append(c);
+    }
+    q = leer(db(), QStringLiteral("SELECT orden_id, cantidad, costoUnitario, precioUnitario, pagadorRaw, articulo_id"
+                                  " FROM movimiento WHERE orden_id IS NOT NULL"));
+    while (q.next()) {
+        MovimientoAlmacen m;
+        m.ordenId = q.value(0).toLongLong();
+        m.cantidad = Cantidad::milesimas(q.value(1).toLongLong());
+        m.costoUnitario = Dinero::centavos(q.value(2).toLongLong());
+        m.precioUnitario = Dinero::centavos(q.value(3).toLongLong());
+        m.pagadorRaw = q.value(4).toString();
+        m.articuloId = enteroOpt(q.value(5));
+        r[*m.ordenId].movimientos.append({m, std::nullopt});
+    }
+    q = leer(db(), QStringLiteral("SELECT orden_id, horas, tarifaHora, costoHora, pagadorRaw, tecnico_id"
+                                  " FROM trabajo WHERE orden_id IS NOT NULL"));
+    while (q.next()) {
+        TrabajoManoObra t;
+        t.ordenId = q.value(0).toLongLong();
+        t.horas = Cantidad::milesimas(q.value(1).toLongLong());
+        t.tarifaHora = Dinero::centavos(q.value(2).toLongLong());
+        t.costoHora = Dinero::centavos(q.value(3).toLongLong());
+        t.pagadorRaw = q.value(4).toString();
+        t.tecnicoId = enteroOpt(q.value(5));
+        r[*t.ordenId].trabajos.append(t);
+    }
+    q = leer(db(), QStringLiteral("SELECT orden_id, monto, metodoRaw, pagadorRaw FROM pago WHERE orden_id IS NOT NULL"));
+    while (q.next()) {
+        Pago p;
+        p.ordenId = q.value(0).toLongLong();
+        p.monto = Dinero::centavos(q.value(1).toLongLong());
+        p.metodoRaw = q.value(2).toString();
+        p.pagadorRaw = q.value(3).toString();
+        r[*p.ordenId].pagos.append(p);
+    }
+    return r;
 }
 
 void AlmacenTaller::usarEnOrden(qint64 articuloId, qint64 ordenId, Cantidad cantidad, Dinero precio, Pagador pagador,

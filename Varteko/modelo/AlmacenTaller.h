@@ -4,6 +4,7 @@
 #include "Modelos.h"
 
 #include <QObject>
+#include <QHash>
 #include <QSqlDatabase>
 
 #include <functional>
@@ -63,6 +64,9 @@ public:
     std::optional<Orden> ordenPorFolio(qint64 folio) const;
     // Newest reception first; without the signature images.
     QList<Orden> ordenes() const;
+    // The same, with only what an order list shows (folio, dates, kind, states,
+    // customer, vehicle, technician); the other fields keep their defaults.
+    QList<Orden> ordenesParaLista() const;
     int contarOrdenes() const;
     void eliminarOrden(qint64 id);
 
@@ -102,6 +106,10 @@ public:
     QList<Pago> pagos() const;
     QList<Orden> ordenesDeTecnico(qint64 tecnicoId) const;
     QList<Vehiculo> vehiculosPorSubir() const;
+    // For lists of orders with their totals: every order's purchases, stock
+    // movements, labour and payments with their amounts and payers only (texts
+    // and dates left empty), one query per table.
+    QHash<qint64, struct CuentaOrden> cuentasDeOrdenes() const;
 
     void eliminarFoto(qint64 id);
     void eliminarPieza(qint64 id);

@@ -6,33 +6,17 @@ namespace Varteko {
 
 void ModeloOrdenes::cargar(const AlmacenTaller &almacen)
 {
-    const QList<Orden> ordenes = almacen.ordenes();
-    QHash<qint64, CuentaOrden> cuentas;
-    cuentas.reserve(ordenes.size());
-    for (const Compra &c : almacen.compras())
-        if (c.ordenId)
-            cuentas[*c.ordenId].compras.append(c);
-    QHash<qint64, ArticuloAlmacen> articulos;
-    for (const ArticuloAlmacen &a : almacen.articulos())
-        articulos.insert(a.id, a);
-    for (const MovimientoAlmacen &m : almacen.movimientos())
-        if (m.ordenId)
-            cuentas[*m.ordenId].movimientos.append(
-                {m, m.articuloId && articulos.contains(*m.articuloId) ? std::optional(articulos.value(*m.articuloId))
-                                                                       : std::nullopt});
-    for (const TrabajoManoObra &t : almacen.trabajos())
-        if (t.ordenId)
-            cuentas[*t.ordenId].trabajos.append(t);
-    for (const Pago &p : almacen.pagos())
-        if (p.ordenId)
-            cuentas[*p.ordenId].pagos.append(p);
+    QList<Orden> ordenes = almacen.ordenesParaLista();
+    const QHash<qint64, CuentaOrden> cuentas = almacen.cuentasDeOrdenes();
 
     beginResetModel();
     m_filas.clear();
     m_filas.reserve(ordenes.size());
-    for (const Orden &o : ordenes) {
-        const CuentaOrden c = cuentas.value(o.id);
-        m_filas.append({o, c.totalVenta(Pagador::cliente), c.totalPagado(Pagador::cliente)});
+    static const CuentaOrden kVacia;
+    for (Orden &o : ordenes) {
+        const auto it = cuentas.constFind(o.id);
+        const CuentaOrden &c = it == cuentas.cend() ? kVacia : *it;
+        m_filas.append({std::move(o), c.totalVenta(Pagador::cliente), c.totalPagado(Pagador::cliente)});
     }
     endResetModel();
 }

@@ -1,5 +1,6 @@
 #include "AlmacenTaller.h"
 #include "Cargos.h"
+#include "ModeloOrdenes.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -142,6 +143,31 @@ private slots:
         QCOMPARE(c.cargos().size(), 1);
         QCOMPARE(c.cargos().first().detalle, QStringLiteral("4.5 l × $150.00"));
         QCOMPARE(c.totalVenta(Pagador::tavri), Dinero::centavos(67500));
+
+        // The order list reads every order's totals in bulk: the same figures.
+        Orden otra = a->crearOrden(Orden::nueva(0, TipoServicio::reparacion));
+        Compra compra;
+        compra.descripcion = QStringLiteral("Balatas");
+        compra.cantidad = Cantidad::unidades(2);
+        compra.precioUnitario = Dinero::centavos(85050);
+        compra.fechaSolicitud = QDateTime::currentDateTimeUtc();
+        compra.ordenId = otra.id;
+        a->guardar(compra);
+        Pago pago;
+        pago.fecha = QDateTime::currentDateTimeUtc();
+        pago.monto = Dinero::pesos(500);
+        pago.ordenId = otra.id;
+        a->guardar(pago);
+        ModeloOrdenes modelo;
+        modelo.cargar(*a);
+        QCOMPARE(modelo.rowCount(), 2);
+        for (const ModeloOrdenes::Fila &f : modelo.filas()) {
+            const CuentaOrden esperada = CuentaOrden::de(*a, f.orden.id);
+            QCOMPARE(f.total, esperada.totalVenta(Pagador::cliente));
+            QCOMPARE(f.pagado, esperada.totalPagado(Pagador::cliente));
+        }
+        QCOMPARE(modelo.data(modelo.index(0), ModeloOrdenes::TotalRol).toString(), QStringLiteral("$1,701.00"));
+        QCOMPARE(modelo.data(modelo.index(0), ModeloOrdenes::FolioRol).toLongLong(), 1002);
     }
 };
 
