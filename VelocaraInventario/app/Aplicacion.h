@@ -24,6 +24,8 @@ class AuthRepository;
 #include "fotos/FabricaFotos.h"
 #include "inventario/FabricaInventario.h"
 #include "socio/FabricaSocio.h"
+
+#include <Notificaciones.h>
 class QQmlEngine;
 class ThumbnailLoader;
 class QJSEngine;
@@ -45,6 +47,8 @@ class Aplicacion : public QObject
     // rebuilds the root with fresh screen state.
     Q_PROPERTY(QString identidadRaiz READ identidadRaiz NOTIFY raizChanged)
     Q_PROPERTY(QString nombreCuenta READ nombreCuenta NOTIFY raizChanged)
+    // The workshop the workshop module was configured with (empty for other roots).
+    Q_PROPERTY(QString tallerId READ tallerId NOTIFY raizChanged)
     // Each subsystem's screens get their view models from its own factory.
     Q_PROPERTY(FabricaInventario *inventario READ inventario CONSTANT)
     Q_PROPERTY(FabricaAlta *alta READ alta CONSTANT)
@@ -87,6 +91,9 @@ public:
     QString identidadRaiz() const { return m_identidad; }
     QString nombreCuenta() const { return m_nombreCuenta; }
     const std::optional<ConfiguracionTaller> &configuracionTaller() const { return m_taller; }
+    QString tallerId() const { return m_taller ? m_taller->tallerId : QString(); }
+    // The desktop notification layer the workshop module shows its notices through.
+    void setAvisosTaller(Varteko::SalidaAvisos salida);
 
     // Called with the account being signed out before it leaves the store
     // (the partner's push device removal).
@@ -116,6 +123,7 @@ signals:
 
 private:
     void elegirRaiz();
+    void configurarModuloTaller();
 
     ProfilesRepository &m_repositorio;
     NetworkMonitor &m_red;
@@ -128,6 +136,7 @@ private:
     QString m_nombreCuenta;
     std::optional<Perfil> m_perfilRaiz;
     std::optional<ConfiguracionTaller> m_taller;
+    Varteko::SalidaAvisos m_avisosTaller;
     // The self-updater, on the client's base address.
     ActualizacionApp *m_actualizacion = nullptr;
     // The thumbnail cache of every vehicle list, on the client's base address.

@@ -27,11 +27,16 @@ ApplicationWindow {
         ventana.identidadConstruida = Aplicacion.identidadRaiz
         // Roots load by address: only the one on show is ever compiled and built.
         raiz.source = ""
+        if (Aplicacion.raiz === Aplicacion.Taller) {
+            // The workshop module's root, for the workshop the module was configured with.
+            raiz.setSource("qrc:/qt/qml/Varteko/modelo/TallerRaizView.qml",
+                           { tallerId: Aplicacion.tallerId, nombre: Aplicacion.nombreCuenta })
+            return
+        }
         raiz.source = Aplicacion.raiz === Aplicacion.Cargando ? ""
                     : Aplicacion.raiz === Aplicacion.Login ? "LoginView.qml"
                     : Aplicacion.raiz === Aplicacion.Inicio ? "HomeView.qml"
-                    : Aplicacion.raiz === Aplicacion.Socio ? "../socio/SocioPanelView.qml"
-                    : "RaizProvisional.qml" // the workshop root until its own module exists
+                    : "../socio/SocioPanelView.qml"
     }
 
     Loader {

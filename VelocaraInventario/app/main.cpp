@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <Navegacion.h>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
@@ -91,6 +93,22 @@ int main(int argc, char *argv[])
     // Every opened URL goes to the home navigation path, whichever root is shown.
     dirigirUrls(instancia, *aplicacion.atajos(), urls);
     PushRegistrar push(cliente, perfiles);
+    // Notices go to the desktop's notification service once the first frame is
+    // up (below); the workshop module shows its notices and reminders through
+    // the same service and reads back the taps the shell does not route itself.
+    std::optional<CentroNotificacionesFreedesktop> centroAvisos;
+    NotificationDelegate::shared().tallerAvisos = [](const QVariantMap &payload) {
+        return Varteko::TallerAvisos::procesar(payload);
+    };
+    aplicacion.setAvisosTaller(Varteko::SalidaAvisos{
+        [] {
+            QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+            return bus && bus->isServiceRegistered(QString::fromLatin1(CentroNotificacionesFreedesktop::kServicio)).value();
+        },
+        [&centroAvisos](const QString &id, const QString &titulo, const QString &cuerpo, const QVariantMap &payload) {
+            if (centroAvisos)
+                centroAvisos->enviar(AvisoLocal{id, titulo, cuerpo, QString(), payload, true});
+        }});
     conectarRegistroPush(aplicacion, push);
 
     QQmlApplicationEngine engine;
@@ -105,9 +123,8 @@ int main(int argc, char *argv[])
     QObject::connect(&instancia, &InstanciaUnica::urlRecibida, &engine, [&engine] { traerAlFrente(engine); });
     QObject::connect(&instancia, &InstanciaUnica::mostrarPedido, &engine, [&engine] { traerAlFrente(engine); });
 
-    // Notices go to the desktop's notification service; taps on them come back
-    // to the delegate. The desktop asks no permission for notices.
-    std::optional<CentroNotificacionesFreedesktop> centroAvisos;
+    // Taps on the desktop's notices come back to the delegate. The desktop asks
+    // no permission for notices.
     // No push service on this desktop: the source never yields a token, and
     // the registrar works with whatever token an earlier install stored.
     FuenteTokenPushEscritorio fuenteToken;
