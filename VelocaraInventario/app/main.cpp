@@ -4,6 +4,7 @@
 #include "InstanciaUnica.h"
 #include "IntegracionEscritorio.h"
 #include "NotificationDelegate.h"
+#include "PreparacionInterfaz.h"
 #include "PushRegistrar.h"
 
 #include <QApplication>
@@ -61,6 +62,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("VelocaraInventario"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELOCARA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(VELOCARA_APP_ID));
+    prepararInterfaz(app);
 
     // One instance per user: a later launch hands its URLs over and ends.
     const QStringList urls = InstanciaUnica::urlsDeArgumentos(QCoreApplication::arguments());
@@ -103,6 +105,7 @@ int main(int argc, char *argv[])
     if (engine.rootObjects().isEmpty())
         return 1;
     if (auto *ventana = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst())) {
+        recordarGeometria(ventana, QStringLiteral("ventana/geometria"));
         // When the root first shows, the stored push token is registered.
         QObject::connect(
             ventana, &QQuickWindow::frameSwapped, &push, [&push] { push.registrar(); }, Qt::SingleShotConnection);

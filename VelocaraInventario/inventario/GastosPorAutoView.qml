@@ -14,20 +14,10 @@ Page {
 
     Component.onCompleted: pantalla.vm.pedirSiVacio()
 
-    header: ToolBar {
-        RowLayout {
-            anchors.fill: parent
-            ToolButton {
-                visible: pantalla.StackView.index > 0
-                text: "‹"
-                onClicked: pantalla.StackView.view.pop()
-            }
-            Label {
-                Layout.fillWidth: true
-                text: pantalla.title
-                font.bold: true
-            }
-        }
+    header: BarraPantalla {
+        titulo: pantalla.title
+        puedeVolver: pantalla.StackView.index > 0
+        onAtras: pantalla.StackView.view.pop()
     }
 
     Component {
@@ -47,8 +37,9 @@ Page {
             onTextEdited: pantalla.vm.busqueda = text
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
-            text: "Tocá un auto para ver o registrar sus gastos."
+            text: "Hacé clic en un auto para ver o registrar sus gastos."
             font.pixelSize: 11
             opacity: 0.6
         }
@@ -58,10 +49,11 @@ Page {
             visible: pantalla.vm.hayError
             text: pantalla.vm.error
             textFormat: Text.PlainText
-            color: "red"
+            color: Tema.peligro
             wrapMode: Text.WordWrap
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "vacio"
             visible: pantalla.vm.cantidad === 0 && !pantalla.vm.cargando && !pantalla.vm.hayError
             text: "No se encontraron vehículos."

@@ -62,7 +62,7 @@ Page {
             visible: pantalla.vm.error !== ""
             text: pantalla.vm.error
             textFormat: Text.PlainText
-            color: "#e0342b"
+            color: Tema.peligro
             wrapMode: Text.Wrap
         }
 
@@ -136,6 +136,7 @@ Page {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "textoVacio"
         anchors.centerIn: parent
         visible: pantalla.vm.vehiculos.cantidad === 0 && !pantalla.vm.cargando && pantalla.vm.error === ""

@@ -2,6 +2,7 @@
 
 #include "AlmacenSecretos.h"
 #include "ApoyoPruebas.h"
+#include "PreparacionInterfaz.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -88,6 +89,7 @@ Perfil VentanaPrueba::agregarCuenta(Cuenta cuenta)
 
 bool VentanaPrueba::abrir()
 {
+    prepararInterfaz(*QCoreApplication::instance());
     motor = std::make_unique<QQmlApplicationEngine>();
     QObject::connect(motor.get(), &QQmlApplicationEngine::warnings, motor.get(), [this](const QList<QQmlError> &w) {
         for (const auto &a : w)
@@ -163,6 +165,10 @@ bool VentanaPrueba::clicEn(QQuickItem *item, QPointF punto, Qt::MouseButton boto
         quieto = ahora == antes ? quieto + 1 : 0;
         antes = ahora;
     }
+    // A navigation stack ignores the mouse while a page slides in or out.
+    for (QQuickItem *i = item->parentItem(); i; i = i->parentItem())
+        if (i->inherits("QQuickStackView"))
+            esperar([i] { return !i->property("busy").toBool(); });
     const QPoint enVentana = item->mapToScene(punto).toPoint();
     QTest::mouseMove(ventana, enVentana);
     QTest::mouseClick(ventana, boton, Qt::NoModifier, enVentana);

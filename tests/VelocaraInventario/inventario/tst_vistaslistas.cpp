@@ -224,7 +224,7 @@ private slots:
         QMetaObject::invokeMethod(hijo(ventana, "botonSeleccionarTodos"), "clicked");
         QCOMPARE(vm->cantidadSeleccionados(), 25);
         QTRY_VERIFY(imprimir->isVisible());
-        QCOMPARE(imprimir->property("text").toString(), QStringLiteral("\u25A4  Imprimir ficha (25)"));
+        QCOMPARE(imprimir->property("text").toString(), QStringLiteral("Imprimir ficha (25)"));
         guardarCaptura(ventana, QStringLiteral("inventario-seleccion.png"));
         QMetaObject::invokeMethod(hijo(ventana, "botonQuitarSeleccion"), "clicked");
         QCOMPARE(vm->cantidadSeleccionados(), 0);
