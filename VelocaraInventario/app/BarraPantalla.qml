@@ -15,9 +15,18 @@ ToolBar {
 
     signal atras()
 
+    // Whether the bar's page is the one on top of its navigation stack (a
+    // page under it may still be shown, and must not take the keys).
+    function paginaArriba(pagina) {
+        let pila = pagina ? pagina.parent : null
+        while (pila && pila.currentItem === undefined)
+            pila = pila.parent
+        return !pila || pila.currentItem === pagina
+    }
+
     Shortcut {
         sequences: ["Esc", "Alt+Left"]
-        enabled: barra.puedeVolver && barra.visible
+        enabled: barra.puedeVolver && barra.visible && barra.paginaArriba(barra.parent)
         onActivated: barra.atras()
     }
 

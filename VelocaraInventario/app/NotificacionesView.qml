@@ -43,7 +43,7 @@ Page {
             onClicked: bandeja.vm.recargar()
         }
         Shortcut {
-            sequence: StandardKey.Refresh
+            sequence: "F5"
             enabled: !bandeja.vm.cargando && bandeja.visible
             onActivated: bandeja.vm.recargar()
         }

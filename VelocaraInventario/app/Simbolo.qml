@@ -63,6 +63,7 @@ IconImage {
     // A name that is already a freedesktop icon name is used as it is.
     name: simbolo.iconos[simbolo.nombre] ?? simbolo.nombre
     color: Tema.texto
-    sourceSize: Qt.size(simbolo.tamano, simbolo.tamano)
+    sourceSize.width: simbolo.tamano
+    sourceSize.height: simbolo.tamano
     fillMode: Image.PreserveAspectFit
 }

@@ -38,7 +38,7 @@ ItemDelegate {
     enabled: !fila.procesando
     focusPolicy: Qt.ClickFocus
     hoverEnabled: true
-    highlighted: fila.ListView.isCurrentItem && fila.ListView.view.activeFocus
+    highlighted: fila.ListView.isCurrentItem && fila.ListView.view !== null && fila.ListView.view.activeFocus
     Accessible.role: Accessible.ListItem
     Accessible.name: fila.titulo
     Component.onCompleted: fila.vm.alMostrarFila(fila.vehiculoId)

@@ -33,6 +33,7 @@ Page {
             objectName: "busqueda"
             Layout.fillWidth: true
             placeholderText: "Buscar por referencia, VIN, marca o modelo"
+            Accessible.name: "Buscar"
             text: pantalla.vm.busqueda
             onTextEdited: pantalla.vm.busqueda = text
         }
@@ -65,19 +66,35 @@ Page {
             Layout.fillHeight: true
             clip: true
             model: pantalla.vm.vehiculos
+            reuseItems: true
+            activeFocusOnTab: true
+            keyNavigationEnabled: true
+            highlightMoveDuration: 0
             delegate: ItemDelegate {
                 id: fila
                 required property string vehiculoId
                 required property string titulo
                 required property string referencia
                 required property string miniatura
-                width: ListView.view.width
+                required property int index
+                width: ListView.view ? ListView.view.width : implicitWidth
                 height: 68
+                text: fila.titulo
+                hoverEnabled: true
+                highlighted: fila.ListView.isCurrentItem && fila.ListView.view !== null && fila.ListView.view.activeFocus
+                Accessible.name: fila.titulo
+                Keys.onReturnPressed: fila.clicked()
+                Keys.onEnterPressed: fila.clicked()
                 Component.onCompleted: pantalla.vm.filaMostrada(fila.vehiculoId)
-                onClicked: pantalla.StackView.view.push(pantallaGastos, {vehiculoId: fila.vehiculoId})
-                RowLayout {
-                    anchors.fill: parent
-                    anchors.leftMargin: 8
+                ListView.onReused: pantalla.vm.filaMostrada(fila.vehiculoId)
+                onClicked: {
+                    fila.ListView.view.currentIndex = fila.index
+                    pantalla.StackView.view.push(pantallaGastos, {vehiculoId: fila.vehiculoId})
+                }
+                HoverHandler {
+                    cursorShape: Qt.PointingHandCursor
+                }
+                contentItem: RowLayout {
                     spacing: 12
                     ThumbnailImageView {
                         Layout.preferredWidth: 56

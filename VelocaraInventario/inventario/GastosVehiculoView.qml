@@ -37,7 +37,7 @@ Page {
             onClicked: pantalla.vm.pedirCarga()
         }
         Shortcut {
-            sequence: StandardKey.Refresh
+            sequence: "F5"
             onActivated: pantalla.vm.pedirCarga()
         }
     }

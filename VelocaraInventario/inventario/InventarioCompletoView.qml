@@ -108,7 +108,7 @@ Page {
             lista: pantalla.vm
         }
         Shortcut {
-            sequence: StandardKey.Find
+            sequence: "Ctrl+F"
             onActivated: campoBusqueda.forceActiveFocus()
         }
     }
@@ -259,6 +259,7 @@ Page {
             Layout.fillHeight: true
             clip: true
             model: pantalla.vm.vehiculos
+            reuseItems: true
             activeFocusOnTab: true
             keyNavigationEnabled: true
             highlightMoveDuration: 0

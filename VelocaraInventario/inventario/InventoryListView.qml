@@ -72,6 +72,10 @@ Page {
             Layout.fillHeight: true
             clip: true
             model: pantalla.vm.vehiculos
+            reuseItems: true
+            activeFocusOnTab: true
+            keyNavigationEnabled: true
+            highlightMoveDuration: 0
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 
@@ -82,11 +86,24 @@ Page {
                 required property string miniatura
                 required property string lineaFotos
                 required property string subtitulo
+                required property int index
 
                 width: ListView.view ? ListView.view.width : implicitWidth
+                text: fila.titulo
+                hoverEnabled: true
+                highlighted: fila.ListView.isCurrentItem && fila.ListView.view !== null && fila.ListView.view.activeFocus
+                Accessible.name: fila.titulo
+                Keys.onReturnPressed: fila.clicked()
+                Keys.onEnterPressed: fila.clicked()
+                HoverHandler {
+                    cursorShape: Qt.PointingHandCursor
+                }
                 Component.onCompleted: pantalla.vm.alMostrarFila(fila.vehiculoId)
                 ListView.onReused: pantalla.vm.alMostrarFila(fila.vehiculoId)
-                onClicked: pantalla.abrirFotos(fila.vehiculoId)
+                onClicked: {
+                    fila.ListView.view.currentIndex = fila.index
+                    pantalla.abrirFotos(fila.vehiculoId)
+                }
 
                 contentItem: RowLayout {
                     spacing: 12

@@ -36,7 +36,7 @@ RowLayout {
             required property int index
             width: ListView.view ? ListView.view.width : implicitWidth
             text: opcion.modelData.titulo
-            highlighted: combo.highlightedIndex === opcion.index
+            highlighted: opcion.ListView.isCurrentItem
             contentItem: EtiquetaPlana {}
         }
     }

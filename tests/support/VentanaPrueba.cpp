@@ -219,6 +219,11 @@ bool VentanaPrueba::pasarSobre(QQuickItem *item)
 
 void VentanaPrueba::tecla(Qt::Key tecla, Qt::KeyboardModifiers modificadores)
 {
+    // As a person does: keys go to a page once it has stopped sliding.
+    const QList<QQuickItem *> pilas = ventana->contentItem()->findChildren<QQuickItem *>();
+    for (QQuickItem *i : pilas)
+        if (i->inherits("QQuickStackView"))
+            esperar([i] { return !i->property("busy").toBool(); });
     QTest::keyClick(ventana, tecla, modificadores);
 }
 

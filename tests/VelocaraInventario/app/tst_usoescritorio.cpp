@@ -43,13 +43,10 @@ QStringList textosRicos(QQuickItem *raiz)
 
 // The open file dialog of Qt Quick (its own implementation, as there is no
 // platform dialog offscreen), if any.
+QQuickItem *buscarClase(QQuickItem *raiz, const char *parteDeClase);
 QObject *dialogoDeArchivo(const VentanaPrueba &v)
 {
-    const QList<QObject *> todos = v.ventana->findChildren<QObject *>();
-    for (QObject *o : todos)
-        if (QByteArray(o->metaObject()->className()).contains("FileDialogImpl") && o->property("opened").toBool())
-            return o;
-    return nullptr;
+    return buscarClase(v.ventana->contentItem(), "FolderBreadcrumbBar");
 }
 
 QQuickItem *buscarClase(QQuickItem *raiz, const char *parteDeClase)
@@ -110,7 +107,7 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("campoNombre")));
         v.captura(QStringLiteral("hoja_vendido.png"));
         v.tecla(Qt::Key_Escape);
-        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("vendidoPorSheet")); }));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoNombre")); }));
 
         // The Menu key opens the current row's menu; Escape closes it, then Delete asks and Enter confirms.
         QVERIFY(v.tabHasta(v.buscar(QStringLiteral("listaInventario"))));
@@ -161,8 +158,9 @@ private slots:
         QQuickItem *atras = v.esperarItem(QStringLiteral("botonAtras"));
         QVERIFY(atras);
         QVERIFY(v.clic(atras)); // lets the page settle, then clicks
+        const QPointF dondeAtras = atras->mapToScene(QPointF(atras->width() / 2, atras->height() / 2));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("gastosPorAuto")); }));
-        QVERIFY(v.clicEn(v.ventana->contentItem(), atras->mapToScene(QPointF(atras->width() / 2, atras->height() / 2))));
+        QVERIFY(v.clicEn(v.ventana->contentItem(), dondeAtras));
         QVERIFY(!v.buscar(QStringLiteral("notificacionesView")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
@@ -198,9 +196,9 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("campoEmail")));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoEmail")); }));
-        QVERIFY(v.buscar(QStringLiteral("profilesView")));
+        QVERIFY(v.buscar(QStringLiteral("botonListo")));
         v.tecla(Qt::Key_Escape);
-        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("profilesView")); }));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonListo")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
@@ -285,7 +283,7 @@ private slots:
         v.captura(QStringLiteral("guardar_copia.png"));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return dialogoDeArchivo(v) == nullptr; }));
-        QVERIFY(v.buscar(QStringLiteral("vistaPreviaFichas")));
+        QVERIFY(v.buscar(QStringLiteral("botonCompartir")));
 
         // The print dialog runs its own loop: it is looked at, then cancelled.
         QString visto;
@@ -301,9 +299,13 @@ private slots:
         QVERIFY(v.esperar([&] { return !visto.isEmpty(); }));
         vigia.stop();
         QCOMPARE(visto, QStringLiteral("Imprimir"));
+        // The window is active again once the print dialog is gone (a window
+        // manager does this; offscreen the test does).
+        v.ventana->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(v.ventana));
 
         v.tecla(Qt::Key_Escape);
-        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("vistaPreviaFichas")); }));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonCompartir")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
