@@ -124,6 +124,8 @@ Page {
             clip: true
             model: bandeja.vm.notificaciones
             activeFocusOnTab: true
+            // Tabbing in marks the first row when none is current yet.
+            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
             keyNavigationEnabled: true
             highlightMoveDuration: 0
 

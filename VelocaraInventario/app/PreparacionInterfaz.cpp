@@ -8,6 +8,7 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTranslator>
 
 namespace {
@@ -36,7 +37,15 @@ void prepararInterfaz(QCoreApplication &app)
         cargarTraduccionesDeQt(app);
     }
     // The desktop's theme first; Adwaita (installed with the program) for
-    // whatever it lacks, then the program's own icons.
+    // whatever it lacks or when the desktop names none (no desktop session,
+    // offscreen), then the program's own icons.
+    QStringList carpetas = QIcon::themeSearchPaths();
+    for (const QString &datos : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        if (!carpetas.contains(datos + QStringLiteral("/icons")))
+            carpetas << datos + QStringLiteral("/icons");
+    QIcon::setThemeSearchPaths(carpetas);
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
     if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     const QString propios = QStringLiteral(":/velocara/iconos");

@@ -65,6 +65,8 @@ Popup {
             clip: true
             model: hoja.vm.perfiles
             activeFocusOnTab: true
+            // Tabbing in marks the first row when none is current yet.
+            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
             keyNavigationEnabled: true
             // On the desktop the row's sign-out is a button at its trailing end.
             delegate: ItemDelegate {
@@ -120,12 +122,17 @@ Popup {
     Dialog {
         id: confirmacion
         objectName: "confirmacionCierre"
+        // In the page under the sheet: signing out is also asked for while
+        // the sheet is closed (the workshop and partner roots).
+        parent: hoja.parent
         anchors.centerIn: parent
+        width: 400
         modal: true
         focus: true
         title: "¿Cerrar esta sesión?"
         Label {
             textFormat: Text.PlainText
+            width: confirmacion.availableWidth
             text: "Vas a dejar de ver la cuenta \"" + (hoja.perfilAEliminar ? hoja.perfilAEliminar.nombre : "")
                   + "\" en esta app."
             wrapMode: Text.WordWrap

@@ -56,6 +56,8 @@ Page {
         ListView {
             objectName: "entradas"
             activeFocusOnTab: true
+            // Tabbing in marks the first row when none is current yet.
+            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
             keyNavigationEnabled: true
             Layout.fillWidth: true
             Layout.fillHeight: true

@@ -68,6 +68,8 @@ Page {
             model: pantalla.vm.vehiculos
             reuseItems: true
             activeFocusOnTab: true
+            // Tabbing in marks the first row when none is current yet.
+            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
             keyNavigationEnabled: true
             highlightMoveDuration: 0
             delegate: ItemDelegate {
@@ -77,6 +79,7 @@ Page {
                 required property string referencia
                 required property string miniatura
                 required property int index
+                objectName: "filaVehiculoGastos"
                 width: ListView.view ? ListView.view.width : implicitWidth
                 height: 68
                 text: fila.titulo

@@ -355,6 +355,106 @@ private slots:
         QCOMPARE(v.demo.cuantas("GET", QStringLiteral("/espia.png")), 0);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
+
+    // Expenses: the chooser by mouse and by keyboard, a new expense saved
+    // with Enter, an expense deleted after its confirmation, back with Escape.
+    void gastosDeUnAuto()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Gastos por auto"))));
+        QQuickItem *fila = primeraFila(v, QStringLiteral("vehiculos"), QStringLiteral("filaVehiculoGastos"));
+        QVERIFY(fila);
+        v.captura(QStringLiteral("gastos_por_auto.png"));
+        QVERIFY(v.clic(fila));
+        QVERIFY(v.esperarItem(QStringLiteral("gastosVehiculo")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("gastosVehiculo")); }));
+        // The keyboard: Tab to the list, Enter opens the current vehicle.
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("vehiculos"))));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(QStringLiteral("gastosVehiculo")));
+        QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("filaTotal")) || v.buscar(QStringLiteral("sinGastos")); }));
+
+        // A new expense, typed and saved with Enter.
+        QVERIFY(v.clic(QStringLiteral("botonAgregar")));
+        QQuickItem *concepto = v.esperarItem(QStringLiteral("concepto"));
+        QVERIFY(concepto);
+        QVERIFY(v.clic(concepto));
+        v.escribir(QStringLiteral("Balatas"));
+        QVERIFY(v.clic(QStringLiteral("monto")));
+        v.escribir(QStringLiteral("1500"));
+        v.captura(QStringLiteral("nuevo_gasto.png"));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return cuantasCon(v, "POST", QStringLiteral("/v1/inventory/")) == 1; }));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("concepto")); }));
+        QVERIFY(v.esperarTexto(QStringLiteral("Balatas"))); // the list reloaded with it
+        v.captura(QStringLiteral("gastos_vehiculo.png"));
+
+        // Deleting asks first; Enter confirms.
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonEliminarGasto"))));
+        QVERIFY(v.esperarItem(QStringLiteral("botonEliminar")));
+        QCOMPARE(cuantasCon(v, "DELETE", QStringLiteral("/v1/gastos/")), 0);
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return cuantasCon(v, "DELETE", QStringLiteral("/v1/gastos/")) == 1; }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("gastosVehiculo")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The workshop root says its module is not in this version; signing out
+    // there asks first, and Escape keeps the session.
+    void raizDeTallerAvisaYPreguntaAlSalir()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QQuickItem *aviso = v.esperarItem(QStringLiteral("avisoModulo"));
+        QVERIFY(aviso);
+        QVERIFY(aviso->property("text").toString().contains(QStringLiteral("todavía no está disponible en esta versión")));
+        v.captura(QStringLiteral("raiz_taller.png"));
+        QVERIFY(v.clic(QStringLiteral("botonCerrarSesion")));
+        QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarCierre")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmarCierre")); }));
+        QCOMPARE(v.repo->loadAll().size(), 1);
+        // By keyboard: Tab to the button, Space presses it, Enter confirms.
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("botonCerrarSesion"))));
+        v.tecla(Qt::Key_Space);
+        QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarCierre")));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return v.app->raiz() == Aplicacion::Raiz::Login; }));
+        QVERIFY(v.repo->loadAll().isEmpty());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // "Fotos por auto": a row opens by click and by Enter; Escape goes back.
+    void fotosPorAuto()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Fotos por auto"))));
+        QQuickItem *lista = v.esperarItem(QStringLiteral("listaFotosPorAuto"));
+        QVERIFY(lista);
+        QVERIFY(v.esperar([&] { return lista->property("count").toInt() > 0; }));
+        v.captura(QStringLiteral("fotos_por_auto.png"));
+        QVERIFY(v.tabHasta(lista));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(QStringLiteral("pantallaPendiente")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("pantallaPendiente")); }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("listaFotosPorAuto")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Dates and Qt's own texts are Spanish whatever the desktop's language.
+    void idiomaEspanol()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QCOMPARE(QLocale().name(), QStringLiteral("es_MX"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    }
 };
 
 QTEST_MAIN(TestUsoEscritorio)
