@@ -40,8 +40,8 @@ VehiculoListado vehiculo(int i)
     t.nombre = QStringLiteral("Comfortline Tiptronic");
     v.trim = t;
     PrecioInfo p;
-    p.precioLista = Decimal::desdeEntero(350000 + i);
-    p.precioVenta = Decimal::desdeEntero(329900 + i);
+    p.precioLista = Decimal::desdeEntero(350000 + i).aTexto();
+    p.precioVenta = Decimal::desdeEntero(329900 + i).aTexto();
     v.pricing = p;
     TechnicalInfo tec;
     tec.kilometraje = 45000 + i;

@@ -114,7 +114,7 @@ QStandardItemModel *modeloBase(const QList<VehiculoListado> &vehiculos)
         const std::optional<QUrl> url = urlMiniatura(v);
         item->setData(url ? url->toString() : QString(), ModeloVehiculos::MiniaturaRol);
         item->setData(tituloEstado(v.status.estado), ModeloVehiculos::TituloEstadoRol);
-        item->setData(v.pricing && v.pricing->precioLista ? textoMoneda(*v.pricing->precioLista) : QString(),
+        item->setData(textoPrecioLista(v),
                       ModeloVehiculos::PrecioListaRol);
         m->appendRow(item);
     }

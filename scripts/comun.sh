@@ -24,8 +24,14 @@ PAQUETES_PRUEBAS=(
   gnome-keyring dbus xvfb xauth imagemagick poppler-utils unzip zip
 )
 
+# The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
+PAQUETES_FUZZ=(
+  clang libclang-rt-14-dev
+)
+
 RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 COMPILACION="$RAIZ/build"
+COMPILACION_ASAN="$RAIZ/build-asan"
 
 # Installs, with apt, whichever of the given packages are not installed yet.
 # Nothing is downloaded (and the package index is not refreshed) when all are.
@@ -61,4 +67,13 @@ compilar() {
     cmake -S "$RAIZ" -B "$COMPILACION" -G Ninja
   fi
   cmake --build "$COMPILACION" -j"$(nproc)" "$@"
+}
+
+# The same build under AddressSanitizer and UndefinedBehaviorSanitizer, in
+# build-asan/ (scripts/test runs the tests there too).
+compilar_sanitizadores() {
+  if [ ! -f "$COMPILACION_ASAN/build.ninja" ]; then
+    cmake -S "$RAIZ" -B "$COMPILACION_ASAN" -G Ninja -DVELOCARA_SANITIZADORES=ON
+  fi
+  cmake --build "$COMPILACION_ASAN" -j"$(nproc)" "$@"
 }

@@ -58,31 +58,30 @@ QCoro::Task<void> SocioRepository::registrarPago(QString token, Decimal monto, Q
     Pago pago{monto, codec::fechaIsoSegundos(fecha), std::nullopt};
     if (!nota.isEmpty())
         pago.nota = nota;
-    co_await m_client->requestBearer<Ignorada>(QStringLiteral("/v1/socio/pagos"), token, "POST", pago);
+    co_await m_client->escribirBearer(QStringLiteral("/v1/socio/pagos"), token, "POST", pago);
 }
 
 QCoro::Task<void> SocioRepository::eliminarPago(QString token, QString pagoId)
 {
-    co_await m_client->requestBearer<Ignorada>(QStringLiteral("/v1/socio/pagos/") + segmento(pagoId), token,
-                                               "DELETE");
+    co_await m_client->escribirBearer(QStringLiteral("/v1/socio/pagos/") + segmento(pagoId), token, "DELETE");
 }
 
 QCoro::Task<void> SocioRepository::guardarCuenta(QString token, QString unidadId, std::optional<Decimal> costoReal,
                                                  std::optional<Decimal> comision)
 {
     const Cuenta cuenta{comoMonto(costoReal), comoMonto(comision)};
-    co_await m_client->requestBearer<Ignorada>(QStringLiteral("/v1/socio/unidades/") + segmento(unidadId)
-                                                   + QStringLiteral("/cuenta"),
-                                               token, "PUT", cuenta);
+    co_await m_client->escribirBearer(QStringLiteral("/v1/socio/unidades/") + segmento(unidadId)
+                                          + QStringLiteral("/cuenta"),
+                                      token, "PUT", cuenta);
 }
 
 QCoro::Task<void> SocioRepository::guardarPrecio(QString token, QString unidadId, Decimal precioLista,
                                                  std::optional<Decimal> precioOferta)
 {
     const Precio precio{precioLista, comoMonto(precioOferta)};
-    co_await m_client->requestBearer<Ignorada>(QStringLiteral("/v1/socio/unidades/") + segmento(unidadId)
-                                                   + QStringLiteral("/precio"),
-                                               token, "PUT", precio);
+    co_await m_client->escribirBearer(QStringLiteral("/v1/socio/unidades/") + segmento(unidadId)
+                                          + QStringLiteral("/precio"),
+                                      token, "PUT", precio);
 }
 
 QCoro::Task<void> SocioRepository::registrarDispositivo(QString token, QString pushToken)

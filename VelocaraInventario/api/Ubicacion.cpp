@@ -15,12 +15,16 @@ QString codigoUbicacion(UbicacionTipo tipo)
 
 QString UbicacionInfo::textoMinutos(int minutos)
 {
-    // Division toward zero; the remainder keeps the sign of the minutes.
-    const int horas = minutos / 60;
-    const int resto = minutos % 60;
+    // A negative span (a clock ahead of the server's) carries its sign once,
+    // in front: "-1 h 1 min". In 64 bits, so that int's minimum has a magnitude.
+    const qint64 total = minutos;
+    const QString signo = total < 0 ? QStringLiteral("-") : QString();
+    const qint64 magnitud = total < 0 ? -total : total;
+    const qint64 horas = magnitud / 60;
+    const qint64 resto = magnitud % 60;
     if (horas == 0)
-        return QStringLiteral("%1 min").arg(resto);
+        return signo + QStringLiteral("%1 min").arg(resto);
     if (resto == 0)
-        return QStringLiteral("%1 h").arg(horas);
-    return QStringLiteral("%1 h %2 min").arg(horas).arg(resto);
+        return signo + QStringLiteral("%1 h").arg(horas);
+    return signo + QStringLiteral("%1 h %2 min").arg(horas).arg(resto);
 }

@@ -20,6 +20,13 @@ bool separaPalabras(QChar c)
 }
 } // namespace
 
+std::optional<Decimal> leerPrecio(const std::optional<QString> &texto)
+{
+    if (!texto)
+        return std::nullopt;
+    return Decimal::desdeTextoRedondeado(*texto);
+}
+
 QString capitalizarPalabras(const QString &texto)
 {
     QString resultado;

@@ -94,11 +94,29 @@ struct EstadoInfo
     static constexpr auto campos() { return std::tuple{codec::campo("estado", &EstadoInfo::estado)}; }
 };
 
+// A price as the server wrote it, read where its value is needed: it counts
+// only when the whole text is a decimal number ("." before the decimals, no
+// grouping, no symbol, no blanks); decimals past the fourth round half away
+// from zero. "", "350,000" or "$350,000" are no price, and a text never fails
+// the reply that carries it.
+std::optional<Decimal> leerPrecio(const std::optional<QString> &texto);
+
+// Prices travel as decimal text and are kept as they came.
 struct PrecioInfo
 {
-    std::optional<Decimal> precioLista;
-    std::optional<Decimal> precioVenta;
-    std::optional<Decimal> descuento;
+    std::optional<QString> precioLista;
+    std::optional<QString> precioVenta;
+    std::optional<QString> descuento;
+
+    std::optional<Decimal> importeLista() const { return leerPrecio(precioLista); }
+    std::optional<Decimal> importeVenta() const { return leerPrecio(precioVenta); }
+    std::optional<Decimal> importeDescuento() const { return leerPrecio(descuento); }
+    // The sale price when it counts, else the list price when it counts.
+    std::optional<Decimal> importeMostrado() const
+    {
+        const std::optional<Decimal> venta = importeVenta();
+        return venta ? venta : importeLista();
+    }
 
     bool operator==(const PrecioInfo &) const = default;
 
@@ -172,7 +190,9 @@ struct VentaInfo
 {
     std::optional<QDateTime> fechaVenta;
     std::optional<QString> vendidoPor;
-    std::optional<Decimal> precioVentaFinal;
+    std::optional<QString> precioVentaFinal; // decimal text, kept as it came
+
+    std::optional<Decimal> importeVentaFinal() const { return leerPrecio(precioVentaFinal); }
 
     bool operator==(const VentaInfo &) const = default;
 

@@ -166,6 +166,10 @@ QNetworkRequest APIClient::prepararConClave(const QString &path, const QByteArra
     if (!perfil)
         throw APIError::sinPerfilActivo();
     const QUrl url = construirUrl(path);
+    // A credential with CR, LF or another control character would end its
+    // header and start another: nothing is sent with it.
+    if (!credencialesValidas(*perfil))
+        throw APIError::noAutorizado();
     separarCachePorCuenta(*perfil);
     QNetworkRequest peticion = nuevaPeticion(url, method == "GET");
     if (conContentType)
@@ -178,6 +182,8 @@ QNetworkRequest APIClient::prepararConClave(const QString &path, const QByteArra
 QNetworkRequest APIClient::prepararBearer(const QString &path, const QString &token)
 {
     comprobarEnLinea();
+    if (!credencialValida(token))
+        throw APIError::noAutorizado();
     QNetworkRequest peticion = nuevaPeticion(construirUrl(path), false);
     peticion.setRawHeader("Content-Type", "application/json");
     peticion.setRawHeader("Authorization", "Bearer " + token.toUtf8());
@@ -234,4 +240,17 @@ QCoro::Task<void> APIClient::deleteRequest(QString path)
 QCoro::Task<void> APIClient::patch(QString path)
 {
     return sinCuerpo(std::move(path), "PATCH");
+}
+
+QCoro::Task<void> APIClient::escribirBearer(QString path, QString token, QByteArray method,
+                                            std::optional<QByteArray> cuerpo)
+{
+    QNetworkRequest peticion = prepararBearer(path, token);
+    const RespuestaHttp r = co_await enviar(peticion, method, cuerpo);
+    if (r.esHttp && r.status == 401)
+        throw APIError::noAutorizado();
+    if (r.esHttp && r.status >= 200 && r.status <= 299)
+        co_return;
+    verificarEstado(r);
+    throw APIError::unknown();
 }

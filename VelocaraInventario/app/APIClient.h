@@ -78,6 +78,17 @@ public:
         co_return decodeBearer<T>(co_await enviar(peticion, method, bytes));
     }
 
+    // Partner write whose reply is not used: any 2xx succeeds, with or
+    // without a body; a 401 is noAutorizado; other statuses as for every request.
+    QCoro::Task<void> escribirBearer(QString path, QString token, QByteArray method,
+                                     std::optional<QByteArray> cuerpo = std::nullopt);
+    template <class B>
+    QCoro::Task<void> escribirBearer(QString path, QString token, QByteArray method, B cuerpo)
+    {
+        std::optional<QByteArray> bytes = codec::codificar(cuerpo);
+        co_await escribirBearer(std::move(path), std::move(token), std::move(method), std::move(bytes));
+    }
+
     // Public POST: no credentials (sign-in).
     template <class T, class B>
     QCoro::Task<T> postPublic(QString path, B cuerpo)

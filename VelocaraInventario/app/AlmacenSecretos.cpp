@@ -1,66 +1,75 @@
 #include "AlmacenSecretos.h"
 
-#include <QEventLoop>
+#include <QCoroSignal>
 
 #include <qt6keychain/keychain.h>
 
+#include <memory>
+
 namespace {
-// Starts a job and waits for its end. The local loop keeps the window painting
-// (a secret service may show its own unlock prompt meanwhile) but holds back
-// user input, so no second store operation can start from a click.
-void ejecutar(QKeychain::Job &trabajo)
+// Starts a job and resumes once it has finished; the job is deleted after the
+// caller has read it (the pointer's deleter runs deleteLater).
+struct BorrarDespues
 {
-    trabajo.setAutoDelete(false);
-    trabajo.setInsecureFallback(false);
+    void operator()(QKeychain::Job *trabajo) const { trabajo->deleteLater(); }
+};
+using Trabajo = std::unique_ptr<QKeychain::Job, BorrarDespues>;
+
+QCoro::Task<void> ejecutar(QKeychain::Job *trabajo)
+{
+    trabajo->setAutoDelete(false);
+    trabajo->setInsecureFallback(false);
+    // Whether the job may finish inside start() is the library's business:
+    // both ways are covered.
     bool terminado = false;
-    QEventLoop bucle;
-    QObject::connect(&trabajo, &QKeychain::Job::finished, &bucle, [&] {
-        terminado = true;
-        bucle.quit();
-    });
-    trabajo.start();
+    const QMetaObject::Connection aviso =
+        QObject::connect(trabajo, &QKeychain::Job::finished, trabajo, [&terminado] { terminado = true; });
+    trabajo->start();
     if (!terminado)
-        bucle.exec(QEventLoop::ExcludeUserInputEvents);
+        co_await qCoro(trabajo, &QKeychain::Job::finished);
+    QObject::disconnect(aviso);
 }
 } // namespace
 
 AlmacenKeychain::AlmacenKeychain(QString servicio) : m_servicio(std::move(servicio)) { }
 
-LecturaSecreto AlmacenKeychain::leer(const QString &clave)
+QCoro::Task<LecturaSecreto> AlmacenKeychain::leer(QString clave)
 {
-    QKeychain::ReadPasswordJob trabajo(m_servicio);
-    trabajo.setKey(clave);
-    ejecutar(trabajo);
+    auto *crudo = new QKeychain::ReadPasswordJob(m_servicio);
+    Trabajo trabajo(crudo);
+    crudo->setKey(clave);
+    co_await ejecutar(crudo);
     LecturaSecreto r;
-    switch (trabajo.error()) {
+    switch (crudo->error()) {
     case QKeychain::NoError:
         r.resultado = LecturaSecreto::Resultado::Encontrado;
-        r.datos = trabajo.binaryData();
+        r.datos = crudo->binaryData();
         break;
     case QKeychain::EntryNotFound:
         r.resultado = LecturaSecreto::Resultado::NoEncontrado;
         break;
     default:
         r.resultado = LecturaSecreto::Resultado::SinServicio;
-        r.detalle = trabajo.errorString();
+        r.detalle = crudo->errorString();
         break;
     }
-    return r;
+    co_return r;
 }
 
-std::optional<QString> AlmacenKeychain::escribir(const QString &clave, const QByteArray &datos)
+QCoro::Task<std::optional<QString>> AlmacenKeychain::escribir(QString clave, QByteArray datos)
 {
-    QKeychain::WritePasswordJob trabajo(m_servicio);
-    trabajo.setKey(clave);
+    auto *crudo = new QKeychain::WritePasswordJob(m_servicio);
+    Trabajo trabajo(crudo);
+    crudo->setKey(clave);
     // The item's secret is the text itself, readable as such by other tools.
-    trabajo.setTextData(QString::fromUtf8(datos));
-    ejecutar(trabajo);
-    if (trabajo.error() == QKeychain::NoError)
-        return std::nullopt;
-    return QStringLiteral("No se pudieron guardar las cuentas en el llavero del sistema.");
+    crudo->setTextData(QString::fromUtf8(datos));
+    co_await ejecutar(crudo);
+    if (crudo->error() == QKeychain::NoError)
+        co_return std::nullopt;
+    co_return QStringLiteral("No se pudieron guardar las cuentas en el llavero del sistema.");
 }
 
-LecturaSecreto AlmacenEnMemoria::leer(const QString &clave)
+LecturaSecreto AlmacenEnMemoria::leerAhora(const QString &clave) const
 {
     LecturaSecreto r;
     const auto it = m_items.constFind(clave);
@@ -71,8 +80,13 @@ LecturaSecreto AlmacenEnMemoria::leer(const QString &clave)
     return r;
 }
 
-std::optional<QString> AlmacenEnMemoria::escribir(const QString &clave, const QByteArray &datos)
+QCoro::Task<LecturaSecreto> AlmacenEnMemoria::leer(QString clave)
 {
-    m_items.insert(clave, datos);
-    return std::nullopt;
+    co_return leerAhora(clave);
+}
+
+QCoro::Task<std::optional<QString>> AlmacenEnMemoria::escribir(QString clave, QByteArray datos)
+{
+    escribirAhora(clave, datos);
+    co_return std::nullopt;
 }

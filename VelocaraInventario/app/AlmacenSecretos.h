@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QHash>
 #include <QString>
 
@@ -20,15 +21,16 @@ struct LecturaSecreto
 };
 
 // A place for small secrets kept on this device, one item per key. Calls are
-// synchronous: they return once the store has answered.
+// asynchronous: the event loop keeps running while the store answers (a
+// secret service may show its own unlock prompt meanwhile).
 class AlmacenSecretos
 {
 public:
     virtual ~AlmacenSecretos() = default;
 
-    virtual LecturaSecreto leer(const QString &clave) = 0;
+    virtual QCoro::Task<LecturaSecreto> leer(QString clave) = 0;
     // Empty when the item was written; otherwise a Spanish sentence for the user.
-    virtual std::optional<QString> escribir(const QString &clave, const QByteArray &datos) = 0;
+    virtual QCoro::Task<std::optional<QString>> escribir(QString clave, QByteArray datos) = 0;
 };
 
 // The system's secret service (freedesktop Secret Service, through QtKeychain),
@@ -40,20 +42,24 @@ public:
 
     const QString &servicio() const { return m_servicio; }
 
-    LecturaSecreto leer(const QString &clave) override;
-    std::optional<QString> escribir(const QString &clave, const QByteArray &datos) override;
+    QCoro::Task<LecturaSecreto> leer(QString clave) override;
+    QCoro::Task<std::optional<QString>> escribir(QString clave, QByteArray datos) override;
 
 private:
     QString m_servicio;
 };
 
 // Items kept in this process only: the store of the tests, and where accounts
-// live for the run when the system has no secret service.
+// live for the run when the system has no secret service. Answers at once.
 class AlmacenEnMemoria : public AlmacenSecretos
 {
 public:
-    LecturaSecreto leer(const QString &clave) override;
-    std::optional<QString> escribir(const QString &clave, const QByteArray &datos) override;
+    QCoro::Task<LecturaSecreto> leer(QString clave) override;
+    QCoro::Task<std::optional<QString>> escribir(QString clave, QByteArray datos) override;
+
+    // The same, without a task (test fixtures).
+    LecturaSecreto leerAhora(const QString &clave) const;
+    void escribirAhora(const QString &clave, const QByteArray &datos) { m_items.insert(clave, datos); }
 
 private:
     QHash<QString, QByteArray> m_items;

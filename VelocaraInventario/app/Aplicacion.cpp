@@ -81,8 +81,8 @@ void Aplicacion::elegirRaiz()
 
 LoginViewModel *Aplicacion::nuevoLogin()
 {
-    auto *vm = new LoginViewModel(*m_auth, m_repositorio, SocioRepository(m_cliente));
-    connect(vm, &LoginViewModel::sesionIniciada, &m_perfiles, &ProfilesViewModel::recargar);
+    // The sign-in itself runs in the accounts view model, which publishes its account.
+    auto *vm = new LoginViewModel(*m_auth, m_perfiles, SocioRepository(m_cliente));
     QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
     return vm;
 }

@@ -64,9 +64,16 @@ class AuthRepositoryImpl final : public AuthRepository
 {
 public:
     explicit AuthRepositoryImpl(APIClient &client) : m_client(&client) { }
+    // A key or secret that could not travel in a header (CR, LF or another
+    // control character) makes the reply unusable: it is refused here.
     QCoro::Task<LoginResponse> login(QString email, QString password) override
     {
-        return m_client->postPublic<LoginResponse>(QStringLiteral("/v1/auth/login"), LoginRequest{email, password});
+        const QString ruta = QStringLiteral("/v1/auth/login");
+        const LoginRequest cuerpo{email, password};
+        LoginResponse respuesta = co_await m_client->postPublic<LoginResponse>(ruta, cuerpo);
+        if (!credencialValida(respuesta.apiKey) || !credencialValida(respuesta.apiSecret))
+            throw APIError::decodingError();
+        co_return respuesta;
     }
 
 private:

@@ -120,7 +120,20 @@ std::optional<QDateTime> leerFechaIso(QStringView t)
     QDateTime r(fecha, hora_, Qt::OffsetFromUTC, desplazamiento);
     if (!r.isValid())
         return std::nullopt;
-    return r.toUTC();
+    // Only instants that the writers can put back in four-digit years:
+    // "9999-12-31T23:00:00-05:00" is already in year 10000 in UTC.
+    r = r.toUTC();
+    if (!fechaEscribible(r))
+        return std::nullopt;
+    return r;
+}
+
+bool fechaEscribible(const QDateTime &fecha)
+{
+    if (!fecha.isValid())
+        return false;
+    const int anio = fecha.toUTC().date().year();
+    return anio >= 1 && anio <= 9999;
 }
 
 QString fechaIsoMilisegundos(const QDateTime &fecha)

@@ -107,6 +107,9 @@ struct EsOpcional<Nulable<T>> : std::true_type { };
 // with fractional seconds first, then without. Qt's own ISO reader accepts
 // date-only and zone-less text, so it is not used for replies.
 std::optional<QDateTime> leerFechaIso(QStringView texto);
+// Whether the instant falls in years 1 to 9999 in UTC, the ones the ISO text
+// above holds; the reader refuses the others, so what it gives is written back.
+bool fechaEscribible(const QDateTime &fecha);
 // UTC with three decimals and "Z": "2026-03-01T17:30:00.000Z".
 QString fechaIsoMilisegundos(const QDateTime &fecha);
 // UTC with whole seconds and "Z": "2026-03-01T17:30:00Z".
@@ -156,14 +159,16 @@ struct Traits<I>
     {
         if (!v.isDouble())
             tipoIncorrecto("entero", v);
-        const qint64 entero = v.toInteger(std::numeric_limits<qint64>::min());
-        if (entero == std::numeric_limits<qint64>::min() || double(entero) != v.toDouble()) {
-            // toInteger() gives the default for non-whole numbers.
-            const double d = v.toDouble();
-            if (std::trunc(d) != d)
-                throw Error(QStringLiteral("Se esperaba un entero y llegó %1").arg(d));
-        }
-        if (entero < qint64(std::numeric_limits<I>::min()) || entero > qint64(std::numeric_limits<I>::max()))
+        // JSON numbers arrive as doubles: whole, and inside [-2^63, 2^63)
+        // before any conversion (1e19 must not become INT64_MIN).
+        const double d = v.toDouble();
+        if (std::trunc(d) != d)
+            throw Error(QStringLiteral("Se esperaba un entero y llegó %1").arg(d));
+        constexpr double kTope = 9223372036854775808.0; // 2^63, exact in a double
+        if (!(d >= -kTope && d < kTope))
+            throw Error(QStringLiteral("Entero fuera de rango: %1").arg(d));
+        const qint64 entero = qint64(d);
+        if (!std::in_range<I>(entero))
             throw Error(QStringLiteral("Entero fuera de rango: %1").arg(entero));
         return I(entero);
     }
@@ -241,7 +246,12 @@ struct Traits<QDateTime>
             throw Error(QStringLiteral("Fecha no reconocida: ") + texto);
         return *fecha;
     }
-    static QJsonValue codificar(const QDateTime &f) { return fechaIsoMilisegundos(f); }
+    static QJsonValue codificar(const QDateTime &f)
+    {
+        if (f.isValid() && !fechaEscribible(f))
+            throw Error(QStringLiteral("Fecha fuera del intervalo de años 1 a 9999"));
+        return fechaIsoMilisegundos(f);
+    }
 };
 
 // UUIDs travel as the standard 36-character text; read in either case, written in upper case.

@@ -2,10 +2,21 @@
 
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
-std::optional<Decimal> Decimal::desdeTexto(QStringView texto)
+namespace {
+bool esCifra(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Reads optional '-', digits, and optionally '.' with at least one digit. With
+// `redondear`, decimals past the fourth round half away from zero; without,
+// they make the text no amount. The whole amount must fit in ten-thousandths:
+// what does not fit is refused, never wrapped.
+std::optional<Decimal> leer(QStringView texto, bool redondear)
 {
     qsizetype i = 0;
     const qsizetype n = texto.size();
@@ -14,43 +25,77 @@ std::optional<Decimal> Decimal::desdeTexto(QStringView texto)
         negativo = true;
         ++i;
     }
-    qint64 entero = 0;
+    // Accumulated in an unsigned magnitude with room for the minimum value.
+    constexpr quint64 kLimite = quint64(std::numeric_limits<qint64>::max()) + 1;
+    quint64 unidades = 0;
     qsizetype digitos = 0;
-    for (; i < n && texto[i].isDigit() && texto[i].unicode() < 128; ++i, ++digitos) {
-        if (entero > (std::numeric_limits<qint64>::max() / kFactor) / 10)
+    for (; i < n && esCifra(texto[i]); ++i, ++digitos) {
+        if (unidades > kLimite / 10)
             return std::nullopt;
-        entero = entero * 10 + (texto[i].unicode() - u'0');
+        unidades = unidades * 10 + quint64(texto[i].unicode() - u'0');
+        if (unidades > kLimite)
+            return std::nullopt;
     }
     if (digitos == 0)
         return std::nullopt;
-    qint64 fraccion = 0;
+    if (unidades > kLimite / quint64(Decimal::kFactor))
+        return std::nullopt;
+    unidades *= quint64(Decimal::kFactor);
     if (i < n && texto[i] == u'.') {
         ++i;
         qsizetype decimales = 0;
-        for (; i < n && texto[i].isDigit() && texto[i].unicode() < 128; ++i, ++decimales) {
-            if (decimales >= kEscala)
+        quint64 fraccion = 0;
+        bool subir = false;
+        for (; i < n && esCifra(texto[i]); ++i, ++decimales) {
+            const int cifra = texto[i].unicode() - u'0';
+            if (decimales < Decimal::kEscala) {
+                fraccion = fraccion * 10 + quint64(cifra);
+            } else if (!redondear) {
                 return std::nullopt;
-            fraccion = fraccion * 10 + (texto[i].unicode() - u'0');
+            } else if (decimales == Decimal::kEscala) {
+                subir = cifra >= 5;
+            }
         }
         if (decimales == 0)
             return std::nullopt;
-        for (qsizetype k = decimales; k < kEscala; ++k)
+        for (qsizetype k = decimales; k < Decimal::kEscala; ++k)
             fraccion *= 10;
+        unidades += fraccion + (subir ? 1 : 0);
+        if (unidades > kLimite)
+            return std::nullopt;
     }
     if (i != n)
         return std::nullopt;
-    const qint64 valor = entero * kFactor + fraccion;
-    return desdeUnidades(negativo ? -valor : valor);
+    if (negativo)
+        return Decimal::desdeUnidades(unidades == kLimite ? std::numeric_limits<qint64>::min() : -qint64(unidades));
+    if (unidades == kLimite)
+        return std::nullopt;
+    return Decimal::desdeUnidades(qint64(unidades));
+}
+} // namespace
+
+std::optional<Decimal> Decimal::desdeTexto(QStringView texto)
+{
+    return leer(texto, false);
+}
+
+std::optional<Decimal> Decimal::desdeTextoRedondeado(QStringView texto)
+{
+    return leer(texto, true);
 }
 
 std::optional<Decimal> Decimal::desdeDouble(double valor)
 {
     if (!std::isfinite(valor))
         return std::nullopt;
-    const double escalado = std::round(valor * double(kFactor));
-    if (std::fabs(escalado) >= 9.0e18)
+    // The shortest decimal text that reads back as the same double, rounded
+    // at the fourth decimal as written: 0.00005 is taken as the 5e-5 it was
+    // written as, not as the binary value just below it.
+    char texto[400];
+    const auto [fin, error] = std::to_chars(texto, texto + sizeof texto, valor, std::chars_format::fixed);
+    if (error != std::errc())
         return std::nullopt;
-    return desdeUnidades(qint64(escalado));
+    return desdeTextoRedondeado(QString::fromLatin1(texto, fin - texto));
 }
 
 QString Decimal::aTexto() const
@@ -65,12 +110,14 @@ QString Decimal::aTexto() const
     return (negativo ? QStringLiteral("-") : QString()) + QString::number(entero) + QLatin1Char('.') + dec;
 }
 
-Decimal Decimal::multiplicar(Decimal o) const
+std::optional<Decimal> Decimal::multiplicar(Decimal o) const
 {
     // Both factors are scaled by 10^4; the product is scaled by 10^8.
     const __int128 producto = __int128(m_valor) * __int128(o.m_valor);
     const __int128 mitad = kFactor / 2;
     const __int128 r = producto >= 0 ? (producto + mitad) / kFactor : (producto - mitad) / kFactor;
+    if (r > std::numeric_limits<qint64>::max() || r < std::numeric_limits<qint64>::min())
+        return std::nullopt;
     return desdeUnidades(qint64(r));
 }
 

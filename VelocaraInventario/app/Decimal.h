@@ -23,10 +23,15 @@ public:
     static constexpr Decimal desdeEntero(qint64 entero) { return desdeUnidades(entero * kFactor); }
 
     // Strict reading of wire text: optional '-', digits, optional '.' and up to
-    // four decimals. No spaces, no exponent, no "inf"/"nan".
+    // four decimals. No spaces, no exponent, no "inf"/"nan"; an amount that
+    // does not fit is no amount (never wrapped).
     static std::optional<Decimal> desdeTexto(QStringView texto);
-    // Reading of a JSON number; refuses non-finite values and more than four
-    // decimals of precision are rounded half away from zero.
+    // The same grammar with any number of decimals, rounded half away from
+    // zero to four: a price text that reads as a decimal number.
+    static std::optional<Decimal> desdeTextoRedondeado(QStringView texto);
+    // Reading of a JSON number: its shortest decimal text, rounded half away
+    // from zero to four decimals; non-finite values and values that do not
+    // fit are refused.
     static std::optional<Decimal> desdeDouble(double valor);
 
     // Canonical text: at least two decimals, more only when they are not zero
@@ -50,8 +55,9 @@ public:
     }
     // Multiplication by a whole quantity (units, pieces).
     constexpr Decimal operator*(qint64 n) const { return desdeUnidades(m_valor * n); }
-    // Multiplication by another decimal (hours × rate), rounded half away from zero.
-    Decimal multiplicar(Decimal o) const;
+    // Multiplication by another decimal (hours × rate), rounded half away from
+    // zero; none when the product does not fit.
+    std::optional<Decimal> multiplicar(Decimal o) const;
 
     constexpr auto operator<=>(const Decimal &) const = default;
     constexpr bool esCero() const { return m_valor == 0; }

@@ -78,6 +78,11 @@ QStringList InstanciaUnica::urlsDeArgumentos(const QStringList &argumentos)
     return urls;
 }
 
+std::optional<QString> InstanciaUnica::lineaDeMensaje(const QByteArray &datos)
+{
+    return lineaValida(datos);
+}
+
 QString InstanciaUnica::nombrePorDefecto()
 {
     return QStringLiteral(VELOCARA_APP_ID ".") + QString::number(geteuid());

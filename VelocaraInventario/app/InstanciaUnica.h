@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class AtajosCoordinator;
 class QLocalServer;
@@ -35,6 +36,11 @@ public:
     // The URLs a launch was asked to open: its arguments that are not options
     // (the launcher passes one in place of %u).
     static QStringList urlsDeArgumentos(const QStringList &argumentos);
+
+    // The text of one received message when it is one well-formed line (at
+    // most kMaximoBytes bytes, ending in "\n", valid UTF-8, no control
+    // characters), else nothing. The word and its URL are judged by the caller.
+    static std::optional<QString> lineaDeMensaje(const QByteArray &datos);
 
     // The application's name: its identifier and the user's number.
     static QString nombrePorDefecto();

@@ -2,8 +2,10 @@
 
 #include "Codec.h"
 
+#include <QCoroSignal>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QStandardPaths>
 
 namespace {
@@ -19,14 +21,14 @@ QString textoLlaveroIlegible()
                           "para no perderlas.");
 }
 
-QString textoArchivoIlegible(const QString &ruta)
+QString textoApartado()
 {
-    return QStringLiteral("No se puede leer el archivo de cuentas anterior (%1); no se guardará nada para no "
-                          "perder las cuentas que contiene.")
-        .arg(QDir::toNativeSeparators(ruta));
+    return QStringLiteral("Las cuentas guardadas no se pudieron leer: se apartaron en el llavero del sistema "
+                          "(elemento \"%1\") y puedes volver a iniciar sesión.")
+        .arg(QLatin1StringView(KeychainManager::kApartadas));
 }
 
-QString textoArchivoIlegibleEnMemoria(const QString &ruta)
+QString textoArchivoIlegible(const QString &ruta)
 {
     return QStringLiteral("No se puede leer el archivo de cuentas anterior (%1); sus cuentas no están disponibles.")
         .arg(QDir::toNativeSeparators(ruta));
@@ -37,6 +39,8 @@ KeychainManager::KeychainManager(std::unique_ptr<AlmacenSecretos> almacen, QStri
     : m_almacen(std::move(almacen)), m_archivoAnterior(std::move(archivoAnterior))
 {
 }
+
+KeychainManager::~KeychainManager() = default;
 
 std::unique_ptr<KeychainManager> KeychainManager::delSistema()
 {
@@ -51,87 +55,189 @@ QString KeychainManager::fileURL()
 
 KeychainManager::Diccionario KeychainManager::cargar()
 {
-    if (m_espejo)
-        return *m_espejo;
-    const LecturaSecreto lectura = almacen().leer(QLatin1StringView(kCuenta));
-    switch (lectura.resultado) {
-    case LecturaSecreto::Resultado::Encontrado:
-        try {
-            m_espejo = codec::decodificar<Diccionario>(lectura.datos);
-            m_estado = Estado::Disponible;
-            return *m_espejo;
-        } catch (const codec::Error &) {
-            // Left as it is, and not mirrored: it is read again next time.
-            m_estado = Estado::LlaveroIlegible;
-            return {};
+    if (!m_espejo && !m_leyendo)
+        preparar(); // a store that answers at once is read by the time this returns
+    return m_espejo.value_or(Diccionario{});
+}
+
+QCoro::Task<void> KeychainManager::preparar()
+{
+    QPointer<KeychainManager> yo(this);
+    while (!m_espejo) {
+        if (!m_leyendo) {
+            co_await leerAlmacen();
+            co_return;
         }
+        co_await qCoro(this, &KeychainManager::preparadoCambio);
+        if (!yo)
+            co_return;
+    }
+}
+
+QCoro::Task<void> KeychainManager::leerAlmacen()
+{
+    QPointer<KeychainManager> yo(this);
+    m_leyendo = true;
+    const QString cuenta = QString::fromLatin1(kCuenta);
+    const LecturaSecreto lectura = co_await almacen().leer(cuenta);
+    if (!yo)
+        co_return;
+    Diccionario diccionario;
+    switch (lectura.resultado) {
+    case LecturaSecreto::Resultado::Encontrado: {
+        std::optional<Diccionario> leido;
+        try {
+            leido = codec::decodificar<Diccionario>(lectura.datos);
+        } catch (const codec::Error &) {
+        }
+        const QStringList malas = leido && clavesIlegibles ? clavesIlegibles(*leido) : QStringList();
+        if (!leido || !malas.isEmpty()) {
+            const bool apartado = co_await apartar(lectura.datos);
+            if (!yo)
+                co_return;
+            if (!apartado) {
+                // Kept as it is; writes are refused this run, and the next
+                // start tries again.
+                m_estado = Estado::LlaveroIlegible;
+                m_espejo = Diccionario{};
+                m_leyendo = false;
+                emit preparadoCambio();
+                co_return;
+            }
+            if (leido) {
+                for (const QString &clave : malas)
+                    leido->remove(clave);
+            }
+        }
+        diccionario = leido.value_or(Diccionario{});
+        break;
+    }
     case LecturaSecreto::Resultado::SinServicio:
         // Accounts are kept for this run only; never in a clear-text file.
         m_memoria = std::make_unique<AlmacenEnMemoria>();
         m_soloEnMemoria = true;
-        return tomarArchivoAnterior();
+        diccionario = co_await tomarArchivoAnterior();
+        break;
     case LecturaSecreto::Resultado::NoEncontrado:
+        diccionario = co_await tomarArchivoAnterior();
         break;
     }
-    return tomarArchivoAnterior();
+    if (!yo)
+        co_return;
+    m_espejo = diccionario;
+    if (m_archivoPorBorrar && !m_soloEnMemoria) {
+        // With no stored item, the old file's accounts move into the store;
+        // on failure the next write (or start) tries again.
+        const Cambio ninguno = [](Diccionario &) { return std::optional<QString>(); };
+        co_await modificar(ninguno);
+        if (!yo)
+            co_return;
+    }
+    m_leyendo = false;
+    emit preparadoCambio();
 }
 
-// With no stored item, accounts from the old clear-text file move into the
-// store; the file is deleted once the store holds them.
-KeychainManager::Diccionario KeychainManager::tomarArchivoAnterior()
+// With no stored item, accounts from the old clear-text file are taken over;
+// the file is deleted once the store holds them (or, unreadable, its bytes
+// were set aside in the store).
+QCoro::Task<KeychainManager::Diccionario> KeychainManager::tomarArchivoAnterior()
 {
     QFile archivo(m_archivoAnterior);
-    if (!archivo.exists()) {
-        m_estado = Estado::Disponible;
-        m_espejo = Diccionario{};
-        return {};
+    if (!archivo.exists())
+        co_return Diccionario{};
+    if (!archivo.open(QIODevice::ReadOnly)) {
+        // Left where it is; new accounts are stored meanwhile.
+        m_avisoArchivo = textoArchivoIlegible(m_archivoAnterior);
+        co_return Diccionario{};
     }
-    Diccionario diccionario;
-    try {
-        if (!archivo.open(QIODevice::ReadOnly))
-            throw codec::Error(archivo.errorString());
-        diccionario = codec::decodificar<Diccionario>(archivo.readAll());
-    } catch (const codec::Error &) {
-        m_estado = Estado::ArchivoIlegible;
-        return {};
-    }
+    const QByteArray contenido = archivo.readAll();
     archivo.close();
-    m_estado = Estado::Disponible;
-    m_archivoPorBorrar = true;
-    escribirEnAlmacen(diccionario); // on failure, tried again on the next read
-    return diccionario;
+    try {
+        Diccionario diccionario = codec::decodificar<Diccionario>(contenido);
+        m_archivoPorBorrar = true;
+        co_return diccionario;
+    } catch (const codec::Error &) {
+    }
+    if (m_soloEnMemoria) {
+        // Nowhere to set it aside this run: it stays for a run with a keychain.
+        m_avisoArchivo = textoArchivoIlegible(m_archivoAnterior);
+        co_return Diccionario{};
+    }
+    QPointer<KeychainManager> yo(this);
+    const bool apartado = co_await apartar(contenido);
+    if (yo && apartado)
+        QFile::remove(m_archivoAnterior); // the folder stays
+    else if (yo)
+        m_avisoArchivo = textoArchivoIlegible(m_archivoAnterior);
+    co_return Diccionario{};
 }
 
-std::optional<QString> KeychainManager::guardar(const Diccionario &diccionario)
+// Keeps unreadable bytes in the second item. True when they are kept there.
+QCoro::Task<bool> KeychainManager::apartar(QByteArray datos)
 {
-    if (!m_espejo)
-        cargar(); // what is stored decides whether it may be replaced
+    QPointer<KeychainManager> yo(this);
+    const QString clave = QString::fromLatin1(kApartadas);
+    const LecturaSecreto antes = co_await almacen().leer(clave);
+    if (!yo)
+        co_return false;
+    if (antes.resultado == LecturaSecreto::Resultado::Encontrado && antes.datos == datos)
+        co_return true; // set aside on an earlier start, and the user was told then
+    const std::optional<QString> fallo = co_await almacen().escribir(clave, datos);
+    if (!yo || fallo)
+        co_return false;
+    m_avisoApartado = textoApartado();
+    co_return true;
+}
+
+QCoro::Task<std::optional<QString>> KeychainManager::modificar(Cambio cambio)
+{
+    QPointer<KeychainManager> yo(this);
+    co_await preparar();
+    if (!yo)
+        co_return QStringLiteral("No se pudieron guardar las cuentas.");
     if (m_estado == Estado::LlaveroIlegible)
-        return textoLlaveroIlegible();
-    if (m_estado == Estado::ArchivoIlegible && !m_soloEnMemoria)
-        return textoArchivoIlegible(m_archivoAnterior);
-    return escribirEnAlmacen(diccionario);
+        co_return textoLlaveroIlegible();
+    // One change at a time, each on what the previous one left.
+    while (m_escribiendo) {
+        co_await qCoro(this, &KeychainManager::turnoLibre);
+        if (!yo)
+            co_return QStringLiteral("No se pudieron guardar las cuentas.");
+    }
+    Diccionario nuevo = m_espejo.value_or(Diccionario{});
+    if (std::optional<QString> rechazo = cambio(nuevo))
+        co_return rechazo;
+    m_escribiendo = true;
+    const std::optional<QString> fallo = co_await escribirEnAlmacen(nuevo);
+    if (!yo)
+        co_return fallo;
+    m_escribiendo = false;
+    emit turnoLibre();
+    co_return fallo;
 }
 
-std::optional<QString> KeychainManager::escribirEnAlmacen(const Diccionario &diccionario)
+QCoro::Task<std::optional<QString>> KeychainManager::guardar(Diccionario diccionario)
 {
-    // A write waits for the store while the event loop runs; anything that
-    // tries to write meanwhile would work on a dictionary about to change.
-    if (m_escribiendo)
-        return QStringLiteral("Las cuentas se están guardando en este momento; inténtalo de nuevo.");
-    m_escribiendo = true;
-    const std::optional<QString> fallo = almacen().escribir(QLatin1StringView(kCuenta), codec::codificar(diccionario));
-    m_escribiendo = false;
-    if (fallo)
-        return fallo;
+    return modificar([diccionario](Diccionario &d) {
+        d = diccionario;
+        return std::optional<QString>();
+    });
+}
+
+QCoro::Task<std::optional<QString>> KeychainManager::escribirEnAlmacen(Diccionario diccionario)
+{
+    QPointer<KeychainManager> yo(this);
+    const QByteArray datos = codec::codificar(diccionario);
+    const QString cuenta = QString::fromLatin1(kCuenta);
+    const std::optional<QString> fallo = co_await almacen().escribir(cuenta, datos);
+    if (!yo || fallo)
+        co_return fallo;
     m_espejo = diccionario;
-    m_estado = Estado::Disponible;
     if (m_archivoPorBorrar && !m_soloEnMemoria) {
         // The folder stays.
         QFile::remove(m_archivoAnterior);
         m_archivoPorBorrar = false;
     }
-    return std::nullopt;
+    co_return std::nullopt;
 }
 
 QString KeychainManager::aviso() const
@@ -141,8 +247,9 @@ QString KeychainManager::aviso() const
         partes << textoSoloEnMemoria();
     if (m_estado == Estado::LlaveroIlegible)
         partes << textoLlaveroIlegible();
-    if (m_estado == Estado::ArchivoIlegible)
-        partes << (m_soloEnMemoria ? textoArchivoIlegibleEnMemoria(m_archivoAnterior)
-                                   : textoArchivoIlegible(m_archivoAnterior));
+    if (!m_avisoApartado.isEmpty())
+        partes << m_avisoApartado;
+    if (!m_avisoArchivo.isEmpty())
+        partes << m_avisoArchivo;
     return partes.join(QLatin1Char(' '));
 }

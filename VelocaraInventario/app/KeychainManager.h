@@ -2,50 +2,73 @@
 
 #include "AlmacenSecretos.h"
 
+#include <QCoroTask>
 #include <QMap>
+#include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 // The dictionary of texts that holds this device's accounts, kept as one item
 // ("credenciales") of the secret store.
 //
-// After the first good read the dictionary is mirrored in memory; every write
-// goes to the store first and reaches the mirror only once the store took it,
-// so the mirror never holds what the store does not.
+// The store is read once, without blocking (`preparar`); from then on the
+// dictionary is mirrored in memory. Every change goes to the store first and
+// reaches the mirror only once the store took it, so the mirror never holds
+// what the store does not. Changes run one after another, each on the
+// dictionary the previous one left.
 //
-// A stored dictionary that cannot be read is never replaced: writes are
-// refused until it is dealt with, because replacing it would lose every
-// account it holds. The same holds for an old credentials file that cannot be
-// read while it still waits to be taken over.
-class KeychainManager
+// A stored item that cannot be read (or whose values `clavesIlegibles` names)
+// does not block later writes: its bytes are first set aside under a second
+// item of the same store ("credenciales-apartadas"), never in a file, the user
+// is told once, and the next write replaces it. Only when setting it aside
+// fails are writes refused, so that nothing is lost.
+class KeychainManager : public QObject
 {
+    Q_OBJECT
+
 public:
     using Diccionario = QMap<QString, QString>;
+    // Changes the dictionary in place; a text refuses the change with that reason.
+    using Cambio = std::function<std::optional<QString>(Diccionario &)>;
 
     enum class Estado {
-        Disponible,      // the store answers and what it holds is readable
-        LlaveroIlegible, // the stored item exists but is not a dictionary of texts
-        ArchivoIlegible, // no stored item, and the old credentials file cannot be read
+        Disponible,      // the store answers and what it holds is readable (or was set aside)
+        LlaveroIlegible, // the stored item is unreadable and could not be set aside
     };
 
     static constexpr const char *kCuenta = "credenciales";
+    static constexpr const char *kApartadas = "credenciales-apartadas";
 
     // `archivoAnterior` is where an old clear-text copy of the dictionary may
     // be found (normally `fileURL()`).
     explicit KeychainManager(std::unique_ptr<AlmacenSecretos> almacen, QString archivoAnterior = fileURL());
+    ~KeychainManager() override;
     // Over the system's secret service, under the application's identifier.
     static std::unique_ptr<KeychainManager> delSistema();
 
     // "<data folder>/Velocara/credenciales.json"; computing it creates nothing.
     static QString fileURL();
 
-    // The stored dictionary; empty when nothing (readable) is stored.
+    // Reads the store once; later calls wait for that same reading.
+    QCoro::Task<void> preparar();
+    bool preparado() const { return m_espejo.has_value(); }
+
+    // The stored dictionary as last read or written; empty (and the reading
+    // started) while the store has not answered yet.
     Diccionario cargar();
-    // Replaces the whole stored dictionary. Empty when it was written;
-    // otherwise the Spanish reason, and the stored dictionary is unchanged.
-    std::optional<QString> guardar(const Diccionario &diccionario);
+    // Applies `cambio` to the stored dictionary and writes it. Empty when it was
+    // written; otherwise the Spanish reason, and the stored dictionary is unchanged.
+    QCoro::Task<std::optional<QString>> modificar(Cambio cambio);
+    // Replaces the whole stored dictionary.
+    QCoro::Task<std::optional<QString>> guardar(Diccionario diccionario);
+
+    // Names the keys of a readable dictionary whose values cannot be read
+    // either; they are set aside like an unreadable item. Set before the
+    // first reading.
+    std::function<QStringList(const Diccionario &)> clavesIlegibles;
 
     Estado estado() const { return m_estado; }
     // True when no secret service answered and accounts live for this run only.
@@ -53,10 +76,18 @@ public:
     // What the user should know about where accounts are kept; empty when all is well.
     QString aviso() const;
 
+signals:
+    // The first reading of the store finished.
+    void preparadoCambio();
+    // A change finished (the next one may start).
+    void turnoLibre();
+
 private:
     AlmacenSecretos &almacen() { return m_memoria ? *m_memoria : *m_almacen; }
-    Diccionario tomarArchivoAnterior();
-    std::optional<QString> escribirEnAlmacen(const Diccionario &diccionario);
+    QCoro::Task<void> leerAlmacen();
+    QCoro::Task<Diccionario> tomarArchivoAnterior();
+    QCoro::Task<bool> apartar(QByteArray datos);
+    QCoro::Task<std::optional<QString>> escribirEnAlmacen(Diccionario diccionario);
 
     std::unique_ptr<AlmacenSecretos> m_almacen;
     std::unique_ptr<AlmacenEnMemoria> m_memoria; // set once the secret service failed to answer
@@ -64,6 +95,9 @@ private:
     std::optional<Diccionario> m_espejo;
     Estado m_estado = Estado::Disponible;
     bool m_soloEnMemoria = false;
-    bool m_archivoPorBorrar = false; // the old file was read and waits for the store to take it
+    bool m_leyendo = false;
     bool m_escribiendo = false;
+    bool m_archivoPorBorrar = false; // the old file was read and waits for the store to take it
+    QString m_avisoApartado;         // told once, when something was set aside this run
+    QString m_avisoArchivo;          // the old file could not be opened
 };

@@ -1,7 +1,5 @@
 #include "LoginViewModel.h"
 
-#include "APIError.h"
-
 #include <QCryptographicHash>
 #include <QPointer>
 #include <QUuid>
@@ -20,7 +18,7 @@ QString recortarEspaciosYTabs(const QString &s)
 const QString kFallaApple = QStringLiteral("No se pudo entrar con Apple.");
 } // namespace
 
-LoginViewModel::LoginViewModel(AuthRepository &auth, ProfilesRepository &perfiles, SocioRepository socio,
+LoginViewModel::LoginViewModel(AuthRepository &auth, ProfilesViewModel &perfiles, SocioRepository socio,
                                QObject *parent)
     : QObject(parent), m_auth(auth), m_perfiles(perfiles), m_socio(socio)
 {
@@ -77,100 +75,18 @@ QCoro::Task<bool> LoginViewModel::iniciarSesion()
     ponerIniciando(true);
     const QString enviado = m_email.trimmed();
     const QString password = m_password;
-
-    std::exception_ptr falla;
-    std::optional<LoginResponse> respuesta;
-    try {
-        respuesta = co_await m_auth.login(enviado, password);
-    } catch (...) {
-        falla = std::current_exception();
-    }
+    const std::optional<SocioRepository::CredencialApple> porVincular = m_porVincular;
+    const ResultadoInicio resultado =
+        co_await m_perfiles.iniciarSesion(m_auth, m_socio, enviado, password, porVincular);
+    // The account was stored whether or not this screen is still there.
     if (!yo)
-        co_return false;
-
-    if (respuesta) {
-        Perfil p;
-        p.id = QUuid::createUuid();
-        p.nombre = respuesta->empresa.nombre;
-        p.apiKey = respuesta->apiKey;
-        p.apiSecret = respuesta->apiSecret;
-        p.empresaId = respuesta->empresa.id;
-        p.correo = enviado.toLower();
-        p.tipoCuenta = respuesta->usuario.tipoCuenta;
-        std::optional<QString> fallaAlmacen = m_perfiles.save(p);
-        if (!fallaAlmacen)
-            fallaAlmacen = m_perfiles.setActiveProfile(p.id);
-        ponerIniciando(false);
-        if (fallaAlmacen) {
-            // The account is useless if it was not kept: say so instead of entering.
-            ponerError(*fallaAlmacen);
-            co_return false;
-        }
-        co_return true;
-    }
-
-    // A refusal that carries the server's text may be a partner's credentials.
-    bool esBadRequest = false;
-    try {
-        std::rethrow_exception(falla);
-    } catch (const APIError &e) {
-        esBadRequest = e.tipo() == APIError::Tipo::BadRequest;
-    } catch (...) {
-    }
-    if (esBadRequest) {
-        const bool comoSocio = co_await vincularSocio(enviado);
-        if (!yo)
-            co_return false;
-        if (comoSocio) {
-            ponerIniciando(false);
-            co_return true;
-        }
-    }
-    ponerError(describirError(falla, QStringLiteral("No se pudo iniciar sesión.")));
+        co_return resultado.entro;
+    if (resultado.credencialAppleUsada)
+        m_porVincular.reset();
+    if (resultado.error)
+        ponerError(*resultado.error);
     ponerIniciando(false);
-    co_return false;
-}
-
-QCoro::Task<bool> LoginViewModel::vincularSocio(QString email)
-{
-    QPointer<LoginViewModel> yo(this);
-    std::optional<SocioRepository::Sesion> sesion;
-    try {
-        sesion = co_await m_socio.entrar(email, m_password, m_porVincular);
-    } catch (...) {
-        co_return false;
-    }
-    if (!yo)
-        co_return false;
-    const std::optional<QString> fallaAlmacen = guardarSesionSocio(*sesion);
-    if (fallaAlmacen) {
-        ponerError(*fallaAlmacen);
-        co_return false;
-    }
-    co_return true;
-}
-
-std::optional<QString> LoginViewModel::guardarSesionSocio(const SocioRepository::Sesion &sesion)
-{
-    m_porVincular.reset();
-    const QString correo = sesion.email.toLower();
-    std::optional<QUuid> existente;
-    for (const Perfil &p : m_perfiles.loadAll()) {
-        if (p.tipoCuenta == QStringLiteral("SOCIO") && p.correo == correo) {
-            existente = p.id;
-            break;
-        }
-    }
-    Perfil p;
-    p.id = existente.value_or(QUuid::createUuid());
-    p.nombre = sesion.nombre + QStringLiteral(" (socio)");
-    p.apiKey = QString();
-    p.apiSecret = sesion.token;
-    p.correo = correo;
-    p.tipoCuenta = QStringLiteral("SOCIO");
-    if (auto falla = m_perfiles.save(p))
-        return falla;
-    return m_perfiles.setActiveProfile(p.id);
+    co_return resultado.entro;
 }
 
 QString LoginViewModel::sha256Hex(const QString &texto)
@@ -208,32 +124,20 @@ QCoro::Task<bool> LoginViewModel::completarApple(ResultadoApple resultado)
     }
     ponerIniciando(true);
     const QString nonce = m_nonce;
-    std::optional<SocioRepository::Sesion> sesion;
-    try {
-        sesion = co_await m_socio.entrarConApple(token, nonce);
-    } catch (...) {
-        if (yo) {
-            ponerError(describirError(std::current_exception(), kFallaApple));
-            ponerIniciando(false);
-        }
-        co_return false;
-    }
+    const ResultadoInicio inicio = co_await m_perfiles.iniciarConApple(m_socio, token, nonce);
     if (!yo)
-        co_return false;
-    if (sesion) {
-        const auto fallaAlmacen = guardarSesionSocio(*sesion);
-        ponerIniciando(false);
-        if (fallaAlmacen) {
-            ponerError(*fallaAlmacen);
-            co_return false;
-        }
-        co_return true;
+        co_return inicio.entro;
+    if (inicio.entro)
+        m_porVincular.reset();
+    if (inicio.error)
+        ponerError(*inicio.error);
+    if (inicio.appleSinVincular) {
+        m_porVincular = SocioRepository::CredencialApple{token, nonce};
+        ponerAviso(QStringLiteral("Escribe una sola vez el correo y la contraseña de socio que te dio tu "
+                                  "administrador. Después entrarás solo con Apple."));
     }
-    m_porVincular = SocioRepository::CredencialApple{token, nonce};
-    ponerAviso(QStringLiteral("Escribe una sola vez el correo y la contraseña de socio que te dio tu administrador. "
-                              "Después entrarás solo con Apple."));
     ponerIniciando(false);
-    co_return false;
+    co_return inicio.entro;
 }
 
 void LoginViewModel::entrar()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AuthRepository.h"
-#include "ProfilesRepository.h"
+#include "ProfilesViewModel.h"
 #include "SocioRepository.h"
 
 #include <QCoroTask>
@@ -22,6 +22,8 @@ struct ResultadoApple
 
 // State and actions behind the sign-in screen: staff sign-in, the partner retry
 // with the same credentials, and the partner's Apple sign-in with its linking.
+// The requests and the storing of their account run in the profile layer
+// (`ProfilesViewModel`), so they finish even when the screen goes away first.
 class LoginViewModel : public QObject
 {
     Q_OBJECT
@@ -36,7 +38,8 @@ class LoginViewModel : public QObject
     Q_PROPERTY(bool appleDisponible READ appleDisponible CONSTANT)
 
 public:
-    LoginViewModel(AuthRepository &auth, ProfilesRepository &perfiles, SocioRepository socio,
+    // `auth` and `perfiles` must outlive the sign-ins started here.
+    LoginViewModel(AuthRepository &auth, ProfilesViewModel &perfiles, SocioRepository socio,
                    QObject *parent = nullptr);
 
     QString email() const { return m_email; }
@@ -58,10 +61,6 @@ public:
     // (64 lower-case hex digits) is what the request carries.
     QString configurarSolicitudApple();
     QCoro::Task<bool> completarApple(ResultadoApple resultado);
-    // Partner sign-in with e-mail and password, linking a pending Apple identity.
-    QCoro::Task<bool> vincularSocio(QString email);
-    // Stores the partner session as the active account.
-    std::optional<QString> guardarSesionSocio(const SocioRepository::Sesion &sesion);
 
     // Screen actions: start the sign-in; `sesionIniciada` follows a success.
     Q_INVOKABLE void entrar();
@@ -91,6 +90,6 @@ private:
     QString m_nonce;
     std::optional<SocioRepository::CredencialApple> m_porVincular;
     AuthRepository &m_auth;
-    ProfilesRepository &m_perfiles;
+    ProfilesViewModel &m_perfiles;
     SocioRepository m_socio;
 };

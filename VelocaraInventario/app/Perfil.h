@@ -34,6 +34,22 @@ struct Perfil
     }
 };
 
+// A key, secret or token that may travel in a header: no CR, LF or other
+// control character (they would end the header and start another one).
+inline bool credencialValida(QStringView valor)
+{
+    for (QChar c : valor)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    return true;
+}
+
+// Both credentials of an account can travel in a header.
+inline bool credencialesValidas(const Perfil &p)
+{
+    return credencialValida(p.apiKey) && credencialValida(p.apiSecret);
+}
+
 // The standard upper-case 36-character text of a UUID.
 inline QString textoUuid(const QUuid &id)
 {

@@ -2,32 +2,46 @@
 
 namespace {
 using Diccionario = KeychainManager::Diccionario;
+using Cambio = KeychainManager::Cambio;
 
 const QString kPerfiles = QString::fromLatin1(ProfilesRepositoryImpl::kPerfiles);
 const QString kActivo = QString::fromLatin1(ProfilesRepositoryImpl::kPerfilActivo);
 
-QString textoListaIlegible()
-{
-    return QStringLiteral("La lista de cuentas guardada no se puede leer; no se modificará para no perderla.");
-}
-
-struct ListaGuardada
-{
-    QList<Perfil> perfiles;
-    bool ilegible = false; // present, but not a list of accounts
-};
-
-// A missing list reads as empty; so does one where any entry does not decode.
-ListaGuardada leerLista(const Diccionario &diccionario)
+// A stored list: nothing when it is missing; an error when any entry does not
+// decode, or holds a credential that could not travel in a header.
+std::optional<QList<Perfil>> leerLista(const Diccionario &diccionario)
 {
     const auto it = diccionario.constFind(kPerfiles);
     if (it == diccionario.constEnd())
-        return {};
+        return std::nullopt;
+    QList<Perfil> perfiles = codec::decodificar<QList<Perfil>>(it->toUtf8());
+    for (const Perfil &p : perfiles)
+        if (!credencialesValidas(p))
+            throw codec::Error(QStringLiteral("credencial con caracteres de control"));
+    return perfiles;
+}
+
+QList<Perfil> listaGuardada(const Diccionario &diccionario)
+{
     try {
-        return {codec::decodificar<QList<Perfil>>(it->toUtf8()), false};
+        return leerLista(diccionario).value_or(QList<Perfil>{});
     } catch (const codec::Error &) {
-        return {{}, true};
+        return {};
     }
+}
+
+void ponerPerfil(QList<Perfil> &perfiles, const Perfil &perfil)
+{
+    const auto it = std::find_if(perfiles.begin(), perfiles.end(), [&](const Perfil &p) { return p.id == perfil.id; });
+    if (it != perfiles.end())
+        *it = perfil;
+    else
+        perfiles.append(perfil);
+}
+
+void ponerLista(Diccionario &d, const QList<Perfil> &perfiles)
+{
+    d.insert(kPerfiles, QString::fromUtf8(codec::codificar(perfiles)));
 }
 } // namespace
 
@@ -43,6 +57,15 @@ std::optional<QUuid> uuidDesdeTexto(const QString &texto)
 ProfilesRepositoryImpl::ProfilesRepositoryImpl(std::shared_ptr<KeychainManager> keychain)
     : m_keychain(std::move(keychain))
 {
+    // A list that cannot be read is set aside rather than blocking every later sign-in.
+    m_keychain->clavesIlegibles = [](const Diccionario &d) {
+        try {
+            leerLista(d);
+            return QStringList();
+        } catch (const codec::Error &) {
+            return QStringList{kPerfiles};
+        }
+    };
 }
 
 ProfilesRepositoryImpl &ProfilesRepositoryImpl::shared()
@@ -51,15 +74,20 @@ ProfilesRepositoryImpl &ProfilesRepositoryImpl::shared()
     return instancia;
 }
 
+QCoro::Task<void> ProfilesRepositoryImpl::preparar()
+{
+    return m_keychain->preparar();
+}
+
 QList<Perfil> ProfilesRepositoryImpl::loadAll()
 {
-    return leerLista(m_keychain->cargar()).perfiles;
+    return listaGuardada(m_keychain->cargar());
 }
 
 std::optional<Perfil> ProfilesRepositoryImpl::activeProfile()
 {
     const Diccionario diccionario = m_keychain->cargar();
-    const QList<Perfil> perfiles = leerLista(diccionario).perfiles;
+    const QList<Perfil> perfiles = listaGuardada(diccionario);
     if (const auto id = uuidDesdeTexto(diccionario.value(kActivo))) {
         for (const Perfil &p : perfiles)
             if (p.id == *id)
@@ -70,60 +98,65 @@ std::optional<Perfil> ProfilesRepositoryImpl::activeProfile()
     return perfiles.first();
 }
 
-std::optional<QString> ProfilesRepositoryImpl::save(const Perfil &perfil)
+QCoro::Task<std::optional<QString>> ProfilesRepositoryImpl::save(Perfil perfil)
 {
-    QList<Perfil> perfiles = loadAll();
-    const auto it = std::find_if(perfiles.begin(), perfiles.end(), [&](const Perfil &p) { return p.id == perfil.id; });
-    if (it != perfiles.end())
-        *it = perfil;
-    else
-        perfiles.append(perfil);
     // The active id is left alone.
-    return saveAll(perfiles);
+    return m_keychain->modificar([perfil](Diccionario &d) {
+        QList<Perfil> perfiles = listaGuardada(d);
+        ponerPerfil(perfiles, perfil);
+        ponerLista(d, perfiles);
+        return std::optional<QString>();
+    });
 }
 
-std::optional<QString> ProfilesRepositoryImpl::deleteProfile(const QUuid &id)
+QCoro::Task<std::optional<QString>> ProfilesRepositoryImpl::guardarYActivar(Perfil perfil)
 {
-    QList<Perfil> perfiles = loadAll();
-    perfiles.removeIf([&](const Perfil &p) { return p.id == id; });
-    // Written even when nothing was removed.
-    if (auto fallo = saveAll(perfiles))
-        return fallo;
-
-    Diccionario diccionario = m_keychain->cargar();
-    const auto activo = diccionario.constFind(kActivo);
-    // Compared as text: an id stored in lower case is not recognised here.
-    if (activo == diccionario.constEnd() || *activo != textoUuid(id))
-        return std::nullopt;
-    if (perfiles.isEmpty())
-        diccionario.remove(kActivo);
-    else
-        diccionario.insert(kActivo, textoUuid(perfiles.first().id));
-    return m_keychain->guardar(diccionario);
+    return m_keychain->modificar([perfil](Diccionario &d) {
+        QList<Perfil> perfiles = listaGuardada(d);
+        ponerPerfil(perfiles, perfil);
+        ponerLista(d, perfiles);
+        d.insert(kActivo, textoUuid(perfil.id));
+        return std::optional<QString>();
+    });
 }
 
-std::optional<QString> ProfilesRepositoryImpl::setActiveProfile(const QUuid &id)
+QCoro::Task<std::optional<QString>> ProfilesRepositoryImpl::deleteProfile(QUuid id)
+{
+    return m_keychain->modificar([id](Diccionario &d) {
+        QList<Perfil> perfiles = listaGuardada(d);
+        perfiles.removeIf([&](const Perfil &p) { return p.id == id; });
+        // Written even when nothing was removed.
+        ponerLista(d, perfiles);
+        const auto activo = d.constFind(kActivo);
+        // Compared as text: an id stored in lower case is not recognised here.
+        if (activo != d.constEnd() && *activo == textoUuid(id)) {
+            if (perfiles.isEmpty())
+                d.remove(kActivo);
+            else
+                d.insert(kActivo, textoUuid(perfiles.first().id));
+        }
+        return std::optional<QString>();
+    });
+}
+
+QCoro::Task<std::optional<QString>> ProfilesRepositoryImpl::setActiveProfile(QUuid id)
 {
     // The account need not be listed: an unmatched id falls back to the first one.
-    Diccionario diccionario = m_keychain->cargar();
-    diccionario.insert(kActivo, textoUuid(id));
-    return m_keychain->guardar(diccionario);
+    return m_keychain->modificar([id](Diccionario &d) {
+        d.insert(kActivo, textoUuid(id));
+        return std::optional<QString>();
+    });
 }
 
-std::optional<QString> ProfilesRepositoryImpl::saveAll(const QList<Perfil> &perfiles)
+QCoro::Task<std::optional<QString>> ProfilesRepositoryImpl::saveAll(QList<Perfil> perfiles)
 {
-    Diccionario diccionario = m_keychain->cargar();
-    if (leerLista(diccionario).ilegible)
-        return textoListaIlegible();
-    diccionario.insert(kPerfiles, QString::fromUtf8(codec::codificar(perfiles)));
-    return m_keychain->guardar(diccionario);
+    return m_keychain->modificar([perfiles](Diccionario &d) {
+        ponerLista(d, perfiles);
+        return std::optional<QString>();
+    });
 }
 
 QString ProfilesRepositoryImpl::avisoAlmacen()
 {
-    const bool listaIlegible = leerLista(m_keychain->cargar()).ilegible;
-    QString aviso = m_keychain->aviso();
-    if (listaIlegible)
-        aviso = aviso.isEmpty() ? textoListaIlegible() : aviso + QLatin1Char(' ') + textoListaIlegible();
-    return aviso;
+    return m_keychain->aviso();
 }

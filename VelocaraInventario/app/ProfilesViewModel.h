@@ -1,6 +1,8 @@
 #pragma once
 
+#include "AuthRepository.h"
 #include "ProfilesRepository.h"
+#include "SocioRepository.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -8,9 +10,22 @@
 
 #include <functional>
 
+// How a sign-in ended.
+struct ResultadoInicio
+{
+    bool entro = false;                 // an account was saved and made active
+    std::optional<QString> error;       // what to show, when it did not
+    bool credencialAppleUsada = false;  // a pending Apple credential went to the server and was linked
+    bool appleSinVincular = false;      // the server does not know this Apple identity yet
+};
+
 // The accounts of this device and the active one, as the screens show them.
 // Its values change only through `recargar`, which every writer calls after
 // writing.
+//
+// Sign-ins run here, not in the screen that starts them: one whose screen
+// closes while it waits for the server still saves its account, makes it
+// active and publishes it.
 class ProfilesViewModel : public QObject
 {
     Q_OBJECT
@@ -52,10 +67,24 @@ public:
     // Publishes the stored list, then the active id, both even when unchanged.
     Q_INVOKABLE void recargar();
     // Makes the account active and reloads. False when the store refused.
-    Q_INVOKABLE bool activar(const QString &idTexto);
+    QCoro::Task<bool> activarCuenta(QString idTexto);
+    Q_INVOKABLE void activar(const QString &idTexto) { activarCuenta(idTexto); }
     // Signs the account out on this device: `alCerrarSesion`, removal from the
     // store, reload. False when the account is not listed or the store refused.
-    Q_INVOKABLE bool cerrarSesion(const QString &idTexto);
+    QCoro::Task<bool> quitarCuenta(QString idTexto);
+    Q_INVOKABLE void cerrarSesion(const QString &idTexto) { quitarCuenta(idTexto); }
+
+    // Staff sign-in with `email` (already trimmed) and `password`; a refusal
+    // with the server's text is tried again as a partner sign-in, which also
+    // links `porVincular`. `auth` must outlive the task.
+    QCoro::Task<ResultadoInicio> iniciarSesion(AuthRepository &auth, SocioRepository socio, QString email,
+                                               QString password,
+                                               std::optional<SocioRepository::CredencialApple> porVincular);
+    // Partner sign-in with an Apple identity token and its raw nonce.
+    QCoro::Task<ResultadoInicio> iniciarConApple(SocioRepository socio, QString token, QString nonce);
+    // Stores a partner session as the active account (the stored partner
+    // account with the same e-mail keeps its id). Empty when it was stored.
+    QCoro::Task<std::optional<QString>> guardarSesionSocio(SocioRepository::Sesion sesion);
 
 signals:
     void perfilesChanged();
@@ -65,6 +94,7 @@ signals:
 
 private:
     void ponerError(const QString &texto);
+    QCoro::Task<std::optional<QString>> guardarYPublicar(Perfil perfil);
 
     ProfilesRepository &m_repository;
     QList<Perfil> m_perfiles;

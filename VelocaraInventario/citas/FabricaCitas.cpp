@@ -1,7 +1,110 @@
 #include "FabricaCitas.h"
 
+#include "APIClient.h"
+#include "FormatoCitas.h"
 #include "Aplicacion.h"
+#include "InventoryRepository.h"
+#include "NotificationDelegate.h"
+#include "VehiculoListado.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJSEngine>
+
+namespace {
+template <typename T>
+T *deLaPantalla(T *vm)
+{
+    QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
+    return vm;
+}
+} // namespace
 
 FabricaCitas::FabricaCitas(Aplicacion &app, QObject *parent) : QObject(parent), m_app(app) {}
 
 FabricaCitas::~FabricaCitas() = default;
+
+AgendarCitaViewModel *FabricaCitas::nuevaAgenda(const QVariant &vehiculo)
+{
+    if (!vehiculo.canConvert<VehiculoListado>())
+        return nullptr;
+    return deLaPantalla(new AgendarCitaViewModel(vehiculo.value<VehiculoListado>(),
+                                                 std::make_shared<CitasRepositoryImpl>(&m_app.cliente())));
+}
+
+CitasListaViewModel *FabricaCitas::nuevaListaCitas(const QString &vehiculoId)
+{
+    std::optional<QString> id;
+    if (!vehiculoId.isEmpty())
+        id = vehiculoId;
+    return deLaPantalla(new CitasListaViewModel(id, std::make_shared<CitasRepositoryImpl>(&m_app.cliente())));
+}
+
+ConsignacionesViewModel *FabricaCitas::nuevasConsignaciones()
+{
+    return deLaPantalla(new ConsignacionesViewModel(std::make_shared<CitasRepositoryImpl>(&m_app.cliente()),
+                                                    &NotificationDelegate::tomarCitaConsignaPendiente));
+}
+
+ConsignasRecibidasViewModel *FabricaCitas::nuevasConsignasRecibidas()
+{
+    return deLaPantalla(new ConsignasRecibidasViewModel(std::make_shared<CitasRepositoryImpl>(&m_app.cliente())));
+}
+
+ReagendarConsignacionViewModel *FabricaCitas::nuevoReagendar(ListaConsignasBase *lista, const QString &citaId)
+{
+    const auto cita = lista ? lista->citaPorId(citaId) : std::nullopt;
+    if (!cita)
+        return nullptr;
+    return deLaPantalla(
+        new ReagendarConsignacionViewModel(*cita, std::make_shared<CitasRepositoryImpl>(&m_app.cliente())));
+}
+
+PublicarConsignaViewModel *FabricaCitas::nuevaPublicacion(ListaConsignasBase *lista, const QString &citaId)
+{
+    const auto cita = lista ? lista->citaPorId(citaId) : std::nullopt;
+    if (!cita)
+        return nullptr;
+    return deLaPantalla(
+        new PublicarConsignaViewModel(*cita, std::make_shared<VehiclesRepositoryImpl>(&m_app.cliente())));
+}
+
+NuevaConsignacionViewModel *FabricaCitas::nuevaConsignacion()
+{
+    return deLaPantalla(new NuevaConsignacionViewModel(std::make_shared<CitasRepositoryImpl>(&m_app.cliente()),
+                                                       std::make_shared<VehiclesRepositoryImpl>(&m_app.cliente())));
+}
+
+DocumentosConsignaViewModel *FabricaCitas::nuevosDocumentos()
+{
+    return deLaPantalla(new DocumentosConsignaViewModel(std::make_shared<CitasRepositoryImpl>(&m_app.cliente())));
+}
+
+DuenoConsignaViewModel *FabricaCitas::nuevoDueno(const QString &vehiculoId)
+{
+    return deLaPantalla(
+        new DuenoConsignaViewModel(vehiculoId, std::make_shared<InventoryRepositoryImpl>(&m_app.cliente())));
+}
+
+bool FabricaCitas::abrirEnlace(const QString &enlace)
+{
+    std::optional<QUrl> url;
+    if (enlace.startsWith(QLatin1String("tel:"))) {
+        // Only a number this program wrote: ASCII digits with one "+" in front.
+        const QString numero = enlace.mid(4);
+        const QUrl tel(enlace, QUrl::StrictMode);
+        if (!numero.isEmpty() && textoMarcable(numero) == numero && tel.isValid())
+            url = tel;
+    } else {
+        url = enlaceWhatsAppSeguro(enlace);
+    }
+    if (!url || !abridor)
+        return false;
+    return abridor(*url);
+}
+
+void FabricaCitas::copiarTexto(const QString &texto)
+{
+    if (auto *portapapeles = QGuiApplication::clipboard())
+        portapapeles->setText(texto);
+}

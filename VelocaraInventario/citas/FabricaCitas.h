@@ -1,6 +1,18 @@
 #pragma once
 
+#include "AgendarCitaViewModel.h"
+#include "CitasListaViewModel.h"
+#include "ConsignacionesViewModel.h"
+#include "DocumentosConsignaViewModel.h"
+#include "DuenoConsignaViewModel.h"
+#include "NuevaConsignacionViewModel.h"
+#include "PublicarConsignaViewModel.h"
+#include "ReagendarConsignacionViewModel.h"
+
+#include "EnlacesExternos.h"
+
 #include <QObject>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 class Aplicacion;
@@ -17,6 +29,28 @@ class FabricaCitas : public QObject
 public:
     explicit FabricaCitas(Aplicacion &app, QObject *parent = nullptr);
     ~FabricaCitas() override;
+
+    // The booking sheet of one unit (a VehiculoListado).
+    Q_INVOKABLE AgendarCitaViewModel *nuevaAgenda(const QVariant &vehiculo);
+    // Pending service appointments of one unit, or of every unit with an empty id.
+    Q_INVOKABLE CitasListaViewModel *nuevaListaCitas(const QString &vehiculoId);
+    Q_INVOKABLE ConsignacionesViewModel *nuevasConsignaciones();
+    Q_INVOKABLE ConsignasRecibidasViewModel *nuevasConsignasRecibidas();
+    // Sheets opened for one visit of a loaded list; null when it is not there.
+    Q_INVOKABLE ReagendarConsignacionViewModel *nuevoReagendar(ListaConsignasBase *lista, const QString &citaId);
+    Q_INVOKABLE PublicarConsignaViewModel *nuevaPublicacion(ListaConsignasBase *lista, const QString &citaId);
+    Q_INVOKABLE NuevaConsignacionViewModel *nuevaConsignacion();
+    Q_INVOKABLE DocumentosConsignaViewModel *nuevosDocumentos();
+    Q_INVOKABLE DuenoConsignaViewModel *nuevoDueno(const QString &vehiculoId);
+
+    // Opens a phone or WhatsApp link with the desktop; false when nothing
+    // took it (the screen then offers to copy the number). Only "tel:" links
+    // and https links to WhatsApp's hosts are opened.
+    Q_INVOKABLE bool abrirEnlace(const QString &enlace);
+    Q_INVOKABLE void copiarTexto(const QString &texto);
+
+    // Tests replace the desktop's opener.
+    AbridorEnlaces abridor = abrirConElSistema;
 
 private:
     Aplicacion &m_app;

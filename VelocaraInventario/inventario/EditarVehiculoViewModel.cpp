@@ -76,17 +76,17 @@ EditarVehiculoViewModel::EditarVehiculoViewModel(VehiculoListado v, std::shared_
     m_anioOriginal = m_anio;
 
     if (veh.pricing) {
-        m_precio = textoPrecio(veh.pricing->precioLista);
-        m_precioOferta = textoPrecio(veh.pricing->precioVenta);
-        m_descuento = textoPrecio(veh.pricing->descuento);
+        m_precio = textoPrecio(veh.pricing->importeLista());
+        m_precioOferta = textoPrecio(veh.pricing->importeVenta());
+        m_descuento = textoPrecio(veh.pricing->importeDescuento());
     }
     m_vin = oVacio(veh.vin);
     m_estado = veh.status.estado;
     m_estadoVisto = m_estado;
     if (veh.sales) {
         m_vendidoPor = oVacio(veh.sales->vendidoPor);
-        if (veh.sales->precioVentaFinal)
-            m_precioFinal = lectura::textoDecimalCorto(*veh.sales->precioVentaFinal);
+        if (const std::optional<Decimal> final = veh.sales->importeVentaFinal())
+            m_precioFinal = lectura::textoDecimalCorto(*final);
     }
     if (const auto &t = veh.technical) {
         m_kilometraje = textoEntero(t->kilometraje);

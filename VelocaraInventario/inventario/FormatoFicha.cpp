@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace ficha {
 namespace {
 const QString kGuion = QStringLiteral("—");
@@ -14,23 +16,27 @@ const QLocale &localeMx()
     return l;
 }
 
-// `valor` / `escala` rounded to a whole number, halves to the even one.
-qint64 redondearMitadPar(qint64 valor, qint64 escala)
+// `valor` / `escala` rounded to a whole number, halves to the even one. Wide
+// enough for a price times a percentage.
+__int128 redondearMitadPar(__int128 valor, qint64 escala)
 {
-    qint64 cociente = valor / escala;
-    qint64 resto = valor % escala;
+    __int128 cociente = valor / escala;
+    __int128 resto = valor % escala;
     if (resto < 0) {
         resto += escala;
         --cociente;
     }
-    const qint64 doble = resto * 2;
+    const __int128 doble = resto * 2;
     if (doble > escala || (doble == escala && (cociente % 2) != 0))
         ++cociente;
     return cociente;
 }
 
-QString pesos(qint64 enteros)
+// Whole pesos; "—" for an amount beyond 64 bits.
+QString pesos(__int128 enteros)
 {
+    if (enteros > std::numeric_limits<qint64>::max() || enteros < std::numeric_limits<qint64>::min())
+        return kGuion;
     return localeMx().toCurrencyString(qlonglong(enteros), QStringLiteral("$"));
 }
 } // namespace
@@ -81,7 +87,8 @@ QString textoPrecio(Decimal precio)
 
 QString textoPorcentajeDePrecio(Decimal precio, int pct)
 {
-    return pesos(redondearMitadPar(precio.unidades() * pct, Decimal::kFactor * 100));
+    // The product needs up to 95 bits: the percentage is a server setting.
+    return pesos(redondearMitadPar(__int128(precio.unidades()) * pct, Decimal::kFactor * 100));
 }
 
 QString textoRegistro(const std::optional<QDateTime> &alta)
@@ -137,7 +144,8 @@ QColor colorPorDefecto(Plantilla plantilla)
 
 int porcentajeEnganche(int anioVehiculo, const std::optional<EmpresaMarca> &marca, QDate hoy)
 {
-    const int edad = hoy.year() - anioVehiculo;
+    // In 64 bits: a year from the server may lie anywhere in int's range.
+    const qint64 edad = qint64(hoy.year()) - anioVehiculo;
     const int limite = marca && marca->engancheAnios ? *marca->engancheAnios : 5;
     if (edad < limite)
         return marca && marca->enganchePctNuevo ? *marca->enganchePctNuevo : 10;

@@ -36,7 +36,7 @@ QVariant ModeloVehiculos::data(const QModelIndex &index, int role) const
     case VendidoRol:
         return v.status.estado == QLatin1String("VENDIDO");
     case PrecioListaRol:
-        return v.pricing && v.pricing->precioLista ? textoMoneda(*v.pricing->precioLista) : QString();
+        return textoPrecioLista(v);
     case AsesorConsignaRol:
         return v.classification ? v.classification->asesorConsigna.value_or(QString()) : QString();
     case VendidoPorRol:

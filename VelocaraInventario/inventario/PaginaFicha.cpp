@@ -276,11 +276,7 @@ void dibujarImagen(QPainter &p, const QImage &imagen, const QRectF &destino)
 
 std::optional<Decimal> precioMostrado(const VehiculoListado &v)
 {
-    if (!v.pricing)
-        return std::nullopt;
-    if (v.pricing->precioVenta)
-        return v.pricing->precioVenta;
-    return v.pricing->precioLista;
+    return v.pricing ? v.pricing->importeMostrado() : std::nullopt;
 }
 
 QString tipoFactura(const VehiculoListado &v)
@@ -407,12 +403,13 @@ void FichaVehiculoPDFGenerator::dibujarPagina(QPainter &p, const VehiculoListado
     texto(QStringLiteral("PRECIO DE VENTA"), etiquetaPrecio, QRectF(50, yP, 512, 16));
     yP += 20;
     const std::optional<Decimal> precio = precioMostrado(v);
-    if (v.pricing && v.pricing->precioLista && v.pricing->precioVenta
-        && *v.pricing->precioLista > *v.pricing->precioVenta) {
+    const std::optional<Decimal> lista = v.pricing ? v.pricing->importeLista() : std::nullopt;
+    const std::optional<Decimal> venta = v.pricing ? v.pricing->importeVenta() : std::nullopt;
+    if (lista && venta && *lista > *venta) {
         Estilo anterior{{22, Peso::Semibold}, kGrisPrecioAnterior, Qt::AlignHCenter};
         anterior.factor = 0.12;
         anterior.tachado = true;
-        texto(ficha::textoPrecio(*v.pricing->precioLista), anterior, QRectF(50, yP, 512, 28));
+        texto(ficha::textoPrecio(*lista), anterior, QRectF(50, yP, 512, 28));
         yP += 30;
     }
     Estilo principal{{52, Peso::Heavy}, kTinta, Qt::AlignHCenter};

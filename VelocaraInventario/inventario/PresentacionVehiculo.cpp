@@ -87,14 +87,18 @@ QString subtituloVehiculo(const VehiculoListado &vehiculo)
     if (vehiculo.technical && vehiculo.technical->kilometraje)
         partes.append(textoEntero(*vehiculo.technical->kilometraje) + QStringLiteral(" km"));
     if (vehiculo.pricing) {
-        const std::optional<Decimal> precio =
-            vehiculo.pricing->precioVenta ? vehiculo.pricing->precioVenta : vehiculo.pricing->precioLista;
-        if (precio)
+        if (const std::optional<Decimal> precio = vehiculo.pricing->importeMostrado())
             partes.append(textoMoneda(*precio, 0));
     }
     if (vehiculo.technical && vehiculo.technical->colorExterior && !vehiculo.technical->colorExterior->isEmpty())
         partes.append(*vehiculo.technical->colorExterior);
     return partes.isEmpty() ? QStringLiteral("Sin más datos") : partes.join(kSeparador);
+}
+
+QString textoPrecioLista(const VehiculoListado &vehiculo)
+{
+    const std::optional<Decimal> precio = vehiculo.pricing ? vehiculo.pricing->importeLista() : std::nullopt;
+    return precio ? textoMoneda(*precio) : QString();
 }
 
 QString lineaTaller(const VehiculoListado &vehiculo)

@@ -32,6 +32,8 @@ QString lineaFotos(const VehiculoListado &vehiculo);
 // Version, kilometres, sale (else list) price without cents and colour,
 // joined by " · "; "Sin más datos" when none is known.
 QString subtituloVehiculo(const VehiculoListado &vehiculo);
+// The list price as money ("$289,900.00") when its text counts, else empty.
+QString textoPrecioLista(const VehiculoListado &vehiculo);
 // "En taller: <nombre o 'sin nombre'> · <estado>", or empty without an order.
 QString lineaTaller(const VehiculoListado &vehiculo);
 

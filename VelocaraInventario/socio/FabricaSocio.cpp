@@ -1,7 +1,68 @@
 #include "FabricaSocio.h"
 
 #include "Aplicacion.h"
+#include "EstadoCuentaSocio.h"
+#include "NotificationDelegate.h"
+#include "ProfilesViewModel.h"
+
+#include <QJSEngine>
+
+namespace {
+template <typename T>
+T *deLaPantalla(T *vm)
+{
+    QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
+    return vm;
+}
+} // namespace
 
 FabricaSocio::FabricaSocio(Aplicacion &app, QObject *parent) : QObject(parent), m_app(app) {}
 
 FabricaSocio::~FabricaSocio() = default;
+
+SocioPanelViewModel *FabricaSocio::nuevoPanel()
+{
+    const std::optional<Perfil> activo = m_app.perfiles()->perfilActivo();
+    if (!activo || activo->tipoCuenta != QStringLiteral("SOCIO"))
+        return nullptr;
+    auto *vm = new SocioPanelViewModel(activo->apiSecret, SocioRepository(m_app.cliente()));
+    connect(&NotificationDelegate::shared(), &NotificationDelegate::abrirAvisosSocio, vm,
+            &SocioPanelViewModel::notificacionAvisos);
+    return deLaPantalla(vm);
+}
+
+SocioCuentaForm *FabricaSocio::nuevaCuenta(SocioPanelViewModel *panel, const QString &unidadId)
+{
+    return panel ? deLaPantalla(new SocioCuentaForm(panel, unidadId)) : nullptr;
+}
+
+SocioPrecioForm *FabricaSocio::nuevoPrecio(SocioPanelViewModel *panel, const QString &unidadId)
+{
+    return panel ? deLaPantalla(new SocioPrecioForm(panel, unidadId)) : nullptr;
+}
+
+SocioNuevoPago *FabricaSocio::nuevoPago(SocioPanelViewModel *panel)
+{
+    return panel ? deLaPantalla(new SocioNuevoPago(panel)) : nullptr;
+}
+
+QUrl FabricaSocio::escribirEstadoCuenta(SocioPanelViewModel *panel)
+{
+    if (!panel || !panel->panel())
+        return {};
+    const auto ruta = m_carpeta.escribir(kNombreEstadoCuenta, documentoEstadoCuenta(*panel->panel()));
+    return ruta ? QUrl::fromLocalFile(*ruta) : QUrl();
+}
+
+bool FabricaSocio::tomarAvisosPendientes()
+{
+    return NotificationDelegate::tomarAbrirAvisosSocioPendiente();
+}
+
+void FabricaSocio::cerrarSesion()
+{
+    const std::optional<Perfil> activo = m_app.perfiles()->perfilActivo();
+    if (!activo || activo->tipoCuenta != QStringLiteral("SOCIO"))
+        return;
+    m_app.perfiles()->cerrarSesion(textoUuid(activo->id));
+}

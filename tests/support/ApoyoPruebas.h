@@ -32,11 +32,12 @@ class AlmacenQueFalla : public AlmacenEnMemoria
 {
 public:
     bool fallar = false;
-    std::optional<QString> escribir(const QString &clave, const QByteArray &datos) override
+    QCoro::Task<std::optional<QString>> escribir(QString clave, QByteArray datos) override
     {
         if (fallar)
-            return QStringLiteral("No se pudieron guardar las cuentas en el llavero del sistema.");
-        return AlmacenEnMemoria::escribir(clave, datos);
+            co_return QStringLiteral("No se pudieron guardar las cuentas en el llavero del sistema.");
+        escribirAhora(clave, datos);
+        co_return std::nullopt;
     }
 };
 

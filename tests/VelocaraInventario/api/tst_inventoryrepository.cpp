@@ -146,8 +146,9 @@ private slots:
         QVERIFY(!v.media.fotos[1].thumbnailUrl);
         QCOMPARE(v.media.fotos[1].fondoError, QStringLiteral("No se detectó el vehículo"));
         QCOMPARE(v.status.estado, "DISPONIBLE");
-        QCOMPARE(v.pricing->precioVenta, Decimal::desdeTexto(QStringLiteral("279900.50")));
-        QCOMPARE(v.pricing->descuento, Decimal::desdeEntero(10000));
+        QCOMPARE(v.pricing->precioVenta, QStringLiteral("279900.50"));
+        QCOMPARE(v.pricing->importeVenta(), Decimal::desdeTexto(QStringLiteral("279900.50")));
+        QCOMPARE(v.pricing->importeDescuento(), Decimal::desdeEntero(10000));
         QCOMPARE(v.technical->kilometraje, 38500);
         QCOMPARE(v.technical->rendimientoCombustible, QStringLiteral("17 km/l"));
         QCOMPARE(v.classification->asesorConsigna, QStringLiteral("Dirección"));
@@ -159,7 +160,7 @@ private slots:
         QCOMPARE(v.altaEn, QDateTime(QDate(2026, 1, 10), QTime(15, 30, 0, 250), Qt::UTC));
         QCOMPARE(v.diasEnInventario, 51);
         QVERIFY(!v.sales->fechaVenta);
-        QCOMPARE(v.sales->precioVentaFinal, Decimal::desdeEntero(275000));
+        QCOMPARE(v.sales->importeVentaFinal(), Decimal::desdeEntero(275000));
         QCOMPARE(v.equipment->kitHerramientas, false);
         QCOMPARE(v.equipment->notas, QStringLiteral("Falta el gato"));
         QCOMPARE(v.taller->folio, 1042);
@@ -214,13 +215,57 @@ private slots:
             QVERIFY(!v.altaEn);
     }
 
+    // A price text that is not a plain decimal is kept as it came and reads as
+    // no price; the page still decodes. Only another JSON type fails it.
+    void precioQueNoEsDecimalNoTumbaLaPagina_data()
+    {
+        QTest::addColumn<QString>("ruta");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("importe"); // empty: no price
+        QTest::newRow("vacío") << "pricing.precioLista" << "" << "";
+        QTest::newRow("con comas") << "pricing.precioLista" << "350,000" << "";
+        QTest::newRow("con símbolo") << "pricing.precioVenta" << "$350,000" << "";
+        QTest::newRow("con espacio") << "pricing.descuento" << " 10000" << "";
+        QTest::newRow("que no cabe") << "pricing.precioLista" << "922337203685478" << "";
+        QTest::newRow("más de cuatro decimales") << "pricing.precioVenta" << "279900.123456" << "279900.1235";
+        QTest::newRow("venta final con letras") << "sales.precioVentaFinal" << "n/d" << "";
+    }
+    void precioQueNoEsDecimalNoTumbaLaPagina()
+    {
+        QFETCH(QString, ruta);
+        QFETCH(QString, texto);
+        QFETCH(QString, importe);
+        BancoDePruebas banco;
+        const QByteArray json = codec::escribirValor(texto);
+        const QByteArray raro = conCambio(leerMuestra("vehiculo_completo.json"), ruta, json.constData());
+        banco.servidor.cuando("GET", kInventario,
+                              RespuestaPrueba::json(pagina({leerMuestra("vehiculo_minimo.json"), raro})));
+        InventoryRepositoryImpl repo(banco.cliente.get());
+        const auto resultado = esperar(repo.listarInventario(std::nullopt, 1, std::nullopt, {}));
+        QCOMPARE(resultado.data.size(), 2);
+        const VehiculoListado &v = resultado.data.at(1);
+        std::optional<QString> guardado;
+        std::optional<Decimal> leido;
+        if (ruta == QLatin1String("pricing.precioLista"))
+            guardado = v.pricing->precioLista, leido = v.pricing->importeLista();
+        else if (ruta == QLatin1String("pricing.precioVenta"))
+            guardado = v.pricing->precioVenta, leido = v.pricing->importeVenta();
+        else if (ruta == QLatin1String("pricing.descuento"))
+            guardado = v.pricing->descuento, leido = v.pricing->importeDescuento();
+        else
+            guardado = v.sales->precioVentaFinal, leido = v.sales->importeVentaFinal();
+        QCOMPARE(guardado, texto);
+        QCOMPARE(leido.has_value(), !importe.isEmpty());
+        if (leido)
+            QCOMPARE(leido->aTexto(), importe);
+    }
+
     // One bad member anywhere fails the whole page.
     void paginaRechazada_data()
     {
         QTest::addColumn<QString>("ruta");
         QTest::addColumn<QByteArray>("valor");
         QTest::newRow("precio como número") << "pricing.precioLista" << QByteArray("350000");
-        QTest::newRow("precio no decimal") << "pricing.precioLista" << QByteArray("\"$350,000\"");
         QTest::newRow("año como texto") << "year" << QByteArray("\"2019\"");
         QTest::newRow("sin media") << "media" << QByteArray();
         QTest::newRow("media vacía") << "media" << QByteArray("{}");

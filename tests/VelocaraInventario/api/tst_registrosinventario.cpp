@@ -3,6 +3,8 @@
 
 #include <QApplication>
 
+#include <limits>
+
 class TestRegistrosInventario : public QObject
 {
     Q_OBJECT
@@ -66,7 +68,11 @@ private slots:
         QTest::newRow("61") << 61 << "1 h 1 min";
         QTest::newRow("125") << 125 << "2 h 5 min";
         QTest::newRow("1440") << 1440 << "24 h";
-        QTest::newRow("negativo") << -61 << "-1 h -1 min";
+        // A negative span carries its sign once, in front.
+        QTest::newRow("-45") << -45 << "-45 min";
+        QTest::newRow("-60") << -60 << "-1 h";
+        QTest::newRow("-61") << -61 << "-1 h 1 min";
+        QTest::newRow("mínimo de int") << std::numeric_limits<int>::min() << "-35791394 h 8 min";
     }
     void textoMinutos()
     {
@@ -147,7 +153,7 @@ private slots:
         v.year = 2020;
         v.status.estado = QStringLiteral("DISPONIBLE");
         PrecioInfo precio;
-        precio.precioLista = Decimal::desdeEntero(289900);
+        precio.precioLista = QStringLiteral("289900.00");
         v.pricing = precio;
         const QJsonObject o = codec::aJson(v).toObject();
         QCOMPARE(o.keys().size(), 8); // optional members without value are left out

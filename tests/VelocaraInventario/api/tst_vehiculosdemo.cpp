@@ -112,7 +112,7 @@ private slots:
         FiltrosInventario precio;
         precio.orden = OrdenInventario::precioMayor;
         const auto caros = demo.todos(precio);
-        QVERIFY(*caros.first().pricing->precioVenta >= *caros.last().pricing->precioVenta);
+        QVERIFY(*caros.first().pricing->importeVenta() >= *caros.last().pricing->importeVenta());
     }
 
     void venderEditarYBorrarSeVenDespues()
@@ -123,7 +123,7 @@ private slots:
         VehiculoListado v = esperar(demo.inventario->obtenerVehiculo(QStringLiteral("veh-001")));
         QCOMPARE(v.status.estado, "VENDIDO");
         QCOMPARE(v.sales->vendidoPor, QStringLiteral("Mariana Loera"));
-        QCOMPARE(v.sales->precioVentaFinal, Decimal::desdeEntero(270000));
+        QCOMPARE(v.sales->importeVentaFinal(), Decimal::desdeEntero(270000));
         QVERIFY(esperar(demo.vehiculos->obtenerVendedores()).contains(QStringLiteral("Mariana Loera")));
 
         ActualizarVehiculoRequest cambio;
@@ -133,7 +133,7 @@ private slots:
         cambio.equipment->notasEquipamiento = QStringLiteral("Incluye tapetes");
         esperar(demo.vehiculos->actualizarVehiculo(QStringLiteral("veh-002"), cambio));
         v = esperar(demo.inventario->obtenerVehiculo(QStringLiteral("veh-002")));
-        QCOMPARE(v.pricing->precioLista, Decimal::desdeEntero(199900));
+        QCOMPARE(v.pricing->importeLista(), Decimal::desdeEntero(199900));
         QCOMPARE(v.equipment->notas, QStringLiteral("Incluye tapetes"));
 
         esperar(demo.vehiculos->eliminarVehiculo(QStringLiteral("veh-034")));

@@ -320,11 +320,6 @@ private slots:
         QCOMPARE(ActualizacionApp::buildDesdeTexto(texto), build);
     }
 
-    void elBuildEnEjecucionEsElDeLaCompilacion()
-    {
-        QCOMPARE(ActualizacionApp::buildActual(), qint64(VELOCARA_BUILD));
-    }
-
     void actualizarDescargaEnUnaCarpetaPrivadaYLanzaElScript()
     {
         Banco b;

@@ -249,6 +249,33 @@ private slots:
         QVERIFY(b.servidor.peticiones().isEmpty());
     }
 
+    // A credential holding CR or LF would start a header of its own: the
+    // request is refused before anything is sent.
+    void credencialesConSaltosNoSeEnvian_data()
+    {
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<QString>("secreto");
+        QTest::addColumn<QString>("token");
+        QTest::newRow("clave con CR LF") << "k\r\nX-Inyectado: 1" << "s" << "";
+        QTest::newRow("secreto con LF") << "k" << "s\nX-Inyectado: 1" << "";
+        QTest::newRow("token con CR") << "" << "" << "t\rX-Inyectado: 1";
+    }
+    void credencialesConSaltosNoSeEnvian()
+    {
+        QFETCH(QString, clave);
+        QFETCH(QString, secreto);
+        QFETCH(QString, token);
+        BancoDePruebas b;
+        b.servidor.porDefecto([](const PeticionGrabada &) { return RespuestaPrueba::json(kEco); });
+        b.perfil->apiKey = clave;
+        b.perfil->apiSecret = secreto;
+        const APIError e = token.isEmpty()
+            ? esperarAPIError(b.cliente->request<Eco>(QStringLiteral("/v1/x")))
+            : esperarAPIError(b.cliente->requestBearer<Eco>(QStringLiteral("/v1/socio/panel"), token));
+        QCOMPARE(e.tipo(), APIError::Tipo::NoAutorizado);
+        QVERIFY(b.servidor.peticiones().isEmpty());
+    }
+
     void cuerpoNoCodificableNoSeEnvia()
     {
         BancoDePruebas b;

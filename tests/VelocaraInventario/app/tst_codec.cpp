@@ -2,6 +2,9 @@
 #include "Codec.h"
 
 #include <QApplication>
+#include <QTimeZone>
+
+#include <limits>
 
 namespace {
 struct Interior
@@ -90,6 +93,10 @@ private slots:
         QTest::newRow("fecha sin zona") << con("fecha", "\"2026-03-01T17:30:00\"");
         QTest::newRow("fecha con espacio") << con("fecha", "\"2026-03-01 17:30:00Z\"");
         QTest::newRow("fecha imposible") << con("fecha", "\"2026-02-30T10:00:00Z\"");
+        // Instants whose UTC year has no four-digit text.
+        QTest::newRow("fecha pasada del año 9999 en UTC") << con("fecha", "\"9999-12-31T23:00:00-05:00\"");
+        QTest::newRow("fecha antes del año 1 en UTC") << con("fecha", "\"0001-01-01T00:30:00+01:00\"");
+        QTest::newRow("entero mayor que int") << con("entero", "2147483648");
         QTest::newRow("no es JSON") << QByteArray("<html>");
         QTest::newRow("vacío") << QByteArray();
         QTest::newRow("basura al final") << (kValido + "x");
@@ -128,6 +135,62 @@ private slots:
         const auto f = codec::leerFechaIso(texto);
         QVERIFY(f);
         QCOMPARE(*f, esperada);
+    }
+
+    // A JSON number read into 64 bits: whole and inside [-2^63, 2^63), or the
+    // reply fails; nothing wraps.
+    void enterosDe64Bits_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("valido");
+        QTest::addColumn<qint64>("valor");
+        QTest::newRow("mínimo") << QByteArray("-9223372036854775808") << true << std::numeric_limits<qint64>::min();
+        QTest::newRow("grande exacto") << QByteArray("9007199254740992") << true << qint64(9007199254740992);
+        QTest::newRow("cero negativo") << QByteArray("-0") << true << qint64(0);
+        QTest::newRow("exponente entero") << QByteArray("1e3") << true << qint64(1000);
+        QTest::newRow("2^63") << QByteArray("9223372036854775808") << false << qint64(0);
+        // Rounds to 2^63 as a double: no longer a 64-bit integer.
+        QTest::newRow("máximo escrito") << QByteArray("9223372036854775807") << false << qint64(0);
+        QTest::newRow("1e19") << QByteArray("1e19") << false << qint64(0);
+        QTest::newRow("-1e19") << QByteArray("-1e19") << false << qint64(0);
+        QTest::newRow("1e300") << QByteArray("1e300") << false << qint64(0);
+        QTest::newRow("fracción") << QByteArray("0.5") << false << qint64(0);
+    }
+    void enterosDe64Bits()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, valido);
+        QFETCH(qint64, valor);
+        const QByteArray documento = "[" + json + "]";
+        if (!valido) {
+            QVERIFY_THROWS_EXCEPTION(codec::Error, codec::decodificar<QList<qint64>>(documento));
+            QVERIFY_THROWS_EXCEPTION(codec::Error, codec::decodificar<QList<std::optional<qint64>>>(documento));
+            return;
+        }
+        QCOMPARE(codec::decodificar<QList<qint64>>(documento), QList<qint64>{valor});
+    }
+
+    // Every date the reader takes is written back as text it reads again.
+    void fechasExtremasSeLeenDeVuelta_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("último instante del año 9999") << "9999-12-31T23:59:59.999Z";
+        QTest::newRow("año 9999 con desplazamiento") << "9999-12-31T20:00:00-03:00";
+        QTest::newRow("primer instante del año 1") << "0001-01-01T00:00:00Z";
+    }
+    void fechasExtremasSeLeenDeVuelta()
+    {
+        QFETCH(QString, texto);
+        const auto f = codec::leerFechaIso(texto);
+        QVERIFY(f);
+        const QJsonValue escrita = codec::aJson(*f);
+        QCOMPARE(codec::desdeJson<QDateTime>(escrita), *f);
+    }
+
+    void fechaFueraDeIntervaloNoSeCodifica()
+    {
+        const QDateTime lejana(QDate(10000, 1, 1), QTime(0, 0), QTimeZone::utc());
+        QVERIFY_THROWS_EXCEPTION(codec::Error, codec::aJson(lejana));
     }
 
     void codificaOpcionalesYNulos()
@@ -194,22 +257,6 @@ private slots:
         QCOMPARE(codec::decodificar<Mapa>("{}"), Mapa());
         for (const char *malo : {R"({"a":"x","b":1})", R"({"a":null})", "[]", R"("a")"})
             QVERIFY_THROWS_EXCEPTION(codec::Error, codec::decodificar<Mapa>(malo));
-    }
-
-    void decimalExacto()
-    {
-        QCOMPARE(Decimal::desdeTexto(QStringLiteral("0.1"))->unidades(), 1000);
-        Decimal total;
-        for (int i = 0; i < 10; ++i)
-            total += *Decimal::desdeTexto(QStringLiteral("0.10"));
-        QCOMPARE(total, Decimal::desdeEntero(1));
-        QCOMPARE(Decimal::desdeTexto(QStringLiteral("-12.5"))->aTexto(), "-12.50");
-        QVERIFY(!Decimal::desdeTexto(QStringLiteral("1.23456")));
-        QVERIFY(!Decimal::desdeTexto(QStringLiteral("1e5")));
-        QVERIFY(!Decimal::desdeTexto(QStringLiteral(".5")));
-        QVERIFY(!Decimal::desdeDouble(std::nan("")));
-        QCOMPARE(Decimal::desdeTexto(QStringLiteral("2.5"))->multiplicar(*Decimal::desdeTexto(QStringLiteral("350"))),
-                 Decimal::desdeEntero(875));
     }
 };
 

@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace {
@@ -71,22 +72,22 @@ private slots:
     {
         EXIGIR_SERVICIO_REAL();
         AlmacenKeychain almacen(QStringLiteral(VELOCARA_APP_ID ".pruebas"));
-        QCOMPARE(almacen.leer(kCuenta).resultado, LecturaSecreto::Resultado::NoEncontrado);
+        QCOMPARE(esperar(almacen.leer(kCuenta)).resultado, LecturaSecreto::Resultado::NoEncontrado);
 
         const QByteArray primero = R"({"ai_perfiles":"[]","nota":"añadido"})";
-        QCOMPARE(almacen.escribir(kCuenta, primero), std::nullopt);
-        LecturaSecreto lectura = almacen.leer(kCuenta);
+        QCOMPARE(esperar(almacen.escribir(kCuenta, primero)), std::nullopt);
+        LecturaSecreto lectura = esperar(almacen.leer(kCuenta));
         QCOMPARE(lectura.resultado, LecturaSecreto::Resultado::Encontrado);
         QCOMPARE(lectura.datos, primero);
 
         // Writing again replaces the item.
         const QByteArray segundo = R"({"ai_perfil_activo_id":"9B2D3C4E-5F60-4A1B-8C2D-3E4F5A6B7C01"})";
-        QCOMPARE(almacen.escribir(kCuenta, segundo), std::nullopt);
-        QCOMPARE(AlmacenKeychain(almacen.servicio()).leer(kCuenta).datos, segundo);
+        QCOMPARE(esperar(almacen.escribir(kCuenta, segundo)), std::nullopt);
+        QCOMPARE(esperar(AlmacenKeychain(almacen.servicio()).leer(kCuenta)).datos, segundo);
 
         // Items are told apart by service and by key.
-        QCOMPARE(almacen.leer(QStringLiteral("otra")).resultado, LecturaSecreto::Resultado::NoEncontrado);
-        QCOMPARE(AlmacenKeychain(QStringLiteral(VELOCARA_APP_ID ".otro")).leer(kCuenta).resultado,
+        QCOMPARE(esperar(almacen.leer(QStringLiteral("otra"))).resultado, LecturaSecreto::Resultado::NoEncontrado);
+        QCOMPARE(esperar(AlmacenKeychain(QStringLiteral(VELOCARA_APP_ID ".otro")).leer(kCuenta)).resultado,
                  LecturaSecreto::Resultado::NoEncontrado);
     }
 
@@ -101,15 +102,21 @@ private slots:
 
         ProfilesRepositoryImpl &repo = ProfilesRepositoryImpl::shared();
         ProfilesViewModel vm(repo);
+        // The service answers without blocking; the accounts are published when it does.
+        QVERIFY(!repo.preparado());
+        QVERIFY(vm.perfiles().isEmpty());
+        QSignalSpy publicado(&vm, &ProfilesViewModel::perfilesChanged);
+        QVERIFY(publicado.wait(60000));
         QCOMPARE(vm.perfiles(), QList<Perfil>{cuenta(1, u"Agencia Centro"_qs)});
         QCOMPARE(vm.avisoAlmacen(), QString());
         QVERIFY(!QFileInfo::exists(KeychainManager::fileURL()));
 
-        QVERIFY(!repo.save(cuenta(2, u"Taller Oriente"_qs)));
-        QVERIFY(!repo.setActiveProfile(cuenta(2, {}).id));
+        QVERIFY(!esperar(repo.save(cuenta(2, u"Taller Oriente"_qs))));
+        QVERIFY(!esperar(repo.setActiveProfile(cuenta(2, {}).id)));
 
         // A store that starts afresh reads it all back from the service.
         auto nuevo = KeychainManager::delSistema();
+        esperar(nuevo->preparar());
         KeychainManager::Diccionario esperado = anterior;
         esperado.insert(QStringLiteral("ai_perfiles"),
                         QString::fromUtf8(codec::codificar(
@@ -154,22 +161,23 @@ private slots:
     void elLlaveroNoResponde()
     {
         AlmacenKeychain almacen(QStringLiteral(VELOCARA_APP_ID));
-        const LecturaSecreto lectura = almacen.leer(kCuenta);
+        const LecturaSecreto lectura = esperar(almacen.leer(kCuenta));
         QCOMPARE(lectura.resultado, LecturaSecreto::Resultado::SinServicio);
         QVERIFY(!lectura.detalle.isEmpty());
-        QCOMPARE(almacen.escribir(kCuenta, "{}"),
+        QCOMPARE(esperar(almacen.escribir(kCuenta, "{}")),
                  QStringLiteral("No se pudieron guardar las cuentas en el llavero del sistema."));
     }
 
     void lasCuentasQuedanEnMemoria()
     {
         ProfilesRepositoryImpl &repo = ProfilesRepositoryImpl::shared();
+        esperar(repo.preparar());
         ProfilesViewModel vm(repo);
         QCOMPARE(vm.avisoAlmacen(), kAvisoSinLlavero);
         QVERIFY(vm.perfiles().isEmpty());
 
-        QCOMPARE(repo.save(cuenta(3, u"Agencia Poniente"_qs)), std::nullopt);
-        QCOMPARE(repo.setActiveProfile(cuenta(3, {}).id), std::nullopt);
+        QCOMPARE(esperar(repo.save(cuenta(3, u"Agencia Poniente"_qs))), std::nullopt);
+        QCOMPARE(esperar(repo.setActiveProfile(cuenta(3, {}).id)), std::nullopt);
         vm.recargar();
         QCOMPARE(vm.perfilActivo(), cuenta(3, u"Agencia Poniente"_qs));
         QCOMPARE(vm.avisoAlmacen(), kAvisoSinLlavero);

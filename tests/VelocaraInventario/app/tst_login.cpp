@@ -3,6 +3,7 @@
 #include "KeychainManager.h"
 #include "LoginViewModel.h"
 #include "ProfilesRepository.h"
+#include "ProfilesViewModel.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -28,8 +29,9 @@ struct Escenario
     BancoDePruebas banco;
     Almacen almacen;
     AuthRepositoryImpl auth{*banco.cliente};
+    ProfilesViewModel cuentas{almacen.repo};
     std::unique_ptr<LoginViewModel> vm =
-        std::make_unique<LoginViewModel>(auth, almacen.repo, SocioRepository(*banco.cliente));
+        std::make_unique<LoginViewModel>(auth, cuentas, SocioRepository(*banco.cliente));
 
     Escenario() { banco.perfil.reset(); }
     void credenciales(const QString &email, const QString &password)
@@ -184,16 +186,84 @@ private slots:
         QVERIFY(e.almacen.repo.loadAll().isEmpty());
     }
 
-    void unaRespuestaTardiaNoTocaUnaPantallaCerrada()
+    // The sign-in belongs to the accounts, not to its screen: closing the
+    // sheet while the server has not answered still stores the account,
+    // makes it active and publishes it.
+    void unaPantallaCerradaNoPierdeLaCuenta_data()
+    {
+        QTest::addColumn<bool>("comoSocio");
+        QTest::newRow("empleado") << false;
+        QTest::newRow("socio por el reintento") << true;
+    }
+    void unaPantallaCerradaNoPierdeLaCuenta()
+    {
+        QFETCH(bool, comoSocio);
+        Escenario e;
+        e.banco.servidor.cuando("POST", QStringLiteral("/v1/auth/login"),
+                                comoSocio ? RespuestaPrueba::json(R"({"message":"No es empleado"})", 401)
+                                          : RespuestaPrueba::json(kStaff));
+        e.banco.servidor.cuando("POST", QStringLiteral("/v1/socio/login"), RespuestaPrueba::json(kSesionSocio));
+        e.credenciales(QStringLiteral("luis@correo.mx"), QStringLiteral("x"));
+        QSignalSpy publicado(&e.cuentas, &ProfilesViewModel::perfilActivoIdChanged);
+        QPointer<LoginViewModel> pantalla = e.vm.get();
+        pantalla->entrar(); // as the screen's button does
+        QVERIFY(pantalla->iniciandoSesion());
+        QCOMPARE(e.almacen.repo.loadAll().size(), 0);
+        e.vm.reset(); // the sheet closed while the request was in flight
+        QVERIFY(!pantalla);
+
+        QTRY_VERIFY(e.cuentas.hayPerfilActivo());
+        const auto guardados = e.almacen.repo.loadAll();
+        QCOMPARE(guardados.size(), 1);
+        QCOMPARE(guardados[0].tipoCuenta,
+                 std::optional<QString>(comoSocio ? QStringLiteral("SOCIO") : QStringLiteral("AGENCIA")));
+        QCOMPARE(e.cuentas.perfilActivo(), guardados[0]);
+        QVERIFY(publicado.count() >= 1);
+    }
+
+    // A partner retry that succeeded but could not be stored shows why.
+    void elSocioSinGuardarMuestraLaRazonDelAlmacen()
     {
         Escenario e;
-        RespuestaPrueba lenta = RespuestaPrueba::json(kStaff);
-        lenta.demoraMs = 200;
-        e.banco.servidor.cuando("POST", QStringLiteral("/v1/auth/login"), lenta);
+        e.banco.servidor.cuando("POST", QStringLiteral("/v1/auth/login"),
+                                RespuestaPrueba::json(R"({"message":"No es empleado"})", 401));
+        e.banco.servidor.cuando("POST", QStringLiteral("/v1/socio/login"), RespuestaPrueba::json(kSesionSocio));
+        e.almacen.secretos->fallar = true;
+        e.credenciales(QStringLiteral("luis@correo.mx"), QStringLiteral("pw"));
+        QVERIFY(!esperar(e.vm->iniciarSesion()));
+        QCOMPARE(e.vm->error(), "No se pudieron guardar las cuentas en el llavero del sistema.");
+        QVERIFY(e.almacen.repo.loadAll().isEmpty());
+        QVERIFY(!e.vm->iniciandoSesion());
+    }
+
+    // Credentials that would end their header and start another are refused
+    // as they arrive; nothing is stored.
+    void credencialesConSaltosSeRechazan_data()
+    {
+        QTest::addColumn<QString>("ruta");
+        QTest::addColumn<QByteArray>("respuesta");
+        QTest::newRow("clave con CR LF")
+            << "/v1/auth/login"
+            << QByteArray(R"({"apiKey":"k\r\nX-Inyectado: 1","apiSecret":"s","empresa":{"id":"e","nombre":"n"},)"
+                          R"("usuario":{"nombre":"Ana"}})");
+        QTest::newRow("secreto con LF")
+            << "/v1/auth/login"
+            << QByteArray(R"({"apiKey":"k","apiSecret":"s\nX-Inyectado: 1","empresa":{"id":"e","nombre":"n"},)"
+                          R"("usuario":{"nombre":"Ana"}})");
+        QTest::newRow("token de socio con CR")
+            << "/v1/socio/login" << QByteArray(R"({"token":"t\rX-Inyectado: 1","nombre":"Luis","email":"l@c.mx"})");
+    }
+    void credencialesConSaltosSeRechazan()
+    {
+        QFETCH(QString, ruta);
+        QFETCH(QByteArray, respuesta);
+        Escenario e;
+        e.banco.servidor.cuando("POST", QStringLiteral("/v1/auth/login"),
+                                RespuestaPrueba::json(R"({"message":"No es empleado"})", 401));
+        e.banco.servidor.cuando("POST", ruta, RespuestaPrueba::json(respuesta));
         e.credenciales(QStringLiteral("a@b.mx"), QStringLiteral("x"));
-        auto tarea = e.vm->iniciarSesion();
-        e.vm.reset(); // the screen went away while the request was in flight
-        QCOMPARE(esperar(std::move(tarea)), false);
+        QVERIFY(!esperar(e.vm->iniciarSesion()));
+        QCOMPARE(e.vm->error(), "No se pudo interpretar la respuesta del servidor.");
         QVERIFY(e.almacen.repo.loadAll().isEmpty());
     }
 

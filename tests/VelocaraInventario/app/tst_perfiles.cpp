@@ -16,6 +16,7 @@ using Diccionario = KeychainManager::Diccionario;
 const QString kPerfiles = QStringLiteral("ai_perfiles");
 const QString kActivo = QStringLiteral("ai_perfil_activo_id");
 const QString kCuenta = QStringLiteral("credenciales");
+const QString kApartadas = QStringLiteral("credenciales-apartadas");
 
 // Accounts used throughout, by letter. "X" is never stored.
 Perfil perfil(QChar letra)
@@ -69,15 +70,15 @@ QString idTexto(QChar letra)
     return textoUuid(perfil(letra).id);
 }
 
-void sembrar(AlmacenSecretos &almacen, const Diccionario &diccionario)
+void sembrar(AlmacenEnMemoria &almacen, const Diccionario &diccionario)
 {
-    QVERIFY(!almacen.escribir(kCuenta, codec::codificar(diccionario)));
+    almacen.escribirAhora(kCuenta, codec::codificar(diccionario));
 }
 
 // The dictionary the store holds right now (not what any mirror says).
-Diccionario guardado(AlmacenSecretos &almacen)
+Diccionario guardado(const AlmacenEnMemoria &almacen)
 {
-    const LecturaSecreto lectura = almacen.leer(kCuenta);
+    const LecturaSecreto lectura = almacen.leerAhora(kCuenta);
     if (lectura.resultado != LecturaSecreto::Resultado::Encontrado) {
         QTest::qFail("El almacén no tiene el elemento de credenciales", __FILE__, __LINE__);
         return {};
@@ -85,9 +86,9 @@ Diccionario guardado(AlmacenSecretos &almacen)
     return codec::decodificar<Diccionario>(lectura.datos);
 }
 
-bool hayElemento(AlmacenSecretos &almacen)
+bool hayElemento(const AlmacenEnMemoria &almacen, const QString &clave = kCuenta)
 {
-    return almacen.leer(kCuenta).resultado == LecturaSecreto::Resultado::Encontrado;
+    return almacen.leerAhora(clave).resultado == LecturaSecreto::Resultado::Encontrado;
 }
 
 void escribirArchivo(const QString &ruta, const QByteArray &contenido)
@@ -109,17 +110,17 @@ class AlmacenSinServicio : public AlmacenSecretos
 {
 public:
     int escrituras = 0;
-    LecturaSecreto leer(const QString &) override
+    QCoro::Task<LecturaSecreto> leer(QString) override
     {
         LecturaSecreto r;
         r.resultado = LecturaSecreto::Resultado::SinServicio;
         r.detalle = QStringLiteral("No D-Bus session");
-        return r;
+        co_return r;
     }
-    std::optional<QString> escribir(const QString &, const QByteArray &) override
+    QCoro::Task<std::optional<QString>> escribir(QString, QByteArray) override
     {
         ++escrituras;
-        return QStringLiteral("No se pudieron guardar las cuentas en el llavero del sistema.");
+        co_return QStringLiteral("No se pudieron guardar las cuentas en el llavero del sistema.");
     }
 };
 
@@ -199,10 +200,10 @@ private slots:
         QVERIFY(QFileInfo::exists(b.archivo()));
         QVERIFY(!hayElemento(*b.almacen));
 
-        // The next read tries again, and once the store holds it the file goes.
+        // The next write carries the file's accounts, and once the store holds them the file goes.
         b.almacen->fallar = false;
-        QCOMPARE(b.repo.loadAll(), perfiles(QStringLiteral("A")));
-        QCOMPARE(guardado(*b.almacen), enArchivo);
+        QCOMPARE(esperar(b.repo.save(perfil(u'B'))), std::nullopt);
+        QCOMPARE(guardado(*b.almacen).value(kPerfiles), texto(perfiles(QStringLiteral("AB"))));
         QVERIFY(!QFileInfo::exists(b.archivo()));
     }
 
@@ -221,19 +222,17 @@ private slots:
 
         QVERIFY(b.repo.loadAll().isEmpty());
         QVERIFY(!b.repo.activeProfile());
-        QCOMPARE(b.keychain->estado(), KeychainManager::Estado::ArchivoIlegible);
-
-        // Saving would hide the file's accounts for good: it is refused.
-        const auto fallo = b.repo.save(perfil(u'A'));
-        QVERIFY(fallo);
-        QVERIFY2(fallo->contains(QDir::toNativeSeparators(b.archivo())), qPrintable(*fallo));
-        QVERIFY(b.repo.setActiveProfile(perfil(u'A').id));
-        QVERIFY(!hayElemento(*b.almacen));
-        QCOMPARE(leerArchivo(b.archivo()), contenido);
-
+        // Its bytes are set aside in the store, never left in the clear.
+        QCOMPARE(b.almacen->leerAhora(kApartadas).datos, contenido);
+        QVERIFY(!QFileInfo::exists(b.archivo()));
         ProfilesViewModel vm(b.repo);
-        QVERIFY(vm.avisoAlmacen().contains(QStringLiteral("archivo de cuentas anterior")));
-        QVERIFY(vm.perfiles().isEmpty());
+        QVERIFY2(vm.avisoAlmacen().contains(kApartadas), qPrintable(vm.avisoAlmacen()));
+
+        // And a sign-in is stored as usual.
+        QCOMPARE(esperar(b.repo.save(perfil(u'A'))), std::nullopt);
+        QCOMPARE(esperar(b.repo.setActiveProfile(perfil(u'A').id)), std::nullopt);
+        QCOMPARE(b.repo.activeProfile(), perfil(u'A'));
+        QCOMPARE(b.almacen->leerAhora(kApartadas).datos, contenido);
     }
 
     void perfilActivoDeRespaldo_data()
@@ -277,7 +276,7 @@ private slots:
         cambiado.apiSecret = QStringLiteral("secreto-nuevo");
         cambiado.correo.reset();
 
-        QVERIFY(!b.repo.save(cambiado));
+        QVERIFY(!esperar(b.repo.save(cambiado)));
         QCOMPARE(b.repo.loadAll(), (QList<Perfil>{perfil(u'A'), cambiado, perfil(u'C')}));
         QCOMPARE(guardado(*b.almacen).value(kActivo), idTexto(u'C'));
     }
@@ -285,12 +284,12 @@ private slots:
     void guardarAgregaAlFinalSinActivarlo()
     {
         Banco b;
-        QVERIFY(!b.repo.save(perfil(u'A')));
+        QVERIFY(!esperar(b.repo.save(perfil(u'A'))));
         QVERIFY(!guardado(*b.almacen).contains(kActivo));
         // Still, the only account is the active one.
         QCOMPARE(b.repo.activeProfile(), perfil(u'A'));
 
-        QVERIFY(!b.repo.save(perfil(u'B')));
+        QVERIFY(!esperar(b.repo.save(perfil(u'B'))));
         QCOMPARE(b.repo.loadAll(), perfiles(QStringLiteral("AB")));
         QCOMPARE(b.repo.activeProfile(), perfil(u'A'));
     }
@@ -330,7 +329,7 @@ private slots:
             d.insert(kActivo, activo);
         sembrar(*b.almacen, d);
 
-        QVERIFY(!b.repo.deleteProfile(perfil(eliminar).id));
+        QVERIFY(!esperar(b.repo.deleteProfile(perfil(eliminar).id)));
 
         const Diccionario despues = guardado(*b.almacen);
         QCOMPARE(despues.value(kPerfiles), texto(perfiles(quedan)));
@@ -350,27 +349,50 @@ private slots:
         }
     }
 
-    void unaEntradaMalaVaciaLaLista()
+    void listaIlegibleSeApartaYSeReemplaza_data()
     {
+        QTest::addColumn<QString>("lista");
+        QTest::newRow("una entrada sin secreto")
+            << QStringLiteral(R"([%1,{"id":"%2","nombre":"Sin secreto","apiKey":"k"}])")
+                   .arg(texto(perfiles(QStringLiteral("A"))).mid(1).chopped(1), idTexto(u'B'));
+        Perfil inyectado = perfil(u'B');
+        inyectado.apiSecret = QStringLiteral("s\r\nX-Inyectado: 1");
+        QTest::newRow("un secreto con CR LF") << texto(QList<Perfil>{perfil(u'A'), inyectado});
+        Perfil token = perfil(u'C');
+        token.apiSecret = QStringLiteral("tok\nX-Inyectado: 1");
+        QTest::newRow("un token con LF") << texto(QList<Perfil>{token});
+    }
+    void listaIlegibleSeApartaYSeReemplaza()
+    {
+        QFETCH(QString, lista);
         Banco b;
-        const QString lista = QStringLiteral(R"([%1,{"id":"%2","nombre":"Sin secreto","apiKey":"k"}])")
-                                  .arg(texto(perfiles(QStringLiteral("A"))).mid(1).chopped(1), idTexto(u'B'));
-        sembrar(*b.almacen, {{kPerfiles, lista}, {kActivo, idTexto(u'A')}});
+        const Diccionario d{{kPerfiles, lista}, {kActivo, idTexto(u'A')}};
+        sembrar(*b.almacen, d);
+        const QByteArray bytes = b.almacen->leerAhora(kCuenta).datos;
 
         QVERIFY(b.repo.loadAll().isEmpty());
         QVERIFY(!b.repo.activeProfile());
         ProfilesViewModel vm(b.repo);
         QVERIFY(!vm.hayPerfilActivo());
-        QVERIFY(vm.avisoAlmacen().contains(QStringLiteral("lista de cuentas")));
+        // The whole item is kept under the second entry, and the user is told.
+        QCOMPARE(b.almacen->leerAhora(kApartadas).datos, bytes);
+        QVERIFY2(vm.avisoAlmacen().contains(kApartadas), qPrintable(vm.avisoAlmacen()));
 
-        // Writing a new list would lose the stored accounts: refused.
-        QVERIFY(b.repo.save(perfil(u'C')));
-        QVERIFY(b.repo.deleteProfile(perfil(u'A').id));
-        QCOMPARE(guardado(*b.almacen).value(kPerfiles), lista);
-        QCOMPARE(guardado(*b.almacen).value(kActivo), idTexto(u'A'));
-        // The active id is its own key and can still change.
-        QVERIFY(!b.repo.setActiveProfile(perfil(u'B').id));
-        QCOMPARE(guardado(*b.almacen), (Diccionario{{kPerfiles, lista}, {kActivo, idTexto(u'B')}}));
+        // Told once: a later start that finds it already set aside says nothing.
+        {
+            auto otroLlavero = std::make_shared<KeychainManager>(std::make_unique<AlmacenEnMemoria>(*b.almacen),
+                                                                 b.archivo());
+            ProfilesRepositoryImpl otro(otroLlavero);
+            QVERIFY(otro.loadAll().isEmpty());
+            QCOMPARE(otro.avisoAlmacen(), QString());
+        }
+
+        // The next sign-in is not blocked: its write replaces the list.
+        QCOMPARE(esperar(b.repo.save(perfil(u'C'))), std::nullopt);
+        QCOMPARE(guardado(*b.almacen), (Diccionario{{kPerfiles, texto(perfiles(QStringLiteral("C")))},
+                                                    {kActivo, idTexto(u'A')}}));
+        QCOMPARE(b.repo.activeProfile(), perfil(u'C'));
+        QCOMPARE(b.almacen->leerAhora(kApartadas).datos, bytes);
     }
 
     void opcionalesAusentesNoSeEscriben()
@@ -378,7 +400,7 @@ private slots:
         Banco b;
         Perfil p = perfil(u'X');
         QVERIFY(!p.correo && !p.empresaId && !p.tipoCuenta);
-        QVERIFY(!b.repo.save(p));
+        QVERIFY(!esperar(b.repo.save(p)));
 
         const QJsonObject escrito =
             codec::leerDocumento(guardado(*b.almacen).value(kPerfiles).toUtf8()).toArray().at(0).toObject();
@@ -391,16 +413,16 @@ private slots:
     {
         Banco b;
         sembrar(*b.almacen, {{QStringLiteral("otra.clave"), QStringLiteral("valor")}});
-        QVERIFY(!b.repo.save(perfil(u'A')));
-        QVERIFY(!b.repo.save(perfil(u'B')));
-        QVERIFY(!b.repo.setActiveProfile(perfil(u'B').id));
-        QVERIFY(!b.repo.deleteProfile(perfil(u'B').id));
+        QVERIFY(!esperar(b.repo.save(perfil(u'A'))));
+        QVERIFY(!esperar(b.repo.save(perfil(u'B'))));
+        QVERIFY(!esperar(b.repo.setActiveProfile(perfil(u'B').id)));
+        QVERIFY(!esperar(b.repo.deleteProfile(perfil(u'B').id)));
         QCOMPARE(guardado(*b.almacen), (Diccionario{{QStringLiteral("otra.clave"), QStringLiteral("valor")},
                                                     {kPerfiles, texto(perfiles(QStringLiteral("A")))},
                                                     {kActivo, idTexto(u'A')}}));
     }
 
-    void llaveroIlegibleNoSeSobrescribe_data()
+    void llaveroIlegibleSeAparta_data()
     {
         QTest::addColumn<QByteArray>("datos");
         QTest::newRow("no es JSON") << QByteArray(R"({"ai_perfiles":"[]")");
@@ -408,29 +430,48 @@ private slots:
         QTest::newRow("un miembro que no es texto") << QByteArray(R"({"ai_perfiles":[],"otra":"x"})");
         QTest::newRow("un texto suelto") << QByteArray(R"("ai_perfiles")");
     }
-    void llaveroIlegibleNoSeSobrescribe()
+    void llaveroIlegibleSeAparta()
     {
         QFETCH(QByteArray, datos);
         Banco b;
-        QVERIFY(!b.almacen->escribir(kCuenta, datos));
+        b.almacen->escribirAhora(kCuenta, datos);
         // An old file is not consulted while the item exists.
         escribirArchivo(b.archivo(), codec::codificar(Diccionario{{kPerfiles, texto(perfiles(QStringLiteral("C")))}}));
 
         QVERIFY(b.repo.loadAll().isEmpty());
+        QCOMPARE(b.keychain->estado(), KeychainManager::Estado::Disponible);
+        QCOMPARE(b.almacen->leerAhora(kApartadas).datos, datos);
+        QVERIFY(QFileInfo::exists(b.archivo()));
+        ProfilesViewModel vm(b.repo);
+        QVERIFY2(vm.avisoAlmacen().contains(kApartadas), qPrintable(vm.avisoAlmacen()));
+
+        QVERIFY(esperar(vm.activarCuenta(idTexto(u'A'))));
+        QCOMPARE(esperar(b.repo.save(perfil(u'A'))), std::nullopt);
+        QCOMPARE(guardado(*b.almacen), (Diccionario{{kPerfiles, texto(perfiles(QStringLiteral("A")))},
+                                                    {kActivo, idTexto(u'A')}}));
+    }
+
+    // Where the unreadable item cannot be set aside, it is not replaced either.
+    void llaveroIlegibleSinDondeApartarNoSeSobrescribe()
+    {
+        Banco<AlmacenQueFalla> b;
+        const QByteArray datos = R"({"ai_perfiles":[]})";
+        b.almacen->escribirAhora(kCuenta, datos);
+        b.almacen->fallar = true;
+
+        QVERIFY(b.repo.loadAll().isEmpty());
         QCOMPARE(b.keychain->estado(), KeychainManager::Estado::LlaveroIlegible);
-        for (const auto &fallo : {b.repo.save(perfil(u'A')), b.repo.setActiveProfile(perfil(u'A').id),
-                                  b.repo.deleteProfile(perfil(u'A').id)}) {
+        b.almacen->fallar = false;
+        for (const auto &fallo : {esperar(b.repo.save(perfil(u'A'))), esperar(b.repo.setActiveProfile(perfil(u'A').id)),
+                                  esperar(b.repo.deleteProfile(perfil(u'A').id))}) {
             QVERIFY(fallo);
             QVERIFY2(fallo->contains(QStringLiteral("llavero del sistema no se pueden leer")), qPrintable(*fallo));
         }
-        QCOMPARE(b.almacen->leer(kCuenta).datos, datos);
-        QVERIFY(QFileInfo::exists(b.archivo()));
-
+        QCOMPARE(b.almacen->leerAhora(kCuenta).datos, datos);
+        QVERIFY(!hayElemento(*b.almacen, kApartadas));
         ProfilesViewModel vm(b.repo);
         QCOMPARE(vm.avisoAlmacen(), b.keychain->aviso());
         QVERIFY(!vm.avisoAlmacen().isEmpty());
-        QVERIFY(!vm.activar(idTexto(u'A')));
-        QCOMPARE(vm.error(), *b.repo.setActiveProfile(perfil(u'A').id));
     }
 
     void escrituraFallidaSeInforma()
@@ -442,25 +483,25 @@ private slots:
         b.almacen->fallar = true;
         const QString motivo = QStringLiteral("No se pudieron guardar las cuentas en el llavero del sistema.");
 
-        QCOMPARE(b.repo.save(perfil(u'C')), motivo);
-        QCOMPARE(b.repo.setActiveProfile(perfil(u'B').id), motivo);
-        QCOMPARE(b.repo.deleteProfile(perfil(u'A').id), motivo);
+        QCOMPARE(esperar(b.repo.save(perfil(u'C'))), motivo);
+        QCOMPARE(esperar(b.repo.setActiveProfile(perfil(u'B').id)), motivo);
+        QCOMPARE(esperar(b.repo.deleteProfile(perfil(u'A').id)), motivo);
         // Nothing changed, neither in the store nor in what is read back.
         QCOMPARE(guardado(*b.almacen), antes);
         QCOMPARE(b.repo.loadAll(), perfiles(QStringLiteral("AB")));
         QCOMPARE(b.repo.activeProfile(), perfil(u'A'));
 
         QSignalSpy error(&vm, &ProfilesViewModel::errorChanged);
-        QVERIFY(!vm.activar(idTexto(u'B')));
+        QVERIFY(!esperar(vm.activarCuenta(idTexto(u'B'))));
         QCOMPARE(vm.error(), motivo);
         QCOMPARE(vm.perfilActivoId(), perfil(u'A').id);
-        QVERIFY(!vm.cerrarSesion(idTexto(u'A')));
+        QVERIFY(!esperar(vm.quitarCuenta(idTexto(u'A'))));
         QCOMPARE(vm.perfiles(), perfiles(QStringLiteral("AB")));
         QCOMPARE(error.count(), 1);
 
         // The next change that goes through clears the message.
         b.almacen->fallar = false;
-        QVERIFY(vm.activar(idTexto(u'B')));
+        QVERIFY(esperar(vm.activarCuenta(idTexto(u'B'))));
         QCOMPARE(vm.error(), QString());
         QCOMPARE(vm.perfilActivoId(), perfil(u'B').id);
     }
@@ -491,8 +532,8 @@ private slots:
         QCOMPARE(vm.perfiles(), perfiles(cuentasDelArchivo));
 
         // Accounts work for this run...
-        QVERIFY(!b.repo.save(perfil(u'C')));
-        QVERIFY(!b.repo.setActiveProfile(perfil(u'C').id));
+        QVERIFY(!esperar(b.repo.save(perfil(u'C'))));
+        QVERIFY(!esperar(b.repo.setActiveProfile(perfil(u'C').id)));
         vm.recargar();
         QCOMPARE(vm.perfiles(), perfiles(cuentasDelArchivo + QChar(u'C')));
         QCOMPARE(vm.perfilActivo(), perfil(u'C'));
@@ -518,7 +559,7 @@ private slots:
 
         // Written behind the view model's back: visible only after recargar,
         // which publishes the list first and then the id, even when unchanged.
-        QVERIFY(!b.repo.setActiveProfile(perfil(u'C').id));
+        QVERIFY(!esperar(b.repo.setActiveProfile(perfil(u'C').id)));
         QCOMPARE(vm.perfilActivoId(), perfil(u'B').id);
         QStringList orden;
         connect(&vm, &ProfilesViewModel::perfilesChanged, this, [&] {
@@ -540,13 +581,13 @@ private slots:
         ProfilesViewModel vm(b.repo);
         QCOMPARE(vm.perfilActivoId(), perfil(u'A').id);
 
-        QVERIFY(vm.activar(idTexto(u'B').toLower()));
+        QVERIFY(esperar(vm.activarCuenta(idTexto(u'B').toLower())));
         QCOMPARE(vm.perfilActivoIdTexto(), idTexto(u'B'));
         QCOMPARE(guardado(*b.almacen).value(kActivo), idTexto(u'B'));
         QCOMPARE(vm.perfilesParaVista().at(1).toMap().value(u"activo"_qs), true);
         QCOMPARE(vm.perfilesParaVista().at(0).toMap().value(u"activo"_qs), false);
 
-        QVERIFY(!vm.activar(u"no-es-una-cuenta"_qs));
+        QVERIFY(!esperar(vm.activarCuenta(u"no-es-una-cuenta"_qs)));
         QCOMPARE(vm.error(), u"No se encontró la cuenta."_qs);
         QCOMPARE(guardado(*b.almacen).value(kActivo), idTexto(u'B'));
     }
@@ -563,7 +604,7 @@ private slots:
             seguiaGuardado = b.repo.loadAll().contains(p);
         };
 
-        QVERIFY(vm.cerrarSesion(idTexto(u'C')));
+        QVERIFY(esperar(vm.quitarCuenta(idTexto(u'C'))));
         QCOMPARE(avisados, QList<Perfil>{perfil(u'C')});
         QVERIFY(seguiaGuardado);
         QCOMPARE(vm.perfiles(), perfiles(QStringLiteral("AB")));
@@ -572,14 +613,14 @@ private slots:
 
         // An account that is not listed: nothing is called or written.
         const Diccionario antes = guardado(*b.almacen);
-        QVERIFY(!vm.cerrarSesion(idTexto(u'X')));
+        QVERIFY(!esperar(vm.quitarCuenta(idTexto(u'X'))));
         QCOMPARE(avisados.size(), 1);
         QCOMPARE(guardado(*b.almacen), antes);
 
         // Without a hook, closing still works; the last one leaves none active.
         vm.alCerrarSesion = nullptr;
-        QVERIFY(vm.cerrarSesion(idTexto(u'A')));
-        QVERIFY(vm.cerrarSesion(idTexto(u'B')));
+        QVERIFY(esperar(vm.quitarCuenta(idTexto(u'A'))));
+        QVERIFY(esperar(vm.quitarCuenta(idTexto(u'B'))));
         QVERIFY(vm.perfiles().isEmpty());
         QVERIFY(!vm.hayPerfilActivo());
         QCOMPARE(vm.perfilActivoIdTexto(), QString());

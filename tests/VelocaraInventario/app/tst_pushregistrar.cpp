@@ -290,10 +290,10 @@ private slots:
         QSignalSpy bajas(&e.push, &PushRegistrar::bajaTerminada);
 
         // Not the active one.
-        QVERIFY(app.perfiles()->cerrarSesion(textoUuid(socio2.id)));
+        QVERIFY(esperar(app.perfiles()->quitarCuenta(textoUuid(socio2.id))));
         QVERIFY(bajas.wait());
         // The active one: removal first, then the next account registers.
-        QVERIFY(app.perfiles()->cerrarSesion(textoUuid(socio1.id)));
+        QVERIFY(esperar(app.perfiles()->quitarCuenta(textoUuid(socio1.id))));
         QVERIFY(bajas.wait());
         QVERIFY(!e.repo.activeProfile()->esSocio());
 
@@ -309,7 +309,7 @@ private slots:
         app.perfiles()->recargar();
         QCOMPARE(app.raiz(), Aplicacion::Raiz::Taller);
         app.cerrarSesionTaller();
-        QVERIFY(app.perfiles()->cerrarSesion(textoUuid(agencia.id)));
+        QVERIFY(esperar(app.perfiles()->quitarCuenta(textoUuid(agencia.id))));
         QVERIFY(!bajas.wait(300));
         QCOMPARE(bajas.size(), 2);
         QCOMPARE(e.repo.loadAll().size(), 0);

@@ -30,8 +30,8 @@ inline VehiculoListado jettaDePrueba()
     v.trim = trim;
     v.status.estado = QStringLiteral("DISPONIBLE");
     PrecioInfo precios;
-    precios.precioLista = pesos(350000);
-    precios.precioVenta = pesos(329900);
+    precios.precioLista = QStringLiteral("350000.00");
+    precios.precioVenta = QStringLiteral("329900.00");
     v.pricing = precios;
     TechnicalInfo tecnica;
     tecnica.kilometraje = 45000;

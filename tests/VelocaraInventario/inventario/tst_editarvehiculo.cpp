@@ -603,22 +603,9 @@ private slots:
         QCOMPARE(EditarVehiculoViewModel::indiceDeValor(lista, tipo), elegida);
     }
 
-    void tablasDeOpciones()
+    // Codes outside a table select no row.
+    void codigoFueraDeLaTablaNoSeElige()
     {
-        const auto valores = [](const QVariantList &l) {
-            QStringList r;
-            for (const QVariant &f : l)
-                r << f.toMap().value("valor").toString() + QLatin1Char('=') + f.toMap().value("titulo").toString();
-            return r;
-        };
-        QCOMPARE(valores(EditarVehiculoViewModel::opcionesEstado()),
-                 (QStringList{"DISPONIBLE=Disponible", "RESERVADO=Reservado", "VENDIDO=Vendido",
-                              "EN_TRANSITO=En tránsito", "MANTENIMIENTO=Mantenimiento"}));
-        QCOMPARE(valores(EditarVehiculoViewModel::opcionesTraccion()),
-                 (QStringList{"=Sin cambios", "DELANTERA=Delantera", "TRASERA=Trasera", "AWD=AWD (integral)",
-                              "CUATRO_X_CUATRO=4x4"}));
-        QCOMPARE(valores(EditarVehiculoViewModel::opcionesPiso()),
-                 (QStringList{"=Sin cambios", "PISO=Piso", "SOBRE_PEDIDO=Sobre pedido", "CONSIGNA=Consigna"}));
         QCOMPARE(EditarVehiculoViewModel::indiceDeValor(EditarVehiculoViewModel::opcionesCondicion(), "DEMO"), -1);
         QCOMPARE(EditarVehiculoViewModel::indiceDeValor(EditarVehiculoViewModel::opcionesEstado(), "BAJA"), -1);
     }

@@ -5,6 +5,8 @@
 #include "VehiculosPrueba.h"
 #include "inventario/FormatoFicha.h"
 
+#include <limits>
+
 #include <QApplication>
 #include <QTimeZone>
 
@@ -111,6 +113,11 @@ private slots:
         QTest::newRow("límite 2, dos años, usado por omisión") << 2024 << O(2) << O(29) << O() << true << 35;
         QTest::newRow("sin límite propio: 5 con porcentajes propios") << 2022 << O() << O(12) << O(30) << true << 12;
         QTest::newRow("sin límite propio, seis años") << 2020 << O() << O(12) << O(30) << true << 30;
+        // Years from the server at int's limits: the age is worked out without overflow.
+        QTest::newRow("año mínimo de int") << std::numeric_limits<int>::min() << O() << O() << O() << false << 35;
+        QTest::newRow("año máximo de int") << std::numeric_limits<int>::max() << O() << O() << O() << false << 10;
+        QTest::newRow("límite mínimo de int") << 2024 << O(std::numeric_limits<int>::min()) << O(29) << O(40) << true
+                                              << 40;
     }
     void porcentajeDeEnganche()
     {
@@ -146,6 +153,11 @@ private slots:
         QTest::newRow("10 % con medio peso") << pesos(100005) << 10 << "$10,000";
         QTest::newRow("29 %") << pesos(329900) << 29 << "$95,671";
         QTest::newRow("casi mil millones") << pesos(999999999, 99) << 100 << "$1,000,000,000";
+        // Price times percentage needs more than 64 bits before the division.
+        QTest::newRow("precio máximo al 35 %") << Decimal::desdeUnidades(std::numeric_limits<qint64>::max()) << 35
+                                               << "$322,818,021,289,917";
+        QTest::newRow("porcentaje enorme que no cabe") << Decimal::desdeUnidades(std::numeric_limits<qint64>::max())
+                                                       << std::numeric_limits<int>::max() << "—";
     }
     void textosDePrecio()
     {

@@ -404,15 +404,15 @@ private slots:
 
     void preciosYEnganche_data()
     {
-        QTest::addColumn<std::optional<Decimal>>("lista");
-        QTest::addColumn<std::optional<Decimal>>("venta");
+        QTest::addColumn<std::optional<QString>>("lista"); // as the server wrote it
+        QTest::addColumn<std::optional<QString>>("venta");
         QTest::addColumn<int>("anio"); // "today" is in 2026
         QTest::addColumn<std::optional<EmpresaMarca>>("marca");
         QTest::addColumn<QString>("principal");
         QTest::addColumn<QString>("anterior"); // empty: none
         QTest::addColumn<QString>("enganche"); // empty: no down-payment column
         QTest::addColumn<QString>("porcentaje");
-        using D = std::optional<Decimal>;
+        using D = std::optional<QString>;
         const std::optional<EmpresaMarca> sinMarca;
         const auto marca = [](std::optional<int> anios, std::optional<int> nuevo, std::optional<int> usado,
                               std::optional<bool> mostrar) {
@@ -423,46 +423,58 @@ private slots:
             m.mostrarEnganche = mostrar;
             return std::optional<EmpresaMarca>(m);
         };
-        QTest::newRow("lista mayor que venta") << D(pesos(350000)) << D(pesos(329900)) << 2021 << sinMarca
+        QTest::newRow("lista mayor que venta") << D(pesos(350000).aTexto()) << D(pesos(329900).aTexto()) << 2021 << sinMarca
                                                << "$329,900" << "$350,000" << "$115,465" << "35% del precio*";
-        QTest::newRow("lista igual a venta") << D(pesos(329900)) << D(pesos(329900)) << 2021 << sinMarca
+        QTest::newRow("lista igual a venta") << D(pesos(329900).aTexto()) << D(pesos(329900).aTexto()) << 2021 << sinMarca
                                              << "$329,900" << "" << "$115,465" << "35% del precio*";
-        QTest::newRow("lista menor que venta") << D(pesos(300000)) << D(pesos(329900)) << 2021 << sinMarca
+        QTest::newRow("lista menor que venta") << D(pesos(300000).aTexto()) << D(pesos(329900).aTexto()) << 2021 << sinMarca
                                                << "$329,900" << "" << "$115,465" << "35% del precio*";
-        QTest::newRow("solo lista") << D(pesos(350000)) << D() << 2021 << sinMarca << "$350,000" << ""
+        QTest::newRow("solo lista") << D(pesos(350000).aTexto()) << D() << 2021 << sinMarca << "$350,000" << ""
                                     << "$122,500" << "35% del precio*";
         QTest::newRow("sin precio") << D() << D() << 2021 << sinMarca << "—" << "" << "—" << "35% del precio*";
-        QTest::newRow("tres años: 10 %") << D() << D(pesos(329900)) << 2023 << sinMarca << "$329,900" << ""
+        // Texts that are not plain decimals do not count: the other price
+        // stands alone, with no old price.
+        QTest::newRow("venta con coma: cuenta la lista") << D("350000") << D("329,900") << 2021 << sinMarca
+                                                         << "$350,000" << "" << "$122,500" << "35% del precio*";
+        QTest::newRow("venta vacía: cuenta la lista") << D("350000.00") << D("") << 2021 << sinMarca << "$350,000"
+                                                      << "" << "$122,500" << "35% del precio*";
+        QTest::newRow("lista con símbolo: sin precio anterior") << D("$350,000") << D("329900") << 2021 << sinMarca
+                                                                << "$329,900" << "" << "$115,465" << "35% del precio*";
+        QTest::newRow("ninguno cuenta") << D("$350,000") << D(" 329900") << 2021 << sinMarca << "—" << "" << "—"
+                                        << "35% del precio*";
+        QTest::newRow("más de cuatro decimales") << D("350000.123456") << D("329900.499999") << 2021 << sinMarca
+                                                 << "$329,900" << "$350,000" << "$115,465" << "35% del precio*";
+        QTest::newRow("tres años: 10 %") << D() << D(pesos(329900).aTexto()) << 2023 << sinMarca << "$329,900" << ""
                                          << "$32,990" << "10% del precio*";
-        QTest::newRow("diez años: 35 %") << D() << D(pesos(329900)) << 2016 << sinMarca << "$329,900" << ""
+        QTest::newRow("diez años: 35 %") << D() << D(pesos(329900).aTexto()) << 2016 << sinMarca << "$329,900" << ""
                                          << "$115,465" << "35% del precio*";
-        QTest::newRow("cinco años exactos: 35 %") << D() << D(pesos(200000)) << 2021 << sinMarca << "$200,000"
+        QTest::newRow("cinco años exactos: 35 %") << D() << D(pesos(200000).aTexto()) << 2021 << sinMarca << "$200,000"
                                                   << "" << "$70,000" << "35% del precio*";
         QTest::newRow("límite de la empresa 3, nuevo 29 %")
-            << D() << D(pesos(329900)) << 2024 << marca(3, 29, std::nullopt, std::nullopt) << "$329,900" << ""
+            << D() << D(pesos(329900).aTexto()) << 2024 << marca(3, 29, std::nullopt, std::nullopt) << "$329,900" << ""
             << "$95,671" << "29% del precio*";
         QTest::newRow("límite de la empresa 2: usado por omisión")
-            << D() << D(pesos(329900)) << 2024 << marca(2, 29, std::nullopt, std::nullopt) << "$329,900" << ""
+            << D() << D(pesos(329900).aTexto()) << 2024 << marca(2, 29, std::nullopt, std::nullopt) << "$329,900" << ""
             << "$115,465" << "35% del precio*";
         QTest::newRow("sin límite propio, porcentajes propios")
-            << D() << D(pesos(329900)) << 2024 << marca(std::nullopt, 15, 40, true) << "$329,900" << ""
+            << D() << D(pesos(329900).aTexto()) << 2024 << marca(std::nullopt, 15, 40, true) << "$329,900" << ""
             << "$49,485" << "15% del precio*";
-        QTest::newRow("enganche oculto") << D() << D(pesos(329900)) << 2021
+        QTest::newRow("enganche oculto") << D() << D(pesos(329900).aTexto()) << 2021
                                          << marca(std::nullopt, std::nullopt, std::nullopt, false) << "$329,900"
                                          << "" << "" << "";
-        QTest::newRow("medio peso al par de abajo") << D() << D(pesos(100005)) << 2024 << sinMarca << "$100,005"
+        QTest::newRow("medio peso al par de abajo") << D() << D(pesos(100005).aTexto()) << 2024 << sinMarca << "$100,005"
                                                     << "" << "$10,000" << "10% del precio*";
-        QTest::newRow("medio peso al par de arriba") << D() << D(pesos(100015)) << 2024 << sinMarca << "$100,015"
+        QTest::newRow("medio peso al par de arriba") << D() << D(pesos(100015).aTexto()) << 2024 << sinMarca << "$100,015"
                                                      << "" << "$10,002" << "10% del precio*";
-        QTest::newRow("centavos al peso par") << D() << D(pesos(329900, 50)) << 2024 << sinMarca << "$329,900"
+        QTest::newRow("centavos al peso par") << D() << D(pesos(329900, 50).aTexto()) << 2024 << sinMarca << "$329,900"
                                               << "" << "$32,990" << "10% del precio*";
-        QTest::newRow("centavos al peso par de arriba") << D() << D(pesos(329901, 50)) << 2024 << sinMarca
+        QTest::newRow("centavos al peso par de arriba") << D() << D(pesos(329901, 50).aTexto()) << 2024 << sinMarca
                                                         << "$329,902" << "" << "$32,990" << "10% del precio*";
     }
     void preciosYEnganche()
     {
-        QFETCH(std::optional<Decimal>, lista);
-        QFETCH(std::optional<Decimal>, venta);
+        QFETCH(std::optional<QString>, lista);
+        QFETCH(std::optional<QString>, venta);
         QFETCH(int, anio);
         QFETCH(std::optional<EmpresaMarca>, marca);
         QFETCH(QString, principal);

@@ -1,0 +1,130 @@
+#pragma once
+
+// The consignment visits: the working list (overdue visits to reschedule and
+// programmed ones by day, with arrival, deletion and publishing), and the
+// cars that already arrived and wait to be published. Both load the same way
+// and reload after every change, also after a failure.
+
+#include "CitasRepository.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ListaConsignasBase : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool cargando READ cargando NOTIFY cargandoChanged)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    Q_PROPERTY(bool hayError READ hayError NOTIFY errorChanged)
+    Q_PROPERTY(bool vacia READ vacia NOTIFY citasChanged)
+
+public:
+    bool cargando() const { return m_cargando; }
+    QString error() const { return m_error.value_or(QString()); }
+    bool hayError() const { return m_error.has_value(); }
+    bool vacia() const { return m_citas.isEmpty(); }
+    const QList<Cita> &citas() const { return m_citas; }
+    std::optional<Cita> citaPorId(const QString &id) const;
+
+    QCoro::Task<void> cargar();
+    // Tells the server which inventory vehicle was made from the visit, then reloads.
+    QCoro::Task<void> marcarPublicada(QString id, QString vehiculoId);
+
+    Q_INVOKABLE void pedirCarga() { cargar(); }
+    Q_INVOKABLE void marcarConsignaPublicada(const QString &id, const QString &vehiculoId)
+    {
+        marcarPublicada(id, vehiculoId);
+    }
+
+signals:
+    void cargandoChanged();
+    void errorChanged();
+    void citasChanged();
+
+protected:
+    ListaConsignasBase(std::shared_ptr<CitasRepository> repository, QString errorCarga, QString errorPublicada,
+                       QObject *parent);
+    virtual QCoro::Task<QList<Cita>> pedirLista(std::shared_ptr<CitasRepository> repo) = 0;
+    // Sends one change, sets its failure text (or clears the text), then
+    // reloads; with `conservarFalla` a failure's text outlives a good reload.
+    QCoro::Task<void> cambiar(std::function<QCoro::Task<Cita>(std::shared_ptr<CitasRepository>)> peticion,
+                              QString respaldo, bool conservarFalla = false);
+    void ponerError(std::optional<QString> e);
+
+    const std::shared_ptr<CitasRepository> m_repository;
+
+private:
+    void ponerCargando(bool v);
+
+    const QString m_errorCarga;
+    const QString m_errorPublicada;
+    QList<Cita> m_citas;
+    bool m_cargando = false;
+    std::optional<QString> m_error;
+};
+
+class ConsignacionesViewModel : public ListaConsignasBase
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("La pantalla lo pide a la aplicación")
+    // Owners who did not come, latest first; each row names its day.
+    Q_PROPERTY(QVariantList vencidas READ vencidas NOTIFY citasChanged)
+    // Programmed visits: [{clave, titulo, filas}], days ascending.
+    Q_PROPERTY(QVariantList programadasPorDia READ programadasPorDia NOTIFY citasChanged)
+
+public:
+    // `tomarPendiente` hands over the visit a tapped notice asked to open, once.
+    ConsignacionesViewModel(std::shared_ptr<CitasRepository> repository,
+                            std::function<std::optional<QString>()> tomarPendiente = {}, QObject *parent = nullptr);
+
+    QList<Cita> listaVencidas() const;
+    QList<QPair<QString, QList<Cita>>> listaProgramadasPorDia() const;
+    QVariantList vencidas() const;
+    QVariantList programadasPorDia() const;
+
+    QCoro::Task<void> completar(QString id);
+    QCoro::Task<void> cancelar(QString id);
+    // The load of each appearance; then the visit a tapped notice left
+    // pending opens its publishing, unless it is overdue.
+    QCoro::Task<void> cargarAlAparecer();
+
+    Q_INVOKABLE void aparecer() { cargarAlAparecer(); }
+    Q_INVOKABLE void completarCita(const QString &id) { completar(id); }
+    Q_INVOKABLE void cancelarCita(const QString &id) { cancelar(id); }
+    // Texts of a visit's dialogs: {titulo, mensajeOpciones, mensajeEliminar}.
+    Q_INVOKABLE QVariantMap textos(const QString &id) const;
+
+signals:
+    void abrirPublicacion(const QString &id);
+
+protected:
+    QCoro::Task<QList<Cita>> pedirLista(std::shared_ptr<CitasRepository> repo) override;
+
+private:
+    std::function<std::optional<QString>()> m_tomarPendiente;
+};
+
+class ConsignasRecibidasViewModel : public ListaConsignasBase
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("La pantalla lo pide a la aplicación")
+    // Arrived cars not yet published, each row naming its day.
+    Q_PROPERTY(QVariantList pendientes READ pendientes NOTIFY citasChanged)
+
+public:
+    explicit ConsignasRecibidasViewModel(std::shared_ptr<CitasRepository> repository, QObject *parent = nullptr);
+
+    QList<Cita> listaPendientes() const;
+    QVariantList pendientes() const;
+
+protected:
+    QCoro::Task<QList<Cita>> pedirLista(std::shared_ptr<CitasRepository> repo) override;
+};

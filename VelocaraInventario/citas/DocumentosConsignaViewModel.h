@@ -1,0 +1,77 @@
+#pragma once
+
+// The documents an owner must bring to consign a car: read, edited
+// (add, delete, move) and saved back to the server as a whole.
+
+#include "CitasRepository.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+class DocumentosConsignaViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("La pantalla lo pide a la aplicación")
+    Q_PROPERTY(QStringList documentos READ documentos NOTIFY documentosChanged)
+    Q_PROPERTY(QString nuevo READ nuevo WRITE setNuevo NOTIFY nuevoChanged)
+    Q_PROPERTY(bool puedeAgregar READ puedeAgregar NOTIFY nuevoChanged)
+    Q_PROPERTY(bool cargando READ cargando NOTIFY estadoChanged)
+    Q_PROPERTY(bool guardando READ guardando NOTIFY estadoChanged)
+    Q_PROPERTY(bool hayCambios READ hayCambios NOTIFY estadoChanged)
+    Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY estadoChanged)
+    Q_PROPERTY(bool mostrarGuardado READ mostrarGuardado NOTIFY estadoChanged)
+    Q_PROPERTY(QString nota READ nota NOTIFY estadoChanged)
+    Q_PROPERTY(QString error READ error NOTIFY estadoChanged)
+    Q_PROPERTY(bool hayError READ hayError NOTIFY estadoChanged)
+
+public:
+    explicit DocumentosConsignaViewModel(std::shared_ptr<CitasRepository> repository, QObject *parent = nullptr);
+
+    QStringList documentos() const { return m_documentos; }
+    QString nuevo() const { return m_nuevo; }
+    void setNuevo(const QString &v);
+    bool puedeAgregar() const;
+    bool cargando() const { return m_cargando; }
+    bool guardando() const { return m_guardando; }
+    bool hayCambios() const { return m_hayCambios; }
+    bool puedeGuardar() const { return m_hayCambios && !m_guardando; }
+    bool mostrarGuardado() const { return m_guardado && !m_hayCambios; }
+    QString nota() const;
+    QString error() const { return m_error.value_or(QString()); }
+    bool hayError() const { return m_error.has_value(); }
+
+    QCoro::Task<void> cargar();
+    QCoro::Task<void> guardar();
+
+    Q_INVOKABLE void pedirCarga() { cargar(); }
+    Q_INVOKABLE void guardarLista() { guardar(); }
+    // Moves the add field's text to the end of the list (a blank text or one
+    // already listed, ignoring case, is not added).
+    Q_INVOKABLE void agregar();
+    Q_INVOKABLE void quitar(int indice);
+    Q_INVOKABLE void mover(int desde, int hasta);
+
+signals:
+    void documentosChanged();
+    void nuevoChanged();
+    void estadoChanged();
+
+private:
+    void aplicar(const DocumentosConsigna &d);
+
+    const std::shared_ptr<CitasRepository> m_repository;
+    QStringList m_documentos;
+    QString m_nuevo;
+    bool m_porDefecto = false;
+    bool m_cargando = false;
+    bool m_guardando = false;
+    bool m_hayCambios = false;
+    bool m_guardado = false;
+    std::optional<QString> m_error;
+};

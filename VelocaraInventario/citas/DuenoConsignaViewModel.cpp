@@ -1,0 +1,201 @@
+#include "DuenoConsignaViewModel.h"
+
+#include "ErrorDescrito.h"
+#include "FormatoCitas.h"
+
+#include <QLocale>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <cmath>
+
+namespace {
+QString sinEspaciosNiTabs(const QString &t)
+{
+    qsizetype a = 0;
+    qsizetype b = t.size();
+    while (a < b && (t[a] == u' ' || t[a] == u'\t'))
+        ++a;
+    while (b > a && (t[b - 1] == u' ' || t[b - 1] == u'\t'))
+        --b;
+    return t.mid(a, b - a);
+}
+
+// The whole text as a plain number: sign, digits, point and exponent only.
+std::optional<double> numeroPosix(const QString &t)
+{
+    static const QRegularExpression patron(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    if (!patron.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+QString fechaHora(const QDateTime &instante)
+{
+    const QLocale l;
+    const QDateTime local = instante.toLocalTime();
+    return l.toString(local.date(), QStringLiteral("d MMM yyyy")) + QStringLiteral(", ")
+        + l.toString(local.time(), QLocale::ShortFormat);
+}
+
+QVariantMap fila(const QString &etiqueta, const QString &valor)
+{
+    return {{QStringLiteral("etiqueta"), etiqueta}, {QStringLiteral("valor"), valor}};
+}
+} // namespace
+
+DuenoConsignaViewModel::DuenoConsignaViewModel(QString vehiculoId, std::shared_ptr<InventoryRepository> repository,
+                                               QObject *parent)
+    : QObject(parent), m_vehiculoId(std::move(vehiculoId)), m_repository(std::move(repository))
+{
+}
+
+void DuenoConsignaViewModel::setNombre(const QString &v)
+{
+    if (v == m_nombre)
+        return;
+    m_nombre = v;
+    emit camposChanged();
+}
+
+void DuenoConsignaViewModel::setTelefono(const QString &v)
+{
+    if (v == m_telefono)
+        return;
+    m_telefono = v;
+    emit camposChanged();
+}
+
+QString DuenoConsignaViewModel::numeroMarcable() const
+{
+    return textoMarcable(m_telefono);
+}
+
+QString DuenoConsignaViewModel::enlaceLlamar() const
+{
+    const QString marcable = numeroMarcable();
+    if (marcable.size() < 10)
+        return {};
+    const QUrl url(QStringLiteral("tel:") + marcable, QUrl::StrictMode);
+    return url.isValid() ? url.toString() : QString();
+}
+
+QString DuenoConsignaViewModel::enlaceWhatsApp() const
+{
+    if (enlaceLlamar().isEmpty())
+        return {};
+    const QString marcable = numeroMarcable();
+    const QString numero = marcable.size() == 10 ? QStringLiteral("52") + marcable : marcable;
+    const QUrl url(QStringLiteral("https://wa.me/") + numero, QUrl::StrictMode);
+    return url.isValid() ? url.toString() : QString();
+}
+
+bool DuenoConsignaViewModel::hayCambios() const
+{
+    const QString nombre = m_info ? m_info->dueno.nombre.value_or(QString()) : QString();
+    const QString telefono = m_info ? m_info->dueno.telefono.value_or(QString()) : QString();
+    return sinEspaciosNiTabs(m_nombre) != nombre || sinEspaciosNiTabs(m_telefono) != telefono;
+}
+
+QVariantList DuenoConsignaViewModel::filas() const
+{
+    QVariantList r;
+    if (!m_info)
+        return r;
+    r.append(fila(QStringLiteral("Asesor"), m_info->asesor.value_or(QStringLiteral("Sin asesor"))));
+    if (const auto &cita = m_info->cita) {
+        if (cita->kilometrajeAlAgendar)
+            r.append(fila(QStringLiteral("Km al agendar"),
+                          QLocale().toString(*cita->kilometrajeAlAgendar) + QStringLiteral(" km")));
+        if (cita->precioEsperado) {
+            if (const auto precio = numeroPosix(*cita->precioEsperado))
+                r.append(fila(QStringLiteral("Precio esperado"), QLocale().toCurrencyString(*precio, QStringLiteral("$"))));
+        }
+        r.append(fila(QStringLiteral("Cita"), fechaHora(cita->inicio)));
+        if (cita->llegoEn)
+            r.append(fila(QStringLiteral("Llegó"), fechaHora(*cita->llegoEn)));
+        if (cita->agendadaPor)
+            r.append(fila(QStringLiteral("Agendada por"), *cita->agendadaPor));
+        if (cita->notas && !cita->notas->isEmpty())
+            r.append(fila(QStringLiteral("Notas"), *cita->notas));
+    }
+    return r;
+}
+
+QString DuenoConsignaViewModel::nota() const
+{
+    if (m_info && !m_info->cita)
+        return QStringLiteral("Este auto se cargó directo al inventario, sin cita de consignación.");
+    return {};
+}
+
+void DuenoConsignaViewModel::aplicar(const ConsignaVehiculo &c)
+{
+    m_info = c;
+    m_nombre = c.dueno.nombre.value_or(QString());
+    m_telefono = c.dueno.telefono.value_or(QString());
+    emit infoChanged();
+    emit camposChanged();
+}
+
+QCoro::Task<void> DuenoConsignaViewModel::cargar()
+{
+    QPointer<DuenoConsignaViewModel> yo(this);
+    const auto repo = m_repository;
+    const QString id = m_vehiculoId;
+    m_cargando = true;
+    emit estadoChanged();
+    std::optional<ConsignaVehiculo> c;
+    std::exception_ptr falla;
+    try {
+        c = co_await repo->obtenerConsigna(id);
+    } catch (...) {
+        falla = std::current_exception();
+    }
+    if (!yo)
+        co_return;
+    if (c) {
+        aplicar(*c);
+        m_error.reset();
+    } else {
+        m_error = describirError(falla, QStringLiteral("No se pudo cargar la información del dueño."));
+    }
+    m_cargando = false;
+    emit estadoChanged();
+}
+
+QCoro::Task<void> DuenoConsignaViewModel::guardar()
+{
+    if (m_guardando)
+        co_return;
+    QPointer<DuenoConsignaViewModel> yo(this);
+    const auto repo = m_repository;
+    const QString id = m_vehiculoId;
+    const ActualizarDuenoConsignaRequest datos{m_nombre, m_telefono};
+    m_guardando = true;
+    m_error.reset();
+    emit estadoChanged();
+    std::optional<ConsignaVehiculo> c;
+    std::exception_ptr falla;
+    try {
+        c = co_await repo->actualizarDuenoConsigna(id, datos);
+    } catch (...) {
+        falla = std::current_exception();
+    }
+    if (!yo)
+        co_return;
+    if (c) {
+        aplicar(*c);
+        m_guardado = true;
+        emit camposChanged();
+    } else {
+        m_error = describirError(falla, QStringLiteral("No se pudieron guardar los datos del dueño."));
+    }
+    m_guardando = false;
+    emit estadoChanged();
+}

@@ -1,0 +1,271 @@
+#include "NuevaConsignacionViewModel.h"
+
+#include "ErrorDescrito.h"
+
+#include <QPointer>
+
+namespace {
+QString sinEspaciosNiTabs(const QString &t)
+{
+    qsizetype a = 0;
+    qsizetype b = t.size();
+    while (a < b && (t[a] == u' ' || t[a] == u'\t'))
+        ++a;
+    while (b > a && (t[b - 1] == u' ' || t[b - 1] == u'\t'))
+        --b;
+    return t.mid(a, b - a);
+}
+
+std::optional<QString> siHay(const QString &t)
+{
+    const QString r = t.trimmed();
+    return r.isEmpty() ? std::nullopt : std::optional(r);
+}
+} // namespace
+
+NuevaConsignacionViewModel::NuevaConsignacionViewModel(std::shared_ptr<CitasRepository> citas,
+                                                       std::shared_ptr<VehiclesRepository> vehiculos,
+                                                       QDateTime ahora, QObject *parent)
+    : QObject(parent), m_citas(citas), m_vehiculos(std::move(vehiculos)),
+      m_horario(new AgendarCitaViewModel(std::nullopt, std::move(citas), std::move(ahora), this))
+{
+    connect(m_horario, &AgendarCitaViewModel::casillasChanged, this, &NuevaConsignacionViewModel::faltantesChanged);
+    connect(this, &NuevaConsignacionViewModel::camposChanged, this, &NuevaConsignacionViewModel::faltantesChanged);
+}
+
+void NuevaConsignacionViewModel::poner(QString &campo, const QString &v)
+{
+    if (campo == v)
+        return;
+    campo = v;
+    emit camposChanged();
+}
+
+void NuevaConsignacionViewModel::setVin(const QString &v)
+{
+    const QString nuevo = v.toUpper().left(17);
+    if (nuevo == m_vin)
+        return;
+    m_vin = nuevo;
+    m_detectado.clear();
+    m_decodeError.clear();
+    emit camposChanged();
+    emit vinChanged();
+    verificarDuplicado(m_vin.trimmed());
+}
+
+QCoro::Task<void> NuevaConsignacionViewModel::verificarDuplicado(QString vin)
+{
+    QPointer<NuevaConsignacionViewModel> yo(this);
+    const auto repo = m_vehiculos;
+    const quint64 gen = ++m_genDuplicado;
+    std::optional<VehiculoResumen> duplicado;
+    if (vin.size() == 17) {
+        try {
+            duplicado = co_await repo->buscarPorVIN(vin);
+        } catch (...) {
+            duplicado.reset();
+        }
+    }
+    if (!yo || gen != m_genDuplicado)
+        co_return; // the VIN changed again meanwhile
+    const QString aviso = duplicado ? QStringLiteral("Este VIN ya está en el inventario (id ") + duplicado->id.left(8)
+                                          + QStringLiteral("…)")
+                                    : QString();
+    if (aviso != m_avisoDuplicado) {
+        m_avisoDuplicado = aviso;
+        emit vinChanged();
+    }
+}
+
+bool NuevaConsignacionViewModel::vinCompleto() const
+{
+    return m_vin.trimmed().toUpper().size() == 17;
+}
+
+QString NuevaConsignacionViewModel::soloDigitos() const
+{
+    QString r;
+    for (const QChar c : m_duenoTelefono) {
+        if (c >= u'0' && c <= u'9')
+            r += c;
+    }
+    return r;
+}
+
+std::optional<int> NuevaConsignacionViewModel::kilometrajeLeido() const
+{
+    QString t = m_kilometraje;
+    t.remove(QLatin1Char(','));
+    if (t.startsWith(QLatin1Char('+')))
+        t.remove(0, 1);
+    if (t.isEmpty())
+        return std::nullopt;
+    for (const QChar c : t) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt; // no sign, spaces, points or other digits
+    }
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    return ok ? std::optional(n) : std::nullopt;
+}
+
+QStringList NuevaConsignacionViewModel::faltantes() const
+{
+    QStringList r;
+    if (!vinCompleto())
+        r << QStringLiteral("VIN (17 caracteres)");
+    bool anioOk = false;
+    const int anio = m_anio.trimmed().toInt(&anioOk);
+    if (m_marca.trimmed().isEmpty() || m_modelo.trimmed().isEmpty() || !anioOk || anio < 1900 || anio > 2100)
+        r << QStringLiteral("marca, modelo y año");
+    if (!kilometrajeLeido())
+        r << QStringLiteral("kilometraje");
+    if (sinEspaciosNiTabs(m_duenoNombre).size() < 2)
+        r << QStringLiteral("nombre del dueño");
+    if (soloDigitos().size() < 10)
+        r << QStringLiteral("teléfono del dueño (10 dígitos)");
+    if (!m_horario->haySeleccion())
+        r << QStringLiteral("horario");
+    return r;
+}
+
+QString NuevaConsignacionViewModel::pie() const
+{
+    const QStringList f = faltantes();
+    if (f.isEmpty() || m_guardando)
+        return QStringLiteral("El dueño tiene hasta las 5 PM de ese día para presentarse; si no llega, la cita vence "
+                              "y hay que reagendar.");
+    return QStringLiteral("Falta: ") + f.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+QString NuevaConsignacionViewModel::tituloVehiculo() const
+{
+    QStringList partes;
+    for (const QString &p : {m_marca, m_modelo, m_anio, m_version}) {
+        if (!p.trimmed().isEmpty())
+            partes << p.trimmed();
+    }
+    return partes.join(QLatin1Char(' '));
+}
+
+void NuevaConsignacionViewModel::ponerGuardando(bool v)
+{
+    if (v == m_guardando)
+        return;
+    m_guardando = v;
+    emit faltantesChanged();
+}
+
+void NuevaConsignacionViewModel::ponerError(std::optional<QString> e)
+{
+    if (e == m_error)
+        return;
+    m_error = std::move(e);
+    emit errorChanged();
+}
+
+QCoro::Task<void> NuevaConsignacionViewModel::decodificarVIN()
+{
+    if (m_decodificando)
+        co_return;
+    QPointer<NuevaConsignacionViewModel> yo(this);
+    const auto repo = m_vehiculos;
+    m_decodificando = true;
+    m_decodeError.clear();
+    m_detectado.clear();
+    emit vinChanged();
+    const QString vin = m_vin.trimmed().toUpper();
+    std::optional<VinDecodificado> r;
+    std::exception_ptr falla;
+    try {
+        r = co_await repo->decodificarVIN(vin);
+    } catch (...) {
+        falla = std::current_exception();
+    }
+    if (!yo)
+        co_return;
+    if (r) {
+        QStringList partes;
+        if (r->marca)
+            partes << *r->marca;
+        if (r->modelo)
+            partes << *r->modelo;
+        if (!r->anioCandidatos.isEmpty())
+            partes << QString::number(r->anioCandidatos.first());
+        m_detectado = partes.join(QLatin1Char(' '));
+        // Only empty fields take the decoded names.
+        if (r->marca && m_marca.trimmed().isEmpty())
+            m_marca = *r->marca;
+        if (r->modelo && m_modelo.trimmed().isEmpty())
+            m_modelo = *r->modelo;
+        if (!r->anioCandidatos.isEmpty() && m_anio.trimmed().isEmpty())
+            m_anio = QString::number(r->anioCandidatos.first());
+        emit camposChanged();
+    } else {
+        m_decodeError = describirError(
+            falla, QStringLiteral("No se pudo decodificar este VIN. Elige la marca, modelo y año a mano."));
+    }
+    m_decodificando = false;
+    emit vinChanged();
+}
+
+QCoro::Task<std::optional<Cita>> NuevaConsignacionViewModel::agendar()
+{
+    const auto km = kilometrajeLeido();
+    if (!m_horario->seleccionada() || !km || m_guardando)
+        co_return std::nullopt;
+    QPointer<NuevaConsignacionViewModel> yo(this);
+    const auto repo = m_citas;
+    ponerGuardando(true);
+    ponerError(std::nullopt);
+    AgendarConsignacionRequest r;
+    r.notas = siHay(m_notas);
+    if (const QString a = sinEspaciosNiTabs(m_asesor); !a.isEmpty())
+        r.asesor = a;
+    r.vin = m_vin.trimmed().toUpper();
+    r.tituloAuto = tituloVehiculo();
+    r.kilometraje = *km;
+    r.duenoNombre = sinEspaciosNiTabs(m_duenoNombre);
+    r.duenoTelefono = sinEspaciosNiTabs(m_duenoTelefono);
+    r.inicio = formatoInicioISO(*m_horario->seleccionada());
+    r.datosAuto.marcaTexto = siHay(m_marca);
+    r.datosAuto.modeloTexto = siHay(m_modelo);
+    bool ok = false;
+    if (const int anio = m_anio.trimmed().toInt(&ok); ok)
+        r.datosAuto.anio = anio;
+    r.datosAuto.versionTexto = siHay(m_version);
+    r.datosAuto.colorExterior = siHay(m_color);
+    QString precio = m_precio;
+    precio.remove(QLatin1Char(',')).remove(QLatin1Char('$'));
+    r.datosAuto.precio = siHay(precio);
+    std::optional<Cita> cita;
+    std::exception_ptr falla;
+    try {
+        cita = co_await repo->agendarConsignacion(r);
+    } catch (...) {
+        falla = std::current_exception();
+    }
+    if (!yo)
+        co_return cita;
+    if (cita) {
+        ponerGuardando(false);
+        co_return cita;
+    }
+    ponerError(describirError(falla, QStringLiteral("No se pudo agendar la consignación.")));
+    co_await m_horario->recargar(false);
+    if (yo)
+        ponerGuardando(false);
+    co_return std::nullopt;
+}
+
+void NuevaConsignacionViewModel::agendarConsignacion()
+{
+    [](QPointer<NuevaConsignacionViewModel> yo) -> QCoro::Task<void> {
+        const auto cita = co_await yo->agendar();
+        if (yo && cita) {
+            emit yo->agendada();
+            emit yo->cerrar();
+        }
+    }(this);
+}

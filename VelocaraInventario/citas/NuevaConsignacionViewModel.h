@@ -1,0 +1,136 @@
+#pragma once
+
+// Booking a consignment visit: the car's data (VIN with the server's decoding
+// and the duplicate warning, brand, model, year, mileage, expected price), the
+// owner's name and phone, an optional adviser, a slot and notes; what is still
+// missing; and the one request that books it.
+//
+// The car's data is kept here as typed text (brand, model and year by name);
+// it moves onto the shared vehicle-creation form model once that exists.
+
+#include "AgendarCitaViewModel.h"
+#include "CitasRepository.h"
+#include "VehiclesRepository.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+class NuevaConsignacionViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("La pantalla lo pide a la aplicación")
+    Q_PROPERTY(QString vin READ vin WRITE setVin NOTIFY camposChanged)
+    Q_PROPERTY(QString marca READ marca WRITE setMarca NOTIFY camposChanged)
+    Q_PROPERTY(QString modelo READ modelo WRITE setModelo NOTIFY camposChanged)
+    Q_PROPERTY(QString anio READ anio WRITE setAnio NOTIFY camposChanged)
+    Q_PROPERTY(QString version READ version WRITE setVersion NOTIFY camposChanged)
+    Q_PROPERTY(QString color READ color WRITE setColor NOTIFY camposChanged)
+    Q_PROPERTY(QString kilometraje READ kilometraje WRITE setKilometraje NOTIFY camposChanged)
+    Q_PROPERTY(QString precio READ precio WRITE setPrecio NOTIFY camposChanged)
+    Q_PROPERTY(QString duenoNombre READ duenoNombre WRITE setDuenoNombre NOTIFY camposChanged)
+    Q_PROPERTY(QString duenoTelefono READ duenoTelefono WRITE setDuenoTelefono NOTIFY camposChanged)
+    Q_PROPERTY(QString asesor READ asesor WRITE setAsesor NOTIFY camposChanged)
+    Q_PROPERTY(QString notas READ notas WRITE setNotas NOTIFY camposChanged)
+    Q_PROPERTY(AgendarCitaViewModel *horario READ horario CONSTANT)
+    Q_PROPERTY(bool vinCompleto READ vinCompleto NOTIFY camposChanged)
+    Q_PROPERTY(bool decodificando READ decodificando NOTIFY vinChanged)
+    Q_PROPERTY(QString decodeError READ decodeError NOTIFY vinChanged)
+    Q_PROPERTY(QString detectado READ detectado NOTIFY vinChanged)
+    Q_PROPERTY(QString avisoDuplicado READ avisoDuplicado NOTIFY vinChanged)
+    Q_PROPERTY(QStringList faltantes READ faltantes NOTIFY faltantesChanged)
+    Q_PROPERTY(QString pie READ pie NOTIFY faltantesChanged)
+    Q_PROPERTY(bool puedeAgendar READ puedeAgendar NOTIFY faltantesChanged)
+    Q_PROPERTY(bool guardando READ guardando NOTIFY faltantesChanged)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    Q_PROPERTY(bool hayError READ hayError NOTIFY errorChanged)
+
+public:
+    NuevaConsignacionViewModel(std::shared_ptr<CitasRepository> citas, std::shared_ptr<VehiclesRepository> vehiculos,
+                               QDateTime ahora = QDateTime::currentDateTime(), QObject *parent = nullptr);
+
+    QString vin() const { return m_vin; }
+    // Upper-cased and cut to 17 characters; drops the decoding shown and
+    // checks the inventory for the same VIN.
+    void setVin(const QString &v);
+    QString marca() const { return m_marca; }
+    void setMarca(const QString &v) { poner(m_marca, v); }
+    QString modelo() const { return m_modelo; }
+    void setModelo(const QString &v) { poner(m_modelo, v); }
+    QString anio() const { return m_anio; }
+    void setAnio(const QString &v) { poner(m_anio, v); }
+    QString version() const { return m_version; }
+    void setVersion(const QString &v) { poner(m_version, v); }
+    QString color() const { return m_color; }
+    void setColor(const QString &v) { poner(m_color, v); }
+    QString kilometraje() const { return m_kilometraje; }
+    void setKilometraje(const QString &v) { poner(m_kilometraje, v); }
+    QString precio() const { return m_precio; }
+    void setPrecio(const QString &v) { poner(m_precio, v); }
+    QString duenoNombre() const { return m_duenoNombre; }
+    void setDuenoNombre(const QString &v) { poner(m_duenoNombre, v); }
+    QString duenoTelefono() const { return m_duenoTelefono; }
+    void setDuenoTelefono(const QString &v) { poner(m_duenoTelefono, v); }
+    QString asesor() const { return m_asesor; }
+    void setAsesor(const QString &v) { poner(m_asesor, v); }
+    QString notas() const { return m_notas; }
+    void setNotas(const QString &v) { poner(m_notas, v); }
+    AgendarCitaViewModel *horario() { return m_horario; }
+
+    bool vinCompleto() const;
+    bool decodificando() const { return m_decodificando; }
+    QString decodeError() const { return m_decodeError; }
+    QString detectado() const { return m_detectado; }
+    QString avisoDuplicado() const { return m_avisoDuplicado; }
+    // The owner's phone as ASCII digits.
+    QString soloDigitos() const;
+    QStringList faltantes() const;
+    QString pie() const;
+    bool guardando() const { return m_guardando; }
+    bool puedeAgendar() const { return faltantes().isEmpty() && !m_guardando; }
+    QString error() const { return m_error.value_or(QString()); }
+    bool hayError() const { return m_error.has_value(); }
+    // "Marca Modelo Año Versión" of what was typed.
+    QString tituloVehiculo() const;
+    // The mileage without "," as a whole number that is not negative.
+    std::optional<int> kilometrajeLeido() const;
+
+    QCoro::Task<void> decodificarVIN();
+    QCoro::Task<std::optional<Cita>> agendar();
+
+    Q_INVOKABLE void decodificar() { decodificarVIN(); }
+    // Books; `agendada` then `cerrar` follow a success.
+    Q_INVOKABLE void agendarConsignacion();
+
+signals:
+    void camposChanged();
+    void vinChanged();
+    void faltantesChanged();
+    void errorChanged();
+    void agendada();
+    void cerrar();
+
+private:
+    void poner(QString &campo, const QString &v);
+    void ponerGuardando(bool v);
+    void ponerError(std::optional<QString> e);
+    QCoro::Task<void> verificarDuplicado(QString vin);
+
+    const std::shared_ptr<CitasRepository> m_citas;
+    const std::shared_ptr<VehiclesRepository> m_vehiculos;
+    AgendarCitaViewModel *m_horario;
+    QString m_vin, m_marca, m_modelo, m_anio, m_version, m_color, m_kilometraje, m_precio;
+    QString m_duenoNombre, m_duenoTelefono, m_asesor, m_notas;
+    bool m_decodificando = false;
+    QString m_decodeError;
+    QString m_detectado;
+    QString m_avisoDuplicado;
+    quint64 m_genDuplicado = 0;
+    bool m_guardando = false;
+    std::optional<QString> m_error;
+};

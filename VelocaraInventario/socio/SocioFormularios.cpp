@@ -1,0 +1,303 @@
+#include "SocioFormularios.h"
+
+#include "FormatoSocio.h"
+
+namespace {
+std::optional<Decimal> dec(const std::optional<codec::Monto> &m)
+{
+    return m ? std::optional(m->valor) : std::nullopt;
+}
+
+// A whole number of pesos as plain digits (halves away from zero); "" for none.
+QString textoEntero(const std::optional<Decimal> &d)
+{
+    if (!d)
+        return {};
+    const qint64 u = d->unidades();
+    const qint64 mitad = Decimal::kFactor / 2;
+    const qint64 entero = (u >= 0 ? u + mitad : u - mitad) / Decimal::kFactor;
+    return QString::number(entero);
+}
+
+std::optional<Decimal> comoOpcional(const QString &t)
+{
+    return leerMonto(t).comoOpcional();
+}
+} // namespace
+
+// ---- Real cost and commission ------------------------------------------------------------
+
+SocioCuentaForm::SocioCuentaForm(SocioPanelViewModel *panel, QString unidadId, QObject *parent)
+    : QObject(parent), m_panel(panel), m_unidadId(std::move(unidadId))
+{
+}
+
+void SocioCuentaForm::setCostoReal(const QString &v)
+{
+    if (v == m_costoReal)
+        return;
+    m_costoReal = v;
+    emit camposChanged();
+}
+
+void SocioCuentaForm::setComision(const QString &v)
+{
+    if (v == m_comision)
+        return;
+    m_comision = v;
+    emit camposChanged();
+}
+
+QString SocioCuentaForm::pie() const
+{
+    return m_mensaje.value_or(QStringLiteral("Estos dos datos solo los ven tú y el administrador de velocara."));
+}
+
+void SocioCuentaForm::llenarCampos()
+{
+    if (m_llenado || !m_panel)
+        return;
+    const QVariantMap d = m_panel->detalleUnidad(m_unidadId);
+    if (!d.value(QStringLiteral("hay")).toBool())
+        return;
+    m_costoReal = d.value(QStringLiteral("costoReal")).toString();
+    m_comision = d.value(QStringLiteral("comision")).toString();
+    m_llenado = true;
+    emit camposChanged();
+}
+
+QCoro::Task<void> SocioCuentaForm::guardar()
+{
+    if (m_guardando || !m_panel)
+        co_return;
+    const LecturaMonto costo = leerMonto(m_costoReal);
+    const LecturaMonto comision = leerMonto(m_comision);
+    if (costo.tipo == LecturaMonto::Tipo::invalido || comision.tipo == LecturaMonto::Tipo::invalido) {
+        m_mensaje = QStringLiteral("Escribe las cantidades solo con números.");
+        emit estadoChanged();
+        co_return;
+    }
+    QPointer<SocioCuentaForm> yo(this);
+    QPointer<SocioPanelViewModel> panel = m_panel;
+    m_guardando = true;
+    emit estadoChanged();
+    const auto texto = co_await panel->guardarCuenta(m_unidadId, costo.comoOpcional(), comision.comoOpcional());
+    if (!yo)
+        co_return;
+    m_mensaje = texto.value_or(QStringLiteral("Guardado."));
+    // An ended session is reported by the panel, never as "Guardado.".
+    if (!texto && panel && panel->sesionVencida())
+        m_mensaje.reset();
+    m_guardando = false;
+    emit estadoChanged();
+}
+
+// ---- Published price -----------------------------------------------------------------------
+
+SocioPrecioForm::SocioPrecioForm(SocioPanelViewModel *panel, QString unidadId, QObject *parent)
+    : QObject(parent), m_panel(panel), m_unidadId(std::move(unidadId))
+{
+    if (m_panel)
+        connect(m_panel, &SocioPanelViewModel::panelChanged, this, &SocioPrecioForm::camposChanged);
+}
+
+const PanelSocio::Unidad *SocioPrecioForm::unidad() const
+{
+    return m_panel ? m_panel->unidad(m_unidadId) : nullptr;
+}
+
+std::optional<Decimal> SocioPrecioForm::listaActual() const
+{
+    const auto *u = unidad();
+    if (!u)
+        return std::nullopt;
+    return u->precioLista ? dec(u->precioLista) : dec(u->precioOferta);
+}
+
+std::optional<Decimal> SocioPrecioForm::ofertaActual() const
+{
+    const auto *u = unidad();
+    if (!u || !u->precioLista)
+        return std::nullopt;
+    return dec(u->precioOferta);
+}
+
+std::optional<Decimal> SocioPrecioForm::precioEfectivo() const
+{
+    if (const auto o = comoOpcional(m_oferta))
+        return o;
+    return comoOpcional(m_lista);
+}
+
+void SocioPrecioForm::setLista(const QString &v)
+{
+    if (v == m_lista)
+        return;
+    m_lista = v;
+    emit camposChanged();
+}
+
+void SocioPrecioForm::setOferta(const QString &v)
+{
+    if (v == m_oferta)
+        return;
+    m_oferta = v;
+    emit camposChanged();
+}
+
+QString SocioPrecioForm::ganarias() const
+{
+    const auto *u = unidad();
+    const auto precio = precioEfectivo();
+    if (!u || !precio || !u->inversion)
+        return {};
+    return formatoMonedaSocio(*precio - u->inversion->valor - dec(u->comision).value_or(Decimal()));
+}
+
+bool SocioPrecioForm::hayCambios() const
+{
+    return comoOpcional(m_lista) != listaActual() || comoOpcional(m_oferta) != ofertaActual();
+}
+
+QString SocioPrecioForm::pie() const
+{
+    return m_mensaje.value_or(QStringLiteral("El precio cambia al momento en el inventario y la agencia recibe un aviso."));
+}
+
+QString SocioPrecioForm::tituloConfirmacion() const
+{
+    return QStringLiteral("¿Publicar ") + formatoMonedaSocio(precioEfectivo()) + QLatin1Char('?');
+}
+
+QString SocioPrecioForm::mensajeConfirmacion() const
+{
+    const auto *u = unidad();
+    return QStringLiteral("Antes: ") + formatoMonedaSocio(u ? dec(u->precioPublicado) : std::nullopt);
+}
+
+void SocioPrecioForm::ponerMensaje(QString m)
+{
+    m_mensaje = std::move(m);
+    emit estadoChanged();
+}
+
+void SocioPrecioForm::llenar()
+{
+    if (m_llenado || !unidad())
+        return;
+    m_lista = textoEntero(listaActual());
+    m_oferta = textoEntero(ofertaActual());
+    m_llenado = true;
+    emit camposChanged();
+}
+
+void SocioPrecioForm::pedirConfirmacion()
+{
+    const LecturaMonto lista = leerMonto(m_lista);
+    const LecturaMonto oferta = leerMonto(m_oferta);
+    const Decimal uno = Decimal::desdeEntero(1);
+    const QString soloNumeros = QStringLiteral("Escribe el precio de lista solo con números.");
+    if (lista.tipo == LecturaMonto::Tipo::invalido || oferta.tipo == LecturaMonto::Tipo::invalido || !lista.esMonto()
+        || lista.valor < uno) {
+        ponerMensaje(soloNumeros);
+        return;
+    }
+    if (oferta.esMonto() && (oferta.valor > lista.valor || oferta.valor < uno)) {
+        ponerMensaje(QStringLiteral("El precio de oferta no puede ser mayor que el de lista."));
+        return;
+    }
+    emit confirmar();
+}
+
+QCoro::Task<void> SocioPrecioForm::publicar()
+{
+    const LecturaMonto lista = leerMonto(m_lista);
+    if (!lista.esMonto() || m_guardando || !m_panel)
+        co_return;
+    QPointer<SocioPrecioForm> yo(this);
+    QPointer<SocioPanelViewModel> panel = m_panel;
+    m_guardando = true;
+    emit estadoChanged();
+    const auto oferta = comoOpcional(m_oferta);
+    const auto texto = co_await panel->guardarPrecio(m_unidadId, lista.valor, oferta);
+    if (!yo)
+        co_return;
+    if (texto)
+        m_mensaje = *texto;
+    else if (panel && panel->sesionVencida())
+        m_mensaje.reset(); // the panel reports the ended session
+    else
+        m_mensaje = QStringLiteral("Precio publicado.");
+    m_guardando = false;
+    emit estadoChanged();
+    emit camposChanged();
+}
+
+// ---- A payment received --------------------------------------------------------------------
+
+SocioNuevoPago::SocioNuevoPago(SocioPanelViewModel *panel, QDateTime ahora, QObject *parent)
+    : QObject(parent), m_panel(panel), m_ahora(ahora), m_fecha(std::move(ahora))
+{
+}
+
+void SocioNuevoPago::setMonto(const QString &v)
+{
+    if (v == m_monto)
+        return;
+    m_monto = v;
+    emit camposChanged();
+}
+
+void SocioNuevoPago::setFecha(const QDate &d)
+{
+    if (!d.isValid() || d > fechaMaxima() || d == m_fecha.date())
+        return;
+    m_fecha = QDateTime(d, m_fecha.time());
+    emit camposChanged();
+}
+
+void SocioNuevoPago::setNota(const QString &v)
+{
+    if (v == m_nota)
+        return;
+    m_nota = v;
+    emit camposChanged();
+}
+
+bool SocioNuevoPago::puedeGuardar() const
+{
+    const LecturaMonto m = leerMonto(m_monto);
+    return m.esMonto() && m.valor >= Decimal::desdeEntero(1) && !m_guardando;
+}
+
+QString SocioNuevoPago::pie() const
+{
+    return m_error.value_or(QStringLiteral("El administrador también ve este pago."));
+}
+
+QCoro::Task<bool> SocioNuevoPago::guardar()
+{
+    if (!puedeGuardar() || !m_panel)
+        co_return false;
+    QPointer<SocioNuevoPago> yo(this);
+    QPointer<SocioPanelViewModel> panel = m_panel;
+    const Decimal monto = leerMonto(m_monto).valor;
+    m_guardando = true;
+    emit camposChanged();
+    const auto texto = co_await panel->registrarPago(monto, m_fecha, m_nota.trimmed());
+    if (!yo)
+        co_return !texto;
+    m_error = texto;
+    m_guardando = false;
+    emit camposChanged();
+    co_return !texto;
+}
+
+void SocioNuevoPago::guardarPago()
+{
+    [](QPointer<SocioNuevoPago> yo) -> QCoro::Task<void> {
+        const bool listo = co_await yo->guardar();
+        if (yo && listo)
+            emit yo->cerrar();
+    }(this);
+}

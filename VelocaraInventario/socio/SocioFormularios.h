@@ -1,0 +1,156 @@
+#pragma once
+
+// The partner's three small forms over the shared panel: a car's real cost
+// and commission, a car's new published price, and a payment he received.
+// Each shows its result in one line; a failure is never shown as success.
+
+#include "SocioPanelViewModel.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class SocioCuentaForm : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("La pantalla lo pide a la aplicación")
+    Q_PROPERTY(QString costoReal READ costoReal WRITE setCostoReal NOTIFY camposChanged)
+    Q_PROPERTY(QString comision READ comision WRITE setComision NOTIFY camposChanged)
+    Q_PROPERTY(bool guardando READ guardando NOTIFY estadoChanged)
+    Q_PROPERTY(QString pie READ pie NOTIFY estadoChanged)
+
+public:
+    SocioCuentaForm(SocioPanelViewModel *panel, QString unidadId, QObject *parent = nullptr);
+
+    QString costoReal() const { return m_costoReal; }
+    void setCostoReal(const QString &v);
+    QString comision() const { return m_comision; }
+    void setComision(const QString &v);
+    bool guardando() const { return m_guardando; }
+    QString pie() const;
+    // Fills the fields once from the car, when the panel holds it.
+    Q_INVOKABLE void llenarCampos();
+    QCoro::Task<void> guardar();
+    Q_INVOKABLE void guardarCuenta() { guardar(); }
+
+signals:
+    void camposChanged();
+    void estadoChanged();
+
+private:
+    QPointer<SocioPanelViewModel> m_panel;
+    const QString m_unidadId;
+    QString m_costoReal;
+    QString m_comision;
+    bool m_llenado = false;
+    bool m_guardando = false;
+    std::optional<QString> m_mensaje;
+};
+
+class SocioPrecioForm : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("La pantalla lo pide a la aplicación")
+    Q_PROPERTY(QString lista READ lista WRITE setLista NOTIFY camposChanged)
+    Q_PROPERTY(QString oferta READ oferta WRITE setOferta NOTIFY camposChanged)
+    // "Ganarías con este precio"; empty when it cannot be said.
+    Q_PROPERTY(QString ganarias READ ganarias NOTIFY camposChanged)
+    Q_PROPERTY(bool hayCambios READ hayCambios NOTIFY camposChanged)
+    Q_PROPERTY(bool guardando READ guardando NOTIFY estadoChanged)
+    Q_PROPERTY(QString pie READ pie NOTIFY estadoChanged)
+    Q_PROPERTY(QString tituloConfirmacion READ tituloConfirmacion NOTIFY camposChanged)
+    Q_PROPERTY(QString mensajeConfirmacion READ mensajeConfirmacion NOTIFY camposChanged)
+
+public:
+    SocioPrecioForm(SocioPanelViewModel *panel, QString unidadId, QObject *parent = nullptr);
+
+    QString lista() const { return m_lista; }
+    void setLista(const QString &v);
+    QString oferta() const { return m_oferta; }
+    void setOferta(const QString &v);
+    QString ganarias() const;
+    bool hayCambios() const;
+    bool guardando() const { return m_guardando; }
+    QString pie() const;
+    QString tituloConfirmacion() const;
+    QString mensajeConfirmacion() const;
+
+    Q_INVOKABLE void llenar();
+    // Checks the typed prices; `confirmar` follows when they can be published.
+    Q_INVOKABLE void pedirConfirmacion();
+    QCoro::Task<void> publicar();
+    Q_INVOKABLE void publicarPrecio() { publicar(); }
+
+signals:
+    void camposChanged();
+    void estadoChanged();
+    void confirmar();
+
+private:
+    const PanelSocio::Unidad *unidad() const;
+    std::optional<Decimal> listaActual() const;
+    std::optional<Decimal> ofertaActual() const;
+    std::optional<Decimal> precioEfectivo() const;
+    void ponerMensaje(QString m);
+
+    QPointer<SocioPanelViewModel> m_panel;
+    const QString m_unidadId;
+    QString m_lista;
+    QString m_oferta;
+    bool m_llenado = false;
+    bool m_guardando = false;
+    std::optional<QString> m_mensaje;
+};
+
+class SocioNuevoPago : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("La pantalla lo pide a la aplicación")
+    Q_PROPERTY(QString monto READ monto WRITE setMonto NOTIFY camposChanged)
+    Q_PROPERTY(QDate fecha READ fecha WRITE setFecha NOTIFY camposChanged)
+    Q_PROPERTY(QDate fechaMaxima READ fechaMaxima CONSTANT)
+    Q_PROPERTY(QString nota READ nota WRITE setNota NOTIFY camposChanged)
+    Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY camposChanged)
+    Q_PROPERTY(bool guardando READ guardando NOTIFY camposChanged)
+    Q_PROPERTY(QString pie READ pie NOTIFY camposChanged)
+
+public:
+    SocioNuevoPago(SocioPanelViewModel *panel, QDateTime ahora = QDateTime::currentDateTime(),
+                   QObject *parent = nullptr);
+
+    QString monto() const { return m_monto; }
+    void setMonto(const QString &v);
+    QDate fecha() const { return m_fecha.date(); }
+    void setFecha(const QDate &d);
+    QDate fechaMaxima() const { return m_ahora.date(); }
+    QString nota() const { return m_nota; }
+    void setNota(const QString &v);
+    bool puedeGuardar() const;
+    bool guardando() const { return m_guardando; }
+    QString pie() const;
+
+    // True when the payment was recorded (or the session ended).
+    QCoro::Task<bool> guardar();
+    // Saves; `cerrar` follows a success.
+    Q_INVOKABLE void guardarPago();
+
+signals:
+    void camposChanged();
+    void cerrar();
+
+private:
+    QPointer<SocioPanelViewModel> m_panel;
+    const QDateTime m_ahora;
+    QString m_monto;
+    QDateTime m_fecha;
+    QString m_nota;
+    bool m_guardando = false;
+    std::optional<QString> m_error;
+};
