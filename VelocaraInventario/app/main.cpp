@@ -4,6 +4,7 @@
 #include "InstanciaUnica.h"
 #include "IntegracionEscritorio.h"
 #include "NotificationDelegate.h"
+#include "PreparacionInterfaz.h"
 #include "PushRegistrar.h"
 
 #include <QApplication>
@@ -72,6 +73,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("VelocaraInventario"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELOCARA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(VELOCARA_APP_ID));
+    prepararInterfaz(app);
 
     // One instance per user: a later launch hands its URLs over and ends.
     const QStringList urls = InstanciaUnica::urlsDeArgumentos(QCoreApplication::arguments());
@@ -118,6 +120,7 @@ int main(int argc, char *argv[])
                                                    : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     if (!ventana)
         return 1;
+    recordarGeometria(ventana, QStringLiteral("ventana/geometria"));
     if (qEnvironmentVariable("VELOCARA_MEDIR_ARRANQUE") == QLatin1String("1"))
         medirArranque(ventana);
     QObject::connect(&instancia, &InstanciaUnica::urlRecibida, &engine, [&engine] { traerAlFrente(engine); });

@@ -107,5 +107,8 @@ public:
     QString avisos() const { return avisosQml.join(QLatin1Char('\n')); }
 
 private:
+    // Waits until no navigation stack of the window is sliding a page.
+    void esperarPilasQuietas() const;
+
     Cuenta m_cuenta;
 };
