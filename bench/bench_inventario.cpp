@@ -225,6 +225,19 @@ QImage pedir(ThumbnailLoader &cache, const QUrl &url, QSizeF tamano)
 }
 } // namespace
 
+// A page that is already there: the list engine takes it without waiting,
+// so the model fills through its own page path, without a server.
+QCoro::Task<Paginado<VehiculoListado>> paginaYaLista(QList<VehiculoListado> filas, int pagina, int paginas)
+{
+    Paginado<VehiculoListado> p;
+    p.data = std::move(filas);
+    p.pagination.page = pagina;
+    p.pagination.pageSize = 25;
+    p.pagination.total = 5000;
+    p.pagination.totalPages = paginas;
+    co_return p;
+}
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -244,20 +257,26 @@ int main(int argc, char **argv)
     }, testigo);
     const Cifras llenar = medir(corridas, [&] {
         ModeloVehiculos m;
-        m.reemplazar(vehiculos);
+        m.ponerFuente([&vehiculos](int pagina) { return paginaYaLista(vehiculos, pagina, 1); });
+        m.cargar();
         return qint64(m.rowCount());
     }, testigo);
-    comparar("ModeloVehiculos::reemplazar (5000)", llenar, "QStandardItemModel con los textos", baseLlenar);
+    comparar("ModeloVehiculos: página 1 de 5000", llenar, "QStandardItemModel con los textos", baseLlenar);
     const Cifras porPaginas = medir(corridas, [&] {
         ModeloVehiculos m;
-        for (const QList<VehiculoListado> &p : paginas)
-            m.agregar(p);
+        m.ponerFuente([&paginas](int pagina) {
+            return paginaYaLista(paginas.at(pagina - 1), pagina, int(paginas.size()));
+        });
+        m.cargar();
+        while (m.canFetchMore({}))
+            m.fetchMore({});
         return qint64(m.rowCount());
     }, testigo);
-    comparar("ModeloVehiculos::agregar × 200 páginas", porPaginas, "QStandardItemModel con los textos", baseLlenar);
+    comparar("ModeloVehiculos: 200 páginas de 25", porPaginas, "QStandardItemModel con los textos", baseLlenar);
     std::unique_ptr<QStandardItemModel> base(modeloBase(vehiculos));
     ModeloVehiculos nuestro;
-    nuestro.reemplazar(vehiculos);
+    nuestro.ponerFuente([&vehiculos](int pagina) { return paginaYaLista(vehiculos, pagina, 1); });
+    nuestro.cargar();
     const Cifras baseLeer = medir(corridas, [&] { return leerTodo(*base); }, testigo);
     const Cifras leer = medir(corridas, [&] { return leerTodo(nuestro); }, testigo);
     comparar("ModeloVehiculos: 6 textos de cada fila", leer, "QStandardItemModel: 6 textos de cada fila", baseLeer);

@@ -10,6 +10,12 @@
 #include <QCryptographicHash>
 #include <QJSEngine>
 #include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <Sesion.h>
+
+// The workshop module's QML types, wherever the window is loaded.
+Q_IMPORT_QML_PLUGIN(VartekoPlugin)
 
 namespace {
 QPointer<Aplicacion> g_instancia;
@@ -69,7 +75,11 @@ void Aplicacion::elegirRaiz()
         raiz = Raiz::Inicio;
         identidad = QStringLiteral("inicio");
     }
+    if (!m_repositorio.preparado())
+        raiz = Raiz::Cargando;
     m_perfilRaiz = activo;
+    if (m_taller)
+        configurarModuloTaller();
     const QString nombre = activo ? activo->nombre : QString();
     if (raiz == m_raiz && identidad == m_identidad && nombre == m_nombreCuenta)
         return;
@@ -101,6 +111,33 @@ NotificacionesViewModel *Aplicacion::nuevasNotificaciones()
     auto *vm = new NotificacionesViewModel(std::make_shared<NotificacionesRepositoryImpl>(&m_cliente));
     QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
     return vm;
+}
+
+void Aplicacion::setAvisosTaller(Varteko::SalidaAvisos salida)
+{
+    m_avisosTaller = std::move(salida);
+    Varteko::Notificaciones::establecerSalida(m_avisosTaller);
+}
+
+// The workshop module is configured on every rebuild of its root.
+void Aplicacion::configurarModuloTaller()
+{
+    Varteko::ConfiguracionHost host;
+    host.urlBase = m_taller->baseURL;
+    host.apiKey = m_taller->apiKey;
+    host.apiSecret = m_taller->apiSecret;
+    host.tallerId = m_taller->tallerId;
+    host.nombre = m_taller->nombre;
+    host.correo = m_taller->correo;
+    // Signing out leaves the workshop's screens: the root changes after the
+    // module's own sign-out has returned.
+    QPointer<Aplicacion> yo(this);
+    host.alCerrarSesion = [yo] {
+        if (yo)
+            QMetaObject::invokeMethod(yo, &Aplicacion::cerrarSesionTaller, Qt::QueuedConnection);
+    };
+    host.avisos = m_avisosTaller;
+    Varteko::configurarTaller(host);
 }
 
 void Aplicacion::cerrarSesionTaller()

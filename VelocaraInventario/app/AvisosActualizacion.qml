@@ -78,12 +78,14 @@ Item {
                 value: Math.max(0, avisos.act.progreso)
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 text: "Descargando la actualización…"
                 font.pixelSize: 17
                 font.weight: Font.DemiBold
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 text: "La app se cerrará y se abrirá sola."
                 font.pixelSize: 13

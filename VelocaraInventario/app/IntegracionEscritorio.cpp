@@ -133,6 +133,7 @@ QString IntegracionEscritorio::contenido(const QString &ejecutable, const QList<
                             "GenericName=Inventario de unidades\n"
                             "Comment=Alta, inventario y fotos de las unidades de la agencia\n");
     texto += QStringLiteral("Exec=") + programa + QStringLiteral(" %u\n");
+    texto += QStringLiteral("Icon=" VELOCARA_APP_ID "\n");
     texto += QStringLiteral("Terminal=false\n"
                             "Categories=Office;\n"
                             "MimeType=")

@@ -140,16 +140,34 @@ bool ServidorPrueba::handleRequest(const QHttpServerRequest &request, QTcpSocket
         m_colgadas.append(responder);
         return true;
     }
-    if (r.demoraMs > 0) {
-        QPointer<QTcpSocket> vivo(socket);
-        QTimer::singleShot(r.demoraMs, this, [responder, r, vivo] {
-            if (vivo && vivo->state() == QAbstractSocket::ConnectedState)
-                escribir(*responder, r);
-        });
+    QPointer<QTcpSocket> vivo(socket);
+    QPointer<ServidorPrueba> yo(this);
+    const QString ruta = p.rutaConQuery();
+    const auto enviar = [responder, r, vivo, yo, ruta] {
+        if (!vivo || vivo->state() != QAbstractSocket::ConnectedState)
+            return;
+        escribir(*responder, r);
+        if (yo)
+            emit yo->respuestaEnviada(ruta);
+    };
+    if (r.retenida) {
+        m_retenidas.append(Retenida{enviar});
         return true;
     }
-    escribir(*responder, r);
+    if (r.demoraMs > 0) {
+        QTimer::singleShot(r.demoraMs, this, enviar);
+        return true;
+    }
+    enviar();
     return true;
+}
+
+int ServidorPrueba::soltarRetenidas()
+{
+    const QList<Retenida> salen = std::exchange(m_retenidas, {});
+    for (const Retenida &r : salen)
+        r.enviar();
+    return int(salen.size());
 }
 
 void ServidorPrueba::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)

@@ -48,6 +48,9 @@ struct RespuestaPrueba
     int goteoMs = -1; // -1: the body is sent at once
     int trozo = 64 * 1024;
     bool sinFin = false;
+    // Kept until the test calls soltarRetenidas(): the test decides the
+    // order in which replies leave.
+    bool retenida = false;
 
     RespuestaPrueba &conHeader(const QByteArray &nombre, const QByteArray &valor)
     {
@@ -117,9 +120,15 @@ public:
 
     // Bytes of streamed bodies written so far, over every connection.
     qint64 bytesEnviados() const { return m_enviados; }
+    // Sends every held reply, in the order the requests came; returns how many.
+    int soltarRetenidas();
+    int retenidas() const { return int(m_retenidas.size()); }
 
 signals:
     void peticionRecibida();
+    // A reply left the server (its request's path and query), delayed and
+    // held ones included, when they leave.
+    void respuestaEnviada(const QString &rutaConQuery);
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
@@ -144,4 +153,9 @@ private:
 
     QList<std::shared_ptr<void>> m_colgadas;
     qint64 m_enviados = 0;
+    struct Retenida
+    {
+        std::function<void()> enviar;
+    };
+    QList<Retenida> m_retenidas;
 };

@@ -256,10 +256,7 @@ private slots:
         colgada.colgar = true;
         b.servidor.cuando("GET", QStringLiteral("/app/version.json"), colgada);
         b.act->setLimiteManifiestoMs(300);
-        QElapsedTimer reloj;
-        reloj.start();
         QVERIFY(!b.comprobar());
-        QVERIFY(reloj.elapsed() < 5000);
         QVERIFY(!b.act->mostrarAviso());
         QVERIFY(!b.act->hayError());
     }

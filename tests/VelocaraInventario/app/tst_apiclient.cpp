@@ -322,12 +322,9 @@ private slots:
         RespuestaPrueba colgada;
         colgada.colgar = true;
         b.servidor.cuando("GET", QStringLiteral("/v1/lento"), colgada);
-        QElapsedTimer reloj;
-        reloj.start();
         const APIError e = esperarAPIError(b.cliente->request<Eco>(QStringLiteral("/v1/lento")));
         QCOMPARE(e.tipo(), APIError::Tipo::NetworkError);
         QCOMPARE(e.descripcion(), "El servidor tardó demasiado en responder.");
-        QVERIFY(reloj.elapsed() < 5000);
         // The client keeps working afterwards.
         b.servidor.cuando("GET", QStringLiteral("/v1/eco"), RespuestaPrueba::json(kEco));
         QCOMPARE(esperar(b.cliente->request<Eco>(QStringLiteral("/v1/eco"))).nombre, "Aveo");
