@@ -5,9 +5,7 @@
 
 #include <QBuffer>
 #include <QCoroSignal>
-#include <QImageReader>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTimer>
 
 #include <cmath>
