@@ -101,7 +101,7 @@ Page {
                 GridLayout {
                     Layout.fillWidth: true
                     columns: 2
-                    CampoEtiquetado {
+                    CampoConEtiqueta {
                         objectName: "costoReal"
                         Layout.fillWidth: true
                         etiqueta: "Costo real"
@@ -110,7 +110,7 @@ Page {
                         onEditado: t => pantalla.cuenta.costoReal = t
                         entrada.horizontalAlignment: TextInput.AlignRight
                     }
-                    CampoEtiquetado {
+                    CampoConEtiqueta {
                         objectName: "comision"
                         Layout.fillWidth: true
                         etiqueta: "Comisión de la venta"
