@@ -1,3 +1,6 @@
+// Components of this file reach its ids from Loaders and the stack, which Qt 6.4
+// cannot build under "ComponentBehavior: Bound"; the linter cannot follow them.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts

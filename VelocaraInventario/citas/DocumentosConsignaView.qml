@@ -93,7 +93,7 @@ Page {
             }
             RowLayout {
                 Layout.fillWidth: true
-                CampoEtiquetado {
+                CampoConEtiqueta {
                     id: nuevo
                     objectName: "nuevoDocumento"
                     Layout.fillWidth: true

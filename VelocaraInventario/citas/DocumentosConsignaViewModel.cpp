@@ -1,22 +1,10 @@
 #include "DocumentosConsignaViewModel.h"
 
 #include "ErrorDescrito.h"
+#include "FormatoCitas.h"
 
 #include <QPointer>
 
-namespace {
-// Spaces and tabs off both ends; line breaks stay.
-QString sinEspaciosNiTabs(const QString &t)
-{
-    qsizetype a = 0;
-    qsizetype b = t.size();
-    while (a < b && (t[a] == u' ' || t[a] == u'\t'))
-        ++a;
-    while (b > a && (t[b - 1] == u' ' || t[b - 1] == u'\t'))
-        --b;
-    return t.mid(a, b - a);
-}
-} // namespace
 
 DocumentosConsignaViewModel::DocumentosConsignaViewModel(std::shared_ptr<CitasRepository> repository, QObject *parent)
     : QObject(parent), m_repository(std::move(repository))

@@ -27,14 +27,14 @@ ColumnLayout {
         visible: seccion.vm !== null && seccion.vm.cargando && !seccion.vm.hayInfo
         running: visible
     }
-    CampoEtiquetado {
+    CampoConEtiqueta {
         objectName: "duenoNombre"
         Layout.fillWidth: true
         etiqueta: "Nombre del dueño"
         texto: seccion.vm ? seccion.vm.nombre : ""
         onEditado: t => seccion.vm.nombre = t
     }
-    CampoEtiquetado {
+    CampoConEtiqueta {
         objectName: "duenoTelefono"
         Layout.fillWidth: true
         etiqueta: "Teléfono del dueño"

@@ -11,16 +11,6 @@
 #include <cmath>
 
 namespace {
-QString sinEspaciosNiTabs(const QString &t)
-{
-    qsizetype a = 0;
-    qsizetype b = t.size();
-    while (a < b && (t[a] == u' ' || t[a] == u'\t'))
-        ++a;
-    while (b > a && (t[b - 1] == u' ' || t[b - 1] == u'\t'))
-        --b;
-    return t.mid(a, b - a);
-}
 
 // The whole text as a plain number: sign, digits, point and exponent only.
 std::optional<double> numeroPosix(const QString &t)

@@ -61,6 +61,17 @@ QString parteDia(const QString &fechaLocal)
 
 } // namespace
 
+QString sinEspaciosNiTabs(const QString &t)
+{
+    qsizetype a = 0;
+    qsizetype b = t.size();
+    while (a < b && (t[a] == u' ' || t[a] == u'\t'))
+        ++a;
+    while (b > a && (t[b - 1] == u' ' || t[b - 1] == u'\t'))
+        --b;
+    return t.mid(a, b - a);
+}
+
 QString textoMarcable(const QString &telefono)
 {
     QString r;

@@ -15,6 +15,9 @@ QString tituloTipoCita(TipoCita tipo);
 // Freedesktop icon name of a kind.
 QString iconoTipoCita(TipoCita tipo);
 
+// Spaces and tabs off both ends of a typed text; line breaks stay.
+QString sinEspaciosNiTabs(const QString &texto);
+
 // What a phone number dials: its ASCII digits, with one "+" kept only in
 // front ("+52 (614) 123-4567" → "+526141234567").
 QString textoMarcable(const QString &telefono);

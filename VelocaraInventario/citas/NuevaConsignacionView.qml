@@ -32,7 +32,7 @@ HojaCitas {
             spacing: Tema.espacio
 
             Label { text: "VIN"; font.bold: true }
-            CampoEtiquetado {
+            CampoConEtiqueta {
                 objectName: "vin"
                 Layout.fillWidth: true
                 etiqueta: "Número de serie (17 caracteres)"
@@ -74,28 +74,28 @@ HojaCitas {
             GridLayout {
                 Layout.fillWidth: true
                 columns: 2
-                CampoEtiquetado { objectName: "marca"; Layout.fillWidth: true; etiqueta: "Marca"; texto: hoja.vm.marca; onEditado: t => hoja.vm.marca = t }
-                CampoEtiquetado { objectName: "modelo"; Layout.fillWidth: true; etiqueta: "Modelo"; texto: hoja.vm.modelo; onEditado: t => hoja.vm.modelo = t }
-                CampoEtiquetado { objectName: "anio"; Layout.fillWidth: true; etiqueta: "Año"; ejemplo: "2020"; texto: hoja.vm.anio; onEditado: t => hoja.vm.anio = t }
-                CampoEtiquetado { objectName: "version"; Layout.fillWidth: true; etiqueta: "Versión (opcional)"; texto: hoja.vm.version; onEditado: t => hoja.vm.version = t }
-                CampoEtiquetado { objectName: "color"; Layout.fillWidth: true; etiqueta: "Color (opcional)"; texto: hoja.vm.color; onEditado: t => hoja.vm.color = t }
+                CampoConEtiqueta { objectName: "marca"; Layout.fillWidth: true; etiqueta: "Marca"; texto: hoja.vm.marca; onEditado: t => hoja.vm.marca = t }
+                CampoConEtiqueta { objectName: "modelo"; Layout.fillWidth: true; etiqueta: "Modelo"; texto: hoja.vm.modelo; onEditado: t => hoja.vm.modelo = t }
+                CampoConEtiqueta { objectName: "anio"; Layout.fillWidth: true; etiqueta: "Año"; ejemplo: "2020"; texto: hoja.vm.anio; onEditado: t => hoja.vm.anio = t }
+                CampoConEtiqueta { objectName: "version"; Layout.fillWidth: true; etiqueta: "Versión (opcional)"; texto: hoja.vm.version; onEditado: t => hoja.vm.version = t }
+                CampoConEtiqueta { objectName: "color"; Layout.fillWidth: true; etiqueta: "Color (opcional)"; texto: hoja.vm.color; onEditado: t => hoja.vm.color = t }
             }
             Label { text: "Kilometraje"; font.bold: true }
             GridLayout {
                 Layout.fillWidth: true
                 columns: 2
-                CampoEtiquetado { objectName: "kilometraje"; Layout.fillWidth: true; etiqueta: "Kilometraje"; ejemplo: "45,000"; texto: hoja.vm.kilometraje; onEditado: t => hoja.vm.kilometraje = t }
-                CampoEtiquetado { objectName: "precio"; Layout.fillWidth: true; etiqueta: "Precio esperado (opcional)"; texto: hoja.vm.precio; onEditado: t => hoja.vm.precio = t }
+                CampoConEtiqueta { objectName: "kilometraje"; Layout.fillWidth: true; etiqueta: "Kilometraje"; ejemplo: "45,000"; texto: hoja.vm.kilometraje; onEditado: t => hoja.vm.kilometraje = t }
+                CampoConEtiqueta { objectName: "precio"; Layout.fillWidth: true; etiqueta: "Precio esperado (opcional)"; texto: hoja.vm.precio; onEditado: t => hoja.vm.precio = t }
             }
             Label { text: "Dueño del auto"; font.bold: true }
             GridLayout {
                 Layout.fillWidth: true
                 columns: 2
-                CampoEtiquetado { objectName: "duenoNombre"; Layout.fillWidth: true; etiqueta: "Nombre del dueño"; texto: hoja.vm.duenoNombre; onEditado: t => hoja.vm.duenoNombre = t }
-                CampoEtiquetado { objectName: "duenoTelefono"; Layout.fillWidth: true; etiqueta: "Teléfono del dueño"; ejemplo: "614 123 4567"; texto: hoja.vm.duenoTelefono; onEditado: t => hoja.vm.duenoTelefono = t }
+                CampoConEtiqueta { objectName: "duenoNombre"; Layout.fillWidth: true; etiqueta: "Nombre del dueño"; texto: hoja.vm.duenoNombre; onEditado: t => hoja.vm.duenoNombre = t }
+                CampoConEtiqueta { objectName: "duenoTelefono"; Layout.fillWidth: true; etiqueta: "Teléfono del dueño"; ejemplo: "614 123 4567"; texto: hoja.vm.duenoTelefono; onEditado: t => hoja.vm.duenoTelefono = t }
             }
             Label { text: "Asesor de la consigna"; font.bold: true }
-            CampoEtiquetado {
+            CampoConEtiqueta {
                 objectName: "asesor"
                 Layout.fillWidth: true
                 etiqueta: "Nombre del asesor (opcional)"

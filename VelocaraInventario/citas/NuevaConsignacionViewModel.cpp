@@ -1,20 +1,11 @@
 #include "NuevaConsignacionViewModel.h"
 
 #include "ErrorDescrito.h"
+#include "FormatoCitas.h"
 
 #include <QPointer>
 
 namespace {
-QString sinEspaciosNiTabs(const QString &t)
-{
-    qsizetype a = 0;
-    qsizetype b = t.size();
-    while (a < b && (t[a] == u' ' || t[a] == u'\t'))
-        ++a;
-    while (b > a && (t[b - 1] == u' ' || t[b - 1] == u'\t'))
-        --b;
-    return t.mid(a, b - a);
-}
 
 std::optional<QString> siHay(const QString &t)
 {

@@ -55,10 +55,10 @@ HojaCitas {
                 Layout.fillWidth: true
                 visible: hoja.vm !== null && !hoja.vm.publicado
                 columns: 2
-                CampoEtiquetado { objectName: "vinPublicar"; Layout.fillWidth: true; etiqueta: "VIN"; texto: hoja.vm ? hoja.vm.vin : ""; onEditado: t => hoja.vm.vin = t }
-                CampoEtiquetado { objectName: "kmPublicar"; Layout.fillWidth: true; etiqueta: "Kilometraje"; texto: hoja.vm ? hoja.vm.kilometraje : ""; onEditado: t => hoja.vm.kilometraje = t }
-                CampoEtiquetado { objectName: "precioPublicar"; Layout.fillWidth: true; etiqueta: "Precio de lista"; texto: hoja.vm ? hoja.vm.precio : ""; onEditado: t => hoja.vm.precio = t }
-                CampoEtiquetado { objectName: "colorPublicar"; Layout.fillWidth: true; etiqueta: "Color exterior"; texto: hoja.vm ? hoja.vm.color : ""; onEditado: t => hoja.vm.color = t }
+                CampoConEtiqueta { objectName: "vinPublicar"; Layout.fillWidth: true; etiqueta: "VIN"; texto: hoja.vm ? hoja.vm.vin : ""; onEditado: t => hoja.vm.vin = t }
+                CampoConEtiqueta { objectName: "kmPublicar"; Layout.fillWidth: true; etiqueta: "Kilometraje"; texto: hoja.vm ? hoja.vm.kilometraje : ""; onEditado: t => hoja.vm.kilometraje = t }
+                CampoConEtiqueta { objectName: "precioPublicar"; Layout.fillWidth: true; etiqueta: "Precio de lista"; texto: hoja.vm ? hoja.vm.precio : ""; onEditado: t => hoja.vm.precio = t }
+                CampoConEtiqueta { objectName: "colorPublicar"; Layout.fillWidth: true; etiqueta: "Color exterior"; texto: hoja.vm ? hoja.vm.color : ""; onEditado: t => hoja.vm.color = t }
             }
             Label {
                 Layout.fillWidth: true

@@ -18,13 +18,10 @@ Page {
 
     // Places for the sections other areas provide; each is shown only when
     // given. The workshop section and history screen get `vehiculoId` and
-    // `taller`; the owner section `vehiculoId`; the tag controls `url` and
+    // `taller`; the tag controls `url` and
     // `vehiculoId`, and call `alProgramar()` after a recorded tag.
     property Component seccionTaller: null
     property Component historialTaller: null
-    property Component seccionDuenoConsigna: Component {
-        DuenoConsignaSeccion {}
-    }
     property Component controlesNFC: null
     // The sale sheet: a popup with `tituloAuto`, `nombreInicial`,
     // `precioInicial` and `textoBoton`, which emits `confirmado(nombre, precio)`
@@ -116,8 +113,10 @@ Page {
             Loader {
                 objectName: "lugarDuenoConsigna"
                 Layout.fillWidth: true
-                active: pantalla.vm.esConsigna && pantalla.seccionDuenoConsigna !== null
-                sourceComponent: pantalla.seccionDuenoConsigna
+                active: pantalla.vm.esConsigna
+                // The owner section of the consignment screens (loaded by file:
+                // a component from another file cannot be built here under Bound).
+                source: Qt.resolvedUrl("../citas/DuenoConsignaSeccion.qml")
                 onLoaded: item.vehiculoId = pantalla.vm.vehiculoId
             }
             SeccionFormulario {

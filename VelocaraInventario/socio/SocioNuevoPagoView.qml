@@ -28,7 +28,7 @@ Dialog {
     ColumnLayout {
         anchors.fill: parent
         spacing: Tema.espacio
-        CampoEtiquetado {
+        CampoConEtiqueta {
             objectName: "montoPago"
             Layout.fillWidth: true
             etiqueta: "Cantidad recibida"
@@ -44,7 +44,7 @@ Dialog {
             maximo: hoja.vm.fechaMaxima
             onElegido: dia => hoja.vm.fecha = dia
         }
-        CampoEtiquetado {
+        CampoConEtiqueta {
             objectName: "notaPago"
             Layout.fillWidth: true
             etiqueta: "Nota (transferencia, efectivo…)"

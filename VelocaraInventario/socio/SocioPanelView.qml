@@ -1,3 +1,6 @@
+// Components of this file reach its ids from Loaders and the stack, which Qt 6.4
+// cannot build under "ComponentBehavior: Bound"; the linter cannot follow them.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -87,6 +90,7 @@ Page {
         }
         StackView {
             id: pila
+            objectName: "pilaSocio"
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true

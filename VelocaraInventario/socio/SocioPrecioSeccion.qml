@@ -26,7 +26,7 @@ ColumnLayout {
     GridLayout {
         Layout.fillWidth: true
         columns: 2
-        CampoEtiquetado {
+        CampoConEtiqueta {
             objectName: "precioLista"
             Layout.fillWidth: true
             etiqueta: "Precio de lista"
@@ -35,7 +35,7 @@ ColumnLayout {
             onEditado: t => seccion.form.lista = t
             entrada.horizontalAlignment: TextInput.AlignRight
         }
-        CampoEtiquetado {
+        CampoConEtiqueta {
             objectName: "precioOferta"
             Layout.fillWidth: true
             etiqueta: "Precio de oferta"

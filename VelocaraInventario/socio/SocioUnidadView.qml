@@ -1,3 +1,6 @@
+// Components of this file reach its ids from Loaders and the stack, which Qt 6.4
+// cannot build under "ComponentBehavior: Bound"; the linter cannot follow them.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -98,7 +101,7 @@ Page {
                 GridLayout {
                     Layout.fillWidth: true
                     columns: 2
-                    CampoEtiquetado {
+                    CampoConEtiqueta {
                         objectName: "costoReal"
                         Layout.fillWidth: true
                         etiqueta: "Costo real"
@@ -107,7 +110,7 @@ Page {
                         onEditado: t => pantalla.cuenta.costoReal = t
                         entrada.horizontalAlignment: TextInput.AlignRight
                     }
-                    CampoEtiquetado {
+                    CampoConEtiqueta {
                         objectName: "comision"
                         Layout.fillWidth: true
                         etiqueta: "Comisión de la venta"

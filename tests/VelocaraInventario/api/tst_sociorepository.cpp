@@ -360,12 +360,15 @@ private slots:
                                                 << true << ninguno << "";
         QTest::newRow("200 sin cuerpo") << leidos << QByteArray("POST") << rLeidos << 200 << QByteArray() << false
                                         << APIError::Tipo::DecodingError << "";
-        QTest::newRow("200 que no es JSON") << precio << QByteArray("PUT") << rPrecio << 200 << QByteArray("OK")
-                                            << false << APIError::Tipo::DecodingError << "";
+        // Prices and payments take any 2xx, with or without a body (the reply is not used).
+        QTest::newRow("precio 200 que no es JSON") << precio << QByteArray("PUT") << rPrecio << 200 << QByteArray("OK")
+                                                   << true << ninguno << "";
         QTest::newRow("204") << leidos << QByteArray("POST") << rLeidos << 204 << QByteArray() << false
                              << APIError::Tipo::Unknown << "";
-        QTest::newRow("202") << precio << QByteArray("PUT") << rPrecio << 202 << QByteArray("{}") << false
-                             << APIError::Tipo::Unknown << "";
+        QTest::newRow("precio 202") << precio << QByteArray("PUT") << rPrecio << 202 << QByteArray("{}") << true
+                                    << ninguno << "";
+        QTest::newRow("precio 204 sin cuerpo") << precio << QByteArray("PUT") << rPrecio << 204 << QByteArray()
+                                               << true << ninguno << "";
         QTest::newRow("401 aunque traiga mensaje") << panel << QByteArray("GET") << rPanel << 401
                                                    << QByteArray(R"({"message":"Token vencido"})") << false
                                                    << APIError::Tipo::NoAutorizado << "";

@@ -483,8 +483,8 @@ private slots:
         QCOMPARE(conteoAlEmpujar, 4);
         QVERIFY(vm.hayNoLeidas());
         QCOMPARE(m.titulos(), QStringList({"Citas", "Taller"}));
-        QCOMPARE(vm.paginas().at(0).toMap().value("propiedades").toMap().value("titulo").toString(),
-                 QStringLiteral("Citas"));
+        QCOMPARE(vm.paginas().at(0).toMap().value("propiedades").toMap().value("apartado").toString(),
+                 QStringLiteral("consignacion"));
         // The appointment is left for the consignment list.
         QCOMPARE(NotificationDelegate::tomarCitaConsignaPendiente(), std::optional<QString>(QStringLiteral("cita-1")));
 

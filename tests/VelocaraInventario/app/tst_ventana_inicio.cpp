@@ -220,9 +220,11 @@ private slots:
         v.pulsar(QStringLiteral("fila:ntf-012"));
         QTRY_COMPARE(v.profundidad(), 3);
         QCOMPARE(v.app->atajos()->path(), QList{AtajoDestino::citasConsignacion()});
-        QCOMPARE(v.arriba()->objectName(), QStringLiteral("pantallaPendiente"));
+        QCOMPARE(v.arriba()->objectName(), QStringLiteral("citasAgendaView"));
         QCOMPARE(v.tituloArriba(), QStringLiteral("Citas"));
-        QCOMPARE(NotificationDelegate::tomarCitaConsignaPendiente(), std::optional<QString>(QStringLiteral("cita-0009")));
+        // The consignment list takes the appointment once its first load has come back.
+        QTRY_VERIFY(v.demo.cuantas("GET", QStringLiteral("/v1/citas/consignacion")) >= 1);
+        QTRY_COMPARE(NotificationDelegate::tomarCitaConsignaPendiente(), std::nullopt);
         QTRY_COMPARE(v.demo.cuantas("PATCH", QStringLiteral("/v1/notificaciones/ntf-012/leida")), 1);
         QTRY_VERIFY(v.pilaQuieta());
 

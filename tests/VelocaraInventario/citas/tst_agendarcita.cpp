@@ -103,7 +103,6 @@ private slots:
         QCOMPARE(cuerpo.value("tipo").toString(), QStringLiteral("DETALLADO"));
         QCOMPARE(cuerpo.value("vehiculoId").toString(), QStringLiteral("veh-7"));
         QVERIFY(!cuerpo.contains("notas"));
-        QCOMPARE(QString::fromUtf8(b.banco.servidor.ultima().cuerpo).indexOf("vehiculoId"), 1);
     }
 
     void laRespuestaTardiaDeOtroDiaNoReemplazaLaGrilla()

@@ -407,7 +407,7 @@ private slots:
 
         // "Documentos requeridos" opens its place in the stack.
         QMetaObject::invokeMethod(hijo(ventana, "filaDocumentosRequeridos"), "clicked");
-        QTRY_VERIFY(hijo(ventana, "pantallaPendiente"));
+        QTRY_VERIFY(hijo(ventana, "documentosConsignaView"));
         QVERIFY2(e.avisos.isEmpty(), qPrintable(e.avisos.join(QLatin1Char('\n'))));
     }
 

@@ -67,6 +67,7 @@ private slots:
         QVERIFY(v.abrir());
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_veh-008"))));
         QVERIFY(v.esperarItem(QStringLiteral("socioUnidadView")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("pilaSocio"))->property("busy").toBool(); }));
         QQuickItem *lista = v.esperarItem(QStringLiteral("precioListaCampo"));
         QVERIFY(lista);
         QVERIFY(!v.buscar(QStringLiteral("botonPublicarPrecio"))->isEnabled());
@@ -76,6 +77,7 @@ private slots:
         QQuickItem *publicar = v.buscar(QStringLiteral("botonPublicarPrecio"));
         QVERIFY(v.esperar([&] { return publicar->isEnabled(); }));
         QVERIFY(v.clic(publicar));
+        v.captura(QStringLiteral("socio-precio.png"));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmarPrecio"))));
         QVERIFY(v.esperar([&] {
             QQuickItem *pie = v.buscar(QStringLiteral("piePrecio"));
