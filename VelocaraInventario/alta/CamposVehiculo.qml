@@ -86,7 +86,7 @@ ColumnLayout {
             text: "Usar \u201c" + campos.vm.versionLibreSugerida + "\u201d como versión"
             onClicked: campos.vm.usarVersionLibreSugerida()
         }
-        CampoEtiquetado {
+        CampoConEtiqueta {
             objectName: "campoVersionLibre"
             visible: campos.vm.versionId === ""
             etiqueta: "Versión (texto libre)"
@@ -102,7 +102,7 @@ ColumnLayout {
 
     SeccionFormulario {
         encabezado: "Precio y kilometraje"
-        CampoEtiquetado {
+        CampoConEtiqueta {
             objectName: "campoPrecio"
             etiqueta: "Precio de lista"
             placeholder: "Precio"
@@ -110,14 +110,14 @@ ColumnLayout {
             texto: campos.vm.precio
             onEditado: t => campos.vm.precio = t
         }
-        CampoEtiquetado {
+        CampoConEtiqueta {
             objectName: "campoPrecioOferta"
             etiqueta: "Precio de oferta (opcional)"
             soloNumeros: true
             texto: campos.vm.precioOferta
             onEditado: t => campos.vm.precioOferta = t
         }
-        CampoEtiquetado {
+        CampoConEtiqueta {
             objectName: "campoKilometraje"
             etiqueta: "Kilometraje"
             soloNumeros: true
@@ -128,7 +128,7 @@ ColumnLayout {
 
     SeccionFormulario {
         encabezado: "Identificación"
-        CampoEtiquetado {
+        CampoConEtiqueta {
             objectName: "campoVin"
             etiqueta: "VIN (opcional)"
             texto: campos.vm.vin
@@ -147,13 +147,13 @@ ColumnLayout {
             color: Tema.naranja
             wrapMode: Text.WordWrap
         }
-        CampoEtiquetado {
+        CampoConEtiqueta {
             objectName: "campoColor"
             etiqueta: "Color exterior"
             texto: campos.vm.colorExterior
             onEditado: t => campos.vm.colorExterior = t
         }
-        CampoEtiquetado {
+        CampoConEtiqueta {
             objectName: "campoFactura"
             etiqueta: "Tipo de factura (Agencia/Seminuevos)"
             texto: campos.vm.tipoFactura
@@ -167,52 +167,52 @@ ColumnLayout {
             Layout.fillWidth: true
             columns: 2
             columnSpacing: 12
-            CampoEtiquetado {
+            CampoConEtiqueta {
                 objectName: "campoMotor"
                 etiqueta: "Motor (ej. 1.6L)"
                 texto: campos.vm.motor
                 onEditado: t => campos.vm.motor = t
             }
-            CampoEtiquetado {
+            CampoConEtiqueta {
                 objectName: "campoCilindros"
                 etiqueta: "Cilindros"
                 soloNumeros: true
                 texto: campos.vm.cilindros
                 onEditado: t => campos.vm.cilindros = t
             }
-            CampoEtiquetado {
+            CampoConEtiqueta {
                 objectName: "campoTransmision"
                 etiqueta: "Transmisión (Manual/Automática/CVT)"
                 texto: campos.vm.transmision
                 onEditado: t => campos.vm.transmision = t
             }
-            CampoEtiquetado {
+            CampoConEtiqueta {
                 objectName: "campoCombustible"
                 etiqueta: "Combustible (Gasolina/Diesel/Híbrido)"
                 texto: campos.vm.combustible
                 onEditado: t => campos.vm.combustible = t
             }
-            CampoEtiquetado {
+            CampoConEtiqueta {
                 objectName: "campoCarroceria"
                 etiqueta: "Carrocería (Sedán/SUV/Pickup)"
                 texto: campos.vm.carroceria
                 onEditado: t => campos.vm.carroceria = t
             }
-            CampoEtiquetado {
+            CampoConEtiqueta {
                 objectName: "campoPuertas"
                 etiqueta: "Puertas"
                 soloNumeros: true
                 texto: campos.vm.puertas
                 onEditado: t => campos.vm.puertas = t
             }
-            CampoEtiquetado {
+            CampoConEtiqueta {
                 objectName: "campoPasajeros"
                 etiqueta: "Pasajeros"
                 soloNumeros: true
                 texto: campos.vm.pasajeros
                 onEditado: t => campos.vm.pasajeros = t
             }
-            CampoEtiquetado {
+            CampoConEtiqueta {
                 objectName: "campoRendimiento"
                 etiqueta: "Rendimiento (ej. 12 – 16 km/l)"
                 texto: campos.vm.rendimiento

@@ -74,18 +74,18 @@ Dialog {
             SeccionFormulario {
                 encabezado: "Precio y kilometraje"
                 enabled: !editor.bloqueado
-                CampoEtiquetado { id: campoPrecioLista; objectName: "editarPrecioLista"; etiqueta: "Precio de lista"; soloNumeros: true }
-                CampoEtiquetado { id: campoPrecioNuevo; etiqueta: "Precio nuevo (opcional)"; soloNumeros: true }
-                CampoEtiquetado { id: campoKm; etiqueta: "Kilometraje"; soloNumeros: true }
+                CampoConEtiqueta { id: campoPrecioLista; objectName: "editarPrecioLista"; etiqueta: "Precio de lista"; soloNumeros: true }
+                CampoConEtiqueta { id: campoPrecioNuevo; etiqueta: "Precio nuevo (opcional)"; soloNumeros: true }
+                CampoConEtiqueta { id: campoKm; etiqueta: "Kilometraje"; soloNumeros: true }
             }
             SeccionFormulario {
                 encabezado: "Identificación y datos"
                 enabled: !editor.bloqueado
-                CampoEtiquetado { id: campoVin; etiqueta: "VIN (opcional)"; entrada.font.capitalization: Font.AllUppercase }
-                CampoEtiquetado { id: campoVersion; visible: editor.textos.conVersionLibre === true; etiqueta: "Versión" }
-                CampoEtiquetado { id: campoColor; etiqueta: "Color exterior" }
-                CampoEtiquetado { id: campoMotor; etiqueta: "Motor" }
-                CampoEtiquetado { id: campoFactura; etiqueta: "Tipo de factura" }
+                CampoConEtiqueta { id: campoVin; etiqueta: "VIN (opcional)"; entrada.font.capitalization: Font.AllUppercase }
+                CampoConEtiqueta { id: campoVersion; visible: editor.textos.conVersionLibre === true; etiqueta: "Versión" }
+                CampoConEtiqueta { id: campoColor; etiqueta: "Color exterior" }
+                CampoConEtiqueta { id: campoMotor; etiqueta: "Motor" }
+                CampoConEtiqueta { id: campoFactura; etiqueta: "Tipo de factura" }
             }
             SeccionFormulario {
                 encabezado: "Descripción"

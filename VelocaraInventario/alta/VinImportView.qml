@@ -19,7 +19,7 @@ PaginaAlta {
 
     SeccionFormulario {
         encabezado: "VIN"
-        CampoEtiquetado {
+        CampoConEtiqueta {
             id: campoVin
             objectName: "campoVinDecodificar"
             etiqueta: "Número de serie"

@@ -98,7 +98,7 @@ Page {
                     objectName: "nuevoDocumento"
                     Layout.fillWidth: true
                     etiqueta: "Nuevo documento"
-                    ejemplo: "Agregar documento (ej. Carta responsiva)"
+                    placeholder: "Agregar documento (ej. Carta responsiva)"
                     texto: pantalla.vm.nuevo
                     onEditado: t => pantalla.vm.nuevo = t
                     entrada.onAccepted: pantalla.vm.agregar()

@@ -76,7 +76,7 @@ HojaCitas {
                 columns: 2
                 CampoConEtiqueta { objectName: "marca"; Layout.fillWidth: true; etiqueta: "Marca"; texto: hoja.vm.marca; onEditado: t => hoja.vm.marca = t }
                 CampoConEtiqueta { objectName: "modelo"; Layout.fillWidth: true; etiqueta: "Modelo"; texto: hoja.vm.modelo; onEditado: t => hoja.vm.modelo = t }
-                CampoConEtiqueta { objectName: "anio"; Layout.fillWidth: true; etiqueta: "Año"; ejemplo: "2020"; texto: hoja.vm.anio; onEditado: t => hoja.vm.anio = t }
+                CampoConEtiqueta { objectName: "anio"; Layout.fillWidth: true; etiqueta: "Año"; placeholder: "2020"; texto: hoja.vm.anio; onEditado: t => hoja.vm.anio = t }
                 CampoConEtiqueta { objectName: "version"; Layout.fillWidth: true; etiqueta: "Versión (opcional)"; texto: hoja.vm.version; onEditado: t => hoja.vm.version = t }
                 CampoConEtiqueta { objectName: "color"; Layout.fillWidth: true; etiqueta: "Color (opcional)"; texto: hoja.vm.color; onEditado: t => hoja.vm.color = t }
             }
@@ -84,7 +84,7 @@ HojaCitas {
             GridLayout {
                 Layout.fillWidth: true
                 columns: 2
-                CampoConEtiqueta { objectName: "kilometraje"; Layout.fillWidth: true; etiqueta: "Kilometraje"; ejemplo: "45,000"; texto: hoja.vm.kilometraje; onEditado: t => hoja.vm.kilometraje = t }
+                CampoConEtiqueta { objectName: "kilometraje"; Layout.fillWidth: true; etiqueta: "Kilometraje"; placeholder: "45,000"; texto: hoja.vm.kilometraje; onEditado: t => hoja.vm.kilometraje = t }
                 CampoConEtiqueta { objectName: "precio"; Layout.fillWidth: true; etiqueta: "Precio esperado (opcional)"; texto: hoja.vm.precio; onEditado: t => hoja.vm.precio = t }
             }
             Label { text: "Dueño del auto"; font.bold: true }
@@ -92,7 +92,7 @@ HojaCitas {
                 Layout.fillWidth: true
                 columns: 2
                 CampoConEtiqueta { objectName: "duenoNombre"; Layout.fillWidth: true; etiqueta: "Nombre del dueño"; texto: hoja.vm.duenoNombre; onEditado: t => hoja.vm.duenoNombre = t }
-                CampoConEtiqueta { objectName: "duenoTelefono"; Layout.fillWidth: true; etiqueta: "Teléfono del dueño"; ejemplo: "614 123 4567"; texto: hoja.vm.duenoTelefono; onEditado: t => hoja.vm.duenoTelefono = t }
+                CampoConEtiqueta { objectName: "duenoTelefono"; Layout.fillWidth: true; etiqueta: "Teléfono del dueño"; placeholder: "614 123 4567"; texto: hoja.vm.duenoTelefono; onEditado: t => hoja.vm.duenoTelefono = t }
             }
             Label { text: "Asesor de la consigna"; font.bold: true }
             CampoConEtiqueta {

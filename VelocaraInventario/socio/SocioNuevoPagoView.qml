@@ -32,7 +32,7 @@ Dialog {
             objectName: "montoPago"
             Layout.fillWidth: true
             etiqueta: "Cantidad recibida"
-            ejemplo: "$1,500.00"
+            placeholder: "$1,500.00"
             texto: hoja.vm.monto
             onEditado: t => hoja.vm.monto = t
             Component.onCompleted: entrada.forceActiveFocus()

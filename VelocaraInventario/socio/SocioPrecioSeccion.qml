@@ -30,7 +30,7 @@ ColumnLayout {
             objectName: "precioLista"
             Layout.fillWidth: true
             etiqueta: "Precio de lista"
-            ejemplo: "Obligatorio"
+            placeholder: "Obligatorio"
             texto: seccion.form.lista
             onEditado: t => seccion.form.lista = t
             entrada.horizontalAlignment: TextInput.AlignRight
@@ -39,7 +39,7 @@ ColumnLayout {
             objectName: "precioOferta"
             Layout.fillWidth: true
             etiqueta: "Precio de oferta"
-            ejemplo: "Sin oferta"
+            placeholder: "Sin oferta"
             texto: seccion.form.oferta
             onEditado: t => seccion.form.oferta = t
             entrada.horizontalAlignment: TextInput.AlignRight

@@ -105,7 +105,7 @@ Page {
                         objectName: "costoReal"
                         Layout.fillWidth: true
                         etiqueta: "Costo real"
-                        ejemplo: "Sin capturar"
+                        placeholder: "Sin capturar"
                         texto: pantalla.cuenta.costoReal
                         onEditado: t => pantalla.cuenta.costoReal = t
                         entrada.horizontalAlignment: TextInput.AlignRight
@@ -114,7 +114,7 @@ Page {
                         objectName: "comision"
                         Layout.fillWidth: true
                         etiqueta: "Comisión de la venta"
-                        ejemplo: "Sin capturar"
+                        placeholder: "Sin capturar"
                         texto: pantalla.cuenta.comision
                         onEditado: t => pantalla.cuenta.comision = t
                         entrada.horizontalAlignment: TextInput.AlignRight

@@ -175,7 +175,7 @@ private slots:
         QVERIFY(escribirEn("kilometraje", QStringLiteral("75,300")));
         QVERIFY(escribirEn("duenoNombre", QStringLiteral("Marta Ruiz")));
         QVERIFY(escribirEn("duenoTelefono", QStringLiteral("614 100 2000")));
-        QCOMPARE(v.buscar(QStringLiteral("vinCampo"))->property("text").toString(), QStringLiteral("3VWFE21C04M009999"));
+        QCOMPARE(v.buscar(QStringLiteral("vinEntrada"))->property("text").toString(), QStringLiteral("3VWFE21C04M009999"));
         QVERIFY(v.esperar([&] { return casillaLibre(v) != nullptr; }));
         QQuickItem *casilla = casillaLibre(v);
         QVERIFY(v.tabHasta(casilla));

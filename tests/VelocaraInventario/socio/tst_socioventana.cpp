@@ -68,7 +68,7 @@ private slots:
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_veh-008"))));
         QVERIFY(v.esperarItem(QStringLiteral("socioUnidadView")));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("pilaSocio"))->property("busy").toBool(); }));
-        QQuickItem *lista = v.esperarItem(QStringLiteral("precioListaCampo"));
+        QQuickItem *lista = v.esperarItem(QStringLiteral("precioListaEntrada"));
         QVERIFY(lista);
         QVERIFY(!v.buscar(QStringLiteral("botonPublicarPrecio"))->isEnabled());
         QVERIFY(v.tabHasta(lista));
@@ -91,13 +91,13 @@ private slots:
         // A payment, typed and saved with Enter.
         QVERIFY(v.clic(QStringLiteral("pestanaDinero")));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAnotarPago"))));
-        QQuickItem *monto = v.esperarItem(QStringLiteral("montoPagoCampo"));
+        QQuickItem *monto = v.esperarItem(QStringLiteral("montoPagoEntrada"));
         QVERIFY(monto);
         QVERIFY(v.esperar([&] { return monto->hasActiveFocus(); }));
         v.escribir(QStringLiteral("$2,500"));
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return peticiones(v, "POST", QStringLiteral("/v1/socio/pagos")) == 1; }));
-        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("montoPagoCampo")); }));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("montoPagoEntrada")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 };

@@ -1,8 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import VelocaraInventario
 
-// A one-line field with its label always shown above it.
+// A one-line field with its label always shown above it (the placeholder is
+// only an example). `CampoEtiquetado` puts the label beside the field instead.
 ColumnLayout {
     id: campo
     property string etiqueta
@@ -17,8 +19,9 @@ ColumnLayout {
 
     Label {
         text: campo.etiqueta
+        textFormat: Text.PlainText
         font.pixelSize: 12
-        opacity: 0.75
+        color: Tema.textoSecundario
     }
     TextField {
         id: entrada
