@@ -71,10 +71,13 @@ compilar() {
 }
 
 # The same build under AddressSanitizer and UndefinedBehaviorSanitizer, in
-# build-asan/ (scripts/test runs the tests there too).
+# build-asan/ (scripts/test runs the tests there too). Line tables only (-g1):
+# enough for the sanitizers' stack traces, a fraction of the time and disk of
+# full debug information.
 compilar_sanitizadores() {
   if [ ! -f "$COMPILACION_ASAN/build.ninja" ]; then
-    cmake -S "$RAIZ" -B "$COMPILACION_ASAN" -G Ninja -DVELOCARA_SANITIZADORES=ON
+    cmake -S "$RAIZ" -B "$COMPILACION_ASAN" -G Ninja -DVELOCARA_SANITIZADORES=ON \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
   fi
   cmake --build "$COMPILACION_ASAN" -j"$(nproc)" "$@"
 }

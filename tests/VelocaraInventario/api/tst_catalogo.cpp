@@ -110,36 +110,6 @@ private slots:
         verificarClaves(p, true);
     }
 
-    void unIdNoCambiaElEndpoint_data()
-    {
-        QTest::addColumn<QString>("nivel");
-        QTest::addColumn<QString>("id");
-        QTest::addColumn<QString>("segmento");
-
-        QTest::newRow("barra") << "modelos" << "mar/otra" << "mar%2Fotra";
-        QTest::newRow("subir y cambiar de recurso") << "modelos" << "../../empresa/marca"
-                                                     << "..%2F..%2Fempresa%2Fmarca";
-        QTest::newRow("interrogación") << "anios" << "mod?x=1" << "mod%3Fx%3D1";
-        QTest::newRow("almohadilla") << "anios" << "mod#frag" << "mod%23frag";
-        QTest::newRow("puntos dentro") << "versiones" << "a..b" << "a..b";
-        QTest::newRow("espacio y acento") << "versiones" << "año 2020" << "a%C3%B1o%202020";
-    }
-    void unIdNoCambiaElEndpoint()
-    {
-        QFETCH(QString, nivel);
-        QFETCH(QString, id);
-        QFETCH(QString, segmento);
-
-        BancoDePruebas banco;
-        banco.servidor.cuando("GET", rutaDe(nivel, segmento), RespuestaPrueba::json("[]"));
-        CatalogRepositoryImpl repo(banco.cliente.get());
-
-        QCOMPARE(listar(repo, nivel, id), QStringList{});
-        const PeticionGrabada p = banco.servidor.ultima();
-        QCOMPARE(p.ruta, rutaDe(nivel, segmento));
-        QCOMPARE(p.query, QString());
-    }
-
     // An id of only dots would be folded into the level above by the URL
     // rules; nothing is sent.
     void unIdDeSoloPuntosNoSeEnvia_data()

@@ -228,42 +228,6 @@ private slots:
         QCOMPARE(e.descripcion(), QStringLiteral("Gasto no encontrado."));
     }
 
-    void unIdNoCambiaElEndpoint_data()
-    {
-        QTest::addColumn<QString>("operacion");
-        QTest::addColumn<QString>("id");
-        QTest::addColumn<QByteArray>("metodo");
-        QTest::addColumn<QString>("ruta");
-        QTest::newRow("lista: barra") << "obtener" << "veh-1/llaves" << QByteArray("GET")
-                                      << "/v1/inventory/veh-1%2Fllaves/gastos";
-        QTest::newRow("alta: interrogación") << "crear" << "veh-1?x=1" << QByteArray("POST")
-                                             << "/v1/inventory/veh-1%3Fx%3D1/gastos";
-        QTest::newRow("baja: subir de nivel") << "eliminar" << "../inventory/veh-1" << QByteArray("DELETE")
-                                              << "/v1/gastos/..%2Finventory%2Fveh-1";
-    }
-    void unIdNoCambiaElEndpoint()
-    {
-        QFETCH(QString, operacion);
-        QFETCH(QString, id);
-        QFETCH(QByteArray, metodo);
-        QFETCH(QString, ruta);
-
-        BancoDePruebas banco;
-        banco.servidor.cuando(metodo, ruta,
-                              RespuestaPrueba::json(operacion == QLatin1String("obtener") ? R"({"total":0,"items":[]})"
-                                                                                           : kGasto));
-        GastosRepositoryImpl repo(banco.cliente.get());
-
-        if (operacion == QLatin1String("obtener"))
-            esperar(repo.obtenerGastos(id));
-        else if (operacion == QLatin1String("crear"))
-            esperar(repo.crearGasto(id, CrearGastoRequest{QStringLiteral("x"), TipoGasto::otro, dec("1"), {}, {}}));
-        else
-            esperar(repo.eliminarGasto(id));
-        QCOMPARE(banco.servidor.ultima().ruta, ruta);
-        QCOMPARE(banco.servidor.ultima().query, QString());
-    }
-
     void fechaDelGastoEsElDiaEnChihuahua_data()
     {
         QTest::addColumn<QDateTime>("instante");

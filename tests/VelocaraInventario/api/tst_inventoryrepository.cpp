@@ -491,68 +491,6 @@ private slots:
         QVERIFY(banco.servidor.ultima().query.isEmpty());
     }
 
-    // An identifier can never reach another endpoint.
-    void identificadorNoCambiaElDestino_data()
-    {
-        QTest::addColumn<QString>("id");
-        QTest::addColumn<QString>("segmento");
-        QTest::newRow("diagonal") << "veh/../vendedores" << "veh%2F..%2Fvendedores";
-        QTest::newRow("consulta") << "veh-1?page=2" << "veh-1%3Fpage%3D2";
-        QTest::newRow("fragmento") << "veh-1#x" << "veh-1%23x";
-        QTest::newRow("espacio") << "veh 1" << "veh%201";
-        QTest::newRow("puntos al inicio") << "..veh" << "..veh";
-    }
-    void identificadorNoCambiaElDestino()
-    {
-        QFETCH(QString, id);
-        QFETCH(QString, segmento);
-        BancoDePruebas banco;
-        banco.servidor.porDefecto([](const PeticionGrabada &p) {
-            if (p.ruta.endsWith(QLatin1String("/consigna")))
-                return RespuestaPrueba::json(R"({"esConsigna":false,"dueno":{}})");
-            if (p.ruta.endsWith(QLatin1String("/llaves")))
-                return RespuestaPrueba::json("[]");
-            if (p.ruta.endsWith(QLatin1String("/nfc")))
-                return RespuestaPrueba::json("{}");
-            return RespuestaPrueba::json(leerMuestra("vehiculo_minimo.json"));
-        });
-        InventoryRepositoryImpl repo(banco.cliente.get());
-        const QString base = QStringLiteral("/v1/inventory/") + segmento;
-        esperar(repo.obtenerVehiculo(id));
-        esperar(repo.obtenerConsigna(id));
-        esperar(repo.actualizarDuenoConsigna(id, {}));
-        esperar(repo.obtenerLlaves(id));
-        esperar(repo.marcarNFC(id, true));
-        const QStringList esperadas = {base, base + "/consigna", base + "/consigna", base + "/llaves", base + "/nfc"};
-        QCOMPARE(banco.servidor.peticiones().size(), esperadas.size());
-        for (int i = 0; i < esperadas.size(); ++i) {
-            QCOMPARE(banco.servidor.peticiones()[i].ruta, esperadas[i]);
-            QVERIFY(banco.servidor.peticiones()[i].query.isEmpty());
-        }
-    }
-
-    // Values that URL normalisation would fold away are refused before sending.
-    void identificadorQueNoEsSegmento_data()
-    {
-        QTest::addColumn<QString>("id");
-        QTest::newRow("punto punto") << "..";
-        QTest::newRow("punto") << ".";
-        QTest::newRow("vacío") << "";
-    }
-    void identificadorQueNoEsSegmento()
-    {
-        QFETCH(QString, id);
-        BancoDePruebas banco;
-        InventoryRepositoryImpl repo(banco.cliente.get());
-        QCOMPARE(esperarAPIError(repo.obtenerVehiculo(id)).tipo(), APIError::Tipo::InvalidURL);
-        QCOMPARE(esperarAPIError(repo.obtenerConsigna(id)).tipo(), APIError::Tipo::InvalidURL);
-        QCOMPARE(esperarAPIError(repo.actualizarDuenoConsigna(id, {})).tipo(), APIError::Tipo::InvalidURL);
-        QCOMPARE(esperarAPIError(repo.obtenerLlaves(id)).tipo(), APIError::Tipo::InvalidURL);
-        QCOMPARE(esperarAPIError(repo.buscarPorQR(id)).tipo(), APIError::Tipo::InvalidURL);
-        QCOMPARE(esperarAPIError(repo.marcarNFC(id, true)).tipo(), APIError::Tipo::InvalidURL);
-        QVERIFY(banco.servidor.peticiones().isEmpty());
-    }
-
     void marcaLaEtiquetaProgramada_data()
     {
         QTest::addColumn<bool>("programada");

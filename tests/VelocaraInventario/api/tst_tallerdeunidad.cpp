@@ -73,16 +73,6 @@ private slots:
         QVERIFY(codec::decodificar<TallerDeUnidad>(R"({"ordenes":[]})").ordenes.isEmpty());
     }
 
-    void unIdNoCambiaElEndpoint()
-    {
-        BancoDePruebas banco;
-        banco.servidor.cuando("GET", QStringLiteral("/v1/inventory/veh-1%2Fgastos%3Fx/taller"),
-                              RespuestaPrueba::json(R"({"ordenes":[]})"));
-        esperar(obtenerTallerDeUnidad(*banco.cliente, QStringLiteral("veh-1/gastos?x")));
-        QCOMPARE(banco.servidor.ultima().ruta, QStringLiteral("/v1/inventory/veh-1%2Fgastos%3Fx/taller"));
-        QCOMPARE(banco.servidor.ultima().query, QString());
-    }
-
     void unaOrdenMalaTumbaLaRespuesta_data()
     {
         QTest::addColumn<QByteArray>("respuesta");

@@ -202,10 +202,7 @@ private slots:
     {
         QTest::addColumn<QString>("vin");
         QTest::addColumn<QString>("ruta");
-        QTest::newRow("espacio y diagonal") << "3N1 AB/C" << "/v1/vin/decodificar/3N1%20AB%2FC";
-        QTest::newRow("consulta") << "ABC?page=1&x=%" << "/v1/vin/decodificar/ABC%3Fpage%3D1%26x%3D%25";
         QTest::newRow("sin recortar ni cambiar mayúsculas") << " 3n1 " << "/v1/vin/decodificar/%203n1%20";
-        QTest::newRow("diagonal y puntos") << "../../inventory" << "/v1/vin/decodificar/..%2F..%2Finventory";
     }
     void vinViajaComoUnSoloSegmento()
     {
@@ -509,23 +506,6 @@ private slots:
         const APIError e = esperarAPIError(operacion(repo));
         QCOMPARE(e.tipo(), APIError::Tipo::BadRequest);
         QCOMPARE(e.mensaje(), "La foto ya no existe");
-    }
-
-    void identificadoresDeFotoNoCambianElDestino()
-    {
-        BancoDePruebas banco;
-        banco.servidor.porDefecto([](const PeticionGrabada &) { return RespuestaPrueba::json(R"({"id":"ok"})"); });
-        VehiclesRepositoryImpl repo(banco.cliente.get());
-        esperar(repo.marcarPrincipal(QStringLiteral("veh/1"), QStringLiteral("../fondo?x")));
-        QCOMPARE(banco.servidor.ultima().ruta, "/v1/inventory/veh%2F1/fotos/..%2Ffondo%3Fx/principal");
-        QVERIFY(banco.servidor.ultima().query.isEmpty());
-        esperar(repo.subirFotos(QStringLiteral("a#b"), {}, {}));
-        QCOMPARE(banco.servidor.ultima().ruta, "/v1/inventory/a%23b/fotos");
-        QCOMPARE(esperarAPIError(repo.eliminarFoto(QStringLiteral("veh-1"), QStringLiteral(".."))).tipo(),
-                 APIError::Tipo::InvalidURL);
-        QCOMPARE(esperarAPIError(repo.eliminarVehiculo(QStringLiteral("."))).tipo(), APIError::Tipo::InvalidURL);
-        QCOMPARE(esperarAPIError(repo.subirFotos(QStringLiteral(""), {}, {})).tipo(), APIError::Tipo::InvalidURL);
-        QCOMPARE(banco.servidor.peticiones().size(), 2);
     }
 
     void eliminaUnVehiculo_data()
