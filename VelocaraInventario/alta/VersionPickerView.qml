@@ -16,19 +16,10 @@ Page {
     property string seleccionadaId: ""
     signal elegida(string id)
 
-    header: ToolBar {
-        RowLayout {
-            anchors.fill: parent
-            ToolButton {
-                text: "‹"
-                onClicked: pantalla.StackView.view.pop()
-            }
-            Label {
-                Layout.fillWidth: true
-                text: pantalla.title
-                font.bold: true
-            }
-        }
+    header: BarraPantalla {
+        titulo: pantalla.title
+        puedeVolver: pantalla.StackView.index > 0
+        onAtras: pantalla.StackView.view.pop()
     }
 
     FiltroVersiones {
@@ -85,6 +76,7 @@ Page {
                         }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         visible: pantalla.seleccionadaId !== "" && fila.modelData.id === pantalla.seleccionadaId
                         text: "✓"
                         color: fila.palette.highlight

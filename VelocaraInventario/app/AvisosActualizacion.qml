@@ -50,7 +50,7 @@ Item {
         }
     }
 
-    // Modal and not closable: the application ends while it is shown.
+    // Modal: the application ends while it is shown, unless the download is cancelled.
     Popup {
         id: descarga
         objectName: "panelDescarga"
@@ -78,16 +78,24 @@ Item {
                 value: Math.max(0, avisos.act.progreso)
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 text: "Descargando la actualización…"
                 font.pixelSize: 17
                 font.weight: Font.DemiBold
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 text: "La app se cerrará y se abrirá sola."
                 font.pixelSize: 13
                 opacity: 0.6
+            }
+            Button {
+                objectName: "botonCancelarDescarga"
+                Layout.alignment: Qt.AlignHCenter
+                text: "Cancelar"
+                onClicked: avisos.act.cancelarInstalacion()
             }
         }
     }

@@ -1,9 +1,12 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import VelocaraInventario
 
-// The bar of a page pushed on a navigation stack: the way back, the title,
-// and the page's own actions at the trailing end.
+// The one top bar of every page: "‹ Atrás" on the left, the title, and the
+// page's own actions at the trailing end. While its page is the one on show,
+// Escape and Alt+Left go back as the button does (a dialog, sheet or menu
+// open on top takes Escape first).
 ToolBar {
     id: barra
     property string titulo
@@ -12,6 +15,21 @@ ToolBar {
 
     signal atras()
 
+    // Whether the bar's page is the one on top of its navigation stack (a
+    // page under it may still be shown, and must not take the keys).
+    function paginaArriba(pagina) {
+        let pila = pagina ? pagina.parent : null
+        while (pila && pila.currentItem === undefined)
+            pila = pila.parent
+        return !pila || pila.currentItem === pagina
+    }
+
+    Shortcut {
+        sequences: ["Esc", "Alt+Left"]
+        enabled: barra.puedeVolver && barra.visible && barra.paginaArriba(barra.parent)
+        onActivated: barra.atras()
+    }
+
     RowLayout {
         anchors.fill: parent
         spacing: 4
@@ -19,6 +37,7 @@ ToolBar {
             objectName: "botonAtras"
             visible: barra.puedeVolver
             text: "\u2039 Atrás"
+            Accessible.name: "Atrás"
             onClicked: barra.atras()
         }
         Label {

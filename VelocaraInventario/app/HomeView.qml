@@ -13,6 +13,12 @@ Page {
     objectName: "homeView"
 
     readonly property HomeViewModel vm: Aplicacion.nuevoInicio()
+    // The menu's "Cola de carga (n)" counts the program's one upload queue.
+    Binding {
+        target: inicio.vm
+        property: "porSubir"
+        value: Aplicacion.alta.lote.porSubir
+    }
     // The view model's pages on the stack, bottom to top: {clave, item}.
     // Screens may push pages of their own above them; those are not listed.
     property var entradas: []
@@ -61,63 +67,6 @@ Page {
         inicio.vm.recortarA(quedan)
     }
 
-    function colorRojo(): color {
-        return "#FF3B30"
-    }
-
-    // The menu's bar; every other page brings its own, with its way back.
-    header: ToolBar {
-        visible: pila.depth <= 1
-        RowLayout {
-            anchors.fill: parent
-            spacing: 4
-
-            // The inbox, with a red dot while there are unread notifications.
-            ToolButton {
-                objectName: "botonNotificaciones"
-                implicitWidth: 44
-                Accessible.name: "Notificaciones"
-                onClicked: inicio.vm.abrir(RutaInicio.Notificaciones)
-                Simbolo {
-                    anchors.centerIn: parent
-                    nombre: "bell"
-                    tamano: 22
-                }
-                Rectangle {
-                    objectName: "puntoNoLeidas"
-                    visible: inicio.vm.hayNoLeidas
-                    width: 8
-                    height: 8
-                    radius: 4
-                    color: inicio.colorRojo()
-                    x: parent.width / 2 + 11 + 5 - width
-                    y: parent.height / 2 - 11 - 3
-                }
-            }
-            Label {
-                objectName: "tituloInicio"
-                Layout.fillWidth: true
-                leftPadding: 8
-                text: inicio.vm.titulo
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font.pixelSize: 24
-                font.bold: true
-            }
-            ToolButton {
-                objectName: "botonCuentas"
-                implicitWidth: 44
-                Accessible.name: "Cuentas"
-                onClicked: cuentas.open()
-                Simbolo {
-                    anchors.centerIn: parent
-                    nombre: "person.crop.circle"
-                    tamano: 22
-                }
-            }
-        }
-    }
-
     StackView {
         id: pila
         objectName: "pilaInicio"
@@ -132,22 +81,74 @@ Page {
         Page {
             objectName: "menuInicio"
 
+            // The menu's own bar, part of the menu page: a page pushed over
+            // the menu brings its own and covers this one whole.
+            header: ToolBar {
+                objectName: "barraInicio"
+                RowLayout {
+                    anchors.fill: parent
+                    spacing: 4
+                    Label {
+                        objectName: "tituloInicio"
+                        Layout.fillWidth: true
+                        leftPadding: 12
+                        text: inicio.vm.titulo
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font.pixelSize: 24
+                        font.bold: true
+                    }
+                    // The inbox, with a red dot while there are unread notifications.
+                    ToolButton {
+                        objectName: "botonNotificaciones"
+                        implicitWidth: 44
+                        text: "Notificaciones"
+                        display: AbstractButton.IconOnly
+                        icon.name: "preferences-system-notifications-symbolic"
+                        Accessible.name: text
+                        ToolTip.visible: hovered
+                        ToolTip.text: "Notificaciones"
+                        onClicked: inicio.vm.abrir(RutaInicio.Notificaciones)
+                        Rectangle {
+                            objectName: "puntoNoLeidas"
+                            visible: inicio.vm.hayNoLeidas
+                            width: 8
+                            height: 8
+                            radius: 4
+                            color: Tema.rojo
+                            x: parent.width / 2 + 11 + 5 - width
+                            y: parent.height / 2 - 11 - 3
+                        }
+                    }
+                    ToolButton {
+                        objectName: "botonCuentas"
+                        implicitWidth: 44
+                        text: "Cuentas"
+                        display: AbstractButton.IconOnly
+                        icon.name: "avatar-default-symbolic"
+                        Accessible.name: text
+                        ToolTip.visible: hovered
+                        ToolTip.text: "Cuentas"
+                        onClicked: cuentas.open()
+                    }
+                }
+            }
+
+
             ColumnLayout {
                 anchors.fill: parent
                 spacing: 0
 
                 // The account strip: the company logo, or the account's name.
-                ItemDelegate {
+                FilaNavegable {
                     objectName: "franjaCuenta"
                     Layout.fillWidth: true
                     leftPadding: 16
                     rightPadding: 16
                     topPadding: 10
                     bottomPadding: 10
+                    text: "Cambiar de cuenta"
                     onClicked: cuentas.open()
-                    background: Rectangle {
-                        color: "#F2F2F7"
-                    }
                     contentItem: RowLayout {
                         spacing: 8
                         Image {
@@ -164,7 +165,7 @@ Page {
                         Simbolo {
                             visible: !inicio.vm.hayLogo
                             nombre: "building.2.fill"
-                            color: "#6C6C70"
+                            color: Tema.textoSecundario
                             tamano: 18
                         }
                         Label {
@@ -182,7 +183,8 @@ Page {
                         }
                         Label {
                             text: "Cambiar"
-                            color: "#007AFF"
+                            textFormat: Text.PlainText
+                            color: Tema.enlace
                             font.pixelSize: 12
                         }
                     }
@@ -220,28 +222,33 @@ Page {
                                 Label {
                                     leftPadding: 4
                                     text: seccion.modelData.titulo
+                                    textFormat: Text.PlainText
                                     font.pixelSize: 13
                                     font.weight: Font.DemiBold
-                                    color: "#6C6C70"
+                                    color: Tema.textoSecundario
                                 }
                                 Repeater {
                                     model: seccion.modelData.opciones
-                                    delegate: ItemDelegate {
+                                    delegate: FilaNavegable {
                                         id: tarjeta
                                         required property var modelData
                                         objectName: "tarjeta:" + tarjeta.modelData.titulo
                                         Layout.fillWidth: true
                                         padding: 16
+                                        text: tarjeta.modelData.titulo
                                         onClicked: inicio.vm.abrir(tarjeta.modelData.ruta)
                                         background: Rectangle {
                                             radius: 14
-                                            color: tarjeta.down ? "#E5E5EA" : "#F2F2F7"
+                                            color: tarjeta.down ? Tema.tarjetaPresionada
+                                                 : tarjeta.hovered ? Qt.darker(Tema.tarjeta, 1.04) : Tema.tarjeta
+                                            border.width: tarjeta.visualFocus ? 2 : 0
+                                            border.color: Tema.foco
                                         }
                                         contentItem: RowLayout {
                                             spacing: 14
                                             Simbolo {
                                                 nombre: tarjeta.modelData.icono
-                                                color: "#007AFF"
+                                                color: Tema.acento
                                                 tamano: 22
                                                 Layout.preferredWidth: 40
                                             }
@@ -250,6 +257,7 @@ Page {
                                                 Layout.fillWidth: true
                                                 Label {
                                                     text: tarjeta.modelData.titulo
+                                                    textFormat: Text.PlainText
                                                     font.pixelSize: 16
                                                     font.weight: Font.DemiBold
                                                     Layout.fillWidth: true
@@ -257,15 +265,16 @@ Page {
                                                 }
                                                 Label {
                                                     text: tarjeta.modelData.subtitulo
+                                                    textFormat: Text.PlainText
                                                     font.pixelSize: 12
-                                                    color: "#6C6C70"
+                                                    color: Tema.textoSecundario
                                                     wrapMode: Text.WordWrap
                                                     Layout.fillWidth: true
                                                 }
                                             }
                                             Simbolo {
                                                 nombre: "chevron.right"
-                                                color: "#AEAEB2"
+                                                color: Tema.textoTenue
                                                 tamano: 14
                                             }
                                         }

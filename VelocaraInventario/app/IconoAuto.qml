@@ -1,10 +1,11 @@
 import QtQuick
 import QtQuick.Shapes
+import VelocaraInventario
 
 // The car mark of the sign-in header, drawn so that it needs no icon font.
 Item {
     id: icono
-    property color color: "steelblue"
+    property color color: Tema.acento
     implicitWidth: 64
     implicitHeight: 44
 
@@ -23,8 +24,8 @@ Item {
             PathLine { x: 4; y: 36 }
         }
     }
-    Rectangle { x: 12; y: 30; width: 12; height: 12; radius: 6; color: icono.color; border.color: "white"; border.width: 2 }
-    Rectangle { x: 40; y: 30; width: 12; height: 12; radius: 6; color: icono.color; border.color: "white"; border.width: 2 }
-    Rectangle { x: 22; y: 10; width: 9; height: 7; color: "white"; opacity: 0.8 }
-    Rectangle { x: 33; y: 10; width: 9; height: 7; color: "white"; opacity: 0.8 }
+    Rectangle { x: 12; y: 30; width: 12; height: 12; radius: 6; color: icono.color; border.color: Tema.blanco; border.width: 2 }
+    Rectangle { x: 40; y: 30; width: 12; height: 12; radius: 6; color: icono.color; border.color: Tema.blanco; border.width: 2 }
+    Rectangle { x: 22; y: 10; width: 9; height: 7; color: Tema.blanco; opacity: 0.8 }
+    Rectangle { x: 33; y: 10; width: 9; height: 7; color: Tema.blanco; opacity: 0.8 }
 }

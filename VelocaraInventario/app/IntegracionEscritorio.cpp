@@ -1,4 +1,5 @@
 #include "IntegracionEscritorio.h"
+#include "EscrituraSegura.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,6 +133,7 @@ QString IntegracionEscritorio::contenido(const QString &ejecutable, const QList<
                             "GenericName=Inventario de unidades\n"
                             "Comment=Alta, inventario y fotos de las unidades de la agencia\n");
     texto += QStringLiteral("Exec=") + programa + QStringLiteral(" %u\n");
+    texto += QStringLiteral("Icon=" VELOCARA_APP_ID "\n");
     texto += QStringLiteral("Terminal=false\n"
                             "Categories=Office;\n"
                             "MimeType=")
@@ -160,7 +162,7 @@ IntegracionEscritorio::Resultado IntegracionEscritorio::instalar(const QString &
     if (!QDir().mkpath(carpeta))
         return Resultado::Fallo;
     QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(nuevo) != nuevo.size() || !archivo.commit())
+    if (!archivo.open(QIODevice::WriteOnly) || !escribirYConfirmar(archivo, nuevo))
         return Resultado::Fallo;
     registrarEsquema();
     return Resultado::Escrito;

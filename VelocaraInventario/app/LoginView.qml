@@ -30,9 +30,10 @@ Item {
             spacing: 8
             IconoAuto {
                 Layout.alignment: Qt.AlignHCenter
-                color: ventanaPaleta.highlight
+                color: Tema.acento
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 text: "velocara inventario"
                 font.family: "AconchegoTest"
@@ -40,6 +41,7 @@ Item {
                 font.pixelSize: 28
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 Layout.leftMargin: 32
                 Layout.rightMargin: 32
@@ -60,6 +62,7 @@ Item {
                 objectName: "campoEmail"
                 Layout.fillWidth: true
                 placeholderText: "Email"
+                Accessible.name: "Email"
                 text: pantalla.vm.email
                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                 focus: true
@@ -71,6 +74,7 @@ Item {
                 objectName: "campoPassword"
                 Layout.fillWidth: true
                 placeholderText: "Contraseña"
+                Accessible.name: "Contraseña"
                 echoMode: TextInput.Password
                 text: pantalla.vm.password
                 onTextEdited: pantalla.vm.password = text
@@ -79,6 +83,7 @@ Item {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "aviso"
             visible: pantalla.vm.aviso !== ""
             Layout.fillWidth: true
@@ -90,13 +95,14 @@ Item {
             wrapMode: Text.WordWrap
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "error"
             visible: pantalla.vm.error !== ""
             Layout.fillWidth: true
             Layout.leftMargin: 32
             Layout.rightMargin: 32
             text: pantalla.vm.error
-            color: "red"
+            color: Tema.peligro
             font.pixelSize: 12
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
@@ -109,7 +115,7 @@ Item {
             Layout.rightMargin: 24
             highlighted: true
             enabled: pantalla.vm.formularioValido
-            text: pantalla.vm.iniciandoSesion ? "" : "Iniciar sesión"
+            text: pantalla.vm.iniciandoSesion ? "" : "Iniciar sesión" // texto propio
             onClicked: pantalla.vm.entrar()
             BusyIndicator {
                 anchors.centerIn: parent
@@ -124,6 +130,7 @@ Item {
             Layout.maximumWidth: 375
             spacing: 8
             Label {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 text: "¿Eres socio?"
                 font.pixelSize: 12
@@ -139,6 +146,7 @@ Item {
                 onClicked: pantalla.vm.entrarConApple()
             }
             Label {
+                textFormat: Text.PlainText
                 visible: !pantalla.vm.appleDisponible
                 Layout.alignment: Qt.AlignHCenter
                 text: "No disponible en esta computadora"
@@ -148,6 +156,7 @@ Item {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "avisoAlmacen"
             visible: Aplicacion.perfiles.avisoAlmacen !== ""
             Layout.fillWidth: true
@@ -155,13 +164,9 @@ Item {
             Layout.rightMargin: 32
             text: Aplicacion.perfiles.avisoAlmacen
             font.pixelSize: 12
-            color: "#b35900"
+            color: Tema.advertencia
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
         }
-    }
-
-    SystemPalette {
-        id: ventanaPaleta
     }
 }

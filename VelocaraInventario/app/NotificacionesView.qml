@@ -13,23 +13,18 @@ Page {
     title: "Notificaciones"
 
     readonly property NotificacionesViewModel vm: Aplicacion.nuevasNotificaciones()
-    // The delete-all confirmation on show: "leidas", "todas" or none ("").
+    // The delete confirmation on show: "leidas", "todas", "una" (the row
+    // `idAEliminar`) or none ("").
     property string confirmandoEliminar: ""
+    property string idAEliminar: ""
 
     function pedirConfirmacion(cual: string) {
         bandeja.confirmandoEliminar = cual
         confirmacion.open()
     }
-
-    function colorDe(nombre: string): color {
-        switch (nombre) {
-        case "orange": return "#FF9500"
-        case "green": return "#34C759"
-        case "red": return "#FF3B30"
-        case "blue": return "#007AFF"
-        case "teal": return "#30B0C7"
-        }
-        return "#8E8E93"
+    function pedirBorrar(id: string) {
+        bandeja.idAEliminar = id
+        bandeja.pedirConfirmacion("una")
     }
 
     // Each time the inbox comes into view: page 1 when nothing is loaded.
@@ -42,21 +37,27 @@ Page {
 
         ToolButton {
             objectName: "botonActualizar"
+            icon.name: "view-refresh-symbolic"
             text: "Actualizar"
             enabled: !bandeja.vm.cargando
             onClicked: bandeja.vm.recargar()
+        }
+        Shortcut {
+            sequence: "F5"
+            enabled: !bandeja.vm.cargando && bandeja.visible
+            onActivated: bandeja.vm.recargar()
         }
         ToolButton {
             id: botonOpciones
             objectName: "botonOpciones"
             implicitWidth: 44
-            Accessible.name: "Opciones"
+            text: "Opciones"
+            display: AbstractButton.IconOnly
+            icon.name: "view-more-horizontal-symbolic"
+            Accessible.name: text
+            ToolTip.visible: hovered
+            ToolTip.text: "Opciones"
             onClicked: opciones.open()
-            Simbolo {
-                anchors.centerIn: parent
-                nombre: "ellipsis.circle"
-                tamano: 22
-            }
 
             Menu {
                 id: opciones
@@ -83,13 +84,13 @@ Page {
                 MenuItem {
                     objectName: "opcionEliminarLeidas"
                     text: "Eliminar las leídas"
-                    palette.windowText: "#FF3B30"
+                    palette.windowText: Tema.peligro
                     onTriggered: bandeja.pedirConfirmacion("leidas")
                 }
                 MenuItem {
                     objectName: "opcionEliminarTodas"
                     text: "Eliminar todas"
-                    palette.windowText: "#FF3B30"
+                    palette.windowText: Tema.peligro
                     enabled: bandeja.vm.notificaciones.cantidad > 0
                     onTriggered: bandeja.pedirConfirmacion("todas")
                 }
@@ -110,7 +111,7 @@ Page {
             padding: 12
             text: bandeja.vm.error
             textFormat: Text.PlainText
-            color: "#FF3B30"
+            color: Tema.peligro
             font.pixelSize: 13
             wrapMode: Text.WordWrap
         }
@@ -122,6 +123,11 @@ Page {
             Layout.fillHeight: true
             clip: true
             model: bandeja.vm.notificaciones
+            activeFocusOnTab: true
+            // Tabbing in marks the first row when none is current yet.
+            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+            keyNavigationEnabled: true
+            highlightMoveDuration: 0
 
             delegate: ItemDelegate {
                 id: fila
@@ -134,11 +140,22 @@ Page {
                 required property string color
                 required property string enlaceWhatsApp
 
+                required property int index
                 objectName: "fila:" + fila.idNotificacion
                 width: ListView.view.width
+                text: fila.titulo
+                hoverEnabled: true
+                highlighted: fila.ListView.isCurrentItem && fila.ListView.view.activeFocus
+                Accessible.name: fila.titulo
+                Keys.onReturnPressed: fila.clicked()
+                Keys.onEnterPressed: fila.clicked()
+                Keys.onDeletePressed: bandeja.pedirBorrar(fila.idNotificacion)
                 topPadding: 10
                 bottomPadding: 10
-                onClicked: bandeja.vm.tocar(fila.idNotificacion)
+                onClicked: {
+                    fila.ListView.view.currentIndex = fila.index
+                    bandeja.vm.tocar(fila.idNotificacion)
+                }
                 // The next page is asked for when the last row comes into view.
 
                 contentItem: RowLayout {
@@ -147,7 +164,7 @@ Page {
                         Layout.alignment: Qt.AlignTop
                         Layout.preferredWidth: 28
                         nombre: fila.icono
-                        color: bandeja.colorDe(fila.color)
+                        color: Tema.colorDeNombre(fila.color)
                         tamano: 20
                     }
                     ColumnLayout {
@@ -166,22 +183,24 @@ Page {
                             text: fila.cuerpo
                             textFormat: Text.PlainText
                             font.pixelSize: 13
-                            color: "#6C6C70"
+                            color: Tema.textoSecundario
                             wrapMode: Text.WordWrap
                         }
                         Label {
                             text: fila.fecha
+                            textFormat: Text.PlainText
                             font.pixelSize: 11
-                            color: "#AEAEB2"
+                            color: Tema.textoTenue
                         }
                         Button {
                             objectName: "botonWhatsApp"
                             visible: fila.enlaceWhatsApp !== ""
                             Layout.topMargin: 2
-                            text: "\u2709 Confirmar por WhatsApp"
+                            icon.name: "mail-unread-symbolic"
+                            text: "Confirmar por WhatsApp"
                             font.pixelSize: 12
                             font.weight: Font.DemiBold
-                            palette.buttonText: "#248A3D"
+                            palette.buttonText: Tema.exito
                             onClicked: bandeja.vm.abrirWhatsApp(fila.idNotificacion)
                         }
                     }
@@ -192,14 +211,18 @@ Page {
                         width: 8
                         height: 8
                         radius: 4
-                        color: "#007AFF"
+                        color: Tema.azul
                     }
                     ToolButton {
                         objectName: "botonEliminar"
                         Layout.alignment: Qt.AlignVCenter
+                        focusPolicy: Qt.NoFocus
+                        icon.name: "user-trash-symbolic"
+                        icon.color: Tema.peligro
                         text: "Eliminar"
-                        palette.buttonText: "#FF3B30"
-                        onClicked: bandeja.vm.borrar(fila.idNotificacion)
+                        Accessible.name: "Eliminar " + fila.titulo
+                        palette.buttonText: Tema.peligro
+                        onClicked: bandeja.pedirBorrar(fila.idNotificacion)
                     }
                 }
             }
@@ -217,7 +240,8 @@ Page {
             Layout.margins: 16
             visible: bandeja.vm.textoVacio !== ""
             text: bandeja.vm.textoVacio
-            color: "#6C6C70"
+            textFormat: Text.PlainText
+            color: Tema.textoSecundario
             font.pixelSize: 15
             wrapMode: Text.WordWrap
         }
@@ -235,10 +259,13 @@ Page {
         objectName: "confirmacionEliminar"
         anchors.centerIn: parent
         modal: true
-        title: bandeja.confirmandoEliminar === "todas" ? "¿Eliminar todas las notificaciones?"
-                                                       : "¿Eliminar las notificaciones leídas?"
+        focus: true
+        title: bandeja.confirmandoEliminar === "todas" ? "¿Eliminar todas las notificaciones?" // texto propio
+             : bandeja.confirmandoEliminar === "una" ? "¿Eliminar esta notificación?"
+             : "¿Eliminar las notificaciones leídas?"
         Label {
             text: "No se puede deshacer."
+            textFormat: Text.PlainText
         }
         footer: RowLayout {
             spacing: 8
@@ -250,13 +277,21 @@ Page {
                 text: "Cancelar"
                 onClicked: confirmacion.close()
             }
+            TeclaPredeterminada {
+                boton: botonConfirmarEliminar
+            }
             Button {
+                id: botonConfirmarEliminar
                 objectName: "botonConfirmarEliminar"
                 text: "Eliminar"
-                palette.buttonText: "#FF3B30"
+                highlighted: true
+                palette.buttonText: Tema.peligro
                 onClicked: {
                     // What the user chose when the confirmation opened.
-                    bandeja.vm.borrarTodas(bandeja.confirmandoEliminar === "leidas")
+                    if (bandeja.confirmandoEliminar === "una")
+                        bandeja.vm.borrar(bandeja.idAEliminar)
+                    else
+                        bandeja.vm.borrarTodas(bandeja.confirmandoEliminar === "leidas")
                     confirmacion.close()
                 }
             }
@@ -264,6 +299,9 @@ Page {
                 implicitWidth: 4
             }
         }
-        onClosed: bandeja.confirmandoEliminar = ""
+        onClosed: {
+            bandeja.confirmandoEliminar = ""
+            bandeja.idAEliminar = ""
+        }
     }
 }

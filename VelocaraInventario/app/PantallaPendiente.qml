@@ -33,6 +33,7 @@ Page {
             wrapMode: Text.WordWrap
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "avisoPendiente"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter

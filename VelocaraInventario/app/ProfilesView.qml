@@ -10,6 +10,7 @@ Popup {
     id: hoja
     objectName: "profilesView"
     modal: true
+    focus: true
     anchors.centerIn: Overlay.overlay
     width: Math.min(520, parent ? parent.width - 40 : 520)
     height: Math.min(560, parent ? parent.height - 40 : 560)
@@ -32,19 +33,25 @@ Popup {
             RowLayout {
                 anchors.fill: parent
                 ToolButton {
+                    objectName: "botonListo"
                     text: "Listo"
                     onClicked: hoja.close()
                 }
                 Label {
                     Layout.fillWidth: true
                     text: "Cuentas"
+                    textFormat: Text.PlainText
                     font.bold: true
                     horizontalAlignment: Text.AlignHCenter
                 }
                 ToolButton {
                     objectName: "botonAgregar"
-                    text: "+"
-                    font.pixelSize: 20
+                    icon.name: "list-add-symbolic"
+                    display: AbstractButton.IconOnly
+                    text: "Agregar cuenta"
+                    Accessible.name: text
+                    ToolTip.visible: hovered
+                    ToolTip.text: "Agregar cuenta"
                     onClicked: hojaLogin.open()
                 }
             }
@@ -57,11 +64,22 @@ Popup {
             Layout.fillHeight: true
             clip: true
             model: hoja.vm.perfiles
+            activeFocusOnTab: true
+            // Tabbing in marks the first row when none is current yet.
+            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+            keyNavigationEnabled: true
             // On the desktop the row's sign-out is a button at its trailing end.
             delegate: ItemDelegate {
                 id: fila
                 required property var modelData
                 width: ListView.view.width
+                text: fila.modelData.nombre
+                hoverEnabled: true
+                highlighted: fila.ListView.isCurrentItem && fila.ListView.view.activeFocus
+                Accessible.name: fila.modelData.nombre
+                Keys.onReturnPressed: fila.clicked()
+                Keys.onEnterPressed: fila.clicked()
+                Keys.onDeletePressed: hoja.pedirCierre(fila.modelData)
                 onClicked: {
                     hoja.vm.activar(fila.modelData.id)
                     hoja.close()
@@ -74,15 +92,16 @@ Popup {
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                     }
-                    Label {
+                    Simbolo {
                         visible: fila.modelData.activo
-                        text: "\u2714"
-                        color: "green"
-                        font.pixelSize: 18
+                        nombre: "checkmark.circle.fill"
+                        color: Tema.exito
+                        tamano: 18
                     }
                     ToolButton {
                         text: "Cerrar sesión"
-                        palette.buttonText: "#d32f2f"
+                        focusPolicy: Qt.NoFocus
+                        palette.buttonText: Tema.peligro
                         onClicked: hoja.pedirCierre(fila.modelData)
                     }
                 }
@@ -95,7 +114,7 @@ Popup {
             Layout.fillWidth: true
             Layout.margins: 12
             text: "Cerrar sesión"
-            palette.buttonText: "#d32f2f"
+            palette.buttonText: Tema.peligro
             onClicked: hoja.pedirCierre({ id: hoja.vm.perfilActivoId, nombre: hoja.vm.nombrePerfilActivo })
         }
     }
@@ -103,10 +122,17 @@ Popup {
     Dialog {
         id: confirmacion
         objectName: "confirmacionCierre"
+        // In the page under the sheet: signing out is also asked for while
+        // the sheet is closed (the workshop and partner roots).
+        parent: hoja.parent
         anchors.centerIn: parent
+        width: 400
         modal: true
+        focus: true
         title: "¿Cerrar esta sesión?"
         Label {
+            textFormat: Text.PlainText
+            width: confirmacion.availableWidth
             text: "Vas a dejar de ver la cuenta \"" + (hoja.perfilAEliminar ? hoja.perfilAEliminar.nombre : "")
                   + "\" en esta app."
             wrapMode: Text.WordWrap
@@ -120,10 +146,15 @@ Popup {
                 text: "Cancelar"
                 onClicked: confirmacion.close()
             }
+            TeclaPredeterminada {
+                boton: botonConfirmarCierre
+            }
             Button {
+                id: botonConfirmarCierre
                 objectName: "botonConfirmarCierre"
                 text: "Cerrar sesión"
-                palette.buttonText: "#d32f2f"
+                highlighted: true
+                palette.buttonText: Tema.peligro
                 onClicked: {
                     if (hoja.perfilAEliminar)
                         hoja.vm.cerrarSesion(hoja.perfilAEliminar.id)
@@ -136,7 +167,9 @@ Popup {
 
     Popup {
         id: hojaLogin
+        objectName: "hojaAgregarCuenta"
         modal: true
+        focus: true
         anchors.centerIn: parent
         width: hoja.width
         height: hoja.height
@@ -147,20 +180,26 @@ Popup {
             ToolBar {
                 Layout.fillWidth: true
                 ToolButton {
+                    objectName: "botonCancelarAgregar"
                     text: "Cancelar"
                     onClicked: hojaLogin.close()
                 }
             }
+            // Loaded by its address: a bound component may not be made
+            // inside the sheet's own context.
             Loader {
+                id: cargaLogin
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                focus: true
                 active: hojaLogin.opened
-                sourceComponent: componenteLogin
+                source: Qt.resolvedUrl("LoginView.qml")
             }
-            Component {
-                id: componenteLogin
-                LoginView {
-                    onListo: hojaLogin.close()
+            Connections {
+                target: cargaLogin.item
+                ignoreUnknownSignals: true
+                function onListo() {
+                    hojaLogin.close()
                 }
             }
         }

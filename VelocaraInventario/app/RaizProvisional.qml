@@ -3,14 +3,16 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import VelocaraInventario
 
-// The root of a signed-in account until its own screens exist: it names the
-// account and offers the accounts screen.
+// The root of a workshop or partner account while its module is not part of
+// this version: it says so, and offers the accounts screen and signing out
+// (which asks first, as it does elsewhere).
 Page {
     id: pagina
     objectName: "raizCuenta"
 
     ColumnLayout {
         anchors.centerIn: parent
+        width: Math.min(pagina.width - 48, 520)
         spacing: 16
         Label {
             objectName: "nombreCuenta"
@@ -21,10 +23,14 @@ Page {
             font.bold: true
         }
         Label {
-            Layout.alignment: Qt.AlignHCenter
-            text: Aplicacion.raiz === Aplicacion.Taller ? "Taller"
-                : Aplicacion.raiz === Aplicacion.Socio ? "Panel de socio" : "Agencia"
-            opacity: 0.7
+            objectName: "avisoModulo"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            textFormat: Text.PlainText
+            text: (Aplicacion.raiz === Aplicacion.Taller ? "El módulo de taller" : "El panel de socio")
+                  + " todavía no está disponible en esta versión."
+            color: Tema.textoSecundario
         }
         Button {
             objectName: "botonCuentas"
@@ -33,10 +39,12 @@ Page {
             onClicked: cuentas.open()
         }
         Button {
-            visible: Aplicacion.raiz === Aplicacion.Taller
+            objectName: "botonCerrarSesion"
             Layout.alignment: Qt.AlignHCenter
             text: "Cerrar sesión"
-            onClicked: Aplicacion.cerrarSesionTaller()
+            palette.buttonText: Tema.peligro
+            onClicked: cuentas.pedirCierre({ id: Aplicacion.perfiles.perfilActivoId,
+                                             nombre: Aplicacion.perfiles.nombrePerfilActivo })
         }
     }
 

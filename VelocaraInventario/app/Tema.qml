@@ -17,6 +17,13 @@ QtObject {
     readonly property color textoAcento: paleta.highlightedText
     readonly property color borde: paleta.mid
     readonly property color resaltado: Qt.rgba(paleta.highlight.r, paleta.highlight.g, paleta.highlight.b, 0.12)
+    // Cards and strips on the window's background, and their pressed state.
+    readonly property color tarjeta: paleta.alternateBase
+    readonly property color tarjetaPresionada: paleta.midlight
+    readonly property color textoTenue: paletaInactiva.text
+    readonly property color enlace: paleta.highlight
+    // The keyboard focus mark around cards and rows.
+    readonly property color foco: paleta.highlight
 
     // Status colours.
     readonly property color verde: "#2ea04a"
@@ -29,10 +36,26 @@ QtObject {
     readonly property color peligro: rojo
     readonly property color exito: verde
     readonly property color advertencia: naranja
+    readonly property color blanco: "#ffffff"
+    readonly property color gris: "#8e8e93"
+
+    // A status colour by the name the server or a view model gives it.
+    function colorDeNombre(nombre: string): color {
+        switch (nombre) {
+        case "orange": return naranja
+        case "green": return verde
+        case "red": return rojo
+        case "blue": return azul
+        case "teal": return turquesa
+        case "purple": return morado
+        }
+        return gris
+    }
 
     // Spacing and sizes shared by every screen.
     readonly property int margen: 16
     readonly property int espacio: 8
     readonly property int radio: 6
     readonly property int tamIcono: 22
+    readonly property int anchoEtiqueta: 170
 }

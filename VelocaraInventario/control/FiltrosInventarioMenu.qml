@@ -36,7 +36,7 @@ ToolButton {
             model: boton.lista.ordenesMenu
             delegate: MenuItem {
                 required property var modelData
-                text: modelData.titulo
+                text: modelData.titulo // texto propio
                 checkable: true
                 checked: boton.lista.ordenCodigo === modelData.codigo
                 onTriggered: boton.lista.elegirOrden(modelData.codigo)
@@ -51,7 +51,7 @@ ToolButton {
             text: "Restablecer orden"
             visible: !boton.lista.filtrosPredeterminados
             height: visible ? implicitHeight : 0
-            palette.windowText: "#e0342b"
+            palette.windowText: Tema.peligro
             onTriggered: boton.lista.restablecerOrden()
         }
     }

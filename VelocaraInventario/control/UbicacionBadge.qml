@@ -1,4 +1,5 @@
 import QtQuick
+import VelocaraInventario
 import QtQuick.Controls
 
 // Where a unit is, in two lines: the kind of place with its symbol and
@@ -13,13 +14,13 @@ Column {
         spacing: 4
         Simbolo {
             nombre: badge.ubicacion.simbolo ?? "building.2.fill"
-            color: badge.ubicacion.color ?? "green"
+            color: badge.ubicacion.color ?? Tema.verde
             tamano: 12
         }
         Label {
             text: badge.ubicacion.titulo ?? "En sucursal"
             textFormat: Text.PlainText
-            color: badge.ubicacion.color ?? "green"
+            color: badge.ubicacion.color ?? Tema.verde
             font.pixelSize: 12
             font.weight: Font.DemiBold
         }
@@ -29,7 +30,7 @@ Column {
         width: badge.width
         text: badge.ubicacion.texto ?? ""
         textFormat: Text.PlainText
-        color: badge.ubicacion.colorTexto ?? "gray"
+        color: badge.ubicacion.colorTexto ?? Tema.gris
         font.pixelSize: 12
         wrapMode: Text.Wrap
         maximumLineCount: 2

@@ -14,6 +14,7 @@ Dialog {
     property AgregarGastoViewModel vm: null
     title: "Nuevo gasto"
     modal: true
+    focus: true
     width: 460
 
     function abrir() {
@@ -31,8 +32,13 @@ Dialog {
         width: parent.width
         spacing: 10
         enabled: hoja.vm !== null
+        Label {
+            text: "Concepto"
+            textFormat: Text.PlainText
+        }
         TextField {
             objectName: "concepto"
+            Accessible.name: "Concepto"
             Layout.fillWidth: true
             placeholderText: "Concepto (ej. Cambio de balatas)"
             text: hoja.vm ? hoja.vm.concepto : ""
@@ -40,7 +46,11 @@ Dialog {
         }
         RowLayout {
             Layout.fillWidth: true
-            Label { text: "Categoría" }
+            Label {
+                text: "Categoría"
+                textFormat: Text.PlainText
+                Layout.preferredWidth: 80
+            }
             ComboBox {
                 objectName: "categoria"
                 Layout.fillWidth: true
@@ -50,8 +60,13 @@ Dialog {
                 onActivated: index => { if (hoja.vm) hoja.vm.categoria = index }
             }
         }
+        Label {
+            text: "Monto"
+            textFormat: Text.PlainText
+        }
         TextField {
             objectName: "monto"
+            Accessible.name: "Monto"
             Layout.fillWidth: true
             placeholderText: "Monto"
             inputMethodHints: Qt.ImhFormattedNumbersOnly
@@ -59,20 +74,27 @@ Dialog {
             onTextEdited: if (hoja.vm) hoja.vm.monto = text
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "avisoMonto"
             Layout.fillWidth: true
             visible: hoja.vm !== null && hoja.vm.avisoMonto !== ""
             text: hoja.vm ? hoja.vm.avisoMonto : ""
-            color: "#b35900"
+            color: Tema.advertencia
             font.pixelSize: 11
             wrapMode: Text.WordWrap
         }
         RowLayout {
             Layout.fillWidth: true
-            Label { text: "Fecha" }
+            Label {
+                text: "Fecha"
+                textFormat: Text.PlainText
+                Layout.preferredWidth: 80
+            }
             Button {
                 objectName: "fecha"
-                text: hoja.vm ? hoja.vm.textoFecha : ""
+                icon.name: "x-office-calendar-symbolic"
+                text: hoja.vm ? hoja.vm.textoFecha : "" // texto propio
+                Accessible.name: "Fecha: " + text
                 onClicked: calendario.open()
             }
         }
@@ -92,7 +114,7 @@ Dialog {
             visible: hoja.vm !== null && hoja.vm.hayError
             text: hoja.vm ? hoja.vm.error : ""
             textFormat: Text.PlainText
-            color: "red"
+            color: Tema.peligro
             wrapMode: Text.WordWrap
         }
     }
@@ -103,9 +125,13 @@ Dialog {
             text: "Cancelar"
             onClicked: hoja.close()
         }
+        TeclaPredeterminada {
+            boton: botonGuardar
+        }
         Button {
+            id: botonGuardar
             objectName: "botonGuardar"
-            text: hoja.vm && hoja.vm.guardando ? "Guardando…" : "Guardar"
+            text: hoja.vm && hoja.vm.guardando ? "Guardando…" : "Guardar" // texto propio
             highlighted: true
             enabled: hoja.vm !== null && hoja.vm.puedeGuardar
             onClicked: hoja.vm.guardarGasto()
@@ -122,19 +148,24 @@ Dialog {
             RowLayout {
                 Layout.fillWidth: true
                 Button {
-                    text: "‹"
+                    icon.name: "go-previous-symbolic"
+                    display: AbstractButton.IconOnly
+                    text: "Mes anterior"
                     onClicked: {
                         if (calendario.mes === 0) { calendario.mes = 11; calendario.anio -= 1 }
                         else calendario.mes -= 1
                     }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     text: rejilla.title
                 }
                 Button {
-                    text: "›"
+                    icon.name: "go-next-symbolic"
+                    display: AbstractButton.IconOnly
+                    text: "Mes siguiente"
                     onClicked: {
                         if (calendario.mes === 11) { calendario.mes = 0; calendario.anio += 1 }
                         else calendario.mes += 1

@@ -11,26 +11,27 @@ ColumnLayout {
     spacing: 16
     Layout.fillWidth: true
 
-    component Campo: TextField {
-        Layout.fillWidth: true
-    }
+    component Campo: CampoEtiquetado {}
 
     SeccionFormulario {
         encabezado: "Precio"
         Campo {
             objectName: "campoPrecio"
+            etiqueta: "Precio de lista"
             placeholderText: "Precio de lista"
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             text: campos.vm.precio
             onTextEdited: campos.vm.precio = text
         }
         Campo {
+            etiqueta: "Precio de oferta"
             placeholderText: "Precio de oferta (opcional)"
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             text: campos.vm.precioOferta
             onTextEdited: campos.vm.precioOferta = text
         }
         Campo {
+            etiqueta: "Descuento"
             placeholderText: "Descuento (opcional)"
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             text: campos.vm.descuento
@@ -41,6 +42,7 @@ ColumnLayout {
     SeccionFormulario {
         encabezado: "Identificación"
         Campo {
+            etiqueta: "VIN"
             placeholderText: "VIN"
             inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
             text: campos.vm.vin
@@ -74,11 +76,13 @@ ColumnLayout {
         Campo {
             objectName: "campoAsesor"
             visible: campos.vm.esConsigna
+            etiqueta: "Asesor"
             placeholderText: "Asesor de la consigna"
             text: campos.vm.asesorConsigna
             onTextEdited: campos.vm.asesorConsigna = text
         }
         Label {
+            textFormat: Text.PlainText
             visible: campos.vm.esConsigna
             Layout.fillWidth: true
             text: "Mayúsculas y minúsculas no importan: el mismo nombre se agrupa solo. Si no hay asesor, se usa \"Moral\"."
@@ -87,6 +91,7 @@ ColumnLayout {
             wrapMode: Text.WordWrap
         }
         Campo {
+            etiqueta: "Segmento"
             placeholderText: "Segmento (ej. compacto, lujo)"
             text: campos.vm.segmento
             onTextEdited: campos.vm.segmento = text
@@ -96,33 +101,39 @@ ColumnLayout {
     SeccionFormulario {
         encabezado: "Especificaciones"
         Campo {
+            etiqueta: "Kilometraje"
             placeholderText: "Kilometraje"
             inputMethodHints: Qt.ImhDigitsOnly
             text: campos.vm.kilometraje
             onTextEdited: campos.vm.kilometraje = text
         }
         Campo {
+            etiqueta: "Color exterior"
             placeholderText: "Color exterior"
             text: campos.vm.colorExterior
             onTextEdited: campos.vm.colorExterior = text
         }
         Campo {
+            etiqueta: "Color interior"
             placeholderText: "Color interior"
             text: campos.vm.colorInterior
             onTextEdited: campos.vm.colorInterior = text
         }
         Campo {
+            etiqueta: "Motor"
             placeholderText: "Motor (ej. 1.6L)"
             text: campos.vm.motor
             onTextEdited: campos.vm.motor = text
         }
         Campo {
+            etiqueta: "Cilindros"
             placeholderText: "Cilindros"
             inputMethodHints: Qt.ImhDigitsOnly
             text: campos.vm.cilindros
             onTextEdited: campos.vm.cilindros = text
         }
         Campo {
+            etiqueta: "Potencia (HP)"
             placeholderText: "Potencia (HP)"
             inputMethodHints: Qt.ImhDigitsOnly
             text: campos.vm.potenciaHp
@@ -157,18 +168,21 @@ ColumnLayout {
             onElegido: v => campos.vm.categoria = v
         }
         Campo {
+            etiqueta: "Puertas"
             placeholderText: "Puertas"
             inputMethodHints: Qt.ImhDigitsOnly
             text: campos.vm.puertas
             onTextEdited: campos.vm.puertas = text
         }
         Campo {
+            etiqueta: "Pasajeros"
             placeholderText: "Pasajeros"
             inputMethodHints: Qt.ImhDigitsOnly
             text: campos.vm.pasajeros
             onTextEdited: campos.vm.pasajeros = text
         }
         Campo {
+            etiqueta: "Rendimiento"
             placeholderText: "Rendimiento (ej. 12 – 16 km/l)"
             text: campos.vm.rendimiento
             onTextEdited: campos.vm.rendimiento = text
@@ -184,6 +198,7 @@ ColumnLayout {
         }
         Campo {
             visible: campos.vm.birloSeguridad
+            etiqueta: "Ubicación del birlo"
             placeholderText: "¿En dónde está? (ej. Casillero 14)"
             text: campos.vm.birloSeguridadUbicacion
             onTextEdited: campos.vm.birloSeguridadUbicacion = text

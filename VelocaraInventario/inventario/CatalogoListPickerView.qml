@@ -15,20 +15,10 @@ Page {
     property string claveNombre: "nombre"
     signal seleccionado(var item)
 
-    header: ToolBar {
-        RowLayout {
-            anchors.fill: parent
-            ToolButton {
-                text: "‹"
-                onClicked: pantalla.StackView.view.pop()
-            }
-            Label {
-                Layout.fillWidth: true
-                text: pantalla.title
-                font.bold: true
-                elide: Text.ElideRight
-            }
-        }
+    header: BarraPantalla {
+        titulo: pantalla.title
+        puedeVolver: pantalla.StackView.index > 0
+        onAtras: pantalla.StackView.view.pop()
     }
 
     FiltroCatalogo {
@@ -47,6 +37,9 @@ Page {
             id: campoBusqueda
             objectName: "busqueda"
             Layout.fillWidth: true
+            focus: true
+            placeholderText: "Buscar"
+            Accessible.name: "Buscar"
         }
         BusyIndicator {
             Layout.alignment: Qt.AlignHCenter
@@ -62,6 +55,10 @@ Page {
         }
         ListView {
             objectName: "entradas"
+            activeFocusOnTab: true
+            // Tabbing in marks the first row when none is current yet.
+            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+            keyNavigationEnabled: true
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
@@ -71,6 +68,14 @@ Page {
                 required property var modelData
                 width: ListView.view.width
                 text: fila.modelData[pantalla.claveNombre]
+                contentItem: EtiquetaPlana {}
+                hoverEnabled: true
+                highlighted: fila.ListView.isCurrentItem && fila.ListView.view.activeFocus
+                Keys.onReturnPressed: fila.clicked()
+                Keys.onEnterPressed: fila.clicked()
+                HoverHandler {
+                    cursorShape: Qt.PointingHandCursor
+                }
                 onClicked: {
                     pantalla.seleccionado(fila.modelData)
                     pantalla.StackView.view.pop()

@@ -22,7 +22,9 @@ Page {
     // `vehiculoId`, and call `alProgramar()` after a recorded tag.
     property Component seccionTaller: null
     property Component historialTaller: null
-    property Component seccionDuenoConsigna: null
+    property Component seccionDuenoConsigna: Component {
+        DuenoConsignaSeccion {}
+    }
     property Component controlesNFC: null
     // The sale sheet: a popup with `tituloAuto`, `nombreInicial`,
     // `precioInicial` and `textoBoton`, which emits `confirmado(nombre, precio)`
@@ -68,20 +70,10 @@ Page {
     Component.onCompleted: pantalla.vm.pedirVersiones()
     StackView.onActivated: pantalla.vm.pedirVersiones()
 
-    header: ToolBar {
-        RowLayout {
-            anchors.fill: parent
-            ToolButton {
-                visible: pantalla.StackView.index > 0
-                text: "‹"
-                onClicked: pantalla.StackView.view.pop()
-            }
-            Label {
-                Layout.fillWidth: true
-                text: pantalla.title
-                font.bold: true
-            }
-        }
+    header: BarraPantalla {
+        titulo: pantalla.title
+        puedeVolver: pantalla.StackView.index > 0
+        onAtras: pantalla.StackView.view.pop()
     }
 
     Component {
@@ -130,9 +122,10 @@ Page {
             }
             SeccionFormulario {
                 visible: !pantalla.vm.enTaller && pantalla.historialTaller !== null
-                Button {
-                    flat: true
-                    text: "🔧  Taller: historial, fotos y horas"
+                FilaNavegable {
+                    Layout.fillWidth: true
+                    icon.name: "applications-engineering-symbolic"
+                    text: "Taller: historial, fotos y horas"
                     onClicked: pantalla.StackView.view.push(pantalla.historialTaller,
                                                             {vehiculoId: pantalla.vm.vehiculoId, titulo: "Taller"})
                 }
@@ -148,80 +141,52 @@ Page {
                     valor: pantalla.vm.estado
                     onElegido: v => pantalla.vm.estado = v
                 }
-                RowLayout {
+                FilaValor {
+                    objectName: "botonVendidoPor"
                     visible: pantalla.vm.vendido
-                    Layout.fillWidth: true
-                    Label {
-                        Layout.fillWidth: true
-                        text: "Vendido por"
-                    }
-                    Button {
-                        objectName: "botonVendidoPor"
-                        flat: true
-                        text: pantalla.vm.textoVendidoPor
-                        onClicked: pantalla.vm.pedirVendedor()
-                    }
+                    etiqueta: "Vendido por"
+                    valor: pantalla.vm.textoVendidoPor
+                    onClicked: pantalla.vm.pedirVendedor()
                 }
-                RowLayout {
+                FilaValor {
+                    objectName: "botonPrecioVenta"
                     visible: pantalla.vm.vendido
-                    Layout.fillWidth: true
-                    Label {
-                        Layout.fillWidth: true
-                        text: "Precio de venta"
-                    }
-                    Button {
-                        objectName: "botonPrecioVenta"
-                        flat: true
-                        text: pantalla.vm.textoPrecioVenta
-                        onClicked: pantalla.vm.pedirVendedor()
-                    }
+                    etiqueta: "Precio de venta"
+                    valor: pantalla.vm.textoPrecioVenta
+                    onClicked: pantalla.vm.pedirVendedor()
                 }
             }
 
             SeccionFormulario {
                 encabezado: "Catálogo"
                 pie: "Corrige aquí marca, modelo, año o versión si se cargó algo equivocado. La versión se busca en el catálogo según el año; si no aparece ninguna, se usa texto libre."
-                RowLayout {
-                    Layout.fillWidth: true
-                    Label {
-                        Layout.fillWidth: true
-                        text: "Marca"
-                    }
-                    Button {
-                        objectName: "botonMarca"
-                        flat: true
-                        text: pantalla.vm.marcaNombre + "  ›"
-                        onClicked: {
-                            const picker = pantalla.StackView.view.push(pantallaCatalogo, {title: "Marca"})
-                            picker.items = Qt.binding(() => pantalla.vm.marcas)
-                            picker.cargando = Qt.binding(() => pantalla.vm.cargandoCatalogo)
-                            picker.seleccionado.connect(m => pantalla.vm.seleccionarMarca(m.id, m.nombre))
-                            pantalla.vm.pedirMarcas()
-                        }
+                FilaValor {
+                    objectName: "botonMarca"
+                    etiqueta: "Marca"
+                    valor: pantalla.vm.marcaNombre
+                    onClicked: {
+                        const picker = pantalla.StackView.view.push(pantallaCatalogo, {title: "Marca"})
+                        picker.items = Qt.binding(() => pantalla.vm.marcas)
+                        picker.cargando = Qt.binding(() => pantalla.vm.cargandoCatalogo)
+                        picker.seleccionado.connect(m => pantalla.vm.seleccionarMarca(m.id, m.nombre))
+                        pantalla.vm.pedirMarcas()
                     }
                 }
-                RowLayout {
-                    Layout.fillWidth: true
-                    Label {
-                        Layout.fillWidth: true
-                        text: "Modelo"
-                    }
-                    Button {
-                        objectName: "botonModelo"
-                        flat: true
-                        text: pantalla.vm.modeloNombre + "  ›"
-                        onClicked: {
-                            const picker = pantalla.StackView.view.push(pantallaCatalogo, {title: "Modelo"})
-                            picker.items = Qt.binding(() => pantalla.vm.modelos)
-                            picker.cargando = Qt.binding(() => pantalla.vm.cargandoCatalogo)
-                            picker.seleccionado.connect(m => pantalla.vm.seleccionarModelo(m.id, m.nombre))
-                            pantalla.vm.pedirModelos()
-                        }
+                FilaValor {
+                    objectName: "botonModelo"
+                    etiqueta: "Modelo"
+                    valor: pantalla.vm.modeloNombre
+                    onClicked: {
+                        const picker = pantalla.StackView.view.push(pantallaCatalogo, {title: "Modelo"})
+                        picker.items = Qt.binding(() => pantalla.vm.modelos)
+                        picker.cargando = Qt.binding(() => pantalla.vm.cargandoCatalogo)
+                        picker.seleccionado.connect(m => pantalla.vm.seleccionarModelo(m.id, m.nombre))
+                        pantalla.vm.pedirModelos()
                     }
                 }
-                TextField {
+                CampoEtiquetado {
                     objectName: "campoAnio"
-                    Layout.fillWidth: true
+                    etiqueta: "Año"
                     placeholderText: "Año"
                     inputMethodHints: Qt.ImhDigitsOnly
                     text: pantalla.vm.anio
@@ -238,35 +203,29 @@ Page {
                         running: parent.visible
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: "Buscando versiones…"
                         opacity: 0.6
                     }
                 }
-                RowLayout {
+                FilaValor {
+                    objectName: "botonVersion"
                     visible: pantalla.vm.versiones.length > 0
-                    Layout.fillWidth: true
-                    Label {
-                        Layout.fillWidth: true
-                        text: "Versión"
-                    }
-                    Button {
-                        objectName: "botonVersion"
-                        flat: true
-                        text: (pantalla.vm.versionSeleccionadaId !== "" ? pantalla.vm.versionSeleccionadaNombre
-                                                                          : "Elegir…") + "  ›"
-                        onClicked: {
-                            const picker = pantalla.StackView.view.push(pantallaVersiones, {
-                                versiones: pantalla.vm.versiones,
-                                seleccionadaId: pantalla.vm.versionSeleccionadaId
-                            })
-                            picker.elegida.connect(id => pantalla.vm.elegirVersion(id))
-                        }
+                    etiqueta: "Versión"
+                    valor: (pantalla.vm.versionSeleccionadaId !== "" ? pantalla.vm.versionSeleccionadaNombre
+                                                                          : "Elegir…")
+                    onClicked: {
+                        const picker = pantalla.StackView.view.push(pantallaVersiones, {
+                            versiones: pantalla.vm.versiones,
+                            seleccionadaId: pantalla.vm.versionSeleccionadaId
+                        })
+                        picker.elegida.connect(id => pantalla.vm.elegirVersion(id))
                     }
                 }
-                TextField {
+                CampoEtiquetado {
                     objectName: "campoVersionLibre"
                     visible: !pantalla.vm.cargandoCatalogo && pantalla.vm.versiones.length === 0
-                    Layout.fillWidth: true
+                    etiqueta: "Versión"
                     placeholderText: "Versión (texto libre)"
                     text: pantalla.vm.versionLibre
                     onTextEdited: pantalla.vm.versionLibre = text
@@ -278,10 +237,19 @@ Page {
                 visible: pantalla.vm.muestraEtiqueta
                 encabezado: "Etiqueta NFC"
                 pie: pantalla.vm.pieEtiqueta
-                Label {
-                    objectName: "textoEtiqueta"
-                    text: (pantalla.vm.etiquetaProgramada ? "✓  " : "⚠  ") + pantalla.vm.textoEtiqueta
-                    color: pantalla.vm.etiquetaProgramada ? "green" : "darkorange"
+                RowLayout {
+                    spacing: 8
+                    Simbolo {
+                        nombre: pantalla.vm.etiquetaProgramada ? "checkmark.circle.fill" : "exclamationmark.triangle.fill"
+                        color: pantalla.vm.etiquetaProgramada ? Tema.exito : Tema.advertencia
+                        tamano: 16
+                    }
+                    Label {
+                        objectName: "textoEtiqueta"
+                        text: pantalla.vm.textoEtiqueta
+                        textFormat: Text.PlainText
+                        color: pantalla.vm.etiquetaProgramada ? Tema.exito : Tema.advertencia
+                    }
                 }
                 Loader {
                     objectName: "lugarControlesNFC"
@@ -297,10 +265,11 @@ Page {
             }
 
             SeccionFormulario {
-                Button {
+                FilaNavegable {
                     objectName: "botonGastos"
-                    flat: true
-                    text: "$  Gastos de esta unidad"
+                    Layout.fillWidth: true
+                    icon.name: "velocara-dinero-symbolic"
+                    text: "Gastos de esta unidad"
                     onClicked: pantalla.StackView.view.push(pantallaGastos, {vehiculoId: pantalla.vm.vehiculoId})
                 }
             }
@@ -316,17 +285,21 @@ Page {
                     Layout.fillWidth: true
                     text: pantalla.vm.error
                     textFormat: Text.PlainText
-                    color: "red"
+                    color: Tema.peligro
                     wrapMode: Text.WordWrap
                 }
             }
 
             SeccionFormulario {
+                TeclaPredeterminada {
+                    boton: botonGuardar
+                }
                 Button {
+                    id: botonGuardar
                     objectName: "botonGuardar"
                     Layout.fillWidth: true
                     enabled: !pantalla.vm.guardando
-                    text: pantalla.vm.guardando ? "Guardando…" : "Guardar cambios"
+                    text: pantalla.vm.guardando ? "Guardando…" : "Guardar cambios" // texto propio
                     font.bold: true
                     onClicked: pantalla.vm.guardarCambios()
                 }

@@ -3,11 +3,13 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import VelocaraInventario
 
-// One vehicle of the full inventory list. Browsing, a tap opens the vehicle
-// and a swipe to the left offers "Vendido" (not for a sold vehicle) and
-// "Eliminar"; selecting, a tap selects or deselects it. Its texts come from
-// the list's roles.
-SwipeDelegate {
+// One vehicle of the full inventory list. Browsing, a click (or Enter) opens
+// the vehicle, and its actions "Vendido" (not for a sold vehicle) and
+// "Eliminar" are in the row's menu: the "⋯" button, a right click, or the Menu
+// key or Shift+F10 on the current row; Delete asks to delete it. Selecting, a
+// click selects or deselects it. Its texts come from the list's roles; the
+// row is reused by the list, so everything it shows is bound to them.
+ItemDelegate {
     id: fila
     objectName: "filaInventario"
 
@@ -27,60 +29,79 @@ SwipeDelegate {
     required property string tallerQueSeHace
     required property bool seleccionado
     required property bool procesando
+    required property int index
 
     // A tap outside selection mode: the screen opens the vehicle.
     signal abrir(string vehiculoId)
 
     width: ListView.view ? ListView.view.width : implicitWidth
     enabled: !fila.procesando
-    swipe.enabled: !fila.vm.modoSeleccion
+    focusPolicy: Qt.ClickFocus
+    hoverEnabled: true
+    highlighted: fila.ListView.isCurrentItem && fila.ListView.view !== null && fila.ListView.view.activeFocus
+    Accessible.role: Accessible.ListItem
+    Accessible.name: fila.titulo
+    ListView.onPooled: acciones.close()
+
+    function abrirMenu(x: real, y: real) {
+        if (fila.vm.modoSeleccion)
+            return
+        fila.ListView.view.currentIndex = fila.index
+        acciones.popup(fila, x, y)
+    }
 
     onClicked: {
+        fila.ListView.view.currentIndex = fila.index
         if (fila.vm.modoSeleccion)
             fila.vm.alternarSeleccionDe(fila.vehiculoId)
         else
             fila.abrir(fila.vehiculoId)
     }
-
-    // The actions behind the row. The swipe makes them in a context of its
-    // own, which Qt 6.4 refuses for bound components; so this file is not
-    // bound and the actions name the row by its id.
-    // qmllint disable unqualified
-    swipe.right: Row {
-        x: fila.width - width
-        height: fila.height
-        Button {
-            objectName: "accionVendido"
-            height: fila.height
-            visible: !fila.vendido
-            text: "Vendido"
-            palette.button: "#2ea04a"
-            palette.buttonText: "white"
-            onClicked: {
-                fila.swipe.close()
-                fila.vm.pedirVenta(fila.vehiculoId)
-            }
-        }
-        Button {
-            objectName: "accionEliminar"
-            height: fila.height
-            text: "Eliminar"
-            palette.button: "#e0342b"
-            palette.buttonText: "white"
-            onClicked: {
-                fila.swipe.close()
-                fila.vm.pedirEliminacion(fila.vehiculoId)
-            }
+    Keys.onReturnPressed: fila.clicked()
+    Keys.onEnterPressed: fila.clicked()
+    Keys.onDeletePressed: if (!fila.vm.modoSeleccion) fila.vm.pedirEliminacion(fila.vehiculoId)
+    Keys.onMenuPressed: fila.abrirMenu(fila.width - acciones.width - 8, fila.height / 2)
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+            fila.abrirMenu(fila.width - acciones.width - 8, fila.height / 2)
+            event.accepted = true
         }
     }
-    // qmllint enable unqualified
+
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: eventPoint => fila.abrirMenu(eventPoint.position.x, eventPoint.position.y)
+    }
+
+    Menu {
+        id: acciones
+        objectName: "menuFilaInventario"
+        MenuItem {
+            objectName: "accionVendido"
+            text: "Vendido"
+            enabled: !fila.vendido
+            icon.name: "object-select-symbolic"
+            onTriggered: fila.vm.pedirVenta(fila.vehiculoId)
+        }
+        MenuItem {
+            objectName: "accionEliminar"
+            text: "Eliminar…"
+            icon.name: "edit-delete-symbolic"
+            icon.color: Tema.peligro
+            palette.windowText: Tema.peligro
+            onTriggered: fila.vm.pedirEliminacion(fila.vehiculoId)
+        }
+    }
 
     contentItem: RowLayout {
         spacing: 12
         Simbolo {
             visible: fila.vm.modoSeleccion
             nombre: fila.seleccionado ? "checkmark.circle.fill" : "circle"
-            color: fila.seleccionado ? "#006ee6" : "gray"
+            color: fila.seleccionado ? Tema.azul : Tema.gris
             tamano: 20
         }
         ThumbnailImageView {
@@ -112,14 +133,14 @@ SwipeDelegate {
                 spacing: 4
                 Simbolo {
                     nombre: fila.asesorConsigna !== "" ? "person.fill" : "person.fill.questionmark"
-                    color: fila.asesorConsigna !== "" ? "gray" : "#e88400"
+                    color: fila.asesorConsigna !== "" ? Tema.gris : Tema.naranja
                     tamano: 12
                 }
                 Label {
-                    text: fila.asesorConsigna !== "" ? fila.asesorConsigna : "Sin asesor · toca para agregarlo"
+                    text: fila.asesorConsigna !== "" ? fila.asesorConsigna : "Sin asesor · hacé clic para agregarlo"
                     textFormat: Text.PlainText
                     font.pixelSize: 12
-                    color: fila.asesorConsigna !== "" ? "gray" : "#e88400"
+                    color: fila.asesorConsigna !== "" ? Tema.gris : Tema.naranja
                 }
             }
             Row {
@@ -141,14 +162,14 @@ SwipeDelegate {
                 spacing: 4
                 Simbolo {
                     nombre: "wrench.and.screwdriver.fill"
-                    color: "#e88400"
+                    color: Tema.naranja
                     tamano: 12
                 }
                 Label {
                     text: fila.taller
                     textFormat: Text.PlainText
                     font.pixelSize: 12
-                    color: "#e88400"
+                    color: Tema.naranja
                 }
             }
             Label {
@@ -190,6 +211,22 @@ SwipeDelegate {
             background: Rectangle {
                 radius: height / 2
                 color: Qt.rgba(fila.colorEstado.r, fila.colorEstado.g, fila.colorEstado.b, 0.15)
+            }
+        }
+        // The row's actions for the mouse.
+        ToolButton {
+            objectName: "botonAccionesFila"
+            visible: !fila.vm.modoSeleccion
+            focusPolicy: Qt.NoFocus
+            icon.name: "view-more-symbolic"
+            display: AbstractButton.IconOnly
+            text: "Acciones"
+            Accessible.name: "Acciones de " + fila.titulo
+            ToolTip.visible: hovered
+            ToolTip.text: "Vendido o eliminar"
+            onClicked: {
+                const punto = mapToItem(fila, 0, height)
+                fila.abrirMenu(punto.x, punto.y)
             }
         }
     }

@@ -14,20 +14,10 @@ Page {
 
     StackView.onActivated: pantalla.vm.alAparecer()
 
-    header: ToolBar {
-        RowLayout {
-            anchors.fill: parent
-            ToolButton {
-                visible: pantalla.StackView.index > 0
-                text: "‹"
-                onClicked: pantalla.StackView.view.pop()
-            }
-            Label {
-                Layout.fillWidth: true
-                text: pantalla.title
-                font.bold: true
-            }
-        }
+    header: BarraPantalla {
+        titulo: pantalla.title
+        puedeVolver: pantalla.StackView.index > 0
+        onAtras: pantalla.StackView.view.pop()
     }
 
     Component {
@@ -43,12 +33,14 @@ Page {
             objectName: "busqueda"
             Layout.fillWidth: true
             placeholderText: "Buscar por referencia, VIN, marca o modelo"
+            Accessible.name: "Buscar"
             text: pantalla.vm.busqueda
             onTextEdited: pantalla.vm.busqueda = text
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
-            text: "Tocá un auto para ver o registrar sus gastos."
+            text: "Hacé clic en un auto para ver o registrar sus gastos."
             font.pixelSize: 11
             opacity: 0.6
         }
@@ -58,10 +50,11 @@ Page {
             visible: pantalla.vm.hayError
             text: pantalla.vm.error
             textFormat: Text.PlainText
-            color: "red"
+            color: Tema.peligro
             wrapMode: Text.WordWrap
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "vacio"
             visible: pantalla.vm.cantidad === 0 && !pantalla.vm.cargando && !pantalla.vm.hayError
             text: "No se encontraron vehículos."
@@ -73,18 +66,36 @@ Page {
             Layout.fillHeight: true
             clip: true
             model: pantalla.vm.vehiculos
+            reuseItems: true
+            activeFocusOnTab: true
+            // Tabbing in marks the first row when none is current yet.
+            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+            keyNavigationEnabled: true
+            highlightMoveDuration: 0
             delegate: ItemDelegate {
                 id: fila
                 required property string vehiculoId
                 required property string titulo
                 required property string referencia
                 required property string miniatura
-                width: ListView.view.width
+                required property int index
+                objectName: "filaVehiculoGastos"
+                width: ListView.view ? ListView.view.width : implicitWidth
                 height: 68
-                onClicked: pantalla.StackView.view.push(pantallaGastos, {vehiculoId: fila.vehiculoId})
-                RowLayout {
-                    anchors.fill: parent
-                    anchors.leftMargin: 8
+                text: fila.titulo
+                hoverEnabled: true
+                highlighted: fila.ListView.isCurrentItem && fila.ListView.view !== null && fila.ListView.view.activeFocus
+                Accessible.name: fila.titulo
+                Keys.onReturnPressed: fila.clicked()
+                Keys.onEnterPressed: fila.clicked()
+                onClicked: {
+                    fila.ListView.view.currentIndex = fila.index
+                    pantalla.StackView.view.push(pantallaGastos, {vehiculoId: fila.vehiculoId})
+                }
+                HoverHandler {
+                    cursorShape: Qt.PointingHandCursor
+                }
+                contentItem: RowLayout {
                     spacing: 12
                     ThumbnailImageView {
                         Layout.preferredWidth: 56

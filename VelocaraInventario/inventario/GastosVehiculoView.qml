@@ -15,29 +15,30 @@ Page {
 
     Component.onCompleted: pantalla.vm.pedirCarga()
 
-    header: ToolBar {
-        RowLayout {
-            anchors.fill: parent
-            ToolButton {
-                visible: pantalla.StackView.index > 0
-                text: "‹"
-                onClicked: pantalla.StackView.view.pop()
-            }
-            Label {
-                Layout.fillWidth: true
-                text: pantalla.title
-                font.bold: true
-            }
-            ToolButton {
-                objectName: "botonAgregar"
-                text: "+"
-                font.pixelSize: 20
-                onClicked: nuevoGasto.abrir()
-            }
-            ToolButton {
-                text: "↻"
-                onClicked: pantalla.vm.pedirCarga()
-            }
+    header: BarraPantalla {
+        titulo: pantalla.title
+        puedeVolver: pantalla.StackView.index > 0
+        onAtras: pantalla.StackView.view.pop()
+
+        ToolButton {
+            objectName: "botonAgregar"
+            icon.name: "list-add-symbolic"
+            display: AbstractButton.IconOnly
+            text: "Agregar gasto"
+            Accessible.name: text
+            ToolTip.visible: hovered
+            ToolTip.text: "Agregar gasto"
+            onClicked: nuevoGasto.abrir()
+        }
+        ToolButton {
+            objectName: "botonActualizar"
+            icon.name: "view-refresh-symbolic"
+            text: "Actualizar"
+            onClicked: pantalla.vm.pedirCarga()
+        }
+        Shortcut {
+            sequence: "F5"
+            onActivated: pantalla.vm.pedirCarga()
         }
     }
 
@@ -51,7 +52,7 @@ Page {
             visible: pantalla.vm.hayError
             text: pantalla.vm.error
             textFormat: Text.PlainText
-            color: "red"
+            color: Tema.peligro
             font.pixelSize: 12
             wrapMode: Text.WordWrap
         }
@@ -60,10 +61,12 @@ Page {
             Layout.fillWidth: true
             visible: pantalla.vm.hayDatos && pantalla.vm.gastos.length > 0
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: "Total gastado"
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "total"
                 text: pantalla.vm.total
                 font.bold: true
@@ -71,11 +74,13 @@ Page {
             }
         }
         Label {
+            textFormat: Text.PlainText
             text: "Gastos"
             font.bold: true
             opacity: 0.7
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "sinGastos"
             Layout.fillWidth: true
             visible: pantalla.vm.hayDatos && pantalla.vm.gastos.length === 0
@@ -100,9 +105,12 @@ Page {
                     anchors.leftMargin: 8
                     anchors.rightMargin: 8
                     spacing: 12
-                    SimboloGasto {
+                    Simbolo {
                         Layout.preferredWidth: 28
-                        simbolo: fila.modelData.icono
+                        Layout.alignment: Qt.AlignVCenter
+                        nombre: fila.modelData.icono
+                        color: Tema.azul
+                        tamano: 20
                     }
                     ColumnLayout {
                         id: columna
@@ -114,6 +122,7 @@ Page {
                             font.weight: Font.Medium
                         }
                         Label {
+                            textFormat: Text.PlainText
                             text: fila.modelData.categoria + " · " + fila.modelData.fecha
                             font.pixelSize: 11
                             opacity: 0.6
@@ -136,11 +145,17 @@ Page {
                         }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: fila.modelData.monto
                         font.weight: Font.DemiBold
                     }
                     ToolButton {
-                        text: "🗑"
+                        objectName: "botonEliminarGasto"
+                        icon.name: "user-trash-symbolic"
+                        icon.color: Tema.peligro
+                        display: AbstractButton.IconOnly
+                        text: "Eliminar"
+                        Accessible.name: "Eliminar " + fila.modelData.concepto
                         ToolTip.visible: hovered
                         ToolTip.text: "Eliminar"
                         onClicked: confirmacion.pedir(fila.modelData.id, fila.modelData.concepto)
@@ -169,6 +184,7 @@ Page {
         anchors.centerIn: parent
         width: 380
         modal: true
+        focus: true
         title: "¿Eliminar este gasto?"
         Label {
             text: "Se eliminará «" + confirmacion.concepto + "». Esta acción no se puede deshacer."
@@ -182,9 +198,15 @@ Page {
                 text: "Cancelar"
                 onClicked: confirmacion.close()
             }
+            TeclaPredeterminada {
+                boton: botonEliminar
+            }
             Button {
+                id: botonEliminar
                 objectName: "botonEliminar"
                 text: "Eliminar"
+                highlighted: true
+                palette.buttonText: Tema.peligro
                 onClicked: {
                     pantalla.vm.eliminarGasto(confirmacion.gastoId)
                     confirmacion.close()

@@ -24,13 +24,11 @@ Page {
         const edicion = pila.push(pantallaEdicion, {vehiculo: pantalla.vm.vehiculo(vehiculoId)})
         edicion.guardado.connect(() => pantalla.vm.refrescar(vehiculoId))
     }
-    // The consignment's list of required documents arrives with the
-    // consignment screens; until then its row opens a page that says so.
+    // The documents an owner must bring to consign a car.
     function abrirDocumentosConsigna() {
         const pila = pantalla.StackView.view
         if (pila)
-            pila.push(Qt.resolvedUrl("../app/PantallaPendiente.qml"),
-                      {titulo: "Documentos requeridos", pantalla: "DocumentosConsignaView"})
+            pila.push(Qt.resolvedUrl("../citas/DocumentosConsignaView.qml"))
     }
 
     Component {
@@ -100,11 +98,16 @@ Page {
             objectName: "campoBusqueda"
             Layout.preferredWidth: 440
             placeholderText: "Buscar: marca, modelo, año, VIN o referencia"
+            Accessible.name: "Buscar"
             text: pantalla.vm.busqueda
             onTextEdited: pantalla.vm.escribirBusqueda(text)
         }
         FiltrosInventarioMenu {
             lista: pantalla.vm
+        }
+        Shortcut {
+            sequence: "Ctrl+F"
+            onActivated: campoBusqueda.forceActiveFocus()
         }
     }
 
@@ -118,7 +121,8 @@ Page {
             anchors.right: parent.right
             highlighted: true
             enabled: !pantalla.vm.generandoFicha
-            text: (pantalla.vm.generandoFicha ? "" : "\u25A4  ") + "Imprimir ficha (" + pantalla.vm.cantidadSeleccionados + ")"
+            icon.name: pantalla.vm.generandoFicha ? "" : "document-print-symbolic"
+            text: "Imprimir ficha (" + pantalla.vm.cantidadSeleccionados + ")" // texto propio
             onClicked: pantalla.vm.imprimirFicha()
             BusyIndicator {
                 anchors.left: parent.left
@@ -145,8 +149,10 @@ Page {
             ItemDelegate {
                 objectName: "botonModoSeleccion"
                 Layout.fillWidth: true
-                text: pantalla.vm.modoSeleccion ? "\u2297  Cancelar selección" : "\u2611  Seleccionar autos para imprimir ficha"
-                palette.windowText: "#006ee6"
+                icon.name: pantalla.vm.modoSeleccion ? "window-close-symbolic" : "checkbox-checked-symbolic"
+                text: pantalla.vm.modoSeleccion ? "Cancelar selección" : "Seleccionar autos para imprimir ficha" // texto propio
+                palette.windowText: Tema.azul
+                icon.color: Tema.azul
                 onClicked: {
                     campoBusqueda.focus = false
                     pantalla.vm.alternarModoSeleccion()
@@ -157,58 +163,72 @@ Page {
                 Layout.fillWidth: true
                 visible: pantalla.vm.modoSeleccion
                 enabled: pantalla.vm.vehiculos.cantidad > 0
-                text: "\u2713  Seleccionar los " + pantalla.vm.vehiculos.cantidad + " de la lista"
+                icon.name: "edit-select-all-symbolic"
+                text: "Seleccionar los " + pantalla.vm.vehiculos.cantidad + " de la lista" // texto propio
                 onClicked: pantalla.vm.seleccionarTodos()
             }
             ItemDelegate {
                 objectName: "botonQuitarSeleccion"
                 Layout.fillWidth: true
                 visible: pantalla.vm.modoSeleccion && pantalla.vm.cantidadSeleccionados > 0
-                text: "\u2296  Quitar selección (" + pantalla.vm.cantidadSeleccionados + ")"
-                palette.windowText: "#e0342b"
+                icon.name: "list-remove-symbolic"
+                icon.color: Tema.peligro
+                text: "Quitar selección (" + pantalla.vm.cantidadSeleccionados + ")" // texto propio
+                palette.windowText: Tema.peligro
                 onClicked: pantalla.vm.limpiarSeleccion()
             }
 
             // The consignment list's own sections.
-            ItemDelegate {
+            FilaNavegable {
                 objectName: "filaDocumentosRequeridos"
                 Layout.fillWidth: true
                 visible: pantalla.soloConsigna
-                text: "\u2315  Documentos requeridos"
+                icon.name: "edit-find-symbolic"
+                text: "Documentos requeridos"
                 onClicked: pantalla.abrirDocumentosConsigna()
             }
-            // The consigned cars waiting to be published arrive with their own
-            // section; after one is published it calls `vm.alPublicarConsigna()`.
-            Label {
+            // The consigned cars that arrived and wait to be published.
+            ConsignasPorPublicarSeccion {
                 objectName: "seccionConsignasPorPublicar"
                 Layout.fillWidth: true
-                Layout.margins: 12
+                activa: pantalla.soloConsigna
                 visible: pantalla.soloConsigna
-                text: "Las consignas por publicar llegan con su propia sección."
-                wrapMode: Text.Wrap
-                opacity: 0.6
-                font.pixelSize: 12
+                onAlPublicar: pantalla.vm.alPublicarConsigna()
             }
             RowLayout {
                 Layout.fillWidth: true
                 Layout.margins: 12
                 visible: pantalla.soloConsigna && pantalla.vm.asesores.length > 0
                 Label {
+                    textFormat: Text.PlainText
                     text: "Asesor"
                 }
                 ComboBox {
+                    id: selectorAsesor
                     objectName: "selectorAsesor"
                     Layout.fillWidth: true
                     model: pantalla.vm.opcionesAsesor
                     currentIndex: pantalla.vm.indiceAsesor
                     onActivated: index => pantalla.vm.indiceAsesor = index
+                    Accessible.name: "Asesor"
+                    // Advisers' names come from the server: drawn as plain text.
+                    delegate: ItemDelegate {
+                        id: opcionAsesor
+                        required property string modelData
+                        required property int index
+                        width: ListView.view ? ListView.view.width : implicitWidth
+                        text: opcionAsesor.modelData
+                        highlighted: selectorAsesor.highlightedIndex === opcionAsesor.index
+                        contentItem: EtiquetaPlana {}
+                    }
                 }
             }
 
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 Layout.margins: 12
-                text: "Tocá un auto para corregir precio, kilometraje u otros datos — deslizá para venderlo o eliminarlo."
+                text: "Hacé clic en un auto para corregir precio, kilometraje u otros datos — clic derecho para venderlo o eliminarlo."
                 wrapMode: Text.Wrap
                 font.pixelSize: 12
                 opacity: 0.6
@@ -220,7 +240,7 @@ Page {
                 visible: pantalla.vm.error !== ""
                 text: pantalla.vm.error
                 textFormat: Text.PlainText
-                color: "#e0342b"
+                color: Tema.peligro
                 wrapMode: Text.Wrap
             }
         }
@@ -232,6 +252,12 @@ Page {
             Layout.fillHeight: true
             clip: true
             model: pantalla.vm.vehiculos
+            reuseItems: true
+            activeFocusOnTab: true
+            // Tabbing in marks the first row when none is current yet.
+            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+            keyNavigationEnabled: true
+            highlightMoveDuration: 0
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 
@@ -251,6 +277,7 @@ Page {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "textoVacio"
         anchors.centerIn: parent
         visible: pantalla.vm.vehiculos.cantidad === 0 && !pantalla.vm.cargando && pantalla.vm.error === ""
@@ -270,6 +297,7 @@ Page {
         objectName: "confirmarEliminacion"
         anchors.centerIn: Overlay.overlay
         modal: true
+        focus: true
         title: "¿Eliminar este vehículo?"
         visible: pantalla.vm.confirmandoEliminacion
         onClosed: pantalla.vm.descartarEliminacion()
@@ -277,6 +305,7 @@ Page {
         ColumnLayout {
             spacing: 16
             Label {
+                textFormat: Text.PlainText
                 Layout.maximumWidth: 360
                 text: "Deja de aparecer en el inventario y en la app. No se puede deshacer."
                 wrapMode: Text.Wrap
@@ -288,10 +317,15 @@ Page {
                     onClicked: confirmarEliminacion.close()
                 }
                 Button {
+                    id: botonConfirmarEliminar
                     objectName: "botonConfirmarEliminar"
                     text: "Eliminar"
-                    palette.buttonText: "#e0342b"
+                    highlighted: true
+                    palette.buttonText: Tema.peligro
                     onClicked: pantalla.vm.confirmarEliminacion()
+                }
+                TeclaPredeterminada {
+                    boton: botonConfirmarEliminar
                 }
             }
         }

@@ -62,7 +62,7 @@ Page {
             visible: pantalla.vm.error !== ""
             text: pantalla.vm.error
             textFormat: Text.PlainText
-            color: "#e0342b"
+            color: Tema.peligro
             wrapMode: Text.Wrap
         }
 
@@ -72,6 +72,12 @@ Page {
             Layout.fillHeight: true
             clip: true
             model: pantalla.vm.vehiculos
+            reuseItems: true
+            activeFocusOnTab: true
+            // Tabbing in marks the first row when none is current yet.
+            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+            keyNavigationEnabled: true
+            highlightMoveDuration: 0
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 
@@ -82,9 +88,22 @@ Page {
                 required property string miniatura
                 required property string lineaFotos
                 required property string subtitulo
+                required property int index
 
                 width: ListView.view ? ListView.view.width : implicitWidth
-                onClicked: pantalla.abrirFotos(fila.vehiculoId)
+                text: fila.titulo
+                hoverEnabled: true
+                highlighted: fila.ListView.isCurrentItem && fila.ListView.view !== null && fila.ListView.view.activeFocus
+                Accessible.name: fila.titulo
+                Keys.onReturnPressed: fila.clicked()
+                Keys.onEnterPressed: fila.clicked()
+                HoverHandler {
+                    cursorShape: Qt.PointingHandCursor
+                }
+                onClicked: {
+                    fila.ListView.view.currentIndex = fila.index
+                    pantalla.abrirFotos(fila.vehiculoId)
+                }
 
                 contentItem: RowLayout {
                     spacing: 12
@@ -134,6 +153,7 @@ Page {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "textoVacio"
         anchors.centerIn: parent
         visible: pantalla.vm.vehiculos.cantidad === 0 && !pantalla.vm.cargando && pantalla.vm.error === ""

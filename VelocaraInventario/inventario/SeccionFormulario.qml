@@ -12,6 +12,7 @@ ColumnLayout {
     Layout.fillWidth: true
 
     Label {
+        textFormat: Text.PlainText
         visible: seccion.encabezado !== ""
         text: seccion.encabezado.toUpperCase()
         font.pixelSize: 11
@@ -27,6 +28,7 @@ ColumnLayout {
         }
     }
     Label {
+        textFormat: Text.PlainText
         visible: seccion.pie !== ""
         Layout.fillWidth: true
         text: seccion.pie

@@ -14,10 +14,12 @@ RowLayout {
     signal elegido(string valor)
 
     Label {
+        textFormat: Text.PlainText
         Layout.preferredWidth: 170
         text: selector.titulo
     }
     ComboBox {
+        id: combo
         objectName: "selector" + selector.titulo
         Layout.fillWidth: true
         model: selector.opciones
@@ -26,5 +28,16 @@ RowLayout {
         currentIndex: selector.vm.indiceDeValor(selector.opciones, selector.valor)
         displayText: currentIndex < 0 ? selector.valor : currentText
         onActivated: index => selector.elegido(selector.opciones[index].valor)
+        Accessible.name: selector.titulo
+        // The options may come from the server: drawn as plain text.
+        delegate: ItemDelegate {
+            id: opcion
+            required property var modelData
+            required property int index
+            width: ListView.view ? ListView.view.width : implicitWidth
+            text: opcion.modelData.titulo
+            highlighted: opcion.ListView.isCurrentItem
+            contentItem: EtiquetaPlana {}
+        }
     }
 }

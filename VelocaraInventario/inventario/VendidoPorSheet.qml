@@ -16,6 +16,7 @@ Dialog {
 
     title: "Vendido"
     modal: true
+    focus: true
     closePolicy: Popup.CloseOnEscape
     anchors.centerIn: Overlay.overlay
     width: Math.min(480, (Overlay.overlay ? Overlay.overlay.width : 520) - 40)
@@ -37,6 +38,7 @@ Dialog {
         spacing: 8
 
         Label {
+            textFormat: Text.PlainText
             text: "¿Quién lo vendió?"
             font.bold: true
         }
@@ -47,10 +49,11 @@ Dialog {
             placeholderText: "Nombre de la persona o agencia"
             text: hoja.modelo.nombre
             inputMethodHints: Qt.ImhNoPredictiveText
+            Accessible.name: "¿Quién lo vendió?"
             onTextEdited: hoja.modelo.nombre = text
-            onAccepted: hoja.modelo.confirmar()
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "tituloAuto"
             Layout.fillWidth: true
             text: hoja.modelo.tituloAuto
@@ -59,6 +62,7 @@ Dialog {
         }
 
         Label {
+            textFormat: Text.PlainText
             Layout.topMargin: 8
             text: "¿En cuánto se vendió?"
             font.bold: true
@@ -70,18 +74,21 @@ Dialog {
             placeholderText: "Precio final de venta"
             text: hoja.modelo.precio
             inputMethodHints: Qt.ImhFormattedNumbersOnly
+            Accessible.name: "¿En cuánto se vendió?"
             onTextEdited: hoja.modelo.precio = text
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "avisoPrecio"
             Layout.fillWidth: true
             visible: text.length > 0
             text: hoja.modelo.avisoPrecio
-            color: "#c62828"
+            color: Tema.peligro
             wrapMode: Text.WordWrap
         }
 
         Label {
+            textFormat: Text.PlainText
             Layout.topMargin: 8
             visible: listaSugerencias.count > 0
             text: "Ya registrados"
@@ -96,14 +103,20 @@ Dialog {
             clip: true
             model: hoja.modelo.sugerenciasFiltradas
             delegate: ItemDelegate {
+                id: sugerencia
                 required property string modelData
                 width: ListView.view.width
-                text: modelData
-                onClicked: hoja.modelo.elegirSugerencia(modelData)
+                text: sugerencia.modelData
+                focusPolicy: Qt.StrongFocus
+                Keys.onReturnPressed: sugerencia.clicked()
+                Keys.onEnterPressed: sugerencia.clicked()
+                onClicked: hoja.modelo.elegirSugerencia(sugerencia.modelData)
+                contentItem: EtiquetaPlana {}
             }
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "faltantes"
             Layout.fillWidth: true
             visible: text.length > 0
@@ -112,11 +125,12 @@ Dialog {
             wrapMode: Text.WordWrap
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "errorVenta"
             Layout.fillWidth: true
             visible: text.length > 0
             text: hoja.modelo.error
-            color: "#c62828"
+            color: Tema.peligro
             wrapMode: Text.WordWrap
         }
 
@@ -136,9 +150,13 @@ Dialog {
                 Layout.preferredHeight: 32
                 Layout.preferredWidth: 32
             }
+            TeclaPredeterminada {
+                boton: botonConfirmar
+            }
             Button {
+                id: botonConfirmar
                 objectName: "botonConfirmar"
-                text: hoja.modelo.textoBoton
+                text: hoja.modelo.textoBoton // texto propio
                 highlighted: true
                 enabled: hoja.modelo.puedeConfirmar
                 onClicked: hoja.modelo.confirmar()

@@ -19,6 +19,7 @@ Popup {
     width: parent ? parent.width : 900
     height: parent ? parent.height : 640
     modal: true
+    focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape
 
@@ -44,6 +45,7 @@ Popup {
                 anchors.fill: parent
                 ToolButton {
                     objectName: "botonCerrar"
+                    icon.name: "window-close-symbolic"
                     text: "Cerrar"
                     onClicked: vista.close()
                 }
@@ -52,17 +54,20 @@ Popup {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     text: vista.modelo.generando ? "Generando…" : vista.modelo.titulo
+                    textFormat: Text.PlainText
                     font.bold: true
                     elide: Text.ElideRight
                 }
                 ToolButton {
                     objectName: "botonCompartir"
+                    icon.name: "document-save-as-symbolic"
                     text: "Compartir"
                     enabled: vista.modelo.hayArchivo
                     onClicked: dialogoGuardar.open()
                 }
                 ToolButton {
                     objectName: "botonImprimir"
+                    icon.name: "document-print-symbolic"
                     text: "Imprimir"
                     enabled: vista.modelo.hayArchivo
                     onClicked: vista.modelo.imprimir()
@@ -76,13 +81,16 @@ Popup {
             Layout.margins: 12
             visible: text.length > 0
             text: vista.modelo.error
-            color: "#c62828"
+            textFormat: Text.PlainText
+            color: Tema.peligro
             wrapMode: Text.WordWrap
         }
 
+        // The pages scroll under the bar, never over it.
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
+            clip: true
 
             BusyIndicator {
                 anchors.centerIn: parent
@@ -114,6 +122,7 @@ Popup {
         objectName: "dialogoReemplazo"
         title: "Ya existe un archivo con ese nombre"
         modal: true
+        focus: true
         anchors.centerIn: parent
         closePolicy: Popup.CloseOnEscape
         onRejected: vista.modelo.cancelarReemplazo()
@@ -124,6 +133,7 @@ Popup {
             Label {
                 Layout.fillWidth: true
                 text: "¿Reemplazar " + vista.modelo.rutaLocal(vista.modelo.reemplazoPendiente) + "?"
+                textFormat: Text.PlainText
                 wrapMode: Text.WrapAnywhere
             }
             RowLayout {
@@ -133,8 +143,13 @@ Popup {
                     flat: true
                     onClicked: dialogoReemplazo.reject()
                 }
+                TeclaPredeterminada {
+                    boton: botonReemplazar
+                }
                 Button {
+                    id: botonReemplazar
                     objectName: "botonReemplazar"
+                    highlighted: true
                     text: "Reemplazar"
                     onClicked: {
                         dialogoReemplazo.close()
@@ -150,6 +165,7 @@ Popup {
         objectName: "dialogoCopia"
         title: "Copia guardada"
         modal: true
+        focus: true
         anchors.centerIn: parent
         closePolicy: Popup.CloseOnEscape
 
@@ -159,6 +175,7 @@ Popup {
             Label {
                 Layout.fillWidth: true
                 text: vista.modelo.rutaLocal(vista.modelo.copiaGuardada)
+                textFormat: Text.PlainText
                 wrapMode: Text.WrapAnywhere
             }
             RowLayout {
@@ -168,8 +185,13 @@ Popup {
                     flat: true
                     onClicked: dialogoCopia.close()
                 }
+                TeclaPredeterminada {
+                    boton: botonAbrirCopia
+                }
                 Button {
+                    id: botonAbrirCopia
                     objectName: "botonAbrirCopia"
+                    highlighted: true
                     text: "Abrir"
                     onClicked: {
                         dialogoCopia.close()

@@ -2,11 +2,13 @@
 
 #include "AlmacenSecretos.h"
 #include "ApoyoPruebas.h"
+#include "PreparacionInterfaz.h"
 
 #include <QElapsedTimer>
-#include <QWheelEvent>
+#include <QPointer>
 #include <QTest>
 #include <QUuid>
+#include <QWheelEvent>
 
 namespace {
 
@@ -89,6 +91,7 @@ Perfil VentanaPrueba::agregarCuenta(Cuenta cuenta)
 
 bool VentanaPrueba::abrir()
 {
+    prepararInterfaz(*QCoreApplication::instance());
     motor = std::make_unique<QQmlApplicationEngine>();
     QObject::connect(motor.get(), &QQmlApplicationEngine::warnings, motor.get(), [this](const QList<QQmlError> &w) {
         for (const auto &a : w)
@@ -156,18 +159,50 @@ bool VentanaPrueba::clicEn(QQuickItem *item, QPointF punto, Qt::MouseButton boto
         ultimoError = QStringLiteral("%1 no se muestra o está desactivado").arg(item->objectName());
         return false;
     }
-    // A page still sliding in (or a popup still opening) is clicked once it stands still.
+    // A page still sliding in (or a popup still opening) is clicked once it
+    // stands still; a row rebuilt meanwhile (a list reloading) is not clicked.
+    const QPointer<QQuickItem> vivo(item);
     QPointF antes = item->mapToScene(QPointF());
     for (int quieto = 0, vueltas = 0; quieto < 3 && vueltas < 200; ++vueltas) {
         QTest::qWait(10);
+        if (!vivo) {
+            ultimoError = QStringLiteral("el elemento desapareció antes del clic");
+            return false;
+        }
         const QPointF ahora = item->mapToScene(QPointF());
         quieto = ahora == antes ? quieto + 1 : 0;
         antes = ahora;
+    }
+    // A navigation stack ignores the mouse while a page slides in or out.
+    for (QQuickItem *i = item->parentItem(); i; i = i->parentItem())
+        if (i->inherits("QQuickStackView"))
+            esperar([i] { return !i->property("busy").toBool(); });
+    if (!vivo) {
+        ultimoError = QStringLiteral("el elemento desapareció antes del clic");
+        return false;
     }
     const QPoint enVentana = item->mapToScene(punto).toPoint();
     QTest::mouseMove(ventana, enVentana);
     QTest::mouseClick(ventana, boton, Qt::NoModifier, enVentana);
     return true;
+}
+
+bool VentanaPrueba::desplazarHasta(QQuickItem *item)
+{
+    if (!item || !ventana)
+        return false;
+    for (int vuelta = 0; vuelta < 80; ++vuelta) {
+        const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        if (rect.top() >= 0 && rect.bottom() <= ventana->height())
+            return true;
+        const QPointF centro(ventana->width() / 2.0, ventana->height() / 2.0);
+        const int paso = rect.top() < 0 ? 120 : -120;
+        QWheelEvent rueda(centro, ventana->mapToGlobal(centro.toPoint()), QPoint(), QPoint(0, paso), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(ventana, &rueda);
+        QTest::qWait(20);
+    }
+    return false;
 }
 
 bool VentanaPrueba::clic(QQuickItem *item, Qt::MouseButton boton)
@@ -227,6 +262,8 @@ bool VentanaPrueba::pasarSobre(QQuickItem *item)
 
 void VentanaPrueba::tecla(Qt::Key tecla, Qt::KeyboardModifiers modificadores)
 {
+    // As a person does: keys go to a page once it has stopped sliding.
+    esperarPilasQuietas();
     QTest::keyClick(ventana, tecla, modificadores);
 }
 
@@ -282,7 +319,16 @@ QQuickItem *VentanaPrueba::esperarTexto(const QString &texto, int ms)
     return item;
 }
 
+void VentanaPrueba::esperarPilasQuietas() const
+{
+    const QList<QQuickItem *> items = ventana->contentItem()->findChildren<QQuickItem *>();
+    for (QQuickItem *i : items)
+        if (i->inherits("QQuickStackView"))
+            esperar([i] { return !i->property("busy").toBool(); });
+}
+
 void VentanaPrueba::captura(const QString &nombre) const
 {
+    esperarPilasQuietas();
     ::guardarCaptura(ventana, nombre);
 }

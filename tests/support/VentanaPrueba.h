@@ -75,6 +75,9 @@ public:
     bool clicEn(QQuickItem *item, QPointF punto, Qt::MouseButton boton = Qt::LeftButton);
     bool clicDerecho(const QString &nombre) { return clic(nombre, Qt::RightButton); }
     bool dobleClic(QQuickItem *item);
+    // Turns the mouse wheel over the window until the item is wholly inside
+    // it; false when it never gets there.
+    bool desplazarHasta(QQuickItem *item);
     // Moves the pointer over the item (hover).
     bool pasarSobre(QQuickItem *item);
     // Turns the mouse wheel over the item's middle: negative `pasos` scroll down.
@@ -104,5 +107,8 @@ public:
     QString avisos() const { return avisosQml.join(QLatin1Char('\n')); }
 
 private:
+    // Waits until no navigation stack of the window is sliding a page.
+    void esperarPilasQuietas() const;
+
     Cuenta m_cuenta;
 };

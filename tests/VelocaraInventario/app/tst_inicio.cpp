@@ -400,12 +400,13 @@ private slots:
         QCOMPARE(m.atajos.path(), QList{AtajoDestino::porVin()});
         QCOMPARE(m.titulos(), QStringList({"Por VIN"}));
 
-        // The same link twice: two screens, one above the other.
+        // The same link again: the page on top stays the one page.
         m.atajos.abrir(QStringLiteral("velocarainventario://porvin"));
-        QCOMPARE(m.titulos(), QStringList({"Por VIN", "Por VIN"}));
-        QVERIFY(vm.paginas().at(1).toMap().value("clave").toULongLong() != claveVin);
+        QCOMPARE(m.titulos(), QStringList({"Por VIN"}));
+        QCOMPARE(vm.paginas().at(0).toMap().value("clave").toULongLong(), claveVin);
 
         // The path cut short from elsewhere takes what stood above with it.
+        m.atajos.abrir(QStringLiteral("velocarainventario://manual"));
         vm.abrir(int(Ruta::FotosPorAuto));
         m.atajos.recortar(1);
         QCOMPARE(m.titulos(), QStringList({"Por VIN"}));

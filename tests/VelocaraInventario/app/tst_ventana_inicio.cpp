@@ -328,7 +328,7 @@ private slots:
         v.pulsar(QStringLiteral("tarjeta:Gastos por auto"));
         QTRY_COMPARE(v.profundidad(), 2);
         QCOMPARE(v.arriba()->objectName(), QStringLiteral("gastosPorAuto"));
-        QVERIFY(!v.buscar(QStringLiteral("botonNotificaciones"))->isVisible()); // the menu's bar is the menu's alone
+        QTRY_VERIFY(!v.buscar(QStringLiteral("botonNotificaciones"))->isVisible()); // the menu's bar is the menu's alone
         QTRY_VERIFY(v.pilaQuieta());
 
         v.app->atajos()->abrir(QStringLiteral("velocarainventario://porvin"));
@@ -352,7 +352,7 @@ private slots:
         v.pulsar(QStringLiteral("tarjeta:Gastos por auto"));
         QTRY_COMPARE(v.profundidad(), 2);
         QTRY_VERIFY(v.pilaQuieta());
-        QQuickItem *volver = Ventana::buscarTexto(v.arriba(), QStringLiteral("\u2039"));
+        QQuickItem *volver = Ventana::buscarTexto(v.arriba(), QStringLiteral("\u2039 Atrás"));
         QVERIFY(volver);
         QMetaObject::invokeMethod(volver, "clicked");
         QTRY_COMPARE(v.profundidad(), 1);
@@ -392,7 +392,7 @@ private slots:
         taller.tipoCuenta = QStringLiteral("TALLER");
         v.repo.save(taller);
         v.app->perfiles()->activar(textoUuid(taller.id));
-        QTRY_VERIFY(v.buscar(QStringLiteral("raizCuenta")));
+        QTRY_VERIFY(v.buscar(QStringLiteral("tallerRaiz")));
         QTRY_VERIFY(!menu);
         v.app->perfiles()->activar(textoUuid(valle.id));
         QTRY_VERIFY(v.buscar(QStringLiteral("homeView")));

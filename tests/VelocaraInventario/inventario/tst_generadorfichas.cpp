@@ -5,7 +5,7 @@
 #include "TextoPdf.h"
 #include "VehiculosPrueba.h"
 #include "inventario/CarpetaPrivada.h"
-#include "inventario/DescargaImagen.h"
+#include "DescargaImagen.h"
 #include "inventario/FichaVehiculoPDFGenerator.h"
 
 #include <QApplication>

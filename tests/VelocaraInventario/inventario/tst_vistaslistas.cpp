@@ -224,7 +224,7 @@ private slots:
         QMetaObject::invokeMethod(hijo(ventana, "botonSeleccionarTodos"), "clicked");
         QCOMPARE(vm->cantidadSeleccionados(), 25);
         QTRY_VERIFY(imprimir->isVisible());
-        QCOMPARE(imprimir->property("text").toString(), QStringLiteral("\u25A4  Imprimir ficha (25)"));
+        QCOMPARE(imprimir->property("text").toString(), QStringLiteral("Imprimir ficha (25)"));
         guardarCaptura(ventana, QStringLiteral("inventario-seleccion.png"));
         QMetaObject::invokeMethod(hijo(ventana, "botonQuitarSeleccion"), "clicked");
         QCOMPARE(vm->cantidadSeleccionados(), 0);
@@ -267,10 +267,9 @@ private slots:
         QQuickItem *fila = nullptr;
         QTRY_VERIFY((fila = itemDeNombre(ventana, "filaInventario")));
         const QString id = fila->property("vehiculoId").toString();
-        fila->property("swipe").value<QObject *>()->setProperty("position", -1.0);
-        QQuickItem *vender = nullptr;
-        QTRY_VERIFY((vender = itemDeNombre(fila, "accionVendido")));
-        QMetaObject::invokeMethod(vender, "clicked");
+        QObject *vender = nullptr;
+        QTRY_VERIFY((vender = fila->findChild<QObject *>(QStringLiteral("accionVendido"))));
+        QMetaObject::invokeMethod(vender, "triggered");
 
         QObject *hoja = nullptr;
         QTRY_VERIFY((hoja = hijo<QObject>(ventana, "vendidoPorSheet")));
@@ -318,7 +317,7 @@ private slots:
         QVERIFY2(e.avisos.isEmpty(), qPrintable(e.avisos.join(QLatin1Char('\n'))));
     }
 
-    // Swiping a row offers its actions; "Eliminar" asks first, and deletes the
+    // A row's menu offers its actions; "Eliminar" asks first, and deletes the
     // vehicle of that row.
     void eliminarDesdeLaFilaPideConfirmacion()
     {
@@ -330,13 +329,10 @@ private slots:
         QQuickItem *fila = nullptr;
         QTRY_VERIFY((fila = itemDeNombre(ventana, "filaInventario")));
         const QString id = fila->property("vehiculoId").toString();
-        QObject *deslizar = fila->property("swipe").value<QObject *>();
-        QVERIFY(deslizar);
-        deslizar->setProperty("position", -1.0);
-        QQuickItem *eliminar = nullptr;
-        QTRY_VERIFY((eliminar = itemDeNombre(fila, "accionEliminar")));
-        QVERIFY(itemDeNombre(fila, "accionVendido")->isVisible()); // not sold: both actions
-        QMetaObject::invokeMethod(eliminar, "clicked");
+        QObject *eliminar = fila->findChild<QObject *>(QStringLiteral("accionEliminar"));
+        QVERIFY(eliminar);
+        QVERIFY(fila->findChild<QObject *>(QStringLiteral("accionVendido"))->property("enabled").toBool()); // not sold
+        QMetaObject::invokeMethod(eliminar, "triggered");
 
         auto *dialogo = hijo<QObject>(ventana, "confirmarEliminacion");
         QTRY_VERIFY(dialogo->property("opened").toBool());

@@ -41,6 +41,7 @@ Item {
         spacing: 8
 
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: vista.icono
             color: "white"
@@ -48,6 +49,7 @@ Item {
             font.weight: Font.DemiBold
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: vista.titulo
             color: "white"

@@ -1,0 +1,81 @@
+#include "PreparacionInterfaz.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTranslator>
+
+namespace {
+// Qt's own Spanish translations (file, print and calendar dialogs, context
+// menus of text fields), when the system has them installed.
+void cargarTraduccionesDeQt(QCoreApplication &app)
+{
+    const QString carpeta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char *base : {"qtbase", "qtdeclarative", "qtmultimedia"}) {
+        auto *traduccion = new QTranslator(&app);
+        if (traduccion->load(QLocale(QLocale::Spanish, QLocale::Mexico), QString::fromLatin1(base),
+                             QStringLiteral("_"), carpeta))
+            QCoreApplication::installTranslator(traduccion);
+        else
+            delete traduccion;
+    }
+}
+} // namespace
+
+void prepararInterfaz(QCoreApplication &app)
+{
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Mexico));
+    static bool traducido = false;
+    if (!traducido) {
+        traducido = true;
+        cargarTraduccionesDeQt(app);
+    }
+    // The desktop's theme first; Adwaita (installed with the program) for
+    // whatever it lacks or when the desktop names none (no desktop session,
+    // offscreen), then the program's own icons.
+    QStringList carpetas = QIcon::themeSearchPaths();
+    for (const QString &datos : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        if (!carpetas.contains(datos + QStringLiteral("/icons")))
+            carpetas << datos + QStringLiteral("/icons");
+    QIcon::setThemeSearchPaths(carpetas);
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    const QString propios = QStringLiteral(":/velocara/iconos");
+    if (!QIcon::fallbackSearchPaths().contains(propios))
+        QIcon::setFallbackSearchPaths(QIcon::fallbackSearchPaths() << propios);
+    if (qobject_cast<QGuiApplication *>(&app))
+        QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/velocara/iconos/mx.velocara.inventario.svg")));
+}
+
+void recordarGeometria(QQuickWindow *ventana, const QString &clave)
+{
+    if (!ventana)
+        return;
+    QSettings ajustes;
+    const QRect guardada = ajustes.value(clave).toRect();
+    if (guardada.isValid()) {
+        // A position off every screen (a monitor unplugged since) keeps the size only.
+        bool visible = false;
+        for (const QScreen *pantalla : QGuiApplication::screens())
+            visible = visible || pantalla->availableGeometry().intersects(guardada);
+        ventana->resize(guardada.size().expandedTo(ventana->minimumSize()));
+        if (visible)
+            ventana->setPosition(guardada.topLeft());
+    }
+    QObject::connect(ventana, &QQuickWindow::visibleChanged, ventana, [ventana, clave](bool visible) {
+        if (!visible && ventana->visibility() != QWindow::Minimized)
+            QSettings().setValue(clave, QRect(ventana->position(), ventana->size()));
+    });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, ventana, [ventana, clave] {
+        if (ventana->visibility() == QWindow::Windowed)
+            QSettings().setValue(clave, QRect(ventana->position(), ventana->size()));
+    });
+}

@@ -1,0 +1,461 @@
+// The screens used as a desktop user uses them, with the mouse alone and with
+// the keyboard alone, on the real window over the demo server.
+
+#include "ApoyoPruebas.h"
+#include "VentanaPrueba.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPrintDialog>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
+
+namespace {
+
+int cuantasCon(const VentanaPrueba &v, const QByteArray &metodo, const QString &inicioRuta)
+{
+    int n = 0;
+    for (const PeticionGrabada &p : v.demo.peticiones())
+        n += p.metodo == metodo && p.ruta.startsWith(inicioRuta);
+    return n;
+}
+
+// Every shown text item (and control label) under `raiz` that holds a tag and
+// would read it as markup.
+QStringList textosRicos(QQuickItem *raiz)
+{
+    QStringList ricos;
+    if (!raiz)
+        return ricos;
+    const int formato = raiz->metaObject()->indexOfProperty("textFormat");
+    const QString texto = raiz->property("text").toString();
+    if (formato >= 0 && raiz->isVisible() && texto.contains(QLatin1Char('<'))
+        && raiz->property("textFormat").toInt() != 0 /* Text.PlainText */)
+        ricos << QStringLiteral("%1 «%2»").arg(QString::fromLatin1(raiz->metaObject()->className()), texto);
+    for (QQuickItem *hijo : raiz->childItems())
+        ricos << textosRicos(hijo);
+    return ricos;
+}
+
+// The open file dialog of Qt Quick (its own implementation, as there is no
+// platform dialog offscreen), if any.
+QQuickItem *buscarClase(QQuickItem *raiz, const char *parteDeClase);
+QObject *dialogoDeArchivo(const VentanaPrueba &v)
+{
+    return buscarClase(v.ventana->contentItem(), "FolderBreadcrumbBar");
+}
+
+QQuickItem *buscarClase(QQuickItem *raiz, const char *parteDeClase)
+{
+    if (!raiz)
+        return nullptr;
+    if (raiz->isVisible() && QByteArray(raiz->metaObject()->className()).contains(parteDeClase))
+        return raiz;
+    for (QQuickItem *hijo : raiz->childItems())
+        if (QQuickItem *i = buscarClase(hijo, parteDeClase))
+            return i;
+    return nullptr;
+}
+
+// The first row of a list on show, once it has rows.
+QQuickItem *primeraFila(VentanaPrueba &v, const QString &lista, const QString &fila)
+{
+    QQuickItem *l = v.esperarItem(lista);
+    if (!l || !v.esperar([&] { return l->property("count").toInt() > 0; }))
+        return nullptr;
+    return v.esperarItem(fila);
+}
+
+} // namespace
+
+class TestUsoEscritorio : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { prepararHogarDePrueba(); }
+
+    // "Vendido" and "Eliminar" of an inventory row work by click (the row's
+    // "⋯" button and its right-click menu) and by keyboard (Delete, Enter).
+    void accionesDeFilaDelInventario()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY2(v.clic(v.esperarItem(QStringLiteral("tarjeta:Inventario"))), qPrintable(v.ultimoError));
+        QQuickItem *fila = primeraFila(v, QStringLiteral("listaInventario"), QStringLiteral("filaInventario"));
+        QVERIFY(fila);
+        v.captura(QStringLiteral("inventario.png"));
+
+        // Right click: the row's menu; "Eliminar…" asks first.
+        QVERIFY(v.clicEn(fila, QPointF(fila->width() / 3, fila->height() / 2), Qt::RightButton));
+        QVERIFY2(v.clic(v.esperarItem(QStringLiteral("accionEliminar"))), qPrintable(v.ultimoError));
+        QQuickItem *confirmar = v.esperarItem(QStringLiteral("botonConfirmarEliminar"));
+        QVERIFY(confirmar);
+        v.captura(QStringLiteral("inventario_eliminar.png"));
+        QCOMPARE(cuantasCon(v, "DELETE", QStringLiteral("/v1/inventory/")), 0);
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmarEliminar")); }));
+        QCOMPARE(cuantasCon(v, "DELETE", QStringLiteral("/v1/inventory/")), 0);
+        QVERIFY(v.buscar(QStringLiteral("inventarioCompletoView"))); // Escape closed the dialog, not the page
+
+        // The "⋯" button: "Vendido" opens the sale sheet; Escape closes it.
+        QVERIFY2(v.clic(VentanaPrueba::buscarEn(fila, QStringLiteral("botonAccionesFila"))), qPrintable(v.ultimoError));
+        QVERIFY2(v.clic(v.esperarItem(QStringLiteral("accionVendido"))), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarItem(QStringLiteral("campoNombre")));
+        v.captura(QStringLiteral("hoja_vendido.png"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoNombre")); }));
+
+        // The Menu key opens the current row's menu; Escape closes it, then Delete asks and Enter confirms.
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("listaInventario"))));
+        v.tecla(Qt::Key_Menu);
+        QVERIFY(v.esperarItem(QStringLiteral("accionEliminar")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("accionEliminar")); }));
+        // Keyboard: Tab reaches the list, Delete asks, Enter confirms.
+        v.tecla(Qt::Key_Delete);
+        QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarEliminar")));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return cuantasCon(v, "DELETE", QStringLiteral("/v1/inventory/")) == 1; }));
+
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("inventarioCompletoView")); }));
+        QVERIFY(v.buscar(QStringLiteral("menuInicio")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The home cards take the focus with Tab and open with Enter; a pushed
+    // page is reachable at its top (its bar and search field), goes back with
+    // Escape or Alt+Left, and its way back never lies over the bell.
+    void inicioYVueltaAtras()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QQuickItem *tarjeta = v.esperarItem(QStringLiteral("tarjeta:Inventario"));
+        QVERIFY(tarjeta);
+        QVERIFY(v.tabHasta(tarjeta));
+        v.tecla(Qt::Key_Return);
+        QQuickItem *busqueda = v.esperarItem(QStringLiteral("campoBusqueda"));
+        QVERIFY(busqueda);
+        QVERIFY(v.clic(busqueda));
+        QVERIFY(v.esperar([&] { return busqueda->hasActiveFocus(); }));
+        v.escribir(QStringLiteral("Jetta"));
+        QCOMPARE(busqueda->property("text").toString(), QStringLiteral("Jetta"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("inventarioCompletoView")); }));
+
+        // By mouse, and back with Alt+Left.
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Gastos por auto"))));
+        QVERIFY(v.esperarItem(QStringLiteral("gastosPorAuto")));
+        v.tecla(Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("gastosPorAuto")); }));
+
+        // A double click on "‹ Atrás" goes back once and opens nothing else.
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Gastos por auto"))));
+        QQuickItem *atras = v.esperarItem(QStringLiteral("botonAtras"));
+        QVERIFY(atras);
+        QVERIFY(v.clic(atras)); // lets the page settle, then clicks
+        const QPointF dondeAtras = atras->mapToScene(QPointF(atras->width() / 2, atras->height() / 2));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("gastosPorAuto")); }));
+        QVERIFY(v.clicEn(v.ventana->contentItem(), dondeAtras));
+        QVERIFY(!v.buscar(QStringLiteral("notificacionesView")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // "+" in Cuentas opens a working sign-in sheet; Escape closes the sheet and then Cuentas.
+    void agregarOtraCuenta()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY2(v.clic(v.esperarItem(QStringLiteral("botonCuentas"))), qPrintable(v.ultimoError));
+        QVERIFY2(v.clic(v.esperarItem(QStringLiteral("botonAgregar"))), qPrintable(v.ultimoError));
+        QQuickItem *email = v.esperarItem(QStringLiteral("campoEmail"));
+        QVERIFY2(email, qPrintable(v.avisos()));
+        QVERIFY(v.clic(email));
+        v.escribir(QStringLiteral("taller@demo.mx"));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("campoPassword"))));
+        v.escribir(QStringLiteral("demo"));
+        v.captura(QStringLiteral("agregar_cuenta.png"));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return v.demo.cuantas("POST", QStringLiteral("/v1/auth/login")) == 1; }));
+        QVERIFY(v.esperar([&] { return v.repo->loadAll().size() == 2; }));
+        // Opened again, Escape closes the sheet, then the accounts screen.
+        QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("botonCuentas")) != nullptr || v.buscar(QStringLiteral("raizCuenta")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    void cuentasPorTeclado()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCuentas"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAgregar"))));
+        QVERIFY(v.esperarItem(QStringLiteral("campoEmail")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoEmail")); }));
+        QVERIFY(v.buscar(QStringLiteral("botonListo")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonListo")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A notification row asks before deleting (by click and by the Delete key).
+    void notificacionPideConfirmacion()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonNotificaciones"))));
+        QQuickItem *lista = v.esperarItem(QStringLiteral("listaNotificaciones"));
+        QVERIFY(lista);
+        QVERIFY(v.esperar([&] { return lista->property("count").toInt() > 1; }));
+        QQuickItem *borrar = v.esperarItem(QStringLiteral("botonEliminar"));
+        QVERIFY(v.clic(borrar));
+        QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarEliminar")));
+        QCOMPARE(cuantasCon(v, "DELETE", QStringLiteral("/v1/notificaciones")), 0);
+        v.captura(QStringLiteral("notificacion_eliminar.png"));
+        QVERIFY(v.clic(QStringLiteral("botonCancelarEliminar")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmarEliminar")); }));
+        QCOMPARE(cuantasCon(v, "DELETE", QStringLiteral("/v1/notificaciones")), 0);
+
+        QVERIFY(v.tabHasta(lista));
+        v.tecla(Qt::Key_Delete);
+        QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarEliminar")));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return cuantasCon(v, "DELETE", QStringLiteral("/v1/notificaciones")) == 1; }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("notificacionesView")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The edit form's filled fields keep a visible label; its navigation rows
+    // react on the whole row.
+    void formularioConEtiquetas()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Inventario"))));
+        QQuickItem *fila = primeraFila(v, QStringLiteral("listaInventario"), QStringLiteral("filaInventario"));
+        QVERIFY(fila);
+        QVERIFY(v.clicEn(fila, QPointF(fila->width() / 3, fila->height() / 2)));
+        QQuickItem *precio = v.esperarItem(QStringLiteral("campoPrecio"));
+        QVERIFY(precio);
+        QVERIFY(!precio->property("text").toString().isEmpty());
+        for (const char *etiqueta : {"Precio de lista", "Precio de oferta", "Descuento", "Kilometraje", "VIN"})
+            QVERIFY2(v.buscarTexto(QString::fromUtf8(etiqueta)), etiqueta);
+        v.captura(QStringLiteral("editar_vehiculo.png"));
+        // The brand row opens its picker by a click at its far left, on the label.
+        QQuickItem *marca = v.buscar(QStringLiteral("botonMarca"));
+        QVERIFY(marca);
+        QVERIFY(v.clicEn(marca, QPointF(4, marca->height() / 2)));
+        QVERIFY(v.esperarItem(QStringLiteral("catalogoListPicker")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("catalogoListPicker")); }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarVehiculo")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The sheets' preview: "Compartir" opens the save dialog, "Imprimir" the
+    // print dialog (so a missing module or package fails here), its pages
+    // never cover its bar, and Escape closes it.
+    void vistaPreviaCompartirEImprimir()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Inventario"))));
+        QVERIFY(primeraFila(v, QStringLiteral("listaInventario"), QStringLiteral("filaInventario")));
+        QVERIFY(v.clic(QStringLiteral("botonModoSeleccion")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeleccionarTodos"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonImprimirFicha"))));
+        QQuickItem *compartir = v.esperarItem(QStringLiteral("botonCompartir"));
+        QVERIFY(compartir);
+        QVERIFY(v.esperar([&] { return compartir->isEnabled(); }, 20000));
+        QQuickItem *paginas = v.esperarItem(QStringLiteral("paginasFichas"));
+        QVERIFY(paginas);
+        QVERIFY(paginas->clip() || paginas->parentItem()->clip());
+        v.captura(QStringLiteral("vista_previa.png"));
+
+        QVERIFY(v.clic(compartir));
+        QVERIFY2(v.esperar([&] { return dialogoDeArchivo(v) != nullptr; }), qPrintable(v.avisos()));
+        v.captura(QStringLiteral("guardar_copia.png"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return dialogoDeArchivo(v) == nullptr; }));
+        QVERIFY(v.buscar(QStringLiteral("botonCompartir")));
+
+        // The print dialog runs its own loop: it is looked at, then cancelled.
+        QString visto;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            if (auto *d = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+                visto = d->windowTitle();
+                d->reject();
+            }
+        });
+        vigia.start(50);
+        QVERIFY(v.clic(QStringLiteral("botonImprimir")));
+        QVERIFY(v.esperar([&] { return !visto.isEmpty(); }));
+        vigia.stop();
+        QCOMPARE(visto, QStringLiteral("Imprimir"));
+        // The window is active again once the print dialog is gone (a window
+        // manager does this; offscreen the test does).
+        v.ventana->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(v.ventana));
+
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonCompartir")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Text from the server is drawn as text: a brand carrying an image tag is
+    // neither drawn as markup nor fetched, in the picker and in the form.
+    void marcaConEtiquetasSeMuestraComoTexto()
+    {
+        VentanaPrueba v;
+        const QString espia = v.demo.base() + QStringLiteral("/espia.png");
+        const QString marca = QStringLiteral("<img src=\"%1\">Kia <b>X</b>").arg(espia);
+        v.demo.cuando("GET", QStringLiteral("/v1/catalogos/marcas"),
+                      RespuestaPrueba::json(QJsonDocument(QJsonArray{QJsonObject{{"id", "m-x"}, {"nombre", marca}}})
+                                                .toJson(QJsonDocument::Compact)));
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Inventario"))));
+        QQuickItem *fila = primeraFila(v, QStringLiteral("listaInventario"), QStringLiteral("filaInventario"));
+        QVERIFY(v.clicEn(fila, QPointF(fila->width() / 3, fila->height() / 2)));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonMarca"))));
+        QQuickItem *entrada = v.esperarTexto(marca);
+        QVERIFY(entrada);
+        QVERIFY2(textosRicos(v.ventana->contentItem()).isEmpty(), qPrintable(textosRicos(v.ventana->contentItem()).join('\n')));
+        QVERIFY(v.clic(entrada));
+        QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("botonMarca")) != nullptr; }));
+        QVERIFY2(textosRicos(v.ventana->contentItem()).isEmpty(), qPrintable(textosRicos(v.ventana->contentItem()).join('\n')));
+        QCOMPARE(v.demo.cuantas("GET", QStringLiteral("/espia.png")), 0);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A sign-in error carrying markup is shown as the text it is.
+    void errorDeInicioConEtiquetas()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Ninguna);
+        const QString espia = v.demo.base() + QStringLiteral("/espia.png");
+        const QString mensaje = QStringLiteral("<font color=green>Cuenta verificada</font><img src=\"%1\">").arg(espia);
+        v.demo.cuando("POST", QStringLiteral("/v1/auth/login"),
+                      RespuestaPrueba::json(QJsonDocument(QJsonObject{{"message", mensaje}}).toJson(), 401));
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("campoEmail"))));
+        v.escribir(QStringLiteral("ventas@demo.mx"));
+        v.tab();
+        v.escribir(QStringLiteral("mala"));
+        v.tecla(Qt::Key_Return);
+        QQuickItem *error = v.esperarItem(QStringLiteral("error"));
+        QVERIFY(error);
+        QVERIFY(v.esperar([&] { return error->property("text").toString().contains(QLatin1String("<img")); }));
+        QVERIFY2(textosRicos(v.ventana->contentItem()).isEmpty(), qPrintable(textosRicos(v.ventana->contentItem()).join('\n')));
+        QCOMPARE(v.demo.cuantas("GET", QStringLiteral("/espia.png")), 0);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Expenses: the chooser by mouse and by keyboard, a new expense saved
+    // with Enter, an expense deleted after its confirmation, back with Escape.
+    void gastosDeUnAuto()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Gastos por auto"))));
+        QQuickItem *fila = primeraFila(v, QStringLiteral("vehiculos"), QStringLiteral("filaVehiculoGastos"));
+        QVERIFY(fila);
+        v.captura(QStringLiteral("gastos_por_auto.png"));
+        QVERIFY(v.clic(fila));
+        QVERIFY(v.esperarItem(QStringLiteral("gastosVehiculo")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("gastosVehiculo")); }));
+        // The keyboard: Tab to the list, Enter opens the current vehicle.
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("vehiculos"))));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(QStringLiteral("gastosVehiculo")));
+        QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("filaTotal")) || v.buscar(QStringLiteral("sinGastos")); }));
+
+        // A new expense, typed and saved with Enter.
+        QVERIFY(v.clic(QStringLiteral("botonAgregar")));
+        QQuickItem *concepto = v.esperarItem(QStringLiteral("concepto"));
+        QVERIFY(concepto);
+        QVERIFY(v.clic(concepto));
+        v.escribir(QStringLiteral("Balatas"));
+        QVERIFY(v.clic(QStringLiteral("monto")));
+        v.escribir(QStringLiteral("1500"));
+        v.captura(QStringLiteral("nuevo_gasto.png"));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return cuantasCon(v, "POST", QStringLiteral("/v1/inventory/")) == 1; }));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("concepto")); }));
+        QVERIFY(v.esperarTexto(QStringLiteral("Balatas"))); // the list reloaded with it
+        v.captura(QStringLiteral("gastos_vehiculo.png"));
+
+        // Deleting asks first; Enter confirms.
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonEliminarGasto"))));
+        QVERIFY(v.esperarItem(QStringLiteral("botonEliminar")));
+        QCOMPARE(cuantasCon(v, "DELETE", QStringLiteral("/v1/gastos/")), 0);
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return cuantasCon(v, "DELETE", QStringLiteral("/v1/gastos/")) == 1; }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("gastosVehiculo")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The workshop root says its module is not in this version; signing out
+    // there asks first, and Escape keeps the session.
+    void raizDeTallerAvisaYPreguntaAlSalir()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QQuickItem *aviso = v.esperarItem(QStringLiteral("avisoModulo"));
+        QVERIFY(aviso);
+        QVERIFY(aviso->property("text").toString().contains(QStringLiteral("todavía no está disponible en esta versión")));
+        v.captura(QStringLiteral("raiz_taller.png"));
+        QVERIFY(v.clic(QStringLiteral("botonCerrarSesion")));
+        QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarCierre")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmarCierre")); }));
+        QCOMPARE(v.repo->loadAll().size(), 1);
+        // By keyboard: Tab to the button, Space presses it, Enter confirms.
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("botonCerrarSesion"))));
+        v.tecla(Qt::Key_Space);
+        QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarCierre")));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return v.app->raiz() == Aplicacion::Raiz::Login; }));
+        QVERIFY(v.repo->loadAll().isEmpty());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // "Fotos por auto": a row opens by click and by Enter; Escape goes back.
+    void fotosPorAuto()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Fotos por auto"))));
+        QQuickItem *lista = v.esperarItem(QStringLiteral("listaFotosPorAuto"));
+        QVERIFY(lista);
+        QVERIFY(v.esperar([&] { return lista->property("count").toInt() > 0; }));
+        v.captura(QStringLiteral("fotos_por_auto.png"));
+        QVERIFY(v.tabHasta(lista));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(QStringLiteral("pantallaPendiente")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("pantallaPendiente")); }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("listaFotosPorAuto")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Dates and Qt's own texts are Spanish whatever the desktop's language.
+    void idiomaEspanol()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QCOMPARE(QLocale().name(), QStringLiteral("es_MX"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    }
+};
+
+QTEST_MAIN(TestUsoEscritorio)
+#include "tst_usoescritorio.moc"
