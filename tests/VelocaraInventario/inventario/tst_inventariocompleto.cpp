@@ -7,6 +7,7 @@
 #include "DatosInventario.h"
 #include "InventarioCompletoViewModel.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QUrlQuery>
 
@@ -24,6 +25,7 @@ struct Inventario
     std::optional<QString> archivo = QStringLiteral("/tmp/ficha-prueba.pdf");
     bool conGenerador = true;
     std::unique_ptr<InventarioCompletoViewModel> vm;
+    std::unique_ptr<QAbstractItemModelTester> probador;
 
     explicit Inventario(bool soloConsigna = false, bool crear = true)
     {
@@ -48,6 +50,9 @@ struct Inventario
         vm = std::make_unique<InventarioCompletoViewModel>(
             soloConsigna, std::make_shared<InventoryRepositoryImpl>(c), std::make_shared<VehiclesRepositoryImpl>(c),
             std::make_shared<EmpresaRepositoryImpl>(c), std::make_shared<CitasRepositoryImpl>(c), generador);
+        // Selection, sale and deletion change rows: every change must be a well-formed model change.
+        probador = std::make_unique<QAbstractItemModelTester>(vm->modelo(),
+                                                              QAbstractItemModelTester::FailureReportingMode::QtTest);
     }
     // The page every search answers: the identifiers given.
     void lista(const QStringList &ids)
@@ -84,7 +89,7 @@ private slots:
 
         Inventario completo(false, false);
         completo.construir(false);
-        QTest::qWait(50);
+        QVERIFY(!completo.vm->cargando()); // a load would have started in the constructor
         QVERIFY(completo.banco.servidor.peticiones().isEmpty());
     }
 
@@ -320,7 +325,7 @@ private slots:
         QVERIFY(!inv.vm->confirmarVenta(QStringLiteral("Ana"), QStringLiteral("$245,000")));
         QCOMPARE(inv.vm->textoError(), "El precio de venta no es un número válido.");
         QVERIFY(inv.vm->vendiendo()); // the sheet stays with what was typed
-        QTest::qWait(50);
+        QVERIFY(!inv.vm->procesandoId()); // a sale would be on its way from the call
         QCOMPARE(inv.cuantas("PATCH", QStringLiteral("/v1/inventory/a")), 0);
         inv.vm->descartarVenta();
         QVERIFY(!inv.vm->vendiendo());
@@ -360,7 +365,7 @@ private slots:
         inv.vm->descartarEliminacion();
         QVERIFY(!inv.vm->confirmandoEliminacion());
         inv.vm->confirmarEliminacion(); // nothing is waiting for confirmation
-        QTest::qWait(50);
+        QVERIFY(!inv.vm->procesandoId()); // a deletion would be on its way from the call
         QCOMPARE(inv.cuantas("DELETE", QStringLiteral("/v1/inventory/a")), 0);
         QCOMPARE(inv.vm->modelo()->cantidad(), 1);
     }

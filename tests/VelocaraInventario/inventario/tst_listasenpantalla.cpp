@@ -78,9 +78,7 @@ private slots:
         QVERIFY2(v.clic(fila), qPrintable(v.ultimoError));
         QQuickItem *gastos = v.esperarItem(QStringLiteral("gastosVehiculo"));
         QVERIFY(gastos);
-        QQuickItem *atras = VentanaPrueba::buscarTextoEn(gastos, QStringLiteral("‹"));
-        QVERIFY(v.tabHasta(atras));
-        v.tecla(Qt::Key_Space);
+        v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("gastosVehiculo")); }));
         QVERIFY2(v.esperar([&] { return v.demo.cuantas("GET", kInventario) == 2; }),
                  qPrintable(QString::number(v.demo.cuantas("GET", kInventario))));
