@@ -150,6 +150,7 @@ Page {
             // Selection controls.
             ItemDelegate {
                 objectName: "botonModoSeleccion"
+                focusPolicy: Qt.StrongFocus
                 Layout.fillWidth: true
                 icon.name: pantalla.vm.modoSeleccion ? "window-close-symbolic" : "checkbox-checked-symbolic"
                 text: pantalla.vm.modoSeleccion ? "Cancelar selección" : "Seleccionar autos para imprimir ficha" // texto propio
@@ -162,6 +163,7 @@ Page {
             }
             ItemDelegate {
                 objectName: "botonSeleccionarTodos"
+                focusPolicy: Qt.StrongFocus
                 Layout.fillWidth: true
                 visible: pantalla.vm.modoSeleccion
                 enabled: pantalla.vm.vehiculos.cantidad > 0
@@ -171,6 +173,7 @@ Page {
             }
             ItemDelegate {
                 objectName: "botonQuitarSeleccion"
+                focusPolicy: Qt.StrongFocus
                 Layout.fillWidth: true
                 visible: pantalla.vm.modoSeleccion && pantalla.vm.cantidadSeleccionados > 0
                 icon.name: "list-remove-symbolic"
