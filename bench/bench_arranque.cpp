@@ -1,14 +1,16 @@
-// Start-up time: from process start to the first frame of the sign-in screen,
-// beside the same measure for a bare Qt Quick window with one label.
+// Start-up time: from process start to the first frame that shows the sign-in
+// screen, beside two bare Qt Quick programs that link nothing of the
+// application (bench/arranque): a window with one label, and the floor, a
+// window showing the same sign-in controls with nothing behind them.
 //
 //   build/bench/bench_arranque [--veces N] [--app RUTA]
 //
-// Both are measured from the outside: the process is started with QProcess and
+// All are measured from the outside: the process is started with QProcess and
 // timed until it prints "primer-cuadro". The application does so when started
-// with VELOCARA_MEDIR_ARRANQUE=1; the baseline is this same program started
-// with --ventana-simple. Both run offscreen with Qt Quick's software renderer,
-// with a fresh HOME each time and no session bus, and they alternate so that a
-// busy moment of the machine hits both.
+// with VELOCARA_MEDIR_ARRANQUE=1, on the first frame drawn with its root
+// screen in place. All run offscreen with Qt Quick's software renderer, with a
+// fresh HOME each time and no session bus, and they take turns so that a busy
+// moment of the machine hits each.
 // The application talks to a demo server run by this program.
 
 #include "demo/ServidorDemo.h"
@@ -18,17 +20,12 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QProcess>
-#include <QQmlApplicationEngine>
-#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -36,32 +33,6 @@ namespace {
 
 constexpr auto kMarca = "primer-cuadro";
 constexpr int kLimiteMs = 30000;
-
-// The baseline: one window with one label, the size of the application's;
-// announces its first frame and quits.
-int ventanaSimple(int argc, char **argv)
-{
-    QGuiApplication app(argc, argv);
-    QQmlApplicationEngine engine;
-    engine.loadData(QByteArrayLiteral("import QtQuick\n"
-                                      "Window {\n"
-                                      "    width: 1100; height: 760; visible: true\n"
-                                      "    Text { anchors.centerIn: parent; text: \"Velocara Inventario\" }\n"
-                                      "}\n"));
-    auto *ventana = engine.rootObjects().isEmpty() ? nullptr
-                                                   : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    if (!ventana)
-        return 1;
-    QObject::connect(
-        ventana, &QQuickWindow::frameSwapped, &app,
-        [] {
-            std::fputs("primer-cuadro\n", stdout);
-            std::fflush(stdout);
-            QCoreApplication::quit();
-        },
-        Qt::SingleShotConnection);
-    return app.exec();
-}
 
 struct Medida
 {
@@ -174,37 +145,50 @@ int medir(int argc, char **argv)
         return 1;
     }
 
-    const QString yo = QCoreApplication::applicationFilePath();
-    const QStringList simple{QStringLiteral("--ventana-simple")};
-
-    // One run of each first, not counted: it brings the files into the page cache.
-    if (!medirUna(yo, simple, demo.base()) || !medirUna(aplicacion, {}, demo.base())) {
-        err << "Un proceso terminó sin mostrar su primer cuadro\n";
-        return 1;
-    }
-
-    std::vector<double> base;
-    std::vector<double> velocara;
-    for (int i = 0; i < veces; ++i) {
-        const auto b = medirUna(yo, simple, demo.base());
-        const auto v = medirUna(aplicacion, {}, demo.base());
-        if (!b || !v) {
-            err << "Un proceso terminó sin mostrar su primer cuadro\n";
+    const QDir aqui(QCoreApplication::applicationDirPath());
+    const QString simple = aqui.absoluteFilePath(QStringLiteral("arranque_ventana_simple"));
+    const QString piso = aqui.absoluteFilePath(QStringLiteral("arranque_piso_login"));
+    for (const QString &programa : {simple, piso}) {
+        if (!QFileInfo(programa).isExecutable()) {
+            err << "No se encontró " << programa << '\n';
             return 1;
         }
-        base.push_back(*b);
-        velocara.push_back(*v);
+    }
+    const QStringList programas{simple, piso, aplicacion};
+
+    // One run of each first, not counted: it brings the files into the page cache.
+    for (const QString &programa : programas) {
+        if (!medirUna(programa, {}, demo.base())) {
+            err << "Un proceso terminó sin mostrar su primer cuadro: " << programa << '\n';
+            return 1;
+        }
     }
 
-    const Medida mb = resumir(base);
-    const Medida mv = resumir(velocara);
+    std::vector<std::vector<double>> tiempos(programas.size());
+    for (int i = 0; i < veces; ++i) {
+        for (qsizetype p = 0; p < programas.size(); ++p) {
+            const auto t = medirUna(programas[p], {}, demo.base());
+            if (!t) {
+                err << "Un proceso terminó sin mostrar su primer cuadro: " << programas[p] << '\n';
+                return 1;
+            }
+            tiempos[p].push_back(*t);
+        }
+    }
+
+    const Medida ms = resumir(tiempos[0]);
+    const Medida mp = resumir(tiempos[1]);
+    const Medida mv = resumir(tiempos[2]);
     out << "Arranque hasta el primer cuadro (offscreen), " << veces << " veces, en ms\n";
     out << qSetFieldWidth(24) << Qt::left << "" << qSetFieldWidth(10) << Qt::right << "mín" << "mediana"
         << "máx" << qSetFieldWidth(0) << Qt::left << '\n';
-    imprimirFila(out, QStringLiteral("ventana simple de Qt"), mb);
+    imprimirFila(out, QStringLiteral("ventana simple de Qt"), ms);
+    imprimirFila(out, QStringLiteral("piso: controles de login"), mp);
     imprimirFila(out, QStringLiteral("Velocara Inventario"), mv);
-    out << "proporción de medianas (Velocara / simple): " << QString::number(mv.mediana / mb.mediana, 'f', 2)
+    out << "proporción de medianas (Velocara / ventana simple): " << QString::number(mv.mediana / ms.mediana, 'f', 2)
         << '\n';
+    out << "proporción de medianas (Velocara / piso): " << QString::number(mv.mediana / mp.mediana, 'f', 2)
+        << " (meta: 1.15 o menos)\n";
     return 0;
 }
 
@@ -212,8 +196,5 @@ int medir(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--ventana-simple") == 0)
-            return ventanaSimple(argc, argv);
     return medir(argc, argv);
 }

@@ -2,8 +2,10 @@
 //  1. the list model over 5,000 decoded vehicles: filled at once and page by
 //     page (200 pages of 25), and every row's texts read once, against a
 //     QStandardItemModel holding the same texts;
-//  2. a thumbnail of a 12-megapixel JPEG: decoded straight to the cell's size
-//     against a full decode followed by a smooth scale;
+//  2. a thumbnail of a 12-megapixel photo-like JPEG (noise and detail, a few
+//     MiB): decoded straight to the cell's size against libjpeg-turbo's own
+//     scaled decode (tjDecompress2 at the smallest scaling factor that still
+//     covers the cell) followed by the same smooth scale;
 //  3. the thumbnail cache for one new photo: cold (download, decode, disk
 //     write) and warm (a restart: the disk copy), against a bare GET + decode +
 //     scale and a bare read of the same small file.
@@ -34,6 +36,8 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <turbojpeg.h>
 
 #include <algorithm>
 #include <functional>
@@ -136,6 +140,8 @@ qint64 leerTodo(const QAbstractItemModel &m)
     return total;
 }
 
+// A 4000 × 3000 JPEG that compresses like a photo: a scene with sensor-like
+// noise and fine detail everywhere, saved at quality 90.
 QByteArray jpeg12Mpx(const QString &ruta)
 {
     QImage imagen(4000, 3000, QImage::Format_RGB32);
@@ -144,16 +150,62 @@ QByteArray jpeg12Mpx(const QString &ruta)
     cielo.setColorAt(0, QColor(120, 170, 225));
     cielo.setColorAt(1, QColor(150, 150, 145));
     p.fillRect(imagen.rect(), cielo);
+    quint32 semilla = 12345;
+    const auto azar = [&semilla] {
+        semilla = semilla * 1664525u + 1013904223u;
+        return semilla >> 8;
+    };
+    for (int i = 0; i < 4000; ++i) {
+        p.setBrush(QColor::fromRgb(azar() & 0xffffff));
+        p.setPen(QColor::fromRgb(azar() & 0xffffff));
+        p.drawEllipse(QPointF(azar() % 4000, azar() % 3000), azar() % 60 + 2, azar() % 60 + 2);
+    }
     p.setBrush(QColor(178, 34, 34));
     p.drawRoundedRect(QRectF(600, 1500, 2800, 700), 200, 200);
     p.setBrush(QColor(25, 25, 25));
     p.drawEllipse(QPointF(1200, 2200), 300, 300);
     p.drawEllipse(QPointF(2800, 2200), 300, 300);
     p.end();
+    for (int y = 0; y < imagen.height(); ++y) {
+        auto *fila = reinterpret_cast<QRgb *>(imagen.scanLine(y));
+        for (int x = 0; x < imagen.width(); ++x) {
+            const int ruido = int(azar() % 41) - 20;
+            const QRgb c = fila[x];
+            fila[x] = qRgb(std::clamp(qRed(c) + ruido, 0, 255), std::clamp(qGreen(c) + ruido, 0, 255),
+                           std::clamp(qBlue(c) + ruido, 0, 255));
+        }
+    }
     imagen.save(ruta, "JPG", 90);
     QFile f(ruta);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
+}
+
+// libjpeg-turbo's own thumbnail: decoded at the smallest scaling factor whose
+// result still covers `lado` pixels on the longer side, then smoothly scaled.
+QImage miniaturaTurbo(tjhandle turbo, const QByteArray &jpeg, int lado)
+{
+    int ancho = 0, alto = 0, submuestreo = 0, color = 0;
+    const auto *datos = reinterpret_cast<const unsigned char *>(jpeg.constData());
+    if (tjDecompressHeader3(turbo, datos, jpeg.size(), &ancho, &alto, &submuestreo, &color) != 0)
+        return QImage();
+    int cuantos = 0;
+    const tjscalingfactor *factores = tjGetScalingFactors(&cuantos);
+    tjscalingfactor elegido{1, 1};
+    int mejor = std::max(ancho, alto);
+    for (int i = 0; i < cuantos; ++i) {
+        const int mayor = TJSCALED(std::max(ancho, alto), factores[i]);
+        if (mayor >= lado && mayor < mejor) {
+            mejor = mayor;
+            elegido = factores[i];
+        }
+    }
+    QImage imagen(TJSCALED(ancho, elegido), TJSCALED(alto, elegido), QImage::Format_RGB32);
+    if (tjDecompress2(turbo, datos, jpeg.size(), imagen.bits(), imagen.width(), int(imagen.bytesPerLine()),
+                      imagen.height(), TJPF_BGRX, TJFLAG_FASTDCT)
+        != 0)
+        return QImage();
+    return imagen.scaled(lado, lado, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 // Drives the event loop until `listo` holds.
@@ -172,6 +224,19 @@ QImage pedir(ThumbnailLoader &cache, const QUrl &url, QSizeF tamano)
     return *resultado;
 }
 } // namespace
+
+// A page that is already there: the list engine takes it without waiting,
+// so the model fills through its own page path, without a server.
+QCoro::Task<Paginado<VehiculoListado>> paginaYaLista(QList<VehiculoListado> filas, int pagina, int paginas)
+{
+    Paginado<VehiculoListado> p;
+    p.data = std::move(filas);
+    p.pagination.page = pagina;
+    p.pagination.pageSize = 25;
+    p.pagination.total = 5000;
+    p.pagination.totalPages = paginas;
+    co_return p;
+}
 
 int main(int argc, char **argv)
 {
@@ -192,20 +257,26 @@ int main(int argc, char **argv)
     }, testigo);
     const Cifras llenar = medir(corridas, [&] {
         ModeloVehiculos m;
-        m.reemplazar(vehiculos);
+        m.ponerFuente([&vehiculos](int pagina) { return paginaYaLista(vehiculos, pagina, 1); });
+        m.cargar();
         return qint64(m.rowCount());
     }, testigo);
-    comparar("ModeloVehiculos::reemplazar (5000)", llenar, "QStandardItemModel con los textos", baseLlenar);
+    comparar("ModeloVehiculos: página 1 de 5000", llenar, "QStandardItemModel con los textos", baseLlenar);
     const Cifras porPaginas = medir(corridas, [&] {
         ModeloVehiculos m;
-        for (const QList<VehiculoListado> &p : paginas)
-            m.agregar(p);
+        m.ponerFuente([&paginas](int pagina) {
+            return paginaYaLista(paginas.at(pagina - 1), pagina, int(paginas.size()));
+        });
+        m.cargar();
+        while (m.canFetchMore({}))
+            m.fetchMore({});
         return qint64(m.rowCount());
     }, testigo);
-    comparar("ModeloVehiculos::agregar × 200 páginas", porPaginas, "QStandardItemModel con los textos", baseLlenar);
+    comparar("ModeloVehiculos: 200 páginas de 25", porPaginas, "QStandardItemModel con los textos", baseLlenar);
     std::unique_ptr<QStandardItemModel> base(modeloBase(vehiculos));
     ModeloVehiculos nuestro;
-    nuestro.reemplazar(vehiculos);
+    nuestro.ponerFuente([&vehiculos](int pagina) { return paginaYaLista(vehiculos, pagina, 1); });
+    nuestro.cargar();
     const Cifras baseLeer = medir(corridas, [&] { return leerTodo(*base); }, testigo);
     const Cifras leer = medir(corridas, [&] { return leerTodo(nuestro); }, testigo);
     comparar("ModeloVehiculos: 6 textos de cada fila", leer, "QStandardItemModel: 6 textos de cada fila", baseLeer);
@@ -216,14 +287,14 @@ int main(int argc, char **argv)
     const QSizeF celda(56, 56);
     salida << QStringLiteral("Miniatura de un JPEG de 4000 × 3000 (%1 KiB) para una celda de 56 pt a escala 2\n")
                   .arg(foto.size() / 1024);
-    const Cifras completa = medir(corridas, [&] {
-        const QImage img = QImage::fromData(foto).scaled(112, 112, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        return qint64(img.width());
-    }, testigo);
+    tjhandle turbo = tjInitDecompress();
+    const Cifras escaladaTurbo = medir(corridas, [&] { return qint64(miniaturaTurbo(turbo, foto, 112).width()); },
+                                       testigo);
+    tjDestroy(turbo);
     const Cifras reducida = medir(corridas, [&] {
         return qint64(ThumbnailLoader::reducirMiniatura(foto, celda, 2).width());
     }, testigo);
-    comparar("reducirMiniatura (decodifica a 112 px)", reducida, "decodificar completa y escalar", completa);
+    comparar("reducirMiniatura (decodifica a 112 px)", reducida, "tjDecompress2 escalado + escalar", escaladaTurbo);
 
     // 3. The cache for one new photo: cold and after a restart.
     ServidorPrueba servidor;

@@ -156,10 +156,15 @@ public:
     QJsonArray servicios(const std::optional<QString> &vehiculoId) const
     {
         QJsonArray r;
-        for (const QJsonObject &c : ordenadas())
-            if (c.value("tipo").toString() != QLatin1String("CONSIGNACION")
-                && (!vehiculoId || c.value("vehiculo").toObject().value("id").toString() == *vehiculoId))
-                r.append(conEstadoActual(c));
+        // Only what is still pending: completed and cancelled ones leave the list.
+        for (const QJsonObject &c : ordenadas()) {
+            if (c.value("tipo").toString() == QLatin1String("CONSIGNACION")
+                || (vehiculoId && c.value("vehiculo").toObject().value("id").toString() != *vehiculoId))
+                continue;
+            const QJsonObject actual = conEstadoActual(c);
+            if (actual.value("estado").toString() == QLatin1String("PROGRAMADA"))
+                r.append(actual);
+        }
         return r;
     }
 
@@ -434,7 +439,7 @@ private:
                   {"duenoNombre", "Jorge Ramírez Ochoa"},
                   {"duenoTelefono", "614 123 4567"},
                   {"asesor", "Luis Fernández"},
-                  {"datosAuto", QJsonObject{{"marcaTexto", "Volkswagen"},
+                  {"datosAuto", QJsonObject{{"marcaId", "mar-volkswagen"}, {"modeloId", "mod-jetta"}, {"anioId", "anio-jetta-2019"}, {"marcaTexto", "Volkswagen"},
                                             {"modeloTexto", "Jetta"},
                                             {"anio", 2019},
                                             {"versionTexto", "Comfortline"},
@@ -456,7 +461,7 @@ private:
                   {"duenoNombre", "Patricia Gallegos"},
                   {"duenoTelefono", "6142223344"},
                   {"asesor", "Ana Torres"},
-                  {"datosAuto", QJsonObject{{"marcaTexto", "Mazda"},
+                  {"datosAuto", QJsonObject{{"marcaId", "mar-mazda"}, {"modeloId", "mod-mazda3"}, {"anioId", "anio-mazda3-2016"}, {"marcaTexto", "Mazda"},
                                             {"modeloTexto", "3"},
                                             {"anio", 2016},
                                             {"versionTexto", "i Touring"},
@@ -479,7 +484,7 @@ private:
                                    {"duenoTelefono", "6144567890"},
                                    {"asesor", "Ricardo Méndez"},
                                    {"llegoEn", iso(llego)},
-                                   {"datosAuto", QJsonObject{{"marcaTexto", "Toyota"},
+                                   {"datosAuto", QJsonObject{{"marcaId", "mar-toyota"}, {"modeloId", "mod-hilux"}, {"anioId", "anio-hilux-2019"}, {"marcaTexto", "Toyota"},
                                                              {"modeloTexto", "Hilux"},
                                                              {"anio", 2019},
                                                              {"versionTexto", "SR"},

@@ -7,4 +7,5 @@ ServidorDemo::ServidorDemo(QObject *parent) : ServidorPrueba(parent)
     registrarSocioDemo(*this);
     registrarVehiculosDemo(*this);
     registrarCatalogoDemo(*this);
+    registrarTallerCuentaDemo(*this);
 }

@@ -22,3 +22,6 @@ void registrarVehiculosDemo(ServidorPrueba &s);
 // Catalogue and ad reading, company branding and photo guide, the staff inbox,
 // and the workshop history and expenses of the units veh-001 … veh-036.
 void registrarCatalogoDemo(ServidorPrueba &s);
+// The workshop account's own area ("/v1/taller/…"): web appointments, free
+// hours, and the sample data of a new device's workshop store.
+void registrarTallerCuentaDemo(ServidorPrueba &s);

@@ -636,6 +636,50 @@ private:
             gasto(u, "Lavado de motor", "DETALLADO", "350", 99);
         }
 
+        // A year of earlier sales, so that the earnings, the monthly chart and
+        // the statement have a realistic volume (520 cars).
+        struct ModeloHistorico
+        {
+            const char *marca;
+            const char *modelo;
+            const char *version;
+            const char *color;
+        };
+        static const ModeloHistorico historicos[] = {
+            {"Nissan", "Versa", "Advance", "Blanco"},      {"Chevrolet", "Aveo", "LT", "Gris"},
+            {"Volkswagen", "Vento", "Comfortline", "Rojo"}, {"Toyota", "Corolla", "LE", "Plata"},
+            {"Mazda", "2", "i Grand Touring", "Azul"},      {"Kia", "Rio", "LX", "Negro"},
+            {"Honda", "City", "EX", "Blanco"},              {"Ford", "Ranger", "XLT", "Gris Oxford"},
+            {"Hyundai", "Grand i10", "GLS", "Rojo"},        {"Nissan", "March", "Sense", "Plata"},
+        };
+        static const char *const vendedores[] = {"Luis Fernández", "Ana Torres", "Ricardo Méndez"};
+        for (int i = 0; i < 520; ++i) {
+            const ModeloHistorico &m = historicos[i % 10];
+            const int dias = 15 + (i * 7) % 350;
+            const qint64 lista = 150000 + (i * 3517) % 250000;
+            Unidad &u = unidad(QStringLiteral("veh-h%1").arg(i, 4, 10, QLatin1Char('0')),
+                               QStringLiteral("VH-%1").arg(i, 4, 10, QLatin1Char('0')), QString::fromUtf8(m.marca),
+                               QString::fromUtf8(m.modelo), 2015 + i % 9, QString::fromUtf8(m.version),
+                               QStringLiteral("3HGDEMO%1").arg(i, 10, 10, QLatin1Char('0')), 30000 + (i * 977) % 90000,
+                               QString::fromUtf8(m.color), QStringLiteral("AUTOMATICA"), QStringLiteral("GASOLINA"),
+                               dias + 20 + i % 40, 0, lista);
+            u.costoReal = pesos(lista * 80 / 100);
+            if (i % 17 != 0) // a few sales still wait for their commission
+                u.comision = pesos(5000 + (i % 5) * 500);
+            u.precioVenta = pesos(lista - (i % 4) * 3000);
+            u.fechaVenta = haceDias(dias, 10 + i % 8);
+            u.vendidoPor = QString::fromUtf8(vendedores[i % 3]);
+            u.vistas = 300 + (i * 37) % 1500;
+            u.contactos = 2 + (i * 13) % 40;
+            if (i % 3 == 0)
+                gasto(u, QStringLiteral("Afinación"), QStringLiteral("TALLER"), "1800", dias + 10);
+            if (i % 7 == 0)
+                gasto(u, QStringLiteral("Pulido"), QStringLiteral("DETALLADO"), "950", dias + 8);
+        }
+        for (int mes = 12; mes >= 1; --mes)
+            m_pagos.append({QStringLiteral("pago-m%1").arg(mes), haceDias(mes * 30, 12),
+                            QStringLiteral("Transferencia mensual"), pesos(10500000), QStringLiteral("ADMIN")});
+
         m_pagos.append({QStringLiteral("pago-1"), haceDias(60, 12), QStringLiteral("Transferencia Banorte"),
                         pesos(130000), QStringLiteral("ADMIN")});
         m_pagos.append({QStringLiteral("pago-2"), haceDias(30, 12), QStringLiteral("Transferencia BBVA"),

@@ -12,6 +12,7 @@ PAQUETES_APP=(
   qml6-module-qtquick-shapes qml6-module-qtquick-pdf qml6-module-qtcharts
   qml6-module-qtmultimedia qml6-module-qttest
   fonts-dejavu-core fonts-urw-base35
+  libturbojpeg0-dev
   # What the screens load at run time: the file dialog's folder model, SVG
   # icons, the freedesktop icon theme and Qt's own Spanish texts.
   qml6-module-qt-labs-folderlistmodel libqt6svg6 adwaita-icon-theme hicolor-icon-theme

@@ -3,6 +3,11 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include "CrearVehiculoViewModel.h"
+#include "LoteCargaViewModel.h"
+#include "VinImportViewModel.h"
+#include "AnuncioImportViewModel.h"
+
 class Aplicacion;
 
 // The vehicle intake screens' view models and the one batch upload queue of the program.
@@ -14,10 +19,25 @@ class FabricaAlta : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("La da la aplicación")
 
+    // The queue of the whole program; the home menu's count reads it.
+    Q_PROPERTY(LoteCargaViewModel *lote READ lote CONSTANT)
+
 public:
     explicit FabricaAlta(Aplicacion &app, QObject *parent = nullptr);
     ~FabricaAlta() override;
 
+    LoteCargaViewModel *lote() const { return m_lote; }
+
+    Q_INVOKABLE CrearVehiculoViewModel *nuevoFormulario();
+    Q_INVOKABLE VinImportViewModel *nuevoPorVin();
+    Q_INVOKABLE AnuncioImportViewModel *nuevoPorAnuncio();
+
+    // The page a later part of the program shows after an intake: the created
+    // vehicle with its tag. Today it is the page that says the screen is not
+    // available yet (a path under the module's root).
+    Q_INVOKABLE QString paginaVehiculoCreado() const;
+
 private:
     Aplicacion &m_app;
+    LoteCargaViewModel *m_lote;
 };

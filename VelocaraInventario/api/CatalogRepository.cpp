@@ -1,5 +1,7 @@
 #include "CatalogRepository.h"
 
+#include "Transmisiones.h"
+
 namespace {
 size_t hashOpcional(const std::optional<QString> &t, size_t seed) noexcept
 {
@@ -43,15 +45,8 @@ size_t qHash(const VersionCatalogo &v, size_t seed) noexcept
 
 QString etiquetaTransmision(const QString &codigo)
 {
-    if (codigo == QLatin1String("AUTOMATICA"))
-        return QStringLiteral("Automática");
-    if (codigo == QLatin1String("MANUAL"))
-        return QStringLiteral("Manual");
-    if (codigo == QLatin1String("CVT"))
-        return QStringLiteral("CVT");
-    if (codigo == QLatin1String("DOBLE_EMBRAGUE"))
-        return QStringLiteral("Doble embrague");
-    return codigo;
+    const std::optional<Transmision> t = transmisionDe(codigo);
+    return t ? t->etiqueta : codigo;
 }
 
 QCoro::Task<QList<MarcaCatalogo>> CatalogRepositoryImpl::obtenerMarcas()

@@ -1,6 +1,7 @@
 #include "APIClient.h"
 
 #include "NetworkMonitor.h"
+#include "VigiaDescarga.h"
 
 #include <QCoroSignal>
 #include <QDir>
@@ -87,7 +88,8 @@ QString segmento(const QString &valor)
 }
 
 APIClient::APIClient(NetworkMonitor *monitor, QString base, QObject *parent)
-    : QObject(parent), m_monitor(monitor), m_base(std::move(base)), m_proveedor([] { return std::nullopt; })
+    : QObject(parent), m_monitor(monitor), m_base(std::move(base)), m_proveedor([] { return std::nullopt; }),
+      m_limiteRespuesta(limites::kRespuestaApi)
 {
     m_manager = new QNetworkAccessManager(this);
     m_manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
@@ -131,7 +133,6 @@ QUrl APIClient::construirUrl(const QString &path) const
 QNetworkRequest APIClient::nuevaPeticion(const QUrl &url, bool permitirCache) const
 {
     QNetworkRequest peticion(url);
-    peticion.setTransferTimeout(30000);
     peticion.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     peticion.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     // Qt answers a 5xx reply with whatever its cache holds for the address,
@@ -205,25 +206,20 @@ QCoro::Task<RespuestaHttp> APIClient::enviar(QNetworkRequest peticion, QByteArra
     // (Content-Length: 0): otherwise a PUT or POST waits for upload data.
     QNetworkReply *reply = method == "GET" && !cuerpo ? m_manager->get(peticion)
                                                       : m_manager->sendCustomRequest(peticion, method, cuerpo.value_or(QByteArray()));
-    bool porTiempo = false;
-    QTimer limite;
-    limite.setSingleShot(true);
-    QObject::connect(&limite, &QTimer::timeout, reply, [reply, &porTiempo] {
-        porTiempo = true;
-        reply->abort();
-    });
-    limite.start(m_limiteTotal);
+    // Time, inactivity and size are watched as the reply arrives.
+    VigiaDescarga vigia(reply, {m_limiteRespuesta, m_limiteTotal, m_limiteInactividad});
     QPointer<QNetworkReply> guardia(reply);
     co_await qCoro(reply, &QNetworkReply::finished);
-    limite.stop();
     if (!guardia)
         throw APIError::networkError(descripcionTransporte(QNetworkReply::OperationCanceledError, false));
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> dueno(reply, [](QNetworkReply *r) { r->deleteLater(); });
 
+    if (vigia.corte() == VigiaDescarga::Corte::Tamano)
+        throw APIError::networkError(QStringLiteral("La respuesta del servidor es demasiado grande."));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (porTiempo || !status.isValid())
-        throw APIError::networkError(descripcionTransporte(reply->error(), porTiempo));
-    co_return RespuestaHttp{true, status.toInt(), reply->readAll()};
+    if (vigia.porTiempo() || !status.isValid())
+        throw APIError::networkError(descripcionTransporte(reply->error(), vigia.porTiempo()));
+    co_return RespuestaHttp{true, status.toInt(), vigia.tomarCuerpo()};
 }
 
 QCoro::Task<void> APIClient::sinCuerpo(QString path, QByteArray method)

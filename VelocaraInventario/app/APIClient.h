@@ -29,7 +29,8 @@ QString segmento(const QString &valor);
 
 // The one REST client of the dealership application. Every operation checks
 // the online flag first, then (keyed ones) the active profile, then the address,
-// and sends with a whole-request limit of 60 s.
+// and sends with a whole-request limit of 60 s, 30 s without traffic and a
+// cap on the size of the reply.
 class APIClient : public QObject
 {
     Q_OBJECT
@@ -44,8 +45,11 @@ public:
     const QString &base() const { return m_base; }
     NetworkMonitor *monitor() const { return m_monitor; }
     QNetworkAccessManager *manager() const { return m_manager; }
-    // Whole-request limit (60 s); tests shorten it.
+    // Whole-request limit (60 s), inactivity limit (30 s) and reply size
+    // limit (limites::kRespuestaApi); tests shorten them.
     void setLimiteTotal(std::chrono::milliseconds limite) { m_limiteTotal = limite; }
+    void setLimiteInactividad(std::chrono::milliseconds limite) { m_limiteInactividad = limite; }
+    void setLimiteRespuesta(qint64 bytes) { m_limiteRespuesta = bytes; }
 
     // Keyed request: X-API-Key and X-Secret-Key of the active profile.
     template <class T>
@@ -130,4 +134,6 @@ private:
     QNetworkDiskCache *m_cache = nullptr;
     std::optional<QUuid> m_cuentaDelCache;
     std::chrono::milliseconds m_limiteTotal{60000};
+    std::chrono::milliseconds m_limiteInactividad{30000};
+    qint64 m_limiteRespuesta;
 };

@@ -2,9 +2,12 @@
 
 #include "Codec.h"
 #include "ErrorDescrito.h"
+#include "Registro.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <typeinfo>
 
 // Every failure of a request to the dealership server.
 class APIError : public ErrorDescrito
@@ -90,7 +93,8 @@ T decodeResponse(const RespuestaHttp &r)
     verificarEstado(r);
     try {
         return codec::decodificar<T>(r.cuerpo);
-    } catch (const codec::Error &) {
+    } catch (const codec::Error &e) {
+        registro::fallaDecodificacion(typeid(T).name(), e.detalle());
         throw APIError::decodingError();
     }
 }

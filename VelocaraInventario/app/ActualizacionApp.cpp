@@ -1,4 +1,5 @@
 #include "ActualizacionApp.h"
+#include "EscrituraSegura.h"
 
 #include <QCoroSignal>
 #include <QCryptographicHash>
@@ -16,6 +17,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include "VigiaDescarga.h"
 
 #include <unistd.h>
 
@@ -100,6 +103,9 @@ ErrorActualizacion::ErrorActualizacion(Codigo codigo, QString texto) : m_codigo(
             break;
         case Sistema:
             m_texto = QStringLiteral("No se pudo preparar la instalación.");
+            break;
+        case Cancelada:
+            m_texto = QStringLiteral("Se canceló la actualización.");
             break;
         }
     }
@@ -317,24 +323,30 @@ QCoro::Task<std::optional<VersionPublicada>> ActualizacionApp::comprobar(bool av
         co_return std::nullopt;
 
     QNetworkRequest peticion(url);
-    peticion.setTransferTimeout(m_limiteManifiestoMs);
     peticion.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     peticion.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // The client's policy: a redirect stays on the same scheme, host and port.
+    peticion.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     peticion.setRawHeader("Cache-Control", "no-cache");
     QPointer<ActualizacionApp> yo(this);
     QNetworkReply *reply = m_red->get(peticion);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> dueno(reply, [](QNetworkReply *r) { r->deleteLater(); });
+    const std::chrono::milliseconds limite(m_limiteManifiestoMs);
+    VigiaDescarga vigia(reply, {limites::kManifiesto, limite, limite});
     QPointer<QNetworkReply> guardia(reply);
     co_await qCoro(reply, &QNetworkReply::finished);
+    if (!guardia)
+        dueno.release();
     if (!yo || !guardia)
         co_return std::nullopt;
-    reply->deleteLater();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || status.toInt() != 200)
+    if (vigia.corte() != VigiaDescarga::Corte::Ninguno || reply->error() != QNetworkReply::NoError
+        || !status.isValid() || status.toInt() != 200)
         co_return std::nullopt;
     VersionPublicada version;
     try {
-        version = codec::decodificar<VersionPublicada>(reply->readAll());
+        version = codec::decodificar<VersionPublicada>(vigia.tomarCuerpo());
     } catch (const codec::Error &) {
         co_return std::nullopt;
     }
@@ -372,6 +384,12 @@ void ActualizacionApp::cerrarAviso()
 void ActualizacionApp::cerrarError()
 {
     ponerError(std::nullopt);
+}
+
+void ActualizacionApp::cancelarInstalacion()
+{
+    if (m_vigia)
+        m_vigia->cancelar();
 }
 
 QCoro::Task<void> ActualizacionApp::instalarSinPreguntar()
@@ -428,8 +446,8 @@ QCoro::Task<void> ActualizacionApp::instalar(PaqueteLinux paquete)
 
         QSaveFile script(QDir(carpeta).filePath(QStringLiteral("actualizar.sh")));
         const QByteArray texto = textoScript();
-        if (texto.isEmpty() || !script.open(QIODevice::WriteOnly) || script.write(texto) != texto.size()
-            || !script.commit() || !QFile::setPermissions(script.fileName(), soloDueno()))
+        if (texto.isEmpty() || !script.open(QIODevice::WriteOnly) || !escribirYConfirmar(script, texto)
+            || !QFile::setPermissions(script.fileName(), soloDueno()))
             throw ErrorActualizacion(ErrorActualizacion::Sistema,
                                      QStringLiteral("No se pudo escribir el programa de instalación."));
         const QStringList argumentos{QString::number(m_plataforma->idProceso()), zip,
@@ -446,7 +464,8 @@ QCoro::Task<void> ActualizacionApp::instalar(PaqueteLinux paquete)
         co_return;
     if (!carpeta.isEmpty())
         QDir(carpeta).removeRecursively();
-    fallar(*falla);
+    if (falla->codigo() != ErrorActualizacion::Cancelada)
+        fallar(*falla);
     ponerInstalando(false);
 }
 
@@ -459,62 +478,63 @@ QCoro::Task<void> ActualizacionApp::descargar(QUrl url, PaqueteLinux paquete, QS
 
     const qint64 limite = paquete.bytes ? std::min(*paquete.bytes, m_limiteDescarga) : m_limiteDescarga;
     QNetworkRequest peticion(url);
-    peticion.setTransferTimeout(60000);
     peticion.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     peticion.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     peticion.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
 
     QCryptographicHash resumen(QCryptographicHash::Sha256);
-    qint64 recibidos = 0;
-    bool excedida = false;
-    bool redireccionInsegura = false;
     bool fallaEscritura = false;
     QNetworkReply *reply = m_red->get(peticion);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> dueno(reply, [](QNetworkReply *r) { r->deleteLater(); });
     QPointer<QNetworkReply> guardia(reply);
     QPointer<ActualizacionApp> yo(this);
-    {
-        QObject contexto; // the connections below end with this block
-        connect(reply, &QNetworkReply::redirected, &contexto, [&redireccionInsegura, reply](const QUrl &a) {
-            if (esDireccionSegura(a)) {
-                emit reply->redirectAllowed();
-            } else {
-                redireccionInsegura = true;
-                reply->abort();
-            }
-        });
-        connect(reply, &QNetworkReply::readyRead, &contexto, [&, reply, yo] {
-            const QByteArray datos = reply->readAll();
-            if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
-                return;
-            recibidos += datos.size();
-            if (recibidos > limite) {
-                excedida = true;
-                reply->abort();
-                return;
-            }
-            resumen.addData(datos);
-            if (archivo.write(datos) != datos.size()) {
-                fallaEscritura = true;
-                reply->abort();
-                return;
-            }
-            qint64 total = paquete.bytes.value_or(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
-            if (yo && total > 0)
-                yo->ponerProgreso(std::min(1.0, double(recibidos) / double(total)));
-        });
-        co_await qCoro(reply, &QNetworkReply::finished);
-    }
-    if (!guardia)
+    VigiaDescarga vigia(reply, {limite, m_limiteTotalDescarga, m_limiteInactividadDescarga});
+    vigia.setJuez([](const QUrl &destino) { return esDireccionSegura(destino); });
+    vigia.setSumidero([&, reply](const QByteArray &datos) {
+        // The body of an error status is not the package.
+        if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+            return true;
+        resumen.addData(datos);
+        if (archivo.write(datos) != datos.size()) {
+            fallaEscritura = true;
+            return false;
+        }
+        return true;
+    });
+    connect(&vigia, &VigiaDescarga::progreso, this, [this, &paquete](qint64 recibidos, qint64 declarado) {
+        const qint64 total = paquete.bytes.value_or(declarado);
+        if (total > 0)
+            ponerProgreso(std::min(1.0, double(recibidos) / double(total)));
+    });
+    m_vigia = &vigia;
+    co_await qCoro(reply, &QNetworkReply::finished);
+    if (!guardia) {
+        dueno.release();
         throw ErrorActualizacion(ErrorActualizacion::Sistema,
                                  descripcionDescarga(QNetworkReply::OperationCanceledError, false));
-    reply->deleteLater();
+    }
+    if (yo)
+        m_vigia = nullptr;
+    const qint64 recibidos = vigia.recibidos();
+    // Written data reach the disk before the script installs them.
+    const bool guardado = archivo.flush() && archivo.error() == QFileDevice::NoError && ::fsync(archivo.handle()) == 0;
     archivo.close();
 
-    if (redireccionInsegura)
+    switch (vigia.corte()) {
+    case VigiaDescarga::Corte::Cancelada:
+        throw ErrorActualizacion(ErrorActualizacion::Cancelada);
+    case VigiaDescarga::Corte::Redireccion:
         throw ErrorActualizacion(ErrorActualizacion::DireccionInsegura);
-    if (excedida)
+    case VigiaDescarga::Corte::Tamano:
         throw ErrorActualizacion(ErrorActualizacion::DescargaDemasiadoGrande);
-    if (fallaEscritura || archivo.error() != QFileDevice::NoError)
+    case VigiaDescarga::Corte::Tiempo:
+    case VigiaDescarga::Corte::Inactividad:
+        throw ErrorActualizacion(ErrorActualizacion::Sistema, descripcionDescarga(reply->error(), true));
+    case VigiaDescarga::Corte::Sumidero:
+    case VigiaDescarga::Corte::Ninguno:
+        break;
+    }
+    if (fallaEscritura || !guardado)
         throw ErrorActualizacion(ErrorActualizacion::Sistema, QStringLiteral("No se pudo guardar la descarga."));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())

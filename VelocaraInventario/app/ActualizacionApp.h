@@ -11,10 +11,12 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
+class VigiaDescarga;
 
 // The Linux package of a published build: a zip whose top level holds the
 // installed program folder ("velocarainventario" and its "BUILD" file).
@@ -59,6 +61,7 @@ public:
         DescargaAlterada = 4,
         DireccionInsegura = 5,
         Sistema = 6,
+        Cancelada = 7, // the user stopped it: nothing to tell
     };
 
     explicit ErrorActualizacion(Codigo codigo, QString texto = {});
@@ -69,7 +72,8 @@ public:
     // when the file is not what was published, or would travel unprotected.
     bool ofrecerDescarga() const
     {
-        return m_codigo != DescargaAlterada && m_codigo != DescargaDemasiadoGrande && m_codigo != DireccionInsegura;
+        return m_codigo != DescargaAlterada && m_codigo != DescargaDemasiadoGrande && m_codigo != DireccionInsegura
+            && m_codigo != Cancelada;
     }
 
 private:
@@ -115,7 +119,7 @@ class ActualizacionApp : public QObject
 
 public:
     static constexpr qint64 kTamanoMinimo = 1000000;
-    static constexpr qint64 kLimiteDescarga = 512LL * 1024 * 1024;
+    static constexpr qint64 kLimiteDescarga = 512LL * 1024 * 1024; // limites::kPaquete
     static constexpr auto kPrefijoCarpeta = "actualizacion-velocara-";
 
     explicit ActualizacionApp(QString base, std::unique_ptr<PlataformaActualizacion> plataforma = {},
@@ -141,6 +145,9 @@ public:
     Q_INVOKABLE void ahoraNo();
     Q_INVOKABLE void cerrarAviso();
     Q_INVOKABLE void cerrarError();
+    // The download panel's "Cancelar": stops the download under way; the
+    // installed program stays as it is and nothing is reported.
+    Q_INVOKABLE void cancelarInstalacion();
     // Downloads the package, hands it to the update script and ends the application.
     QCoro::Task<void> instalar(PaqueteLinux paquete);
     // A tapped update notice: installs a newer build without asking, also one
@@ -154,6 +161,12 @@ public:
     // Tests shorten these.
     void setLimiteManifiestoMs(int ms) { m_limiteManifiestoMs = ms; }
     void setLimiteDescarga(qint64 bytes) { m_limiteDescarga = bytes; }
+    // The package's whole-transfer limit (30 min) and inactivity limit (60 s).
+    void setLimitesTiempoDescarga(std::chrono::milliseconds total, std::chrono::milliseconds inactividad)
+    {
+        m_limiteTotalDescarga = total;
+        m_limiteInactividadDescarga = inactividad;
+    }
 
     // Functions that use no instance state.
     static bool esInstalacionDeTienda();
@@ -199,6 +212,10 @@ private:
     std::optional<qint64> m_descartada;
     int m_limiteManifiestoMs = 15000;
     qint64 m_limiteDescarga = kLimiteDescarga;
+    std::chrono::milliseconds m_limiteTotalDescarga{30 * 60 * 1000};
+    std::chrono::milliseconds m_limiteInactividadDescarga{60000};
+    // The download under way, while there is one.
+    QPointer<VigiaDescarga> m_vigia;
     bool m_dejoPrimerPlano = false;
     bool m_empezado = false;
 };

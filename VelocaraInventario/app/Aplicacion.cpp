@@ -10,6 +10,12 @@
 #include <QCryptographicHash>
 #include <QJSEngine>
 #include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <Sesion.h>
+
+// The workshop module's QML types, wherever the window is loaded.
+Q_IMPORT_QML_PLUGIN(VartekoPlugin)
 
 namespace {
 QPointer<Aplicacion> g_instancia;
@@ -19,7 +25,7 @@ Aplicacion::Aplicacion(ProfilesRepository &repositorio, NetworkMonitor &red, API
     : QObject(parent), m_repositorio(repositorio), m_red(red), m_cliente(cliente),
       m_auth(std::make_unique<AuthRepositoryImpl>(cliente)), m_perfiles(repositorio),
       m_actualizacion(new ActualizacionApp(cliente.base(), {}, this)),
-      m_miniaturas(new ThumbnailLoader(ThumbnailLoader::carpetaPorDefecto(), QUrl(cliente.base()), this)),
+      m_miniaturas(new ThumbnailLoader(ThumbnailLoader::carpetaPorDefecto(), QUrl(cliente.base()), cliente.manager(), this)),
       m_fabricaInventario(new FabricaInventario(cliente, this)), m_fabricaAlta(new FabricaAlta(*this, this)),
       m_fabricaFotos(new FabricaFotos(*this, this)), m_fabricaControl(new FabricaControl(*this, this)),
       m_fabricaCitas(new FabricaCitas(*this, this)), m_fabricaSocio(new FabricaSocio(*this, this))
@@ -69,7 +75,11 @@ void Aplicacion::elegirRaiz()
         raiz = Raiz::Inicio;
         identidad = QStringLiteral("inicio");
     }
+    if (!m_repositorio.preparado())
+        raiz = Raiz::Cargando;
     m_perfilRaiz = activo;
+    if (m_taller)
+        configurarModuloTaller();
     const QString nombre = activo ? activo->nombre : QString();
     if (raiz == m_raiz && identidad == m_identidad && nombre == m_nombreCuenta)
         return;
@@ -101,6 +111,33 @@ NotificacionesViewModel *Aplicacion::nuevasNotificaciones()
     auto *vm = new NotificacionesViewModel(std::make_shared<NotificacionesRepositoryImpl>(&m_cliente));
     QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
     return vm;
+}
+
+void Aplicacion::setAvisosTaller(Varteko::SalidaAvisos salida)
+{
+    m_avisosTaller = std::move(salida);
+    Varteko::Notificaciones::establecerSalida(m_avisosTaller);
+}
+
+// The workshop module is configured on every rebuild of its root.
+void Aplicacion::configurarModuloTaller()
+{
+    Varteko::ConfiguracionHost host;
+    host.urlBase = m_taller->baseURL;
+    host.apiKey = m_taller->apiKey;
+    host.apiSecret = m_taller->apiSecret;
+    host.tallerId = m_taller->tallerId;
+    host.nombre = m_taller->nombre;
+    host.correo = m_taller->correo;
+    // Signing out leaves the workshop's screens: the root changes after the
+    // module's own sign-out has returned.
+    QPointer<Aplicacion> yo(this);
+    host.alCerrarSesion = [yo] {
+        if (yo)
+            QMetaObject::invokeMethod(yo, &Aplicacion::cerrarSesionTaller, Qt::QueuedConnection);
+    };
+    host.avisos = m_avisosTaller;
+    Varteko::configurarTaller(host);
 }
 
 void Aplicacion::cerrarSesionTaller()

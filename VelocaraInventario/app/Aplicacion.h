@@ -24,6 +24,8 @@ class AuthRepository;
 #include "fotos/FabricaFotos.h"
 #include "inventario/FabricaInventario.h"
 #include "socio/FabricaSocio.h"
+
+#include <Notificaciones.h>
 class QQmlEngine;
 class ThumbnailLoader;
 class QJSEngine;
@@ -45,6 +47,8 @@ class Aplicacion : public QObject
     // rebuilds the root with fresh screen state.
     Q_PROPERTY(QString identidadRaiz READ identidadRaiz NOTIFY raizChanged)
     Q_PROPERTY(QString nombreCuenta READ nombreCuenta NOTIFY raizChanged)
+    // The workshop the workshop module was configured with (empty for other roots).
+    Q_PROPERTY(QString tallerId READ tallerId NOTIFY raizChanged)
     // Each subsystem's screens get their view models from its own factory.
     Q_PROPERTY(FabricaInventario *inventario READ inventario CONSTANT)
     Q_PROPERTY(FabricaAlta *alta READ alta CONSTANT)
@@ -54,7 +58,8 @@ class Aplicacion : public QObject
     Q_PROPERTY(FabricaSocio *socio READ socio CONSTANT)
 
 public:
-    enum class Raiz { Login, Taller, Socio, Inicio };
+    // Cargando: the stored accounts are still being read (the window shows no root yet).
+    enum class Raiz { Login, Taller, Socio, Inicio, Cargando };
     Q_ENUM(Raiz)
 
     // What the workshop module is given when a workshop account is active.
@@ -86,6 +91,9 @@ public:
     QString identidadRaiz() const { return m_identidad; }
     QString nombreCuenta() const { return m_nombreCuenta; }
     const std::optional<ConfiguracionTaller> &configuracionTaller() const { return m_taller; }
+    QString tallerId() const { return m_taller ? m_taller->tallerId : QString(); }
+    // The desktop notification layer the workshop module shows its notices through.
+    void setAvisosTaller(Varteko::SalidaAvisos salida);
 
     // Called with the account being signed out before it leaves the store
     // (the partner's push device removal).
@@ -115,6 +123,7 @@ signals:
 
 private:
     void elegirRaiz();
+    void configurarModuloTaller();
 
     ProfilesRepository &m_repositorio;
     NetworkMonitor &m_red;
@@ -122,11 +131,12 @@ private:
     std::unique_ptr<AuthRepository> m_auth;
     ProfilesViewModel m_perfiles;
     AtajosCoordinator m_atajos;
-    Raiz m_raiz = Raiz::Login;
+    Raiz m_raiz = Raiz::Cargando;
     QString m_identidad;
     QString m_nombreCuenta;
     std::optional<Perfil> m_perfilRaiz;
     std::optional<ConfiguracionTaller> m_taller;
+    Varteko::SalidaAvisos m_avisosTaller;
     // The self-updater, on the client's base address.
     ActualizacionApp *m_actualizacion = nullptr;
     // The thumbnail cache of every vehicle list, on the client's base address.

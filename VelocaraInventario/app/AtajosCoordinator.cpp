@@ -167,7 +167,10 @@ std::optional<AtajoDestino> AtajosCoordinator::destinoDeUrl(QStringView url)
 
 void AtajosCoordinator::abrir(const QString &url)
 {
-    if (const std::optional<AtajoDestino> destino = destinoDeUrl(url))
+    const std::optional<AtajoDestino> destino = destinoDeUrl(url);
+    // A link to the screen already on top shows that same page: repeated
+    // links (a double click on a tile, a flood of them) never pile up pages.
+    if (destino && (m_path.isEmpty() || m_path.constLast() != *destino))
         agregar(*destino);
 }
 

@@ -94,7 +94,8 @@ public:
     int cantidad() const { return int(m_path.size()); }
 
     // An opened URL, judged on its text as it was given: appends the intake
-    // screen it names, or does nothing.
+    // screen it names, or does nothing (also when that screen is already the
+    // last entry).
     Q_INVOKABLE void abrir(const QString &url);
     // The destination that a URL text names, if any.
     static std::optional<AtajoDestino> destinoDeUrl(QStringView url);

@@ -50,7 +50,7 @@ Item {
         }
     }
 
-    // Modal and not closable: the application ends while it is shown.
+    // Modal: the application ends while it is shown, unless the download is cancelled.
     Popup {
         id: descarga
         objectName: "panelDescarga"
@@ -90,6 +90,12 @@ Item {
                 text: "La app se cerrará y se abrirá sola."
                 font.pixelSize: 13
                 opacity: 0.6
+            }
+            Button {
+                objectName: "botonCancelarDescarga"
+                Layout.alignment: Qt.AlignHCenter
+                text: "Cancelar"
+                onClicked: avisos.act.cancelarInstalacion()
             }
         }
     }

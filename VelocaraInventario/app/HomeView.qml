@@ -13,6 +13,12 @@ Page {
     objectName: "homeView"
 
     readonly property HomeViewModel vm: Aplicacion.nuevoInicio()
+    // The menu's "Cola de carga (n)" counts the program's one upload queue.
+    Binding {
+        target: inicio.vm
+        property: "porSubir"
+        value: Aplicacion.alta.lote.porSubir
+    }
     // The view model's pages on the stack, bottom to top: {clave, item}.
     // Screens may push pages of their own above them; those are not listed.
     property var entradas: []

@@ -1,5 +1,6 @@
 #include "HomeViewModel.h"
 
+#include "DescargaImagen.h"
 #include "NotificationDelegate.h"
 
 #include <QBuffer>
@@ -59,59 +60,6 @@ const QList<Seccion> &menu()
     return secciones;
 }
 
-int puertoDe(const QUrl &url)
-{
-    const QString esquema = url.scheme();
-    return url.port(esquema == QLatin1String("https") ? 443 : esquema == QLatin1String("http") ? 80 : -1);
-}
-
-// The logo's bytes as an image no larger than the strip needs (twice its
-// 140 × 32 points, for dense screens); a null image for anything else.
-QImage decodificarLogo(QByteArray bytes)
-{
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader lector(&buffer);
-    lector.setAutoTransform(true);
-    const QSize tamano = lector.size();
-    const QSize maximo(280, 64);
-    if (tamano.isValid() && (tamano.width() > maximo.width() || tamano.height() > maximo.height()))
-        lector.setScaledSize(tamano.scaled(maximo, Qt::KeepAspectRatio));
-    return lector.read();
-}
-
-// A plain GET without credentials. The reply's status is not looked at: a
-// failed transfer, an oversized answer or bytes that are no image give a
-// null image.
-QCoro::Task<QImage> descargarLogo(QNetworkAccessManager *red, QUrl url, bool mismoOrigen)
-{
-    QNetworkRequest peticion(url);
-    peticion.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    peticion.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    peticion.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                          mismoOrigen ? QNetworkRequest::SameOriginRedirectPolicy
-                                      : QNetworkRequest::NoLessSafeRedirectPolicy);
-    peticion.setMaximumRedirectsAllowed(5);
-    peticion.setTransferTimeout(30000);
-    QNetworkReply *reply = red->get(peticion);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 recibidos, qint64 total) {
-        if (recibidos > HomeViewModel::kLimiteLogoBytes || total > HomeViewModel::kLimiteLogoBytes)
-            reply->abort();
-    });
-    QPointer<QNetworkReply> guardia(reply);
-    co_await qCoro(reply, &QNetworkReply::finished);
-    if (!guardia)
-        co_return QImage();
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> dueno(reply, [](QNetworkReply *r) { r->deleteLater(); });
-    const bool respondio = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    if (!respondio || reply->error() == QNetworkReply::OperationCanceledError)
-        co_return QImage();
-    const QByteArray bytes = reply->read(HomeViewModel::kLimiteLogoBytes + 1);
-    if (bytes.size() > HomeViewModel::kLimiteLogoBytes)
-        co_return QImage();
-    co_return decodificarLogo(bytes);
-}
-
 } // namespace
 
 HomeViewModel::HomeViewModel(ProfilesViewModel &perfiles, AtajosCoordinator &atajos,
@@ -165,15 +113,9 @@ int HomeViewModel::columnas(qreal ancho)
 std::optional<QUrl> HomeViewModel::urlLogoPermitida(const QString &texto, const QString &base)
 {
     const QUrl url(texto, QUrl::StrictMode);
-    if (!url.isValid() || url.isRelative() || url.host().isEmpty() || !url.userInfo().isEmpty())
+    if (!DescargaImagen::permitida(url, QUrl(base, QUrl::StrictMode)))
         return std::nullopt;
-    if (url.scheme() == QLatin1String("https"))
-        return url;
-    const QUrl servidor(base, QUrl::StrictMode);
-    if (servidor.isValid() && url.scheme() == servidor.scheme() && url.host() == servidor.host()
-        && puertoDe(url) == puertoDe(servidor))
-        return url;
-    return std::nullopt;
+    return url;
 }
 
 QVariantList HomeViewModel::secciones() const
@@ -360,12 +302,13 @@ QCoro::Task<> HomeViewModel::cargarLogo()
     }
     if (!yo || generacion != m_generacionLogo || !marca || !marca->logoUrl || !m_red)
         co_return;
-    const std::optional<QUrl> url = urlLogoPermitida(*marca->logoUrl, m_base);
-    if (!url)
-        co_return;
-    const bool mismoOrigen = url->scheme() != QLatin1String("https");
-    QImage imagen = co_await descargarLogo(m_red, *url, mismoOrigen);
+    // The strip is 140 × 32 points: twice that is enough for dense screens.
+    // The status is not looked at: bytes that are an image are the logo.
+    DescargaImagen descarga(*m_red, m_base);
+    const std::optional<QString> texto = marca->logoUrl;
+    const std::optional<QImage> bajada = co_await descarga.descargar(texto, QSize(280, 64), true);
     if (!yo || generacion != m_generacionLogo)
         co_return;
+    QImage imagen = bajada.value_or(QImage());
     ponerLogo(std::move(imagen));
 }

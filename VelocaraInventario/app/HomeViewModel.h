@@ -51,7 +51,6 @@ class HomeViewModel : public QObject
     Q_PROPERTY(QString tituloColaCarga READ tituloColaCarga NOTIFY porSubirChanged)
 
 public:
-    static constexpr qint64 kLimiteLogoBytes = 8 * 1024 * 1024;
 
     // `red` (long-lived) downloads the logo; `base` is the server address,
     // whose own scheme, host and port are trusted for the logo besides https.

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -57,8 +58,8 @@ std::optional<QString> lineaValida(const QByteArray &datos)
 
 } // namespace
 
-InstanciaUnica::InstanciaUnica(const QString &nombre, const QString &carpeta, QObject *parent)
-    : QObject(parent), m_ruta(QDir(carpeta).filePath(nombre))
+InstanciaUnica::InstanciaUnica(const QString &nombre, const QString &carpeta, QObject *parent, int maximoPares)
+    : QObject(parent), m_ruta(QDir(carpeta).filePath(nombre)), m_maximoPares(std::max(maximoPares, 1))
 {
 }
 
@@ -118,27 +119,62 @@ bool InstanciaUnica::iniciar()
         m_sinCandado = true;
         return true;
     }
-    // A socket left behind by an instance that did not end cleanly.
-    QLocalServer::removeServer(m_ruta);
     m_servidor = new QLocalServer(this);
     m_servidor->setSocketOptions(QLocalServer::UserAccessOption);
+    m_servidor->setMaxPendingConnections(m_maximoPares);
     connect(m_servidor, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = m_servidor->nextPendingConnection())
             atender(socket);
+        vigilar();
     });
     // Without a socket this is still the running instance; later launches
-    // then find nobody to hand their URL to and end.
-    m_servidor->listen(m_ruta);
+    // find nobody to hand their URL to until it listens again.
+    escuchar();
+    m_vigilancia = new QTimer(this);
+    m_vigilancia->setInterval(1000);
+    connect(m_vigilancia, &QTimer::timeout, this, &InstanciaUnica::vigilar);
+    m_vigilancia->start();
     return true;
+}
+
+void InstanciaUnica::escuchar()
+{
+    m_servidor->close();
+    // A socket left behind by an instance that did not end cleanly, or one
+    // that no longer answers. The lock says this instance owns the name.
+    QLocalServer::removeServer(m_ruta);
+    m_servidor->listen(m_ruta);
+}
+
+// Listens again when the server stopped or its socket file is gone.
+void InstanciaUnica::vigilar()
+{
+    if (!m_servidor)
+        return;
+    if (!m_servidor->isListening() || !QFileInfo::exists(m_ruta))
+        escuchar();
 }
 
 void InstanciaUnica::atender(QLocalSocket *socket)
 {
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    // However it ends (closed by the peer, aborted here), the socket goes.
+    connect(socket, &QLocalSocket::stateChanged, socket, [socket](QLocalSocket::LocalSocketState estado) {
+        if (estado == QLocalSocket::UnconnectedState)
+            socket->deleteLater();
+    });
     if (!mismoUsuario(socket)) {
         socket->abort();
+        socket->deleteLater();
         return;
     }
+    // Room for the newcomer: the oldest peer goes.
+    while (m_pares.size() >= m_maximoPares) {
+        QLocalSocket *viejo = m_pares.takeFirst();
+        viejo->abort();
+        viejo->deleteLater();
+    }
+    m_pares.append(socket);
+    connect(socket, &QObject::destroyed, this, [this, socket] { m_pares.removeOne(socket); });
     auto *plazo = new QTimer(socket);
     plazo->setSingleShot(true);
     connect(plazo, &QTimer::timeout, socket, &QLocalSocket::abort);

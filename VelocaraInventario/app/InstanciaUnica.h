@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <memory>
@@ -11,6 +12,7 @@ class AtajosCoordinator;
 class QLocalServer;
 class QLocalSocket;
 class QLockFile;
+class QTimer;
 
 // One running instance per user. The first to start holds a lock file and
 // listens on a local socket that only its user can open; a later launch hands
@@ -21,16 +23,23 @@ class QLockFile;
 // instance answers "ok\n" to a message it takes; anything else (longer, cut
 // short, more than one line, control characters, another word, another user's
 // process) is dropped without an answer.
+//
+// At most `maximoPares` peers are served at once, each for a limited time; a
+// new one beyond that ends the oldest, so idle connections never pile up file
+// descriptors. Should the server stop anyway (Qt closes it when accepting
+// fails) or its socket file go away, it listens again.
 class InstanciaUnica : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int kMaximoBytes = 4096;
+    static constexpr int kMaximoPares = 16;
 
     // `nombre` names the socket and its lock inside `carpeta`, a folder only
     // this user can enter (by default the user's runtime folder).
-    InstanciaUnica(const QString &nombre, const QString &carpeta, QObject *parent = nullptr);
+    InstanciaUnica(const QString &nombre, const QString &carpeta, QObject *parent = nullptr,
+                   int maximoPares = kMaximoPares);
     ~InstanciaUnica() override;
 
     // The URLs a launch was asked to open: its arguments that are not options
@@ -62,12 +71,16 @@ public:
     QString rutaSocket() const { return m_ruta; }
     // A peer that has not sent its whole message after this long is dropped.
     void setPlazoLecturaMs(int ms) { m_plazoLecturaMs = ms; }
+    // Peers being served right now.
+    int paresActivos() const { return int(m_pares.size()); }
 
 signals:
     void urlRecibida(const QString &url);
     void mostrarPedido();
 
 private:
+    void escuchar();
+    void vigilar();
     void atender(QLocalSocket *socket);
     void leer(QLocalSocket *socket, QByteArray &recibido);
     bool enviar(const QByteArray &mensaje, int esperaMs);
@@ -75,6 +88,9 @@ private:
     QString m_ruta;
     std::unique_ptr<QLockFile> m_candado;
     QLocalServer *m_servidor = nullptr;
+    QTimer *m_vigilancia = nullptr;
+    QList<QLocalSocket *> m_pares; // oldest first
+    int m_maximoPares;
     int m_plazoLecturaMs = 5000;
     bool m_sinCandado = false;
 };

@@ -1,4 +1,5 @@
 #include "IntegracionEscritorio.h"
+#include "EscrituraSegura.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,7 +162,7 @@ IntegracionEscritorio::Resultado IntegracionEscritorio::instalar(const QString &
     if (!QDir().mkpath(carpeta))
         return Resultado::Fallo;
     QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(nuevo) != nuevo.size() || !archivo.commit())
+    if (!archivo.open(QIODevice::WriteOnly) || !escribirYConfirmar(archivo, nuevo))
         return Resultado::Fallo;
     registrarEsquema();
     return Resultado::Escrito;

@@ -13,20 +13,6 @@ ApplicationWindow {
     visible: true
     title: "Velocara Inventario"
 
-    Component {
-        id: pantallaLogin
-        LoginView {}
-    }
-    Component {
-        id: pantallaInicio
-        HomeView {}
-    }
-    // The workshop and partner roots until their own modules exist.
-    Component {
-        id: pantallaCuenta
-        RaizProvisional {}
-    }
-
     // What the root on show was built for.
     property int raizConstruida: -1
     property string identidadConstruida: ""
@@ -39,9 +25,18 @@ ApplicationWindow {
             return
         ventana.raizConstruida = Aplicacion.raiz
         ventana.identidadConstruida = Aplicacion.identidadRaiz
-        raiz.sourceComponent = null
-        raiz.sourceComponent = Aplicacion.raiz === Aplicacion.Login ? pantallaLogin
-                             : Aplicacion.raiz === Aplicacion.Inicio ? pantallaInicio : pantallaCuenta
+        // Roots load by address: only the one on show is ever compiled and built.
+        raiz.source = ""
+        if (Aplicacion.raiz === Aplicacion.Taller) {
+            // The workshop module's root, for the workshop the module was configured with.
+            raiz.setSource("qrc:/qt/qml/Varteko/modelo/TallerRaizView.qml",
+                           { tallerId: Aplicacion.tallerId, nombre: Aplicacion.nombreCuenta })
+            return
+        }
+        raiz.source = Aplicacion.raiz === Aplicacion.Cargando ? ""
+                    : Aplicacion.raiz === Aplicacion.Login ? "LoginView.qml"
+                    : Aplicacion.raiz === Aplicacion.Inicio ? "HomeView.qml"
+                    : "../socio/SocioPanelView.qml"
     }
 
     Loader {
@@ -49,6 +44,13 @@ ApplicationWindow {
         objectName: "raiz"
         anchors.fill: parent
     }
+
+    // Vehicles still in the upload queue are lost on quitting: ask first.
+    SalidaConCola {
+        id: salidaConCola
+        ventana: ventana
+    }
+    onClosing: cierre => salidaConCola.alCerrar(cierre)
 
     // The self-updater's prompt, download panel and failure alert, over any root.
     AvisosActualizacion {

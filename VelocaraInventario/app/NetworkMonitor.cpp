@@ -2,10 +2,14 @@
 
 #include <QNetworkInformation>
 
-NetworkMonitor::NetworkMonitor(bool observarSistema, QObject *parent) : QObject(parent)
+NetworkMonitor::NetworkMonitor(bool observar, QObject *parent) : QObject(parent)
 {
-    if (!observarSistema)
-        return;
+    if (observar)
+        observarSistema();
+}
+
+void NetworkMonitor::observarSistema()
+{
     if (!QNetworkInformation::instance())
         QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
     if (auto *info = QNetworkInformation::instance()) {

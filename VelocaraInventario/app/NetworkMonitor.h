@@ -14,8 +14,11 @@ class NetworkMonitor : public QObject
     Q_PROPERTY(bool isOnline READ isOnline WRITE setIsOnline NOTIFY isOnlineChanged)
 
 public:
-    // `observarSistema` false gives a monitor that only changes through setIsOnline (tests).
+    // `observarSistema` false gives a monitor that only changes through setIsOnline (tests),
+    // or one that follows the system once `observarSistema()` is called.
     explicit NetworkMonitor(bool observarSistema = true, QObject *parent = nullptr);
+    // Starts following the system's reachability (loading its backend talks to the system bus).
+    void observarSistema();
 
     bool isOnline() const { return m_isOnline; }
     // Every write announces a change, also when the value stays the same.

@@ -157,7 +157,6 @@ Page {
                     bandeja.vm.tocar(fila.idNotificacion)
                 }
                 // The next page is asked for when the last row comes into view.
-                Component.onCompleted: bandeja.vm.filaVisible(fila.idNotificacion)
 
                 contentItem: RowLayout {
                     spacing: 12

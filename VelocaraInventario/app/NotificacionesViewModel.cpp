@@ -9,6 +9,16 @@
 // ---------------------------------------------------------------------------
 // ModeloNotificaciones
 
+ModeloNotificaciones::ModeloNotificaciones(QObject *parent)
+    : ListaPaginada(QStringLiteral("No se pudieron cargar las notificaciones."), parent)
+{
+}
+
+QCoro::Task<ListaPaginada::Pagina> ModeloNotificaciones::traerPagina(int numero)
+{
+    return paginaDe(m_filas, m_fuente, numero);
+}
+
 int ModeloNotificaciones::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_filas.size());
@@ -66,34 +76,6 @@ int ModeloNotificaciones::indiceDe(const QString &id) const
     return -1;
 }
 
-void ModeloNotificaciones::reemplazar(QList<Notificacion> filas)
-{
-    // Removed and inserted rather than reset: a list view that is still
-    // creating rows of the old list copes with row changes, not with a reset.
-    if (!m_filas.isEmpty()) {
-        beginRemoveRows({}, 0, int(m_filas.size()) - 1);
-        m_filas.clear();
-        endRemoveRows();
-    }
-    if (!filas.isEmpty()) {
-        beginInsertRows({}, 0, int(filas.size()) - 1);
-        m_filas = std::move(filas);
-        endInsertRows();
-    }
-    emit cantidadChanged();
-}
-
-void ModeloNotificaciones::agregar(const QList<Notificacion> &filas)
-{
-    if (filas.isEmpty())
-        return;
-    const int primera = int(m_filas.size());
-    beginInsertRows({}, primera, primera + int(filas.size()) - 1);
-    m_filas.append(filas);
-    endInsertRows();
-    emit cantidadChanged();
-}
-
 void ModeloNotificaciones::cambiar(int indice, const Notificacion &fila)
 {
     if (indice < 0 || indice >= m_filas.size())
@@ -105,17 +87,9 @@ void ModeloNotificaciones::cambiar(int indice, const Notificacion &fila)
 
 void ModeloNotificaciones::quitar(const QString &id)
 {
-    bool quitada = false;
-    for (int i = int(m_filas.size()) - 1; i >= 0; --i) {
-        if (m_filas.at(i).id != id)
-            continue;
-        beginRemoveRows({}, i, i);
-        m_filas.removeAt(i);
-        endRemoveRows();
-        quitada = true;
-    }
-    if (quitada)
-        emit cantidadChanged();
+    for (int i = int(m_filas.size()) - 1; i >= 0; --i)
+        if (m_filas.at(i).id == id)
+            quitarFila(m_filas, i);
 }
 
 QString ModeloNotificaciones::textoFecha(const QDateTime &fecha)
@@ -134,7 +108,12 @@ NotificacionesViewModel::NotificacionesViewModel(std::shared_ptr<NotificacionesR
     : QObject(parent), m_repository(std::move(repository)),
       m_avisos(avisos ? avisos : &NotificationDelegate::shared())
 {
-    connect(&m_modelo, &ModeloNotificaciones::cantidadChanged, this, &NotificacionesViewModel::estadoListaChanged);
+    m_modelo.ponerFuente([this, repo = m_repository](int pagina) {
+        return repo->obtenerNotificaciones(pagina, m_soloNoLeidas);
+    });
+    connect(&m_modelo, &ListaPaginada::cantidadChanged, this, &NotificacionesViewModel::estadoListaChanged);
+    connect(&m_modelo, &ListaPaginada::cargandoMasChanged, this, &NotificacionesViewModel::cargandoMasChanged);
+    connect(&m_modelo, &ListaPaginada::errorChanged, this, &NotificacionesViewModel::errorChanged);
 }
 
 NotificacionesViewModel::~NotificacionesViewModel() = default;
@@ -167,20 +146,6 @@ void NotificacionesViewModel::ponerCargando(bool v)
     emit estadoListaChanged();
 }
 
-void NotificacionesViewModel::ponerCargandoMas(bool v)
-{
-    if (v == m_cargandoMas)
-        return;
-    m_cargandoMas = v;
-    emit cargandoMasChanged();
-}
-
-void NotificacionesViewModel::ponerError(std::optional<QString> v)
-{
-    m_error = std::move(v);
-    emit errorChanged();
-}
-
 void NotificacionesViewModel::ponerNoLeidas(int v)
 {
     // Every assignment is announced, also of the same value.
@@ -199,61 +164,16 @@ QCoro::Task<> NotificacionesViewModel::cargar()
     QPointer<NotificacionesViewModel> yo(this);
     const quint64 generacion = ++m_generacionLista;
     ponerCargando(true);
-    ponerError(std::nullopt);
-    const std::shared_ptr<NotificacionesRepository> repo = m_repository;
-    const bool filtro = m_soloNoLeidas;
-
-    std::optional<Paginado<Notificacion>> pagina;
-    std::exception_ptr falla;
-    try {
-        pagina = co_await repo->obtenerNotificaciones(1, filtro);
-    } catch (...) {
-        falla = std::current_exception();
-    }
+    const bool puesta = co_await m_modelo.cargar();
+    // A newer reload owns the flag now.
     if (!yo || generacion != m_generacionLista)
         co_return;
-    if (!pagina) {
-        ponerError(describirError(falla, QStringLiteral("No se pudieron cargar las notificaciones.")));
-        ponerCargando(false);
-        co_return;
+    if (puesta) {
+        co_await actualizarNoLeidas();
+        if (!yo || generacion != m_generacionLista)
+            co_return;
     }
-    m_modelo.reemplazar(std::move(pagina->data));
-    m_paginaActual = 1;
-    m_hayMasPaginas = pagina->pagination.page < pagina->pagination.totalPages;
-    co_await actualizarNoLeidas();
-    if (!yo || generacion != m_generacionLista)
-        co_return;
     ponerCargando(false);
-}
-
-QCoro::Task<> NotificacionesViewModel::cargarMas(Notificacion fila)
-{
-    const QList<Notificacion> &lista = m_modelo.filas();
-    if (lista.isEmpty() || fila.id != lista.constLast().id)
-        co_return;
-    if (!m_hayMasPaginas || m_cargando || m_cargandoMas)
-        co_return;
-    QPointer<NotificacionesViewModel> yo(this);
-    ponerCargandoMas(true);
-    const int siguiente = m_paginaActual + 1;
-    const quint64 generacion = m_generacionLista;
-    const std::shared_ptr<NotificacionesRepository> repo = m_repository;
-    const bool filtro = m_soloNoLeidas;
-
-    std::optional<Paginado<Notificacion>> pagina;
-    try {
-        pagina = co_await repo->obtenerNotificaciones(siguiente, filtro);
-    } catch (...) {
-    }
-    if (!yo)
-        co_return;
-    // A reload since the request started: this page belongs to a list that is gone.
-    if (pagina && generacion == m_generacionLista) {
-        m_modelo.agregar(pagina->data);
-        m_paginaActual = siguiente;
-        m_hayMasPaginas = pagina->pagination.page < pagina->pagination.totalPages;
-    }
-    ponerCargandoMas(false);
 }
 
 QCoro::Task<> NotificacionesViewModel::actualizarNoLeidas()
@@ -308,7 +228,7 @@ QCoro::Task<> NotificacionesViewModel::marcarTodasLeidas()
     if (!yo)
         co_return;
     if (falla) {
-        ponerError(describirError(falla, QStringLiteral("No se pudo actualizar.")));
+        m_modelo.ponerError(describirError(falla, QStringLiteral("No se pudo actualizar.")));
         co_return;
     }
     co_await cargar();
@@ -336,7 +256,7 @@ QCoro::Task<> NotificacionesViewModel::eliminar(Notificacion fila)
     co_await cargar();
     if (!yo)
         co_return;
-    ponerError(describirError(falla, QStringLiteral("No se pudo eliminar la notificación.")));
+    m_modelo.ponerError(describirError(falla, QStringLiteral("No se pudo eliminar la notificación.")));
 }
 
 QCoro::Task<> NotificacionesViewModel::eliminarTodas(bool soloLeidas)
@@ -352,7 +272,7 @@ QCoro::Task<> NotificacionesViewModel::eliminarTodas(bool soloLeidas)
     if (!yo)
         co_return;
     if (falla) {
-        ponerError(describirError(falla, QStringLiteral("No se pudieron eliminar las notificaciones.")));
+        m_modelo.ponerError(describirError(falla, QStringLiteral("No se pudieron eliminar las notificaciones.")));
         co_return;
     }
     co_await cargar();
@@ -374,12 +294,6 @@ void NotificacionesViewModel::aparecer()
 void NotificacionesViewModel::recargar()
 {
     cargar();
-}
-
-void NotificacionesViewModel::filaVisible(const QString &id)
-{
-    if (const auto fila = filaDe(id))
-        cargarMas(*fila);
 }
 
 void NotificacionesViewModel::tocar(const QString &id)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "EnlacesExternos.h"
+#include "ListaPaginada.h"
 #include "NotificacionesRepository.h"
 
-#include <QAbstractListModel>
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -14,13 +14,13 @@
 
 class NotificationDelegate;
 
-// The inbox rows as the list shows them, in server order.
-class ModeloNotificaciones : public QAbstractListModel
+// The inbox rows as the list shows them, in server order, paged by the
+// shared list engine from the source its owner gives it.
+class ModeloNotificaciones : public ListaPaginada
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Lo crea el modelo de la bandeja")
-    Q_PROPERTY(int cantidad READ cantidad NOTIFY cantidadChanged)
 
 public:
     enum Rol {
@@ -35,29 +35,28 @@ public:
         EnlaceWhatsApp, // the confirmation link when it is a safe WhatsApp address; empty otherwise
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit ModeloNotificaciones(QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int cantidad() const { return int(m_filas.size()); }
+    void ponerFuente(Fuente<Notificacion> fuente) { m_fuente = std::move(fuente); }
     const QList<Notificacion> &filas() const { return m_filas; }
     // Index of the first row with `id`, or -1.
     int indiceDe(const QString &id) const;
 
-    void reemplazar(QList<Notificacion> filas);
-    void agregar(const QList<Notificacion> &filas);
     void cambiar(int indice, const Notificacion &fila);
     // Removes every row with `id`, the others keeping their order.
     void quitar(const QString &id);
 
     static QString textoFecha(const QDateTime &fecha);
 
-signals:
-    void cantidadChanged();
+protected:
+    QCoro::Task<Pagina> traerPagina(int numero) override;
 
 private:
+    Fuente<Notificacion> m_fuente;
     QList<Notificacion> m_filas;
 };
 
@@ -99,19 +98,17 @@ public:
     const QList<Notificacion> &lista() const { return m_modelo.filas(); }
     int noLeidasCount() const { return m_noLeidasCount; }
     bool cargando() const { return m_cargando; }
-    bool cargandoMas() const { return m_cargandoMas; }
-    QString error() const { return m_error.value_or(QString()); }
+    bool cargandoMas() const { return m_modelo.cargandoMas(); }
+    QString error() const { return m_modelo.textoError(); }
     bool mostrandoSpinner() const { return m_cargando && m_modelo.cantidad() == 0; }
     QString textoVacio() const;
-    int paginaActual() const { return m_paginaActual; }
-    bool hayMasPaginas() const { return m_hayMasPaginas; }
+    int paginaActual() const { return m_modelo.paginaActual(); }
+    bool hayMasPaginas() const { return m_modelo.hayMasPaginas(); }
 
     // Loads page 1 when the list is empty.
     QCoro::Task<> cargarSiVacio();
     // Page 1 with the current filter, then the unread count.
     QCoro::Task<> cargar();
-    // The next page, when `fila` is the last row and no load is running.
-    QCoro::Task<> cargarMas(Notificacion fila);
     QCoro::Task<> actualizarNoLeidas();
     // Shown read at once, then marked on the server; nothing for a read row.
     QCoro::Task<> marcarLeida(Notificacion fila);
@@ -125,7 +122,6 @@ public:
     // What the screen does, by row identifier (the row the user acted on).
     Q_INVOKABLE void aparecer();
     Q_INVOKABLE void recargar();
-    Q_INVOKABLE void filaVisible(const QString &id);
     // A tap: marks the row read and, for a new consignment, opens its
     // appointment the way the consignment notice does.
     Q_INVOKABLE void tocar(const QString &id);
@@ -148,8 +144,6 @@ signals:
 private:
     std::optional<Notificacion> filaDe(const QString &id) const;
     void ponerCargando(bool v);
-    void ponerCargandoMas(bool v);
-    void ponerError(std::optional<QString> v);
     void ponerNoLeidas(int v);
 
     std::shared_ptr<NotificacionesRepository> m_repository;
@@ -157,13 +151,11 @@ private:
     ModeloNotificaciones m_modelo;
     bool m_soloNoLeidas = false;
     int m_noLeidasCount = 0;
+    // The list's own loading flag runs until its page is in; this one also
+    // covers the unread count that follows.
     bool m_cargando = false;
-    bool m_cargandoMas = false;
-    std::optional<QString> m_error;
-    int m_paginaActual = 1;
-    bool m_hayMasPaginas = true;
-    // Bumped by every reload (pages and reloads of older lists are dropped)
-    // and by every count request (older counts are dropped).
+    // Bumped by every reload and by every count request: older counts are
+    // dropped (the list engine drops older pages itself).
     quint64 m_generacionLista = 0;
     quint64 m_generacionConteo = 0;
 };

@@ -11,11 +11,18 @@
 #
 # The zip holds one folder at its top level: the new program folder. It must
 # carry an executable "velocarainventario" and a "BUILD" file whose number is
-# greater than the installed one's. The new folder is first copied beside the
-# installed one; the installed one is renamed aside, the new one renamed into
-# place, and only then is the old one deleted. Any failure leaves (or puts
-# back) the installed folder and opens it. With NO_ABRIR set to a non-empty
-# value nothing is opened.
+# greater than the installed one's. Its declared size and number of entries
+# are checked before anything is unpacked; what is unpacked gets plain modes
+# (0755 for folders and executables, 0644 for the rest). The new folder is
+# copied beside the installed one and written to the disk; then the two are
+# exchanged in one atomic step, so that the installed path always holds a whole
+# program, even if this script is killed at any point; and only then is the
+# old one deleted. On a file system that cannot exchange, the installed one is
+# renamed aside and the new one renamed into place (a later run puts back one
+# left aside). Any failure leaves (or puts back) the installed folder and opens
+# it. With NO_ABRIR set to a non-empty value nothing is opened. Tests may lower
+# the unpacking limits (LIMITE_BYTES, LIMITE_ENTRADAS), forbid the exchange
+# (SIN_INTERCAMBIO) and have the script killed at a step (DETENER_EN).
 set -euo pipefail
 
 export PATH=/usr/bin:/bin:/usr/sbin:/sbin
@@ -23,6 +30,16 @@ cd /
 
 readonly PROGRAMA=velocarainventario
 readonly ESPERAS=60
+# What the zip may unpack to.
+LIMITE_BYTES_ZIP=$((1024 * 1024 * 1024))
+LIMITE_ENTRADAS_ZIP=20000
+if [[ "${LIMITE_BYTES:-}" =~ ^[0-9]{1,12}$ ]] && ((LIMITE_BYTES < LIMITE_BYTES_ZIP)); then
+  LIMITE_BYTES_ZIP=$LIMITE_BYTES
+fi
+if [[ "${LIMITE_ENTRADAS:-}" =~ ^[0-9]{1,9}$ ]] && ((LIMITE_ENTRADAS < LIMITE_ENTRADAS_ZIP)); then
+  LIMITE_ENTRADAS_ZIP=$LIMITE_ENTRADAS
+fi
+readonly LIMITE_BYTES_ZIP LIMITE_ENTRADAS_ZIP
 
 if [ "$#" -ne 3 ]; then
   exit 2
@@ -47,6 +64,33 @@ abrir() {
     return 0
   fi
   setsid -f "$DESTINO/$PROGRAMA" </dev/null >/dev/null 2>&1
+}
+
+# Tests: the script dies here as a killed process would.
+paso() {
+  if [ "${DETENER_EN:-}" = "$1" ]; then
+    kill -KILL $$
+  fi
+}
+
+# Exchanges two paths in one step (renameat2 with RENAME_EXCHANGE); fails
+# when the system or the file system cannot.
+intercambiar() {
+  local numero
+  if [ -n "${SIN_INTERCAMBIO:-}" ] || ! command -v perl >/dev/null; then
+    return 1
+  fi
+  case "$(uname -m)" in
+    x86_64) numero=316 ;;
+    aarch64 | riscv64) numero=276 ;;
+    i?86) numero=353 ;;
+    armv7l | armv6l) numero=382 ;;
+    ppc64le | ppc64) numero=357 ;;
+    s390x) numero=347 ;;
+    *) return 1 ;;
+  esac
+  perl -e 'exit(syscall($ARGV[0] + 0, -100, $ARGV[1], -100, $ARGV[2], 2) == 0 ? 0 : 1)' \
+    "$numero" "$1" "$2"
 }
 
 fallar() {
@@ -88,11 +132,26 @@ if [ -L "$DESTINO" ] || [ ! -d "$DESTINO" ]; then
   fallar "no está la instalación: $DESTINO"
 fi
 
+# What a killed run left unpacked in this private folder.
+rm -rf -- "$CARPETA"/desempaque.* || true
 TEMPORAL="$(mktemp -d "$CARPETA/desempaque.XXXXXX")"
 readonly TEMPORAL
 trap 'rm -rf -- "$TEMPORAL"' EXIT
 
-if ! unzip -q -n "$ZIP" -d "$TEMPORAL" </dev/null; then
+# "N files, X bytes uncompressed, Y bytes compressed: …"
+resumen="$(unzip -Zt -- "$ZIP" 2>/dev/null </dev/null)" || fallar "no se pudo descomprimir"
+if [[ ! "$resumen" =~ ^([0-9]+)\ files?,\ ([0-9]+)\ bytes\ uncompressed ]]; then
+  fallar "no se pudo descomprimir"
+fi
+if ((${#BASH_REMATCH[1]} > 9 || BASH_REMATCH[1] > LIMITE_ENTRADAS_ZIP)); then
+  fallar "el zip trae demasiados archivos"
+fi
+if ((${#BASH_REMATCH[2]} > 15 || BASH_REMATCH[2] > LIMITE_BYTES_ZIP)); then
+  fallar "el zip es demasiado grande al descomprimirlo"
+fi
+
+# No unpacked file may outgrow the whole limit, whatever the zip declares.
+if ! (ulimit -f $((LIMITE_BYTES_ZIP / 1024 + 1)) && unzip -q -n "$ZIP" -d "$TEMPORAL" </dev/null); then
   fallar "no se pudo descomprimir"
 fi
 
@@ -103,6 +162,12 @@ if [ "${#entradas[@]}" -ne 1 ] || [ -L "${entradas[0]}" ] || [ ! -d "${entradas[
   fallar "el zip no trae el programa"
 fi
 readonly NUEVA="${entradas[0]}"
+
+# Plain modes, whatever the zip carried (0777, setuid…).
+find "$NUEVA" -type d -exec chmod 0755 -- {} + &&
+  find "$NUEVA" -type f -perm /111 -exec chmod 0755 -- {} + &&
+  find "$NUEVA" -type f ! -perm /111 -exec chmod 0644 -- {} + ||
+  fallar "no se pudieron ajustar los permisos"
 
 if [ -L "$NUEVA/$PROGRAMA" ] || [ ! -f "$NUEVA/$PROGRAMA" ] || [ ! -x "$NUEVA/$PROGRAMA" ]; then
   fallar "el zip no trae $PROGRAMA ejecutable"
@@ -121,21 +186,40 @@ if ! cp -a -T -- "$NUEVA" "$ENTRANTE"; then
   fallar "no se pudo copiar la versión nueva junto a la actual"
 fi
 
-rm -rf -- "$APARTADA" || true
-if ! mv -T -- "$DESTINO" "$APARTADA"; then
+# On the disk before it is put in place.
+if ! find "$ENTRANTE" \( -type f -o -type d \) -exec sync -- {} +; then
   rm -rf -- "$ENTRANTE" || true
-  fallar "no se pudo apartar la versión actual"
+  fallar "no se pudo escribir la versión nueva en el disco"
 fi
+PADRE="$(dirname -- "$DESTINO")"
+readonly PADRE
 
-if mv -T -- "$ENTRANTE" "$DESTINO"; then
-  rm -rf -- "$APARTADA" || true
+paso antes
+if intercambiar "$ENTRANTE" "$DESTINO"; then
+  # The installed path now holds the new version; the old one is at ENTRANTE.
+  paso intercambiada
+  sync -- "$PADRE" || true
+  rm -rf -- "$ENTRANTE" || true
   echo "actualizada"
   echo "compilación $actual -> $nuevo"
 else
-  echo "no se pudo poner la nueva; se restaura la anterior"
-  rm -rf -- "$ENTRANTE" || true
-  if ! mv -T -- "$APARTADA" "$DESTINO"; then
-    echo "no se pudo restaurar la anterior; quedó en $APARTADA"
+  rm -rf -- "$APARTADA" || true
+  if ! mv -T -- "$DESTINO" "$APARTADA"; then
+    rm -rf -- "$ENTRANTE" || true
+    fallar "no se pudo apartar la versión actual"
+  fi
+  paso apartada
+  if mv -T -- "$ENTRANTE" "$DESTINO"; then
+    sync -- "$PADRE" || true
+    rm -rf -- "$APARTADA" || true
+    echo "actualizada"
+    echo "compilación $actual -> $nuevo"
+  else
+    echo "no se pudo poner la nueva; se restaura la anterior"
+    rm -rf -- "$ENTRANTE" || true
+    if ! mv -T -- "$APARTADA" "$DESTINO"; then
+      echo "no se pudo restaurar la anterior; quedó en $APARTADA"
+    fi
   fi
 fi
 

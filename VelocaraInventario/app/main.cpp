@@ -9,34 +9,45 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <Navegacion.h>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
 
 namespace {
-// Start-up measurement (bench/bench_arranque): with VELOCARA_MEDIR_ARRANQUE=1
-// the first frame shown by the main window is announced on stdout and the
-// application quits.
-void medirArranque(QQmlApplicationEngine &engine)
+// Calls `hacer` once, right after the first frame drawn with the root screen
+// in place (the window shows nothing until the keychain has answered).
+void alPrimerCuadroConRaiz(QQuickWindow *ventana, std::function<void()> hacer)
 {
-    for (QObject *raiz : engine.rootObjects()) {
-        if (auto *ventana = qobject_cast<QQuickWindow *>(raiz)) {
-            QObject::connect(
-                ventana, &QQuickWindow::frameSwapped, qApp,
-                [] {
-                    std::fputs("primer-cuadro\n", stdout);
-                    std::fflush(stdout);
-                    QCoreApplication::quit();
-                },
-                Qt::SingleShotConnection);
+    auto conexion = std::make_shared<QMetaObject::Connection>();
+    *conexion = QObject::connect(ventana, &QQuickWindow::frameSwapped, ventana, [ventana, conexion, hacer] {
+        const QObject *raiz = ventana->findChild<QObject *>(QStringLiteral("raiz"));
+        if (!raiz || !raiz->property("item").value<QObject *>())
             return;
-        }
-    }
+        QObject::disconnect(*conexion);
+        QTimer::singleShot(0, ventana, hacer);
+    });
+}
+
+// Start-up measurement (bench/bench_arranque): with VELOCARA_MEDIR_ARRANQUE=1
+// the first frame drawn with the root screen in place is announced on stdout
+// and the application quits.
+void medirArranque(QQuickWindow *ventana)
+{
+    alPrimerCuadroConRaiz(ventana, [] {
+        std::fputs("primer-cuadro\n", stdout);
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
 }
 
 // Another launch asked for the window: bring it up.
@@ -70,62 +81,85 @@ int main(int argc, char *argv[])
     if (!instancia.iniciar())
         return instancia.entregar(urls) ? 0 : 1;
 
-    // The long-lived objects: they live as long as the process.
-    NetworkMonitor red;
+    // The long-lived objects: they live as long as the process. What needs the
+    // system's services (keychain, network state, notices) answers without
+    // blocking, or starts once the first frame is up.
+    NetworkMonitor red(false);
     APIClient cliente(&red);
     ProfilesRepositoryImpl &perfiles = ProfilesRepositoryImpl::shared();
     // Every keyed request signs with the account active in the store at that moment.
     cliente.setCredentialsProvider([&perfiles] { return perfiles.activeProfile(); });
+    // Reads the keychain without waiting for it; the root follows when it answers.
     Aplicacion aplicacion(perfiles, red, cliente);
     Aplicacion::establecerInstancia(&aplicacion);
     // Every opened URL goes to the home navigation path, whichever root is shown.
     dirigirUrls(instancia, *aplicacion.atajos(), urls);
-
-    // Notices go to the desktop's notification service; taps on them come back
-    // to the delegate. The desktop asks no permission for notices.
-    CentroNotificacionesFreedesktop centroAvisos(QDBusConnection::sessionBus(), QStringLiteral("Velocara Inventario"),
-                                                 QStringLiteral(VELOCARA_APP_ID));
-    NotificationDelegate &avisos = NotificationDelegate::shared();
-    avisos.instalar(&centroAvisos);
-    avisos.registrarCategorias();
-    // A tapped update notice installs a newer build without asking.
-    avisos.alTocarActualizacion = [&aplicacion] { aplicacion.actualizacion()->instalarSinPreguntar(); };
-    // No push service on this desktop: the source never yields a token, and
-    // the registrar works with whatever token an earlier install stored.
-    FuenteTokenPushEscritorio fuenteToken;
     PushRegistrar push(cliente, perfiles);
-    QObject::connect(&fuenteToken, &FuenteTokenPush::tokenRecibido, &push, &PushRegistrar::guardarToken);
-    avisos.setFuenteToken(&fuenteToken);
-    avisos.autorizacionConcedida(true);
+    // Notices go to the desktop's notification service once the first frame is
+    // up (below); the workshop module shows its notices and reminders through
+    // the same service and reads back the taps the shell does not route itself.
+    std::optional<CentroNotificacionesFreedesktop> centroAvisos;
+    NotificationDelegate::shared().tallerAvisos = [](const QVariantMap &payload) {
+        return Varteko::TallerAvisos::procesar(payload);
+    };
+    aplicacion.setAvisosTaller(Varteko::SalidaAvisos{
+        [] {
+            QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+            return bus && bus->isServiceRegistered(QString::fromLatin1(CentroNotificacionesFreedesktop::kServicio)).value();
+        },
+        [&centroAvisos](const QString &id, const QString &titulo, const QString &cuerpo, const QVariantMap &payload) {
+            if (centroAvisos)
+                centroAvisos->enviar(AvisoLocal{id, titulo, cuerpo, QString(), payload, true});
+        }});
     conectarRegistroPush(aplicacion, push);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/app/Main.qml")));
-    if (engine.rootObjects().isEmpty())
+    auto *ventana = engine.rootObjects().isEmpty() ? nullptr
+                                                   : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!ventana)
         return 1;
-    if (auto *ventana = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst())) {
-        recordarGeometria(ventana, QStringLiteral("ventana/geometria"));
-        // When the root first shows, the stored push token is registered.
-        QObject::connect(
-            ventana, &QQuickWindow::frameSwapped, &push, [&push] { push.registrar(); }, Qt::SingleShotConnection);
-        QObject::connect(&centroAvisos, &CentroNotificaciones::activarAplicacion, ventana, [ventana] {
+    recordarGeometria(ventana, QStringLiteral("ventana/geometria"));
+    if (qEnvironmentVariable("VELOCARA_MEDIR_ARRANQUE") == QLatin1String("1"))
+        medirArranque(ventana);
+    QObject::connect(&instancia, &InstanciaUnica::urlRecibida, &engine, [&engine] { traerAlFrente(engine); });
+    QObject::connect(&instancia, &InstanciaUnica::mostrarPedido, &engine, [&engine] { traerAlFrente(engine); });
+
+    // Taps on the desktop's notices come back to the delegate. The desktop asks
+    // no permission for notices.
+    // No push service on this desktop: the source never yields a token, and
+    // the registrar works with whatever token an earlier install stored.
+    FuenteTokenPushEscritorio fuenteToken;
+    QObject::connect(&fuenteToken, &FuenteTokenPush::tokenRecibido, &push, &PushRegistrar::guardarToken);
+
+    // The rest waits for the first frame: the network state, the notices, the
+    // launcher with the scheme and the tiles' actions (its file is written
+    // with a forced flush), the update check and the push registration.
+    auto despuesDelPrimerCuadro = [&] {
+        red.observarSistema();
+        centroAvisos.emplace(QDBusConnection::sessionBus(), QStringLiteral("Velocara Inventario"),
+                             QStringLiteral(VELOCARA_APP_ID));
+        NotificationDelegate &avisos = NotificationDelegate::shared();
+        avisos.instalar(&*centroAvisos);
+        avisos.registrarCategorias();
+        // A tapped update notice installs a newer build without asking.
+        avisos.alTocarActualizacion = [&aplicacion] { aplicacion.actualizacion()->instalarSinPreguntar(); };
+        avisos.setFuenteToken(&fuenteToken);
+        avisos.autorizacionConcedida(true);
+        QObject::connect(&*centroAvisos, &CentroNotificaciones::activarAplicacion, ventana, [ventana] {
             ventana->show();
             ventana->raise();
             ventana->requestActivate();
         });
-    }
-    QObject::connect(&instancia, &InstanciaUnica::urlRecibida, &engine, [&engine] { traerAlFrente(engine); });
-    QObject::connect(&instancia, &InstanciaUnica::mostrarPedido, &engine, [&engine] { traerAlFrente(engine); });
-    // The launcher with the scheme and the tiles' actions, once the window is up.
-    QTimer::singleShot(0, &engine, [&engine] {
+        // When the root first shows, the stored push token is registered.
+        push.registrar();
         IntegracionEscritorio escritorio;
         escritorio.instalar(IntegracionEscritorio::carpetaPorDefecto(), QCoreApplication::applicationFilePath(),
                             IntegracionEscritorio::leerAtajos(engine));
-    });
-    // The window is up: look for a newer build now and on every return to the foreground.
-    aplicacion.actualizacion()->empezar();
-    if (qEnvironmentVariable("VELOCARA_MEDIR_ARRANQUE") == QLatin1String("1"))
-        medirArranque(engine);
+        // Look for a newer build now and on every return to the foreground.
+        aplicacion.actualizacion()->empezar();
+    };
+    alPrimerCuadroConRaiz(ventana, despuesDelPrimerCuadro);
     return app.exec();
 }

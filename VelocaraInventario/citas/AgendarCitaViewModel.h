@@ -29,9 +29,9 @@ class AgendarCitaViewModel : public QObject
     Q_PROPERTY(int tipo READ tipo WRITE setTipo NOTIFY tipoChanged)
     Q_PROPERTY(QStringList tipos READ tipos CONSTANT)
     // The calendar day looked at (this computer's calendar).
-    Q_PROPERTY(QDate fecha READ fecha WRITE setFecha NOTIFY fechaChanged)
-    Q_PROPERTY(QDate diaMinimo READ diaMinimo CONSTANT)
-    Q_PROPERTY(QDate diaMaximo READ diaMaximo CONSTANT)
+    Q_PROPERTY(QDateTime fecha READ fechaQml WRITE setFechaQml NOTIFY fechaChanged)
+    Q_PROPERTY(QDateTime diaMinimo READ diaMinimoQml CONSTANT)
+    Q_PROPERTY(QDateTime diaMaximo READ diaMaximoQml CONSTANT)
     // Slots: {indice, hora, detalle, estado, libre, ocupada, elegida, accesible}.
     Q_PROPERTY(QVariantList casillas READ casillas NOTIFY casillasChanged)
     Q_PROPERTY(bool muestraGrilla READ muestraGrilla NOTIFY casillasChanged)
@@ -61,6 +61,11 @@ public:
     // Any moment: only its calendar day matters; another day reloads.
     void ponerFecha(const QDateTime &instante);
     QDate diaMinimo() const { return m_hoy; }
+    // The same days as QML dates (local noon).
+    QDateTime fechaQml() const { return QDateTime(fecha(), QTime(12, 0)); }
+    void setFechaQml(const QDateTime &d) { setFecha(d.toLocalTime().date()); }
+    QDateTime diaMinimoQml() const { return QDateTime(diaMinimo(), QTime(12, 0)); }
+    QDateTime diaMaximoQml() const { return QDateTime(diaMaximo(), QTime(12, 0)); }
     QDate diaMaximo() const { return m_hoy.addDays(60); }
     QVariantList casillas() const;
     bool muestraGrilla() const { return m_disponibilidad && m_disponibilidad->atiende; }

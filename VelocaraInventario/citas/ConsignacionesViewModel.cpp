@@ -173,15 +173,15 @@ QCoro::Task<void> ConsignacionesViewModel::cargarAlAparecer()
         emit abrirPublicacion(cita->id);
 }
 
-QVariantMap ConsignacionesViewModel::textos(const QString &id) const
+QVariant ConsignacionesViewModel::textos(const QString &id) const
 {
     const auto cita = citaPorId(id);
     if (!cita)
-        return {};
+        return QVariantMap{};
     const auto &c = cita->consigna;
     const std::optional<QString> titulo = c ? c->titulo : std::nullopt;
     const std::optional<QString> dueno = c ? c->duenoNombre : std::nullopt;
-    return {{QStringLiteral("titulo"), titulo.value_or(QStringLiteral("Consignación"))},
+    return QVariantMap{{QStringLiteral("titulo"), titulo.value_or(QStringLiteral("Consignación"))},
             {QStringLiteral("mensajeOpciones"),
              QStringLiteral("Dueño: ") + dueno.value_or(QStringLiteral("—"))
                  + QStringLiteral(". \"Subir a inventario\" usa los datos que mandó el cliente y te deja agregar fotos.")},

@@ -19,6 +19,8 @@
 class ListaConsignasBase : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Base de las listas de consignaciones")
     Q_PROPERTY(bool cargando READ cargando NOTIFY cargandoChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(bool hayError READ hayError NOTIFY errorChanged)
@@ -99,7 +101,7 @@ public:
     Q_INVOKABLE void completarCita(const QString &id) { completar(id); }
     Q_INVOKABLE void cancelarCita(const QString &id) { cancelar(id); }
     // Texts of a visit's dialogs: {titulo, mensajeOpciones, mensajeEliminar}.
-    Q_INVOKABLE QVariantMap textos(const QString &id) const;
+    Q_INVOKABLE QVariant textos(const QString &id) const;
 
 signals:
     void abrirPublicacion(const QString &id);

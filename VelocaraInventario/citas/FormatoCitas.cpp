@@ -48,7 +48,7 @@ QString colorTipoCita(TipoCita tipo)
     case TipoCita::lavado:
         return QStringLiteral("azul");
     case TipoCita::consignacion:
-        return QStringLiteral("verdeAzul");
+        return QStringLiteral("turquesa");
     }
     return {};
 }

@@ -63,21 +63,25 @@ void ThumbnailImageView::ponerImagen(QImage imagen)
 void ThumbnailImageView::recargar()
 {
     const quint64 generacion = ++m_generacion;
+    m_interes.reset();
     ponerImagen(QImage()); // the placeholder shows at once
     const QUrl direccion(m_url, QUrl::StrictMode);
     if (m_url.isEmpty() || !direccion.isValid())
         return;
     const QSizeF tamano = m_tamano.isEmpty() ? size() : m_tamano;
     const qreal escala = window() ? window()->effectiveDevicePixelRatio() : qApp->devicePixelRatio();
-    cargar(generacion, direccion, tamano, escala);
+    ThumbnailLoader::Pedido pedido = ThumbnailLoader::compartido().pedir(direccion, tamano, escala);
+    m_interes = std::move(pedido.interes);
+    cargar(generacion, std::move(pedido.imagen));
 }
 
-QCoro::Task<void> ThumbnailImageView::cargar(quint64 generacion, QUrl url, QSizeF tamano, qreal escala)
+QCoro::Task<void> ThumbnailImageView::cargar(quint64 generacion, QCoro::Task<QImage> tarea)
 {
     QPointer<ThumbnailImageView> yo(this);
-    QImage imagen = co_await ThumbnailLoader::compartido().imagen(url, tamano, escala);
+    QImage imagen = co_await std::move(tarea);
     if (!yo || generacion != m_generacion)
         co_return;
+    m_interes.reset();
     ponerImagen(std::move(imagen));
 }
 

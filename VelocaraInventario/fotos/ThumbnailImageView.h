@@ -3,12 +3,15 @@
 // A vehicle photo's thumbnail cell: asks the shared thumbnail cache for the
 // image at the size it is drawn, fills its frame with it (cropping what
 // overflows, inside rounded corners), and shows a flat placeholder while
-// nothing is loaded, when loading failed, or without an address.
+// nothing is loaded, when loading failed, or without an address. A cell that
+// no longer needs its image (another address, or destroyed) lets go of it.
 
 #include <QCoroTask>
 #include <QImage>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
+
+#include <memory>
 
 class ThumbnailImageView : public QQuickPaintedItem
 {
@@ -48,7 +51,7 @@ protected:
 private:
     void recargar();
     void ponerImagen(QImage imagen);
-    QCoro::Task<void> cargar(quint64 generacion, QUrl url, QSizeF tamano, qreal escala);
+    QCoro::Task<void> cargar(quint64 generacion, QCoro::Task<QImage> imagen);
 
     QString m_url;
     QSizeF m_tamano;
@@ -56,4 +59,7 @@ private:
     QImage m_imagen;
     // Raised by every new address: an older load that finishes later is dropped.
     quint64 m_generacion = 0;
+    // Held while this cell waits for its image: a cell given another address,
+    // or destroyed (its row scrolled away), lets go and the work stops.
+    std::shared_ptr<void> m_interes;
 };

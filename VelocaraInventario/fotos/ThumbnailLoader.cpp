@@ -1,24 +1,24 @@
 #include "ThumbnailLoader.h"
 
 #include "APIClient.h"
+#include "DescargaImagen.h"
 
 #include <QBuffer>
 #include <QCoroFuture>
-#include <QCoroNetworkReply>
-#include <QCoroSignal>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QPromise>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QStandardPaths>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 class PromesaMiniatura
@@ -45,71 +45,193 @@ private:
     bool m_cumplida = false;
 };
 
+struct ThumbnailLoader::Produccion
+{
+    QString clave;
+    QFuture<QImage> futuro;
+    int interesados = 0;
+    // Set when nobody waits any more; the pool's jobs look at it before they start.
+    std::shared_ptr<std::atomic_bool> cancelada = std::make_shared<std::atomic_bool>(false);
+    QPointer<VigiaDescarga> vigia;
+};
+
+struct EstadoDisco
+{
+    QString carpeta;
+    std::atomic<qint64> bytes{0};
+    std::atomic<qint64> limite{ThumbnailLoader::kLimiteDisco};
+    std::atomic_bool recortando{false};
+};
+
 namespace {
 QPointer<ThumbnailLoader> g_compartido;
 
-// Runs `trabajo` on the pool; its result arrives through the future.
+constexpr QFileDevice::Permissions kArchivoPrivado = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kCarpetaPrivada =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+// Files being written: "<hash>.jpg.XXXXXX.parcial"; removed when a write fails.
+const QString kParcial = QStringLiteral(".parcial");
+
+// Runs `trabajo` on the pool unless `cancelada` is set by then; its result
+// arrives through the future (null when skipped).
 template <class F>
-QFuture<QImage> enHilo(QThreadPool &hilos, F trabajo)
+QFuture<QImage> enHilo(QThreadPool &hilos, std::shared_ptr<std::atomic_bool> cancelada, F trabajo)
 {
     auto promesa = std::make_shared<PromesaMiniatura>();
     QFuture<QImage> futuro = promesa->futuro();
-    hilos.start([promesa, trabajo = std::move(trabajo)]() mutable { promesa->cumplir(trabajo()); });
+    hilos.start([promesa, cancelada, trabajo = std::move(trabajo)]() mutable {
+        promesa->cumplir(cancelada->load() ? QImage() : trabajo());
+    });
     return futuro;
 }
 
+template <class F>
+QCoro::Task<QImage> esperarFuturo(QFuture<QImage> futuro)
+{
+    co_return co_await futuro;
+}
+
+QCoro::Task<QImage> lista(QImage imagen)
+{
+    co_return imagen;
+}
+
+// The cached file, when it is a whole JPEG that decodes. A file that was cut
+// short (a full disk, a crash) or cannot be read is removed: the thumbnail is
+// made again.
 QImage leerDeDisco(const QString &ruta)
 {
-    if (!QFile::exists(ruta))
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
         return QImage();
-    QImageReader lector(ruta);
-    return lector.read();
+    QByteArray bytes = archivo.readAll();
+    const bool leido = archivo.error() == QFileDevice::NoError;
+    // The file's time orders the trimming: recently used ones stay.
+    archivo.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+    archivo.close();
+    // Written here as JPEG: starts with SOI and ends with EOI.
+    const bool entero = leido && bytes.size() > 4 && bytes.startsWith("\xFF\xD8") && bytes.endsWith("\xFF\xD9");
+    QImage imagen;
+    if (entero) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader lector(&buffer, "jpg");
+        imagen = lector.read();
+    }
+    if (imagen.isNull()) {
+        QFile::remove(ruta);
+        return QImage();
+    }
+    return imagen;
 }
 
-// Written whole or not at all; a failure is ignored.
-void guardarEnDisco(const QImage &imagen, const QString &ruta)
+// Written whole or not at all, readable by this user only. A cache needs no
+// forced flush to the disk: what a crash loses is made again, and a file cut
+// short is discarded when read. Returns the bytes written, 0 on failure.
+qint64 guardarEnDisco(const QImage &imagen, const QString &ruta)
 {
-    QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly))
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter escritor(&buffer, "jpg");
+        escritor.setQuality(80);
+        if (!escritor.write(imagen.hasAlphaChannel() ? imagen.convertToFormat(QImage::Format_RGB32) : imagen))
+            return 0;
+    }
+    QTemporaryFile archivo(ruta + QStringLiteral(".XXXXXX") + kParcial); // created with mode 0600
+    if (!archivo.open())
+        return 0;
+    const bool escrito = archivo.write(jpeg) == jpeg.size() && archivo.flush()
+        && archivo.error() == QFileDevice::NoError && archivo.setPermissions(kArchivoPrivado);
+    archivo.close();
+    if (!escrito || archivo.error() != QFileDevice::NoError)
+        return 0;
+    // rename() replaces an existing file at once (QFile::rename would refuse).
+    if (std::rename(QFile::encodeName(archivo.fileName()).constData(), QFile::encodeName(ruta).constData()) != 0)
+        return 0;
+    archivo.setAutoRemove(false);
+    return jpeg.size();
+}
+
+// Counts the folder (making every file private and dropping pieces of
+// unfinished writes) and, when it holds more than the limit, removes the
+// least recently used files until it holds at most nine tenths of it.
+void recortar(EstadoDisco &disco, bool inicial)
+{
+    QDir dir(disco.carpeta);
+    const QFileInfoList archivos =
+        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Time | QDir::Reversed);
+    qint64 total = 0;
+    QList<QFileInfo> miniaturas;
+    for (const QFileInfo &f : archivos) {
+        if (f.fileName().endsWith(kParcial)) {
+            if (inicial)
+                QFile::remove(f.absoluteFilePath());
+            continue;
+        }
+        if (inicial && f.permissions() != kArchivoPrivado)
+            QFile::setPermissions(f.absoluteFilePath(), kArchivoPrivado);
+        total += f.size();
+        miniaturas.append(f);
+    }
+    const qint64 limite = disco.limite.load();
+    if (total > limite) {
+        for (const QFileInfo &f : std::as_const(miniaturas)) {
+            if (total <= limite / 10 * 9)
+                break;
+            if (QFile::remove(f.absoluteFilePath()))
+                total -= f.size();
+        }
+    }
+    disco.bytes = total;
+}
+
+void contarEscritura(EstadoDisco &disco, qint64 escritos)
+{
+    if (escritos <= 0)
         return;
-    QImageWriter escritor(&archivo, "jpg");
-    escritor.setQuality(80);
-    if (escritor.write(imagen.hasAlphaChannel() ? imagen.convertToFormat(QImage::Format_RGB32) : imagen))
-        archivo.commit();
-    else
-        archivo.cancelWriting();
-}
-
-int puertoDe(const QUrl &url)
-{
-    const QString esquema = url.scheme().toLower();
-    return url.port(esquema == QLatin1String("https") ? 443 : esquema == QLatin1String("http") ? 80 : -1);
+    const qint64 total = disco.bytes.fetch_add(escritos) + escritos;
+    if (total > disco.limite.load() && !disco.recortando.exchange(true)) {
+        recortar(disco, false);
+        disco.recortando = false;
+    }
 }
 } // namespace
 
-ThumbnailLoader::ThumbnailLoader(QString carpetaDisco, QUrl baseServidor, QObject *parent)
+ThumbnailLoader::ThumbnailLoader(QString carpetaDisco, QUrl baseServidor, QNetworkAccessManager *red,
+                                 QObject *parent)
     : QObject(parent), m_carpeta(std::move(carpetaDisco)), m_base(std::move(baseServidor)),
-      m_red(new QNetworkAccessManager(this)), m_memoria(kMaximoEnMemoria)
+      m_memoria(kMaximoEnMemoria), m_disco(std::make_shared<EstadoDisco>())
 {
+    if (!red)
+        red = new QNetworkAccessManager(this);
+    m_descarga = std::make_unique<DescargaImagen>(*red, m_base.toString());
+    // The cache is this user's alone.
     QDir().mkpath(m_carpeta);
-    // Every redirect is judged like the first address.
-    m_red->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
-    m_hilos.setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+    QFile::setPermissions(m_carpeta, kCarpetaPrivada);
+    m_disco->carpeta = m_carpeta;
+    // A small pool below the GUI's priority: scrolling stays smooth.
+    m_hilos.setMaxThreadCount(kHilos);
+    m_hilos.setThreadPriority(QThread::LowPriority);
+    m_hilos.start([disco = m_disco] { recortar(*disco, true); });
 }
 
 ThumbnailLoader::~ThumbnailLoader()
 {
     m_cerrando = true;
-    const QList<QNetworkReply *> activas = m_respuestas;
-    for (QNetworkReply *r : activas)
-        r->abort();
+    for (const std::shared_ptr<Produccion> &p : std::as_const(m_enCurso)) {
+        p->cancelada->store(true);
+        if (p->vigia)
+            p->vigia->cancelar();
+    }
     m_hilos.waitForDone();
 }
 
 ThumbnailLoader &ThumbnailLoader::compartido()
 {
     if (!g_compartido)
-        g_compartido = new ThumbnailLoader(carpetaPorDefecto(), QUrl(apiBaseURL()), qApp);
+        g_compartido = new ThumbnailLoader(carpetaPorDefecto(), QUrl(apiBaseURL()), nullptr, qApp);
     return *g_compartido;
 }
 
@@ -121,6 +243,16 @@ void ThumbnailLoader::establecerCompartido(ThumbnailLoader *loader)
 QString ThumbnailLoader::carpetaPorDefecto()
 {
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/Miniaturas");
+}
+
+void ThumbnailLoader::setLimiteDescarga(qint64 bytes)
+{
+    m_descarga->setLimiteBytes(bytes);
+}
+
+void ThumbnailLoader::setLimiteDisco(qint64 bytes)
+{
+    m_disco->limite = bytes;
 }
 
 std::optional<QString> ThumbnailLoader::clave(const QUrl &url, QSizeF tamano, qreal escala)
@@ -163,107 +295,94 @@ QImage ThumbnailLoader::reducirMiniatura(const QByteArray &bytes, QSizeF tamano,
 
 bool ThumbnailLoader::urlPermitida(const QUrl &url) const
 {
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const QString esquema = url.scheme().toLower();
-    if (esquema == QLatin1String("https"))
-        return true;
-    return !m_base.scheme().isEmpty() && esquema == m_base.scheme().toLower()
-        && url.host().compare(m_base.host(), Qt::CaseInsensitive) == 0 && puertoDe(url) == puertoDe(m_base);
+    return m_descarga->permitida(url);
+}
+
+ThumbnailLoader::Pedido ThumbnailLoader::pedir(const QUrl &url, QSizeF tamano, qreal escala)
+{
+    const std::optional<QString> llave = clave(url, tamano, escala);
+    if (!llave)
+        return {nullptr, lista(QImage())};
+    if (const QImage *enMemoria = m_memoria.object(*llave))
+        return {nullptr, lista(*enMemoria)};
+    std::shared_ptr<Produccion> produccion = m_enCurso.value(*llave);
+    if (!produccion)
+        produccion = iniciar(*llave, url, tamano, escala);
+    ++produccion->interesados;
+    QPointer<ThumbnailLoader> yo(this);
+    std::weak_ptr<Produccion> debil = produccion;
+    std::shared_ptr<void> interes(nullptr, [yo, debil](void *) {
+        if (yo)
+            yo->soltar(debil);
+    });
+    return {std::move(interes), esperarFuturo<void>(produccion->futuro)};
 }
 
 QCoro::Task<QImage> ThumbnailLoader::imagen(QUrl url, QSizeF tamano, qreal escala)
 {
-    const std::optional<QString> llave = clave(url, tamano, escala);
-    if (!llave)
-        co_return QImage();
-    if (const QImage *enMemoria = m_memoria.object(*llave))
-        co_return *enMemoria;
-    const auto enCurso = m_enCurso.constFind(*llave);
-    const QFuture<QImage> futuro =
-        enCurso != m_enCurso.cend() ? *enCurso : iniciar(*llave, url, tamano, escala);
-    co_return co_await futuro;
+    // The request is held until the image is here.
+    Pedido pedido = pedir(url, tamano, escala);
+    QImage resultado = co_await std::move(pedido.imagen);
+    co_return resultado;
 }
 
-QFuture<QImage> ThumbnailLoader::iniciar(const QString &clave, const QUrl &url, QSizeF tamano, qreal escala)
+void ThumbnailLoader::soltar(const std::weak_ptr<Produccion> &debil)
+{
+    const std::shared_ptr<Produccion> produccion = debil.lock();
+    if (!produccion || --produccion->interesados > 0)
+        return;
+    produccion->cancelada->store(true);
+    if (produccion->vigia)
+        produccion->vigia->cancelar();
+    // A later request of the key starts afresh.
+    if (m_enCurso.value(produccion->clave) == produccion)
+        m_enCurso.remove(produccion->clave);
+}
+
+std::shared_ptr<ThumbnailLoader::Produccion> ThumbnailLoader::iniciar(const QString &clave, const QUrl &url,
+                                                                      QSizeF tamano, qreal escala)
 {
     auto promesa = std::make_shared<PromesaMiniatura>();
-    const QFuture<QImage> futuro = promesa->futuro();
-    m_enCurso.insert(clave, futuro);
-    // Runs on its own: a view that stops waiting does not stop the download.
-    producir(clave, url, tamano, escala, promesa);
-    return futuro;
+    auto produccion = std::make_shared<Produccion>();
+    produccion->clave = clave;
+    produccion->futuro = promesa->futuro();
+    m_enCurso.insert(clave, produccion);
+    // Runs on its own until it is done or nobody waits any more.
+    producir(produccion, url, tamano, escala, promesa);
+    return produccion;
 }
 
-QCoro::Task<void> ThumbnailLoader::producir(QString clave, QUrl url, QSizeF tamano, qreal escala,
-                                            std::shared_ptr<PromesaMiniatura> promesa)
+QCoro::Task<void> ThumbnailLoader::producir(std::shared_ptr<Produccion> produccion, QUrl url, QSizeF tamano,
+                                            qreal escala, std::shared_ptr<PromesaMiniatura> promesa)
 {
     QPointer<ThumbnailLoader> yo(this);
-    const QString ruta = rutaEnDisco(clave);
+    const QString ruta = rutaEnDisco(produccion->clave);
+    const std::shared_ptr<std::atomic_bool> cancelada = produccion->cancelada;
+    const auto sigue = [&] { return yo && !m_cerrando && !cancelada->load(); };
     // (Futures are named before they are awaited: g++ 12 destroys some
     // temporaries of a co_await expression twice.)
-    const QFuture<QImage> delDisco = enHilo(m_hilos, [ruta] { return leerDeDisco(ruta); });
+    const QFuture<QImage> delDisco = enHilo(m_hilos, cancelada, [ruta] { return leerDeDisco(ruta); });
     QImage resultado = co_await delDisco;
-    if (resultado.isNull() && yo && !m_cerrando && urlPermitida(url)) {
-        const QByteArray bytes = co_await descargar(url);
-        if (yo && !m_cerrando && !bytes.isEmpty()) {
-            const QFuture<QImage> reducida = enHilo(m_hilos, [bytes, tamano, escala, ruta] {
+    if (resultado.isNull() && sigue()) {
+        const std::optional<DescargaImagen::Bytes> bajada = co_await m_descarga->bytes(url, &produccion->vigia);
+        if (sigue() && bajada && !bajada->cuerpo.isEmpty()) {
+            const QByteArray bytes = bajada->cuerpo;
+            const std::shared_ptr<EstadoDisco> disco = m_disco;
+            const QFuture<QImage> reducida = enHilo(m_hilos, cancelada, [bytes, tamano, escala, ruta, disco] {
                 QImage miniatura = reducirMiniatura(bytes, tamano, escala);
                 if (!miniatura.isNull())
-                    guardarEnDisco(miniatura, ruta);
+                    contarEscritura(*disco, guardarEnDisco(miniatura, ruta));
                 return miniatura;
             });
             resultado = co_await reducida;
         }
     }
     if (yo) {
-        m_enCurso.remove(clave);
+        if (m_enCurso.value(produccion->clave) == produccion)
+            m_enCurso.remove(produccion->clave);
         // A failure is not kept: the next request tries again.
         if (!resultado.isNull())
-            m_memoria.insert(clave, new QImage(resultado));
+            m_memoria.insert(produccion->clave, new QImage(resultado));
     }
     promesa->cumplir(resultado);
-}
-
-QCoro::Task<QByteArray> ThumbnailLoader::descargar(QUrl url)
-{
-    QPointer<ThumbnailLoader> yo(this);
-    QNetworkRequest peticion(url);
-    peticion.setTransferTimeout(30000);
-    QNetworkReply *reply = m_red->get(peticion);
-    m_respuestas.append(reply);
-    bool rechazada = false;
-    const qint64 limite = m_limiteDescarga;
-    connect(reply, &QNetworkReply::redirected, reply, [this, reply, &rechazada](const QUrl &destino) {
-        if (urlPermitida(reply->url().resolved(destino))) {
-            emit reply->redirectAllowed();
-        } else {
-            rechazada = true;
-            reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limite, &rechazada] {
-        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > limite) {
-            rechazada = true;
-            reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, limite, &rechazada] {
-        if (reply->bytesAvailable() > limite) {
-            rechazada = true;
-            reply->abort();
-        }
-    });
-    QPointer<QNetworkReply> guardia(reply);
-    co_await qCoro(reply, &QNetworkReply::finished);
-    if (!guardia)
-        co_return QByteArray();
-    if (yo)
-        m_respuestas.removeAll(reply);
-    reply->deleteLater();
-    // The status is not judged: an answer that is no image decodes to nothing.
-    const bool huboRespuesta = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    if (rechazada || !huboRespuesta)
-        co_return QByteArray();
-    co_return reply->readAll();
 }

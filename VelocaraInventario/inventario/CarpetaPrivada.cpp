@@ -1,4 +1,5 @@
 #include "CarpetaPrivada.h"
+#include "EscrituraSegura.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,9 +49,7 @@ std::optional<QString> CarpetaPrivada::escribir(const QString &nombre, const QBy
     if (!archivo.open(QIODevice::WriteOnly))
         return std::nullopt;
     archivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (archivo.write(datos) != datos.size())
-        return std::nullopt;
-    if (!archivo.commit())
+    if (!escribirYConfirmar(archivo, datos))
         return std::nullopt;
     return destino;
 }

@@ -22,7 +22,9 @@ Page {
     // `vehiculoId`, and call `alProgramar()` after a recorded tag.
     property Component seccionTaller: null
     property Component historialTaller: null
-    property Component seccionDuenoConsigna: null
+    property Component seccionDuenoConsigna: Component {
+        DuenoConsignaSeccion {}
+    }
     property Component controlesNFC: null
     // The sale sheet: a popup with `tituloAuto`, `nombreInicial`,
     // `precioInicial` and `textoBoton`, which emits `confirmado(nombre, precio)`

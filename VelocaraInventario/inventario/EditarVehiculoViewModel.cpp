@@ -1,5 +1,7 @@
 #include "EditarVehiculoViewModel.h"
 
+#include "Transmisiones.h"
+
 #include "ErrorDescrito.h"
 #include "LecturaNumeros.h"
 
@@ -236,11 +238,12 @@ void EditarVehiculoViewModel::terminarPedidoCatalogo()
 
 QCoro::Task<void> EditarVehiculoViewModel::cargarCatalogo()
 {
-    if (!m_marcas.isEmpty())
+    if (!m_marcas.isEmpty() || m_marcasEnCamino)
         co_return;
     QPointer<EditarVehiculoViewModel> yo(this);
     const auto repo = m_catalogRepository; // stays alive while the request runs
     empezarPedidoCatalogo();
+    m_marcasEnCamino = true;
     std::optional<QList<MarcaCatalogo>> marcas;
     try {
         marcas = co_await repo->obtenerMarcas();
@@ -248,6 +251,7 @@ QCoro::Task<void> EditarVehiculoViewModel::cargarCatalogo()
     }
     if (!yo)
         co_return;
+    m_marcasEnCamino = false;
     if (marcas) {
         m_marcas = std::move(*marcas);
         emit marcasChanged();
@@ -259,10 +263,11 @@ QCoro::Task<void> EditarVehiculoViewModel::cargarCatalogo()
 
 QCoro::Task<void> EditarVehiculoViewModel::cargarModelos()
 {
-    if (!m_modelos.isEmpty() || m_marcaId.isEmpty())
+    if (!m_modelos.isEmpty() || m_marcaId.isEmpty() || m_modelosEnCamino == m_genModelos)
         co_return;
     QPointer<EditarVehiculoViewModel> yo(this);
     const quint64 gen = m_genModelos;
+    m_modelosEnCamino = gen;
     const QString marcaId = m_marcaId;
     const QString marcaNombre = m_marcaNombre;
     const auto repo = m_catalogRepository;
@@ -274,6 +279,8 @@ QCoro::Task<void> EditarVehiculoViewModel::cargarModelos()
     }
     if (!yo)
         co_return;
+    if (m_modelosEnCamino == gen)
+        m_modelosEnCamino.reset();
     if (gen == m_genModelos) {
         if (modelos) {
             m_modelos = std::move(*modelos);
@@ -287,13 +294,21 @@ QCoro::Task<void> EditarVehiculoViewModel::cargarModelos()
 
 QCoro::Task<void> EditarVehiculoViewModel::cargarAniosYVersiones()
 {
-    if (!m_versiones.isEmpty() || m_modeloId.isEmpty() || m_anio.isEmpty())
+    if (!m_versiones.isEmpty() || m_modeloId.isEmpty() || m_anio.isEmpty()
+        || m_versionesEnCamino == m_genVersiones)
         co_return;
     const std::optional<qint64> anio = lectura::leerEntero64(m_anio);
     if (!anio)
         co_return;
     QPointer<EditarVehiculoViewModel> yo(this);
     const quint64 gen = m_genVersiones;
+    m_versionesEnCamino = gen;
+    // Whatever way this load ends, the next ask may load again.
+    const auto terminar = [this, gen] {
+        if (m_versionesEnCamino == gen)
+            m_versionesEnCamino.reset();
+        terminarPedidoCatalogo();
+    };
     const QString modeloId = m_modeloId;
     const QString kFalla = QStringLiteral("No se pudieron cargar las versiones.");
     const auto repo = m_catalogRepository;
@@ -308,12 +323,12 @@ QCoro::Task<void> EditarVehiculoViewModel::cargarAniosYVersiones()
         if (!yo)
             co_return;
         if (gen != m_genVersiones) {
-            terminarPedidoCatalogo();
+            terminar();
             co_return;
         }
         if (!anios) {
             ponerError(kFalla);
-            terminarPedidoCatalogo();
+            terminar();
             co_return;
         }
         m_anios = std::move(*anios);
@@ -329,7 +344,7 @@ QCoro::Task<void> EditarVehiculoViewModel::cargarAniosYVersiones()
         }
     }
     if (!encontrado) {
-        terminarPedidoCatalogo();
+        terminar();
         co_return;
     }
 
@@ -357,7 +372,7 @@ QCoro::Task<void> EditarVehiculoViewModel::cargarAniosYVersiones()
             }
         }
     }
-    terminarPedidoCatalogo();
+    terminar();
 }
 
 void EditarVehiculoViewModel::seleccionarMarca(const QString &id, const QString &nombre)
@@ -690,11 +705,10 @@ QVariantList EditarVehiculoViewModel::opcionesEstado()
 
 QVariantList EditarVehiculoViewModel::opcionesTransmision()
 {
-    return tabla({{"", "Sin cambios"},
-                  {"MANUAL", "Manual"},
-                  {"AUTOMATICA", "Automática"},
-                  {"CVT", "CVT"},
-                  {"DOBLE_EMBRAGUE", "Doble embrague"}});
+    QVariantList lista = tabla({{"", "Sin cambios"}});
+    for (const Transmision &t : transmisiones())
+        lista.append(QVariantMap{{QStringLiteral("valor"), t.codigo}, {QStringLiteral("titulo"), t.etiqueta}});
+    return lista;
 }
 
 QVariantList EditarVehiculoViewModel::opcionesCombustible()

@@ -288,6 +288,12 @@ private:
     // Generations: a reply for an older brand, model or year is dropped.
     quint64 m_genModelos = 0;
     quint64 m_genVersiones = 0;
+    // The generation of the catalogue load on its way, if any: asking again
+    // for the same brands, models or versions while it runs asks nothing
+    // (the form asks both when it is made and when it is shown).
+    bool m_marcasEnCamino = false;
+    std::optional<quint64> m_modelosEnCamino;
+    std::optional<quint64> m_versionesEnCamino;
 
     // The catalogue choice when the form opened.
     QString m_marcaIdOriginal;

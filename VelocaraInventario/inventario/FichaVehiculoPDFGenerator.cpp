@@ -62,31 +62,40 @@ QCoro::Task<FichaVehiculoPDFGenerator::Recursos> FichaVehiculoPDFGenerator::reun
     co_return r;
 }
 
-QCoro::Task<FichaVehiculoPDFGenerator::Datos> FichaVehiculoPDFGenerator::datosTecnicos(VehiculoListado v)
+namespace {
+using Datos = FichaVehiculoPDFGenerator::Datos;
+
+Datos propiosDe(const VehiculoListado &v)
 {
-    Datos propios;
-    if (v.technical) {
-        propios = Datos{v.technical->motor, v.technical->cilindros, v.technical->transmision,
-                        v.technical->combustible, v.technical->rendimientoCombustible};
-    }
-    if (propios.motor && propios.cilindros && propios.transmision && propios.combustible && propios.rendimiento)
-        co_return propios;
+    if (!v.technical)
+        return {};
+    return Datos{v.technical->motor, v.technical->cilindros, v.technical->transmision, v.technical->combustible,
+                 v.technical->rendimientoCombustible};
+}
 
-    const std::optional<QString> versionId = v.trim ? v.trim->id : std::nullopt;
-    const std::optional<QString> modeloId = v.model.id;
+bool completos(const Datos &d)
+{
+    return d.motor && d.cilindros && d.transmision && d.combustible && d.rendimiento;
+}
+
+// The catalogue ask a vehicle needs, as (version, model); none when its own
+// data is complete or it names neither.
+std::optional<std::pair<std::optional<QString>, std::optional<QString>>> consultaDe(const VehiculoListado &v)
+{
+    if (completos(propiosDe(v)))
+        return std::nullopt;
+    std::optional<QString> versionId = v.trim ? v.trim->id : std::nullopt;
+    std::optional<QString> modeloId = v.model.id;
     if (!versionId && !modeloId)
-        co_return propios;
+        return std::nullopt;
+    return std::pair{std::move(versionId), std::move(modeloId)};
+}
 
-    std::optional<ResolucionAnuncio::Derivados> derivados;
-    try {
-        const ResolucionAnuncio respuesta = co_await m_catalogo.completarFicha(versionId, modeloId);
-        derivados = respuesta.derivados;
-    } catch (...) {
-        // The sheet then shows the vehicle's own values.
-    }
+Datos combinar(const VehiculoListado &v, const std::optional<ResolucionAnuncio::Derivados> &derivados)
+{
+    const Datos propios = propiosDe(v);
     if (!derivados)
-        co_return propios;
-
+        return propios;
     Datos d;
     d.motor = propios.motor ? propios.motor : derivados->motor;
     if (!d.motor && v.trim)
@@ -97,7 +106,68 @@ QCoro::Task<FichaVehiculoPDFGenerator::Datos> FichaVehiculoPDFGenerator::datosTe
         d.transmision = v.trim->transmisionSugerida;
     d.combustible = propios.combustible ? propios.combustible : derivados->combustible;
     d.rendimiento = propios.rendimiento ? propios.rendimiento : derivados->rendimiento;
-    co_return d;
+    return d;
+}
+} // namespace
+
+QCoro::Task<std::optional<ResolucionAnuncio::Derivados>> FichaVehiculoPDFGenerator::derivadosDe(
+    std::optional<QString> versionId, std::optional<QString> modeloId)
+{
+    try {
+        const ResolucionAnuncio respuesta = co_await m_catalogo.completarFicha(versionId, modeloId);
+        co_return respuesta.derivados;
+    } catch (...) {
+        // The sheet then shows the vehicle's own values.
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<FichaVehiculoPDFGenerator::Datos> FichaVehiculoPDFGenerator::datosTecnicos(VehiculoListado v)
+{
+    const auto consulta = consultaDe(v);
+    if (!consulta)
+        co_return propiosDe(v);
+    const std::optional<Derivados> derivados = co_await derivadosDe(consulta->first, consulta->second);
+    co_return combinar(v, derivados);
+}
+
+QCoro::Task<QList<FichaVehiculoPDFGenerator::Datos>> FichaVehiculoPDFGenerator::datosTecnicos(
+    QList<VehiculoListado> vehiculos)
+{
+    using Consulta = std::pair<std::optional<QString>, std::optional<QString>>;
+    // Every distinct ask starts now (a task runs from its call) and they are
+    // awaited afterwards, so they travel together.
+    QList<Consulta> consultas;
+    std::vector<QCoro::Task<std::optional<Derivados>>> pedidos;
+    QList<qsizetype> pedidoDe;
+    pedidoDe.reserve(vehiculos.size());
+    for (const VehiculoListado &v : std::as_const(vehiculos)) {
+        const std::optional<Consulta> consulta = consultaDe(v);
+        if (!consulta) {
+            pedidoDe.append(-1);
+            continue;
+        }
+        qsizetype indice = consultas.indexOf(*consulta);
+        if (indice < 0) {
+            indice = consultas.size();
+            consultas.append(*consulta);
+            pedidos.push_back(derivadosDe(consulta->first, consulta->second));
+        }
+        pedidoDe.append(indice);
+    }
+    QList<std::optional<Derivados>> respuestas;
+    respuestas.reserve(qsizetype(pedidos.size()));
+    for (QCoro::Task<std::optional<Derivados>> &pedido : pedidos) {
+        std::optional<Derivados> respuesta = co_await std::move(pedido);
+        respuestas.append(std::move(respuesta));
+    }
+    QList<Datos> datos;
+    datos.reserve(vehiculos.size());
+    for (qsizetype i = 0; i < vehiculos.size(); ++i) {
+        const std::optional<Derivados> ninguno;
+        datos.append(combinar(vehiculos[i], pedidoDe[i] < 0 ? ninguno : respuestas[pedidoDe[i]]));
+    }
+    co_return datos;
 }
 
 QByteArray FichaVehiculoPDFGenerator::renderizar(const QList<VehiculoListado> &vehiculos, const QList<Datos> &datos,
@@ -139,12 +209,7 @@ QCoro::Task<std::optional<QString>> FichaVehiculoPDFGenerator::generar(QList<Veh
 {
     try {
         const Recursos recursos = co_await reunirRecursos(std::move(marca));
-        QList<Datos> datos;
-        datos.reserve(vehiculos.size());
-        for (const VehiculoListado &v : std::as_const(vehiculos)) {
-            Datos d = co_await datosTecnicos(v);
-            datos.append(std::move(d));
-        }
+        const QList<Datos> datos = co_await datosTecnicos(vehiculos);
         const QByteArray bytes = renderizar(vehiculos, datos, recursos);
         if (bytes.isEmpty())
             co_return std::nullopt;

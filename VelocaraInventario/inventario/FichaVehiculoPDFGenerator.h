@@ -75,6 +75,9 @@ public:
     // The vehicle's own technical data, completed from the catalogue when some
     // value is missing and the vehicle names its version or model.
     QCoro::Task<Datos> datosTecnicos(VehiculoListado vehiculo);
+    // The same for a batch, in the order given: the catalogue is asked once
+    // per distinct version and model, all the asks at the same time.
+    QCoro::Task<QList<Datos>> datosTecnicos(QList<VehiculoListado> vehiculos);
 
     // The PDF bytes of the pages (vehicles and data walked together).
     static QByteArray renderizar(const QList<VehiculoListado> &vehiculos, const QList<Datos> &datos,
@@ -84,6 +87,11 @@ public:
                               const Recursos &recursos);
 
 private:
+    using Derivados = ResolucionAnuncio::Derivados;
+    // What the catalogue adds for that version and model; none when it fails.
+    QCoro::Task<std::optional<Derivados>> derivadosDe(std::optional<QString> versionId,
+                                                      std::optional<QString> modeloId);
+
     CatalogRepository &m_catalogo;
     Descargador m_descargar;
     CarpetaPrivada &m_carpeta;

@@ -41,8 +41,6 @@ ItemDelegate {
     highlighted: fila.ListView.isCurrentItem && fila.ListView.view !== null && fila.ListView.view.activeFocus
     Accessible.role: Accessible.ListItem
     Accessible.name: fila.titulo
-    Component.onCompleted: fila.vm.alMostrarFila(fila.vehiculoId)
-    ListView.onReused: fila.vm.alMostrarFila(fila.vehiculoId)
     ListView.onPooled: if (fila.acciones) fila.acciones.close()
 
     // The row's menu, made the first time it is asked for.

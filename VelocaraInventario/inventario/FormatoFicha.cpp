@@ -1,5 +1,7 @@
 #include "FormatoFicha.h"
 
+#include "Transmisiones.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -43,17 +45,8 @@ QString pesos(__int128 enteros)
 
 QString textoTransmision(const std::optional<QString> &codigo)
 {
-    if (!codigo)
-        return kGuion;
-    if (*codigo == u"MANUAL")
-        return QStringLiteral("MANUAL");
-    if (*codigo == u"AUTOMATICA")
-        return QStringLiteral("AUTOMÁTICO");
-    if (*codigo == u"CVT")
-        return QStringLiteral("CVT");
-    if (*codigo == u"DOBLE_EMBRAGUE")
-        return QStringLiteral("DOBLE EMBRAGUE");
-    return kGuion;
+    const std::optional<Transmision> t = codigo ? transmisionDe(*codigo) : std::nullopt;
+    return t ? t->textoFicha : kGuion;
 }
 
 QString textoCombustible(const std::optional<QString> &codigo)

@@ -12,7 +12,7 @@ Page {
     title: "Gastos por auto"
     readonly property GastosPorAutoViewModel vm: Aplicacion.inventario.nuevoGastosPorAuto()
 
-    Component.onCompleted: pantalla.vm.pedirSiVacio()
+    StackView.onActivated: pantalla.vm.alAparecer()
 
     header: BarraPantalla {
         titulo: pantalla.title
@@ -87,8 +87,6 @@ Page {
                 Accessible.name: fila.titulo
                 Keys.onReturnPressed: fila.clicked()
                 Keys.onEnterPressed: fila.clicked()
-                Component.onCompleted: pantalla.vm.filaMostrada(fila.vehiculoId)
-                ListView.onReused: pantalla.vm.filaMostrada(fila.vehiculoId)
                 onClicked: {
                     fila.ListView.view.currentIndex = fila.index
                     pantalla.StackView.view.push(pantallaGastos, {vehiculoId: fila.vehiculoId})

@@ -24,13 +24,11 @@ Page {
         const edicion = pila.push(pantallaEdicion, {vehiculo: pantalla.vm.vehiculo(vehiculoId)})
         edicion.guardado.connect(() => pantalla.vm.refrescar(vehiculoId))
     }
-    // The consignment's list of required documents arrives with the
-    // consignment screens; until then its row opens a page that says so.
+    // The documents an owner must bring to consign a car.
     function abrirDocumentosConsigna() {
         const pila = pantalla.StackView.view
         if (pila)
-            pila.push(Qt.resolvedUrl("../app/PantallaPendiente.qml"),
-                      {titulo: "Documentos requeridos", pantalla: "DocumentosConsignaView"})
+            pila.push(Qt.resolvedUrl("../citas/DocumentosConsignaView.qml"))
     }
 
     Component {
@@ -192,18 +190,13 @@ Page {
                 text: "Documentos requeridos"
                 onClicked: pantalla.abrirDocumentosConsigna()
             }
-            // The consigned cars waiting to be published arrive with their own
-            // section; after one is published it calls `vm.alPublicarConsigna()`.
-            Label {
-                textFormat: Text.PlainText
+            // The consigned cars that arrived and wait to be published.
+            ConsignasPorPublicarSeccion {
                 objectName: "seccionConsignasPorPublicar"
                 Layout.fillWidth: true
-                Layout.margins: 12
+                activa: pantalla.soloConsigna
                 visible: pantalla.soloConsigna
-                text: "Las consignas por publicar llegan con su propia sección."
-                wrapMode: Text.Wrap
-                opacity: 0.6
-                font.pixelSize: 12
+                onAlPublicar: pantalla.vm.alPublicarConsigna()
             }
             RowLayout {
                 Layout.fillWidth: true

@@ -99,8 +99,6 @@ Page {
                 HoverHandler {
                     cursorShape: Qt.PointingHandCursor
                 }
-                Component.onCompleted: pantalla.vm.alMostrarFila(fila.vehiculoId)
-                ListView.onReused: pantalla.vm.alMostrarFila(fila.vehiculoId)
                 onClicked: {
                     fila.ListView.view.currentIndex = fila.index
                     pantalla.abrirFotos(fila.vehiculoId)

@@ -1,20 +1,16 @@
 #pragma once
 
 // The paged inventory list that every inventory screen is built on: the
-// search text with its 350 ms pause, the sort and filters, page 1 replacing
-// the rows and further pages appended as the last row shows, and the flags and
-// message the screen shows.
-//
-// Only the newest load may change the rows: every first-page load takes a new
-// generation number, and a reply (first page or further page) whose
-// generation is no longer current is dropped when it arrives.
+// rows (ModeloVehiculos, on the paged-list engine, which also holds the search
+// text and its pause, the flags and the message), the sort and filters, and
+// the photo filter of a subclass. Every page request carries the query as it
+// is when the page is asked for.
 
 #include "InventoryRepository.h"
 #include "ModeloVehiculos.h"
 
 #include <QCoroTask>
 #include <QObject>
-#include <QTimer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -42,26 +38,23 @@ class ListaInventario : public QObject
     Q_PROPERTY(QVariantList ordenesMenu READ ordenesMenu CONSTANT)
 
 public:
-    static constexpr std::chrono::milliseconds kEsperaBusqueda{350};
-    static constexpr int kTamanoPagina = 25;
-
     explicit ListaInventario(std::shared_ptr<InventoryRepository> repositorio, QObject *parent = nullptr);
     ~ListaInventario() override;
 
-    QString busqueda() const { return m_busqueda; }
-    void setBusqueda(const QString &texto);
+    QString busqueda() const { return m_modelo.busqueda(); }
+    void setBusqueda(const QString &texto) { m_modelo.setBusqueda(texto); }
     const FiltrosInventario &filtros() const { return m_filtros; }
     // A value different from the current one reloads page 1 (a task that
     // nothing waits for); an equal value changes nothing.
     void setFiltros(const FiltrosInventario &filtros);
     ModeloVehiculos *modelo() { return &m_modelo; }
     const ModeloVehiculos &filas() const { return m_modelo; }
-    bool cargando() const { return m_cargando; }
-    bool cargandoMas() const { return m_cargandoMas; }
-    const std::optional<QString> &error() const { return m_error; }
-    QString textoError() const { return m_error.value_or(QString()); }
-    int paginaActual() const { return m_paginaActual; }
-    bool hayMasPaginas() const { return m_hayMasPaginas; }
+    bool cargando() const { return m_modelo.cargando(); }
+    bool cargandoMas() const { return m_modelo.cargandoMas(); }
+    const std::optional<QString> &error() const { return m_modelo.error(); }
+    QString textoError() const { return m_modelo.textoError(); }
+    int paginaActual() const { return m_modelo.paginaActual(); }
+    bool hayMasPaginas() const { return m_modelo.hayMasPaginas(); }
 
     // The listed row with that identifier.
     virtual std::optional<VehiculoListado> vehiculoPorId(const QString &id) const;
@@ -75,22 +68,19 @@ public:
     QVariantList ordenesMenu() const;
 
     // Page 1 now, replacing the rows; never fails (the failure becomes `error`).
-    QCoro::Task<void> cargar();
+    QCoro::Task<bool> cargar() { return m_modelo.cargar(); }
     // Page 1 only while no row is loaded.
-    QCoro::Task<void> cargarSiVacio();
-    // The next page, when `vehiculoId` is the last row, more pages exist and
-    // nothing is loading; a failure is silent and the page is asked again
-    // the next time the last row shows.
-    QCoro::Task<void> cargarMasSiHaceFalta(QString vehiculoId);
+    QCoro::Task<bool> cargarSiVacio() { return m_modelo.cargarSiVacio(); }
 
     // Restarts the search pause: page 1 loads 350 ms after the last call.
-    Q_INVOKABLE void buscar();
+    Q_INVOKABLE void buscar() { m_modelo.buscarTrasPausa(); }
     // The search field changed: stores the text and restarts the pause.
-    Q_INVOKABLE void escribirBusqueda(const QString &texto);
+    Q_INVOKABLE void escribirBusqueda(const QString &texto) { m_modelo.escribirBusqueda(texto); }
     // Screen actions (tasks that nothing waits for).
     Q_INVOKABLE void recargar();
     Q_INVOKABLE virtual void alAparecer();
-    Q_INVOKABLE void alMostrarFila(const QString &vehiculoId);
+    // The menu's choice; choosing the order already in force reloads nothing
+    // but announces the filters again, so the menu marks its entry again.
     Q_INVOKABLE void elegirOrden(const QString &codigo);
     Q_INVOKABLE void restablecerOrden();
 
@@ -104,23 +94,11 @@ signals:
 protected:
     // The photo filter every page request carries; none by default.
     virtual std::optional<bool> filtroFotos() const { return std::nullopt; }
-    void ponerError(std::optional<QString> error);
+    void ponerError(std::optional<QString> error) { m_modelo.ponerError(std::move(error)); }
     std::shared_ptr<InventoryRepository> repositorio() const { return m_repositorio; }
 
 private:
-    void ponerCargando(bool valor);
-    void ponerCargandoMas(bool valor);
-
     std::shared_ptr<InventoryRepository> m_repositorio;
-    QString m_busqueda;
     FiltrosInventario m_filtros;
     ModeloVehiculos m_modelo;
-    bool m_cargando = false;
-    bool m_cargandoMas = false;
-    std::optional<QString> m_error;
-    int m_paginaActual = 1;
-    bool m_hayMasPaginas = true;
-    // Raised by every first-page load; a reply of an older one is dropped.
-    quint64 m_generacion = 0;
-    QTimer m_pausaBusqueda;
 };

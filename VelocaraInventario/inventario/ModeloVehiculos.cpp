@@ -3,7 +3,15 @@
 #include "PresentacionVehiculo.h"
 #include "control/PresentacionUbicacion.h"
 
-ModeloVehiculos::ModeloVehiculos(QObject *parent) : QAbstractListModel(parent) { }
+ModeloVehiculos::ModeloVehiculos(QObject *parent)
+    : ListaPaginada(QStringLiteral("No se pudo cargar el inventario."), parent)
+{
+}
+
+QCoro::Task<ListaPaginada::Pagina> ModeloVehiculos::traerPagina(int numero)
+{
+    return paginaDe(m_vehiculos, m_fuente, numero);
+}
 
 int ModeloVehiculos::rowCount(const QModelIndex &parent) const
 {
@@ -92,27 +100,6 @@ const VehiculoListado *ModeloVehiculos::buscar(const QString &id) const
     return nullptr;
 }
 
-void ModeloVehiculos::reemplazar(QList<VehiculoListado> vehiculos)
-{
-    const int antes = cantidad();
-    beginResetModel();
-    m_vehiculos = std::move(vehiculos);
-    endResetModel();
-    if (antes != cantidad())
-        emit cantidadChanged();
-}
-
-void ModeloVehiculos::agregar(QList<VehiculoListado> vehiculos)
-{
-    if (vehiculos.isEmpty())
-        return;
-    const int primera = cantidad();
-    beginInsertRows(QModelIndex(), primera, primera + int(vehiculos.size()) - 1);
-    m_vehiculos.append(std::move(vehiculos));
-    endInsertRows();
-    emit cantidadChanged();
-}
-
 bool ModeloVehiculos::reemplazarVehiculo(const VehiculoListado &vehiculo)
 {
     for (int i = 0; i < m_vehiculos.size(); ++i) {
@@ -127,17 +114,9 @@ bool ModeloVehiculos::reemplazarVehiculo(const VehiculoListado &vehiculo)
 
 void ModeloVehiculos::quitar(const QString &id)
 {
-    bool quitado = false;
-    for (int i = int(m_vehiculos.size()) - 1; i >= 0; --i) {
-        if (m_vehiculos[i].id != id)
-            continue;
-        beginRemoveRows(QModelIndex(), i, i);
-        m_vehiculos.removeAt(i);
-        endRemoveRows();
-        quitado = true;
-    }
-    if (quitado)
-        emit cantidadChanged();
+    for (int i = int(m_vehiculos.size()) - 1; i >= 0; --i)
+        if (m_vehiculos[i].id == id)
+            quitarFila(m_vehiculos, i);
 }
 
 void ModeloVehiculos::setSeleccionados(QSet<QString> seleccionados)

@@ -2,23 +2,23 @@
 
 // The rows of an inventory list for the screens: the vehicles as the server
 // listed them, with every text a row shows computed only when the row is
-// drawn, so thousands of rows cost no more than their records.
+// drawn, so thousands of rows cost no more than their records. Pages come
+// from the source its owner gives it (the paged-list engine does the rest).
 
+#include "ListaPaginada.h"
 #include "VehiculoListado.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
-class ModeloVehiculos : public QAbstractListModel
+class ModeloVehiculos : public ListaPaginada
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Cada lista tiene el suyo")
-    Q_PROPERTY(int cantidad READ cantidad NOTIFY cantidadChanged)
 
 public:
     enum Rol {
@@ -48,15 +48,13 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int cantidad() const { return int(m_vehiculos.size()); }
+    // Asks for one page of the owner's current query.
+    void ponerFuente(Fuente<VehiculoListado> fuente) { m_fuente = std::move(fuente); }
+
     const QList<VehiculoListado> &vehiculos() const { return m_vehiculos; }
     const VehiculoListado *buscar(const QString &id) const;
     bool vacio() const { return m_vehiculos.isEmpty(); }
 
-    // A first page: every row is replaced.
-    void reemplazar(QList<VehiculoListado> vehiculos);
-    // A further page, at the end.
-    void agregar(QList<VehiculoListado> vehiculos);
     // Replaces the first row with that identifier; false when none has it.
     bool reemplazarVehiculo(const VehiculoListado &vehiculo);
     // Removes every row with that identifier, keeping the others' order.
@@ -65,12 +63,13 @@ public:
     void setSeleccionados(QSet<QString> seleccionados);
     void setProcesandoId(std::optional<QString> id);
 
-signals:
-    void cantidadChanged();
+protected:
+    QCoro::Task<Pagina> traerPagina(int numero) override;
 
 private:
     void avisarFilas(const QString &id, int rol);
 
+    Fuente<VehiculoListado> m_fuente;
     QList<VehiculoListado> m_vehiculos;
     QSet<QString> m_seleccionados;
     std::optional<QString> m_procesandoId;

@@ -1,4 +1,5 @@
 #include "VistaPreviaFichasViewModel.h"
+#include "EscrituraSegura.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -171,9 +172,9 @@ void VistaPreviaFichasViewModel::copiar(const QString &destino)
     bool ok = origen.open(QIODevice::ReadOnly) && copia.open(QIODevice::WriteOnly);
     if (ok) {
         const QByteArray bytes = origen.readAll();
-        ok = origen.error() == QFileDevice::NoError && copia.write(bytes) == bytes.size();
+        ok = origen.error() == QFileDevice::NoError && escribirYConfirmar(copia, bytes);
     }
-    if (!ok || !copia.commit()) {
+    if (!ok) {
         copia.cancelWriting();
         ponerError(QStringLiteral("No se pudo guardar la copia de la ficha en ") + destino + QLatin1Char('.'));
         return;

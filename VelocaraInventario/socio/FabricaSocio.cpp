@@ -5,6 +5,7 @@
 #include "NotificationDelegate.h"
 #include "ProfilesViewModel.h"
 
+#include <QGuiApplication>
 #include <QJSEngine>
 
 namespace {
@@ -28,6 +29,11 @@ SocioPanelViewModel *FabricaSocio::nuevoPanel()
     auto *vm = new SocioPanelViewModel(activo->apiSecret, SocioRepository(m_app.cliente()));
     connect(&NotificationDelegate::shared(), &NotificationDelegate::abrirAvisosSocio, vm,
             &SocioPanelViewModel::notificacionAvisos);
+    // Coming back to the foreground reloads the panel, then the notices.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, vm, [vm](Qt::ApplicationState estado) {
+        if (estado == Qt::ApplicationActive)
+            vm->recargarTodo();
+    });
     return deLaPantalla(vm);
 }
 

@@ -57,7 +57,7 @@ void SocioCuentaForm::llenarCampos()
 {
     if (m_llenado || !m_panel)
         return;
-    const QVariantMap d = m_panel->detalleUnidad(m_unidadId);
+    const QVariantMap d = m_panel->detalleUnidad(m_unidadId).toMap();
     if (!d.value(QStringLiteral("hay")).toBool())
         return;
     m_costoReal = d.value(QStringLiteral("costoReal")).toString();
@@ -81,12 +81,13 @@ QCoro::Task<void> SocioCuentaForm::guardar()
     QPointer<SocioPanelViewModel> panel = m_panel;
     m_guardando = true;
     emit estadoChanged();
+    const bool vencidaAntes = panel->sesionVencida();
     const auto texto = co_await panel->guardarCuenta(m_unidadId, costo.comoOpcional(), comision.comoOpcional());
     if (!yo)
         co_return;
     m_mensaje = texto.value_or(QStringLiteral("Guardado."));
     // An ended session is reported by the panel, never as "Guardado.".
-    if (!texto && panel && panel->sesionVencida())
+    if (!texto && panel && panel->sesionVencida() && !vencidaAntes)
         m_mensaje.reset();
     m_guardando = false;
     emit estadoChanged();
@@ -219,12 +220,13 @@ QCoro::Task<void> SocioPrecioForm::publicar()
     m_guardando = true;
     emit estadoChanged();
     const auto oferta = comoOpcional(m_oferta);
+    const bool vencidaAntes = panel->sesionVencida();
     const auto texto = co_await panel->guardarPrecio(m_unidadId, lista.valor, oferta);
     if (!yo)
         co_return;
     if (texto)
         m_mensaje = *texto;
-    else if (panel && panel->sesionVencida())
+    else if (panel && panel->sesionVencida() && !vencidaAntes)
         m_mensaje.reset(); // the panel reports the ended session
     else
         m_mensaje = QStringLiteral("Precio publicado.");

@@ -114,8 +114,8 @@ class SocioNuevoPago : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("La pantalla lo pide a la aplicación")
     Q_PROPERTY(QString monto READ monto WRITE setMonto NOTIFY camposChanged)
-    Q_PROPERTY(QDate fecha READ fecha WRITE setFecha NOTIFY camposChanged)
-    Q_PROPERTY(QDate fechaMaxima READ fechaMaxima CONSTANT)
+    Q_PROPERTY(QDateTime fecha READ fechaQml WRITE setFechaQml NOTIFY camposChanged)
+    Q_PROPERTY(QDateTime fechaMaxima READ fechaMaximaQml CONSTANT)
     Q_PROPERTY(QString nota READ nota WRITE setNota NOTIFY camposChanged)
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY camposChanged)
     Q_PROPERTY(bool guardando READ guardando NOTIFY camposChanged)
@@ -130,6 +130,9 @@ public:
     QDate fecha() const { return m_fecha.date(); }
     void setFecha(const QDate &d);
     QDate fechaMaxima() const { return m_ahora.date(); }
+    QDateTime fechaQml() const { return QDateTime(fecha(), QTime(12, 0)); }
+    void setFechaQml(const QDateTime &d) { setFecha(d.toLocalTime().date()); }
+    QDateTime fechaMaximaQml() const { return QDateTime(fechaMaxima(), QTime(12, 0)); }
     QString nota() const { return m_nota; }
     void setNota(const QString &v);
     bool puedeGuardar() const;

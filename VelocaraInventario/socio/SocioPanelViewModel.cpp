@@ -486,11 +486,11 @@ const PanelSocio::Unidad *SocioPanelViewModel::unidad(const QString &id) const
     return nullptr;
 }
 
-QVariantMap SocioPanelViewModel::detalleUnidad(const QString &id) const
+QVariant SocioPanelViewModel::detalleUnidad(const QString &id) const
 {
     const PanelSocio::Unidad *u = unidad(id);
     if (!u)
-        return {{QStringLiteral("hay"), false}, {QStringLiteral("titulo"), QStringLiteral("Auto")}};
+        return QVariantMap{{QStringLiteral("hay"), false}, {QStringLiteral("titulo"), QStringLiteral("Auto")}};
     const bool vendido = u->estado == QLatin1String("VENDIDO");
     QVariantList fotos;
     QVariantList filasAuto;
@@ -540,7 +540,7 @@ QVariantMap SocioPanelViewModel::detalleUnidad(const QString &id) const
                << fila(QStringLiteral("Ganancia estimada, antes de comisión"),
                        formatoMonedaSocio(dec(u->gananciaEstimada)), {}, true);
     }
-    return {{QStringLiteral("hay"), true},
+    return QVariantMap{{QStringLiteral("hay"), true},
             {QStringLiteral("id"), u->id},
             {QStringLiteral("titulo"), u->titulo},
             {QStringLiteral("vendido"), vendido},

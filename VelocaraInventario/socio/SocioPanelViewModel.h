@@ -106,7 +106,7 @@ public:
     // One car of the loaded panel; none when it is not there.
     const PanelSocio::Unidad *unidad(const QString &id) const;
     // The car detail: {hay, titulo, ...}; {hay: false, titulo: "Auto"} when the panel lacks it.
-    Q_INVOKABLE QVariantMap detalleUnidad(const QString &id) const;
+    Q_INVOKABLE QVariant detalleUnidad(const QString &id) const;
 
     QCoro::Task<void> cargar();
     QCoro::Task<void> cargarAvisos();

@@ -132,24 +132,106 @@ bool ServidorPrueba::handleRequest(const QHttpServerRequest &request, QTcpSocket
 
     const RespuestaPrueba r = responderA(p);
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+    if (r.goteoMs >= 0) {
+        transmitir(socket, r);
+        return true;
+    }
     if (r.colgar) {
         m_colgadas.append(responder);
         return true;
     }
-    if (r.demoraMs > 0) {
-        QPointer<QTcpSocket> vivo(socket);
-        QTimer::singleShot(r.demoraMs, this, [responder, r, vivo] {
-            if (vivo && vivo->state() == QAbstractSocket::ConnectedState)
-                escribir(*responder, r);
-        });
+    QPointer<QTcpSocket> vivo(socket);
+    QPointer<ServidorPrueba> yo(this);
+    const QString ruta = p.rutaConQuery();
+    const auto enviar = [responder, r, vivo, yo, ruta] {
+        if (!vivo || vivo->state() != QAbstractSocket::ConnectedState)
+            return;
+        escribir(*responder, r);
+        if (yo)
+            emit yo->respuestaEnviada(ruta);
+    };
+    if (r.retenida) {
+        m_retenidas.append(Retenida{enviar});
         return true;
     }
-    escribir(*responder, r);
+    if (r.demoraMs > 0) {
+        QTimer::singleShot(r.demoraMs, this, enviar);
+        return true;
+    }
+    enviar();
     return true;
+}
+
+int ServidorPrueba::soltarRetenidas()
+{
+    const QList<Retenida> salen = std::exchange(m_retenidas, {});
+    for (const Retenida &r : salen)
+        r.enviar();
+    return int(salen.size());
 }
 
 void ServidorPrueba::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     auto responder = makeResponder(request, socket);
     escribir(responder, RespuestaPrueba::json(R"({"message":"Ruta no encontrada"})", 404));
+}
+
+void ServidorPrueba::transmitir(QTcpSocket *socket, const RespuestaPrueba &r)
+{
+    QByteArray cabecera = "HTTP/1.1 " + QByteArray::number(r.status) + " Respuesta\r\n";
+    if (!r.tipo.isEmpty())
+        cabecera += "Content-Type: " + r.tipo + "\r\n";
+    for (const auto &[k, v] : r.headers)
+        cabecera += k + ": " + v + "\r\n";
+    if (!r.sinFin)
+        cabecera += "Content-Length: " + QByteArray::number(r.cuerpo.size()) + "\r\n";
+    cabecera += "Connection: close\r\n\r\n";
+    socket->write(cabecera);
+
+    struct Estado
+    {
+        QByteArray cuerpo;
+        qsizetype posicion = 0;
+    };
+    auto estado = std::make_shared<Estado>();
+    estado->cuerpo = r.cuerpo.isEmpty() && r.sinFin ? QByteArray(r.trozo, 'x') : r.cuerpo;
+    QPointer<QTcpSocket> vivo(socket);
+    QPointer<ServidorPrueba> yo(this);
+    const int trozo = std::max(1, r.trozo);
+    const bool sinFin = r.sinFin;
+    // Writes the next piece; false when the body is over.
+    auto siguiente = [estado, vivo, yo, trozo, sinFin]() {
+        if (!vivo || vivo->state() != QAbstractSocket::ConnectedState)
+            return false;
+        if (estado->posicion >= estado->cuerpo.size()) {
+            if (!sinFin || estado->cuerpo.isEmpty()) {
+                vivo->disconnectFromHost();
+                return false;
+            }
+            estado->posicion = 0;
+        }
+        const QByteArray pieza = estado->cuerpo.mid(estado->posicion, trozo);
+        estado->posicion += pieza.size();
+        vivo->write(pieza);
+        if (yo)
+            yo->m_enviados += pieza.size();
+        return true;
+    };
+    if (r.goteoMs == 0) {
+        // As fast as the peer takes it, never more than 1 MiB queued.
+        auto llenar = [vivo, siguiente] {
+            while (vivo && vivo->bytesToWrite() < 1024 * 1024)
+                if (!siguiente())
+                    return;
+        };
+        connect(socket, &QTcpSocket::bytesWritten, socket, llenar);
+        llenar();
+        return;
+    }
+    auto *reloj = new QTimer(socket);
+    connect(reloj, &QTimer::timeout, socket, [reloj, siguiente] {
+        if (!siguiente())
+            reloj->stop();
+    });
+    reloj->start(r.goteoMs);
 }

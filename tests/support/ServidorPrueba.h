@@ -42,11 +42,40 @@ struct RespuestaPrueba
     QList<QPair<QByteArray, QByteArray>> headers;
     int demoraMs = 0;    // answer after this many milliseconds
     bool colgar = false; // never answer
+    // Sent in pieces of `trozo` bytes, one every `goteoMs` milliseconds (0:
+    // as fast as the peer reads). With `sinFin` the body repeats without end
+    // and no Content-Length is declared (an empty body repeats "x").
+    int goteoMs = -1; // -1: the body is sent at once
+    int trozo = 64 * 1024;
+    bool sinFin = false;
+    // Kept until the test calls soltarRetenidas(): the test decides the
+    // order in which replies leave.
+    bool retenida = false;
 
     RespuestaPrueba &conHeader(const QByteArray &nombre, const QByteArray &valor)
     {
         headers.append(qMakePair(nombre, valor));
         return *this;
+    }
+
+    // A body that never ends, sent as fast as it is read.
+    static RespuestaPrueba interminable(QByteArray tipo = "application/json")
+    {
+        RespuestaPrueba r;
+        r.tipo = std::move(tipo);
+        r.goteoMs = 0;
+        r.sinFin = true;
+        return r;
+    }
+    // `cuerpo` one byte every `cadaMs` milliseconds (forever with `sinFin`).
+    static RespuestaPrueba goteo(QByteArray cuerpo, int cadaMs, bool sinFin = false)
+    {
+        RespuestaPrueba r;
+        r.cuerpo = std::move(cuerpo);
+        r.goteoMs = cadaMs;
+        r.trozo = 1;
+        r.sinFin = sinFin;
+        return r;
     }
 
     static RespuestaPrueba json(QByteArray cuerpo, int status = 200)
@@ -89,8 +118,17 @@ public:
     int cuantas(const QByteArray &metodo, const QString &ruta) const;
     void limpiar() { m_peticiones.clear(); }
 
+    // Bytes of streamed bodies written so far, over every connection.
+    qint64 bytesEnviados() const { return m_enviados; }
+    // Sends every held reply, in the order the requests came; returns how many.
+    int soltarRetenidas();
+    int retenidas() const { return int(m_retenidas.size()); }
+
 signals:
     void peticionRecibida();
+    // A reply left the server (its request's path and query), delayed and
+    // held ones included, when they leave.
+    void respuestaEnviada(const QString &rutaConQuery);
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
@@ -111,5 +149,13 @@ private:
     QList<Patron> m_patrones;
     Manejador m_porDefecto;
     QList<PeticionGrabada> m_peticiones;
+    void transmitir(QTcpSocket *socket, const RespuestaPrueba &r);
+
     QList<std::shared_ptr<void>> m_colgadas;
+    qint64 m_enviados = 0;
+    struct Retenida
+    {
+        std::function<void()> enviar;
+    };
+    QList<Retenida> m_retenidas;
 };

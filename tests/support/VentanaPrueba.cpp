@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QUuid>
+#include <QWheelEvent>
 
 namespace {
 
@@ -186,6 +187,24 @@ bool VentanaPrueba::clicEn(QQuickItem *item, QPointF punto, Qt::MouseButton boto
     return true;
 }
 
+bool VentanaPrueba::desplazarHasta(QQuickItem *item)
+{
+    if (!item || !ventana)
+        return false;
+    for (int vuelta = 0; vuelta < 80; ++vuelta) {
+        const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        if (rect.top() >= 0 && rect.bottom() <= ventana->height())
+            return true;
+        const QPointF centro(ventana->width() / 2.0, ventana->height() / 2.0);
+        const int paso = rect.top() < 0 ? 120 : -120;
+        QWheelEvent rueda(centro, ventana->mapToGlobal(centro.toPoint()), QPoint(), QPoint(0, paso), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(ventana, &rueda);
+        QTest::qWait(20);
+    }
+    return false;
+}
+
 bool VentanaPrueba::clic(QQuickItem *item, Qt::MouseButton boton)
 {
     return clicEn(item, item ? QPointF(item->width() / 2, item->height() / 2) : QPointF(), boton);
@@ -209,6 +228,19 @@ bool VentanaPrueba::clicTexto(const QString &texto, Qt::MouseButton boton)
         return false;
     }
     return clic(item, boton);
+}
+
+bool VentanaPrueba::rueda(QQuickItem *item, int pasos)
+{
+    if (!seMuestra(item)) {
+        ultimoError = QStringLiteral("no se muestra el elemento");
+        return false;
+    }
+    const QPointF enVentana = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QWheelEvent evento(enVentana, ventana->mapToGlobal(enVentana), QPoint(), QPoint(0, 120 * pasos), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(ventana, &evento);
+    return true;
 }
 
 bool VentanaPrueba::dobleClic(QQuickItem *item)

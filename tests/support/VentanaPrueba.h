@@ -75,8 +75,13 @@ public:
     bool clicEn(QQuickItem *item, QPointF punto, Qt::MouseButton boton = Qt::LeftButton);
     bool clicDerecho(const QString &nombre) { return clic(nombre, Qt::RightButton); }
     bool dobleClic(QQuickItem *item);
+    // Turns the mouse wheel over the window until the item is wholly inside
+    // it; false when it never gets there.
+    bool desplazarHasta(QQuickItem *item);
     // Moves the pointer over the item (hover).
     bool pasarSobre(QQuickItem *item);
+    // Turns the mouse wheel over the item's middle: negative `pasos` scroll down.
+    bool rueda(QQuickItem *item, int pasos);
     QString ultimoError;
 
     // --- Keyboard -----------------------------------------------------------

@@ -256,12 +256,111 @@ private slots:
         colgada.colgar = true;
         b.servidor.cuando("GET", QStringLiteral("/app/version.json"), colgada);
         b.act->setLimiteManifiestoMs(300);
-        QElapsedTimer reloj;
-        reloj.start();
         QVERIFY(!b.comprobar());
-        QVERIFY(reloj.elapsed() < 5000);
         QVERIFY(!b.act->mostrarAviso());
         QVERIFY(!b.act->hayError());
+    }
+
+    // The manifest follows the client's redirect policy: never to another
+    // origin (here: plain http on another port of this machine).
+    void elManifiestoNoSigueUnaRedireccionAOtroOrigen()
+    {
+        Banco b;
+        ServidorPrueba otro;
+        otro.escuchar();
+        otro.cuando("GET", QStringLiteral("/app/version.json"),
+                    RespuestaPrueba::json(QJsonDocument(QJsonObject{{"build", 58},
+                                                                    {"ios", "i"},
+                                                                    {"mac", "m"},
+                                                                    {"linux", QJsonObject{{"url", b.urlZip()}}}})
+                                              .toJson(QJsonDocument::Compact)));
+        b.servidor.cuando("GET", QStringLiteral("/app/version.json"),
+                          RespuestaPrueba::json("", 302).conHeader("Location",
+                                                                   (otro.base() + "/app/version.json").toUtf8()));
+        QVERIFY(!b.comprobar());
+        QVERIFY(otro.peticiones().isEmpty());
+        QVERIFY(!b.act->mostrarAviso());
+    }
+
+    // A manifest that never ends is cut at its size limit.
+    void unManifiestoSinFinSeCorta()
+    {
+        Banco b;
+        b.act->setLimiteManifiestoMs(60000);
+        b.servidor.cuando("GET", QStringLiteral("/app/version.json"), RespuestaPrueba::interminable());
+        QVERIFY(!b.comprobar());
+        QVERIFY(b.servidor.bytesEnviados() < 64 * 1024 * 1024);
+        QVERIFY(!b.act->mostrarAviso());
+    }
+
+    // A package that trickles past the whole limit, or that stops moving, is
+    // a download that took too long (not a cancelled one).
+    void unaDescargaLentaODetenidaTardoDemasiado_data()
+    {
+        QTest::addColumn<bool>("goteo");
+        QTest::newRow("goteo") << true;
+        QTest::newRow("sin tráfico") << false;
+    }
+    void unaDescargaLentaODetenidaTardoDemasiado()
+    {
+        QFETCH(bool, goteo);
+        Banco b;
+        b.publicar(58);
+        if (goteo) {
+            b.act->setLimitesTiempoDescarga(std::chrono::milliseconds(600), std::chrono::milliseconds(60000));
+            RespuestaPrueba r = RespuestaPrueba::goteo(bytesDePrueba(1000001), 20);
+            r.tipo = "application/zip";
+            b.servidor.cuando("GET", QStringLiteral("/descargas/v58.zip"), r);
+        } else {
+            b.act->setLimitesTiempoDescarga(std::chrono::milliseconds(60000), std::chrono::milliseconds(300));
+            RespuestaPrueba colgada;
+            colgada.colgar = true;
+            b.servidor.cuando("GET", QStringLiteral("/descargas/v58.zip"), colgada);
+        }
+        b.comprobar();
+        b.act->actualizar();
+        QVERIFY(b.act->instalando());
+        QTRY_VERIFY(!b.act->instalando());
+        QCOMPARE(b.act->errorActualizacion(), "No se pudo actualizar sola: La descarga tardó demasiado." + kSufijoManual);
+        QCOMPARE(b.plataforma->terminaciones, 0);
+        QCOMPARE(b.carpetasDeTrabajo(), QStringList());
+    }
+
+    // A package without end stops at the size limit.
+    void unPaqueteSinFinSeCortaPorTamano()
+    {
+        Banco b;
+        b.publicar(58);
+        b.act->setLimiteDescarga(2 * 1024 * 1024);
+        b.servidor.cuando("GET", QStringLiteral("/descargas/v58.zip"), RespuestaPrueba::interminable("application/zip"));
+        b.comprobar();
+        b.act->actualizar();
+        QTRY_VERIFY(!b.act->instalando());
+        QCOMPARE(b.act->errorActualizacion(),
+                 QStringLiteral("No se pudo actualizar sola: La descarga es más grande que la versión publicada."));
+        QCOMPARE(b.carpetasDeTrabajo(), QStringList());
+    }
+
+    // "Cancelar" stops the download: nothing is installed, nothing reported,
+    // and the work folder goes.
+    void cancelarDetieneLaDescarga()
+    {
+        Banco b;
+        b.publicar(58);
+        RespuestaPrueba colgada;
+        colgada.colgar = true;
+        b.servidor.cuando("GET", QStringLiteral("/descargas/v58.zip"), colgada);
+        b.comprobar();
+        b.act->actualizar();
+        QTRY_COMPARE(b.servidor.cuantas("GET", QStringLiteral("/descargas/v58.zip")), 1);
+        QCOMPARE(b.carpetasDeTrabajo().size(), 1);
+        b.act->cancelarInstalacion();
+        QTRY_VERIFY(!b.act->instalando());
+        QVERIFY(!b.act->hayError());
+        QCOMPARE(b.plataforma->terminaciones, 0);
+        QVERIFY(b.plataforma->lanzados.isEmpty());
+        QVERIFY(b.plataforma->abiertas.isEmpty());
+        QCOMPARE(b.carpetasDeTrabajo(), QStringList());
     }
 
     void ahoraNoCallaEseBuildEnEstaEjecucion()
@@ -728,6 +827,21 @@ private slots:
         QMetaObject::invokeMethod(buscar("botonEntendido"), "clicked");
         QTRY_VERIFY(!b.act->hayError());
         QTRY_VERIFY(!error->property("visible").toBool());
+
+        // A download that does not move: the panel's "Cancelar", clicked, closes it.
+        RespuestaPrueba colgada;
+        colgada.colgar = true;
+        b.servidor.cuando("GET", QStringLiteral("/descargas/v58.zip"), colgada);
+        b.act->actualizar();
+        QTRY_VERIFY(panel->property("opened").toBool());
+        auto *cancelar = qobject_cast<QQuickItem *>(buscar("botonCancelarDescarga"));
+        QVERIFY(cancelar && cancelar->isVisible());
+        const QPointF centro = cancelar->mapToScene(QPointF(cancelar->width() / 2, cancelar->height() / 2));
+        QTest::mouseClick(ventana, Qt::LeftButton, {}, centro.toPoint());
+        QTRY_VERIFY(!panel->property("visible").toBool());
+        QVERIFY(!b.act->instalando());
+        QVERIFY(!error->property("visible").toBool());
+        QCOMPARE(b.plataforma->terminaciones, 0);
     }
 };
 

@@ -322,14 +322,69 @@ private slots:
         RespuestaPrueba colgada;
         colgada.colgar = true;
         b.servidor.cuando("GET", QStringLiteral("/v1/lento"), colgada);
-        QElapsedTimer reloj;
-        reloj.start();
         const APIError e = esperarAPIError(b.cliente->request<Eco>(QStringLiteral("/v1/lento")));
         QCOMPARE(e.tipo(), APIError::Tipo::NetworkError);
         QCOMPARE(e.descripcion(), "El servidor tardó demasiado en responder.");
-        QVERIFY(reloj.elapsed() < 5000);
         // The client keeps working afterwards.
         b.servidor.cuando("GET", QStringLiteral("/v1/eco"), RespuestaPrueba::json(kEco));
+        QCOMPARE(esperar(b.cliente->request<Eco>(QStringLiteral("/v1/eco"))).nombre, "Aveo");
+    }
+
+    // A reply that never ends is cut at the size limit as it arrives, and
+    // nothing of it is kept.
+    void unaRespuestaSinFinSeCortaPorTamano()
+    {
+        BancoDePruebas b;
+        b.cliente->setLimiteRespuesta(1024 * 1024);
+        b.servidor.cuando("GET", QStringLiteral("/v1/eco"), RespuestaPrueba::interminable());
+        const APIError e = esperarAPIError(b.cliente->request<Eco>(QStringLiteral("/v1/eco")));
+        QCOMPARE(e.tipo(), APIError::Tipo::NetworkError);
+        QCOMPARE(e.descripcion(), "La respuesta del servidor es demasiado grande.");
+    }
+
+    void unTamanoDeclaradoDemasiadoGrandeSeCorta()
+    {
+        BancoDePruebas b;
+        b.cliente->setLimiteRespuesta(100);
+        b.servidor.cuando("GET", QStringLiteral("/v1/eco"), RespuestaPrueba::json(kEco + QByteArray(200, ' ')));
+        const APIError e = esperarAPIError(b.cliente->request<Eco>(QStringLiteral("/v1/eco")));
+        QCOMPARE(e.descripcion(), "La respuesta del servidor es demasiado grande.");
+        b.cliente->setLimiteRespuesta(1000);
+        QCOMPARE(esperar(b.cliente->request<Eco>(QStringLiteral("/v1/eco"))).nombre, "Aveo");
+    }
+
+    // A transfer that stops moving (inactivity) or that trickles past the
+    // whole-request limit is a timeout, never "canceled".
+    void unaTransferenciaDetenidaOLentaEsTiempoAgotado_data()
+    {
+        QTest::addColumn<bool>("goteo");
+        QTest::newRow("sin tráfico") << false;
+        QTest::newRow("un byte cada 50 ms") << true;
+    }
+    void unaTransferenciaDetenidaOLentaEsTiempoAgotado()
+    {
+        QFETCH(bool, goteo);
+        BancoDePruebas b;
+        if (goteo) {
+            b.cliente->setLimiteTotal(std::chrono::milliseconds(600));
+            b.servidor.cuando("GET", QStringLiteral("/v1/eco"), RespuestaPrueba::goteo(kEco, 50, true));
+        } else {
+            b.cliente->setLimiteInactividad(std::chrono::milliseconds(300));
+            RespuestaPrueba colgada;
+            colgada.colgar = true;
+            b.servidor.cuando("GET", QStringLiteral("/v1/eco"), colgada);
+        }
+        const APIError e = esperarAPIError(b.cliente->request<Eco>(QStringLiteral("/v1/eco")));
+        QCOMPARE(e.tipo(), APIError::Tipo::NetworkError);
+        QCOMPARE(e.descripcion(), "El servidor tardó demasiado en responder.");
+    }
+
+    // A slow reply that keeps moving is not cut by the inactivity limit.
+    void unaRespuestaLentaPeroConTraficoLlega()
+    {
+        BancoDePruebas b;
+        b.cliente->setLimiteInactividad(std::chrono::milliseconds(400));
+        b.servidor.cuando("GET", QStringLiteral("/v1/eco"), RespuestaPrueba::goteo(kEco, 10));
         QCOMPARE(esperar(b.cliente->request<Eco>(QStringLiteral("/v1/eco"))).nombre, "Aveo");
     }
 

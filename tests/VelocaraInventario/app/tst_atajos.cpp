@@ -117,13 +117,21 @@ private slots:
         QCOMPARE(cambios.size(), destino ? 1 : 0);
     }
 
-    void laMismaUrlDosVecesApilaDosPantallas()
+    // Repeated links collapse into the page already on top; another screen
+    // in between still gets its own page.
+    void laMismaUrlRepetidaEsUnaSolaPantalla()
     {
         AtajosCoordinator atajos;
+        QSignalSpy cambios(&atajos, &AtajosCoordinator::pathChanged);
+        for (int i = 0; i < 250; ++i)
+            atajos.abrir(QStringLiteral("velocarainventario://manual"));
+        QCOMPARE(atajos.path(), QList<AtajoDestino>{AtajoDestino::manual()});
+        QCOMPARE(cambios.size(), 1);
+
         atajos.abrir(QStringLiteral("velocarainventario://porvin"));
-        atajos.abrir(QStringLiteral("velocarainventario://porvin"));
+        atajos.abrir(QStringLiteral("velocarainventario://porvin?otra=1"));
         atajos.abrir(QStringLiteral("velocarainventario://manual"));
-        const QList<AtajoDestino> esperado{AtajoDestino::porVin(), AtajoDestino::porVin(), AtajoDestino::manual()};
+        const QList<AtajoDestino> esperado{AtajoDestino::manual(), AtajoDestino::porVin(), AtajoDestino::manual()};
         QCOMPARE(atajos.path(), esperado);
     }
 

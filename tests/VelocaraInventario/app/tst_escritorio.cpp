@@ -1,4 +1,5 @@
 #include "ApoyoPruebas.h"
+#include "DiscoLleno.h"
 #include "IntegracionEscritorio.h"
 #include "LectorEscritorio.h"
 
@@ -174,6 +175,33 @@ private slots:
                  IntegracionEscritorio::Resultado::Escrito);
         QCOMPARE(leer(ruta), IntegracionEscritorio::contenido(programa, atajosDelPrograma()));
         QCOMPARE(e.llamadas.size(), 1);
+    }
+
+    // On a full disk the launcher that was there stays whole and the write is
+    // reported as failed (not replaced by an empty file).
+    void conElDiscoLlenoElLanzadorAnteriorQueda()
+    {
+        DiscoLleno disco;
+        if (!disco.montado())
+            QSKIP("Hace falta montar un tmpfs (root)");
+        const QString ruta = disco.ruta() + QStringLiteral("/mx.velocara.inventario.desktop");
+        const QByteArray viejo =
+            IntegracionEscritorio::contenido(QStringLiteral("/antes/velocarainventario"), atajosDelPrograma()).toUtf8();
+        {
+            QFile archivo(ruta);
+            QVERIFY(archivo.open(QIODevice::WriteOnly));
+            QCOMPARE(archivo.write(viejo), viejo.size());
+        }
+        QVERIFY(disco.llenar());
+        Escritorio e;
+        QCOMPARE(e.integracion.instalar(disco.ruta(), QStringLiteral("/ahora/velocarainventario"), atajosDelPrograma()),
+                 IntegracionEscritorio::Resultado::Fallo);
+        QCOMPARE(leer(ruta), QString::fromUtf8(viejo));
+        QVERIFY(e.llamadas.isEmpty());
+        QStringList quedan = QDir(disco.ruta()).entryList(QDir::Files | QDir::Hidden);
+        quedan.sort();
+        QCOMPARE(quedan, (QStringList{QStringLiteral("mx.velocara.inventario.desktop"), QStringLiteral("relleno"),
+                                      QStringLiteral("resto")}));
     }
 
     void sinXdgMimeSoloSeEscribeElArchivo()

@@ -400,12 +400,13 @@ private slots:
         QCOMPARE(m.atajos.path(), QList{AtajoDestino::porVin()});
         QCOMPARE(m.titulos(), QStringList({"Por VIN"}));
 
-        // The same link twice: two screens, one above the other.
+        // The same link again: the page on top stays the one page.
         m.atajos.abrir(QStringLiteral("velocarainventario://porvin"));
-        QCOMPARE(m.titulos(), QStringList({"Por VIN", "Por VIN"}));
-        QVERIFY(vm.paginas().at(1).toMap().value("clave").toULongLong() != claveVin);
+        QCOMPARE(m.titulos(), QStringList({"Por VIN"}));
+        QCOMPARE(vm.paginas().at(0).toMap().value("clave").toULongLong(), claveVin);
 
         // The path cut short from elsewhere takes what stood above with it.
+        m.atajos.abrir(QStringLiteral("velocarainventario://manual"));
         vm.abrir(int(Ruta::FotosPorAuto));
         m.atajos.recortar(1);
         QCOMPARE(m.titulos(), QStringList({"Por VIN"}));
@@ -461,7 +462,9 @@ private slots:
         m.tocarAviso({{"tipo", "consigna_nueva"}, {"citaId", "cita-1"}});
         m.tocarAviso({{"tipo", "taller_listo"}, {"vehiculoId", "veh-9"}});
         QCoreApplication::processEvents();
-        m.banco.servidor.cuando("GET", kConteo, conteo(4, 150));
+        RespuestaPrueba cuatro = conteo(4);
+        cuatro.retenida = true;
+        m.banco.servidor.cuando("GET", kConteo, cuatro);
 
         HomeViewModel &vm = m.crear();
         QVERIFY(m.atajos.path().isEmpty());
@@ -471,8 +474,10 @@ private slots:
                 conteoAlEmpujar = vm.avisos()->noLeidasCount();
         });
         vm.iniciar();
-        QTest::qWait(50);
+        QTRY_COMPARE(m.banco.servidor.retenidas(), 1);
+        QCoreApplication::processEvents();
         QVERIFY(m.atajos.path().isEmpty()); // still counting
+        m.banco.servidor.soltarRetenidas();
         QTRY_COMPARE(m.atajos.path(), (QList{AtajoDestino::citasConsignacion(),
                                              AtajoDestino::tallerDeUnidad(QStringLiteral("veh-9"))}));
         QCOMPARE(conteoAlEmpujar, 4);
@@ -488,8 +493,7 @@ private slots:
         vm.atras();
         vm.atras();
         QTRY_COMPARE(m.banco.servidor.cuantas("GET", kConteo), 2);
-        QTRY_VERIFY(!vm.hayNoLeidas());
-        QTest::qWait(20);
+        QTRY_VERIFY(!vm.hayNoLeidas()); // the count is in: whatever it pushes is pushed by now
         QVERIFY(m.atajos.path().isEmpty());
     }
 
@@ -504,9 +508,9 @@ private slots:
         QTRY_COMPARE(m.atajos.path(), QList{AtajoDestino::tallerDeUnidad(QStringLiteral("veh-12"))});
         QVERIFY(!NotificationDelegate::tomarVehiculoPendiente());
         // The next appearance of the menu does not push it again.
+        QSignalSpy contado(vm.avisos(), &NotificacionesViewModel::noLeidasCountChanged);
         vm.atras();
-        QTRY_COMPARE(m.banco.servidor.cuantas("GET", kConteo), 2);
-        QTest::qWait(20);
+        QTRY_COMPARE(contado.size(), 1); // the count is in: whatever it pushes is pushed by now
         QVERIFY(m.atajos.path().isEmpty());
     }
 
@@ -544,10 +548,10 @@ private slots:
 
         // A failed count leaves the dot as it was.
         m.banco.servidor.cuando("GET", kConteo, RespuestaPrueba::json("{}", 500));
+        QSignalSpy contado(vm.avisos(), &NotificacionesViewModel::noLeidasCountChanged);
         vm.abrir(int(Ruta::Inventario));
         vm.atras();
-        QTRY_COMPARE(m.banco.servidor.cuantas("GET", kConteo), 2);
-        QTest::qWait(20);
+        QTRY_COMPARE(contado.size(), 1); // the failed count is taken
         QVERIFY(vm.hayNoLeidas());
 
         m.banco.servidor.cuando("GET", kConteo, conteo(0));

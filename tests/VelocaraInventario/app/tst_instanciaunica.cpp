@@ -3,12 +3,20 @@
 #include "InstanciaUnica.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <QProcess>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 // What a raw peer got back, and whether the instance closed on it.
@@ -39,6 +47,30 @@ Respuesta enviarCrudo(const QString &ruta, const QByteArray &datos, bool cerrarA
     }
     r.cerrada = QTest::qWaitFor([&socket] { return socket.state() == QLocalSocket::UnconnectedState; }, esperaMs);
     return r;
+}
+constexpr const char *kPrimariaLimitada = "VELOCARA_PRIMARIA_LIMITADA";
+constexpr rlim_t kDescriptoresDelHijo = 64;
+
+// The child process of the flood test: the running instance under a small
+// limit of open files. Prints "listo" once it listens and every URL it takes.
+int primariaLimitada(int argc, char **argv)
+{
+    const rlimit limite{kDescriptoresDelHijo, kDescriptoresDelHijo};
+    if (setrlimit(RLIMIT_NOFILE, &limite) != 0)
+        return 3;
+    QCoreApplication app(argc, argv);
+    InstanciaUnica instancia(QStringLiteral("prueba-inundacion"), qEnvironmentVariable(kPrimariaLimitada));
+    if (!instancia.iniciar())
+        return 4;
+    QObject::connect(&instancia, &InstanciaUnica::urlRecibida, &app, [&app](const QString &url) {
+        std::printf("url %s\n", qPrintable(url));
+        std::fflush(stdout);
+        if (url.endsWith(QLatin1String("/fin")))
+            app.quit();
+    });
+    std::puts("listo");
+    std::fflush(stdout);
+    return app.exec();
 }
 } // namespace
 
@@ -250,6 +282,96 @@ private slots:
         QCOMPARE(urls.size(), 0);
     }
 
+    // Beyond its limit of peers the instance drops the oldest, so a new
+    // launch always gets through.
+    void losParesTienenUnLimite()
+    {
+        InstanciaUnica primera(QStringLiteral("prueba-limite"), m_carpeta.path(), nullptr, 3);
+        QVERIFY(primera.iniciar());
+        std::vector<std::unique_ptr<QLocalSocket>> callados;
+        for (int i = 0; i < 12; ++i) {
+            callados.push_back(std::make_unique<QLocalSocket>());
+            callados.back()->connectToServer(primera.rutaSocket());
+            QVERIFY(callados.back()->waitForConnected(2000));
+        }
+        QTRY_COMPARE(primera.paresActivos(), 3);
+        // The first ones were closed by the instance to make room.
+        QTRY_VERIFY(callados.front()->state() == QLocalSocket::UnconnectedState);
+
+        QSignalSpy urls(&primera, &InstanciaUnica::urlRecibida);
+        InstanciaUnica segunda(QStringLiteral("prueba-limite"), m_carpeta.path());
+        QVERIFY(segunda.entregar({QStringLiteral("velocarainventario://manual")}));
+        QCOMPARE(urls.size(), 1);
+        QVERIFY(primera.paresActivos() <= 3);
+    }
+
+    // A socket file removed from under the running instance is made again.
+    void sinSuSocketVuelveAEscuchar()
+    {
+        InstanciaUnica primera(QStringLiteral("prueba-reescucha"), m_carpeta.path());
+        QVERIFY(primera.iniciar());
+        QVERIFY(QFile::remove(primera.rutaSocket()));
+        QSignalSpy urls(&primera, &InstanciaUnica::urlRecibida);
+        InstanciaUnica segunda(QStringLiteral("prueba-reescucha"), m_carpeta.path());
+        // A later launch retries while it waits, and finds the instance again.
+        QVERIFY(segunda.entregar({QStringLiteral("velocarainventario://porvin")}, 10000));
+        QCOMPARE(urls.size(), 1);
+    }
+
+    // Hundreds of idle connections against an instance that may open only a
+    // few files: it keeps listening, and a later launch still hands its URL over.
+    void unaInundacionNoCierraElSocket()
+    {
+        rlimit propio{};
+        QVERIFY(getrlimit(RLIMIT_NOFILE, &propio) == 0);
+        const rlim_t necesarios = 400;
+        if (propio.rlim_cur < necesarios && propio.rlim_max >= necesarios) {
+            propio.rlim_cur = necesarios;
+            QVERIFY(setrlimit(RLIMIT_NOFILE, &propio) == 0);
+        }
+        if (propio.rlim_cur < necesarios)
+            QSKIP("Este proceso no puede abrir suficientes archivos para la prueba.");
+
+        QProcess hijo;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QString::fromLatin1(kPrimariaLimitada), m_carpeta.path());
+        hijo.setProcessEnvironment(entorno);
+        hijo.setProcessChannelMode(QProcess::SeparateChannels);
+        hijo.start(QCoreApplication::applicationFilePath(), {});
+        QByteArray salida;
+        QVERIFY(QTest::qWaitFor([&] {
+            salida += hijo.readAllStandardOutput();
+            return salida.contains("listo\n") || hijo.state() == QProcess::NotRunning;
+        }, 30000));
+        QVERIFY2(salida.contains("listo\n"), hijo.readAllStandardError().constData());
+        const QString ruta = QDir(m_carpeta.path()).filePath(QStringLiteral("prueba-inundacion"));
+
+        // More connections than the child can hold files, plus a full backlog.
+        std::vector<std::unique_ptr<QLocalSocket>> callados;
+        int conectados = 0;
+        for (int intento = 0; conectados < 150 && intento < 3000; ++intento) {
+            auto socket = std::make_unique<QLocalSocket>();
+            socket->connectToServer(ruta);
+            if (socket->waitForConnected(1000)) {
+                ++conectados;
+                callados.push_back(std::move(socket));
+            } else {
+                QTest::qWait(5); // the backlog is full: let the child accept
+            }
+        }
+        QCOMPARE(conectados, 150);
+
+        InstanciaUnica tardia(QStringLiteral("prueba-inundacion"), m_carpeta.path());
+        QVERIFY(tardia.entregar({QStringLiteral("velocarainventario://manual")}, 10000));
+        // The child ends as soon as it takes this one, maybe before its answer leaves.
+        tardia.entregar({QStringLiteral("velocarainventario://fin")}, 10000);
+        QVERIFY(hijo.state() == QProcess::NotRunning || hijo.waitForFinished(30000));
+        salida += hijo.readAllStandardOutput();
+        QVERIFY2(salida.contains("url velocarainventario://manual\nurl velocarainventario://fin\n"),
+                 salida.constData());
+        QCOMPARE(hijo.exitCode(), 0);
+    }
+
     void elNombreDependeDeLaAplicacionYDelUsuario()
     {
         const QString nombre = InstanciaUnica::nombrePorDefecto();
@@ -266,5 +388,14 @@ private:
     QTemporaryDir m_carpeta;
 };
 
-VELOCARA_TEST_MAIN(TestInstanciaUnica)
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet(kPrimariaLimitada))
+        return primariaLimitada(argc, argv);
+    prepararHogarDePrueba();
+    QApplication app(argc, argv);
+    TestInstanciaUnica prueba;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&prueba, argc, argv);
+}
 #include "tst_instanciaunica.moc"

@@ -2,6 +2,7 @@
 #include "NotificacionesViewModel.h"
 #include "NotificationDelegate.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,6 +40,13 @@ RespuestaPrueba pagina(const QList<QJsonObject> &avisos, int page, int totalPage
     return r;
 }
 
+// The same reply, held until the test lets it go.
+RespuestaPrueba retenida(RespuestaPrueba r)
+{
+    r.retenida = true;
+    return r;
+}
+
 RespuestaPrueba conteo(int total, int demoraMs = 0)
 {
     RespuestaPrueba r = RespuestaPrueba::json(QByteArray(R"({"total":)") + QByteArray::number(total) + "}");
@@ -70,12 +78,15 @@ struct Bandeja
     BancoDePruebas banco;
     NotificationDelegate delegado;
     std::unique_ptr<NotificacionesViewModel> vm;
+    std::unique_ptr<QAbstractItemModelTester> probador;
 
     Bandeja()
     {
         banco.servidor.cuando("GET", kConteo, conteo(2));
         vm = std::make_unique<NotificacionesViewModel>(
             std::make_shared<NotificacionesRepositoryImpl>(banco.cliente.get()), &delegado);
+        probador = std::make_unique<QAbstractItemModelTester>(
+            vm->notificaciones(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         vm->abrirEnlace = [this](const QUrl &u) {
             abiertos.append(u);
             return true;
@@ -180,7 +191,8 @@ private slots:
         QCOMPARE(b.vm->cargando(), false);
         QCOMPARE(b.vm->error(), QString());
         QCOMPARE(b.vm->paginaActual(), 1);
-        QCOMPARE(b.vm->hayMasPaginas(), true);
+        // Nothing to page on before page 1.
+        QVERIFY(!b.vm->notificaciones()->canFetchMore({}));
         QVERIFY(b.banco.servidor.peticiones().isEmpty());
     }
 
@@ -303,17 +315,16 @@ private slots:
         esperar(b.vm->cargar());
         b.banco.servidor.limpiar();
 
-        // Only the last row asks for more.
-        esperar(b.vm->cargarMas(b.fila(QStringLiteral("a"))));
-        QVERIFY(b.banco.servidor.peticiones().isEmpty());
-
-        esperar(b.vm->cargarMas(b.fila(QStringLiteral("b"))));
+        // The view reaching the last row asks for more.
+        ModeloNotificaciones *m = b.vm->notificaciones();
+        QVERIFY(m->canFetchMore({}));
+        esperar(m->cargarSiguiente());
         QCOMPARE(b.peticiones(), QStringList({QStringLiteral("GET ") + rutaPagina(2)}));
         QCOMPARE(b.ids(), QStringList({"a", "b", "c", "d"}));
         QCOMPARE(b.vm->paginaActual(), 2);
         QVERIFY(b.vm->hayMasPaginas());
 
-        b.vm->filaVisible(QStringLiteral("d"));
+        m->fetchMore({});
         QTRY_COMPARE(b.ids(), QStringList({"a", "b", "c", "d", "e"}));
         QTRY_VERIFY(!b.vm->cargandoMas());
         QCOMPARE(b.vm->paginaActual(), 3);
@@ -321,7 +332,8 @@ private slots:
 
         // page == totalPages: the end.
         b.banco.servidor.limpiar();
-        esperar(b.vm->cargarMas(b.fila(QStringLiteral("e"))));
+        QVERIFY(!m->canFetchMore({}));
+        esperar(m->cargarSiguiente());
         QVERIFY(b.banco.servidor.peticiones().isEmpty());
     }
 
@@ -329,12 +341,14 @@ private slots:
     {
         Bandeja b;
         b.banco.servidor.cuando("GET", rutaPagina(1), pagina(avisos({"a", "b"}), 1, 2));
-        b.banco.servidor.cuando("GET", rutaPagina(2), pagina(avisos({"c"}), 2, 2, 150));
+        b.banco.servidor.cuando("GET", rutaPagina(2), retenida(pagina(avisos({"c"}), 2, 2)));
         esperar(b.vm->cargar());
 
-        b.vm->filaVisible(QStringLiteral("b"));
+        b.vm->notificaciones()->fetchMore({});
         QVERIFY(b.vm->cargandoMas());
-        b.vm->filaVisible(QStringLiteral("b"));
+        b.vm->notificaciones()->fetchMore({});
+        QTRY_COMPARE(b.banco.servidor.retenidas(), 1);
+        b.banco.servidor.soltarRetenidas();
         QTRY_VERIFY(!b.vm->cargandoMas());
         QCOMPARE(b.banco.servidor.cuantas("GET", kBase), 2); // page 1, then page 2 once
         QCOMPARE(b.ids(), QStringList({"a", "b", "c"}));
@@ -347,14 +361,15 @@ private slots:
         b.banco.servidor.cuando("GET", rutaPagina(2), fallo(503));
         esperar(b.vm->cargar());
 
-        esperar(b.vm->cargarMas(b.fila(QStringLiteral("a"))));
+        esperar(b.vm->notificaciones()->cargarSiguiente());
         QCOMPARE(b.vm->cargandoMas(), false);
         QCOMPARE(b.vm->error(), QString());
         QCOMPARE(b.ids(), QStringList({"a"}));
         QCOMPARE(b.vm->paginaActual(), 1);
 
         b.banco.servidor.cuando("GET", rutaPagina(2), pagina(avisos({"b"}), 2, 2));
-        esperar(b.vm->cargarMas(b.fila(QStringLiteral("a"))));
+        QVERIFY(b.vm->notificaciones()->canFetchMore({}));
+        esperar(b.vm->notificaciones()->cargarSiguiente());
         QCOMPARE(b.ids(), QStringList({"a", "b"}));
     }
 
@@ -367,7 +382,8 @@ private slots:
         b.vm->recargar();
         QVERIFY(b.vm->cargando());
         b.banco.servidor.limpiar();
-        esperar(b.vm->cargarMas(b.fila(QStringLiteral("a"))));
+        QVERIFY(!b.vm->notificaciones()->canFetchMore({}));
+        esperar(b.vm->notificaciones()->cargarSiguiente());
         QTRY_VERIFY(!b.vm->cargando());
         QCOMPARE(b.banco.servidor.cuantas("GET", kBase), 1);
         QCOMPARE(b.banco.servidor.peticiones().constFirst().query, QStringLiteral("page=1&pageSize=25"));
@@ -379,50 +395,61 @@ private slots:
     {
         Bandeja b;
         b.banco.servidor.cuando("GET", rutaPagina(1), pagina(avisos({"a", "b"}), 1, 3));
-        b.banco.servidor.cuando("GET", rutaPagina(2), pagina(avisos({"viejo"}), 2, 3, 200));
+        b.banco.servidor.cuando("GET", rutaPagina(2), retenida(pagina(avisos({"viejo"}), 2, 3)));
         b.banco.servidor.cuando("GET", rutaPagina(1, true), pagina(avisos({"nuevo"}), 1, 1));
         esperar(b.vm->cargar());
 
-        b.vm->filaVisible(QStringLiteral("b"));
+        QCoro::Task<void> enCamino = b.vm->notificaciones()->cargarSiguiente();
         QVERIFY(b.vm->cargandoMas());
+        QTRY_COMPARE(b.banco.servidor.retenidas(), 1);
         b.vm->setSoloNoLeidas(true);
         QTRY_VERIFY(!b.vm->cargando());
-        QTRY_VERIFY(!b.vm->cargandoMas());
-        QTest::qWait(50);
+        QVERIFY(!b.vm->cargandoMas());
+        QCOMPARE(b.ids(), QStringList({"nuevo"}));
 
+        b.banco.servidor.soltarRetenidas();
+        esperar(std::move(enCamino));
         QCOMPARE(b.ids(), QStringList({"nuevo"}));
         QCOMPARE(b.vm->paginaActual(), 1);
         QCOMPARE(b.vm->hayMasPaginas(), false);
+        QVERIFY(!b.vm->cargandoMas());
     }
 
     // Two reloads in flight: the older answer comes last and is dropped.
     void unaRespuestaViejaNoPisaALaNueva()
     {
         Bandeja b;
-        b.banco.servidor.cuando("GET", rutaPagina(1), pagina(avisos({"todas"}), 1, 1, 250));
+        b.banco.servidor.cuando("GET", rutaPagina(1), retenida(pagina(avisos({"todas"}), 1, 1)));
         b.banco.servidor.cuando("GET", rutaPagina(1, true), pagina(avisos({"sin-leer"}), 1, 1));
         b.banco.servidor.cuando("GET", kConteo, conteo(1));
 
-        b.vm->setSoloNoLeidas(false); // slow
+        QCoro::Task<> vieja = b.vm->cargar(); // the filter is off: held
         QVERIFY(b.vm->cargando());
-        b.vm->setSoloNoLeidas(true); // fast
+        QTRY_COMPARE(b.banco.servidor.retenidas(), 1);
+        b.vm->setSoloNoLeidas(true);
         QTRY_COMPARE(b.ids(), QStringList({"sin-leer"}));
-        QTRY_COMPARE(b.banco.servidor.cuantas("GET", kBase), 2);
-        QTest::qWait(400); // the slow answer has arrived by now
+        QTRY_VERIFY(!b.vm->cargando());
+        b.banco.servidor.soltarRetenidas();
+        esperar(std::move(vieja));
         QCOMPARE(b.ids(), QStringList({"sin-leer"}));
         QCOMPARE(b.vm->cargando(), false);
     }
 
+    // The count asked first answers last: it is dropped.
     void elConteoMasNuevoGana()
     {
         Bandeja b;
-        b.banco.servidor.cuando("GET", kConteo, conteo(9, 250));
-        b.vm->actualizarNoLeidas();
+        b.banco.servidor.cuando("GET", kConteo, retenida(conteo(9)));
+        QCoro::Task<> viejo = b.vm->actualizarNoLeidas();
+        QTRY_COMPARE(b.banco.servidor.retenidas(), 1);
         b.banco.servidor.cuando("GET", kConteo, conteo(4));
         esperar(b.vm->actualizarNoLeidas());
         QCOMPARE(b.vm->noLeidasCount(), 4);
-        QTest::qWait(400);
+        QSignalSpy cambios(b.vm.get(), &NotificacionesViewModel::noLeidasCountChanged);
+        QCOMPARE(b.banco.servidor.soltarRetenidas(), 1);
+        esperar(std::move(viejo));
         QCOMPARE(b.vm->noLeidasCount(), 4);
+        QCOMPARE(cambios.size(), 0);
     }
 
     void unConteoFallidoConservaElValor()
@@ -718,16 +745,22 @@ private slots:
         QLocale::setDefault(QLocale::c());
     }
 
+    // The screen closes while its page and count are on their way: both
+    // arrive and reach nothing.
     void elModeloSeVaConPeticionesEnCamino()
     {
         Bandeja b;
-        b.banco.servidor.cuando("GET", rutaPagina(1), pagina(avisos({"a"}), 1, 1, 150));
-        b.banco.servidor.cuando("GET", kConteo, conteo(3, 150));
-        b.vm->recargar();
-        b.vm->actualizarNoLeidas();
+        b.banco.servidor.cuando("GET", rutaPagina(1), retenida(pagina(avisos({"a"}), 1, 1)));
+        b.banco.servidor.cuando("GET", kConteo, retenida(conteo(3)));
+        QCoro::Task<> lista = b.vm->cargar();
+        QCoro::Task<> cuenta = b.vm->actualizarNoLeidas();
+        QTRY_COMPARE(b.banco.servidor.retenidas(), 2);
+        b.probador.reset();
         b.vm.reset();
-        QTRY_COMPARE(b.banco.servidor.cuantas("GET", kBase), 1);
-        QTest::qWait(300); // the answers arrive with nobody left to take them
+        QCOMPARE(b.banco.servidor.soltarRetenidas(), 2);
+        esperar(std::move(lista));
+        esperar(std::move(cuenta));
+        // The list's reload would have asked for the count next.
         QCOMPARE(b.banco.servidor.cuantas("GET", kConteo), 1);
     }
 };

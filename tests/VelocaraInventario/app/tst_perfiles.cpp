@@ -4,6 +4,7 @@
 #include "ProfilesViewModel.h"
 
 #include <QApplication>
+#include <QCoroSignal>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -124,6 +125,36 @@ public:
     }
 };
 
+// Opens when the test says so.
+class Compuerta : public QObject
+{
+    Q_OBJECT
+signals:
+    void abierta();
+};
+
+// A store whose reads answer only when the test opens it, as the system's
+// keychain answers some time later.
+class AlmacenQueTarda : public AlmacenEnMemoria
+{
+public:
+    void abrir()
+    {
+        m_abierta = true;
+        emit m_compuerta.abierta();
+    }
+    QCoro::Task<LecturaSecreto> leer(QString clave) override
+    {
+        if (!m_abierta)
+            co_await qCoro(&m_compuerta, &Compuerta::abierta);
+        co_return leerAhora(clave);
+    }
+
+private:
+    Compuerta m_compuerta;
+    bool m_abierta = false;
+};
+
 // A repository over a store of the test's choosing, with its old
 // credentials file in a folder of its own.
 template <class Almacen = AlmacenEnMemoria>
@@ -162,6 +193,30 @@ private slots:
         // Reading creates nothing, neither item nor file.
         QVERIFY(!hayElemento(*b.almacen));
         QVERIFY(!QFileInfo::exists(QFileInfo(b.archivo()).path()));
+    }
+
+    // Nothing waits for the keychain: the accounts are published when it
+    // answers, and a write asked for meanwhile waits for that reading.
+    void elLlaveroSeLeeSinBloquear()
+    {
+        Banco<AlmacenQueTarda> b;
+        sembrar(*b.almacen, {{kPerfiles, texto(perfiles(QStringLiteral("AB")))}, {kActivo, idTexto(u'B')}});
+        ProfilesViewModel vm(b.repo);
+        QVERIFY(!b.repo.preparado());
+        QVERIFY(vm.perfiles().isEmpty());
+        QVERIFY(!vm.hayPerfilActivo());
+        auto activar = b.repo.setActiveProfile(perfil(u'A').id);
+        QCOMPARE(guardado(*b.almacen).value(kActivo), idTexto(u'B'));
+
+        QSignalSpy publicado(&vm, &ProfilesViewModel::perfilesChanged);
+        b.almacen->abrir();
+        QCOMPARE(esperar(std::move(activar)), std::nullopt);
+        QVERIFY(b.repo.preparado());
+        QCOMPARE(publicado.size(), 1);
+        QCOMPARE(vm.perfiles(), perfiles(QStringLiteral("AB")));
+        // The write went on the dictionary that was read, not on an empty one.
+        QCOMPARE(guardado(*b.almacen), (Diccionario{{kPerfiles, texto(perfiles(QStringLiteral("AB")))},
+                                                    {kActivo, idTexto(u'A')}}));
     }
 
     void ubicacionDelArchivoAnterior()

@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 // The update script run for real on a throwaway installation: a program folder
 // whose "velocarainventario" is a tiny shell script that leaves a mark in HOME
 // when it is opened, and zips of newer (or broken) program folders.
@@ -145,9 +147,12 @@ struct Escenario
             && comprimir(fuente, {QStringLiteral("velocara-inventario")}, zip);
     }
 
+    // Added to the script's environment.
+    QProcessEnvironment extra;
+
     QProcessEnvironment entorno(bool abrir = true) const
     {
-        QProcessEnvironment e;
+        QProcessEnvironment e = extra;
         e.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin:/usr/sbin:/sbin"));
         e.insert(QStringLiteral("HOME"), hogar);
         if (!abrir)
@@ -313,6 +318,112 @@ private slots:
         QVERIFY(e.log().contains(QStringLiteral("se recuperó la versión apartada")));
         QCOMPARE(e.build(), "58\n");
         QVERIFY(e.sinRestos());
+    }
+
+    // Killed at any step of the swap, the installed path still holds a whole
+    // program (the old one or the new one), which a later update takes on.
+    void unSIGKILLDuranteElCambioDejaUnProgramaEntero_data()
+    {
+        QTest::addColumn<QString>("paso");
+        QTest::newRow("antes de cambiar") << "antes";
+        QTest::newRow("recién cambiada") << "intercambiada";
+    }
+    void unSIGKILLDuranteElCambioDejaUnProgramaEntero()
+    {
+        QFETCH(QString, paso);
+        Escenario e;
+        QVERIFY(e.prepararZip(Zip::Nuevo));
+        e.extra.insert(QStringLiteral("DETENER_EN"), paso);
+        QProcess p;
+        e.empezar(p, QString::number(pidTerminado()), /*abrir=*/false);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit); // killed
+        QVERIFY(QFileInfo(e.instalacion + QStringLiteral("/velocarainventario")).isExecutable());
+        const QByteArray build = e.build();
+        QVERIFY2(build == "57\n" || build == "58\n", build.constData());
+        QCOMPARE(leer(e.instalacion + QStringLiteral("/dato.txt")), build == "58\n" ? "nueva" : "vieja");
+
+        // The next run finishes the work and leaves nothing behind.
+        if (build == "57\n") {
+            e.extra.clear();
+            QCOMPARE(e.correr(QString::number(pidTerminado()), false), 0);
+            QCOMPARE(e.build(), "58\n");
+        }
+    }
+
+    // Where the file system cannot exchange two folders, a kill between the
+    // two renames leaves the installed one aside; the next run puts it back.
+    void sinIntercambioUnaVersionApartadaSeRecupera()
+    {
+        Escenario e;
+        QVERIFY(e.prepararZip(Zip::Nuevo));
+        e.extra.insert(QStringLiteral("SIN_INTERCAMBIO"), QStringLiteral("1"));
+        e.extra.insert(QStringLiteral("DETENER_EN"), QStringLiteral("apartada"));
+        QProcess p;
+        e.empezar(p, QString::number(pidTerminado()), false);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+        QVERIFY(!QFileInfo::exists(e.instalacion));
+        e.extra.remove(QStringLiteral("DETENER_EN"));
+        QCOMPARE(e.correr(QString::number(pidTerminado()), false), 0);
+        QVERIFY(e.log().contains(QStringLiteral("se recuperó la versión apartada")));
+        QCOMPARE(e.build(), "58\n");
+        QVERIFY(e.sinRestos());
+    }
+
+    // The zip's modes are not installed as they are: folders and executables
+    // 0755, the rest 0644, never setuid or writable by others.
+    void seInstalaConPermisosSeguros()
+    {
+        Escenario e;
+        const QString fuente = e.raiz.filePath(QStringLiteral("fuente"));
+        const QString nueva = fuente + QStringLiteral("/velocara-inventario");
+        const auto todos = QFileDevice::Permissions(0x7777);
+        QVERIFY(crearPrograma(nueva, "58", "nueva", todos));
+        QVERIFY(QFile::setPermissions(nueva + QStringLiteral("/dato.txt"), QFileDevice::Permissions(0x6666)));
+        QVERIFY(QFile::setPermissions(nueva, todos));
+        QVERIFY(::chmod(QFile::encodeName(nueva + QStringLiteral("/velocarainventario")).constData(), 04777) == 0);
+        QVERIFY(comprimir(fuente, {QStringLiteral("velocara-inventario")}, e.zip));
+        QCOMPARE(e.correr(QString::number(pidTerminado()), false), 0);
+        QCOMPARE(e.build(), "58\n");
+        const auto modo = [](const QString &ruta) {
+            struct stat datos{};
+            ::stat(QFile::encodeName(ruta).constData(), &datos);
+            return datos.st_mode & 07777;
+        };
+        QCOMPARE(modo(e.instalacion), 0755u);
+        QCOMPARE(modo(e.instalacion + QStringLiteral("/velocarainventario")), 0755u);
+        QCOMPARE(modo(e.instalacion + QStringLiteral("/dato.txt")), 0644u);
+        QCOMPARE(modo(e.instalacion + QStringLiteral("/BUILD")), 0644u);
+    }
+
+    // What the zip declares is checked before anything is unpacked.
+    void unZipQueDesbordaNoSeDescomprime_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("limite");
+        QTest::addColumn<QString>("linea");
+        QTest::newRow("demasiados archivos") << "LIMITE_ENTRADAS" << "3" << "el zip trae demasiados archivos";
+        QTest::newRow("demasiados bytes") << "LIMITE_BYTES" << "100000"
+                                          << "el zip es demasiado grande al descomprimirlo";
+    }
+    void unZipQueDesbordaNoSeDescomprime()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, limite);
+        QFETCH(QString, linea);
+        Escenario e;
+        // Four entries, 200 kB unpacked, a few hundred bytes packed.
+        QVERIFY(e.prepararZip(Zip::Nuevo, QByteArray(200000, '\0')));
+        e.extra.insert(variable, limite);
+        QCOMPARE(e.correr(QString::number(pidTerminado()), false), 1);
+        QVERIFY2(e.log().contains(linea), qPrintable(e.log()));
+        QCOMPARE(e.build(), "57\n");
+        QVERIFY(e.sinRestos());
+        // A limit can only be lowered: a larger one is ignored.
+        e.extra.insert(variable, QStringLiteral("99999999999"));
+        QCOMPARE(e.correr(QString::number(pidTerminado()), false), 0);
+        QCOMPARE(e.build(), "58\n");
     }
 
     void conNoAbrirNoSeAbreNada()

@@ -337,7 +337,7 @@ private slots:
         taller.tipoCuenta = QStringLiteral("TALLER");
         v.repo->save(taller);
         v.app->perfiles()->activar(textoUuid(taller.id));
-        QTRY_VERIFY(v.buscar(QStringLiteral("raizCuenta")));
+        QTRY_VERIFY(v.buscar(QStringLiteral("tallerRaiz")));
         QTRY_VERIFY(!menu);
         v.app->perfiles()->activar(textoUuid(valle.id));
         QTRY_VERIFY(v.buscar(QStringLiteral("homeView")));

@@ -3,12 +3,14 @@
 // copy, failures that are tried again, and which addresses may be fetched.
 
 #include "ApoyoPruebas.h"
+#include "DiscoLleno.h"
 #include "ThumbnailImageView.h"
 #include "ThumbnailLoader.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
 #include <QQmlComponent>
@@ -284,6 +286,8 @@ private slots:
         QTest::newRow("ftp") << "ftp://cdn.example.com/a.jpg" << false;
         QTest::newRow("https sin host") << "https:///a.jpg" << false;
         QTest::newRow("datos en línea") << "data:image/png;base64,AAAA" << false;
+        QTest::newRow("https con usuario y clave") << "https://u:p@cdn.example.com/a.jpg" << false;
+        QTest::newRow("el propio servidor con usuario") << "{base-usuario}/a.jpg" << false;
     }
     void soloHttpsOElPropioServidor()
     {
@@ -292,6 +296,7 @@ private slots:
         Cache c;
         QString base = c.servidor.base();
         url.replace(QStringLiteral("{base-localhost}"), QString(base).replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost")));
+        url.replace(QStringLiteral("{base-usuario}"), QString(base).replace(QStringLiteral("//"), QStringLiteral("//u:p@")));
         url.replace(QStringLiteral("{base}"), base);
         QCOMPARE(c.loader->urlPermitida(QUrl(url)), permitida);
     }
@@ -369,12 +374,15 @@ private slots:
     }
 
     // A cell whose address changed while the old image was on its way shows
-    // only the new one.
+    // only the new one, and the old work stops: its download is aborted and
+    // nothing of it reaches the disk.
     void laCeldaIgnoraLaImagenDeUnaDireccionAnterior()
     {
         Cache c;
         ThumbnailLoader::establecerCompartido(c.loader.get());
-        c.servidor.cuando("GET", QStringLiteral("/lenta.jpg"), imagenJpeg(jpeg(800, 600), 400));
+        RespuestaPrueba colgada;
+        colgada.colgar = true;
+        c.servidor.cuando("GET", QStringLiteral("/lenta.jpg"), colgada);
         c.servidor.cuando("GET", QStringLiteral("/rapida.jpg"), imagenJpeg(jpeg(600, 800)));
         QQmlEngine motor;
         std::unique_ptr<ThumbnailImageView> objeto = crearCelda(motor);
@@ -382,13 +390,145 @@ private slots:
         ThumbnailImageView &celda = *objeto;
         celda.setUrl(c.url(QStringLiteral("/lenta.jpg")).toString());
         QTRY_COMPARE(c.servidor.peticiones().size(), 1);
+        QCOMPARE(c.loader->enCurso(), 1);
         celda.setUrl(c.url(QStringLiteral("/rapida.jpg")).toString());
         QTRY_VERIFY(celda.cargada());
         QCOMPARE(celda.imagen().size(), QSize(42, 56));
-        // The slow one still completes and fills the cache, but not this cell.
-        QTRY_COMPARE(c.archivos(), 2);
-        QCOMPARE(celda.imagen().size(), QSize(42, 56));
+        QCOMPARE(c.loader->enCurso(), 0);
+        c.loader->esperarHilos();
+        QCOMPARE(c.archivos(), 1);
         ThumbnailLoader::establecerCompartido(nullptr);
+    }
+
+    // A row scrolled away destroys its cell: what it waited for is dropped,
+    // and a later request of the same image starts afresh.
+    void unaCeldaDestruidaSueltaSuDescarga()
+    {
+        Cache c;
+        ThumbnailLoader::establecerCompartido(c.loader.get());
+        RespuestaPrueba colgada;
+        colgada.colgar = true;
+        c.servidor.cuando("GET", QStringLiteral("/a.jpg"), colgada);
+        QQmlEngine motor;
+        std::unique_ptr<ThumbnailImageView> celda = crearCelda(motor);
+        QVERIFY(celda);
+        celda->setUrl(c.url(QStringLiteral("/a.jpg")).toString());
+        // A second waiter of the same key keeps the work alive.
+        ThumbnailLoader::Pedido otro = c.loader->pedir(c.url(QStringLiteral("/a.jpg")), QSizeF(56, 56), 1);
+        QTRY_COMPARE(c.servidor.peticiones().size(), 1);
+        QCOMPARE(c.loader->enCurso(), 1);
+        celda.reset();
+        QCOMPARE(c.loader->enCurso(), 1);
+        bool listo = false;
+        QImage resultado;
+        otro.imagen.then([&](QImage img) {
+            resultado = img;
+            listo = true;
+        });
+        otro.interes.reset();
+        QCOMPARE(c.loader->enCurso(), 0);
+        QTRY_VERIFY(listo);
+        QVERIFY(resultado.isNull());
+
+        c.servidor.cuando("GET", QStringLiteral("/a.jpg"), imagenJpeg(jpeg(80, 60)));
+        QVERIFY(!c.imagen(QStringLiteral("/a.jpg")).isNull());
+        QCOMPARE(c.servidor.cuantas("GET", QStringLiteral("/a.jpg")), 2);
+        ThumbnailLoader::establecerCompartido(nullptr);
+    }
+
+    // A cached file cut short (a full disk, a crash) or that is no image is
+    // removed and the thumbnail made again.
+    void unaCopiaCortadaSeDescartaYSeVuelveAPedir_data()
+    {
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::newRow("vacía") << QByteArray();
+        QTest::newRow("cortada a la mitad") << jpeg(112, 84).left(jpeg(112, 84).size() / 2);
+        QTest::newRow("no es imagen") << QByteArray("basura que no es JPEG");
+    }
+    void unaCopiaCortadaSeDescartaYSeVuelveAPedir()
+    {
+        QFETCH(QByteArray, contenido);
+        Cache c;
+        c.servidor.cuando("GET", QStringLiteral("/foto.jpg"), imagenJpeg(jpeg(800, 600)));
+        const QString ruta =
+            c.loader->rutaEnDisco(*ThumbnailLoader::clave(c.url(QStringLiteral("/foto.jpg")), QSizeF(56, 56), 2));
+        QFile archivo(ruta);
+        QVERIFY(archivo.open(QIODevice::WriteOnly));
+        archivo.write(contenido);
+        archivo.close();
+        const QImage imagen = c.imagen(QStringLiteral("/foto.jpg"));
+        QCOMPARE(imagen.size(), QSize(112, 84));
+        QCOMPARE(c.servidor.cuantas("GET", QStringLiteral("/foto.jpg")), 1);
+        c.loader->esperarHilos();
+        QCOMPARE(QImage(ruta).size(), QSize(112, 84));
+    }
+
+    // The cache is this user's: the folder 0700 (also one made before), the files 0600.
+    void laCopiaEsPrivada()
+    {
+        QTemporaryDir raiz;
+        const QString carpeta = raiz.filePath(QStringLiteral("Miniaturas"));
+        QVERIFY(QDir().mkpath(carpeta));
+        QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                           | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                           | QFileDevice::ExeOther);
+        ServidorPrueba servidor;
+        servidor.escuchar();
+        servidor.cuando("GET", QStringLiteral("/foto.jpg"), imagenJpeg(jpeg(800, 600)));
+        ThumbnailLoader loader(carpeta, QUrl(servidor.base()));
+        QVERIFY(!esperar(loader.imagen(QUrl(servidor.base() + "/foto.jpg"), QSizeF(56, 56), 2)).isNull());
+        loader.esperarHilos();
+        const auto privada = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        QCOMPARE(QFileInfo(carpeta).permissions() & ~QFileDevice::Permissions(0x0700), privada);
+        const QFileInfoList archivos = QDir(carpeta).entryInfoList(QDir::Files | QDir::Hidden);
+        QCOMPARE(archivos.size(), 1);
+        QCOMPARE(archivos.first().permissions() & ~QFileDevice::Permissions(0x0700),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    // The folder is trimmed to its limit, least recently used files first.
+    void laCarpetaSeRecortaAlLimite()
+    {
+        Cache c;
+        for (int i = 0; i < 8; ++i)
+            c.servidor.cuando("GET", QStringLiteral("/f%1.jpg").arg(i), imagenJpeg(jpeg(800 + 10 * i, 600)));
+        QVERIFY(!c.imagen(QStringLiteral("/f0.jpg")).isNull());
+        c.loader->esperarHilos();
+        const qint64 uno = QDir(c.loader->carpeta()).entryInfoList(QDir::Files).first().size();
+        const qint64 limite = uno * 4;
+        c.loader->setLimiteDisco(limite);
+        for (int i = 1; i < 8; ++i) {
+            QVERIFY(!c.imagen(QStringLiteral("/f%1.jpg").arg(i)).isNull());
+            c.loader->esperarHilos();
+        }
+        qint64 total = 0;
+        for (const QFileInfo &f : QDir(c.loader->carpeta()).entryInfoList(QDir::Files | QDir::Hidden))
+            total += f.size();
+        QVERIFY2(total <= limite, qPrintable(QStringLiteral("%1 > %2").arg(total).arg(limite)));
+        QVERIFY(c.archivos() >= 2);
+        // The newest stays.
+        const QString ultima =
+            c.loader->rutaEnDisco(*ThumbnailLoader::clave(c.url(QStringLiteral("/f7.jpg")), QSizeF(56, 56), 2));
+        QVERIFY(QFile::exists(ultima));
+    }
+
+    // On a full disk nothing is left behind: no empty or cut file, and the
+    // thumbnail is still shown.
+    void conElDiscoLlenoNoQuedanArchivosCortados()
+    {
+        DiscoLleno disco;
+        if (!disco.montado())
+            QSKIP("Hace falta montar un tmpfs (root)");
+        ServidorPrueba servidor;
+        servidor.escuchar();
+        servidor.cuando("GET", QStringLiteral("/foto.jpg"), imagenJpeg(jpeg(1600, 1200)));
+        const QString carpeta = disco.ruta() + QStringLiteral("/Miniaturas");
+        ThumbnailLoader loader(carpeta, QUrl(servidor.base()));
+        QVERIFY(disco.llenar());
+        const QImage imagen = esperar(loader.imagen(QUrl(servidor.base() + "/foto.jpg"), QSizeF(300, 300), 2));
+        QCOMPARE(imagen.size(), QSize(600, 450));
+        loader.esperarHilos();
+        QCOMPARE(QDir(carpeta).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 };
 

@@ -1,4 +1,5 @@
 #include "ApoyoPruebas.h"
+#include "Transmisiones.h"
 #include "inventario/EditarVehiculoViewModel.h"
 
 #include <QApplication>
@@ -382,8 +383,39 @@ private slots:
         QTRY_COMPARE(b.vm->modelos().size(), 1);
         const int peticiones = b.banco.servidor.peticiones().size();
         b.vm->seleccionarMarca(QStringLiteral("m-ni"), QStringLiteral("Nissan"));
-        QTest::qWait(50);
+        QVERIFY(!b.vm->cargandoCatalogo()); // a load would have started in the call
         QCOMPARE(b.banco.servidor.peticiones().size(), peticiones);
+    }
+
+    // The form asks for its catalogue both when it is made and when it is
+    // shown; an ask while the same load is on its way asks nothing more.
+    void alAbrirCargaUnaSolaVez()
+    {
+        Banco b;
+        catalogoDemo(b.banco.servidor);
+        RespuestaPrueba anios = RespuestaPrueba::json(kAnios);
+        anios.retenida = true;
+        b.banco.servidor.cuando("GET", QStringLiteral("/v1/catalogos/modelos/mo-jetta/anios"), anios);
+        b.vm->pedirVersiones();
+        b.vm->pedirMarcas();
+        b.vm->pedirVersiones();
+        b.vm->pedirMarcas();
+        QTRY_COMPARE(b.banco.servidor.retenidas(), 1);
+        QTRY_VERIFY(!b.vm->marcas().isEmpty());
+        b.vm->pedirVersiones();
+        b.banco.servidor.soltarRetenidas();
+        QTRY_VERIFY(!b.vm->cargandoCatalogo());
+        QCOMPARE(b.vm->listaVersiones().size(), 2);
+        QCOMPARE(b.cuantas("GET", QStringLiteral("/v1/catalogos/marcas")), 1);
+        QCOMPARE(b.cuantas("GET", QStringLiteral("/v1/catalogos/modelos/mo-jetta/anios")), 1);
+        QCOMPARE(b.cuantas("GET", QStringLiteral("/v1/catalogos/anios/a-2020/versiones")), 1);
+
+        // Once loaded, a new year may load again.
+        b.banco.servidor.cuando("GET", QStringLiteral("/v1/catalogos/modelos/mo-jetta/anios"),
+                                RespuestaPrueba::json(kAnios));
+        b.poner("anio", "2021");
+        esperar(b.vm->cargarAniosYVersiones());
+        QCOMPARE(b.vm->listaVersiones().size(), 1);
     }
 
     void loQueNoCargaVersiones_data()
@@ -440,29 +472,32 @@ private slots:
         Banco b;
         catalogoDemo(b.banco.servidor);
         RespuestaPrueba lenta = RespuestaPrueba::json(R"([{"id":"mo-viejo","nombre":"Viejo"}])");
-        lenta.demoraMs = 300;
+        lenta.retenida = true;
         b.banco.servidor.cuando("GET", QStringLiteral("/v1/catalogos/marcas/m-a/modelos"), lenta);
         b.banco.servidor.cuando("GET", QStringLiteral("/v1/catalogos/marcas/m-b/modelos"),
                                 RespuestaPrueba::json(R"([{"id":"mo-nuevo","nombre":"Nuevo"}])"));
         b.vm->seleccionarMarca(QStringLiteral("m-a"), QStringLiteral("A"));
-        QTest::qWait(30);
+        QTRY_COMPARE(b.banco.servidor.retenidas(), 1);
         b.vm->seleccionarMarca(QStringLiteral("m-b"), QStringLiteral("B"));
         QTRY_COMPARE(b.vm->modelos().size(), 1);
-        QTRY_COMPARE(b.banco.servidor.cuantas("GET", QStringLiteral("/v1/catalogos/marcas/m-a/modelos")), 1);
+        QSignalSpy modelos(b.vm.get(), &EditarVehiculoViewModel::modelosChanged);
+        b.banco.servidor.soltarRetenidas();
         QTRY_VERIFY(!b.vm->cargandoCatalogo());
+        QCOMPARE(modelos.size(), 0);
         QCOMPARE(b.vm->modelos()[0].toMap().value("id").toString(), QStringLiteral("mo-nuevo"));
 
         // Versions of 2020 that arrive after the year became 2021 are dropped.
         RespuestaPrueba versionesLentas = RespuestaPrueba::json(kVersiones2020);
-        versionesLentas.demoraMs = 300;
-        b.banco.servidor.cuando("GET", QStringLiteral("/v1/catalogos/anios/a-2020/versiones"), versionesLentas);
+        versionesLentas.retenida = true;
         Banco c;
         catalogoDemo(c.banco.servidor);
         c.banco.servidor.cuando("GET", QStringLiteral("/v1/catalogos/anios/a-2020/versiones"), versionesLentas);
         c.vm->pedirVersiones();
-        QTRY_COMPARE(c.banco.servidor.cuantas("GET", QStringLiteral("/v1/catalogos/anios/a-2020/versiones")), 1);
+        QTRY_COMPARE(c.banco.servidor.retenidas(), 1);
         c.poner("anio", "2021");
         c.vm->pedirVersiones();
+        QTRY_COMPARE(c.vm->listaVersiones().size(), 1);
+        c.banco.servidor.soltarRetenidas();
         QTRY_VERIFY(!c.vm->cargandoCatalogo());
         QCOMPARE(c.vm->listaVersiones().size(), 1);
         QCOMPARE(c.vm->listaVersiones()[0].id, QStringLiteral("v-gli"));
@@ -473,11 +508,13 @@ private slots:
     {
         auto b = std::make_unique<Banco>();
         RespuestaPrueba lenta = RespuestaPrueba::json(kMarcas);
-        lenta.demoraMs = 200;
+        lenta.retenida = true;
         b->banco.servidor.cuando("GET", QStringLiteral("/v1/catalogos/marcas"), lenta);
-        b->vm->pedirMarcas();
+        QCoro::Task<void> carga = b->vm->cargarCatalogo();
+        QTRY_COMPARE(b->banco.servidor.retenidas(), 1);
         b->vm.reset(); // the form closed while the request runs
-        QTest::qWait(400);
+        b->banco.servidor.soltarRetenidas();
+        esperar(std::move(carga)); // the reply arrived and reached nothing
         QCOMPARE(b->banco.servidor.cuantas("GET", QStringLiteral("/v1/catalogos/marcas")), 1);
     }
 

@@ -1,10 +1,11 @@
 #include "ApoyoPruebas.h"
 #include "inventario/GastosPorAutoViewModel.h"
 
-#include <QApplication>
+#include <QAbstractItemModelTester>
 #include <QAbstractNetworkCache>
-#include <QElapsedTimer>
+#include <QApplication>
 #include <QNetworkAccessManager>
+#include <QSignalSpy>
 #include <QUrlQuery>
 
 namespace {
@@ -24,15 +25,11 @@ QByteArray pagina(int numero, int total, const QStringList &ids)
         + ",\"pageSize\":25,\"total\":99,\"totalPages\":" + QByteArray::number(total) + "}}";
 }
 
-VehiculoListado conFotos(const QByteArray &fotos)
-{
-    return codec::decodificar<VehiculoListado>(vehiculo(QStringLiteral("v"), fotos));
-}
-
 struct Banco
 {
     BancoDePruebas banco;
     GastosPorAutoViewModel vm{std::make_shared<InventoryRepositoryImpl>(banco.cliente.get())};
+    QAbstractItemModelTester probador{vm.filas(), QAbstractItemModelTester::FailureReportingMode::QtTest};
 
     QList<PeticionGrabada> listados() const
     {
@@ -69,41 +66,78 @@ private slots:
     {
         QFETCH(QByteArray, fotos);
         QFETCH(QString, url);
-        QCOMPARE(urlMiniaturaDe(conFotos(fotos)), url);
+        Banco b;
+        b.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory"),
+                                RespuestaPrueba::json("{\"data\":[" + vehiculo(QStringLiteral("v"), fotos)
+                                                      + "],\"pagination\":{\"page\":1,\"pageSize\":25,\"total\":1,"
+                                                        "\"totalPages\":1}}"));
+        QVERIFY(esperar(b.vm.cargar()));
+        ModeloVehiculos *m = b.vm.filas();
+        QCOMPARE(m->data(m->index(0), m->roleNames().key("miniatura")).toString(), url);
+        QCOMPARE(m->data(m->index(0), m->roleNames().key("titulo")).toString(), QStringLiteral("Nissan Versa 2022"));
+        QCOMPARE(m->data(m->index(0), m->roleNames().key("referencia")).toString(), QStringLiteral("R-v"));
     }
 
-    void paginaAlMostrarLaUltimaFila()
+    // The next page is asked when the view reaches the last row, once while
+    // it is on its way, and never past the last page.
+    void laPaginaSiguienteSoloUnaVezYHastaLaUltima()
     {
         Banco b;
         b.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory"), [](const PeticionGrabada &p) {
             const int n = valor(p, "page").toInt();
             RespuestaPrueba r = RespuestaPrueba::json(
                 pagina(n, 2, {QStringLiteral("p%1a").arg(n), QStringLiteral("p%1b").arg(n)}));
-            r.demoraMs = n == 2 ? 100 : 0;
+            r.retenida = n == 2;
             return r;
         });
-        b.vm.pedirSiVacio();
+        b.vm.alAparecer();
         QTRY_COMPARE(b.vm.cantidad(), 2);
         QCOMPARE(valor(b.listados()[0], "page"), QStringLiteral("1"));
         QVERIFY(!valor(b.listados()[0], "sort").isEmpty());
         QVERIFY(!QUrlQuery(b.listados()[0].query).hasQueryItem(QStringLiteral("search")));
 
-        b.vm.filaMostrada(QStringLiteral("p1a")); // not the last row
-        QCOMPARE(b.listados().size(), 1);
-        b.vm.filaMostrada(QStringLiteral("p1b"));
+        ModeloVehiculos *m = b.vm.filas();
+        QVERIFY(m->canFetchMore({}));
+        m->fetchMore({});
         QVERIFY(b.vm.cargandoMas());
-        b.vm.filaMostrada(QStringLiteral("p1b")); // already loading: no second request
-        QTRY_COMPARE(b.vm.cantidad(), 4);
+        QVERIFY(!m->canFetchMore({}));
+        m->fetchMore({}); // already on its way: no second request
+        QTRY_COMPARE(b.banco.servidor.retenidas(), 1);
         QCOMPARE(b.listados().size(), 2);
+        b.banco.servidor.soltarRetenidas();
+        QTRY_COMPARE(b.vm.cantidad(), 4);
         QCOMPARE(valor(b.listados()[1], "page"), QStringLiteral("2"));
         QVERIFY(!b.vm.cargandoMas());
-        QVERIFY(!b.vm.hayMasPaginas());
-        b.vm.filaMostrada(QStringLiteral("p2b"));
-        QTest::qWait(50);
+        // The last page is in.
+        QVERIFY(!m->canFetchMore({}));
+        m->fetchMore({});
+        QVERIFY(!b.vm.cargandoMas());
         QCOMPARE(b.listados().size(), 2);
+    }
 
-        b.vm.pedirSiVacio(); // rows are there: nothing reloads
-        QTest::qWait(50);
+    // Shown again (back from a vehicle's expenses): page 1 again, the rows
+    // on show staying until it arrives.
+    void cadaVezQueSeMuestraRecarga()
+    {
+        Banco b;
+        int veces = 0;
+        b.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory"), [&veces](const PeticionGrabada &) {
+            ++veces;
+            RespuestaPrueba r = RespuestaPrueba::json(pagina(1, 1, {QStringLiteral("v%1").arg(veces)}));
+            r.conHeader("Cache-Control", "no-store");
+            r.retenida = veces == 2;
+            return r;
+        });
+        b.vm.alAparecer();
+        QTRY_COMPARE(b.vm.cantidad(), 1);
+        QTRY_VERIFY(!b.vm.cargando());
+        b.vm.alAparecer();
+        QTRY_COMPARE(b.banco.servidor.retenidas(), 1);
+        QVERIFY(b.vm.cargando());
+        QCOMPARE(b.vm.filas()->vehiculos().constFirst().id, QStringLiteral("v1"));
+        b.banco.servidor.soltarRetenidas();
+        QTRY_VERIFY(!b.vm.cargando());
+        QCOMPARE(b.vm.filas()->vehiculos().constFirst().id, QStringLiteral("v2"));
         QCOMPARE(b.listados().size(), 2);
     }
 
@@ -112,17 +146,13 @@ private slots:
         Banco b;
         b.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory"),
                                 RespuestaPrueba::json(pagina(1, 1, {QStringLiteral("x")})));
-        QElapsedTimer reloj;
-        reloj.start();
-        for (const char *texto : {"v", "ve", "ver"}) {
+        for (const char *texto : {"v", "ve", "ver"})
             b.vm.setBusqueda(QString::fromLatin1(texto));
-            QTest::qWait(100);
-        }
+        QVERIFY(b.vm.filas()->busquedaEnPausa());
+        QVERIFY(b.listados().isEmpty());
         QTRY_COMPARE(b.listados().size(), 1);
-        QVERIFY(reloj.elapsed() >= 200 + GastosPorAutoViewModel::kEsperaBusquedaMs);
         QCOMPARE(valor(b.listados()[0], "search"), QStringLiteral("ver"));
-        QTest::qWait(GastosPorAutoViewModel::kEsperaBusquedaMs + 100);
-        QCOMPARE(b.listados().size(), 1);
+        QVERIFY(!b.vm.filas()->busquedaEnPausa());
     }
 
     void unaBusquedaViejaNoPisaLaNueva()
@@ -131,16 +161,24 @@ private slots:
         b.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory"), [](const PeticionGrabada &p) {
             const bool vieja = valor(p, "search") == QLatin1String("vieja");
             RespuestaPrueba r = RespuestaPrueba::json(pagina(1, 3, {vieja ? QStringLiteral("v1") : QStringLiteral("n1")}));
-            r.demoraMs = vieja ? 400 : 0;
+            r.retenida = vieja;
             return r;
         });
-        b.vm.setBusqueda(QStringLiteral("vieja"));
-        QTRY_COMPARE(b.listados().size(), 1);
-        b.vm.setBusqueda(QStringLiteral("nueva"));
-        QTRY_COMPARE(b.vm.cantidad(), 1);
+        b.vm.filas()->setBusqueda(QStringLiteral("vieja"));
+        QCoro::Task<bool> vieja = b.vm.cargar();
+        QTRY_COMPARE(b.banco.servidor.retenidas(), 1);
+        b.vm.setBusqueda(QStringLiteral("nueva")); // typed: page 1 after the pause
+        QTRY_COMPARE(b.listados().size(), 2);
         QTRY_VERIFY(!b.vm.cargando());
-        QTest::qWait(500);
-        QCOMPARE(b.vm.filas()->vehiculos().front().id, QStringLiteral("n1"));
+        QCOMPARE(b.vm.filas()->vehiculos().constFirst().id, QStringLiteral("n1"));
+        // The old search's reply leaves the server only now, and is dropped.
+        QSignalSpy enviada(&b.banco.servidor, &ServidorPrueba::respuestaEnviada);
+        QCOMPARE(b.banco.servidor.soltarRetenidas(), 1);
+        QCOMPARE(enviada.size(), 1);
+        QVERIFY(!esperar(std::move(vieja)));
+        QCOMPARE(b.vm.cantidad(), 1);
+        QCOMPARE(b.vm.filas()->vehiculos().constFirst().id, QStringLiteral("n1"));
+        QVERIFY(!b.vm.cargando());
     }
 
     void unaFallaConservaLasFilas()
@@ -156,6 +194,7 @@ private slots:
         esperar(b.vm.cargar());
         QCOMPARE(b.vm.cantidad(), 1);
         QCOMPARE(b.vm.error(), QStringLiteral("Error del servidor (500)."));
+        QVERIFY(b.vm.hayError());
         QVERIFY(!b.vm.cargando());
     }
 };

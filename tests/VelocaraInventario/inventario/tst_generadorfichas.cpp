@@ -5,13 +5,14 @@
 #include "TextoPdf.h"
 #include "VehiculosPrueba.h"
 #include "inventario/CarpetaPrivada.h"
-#include "inventario/DescargaImagen.h"
+#include "DescargaImagen.h"
 #include "inventario/FichaVehiculoPDFGenerator.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -261,7 +262,8 @@ private slots:
         QCOMPARE(leerPdf(leer(*segundo)).size(), 1);
     }
 
-    // Only vehicles with incomplete data ask the catalogue, one request after another.
+    // Only vehicles with incomplete data ask the catalogue, and one version
+    // is asked once however many vehicles share it.
     void soloLosIncompletosPreguntanAlCatalogo()
     {
         Entorno e;
@@ -273,11 +275,47 @@ private slots:
         const std::optional<QString> archivo =
             esperar(e.generador.generar({completo(), incompleto, incompleto, completo()}, std::nullopt));
         QVERIFY(archivo);
-        QCOMPARE(e.rutasPedidas(), QStringList(2, QStringLiteral("POST /v1/catalogos/completar-ficha")));
+        QCOMPARE(e.rutasPedidas(), QStringList(1, QStringLiteral("POST /v1/catalogos/completar-ficha")));
         const QList<PaginaPdf> paginas = leerPdf(leer(*archivo));
         QCOMPARE(paginas.size(), 4);
         QVERIFY(paginas[1].tiene(QStringLiteral("2.0L")));
+        QVERIFY(paginas[2].tiene(QStringLiteral("2.0L")));
         QVERIFY(paginas[0].tiene(QStringLiteral("1.4 TURBO")));
+    }
+
+    // The distinct versions of a batch are asked all at once (both requests
+    // reach the server before either is answered), and each vehicle gets
+    // its own version's data, in the order given.
+    void lasVersionesDistintasSePreguntanALaVez()
+    {
+        Entorno e;
+        e.banco.servidor.cuando("POST", QStringLiteral("/v1/catalogos/completar-ficha"), [](const PeticionGrabada &p) {
+            const QString version = p.json().toObject().value(QStringLiteral("versionId")).toString();
+            RespuestaPrueba r = RespuestaPrueba::json(
+                QStringLiteral(R"({"alternativas":{"marcas":[],"versiones":[]},"derivados":{"motor":"M-%1"}})")
+                    .arg(version)
+                    .toUtf8());
+            r.retenida = true;
+            return r;
+        });
+        const auto sinMotor = [](const QString &version) {
+            VehiculoListado v = completo();
+            v.technical->motor.reset();
+            v.trim->id = version;
+            return v;
+        };
+        QCoro::Task<QList<Datos>> tarea =
+            e.generador.datosTecnicos(QList<VehiculoListado>{sinMotor(QStringLiteral("a")), completo(),
+                                                             sinMotor(QStringLiteral("b")), sinMotor(QStringLiteral("a"))});
+        QTRY_COMPARE(e.banco.servidor.retenidas(), 2);
+        QCOMPARE(e.banco.servidor.soltarRetenidas(), 2);
+        const QList<Datos> datos = esperar(std::move(tarea));
+        QCOMPARE(datos.size(), 4);
+        QCOMPARE(datos[0].motor, std::optional<QString>(QStringLiteral("M-a")));
+        QCOMPARE(datos[1], datosCompletos());
+        QCOMPARE(datos[2].motor, std::optional<QString>(QStringLiteral("M-b")));
+        QCOMPARE(datos[3].motor, std::optional<QString>(QStringLiteral("M-a")));
+        QCOMPARE(e.banco.servidor.cuantas("POST", QStringLiteral("/v1/catalogos/completar-ficha")), 2);
     }
 
     // The logo and the ornament are fetched once per generation, without the

@@ -6,7 +6,7 @@
 #include "DatosInventario.h"
 #include "InventoryListViewModel.h"
 
-#include <QElapsedTimer>
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QUrlQuery>
 
@@ -31,6 +31,7 @@ struct Lista
     BancoDePruebas banco;
     std::shared_ptr<RepositorioContado> repositorio = std::make_shared<RepositorioContado>(banco.cliente.get());
     std::unique_ptr<InventoryListViewModel> vm = std::make_unique<InventoryListViewModel>(repositorio);
+    QAbstractItemModelTester probador{vm->modelo(), QAbstractItemModelTester::FailureReportingMode::QtTest};
 
     // An inventory of `total` vehicles "v-1"… in pages of 25; the search text,
     // when given, prefixes the identifiers.
@@ -47,6 +48,12 @@ struct Lista
         });
     }
     void inactiva() const { QTRY_VERIFY(!vm->cargando() && !vm->cargandoMas()); }
+    // What a list view does when it reaches the last row.
+    void alFinal()
+    {
+        vm->modelo()->fetchMore({});
+        inactiva();
+    }
 };
 } // namespace
 
@@ -67,20 +74,20 @@ private slots:
         QVERIFY(l.vm->hayMasPaginas());
         QCOMPARE(l.banco.servidor.ultima().rutaConQuery(), "/v1/inventory?page=1&pageSize=25&sort=added_desc");
 
-        // Only the last row asks for more.
-        esperar(l.vm->cargarMasSiHaceFalta(QStringLiteral("v-24")));
-        QCOMPARE(paginasPedidas(l.banco.servidor).size(), 1);
-        esperar(l.vm->cargarMasSiHaceFalta(QStringLiteral("v-25")));
+        // The view reaching the last row asks for the next page.
+        QVERIFY(l.vm->modelo()->canFetchMore({}));
+        l.alFinal();
         QCOMPARE(l.banco.servidor.ultima().rutaConQuery(), "/v1/inventory?page=2&pageSize=25&sort=added_desc");
         QCOMPARE(l.vm->modelo()->cantidad(), 50);
         QCOMPARE(l.vm->paginaActual(), 2);
-        esperar(l.vm->cargarMasSiHaceFalta(QStringLiteral("v-50")));
+        l.alFinal();
         QCOMPARE(l.vm->modelo()->cantidad(), 60);
         QCOMPARE(idsDe(*l.vm->modelo()).constLast(), "v-60");
         QVERIFY(!l.vm->hayMasPaginas());
 
-        // The last page: showing the last row loads nothing more.
-        esperar(l.vm->cargarMasSiHaceFalta(QStringLiteral("v-60")));
+        // The last page: nothing more to fetch.
+        QVERIFY(!l.vm->modelo()->canFetchMore({}));
+        l.alFinal();
         QCOMPARE(paginasPedidas(l.banco.servidor).size(), 3);
 
         // A reload starts over from page 1.
@@ -109,7 +116,8 @@ private slots:
                                 RespuestaPrueba::json(paginaJson(vehiculosJson("v", 1, 3), page, totalPages)));
         esperar(l.vm->cargar());
         QCOMPARE(l.vm->hayMasPaginas(), hayMas);
-        esperar(l.vm->cargarMasSiHaceFalta(QStringLiteral("v-3")));
+        QCOMPARE(l.vm->modelo()->canFetchMore({}), hayMas);
+        l.alFinal();
         QCOMPARE(paginasPedidas(l.banco.servidor).size(), hayMas ? 2 : 1);
     }
 
@@ -117,23 +125,23 @@ private slots:
     {
         Lista l;
         l.inventario(3);
-        QElapsedTimer reloj;
-        qint64 llegada = -1;
-        connect(&l.banco.servidor, &ServidorPrueba::peticionRecibida, this,
-                [&] { llegada = llegada < 0 ? reloj.elapsed() : llegada; });
-        for (const char *texto : {"n", "ni", "nis"}) {
-            l.vm->escribirBusqueda(QString::fromLatin1(texto));
-            reloj.start();
-            QTest::qWait(100);
-        }
+        ModeloVehiculos *m = l.vm->modelo();
+        l.vm->escribirBusqueda(QStringLiteral("n"));
+        QVERIFY(m->busquedaEnPausa());
+        // Each keystroke starts the pause over.
+        QTRY_VERIFY(m->restantePausa() < ListaPaginada::kEsperaBusqueda / 2);
+        l.vm->escribirBusqueda(QStringLiteral("ni"));
+        QVERIFY(m->restantePausa() > ListaPaginada::kEsperaBusqueda / 2);
+        l.vm->escribirBusqueda(QStringLiteral("nis"));
+        l.vm->escribirBusqueda(QStringLiteral("nis")); // the same text: the pause goes on
+        QVERIFY(paginasPedidas(l.banco.servidor).isEmpty());
+
         QTRY_COMPARE(paginasPedidas(l.banco.servidor).size(), 1);
-        // 350 ms after the last keystroke (timers may fire a little early).
-        QVERIFY2(llegada >= 340 && llegada < 1000, qPrintable(QString::number(llegada)));
         QCOMPARE(valor(paginasPedidas(l.banco.servidor).first(), QStringLiteral("search")), "nis");
         l.inactiva();
-        QCOMPARE(idsDe(*l.vm->modelo()), (QStringList{"nis-1", "nis-2", "nis-3"}));
-        // No second request follows.
-        QTest::qWait(450);
+        QCOMPARE(idsDe(*m), (QStringList{"nis-1", "nis-2", "nis-3"}));
+        // No pause left running: no second request follows.
+        QVERIFY(!m->busquedaEnPausa());
         QCOMPARE(paginasPedidas(l.banco.servidor).size(), 1);
     }
 
@@ -142,8 +150,13 @@ private slots:
         Lista l;
         l.inventario(3);
         l.vm->escribirBusqueda(QStringLiteral("ver"));
+        // A timer started now with the same wait fires after the list's would have.
+        QTimer testigo;
+        testigo.setSingleShot(true);
+        QSignalSpy vencido(&testigo, &QTimer::timeout);
+        testigo.start(ListaPaginada::kEsperaBusqueda);
         l.vm.reset(); // the screen went away during the pause
-        QTest::qWait(500);
+        QVERIFY(vencido.wait());
         QVERIFY(paginasPedidas(l.banco.servidor).isEmpty());
     }
 
@@ -164,22 +177,24 @@ private slots:
             RespuestaPrueba r = RespuestaPrueba::json(paginaJson(vehiculosJson(busqueda, 1, 2)));
             if (busqueda == QLatin1String("viejo")) {
                 r.status = statusViejo;
-                r.demoraMs = 500;
+                r.retenida = true; // answered only after the newer search
             }
             return r;
         });
         l.vm->setBusqueda(QStringLiteral("viejo"));
-        l.vm->recargar();
-        QTRY_COMPARE(paginasPedidas(l.banco.servidor).size(), 1);
+        QCoro::Task<bool> vieja = l.vm->cargar();
+        QTRY_COMPARE(l.banco.servidor.retenidas(), 1);
         l.vm->setBusqueda(QStringLiteral("nuevo"));
-        l.vm->recargar();
-        QTRY_COMPARE(l.repositorio->paginasDevueltas, 1);
+        QVERIFY(esperar(l.vm->cargar()));
         QCOMPARE(idsDe(*l.vm->modelo()), (QStringList{"nuevo-1", "nuevo-2"}));
         QVERIFY(!l.vm->cargando());
 
-        QSignalSpy cambios(l.vm->modelo(), &QAbstractItemModel::modelReset);
-        QTRY_COMPARE_WITH_TIMEOUT(l.repositorio->paginasDevueltas, 2, 3000);
-        QCOMPARE(cambios.size(), 0);
+        QSignalSpy quitadas(l.vm->modelo(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy errores(l.vm.get(), &ListaInventario::errorChanged);
+        QCOMPARE(l.banco.servidor.soltarRetenidas(), 1);
+        QVERIFY(!esperar(std::move(vieja))); // arrived, and dropped
+        QCOMPARE(quitadas.size(), 0);
+        QCOMPARE(errores.size(), 0);
         QCOMPARE(idsDe(*l.vm->modelo()), (QStringList{"nuevo-1", "nuevo-2"}));
         QVERIFY(!l.vm->error());
         QVERIFY(!l.vm->cargando());
@@ -193,17 +208,19 @@ private slots:
         l.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory"), [](const PeticionGrabada &p) {
             const QString busqueda = valor(p, QStringLiteral("search"));
             RespuestaPrueba r = RespuestaPrueba::json(paginaJson(vehiculosJson(busqueda, 1, 1)));
-            r.demoraMs = busqueda == QLatin1String("viejo") ? 100 : 600;
+            r.retenida = busqueda == QLatin1String("nuevo");
             return r;
         });
         l.vm->setBusqueda(QStringLiteral("viejo"));
-        l.vm->recargar();
+        QCoro::Task<bool> vieja = l.vm->cargar();
         l.vm->setBusqueda(QStringLiteral("nuevo"));
-        l.vm->recargar();
-        QTRY_COMPARE(l.repositorio->paginasDevueltas, 1);
+        QCoro::Task<bool> nueva = l.vm->cargar();
+        QVERIFY(!esperar(std::move(vieja)));
         QVERIFY(l.vm->modelo()->vacio());
         QVERIFY(l.vm->cargando());
-        QTRY_COMPARE_WITH_TIMEOUT(l.repositorio->paginasDevueltas, 2, 3000);
+        QTRY_COMPARE(l.banco.servidor.retenidas(), 1);
+        l.banco.servidor.soltarRetenidas();
+        QVERIFY(esperar(std::move(nueva)));
         QCOMPARE(idsDe(*l.vm->modelo()), QStringList{"nuevo-1"});
         QVERIFY(!l.vm->cargando());
     }
@@ -216,25 +233,26 @@ private slots:
             const int pagina = valor(p, QStringLiteral("page")).toInt();
             const QString orden = valor(p, QStringLiteral("sort"));
             RespuestaPrueba r = RespuestaPrueba::json(paginaJson(vehiculosJson(orden, pagina * 10, 2), pagina, 3));
-            if (pagina == 2)
-                r.demoraMs = 500;
+            r.retenida = pagina == 2 && orden == QLatin1String("added_desc");
             return r;
         });
         esperar(l.vm->cargar());
         QCOMPARE(idsDe(*l.vm->modelo()), (QStringList{"added_desc-10", "added_desc-11"}));
-        l.vm->alMostrarFila(QStringLiteral("added_desc-11"));
-        QTRY_VERIFY(l.vm->cargandoMas());
-        QTRY_COMPARE(paginasPedidas(l.banco.servidor).size(), 2);
+        QCoro::Task<void> siguiente = l.vm->modelo()->cargarSiguiente();
+        QVERIFY(l.vm->cargandoMas());
+        QTRY_COMPARE(l.banco.servidor.retenidas(), 1);
         l.vm->elegirOrden(QStringLiteral("price_desc"));
-        QTRY_COMPARE(l.repositorio->paginasDevueltas, 2);
+        QVERIFY(!l.vm->cargandoMas());
+        l.inactiva();
         QCOMPARE(idsDe(*l.vm->modelo()), (QStringList{"price_desc-10", "price_desc-11"}));
 
-        QTRY_COMPARE_WITH_TIMEOUT(l.repositorio->paginasDevueltas, 3, 3000);
+        l.banco.servidor.soltarRetenidas();
+        esperar(std::move(siguiente));
         QCOMPARE(idsDe(*l.vm->modelo()), (QStringList{"price_desc-10", "price_desc-11"}));
         QCOMPARE(l.vm->paginaActual(), 1);
         QVERIFY(!l.vm->cargandoMas());
         // The new query pages on from its own page 1.
-        esperar(l.vm->cargarMasSiHaceFalta(QStringLiteral("price_desc-11")));
+        l.alFinal();
         QCOMPARE(l.banco.servidor.ultima().rutaConQuery(), "/v1/inventory?page=2&pageSize=25&sort=price_desc");
         QCOMPARE(l.vm->modelo()->cantidad(), 4);
     }
@@ -290,7 +308,7 @@ private slots:
         l.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory?page=2&pageSize=25&sort=added_desc"),
                                 RespuestaPrueba::json("{}", 503));
         QSignalSpy errores(l.vm.get(), &ListaInventario::errorChanged);
-        esperar(l.vm->cargarMasSiHaceFalta(QStringLiteral("v-25")));
+        esperar(l.vm->modelo()->cargarSiguiente());
         QCOMPARE(errores.size(), 0);
         QCOMPARE(l.vm->modelo()->cantidad(), 25);
         QCOMPARE(l.vm->paginaActual(), 1);
@@ -299,7 +317,8 @@ private slots:
 
         l.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory?page=2&pageSize=25&sort=added_desc"),
                                 RespuestaPrueba::json(paginaJson(vehiculosJson("v", 26, 5), 2, 2)));
-        esperar(l.vm->cargarMasSiHaceFalta(QStringLiteral("v-25")));
+        QVERIFY(l.vm->modelo()->canFetchMore({}));
+        l.alFinal();
         QCOMPARE(l.banco.servidor.ultima().rutaConQuery(), "/v1/inventory?page=2&pageSize=25&sort=added_desc");
         QCOMPARE(l.vm->modelo()->cantidad(), 30);
     }
@@ -312,7 +331,8 @@ private slots:
         l.banco.servidor.limpiar();
         l.vm->recargar();
         QVERIFY(l.vm->cargando());
-        esperar(l.vm->cargarMasSiHaceFalta(QStringLiteral("v-25")));
+        QVERIFY(!l.vm->modelo()->canFetchMore({}));
+        esperar(l.vm->modelo()->cargarSiguiente());
         l.inactiva();
         QCOMPARE(paginasPedidas(l.banco.servidor).size(), 1);
         QCOMPARE(valor(paginasPedidas(l.banco.servidor).first(), QStringLiteral("page")), "1");
@@ -324,11 +344,16 @@ private slots:
         l.inventario(3);
         QSignalSpy filtros(l.vm.get(), &ListaInventario::filtrosChanged);
         l.vm->setFiltros(FiltrosInventario{});
-        l.vm->elegirOrden(QStringLiteral("added_desc")); // the order already chosen
         l.vm->elegirOrden(QStringLiteral("out_since_no")); // no such order
-        QTest::qWait(100);
-        QVERIFY(paginasPedidas(l.banco.servidor).isEmpty());
         QCOMPARE(filtros.size(), 0);
+        // The order already chosen: no reload, but the filters are announced
+        // again so that the menu marks the entry the user clicked again.
+        l.vm->elegirOrden(QStringLiteral("added_desc"));
+        QCOMPARE(filtros.size(), 1);
+        QCOMPARE(l.vm->ordenCodigo(), "added_desc");
+        // A load starts in the same call; none did.
+        QVERIFY(!l.vm->cargando());
+        QVERIFY(paginasPedidas(l.banco.servidor).isEmpty());
 
         l.vm->elegirOrden(QStringLiteral("price_desc"));
         QTRY_COMPARE(paginasPedidas(l.banco.servidor).size(), 1);
@@ -398,16 +423,54 @@ private slots:
         QCOMPARE(paginasPedidas(l.banco.servidor).size(), 3);
     }
 
-    // The screen went away while its page was on the way.
-    void unaRespuestaTrasCerrarLaPantallaNoTocaNada()
+    // A screen that announces itself twice as it opens (created, then
+    // activated) while its first page is still on the way asks once.
+    void dosAvisosDeAparecerPidenUnaVez()
     {
         Lista l;
-        RespuestaPrueba lenta = RespuestaPrueba::json(paginaJson(vehiculosJson("v", 1, 3), 1, 2));
-        lenta.demoraMs = 200;
+        RespuestaPrueba lenta = RespuestaPrueba::json(paginaJson(vehiculosJson("v", 1, 3), 1, 1));
+        lenta.retenida = true;
         l.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory"), lenta);
-        l.vm->recargar();
+        l.vm->alAparecer();
+        QTRY_COMPARE(l.banco.servidor.retenidas(), 1);
+        l.vm->alAparecer();
+        QVERIFY(!esperar(l.vm->cargarSiVacio()));
+        l.banco.servidor.soltarRetenidas();
+        l.inactiva();
+        QCOMPARE(l.vm->modelo()->cantidad(), 3);
+        QCOMPARE(paginasPedidas(l.banco.servidor).size(), 1);
+    }
+
+    // The screen went away while its page was on the way: the page arrives
+    // and reaches nothing (the task reports it was not applied).
+    void unaRespuestaTrasCerrarLaPantallaNoTocaNada_data()
+    {
+        QTest::addColumn<bool>("siguiente");
+        QTest::newRow("primera página") << false;
+        QTest::newRow("página siguiente") << true;
+    }
+    void unaRespuestaTrasCerrarLaPantallaNoTocaNada()
+    {
+        QFETCH(bool, siguiente);
+        Lista l;
+        l.inventario(60);
+        esperar(l.vm->cargar());
+        l.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory"), [](const PeticionGrabada &p) {
+            RespuestaPrueba r =
+                RespuestaPrueba::json(paginaJson(vehiculosJson("t", 1, 3), valor(p, QStringLiteral("page")).toInt(), 3));
+            r.retenida = true;
+            return r;
+        });
+        QCoro::Task<bool> primera = siguiente ? QCoro::Task<bool>() : l.vm->cargar();
+        QCoro::Task<void> mas = siguiente ? l.vm->modelo()->cargarSiguiente() : QCoro::Task<void>();
+        QTRY_COMPARE(l.banco.servidor.retenidas(), 1);
         l.vm.reset();
-        QTRY_COMPARE(l.repositorio->paginasDevueltas, 1);
+        QCOMPARE(l.banco.servidor.soltarRetenidas(), 1);
+        if (siguiente)
+            esperar(std::move(mas));
+        else
+            QVERIFY(!esperar(std::move(primera)));
+        QCOMPARE(l.repositorio->paginasDevueltas, 2);
     }
 
     void lasFilasMuestranSusTextos()

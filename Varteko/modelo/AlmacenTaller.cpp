@@ -1,0 +1,1136 @@
+#include "AlmacenTaller.h"
+
+#include "Cargos.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTimeZone>
+#include <QUuid>
+
+namespace Varteko {
+
+namespace {
+constexpr auto kPermisosCarpeta = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr auto kPermisosArchivo = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+const QString kNoSeGuardo = QStringLiteral("No se pudieron guardar los cambios del taller.");
+const QString kNoSeLeyo = QStringLiteral("No se pudieron leer los datos del taller.");
+
+// Each step takes the store from version i to i + 1 (index i).
+const QList<QStringList> &migraciones()
+{
+    static const QList<QStringList> pasos{
+        // 1: the workshop's records.
+        {
+            QStringLiteral("CREATE TABLE tecnico (id INTEGER PRIMARY KEY, nombre TEXT NOT NULL DEFAULT '',"
+                           " telefono TEXT NOT NULL DEFAULT '', costoHora INTEGER NOT NULL DEFAULT 0,"
+                           " activo INTEGER NOT NULL DEFAULT 1)"),
+            QStringLiteral(
+                "CREATE TABLE orden (id INTEGER PRIMARY KEY, folio INTEGER NOT NULL UNIQUE,"
+                " claveApp TEXT NOT NULL DEFAULT '', deAgencia INTEGER NOT NULL DEFAULT 0,"
+                " fechaRecepcion INTEGER NOT NULL, tipoRaw TEXT NOT NULL DEFAULT '',"
+                " estadoRaw TEXT NOT NULL DEFAULT 'Recibido', fechaEstado INTEGER, fechaEstadoReclamo INTEGER,"
+                " clienteNombre TEXT NOT NULL DEFAULT '', clienteTelefono TEXT NOT NULL DEFAULT '',"
+                " clienteCorreo TEXT NOT NULL DEFAULT '', marca TEXT NOT NULL DEFAULT '',"
+                " modelo TEXT NOT NULL DEFAULT '', anio TEXT NOT NULL DEFAULT '', version TEXT NOT NULL DEFAULT '',"
+                " color TEXT NOT NULL DEFAULT '', placas TEXT NOT NULL DEFAULT '', vin TEXT NOT NULL DEFAULT '',"
+                " kmRecepcion INTEGER NOT NULL DEFAULT 0, gasolina REAL NOT NULL DEFAULT 0.5,"
+                " fallaReportada TEXT NOT NULL DEFAULT '', inventario TEXT NOT NULL DEFAULT '[]',"
+                " objetosPersonales TEXT NOT NULL DEFAULT '', danosVisibles TEXT NOT NULL DEFAULT '',"
+                " fechaPromesa INTEGER, diagnostico TEXT NOT NULL DEFAULT '', presupuesto INTEGER NOT NULL DEFAULT 0,"
+                " certificadoTavri TEXT NOT NULL DEFAULT '', numeroReclamo TEXT NOT NULL DEFAULT '',"
+                " estadoReclamoRaw TEXT NOT NULL DEFAULT 'Sin reportar', montoAutorizado INTEGER NOT NULL DEFAULT 0,"
+                " firmaRecepcion BLOB, firmaEntrega BLOB, fechaEntrega INTEGER, kmEntrega INTEGER,"
+                " trabajosRealizados TEXT NOT NULL DEFAULT '', totalCobrado INTEGER NOT NULL DEFAULT 0,"
+                " recibioNombre TEXT NOT NULL DEFAULT '', checklistEntrega TEXT NOT NULL DEFAULT '[]',"
+                " tecnico_id INTEGER REFERENCES tecnico(id) ON DELETE SET NULL)"),
+            QStringLiteral("CREATE INDEX orden_tecnico ON orden(tecnico_id)"),
+            QStringLiteral("CREATE INDEX orden_recepcion ON orden(fechaRecepcion)"),
+            QStringLiteral("CREATE TABLE pieza (id INTEGER PRIMARY KEY, nombre TEXT NOT NULL DEFAULT '',"
+                           " numeroParte TEXT NOT NULL DEFAULT '', cantidad INTEGER NOT NULL DEFAULT 1,"
+                           " fecha INTEGER NOT NULL, orden_id INTEGER REFERENCES orden(id) ON DELETE CASCADE)"),
+            QStringLiteral("CREATE INDEX pieza_orden ON pieza(orden_id)"),
+            QStringLiteral("CREATE TABLE foto (id INTEGER PRIMARY KEY, datos BLOB NOT NULL, fecha INTEGER NOT NULL,"
+                           " categoriaRaw TEXT NOT NULL DEFAULT 'Condiciones generales al llegar',"
+                           " claveApp TEXT NOT NULL DEFAULT '',"
+                           " orden_id INTEGER REFERENCES orden(id) ON DELETE CASCADE,"
+                           " pieza_id INTEGER REFERENCES pieza(id) ON DELETE CASCADE)"),
+            QStringLiteral("CREATE INDEX foto_orden ON foto(orden_id)"),
+            QStringLiteral("CREATE INDEX foto_pieza ON foto(pieza_id)"),
+            QStringLiteral("CREATE TABLE aviso (id INTEGER PRIMARY KEY, fecha INTEGER NOT NULL,"
+                           " estado TEXT NOT NULL DEFAULT '', mensaje TEXT NOT NULL DEFAULT '',"
+                           " orden_id INTEGER REFERENCES orden(id) ON DELETE CASCADE)"),
+            QStringLiteral("CREATE INDEX aviso_orden ON aviso(orden_id)"),
+            QStringLiteral("CREATE TABLE proveedor (id INTEGER PRIMARY KEY, nombre TEXT NOT NULL DEFAULT '',"
+                           " contacto TEXT NOT NULL DEFAULT '', telefono TEXT NOT NULL DEFAULT '',"
+                           " notas TEXT NOT NULL DEFAULT '')"),
+            QStringLiteral("CREATE TABLE articulo (id INTEGER PRIMARY KEY, nombre TEXT NOT NULL DEFAULT '',"
+                           " codigo TEXT NOT NULL DEFAULT '', unidad TEXT NOT NULL DEFAULT '',"
+                           " existencia INTEGER NOT NULL DEFAULT 0, minimo INTEGER NOT NULL DEFAULT 0,"
+                           " costoUnitario INTEGER NOT NULL DEFAULT 0, precioVenta INTEGER NOT NULL DEFAULT 0)"),
+            QStringLiteral("CREATE TABLE movimiento (id INTEGER PRIMARY KEY, fecha INTEGER NOT NULL,"
+                           " cantidad INTEGER NOT NULL, costoUnitario INTEGER NOT NULL DEFAULT 0,"
+                           " precioUnitario INTEGER NOT NULL DEFAULT 0, pagadorRaw TEXT NOT NULL DEFAULT 'Cliente',"
+                           " nota TEXT NOT NULL DEFAULT '',"
+                           " articulo_id INTEGER REFERENCES articulo(id) ON DELETE CASCADE,"
+                           " orden_id INTEGER REFERENCES orden(id) ON DELETE SET NULL)"),
+            QStringLiteral("CREATE INDEX movimiento_articulo ON movimiento(articulo_id)"),
+            QStringLiteral("CREATE INDEX movimiento_orden ON movimiento(orden_id)"),
+            QStringLiteral("CREATE TABLE compra (id INTEGER PRIMARY KEY, descripcion TEXT NOT NULL DEFAULT '',"
+                           " numeroParte TEXT NOT NULL DEFAULT '', cantidad INTEGER NOT NULL DEFAULT 0,"
+                           " costoUnitario INTEGER NOT NULL DEFAULT 0, precioUnitario INTEGER NOT NULL DEFAULT 0,"
+                           " estadoRaw TEXT NOT NULL DEFAULT 'Por pedir', pagadorRaw TEXT NOT NULL DEFAULT 'Cliente',"
+                           " facturaProveedor TEXT NOT NULL DEFAULT '', notas TEXT NOT NULL DEFAULT '',"
+                           " fechaSolicitud INTEGER NOT NULL, fechaPedido INTEGER, fechaRecepcion INTEGER,"
+                           " orden_id INTEGER REFERENCES orden(id) ON DELETE SET NULL,"
+                           " proveedor_id INTEGER REFERENCES proveedor(id) ON DELETE SET NULL,"
+                           " articulo_id INTEGER REFERENCES articulo(id) ON DELETE SET NULL)"),
+            QStringLiteral("CREATE INDEX compra_orden ON compra(orden_id)"),
+            QStringLiteral("CREATE INDEX compra_proveedor ON compra(proveedor_id)"),
+            QStringLiteral("CREATE INDEX compra_articulo ON compra(articulo_id)"),
+            QStringLiteral("CREATE TABLE trabajo (id INTEGER PRIMARY KEY, fecha INTEGER NOT NULL,"
+                           " descripcion TEXT NOT NULL DEFAULT '', horas INTEGER NOT NULL DEFAULT 0,"
+                           " tarifaHora INTEGER NOT NULL DEFAULT 0, costoHora INTEGER NOT NULL DEFAULT 0,"
+                           " pagadorRaw TEXT NOT NULL DEFAULT 'Cliente',"
+                           " tecnico_id INTEGER REFERENCES tecnico(id) ON DELETE SET NULL,"
+                           " orden_id INTEGER REFERENCES orden(id) ON DELETE CASCADE)"),
+            QStringLiteral("CREATE INDEX trabajo_tecnico ON trabajo(tecnico_id)"),
+            QStringLiteral("CREATE INDEX trabajo_orden ON trabajo(orden_id)"),
+            QStringLiteral("CREATE TABLE pago (id INTEGER PRIMARY KEY, fecha INTEGER NOT NULL,"
+                           " monto INTEGER NOT NULL DEFAULT 0, metodoRaw TEXT NOT NULL DEFAULT 'Efectivo',"
+                           " pagadorRaw TEXT NOT NULL DEFAULT 'Cliente', referencia TEXT NOT NULL DEFAULT '',"
+                           " orden_id INTEGER REFERENCES orden(id) ON DELETE CASCADE)"),
+            QStringLiteral("CREATE INDEX pago_orden ON pago(orden_id)"),
+            // The folio counter: only ever grows, so a deleted order's folio is never given again.
+            QStringLiteral("CREATE TABLE contador (clave TEXT PRIMARY KEY, valor INTEGER NOT NULL)"),
+        },
+        // 2: the local vehicle catalogue and the reminders waiting to be shown.
+        {
+            QStringLiteral("CREATE TABLE vehiculo (vin TEXT PRIMARY KEY, marca TEXT NOT NULL DEFAULT '',"
+                           " modelo TEXT NOT NULL DEFAULT '', anio TEXT NOT NULL DEFAULT '',"
+                           " version TEXT NOT NULL DEFAULT '', color TEXT NOT NULL DEFAULT '',"
+                           " porSubir INTEGER NOT NULL DEFAULT 1)"),
+            QStringLiteral("CREATE TABLE recordatorio (id TEXT PRIMARY KEY, fecha INTEGER NOT NULL,"
+                           " titulo TEXT NOT NULL, cuerpo TEXT NOT NULL, destino TEXT NOT NULL DEFAULT '{}')"),
+            QStringLiteral("CREATE INDEX recordatorio_fecha ON recordatorio(fecha)"),
+        },
+    };
+    return pasos;
+}
+
+QVariant aSql(const QDateTime &d)
+{
+    return d.isValid() ? QVariant(d.toMSecsSinceEpoch()) : QVariant(QMetaType(QMetaType::LongLong));
+}
+QVariant aSql(const std::optional<QDateTime> &d)
+{
+    return d && d->isValid() ? QVariant(d->toMSecsSinceEpoch()) : QVariant(QMetaType(QMetaType::LongLong));
+}
+QVariant aSql(const std::optional<qint64> &v)
+{
+    return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::LongLong));
+}
+QVariant aSql(const std::optional<QByteArray> &v)
+{
+    return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::QByteArray));
+}
+QVariant aSql(const QStringList &l)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(l)).toJson(QJsonDocument::Compact));
+}
+
+QDateTime fechaDe(const QVariant &v)
+{
+    return QDateTime::fromMSecsSinceEpoch(v.toLongLong(), Qt::UTC);
+}
+std::optional<QDateTime> fechaOpt(const QVariant &v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    return fechaDe(v);
+}
+std::optional<qint64> enteroOpt(const QVariant &v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    return v.toLongLong();
+}
+QStringList listaDe(const QVariant &v)
+{
+    QStringList r;
+    const QString texto = v.toString();
+    if (texto.isEmpty() || texto == QLatin1String("[]"))
+        return r;
+    for (const QJsonValue &x : QJsonDocument::fromJson(texto.toUtf8()).array())
+        r.append(x.toString());
+    return r;
+}
+
+void ejecutar(QSqlQuery &q)
+{
+    if (!q.exec())
+        throw ErrorTaller(kNoSeGuardo);
+}
+
+QSqlQuery preparar(const QSqlDatabase &db, const QString &sql, const QVariantList &valores = {})
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw ErrorTaller(kNoSeLeyo);
+    for (const QVariant &v : valores) {
+        // A null text is stored as the empty text; absent values are typed nulls.
+        if (v.typeId() == QMetaType::QString && v.toString().isNull())
+            q.addBindValue(QStringLiteral(""));
+        else
+            q.addBindValue(v);
+    }
+    return q;
+}
+
+QSqlQuery leer(const QSqlDatabase &db, const QString &sql, const QVariantList &valores = {})
+{
+    QSqlQuery q = preparar(db, sql, valores);
+    if (!q.exec())
+        throw ErrorTaller(kNoSeLeyo);
+    return q;
+}
+
+void pragma(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw ErrorTaller(QStringLiteral("No se pudieron abrir los datos del taller: ") + q.lastError().text());
+}
+
+int versionDe(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        throw ErrorTaller(QStringLiteral("No se pudieron abrir los datos del taller: el archivo no es legible."));
+    return q.value(0).toInt();
+}
+
+void aplicarMigraciones(QSqlDatabase &db, int desde, int hasta)
+{
+    for (int v = desde; v < hasta; ++v) {
+        if (!db.transaction())
+            throw ErrorTaller(QStringLiteral("No se pudieron actualizar los datos del taller."));
+        QSqlQuery q(db);
+        bool ok = true;
+        for (const QString &sql : migraciones().at(v))
+            ok = ok && q.exec(sql);
+        ok = ok && q.exec(QStringLiteral("PRAGMA user_version = %1").arg(v + 1));
+        if (!ok || !db.commit()) {
+            db.rollback();
+            throw ErrorTaller(QStringLiteral("No se pudieron actualizar los datos del taller."));
+        }
+    }
+}
+
+QString nuevaConexion()
+{
+    return QStringLiteral("taller-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QSqlDatabase conectar(const QString &conexion, const QString &ruta)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexion);
+    db.setDatabaseName(ruta);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    return db;
+}
+
+// Column lists and rows of each table.
+const QString kColOrdenSinFirmas = QStringLiteral(
+    "id, folio, claveApp, deAgencia, fechaRecepcion, tipoRaw, estadoRaw, fechaEstado, fechaEstadoReclamo,"
+    " clienteNombre, clienteTelefono, clienteCorreo, marca, modelo, anio, version, color, placas, vin,"
+    " kmRecepcion, gasolina, fallaReportada, inventario, objetosPersonales, danosVisibles, fechaPromesa,"
+    " diagnostico, presupuesto, certificadoTavri, numeroReclamo, estadoReclamoRaw, montoAutorizado,"
+    " fechaEntrega, kmEntrega, trabajosRealizados, totalCobrado, recibioNombre, checklistEntrega, tecnico_id");
+const QString kColOrden = kColOrdenSinFirmas + QStringLiteral(", firmaRecepcion, firmaEntrega");
+
+Orden ordenDe(const QSqlQuery &q, bool conFirmas)
+{
+    Orden o;
+    int i = 0;
+    o.id = q.value(i++).toLongLong();
+    o.folio = q.value(i++).toLongLong();
+    o.claveApp = q.value(i++).toString();
+    o.deAgencia = q.value(i++).toBool();
+    o.fechaRecepcion = fechaDe(q.value(i++));
+    o.tipoRaw = q.value(i++).toString();
+    o.estadoRaw = q.value(i++).toString();
+    o.fechaEstado = fechaOpt(q.value(i++));
+    o.fechaEstadoReclamo = fechaOpt(q.value(i++));
+    for (QString *t : {&o.clienteNombre, &o.clienteTelefono, &o.clienteCorreo, &o.marca, &o.modelo, &o.anio,
+                       &o.version, &o.color, &o.placas, &o.vin})
+        *t = q.value(i++).toString();
+    o.kmRecepcion = q.value(i++).toLongLong();
+    o.gasolina = q.value(i++).toDouble();
+    o.fallaReportada = q.value(i++).toString();
+    o.inventario = listaDe(q.value(i++));
+    o.objetosPersonales = q.value(i++).toString();
+    o.danosVisibles = q.value(i++).toString();
+    o.fechaPromesa = fechaOpt(q.value(i++));
+    o.diagnostico = q.value(i++).toString();
+    o.presupuesto = Dinero::centavos(q.value(i++).toLongLong());
+    o.certificadoTavri = q.value(i++).toString();
+    o.numeroReclamo = q.value(i++).toString();
+    o.estadoReclamoRaw = q.value(i++).toString();
+    o.montoAutorizado = Dinero::centavos(q.value(i++).toLongLong());
+    o.fechaEntrega = fechaOpt(q.value(i++));
+    o.kmEntrega = enteroOpt(q.value(i++));
+    o.trabajosRealizados = q.value(i++).toString();
+    o.totalCobrado = Dinero::centavos(q.value(i++).toLongLong());
+    o.recibioNombre = q.value(i++).toString();
+    o.checklistEntrega = listaDe(q.value(i++));
+    o.tecnicoId = enteroOpt(q.value(i++));
+    if (conFirmas) {
+        const QVariant fr = q.value(i++);
+        const QVariant fe = q.value(i++);
+        if (!fr.isNull())
+            o.firmaRecepcion = fr.toByteArray();
+        if (!fe.isNull())
+            o.firmaEntrega = fe.toByteArray();
+    }
+    return o;
+}
+
+QVariantList valoresOrden(const Orden &o)
+{
+    return {o.folio,
+            o.claveApp,
+            o.deAgencia,
+            aSql(o.fechaRecepcion),
+            o.tipoRaw,
+            o.estadoRaw,
+            aSql(o.fechaEstado),
+            aSql(o.fechaEstadoReclamo),
+            o.clienteNombre,
+            o.clienteTelefono,
+            o.clienteCorreo,
+            o.marca,
+            o.modelo,
+            o.anio,
+            o.version,
+            o.color,
+            o.placas,
+            o.vin,
+            o.kmRecepcion,
+            o.gasolina,
+            o.fallaReportada,
+            aSql(o.inventario),
+            o.objetosPersonales,
+            o.danosVisibles,
+            aSql(o.fechaPromesa),
+            o.diagnostico,
+            o.presupuesto.enCentavos(),
+            o.certificadoTavri,
+            o.numeroReclamo,
+            o.estadoReclamoRaw,
+            o.montoAutorizado.enCentavos(),
+            aSql(o.fechaEntrega),
+            aSql(o.kmEntrega),
+            o.trabajosRealizados,
+            o.totalCobrado.enCentavos(),
+            o.recibioNombre,
+            aSql(o.checklistEntrega),
+            aSql(o.tecnicoId),
+            aSql(o.firmaRecepcion),
+            aSql(o.firmaEntrega)};
+}
+
+const QString kColFoto = QStringLiteral("id, datos, fecha, categoriaRaw, claveApp, orden_id, pieza_id");
+Foto fotoDe(const QSqlQuery &q)
+{
+    Foto f;
+    f.id = q.value(0).toLongLong();
+    f.datos = q.value(1).toByteArray();
+    f.fecha = fechaDe(q.value(2));
+    f.categoriaRaw = q.value(3).toString();
+    f.claveApp = q.value(4).toString();
+    f.ordenId = enteroOpt(q.value(5));
+    f.piezaId = enteroOpt(q.value(6));
+    return f;
+}
+const QString kColPieza = QStringLiteral("id, nombre, numeroParte, cantidad, fecha, orden_id");
+PiezaCambiada piezaDe(const QSqlQuery &q)
+{
+    return {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toLongLong(),
+            fechaDe(q.value(4)), enteroOpt(q.value(5))};
+}
+const QString kColAviso = QStringLiteral("id, fecha, estado, mensaje, orden_id");
+Aviso avisoDe(const QSqlQuery &q)
+{
+    return {q.value(0).toLongLong(), fechaDe(q.value(1)), q.value(2).toString(), q.value(3).toString(),
+            enteroOpt(q.value(4))};
+}
+const QString kColProveedor = QStringLiteral("id, nombre, contacto, telefono, notas");
+Proveedor proveedorDe(const QSqlQuery &q)
+{
+    return {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+            q.value(4).toString()};
+}
+const QString kColTecnico = QStringLiteral("id, nombre, telefono, costoHora, activo");
+Tecnico tecnicoDe(const QSqlQuery &q)
+{
+    return {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
+            Dinero::centavos(q.value(3).toLongLong()), q.value(4).toBool()};
+}
+const QString kColArticulo =
+    QStringLiteral("id, nombre, codigo, unidad, existencia, minimo, costoUnitario, precioVenta");
+ArticuloAlmacen articuloDe(const QSqlQuery &q)
+{
+    return {q.value(0).toLongLong(),
+            q.value(1).toString(),
+            q.value(2).toString(),
+            q.value(3).toString(),
+            Cantidad::milesimas(q.value(4).toLongLong()),
+            Cantidad::milesimas(q.value(5).toLongLong()),
+            Dinero::centavos(q.value(6).toLongLong()),
+            Dinero::centavos(q.value(7).toLongLong())};
+}
+const QString kColMovimiento = QStringLiteral(
+    "id, fecha, cantidad, costoUnitario, precioUnitario, pagadorRaw, nota, articulo_id, orden_id");
+MovimientoAlmacen movimientoDe(const QSqlQuery &q)
+{
+    return {q.value(0).toLongLong(),
+            fechaDe(q.value(1)),
+            Cantidad::milesimas(q.value(2).toLongLong()),
+            Dinero::centavos(q.value(3).toLongLong()),
+            Dinero::centavos(q.value(4).toLongLong()),
+            q.value(5).toString(),
+            q.value(6).toString(),
+            enteroOpt(q.value(7)),
+            enteroOpt(q.value(8))};
+}
+const QString kColCompra = QStringLiteral(
+    "id, descripcion, numeroParte, cantidad, costoUnitario, precioUnitario, estadoRaw, pagadorRaw,"
+    " facturaProveedor, notas, fechaSolicitud, fechaPedido, fechaRecepcion, orden_id, proveedor_id, articulo_id");
+Compra compraDe(const QSqlQuery &q)
+{
+    Compra c;
+    c.id = q.value(0).toLongLong();
+    c.descripcion = q.value(1).toString();
+    c.numeroParte = q.value(2).toString();
+    c.cantidad = Cantidad::milesimas(q.value(3).toLongLong());
+    c.costoUnitario = Dinero::centavos(q.value(4).toLongLong());
+    c.precioUnitario = Dinero::centavos(q.value(5).toLongLong());
+    c.estadoRaw = q.value(6).toString();
+    c.pagadorRaw = q.value(7).toString();
+    c.facturaProveedor = q.value(8).toString();
+    c.notas = q.value(9).toString();
+    c.fechaSolicitud = fechaDe(q.value(10));
+    c.fechaPedido = fechaOpt(q.value(11));
+    c.fechaRecepcion = fechaOpt(q.value(12));
+    c.ordenId = enteroOpt(q.value(13));
+    c.proveedorId = enteroOpt(q.value(14));
+    c.articuloId = enteroOpt(q.value(15));
+    return c;
+}
+const QString kColTrabajo =
+    QStringLiteral("id, fecha, descripcion, horas, tarifaHora, costoHora, pagadorRaw, tecnico_id, orden_id");
+TrabajoManoObra trabajoDe(const QSqlQuery &q)
+{
+    return {q.value(0).toLongLong(),
+            fechaDe(q.value(1)),
+            q.value(2).toString(),
+            Cantidad::milesimas(q.value(3).toLongLong()),
+            Dinero::centavos(q.value(4).toLongLong()),
+            Dinero::centavos(q.value(5).toLongLong()),
+            q.value(6).toString(),
+            enteroOpt(q.value(7)),
+            enteroOpt(q.value(8))};
+}
+const QString kColPago = QStringLiteral("id, fecha, monto, metodoRaw, pagadorRaw, referencia, orden_id");
+Pago pagoDe(const QSqlQuery &q)
+{
+    return {q.value(0).toLongLong(),
+            fechaDe(q.value(1)),
+            Dinero::centavos(q.value(2).toLongLong()),
+            q.value(3).toString(),
+            q.value(4).toString(),
+            q.value(5).toString(),
+            enteroOpt(q.value(6))};
+}
+
+template<typename T, typename F>
+QList<T> todas(const QSqlDatabase &db, const QString &sql, const QVariantList &valores, F de)
+{
+    QSqlQuery q = leer(db, sql, valores);
+    QList<T> r;
+    while (q.next())
+        r.append(de(q));
+    return r;
+}
+
+// Inserts (id 0) or updates the row `id` of `tabla` with `columnas`.
+void guardarFila(const QSqlDatabase &db, const char *tabla, qint64 &id, const QStringList &columnas,
+                 const QVariantList &valores)
+{
+    QString sql;
+    if (id == 0) {
+        QStringList marcas(columnas.size(), QStringLiteral("?"));
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(QLatin1String(tabla), columnas.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
+    } else {
+        QStringList asignaciones;
+        for (const QString &c : columnas)
+            asignaciones.append(c + QStringLiteral(" = ?"));
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE id = ?")
+                  .arg(QLatin1String(tabla), asignaciones.join(QLatin1Char(',')));
+    }
+    QSqlQuery q = preparar(db, sql, valores);
+    if (id != 0)
+        q.addBindValue(id);
+    ejecutar(q);
+    if (id == 0)
+        id = q.lastInsertId().toLongLong();
+    else if (q.numRowsAffected() != 1)
+        throw ErrorTaller(QStringLiteral("El registro ya no existe; vuelve a abrir la lista."));
+}
+
+QStringList columnas(const QString &lista)
+{
+    QStringList r = lista.split(QLatin1Char(','));
+    for (QString &c : r)
+        c = c.trimmed();
+    r.removeFirst(); // id
+    return r;
+}
+} // namespace
+
+QString AlmacenTaller::nombreCarpeta(const QString &tallerId)
+{
+    if (tallerId.isEmpty())
+        throw ErrorTaller(QStringLiteral("La cuenta del taller no tiene identificador."));
+    static const QRegularExpression simple(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_-]{0,63}$"));
+    if (simple.match(tallerId).hasMatch())
+        return tallerId;
+    // Anything else: a digest, so that "..", "/" or odd bytes never reach the path.
+    return QStringLiteral("x-")
+        + QString::fromLatin1(QCryptographicHash::hash(tallerId.toUtf8(), QCryptographicHash::Sha256).toHex().left(40));
+}
+
+QString AlmacenTaller::carpetaTaller(const QString &base, const QString &tallerId)
+{
+    const QString talleres = base + QStringLiteral("/talleres");
+    const QString carpeta = talleres + QLatin1Char('/') + nombreCarpeta(tallerId);
+    QDir().mkpath(carpeta);
+    QFile::setPermissions(talleres, kPermisosCarpeta);
+    QFile::setPermissions(carpeta, kPermisosCarpeta);
+    return carpeta;
+}
+
+void AlmacenTaller::crearConVersion(const QString &ruta, int version)
+{
+    const QString conexion = nuevaConexion();
+    {
+        QSqlDatabase db = conectar(conexion, ruta);
+        if (!db.open())
+            throw ErrorTaller(kNoSeGuardo);
+        aplicarMigraciones(db, 0, version);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(conexion);
+}
+
+std::unique_ptr<AlmacenTaller> AlmacenTaller::abrir(const QString &ruta, QObject *parent)
+{
+    // The file exists (mode 0600) before SQLite opens it; its journal files take its mode.
+    if (!QFileInfo::exists(ruta)) {
+        QFile nuevo(ruta);
+        if (!nuevo.open(QIODevice::WriteOnly | QIODevice::NewOnly, kPermisosArchivo))
+            throw ErrorTaller(QStringLiteral("No se pudo crear el archivo de datos del taller."));
+    }
+    QFile::setPermissions(ruta, kPermisosArchivo);
+
+    const QString conexion = nuevaConexion();
+    try {
+        QSqlDatabase db = conectar(conexion, ruta);
+        if (!db.open())
+            throw ErrorTaller(QStringLiteral("No se pudieron abrir los datos del taller: ") + db.lastError().text());
+        // Read the version before anything writes to the file.
+        const int version = versionDe(db);
+        if (version > kVersionEsquema) {
+            db.close();
+            throw ErrorTaller(QStringLiteral("Los datos de este taller los guardó una versión más nueva de la "
+                                             "aplicación. Actualiza la aplicación para abrirlos; no se modificó nada."));
+        }
+        pragma(db, QStringLiteral("PRAGMA foreign_keys = ON"));
+        pragma(db, QStringLiteral("PRAGMA journal_mode = WAL"));
+        pragma(db, QStringLiteral("PRAGMA synchronous = FULL"));
+        if (version > 0 && version < kVersionEsquema) {
+            // An older file is copied aside before it is migrated.
+            pragma(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            const QString copia = ruta + QStringLiteral(".v%1.bak").arg(version);
+            QFile::remove(copia);
+            if (!QFile::copy(ruta, copia))
+                throw ErrorTaller(QStringLiteral("No se pudo respaldar el archivo de datos antes de actualizarlo."));
+            QFile::setPermissions(copia, kPermisosArchivo);
+        }
+        aplicarMigraciones(db, version, kVersionEsquema);
+        for (const QString &extra : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+            if (QFileInfo::exists(ruta + extra))
+                QFile::setPermissions(ruta + extra, kPermisosArchivo);
+    } catch (...) {
+        QSqlDatabase::removeDatabase(conexion);
+        throw;
+    }
+    return std::unique_ptr<AlmacenTaller>(new AlmacenTaller(ruta, conexion, parent));
+}
+
+AlmacenTaller::AlmacenTaller(QString ruta, QString conexion, QObject *parent)
+    : QObject(parent), m_ruta(std::move(ruta)), m_conexion(std::move(conexion))
+{
+}
+
+AlmacenTaller::~AlmacenTaller()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_conexion, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_conexion);
+}
+
+QSqlDatabase AlmacenTaller::db() const
+{
+    return QSqlDatabase::database(m_conexion, false);
+}
+
+void AlmacenTaller::transaccion(const std::function<void()> &trabajo, const QString &respaldo, bool anunciar)
+{
+    if (m_profundidad > 0) {
+        ++m_profundidad;
+        try {
+            trabajo();
+        } catch (...) {
+            --m_profundidad;
+            throw;
+        }
+        --m_profundidad;
+        return;
+    }
+    QSqlDatabase base = db();
+    QSqlQuery inicio(base);
+    if (!inicio.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        throw ErrorTaller(respaldo);
+    m_profundidad = 1;
+    try {
+        trabajo();
+        QSqlQuery fin(base);
+        if (!fin.exec(QStringLiteral("COMMIT")))
+            throw ErrorTaller(respaldo);
+    } catch (...) {
+        m_profundidad = 0;
+        QSqlQuery deshacer(base);
+        deshacer.exec(QStringLiteral("ROLLBACK"));
+        throw ErrorTaller(describirErrorTaller(std::current_exception(), respaldo));
+    }
+    m_profundidad = 0;
+    if (anunciar)
+        emit guardado();
+}
+
+Orden AlmacenTaller::crearOrden(Orden datos)
+{
+    transaccion([&] {
+        QSqlDatabase base = db();
+        QSqlQuery c = leer(base, QStringLiteral("SELECT valor FROM contador WHERE clave = 'folio'"));
+        qint64 siguiente = c.next() ? c.value(0).toLongLong() : kPrimerFolio;
+        QSqlQuery m = leer(base, QStringLiteral("SELECT MAX(folio) FROM orden"));
+        if (m.next() && !m.value(0).isNull())
+            siguiente = std::max(siguiente, m.value(0).toLongLong() + 1);
+        siguiente = std::max(siguiente, kPrimerFolio);
+        datos.id = 0;
+        datos.folio = siguiente;
+        guardar(datos);
+        QSqlQuery u = preparar(base,
+                               QStringLiteral("INSERT INTO contador (clave, valor) VALUES ('folio', ?)"
+                                              " ON CONFLICT(clave) DO UPDATE SET valor = excluded.valor"),
+                               {siguiente + 1});
+        ejecutar(u);
+    });
+    return datos;
+}
+
+void AlmacenTaller::guardar(Orden &orden)
+{
+    if (!orden.fechaRecepcion.isValid())
+        throw ErrorTaller(QStringLiteral("La orden no tiene fecha de recepción."));
+    if (!std::isfinite(orden.gasolina) || orden.gasolina < 0 || orden.gasolina > 1)
+        throw ErrorTaller(QStringLiteral("El nivel de gasolina debe estar entre vacío y lleno."));
+    transaccion([&] {
+        QStringList cols = columnas(kColOrden);
+        guardarFila(db(), "orden", orden.id, cols, valoresOrden(orden));
+    });
+}
+
+std::optional<Orden> AlmacenTaller::orden(qint64 id) const
+{
+    QSqlQuery q = leer(db(), QStringLiteral("SELECT %1 FROM orden WHERE id = ?").arg(kColOrden), {id});
+    if (!q.next())
+        return std::nullopt;
+    return ordenDe(q, true);
+}
+
+std::optional<Orden> AlmacenTaller::ordenPorFolio(qint64 folio) const
+{
+    QSqlQuery q = leer(db(), QStringLiteral("SELECT %1 FROM orden WHERE folio = ?").arg(kColOrden), {folio});
+    if (!q.next())
+        return std::nullopt;
+    return ordenDe(q, true);
+}
+
+QList<Orden> AlmacenTaller::ordenes() const
+{
+    return todas<Orden>(db(),
+                        QStringLiteral("SELECT %1 FROM orden ORDER BY fechaRecepcion DESC, id DESC")
+                            .arg(kColOrdenSinFirmas),
+                        {}, [](const QSqlQuery &q) { return ordenDe(q, false); });
+}
+
+QList<Orden> AlmacenTaller::ordenesDeTecnico(qint64 tecnicoId) const
+{
+    return todas<Orden>(db(),
+                        QStringLiteral("SELECT %1 FROM orden WHERE tecnico_id = ? ORDER BY folio")
+                            .arg(kColOrdenSinFirmas),
+                        {tecnicoId}, [](const QSqlQuery &q) { return ordenDe(q, false); });
+}
+
+QList<Orden> AlmacenTaller::ordenesParaLista() const
+{
+    return todas<Orden>(
+        db(),
+        QStringLiteral("SELECT id, folio, fechaRecepcion, tipoRaw, estadoRaw, fechaEstado, estadoReclamoRaw,"
+                       " fechaEstadoReclamo, clienteNombre, clienteTelefono, marca, modelo, anio, placas, vin,"
+                       " fechaPromesa, tecnico_id FROM orden ORDER BY fechaRecepcion DESC, id DESC"),
+        {}, [](const QSqlQuery &q) {
+            Orden o;
+            o.id = q.value(0).toLongLong();
+            o.folio = q.value(1).toLongLong();
+            o.fechaRecepcion = fechaDe(q.value(2));
+            o.tipoRaw = q.value(3).toString();
+            o.estadoRaw = q.value(4).toString();
+            o.fechaEstado = fechaOpt(q.value(5));
+            o.estadoReclamoRaw = q.value(6).toString();
+            o.fechaEstadoReclamo = fechaOpt(q.value(7));
+            o.clienteNombre = q.value(8).toString();
+            o.clienteTelefono = q.value(9).toString();
+            o.marca = q.value(10).toString();
+            o.modelo = q.value(11).toString();
+            o.anio = q.value(12).toString();
+            o.placas = q.value(13).toString();
+            o.vin = q.value(14).toString();
+            o.fechaPromesa = fechaOpt(q.value(15));
+            o.tecnicoId = enteroOpt(q.value(16));
+            return o;
+        });
+}
+
+int AlmacenTaller::contarOrdenes() const
+{
+    QSqlQuery q = leer(db(), QStringLiteral("SELECT COUNT(*) FROM orden"));
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+void AlmacenTaller::eliminarDe(const char *tabla, qint64 id)
+{
+    transaccion(
+        [&] {
+            QSqlQuery q = preparar(db(), QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(QLatin1String(tabla)), {id});
+            ejecutar(q);
+        },
+        QStringLiteral("No se pudo eliminar."));
+}
+
+void AlmacenTaller::eliminarOrden(qint64 id) { eliminarDe("orden", id); }
+void AlmacenTaller::eliminarFoto(qint64 id) { eliminarDe("foto", id); }
+void AlmacenTaller::eliminarPieza(qint64 id) { eliminarDe("pieza", id); }
+void AlmacenTaller::eliminarAviso(qint64 id) { eliminarDe("aviso", id); }
+void AlmacenTaller::eliminarProveedor(qint64 id) { eliminarDe("proveedor", id); }
+void AlmacenTaller::eliminarTecnico(qint64 id) { eliminarDe("tecnico", id); }
+void AlmacenTaller::eliminarArticulo(qint64 id) { eliminarDe("articulo", id); }
+void AlmacenTaller::eliminarMovimiento(qint64 id) { eliminarDe("movimiento", id); }
+void AlmacenTaller::eliminarCompra(qint64 id) { eliminarDe("compra", id); }
+void AlmacenTaller::eliminarTrabajo(qint64 id) { eliminarDe("trabajo", id); }
+void AlmacenTaller::eliminarPago(qint64 id) { eliminarDe("pago", id); }
+
+void AlmacenTaller::guardar(Foto &f)
+{
+    transaccion([&] {
+        guardarFila(db(), "foto", f.id, columnas(kColFoto),
+                    {f.datos, aSql(f.fecha), f.categoriaRaw, f.claveApp, aSql(f.ordenId), aSql(f.piezaId)});
+    });
+}
+void AlmacenTaller::guardar(PiezaCambiada &p)
+{
+    transaccion([&] {
+        guardarFila(db(), "pieza", p.id, columnas(kColPieza),
+                    {p.nombre, p.numeroParte, p.cantidad, aSql(p.fecha), aSql(p.ordenId)});
+    });
+}
+void AlmacenTaller::guardar(Aviso &a)
+{
+    transaccion([&] {
+        guardarFila(db(), "aviso", a.id, columnas(kColAviso), {aSql(a.fecha), a.estado, a.mensaje, aSql(a.ordenId)});
+    });
+}
+void AlmacenTaller::guardar(Proveedor &p)
+{
+    transaccion([&] {
+        guardarFila(db(), "proveedor", p.id, columnas(kColProveedor), {p.nombre, p.contacto, p.telefono, p.notas});
+    });
+}
+void AlmacenTaller::guardar(Tecnico &t)
+{
+    transaccion([&] {
+        guardarFila(db(), "tecnico", t.id, columnas(kColTecnico),
+                    {t.nombre, t.telefono, t.costoHora.enCentavos(), t.activo});
+    });
+}
+void AlmacenTaller::guardar(ArticuloAlmacen &a)
+{
+    transaccion([&] {
+        guardarFila(db(), "articulo", a.id, columnas(kColArticulo),
+                    {a.nombre, a.codigo, a.unidad, a.existencia.enMilesimas(), a.minimo.enMilesimas(),
+                     a.costoUnitario.enCentavos(), a.precioVenta.enCentavos()});
+    });
+}
+void AlmacenTaller::guardar(MovimientoAlmacen &m)
+{
+    transaccion([&] {
+        guardarFila(db(), "movimiento", m.id, columnas(kColMovimiento),
+                    {aSql(m.fecha), m.cantidad.enMilesimas(), m.costoUnitario.enCentavos(),
+                     m.precioUnitario.enCentavos(), m.pagadorRaw, m.nota, aSql(m.articuloId), aSql(m.ordenId)});
+    });
+}
+void AlmacenTaller::guardar(Compra &c)
+{
+    transaccion([&] {
+        guardarFila(db(), "compra", c.id, columnas(kColCompra),
+                    {c.descripcion, c.numeroParte, c.cantidad.enMilesimas(), c.costoUnitario.enCentavos(),
+                     c.precioUnitario.enCentavos(), c.estadoRaw, c.pagadorRaw, c.facturaProveedor, c.notas,
+                     aSql(c.fechaSolicitud), aSql(c.fechaPedido), aSql(c.fechaRecepcion), aSql(c.ordenId),
+                     aSql(c.proveedorId), aSql(c.articuloId)});
+    });
+}
+void AlmacenTaller::guardar(TrabajoManoObra &t)
+{
+    transaccion([&] {
+        guardarFila(db(), "trabajo", t.id, columnas(kColTrabajo),
+                    {aSql(t.fecha), t.descripcion, t.horas.enMilesimas(), t.tarifaHora.enCentavos(),
+                     t.costoHora.enCentavos(), t.pagadorRaw, aSql(t.tecnicoId), aSql(t.ordenId)});
+    });
+}
+void AlmacenTaller::guardar(Pago &p)
+{
+    transaccion([&] {
+        guardarFila(db(), "pago", p.id, columnas(kColPago),
+                    {aSql(p.fecha), p.monto.enCentavos(), p.metodoRaw, p.pagadorRaw, p.referencia, aSql(p.ordenId)});
+    });
+}
+void AlmacenTaller::guardar(const Vehiculo &v)
+{
+    transaccion([&] {
+        QSqlQuery q = preparar(db(),
+                               QStringLiteral("INSERT INTO vehiculo (vin, marca, modelo, anio, version, color, porSubir)"
+                                              " VALUES (?,?,?,?,?,?,?) ON CONFLICT(vin) DO UPDATE SET"
+                                              " marca=excluded.marca, modelo=excluded.modelo, anio=excluded.anio,"
+                                              " version=excluded.version, color=excluded.color,"
+                                              " porSubir=excluded.porSubir"),
+                               {v.vin.toUpper(), v.marca, v.modelo, v.anio, v.version, v.color, v.porSubir});
+        ejecutar(q);
+    });
+}
+
+QList<Foto> AlmacenTaller::fotosDeOrden(qint64 id) const
+{
+    return todas<Foto>(db(), QStringLiteral("SELECT %1 FROM foto WHERE orden_id = ? ORDER BY id").arg(kColFoto), {id},
+                       fotoDe);
+}
+QList<Foto> AlmacenTaller::fotosDePieza(qint64 id) const
+{
+    return todas<Foto>(db(), QStringLiteral("SELECT %1 FROM foto WHERE pieza_id = ? ORDER BY id").arg(kColFoto), {id},
+                       fotoDe);
+}
+QList<PiezaCambiada> AlmacenTaller::piezasDeOrden(qint64 id) const
+{
+    return todas<PiezaCambiada>(
+        db(), QStringLiteral("SELECT %1 FROM pieza WHERE orden_id = ? ORDER BY id").arg(kColPieza), {id}, piezaDe);
+}
+QList<Aviso> AlmacenTaller::avisosDeOrden(qint64 id) const
+{
+    return todas<Aviso>(db(), QStringLiteral("SELECT %1 FROM aviso WHERE orden_id = ? ORDER BY id").arg(kColAviso),
+                        {id}, avisoDe);
+}
+QList<Proveedor> AlmacenTaller::proveedores() const
+{
+    return todas<Proveedor>(db(), QStringLiteral("SELECT %1 FROM proveedor ORDER BY nombre, id").arg(kColProveedor),
+                            {}, proveedorDe);
+}
+std::optional<Proveedor> AlmacenTaller::proveedor(qint64 id) const
+{
+    const auto l = todas<Proveedor>(db(), QStringLiteral("SELECT %1 FROM proveedor WHERE id = ?").arg(kColProveedor),
+                                    {id}, proveedorDe);
+    return l.isEmpty() ? std::nullopt : std::optional(l.first());
+}
+QList<Tecnico> AlmacenTaller::tecnicos() const
+{
+    return todas<Tecnico>(db(), QStringLiteral("SELECT %1 FROM tecnico ORDER BY nombre, id").arg(kColTecnico), {},
+                          tecnicoDe);
+}
+std::optional<Tecnico> AlmacenTaller::tecnico(qint64 id) const
+{
+    const auto l =
+        todas<Tecnico>(db(), QStringLiteral("SELECT %1 FROM tecnico WHERE id = ?").arg(kColTecnico), {id}, tecnicoDe);
+    return l.isEmpty() ? std::nullopt : std::optional(l.first());
+}
+QList<ArticuloAlmacen> AlmacenTaller::articulos() const
+{
+    return todas<ArticuloAlmacen>(
+        db(), QStringLiteral("SELECT %1 FROM articulo ORDER BY nombre, id").arg(kColArticulo), {}, articuloDe);
+}
+std::optional<ArticuloAlmacen> AlmacenTaller::articulo(qint64 id) const
+{
+    const auto l = todas<ArticuloAlmacen>(
+        db(), QStringLiteral("SELECT %1 FROM articulo WHERE id = ?").arg(kColArticulo), {id}, articuloDe);
+    return l.isEmpty() ? std::nullopt : std::optional(l.first());
+}
+QList<MovimientoAlmacen> AlmacenTaller::movimientosDeOrden(qint64 id) const
+{
+    return todas<MovimientoAlmacen>(
+        db(), QStringLiteral("SELECT %1 FROM movimiento WHERE orden_id = ? ORDER BY id").arg(kColMovimiento), {id},
+        movimientoDe);
+}
+QList<MovimientoAlmacen> AlmacenTaller::movimientosDeArticulo(qint64 id) const
+{
+    return todas<MovimientoAlmacen>(
+        db(), QStringLiteral("SELECT %1 FROM movimiento WHERE articulo_id = ? ORDER BY id").arg(kColMovimiento), {id},
+        movimientoDe);
+}
+QList<MovimientoAlmacen> AlmacenTaller::movimientos() const
+{
+    return todas<MovimientoAlmacen>(db(), QStringLiteral("SELECT %1 FROM movimiento ORDER BY id").arg(kColMovimiento),
+                                    {}, movimientoDe);
+}
+QList<Compra> AlmacenTaller::compras() const
+{
+    return todas<Compra>(db(), QStringLiteral("SELECT %1 FROM compra ORDER BY fechaSolicitud, id").arg(kColCompra), {},
+                         compraDe);
+}
+std::optional<Compra> AlmacenTaller::compra(qint64 id) const
+{
+    const auto l =
+        todas<Compra>(db(), QStringLiteral("SELECT %1 FROM compra WHERE id = ?").arg(kColCompra), {id}, compraDe);
+    return l.isEmpty() ? std::nullopt : std::optional(l.first());
+}
+QList<Compra> AlmacenTaller::comprasDeOrden(qint64 id) const
+{
+    return todas<Compra>(db(), QStringLiteral("SELECT %1 FROM compra WHERE orden_id = ? ORDER BY id").arg(kColCompra),
+                         {id}, compraDe);
+}
+QList<Compra> AlmacenTaller::comprasDeProveedor(qint64 id) const
+{
+    return todas<Compra>(db(),
+                         QStringLiteral("SELECT %1 FROM compra WHERE proveedor_id = ? ORDER BY id").arg(kColCompra),
+                         {id}, compraDe);
+}
+QList<TrabajoManoObra> AlmacenTaller::trabajosDeOrden(qint64 id) const
+{
+    return todas<TrabajoManoObra>(
+        db(), QStringLiteral("SELECT %1 FROM trabajo WHERE orden_id = ? ORDER BY id").arg(kColTrabajo), {id},
+        trabajoDe);
+}
+QList<TrabajoManoObra> AlmacenTaller::trabajosDeTecnico(qint64 id) const
+{
+    return todas<TrabajoManoObra>(
+        db(), QStringLiteral("SELECT %1 FROM trabajo WHERE tecnico_id = ? ORDER BY id").arg(kColTrabajo), {id},
+        trabajoDe);
+}
+QList<TrabajoManoObra> AlmacenTaller::trabajos() const
+{
+    return todas<TrabajoManoObra>(db(), QStringLiteral("SELECT %1 FROM trabajo ORDER BY id").arg(kColTrabajo), {},
+                                  trabajoDe);
+}
+QList<Pago> AlmacenTaller::pagosDeOrden(qint64 id) const
+{
+    return todas<Pago>(db(), QStringLiteral("SELECT %1 FROM pago WHERE orden_id = ? ORDER BY id").arg(kColPago), {id},
+                       pagoDe);
+}
+QList<Pago> AlmacenTaller::pagos() const
+{
+    return todas<Pago>(db(), QStringLiteral("SELECT %1 FROM pago ORDER BY id").arg(kColPago), {}, pagoDe);
+}
+QList<Vehiculo> AlmacenTaller::vehiculosPorSubir() const
+{
+    return todas<Vehiculo>(
+        db(), QStringLiteral("SELECT vin, marca, modelo, anio, version, color, porSubir FROM vehiculo WHERE porSubir"),
+        {}, [](const QSqlQuery &q) {
+            return Vehiculo{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                            q.value(3).toString(), q.value(4).toString(), q.value(5).toString(), q.value(6).toBool()};
+        });
+}
+
+QHash<qint64, CuentaOrden> AlmacenTaller::cuentasDeOrdenes() const
+{
+    QHash<qint64, CuentaOrden> r;
+    QSqlQuery q = leer(db(), QStringLiteral("SELECT orden_id, cantidad, costoUnitario, precioUnitario, estadoRaw,"
+                                            " pagadorRaw FROM compra WHERE orden_id IS NOT NULL"));
+    while (q.next()) {
+        Compra c;
+        c.ordenId = q.value(0).toLongLong();
+        c.cantidad = Cantidad::milesimas(q.value(1).toLongLong());
+        c.costoUnitario = Dinero::centavos(q.value(2).toLongLong());
+        c.precioUnitario = Dinero::centavos(q.value(3).toLongLong());
+        c.estadoRaw = q.value(4).toString();
+        c.pagadorRaw = q.value(5).toString();
+        r[*c.ordenId].compras.append(c);
+    }
+    q = leer(db(), QStringLiteral("SELECT orden_id, cantidad, costoUnitario, precioUnitario, pagadorRaw, articulo_id"
+                                  " FROM movimiento WHERE orden_id IS NOT NULL"));
+    while (q.next()) {
+        MovimientoAlmacen m;
+        m.ordenId = q.value(0).toLongLong();
+        m.cantidad = Cantidad::milesimas(q.value(1).toLongLong());
+        m.costoUnitario = Dinero::centavos(q.value(2).toLongLong());
+        m.precioUnitario = Dinero::centavos(q.value(3).toLongLong());
+        m.pagadorRaw = q.value(4).toString();
+        m.articuloId = enteroOpt(q.value(5));
+        r[*m.ordenId].movimientos.append({m, std::nullopt});
+    }
+    q = leer(db(), QStringLiteral("SELECT orden_id, horas, tarifaHora, costoHora, pagadorRaw, tecnico_id"
+                                  " FROM trabajo WHERE orden_id IS NOT NULL"));
+    while (q.next()) {
+        TrabajoManoObra t;
+        t.ordenId = q.value(0).toLongLong();
+        t.horas = Cantidad::milesimas(q.value(1).toLongLong());
+        t.tarifaHora = Dinero::centavos(q.value(2).toLongLong());
+        t.costoHora = Dinero::centavos(q.value(3).toLongLong());
+        t.pagadorRaw = q.value(4).toString();
+        t.tecnicoId = enteroOpt(q.value(5));
+        r[*t.ordenId].trabajos.append(t);
+    }
+    q = leer(db(), QStringLiteral("SELECT orden_id, monto, metodoRaw, pagadorRaw FROM pago WHERE orden_id IS NOT NULL"));
+    while (q.next()) {
+        Pago p;
+        p.ordenId = q.value(0).toLongLong();
+        p.monto = Dinero::centavos(q.value(1).toLongLong());
+        p.metodoRaw = q.value(2).toString();
+        p.pagadorRaw = q.value(3).toString();
+        r[*p.ordenId].pagos.append(p);
+    }
+    return r;
+}
+
+void AlmacenTaller::usarEnOrden(qint64 articuloId, qint64 ordenId, Cantidad cantidad, Dinero precio, Pagador pagador,
+                                std::optional<Cantidad> existenciaVista)
+{
+    std::optional<ArticuloAlmacen> avisar;
+    transaccion([&] {
+        std::optional<ArticuloAlmacen> a = articulo(articuloId);
+        const std::optional<Orden> o = orden(ordenId);
+        if (!a || !o)
+            throw ErrorTaller(QStringLiteral("El artículo o la orden ya no existen."));
+        if (existenciaVista && *existenciaVista != a->existencia)
+            throw ErrorTaller(QStringLiteral("La existencia cambió mientras tanto; revisa el almacén e intenta de nuevo."));
+        MovimientoAlmacen m;
+        m.fecha = QDateTime::currentDateTimeUtc();
+        m.nota = QStringLiteral("Orden #") + QString::number(o->folio);
+        m.cantidad = -cantidad;
+        m.costoUnitario = a->costoUnitario;
+        m.precioUnitario = precio;
+        m.pagadorRaw = titulo(pagador);
+        m.articuloId = articuloId;
+        m.ordenId = ordenId;
+        guardar(m);
+        const bool estabaBajo = a->bajoMinimo();
+        a->existencia = a->existencia - cantidad;
+        guardar(*a);
+        if (!estabaBajo && a->bajoMinimo())
+            avisar = a;
+    });
+    if (avisar && alQuedarPorSurtir)
+        alQuedarPorSurtir(avisar->nombre, avisar->existencia, avisar->unidad);
+}
+
+void AlmacenTaller::cambiarEstadoCompra(qint64 compraId, EstadoCompra destino)
+{
+    transaccion([&] {
+        std::optional<Compra> c = compra(compraId);
+        if (!c)
+            throw ErrorTaller(QStringLiteral("La compra ya no existe."));
+        const EstadoCompra antes = c->estado();
+        if (antes == destino)
+            return;
+        const QDateTime ahora = QDateTime::currentDateTimeUtc();
+        c->estadoRaw = titulo(destino);
+        switch (destino) {
+        case EstadoCompra::pedida:
+            if (!c->fechaPedido)
+                c->fechaPedido = ahora;
+            break;
+        case EstadoCompra::recibida:
+            if (!c->fechaRecepcion)
+                c->fechaRecepcion = ahora;
+            if (antes != EstadoCompra::instalada && c->articuloId) {
+                std::optional<ArticuloAlmacen> a = articulo(*c->articuloId);
+                if (a) {
+                    const std::optional<Proveedor> p = c->proveedorId ? proveedor(*c->proveedorId) : std::nullopt;
+                    MovimientoAlmacen m;
+                    m.fecha = ahora;
+                    m.nota = QStringLiteral("Compra a ") + (p ? p->nombre : QStringLiteral("proveedor"));
+                    m.cantidad = c->cantidad;
+                    m.costoUnitario = c->costoUnitario;
+                    m.precioUnitario = a->precioVenta;
+                    m.articuloId = a->id;
+                    guardar(m);
+                    a->existencia = a->existencia + c->cantidad;
+                    if (c->costoUnitario > Dinero())
+                        a->costoUnitario = c->costoUnitario;
+                    guardar(*a);
+                }
+            }
+            break;
+        case EstadoCompra::instalada:
+            if (!c->fechaRecepcion)
+                c->fechaRecepcion = ahora;
+            if (c->ordenId) {
+                bool existe = false;
+                for (const PiezaCambiada &p : piezasDeOrden(*c->ordenId))
+                    existe = existe || p.nombre.compare(c->descripcion, Qt::CaseInsensitive) == 0;
+                if (!existe) {
+                    PiezaCambiada p;
+                    p.nombre = c->descripcion;
+                    p.numeroParte = c->numeroParte;
+                    p.cantidad = c->cantidad.truncada() >= 2 ? c->cantidad.truncada() : 1;
+                    p.fecha = ahora;
+                    p.ordenId = c->ordenId;
+                    guardar(p);
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        guardar(*c);
+    });
+}
+
+QString AlmacenTaller::verificarIntegridad() const
+{
+    QSqlQuery q = leer(db(), QStringLiteral("PRAGMA integrity_check"));
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+} // namespace Varteko

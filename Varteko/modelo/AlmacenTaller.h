@@ -1,0 +1,152 @@
+#pragma once
+
+#include "ErrorTaller.h"
+#include "Modelos.h"
+
+#include <QObject>
+#include <QHash>
+#include <QSqlDatabase>
+
+#include <functional>
+#include <memory>
+
+namespace Varteko {
+
+// One workshop's local store: an SQLite file ("Taller.store") in that
+// workshop's own folder. Every change is committed in a transaction and then
+// announced with `guardado`; operations that touch several rows re-read what
+// they depend on inside their transaction. A failed change is rolled back and
+// thrown as an `ErrorTaller` with a Spanish sentence.
+class AlmacenTaller : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The schema version this build writes (PRAGMA user_version).
+    static constexpr int kVersionEsquema = 2;
+    static constexpr qint64 kPrimerFolio = 1001;
+
+    // The folder name of a workshop identifier: the identifier itself when it
+    // is plain (letters, digits, '_' and '-', not starting with '-'), else an
+    // encoding that cannot climb out of the parent folder. Empty: refused.
+    static QString nombreCarpeta(const QString &tallerId);
+    // "<base>/talleres/<folder>", created with mode 0700.
+    static QString carpetaTaller(const QString &base, const QString &tallerId);
+
+    // Opens (or creates) the store at `ruta`, migrating an older file after
+    // copying it aside; a file from a newer version is refused untouched.
+    static std::unique_ptr<AlmacenTaller> abrir(const QString &ruta, QObject *parent = nullptr);
+    // For tests: creates a store file with the schema up to `version` only.
+    static void crearConVersion(const QString &ruta, int version);
+
+    ~AlmacenTaller() override;
+
+    QString ruta() const { return m_ruta; }
+    QSqlDatabase db() const;
+
+    // Runs `trabajo` in one transaction and commits it; on any failure rolls
+    // back and throws `ErrorTaller` (the failure's own sentence, else `respaldo`).
+    // `anunciar` false: bookkeeping that is no change of the workshop's records
+    // (the waiting reminders), committed without `guardado`.
+    void transaccion(const std::function<void()> &trabajo,
+                     const QString &respaldo = QStringLiteral("No se pudieron guardar los cambios."),
+                     bool anunciar = true);
+
+    // Called after a commit when taking stock left an article at its minimum
+    // (name, stock left, unit).
+    std::function<void(const QString &, Cantidad, const QString &)> alQuedarPorSurtir;
+
+    // Orders. A new order gets the next folio from the store's counter (never
+    // reused after a delete).
+    Orden crearOrden(Orden datos);
+    void guardar(Orden &orden);
+    std::optional<Orden> orden(qint64 id) const;
+    std::optional<Orden> ordenPorFolio(qint64 folio) const;
+    // Newest reception first; without the signature images.
+    QList<Orden> ordenes() const;
+    // The same, with only what an order list shows (folio, dates, kind, states,
+    // customer, vehicle, technician); the other fields keep their defaults.
+    QList<Orden> ordenesParaLista() const;
+    int contarOrdenes() const;
+    void eliminarOrden(qint64 id);
+
+    void guardar(Foto &f);
+    void guardar(PiezaCambiada &p);
+    void guardar(Aviso &a);
+    void guardar(Proveedor &p);
+    void guardar(Tecnico &t);
+    void guardar(ArticuloAlmacen &a);
+    void guardar(MovimientoAlmacen &m);
+    void guardar(Compra &c);
+    void guardar(TrabajoManoObra &t);
+    void guardar(Pago &p);
+    void guardar(const Vehiculo &v);
+
+    QList<Foto> fotosDeOrden(qint64 ordenId) const;
+    QList<Foto> fotosDePieza(qint64 piezaId) const;
+    QList<PiezaCambiada> piezasDeOrden(qint64 ordenId) const;
+    QList<Aviso> avisosDeOrden(qint64 ordenId) const;
+    QList<Proveedor> proveedores() const;
+    std::optional<Proveedor> proveedor(qint64 id) const;
+    QList<Tecnico> tecnicos() const;
+    std::optional<Tecnico> tecnico(qint64 id) const;
+    QList<ArticuloAlmacen> articulos() const;
+    std::optional<ArticuloAlmacen> articulo(qint64 id) const;
+    QList<MovimientoAlmacen> movimientosDeOrden(qint64 ordenId) const;
+    QList<MovimientoAlmacen> movimientosDeArticulo(qint64 articuloId) const;
+    QList<MovimientoAlmacen> movimientos() const;
+    QList<Compra> compras() const;
+    std::optional<Compra> compra(qint64 id) const;
+    QList<Compra> comprasDeOrden(qint64 ordenId) const;
+    QList<Compra> comprasDeProveedor(qint64 proveedorId) const;
+    QList<TrabajoManoObra> trabajosDeOrden(qint64 ordenId) const;
+    QList<TrabajoManoObra> trabajosDeTecnico(qint64 tecnicoId) const;
+    QList<TrabajoManoObra> trabajos() const;
+    QList<Pago> pagosDeOrden(qint64 ordenId) const;
+    QList<Pago> pagos() const;
+    QList<Orden> ordenesDeTecnico(qint64 tecnicoId) const;
+    QList<Vehiculo> vehiculosPorSubir() const;
+    // For lists of orders with their totals: every order's purchases, stock
+    // movements, labour and payments with their amounts and payers only (texts
+    // and dates left empty), one query per table.
+    QHash<qint64, struct CuentaOrden> cuentasDeOrdenes() const;
+
+    void eliminarFoto(qint64 id);
+    void eliminarPieza(qint64 id);
+    void eliminarAviso(qint64 id);
+    void eliminarProveedor(qint64 id);
+    void eliminarTecnico(qint64 id);
+    void eliminarArticulo(qint64 id);
+    void eliminarMovimiento(qint64 id);
+    void eliminarCompra(qint64 id);
+    void eliminarTrabajo(qint64 id);
+    void eliminarPago(qint64 id);
+
+    // Takes stock of an article for an order in one transaction: a movement of
+    // minus `cantidad` at the article's current cost and `precio`, the stock
+    // lowered. With `existenciaVista`, the stock read inside the transaction
+    // must still be that figure (a second click of the same form is refused).
+    void usarEnOrden(qint64 articuloId, qint64 ordenId, Cantidad cantidad, Dinero precio, Pagador pagador,
+                     std::optional<Cantidad> existenciaVista = std::nullopt);
+    // Moves a purchase to `destino` with its side effects (stock entry on
+    // receipt, replaced part on installation), in one transaction that
+    // re-reads the purchase; moving to the state it already has does nothing.
+    void cambiarEstadoCompra(qint64 compraId, EstadoCompra destino);
+
+    // Runs PRAGMA integrity_check; "ok" when sound.
+    QString verificarIntegridad() const;
+
+signals:
+    // A transaction was committed.
+    void guardado();
+
+private:
+    explicit AlmacenTaller(QString ruta, QString conexion, QObject *parent);
+    void eliminarDe(const char *tabla, qint64 id);
+
+    QString m_ruta;
+    QString m_conexion;
+    int m_profundidad = 0;
+};
+
+} // namespace Varteko

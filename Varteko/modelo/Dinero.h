@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <compare>
+#include <optional>
+
+namespace Varteko {
+
+// Exact amounts of the workshop: money in whole centavos, quantities and hours
+// in thousandths. A line's amount (quantity × unit price) is rounded once,
+// half away from zero, to the centavo; totals add those lines exactly.
+class Dinero
+{
+public:
+    constexpr Dinero() = default;
+    static constexpr Dinero centavos(qint64 c)
+    {
+        Dinero d;
+        d.m_c = c;
+        return d;
+    }
+    static constexpr Dinero pesos(qint64 p) { return centavos(p * 100); }
+    // A typed or stored amount: refuses non-finite values, more than 100
+    // million pesos either way, and rounds half away from zero to the centavo.
+    static std::optional<Dinero> desdeDouble(double pesos);
+    // A typed amount: "1,234.50", "$850", "-3"; "," and "$" are dropped;
+    // at most two decimals; no spaces, exponents, "inf" or "nan".
+    static std::optional<Dinero> desdeTexto(QString texto);
+
+    constexpr qint64 enCentavos() const { return m_c; }
+    double aDouble() const { return double(m_c) / 100.0; }
+
+    constexpr Dinero operator+(Dinero o) const { return centavos(m_c + o.m_c); }
+    constexpr Dinero operator-(Dinero o) const { return centavos(m_c - o.m_c); }
+    constexpr Dinero operator-() const { return centavos(-m_c); }
+    Dinero &operator+=(Dinero o)
+    {
+        m_c += o.m_c;
+        return *this;
+    }
+    constexpr auto operator<=>(const Dinero &) const = default;
+
+private:
+    qint64 m_c = 0;
+};
+
+class Cantidad
+{
+public:
+    constexpr Cantidad() = default;
+    static constexpr Cantidad milesimas(qint64 m)
+    {
+        Cantidad c;
+        c.m_m = m;
+        return c;
+    }
+    static constexpr Cantidad unidades(qint64 u) { return milesimas(u * 1000); }
+    // Refuses non-finite values and anything beyond one million units either way.
+    static std::optional<Cantidad> desdeDouble(double valor);
+    static std::optional<Cantidad> desdeTexto(QString texto);
+
+    constexpr qint64 enMilesimas() const { return m_m; }
+    double aDouble() const { return double(m_m) / 1000.0; }
+    // Whole units toward zero.
+    constexpr qint64 truncada() const { return m_m / 1000; }
+
+    constexpr Cantidad operator+(Cantidad o) const { return milesimas(m_m + o.m_m); }
+    constexpr Cantidad operator-(Cantidad o) const { return milesimas(m_m - o.m_m); }
+    constexpr Cantidad operator-() const { return milesimas(-m_m); }
+    constexpr auto operator<=>(const Cantidad &) const = default;
+
+private:
+    qint64 m_m = 0;
+};
+
+// quantity × unit price, rounded once half away from zero to the centavo.
+Dinero importeLinea(Cantidad cantidad, Dinero unitario);
+
+} // namespace Varteko

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace Varteko {
+
+// The closed sets of values of the workshop's stored records. Each case has a
+// Spanish title, which is at the same time what people read and what the store
+// keeps (in the "Raw" text columns). A stored text that matches no title reads
+// as the set's fallback case and is left as it is.
+
+enum class TipoServicio { garantiaTavri, servicio, reparacion, preparacion };
+enum class EstadoOrden { recibido, diagnostico, esperandoAutorizacion, enReparacion, listo, entregado };
+enum class EstadoReclamo { sinReportar, reportado, autorizado, rechazado, facturado, pagado };
+enum class CategoriaFoto { fallaLlegada, condicionesLlegada, piezaRetirada, piezaNueva, fallaReparada, condicionesEntrega };
+enum class Pagador { cliente, tavri, agencia };
+enum class MetodoPago { efectivo, tarjeta, transferencia };
+enum class EstadoCompra { porPedir, pedida, recibida, instalada, cancelada };
+
+// Title of a case, exactly as stored.
+QString titulo(TipoServicio v);
+QString titulo(EstadoOrden v);
+QString titulo(EstadoReclamo v);
+QString titulo(CategoriaFoto v);
+QString titulo(Pagador v);
+QString titulo(MetodoPago v);
+QString titulo(EstadoCompra v);
+
+// Exact, case-sensitive match of the whole text (canonically equivalent
+// Unicode forms count as equal); none when nothing matches.
+template<typename E>
+std::optional<E> desdeTitulo(const QString &texto);
+
+// The reading of a stored text: the matching case, else the set's fallback.
+template<typename E>
+E leerTitulo(const QString &texto);
+
+// Every case in table order.
+template<typename E>
+QList<E> todos();
+
+// The payer that forms preselect for a kind of work.
+Pagador pagadorSugerido(TipoServicio tipo);
+
+// Display formats in es_MX.
+QString formatoNumero(double valor);
+QString formatoDinero(double pesos);
+QString textoGasolina(double nivel);
+QString formatoFechaHora(const QDateTime &momento);
+QString formatoKm(qint64 km);
+// Time of day ("9:05 a.m."), short day ("mié 16 dic") and day with time.
+QString formatoHora(const QDateTime &momento);
+QString formatoDiaCorto(const QDateTime &momento);
+QString formatoDiaHora(const QDateTime &momento);
+
+} // namespace Varteko

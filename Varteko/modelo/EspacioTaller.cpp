@@ -1,0 +1,175 @@
+#include "EspacioTaller.h"
+
+#include "Semilla.h"
+#include "Servidor.h"
+
+#include <QGuiApplication>
+#include <QUrl>
+
+namespace Varteko {
+
+EspacioTaller::EspacioTaller(QObject *parent) : QObject(parent)
+{
+    // Becoming active reloads the appointments; going to the background
+    // refreshes the pending items.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState estado) {
+        if (estado == Qt::ApplicationActive)
+            cambioDeFase(true);
+        else if (estado == Qt::ApplicationHidden || estado == Qt::ApplicationSuspended)
+            cambioDeFase(false);
+    });
+}
+
+EspacioTaller::~EspacioTaller()
+{
+    // The centre and the agenda refer to the store: they go first.
+    delete m_centro;
+    delete m_programador;
+    delete m_agenda;
+}
+
+void EspacioTaller::setTallerId(const QString &id)
+{
+    if (id == m_taller.id)
+        return;
+    m_taller.id = id;
+    emit tallerChanged();
+}
+
+void EspacioTaller::setNombre(const QString &n)
+{
+    if (n == m_taller.nombre)
+        return;
+    m_taller.nombre = n;
+    emit tallerChanged();
+}
+
+int EspacioTaller::ordenes() const
+{
+    try {
+        return m_almacen ? m_almacen->contarOrdenes() : 0;
+    } catch (const ErrorTaller &) {
+        return 0;
+    }
+}
+
+int EspacioTaller::articulos() const
+{
+    try {
+        return m_almacen ? int(m_almacen->articulos().size()) : 0;
+    } catch (const ErrorTaller &) {
+        return 0;
+    }
+}
+
+int EspacioTaller::tecnicos() const
+{
+    try {
+        return m_almacen ? int(m_almacen->tecnicos().size()) : 0;
+    } catch (const ErrorTaller &) {
+        return 0;
+    }
+}
+
+void EspacioTaller::abrir()
+{
+    if (m_almacen)
+        return;
+    try {
+        m_almacen = Sesion::contenedor(m_taller);
+    } catch (...) {
+        m_error = describirErrorTaller(std::current_exception(), QStringLiteral("No se pudo abrir el archivo."));
+        emit estadoChanged();
+        return;
+    }
+    const AjustesTaller ajustes = Sesion::ajustesDe(m_taller.id);
+    m_almacen->alQuedarPorSurtir = [ajustes](const QString &nombre, Cantidad existencia, const QString &unidad) {
+        Notificaciones::avisarPorSurtir(nombre, existencia, unidad, ajustes);
+    };
+    m_agenda = new AgendaCitas(m_taller, ajustes, Servidor::shared(), this);
+    m_programador = new ProgramadorRecordatorios(*m_almacen, this);
+    CentroAvisos::Fuentes fuentes;
+    fuentes.almacen = m_almacen.get();
+    QPointer<AgendaCitas> agenda = m_agenda;
+    fuentes.citas = [agenda] { return agenda ? agenda->citas() : QList<Cita>(); };
+    fuentes.ajustes = ajustes;
+    const QString id = m_taller.id;
+    fuentes.nombreTaller = [ajustes] { return ajustes.texto(QStringLiteral("taller.nombre")); };
+    fuentes.programador = m_programador;
+    m_centro = new CentroAvisos(fuentes, this);
+    // After every save: the pending items again.
+    connect(m_almacen.get(), &AlmacenTaller::guardado, m_centro, &CentroAvisos::refrescar);
+    connect(m_almacen.get(), &AlmacenTaller::guardado, this, &EspacioTaller::datosChanged);
+    connect(m_agenda, &AgendaCitas::citasChanged, m_centro, &CentroAvisos::refrescar);
+    // Signing out removes this workshop's own waiting reminders, nothing else.
+    connect(&Sesion::shared(), &Sesion::cerrando, this, [this] {
+        if (m_programador)
+            m_programador->reprogramar({}, Sesion::ajustesDe(m_taller.id), QDateTime::currentDateTimeUtc());
+    });
+    emit estadoChanged();
+    emit datosChanged();
+    primeraVez();
+}
+
+QCoro::Task<> EspacioTaller::primeraVez()
+{
+    QPointer<EspacioTaller> yo(this);
+    co_await sembrarSiVacio();
+    if (!yo || !m_agenda)
+        co_return;
+    co_await m_agenda->cargar();
+    if (!yo || !m_centro)
+        co_return;
+    m_centro->refrescar();
+    emit listo();
+}
+
+QCoro::Task<> EspacioTaller::sembrarSiVacio()
+{
+    if (!m_almacen || !Servidor::shared().configurado() || ordenes() > 0 || tecnicos() > 0 || articulos() > 0)
+        co_return;
+    const quint64 sesion = Sesion::shared().generacion();
+    QPointer<EspacioTaller> yo(this);
+    QByteArray semilla;
+    try {
+        semilla = co_await Servidor::shared().enviar(QStringLiteral("GET"), QStringLiteral("taller/demo/semilla"), {},
+                                                     std::nullopt);
+    } catch (...) {
+        co_return; // a real server has no seed: nothing to do
+    }
+    if (!yo || !m_almacen || Sesion::shared().generacion() != sesion)
+        co_return;
+    try {
+        sembrar(*m_almacen, semilla);
+    } catch (const ErrorTaller &) {
+    }
+}
+
+bool EspacioTaller::abrirUrl(const QUrl &url)
+{
+    if (url.host(QUrl::FullyEncoded) != QLatin1String("avisos"))
+        return false;
+    Navegacion::shared().setPestana(Navegacion::avisos);
+    return true;
+}
+
+void EspacioTaller::cambioDeFase(bool activa)
+{
+    alActivarse(activa);
+}
+
+QCoro::Task<> EspacioTaller::alActivarse(bool activa)
+{
+    QPointer<EspacioTaller> yo(this);
+    if (activa && m_agenda)
+        co_await m_agenda->cargar();
+    if (yo && m_centro)
+        m_centro->refrescar();
+}
+
+void EspacioTaller::cerrarSesion()
+{
+    Sesion::shared().cerrar();
+}
+
+} // namespace Varteko

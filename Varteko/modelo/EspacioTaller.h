@@ -1,0 +1,82 @@
+#pragma once
+
+#include "AgendaCitas.h"
+#include "AlmacenTaller.h"
+#include "Navegacion.h"
+#include "Pendientes.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace Varteko {
+
+// One workshop's screen state: its open store, its appointments and its
+// pending items, and the background work (appointments, pending items,
+// reminders) triggered at first display, after every save and when the
+// application becomes active again. A different workshop gets a new one.
+class EspacioTaller : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString tallerId READ tallerId WRITE setTallerId NOTIFY tallerChanged)
+    Q_PROPERTY(QString nombre READ nombre WRITE setNombre NOTIFY tallerChanged)
+    Q_PROPERTY(bool abierto READ abierto NOTIFY estadoChanged)
+    Q_PROPERTY(QString error READ error NOTIFY estadoChanged)
+    Q_PROPERTY(Varteko::Navegacion *navegacion READ navegacion CONSTANT)
+    Q_PROPERTY(Varteko::AgendaCitas *agenda READ agenda NOTIFY estadoChanged)
+    Q_PROPERTY(Varteko::CentroAvisos *centro READ centro NOTIFY estadoChanged)
+    Q_PROPERTY(int ordenes READ ordenes NOTIFY datosChanged)
+    Q_PROPERTY(int articulos READ articulos NOTIFY datosChanged)
+    Q_PROPERTY(int tecnicos READ tecnicos NOTIFY datosChanged)
+
+public:
+    explicit EspacioTaller(QObject *parent = nullptr);
+    ~EspacioTaller() override;
+
+    QString tallerId() const { return m_taller.id; }
+    void setTallerId(const QString &id);
+    QString nombre() const { return m_taller.nombre; }
+    void setNombre(const QString &n);
+    bool abierto() const { return m_almacen != nullptr; }
+    QString error() const { return m_error; }
+    Navegacion *navegacion() const { return &Navegacion::shared(); }
+    AgendaCitas *agenda() const { return m_agenda; }
+    CentroAvisos *centro() const { return m_centro; }
+    AlmacenTaller *almacen() const { return m_almacen.get(); }
+    int ordenes() const;
+    int articulos() const;
+    int tecnicos() const;
+
+    // Opens the workshop's store and starts the first-display work.
+    Q_INVOKABLE void abrir();
+    // An opened URL: the host "avisos" selects the notices tab.
+    Q_INVOKABLE bool abrirUrl(const QUrl &url);
+    // The application became active (true) or went to the background.
+    Q_INVOKABLE void cambioDeFase(bool activa);
+    Q_INVOKABLE void cerrarSesion();
+
+signals:
+    void tallerChanged();
+    void estadoChanged();
+    void datosChanged();
+    // The first display's work is done (tests wait on it).
+    void listo();
+
+private:
+    QCoro::Task<> primeraVez();
+    QCoro::Task<> sembrarSiVacio();
+    QCoro::Task<> alActivarse(bool activa);
+
+    TallerCuenta m_taller;
+    std::unique_ptr<AlmacenTaller> m_almacen;
+    QPointer<AgendaCitas> m_agenda;
+    QPointer<CentroAvisos> m_centro;
+    QPointer<ProgramadorRecordatorios> m_programador;
+    QString m_error;
+};
+
+} // namespace Varteko

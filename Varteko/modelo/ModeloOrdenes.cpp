@@ -1,0 +1,61 @@
+#include "ModeloOrdenes.h"
+
+#include "AlmacenTaller.h"
+
+namespace Varteko {
+
+void ModeloOrdenes::cargar(const AlmacenTaller &almacen)
+{
+    QList<Orden> ordenes = almacen.ordenesParaLista();
+    const QHash<qint64, CuentaOrden> cuentas = almacen.cuentasDeOrdenes();
+
+    beginResetModel();
+    m_filas.clear();
+    m_filas.reserve(ordenes.size());
+    static const CuentaOrden kVacia;
+    for (Orden &o : ordenes) {
+        const auto it = cuentas.constFind(o.id);
+        const CuentaOrden &c = it == cuentas.cend() ? kVacia : *it;
+        m_filas.append({std::move(o), c.totalVenta(Pagador::cliente), c.totalPagado(Pagador::cliente)});
+    }
+    endResetModel();
+}
+
+int ModeloOrdenes::rowCount(const QModelIndex &padre) const
+{
+    return padre.isValid() ? 0 : int(m_filas.size());
+}
+
+QVariant ModeloOrdenes::data(const QModelIndex &indice, int rol) const
+{
+    if (!indice.isValid() || indice.row() >= m_filas.size())
+        return {};
+    const Fila &f = m_filas.at(indice.row());
+    switch (rol) {
+    case FolioRol:
+        return f.orden.folio;
+    case ClienteRol:
+        return f.orden.clienteNombre;
+    case VehiculoRol:
+        return f.orden.nombreVehiculo();
+    case EstadoRol:
+        return titulo(f.orden.estado());
+    case TotalRol:
+        return formatoDinero(f.total.aDouble());
+    case TotalCentavosRol:
+        return f.total.enCentavos();
+    case PagadoCentavosRol:
+        return f.pagado.enCentavos();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ModeloOrdenes::roleNames() const
+{
+    return {{FolioRol, "folio"},           {ClienteRol, "cliente"}, {VehiculoRol, "vehiculo"},
+            {EstadoRol, "estado"},         {TotalRol, "total"},     {TotalCentavosRol, "totalCentavos"},
+            {PagadoCentavosRol, "pagadoCentavos"}};
+}
+
+} // namespace Varteko

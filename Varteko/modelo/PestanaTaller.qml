@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls
+
+// One tab of the workshop frame: an icon, its title and, when the count is
+// not zero, a badge with it.
+TabButton {
+    id: boton
+    property string titulo
+    property int insignia: 0
+
+    text: boton.titulo
+    display: AbstractButton.TextBesideIcon
+    Accessible.name: boton.insignia > 0 ? boton.titulo + ", " + boton.insignia : boton.titulo
+    Keys.onReturnPressed: boton.TabBar.tabBar.setCurrentIndex(boton.TabBar.index)
+    Keys.onEnterPressed: boton.TabBar.tabBar.setCurrentIndex(boton.TabBar.index)
+
+    Rectangle {
+        objectName: "insignia"
+        visible: boton.insignia > 0
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 4
+        height: 18
+        width: Math.max(18, cuenta.implicitWidth + 8)
+        radius: 9
+        color: boton.palette.highlight
+        Label {
+            id: cuenta
+            anchors.centerIn: parent
+            text: boton.insignia
+            color: boton.palette.highlightedText
+            font.pixelSize: 11
+            font.bold: true
+        }
+    }
+}

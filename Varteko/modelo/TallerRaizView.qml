@@ -1,0 +1,198 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Varteko
+
+// The workshop module's root: the six tabs over the workshop's own store, or
+// the reason the store could not be opened, or a progress indicator meanwhile.
+Page {
+    id: raiz
+    objectName: "tallerRaiz"
+    property string tallerId
+    property string nombre
+
+    EspacioTaller {
+        id: espacio
+        tallerId: raiz.tallerId
+        nombre: raiz.nombre
+    }
+    Component.onCompleted: espacio.abrir()
+
+    header: ToolBar {
+        RowLayout {
+            anchors.fill: parent
+            spacing: 4
+            Label {
+                objectName: "tituloTaller"
+                Layout.fillWidth: true
+                leftPadding: 8
+                text: raiz.nombre
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.pixelSize: 17
+                font.bold: true
+            }
+            ToolButton {
+                objectName: "botonActualizar"
+                icon.name: "view-refresh"
+                text: "Actualizar"
+                enabled: espacio.abierto
+                onClicked: espacio.cambioDeFase(true)
+            }
+            ToolButton {
+                objectName: "botonCerrarSesionTaller"
+                icon.name: "system-log-out"
+                text: "Cerrar sesión"
+                onClicked: espacio.cerrarSesion()
+            }
+        }
+    }
+
+    Shortcut {
+        sequence: "F5"
+        enabled: espacio.abierto
+        onActivated: espacio.cambioDeFase(true)
+    }
+    Shortcut {
+        sequences: ["Ctrl+Tab"]
+        enabled: espacio.abierto
+        onActivated: pestanas.setCurrentIndex((pestanas.currentIndex + 1) % pestanas.count)
+    }
+    Shortcut {
+        sequences: ["Ctrl+Shift+Tab", "Ctrl+Backtab"]
+        enabled: espacio.abierto
+        onActivated: pestanas.setCurrentIndex((pestanas.currentIndex + pestanas.count - 1) % pestanas.count)
+    }
+
+    BusyIndicator {
+        objectName: "abriendoTaller"
+        anchors.centerIn: parent
+        running: !espacio.abierto && espacio.error.length === 0
+        visible: running
+    }
+
+    ColumnLayout {
+        objectName: "errorTaller"
+        visible: !espacio.abierto && espacio.error.length > 0
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 520)
+        spacing: 12
+        // The theme's icon, as a picture only.
+        Button {
+            Layout.alignment: Qt.AlignHCenter
+            flat: true
+            enabled: false
+            focusPolicy: Qt.NoFocus
+            icon.name: "drive-harddisk"
+            icon.width: 48
+            icon.height: 48
+            display: AbstractButton.IconOnly
+            Accessible.ignored: true
+        }
+        Label {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: "No se pudieron abrir los datos del taller"
+            font.pixelSize: 20
+            font.bold: true
+            wrapMode: Text.WordWrap
+        }
+        Label {
+            objectName: "textoErrorTaller"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: espacio.error
+            textFormat: Text.PlainText
+            opacity: 0.7
+            wrapMode: Text.WordWrap
+        }
+    }
+
+    ColumnLayout {
+        visible: espacio.abierto
+        anchors.fill: parent
+        spacing: 0
+
+        TabBar {
+            id: pestanas
+            objectName: "pestanasTaller"
+            Layout.fillWidth: true
+            currentIndex: espacio.navegacion.pestana
+            onCurrentIndexChanged: espacio.navegacion.pestana = pestanas.currentIndex
+
+            PestanaTaller {
+                objectName: "pestanaOrdenes"
+                titulo: "Órdenes"
+                icon.name: "document-edit"
+            }
+            PestanaTaller {
+                objectName: "pestanaCitas"
+                titulo: "Citas"
+                icon.name: "x-office-calendar"
+                insignia: espacio.agenda ? espacio.agenda.pendientesProximas : 0
+            }
+            PestanaTaller {
+                objectName: "pestanaAvisos"
+                titulo: "Avisos"
+                icon.name: "preferences-desktop-notification"
+                insignia: espacio.centro ? espacio.centro.urgentes : 0
+            }
+            PestanaTaller {
+                objectName: "pestanaCompras"
+                titulo: "Compras"
+                icon.name: "view-list-details"
+            }
+            PestanaTaller {
+                objectName: "pestanaAlmacen"
+                titulo: "Almacén"
+                icon.name: "package-x-generic"
+            }
+            PestanaTaller {
+                objectName: "pestanaEquipo"
+                titulo: "Equipo"
+                icon.name: "system-users"
+            }
+        }
+
+        StackLayout {
+            objectName: "contenidoTaller"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            currentIndex: pestanas.currentIndex
+
+            PendienteTaller {
+                objectName: "tabOrdenes"
+                titulo: "Órdenes"
+                detalle: espacio.ordenes === 1 ? "1 orden guardada en este equipo."
+                                               : espacio.ordenes + " órdenes guardadas en este equipo."
+            }
+            PendienteTaller {
+                objectName: "tabCitas"
+                titulo: "Citas"
+                detalle: espacio.agenda && espacio.agenda.error.length > 0 ? espacio.agenda.error
+                       : espacio.agenda ? espacio.agenda.cantidad + " citas cargadas de la página web." : ""
+            }
+            PendienteTaller {
+                objectName: "tabAvisos"
+                titulo: "Avisos"
+                detalle: espacio.centro ? espacio.centro.pendientes.length + " pendientes, "
+                                          + espacio.centro.urgentes + " urgentes." : ""
+            }
+            PendienteTaller {
+                objectName: "tabCompras"
+                titulo: "Compras"
+            }
+            PendienteTaller {
+                objectName: "tabAlmacen"
+                titulo: "Almacén"
+                detalle: espacio.articulos + " artículos en el almacén."
+            }
+            PendienteTaller {
+                objectName: "tabEquipo"
+                titulo: "Equipo"
+                detalle: espacio.tecnicos + " técnicos en el equipo."
+            }
+        }
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace Varteko {
+
+// One workshop's settings: a small typed JSON file in that workshop's folder,
+// read afresh on every use and written whole and atomically. The table of
+// defaults lives here in code: a registered value answers only while the file
+// holds none for its key, so an emptied text stays empty and a stored false
+// stays false.
+class AjustesTaller
+{
+public:
+    explicit AjustesTaller(QString ruta);
+
+    static QString horarioPorDefecto();
+    static QString terminosPorDefecto();
+    static constexpr double kTarifaPorDefecto = 450.0;
+
+    QString ruta() const { return m_ruta; }
+
+    // Registers the fallbacks of the "taller." keys for this file for the rest
+    // of the process (every later handle on the same file sees them).
+    void registrarValores(const QString &nombre) const;
+
+    // "taller.nombre", "taller.direccion", "taller.telefono", "taller.horario",
+    // "taller.terminos": the stored text, else the registered one, else "".
+    QString texto(const QString &clave) const;
+    double tarifaHora() const;
+    // "avisos.<categoria>": a stored Boolean, else on.
+    bool avisoActivo(const QString &categoria) const;
+    // "citas.vistas": none until the first check stored a list.
+    std::optional<QStringList> citasVistas() const;
+
+    // Writes fail with `ErrorTaller` (nothing is changed then).
+    void setTexto(const QString &clave, const QString &valor) const;
+    void setTarifaHora(double pesos) const;
+    void setAvisoActivo(const QString &categoria, bool activo) const;
+    void setCitasVistas(const QStringList &ids) const;
+
+private:
+    QJsonObject leer() const;
+    void escribir(const QString &clave, const QJsonValue &valor) const;
+
+    QString m_ruta;
+};
+
+} // namespace Varteko

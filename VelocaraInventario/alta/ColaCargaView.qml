@@ -1,0 +1,243 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// "Cola de carga": the vehicles put aside on the intake screens, uploaded
+// one by one in a single run.
+Page {
+    id: pantalla
+    objectName: "colaCarga"
+    title: "Cola de carga"
+    readonly property LoteCargaViewModel lote: Aplicacion.alta.lote
+
+    function editar(fila: var) {
+        if (!fila.editable)
+            return
+        editor.abrir(fila.id)
+    }
+    function pedirQuitar(fila: var) {
+        confirmarQuitar.filaId = fila.id
+        confirmarQuitar.resumen = fila.resumen
+        confirmarQuitar.open()
+    }
+    function programarEtiqueta(fila: var) {
+        const vista = pantalla.StackView.view
+        if (vista)
+            vista.push(Qt.resolvedUrl("../app/PantallaPendiente.qml"),
+                       { titulo: "Etiqueta NFC · Unidad " + fila.ref, pantalla: "ProgramarEtiquetaView" })
+    }
+
+    header: BarraPantalla {
+        titulo: pantalla.title
+        onAtras: pantalla.StackView.view.pop()
+    }
+
+    // Escape and Alt+Left go back.
+    Keys.onEscapePressed: event => {
+        event.accepted = true
+        pantalla.StackView.view.pop()
+    }
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Left && (event.modifiers & Qt.AltModifier)) {
+            event.accepted = true
+            pantalla.StackView.view.pop()
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: Tema.margen
+        spacing: 10
+
+        ColumnLayout {
+            objectName: "colaVacia"
+            visible: pantalla.lote.cantidad === 0
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 60
+            Layout.maximumWidth: 480
+            spacing: 8
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                text: "Sin vehículos en la lista"
+                font.pixelSize: 20
+                font.bold: true
+            }
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                opacity: 0.7
+                text: "Cargá un vehículo por cualquiera de las 3 formas y elegí \"Agregar a la lista\" para juntar varios antes de subirlos."
+            }
+        }
+
+        Label {
+            visible: pantalla.lote.aviso !== ""
+            Layout.fillWidth: true
+            text: pantalla.lote.aviso
+            color: Tema.naranja
+            wrapMode: Text.WordWrap
+        }
+
+        ListView {
+            id: lista
+            objectName: "listaCola"
+            visible: pantalla.lote.cantidad > 0
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            focus: true
+            activeFocusOnTab: true
+            keyNavigationEnabled: true
+            model: pantalla.lote.filas
+            Accessible.role: Accessible.List
+            Accessible.name: "Vehículos en la lista"
+            Keys.onReturnPressed: if (currentIndex >= 0) pantalla.editar(pantalla.lote.filas[currentIndex])
+            Keys.onDeletePressed: if (currentIndex >= 0) pantalla.pedirQuitar(pantalla.lote.filas[currentIndex])
+            delegate: ItemDelegate {
+                id: fila
+                required property var modelData
+                required property int index
+                objectName: "filaCola" + index
+                width: ListView.view.width
+                highlighted: ListView.isCurrentItem && lista.activeFocus
+                hoverEnabled: true
+                Accessible.name: modelData.resumen
+                onClicked: {
+                    lista.currentIndex = fila.index
+                    pantalla.editar(fila.modelData)
+                }
+                TapHandler {
+                    acceptedButtons: Qt.RightButton
+                    onTapped: {
+                        lista.currentIndex = fila.index
+                        menuFila.popup()
+                    }
+                }
+                Menu {
+                    id: menuFila
+                    MenuItem {
+                        text: "Editar"
+                        icon.name: "document-edit"
+                        enabled: fila.modelData.editable
+                        onTriggered: pantalla.editar(fila.modelData)
+                    }
+                    MenuItem {
+                        text: "Quitar de la lista"
+                        icon.name: "edit-delete"
+                        onTriggered: pantalla.pedirQuitar(fila.modelData)
+                    }
+                }
+                contentItem: RowLayout {
+                    spacing: 10
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 4
+                        Label {
+                            text: fila.modelData.resumen
+                            textFormat: Text.PlainText
+                            font.bold: true
+                        }
+                        Label {
+                            visible: fila.modelData.precio !== ""
+                            text: fila.modelData.precio
+                            opacity: 0.7
+                        }
+                        Label {
+                            objectName: "estadoFila"
+                            Layout.fillWidth: true
+                            text: fila.modelData.linea
+                            textFormat: Text.PlainText
+                            wrapMode: Text.WordWrap
+                            color: fila.modelData.estado === "error" ? Tema.rojo
+                                 : fila.modelData.estado === "exito" ? Tema.verde
+                                 : fila.modelData.estado === "subiendo" ? Tema.azul : Tema.textoSecundario
+                        }
+                        Button {
+                            visible: fila.modelData.urlEtiqueta !== ""
+                            flat: true
+                            icon.name: "network-wireless"
+                            text: "Programar etiqueta NFC"
+                            onClicked: pantalla.programarEtiqueta(fila.modelData)
+                        }
+                    }
+                    Label {
+                        visible: fila.modelData.fotos > 0
+                        text: fila.modelData.fotos + (fila.modelData.fotos === 1 ? " foto" : " fotos")
+                        opacity: 0.7
+                    }
+                    ToolButton {
+                        icon.name: "overflow-menu"
+                        text: "⋯"
+                        display: AbstractButton.IconOnly
+                        Accessible.name: "Acciones"
+                        onClicked: {
+                            lista.currentIndex = fila.index
+                            menuFila.popup()
+                        }
+                    }
+                }
+            }
+        }
+
+        Label {
+            visible: pantalla.lote.cantidad > 0
+            Layout.fillWidth: true
+            wrapMode: Text.WordWrap
+            font.pixelSize: 11
+            opacity: 0.6
+            text: "Hacé clic en un auto para editarlo antes de subirlo. Se suben uno por uno, en el orden de la lista."
+        }
+
+        Button {
+            objectName: "botonSubirTodos"
+            visible: pantalla.lote.cantidad > 0
+            Layout.fillWidth: true
+            highlighted: true
+            icon.name: pantalla.lote.subiendoTodo ? "view-refresh" : "go-up"
+            text: pantalla.lote.subiendoTodo ? "Subiendo…" : pantalla.lote.textoBotonSubir
+            font.bold: true
+            enabled: !pantalla.lote.subiendoTodo && pantalla.lote.porSubir > 0
+            onClicked: pantalla.lote.iniciarSubida()
+        }
+    }
+
+    Dialog {
+        id: confirmarQuitar
+        objectName: "confirmarQuitar"
+        property string filaId
+        property string resumen
+        title: "¿Quitar de la lista?"
+        modal: true
+        focus: true
+        width: 440
+        onClosed: lista.forceActiveFocus()
+        anchors.centerIn: Overlay.overlay
+        Label {
+            width: parent.width
+            wrapMode: Text.WordWrap
+            text: confirmarQuitar.resumen + " sale de la lista; lo que ya se subió queda en el servidor."
+            textFormat: Text.PlainText
+        }
+        footer: BotonesDialogo {
+            Button {
+                text: "Cancelar"
+                onClicked: confirmarQuitar.reject()
+            }
+            Button {
+                objectName: "botonQuitarConfirmado"
+                text: "Quitar"
+                palette.buttonText: Tema.rojo
+                onClicked: confirmarQuitar.accept()
+            }
+        }
+        onAccepted: pantalla.lote.quitarFila(confirmarQuitar.filaId)
+    }
+
+    EditarEnColaView {
+        id: editor
+        lote: pantalla.lote
+    }
+}

@@ -1,0 +1,373 @@
+#pragma once
+
+// Everything one vehicle-intake form knows: the catalogue walk (brand → model
+// → year → version) with the technical sheet the server completes, the typed
+// prices, mileage, VIN and technical data (kept as typed text until the body
+// is built), the automatic description, the photos at full size, and the
+// creation of the vehicle with its photo upload. Each intake screen owns one.
+//
+// Late replies never land on a newer state: every kind of request carries its
+// own generation number and the model is guarded across every wait.
+
+#include "CatalogRepository.h"
+#include "Cita.h"
+#include "VehiclesRepository.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QTimer>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+class CrearVehiculoViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("La pantalla lo pide a Aplicacion.alta")
+
+    Q_PROPERTY(QVariantList marcas READ marcasQml NOTIFY marcasChanged)
+    Q_PROPERTY(QVariantList modelos READ modelosQml NOTIFY modelosChanged)
+    Q_PROPERTY(QVariantList anios READ aniosQml NOTIFY aniosChanged)
+    Q_PROPERTY(QVariantList versiones READ versionesQml NOTIFY versionesChanged)
+    Q_PROPERTY(QString marcaId READ marcaId NOTIFY marcaSeleccionadaChanged)
+    Q_PROPERTY(QString marcaNombre READ marcaNombre NOTIFY marcaSeleccionadaChanged)
+    Q_PROPERTY(QString modeloId READ modeloId NOTIFY modeloSeleccionadoChanged)
+    Q_PROPERTY(QString modeloNombre READ modeloNombre NOTIFY modeloSeleccionadoChanged)
+    Q_PROPERTY(QString anioId READ anioId NOTIFY anioSeleccionadoChanged)
+    Q_PROPERTY(QString anioTexto READ anioTexto NOTIFY anioSeleccionadoChanged)
+    Q_PROPERTY(QString versionId READ versionId NOTIFY versionSeleccionadaChanged)
+    Q_PROPERTY(QString versionNombre READ versionNombre NOTIFY versionSeleccionadaChanged)
+    Q_PROPERTY(bool versionAutomatica READ versionAutomatica NOTIFY versionSeleccionadaChanged)
+    Q_PROPERTY(QVariantList versionesSugeridas READ versionesSugeridasQml NOTIFY sugerenciasChanged)
+    Q_PROPERTY(QString versionLibreSugerida READ versionLibreSugeridaTexto NOTIFY sugerenciasChanged)
+    Q_PROPERTY(QVariantList correccionesAnuncio READ correccionesQml NOTIFY sugerenciasChanged)
+    Q_PROPERTY(QStringList advertenciasAnuncio READ advertenciasAnuncio NOTIFY sugerenciasChanged)
+
+    Q_PROPERTY(QString versionLibre READ versionLibre WRITE setVersionLibre NOTIFY versionLibreChanged)
+    Q_PROPERTY(QString vin READ vin WRITE setVin NOTIFY vinChanged)
+    Q_PROPERTY(QString precio READ precio WRITE setPrecio NOTIFY precioChanged)
+    Q_PROPERTY(QString precioOferta READ precioOferta WRITE setPrecioOferta NOTIFY precioOfertaChanged)
+    Q_PROPERTY(QString kilometraje READ kilometraje WRITE setKilometraje NOTIFY kilometrajeChanged)
+    Q_PROPERTY(QString colorExterior READ colorExterior WRITE setColorExterior NOTIFY colorExteriorChanged)
+    Q_PROPERTY(QString motor READ motor WRITE setMotor NOTIFY motorChanged)
+    Q_PROPERTY(QString cilindros READ cilindros WRITE setCilindros NOTIFY cilindrosChanged)
+    Q_PROPERTY(QString transmision READ transmision WRITE setTransmision NOTIFY transmisionChanged)
+    Q_PROPERTY(QString combustible READ combustible WRITE setCombustible NOTIFY combustibleChanged)
+    Q_PROPERTY(QString carroceria READ carroceria WRITE setCarroceria NOTIFY carroceriaChanged)
+    Q_PROPERTY(QString puertas READ puertas WRITE setPuertas NOTIFY puertasChanged)
+    Q_PROPERTY(QString pasajeros READ pasajeros WRITE setPasajeros NOTIFY pasajerosChanged)
+    Q_PROPERTY(QString rendimiento READ rendimiento WRITE setRendimiento NOTIFY rendimientoChanged)
+    Q_PROPERTY(QString tipoFactura READ tipoFactura WRITE setTipoFactura NOTIFY tipoFacturaChanged)
+    Q_PROPERTY(QString descripcion READ descripcion WRITE setDescripcion NOTIFY descripcionChanged)
+
+    Q_PROPERTY(int cantidadFotos READ cantidadFotos NOTIFY fotosChanged)
+    Q_PROPERTY(QStringList textosFotos READ textosFotos NOTIFY fotosChanged)
+    Q_PROPERTY(bool cargandoCatalogo READ cargandoCatalogo NOTIFY cargandoCatalogoChanged)
+    Q_PROPERTY(bool enviando READ enviando NOTIFY enviandoChanged)
+    Q_PROPERTY(QString error READ errorTexto NOTIFY errorChanged)
+    Q_PROPERTY(bool hayError READ hayError NOTIFY errorChanged)
+    Q_PROPERTY(QStringList advertencias READ advertencias NOTIFY vehiculoCreadoChanged)
+    Q_PROPERTY(bool creado READ creado NOTIFY vehiculoCreadoChanged)
+    Q_PROPERTY(QString refCreado READ refCreado NOTIFY vehiculoCreadoChanged)
+    Q_PROPERTY(bool faltanFotosPorSubir READ faltanFotosPorSubir NOTIFY vehiculoCreadoChanged)
+    Q_PROPERTY(bool hayVinDuplicado READ hayVinDuplicado NOTIFY vinDuplicadoChanged)
+    Q_PROPERTY(QString idVinDuplicado READ idVinDuplicado NOTIFY vinDuplicadoChanged)
+    Q_PROPERTY(int fotosComprimidas READ fotosComprimidas NOTIFY progresoFotosChanged)
+    Q_PROPERTY(int fotosPorComprimir READ fotosPorComprimir NOTIFY progresoFotosChanged)
+
+    Q_PROPERTY(QStringList camposFaltantes READ camposFaltantes NOTIFY formularioChanged)
+    // "Falta: marca, modelo, …", or empty when the form can be sent.
+    Q_PROPERTY(QString textoFaltantes READ textoFaltantes NOTIFY formularioChanged)
+    Q_PROPERTY(bool modoConsigna READ modoConsigna NOTIFY formularioChanged)
+    Q_PROPERTY(bool hayDatos READ hayDatos NOTIFY formularioChanged)
+    Q_PROPERTY(QString resumen READ resumen NOTIFY formularioChanged)
+    Q_PROPERTY(QString tituloVehiculo READ tituloVehiculo NOTIFY formularioChanged)
+    Q_PROPERTY(QString descripcionAutomatica READ descripcionAutomatica NOTIFY formularioChanged)
+    Q_PROPERTY(QString errorPrecios READ errorPrecios NOTIFY formularioChanged)
+
+public:
+    CrearVehiculoViewModel(std::shared_ptr<CatalogRepository> catalogo,
+                           std::shared_ptr<VehiclesRepository> vehiculos, QObject *parent = nullptr);
+    ~CrearVehiculoViewModel() override;
+
+    // Missing required fields: "marca", "modelo", "año", "versión", "precio".
+    QStringList camposFaltantes() const;
+    QString textoFaltantes() const;
+    // The form holds something the user would lose.
+    bool hayDatos() const;
+
+    // Catalogue cascade.
+    QCoro::Task<void> cargarMarcas();
+    void alCambiarMarca();
+    void alCambiarModelo();
+    void alCambiarAnio();
+    // Every assignment of a version (the same one again too) completes the sheet.
+    void asignarVersion(std::optional<VersionCatalogo> version);
+
+    QCoro::Task<void> aplicarVinDecodificado(VinDecodificado vin);
+    QString descripcionAutomatica() const;
+    void actualizarDescripcionAuto();
+    // The form's on-demand button: writes the composed text whatever the field holds.
+    Q_INVOKABLE void escribirDescripcionAutomatica();
+
+    // True when the server's reading arrived and every list it needed loaded.
+    QCoro::Task<bool> resolverAnuncio(QString texto, std::optional<qint64> anio);
+    QCoro::Task<void> emparejarAnuncioLocal(QString texto, std::optional<qint64> anio);
+    QCoro::Task<void> elegirVersionAutomatica(QString anioId, std::optional<QString> textoAnuncio,
+                                              bool elegirSiempre, std::optional<QString> nombreVersion,
+                                              std::optional<qint64> cilindrosConocidos);
+    QCoro::Task<void> verificarVinDuplicado();
+
+    QString resumen() const;
+    std::optional<CrearVehiculoRequest> construirRequest() const;
+    QString tituloVehiculo() const;
+    // A sentence naming the typed price that cannot be read, or empty.
+    QString errorPrecios() const;
+
+    DatosAutoConsigna datosAutoConsigna() const;
+    QCoro::Task<void> cargarDesdeConsigna(DatosAutoConsigna datos, std::optional<QString> vin,
+                                          std::optional<qint64> kilometraje);
+
+    // Creates the vehicle and uploads its photos. When the vehicle was already
+    // created and only its photos failed, a new call retries the photos for
+    // that vehicle instead of creating another one.
+    QCoro::Task<void> crear();
+    Q_INVOKABLE void limpiarFormulario();
+
+    // Screen entry points that start the operations above.
+    Q_INVOKABLE void pedirMarcas();
+    Q_INVOKABLE void elegirMarca(const QString &id);
+    Q_INVOKABLE void elegirModelo(const QString &id);
+    Q_INVOKABLE void elegirAnio(const QString &id);
+    Q_INVOKABLE void elegirVersion(const QString &id);
+    Q_INVOKABLE void usarVersionLibreSugerida();
+    Q_INVOKABLE void pedirVerificacionVin();
+    Q_INVOKABLE void enviar();
+    Q_INVOKABLE void limpiarError();
+
+    // Photos at full size, in upload order; the first is the principal one.
+    Q_INVOKABLE int agregarFotosDeArchivos(const QList<QUrl> &archivos);
+    void agregarFotos(const QList<QImage> &fotos);
+    Q_INVOKABLE void quitarFoto(int indice);
+    Q_INVOKABLE void moverFoto(int desde, int hasta);
+    Q_INVOKABLE QString textoFoto(int indice) const;
+    QStringList textosFotos() const;
+    const QList<QImage> &fotos() const { return m_fotos; }
+    void setFotos(QList<QImage> fotos);
+
+    // Read access for screens and tests.
+    const QList<MarcaCatalogo> &marcas() const { return m_marcas; }
+    const QList<ModeloCatalogo> &modelos() const { return m_modelos; }
+    const QList<AnioCatalogo> &anios() const { return m_anios; }
+    const QList<VersionCatalogo> &versiones() const { return m_versiones; }
+    const std::optional<MarcaCatalogo> &marcaSeleccionada() const { return m_marca; }
+    const std::optional<ModeloCatalogo> &modeloSeleccionado() const { return m_modelo; }
+    const std::optional<AnioCatalogo> &anioSeleccionado() const { return m_anio; }
+    const std::optional<VersionCatalogo> &versionSeleccionada() const { return m_version; }
+    const std::optional<QString> &versionAutomaticaId() const { return m_versionAutomaticaId; }
+    const QList<VersionCatalogo> &versionesSugeridas() const { return m_versionesSugeridas; }
+    const std::optional<QString> &versionLibreSugerida() const { return m_versionLibreSugerida; }
+    const QList<ResolucionAnuncio::Correccion> &correccionesAnuncio() const { return m_correcciones; }
+    QStringList advertenciasAnuncio() const { return m_advertenciasAnuncio; }
+    const std::optional<QString> &error() const { return m_error; }
+    const std::optional<VehiculoCreado> &vehiculoCreado() const { return m_vehiculoCreado; }
+    const std::optional<VehiculoResumen> &vinDuplicado() const { return m_vinDuplicado; }
+    const QHash<QString, QString> &valoresAuto() const { return m_valoresAuto; }
+    qint64 tokenCompletar() const { return m_tokenCompletar; }
+    bool modoConsigna() const { return m_modoConsigna; }
+    void setModoConsigna(bool v)
+    {
+        m_modoConsigna = v;
+        emit formularioChanged();
+    }
+
+    // Direct choices (the pickers store them, then call the level's alCambiar…).
+    void setMarcaSeleccionada(std::optional<MarcaCatalogo> m);
+    void setModeloSeleccionado(std::optional<ModeloCatalogo> m);
+    void setAnioSeleccionado(std::optional<AnioCatalogo> a);
+
+    // Writes a derived value into a technical field unless the user typed it.
+    void asignarAuto(const QString &clave, const std::optional<QString> &valor);
+
+    QVariantList marcasQml() const;
+    QVariantList modelosQml() const;
+    QVariantList aniosQml() const;
+    QVariantList versionesQml() const;
+    QVariantList versionesSugeridasQml() const;
+    QVariantList correccionesQml() const;
+    QString marcaId() const { return m_marca ? m_marca->id : QString(); }
+    QString marcaNombre() const { return m_marca ? m_marca->nombre : QString(); }
+    QString modeloId() const { return m_modelo ? m_modelo->id : QString(); }
+    QString modeloNombre() const { return m_modelo ? m_modelo->nombre : QString(); }
+    QString anioId() const { return m_anio ? m_anio->id : QString(); }
+    QString anioTexto() const { return m_anio ? QString::number(m_anio->anio) : QString(); }
+    QString versionId() const { return m_version ? m_version->id : QString(); }
+    QString versionNombre() const { return m_version ? m_version->nombre : QString(); }
+    bool versionAutomatica() const { return m_version && m_versionAutomaticaId == m_version->id; }
+    QString versionLibreSugeridaTexto() const { return m_versionLibreSugerida.value_or(QString()); }
+
+    QString versionLibre() const { return m_versionLibre; }
+    QString vin() const { return m_vin; }
+    QString precio() const { return m_precio; }
+    QString precioOferta() const { return m_precioOferta; }
+    QString kilometraje() const { return m_kilometraje; }
+    QString colorExterior() const { return m_colorExterior; }
+    QString motor() const { return m_motor; }
+    QString cilindros() const { return m_cilindros; }
+    QString transmision() const { return m_transmision; }
+    QString combustible() const { return m_combustible; }
+    QString carroceria() const { return m_carroceria; }
+    QString puertas() const { return m_puertas; }
+    QString pasajeros() const { return m_pasajeros; }
+    QString rendimiento() const { return m_rendimiento; }
+    QString tipoFactura() const { return m_tipoFactura; }
+    QString descripcion() const { return m_descripcion; }
+    void setVersionLibre(const QString &v);
+    void setVin(const QString &v);
+    void setPrecio(const QString &v);
+    void setPrecioOferta(const QString &v);
+    void setKilometraje(const QString &v);
+    void setColorExterior(const QString &v);
+    void setMotor(const QString &v);
+    void setCilindros(const QString &v);
+    void setTransmision(const QString &v);
+    void setCombustible(const QString &v);
+    void setCarroceria(const QString &v);
+    void setPuertas(const QString &v);
+    void setPasajeros(const QString &v);
+    void setRendimiento(const QString &v);
+    void setTipoFactura(const QString &v);
+    void setDescripcion(const QString &v);
+
+    int cantidadFotos() const { return static_cast<int>(m_fotos.size()); }
+    bool cargandoCatalogo() const { return m_pedidosCatalogo > 0; }
+    bool enviando() const { return m_enviando; }
+    QString errorTexto() const { return m_error.value_or(QString()); }
+    bool hayError() const { return m_error.has_value(); }
+    QStringList advertencias() const { return m_advertencias; }
+    bool creado() const { return m_vehiculoCreado.has_value(); }
+    QString refCreado() const { return m_vehiculoCreado ? m_vehiculoCreado->ref : QString(); }
+    bool faltanFotosPorSubir() const { return m_fotosPendientes; }
+    bool hayVinDuplicado() const { return m_vinDuplicado.has_value(); }
+    QString idVinDuplicado() const { return m_vinDuplicado ? m_vinDuplicado->id : QString(); }
+    int fotosComprimidas() const { return m_fotosComprimidas; }
+    int fotosPorComprimir() const { return m_fotosPorComprimir; }
+
+signals:
+    void marcasChanged();
+    void modelosChanged();
+    void aniosChanged();
+    void versionesChanged();
+    void marcaSeleccionadaChanged();
+    void modeloSeleccionadoChanged();
+    void anioSeleccionadoChanged();
+    void versionSeleccionadaChanged();
+    void sugerenciasChanged();
+    void versionLibreChanged();
+    void vinChanged();
+    void precioChanged();
+    void precioOfertaChanged();
+    void kilometrajeChanged();
+    void colorExteriorChanged();
+    void motorChanged();
+    void cilindrosChanged();
+    void transmisionChanged();
+    void combustibleChanged();
+    void carroceriaChanged();
+    void puertasChanged();
+    void pasajerosChanged();
+    void rendimientoChanged();
+    void tipoFacturaChanged();
+    void descripcionChanged();
+    void fotosChanged();
+    void cargandoCatalogoChanged();
+    void enviandoChanged();
+    void errorChanged();
+    void vehiculoCreadoChanged();
+    void vinDuplicadoChanged();
+    void progresoFotosChanged();
+    // Any published value changed (the derived texts and the description wait on it).
+    void formularioChanged();
+    // A creation (with its photos) ended well.
+    void vehiculoListo();
+
+private slots:
+    void alCambiarAlgo();
+
+private:
+    using Senal = void (CrearVehiculoViewModel::*)();
+    void ponerTexto(QString &campo, const QString &valor, Senal senal);
+    QString *campoPorClave(const QString &clave, Senal *senal);
+    void ponerError(std::optional<QString> e);
+    void empezarCatalogo();
+    void terminarCatalogo();
+    void setVersiones(QList<VersionCatalogo> v);
+    QCoro::Task<void> cargarModelosDe(MarcaCatalogo marca, quint64 gen);
+    QCoro::Task<void> cargarAniosDe(ModeloCatalogo modelo, quint64 gen);
+    QCoro::Task<void> cargarVersionesDe(AnioCatalogo anio, quint64 gen);
+    QCoro::Task<void> completarFicha(std::optional<QString> versionId, std::optional<QString> modeloId,
+                                     qint64 token);
+    QCoro::Task<bool> subirFotosDe(QString vehiculoId);
+    void escribirDerivados(const ResolucionAnuncio::Derivados &d);
+
+    std::shared_ptr<CatalogRepository> m_catalogo;
+    std::shared_ptr<VehiclesRepository> m_vehiculos;
+
+    QList<MarcaCatalogo> m_marcas;
+    QList<ModeloCatalogo> m_modelos;
+    QList<AnioCatalogo> m_anios;
+    QList<VersionCatalogo> m_versiones;
+    std::optional<MarcaCatalogo> m_marca;
+    std::optional<ModeloCatalogo> m_modelo;
+    std::optional<AnioCatalogo> m_anio;
+    std::optional<VersionCatalogo> m_version;
+    QString m_versionLibre;
+    std::optional<QString> m_versionAutomaticaId;
+    QList<VersionCatalogo> m_versionesSugeridas;
+    std::optional<QString> m_versionLibreSugerida;
+    QList<ResolucionAnuncio::Correccion> m_correcciones;
+    QStringList m_advertenciasAnuncio;
+    QString m_vin;
+    QString m_precio;
+    QString m_precioOferta;
+    QString m_kilometraje;
+    QString m_colorExterior;
+    QString m_motor;
+    QString m_cilindros;
+    QString m_transmision;
+    QString m_combustible;
+    QString m_carroceria;
+    QString m_puertas;
+    QString m_pasajeros;
+    QString m_rendimiento;
+    QString m_tipoFactura;
+    QString m_descripcion;
+    QList<QImage> m_fotos;
+    int m_pedidosCatalogo = 0;
+    bool m_enviando = false;
+    std::optional<QString> m_error;
+    QStringList m_advertencias;
+    std::optional<VehiculoCreado> m_vehiculoCreado;
+    std::optional<VehiculoResumen> m_vinDuplicado;
+    bool m_modoConsigna = false;
+    QString m_ultimaDescripcionAuto;
+    QHash<QString, QString> m_valoresAuto;
+    qint64 m_tokenCompletar = 0;
+
+    // The vehicle exists on the server but its photos did not arrive.
+    bool m_fotosPendientes = false;
+    int m_fotosComprimidas = 0;
+    int m_fotosPorComprimir = 0;
+    quint64 m_genModelos = 0;
+    quint64 m_genAnios = 0;
+    quint64 m_genVersiones = 0;
+    quint64 m_genEleccion = 0;
+    quint64 m_genDuplicado = 0;
+    QTimer m_temporizadorDescripcion;
+};

@@ -1,0 +1,133 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// "Editar auto en la lista": corrects the prices, mileage, VIN, free-text
+// version, colour, engine, invoice kind and description of a queued vehicle.
+Dialog {
+    id: editor
+    objectName: "editarEnCola"
+    required property LoteCargaViewModel lote
+    property string filaId
+    property var textos: ({})
+    property string falla
+    readonly property bool bloqueado: editor.textos.bloqueado === true
+
+    title: "Editar auto en la lista"
+    modal: true
+    focus: true
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(560, (Overlay.overlay ? Overlay.overlay.width : 600) - 40)
+    closePolicy: Popup.CloseOnEscape
+
+    function abrir(id: string) {
+        editor.filaId = id
+        editor.textos = editor.lote.textosEdicion(id)
+        editor.falla = ""
+        campoPrecioLista.texto = editor.textos.precioLista
+        campoPrecioNuevo.texto = editor.textos.precioNuevo
+        campoKm.texto = editor.textos.kilometraje
+        campoVin.texto = editor.textos.vin
+        campoVersion.texto = editor.textos.version
+        campoColor.texto = editor.textos.color
+        campoMotor.texto = editor.textos.motor
+        campoFactura.texto = editor.textos.tipoFactura
+        campoDescripcion.text = editor.textos.descripcion
+        editor.open()
+    }
+    function guardar() {
+        const r = editor.lote.guardarEdicion(editor.filaId, {
+            precioLista: campoPrecioLista.texto, precioNuevo: campoPrecioNuevo.texto, kilometraje: campoKm.texto,
+            vin: campoVin.texto, version: campoVersion.texto, color: campoColor.texto, motor: campoMotor.texto,
+            tipoFactura: campoFactura.texto, descripcion: campoDescripcion.text })
+        editor.falla = r
+        if (r === "")
+            editor.close()
+    }
+
+    height: Math.min(640, (Overlay.overlay ? Overlay.overlay.height : 680) - 40)
+
+    ScrollView {
+        anchors.fill: parent
+        clip: true
+        contentWidth: availableWidth
+        ColumnLayout {
+            id: columna
+            width: parent.width
+            spacing: 10
+            Label {
+                Layout.fillWidth: true
+                text: editor.textos.resumen || ""
+                textFormat: Text.PlainText
+                font.bold: true
+            }
+            Label {
+                Layout.fillWidth: true
+                wrapMode: Text.WordWrap
+                font.pixelSize: 11
+                opacity: 0.6
+                text: editor.bloqueado
+                      ? "Este auto ya se creó en el servidor y solo falló la subida de fotos. Sus datos se editan después desde el inventario."
+                      : "La marca, el modelo y el año no se cambian aquí. Si están mal, quita el auto de la lista y vuelve a armarlo."
+            }
+            SeccionFormulario {
+                encabezado: "Precio y kilometraje"
+                enabled: !editor.bloqueado
+                CampoEtiquetado { id: campoPrecioLista; objectName: "editarPrecioLista"; etiqueta: "Precio de lista"; soloNumeros: true }
+                CampoEtiquetado { id: campoPrecioNuevo; etiqueta: "Precio nuevo (opcional)"; soloNumeros: true }
+                CampoEtiquetado { id: campoKm; etiqueta: "Kilometraje"; soloNumeros: true }
+            }
+            SeccionFormulario {
+                encabezado: "Identificación y datos"
+                enabled: !editor.bloqueado
+                CampoEtiquetado { id: campoVin; etiqueta: "VIN (opcional)"; entrada.font.capitalization: Font.AllUppercase }
+                CampoEtiquetado { id: campoVersion; visible: editor.textos.conVersionLibre === true; etiqueta: "Versión" }
+                CampoEtiquetado { id: campoColor; etiqueta: "Color exterior" }
+                CampoEtiquetado { id: campoMotor; etiqueta: "Motor" }
+                CampoEtiquetado { id: campoFactura; etiqueta: "Tipo de factura" }
+            }
+            SeccionFormulario {
+                encabezado: "Descripción"
+                enabled: !editor.bloqueado
+                Label { text: "Descripción libre"; font.pixelSize: 12; opacity: 0.75 }
+                TextArea {
+                    id: campoDescripcion
+                    // Tab moves on, as in every other field.
+                    Keys.onTabPressed: campoDescripcion.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                    Keys.onBacktabPressed: campoDescripcion.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+                    Layout.fillWidth: true
+                    Layout.minimumHeight: 60
+                    wrapMode: TextEdit.Wrap
+                    Accessible.name: "Descripción libre"
+                }
+            }
+            Label {
+                Layout.fillWidth: true
+                text: "Fotos (" + (editor.textos.fotos || 0) + ")"
+                opacity: 0.7
+            }
+            Label {
+                visible: editor.falla !== ""
+                Layout.fillWidth: true
+                text: editor.falla
+                color: Tema.rojo
+                wrapMode: Text.WordWrap
+            }
+        }
+    }
+
+    footer: BotonesDialogo {
+        Button {
+            text: "Cancelar"
+            onClicked: editor.reject()
+        }
+        Button {
+            objectName: "botonGuardarEdicion"
+            text: "Guardar"
+            font.bold: true
+            highlighted: true
+            onClicked: editor.guardar()
+        }
+    }
+}

@@ -1,0 +1,354 @@
+#include "LoteCargaViewModel.h"
+
+#include "CrearVehiculoViewModel.h"
+#include "ErrorDescrito.h"
+#include "NotificationDelegate.h"
+#include "VehiclesRepository.h"
+#include "fotos/CompresionFotos.h"
+
+#include "LecturaNumeros.h"
+
+#include <QLocale>
+#include <QPointer>
+#include <QUrl>
+
+namespace {
+const QString kRespaldo = QStringLiteral("No se pudo crear este vehículo.");
+
+QString textoId(const QUuid &id)
+{
+    return id.toString(QUuid::WithoutBraces);
+}
+} // namespace
+
+LoteCargaViewModel::LoteCargaViewModel(std::shared_ptr<VehiclesRepository> repositorio, QObject *parent)
+    : QObject(parent), m_repositorio(std::move(repositorio)), m_notificar(&NotificationDelegate::notificarLocal)
+{
+}
+
+LoteCargaViewModel::~LoteCargaViewModel() = default;
+
+int LoteCargaViewModel::porSubir() const
+{
+    int n = 0;
+    for (const VehiculoEnCola &v : m_pendientes)
+        if (v.estado.caso != VehiculoEnCola::EstadoCarga::Caso::Exito)
+            ++n;
+    return n;
+}
+
+VehiculoEnCola *LoteCargaViewModel::buscar(const QUuid &id)
+{
+    for (VehiculoEnCola &v : m_pendientes)
+        if (v.id == id)
+            return &v;
+    return nullptr;
+}
+
+const VehiculoEnCola *LoteCargaViewModel::entrada(const QUuid &id) const
+{
+    for (const VehiculoEnCola &v : m_pendientes)
+        if (v.id == id)
+            return &v;
+    return nullptr;
+}
+
+QUuid LoteCargaViewModel::agregar(QString resumen, CrearVehiculoRequest datos, QList<QImage> fotos)
+{
+    VehiculoEnCola v;
+    v.id = QUuid::createUuid();
+    v.resumen = std::move(resumen);
+    v.datos = std::move(datos);
+    v.fotos = std::move(fotos);
+    m_pendientes.append(v);
+    emit pendientesChanged();
+    return v.id;
+}
+
+void LoteCargaViewModel::actualizar(const QUuid &id, CrearVehiculoRequest datos, QList<QImage> fotos)
+{
+    using Caso = VehiculoEnCola::EstadoCarga::Caso;
+    VehiculoEnCola *v = buscar(id);
+    if (!v || v->estado.caso == Caso::Exito || v->estado.caso == Caso::Subiendo)
+        return;
+    v->datos = std::move(datos);
+    v->fotos = std::move(fotos);
+    if (v->estado.caso == Caso::Error)
+        v->estado = VehiculoEnCola::EstadoCarga::pendiente();
+    emit pendientesChanged();
+}
+
+bool LoteCargaViewModel::quitar(const QUuid &id)
+{
+    // The entry the run is waiting on stays until its reply is recorded.
+    for (const VehiculoEnCola &v : std::as_const(m_pendientes))
+        if (v.id == id && v.estado.caso == VehiculoEnCola::EstadoCarga::Caso::Subiendo)
+            return false;
+    const auto quitadas = m_pendientes.removeIf([&id](const VehiculoEnCola &v) { return v.id == id; });
+    if (quitadas > 0)
+        emit pendientesChanged();
+    return true;
+}
+
+QString LoteCargaViewModel::cuerpoNotificacion(int subidos, int intentados)
+{
+    if (subidos == intentados)
+        return QStringLiteral("Se subieron los ") + QString::number(subidos) + QStringLiteral(" vehículo")
+            + (subidos == 1 ? QString() : QStringLiteral("s")) + QLatin1Char('.');
+    return QStringLiteral("Se subieron ") + QString::number(subidos) + QStringLiteral(" de ")
+        + QString::number(intentados) + QStringLiteral(" — revisá los que fallaron.");
+}
+
+QCoro::Task<void> LoteCargaViewModel::subirTodo()
+{
+    using Estado = VehiculoEnCola::EstadoCarga;
+    if (m_subiendoTodo)
+        co_return;
+    QPointer<LoteCargaViewModel> yo(this);
+    m_subiendoTodo = true;
+    emit subiendoTodoChanged();
+
+    // The run covers the entries present now, by identity: entries added later
+    // wait for the next run, removed ones are skipped.
+    QList<QUuid> ids;
+    for (const VehiculoEnCola &v : std::as_const(m_pendientes))
+        ids.append(v.id);
+    int intentados = 0;
+    int subidos = 0;
+    const auto repo = m_repositorio;
+
+    for (const QUuid &id : std::as_const(ids)) {
+        VehiculoEnCola *v = buscar(id);
+        if (!v || v->estado.caso == Estado::Caso::Exito)
+            continue;
+        ++intentados;
+        v->estado = Estado::subiendo();
+        emit pendientesChanged();
+
+        std::exception_ptr falla;
+        std::optional<VehiculoCreado> creado = v->creado;
+        if (!creado) {
+            const CrearVehiculoRequest datos = v->datos;
+            try {
+                creado = co_await repo->crearVehiculo(datos);
+            } catch (...) {
+                falla = std::current_exception();
+            }
+            if (!yo)
+                co_return;
+            v = buscar(id);
+            if (v && creado)
+                v->creado = creado;
+        }
+        if (v && !falla && !v->fotos.isEmpty()) {
+            QList<QImage> fotos = v->fotos;
+            QList<QByteArray> jpegs = co_await compresion::comprimirEnSegundoPlano(std::move(fotos));
+            if (!yo)
+                co_return;
+            const QString vehiculoId = creado->id;
+            try {
+                const QList<std::optional<QString>> sinPlanos;
+                co_await repo->subirFotos(vehiculoId, std::move(jpegs), sinPlanos);
+            } catch (...) {
+                falla = std::current_exception();
+            }
+            if (!yo)
+                co_return;
+            v = buscar(id);
+        }
+        if (!v)
+            continue;
+        if (falla) {
+            v->estado = Estado::error(describirError(falla, kRespaldo));
+        } else {
+            v->estado = Estado::exito(creado->ref, creado->qr);
+            ++subidos;
+        }
+        emit pendientesChanged();
+    }
+
+    if (intentados > 0 && m_notificar)
+        m_notificar(QStringLiteral("Cola de carga terminada"), cuerpoNotificacion(subidos, intentados));
+    m_subiendoTodo = false;
+    emit subiendoTodoChanged();
+}
+
+bool LoteCargaViewModel::agregarDesdeFormulario(CrearVehiculoViewModel *formulario)
+{
+    if (!formulario)
+        return false;
+    auto datos = formulario->construirRequest();
+    if (!datos)
+        return false;
+    agregar(formulario->resumen(), std::move(*datos), formulario->fotos());
+    formulario->limpiarFormulario();
+    return true;
+}
+
+bool LoteCargaViewModel::quitarFila(const QString &id)
+{
+    const bool ok = quitar(QUuid::fromString(id));
+    if (!ok)
+        ponerAviso(QStringLiteral("Este vehículo se está subiendo; podrás quitarlo cuando termine."));
+    return ok;
+}
+
+void LoteCargaViewModel::iniciarSubida()
+{
+    if (m_subiendoTodo || porSubir() == 0)
+        return;
+    subirTodo();
+}
+
+void LoteCargaViewModel::ponerAviso(const QString &a)
+{
+    if (m_aviso == a)
+        return;
+    m_aviso = a;
+    emit avisoChanged();
+}
+
+void LoteCargaViewModel::limpiarAviso()
+{
+    ponerAviso({});
+}
+
+QString LoteCargaViewModel::textoBotonSubir() const
+{
+    const int n = porSubir();
+    return QStringLiteral("Subir ") + QString::number(n) + QStringLiteral(" vehículo")
+        + (n == 1 ? QString() : QStringLiteral("s"));
+}
+
+QVariantList LoteCargaViewModel::filas() const
+{
+    using Caso = VehiculoEnCola::EstadoCarga::Caso;
+    QVariantList lista;
+    const QLocale local;
+    for (const VehiculoEnCola &v : m_pendientes) {
+        QVariantMap f;
+        f.insert(QStringLiteral("id"), textoId(v.id));
+        f.insert(QStringLiteral("resumen"), v.resumen);
+        f.insert(QStringLiteral("precio"), v.datos.listPrice
+                     ? local.toCurrencyString(v.datos.listPrice->valor.aDouble(), QStringLiteral("MXN"))
+                     : QString());
+        f.insert(QStringLiteral("fotos"), static_cast<int>(v.fotos.size()));
+        QString estado;
+        QString linea;
+        switch (v.estado.caso) {
+        case Caso::Pendiente:
+            estado = QStringLiteral("pendiente");
+            linea = QStringLiteral("Pendiente");
+            break;
+        case Caso::Subiendo:
+            estado = QStringLiteral("subiendo");
+            linea = QStringLiteral("Subiendo…");
+            break;
+        case Caso::Error:
+            estado = QStringLiteral("error");
+            linea = v.estado.texto;
+            break;
+        case Caso::Exito:
+            estado = QStringLiteral("exito");
+            linea = QStringLiteral("Subido — ref. ") + v.estado.texto;
+            break;
+        }
+        f.insert(QStringLiteral("estado"), estado);
+        f.insert(QStringLiteral("linea"), linea);
+        f.insert(QStringLiteral("editable"), v.estado.caso == Caso::Pendiente || v.estado.caso == Caso::Error);
+        QString urlEtiqueta;
+        if (v.estado.caso == Caso::Exito && v.estado.qr) {
+            const QUrl url(v.estado.qr->url, QUrl::StrictMode);
+            if (url.isValid() && !url.scheme().isEmpty())
+                urlEtiqueta = v.estado.qr->url;
+        }
+        f.insert(QStringLiteral("urlEtiqueta"), urlEtiqueta);
+        f.insert(QStringLiteral("ref"), v.estado.caso == Caso::Exito ? v.estado.texto : QString());
+        lista.append(f);
+    }
+    return lista;
+}
+
+QVariantMap LoteCargaViewModel::fila(const QString &id) const
+{
+    const QVariantList todas = filas();
+    for (const QVariant &f : todas)
+        if (f.toMap().value(QStringLiteral("id")).toString() == id)
+            return f.toMap();
+    return {};
+}
+
+namespace {
+QString textoMonto(const std::optional<codec::Monto> &m)
+{
+    return m ? lectura::textoDecimalCorto(m->valor) : QString();
+}
+} // namespace
+
+QVariantMap LoteCargaViewModel::textosEdicion(const QString &id) const
+{
+    const VehiculoEnCola *v = entrada(QUuid::fromString(id));
+    if (!v)
+        return {};
+    const CrearVehiculoRequest &d = v->datos;
+    return {{QStringLiteral("resumen"), v->resumen},
+            {QStringLiteral("bloqueado"), v->creado.has_value()},
+            {QStringLiteral("conVersionLibre"), !d.trimIds.has_value()},
+            {QStringLiteral("fotos"), static_cast<int>(v->fotos.size())},
+            {QStringLiteral("precioLista"), textoMonto(d.listPrice)},
+            {QStringLiteral("precioNuevo"), textoMonto(d.newPrice)},
+            {QStringLiteral("kilometraje"), d.kms ? QString::number(*d.kms) : QString()},
+            {QStringLiteral("vin"), d.vin.value_or(QString())},
+            {QStringLiteral("color"), d.exteriorColor.value_or(QString())},
+            {QStringLiteral("version"), d.customTrim.value_or(QString())},
+            {QStringLiteral("motor"), d.engine.value_or(QString())},
+            {QStringLiteral("descripcion"), d.description.value_or(QString())},
+            {QStringLiteral("tipoFactura"), d.tipoFactura.value_or(QString())}};
+}
+
+CrearVehiculoRequest LoteCargaViewModel::aplicarEdicion(CrearVehiculoRequest d, const QVariantMap &t, QString *falla)
+{
+    using lectura::textoONil;
+    const auto texto = [&t](const char *clave) { return t.value(QString::fromLatin1(clave)).toString(); };
+    const auto monto = [&](const char *clave, const char *nombre) -> std::optional<codec::Monto> {
+        const QString limpio = lectura::recortarEspacios(lectura::sinComas(texto(clave)));
+        if (limpio.isEmpty())
+            return std::nullopt;
+        const auto valor = lectura::leerNumero(limpio);
+        if (!valor) {
+            if (falla && falla->isEmpty())
+                *falla = QString::fromUtf8(nombre)
+                    + QStringLiteral(" no es una cantidad válida: escribe sólo el número (por ejemplo 350000 o 350,000.50).");
+            return std::nullopt;
+        }
+        return codec::Monto(*valor);
+    };
+    d.listPrice = monto("precioLista", "El precio de lista");
+    d.newPrice = monto("precioNuevo", "El precio nuevo");
+    d.kms = lectura::leerEntero64(lectura::sinComas(texto("kilometraje")));
+    const auto vin = textoONil(texto("vin"));
+    d.vin = vin ? std::optional<QString>(vin->toUpper()) : std::nullopt;
+    d.exteriorColor = textoONil(texto("color"));
+    if (!d.trimIds)
+        d.customTrim = textoONil(texto("version"));
+    d.engine = textoONil(texto("motor"));
+    d.description = textoONil(texto("descripcion"));
+    d.tipoFactura = textoONil(texto("tipoFactura"));
+    return d;
+}
+
+QString LoteCargaViewModel::guardarEdicion(const QString &id, const QVariantMap &textos)
+{
+    const QUuid uuid = QUuid::fromString(id);
+    const VehiculoEnCola *v = entrada(uuid);
+    if (!v)
+        return {};
+    if (v->creado)
+        return {}; // only its photos may change, and they are edited in place
+    QString falla;
+    CrearVehiculoRequest nuevo = aplicarEdicion(v->datos, textos, &falla);
+    if (!falla.isEmpty())
+        return falla;
+    actualizar(uuid, std::move(nuevo), v->fotos);
+    return {};
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+// The batch upload queue ("Cola de carga"): vehicles prepared on the intake
+// screens, each with its creation body, its photos at full size and its upload
+// state, uploaded later one after another in a single run. It lives in memory
+// only, one per process; nothing of it is stored.
+
+#include "VehiculoCreacion.h"
+
+#include <QCoroTask>
+#include <QImage>
+#include <QObject>
+#include <QUuid>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class VehiclesRepository;
+class CrearVehiculoViewModel;
+
+struct VehiculoEnCola
+{
+    struct EstadoCarga
+    {
+        enum class Caso { Exito, Error, Pendiente, Subiendo };
+        Caso caso = Caso::Pendiente;
+        QString texto;          // the reference of an uploaded vehicle, or why the last attempt failed
+        std::optional<QrInfo> qr;
+
+        static EstadoCarga exito(QString ref, std::optional<QrInfo> qr) { return {Caso::Exito, std::move(ref), std::move(qr)}; }
+        static EstadoCarga error(QString mensaje) { return {Caso::Error, std::move(mensaje), std::nullopt}; }
+        static EstadoCarga pendiente() { return {}; }
+        static EstadoCarga subiendo() { return {Caso::Subiendo, {}, std::nullopt}; }
+        bool operator==(const EstadoCarga &) const = default;
+    };
+
+    QUuid id;
+    QString resumen;
+    CrearVehiculoRequest datos;
+    QList<QImage> fotos;
+    EstadoCarga estado;
+    std::optional<VehiculoCreado> creado; // kept once set: no later run creates the vehicle again
+};
+
+class LoteCargaViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Hay una sola, en Aplicacion.alta.lote")
+
+    Q_PROPERTY(QVariantList filas READ filas NOTIFY pendientesChanged)
+    Q_PROPERTY(int cantidad READ cantidad NOTIFY pendientesChanged)
+    Q_PROPERTY(int porSubir READ porSubir NOTIFY pendientesChanged)
+    Q_PROPERTY(bool subiendoTodo READ subiendoTodo NOTIFY subiendoTodoChanged)
+    Q_PROPERTY(QString textoBotonSubir READ textoBotonSubir NOTIFY pendientesChanged)
+    Q_PROPERTY(QString aviso READ aviso NOTIFY avisoChanged)
+
+public:
+    using Notificador = std::function<void(const QString &titulo, const QString &cuerpo)>;
+
+    explicit LoteCargaViewModel(std::shared_ptr<VehiclesRepository> repositorio, QObject *parent = nullptr);
+    ~LoteCargaViewModel() override;
+
+    // Where the run's summary goes (the desktop notice by default).
+    void setNotificador(Notificador n) { m_notificar = std::move(n); }
+
+    const QList<VehiculoEnCola> &pendientes() const { return m_pendientes; }
+    int porSubir() const;
+    bool subiendoTodo() const { return m_subiendoTodo; }
+    int cantidad() const { return static_cast<int>(m_pendientes.size()); }
+
+    QUuid agregar(QString resumen, CrearVehiculoRequest datos, QList<QImage> fotos);
+    // Replaces body and photos of a pending or failed entry (a failed one turns pending).
+    void actualizar(const QUuid &id, CrearVehiculoRequest datos, QList<QImage> fotos);
+    // Removes the entry; an entry being uploaded is not removed (false).
+    bool quitar(const QUuid &id);
+    // The run; a second run while one is in progress does nothing.
+    QCoro::Task<void> subirTodo();
+
+    // The review screen's "Agregar a la lista y cargar otro": queues the form's
+    // vehicle and empties the form. False when the form has no body yet.
+    Q_INVOKABLE bool agregarDesdeFormulario(CrearVehiculoViewModel *formulario);
+    Q_INVOKABLE bool quitarFila(const QString &id);
+    Q_INVOKABLE void iniciarSubida();
+    Q_INVOKABLE void limpiarAviso();
+    // The entry as an editor needs it, or an empty map.
+    Q_INVOKABLE QVariantMap fila(const QString &id) const;
+    const VehiculoEnCola *entrada(const QUuid &id) const;
+
+    // The queued-vehicle editor: the entry's body as edit texts
+    // (precioLista, precioNuevo, kilometraje, vin, color, version, motor,
+    // descripcion, tipoFactura; plus bloqueado, conVersionLibre, resumen), and
+    // the save that writes them back. Saving answers a sentence when a typed
+    // price cannot be read (nothing is saved then), else an empty text.
+    Q_INVOKABLE QVariantMap textosEdicion(const QString &id) const;
+    Q_INVOKABLE QString guardarEdicion(const QString &id, const QVariantMap &textos);
+    static CrearVehiculoRequest aplicarEdicion(CrearVehiculoRequest datos, const QVariantMap &textos,
+                                               QString *falla = nullptr);
+
+    QVariantList filas() const;
+    QString textoBotonSubir() const;
+    QString aviso() const { return m_aviso; }
+
+    static QString cuerpoNotificacion(int subidos, int intentados);
+
+signals:
+    void pendientesChanged();
+    void subiendoTodoChanged();
+    void avisoChanged();
+
+private:
+    VehiculoEnCola *buscar(const QUuid &id);
+    void ponerAviso(const QString &a);
+
+    std::shared_ptr<VehiclesRepository> m_repositorio;
+    QList<VehiculoEnCola> m_pendientes;
+    bool m_subiendoTodo = false;
+    QString m_aviso;
+    Notificador m_notificar;
+};

@@ -1,0 +1,163 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// The frame of every intake screen: its bar, its form centred at most 860
+// wide and scrolled under the bar, the question before leaving unsent data,
+// the "Agregado a la lista" notice, and the hand-over to the page of the
+// created vehicle.
+Page {
+    id: pagina
+    property string titulo
+    // Whether leaving now would lose something the user entered.
+    property bool hayDatos: false
+    property string mensajeAgregado
+    default property alias contenido: columna.data
+    title: pagina.titulo
+
+    function salir() {
+        const vista = pagina.StackView.view
+        if (vista)
+            vista.pop()
+    }
+    function intentarSalir() {
+        if (confirmarSalida.opened || agregado.opened)
+            return
+        if (pagina.hayDatos)
+            confirmarSalida.open()
+        else
+            pagina.salir()
+    }
+    function mostrarAgregado() {
+        agregado.open()
+    }
+    // The vehicle was created: the screen gives way to the created vehicle's page.
+    function mostrarCreado(ref: string) {
+        const vista = pagina.StackView.view
+        if (!vista)
+            return
+        vista.replace(pagina, Qt.resolvedUrl("../" + Aplicacion.alta.paginaVehiculoCreado()),
+                      { titulo: "Unidad lista · ref. " + ref, pantalla: "VehiculoCreadoView" })
+    }
+
+    // Keeps the field that takes the keyboard focus in view.
+    function mostrarFoco() {
+        const ventana = pagina.Window.window
+        const item = ventana ? ventana.activeFocusItem : null
+        const f = lienzo
+        if (!item)
+            return
+        let p = item
+        while (p && p !== columna)
+            p = p.parent
+        if (!p)
+            return
+        const y = item.mapToItem(lienzo.contentItem, 0, 0).y
+        if (y < f.contentY)
+            f.contentY = Math.max(0, y - Tema.margen)
+        else if (y + item.height > f.contentY + f.height)
+            f.contentY = y + item.height - f.height + Tema.margen
+    }
+    Connections {
+        target: pagina.Window.window
+        function onActiveFocusItemChanged() {
+            pagina.mostrarFoco()
+        }
+    }
+
+    header: BarraPantalla {
+        titulo: pagina.titulo
+        puedeVolver: true
+        onAtras: pagina.intentarSalir()
+    }
+
+    // Escape and Alt+Left go back (asking first when something would be lost).
+    Keys.onEscapePressed: event => {
+        event.accepted = true
+        pagina.intentarSalir()
+    }
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Left && (event.modifiers & Qt.AltModifier)) {
+            event.accepted = true
+            pagina.intentarSalir()
+        }
+    }
+
+    ScrollView {
+        id: desplazable
+        anchors.fill: parent
+        Flickable {
+            id: lienzo
+            clip: true
+            contentWidth: width
+            contentHeight: columna.implicitHeight + 2 * Tema.margen
+            boundsBehavior: Flickable.StopAtBounds
+            ColumnLayout {
+                id: columna
+                width: Math.min(860, lienzo.width - 2 * Tema.margen)
+                x: (lienzo.width - width) / 2
+                y: Tema.margen
+                spacing: 12
+            }
+        }
+    }
+
+    Dialog {
+        id: confirmarSalida
+        objectName: "confirmarSalida"
+        title: "¿Salir sin subir este vehículo?"
+        modal: true
+        focus: true
+        width: 440
+        onClosed: pagina.forceActiveFocus()
+        anchors.centerIn: Overlay.overlay
+        closePolicy: Popup.CloseOnEscape
+        Label {
+            width: parent.width
+            wrapMode: Text.WordWrap
+            text: "Los datos y fotos que ya capturaste se van a perder."
+        }
+        footer: BotonesDialogo {
+            Button {
+                objectName: "botonSeguirEditando"
+                text: "Seguir editando"
+                onClicked: confirmarSalida.reject()
+            }
+            Button {
+                objectName: "botonSalirDescartar"
+                text: "Salir y descartar"
+                palette.buttonText: Tema.rojo
+                onClicked: {
+                    confirmarSalida.close()
+                    pagina.salir()
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: agregado
+        objectName: "avisoAgregado"
+        title: "Agregado a la lista"
+        modal: true
+        focus: true
+        width: 440
+        onClosed: pagina.forceActiveFocus()
+        anchors.centerIn: Overlay.overlay
+        closePolicy: Popup.CloseOnEscape
+        Label {
+            width: parent.width
+            wrapMode: Text.WordWrap
+            text: pagina.mensajeAgregado
+        }
+        footer: BotonesDialogo {
+            Button {
+                objectName: "botonCargarOtro"
+                text: "Cargar otro"
+                onClicked: agregado.accept()
+            }
+        }
+    }
+}

@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// One level of the catalogue (brand, model, year or version) as a labelled
+// drop-down; choosing an entry reports its identifier.
+ColumnLayout {
+    id: selector
+    property string etiqueta
+    property var opciones: []
+    property string elegidoId: ""
+    signal elegido(string id)
+    spacing: 2
+    Layout.fillWidth: true
+
+    Label {
+        text: selector.etiqueta
+        font.pixelSize: 12
+        opacity: 0.75
+    }
+    ComboBox {
+        id: combo
+        objectName: selector.objectName + "Combo"
+        Layout.fillWidth: true
+        model: selector.opciones
+        textRole: "nombre"
+        valueRole: "id"
+        enabled: selector.opciones.length > 0
+        displayText: currentIndex >= 0 ? currentText : "Elegir…"
+        currentIndex: {
+            const opciones = selector.opciones
+            for (let i = 0; i < opciones.length; ++i)
+                if (opciones[i].id === selector.elegidoId)
+                    return i
+            return -1
+        }
+        Accessible.name: selector.etiqueta
+        onActivated: selector.elegido(currentValue)
+    }
+}

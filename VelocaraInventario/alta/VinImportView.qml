@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// "Por VIN": the VIN decoded on the server fills the form.
+PaginaAlta {
+    id: pantalla
+    objectName: "vinImport"
+    titulo: "Por VIN"
+    readonly property VinImportViewModel vm: Aplicacion.alta.nuevoPorVin()
+    hayDatos: pantalla.vm.formulario.hayDatos || pantalla.vm.vinTexto !== ""
+    mensajeAgregado: "Podés seguir cargando el siguiente VIN — subilos todos juntos desde \"Cola de carga\"."
+
+    Component.onCompleted: {
+        pantalla.vm.formulario.pedirMarcas()
+        campoVin.entrada.forceActiveFocus()
+    }
+
+    SeccionFormulario {
+        encabezado: "VIN"
+        CampoEtiquetado {
+            id: campoVin
+            objectName: "campoVinDecodificar"
+            etiqueta: "Número de serie"
+            placeholder: "Número de serie (17 caracteres)"
+            texto: pantalla.vm.vinTexto
+            entrada.font.family: "monospace"
+            onEditado: t => pantalla.vm.vinTexto = t
+            onAceptado: pantalla.vm.pedirDecodificacion()
+        }
+        Button {
+            objectName: "botonDecodificar"
+            Layout.fillWidth: true
+            highlighted: true
+            icon.name: pantalla.vm.decodificando ? "view-refresh" : "system-search"
+            text: pantalla.vm.decodificando ? "Decodificando…" : "Decodificar"
+            enabled: pantalla.vm.puedeDecodificar
+            onClicked: pantalla.vm.pedirDecodificacion()
+        }
+        Label {
+            objectName: "errorDecodificar"
+            visible: pantalla.vm.decodeError !== ""
+            Layout.fillWidth: true
+            text: pantalla.vm.decodeError
+            textFormat: Text.PlainText
+            color: Tema.rojo
+            wrapMode: Text.WordWrap
+        }
+    }
+
+    SeccionFormulario {
+        objectName: "seccionDetectado"
+        visible: pantalla.vm.hayResultado
+        encabezado: "Detectado"
+        GridLayout {
+            columns: 2
+            Label { text: "Marca"; opacity: 0.75 }
+            Label { text: pantalla.vm.marcaDetectada; textFormat: Text.PlainText }
+            Label { text: "Modelo"; opacity: 0.75 }
+            Label { text: pantalla.vm.modeloDetectado; textFormat: Text.PlainText }
+            Label { text: "Año"; opacity: 0.75 }
+            Label { text: pantalla.vm.aniosDetectados }
+        }
+        Label {
+            objectName: "origenVin"
+            text: pantalla.vm.origenTexto
+            font.pixelSize: 12
+            opacity: 0.7
+        }
+    }
+
+    CamposVehiculo {
+        visible: pantalla.vm.hayResultado
+        vm: pantalla.vm.formulario
+        onEnviado: pantalla.mostrarCreado(pantalla.vm.formulario.refCreado)
+        onAgregadoALaCola: {
+            pantalla.vm.reiniciar()
+            pantalla.mostrarAgregado()
+        }
+    }
+}

@@ -1,0 +1,95 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// "Agendar cita" for one unit: the kind, the day and a free slot, and notes.
+// "Agendar" (Enter) books; a failure keeps the sheet open with its text.
+HojaCitas {
+    id: hoja
+    objectName: "agendarCita"
+    title: "Agendar cita"
+    required property var vehiculo
+    readonly property AgendarCitaViewModel vm: Aplicacion.citas.nuevaAgenda(hoja.vehiculo)
+    signal agendada()
+
+    Connections {
+        target: hoja.vm
+        function onAgendada() {
+            hoja.agendada()
+        }
+        function onCerrar() {
+            hoja.close()
+        }
+    }
+
+    ScrollView {
+        anchors.fill: parent
+        contentWidth: availableWidth
+        ColumnLayout {
+            width: parent.width - Tema.margen
+            spacing: Tema.espacio
+            Label {
+                visible: text !== ""
+                text: hoja.vm ? hoja.vm.tituloUnidad : ""
+                textFormat: Text.PlainText
+                font.bold: true
+            }
+            Label { text: "Tipo de cita" }
+            TabBar {
+                objectName: "tipoCita"
+                Layout.fillWidth: true
+                currentIndex: hoja.vm ? hoja.vm.tipo : 0
+                onCurrentIndexChanged: if (hoja.vm) hoja.vm.tipo = currentIndex
+                Accessible.name: "Tipo de cita"
+                TabButton { text: "Taller" }
+                TabButton { text: "Detallado" }
+                TabButton { text: "Lavado" }
+            }
+            Loader {
+                Layout.fillWidth: true
+                active: hoja.vm !== null
+                sourceComponent: HorariosSeccion {
+                    vm: hoja.vm
+                }
+            }
+            Label { text: "Notas (opcional)"; font.bold: true }
+            TextArea {
+                objectName: "notasCita"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 64
+                placeholderText: "Qué revisar o qué servicio necesita"
+                Accessible.name: "Notas (opcional)"
+                wrapMode: TextEdit.Wrap
+                onTextChanged: if (hoja.vm) hoja.vm.notas = text
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: hoja.vm !== null && hoja.vm.hayError
+                text: hoja.vm ? hoja.vm.error : ""
+                textFormat: Text.PlainText
+                color: Tema.rojo
+                wrapMode: Text.WordWrap
+            }
+        }
+    }
+    footer: DialogButtonBox {
+        Button {
+            text: "Cancelar"
+            onClicked: hoja.close()
+        }
+        Button {
+            id: agendar
+            objectName: "botonAgendarCita"
+            text: hoja.vm && hoja.vm.guardando ? "Agendando…" : "Agendar"
+            font.bold: true
+            enabled: hoja.vm !== null && hoja.vm.puedeAgendar
+            onClicked: hoja.vm.agendarCita()
+        }
+    }
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: hoja.visible && agendar.enabled
+        onActivated: hoja.vm.agendarCita()
+    }
+}

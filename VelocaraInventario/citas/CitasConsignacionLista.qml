@@ -1,0 +1,300 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// The consignment visits: owners who did not come (to reschedule), and the
+// programmed visits by day. A click on a visit publishes its car (an overdue
+// one shows its options first); its context menu and "⋯" button offer
+// publishing, rescheduling, deleting (asks first) and, while programmed,
+// "Llegó".
+FocusScope {
+    id: raizLista
+    readonly property ConsignacionesViewModel vm: Aplicacion.citas.nuevasConsignaciones()
+    property int recargas: 0
+    onRecargasChanged: raizLista.vm.pedirCarga()
+    Component.onCompleted: raizLista.vm.aparecer()
+
+    function abrirPublicacion(id: string) {
+        hojas.abrir(publicar, {citaId: id})
+    }
+    function abrirReagendar(id: string) {
+        hojas.abrir(reagendar, {citaId: id})
+    }
+    function pedirEliminar(id: string) {
+        const t = raizLista.vm.textos(id)
+        confirmacion.citaId = id
+        confirmacion.mensaje = t["mensajeEliminar"] ?? ""
+        confirmacion.open()
+    }
+    function tocar(fila: var) {
+        if (fila.vencida) {
+            const t = raizLista.vm.textos(fila.id)
+            opciones.citaId = fila.id
+            opciones.title = t["titulo"] ?? "Consignación"
+            opciones.mensaje = t["mensajeOpciones"] ?? ""
+            opciones.open()
+        } else {
+            raizLista.abrirPublicacion(fila.id)
+        }
+    }
+    function acciones(fila: var): var {
+        const r = [{texto: "Subir a inventario", icono: "document-export", peligro: false, clave: "publicar"},
+                   {texto: "Reagendar", icono: "x-office-calendar", peligro: false, clave: "reagendar"},
+                   {texto: "Eliminar cita", icono: "edit-delete", peligro: true, clave: "eliminar"}]
+        if (fila.programada)
+            r.push({texto: "Llegó", icono: "dialog-ok-apply", peligro: false, clave: "llego"})
+        return r
+    }
+    function actuar(id: string, clave: string) {
+        if (clave === "publicar")
+            raizLista.abrirPublicacion(id)
+        else if (clave === "reagendar")
+            raizLista.abrirReagendar(id)
+        else if (clave === "eliminar")
+            raizLista.pedirEliminar(id)
+        else if (clave === "llego")
+            raizLista.vm.completarCita(id)
+    }
+
+    Connections {
+        target: raizLista.vm
+        function onAbrirPublicacion(id: string) {
+            raizLista.abrirPublicacion(id)
+        }
+    }
+
+    component Renglon: FilaAccionable {
+        id: renglon
+        required property var modelData
+        Layout.fillWidth: true
+        objectName: "consigna_" + renglon.modelData.id
+        Accessible.name: renglon.modelData.titulo + ", " + renglon.modelData.hora
+        acciones: raizLista.acciones(renglon.modelData)
+        onAccion: clave => raizLista.actuar(renglon.modelData.id, clave)
+        onActivada: raizLista.tocar(renglon.modelData)
+        FilaConsignacion {
+            datos: renglon.modelData
+        }
+    }
+
+    ScrollView {
+        anchors.fill: parent
+        contentWidth: availableWidth
+        ColumnLayout {
+            width: parent.width
+            spacing: Tema.espacio
+            Button {
+                objectName: "botonNuevaConsigna"
+                Layout.leftMargin: Tema.margen
+                Layout.topMargin: Tema.espacio
+                icon.name: "appointment-new"
+                text: "Nueva cita de consignación"
+                onClicked: hojas.abrir(nueva, {})
+            }
+            Label {
+                Layout.fillWidth: true
+                Layout.leftMargin: Tema.margen
+                Layout.rightMargin: Tema.margen
+                wrapMode: Text.WordWrap
+                font.pixelSize: 11
+                color: Tema.textoSecundario
+                text: "Hacé clic en una cita para subir el auto al inventario con los datos que mandó el cliente. Clic derecho: eliminar, reagendar y más opciones. Si el dueño no se presenta antes de las 5 PM del día de su cita, la cita vence y hay que reagendarla."
+            }
+            Label {
+                objectName: "errorConsignas"
+                Layout.fillWidth: true
+                Layout.leftMargin: Tema.margen
+                visible: raizLista.vm.hayError
+                text: raizLista.vm.error
+                textFormat: Text.PlainText
+                color: Tema.rojo
+                wrapMode: Text.WordWrap
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: Tema.margen
+                Layout.rightMargin: Tema.margen
+                visible: raizLista.vm.vencidas.length > 0
+                spacing: 2
+                Label {
+                    text: "No se presentaron · reagendar"
+                    font.bold: true
+                    color: Tema.textoSecundario
+                }
+                Repeater {
+                    model: raizLista.vm.vencidas
+                    delegate: Renglon {}
+                }
+            }
+            ColumnLayout {
+                objectName: "sinConsignas"
+                Layout.fillWidth: true
+                Layout.margins: Tema.margen * 2
+                visible: raizLista.vm.vacia && !raizLista.vm.cargando && !raizLista.vm.hayError
+                IconoTema {
+                    Layout.alignment: Qt.AlignHCenter
+                    nombre: "contact-new"
+                    sourceSize.width: 48
+                    sourceSize.height: 48
+                }
+                Label {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "Sin consignaciones pendientes"
+                    font.bold: true
+                    font.pixelSize: 17
+                }
+                Label {
+                    Layout.alignment: Qt.AlignHCenter
+                    color: Tema.textoSecundario
+                    text: "Agenda la cita del dueño para recibir su auto en consignación."
+                }
+            }
+            Repeater {
+                model: raizLista.vm.programadasPorDia
+                delegate: ColumnLayout {
+                    id: dia
+                    required property var modelData
+                    Layout.fillWidth: true
+                    Layout.leftMargin: Tema.margen
+                    Layout.rightMargin: Tema.margen
+                    spacing: 2
+                    Label {
+                        text: dia.modelData.titulo
+                        textFormat: Text.PlainText
+                        font.bold: true
+                        color: Tema.textoSecundario
+                    }
+                    Repeater {
+                        model: dia.modelData.filas
+                        delegate: Renglon {}
+                    }
+                }
+            }
+        }
+    }
+    BusyIndicator {
+        anchors.centerIn: parent
+        visible: raizLista.vm.cargando && raizLista.vm.vacia
+        running: visible
+    }
+
+    // The options of an overdue visit.
+    Dialog {
+        id: opciones
+        objectName: "opcionesConsigna"
+        property string citaId
+        property string mensaje
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 600
+        modal: true
+        Label {
+            width: 400
+            wrapMode: Text.WordWrap
+            text: opciones.mensaje
+            textFormat: Text.PlainText
+        }
+        footer: DialogButtonBox {
+            Button {
+                text: "Subir a inventario"
+                onClicked: { opciones.close(); raizLista.abrirPublicacion(opciones.citaId) }
+            }
+            Button {
+                text: "Reagendar"
+                onClicked: { opciones.close(); raizLista.abrirReagendar(opciones.citaId) }
+            }
+            Button {
+                text: "Eliminar cita"
+                palette.buttonText: Tema.rojo
+                onClicked: { opciones.close(); raizLista.pedirEliminar(opciones.citaId) }
+            }
+            Button {
+                text: "Cancelar"
+                onClicked: opciones.close()
+            }
+        }
+    }
+
+    Dialog {
+        id: confirmacion
+        objectName: "confirmarEliminarConsigna"
+        property string citaId
+        property string mensaje
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 440
+        modal: true
+        title: "¿Eliminar esta cita?"
+        Label {
+            width: 400
+            wrapMode: Text.WordWrap
+            text: confirmacion.mensaje
+            textFormat: Text.PlainText
+        }
+        footer: DialogButtonBox {
+            Button {
+                text: "Cancelar"
+                onClicked: confirmacion.close()
+            }
+            Button {
+                objectName: "confirmarEliminar"
+                text: "Eliminar"
+                icon.name: "edit-delete"
+                palette.buttonText: Tema.rojo
+                onClicked: {
+                    raizLista.vm.cancelarCita(confirmacion.citaId)
+                    confirmacion.close()
+                }
+            }
+        }
+    }
+
+    // The sheet on show: a new visit, a reschedule or a publication.
+    Loader {
+        id: hojas
+        function abrir(componente: Component, propiedades: var) {
+            hojas.sourceComponent = null
+            hojas.propiedadesPendientes = propiedades
+            hojas.sourceComponent = componente
+        }
+        property var propiedadesPendientes: ({})
+        onLoaded: {
+            for (const k in hojas.propiedadesPendientes)
+                hojas.item[k] = hojas.propiedadesPendientes[k]
+            hojas.item.open()
+        }
+        Connections {
+            target: hojas.item
+            ignoreUnknownSignals: true
+            function onClosed() {
+                limpiarHoja.restart()
+            }
+        }
+    }
+    Timer {
+        id: limpiarHoja
+        interval: 0
+        onTriggered: hojas.sourceComponent = null
+    }
+    Component {
+        id: nueva
+        NuevaConsignacionView {
+            onAgendada: raizLista.vm.pedirCarga()
+        }
+    }
+    Component {
+        id: reagendar
+        ReagendarConsignacionView {
+            lista: raizLista.vm
+            onReagendada: raizLista.vm.pedirCarga()
+        }
+    }
+    Component {
+        id: publicar
+        PublicarConsignaView {
+            lista: raizLista.vm
+            onPublicada: (citaId, vehiculoId) => raizLista.vm.marcarConsignaPublicada(citaId, vehiculoId)
+        }
+    }
+}

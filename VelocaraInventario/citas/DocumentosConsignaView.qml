@@ -1,0 +1,144 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// "Documentos requeridos": the documents an owner must bring to consign a
+// car. Add with the field (Enter), remove or move a document from its
+// context menu ("⋯", right click, Menu key; Delete removes it), and save the
+// whole list ("Guardar", Ctrl+S).
+Page {
+    id: pantalla
+    objectName: "documentosConsignaView"
+    title: "Documentos requeridos"
+    readonly property DocumentosConsignaViewModel vm: Aplicacion.citas.nuevosDocumentos()
+    readonly property bool activa: pantalla.StackView.status === StackView.Active
+
+    Component.onCompleted: pantalla.vm.pedirCarga()
+
+    function volver() {
+        if (pantalla.StackView.view)
+            pantalla.StackView.view.pop()
+    }
+    Shortcut {
+        sequences: ["Esc", "Alt+Left"]
+        enabled: pantalla.activa
+        onActivated: pantalla.volver()
+    }
+    Shortcut {
+        sequence: "Ctrl+S"
+        enabled: pantalla.activa && pantalla.vm.puedeGuardar
+        onActivated: pantalla.vm.guardarLista()
+    }
+
+    header: BarraPantalla {
+        titulo: "Documentos requeridos"
+        onAtras: pantalla.volver()
+        ToolButton {
+            objectName: "botonGuardarDocumentos"
+            icon.name: "document-save"
+            text: pantalla.vm.guardando ? "Guardando…" : "Guardar"
+            display: AbstractButton.TextBesideIcon
+            font.bold: true
+            enabled: pantalla.vm.puedeGuardar
+            onClicked: pantalla.vm.guardarLista()
+        }
+    }
+
+    ScrollView {
+        anchors.fill: parent
+        contentWidth: availableWidth
+        ColumnLayout {
+            width: parent.width - 2 * Tema.margen
+            x: Tema.margen
+            spacing: Tema.espacio
+            Label {
+                Layout.topMargin: Tema.margen
+                text: "Documentos requeridos"
+                font.bold: true
+                color: Tema.textoSecundario
+            }
+            Repeater {
+                model: pantalla.vm.documentos
+                delegate: FilaAccionable {
+                    id: documento
+                    required property string modelData
+                    required property int index
+                    objectName: "documento_" + documento.index
+                    Layout.fillWidth: true
+                    Accessible.name: documento.modelData
+                    acciones: {
+                        const r = []
+                        if (documento.index > 0)
+                            r.push({texto: "Subir", icono: "go-up", peligro: false, clave: "subir"})
+                        if (documento.index < pantalla.vm.documentos.length - 1)
+                            r.push({texto: "Bajar", icono: "go-down", peligro: false, clave: "bajar"})
+                        r.push({texto: "Quitar", icono: "edit-delete", peligro: true, clave: "quitar"})
+                        return r
+                    }
+                    onAccion: clave => {
+                        if (clave === "subir")
+                            pantalla.vm.mover(documento.index, documento.index - 1)
+                        else if (clave === "bajar")
+                            pantalla.vm.mover(documento.index, documento.index + 1)
+                        else
+                            pantalla.vm.quitar(documento.index)
+                    }
+                    Label {
+                        text: documento.modelData
+                        textFormat: Text.PlainText
+                    }
+                }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                CampoEtiquetado {
+                    id: nuevo
+                    objectName: "nuevoDocumento"
+                    Layout.fillWidth: true
+                    etiqueta: "Nuevo documento"
+                    ejemplo: "Agregar documento (ej. Carta responsiva)"
+                    texto: pantalla.vm.nuevo
+                    onEditado: t => pantalla.vm.nuevo = t
+                    entrada.onAccepted: pantalla.vm.agregar()
+                }
+                Button {
+                    objectName: "botonAgregarDocumento"
+                    Layout.alignment: Qt.AlignBottom
+                    text: "Agregar"
+                    icon.name: "list-add"
+                    enabled: pantalla.vm.puedeAgregar
+                    onClicked: pantalla.vm.agregar()
+                }
+            }
+            Label {
+                Layout.fillWidth: true
+                text: pantalla.vm.nota
+                wrapMode: Text.WordWrap
+                font.pixelSize: 11
+                color: Tema.textoSecundario
+            }
+            Label {
+                objectName: "errorDocumentos"
+                Layout.fillWidth: true
+                visible: pantalla.vm.hayError
+                text: pantalla.vm.error
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                color: Tema.rojo
+            }
+            RowLayout {
+                objectName: "documentosGuardados"
+                visible: pantalla.vm.mostrarGuardado
+                IconoTema { nombre: "emblem-ok-symbolic"; tinte: Tema.verde }
+                Label { text: "Guardado"; color: Tema.verde }
+            }
+        }
+    }
+    BusyIndicator {
+        anchors.centerIn: parent
+        visible: pantalla.vm.cargando && pantalla.vm.documentos.length === 0
+        running: visible
+    }
+}

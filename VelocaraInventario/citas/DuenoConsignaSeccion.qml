@@ -1,0 +1,124 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// "Dueño de la consigna": the owner's name and phone (saved back with
+// "Guardar datos del dueño"), call and WhatsApp links, the adviser and the
+// consignment visit the car came from.
+ColumnLayout {
+    id: seccion
+    objectName: "duenoConsignaSeccion"
+    property string vehiculoId
+    property DuenoConsignaViewModel vm: null
+    spacing: Tema.espacio
+
+    onVehiculoIdChanged: {
+        if (seccion.vehiculoId === "")
+            return
+        seccion.vm = Aplicacion.citas.nuevoDueno(seccion.vehiculoId)
+        seccion.vm.pedirCarga()
+    }
+
+    Label { text: "Dueño de la consigna"; font.bold: true; color: Tema.textoSecundario }
+    BusyIndicator {
+        Layout.alignment: Qt.AlignHCenter
+        visible: seccion.vm !== null && seccion.vm.cargando && !seccion.vm.hayInfo
+        running: visible
+    }
+    CampoEtiquetado {
+        objectName: "duenoNombre"
+        Layout.fillWidth: true
+        etiqueta: "Nombre del dueño"
+        texto: seccion.vm ? seccion.vm.nombre : ""
+        onEditado: t => seccion.vm.nombre = t
+    }
+    CampoEtiquetado {
+        objectName: "duenoTelefono"
+        Layout.fillWidth: true
+        etiqueta: "Teléfono del dueño"
+        texto: seccion.vm ? seccion.vm.telefono : ""
+        onEditado: t => seccion.vm.telefono = t
+    }
+    RowLayout {
+        visible: seccion.vm !== null && seccion.vm.enlaceLlamar !== ""
+        spacing: 16
+        Button {
+            objectName: "botonLlamar"
+            flat: true
+            icon.name: "call-start"
+            text: "Llamar"
+            onClicked: {
+                if (!Aplicacion.citas.abrirEnlace(seccion.vm.enlaceLlamar))
+                    copiar.open()
+            }
+        }
+        Button {
+            objectName: "botonWhatsAppDueno"
+            flat: true
+            visible: seccion.vm !== null && seccion.vm.enlaceWhatsApp !== ""
+            icon.name: "mail-send"
+            icon.color: Tema.verde
+            text: "WhatsApp"
+            onClicked: Aplicacion.citas.abrirEnlace(seccion.vm.enlaceWhatsApp)
+        }
+    }
+    Repeater {
+        model: seccion.vm ? seccion.vm.filas : []
+        delegate: RowLayout {
+            id: dato
+            required property var modelData
+            Layout.fillWidth: true
+            Label { text: dato.modelData.etiqueta; color: Tema.textoSecundario; Layout.preferredWidth: 140 }
+            Label { Layout.fillWidth: true; text: dato.modelData.valor; textFormat: Text.PlainText; wrapMode: Text.WordWrap }
+        }
+    }
+    Label {
+        Layout.fillWidth: true
+        visible: text !== ""
+        text: seccion.vm ? seccion.vm.nota : ""
+        font.pixelSize: 11
+        color: Tema.textoSecundario
+        wrapMode: Text.WordWrap
+    }
+    Label {
+        Layout.fillWidth: true
+        visible: seccion.vm !== null && seccion.vm.hayError
+        text: seccion.vm ? seccion.vm.error : ""
+        textFormat: Text.PlainText
+        color: Tema.rojo
+        wrapMode: Text.WordWrap
+    }
+    Button {
+        objectName: "botonGuardarDueno"
+        visible: seccion.vm !== null && seccion.vm.hayCambios
+        enabled: seccion.vm !== null && !seccion.vm.guardando
+        icon.name: "document-save"
+        text: seccion.vm && seccion.vm.guardando ? "Guardando…" : "Guardar datos del dueño"
+        onClicked: seccion.vm.guardarDueno()
+    }
+    RowLayout {
+        visible: seccion.vm !== null && seccion.vm.mostrarGuardado
+        IconoTema { nombre: "emblem-ok-symbolic"; tinte: Tema.verde }
+        Label { text: "Guardado"; color: Tema.verde }
+    }
+
+    Dialog {
+        id: copiar
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 440
+        modal: true
+        title: "No se pudo abrir el teléfono"
+        Label {
+            width: 400
+            wrapMode: Text.WordWrap
+            text: "Este equipo no tiene una aplicación para llamar. Puedes copiar el número " + (seccion.vm ? seccion.vm.numeroMarcable : "") + "."
+        }
+        footer: DialogButtonBox {
+            Button { text: "Copiar número"; icon.name: "edit-copy"; onClicked: { Aplicacion.citas.copiarTexto(seccion.vm.numeroMarcable); copiar.close() } }
+            Button { text: "Cerrar"; onClicked: copiar.close() }
+        }
+    }
+}

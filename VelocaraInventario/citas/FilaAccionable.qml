@@ -1,0 +1,109 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// A list row with actions: a click (or Enter) activates it; its actions are
+// in a context menu (right click, Menu key, Shift+F10) and behind the "⋯"
+// button; Delete runs the destructive one (which asks first, where it is
+// handled). `acciones`: [{texto, icono, peligro, clave}].
+FocusScope {
+    id: fila
+    property var acciones: []
+    default property alias contenido: lugar.data
+    signal accion(string clave)
+    signal activada()
+
+    activeFocusOnTab: true
+    implicitHeight: disposicion.implicitHeight + 2 * Tema.espacio
+    implicitWidth: disposicion.implicitWidth + 2 * Tema.espacio
+    Accessible.role: Accessible.ListItem
+    Accessible.focusable: true
+    Accessible.onPressAction: fila.activada()
+
+    function abrirMenu(x: real, y: real) {
+        menu.popup(fila, x, y)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: Tema.radio
+        color: sobre.hovered || fila.activeFocus ? Tema.resaltado : "transparent"
+        border.width: fila.activeFocus ? 1 : 0
+        border.color: Tema.acento
+    }
+    HoverHandler {
+        id: sobre
+        cursorShape: Qt.PointingHandCursor
+    }
+    TapHandler {
+        acceptedButtons: Qt.LeftButton
+        onTapped: {
+            fila.forceActiveFocus(Qt.MouseFocusReason)
+            fila.activada()
+        }
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: punto => fila.abrirMenu(punto.position.x, punto.position.y)
+    }
+    RowLayout {
+        id: disposicion
+        anchors.fill: parent
+        anchors.margins: Tema.espacio
+        spacing: Tema.espacio
+        ColumnLayout {
+            id: lugar
+            Layout.fillWidth: true
+        }
+        ToolButton {
+            objectName: "botonAcciones"
+            Layout.alignment: Qt.AlignTop
+            visible: fila.acciones.length > 0
+            focusPolicy: Qt.NoFocus
+            icon.name: "overflow-menu"
+            text: "Acciones"
+            display: AbstractButton.IconOnly
+            ToolTip.visible: hovered
+            ToolTip.text: "Acciones"
+            onClicked: fila.abrirMenu(x, y + height)
+        }
+    }
+
+    Keys.onReturnPressed: fila.activada()
+    Keys.onEnterPressed: fila.activada()
+    Keys.onPressed: evento => {
+        if (evento.key === Qt.Key_Menu || (evento.key === Qt.Key_F10 && (evento.modifiers & Qt.ShiftModifier))) {
+            fila.abrirMenu(fila.width / 2, fila.height / 2)
+            evento.accepted = true
+        } else if (evento.key === Qt.Key_Delete) {
+            for (const a of fila.acciones) {
+                if (a.peligro) {
+                    fila.accion(a.clave)
+                    break
+                }
+            }
+            evento.accepted = true
+        }
+    }
+
+    Menu {
+        id: menu
+        objectName: "menuFila"
+    }
+    Instantiator {
+        model: fila.acciones
+        delegate: MenuItem {
+            id: opcion
+            required property var modelData
+            objectName: "accion_" + opcion.modelData.clave
+            text: opcion.modelData.texto
+            icon.name: opcion.modelData.icono
+            palette.windowText: opcion.modelData.peligro ? Tema.rojo : Tema.texto
+            onTriggered: fila.accion(opcion.modelData.clave)
+        }
+        onObjectAdded: (indice, objeto) => menu.insertItem(indice, objeto)
+        onObjectRemoved: (indice, objeto) => menu.removeItem(objeto)
+    }
+}

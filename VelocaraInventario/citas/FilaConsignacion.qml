@@ -1,0 +1,134 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// One consignment visit: the car, the visit's time, the owner with his phone,
+// the adviser and, while programmed, the prepared WhatsApp message. The
+// phone opens with the desktop's handler; when nothing takes it, the number
+// can be copied instead.
+RowLayout {
+    id: fila
+    required property var datos
+    spacing: 12
+
+    IconoTema {
+        Layout.preferredWidth: 28
+        Layout.alignment: Qt.AlignTop
+        nombre: fila.datos.icono
+        tinte: Tema[fila.datos.color] ?? Tema.texto
+    }
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 2
+        Label {
+            Layout.fillWidth: true
+            text: fila.datos.titulo
+            textFormat: Text.PlainText
+            font.weight: Font.DemiBold
+            elide: Text.ElideRight
+        }
+        Label {
+            objectName: "horaConsigna"
+            Layout.fillWidth: true
+            text: fila.datos.hora
+            textFormat: Text.PlainText
+            color: fila.datos.vencida ? Tema.rojo : Tema.texto
+        }
+        Label {
+            Layout.fillWidth: true
+            visible: fila.datos.vin !== ""
+            text: fila.datos.vin
+            textFormat: Text.PlainText
+            font.pixelSize: 11
+            color: Tema.textoSecundario
+        }
+        Label {
+            Layout.fillWidth: true
+            text: fila.datos.dueno
+            textFormat: Text.PlainText
+            font.pixelSize: 11
+            color: Tema.textoSecundario
+        }
+        Button {
+            objectName: "telefonoConsigna"
+            visible: fila.datos.enlaceTelefono !== ""
+            flat: true
+            padding: 2
+            icon.name: "call-start"
+            text: fila.datos.telefono
+            font.pixelSize: 11
+            Accessible.name: "Llamar a " + fila.datos.telefono
+            onClicked: {
+                if (!Aplicacion.citas.abrirEnlace(fila.datos.enlaceTelefono))
+                    sinTelefono.open()
+            }
+        }
+        Label {
+            Layout.fillWidth: true
+            text: fila.datos.asesor
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            font.pixelSize: 11
+            color: Tema.textoSecundario
+        }
+        Button {
+            objectName: "whatsappConsigna"
+            Layout.topMargin: 2
+            visible: fila.datos.whatsapp !== ""
+            icon.name: "mail-send"
+            icon.color: Tema.verde
+            text: "Confirmar por WhatsApp"
+            font.pixelSize: 11
+            font.weight: Font.DemiBold
+            onClicked: {
+                if (!Aplicacion.citas.abrirEnlace(fila.datos.whatsapp))
+                    sinWhatsApp.open()
+            }
+        }
+    }
+
+    Dialog {
+        id: sinTelefono
+        objectName: "dialogoCopiarTelefono"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 440
+        modal: true
+        title: "No se pudo abrir el teléfono"
+        Label {
+            text: "Este equipo no tiene una aplicación para llamar. Puedes copiar el número " + fila.datos.telefono + "."
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            width: 400
+        }
+        footer: DialogButtonBox {
+            Button {
+                text: "Copiar número"
+                icon.name: "edit-copy"
+                onClicked: {
+                    Aplicacion.citas.copiarTexto(fila.datos.telefono)
+                    sinTelefono.close()
+                }
+            }
+            Button {
+                text: "Cerrar"
+                onClicked: sinTelefono.close()
+            }
+        }
+    }
+    Dialog {
+        id: sinWhatsApp
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 440
+        modal: true
+        title: "No se pudo abrir WhatsApp"
+        standardButtons: Dialog.Close
+        Label {
+            text: "El enlace no se pudo abrir en este equipo."
+            width: 400
+            wrapMode: Text.WordWrap
+        }
+    }
+}

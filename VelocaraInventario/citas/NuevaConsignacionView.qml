@@ -1,0 +1,162 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// "Cita de consignación": the car (VIN with its decoding, brand, model,
+// year, mileage, expected price), the owner, the adviser, a slot and notes;
+// the footer lists what is still missing.
+HojaCitas {
+    id: hoja
+    objectName: "nuevaConsignacion"
+    title: "Cita de consignación"
+    readonly property NuevaConsignacionViewModel vm: Aplicacion.citas.nuevaConsignacion()
+    signal agendada()
+
+    Connections {
+        target: hoja.vm
+        function onAgendada() {
+            hoja.agendada()
+        }
+        function onCerrar() {
+            hoja.close()
+        }
+    }
+
+    ScrollView {
+        anchors.fill: parent
+        contentWidth: availableWidth
+        ColumnLayout {
+            width: parent.width - Tema.margen
+            spacing: Tema.espacio
+
+            Label { text: "VIN"; font.bold: true }
+            CampoEtiquetado {
+                objectName: "vin"
+                Layout.fillWidth: true
+                etiqueta: "Número de serie (17 caracteres)"
+                texto: hoja.vm.vin
+                entrada.font.family: "monospace"
+                onEditado: t => hoja.vm.vin = t
+            }
+            Button {
+                objectName: "botonDecodificar"
+                Layout.fillWidth: true
+                text: hoja.vm.decodificando ? "Decodificando…" : "Decodificar VIN"
+                icon.name: "edit-find"
+                enabled: hoja.vm.vinCompleto && !hoja.vm.decodificando
+                onClicked: hoja.vm.decodificar()
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: hoja.vm.decodeError !== ""
+                text: hoja.vm.decodeError
+                textFormat: Text.PlainText
+                color: Tema.rojo
+                wrapMode: Text.WordWrap
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: hoja.vm.avisoDuplicado !== ""
+                text: hoja.vm.avisoDuplicado
+                textFormat: Text.PlainText
+                color: Tema.naranja
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: hoja.vm.detectado !== ""
+                text: "Detectado: " + hoja.vm.detectado
+                textFormat: Text.PlainText
+            }
+
+            Label { text: "El auto"; font.bold: true }
+            GridLayout {
+                Layout.fillWidth: true
+                columns: 2
+                CampoEtiquetado { objectName: "marca"; Layout.fillWidth: true; etiqueta: "Marca"; texto: hoja.vm.marca; onEditado: t => hoja.vm.marca = t }
+                CampoEtiquetado { objectName: "modelo"; Layout.fillWidth: true; etiqueta: "Modelo"; texto: hoja.vm.modelo; onEditado: t => hoja.vm.modelo = t }
+                CampoEtiquetado { objectName: "anio"; Layout.fillWidth: true; etiqueta: "Año"; ejemplo: "2020"; texto: hoja.vm.anio; onEditado: t => hoja.vm.anio = t }
+                CampoEtiquetado { objectName: "version"; Layout.fillWidth: true; etiqueta: "Versión (opcional)"; texto: hoja.vm.version; onEditado: t => hoja.vm.version = t }
+                CampoEtiquetado { objectName: "color"; Layout.fillWidth: true; etiqueta: "Color (opcional)"; texto: hoja.vm.color; onEditado: t => hoja.vm.color = t }
+            }
+            Label { text: "Kilometraje"; font.bold: true }
+            GridLayout {
+                Layout.fillWidth: true
+                columns: 2
+                CampoEtiquetado { objectName: "kilometraje"; Layout.fillWidth: true; etiqueta: "Kilometraje"; ejemplo: "45,000"; texto: hoja.vm.kilometraje; onEditado: t => hoja.vm.kilometraje = t }
+                CampoEtiquetado { objectName: "precio"; Layout.fillWidth: true; etiqueta: "Precio esperado (opcional)"; texto: hoja.vm.precio; onEditado: t => hoja.vm.precio = t }
+            }
+            Label { text: "Dueño del auto"; font.bold: true }
+            GridLayout {
+                Layout.fillWidth: true
+                columns: 2
+                CampoEtiquetado { objectName: "duenoNombre"; Layout.fillWidth: true; etiqueta: "Nombre del dueño"; texto: hoja.vm.duenoNombre; onEditado: t => hoja.vm.duenoNombre = t }
+                CampoEtiquetado { objectName: "duenoTelefono"; Layout.fillWidth: true; etiqueta: "Teléfono del dueño"; ejemplo: "614 123 4567"; texto: hoja.vm.duenoTelefono; onEditado: t => hoja.vm.duenoTelefono = t }
+            }
+            Label { text: "Asesor de la consigna"; font.bold: true }
+            CampoEtiquetado {
+                objectName: "asesor"
+                Layout.fillWidth: true
+                etiqueta: "Nombre del asesor (opcional)"
+                texto: hoja.vm.asesor
+                onEditado: t => hoja.vm.asesor = t
+            }
+            Label {
+                Layout.fillWidth: true
+                wrapMode: Text.WordWrap
+                font.pixelSize: 11
+                color: Tema.textoSecundario
+                text: "Si lo dejas vacío se registra como \"Moral\". Mayúsculas y minúsculas no importan: el mismo nombre se agrupa solo."
+            }
+            HorariosSeccion {
+                Layout.fillWidth: true
+                vm: hoja.vm.horario
+            }
+            Label { text: "Notas (opcional)"; font.bold: true }
+            TextArea {
+                objectName: "notasConsigna"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 64
+                placeholderText: "Algo que deba saber quien recibe el auto"
+                Accessible.name: "Notas (opcional)"
+                text: hoja.vm.notas
+                wrapMode: TextEdit.Wrap
+                onTextChanged: hoja.vm.notas = text
+                KeyNavigation.priority: KeyNavigation.BeforeItem
+                Keys.onTabPressed: evento => { nextItemInFocusChain().forceActiveFocus(Qt.TabFocusReason); evento.accepted = true }
+            }
+            Label {
+                objectName: "errorNuevaConsigna"
+                Layout.fillWidth: true
+                visible: hoja.vm.hayError
+                text: hoja.vm.error
+                textFormat: Text.PlainText
+                color: Tema.rojo
+                wrapMode: Text.WordWrap
+            }
+            Label {
+                objectName: "pieNuevaConsigna"
+                Layout.fillWidth: true
+                text: hoja.vm.pie
+                wrapMode: Text.WordWrap
+                color: Tema.textoSecundario
+            }
+        }
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            text: "Cancelar"
+            onClicked: hoja.close()
+        }
+        Button {
+            id: botonAgendar
+            objectName: "botonAgendarConsigna"
+            text: hoja.vm.guardando ? "Agendando…" : "Agendar consignación"
+            font.bold: true
+            enabled: hoja.vm.puedeAgendar
+            onClicked: hoja.vm.agendarConsignacion()
+        }
+    }
+}

@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// "Reagendar consignación": the visit as it was, the day and its free slots;
+// "Reagendar" (Enter) moves it, "Cancelar" (Escape) sends nothing.
+HojaCitas {
+    id: hoja
+    objectName: "reagendarConsignacion"
+    title: "Reagendar consignación"
+    property ListaConsignasBase lista
+    property string citaId
+    readonly property ReagendarConsignacionViewModel vm: hoja.citaId !== "" && hoja.lista
+        ? Aplicacion.citas.nuevoReagendar(hoja.lista, hoja.citaId) : null
+    signal reagendada()
+
+    Connections {
+        target: hoja.vm
+        function onReagendada() {
+            hoja.reagendada()
+        }
+        function onCerrar() {
+            hoja.close()
+        }
+    }
+
+    ScrollView {
+        anchors.fill: parent
+        contentWidth: availableWidth
+        ColumnLayout {
+            width: parent.width
+            spacing: Tema.espacio
+            Label {
+                text: "Reagendar"
+                font.bold: true
+            }
+            FilaConsignacion {
+                Layout.fillWidth: true
+                visible: hoja.vm !== null
+                datos: hoja.vm ? hoja.vm.fila : ({})
+            }
+            Loader {
+                Layout.fillWidth: true
+                active: hoja.vm !== null
+                sourceComponent: HorariosSeccion {
+                    vm: hoja.vm.horario
+                }
+            }
+            Label {
+                objectName: "errorReagendar"
+                Layout.fillWidth: true
+                visible: hoja.vm !== null && hoja.vm.hayError
+                text: hoja.vm ? hoja.vm.error : ""
+                textFormat: Text.PlainText
+                color: Tema.rojo
+                wrapMode: Text.WordWrap
+            }
+        }
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            text: "Cancelar"
+            onClicked: hoja.close()
+        }
+        Button {
+            id: botonReagendar
+            objectName: "botonReagendar"
+            text: hoja.vm && hoja.vm.guardando ? "Reagendando…" : "Reagendar"
+            font.bold: true
+            enabled: hoja.vm !== null && hoja.vm.horario.haySeleccion && !hoja.vm.guardando
+            onClicked: hoja.vm.reagendarCita()
+        }
+    }
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: hoja.visible && botonReagendar.enabled
+        onActivated: hoja.vm.reagendarCita()
+    }
+}

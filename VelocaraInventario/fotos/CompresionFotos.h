@@ -1,0 +1,51 @@
+#pragma once
+
+// The one compression every uploaded photo passes through: scaled to a
+// longest side of at most 2400 and encoded as JPEG at falling qualities, then
+// at smaller sides, until the file is at most 3,000,000 bytes. Also the
+// reading of photos chosen from files (orientation of the camera applied).
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+namespace compresion {
+
+inline constexpr double kLadoInicial = 2400.0;
+inline constexpr double kFactorReduccion = 0.8;
+inline constexpr double kLadoMinimo = 640.0;
+inline constexpr qsizetype kLimiteBytes = 3000000;
+inline constexpr int kMaxArchivos = 16;
+// 0.85, 0.75, … 0.15 as the 0–100 scale of the encoder.
+inline constexpr int kCalidades[] = {85, 75, 65, 55, 45, 35, 25, 15};
+
+// Encodes one image as JPEG at a quality of 0–100; empty when it fails.
+using Codificador = std::function<QByteArray(const QImage &, int calidad)>;
+
+// The image scaled by min(1, ladoMaximo / longest side), sides rounded half
+// away from zero, drawn into a new opaque bitmap (transparent parts white).
+QImage redimensionada(const QImage &imagen, double ladoMaximo);
+
+// The JPEG encoder of the platform.
+QByteArray codificarJpeg(const QImage &imagen, int calidad);
+
+// The ladder; none only when no encoding could be produced at all.
+std::optional<QByteArray> comprimirParaSubir(const QImage &imagen, const Codificador &codificar = codificarJpeg);
+
+// Compresses each photo on a worker thread, one after the other, in order,
+// leaving out those that give nothing; `avance(hechas, total)` is called on
+// the caller's thread after each photo.
+QCoro::Task<QList<QByteArray>> comprimirEnSegundoPlano(QList<QImage> fotos,
+                                                       std::function<void(int, int)> avance = {});
+
+// The images of the first 16 files that can be read, in the order given, each
+// turned as its camera orientation says; the others are skipped silently.
+QList<QImage> imagenesDeArchivos(const QList<QUrl> &archivos);
+
+} // namespace compresion

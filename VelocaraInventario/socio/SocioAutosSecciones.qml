@@ -1,0 +1,89 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// "Mis autos": the cars for sale or the sold ones, searched by brand, model
+// or reference (Ctrl+F); a click or Enter opens a car.
+ColumnLayout {
+    id: seccion
+    required property SocioPanelViewModel vm
+    signal abrir(string id)
+    spacing: Tema.espacio
+
+    Shortcut {
+        sequence: "Ctrl+F"
+        onActivated: busqueda.forceActiveFocus()
+    }
+
+    TextField {
+        id: busqueda
+        objectName: "busquedaAutos"
+        Layout.fillWidth: true
+        placeholderText: "Marca, modelo o referencia"
+        Accessible.name: "Buscar autos"
+        text: seccion.vm.busqueda
+        onTextEdited: seccion.vm.busqueda = text
+    }
+    TabBar {
+        objectName: "mostrar"
+        Layout.fillWidth: true
+        Accessible.name: "Mostrar"
+        currentIndex: seccion.vm.verVendidos ? 1 : 0
+        onCurrentIndexChanged: seccion.vm.verVendidos = currentIndex === 1
+        TabButton { objectName: "enVenta"; text: seccion.vm.textoEnVenta }
+        TabButton { objectName: "vendidos"; text: seccion.vm.textoVendidos }
+    }
+    Label {
+        objectName: "vacioAutos"
+        visible: seccion.vm.autos.length === 0
+        text: seccion.vm.vacioAutos
+        color: Tema.textoSecundario
+    }
+    Repeater {
+        model: seccion.vm.autos
+        delegate: ItemDelegate {
+            id: fila
+            required property var modelData
+            objectName: "auto_" + fila.modelData.id
+            Layout.fillWidth: true
+            hoverEnabled: true
+            Accessible.name: fila.modelData.titulo
+            onClicked: seccion.abrir(fila.modelData.id)
+            Keys.onReturnPressed: seccion.abrir(fila.modelData.id)
+            Keys.onSpacePressed: seccion.abrir(fila.modelData.id)
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            background: Rectangle {
+                radius: Tema.radio
+                color: fila.hovered || fila.visualFocus ? Tema.resaltado : "transparent"
+                border.width: fila.visualFocus ? 1 : 0
+                border.color: Tema.acento
+            }
+            contentItem: RowLayout {
+                spacing: 12
+                FotoSocio {
+                    Layout.preferredWidth: 92
+                    Layout.preferredHeight: 69
+                    Layout.alignment: Qt.AlignTop
+                    url: fila.modelData.miniatura
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 3
+                    Label { Layout.fillWidth: true; text: fila.modelData.titulo; textFormat: Text.PlainText; font.bold: true; maximumLineCount: 2; wrapMode: Text.WordWrap; elide: Text.ElideRight }
+                    Label { Layout.fillWidth: true; text: fila.modelData.linea2; textFormat: Text.PlainText; font.pixelSize: 11; color: Tema.textoSecundario }
+                    Label { text: fila.modelData.linea3; font.weight: Font.DemiBold }
+                    Label { visible: text !== ""; text: fila.modelData.linea4; font.pixelSize: 11; color: Tema.textoSecundario }
+                    Label { visible: text !== ""; text: fila.modelData.falta; textFormat: Text.PlainText; font.pixelSize: 11; color: Tema.textoSecundario }
+                }
+            }
+        }
+    }
+    Label {
+        visible: text !== ""
+        text: seccion.vm.pieAutos
+        font.pixelSize: 11
+        color: Tema.textoSecundario
+    }
+}

@@ -1,0 +1,65 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// "Avisos": the dealership's notices, newest as the server sends them; a
+// notice about a car the panel holds opens that car.
+ColumnLayout {
+    id: seccion
+    required property SocioPanelViewModel vm
+    signal abrir(string id)
+    spacing: Tema.espacio
+
+    Component.onCompleted: seccion.vm.pedirAvisos()
+
+    Label {
+        objectName: "sinAvisos"
+        Layout.fillWidth: true
+        visible: seccion.vm.avisos.length === 0
+        text: "Aquí verás cuando se venda uno de tus autos o se le cargue un gasto."
+        wrapMode: Text.WordWrap
+        color: Tema.textoSecundario
+    }
+    Repeater {
+        model: seccion.vm.avisos
+        delegate: ItemDelegate {
+            id: aviso
+            required property var modelData
+            readonly property bool enlace: aviso.modelData.vehiculoId !== ""
+            objectName: "aviso_" + aviso.modelData.id
+            Layout.fillWidth: true
+            hoverEnabled: aviso.enlace
+            focusPolicy: aviso.enlace ? Qt.StrongFocus : Qt.NoFocus
+            Accessible.name: aviso.modelData.titulo
+            onClicked: if (aviso.enlace) seccion.abrir(aviso.modelData.vehiculoId)
+            Keys.onReturnPressed: if (aviso.enlace) seccion.abrir(aviso.modelData.vehiculoId)
+            HoverHandler { cursorShape: aviso.enlace ? Qt.PointingHandCursor : Qt.ArrowCursor }
+            background: Rectangle {
+                radius: Tema.radio
+                color: aviso.enlace && (aviso.hovered || aviso.visualFocus) ? Tema.resaltado : "transparent"
+            }
+            contentItem: RowLayout {
+                spacing: 12
+                IconoTema {
+                    Layout.preferredWidth: 24
+                    Layout.alignment: Qt.AlignTop
+                    nombre: aviso.modelData.venta ? "emblem-default" : "applications-engineering"
+                    tinte: Tema.texto
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 3
+                    Label { Layout.fillWidth: true; text: aviso.modelData.titulo; textFormat: Text.PlainText; font.bold: !aviso.modelData.leido; wrapMode: Text.WordWrap }
+                    Label { Layout.fillWidth: true; text: aviso.modelData.cuerpo; textFormat: Text.PlainText; wrapMode: Text.WordWrap; color: Tema.textoSecundario }
+                    Label { text: aviso.modelData.fecha; font.pixelSize: 11; color: Tema.textoSecundario }
+                }
+                IconoTema {
+                    visible: aviso.enlace
+                    nombre: "go-next"
+                }
+            }
+        }
+    }
+}

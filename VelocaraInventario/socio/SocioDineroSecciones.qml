@@ -1,0 +1,177 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// "Mi dinero": the balance, what the sales entitle the partner to and what he
+// was paid, the movements (newest first; a payment he noted can be removed
+// from its context menu, after asking), a payment received, and the account
+// statement as a PDF to preview, print or save.
+ColumnLayout {
+    id: seccion
+    required property SocioPanelViewModel vm
+    readonly property var d: seccion.vm.dinero
+    spacing: Tema.espacio
+
+    Label {
+        objectName: "saldo"
+        Layout.topMargin: 6
+        text: seccion.d.saldo ?? ""
+        font.pixelSize: 30
+        font.bold: true
+    }
+    Label { text: seccion.d.etiquetaSaldo ?? ""; font.pixelSize: 12; color: Tema.textoSecundario }
+    RowLayout {
+        Layout.fillWidth: true
+        Label { Layout.fillWidth: true; text: "Te corresponde por ventas" }
+        Label { text: seccion.d.corresponde ?? "" }
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        Label { Layout.fillWidth: true; text: "Ya pagado" }
+        Label { text: seccion.d.pagado ?? "" }
+    }
+    Label {
+        Layout.fillWidth: true
+        text: seccion.d.pie ?? ""
+        wrapMode: Text.WordWrap
+        font.pixelSize: 11
+        color: Tema.textoSecundario
+    }
+    RowLayout {
+        Button {
+            objectName: "botonAnotarPago"
+            icon.name: "list-add"
+            text: "Anotar un pago recibido"
+            onClicked: pago.abrir()
+        }
+        Button {
+            objectName: "botonEstadoCuenta"
+            icon.name: "document-print-preview"
+            text: "Estado de cuenta (PDF)"
+            onClicked: estado.abrir()
+        }
+    }
+    Label {
+        text: "Movimientos"
+        font.bold: true
+        color: Tema.textoSecundario
+        Layout.topMargin: Tema.espacio
+    }
+    Label {
+        objectName: "errorMovimientos"
+        Layout.fillWidth: true
+        visible: text !== ""
+        text: seccion.vm.errorMovimientos
+        textFormat: Text.PlainText
+        color: Tema.rojo
+        wrapMode: Text.WordWrap
+    }
+    Label {
+        visible: (seccion.d.movimientos ?? []).length === 0
+        text: "Todavía no hay ventas ni pagos."
+        color: Tema.textoSecundario
+    }
+    Repeater {
+        model: seccion.d.movimientos ?? []
+        delegate: FilaAccionable {
+            id: mov
+            required property var modelData
+            objectName: "movimiento_" + mov.modelData.id
+            Layout.fillWidth: true
+            Accessible.name: mov.modelData.linea1 + ", " + mov.modelData.monto
+            acciones: mov.modelData.quitable ? [{texto: "Quitar", icono: "edit-delete", peligro: true, clave: "quitar"}] : []
+            onAccion: quitar.pedir(mov.modelData)
+            ColumnLayout {
+                spacing: 4
+                Label { text: mov.modelData.linea1; textFormat: Text.PlainText }
+                Label { text: mov.modelData.linea2; font.pixelSize: 11; color: Tema.textoSecundario }
+                RowLayout {
+                    Label { text: mov.modelData.monto; font.bold: true; }
+                    Item { Layout.fillWidth: true }
+                    Label { text: mov.modelData.saldo; font.pixelSize: 11; color: Tema.textoSecundario }
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: quitar
+        objectName: "confirmarQuitarPago"
+        property string pagoId
+        property string mensaje
+        function pedir(m: var) {
+            quitar.pagoId = m.id
+            quitar.mensaje = m.confirmacion
+            quitar.open()
+        }
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 440
+        modal: true
+        title: "¿Quitar este pago?"
+        Label { text: quitar.mensaje; width: 400; wrapMode: Text.WordWrap }
+        footer: DialogButtonBox {
+            Button { text: "Cancelar"; onClicked: quitar.close() }
+            Button {
+                objectName: "botonQuitarPago"
+                text: "Quitar pago"
+                icon.name: "edit-delete"
+                palette.buttonText: Tema.rojo
+                onClicked: {
+                    seccion.vm.quitarPagoConfirmado(quitar.pagoId)
+                    quitar.close()
+                }
+            }
+        }
+    }
+
+    Timer {
+        id: cerrarPago
+        interval: 0
+        onTriggered: pago.active = false
+    }
+    Loader {
+        id: pago
+        function abrir() {
+            pago.active = false
+            pago.active = true
+        }
+        active: false
+        sourceComponent: SocioNuevoPagoView {
+            panel: seccion.vm
+            onClosed: cerrarPago.restart()
+            Component.onCompleted: open()
+        }
+    }
+    // The statement is written again from the loaded panel each time it is asked for.
+    QtObject {
+        id: estado
+        function abrir() {
+            const url = Aplicacion.socio.escribirEstadoCuenta(seccion.vm)
+            if ("" + url === "") {
+                fallaEstado.open()
+                return
+            }
+            const vista = vistaPrevia.createObject(seccion, {
+                modelo: Aplicacion.inventario.nuevaVistaPreviaFichas(url)
+            })
+            vista.closed.connect(() => vista.destroy())
+            vista.open()
+        }
+    }
+    Component {
+        id: vistaPrevia
+        VistaPreviaFichasView {}
+    }
+    Dialog {
+        id: fallaEstado
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 440
+        modal: true
+        title: "Estado de cuenta"
+        standardButtons: Dialog.Close
+        Label { text: "No se pudo escribir el estado de cuenta." }
+    }
+}

@@ -1,0 +1,220 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtCharts
+import VelocaraInventario
+
+// "Ganancias": the period, the real profit, the best groups, the comparison
+// by grouping and measure, the monthly bars, the expenses by category and the
+// best and worst sales (each opens its car).
+ColumnLayout {
+    id: seccion
+    required property SocioPanelViewModel vm
+    signal abrir(string id)
+    readonly property var g: seccion.vm.ganancias
+    spacing: Tema.espacio
+
+    component Titulo: Label {
+        Layout.topMargin: Tema.espacio
+        font.bold: true
+        color: Tema.textoSecundario
+    }
+    component Barra: Item {
+        id: barra
+        property real proporcion
+        property bool negativa
+        Layout.fillWidth: true
+        implicitHeight: 8
+        Rectangle {
+            height: 8
+            radius: 4
+            width: Math.max(4, Math.min(1, barra.proporcion) * barra.width)
+            color: barra.negativa ? Tema.rojo : Tema.acento
+        }
+    }
+    component FilaValor: RowLayout {
+        id: filaValor
+        property string etiqueta
+        property string detalle
+        property string valor
+        property bool negrita
+        Layout.fillWidth: true
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            Label { text: filaValor.etiqueta; textFormat: Text.PlainText; font.bold: filaValor.negrita }
+            Label { visible: text !== ""; text: filaValor.detalle; textFormat: Text.PlainText; font.pixelSize: 11; color: Tema.textoSecundario }
+        }
+        Label { text: filaValor.valor; font.bold: filaValor.negrita; }
+    }
+    component FilaUnidad: ItemDelegate {
+        id: filaUnidad
+        required property var modelData
+        objectName: "venta_" + filaUnidad.modelData.id
+        Layout.fillWidth: true
+        hoverEnabled: true
+        Accessible.name: filaUnidad.modelData.titulo
+        onClicked: seccion.abrir(filaUnidad.modelData.id)
+        Keys.onReturnPressed: seccion.abrir(filaUnidad.modelData.id)
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+        contentItem: RowLayout {
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 0
+                Label { text: filaUnidad.modelData.titulo; textFormat: Text.PlainText }
+                Label { text: filaUnidad.modelData.ref; textFormat: Text.PlainText; font.pixelSize: 11; color: Tema.textoSecundario }
+            }
+            Label { text: filaUnidad.modelData.valor; }
+        }
+    }
+
+    Titulo { text: seccion.g.encabezado ?? "" }
+    RowLayout {
+        Label { text: "Periodo" }
+        ComboBox {
+            objectName: "periodo"
+            Layout.fillWidth: true
+            model: seccion.vm.periodos
+            currentIndex: seccion.vm.periodo
+            Accessible.name: "Periodo"
+            onActivated: indice => seccion.vm.periodo = indice
+        }
+    }
+    Label {
+        objectName: "gananciaReal"
+        text: seccion.g.gananciaReal ?? ""
+        font.pixelSize: 30
+        font.bold: true
+    }
+    Label { text: seccion.g.lineaGanancia ?? ""; font.pixelSize: 12; color: Tema.textoSecundario }
+    Label {
+        Layout.fillWidth: true
+        visible: text !== ""
+        text: seccion.g.pieIncompletas ?? ""
+        wrapMode: Text.WordWrap
+        font.pixelSize: 11
+        color: Tema.textoSecundario
+    }
+
+    Titulo { visible: seccion.g.mostrarAnalisis ?? false; text: "Lo que más te deja por auto" }
+    Repeater {
+        model: seccion.g.mejoresGrupos ?? []
+        delegate: FilaValor {
+            required property var modelData
+            etiqueta: modelData.nombre
+            detalle: modelData.detalle
+            valor: modelData.valor
+        }
+    }
+
+    Titulo { visible: seccion.g.mostrarAnalisis ?? false; text: "Compara" }
+    RowLayout {
+        visible: seccion.g.mostrarAnalisis ?? false
+        Label { text: "Agrupar por" }
+        ComboBox {
+            objectName: "agrupacion"
+            Layout.fillWidth: true
+            model: seccion.vm.agrupaciones
+            currentIndex: seccion.vm.agrupacion
+            Accessible.name: "Agrupar por"
+            onActivated: indice => seccion.vm.agrupacion = indice
+        }
+    }
+    TabBar {
+        objectName: "medida"
+        visible: seccion.g.mostrarAnalisis ?? false
+        Layout.fillWidth: true
+        currentIndex: seccion.vm.medida
+        Accessible.name: "Medida"
+        onCurrentIndexChanged: seccion.vm.medida = currentIndex
+        Repeater {
+            model: seccion.vm.medidas
+            delegate: TabButton {
+                required property string modelData
+                text: modelData
+            }
+        }
+    }
+    Repeater {
+        model: seccion.g.comparacion ?? []
+        delegate: ColumnLayout {
+            id: comparado
+            required property var modelData
+            Layout.fillWidth: true
+            spacing: 5
+            Label { text: comparado.modelData.nombre; textFormat: Text.PlainText }
+            Barra { proporcion: comparado.modelData.proporcion; negativa: comparado.modelData.negativa }
+            Label { text: comparado.modelData.detalle; font.pixelSize: 11; color: Tema.textoSecundario }
+        }
+    }
+
+    Titulo { visible: seccion.g.hayMeses ?? false; text: "Ganancia por mes" }
+    ChartView {
+        objectName: "graficaMeses"
+        visible: seccion.g.hayMeses ?? false
+        Layout.fillWidth: true
+        Layout.preferredHeight: 180
+        Layout.topMargin: 6
+        Layout.bottomMargin: 6
+        antialiasing: true
+        legend.visible: false
+        backgroundColor: Tema.base
+        BarSeries {
+            barWidth: 0.6
+            axisX: BarCategoryAxis {
+                titleText: "Mes"
+                categories: seccion.g.mesesEtiquetas ?? []
+                labelsColor: Tema.texto
+            }
+            BarSet {
+                label: "Ganancia"
+                values: seccion.g.mesesValores ?? []
+                color: Tema.acento
+            }
+        }
+    }
+    Repeater {
+        model: seccion.g.meses ?? []
+        delegate: FilaValor {
+            required property var modelData
+            etiqueta: modelData.etiqueta
+            valor: modelData.valor
+        }
+    }
+
+    Titulo { visible: (seccion.g.categorias ?? []).length > 0; text: "En qué se gasta" }
+    Repeater {
+        model: seccion.g.categorias ?? []
+        delegate: ColumnLayout {
+            id: categoria
+            required property var modelData
+            Layout.fillWidth: true
+            spacing: 5
+            Label { text: categoria.modelData.titulo; textFormat: Text.PlainText }
+            Barra { proporcion: categoria.modelData.proporcion; negativa: categoria.modelData.negativa }
+            Label { text: categoria.modelData.detalle; font.pixelSize: 11; color: Tema.textoSecundario }
+        }
+    }
+
+    Titulo { visible: (seccion.g.mejores ?? []).length > 0; text: "Tus mejores ventas" }
+    Repeater {
+        model: seccion.g.mejores ?? []
+        delegate: FilaUnidad {}
+    }
+    Titulo { visible: (seccion.g.peores ?? []).length > 0; text: "Las que menos dejaron" }
+    Repeater {
+        model: seccion.g.peores ?? []
+        delegate: FilaUnidad {}
+    }
+
+    Titulo { text: "Resumen del periodo" }
+    Repeater {
+        model: seccion.g.resumen ?? []
+        delegate: FilaValor {
+            required property var modelData
+            etiqueta: modelData.etiqueta
+            valor: modelData.valor
+        }
+    }
+}

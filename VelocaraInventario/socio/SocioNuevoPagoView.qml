@@ -1,0 +1,79 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// "Pago recibido": the amount, the day (never after today) and a note;
+// "Guardar" (Enter) records it, "Cancelar" (Escape) closes at any time.
+Dialog {
+    id: hoja
+    objectName: "pagoRecibido"
+    required property SocioPanelViewModel panel
+    readonly property SocioNuevoPago vm: Aplicacion.socio.nuevoPago(hoja.panel)
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: 440
+    modal: true
+    title: "Pago recibido"
+    closePolicy: Popup.CloseOnEscape
+
+    Connections {
+        target: hoja.vm
+        function onCerrar() {
+            hoja.close()
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: Tema.espacio
+        CampoEtiquetado {
+            objectName: "montoPago"
+            Layout.fillWidth: true
+            etiqueta: "Cantidad recibida"
+            ejemplo: "$1,500.00"
+            texto: hoja.vm.monto
+            onEditado: t => hoja.vm.monto = t
+            Component.onCompleted: entrada.forceActiveFocus()
+        }
+        SelectorDia {
+            Layout.fillWidth: true
+            etiqueta: "Fecha"
+            fecha: hoja.vm.fecha
+            maximo: hoja.vm.fechaMaxima
+            onElegido: dia => hoja.vm.fecha = dia
+        }
+        CampoEtiquetado {
+            objectName: "notaPago"
+            Layout.fillWidth: true
+            etiqueta: "Nota (transferencia, efectivo…)"
+            texto: hoja.vm.nota
+            onEditado: t => hoja.vm.nota = t
+        }
+        Label {
+            objectName: "piePago"
+            Layout.fillWidth: true
+            text: hoja.vm.pie
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            font.pixelSize: 11
+            color: Tema.textoSecundario
+        }
+    }
+    footer: DialogButtonBox {
+        Button { text: "Cancelar"; onClicked: hoja.close() }
+        Button {
+            id: guardar
+            objectName: "botonGuardarPago"
+            text: hoja.vm.guardando ? "Guardando…" : "Guardar"
+            enabled: hoja.vm.puedeGuardar
+            onClicked: hoja.vm.guardarPago()
+        }
+    }
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: hoja.visible && guardar.enabled
+        onActivated: hoja.vm.guardarPago()
+    }
+}

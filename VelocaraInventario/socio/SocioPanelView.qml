@@ -1,0 +1,203 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// The partner's whole application: "Mis autos", "Ganancias", "Mi dinero" and
+// "Avisos". The panel and the notices load on show; "Actualizar" (F5)
+// reloads both; leaving "Avisos" marks the notices read; a tapped partner
+// notice opens "Avisos". When the server ends the session, the only way on is
+// signing in again.
+Page {
+    id: pantalla
+    objectName: "socioPanelView"
+    readonly property SocioPanelViewModel vm: Aplicacion.socio.nuevoPanel()
+    property int pestanaAnterior: 0
+    readonly property var titulos: ["Mis autos", "Ganancias", "Mi dinero", "Avisos"]
+    property string tituloEmpujada
+
+    Component.onCompleted: {
+        if (Aplicacion.socio.tomarAvisosPendientes())
+            pestanas.currentIndex = 3
+        pantalla.vm.pedirCarga()
+        pantalla.vm.pedirAvisos()
+    }
+
+    Connections {
+        target: pantalla.vm
+        function onNotificacionAvisos() {
+            Aplicacion.socio.tomarAvisosPendientes()
+            pila.pop(null)
+            pestanas.currentIndex = 3
+            pantalla.vm.abrirAvisos()
+        }
+    }
+
+    Shortcut {
+        sequence: "F5"
+        onActivated: pantalla.vm.recargarTodo()
+    }
+    Shortcut {
+        sequences: ["Esc", "Alt+Left"]
+        enabled: pila.depth > 1
+        onActivated: pila.pop()
+    }
+
+    header: BarraPantalla {
+        titulo: pila.depth > 1 ? pantalla.tituloEmpujada : pantalla.titulos[pestanas.currentIndex]
+        puedeVolver: pila.depth > 1
+        onAtras: pila.pop()
+        ToolButton {
+            objectName: "botonActualizarSocio"
+            icon.name: "view-refresh"
+            text: "Actualizar"
+            display: AbstractButton.TextBesideIcon
+            onClicked: pantalla.vm.recargarTodo()
+        }
+        ToolButton {
+            objectName: "botonCuentas"
+            icon.name: "system-users"
+            text: "Cuentas"
+            display: AbstractButton.TextBesideIcon
+            onClicked: cuentas.open()
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+        TabBar {
+            id: pestanas
+            objectName: "pestanasSocio"
+            Layout.fillWidth: true
+            onCurrentIndexChanged: {
+                pila.pop(null)
+                if (pantalla.pestanaAnterior === 3 && pestanas.currentIndex !== 3)
+                    pantalla.vm.dejarAvisos()
+                pantalla.pestanaAnterior = pestanas.currentIndex
+            }
+            TabButton { objectName: "pestanaAutos"; text: "Mis autos"; icon.name: "view-list-details" }
+            TabButton { objectName: "pestanaGanancias"; text: "Ganancias"; icon.name: "office-chart-bar" }
+            TabButton { objectName: "pestanaDinero"; text: "Mi dinero"; icon.name: "wallet-open" }
+            TabButton {
+                objectName: "pestanaAvisos"
+                text: pantalla.vm.sinLeer > 0 ? "Avisos (" + pantalla.vm.sinLeer + ")" : "Avisos"
+                icon.name: "preferences-desktop-notification"
+            }
+        }
+        StackView {
+            id: pila
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            initialItem: contenidoPestana
+        }
+    }
+
+    function abrirUnidad(id: string) {
+        pantalla.tituloEmpujada = pantalla.vm.detalleUnidad(id)["titulo"] ?? "Auto"
+        pila.push(unidadComponente, {unidadId: id})
+    }
+
+    Component {
+        id: contenidoPestana
+        Page {
+            ScrollView {
+                anchors.fill: parent
+                contentWidth: availableWidth
+                ColumnLayout {
+                    width: parent.width - 2 * Tema.margen
+                    x: Tema.margen
+                    spacing: Tema.espacio
+                    Label {
+                        objectName: "errorSocio"
+                        Layout.fillWidth: true
+                        Layout.topMargin: Tema.espacio
+                        visible: pantalla.vm.hayError
+                        text: pantalla.vm.error
+                        textFormat: Text.PlainText
+                        color: Tema.rojo
+                        wrapMode: Text.WordWrap
+                    }
+                    BusyIndicator {
+                        Layout.alignment: Qt.AlignHCenter
+                        visible: !pantalla.vm.hayPanel && !pantalla.vm.hayError
+                        running: visible
+                    }
+                    Loader {
+                        Layout.fillWidth: true
+                        active: pantalla.vm.hayPanel
+                        sourceComponent: pestanas.currentIndex === 0 ? autos
+                                       : pestanas.currentIndex === 1 ? ganancias
+                                       : pestanas.currentIndex === 2 ? dinero : avisos
+                    }
+                }
+            }
+        }
+    }
+    Component {
+        id: autos
+        SocioAutosSecciones {
+            vm: pantalla.vm
+            onAbrir: id => pantalla.abrirUnidad(id)
+        }
+    }
+    Component {
+        id: ganancias
+        SocioGananciasSecciones {
+            vm: pantalla.vm
+            onAbrir: id => pantalla.abrirUnidad(id)
+        }
+    }
+    Component {
+        id: dinero
+        SocioDineroSecciones {
+            vm: pantalla.vm
+        }
+    }
+    Component {
+        id: avisos
+        SocioAvisosSecciones {
+            vm: pantalla.vm
+            onAbrir: id => pantalla.abrirUnidad(id)
+        }
+    }
+    Component {
+        id: unidadComponente
+        SocioUnidadView {
+            vm: pantalla.vm
+        }
+    }
+
+    ProfilesView {
+        id: cuentas
+    }
+
+    Dialog {
+        id: sesion
+        objectName: "sesionTerminada"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 440
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        visible: pantalla.vm.sesionVencida
+        title: "Tu sesión terminó"
+        Label {
+            text: "Vuelve a entrar con tu correo y contraseña."
+            wrapMode: Text.WordWrap
+            width: 400
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "botonIniciarSesion"
+                text: "Iniciar sesión"
+                onClicked: sesion.iniciarSesion()
+            }
+        }
+        function iniciarSesion() {
+            pantalla.vm.sesionVencida = false
+            Aplicacion.socio.cerrarSesion()
+        }
+    }
+}

@@ -1,0 +1,92 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// "Precio": a new list price and an optional offer, what the partner would
+// earn, and the publication after confirming.
+ColumnLayout {
+    id: seccion
+    required property SocioPanelViewModel vm
+    required property string unidadId
+    readonly property SocioPrecioForm form: Aplicacion.socio.nuevoPrecio(seccion.vm, seccion.unidadId)
+    spacing: Tema.espacio
+
+    Component.onCompleted: seccion.form.llenar()
+
+    Connections {
+        target: seccion.form
+        function onConfirmar() {
+            confirmacion.open()
+        }
+    }
+
+    Label { text: "Precio"; font.bold: true; color: Tema.textoSecundario; Layout.topMargin: Tema.espacio }
+    GridLayout {
+        Layout.fillWidth: true
+        columns: 2
+        CampoEtiquetado {
+            objectName: "precioLista"
+            Layout.fillWidth: true
+            etiqueta: "Precio de lista"
+            ejemplo: "Obligatorio"
+            texto: seccion.form.lista
+            onEditado: t => seccion.form.lista = t
+            entrada.horizontalAlignment: TextInput.AlignRight
+        }
+        CampoEtiquetado {
+            objectName: "precioOferta"
+            Layout.fillWidth: true
+            etiqueta: "Precio de oferta"
+            ejemplo: "Sin oferta"
+            texto: seccion.form.oferta
+            onEditado: t => seccion.form.oferta = t
+            entrada.horizontalAlignment: TextInput.AlignRight
+        }
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        visible: seccion.form.ganarias !== ""
+        Label { Layout.fillWidth: true; text: "Ganarías con este precio" }
+        Label { objectName: "ganarias"; text: seccion.form.ganarias; font.bold: true }
+    }
+    Button {
+        objectName: "botonPublicarPrecio"
+        text: seccion.form.guardando ? "Publicando…" : "Publicar nuevo precio"
+        icon.name: "document-send"
+        enabled: !seccion.form.guardando && seccion.form.hayCambios
+        onClicked: seccion.form.pedirConfirmacion()
+    }
+    Label {
+        objectName: "piePrecio"
+        Layout.fillWidth: true
+        text: seccion.form.pie
+        textFormat: Text.PlainText
+        wrapMode: Text.WordWrap
+        font.pixelSize: 11
+        color: Tema.textoSecundario
+    }
+
+    Dialog {
+        id: confirmacion
+        objectName: "confirmarPrecio"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 440
+        modal: true
+        title: seccion.form.tituloConfirmacion
+        Label { text: seccion.form.mensajeConfirmacion; width: 400 }
+        footer: DialogButtonBox {
+            Button { text: "Cancelar"; onClicked: confirmacion.close() }
+            Button {
+                objectName: "botonConfirmarPrecio"
+                text: "Publicar"
+                onClicked: {
+                    confirmacion.close()
+                    seccion.form.publicarPrecio()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,166 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+
+// One of the partner's cars, looked up in the panel every time it changes:
+// photos and data, the new price (while for sale), the real cost and
+// commission, the expenses and the money breakdown.
+Page {
+    id: pantalla
+    objectName: "socioUnidadView"
+    required property SocioPanelViewModel vm
+    required property string unidadId
+    readonly property var u: pantalla.vm.hayPanel ? pantalla.vm.detalleUnidad(pantalla.unidadId) : ({hay: false, titulo: "Auto"})
+    readonly property SocioCuentaForm cuenta: Aplicacion.socio.nuevaCuenta(pantalla.vm, pantalla.unidadId)
+    title: pantalla.u.titulo
+
+    Connections {
+        target: pantalla.vm
+        function onPanelChanged() {
+            pantalla.cuenta.llenarCampos()
+        }
+    }
+    Component.onCompleted: pantalla.cuenta.llenarCampos()
+
+    component FilaDato: RowLayout {
+        id: dato
+        property string etiqueta
+        property string detalle
+        property string valor
+        property bool negrita
+        Layout.fillWidth: true
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            Label { text: dato.etiqueta; textFormat: Text.PlainText; font.bold: dato.negrita }
+            Label { visible: text !== ""; text: dato.detalle; textFormat: Text.PlainText; font.pixelSize: 11; color: Tema.textoSecundario }
+        }
+        Label { text: dato.valor; textFormat: Text.PlainText; font.bold: dato.negrita; }
+    }
+    component Titulo: Label {
+        Layout.topMargin: Tema.espacio
+        font.bold: true
+        color: Tema.textoSecundario
+    }
+
+    ScrollView {
+        anchors.fill: parent
+        contentWidth: availableWidth
+        ColumnLayout {
+            width: parent.width - 2 * Tema.margen
+            x: Tema.margen
+            spacing: Tema.espacio
+            Label {
+                objectName: "autoFueraDePeriodo"
+                Layout.topMargin: Tema.margen
+                visible: !pantalla.u.hay
+                text: "Este auto no está en el periodo elegido."
+                color: Tema.textoSecundario
+            }
+            ListView {
+                objectName: "fotosAuto"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 240
+                visible: pantalla.u.hay && (pantalla.u.fotos ?? []).length > 0
+                orientation: ListView.Horizontal
+                snapMode: ListView.SnapOneItem
+                clip: true
+                model: pantalla.u.fotos ?? []
+                delegate: FotoSocio {
+                    required property string modelData
+                    width: ListView.view.width
+                    height: 240
+                    url: modelData
+                }
+            }
+            Titulo { visible: pantalla.u.hayFicha ?? false; text: "El auto" }
+            Repeater {
+                model: pantalla.u.filasAuto ?? []
+                delegate: FilaDato {
+                    required property var modelData
+                    etiqueta: modelData.etiqueta
+                    valor: modelData.valor
+                }
+            }
+            Loader {
+                Layout.fillWidth: true
+                active: (pantalla.u.hay ?? false) && !(pantalla.u.vendido ?? true)
+                sourceComponent: SocioPrecioSeccion {
+                    vm: pantalla.vm
+                    unidadId: pantalla.unidadId
+                }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                visible: pantalla.u.hay ?? false
+                Titulo { text: pantalla.u.encabezadoCuenta ?? "" }
+                GridLayout {
+                    Layout.fillWidth: true
+                    columns: 2
+                    CampoEtiquetado {
+                        objectName: "costoReal"
+                        Layout.fillWidth: true
+                        etiqueta: "Costo real"
+                        ejemplo: "Sin capturar"
+                        texto: pantalla.cuenta.costoReal
+                        onEditado: t => pantalla.cuenta.costoReal = t
+                        entrada.horizontalAlignment: TextInput.AlignRight
+                    }
+                    CampoEtiquetado {
+                        objectName: "comision"
+                        Layout.fillWidth: true
+                        etiqueta: "Comisión de la venta"
+                        ejemplo: "Sin capturar"
+                        texto: pantalla.cuenta.comision
+                        onEditado: t => pantalla.cuenta.comision = t
+                        entrada.horizontalAlignment: TextInput.AlignRight
+                    }
+                }
+                Button {
+                    objectName: "botonGuardarCuenta"
+                    text: pantalla.cuenta.guardando ? "Guardando…" : "Guardar"
+                    icon.name: "document-save"
+                    enabled: !pantalla.cuenta.guardando
+                    onClicked: pantalla.cuenta.guardarCuenta()
+                }
+                Label {
+                    objectName: "pieCuenta"
+                    Layout.fillWidth: true
+                    text: pantalla.cuenta.pie
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: 11
+                    color: Tema.textoSecundario
+                }
+                Titulo { text: "Gastos de la unidad" }
+                Label {
+                    visible: (pantalla.u.gastos ?? []).length === 0
+                    text: "Sin gastos registrados"
+                    color: Tema.textoSecundario
+                }
+                Repeater {
+                    model: pantalla.u.gastos ?? []
+                    delegate: FilaDato {
+                        required property var modelData
+                        etiqueta: modelData.etiqueta
+                        detalle: modelData.detalle
+                        valor: modelData.valor
+                    }
+                }
+                FilaDato { etiqueta: "Total de gastos"; valor: pantalla.u.totalGastos ?? ""; negrita: true }
+                Titulo { text: "Cuenta" }
+                Repeater {
+                    model: pantalla.u.cuenta ?? []
+                    delegate: FilaDato {
+                        required property var modelData
+                        etiqueta: modelData.etiqueta
+                        detalle: modelData.detalle
+                        valor: modelData.valor
+                        negrita: modelData.negrita
+                    }
+                }
+            }
+        }
+    }
+}

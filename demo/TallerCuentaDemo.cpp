@@ -1,0 +1,161 @@
+// The demo workshop account's own area ("/v1/taller/…"): appointments booked
+// on the workshop's web page (state changes, moves and deletions are kept for
+// the rest of the run), free hours of a day, and the sample data that fills a
+// new device's empty workshop store.
+
+#include "ServidorDemo.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrlQuery>
+#include <QUuid>
+
+#include <memory>
+
+namespace {
+QByteArray json(const QJsonValue &v)
+{
+    if (v.isArray())
+        return QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact);
+    return QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact);
+}
+
+bool autorizado(const PeticionGrabada &p)
+{
+    return p.header("X-API-Key") == "taller-key" && p.header("X-Secret-Key") == "taller-secret";
+}
+
+RespuestaPrueba noAutorizado()
+{
+    return RespuestaPrueba::json(R"({"message":"Credenciales inválidas."})", 401);
+}
+
+QJsonArray citasIniciales()
+{
+    const QDate hoy = QDate::currentDate();
+    auto cita = [&](const char *id, int dias, const char *hora, const char *nombre, const char *marca,
+                    const char *modelo, int anio, const char *servicio, const char *estado, const char *origen) {
+        return QJsonObject{{"id", QLatin1String(id)},
+                           {"fecha", hoy.addDays(dias).toString(QStringLiteral("yyyy-MM-dd"))},
+                           {"hora", QLatin1String(hora)},
+                           {"nombre", QLatin1String(nombre)},
+                           {"telefono", "6141234567"},
+                           {"marca", QLatin1String(marca)},
+                           {"modelo", QLatin1String(modelo)},
+                           {"anio", anio},
+                           {"servicio", QLatin1String(servicio)},
+                           {"estado", QLatin1String(estado)},
+                           {"origen", QLatin1String(origen)}};
+    };
+    return {cita("6f1c2a3e-0b1d-4c5e-9f70-1a2b3c4d5e01", 0, "16:30", "María López", "Nissan", "Versa", 2019,
+                 "Afinación mayor", "confirmada", "web"),
+            cita("6f1c2a3e-0b1d-4c5e-9f70-1a2b3c4d5e02", 1, "09:00", "Jorge Ramírez", "Chevrolet", "Aveo", 2018,
+                 "Revisión de frenos", "pendiente", "web"),
+            cita("6f1c2a3e-0b1d-4c5e-9f70-1a2b3c4d5e03", 3, "11:00:00", "Ana Torres", "Volkswagen", "Jetta", 2020,
+                 "Servicio de 40,000 km", "pendiente", "telefono")};
+}
+
+QJsonObject semilla()
+{
+    QJsonArray tecnicos{QJsonObject{{"nombre", "Luis Hernández"}, {"telefono", "6141112233"}, {"costoHora", 120}},
+                        QJsonObject{{"nombre", "Ricardo Peña"}, {"telefono", "6142223344"}, {"costoHora", 110}},
+                        QJsonObject{{"nombre", "Sofía Mendoza"}, {"telefono", "6143334455"}, {"costoHora", 130}}};
+    QJsonArray proveedores{QJsonObject{{"nombre", "Refacciones del Norte"}, {"contacto", "Ernesto"}, {"telefono", "6144445566"}},
+                           QJsonObject{{"nombre", "Autopartes Chihuahua"}, {"contacto", "Lupita"}, {"telefono", "6145556677"}}};
+    auto articulo = [](const char *n, const char *c, const char *u, double e, double m, double costo, double precio) {
+        return QJsonObject{{"nombre", QLatin1String(n)}, {"codigo", QLatin1String(c)}, {"unidad", QLatin1String(u)},
+                           {"existencia", e}, {"minimo", m}, {"costoUnitario", costo}, {"precioVenta", precio}};
+    };
+    QJsonArray articulos{articulo("Aceite 5W-30", "ACE-530", "l", 24, 10, 95, 160),
+                         articulo("Filtro de aceite", "FIL-OIL", "pza", 6, 4, 85, 150),
+                         articulo("Líquido de frenos DOT 4", "LIQ-DOT4", "l", 2, 3, 110, 190),
+                         articulo("Anticongelante", "ANT-50", "l", 12, 5, 70, 130)};
+    auto orden = [](const char *tipo, const char *estado, const char *cliente, const char *marca, const char *modelo,
+                    const char *anio, const char *placas, const char *vin, int km, const char *falla, double horas,
+                    int tecnico) {
+        return QJsonObject{{"tipo", QLatin1String(tipo)},       {"estado", QLatin1String(estado)},
+                           {"clienteNombre", QLatin1String(cliente)}, {"clienteTelefono", "6149876543"},
+                           {"marca", QLatin1String(marca)},     {"modelo", QLatin1String(modelo)},
+                           {"anio", QLatin1String(anio)},       {"color", "Gris"},
+                           {"placas", QLatin1String(placas)},   {"vin", QLatin1String(vin)},
+                           {"kmRecepcion", km},                 {"fallaReportada", QLatin1String(falla)},
+                           {"horasDesdeRecepcion", horas},      {"tecnico", tecnico}};
+    };
+    QJsonObject o1 = orden("Reparación", "En reparación", "Carlos Gutiérrez", "Nissan", "Sentra", "2017", "EFR-123-A",
+                           "3N1AB7AP5HY123456", 98450, "Ruido al frenar", 30, 0);
+    o1.insert("promesaEnHoras", 5);
+    o1.insert("trabajos", QJsonArray{QJsonObject{{"descripcion", "Cambio de balatas delanteras"}, {"horas", 1.5}, {"tarifaHora", 450}}});
+    o1.insert("compras", QJsonArray{QJsonObject{{"descripcion", "Balatas delanteras"}, {"numeroParte", "BD-2210"},
+                                                {"cantidad", 1}, {"costoUnitario", 620}, {"precioUnitario", 850},
+                                                {"estado", "Recibida"}, {"proveedor", 0}}});
+    o1.insert("material", QJsonArray{QJsonObject{{"articulo", 2}, {"cantidad", 0.5}}});
+    QJsonObject o2 = orden("Servicio / mantenimiento", "Listo para entrega", "Patricia Salas", "Toyota", "Corolla",
+                           "2021", "FGH-456-B", "2T1BURHE0MC654321", 40210, "Servicio de 40,000 km", 80, 1);
+    o2.insert("trabajos", QJsonArray{QJsonObject{{"descripcion", "Servicio mayor"}, {"horas", 2}, {"tarifaHora", 450}}});
+    o2.insert("material", QJsonArray{QJsonObject{{"articulo", 0}, {"cantidad", 4.5}}, QJsonObject{{"articulo", 1}, {"cantidad", 1}}});
+    o2.insert("pagos", QJsonArray{QJsonObject{{"monto", 500}, {"metodo", "Tarjeta"}}});
+    QJsonObject o3 = orden("Garantía Tavri", "En diagnóstico", "Roberto Díaz", "Kia", "Rio", "2022", "JKL-789-C",
+                           "3KPA24AD1NE112233", 21030, "Falla en transmisión", 50, 2);
+    o3.insert("estadoReclamo", "Reportado a Tavri");
+    o3.insert("numeroReclamo", "TV-55821");
+    o3.insert("compras", QJsonArray{QJsonObject{{"descripcion", "Sensor de velocidad"}, {"numeroParte", "SV-9001"},
+                                                {"cantidad", 1}, {"costoUnitario", 1450}, {"precioUnitario", 1980},
+                                                {"estado", "Pedida"}, {"proveedor", 1}}});
+    QJsonObject o4 = orden("Preparación de seminuevo", "Recibido", "Agencia Velocara", "Honda", "City", "2019",
+                           "MNO-321-D", "MRHGM6640KP445566", 67200, "Preparación para venta", 4, -1);
+    QJsonObject o5 = orden("Reparación", "Entregado", "Laura Vega", "Mazda", "3", "2016", "PQR-654-E",
+                           "3MZBM1U7XGM778899", 120500, "Cambio de clutch", 200, 0);
+    o5.insert("trabajos", QJsonArray{QJsonObject{{"descripcion", "Cambio de kit de clutch"}, {"horas", 4}, {"tarifaHora", 450}}});
+    o5.insert("pagos", QJsonArray{QJsonObject{{"monto", 1800}, {"metodo", "Efectivo"}}});
+    return {{"tecnicos", tecnicos}, {"proveedores", proveedores}, {"articulos", articulos},
+            {"ordenes", QJsonArray{o1, o2, o3, o4, o5}}};
+}
+} // namespace
+
+void registrarTallerCuentaDemo(ServidorPrueba &s)
+{
+    auto citas = std::make_shared<QJsonArray>(citasIniciales());
+    s.cuando("GET", QStringLiteral("/v1/taller/citas"), [citas](const PeticionGrabada &p) {
+        if (!autorizado(p))
+            return noAutorizado();
+        return RespuestaPrueba::json(json(*citas));
+    });
+    s.cuando("GET", QStringLiteral("/v1/taller/disponibilidad"), [](const PeticionGrabada &p) {
+        if (!autorizado(p))
+            return noAutorizado();
+        QJsonArray horas;
+        for (int h = 9; h < 18; ++h)
+            horas.append(QJsonObject{{"hora", QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0'))},
+                                     {"lugares", h == 13 ? 0 : 2}});
+        return RespuestaPrueba::json(json(QJsonObject{{"horas", horas}}));
+    });
+    auto cambiar = [citas](const PeticionGrabada &p) {
+        if (!autorizado(p))
+            return noAutorizado();
+        const QString id = p.ruta.section(QLatin1Char('/'), -1);
+        for (int i = 0; i < citas->size(); ++i) {
+            QJsonObject c = citas->at(i).toObject();
+            if (c.value("id").toString().compare(id, Qt::CaseInsensitive) != 0)
+                continue;
+            if (p.metodo == "DELETE") {
+                citas->removeAt(i);
+            } else {
+                const QJsonObject cambios = p.json().toObject();
+                for (auto it = cambios.begin(); it != cambios.end(); ++it)
+                    c.insert(it.key(), it.value());
+                citas->replace(i, c);
+            }
+            return RespuestaPrueba::json(json(QJsonObject{{"ok", true}}));
+        }
+        return RespuestaPrueba::json(R"({"message":"La cita no existe."})", 404);
+    };
+    s.cuandoPatron("PATCH", QStringLiteral("/v1/taller/citas/*"), cambiar);
+    s.cuandoPatron("DELETE", QStringLiteral("/v1/taller/citas/*"), cambiar);
+    s.cuando("GET", QStringLiteral("/v1/taller/demo/semilla"), [](const PeticionGrabada &p) {
+        if (!autorizado(p))
+            return noAutorizado();
+        return RespuestaPrueba::json(json(semilla()));
+    });
+}

@@ -1,0 +1,176 @@
+#include "AlmacenTaller.h"
+#include "Cargos.h"
+#include "ModeloOrdenes.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Varteko;
+
+class TstCargos : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void vacia()
+    {
+        const CuentaOrden c;
+        QVERIFY(c.cargos().isEmpty());
+        for (Pagador p : todos<Pagador>()) {
+            QCOMPARE(c.totalVenta(p), Dinero());
+            QCOMPARE(c.totalPagado(p), Dinero());
+        }
+    }
+
+    void lineasYTotales()
+    {
+        const QDateTime t = QDateTime::currentDateTimeUtc();
+        CuentaOrden c;
+        Compra balatas;
+        balatas.descripcion = QStringLiteral("Balatas");
+        balatas.cantidad = Cantidad::unidades(2);
+        balatas.precioUnitario = Dinero::pesos(850);
+        balatas.costoUnitario = Dinero::pesos(600);
+        balatas.fechaSolicitud = t;
+        Compra cancelada = balatas;
+        cancelada.estadoRaw = QStringLiteral("Cancelada");
+        Compra rara = balatas;
+        rara.estadoRaw = QStringLiteral("???");
+        rara.pagadorRaw = QStringLiteral("agencia"); // lower case: the customer
+        c.compras = {balatas, cancelada, rara};
+        MovimientoAlmacen sinArticulo;
+        sinArticulo.cantidad = -Cantidad::milesimas(1500);
+        sinArticulo.precioUnitario = Dinero::pesos(100);
+        sinArticulo.pagadorRaw = QStringLiteral("Tavri");
+        c.movimientos = {{sinArticulo, std::nullopt}};
+        TrabajoManoObra mo;
+        mo.descripcion = QStringLiteral("Cambio de frenos");
+        mo.horas = Cantidad::milesimas(1500);
+        mo.tarifaHora = Dinero::pesos(450);
+        mo.pagadorRaw = QStringLiteral("Agencia");
+        c.trabajos = {mo};
+        Pago p1;
+        p1.monto = Dinero::pesos(1000);
+        Pago p2 = p1;
+        p2.metodoRaw = QStringLiteral("Tarjeta");
+        p2.pagadorRaw = QStringLiteral("Tavri");
+        c.pagos = {p1, p2};
+
+        const QList<Cargo> l = c.cargos();
+        QCOMPARE(l.size(), 4);
+        QCOMPARE(l[0].concepto, QStringLiteral("Balatas"));
+        QCOMPARE(l[0].detalle, QStringLiteral("2 × $850.00"));
+        QCOMPARE(l[0].venta, Dinero::pesos(1700));
+        QCOMPARE(l[0].costo, Dinero::pesos(1200));
+        QCOMPARE(l[1].pagador, Pagador::cliente);
+        QCOMPARE(l[2].concepto, QStringLiteral("Material"));
+        QCOMPARE(l[2].detalle, QStringLiteral("1.5  × $100.00"));
+        QCOMPARE(l[2].venta, Dinero::pesos(150));
+        QCOMPARE(l[3].concepto, QStringLiteral("Mano de obra: Cambio de frenos"));
+        QCOMPARE(l[3].detalle, QStringLiteral("1.5 h × $450.00"));
+        QCOMPARE(l[3].venta, Dinero::pesos(675));
+        QCOMPARE(l[3].costo, Dinero());
+        QCOMPARE(c.totalVenta(Pagador::cliente), Dinero::pesos(3400));
+        QCOMPARE(c.totalVenta(Pagador::tavri), Dinero::pesos(150));
+        QCOMPARE(c.totalVenta(Pagador::agencia), Dinero::pesos(675));
+        QCOMPARE(c.totalPagado(Pagador::cliente), Dinero::pesos(1000));
+        QCOMPARE(c.totalPagado(Pagador::tavri), Dinero::pesos(1000));
+        // Recomputed lines are equal but for their identifiers.
+        const QList<Cargo> otra = c.cargos();
+        QVERIFY(otra[0].id != l[0].id);
+        QCOMPARE(otra[0].detalle, l[0].detalle);
+        QCOMPARE(c.comprasOrdenadas().size(), 3);
+    }
+
+    void movimientoPositivoDaLineaNegativa()
+    {
+        CuentaOrden c;
+        MovimientoAlmacen m;
+        m.cantidad = Cantidad::unidades(2);
+        m.precioUnitario = Dinero::pesos(10);
+        ArticuloAlmacen a;
+        a.nombre = QStringLiteral("Aceite");
+        a.unidad = QStringLiteral("l");
+        c.movimientos = {{m, a}};
+        QCOMPARE(c.cargos().first().detalle, QStringLiteral("-2 l × $10.00"));
+        QCOMPARE(c.cargos().first().venta, -Dinero::pesos(20));
+    }
+
+    void listasOrdenadas()
+    {
+        const QDateTime t = QDateTime::currentDateTimeUtc();
+        Foto a = Foto::nueva("a", CategoriaFoto::condicionesLlegada, t);
+        Foto b = Foto::nueva("b", CategoriaFoto::fallaLlegada, t);
+        Foto c = Foto::nueva("c", CategoriaFoto::condicionesLlegada, t);
+        c.categoriaRaw.clear();
+        Foto d = Foto::nueva("d", CategoriaFoto::condicionesLlegada, t.addSecs(-60));
+        const QList<Foto> f = fotosPorCategoria({a, b, c, d}, CategoriaFoto::condicionesLlegada);
+        QCOMPARE(f.size(), 3);
+        QCOMPARE(f[0].datos, QByteArray("d"));
+        QCOMPARE(f[1].datos, QByteArray("a")); // equal dates keep their order
+        QCOMPARE(f[2].datos, QByteArray("c"));
+        const QList<Aviso> avisos{{1, t.addDays(-1), QStringLiteral("En reparación"), {}, {}},
+                                  {2, t, QStringLiteral("Listo para entrega"), {}, {}}};
+        QCOMPARE(avisosOrdenados(avisos).first().id, 2);
+        QVERIFY(tieneAviso(avisos, EstadoOrden::listo));
+        QVERIFY(!tieneAviso(avisos.mid(0, 1), EstadoOrden::listo));
+        const PiezaCambiada p1{1, QStringLiteral("Balatas"), {}, 1, t, {}};
+        const PiezaCambiada p2{2, QStringLiteral("Disco"), QStringLiteral("D-1"), 4, t.addDays(-1), {}};
+        QCOMPARE(piezasOrdenadas({p1, p2}).first().id, 2);
+        QCOMPARE(p1.descripcion(), QStringLiteral("Balatas"));
+        QCOMPARE(p2.descripcion(), QStringLiteral("4 × Disco (No. de parte D-1)"));
+        Orden o3 = Orden::nueva(12, TipoServicio::servicio);
+        Orden o1 = Orden::nueva(3, TipoServicio::servicio);
+        Orden o2 = Orden::nueva(7, TipoServicio::servicio);
+        o2.estadoRaw = QStringLiteral("???");
+        Orden entregada = Orden::nueva(1, TipoServicio::servicio);
+        entregada.estadoRaw = QStringLiteral("Entregado");
+        const QList<Orden> activas = ordenesActivas({o3, entregada, o1, o2});
+        QCOMPARE(activas.size(), 3);
+        QCOMPARE(activas[0].folio, 3);
+        QCOMPARE(activas[2].folio, 12);
+    }
+
+    void desdeElAlmacen()
+    {
+        QTemporaryDir dir;
+        auto a = AlmacenTaller::abrir(dir.filePath(QStringLiteral("Taller.store")));
+        const Orden o = a->crearOrden(Orden::nueva(0, TipoServicio::garantiaTavri));
+        ArticuloAlmacen art{0, QStringLiteral("Aceite"), {}, QStringLiteral("l"), Cantidad::unidades(10), {}, {}, {}};
+        a->guardar(art);
+        a->usarEnOrden(art.id, o.id, Cantidad::milesimas(4500), Dinero::pesos(150), Pagador::tavri);
+        const CuentaOrden c = CuentaOrden::de(*a, o.id);
+        QCOMPARE(c.cargos().size(), 1);
+        QCOMPARE(c.cargos().first().detalle, QStringLiteral("4.5 l × $150.00"));
+        QCOMPARE(c.totalVenta(Pagador::tavri), Dinero::centavos(67500));
+
+        // The order list reads every order's totals in bulk: the same figures.
+        Orden otra = a->crearOrden(Orden::nueva(0, TipoServicio::reparacion));
+        Compra compra;
+        compra.descripcion = QStringLiteral("Balatas");
+        compra.cantidad = Cantidad::unidades(2);
+        compra.precioUnitario = Dinero::centavos(85050);
+        compra.fechaSolicitud = QDateTime::currentDateTimeUtc();
+        compra.ordenId = otra.id;
+        a->guardar(compra);
+        Pago pago;
+        pago.fecha = QDateTime::currentDateTimeUtc();
+        pago.monto = Dinero::pesos(500);
+        pago.ordenId = otra.id;
+        a->guardar(pago);
+        ModeloOrdenes modelo;
+        modelo.cargar(*a);
+        QCOMPARE(modelo.rowCount(), 2);
+        for (const ModeloOrdenes::Fila &f : modelo.filas()) {
+            const CuentaOrden esperada = CuentaOrden::de(*a, f.orden.id);
+            QCOMPARE(f.total, esperada.totalVenta(Pagador::cliente));
+            QCOMPARE(f.pagado, esperada.totalPagado(Pagador::cliente));
+        }
+        QCOMPARE(modelo.data(modelo.index(0), ModeloOrdenes::TotalRol).toString(), QStringLiteral("$1,701.00"));
+        QCOMPARE(modelo.data(modelo.index(0), ModeloOrdenes::FolioRol).toLongLong(), 1002);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCargos)
+#include "tst_cargos.moc"
+

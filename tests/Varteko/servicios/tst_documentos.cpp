@@ -1,0 +1,139 @@
+#include "AlmacenTaller.h"
+#include "ApoyoPruebas.h"
+#include "DocumentoOrden.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Varteko;
+
+namespace {
+// The text of a PDF, page breaks as form feeds.
+QString textoDe(const QString &ruta)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    // Blanks are compared as one: the text tool lays out spacing its own way.
+    QString t = QString::fromUtf8(p.readAllStandardOutput());
+    t.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+    return t;
+}
+
+QByteArray png()
+{
+    QImage imagen(40, 30, QImage::Format_RGB32);
+    imagen.fill(Qt::darkBlue);
+    QByteArray datos;
+    QBuffer b(&datos);
+    b.open(QIODevice::WriteOnly);
+    imagen.save(&b, "PNG");
+    return datos;
+}
+} // namespace
+
+class TstDocumentos : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase() { prepararHogarDePrueba(); }
+
+    void recepcionYEntrega()
+    {
+        auto a = AlmacenTaller::abrir(m_dir.filePath(QStringLiteral("Taller.store")));
+        AjustesTaller ajustes(m_dir.filePath(QStringLiteral("Ajustes.json")));
+        ajustes.registrarValores(QStringLiteral("Mecánica Norte"));
+        ajustes.setTexto(QStringLiteral("taller.telefono"), QStringLiteral("6141234567"));
+        // Terms far longer than a page continue on the next pages.
+        QStringList largo;
+        for (int i = 0; i < 400; ++i)
+            largo.append(QStringLiteral("Cláusula %1 del contrato de servicio del taller.").arg(i));
+        largo.append(QStringLiteral("FIN-DE-LOS-TERMINOS"));
+        ajustes.setTexto(QStringLiteral("taller.terminos"), largo.join(QLatin1Char(' ')));
+        Orden o = Orden::nueva(0, TipoServicio::reparacion);
+        o.clienteNombre = QStringLiteral("Carlos Gutiérrez");
+        o.marca = QStringLiteral("Nissan");
+        o.kmRecepcion = 0;
+        o.firmaEntrega = png();
+        o.recibioNombre = QStringLiteral("Carlos");
+        o = a->crearOrden(o);
+        Compra c;
+        c.descripcion = QStringLiteral("Balatas");
+        c.cantidad = Cantidad::unidades(2);
+        c.precioUnitario = Dinero::pesos(850);
+        c.fechaSolicitud = QDateTime::currentDateTimeUtc();
+        c.ordenId = o.id;
+        a->guardar(c);
+        for (int i = 0; i < 10; ++i) {
+            Foto f = Foto::nueva(i == 3 ? QByteArray("no es imagen") : png(), CategoriaFoto::fallaLlegada);
+            f.ordenId = o.id;
+            a->guardar(f);
+        }
+
+        const QString recepcion = generarPDFOrden(*a, o.id, false, ajustes);
+        QCOMPARE(QFileInfo(recepcion).fileName(), QStringLiteral("Orden-1001-recepcion.pdf"));
+        QCOMPARE(QFileInfo(QFileInfo(recepcion).path()).permissions() & 0x0777, QFileDevice::Permissions(0x0700));
+        QCOMPARE(QFileInfo(recepcion).permissions() & 0x0777, QFileDevice::Permissions(0x0600));
+        QVERIFY(!recepcion.startsWith(QDir::tempPath() + QStringLiteral("/Orden")));
+        const QString tr = textoDe(recepcion);
+        QVERIFY2(tr.contains(QStringLiteral("ORDEN DE SERVICIO · RECEPCIÓN Folio #1001")), qPrintable(tr.left(600)));
+        QVERIFY(tr.contains(QStringLiteral("Tel. 6141234567")));
+        QVERIFY(tr.contains(QStringLiteral("Kilometraje de entrada: 0 km")));
+        QVERIFY(tr.contains(QStringLiteral("Accesorios: Ninguno registrado")));
+        QVERIFY(!tr.contains(QStringLiteral("Correo:")));
+        QVERIFY(tr.contains(QStringLiteral("FIN-DE-LOS-TERMINOS")));
+        QVERIFY(tr.count(QLatin1Char('\f')) >= 3);
+        QVERIFY(tr.contains(QStringLiteral("Firma del cliente · Carlos Gutiérrez")));
+
+        const QString entrega = generarPDFOrden(*a, o.id, true, ajustes);
+        QCOMPARE(QFileInfo(entrega).fileName(), QStringLiteral("Orden-1001-entrega.pdf"));
+        const QString te = textoDe(entrega);
+        QVERIFY2(te.contains(QStringLiteral("Balatas: 2 × $850.00 = $1,700.00")), qPrintable(te.left(1500)));
+        QVERIFY(te.contains(QStringLiteral("Total: $1,700.00 Pagado: $0.00")));
+        QVERIFY(te.contains(QStringLiteral("Recibió · Carlos")));
+        QVERIFY(!te.contains(QStringLiteral("Kilometraje de salida")));
+        // A second call replaces the file.
+        QCOMPARE(generarPDFOrden(*a, o.id, true, ajustes), entrega);
+    }
+
+    void primitivas()
+    {
+        QPdfWriter escritor(m_dir.filePath(QStringLiteral("p.pdf")));
+        escritor.setResolution(72);
+        escritor.setPageSize(QPageSize(QSizeF(612, 792), QPageSize::Point));
+        escritor.setPageMargins({});
+        QPainter pintor(&escritor);
+        PaginaPdf p(escritor, pintor);
+        p.dibujarLinea(QStringLiteral("Correo"), QString());
+        QCOMPARE(p.y, 40.0);
+        p.y = 720;
+        p.dibujarSeccion(QStringLiteral("Cliente"));
+        QCOMPARE(p.paginas(), 2);
+        QVERIFY(p.y < 100);
+        p.y = 700;
+        p.dibujarFirma(std::nullopt, QStringLiteral("Firma"));
+        QCOMPARE(p.paginas(), 3);
+        p.y = 40;
+        p.dibujarFotos({});
+        QCOMPARE(p.y, 40.0);
+        QList<Foto> diez;
+        for (int i = 0; i < 10; ++i)
+            diez.append(Foto::nueva(png(), CategoriaFoto::piezaNueva));
+        p.dibujarFotos(diez);
+        const double r = 0.75 * ((532.0 - 16) / 3);
+        QCOMPARE(p.y, 40 + 2 * (r + 8) + r + 6); // three full rows, the tenth left out
+        pintor.end();
+    }
+};
+
+QTEST_MAIN(TstDocumentos)
+#include "tst_documentos.moc"

@@ -1,0 +1,168 @@
+#include "ApoyoPruebas.h"
+#include "alta/LoteCargaViewModel.h"
+#include "VehiclesRepository.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+QString u(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+CrearVehiculoRequest cuerpo(const char *marca)
+{
+    CrearVehiculoRequest r;
+    r.brandIds = {QString::fromUtf8(marca)};
+    r.modelIds = {u("mod")};
+    r.yearIds = {u("anio")};
+    return r;
+}
+
+QImage foto()
+{
+    QImage f(64, 48, QImage::Format_RGB32);
+    f.fill(Qt::blue);
+    return f;
+}
+
+using Caso = VehiculoEnCola::EstadoCarga::Caso;
+
+struct Banco
+{
+    BancoDePruebas b;
+    LoteCargaViewModel lote{std::make_shared<VehiclesRepositoryImpl>(b.cliente.get())};
+    QList<QPair<QString, QString>> avisos;
+    int creados = 0;
+
+    Banco()
+    {
+        lote.setNotificador([this](const QString &t, const QString &c) { avisos.append({t, c}); });
+        // Each creation answers a new vehicle; the brand "falla" is refused.
+        b.servidor.cuando("POST", QStringLiteral("/api/vehicles"), [this](const PeticionGrabada &p) {
+            const QString marca = p.json().toObject().value(u("brandIds")).toArray().at(0).toString();
+            if (marca == u("falla"))
+                return RespuestaPrueba::json(R"({"message":"Marca inválida"})", 400);
+            ++creados;
+            const QByteArray id = "veh-" + QByteArray::number(creados);
+            return RespuestaPrueba::json(R"({"id":")" + id + R"(","ref":"R-)" + QByteArray::number(creados)
+                                             + R"(","qr":{"token":"t","url":"https://velocara.mx/u/t"}})",
+                                         201);
+        });
+        b.servidor.cuandoPatron("POST", QStringLiteral("/v1/inventory/*/fotos"),
+                                [](const PeticionGrabada &) { return RespuestaPrueba::json(R"({"id":"lote-1"})", 201); });
+    }
+};
+} // namespace
+
+class TestLoteCarga : public QObject
+{
+    Q_OBJECT
+private slots:
+    void colaVacia()
+    {
+        Banco k;
+        esperar(k.lote.subirTodo());
+        QVERIFY(!k.lote.subiendoTodo());
+        QVERIFY(k.avisos.isEmpty());
+        QCOMPARE(k.b.servidor.peticiones().size(), 0);
+        QCOMPARE(k.lote.textoBotonSubir(), u("Subir 0 vehículos"));
+    }
+
+    void corridaConFallas()
+    {
+        Banco k;
+        const QUuid a = k.lote.agregar(u("Nissan Versa 2019"), cuerpo("ok"), {foto(), foto()});
+        const QUuid b = k.lote.agregar(u("Falla"), cuerpo("falla"), {});
+        const QUuid c = k.lote.agregar(u("Kia Rio 2020"), cuerpo("ok"), {});
+        QCOMPARE(k.lote.porSubir(), 3);
+        QCOMPARE(k.lote.textoBotonSubir(), u("Subir 3 vehículos"));
+        esperar(k.lote.subirTodo());
+        QCOMPARE(k.lote.entrada(a)->estado, VehiculoEnCola::EstadoCarga::exito(u("R-1"), k.lote.entrada(a)->creado->qr));
+        QCOMPARE(k.lote.entrada(b)->estado, VehiculoEnCola::EstadoCarga::error(u("Marca inválida")));
+        QCOMPARE(k.lote.entrada(c)->estado.caso, Caso::Exito);
+        QCOMPARE(k.lote.porSubir(), 1);
+        QCOMPARE(k.lote.textoBotonSubir(), u("Subir 1 vehículo"));
+        QCOMPARE(k.b.servidor.cuantas("POST", QStringLiteral("/v1/inventory/veh-1/fotos")), 1);
+        QCOMPARE(k.b.servidor.cuantas("POST", QStringLiteral("/v1/inventory/veh-2/fotos")), 0);
+        QCOMPARE(k.avisos.size(), 1);
+        QCOMPARE(k.avisos.at(0).first, u("Cola de carga terminada"));
+        QCOMPARE(k.avisos.at(0).second, u("Se subieron 2 de 3 — revisá los que fallaron."));
+
+        // Fixing the failed one makes it pending; the next run only attempts it.
+        k.lote.actualizar(b, cuerpo("ok"), {});
+        QCOMPARE(k.lote.entrada(b)->estado.caso, Caso::Pendiente);
+        k.lote.actualizar(a, cuerpo("otra"), {});
+        QCOMPARE(k.lote.entrada(a)->datos, cuerpo("ok"));
+        esperar(k.lote.subirTodo());
+        QCOMPARE(k.avisos.at(1).second, u("Se subieron los 1 vehículo."));
+        QCOMPARE(k.lote.porSubir(), 0);
+        QCOMPARE(k.lote.entrada(b)->resumen, u("Falla"));
+    }
+
+    // A failed photo upload is retried alone: the vehicle is never created twice.
+    void reintentaSoloFotos()
+    {
+        Banco k;
+        k.b.servidor.cuando("POST", QStringLiteral("/v1/inventory/veh-1/fotos"), RespuestaPrueba::json("{}", 500));
+        const QUuid a = k.lote.agregar(u("Auto"), cuerpo("ok"), {foto()});
+        esperar(k.lote.subirTodo());
+        QCOMPARE(k.lote.entrada(a)->estado.caso, Caso::Error);
+        QVERIFY(k.lote.entrada(a)->creado);
+        k.b.servidor.cuando("POST", QStringLiteral("/v1/inventory/veh-1/fotos"), RespuestaPrueba::json(R"({"id":"lote-1"})", 201));
+        esperar(k.lote.subirTodo());
+        QCOMPARE(k.b.servidor.cuantas("POST", QStringLiteral("/api/vehicles")), 1);
+        QCOMPARE(k.b.servidor.cuantas("POST", QStringLiteral("/v1/inventory/veh-1/fotos")), 2);
+        QCOMPARE(k.lote.entrada(a)->estado.caso, Caso::Exito);
+        QCOMPARE(k.lote.entrada(a)->estado.texto, u("R-1"));
+        QCOMPARE(k.avisos.constLast().second, u("Se subieron los 1 vehículo."));
+    }
+
+    // While the run waits, the entry on its way cannot be removed, others
+    // can, and entries added meanwhile wait for the next run.
+    void cambiosDuranteLaCorrida()
+    {
+        Banco k;
+        auto lenta = RespuestaPrueba::json(R"({"id":"veh-a","ref":"R-A"})", 201);
+        lenta.demoraMs = 300;
+        k.b.servidor.cuando("POST", QStringLiteral("/api/vehicles"), lenta);
+        const QUuid a = k.lote.agregar(u("A"), cuerpo("ok"), {});
+        const QUuid b = k.lote.agregar(u("B"), cuerpo("ok"), {});
+        k.lote.iniciarSubida();
+        QVERIFY(k.lote.subiendoTodo());
+        k.lote.iniciarSubida(); // a second run does not start
+        QCOMPARE(k.lote.entrada(a)->estado.caso, Caso::Subiendo);
+        QVERIFY(!k.lote.quitar(a));
+        QVERIFY(k.lote.quitar(b));
+        const QUuid c = k.lote.agregar(u("C"), cuerpo("ok"), {});
+        QTRY_VERIFY(!k.lote.subiendoTodo());
+        QCOMPARE(k.lote.entrada(a)->estado.caso, Caso::Exito);
+        QVERIFY(!k.lote.entrada(b));
+        QCOMPARE(k.lote.entrada(c)->estado.caso, Caso::Pendiente);
+        QCOMPARE(k.b.servidor.cuantas("POST", QStringLiteral("/api/vehicles")), 1);
+        QCOMPARE(k.avisos.constLast().second, u("Se subieron los 1 vehículo."));
+    }
+
+    void filasParaLaPantalla()
+    {
+        Banco k;
+        CrearVehiculoRequest r = cuerpo("ok");
+        r.listPrice = codec::Monto(Decimal::desdeEntero(250000));
+        k.lote.agregar(u("Con precio"), r, {foto()});
+        const QVariantMap f = k.lote.filas().at(0).toMap();
+        QCOMPARE(f.value(u("linea")).toString(), u("Pendiente"));
+        QCOMPARE(f.value(u("fotos")).toInt(), 1);
+        QVERIFY(f.value(u("precio")).toString().contains(u("250")));
+        QVERIFY(f.value(u("editable")).toBool());
+        esperar(k.lote.subirTodo());
+        const QVariantMap g = k.lote.filas().at(0).toMap();
+        QCOMPARE(g.value(u("linea")).toString(), u("Subido — ref. R-1"));
+        QCOMPARE(g.value(u("urlEtiqueta")).toString(), u("https://velocara.mx/u/t"));
+        QVERIFY(!g.value(u("editable")).toBool());
+    }
+};
+
+VELOCARA_TEST_MAIN(TestLoteCarga)
+#include "tst_lotecarga.moc"

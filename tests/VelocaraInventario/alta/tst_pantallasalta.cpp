@@ -1,0 +1,202 @@
+// The intake screens in the real window over the demo server: opened from the
+// home menu, filled with mouse and keyboard, sent, queued and left.
+
+#include "ApoyoPruebas.h"
+#include "VentanaPrueba.h"
+#include "alta/FabricaAlta.h"
+
+#include <QApplication>
+
+#include <functional>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
+
+namespace {
+QString u(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+int cuantas(const VentanaPrueba &v, const QByteArray &metodo, const QString &ruta)
+{
+    return v.demo.cuantas(metodo, ruta);
+}
+
+// Clicks the item; when the window has not reacted (the click was taken as
+// part of the previous one), the user clicks again.
+bool clicHastaQue(VentanaPrueba &v, const QString &nombre, const std::function<bool()> &reaccion)
+{
+    for (int intento = 0; intento < 3; ++intento) {
+        if (!v.clic(nombre))
+            return false;
+        if (VentanaPrueba::esperar(reaccion, 1500))
+            return true;
+    }
+    return false;
+}
+
+// Opens a drop-down by click and clicks the entry with this text.
+bool elegir(VentanaPrueba &v, const QString &selector, const QString &texto)
+{
+    if (!v.esperar([&] {
+            QQuickItem *c = v.buscar(selector + u("Combo"));
+            return c && c->isEnabled();
+        })) {
+        v.ultimoError = u("no se habilita ") + selector;
+        return false;
+    }
+    QQuickItem *combo = v.buscar(selector + u("Combo"));
+    QObject *popup = combo->property("popup").value<QObject *>();
+    // A click right after the previous one may be taken as its double click:
+    // the user clicks again.
+    for (int intento = 0; intento < 2 && !popup->property("opened").toBool(); ++intento) {
+        if (!v.clic(combo))
+            return false;
+        VentanaPrueba::esperar([&] { return popup->property("opened").toBool(); }, 1500);
+    }
+    if (!v.esperarTexto(texto)) {
+        v.ultimoError = u("no aparece ") + texto;
+        return false;
+    }
+    return v.clicTexto(texto);
+}
+} // namespace
+
+class TestPantallasAlta : public QObject
+{
+    Q_OBJECT
+private slots:
+
+    // By mouse: the manual form, a photo-less vehicle uploaded at once.
+    void manualConElRaton()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(u("homeView")));
+        QVERIFY2(v.clic(u("tarjeta:Manual")), qPrintable(v.ultimoError));
+        QQuickItem *pagina = v.esperarItem(u("manualImport"));
+        QVERIFY(pagina);
+        // The page has slid into place.
+        QVERIFY(v.esperar([&] { return pagina->x() == 0; }));
+        QVERIFY2(v.buscarTexto(u("Falta: marca, modelo, año, versión, precio")), "faltan campos");
+        QVERIFY(!v.buscar(u("botonRevisar"))->isEnabled());
+        QVERIFY2(elegir(v, u("selectorMarca"), u("Nissan")), qPrintable(v.ultimoError));
+        QVERIFY2(elegir(v, u("selectorModelo"), u("Versa")), qPrintable(v.ultimoError));
+        QVERIFY2(elegir(v, u("selectorAnio"), u("2020")), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(u("campoPrecioEntrada")));
+        v.escribir(u("289,900"));
+        QVERIFY(v.clic(u("campoVersionLibreEntrada")) || v.buscar(u("selectorVersionCombo")));
+        if (v.buscar(u("campoVersionLibreEntrada")))
+            v.escribir(u("Sense"));
+        QVERIFY(v.esperar([&] { return v.buscar(u("botonRevisar"))->isEnabled(); }));
+        v.captura(u("alta-manual"));
+        QVERIFY(v.desplazarHasta(v.buscar(u("botonRevisar"))));
+        QVERIFY(v.clic(u("botonRevisar")));
+        QVERIFY(v.esperarItem(u("botonSubirAhora")));
+        v.captura(u("alta-revision"));
+        QVERIFY(v.clic(u("botonSubirAhora")));
+        QVERIFY(v.esperarItem(u("pantallaPendiente")));
+        QCOMPARE(cuantas(v, "POST", u("/api/vehicles")), 1);
+        const QJsonObject cuerpo = v.demo.ultima().json().toObject();
+        QCOMPARE(cuerpo.value(u("listPrice")).toDouble(), 289900.0);
+        QCOMPARE(cuerpo.value(u("brandIds")).toArray().size(), 1);
+        QVERIFY(v.buscarTexto(u("Unidad lista · ref. VC-0037")) || v.esperar([&] {
+            return v.buscar(u("tituloPendiente"))
+                && v.buscar(u("tituloPendiente"))->property("text").toString().startsWith(u("Unidad lista"));
+        }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // By keyboard: an ad pasted and read, the vehicle added to the queue,
+    // then the queue uploaded from its screen.
+    void anuncioConTecladoYCola()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(u("homeView")));
+        QVERIFY(v.clic(u("tarjeta:Por anuncio")));
+        QQuickItem *texto = v.esperarItem(u("textoAnuncio"));
+        QVERIFY(texto);
+        QVERIFY(v.esperar([&] { return texto->hasActiveFocus(); }));
+        v.escribir(u("Nissan Versa 2020 Advance\n45,000 km, automático\nPrecio $250,000\n"));
+        QVERIFY(v.tabHasta(v.buscar(u("botonExtraer"))));
+        v.tecla(Qt::Key_Space);
+        QVERIFY(v.esperarItem(u("seccionValidado"), 10000));
+        QVERIFY(v.esperarItem(u("filaMarcaReconocida")));
+        QVERIFY(v.esperar([&] { return v.buscar(u("campoPrecioEntrada"))->property("text").toString() == u("250000"); }));
+        v.captura(u("alta-anuncio"));
+        // The ad names no version of the catalogue: it is typed as free text.
+        if (v.buscar(u("campoVersionLibreEntrada"))) {
+            QVERIFY(v.tabHasta(v.buscar(u("campoVersionLibreEntrada"))));
+            v.escribir(u("Advance"));
+        }
+        QVERIFY2(v.esperar([&] { return v.buscar(u("botonRevisar"))->isEnabled(); }, 10000),
+                 qPrintable(v.buscar(u("camposFaltantes")) ? v.buscar(u("camposFaltantes"))->property("text").toString() : QString()));
+        QVERIFY(v.tabHasta(v.buscar(u("botonRevisar")), 120));
+        v.tecla(Qt::Key_Space);
+        QVERIFY(v.esperarItem(u("botonAgregarALista")));
+        QVERIFY(v.tabHasta(v.buscar(u("botonAgregarALista"))));
+        v.tecla(Qt::Key_Space);
+        QVERIFY(v.esperarTexto(u("Agregado a la lista")));
+        QCOMPARE(v.app->alta()->lote()->porSubir(), 1);
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(u("Agregado a la lista")); }));
+        QVERIFY(!v.buscar(u("seccionValidado")));
+        // Nothing typed any more: Escape goes straight back to the menu.
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("anuncioImport")); }));
+        QVERIFY(v.esperarItem(u("tarjeta:Cola de carga (1)")));
+
+        QVERIFY(clicHastaQue(v, u("tarjeta:Cola de carga (1)"), [&] { return v.buscar(u("colaCarga")) != nullptr; }));
+        QVERIFY(v.esperarTexto(u("Subir 1 vehículo")));
+        v.captura(u("alta-cola"));
+        QVERIFY(clicHastaQue(v, u("botonSubirTodos"), [&] { return v.app->alta()->lote()->subiendoTodo()
+                                                                   || v.app->alta()->lote()->porSubir() == 0; }));
+        QVERIFY(v.esperar([&] { return v.app->alta()->lote()->porSubir() == 0; }, 15000));
+        QVERIFY(v.esperar([&] { return !v.app->alta()->lote()->subiendoTodo(); }));
+        QCOMPARE(cuantas(v, "POST", u("/api/vehicles")), 1);
+        QVERIFY(v.esperarTexto(u("Subir 0 vehículos")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("colaCarga")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The VIN screen decodes, fills the form, and leaving asks first.
+    void vinYSalida()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(u("homeView")));
+        QVERIFY(v.clic(u("tarjeta:Por VIN")));
+        QQuickItem *campo = v.esperarItem(u("campoVinDecodificarEntrada"));
+        QVERIFY(campo);
+        QVERIFY(v.esperar([&] { return campo->hasActiveFocus(); }));
+        v.escribir(u("3n1cn8ae5ml812345xyz"));
+        QCOMPARE(campo->property("text").toString(), u("3N1CN8AE5ML812345"));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(u("seccionDetectado"), 10000));
+        QVERIFY(v.esperarItem(u("origenVin")));
+        v.captura(u("alta-vin"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarTexto(u("¿Salir sin subir este vehículo?")));
+        QVERIFY(v.clic(u("botonSeguirEditando")));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(u("¿Salir sin subir este vehículo?")); }));
+        QQuickItem *pagina = v.buscar(u("vinImport"));
+        QVERIFY(pagina);
+        // The dialog is gone once the keyboard is back on the page.
+        QVERIFY(v.esperar([&] { return VentanaPrueba::dentroDe(v.foco(), pagina); }));
+        QVERIFY(clicHastaQue(v, u("botonAtras"),
+                             [&] { return v.buscarTexto(u("¿Salir sin subir este vehículo?")) != nullptr; }));
+        QVERIFY(clicHastaQue(v, u("botonSalirDescartar"), [&] { return !v.buscar(u("vinImport")); }));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("vinImport")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+};
+
+VELOCARA_TEST_MAIN(TestPantallasAlta)
+#include "tst_pantallasalta.moc"

@@ -1,0 +1,58 @@
+// The real program, started as the user starts it (offscreen, in a fresh
+// home, with API_URL at the demo server), reaches its first frame and exits
+// cleanly, printing no QML warning on the way.
+
+#include "ApoyoPruebas.h"
+#include "demo/ServidorDemo.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+class TestPrimerCuadro : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void elProgramaLlegaASuPrimerCuadro()
+    {
+        ServidorDemo demo;
+        QVERIFY(demo.escuchar());
+        QTemporaryDir casa;
+        QVERIFY(casa.isValid());
+        QVERIFY(QDir(casa.path()).mkpath(QStringLiteral("run")));
+        QFile::setPermissions(casa.filePath(QStringLiteral("run")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        for (const char *nombre : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_CONFIG_HOME",
+                                   "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            entorno.remove(QString::fromLatin1(nombre));
+        entorno.insert(QStringLiteral("HOME"), casa.path());
+        entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), casa.filePath(QStringLiteral("run")));
+        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        entorno.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+        // The program prints "primer-cuadro" after the window's first frame and quits.
+        entorno.insert(QStringLiteral("VELOCARA_MEDIR_ARRANQUE"), QStringLiteral("1"));
+        entorno.insert(QStringLiteral("API_URL"), demo.base());
+
+        QProcess programa;
+        programa.setProcessEnvironment(entorno);
+        QSignalSpy terminado(&programa, &QProcess::finished);
+        programa.start(QStringLiteral(VELOCARA_PROGRAMA), {});
+        QVERIFY2(programa.waitForStarted(), qPrintable(programa.errorString()));
+        // The demo server answers from this process's event loop while it waits.
+        if (!terminado.wait(120000))
+            programa.kill();
+        const QByteArray salida = programa.readAllStandardOutput();
+        const QByteArray errores = programa.readAllStandardError();
+        QCOMPARE(programa.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(programa.exitCode(), 0);
+        QVERIFY2(salida.contains("primer-cuadro"), salida.constData());
+        QVERIFY2(!errores.contains("qrc:/"), errores.constData());
+    }
+};
+
+VELOCARA_TEST_MAIN(TestPrimerCuadro)
+#include "tst_primercuadro.moc"

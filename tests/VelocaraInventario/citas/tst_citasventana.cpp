@@ -1,0 +1,195 @@
+// The appointment screens in the real window, by mouse and by keyboard.
+
+#include "ApoyoPruebas.h"
+#include "VentanaPrueba.h"
+
+#include <QApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
+
+namespace {
+// The row (an item named with `prefijo`) that holds `item`.
+QQuickItem *filaDe(QQuickItem *item, const QString &prefijo)
+{
+    for (QQuickItem *i = item; i; i = i->parentItem()) {
+        if (i->objectName().startsWith(prefijo))
+            return i;
+    }
+    return nullptr;
+}
+
+int peticionesQueTerminanEn(const VentanaPrueba &v, const QByteArray &metodo, const QString &final)
+{
+    int n = 0;
+    for (const PeticionGrabada &p : v.demo.peticiones())
+        n += p.metodo == metodo && p.ruta.endsWith(final);
+    return n;
+}
+
+// The home menu's stack has ended its page transition.
+bool pilaQuieta(const VentanaPrueba &v)
+{
+    QQuickItem *pila = v.buscar(QStringLiteral("pilaInicio"));
+    return pila && !pila->property("busy").toBool();
+}
+
+// The first slot of the grid that can be chosen.
+QQuickItem *casillaLibre(const VentanaPrueba &v)
+{
+    for (int i = 0; i < 40; ++i) {
+        QQuickItem *c = v.buscar(QStringLiteral("casilla_%1").arg(i));
+        if (c && c->isEnabled())
+            return c;
+    }
+    return nullptr;
+}
+} // namespace
+
+class TestCitasVentana : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { prepararHogarDePrueba(); }
+
+    void serviciosCompletarConElRatonYCancelarConElTeclado()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("homeView")));
+        QVERIFY2(v.clic(QStringLiteral("tarjeta:Citas")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarItem(QStringLiteral("citasAgendaView")));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        QQuickItem *taller = v.esperarTexto(QStringLiteral("Taller · 9:30 a. m."));
+        QVERIFY(taller);
+        v.captura(QStringLiteral("citas-servicios.png"));
+
+        // Mouse: the row's context menu completes it.
+        QVERIFY2(v.clic(taller, Qt::RightButton), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarTexto(QStringLiteral("Completar")));
+        QVERIFY2(v.clicTexto(QStringLiteral("Completar")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "PATCH", "/completar") == 1; }));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("Taller · 9:30 a. m.")); }));
+
+        // Keyboard: Tab to a row, Delete asks first, then the confirmation cancels it.
+        QQuickItem *lavado = filaDe(v.esperarTexto(QStringLiteral("Lavado · 11:00 a. m.")), QStringLiteral("cita_"));
+        QVERIFY(lavado);
+        QVERIFY(v.tabHasta(lavado));
+        v.tecla(Qt::Key_Delete);
+        QQuickItem *confirmar = v.esperarItem(QStringLiteral("confirmarCancelar"));
+        QVERIFY(confirmar);
+        QCOMPARE(peticionesQueTerminanEn(v, "PATCH", "/cancelar"), 0);
+        QVERIFY(v.tabHasta(confirmar, 6));
+        v.tecla(Qt::Key_Space);
+        QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "PATCH", "/cancelar") == 1; }));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("Lavado · 11:00 a. m.")); }));
+
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("citasAgendaView")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    void consignacionPublicarReagendarYEliminar()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("homeView")));
+        QVERIFY(v.clic(QStringLiteral("tarjeta:Citas")));
+        QVERIFY(v.esperarItem(QStringLiteral("citasAgendaView")));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("apartadoConsignacion"))));
+        QQuickItem *jetta = v.esperarTexto(QStringLiteral("Volkswagen Jetta 2019 Comfortline"));
+        QVERIFY(jetta);
+        QVERIFY(v.buscarTexto(QStringLiteral("No se presentaron · reagendar")));
+        v.captura(QStringLiteral("citas-consignacion.png"));
+
+        // A click on a programmed visit publishes its car with the owner's data.
+        QVERIFY(v.clic(jetta));
+        QQuickItem *publicar = v.esperarItem(QStringLiteral("botonPublicar"));
+        QVERIFY(publicar);
+        QVERIFY(v.esperar([&] { return publicar->isEnabled(); }));
+        QVERIFY(v.clic(publicar));
+        QVERIFY(v.esperarItem(QStringLiteral("unidadLista")));
+        QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "PATCH", "/consignacion-publicada") == 1; }));
+        QCOMPARE(peticionesQueTerminanEn(v, "POST", "/api/vehicles"), 1);
+        v.captura(QStringLiteral("citas-consignacion-publicada.png"));
+        QVERIFY(v.clic(QStringLiteral("botonListo")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonListo")); }));
+
+        // Context menu: reschedule into a free slot.
+        QQuickItem *mazda = v.esperarTexto(QStringLiteral("Mazda 3 2016 i Touring"));
+        QVERIFY(mazda);
+        QVERIFY(v.clic(mazda, Qt::RightButton));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Reagendar"))));
+        QVERIFY(v.esperar([&] { return casillaLibre(v) != nullptr; }));
+        QVERIFY(v.clic(casillaLibre(v)));
+        QQuickItem *reagendar = v.buscar(QStringLiteral("botonReagendar"));
+        QVERIFY(v.esperar([&] { return reagendar->isEnabled(); }));
+        QVERIFY(v.clic(reagendar));
+        QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "PATCH", "/reagendar") == 1; }));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonReagendar")); }));
+
+        // An overdue visit shows its options; deleting asks first.
+        QQuickItem *altima = v.esperarTexto(QStringLiteral("Nissan Altima 2018 Advance"));
+        QVERIFY(altima);
+        QVERIFY(v.clic(altima));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Eliminar cita"))));
+        QQuickItem *eliminar = v.esperarItem(QStringLiteral("confirmarEliminar"));
+        QVERIFY(eliminar);
+        QCOMPARE(peticionesQueTerminanEn(v, "PATCH", "/cancelar"), 0);
+        QVERIFY(v.clic(eliminar));
+        QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "PATCH", "/cancelar") == 1; }));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("Nissan Altima 2018 Advance")); }));
+
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("citasAgendaView")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    void nuevaCitaDeConsignacionConElTeclado()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("homeView")));
+        QVERIFY(v.clic(QStringLiteral("tarjeta:Citas")));
+        QVERIFY(v.esperarItem(QStringLiteral("citasAgendaView")));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("apartadoConsignacion"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonNuevaConsigna"))));
+        QQuickItem *agendar = v.esperarItem(QStringLiteral("botonAgendarConsigna"));
+        QVERIFY(agendar);
+        QVERIFY(!agendar->isEnabled());
+        auto escribirEn = [&](const char *campo, const QString &texto) {
+            QQuickItem *c = v.esperarItem(QString::fromLatin1(campo) + QStringLiteral("Campo"));
+            if (!c || !v.tabHasta(c))
+                return false;
+            v.escribir(texto);
+            return true;
+        };
+        QVERIFY(escribirEn("vin", QStringLiteral("3vwfe21c04m009999")));
+        QVERIFY(escribirEn("marca", QStringLiteral("Volkswagen")));
+        QVERIFY(escribirEn("modelo", QStringLiteral("Vento")));
+        QVERIFY(escribirEn("anio", QStringLiteral("2018")));
+        QVERIFY(escribirEn("kilometraje", QStringLiteral("75,300")));
+        QVERIFY(escribirEn("duenoNombre", QStringLiteral("Marta Ruiz")));
+        QVERIFY(escribirEn("duenoTelefono", QStringLiteral("614 100 2000")));
+        QCOMPARE(v.buscar(QStringLiteral("vinCampo"))->property("text").toString(), QStringLiteral("3VWFE21C04M009999"));
+        QVERIFY(v.esperar([&] { return casillaLibre(v) != nullptr; }));
+        QQuickItem *casilla = casillaLibre(v);
+        QVERIFY(v.tabHasta(casilla));
+        v.tecla(Qt::Key_Space);
+        QVERIFY(v.esperar([&] { return agendar->isEnabled(); }));
+        v.captura(QStringLiteral("citas-nueva-consignacion.png"));
+        QVERIFY(v.tabHasta(agendar));
+        v.tecla(Qt::Key_Space);
+        QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "POST", "/v1/citas/consignacion") == 1; }));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonAgendarConsigna")); }));
+        QVERIFY(v.esperarTexto(QStringLiteral("Volkswagen Vento 2018")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+};
+
+QTEST_MAIN(TestCitasVentana)
+#include "tst_citasventana.moc"

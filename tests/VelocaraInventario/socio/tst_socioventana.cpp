@@ -1,0 +1,104 @@
+// The partner panel in the real window: its four tabs, a car, a new price
+// and a payment, by mouse and by keyboard.
+
+#include "ApoyoPruebas.h"
+#include "VentanaPrueba.h"
+
+#include <QApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
+
+namespace {
+int peticiones(const VentanaPrueba &v, const QByteArray &metodo, const QString &ruta)
+{
+    int n = 0;
+    for (const PeticionGrabada &p : v.demo.peticiones())
+        n += p.metodo == metodo && p.ruta.startsWith(ruta);
+    return n;
+}
+} // namespace
+
+class TestSocioVentana : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { prepararHogarDePrueba(); }
+
+    void lasCuatroPestanas()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("socioPanelView")));
+        QVERIFY(v.esperarItem(QStringLiteral("auto_veh-003")));
+        QVERIFY(v.buscarTexto(QStringLiteral("Vendidos (523)")));
+        v.captura(QStringLiteral("socio-autos.png"));
+
+        // The search keeps the cars whose title and reference hold every word.
+        QQuickItem *busqueda = v.buscar(QStringLiteral("busquedaAutos"));
+        QVERIFY(v.clic(busqueda));
+        v.escribir(QStringLiteral("toyota  rav4"));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("auto_veh-003")); }));
+        QVERIFY(v.buscar(QStringLiteral("auto_veh-007")));
+
+        QVERIFY(v.clic(QStringLiteral("pestanaGanancias")));
+        QVERIFY(v.esperarItem(QStringLiteral("graficaMeses")));
+        QVERIFY(v.esperarItem(QStringLiteral("gananciaReal")));
+        v.captura(QStringLiteral("socio-ganancias.png"));
+
+        QVERIFY(v.clic(QStringLiteral("pestanaDinero")));
+        QVERIFY(v.esperarItem(QStringLiteral("saldo")));
+        v.captura(QStringLiteral("socio-dinero.png"));
+
+        QVERIFY(v.clic(QStringLiteral("pestanaAvisos")));
+        QVERIFY(v.esperarItem(QStringLiteral("aviso_av-1")));
+        v.captura(QStringLiteral("socio-avisos.png"));
+        const int leidos = peticiones(v, "POST", QStringLiteral("/v1/socio/avisos/leidos"));
+        QVERIFY(v.clic(QStringLiteral("pestanaAutos")));
+        QVERIFY(v.esperar([&] { return peticiones(v, "POST", QStringLiteral("/v1/socio/avisos/leidos")) == leidos + 1; }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    void unAutoSuPrecioYUnPago()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_veh-008"))));
+        QVERIFY(v.esperarItem(QStringLiteral("socioUnidadView")));
+        QQuickItem *lista = v.esperarItem(QStringLiteral("precioListaCampo"));
+        QVERIFY(lista);
+        QVERIFY(!v.buscar(QStringLiteral("botonPublicarPrecio"))->isEnabled());
+        QVERIFY(v.tabHasta(lista));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("245000"));
+        QQuickItem *publicar = v.buscar(QStringLiteral("botonPublicarPrecio"));
+        QVERIFY(v.esperar([&] { return publicar->isEnabled(); }));
+        QVERIFY(v.clic(publicar));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmarPrecio"))));
+        QVERIFY(v.esperar([&] {
+            QQuickItem *pie = v.buscar(QStringLiteral("piePrecio"));
+            return pie && pie->property("text").toString() == QStringLiteral("Precio publicado.");
+        }));
+        QCOMPARE(peticiones(v, "PUT", QStringLiteral("/v1/socio/unidades/veh-008/precio")), 1);
+        v.captura(QStringLiteral("socio-auto.png"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("socioUnidadView")); }));
+
+        // A payment, typed and saved with Enter.
+        QVERIFY(v.clic(QStringLiteral("pestanaDinero")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAnotarPago"))));
+        QQuickItem *monto = v.esperarItem(QStringLiteral("montoPagoCampo"));
+        QVERIFY(monto);
+        QVERIFY(v.esperar([&] { return monto->hasActiveFocus(); }));
+        v.escribir(QStringLiteral("$2,500"));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return peticiones(v, "POST", QStringLiteral("/v1/socio/pagos")) == 1; }));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("montoPagoCampo")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+};
+
+QTEST_MAIN(TestSocioVentana)
+#include "tst_socioventana.moc"
