@@ -10,6 +10,7 @@ FilaNavegable {
     property string etiqueta
     property string valor
     Layout.fillWidth: true
+    leftPadding: 0
     text: fila.etiqueta
     Accessible.name: fila.etiqueta + ": " + fila.valor
 
@@ -28,7 +29,7 @@ FilaNavegable {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignRight
-            color: Tema.textoSecundario
+            color: Tema.texto
         }
         Simbolo {
             nombre: "chevron.right"

@@ -12,7 +12,7 @@ QtObject {
     readonly property color base: paleta.base
     readonly property color baseAlterna: paleta.alternateBase
     readonly property color texto: paleta.windowText
-    readonly property color textoSecundario: paletaInactiva.windowText
+    readonly property color textoSecundario: Qt.rgba(paleta.windowText.r, paleta.windowText.g, paleta.windowText.b, 0.65)
     readonly property color acento: paleta.highlight
     readonly property color textoAcento: paleta.highlightedText
     readonly property color borde: paleta.mid
@@ -20,7 +20,7 @@ QtObject {
     // Cards and strips on the window's background, and their pressed state.
     readonly property color tarjeta: paleta.alternateBase
     readonly property color tarjetaPresionada: paleta.midlight
-    readonly property color textoTenue: paletaInactiva.text
+    readonly property color textoTenue: Qt.rgba(paleta.windowText.r, paleta.windowText.g, paleta.windowText.b, 0.45)
     readonly property color enlace: paleta.highlight
     // The keyboard focus mark around cards and rows.
     readonly property color foco: paleta.highlight

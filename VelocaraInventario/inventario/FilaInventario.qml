@@ -41,13 +41,17 @@ ItemDelegate {
     highlighted: fila.ListView.isCurrentItem && fila.ListView.view !== null && fila.ListView.view.activeFocus
     Accessible.role: Accessible.ListItem
     Accessible.name: fila.titulo
-    ListView.onPooled: acciones.close()
+    ListView.onPooled: if (fila.acciones) fila.acciones.close()
 
+    // The row's menu, made the first time it is asked for.
+    property Menu acciones: null
     function abrirMenu(x: real, y: real) {
         if (fila.vm.modoSeleccion)
             return
         fila.ListView.view.currentIndex = fila.index
-        acciones.popup(fila, x, y)
+        if (!fila.acciones)
+            fila.acciones = componenteAcciones.createObject(fila)
+        fila.acciones.popup(fila, x, y)
     }
 
     onClicked: {
@@ -60,10 +64,10 @@ ItemDelegate {
     Keys.onReturnPressed: fila.clicked()
     Keys.onEnterPressed: fila.clicked()
     Keys.onDeletePressed: if (!fila.vm.modoSeleccion) fila.vm.pedirEliminacion(fila.vehiculoId)
-    Keys.onMenuPressed: fila.abrirMenu(fila.width - acciones.width - 8, fila.height / 2)
+    Keys.onMenuPressed: fila.abrirMenu(fila.width - 8, fila.height / 2)
     Keys.onPressed: event => {
         if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
-            fila.abrirMenu(fila.width - acciones.width - 8, fila.height / 2)
+            fila.abrirMenu(fila.width - 8, fila.height / 2)
             event.accepted = true
         }
     }
@@ -76,8 +80,9 @@ ItemDelegate {
         onTapped: eventPoint => fila.abrirMenu(eventPoint.position.x, eventPoint.position.y)
     }
 
-    Menu {
-        id: acciones
+    Component {
+        id: componenteAcciones
+        Menu {
         objectName: "menuFilaInventario"
         MenuItem {
             objectName: "accionVendido"
@@ -93,6 +98,7 @@ ItemDelegate {
             icon.color: Tema.peligro
             palette.windowText: Tema.peligro
             onTriggered: fila.vm.pedirEliminacion(fila.vehiculoId)
+        }
         }
     }
 

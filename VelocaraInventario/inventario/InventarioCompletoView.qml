@@ -148,6 +148,7 @@ Page {
             // Selection controls.
             ItemDelegate {
                 objectName: "botonModoSeleccion"
+                focusPolicy: Qt.StrongFocus
                 Layout.fillWidth: true
                 icon.name: pantalla.vm.modoSeleccion ? "window-close-symbolic" : "checkbox-checked-symbolic"
                 text: pantalla.vm.modoSeleccion ? "Cancelar selección" : "Seleccionar autos para imprimir ficha" // texto propio
@@ -160,6 +161,7 @@ Page {
             }
             ItemDelegate {
                 objectName: "botonSeleccionarTodos"
+                focusPolicy: Qt.StrongFocus
                 Layout.fillWidth: true
                 visible: pantalla.vm.modoSeleccion
                 enabled: pantalla.vm.vehiculos.cantidad > 0
@@ -169,6 +171,7 @@ Page {
             }
             ItemDelegate {
                 objectName: "botonQuitarSeleccion"
+                focusPolicy: Qt.StrongFocus
                 Layout.fillWidth: true
                 visible: pantalla.vm.modoSeleccion && pantalla.vm.cantidadSeleccionados > 0
                 icon.name: "list-remove-symbolic"

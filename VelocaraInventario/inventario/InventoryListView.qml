@@ -72,7 +72,6 @@ Page {
             Layout.fillHeight: true
             clip: true
             model: pantalla.vm.vehiculos
-            reuseItems: true
             activeFocusOnTab: true
             // Tabbing in marks the first row when none is current yet.
             onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0

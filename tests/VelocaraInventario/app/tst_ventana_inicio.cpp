@@ -3,6 +3,7 @@
 
 #include "Aplicacion.h"
 #include "ApoyoPruebas.h"
+#include "VentanaPrueba.h"
 #include "InstanciaUnica.h"
 #include "KeychainManager.h"
 #include "NotificationDelegate.h"
@@ -19,60 +20,10 @@ Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
 
 namespace {
 
-struct Ventana
+// The shared window fixture with this screen's own look-ups: the home
+// stack, its pages and its view model. Buttons are pressed by real clicks.
+struct Ventana : VentanaPrueba
 {
-    QTemporaryDir carpeta;
-    ServidorDemo demo;
-    NetworkMonitor red{false};
-    std::unique_ptr<APIClient> cliente;
-    ProfilesRepositoryImpl repo{std::make_shared<KeychainManager>(std::make_unique<AlmacenEnMemoria>(),
-                                                                  carpeta.path() + QStringLiteral("/c.json"))};
-    std::unique_ptr<Aplicacion> app;
-    QStringList avisosQml;
-    std::unique_ptr<QQmlApplicationEngine> motor;
-    QQuickWindow *ventana = nullptr;
-
-    Ventana()
-    {
-        if (demo.escuchar() == 0)
-            qFatal("No se pudo abrir el servidor de demostración");
-        cliente = std::make_unique<APIClient>(&red, demo.base());
-        cliente->setCredentialsProvider([this] { return repo.activeProfile(); });
-        Perfil agencia;
-        agencia.id = QUuid::createUuid();
-        agencia.nombre = QStringLiteral("Autos Demo Chihuahua");
-        agencia.apiKey = QStringLiteral("demo-key");
-        agencia.apiSecret = QStringLiteral("demo-secret");
-        agencia.empresaId = QStringLiteral("emp-demo");
-        agencia.correo = QStringLiteral("ventas@demo.mx");
-        agencia.tipoCuenta = QStringLiteral("AGENCIA");
-        repo.save(agencia);
-        repo.setActiveProfile(agencia.id);
-        app = std::make_unique<Aplicacion>(repo, red, *cliente);
-        Aplicacion::establecerInstancia(app.get());
-    }
-    ~Ventana()
-    {
-        motor.reset();
-        Aplicacion::establecerInstancia(nullptr);
-    }
-
-    bool abrir()
-    {
-        motor = std::make_unique<QQmlApplicationEngine>();
-        QObject::connect(motor.get(), &QQmlApplicationEngine::warnings, motor.get(),
-                         [this](const QList<QQmlError> &w) {
-                             for (const auto &a : w)
-                                 avisosQml << a.toString();
-                         });
-        motor->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        motor->load(QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/app/Main.qml")));
-        if (motor->rootObjects().size() != 1)
-            return false;
-        ventana = qobject_cast<QQuickWindow *>(motor->rootObjects().constFirst());
-        return ventana && QTest::qWaitForWindowExposed(ventana);
-    }
-
     // By object name, in the object tree and then in the visual tree (rows
     // and repeated items have no object parent).
     QQuickItem *buscar(const QString &nombre) const
@@ -101,18 +52,18 @@ struct Ventana
         return item ? item->property("title").toString() : QString();
     }
     bool pilaQuieta() const { return !pila()->property("busy").toBool(); }
-    void pulsar(const QString &nombre) const
+    void pulsar(const QString &nombre)
     {
-        QObject *boton = buscar(nombre);
+        QQuickItem *boton = buscar(nombre);
         QVERIFY2(boton, qPrintable(nombre));
-        QMetaObject::invokeMethod(boton, "clicked");
+        QVERIFY2(VentanaPrueba::clic(boton), qPrintable(ultimoError));
     }
     // Clicks a button of the page on show.
-    void pulsarArriba(const QString &nombre) const
+    void pulsarArriba(const QString &nombre)
     {
-        QObject *boton = buscarEn(arriba(), nombre);
+        QQuickItem *boton = buscarEn(arriba(), nombre);
         QVERIFY2(boton, qPrintable(nombre));
-        QMetaObject::invokeMethod(boton, "clicked");
+        QVERIFY2(VentanaPrueba::clic(boton), qPrintable(ultimoError));
     }
     QString barraArriba() const
     {
@@ -136,13 +87,11 @@ struct Ventana
         return inicio ? inicio->property("vm").value<HomeViewModel *>() : nullptr;
     }
     // A real click at the middle of an item.
-    void clic(const QString &nombre) const
+    void clic(const QString &nombre)
     {
         QQuickItem *item = buscar(nombre);
         QVERIFY2(item, qPrintable(nombre));
-        QVERIFY2(item->isVisible() && item->isEnabled(), qPrintable(nombre));
-        const QPointF centro = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(ventana, Qt::LeftButton, {}, centro.toPoint());
+        QVERIFY2(VentanaPrueba::clic(item), qPrintable(ultimoError));
     }
     Perfil otraAgencia()
     {
@@ -152,13 +101,9 @@ struct Ventana
         p.apiKey = QStringLiteral("demo-key-2");
         p.apiSecret = QStringLiteral("demo-secret");
         p.tipoCuenta = QStringLiteral("AGENCIA");
-        repo.save(p);
+        repo->save(p);
         app->perfiles()->recargar();
         return p;
-    }
-    void captura(const QString &nombre) const
-    {
-        guardarCaptura(ventana, nombre);
     }
 };
 
@@ -270,7 +215,7 @@ private slots:
         QVERIFY(!cuentas->property("visible").toBool());
         v.pulsar(QStringLiteral("franjaCuenta"));
         QTRY_VERIFY(cuentas->property("opened").toBool());
-        QMetaObject::invokeMethod(cuentas, "close");
+        v.tecla(Qt::Key_Escape);
         QTRY_VERIFY(!cuentas->property("visible").toBool());
         v.pulsar(QStringLiteral("botonCuentas"));
         QTRY_VERIFY(cuentas->property("opened").toBool());
@@ -356,7 +301,7 @@ private slots:
         QTRY_VERIFY(v.pilaQuieta());
         QQuickItem *volver = Ventana::buscarTexto(v.arriba(), QStringLiteral("\u2039 Atrás"));
         QVERIFY(volver);
-        QMetaObject::invokeMethod(volver, "clicked");
+        QVERIFY2(v.VentanaPrueba::clic(volver), qPrintable(v.ultimoError));
         QTRY_COMPARE(v.profundidad(), 1);
         QVERIFY(v.menu()->paginas().isEmpty());
         QVERIFY(v.menu()->enMenu());
@@ -392,7 +337,7 @@ private slots:
         taller.apiSecret = QStringLiteral("taller-secret");
         taller.empresaId = QStringLiteral("taller-demo");
         taller.tipoCuenta = QStringLiteral("TALLER");
-        v.repo.save(taller);
+        v.repo->save(taller);
         v.app->perfiles()->activar(textoUuid(taller.id));
         QTRY_VERIFY(v.buscar(QStringLiteral("tallerRaiz")));
         QTRY_VERIFY(!menu);

@@ -267,6 +267,7 @@ private slots:
         QQuickItem *fila = nullptr;
         QTRY_VERIFY((fila = itemDeNombre(ventana, "filaInventario")));
         const QString id = fila->property("vehiculoId").toString();
+        QMetaObject::invokeMethod(fila, "abrirMenu", Q_ARG(double, 10.0), Q_ARG(double, 10.0));
         QObject *vender = nullptr;
         QTRY_VERIFY((vender = fila->findChild<QObject *>(QStringLiteral("accionVendido"))));
         QMetaObject::invokeMethod(vender, "triggered");
@@ -329,6 +330,7 @@ private slots:
         QQuickItem *fila = nullptr;
         QTRY_VERIFY((fila = itemDeNombre(ventana, "filaInventario")));
         const QString id = fila->property("vehiculoId").toString();
+        QMetaObject::invokeMethod(fila, "abrirMenu", Q_ARG(double, 10.0), Q_ARG(double, 10.0));
         QObject *eliminar = fila->findChild<QObject *>(QStringLiteral("accionEliminar"));
         QVERIFY(eliminar);
         QVERIFY(fila->findChild<QObject *>(QStringLiteral("accionVendido"))->property("enabled").toBool()); // not sold
