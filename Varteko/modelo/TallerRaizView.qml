@@ -43,9 +43,40 @@ Page {
                 objectName: "botonCerrarSesionTaller"
                 icon.name: "system-log-out"
                 text: "Cerrar sesión"
-                onClicked: espacio.cerrarSesion()
+                onClicked: confirmarCierre.open()
             }
         }
+    }
+
+    // Signing out removes the account from this computer: asked first, as everywhere else.
+    Dialog {
+        id: confirmarCierre
+        objectName: "confirmarCierreTaller"
+        anchors.centerIn: parent
+        modal: true
+        title: "¿Cerrar sesión?"
+        closePolicy: Popup.CloseOnEscape
+        Label {
+            id: textoCierre
+            textFormat: Text.PlainText
+            text: "La cuenta del taller se quitará de esta computadora."
+            // Enter signs out, as the dialog's default button.
+            Keys.onReturnPressed: confirmarCierre.accept()
+            Keys.onEnterPressed: confirmarCierre.accept()
+        }
+        footer: DialogButtonBox {
+            Button {
+                text: "Cancelar"
+                onClicked: confirmarCierre.reject()
+            }
+            Button {
+                objectName: "botonConfirmarCierre"
+                text: "Cerrar sesión"
+                onClicked: confirmarCierre.accept()
+            }
+        }
+        onAccepted: espacio.cerrarSesion()
+        onOpened: textoCierre.forceActiveFocus()
     }
 
     Shortcut {

@@ -24,6 +24,7 @@ PaginaAlta {
         encabezado: "Pegá el anuncio"
         pie: "Pegá el texto tal cual lo copiaste de Facebook, WhatsApp, etc. — marca, modelo, año, kilometraje y precio se detectan solos; revisá y completá lo que falte antes de subir."
         Label {
+            textFormat: Text.PlainText
             text: "Texto del anuncio"
             font.pixelSize: 12
             opacity: 0.75
@@ -45,6 +46,7 @@ PaginaAlta {
             }
         }
         Label {
+            textFormat: Text.PlainText
             visible: pantalla.vm.avisoLongitud !== ""
             Layout.fillWidth: true
             text: pantalla.vm.avisoLongitud
@@ -56,7 +58,7 @@ PaginaAlta {
             Layout.fillWidth: true
             highlighted: true
             icon.name: pantalla.vm.extrayendo ? "view-refresh" : "edit-find"
-            text: pantalla.vm.extrayendo ? "Buscando datos…" : "Extraer datos"
+            text: pantalla.vm.extrayendo ? "Buscando datos…" : "Extraer datos" // texto propio
             enabled: pantalla.vm.puedeExtraer
             onClicked: pantalla.vm.pedirExtraccion()
         }
@@ -88,6 +90,7 @@ PaginaAlta {
             }
         }
         Label {
+            textFormat: Text.PlainText
             visible: pantalla.form.marcaId !== "" && (pantalla.form.modeloId === "" || pantalla.form.anioId === "")
             Layout.fillWidth: true
             text: pantalla.form.modeloId === ""
@@ -97,6 +100,7 @@ PaginaAlta {
             wrapMode: Text.WordWrap
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "filaMarcaNoReconocida"
             visible: pantalla.form.marcaId === ""
             Layout.fillWidth: true

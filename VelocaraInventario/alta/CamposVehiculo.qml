@@ -52,6 +52,7 @@ ColumnLayout {
             onElegido: id => campos.vm.elegirVersion(id)
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "notaVersionAutomatica"
             visible: campos.vm.versionAutomatica
             Layout.fillWidth: true
@@ -63,6 +64,7 @@ ColumnLayout {
             visible: campos.vm.versionesSugeridas.length > 0 && campos.vm.versionId === ""
             Layout.fillWidth: true
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: "El anuncio no alcanza para elegir la versión con certeza. Hacé clic en la correcta:"
                 wrapMode: Text.WordWrap
@@ -75,6 +77,7 @@ ColumnLayout {
                     delegate: Button {
                         required property var modelData
                         text: modelData.nombre
+                        contentItem: EtiquetaPlana {}
                         onClicked: campos.vm.elegirVersion(modelData.id)
                     }
                 }
@@ -84,6 +87,7 @@ ColumnLayout {
             visible: campos.vm.versionLibreSugerida !== "" && campos.vm.versionId === ""
                      && campos.vm.versionLibre !== campos.vm.versionLibreSugerida
             text: "Usar \u201c" + campos.vm.versionLibreSugerida + "\u201d como versión"
+            contentItem: EtiquetaPlana {}
             onClicked: campos.vm.usarVersionLibreSugerida()
         }
         CampoConEtiqueta {
@@ -94,6 +98,7 @@ ColumnLayout {
             onEditado: t => campos.vm.versionLibre = t
         }
         Label {
+            textFormat: Text.PlainText
             visible: campos.vm.cargandoCatalogo
             text: "Cargando catálogo…"
             opacity: 0.7
@@ -225,6 +230,7 @@ ColumnLayout {
         encabezado: "Descripción"
         pie: "Se arma sola con los datos del vehículo. Si la editas, ya no se sobrescribe."
         Label {
+            textFormat: Text.PlainText
             text: "Descripción libre"
             font.pixelSize: 12
             opacity: 0.75
@@ -262,7 +268,7 @@ ColumnLayout {
             Button {
                 objectName: "botonElegirFotos"
                 icon.name: "document-open"
-                text: campos.vm.cantidadFotos > 0 ? "Elegir fotos (" + campos.vm.cantidadFotos + ")" : "Elegir…"
+                text: campos.vm.cantidadFotos > 0 ? "Elegir fotos (" + campos.vm.cantidadFotos + ")" : "Elegir…" // texto propio
                 onClicked: dialogoFotos.open()
             }
         }
@@ -274,6 +280,7 @@ ColumnLayout {
                 required property string modelData
                 Layout.fillWidth: true
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: filaFoto.modelData
                 }
@@ -301,6 +308,7 @@ ColumnLayout {
             }
         }
         Label {
+            textFormat: Text.PlainText
             visible: campos.vm.cantidadFotos > 1
             Layout.fillWidth: true
             wrapMode: Text.WordWrap
@@ -311,6 +319,7 @@ ColumnLayout {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "camposFaltantes"
         visible: campos.vm.textoFaltantes !== ""
         Layout.fillWidth: true
@@ -332,7 +341,7 @@ ColumnLayout {
         Layout.fillWidth: true
         highlighted: true
         icon.name: "dialog-ok"
-        text: campos.vm.enviando ? "Subiendo…" : "Revisar y subir"
+        text: campos.vm.enviando ? "Subiendo…" : "Revisar y subir" // texto propio
         enabled: campos.vm.textoFaltantes === "" && !campos.vm.enviando
         onClicked: campos.abrirRevision()
     }
@@ -360,6 +369,7 @@ ColumnLayout {
         anchors.centerIn: Overlay.overlay
         standardButtons: Dialog.Ok
         Label {
+            textFormat: Text.PlainText
             text: "La cámara todavía no está disponible en este equipo. Elegí las fotos desde archivos."
             wrapMode: Text.WordWrap
             width: 360

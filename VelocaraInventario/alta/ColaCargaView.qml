@@ -59,12 +59,14 @@ Page {
             Layout.maximumWidth: 480
             spacing: 8
             Label {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 text: "Sin vehículos en la lista"
                 font.pixelSize: 20
                 font.bold: true
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
@@ -74,6 +76,7 @@ Page {
         }
 
         Label {
+            textFormat: Text.PlainText
             visible: pantalla.lote.aviso !== ""
             Layout.fillWidth: true
             text: pantalla.lote.aviso
@@ -141,6 +144,7 @@ Page {
                             font.bold: true
                         }
                         Label {
+                            textFormat: Text.PlainText
                             visible: fila.modelData.precio !== ""
                             text: fila.modelData.precio
                             opacity: 0.7
@@ -164,6 +168,7 @@ Page {
                         }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         visible: fila.modelData.fotos > 0
                         text: fila.modelData.fotos + (fila.modelData.fotos === 1 ? " foto" : " fotos")
                         opacity: 0.7
@@ -183,6 +188,7 @@ Page {
         }
 
         Label {
+            textFormat: Text.PlainText
             visible: pantalla.lote.cantidad > 0
             Layout.fillWidth: true
             wrapMode: Text.WordWrap
@@ -197,7 +203,7 @@ Page {
             Layout.fillWidth: true
             highlighted: true
             icon.name: pantalla.lote.subiendoTodo ? "view-refresh" : "go-up"
-            text: pantalla.lote.subiendoTodo ? "Subiendo…" : pantalla.lote.textoBotonSubir
+            text: pantalla.lote.subiendoTodo ? "Subiendo…" : pantalla.lote.textoBotonSubir // texto propio
             font.bold: true
             enabled: !pantalla.lote.subiendoTodo && pantalla.lote.porSubir > 0
             onClicked: pantalla.lote.iniciarSubida()

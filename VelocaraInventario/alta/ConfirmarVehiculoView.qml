@@ -43,6 +43,7 @@ Dialog {
         property string valor
         Layout.fillWidth: true
         Label {
+            textFormat: Text.PlainText
             text: fila.etiqueta
             opacity: 0.75
         }
@@ -116,6 +117,7 @@ Dialog {
                 }
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "fotosRevision"
                 text: hoja.vm.cantidadFotos > 0
                       ? hoja.vm.cantidadFotos + " foto" + (hoja.vm.cantidadFotos === 1 ? "" : "s")
@@ -131,6 +133,7 @@ Dialog {
                 wrapMode: Text.WordWrap
             }
             Label {
+                textFormat: Text.PlainText
                 visible: hoja.vm.enviando && hoja.vm.fotosPorComprimir > 0
                 text: "Preparando fotos: " + hoja.vm.fotosComprimidas + " de " + hoja.vm.fotosPorComprimir
             }
@@ -140,7 +143,7 @@ Dialog {
                 enabled: !hoja.vm.enviando
                 highlighted: true
                 icon.name: hoja.vm.enviando ? "view-refresh" : "go-up"
-                text: hoja.vm.enviando ? "Subiendo…" : "Confirmar y subir ahora"
+                text: hoja.vm.enviando ? "Subiendo…" : "Confirmar y subir ahora" // texto propio
                 font.bold: true
                 onClicked: hoja.subir()
             }
@@ -159,6 +162,7 @@ Dialog {
                 }
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 wrapMode: Text.WordWrap
                 font.pixelSize: 11

@@ -63,6 +63,7 @@ Dialog {
                 font.bold: true
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 wrapMode: Text.WordWrap
                 font.pixelSize: 11
@@ -90,7 +91,7 @@ Dialog {
             SeccionFormulario {
                 encabezado: "Descripción"
                 enabled: !editor.bloqueado
-                Label { text: "Descripción libre"; font.pixelSize: 12; opacity: 0.75 }
+                Label { textFormat: Text.PlainText; text: "Descripción libre"; font.pixelSize: 12; opacity: 0.75 }
                 TextArea {
                     id: campoDescripcion
                     // Tab moves on, as in every other field.
@@ -103,11 +104,13 @@ Dialog {
                 }
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: "Fotos (" + (editor.textos.fotos || 0) + ")"
                 opacity: 0.7
             }
             Label {
+                textFormat: Text.PlainText
                 visible: editor.falla !== ""
                 Layout.fillWidth: true
                 text: editor.falla

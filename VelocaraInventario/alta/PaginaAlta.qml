@@ -115,6 +115,7 @@ Page {
         anchors.centerIn: Overlay.overlay
         closePolicy: Popup.CloseOnEscape
         Label {
+            textFormat: Text.PlainText
             width: parent.width
             wrapMode: Text.WordWrap
             text: "Los datos y fotos que ya capturaste se van a perder."
@@ -148,6 +149,7 @@ Page {
         anchors.centerIn: Overlay.overlay
         closePolicy: Popup.CloseOnEscape
         Label {
+            textFormat: Text.PlainText
             width: parent.width
             wrapMode: Text.WordWrap
             text: pagina.mensajeAgregado

@@ -25,6 +25,7 @@ Dialog {
     anchors.centerIn: Overlay.overlay
     closePolicy: Popup.CloseOnEscape
     Label {
+        textFormat: Text.PlainText
         width: parent.width
         wrapMode: Text.WordWrap
         text: "En la cola de carga hay " + Aplicacion.alta.lote.porSubir

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import VelocaraInventario
 
 // One level of the catalogue (brand, model, year or version) as a labelled
 // drop-down; choosing an entry reports its identifier.
@@ -14,6 +15,7 @@ ColumnLayout {
     Layout.fillWidth: true
 
     Label {
+        textFormat: Text.PlainText
         text: selector.etiqueta
         font.pixelSize: 12
         opacity: 0.75
@@ -36,5 +38,15 @@ ColumnLayout {
         }
         Accessible.name: selector.etiqueta
         onActivated: selector.elegido(currentValue)
+        // Drawn as plain text, like every option list.
+        delegate: ItemDelegate {
+            id: opcion
+            required property var modelData
+            required property int index
+            width: ListView.view ? ListView.view.width : implicitWidth
+            text: opcion.modelData.nombre
+            highlighted: opcion.ListView.isCurrentItem
+            contentItem: EtiquetaPlana {}
+        }
     }
 }

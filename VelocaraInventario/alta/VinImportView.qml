@@ -34,7 +34,7 @@ PaginaAlta {
             Layout.fillWidth: true
             highlighted: true
             icon.name: pantalla.vm.decodificando ? "view-refresh" : "system-search"
-            text: pantalla.vm.decodificando ? "Decodificando…" : "Decodificar"
+            text: pantalla.vm.decodificando ? "Decodificando…" : "Decodificar" // texto propio
             enabled: pantalla.vm.puedeDecodificar
             onClicked: pantalla.vm.pedirDecodificacion()
         }
@@ -55,14 +55,15 @@ PaginaAlta {
         encabezado: "Detectado"
         GridLayout {
             columns: 2
-            Label { text: "Marca"; opacity: 0.75 }
-            Label { text: pantalla.vm.marcaDetectada; textFormat: Text.PlainText }
-            Label { text: "Modelo"; opacity: 0.75 }
-            Label { text: pantalla.vm.modeloDetectado; textFormat: Text.PlainText }
-            Label { text: "Año"; opacity: 0.75 }
-            Label { text: pantalla.vm.aniosDetectados }
+            Label { textFormat: Text.PlainText; text: "Marca"; opacity: 0.75 }
+            Label { textFormat: Text.PlainText; text: pantalla.vm.marcaDetectada }
+            Label { textFormat: Text.PlainText; text: "Modelo"; opacity: 0.75 }
+            Label { textFormat: Text.PlainText; text: pantalla.vm.modeloDetectado }
+            Label { textFormat: Text.PlainText; text: "Año"; opacity: 0.75 }
+            Label { textFormat: Text.PlainText; text: pantalla.vm.aniosDetectados }
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "origenVin"
             text: pantalla.vm.origenTexto
             font.pixelSize: 12

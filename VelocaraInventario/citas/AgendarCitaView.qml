@@ -38,7 +38,7 @@ HojaCitas {
                 textFormat: Text.PlainText
                 font.bold: true
             }
-            Label { text: "Tipo de cita" }
+            Label { textFormat: Text.PlainText; text: "Tipo de cita" }
             TabBar {
                 objectName: "tipoCita"
                 Layout.fillWidth: true
@@ -56,7 +56,7 @@ HojaCitas {
                     vm: hoja.vm
                 }
             }
-            Label { text: "Notas (opcional)"; font.bold: true }
+            Label { textFormat: Text.PlainText; text: "Notas (opcional)"; font.bold: true }
             TextArea {
                 objectName: "notasCita"
                 Layout.fillWidth: true
@@ -84,7 +84,7 @@ HojaCitas {
         Button {
             id: agendar
             objectName: "botonAgendarCita"
-            text: hoja.vm && hoja.vm.guardando ? "Agendando…" : "Agendar"
+            text: hoja.vm && hoja.vm.guardando ? "Agendando…" : "Agendar" // texto propio
             font.bold: true
             enabled: hoja.vm !== null && hoja.vm.puedeAgendar
             onClicked: hoja.vm.agendarCita()

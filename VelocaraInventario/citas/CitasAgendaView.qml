@@ -28,11 +28,6 @@ Page {
     }
 
     Shortcut {
-        sequences: ["Esc", "Alt+Left"]
-        enabled: pantalla.activa
-        onActivated: pantalla.volver()
-    }
-    Shortcut {
         sequence: "F5"
         enabled: pantalla.activa
         onActivated: pantalla.actualizar()

@@ -96,6 +96,7 @@ FocusScope {
                 onClicked: hojas.abrir(nueva, {})
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 Layout.leftMargin: Tema.margen
                 Layout.rightMargin: Tema.margen
@@ -121,6 +122,7 @@ FocusScope {
                 visible: raizLista.vm.vencidas.length > 0
                 spacing: 2
                 Label {
+                    textFormat: Text.PlainText
                     text: "No se presentaron · reagendar"
                     font.bold: true
                     color: Tema.textoSecundario
@@ -142,12 +144,14 @@ FocusScope {
                     sourceSize.height: 48
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.alignment: Qt.AlignHCenter
                     text: "Sin consignaciones pendientes"
                     font.bold: true
                     font.pixelSize: 17
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.alignment: Qt.AlignHCenter
                     color: Tema.textoSecundario
                     text: "Agenda la cita del dueño para recibir su auto en consignación."

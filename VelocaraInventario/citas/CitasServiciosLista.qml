@@ -42,12 +42,14 @@ FocusScope {
                     sourceSize.height: 48
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.alignment: Qt.AlignHCenter
                     text: "Sin citas pendientes"
                     font.bold: true
                     font.pixelSize: 17
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
@@ -117,6 +119,7 @@ FocusScope {
         modal: true
         title: "¿Cancelar esta cita?"
         Label {
+            textFormat: Text.PlainText
             width: 400
             wrapMode: Text.WordWrap
             text: "La cita deja de estar pendiente y su horario queda libre."

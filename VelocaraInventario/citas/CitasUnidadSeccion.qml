@@ -16,7 +16,7 @@ ColumnLayout {
 
     Component.onCompleted: seccion.vm.pedirCarga()
 
-    Label { text: "Citas de taller, detallado y lavado"; font.bold: true; color: Tema.textoSecundario }
+    Label { textFormat: Text.PlainText; text: "Citas de taller, detallado y lavado"; font.bold: true; color: Tema.textoSecundario }
     Button {
         objectName: "botonAgendarCitaUnidad"
         icon.name: "appointment-new"
@@ -37,6 +37,7 @@ ColumnLayout {
         wrapMode: Text.WordWrap
     }
     Label {
+        textFormat: Text.PlainText
         visible: seccion.vm.vacia && !seccion.vm.cargando
         text: "No hay citas pendientes para esta unidad."
         color: Tema.textoSecundario
@@ -63,6 +64,7 @@ ColumnLayout {
         }
     }
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         wrapMode: Text.WordWrap
         font.pixelSize: 11
@@ -85,9 +87,12 @@ ColumnLayout {
         width: 440
         modal: true
         title: "¿Cancelar esta cita?"
-        Label { width: 400; wrapMode: Text.WordWrap; text: "La cita deja de estar pendiente y su horario queda libre." }
+        Label { textFormat: Text.PlainText; width: 400; wrapMode: Text.WordWrap; text: "La cita deja de estar pendiente y su horario queda libre." }
         footer: DialogButtonBox {
-            Button { text: "No"; onClicked: confirmacion.close() }
+            Button {
+                text: "No"
+                onClicked: confirmacion.close()
+            }
             Button {
                 text: "Cancelar cita"
                 icon.name: "edit-delete"

@@ -31,7 +31,7 @@ ColumnLayout {
         Layout.leftMargin: Tema.margen
         Layout.rightMargin: Tema.margen
         visible: seccion.vm.pendientes.length > 0
-        Label { text: "Ya llegaron · por publicar"; font.bold: true; color: Tema.textoSecundario }
+        Label { textFormat: Text.PlainText; text: "Ya llegaron · por publicar"; font.bold: true; color: Tema.textoSecundario }
         Repeater {
             model: seccion.vm.pendientes
             delegate: ColumnLayout {
@@ -58,6 +58,7 @@ ColumnLayout {
             }
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             wrapMode: Text.WordWrap
             font.pixelSize: 11

@@ -22,11 +22,6 @@ Page {
             pantalla.StackView.view.pop()
     }
     Shortcut {
-        sequences: ["Esc", "Alt+Left"]
-        enabled: pantalla.activa
-        onActivated: pantalla.volver()
-    }
-    Shortcut {
         sequence: "Ctrl+S"
         enabled: pantalla.activa && pantalla.vm.puedeGuardar
         onActivated: pantalla.vm.guardarLista()
@@ -38,7 +33,7 @@ Page {
         ToolButton {
             objectName: "botonGuardarDocumentos"
             icon.name: "document-save"
-            text: pantalla.vm.guardando ? "Guardando…" : "Guardar"
+            text: pantalla.vm.guardando ? "Guardando…" : "Guardar" // texto propio
             display: AbstractButton.TextBesideIcon
             font.bold: true
             enabled: pantalla.vm.puedeGuardar
@@ -54,6 +49,7 @@ Page {
             x: Tema.margen
             spacing: Tema.espacio
             Label {
+                textFormat: Text.PlainText
                 Layout.topMargin: Tema.margen
                 text: "Documentos requeridos"
                 font.bold: true
@@ -113,6 +109,7 @@ Page {
                 }
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: pantalla.vm.nota
                 wrapMode: Text.WordWrap
@@ -132,7 +129,7 @@ Page {
                 objectName: "documentosGuardados"
                 visible: pantalla.vm.mostrarGuardado
                 IconoTema { nombre: "emblem-ok-symbolic"; tinte: Tema.verde }
-                Label { text: "Guardado"; color: Tema.verde }
+                Label { textFormat: Text.PlainText; text: "Guardado"; color: Tema.verde }
             }
         }
     }

@@ -21,7 +21,7 @@ ColumnLayout {
         seccion.vm.pedirCarga()
     }
 
-    Label { text: "Dueño de la consigna"; font.bold: true; color: Tema.textoSecundario }
+    Label { textFormat: Text.PlainText; text: "Dueño de la consigna"; font.bold: true; color: Tema.textoSecundario }
     BusyIndicator {
         Layout.alignment: Qt.AlignHCenter
         visible: seccion.vm !== null && seccion.vm.cargando && !seccion.vm.hayInfo
@@ -70,11 +70,12 @@ ColumnLayout {
             id: dato
             required property var modelData
             Layout.fillWidth: true
-            Label { text: dato.modelData.etiqueta; color: Tema.textoSecundario; Layout.preferredWidth: 140 }
-            Label { Layout.fillWidth: true; text: dato.modelData.valor; textFormat: Text.PlainText; wrapMode: Text.WordWrap }
+            Label { textFormat: Text.PlainText; text: dato.modelData.etiqueta; color: Tema.textoSecundario; Layout.preferredWidth: 140 }
+            Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: dato.modelData.valor; wrapMode: Text.WordWrap }
         }
     }
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         visible: text !== ""
         text: seccion.vm ? seccion.vm.nota : ""
@@ -95,13 +96,13 @@ ColumnLayout {
         visible: seccion.vm !== null && seccion.vm.hayCambios
         enabled: seccion.vm !== null && !seccion.vm.guardando
         icon.name: "document-save"
-        text: seccion.vm && seccion.vm.guardando ? "Guardando…" : "Guardar datos del dueño"
+        text: seccion.vm && seccion.vm.guardando ? "Guardando…" : "Guardar datos del dueño" // texto propio
         onClicked: seccion.vm.guardarDueno()
     }
     RowLayout {
         visible: seccion.vm !== null && seccion.vm.mostrarGuardado
         IconoTema { nombre: "emblem-ok-symbolic"; tinte: Tema.verde }
-        Label { text: "Guardado"; color: Tema.verde }
+        Label { textFormat: Text.PlainText; text: "Guardado"; color: Tema.verde }
     }
 
     Dialog {
@@ -112,13 +113,24 @@ ColumnLayout {
         modal: true
         title: "No se pudo abrir el teléfono"
         Label {
+            textFormat: Text.PlainText
             width: 400
             wrapMode: Text.WordWrap
             text: "Este equipo no tiene una aplicación para llamar. Puedes copiar el número " + (seccion.vm ? seccion.vm.numeroMarcable : "") + "."
         }
         footer: DialogButtonBox {
-            Button { text: "Copiar número"; icon.name: "edit-copy"; onClicked: { Aplicacion.citas.copiarTexto(seccion.vm.numeroMarcable); copiar.close() } }
-            Button { text: "Cerrar"; onClicked: copiar.close() }
+            Button {
+                text: "Copiar número"
+                icon.name: "edit-copy"
+                onClicked: {
+                    Aplicacion.citas.copiarTexto(seccion.vm.numeroMarcable)
+                    copiar.close()
+                }
+            }
+            Button {
+                text: "Cerrar"
+                onClicked: copiar.close()
+            }
         }
     }
 }

@@ -57,6 +57,7 @@ RowLayout {
             padding: 2
             icon.name: "call-start"
             text: fila.datos.telefono
+            contentItem: EtiquetaPlana {}
             font.pixelSize: 11
             Accessible.name: "Llamar a " + fila.datos.telefono
             onClicked: {
@@ -126,6 +127,7 @@ RowLayout {
         title: "No se pudo abrir WhatsApp"
         standardButtons: Dialog.Close
         Label {
+            textFormat: Text.PlainText
             text: "El enlace no se pudo abrir en este equipo."
             width: 400
             wrapMode: Text.WordWrap

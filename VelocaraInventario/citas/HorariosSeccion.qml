@@ -22,6 +22,7 @@ ColumnLayout {
         onElegido: dia => seccion.vm.fecha = dia
     }
     Label {
+        textFormat: Text.PlainText
         text: "Horario (cada 30 min)"
         font.bold: true
     }
@@ -56,6 +57,7 @@ ColumnLayout {
                 contentItem: ColumnLayout {
                     spacing: 2
                     Label {
+                        textFormat: Text.PlainText
                         Layout.alignment: Qt.AlignHCenter
                         text: casilla.modelData.hora
                         font.weight: Font.DemiBold

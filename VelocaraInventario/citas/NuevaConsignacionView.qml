@@ -31,7 +31,7 @@ HojaCitas {
             width: parent.width - Tema.margen
             spacing: Tema.espacio
 
-            Label { text: "VIN"; font.bold: true }
+            Label { textFormat: Text.PlainText; text: "VIN"; font.bold: true }
             CampoConEtiqueta {
                 objectName: "vin"
                 Layout.fillWidth: true
@@ -43,7 +43,7 @@ HojaCitas {
             Button {
                 objectName: "botonDecodificar"
                 Layout.fillWidth: true
-                text: hoja.vm.decodificando ? "Decodificando…" : "Decodificar VIN"
+                text: hoja.vm.decodificando ? "Decodificando…" : "Decodificar VIN" // texto propio
                 icon.name: "edit-find"
                 enabled: hoja.vm.vinCompleto && !hoja.vm.decodificando
                 onClicked: hoja.vm.decodificar()
@@ -70,7 +70,7 @@ HojaCitas {
                 textFormat: Text.PlainText
             }
 
-            Label { text: "El auto"; font.bold: true }
+            Label { textFormat: Text.PlainText; text: "El auto"; font.bold: true }
             GridLayout {
                 Layout.fillWidth: true
                 columns: 2
@@ -80,21 +80,21 @@ HojaCitas {
                 CampoConEtiqueta { objectName: "version"; Layout.fillWidth: true; etiqueta: "Versión (opcional)"; texto: hoja.vm.version; onEditado: t => hoja.vm.version = t }
                 CampoConEtiqueta { objectName: "color"; Layout.fillWidth: true; etiqueta: "Color (opcional)"; texto: hoja.vm.color; onEditado: t => hoja.vm.color = t }
             }
-            Label { text: "Kilometraje"; font.bold: true }
+            Label { textFormat: Text.PlainText; text: "Kilometraje"; font.bold: true }
             GridLayout {
                 Layout.fillWidth: true
                 columns: 2
                 CampoConEtiqueta { objectName: "kilometraje"; Layout.fillWidth: true; etiqueta: "Kilometraje"; placeholder: "45,000"; texto: hoja.vm.kilometraje; onEditado: t => hoja.vm.kilometraje = t }
                 CampoConEtiqueta { objectName: "precio"; Layout.fillWidth: true; etiqueta: "Precio esperado (opcional)"; texto: hoja.vm.precio; onEditado: t => hoja.vm.precio = t }
             }
-            Label { text: "Dueño del auto"; font.bold: true }
+            Label { textFormat: Text.PlainText; text: "Dueño del auto"; font.bold: true }
             GridLayout {
                 Layout.fillWidth: true
                 columns: 2
                 CampoConEtiqueta { objectName: "duenoNombre"; Layout.fillWidth: true; etiqueta: "Nombre del dueño"; texto: hoja.vm.duenoNombre; onEditado: t => hoja.vm.duenoNombre = t }
                 CampoConEtiqueta { objectName: "duenoTelefono"; Layout.fillWidth: true; etiqueta: "Teléfono del dueño"; placeholder: "614 123 4567"; texto: hoja.vm.duenoTelefono; onEditado: t => hoja.vm.duenoTelefono = t }
             }
-            Label { text: "Asesor de la consigna"; font.bold: true }
+            Label { textFormat: Text.PlainText; text: "Asesor de la consigna"; font.bold: true }
             CampoConEtiqueta {
                 objectName: "asesor"
                 Layout.fillWidth: true
@@ -103,6 +103,7 @@ HojaCitas {
                 onEditado: t => hoja.vm.asesor = t
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 wrapMode: Text.WordWrap
                 font.pixelSize: 11
@@ -113,7 +114,7 @@ HojaCitas {
                 Layout.fillWidth: true
                 vm: hoja.vm.horario
             }
-            Label { text: "Notas (opcional)"; font.bold: true }
+            Label { textFormat: Text.PlainText; text: "Notas (opcional)"; font.bold: true }
             TextArea {
                 objectName: "notasConsigna"
                 Layout.fillWidth: true
@@ -136,6 +137,7 @@ HojaCitas {
                 wrapMode: Text.WordWrap
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "pieNuevaConsigna"
                 Layout.fillWidth: true
                 text: hoja.vm.pie
@@ -153,7 +155,7 @@ HojaCitas {
         Button {
             id: botonAgendar
             objectName: "botonAgendarConsigna"
-            text: hoja.vm.guardando ? "Agendando…" : "Agendar consignación"
+            text: hoja.vm.guardando ? "Agendando…" : "Agendar consignación" // texto propio
             font.bold: true
             enabled: hoja.vm.puedeAgendar
             onClicked: hoja.vm.agendarConsignacion()

@@ -40,14 +40,14 @@ HojaCitas {
             }
             ColumnLayout {
                 visible: hoja.vm !== null && hoja.vm.hayConsigna && !hoja.vm.publicado
-                Label { text: "Consigna"; font.bold: true }
+                Label { textFormat: Text.PlainText; text: "Consigna"; font.bold: true }
                 Repeater {
                     model: hoja.vm ? hoja.vm.filasConsigna : []
                     delegate: RowLayout {
                         id: dato
                         required property var modelData
-                        Label { text: dato.modelData.etiqueta; Layout.preferredWidth: 120; color: Tema.textoSecundario }
-                        Label { text: dato.modelData.valor; textFormat: Text.PlainText }
+                        Label { textFormat: Text.PlainText; text: dato.modelData.etiqueta; Layout.preferredWidth: 120; color: Tema.textoSecundario }
+                        Label { textFormat: Text.PlainText; text: dato.modelData.valor }
                     }
                 }
             }
@@ -61,6 +61,7 @@ HojaCitas {
                 CampoConEtiqueta { objectName: "colorPublicar"; Layout.fillWidth: true; etiqueta: "Color exterior"; texto: hoja.vm ? hoja.vm.color : ""; onEditado: t => hoja.vm.color = t }
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: hoja.vm !== null && !hoja.vm.publicado
                 text: hoja.vm ? hoja.vm.nota : ""
@@ -68,6 +69,7 @@ HojaCitas {
                 color: Tema.textoSecundario
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "avisoPublicar"
                 Layout.fillWidth: true
                 visible: text !== "" && hoja.vm !== null && !hoja.vm.publicado
@@ -87,8 +89,8 @@ HojaCitas {
             ColumnLayout {
                 objectName: "unidadLista"
                 visible: hoja.vm !== null && hoja.vm.publicado
-                Label { text: "Unidad lista"; font.bold: true; font.pixelSize: 18; color: Tema.verde }
-                Label { text: hoja.vm ? "Referencia " + hoja.vm.ref : ""; textFormat: Text.PlainText }
+                Label { textFormat: Text.PlainText; text: "Unidad lista"; font.bold: true; font.pixelSize: 18; color: Tema.verde }
+                Label { textFormat: Text.PlainText; text: hoja.vm ? "Referencia " + hoja.vm.ref : "" }
                 Repeater {
                     model: hoja.vm ? hoja.vm.advertencias : []
                     delegate: Label {
@@ -112,7 +114,7 @@ HojaCitas {
         Button {
             objectName: "botonPublicar"
             visible: hoja.vm !== null && !hoja.vm.publicado
-            text: hoja.vm && hoja.vm.publicando ? "Subiendo…" : "Subir al inventario"
+            text: hoja.vm && hoja.vm.publicando ? "Subiendo…" : "Subir al inventario" // texto propio
             icon.name: "document-export"
             font.bold: true
             enabled: hoja.vm !== null && hoja.vm.puedePublicar

@@ -35,6 +35,7 @@ HojaCitas {
             width: parent.width
             spacing: Tema.espacio
             Label {
+                textFormat: Text.PlainText
                 text: "Reagendar"
                 font.bold: true
             }
@@ -70,7 +71,7 @@ HojaCitas {
         Button {
             id: botonReagendar
             objectName: "botonReagendar"
-            text: hoja.vm && hoja.vm.guardando ? "Reagendando…" : "Reagendar"
+            text: hoja.vm && hoja.vm.guardando ? "Reagendando…" : "Reagendar" // texto propio
             font.bold: true
             enabled: hoja.vm !== null && hoja.vm.horario.haySeleccion && !hoja.vm.guardando
             onClicked: hoja.vm.reagendarCita()

@@ -29,6 +29,7 @@ ColumnLayout {
     }
 
     Label {
+        textFormat: Text.PlainText
         text: selector.etiqueta
         font.bold: true
     }
@@ -37,7 +38,7 @@ ColumnLayout {
         objectName: "botonDia"
         Layout.fillWidth: true
         icon.name: "x-office-calendar"
-        text: selector.texto(selector.fecha)
+        text: selector.texto(selector.fecha) // texto propio
         Accessible.name: selector.etiqueta + ": " + boton.text
         onClicked: {
             calendario.cursor = selector.soloDia(selector.fecha)
@@ -88,6 +89,7 @@ ColumnLayout {
                     }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     text: calendario.cursor.toLocaleDateString(Qt.locale("es_MX"), "MMMM yyyy")
@@ -112,6 +114,7 @@ ColumnLayout {
                 year: calendario.cursor.getFullYear()
                 month: calendario.cursor.getMonth()
                 delegate: Label {
+                    textFormat: Text.PlainText
                     id: celda
                     required property var model
                     readonly property bool valido: celda.model.month === rejilla.month

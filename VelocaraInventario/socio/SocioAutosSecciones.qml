@@ -36,6 +36,7 @@ ColumnLayout {
         TabButton { objectName: "vendidos"; text: seccion.vm.textoVendidos }
     }
     Label {
+        textFormat: Text.PlainText
         objectName: "vacioAutos"
         visible: seccion.vm.autos.length === 0
         text: seccion.vm.vacioAutos
@@ -71,16 +72,17 @@ ColumnLayout {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 3
-                    Label { Layout.fillWidth: true; text: fila.modelData.titulo; textFormat: Text.PlainText; font.bold: true; maximumLineCount: 2; wrapMode: Text.WordWrap; elide: Text.ElideRight }
-                    Label { Layout.fillWidth: true; text: fila.modelData.linea2; textFormat: Text.PlainText; font.pixelSize: 11; color: Tema.textoSecundario }
-                    Label { text: fila.modelData.linea3; font.weight: Font.DemiBold }
-                    Label { visible: text !== ""; text: fila.modelData.linea4; font.pixelSize: 11; color: Tema.textoSecundario }
-                    Label { visible: text !== ""; text: fila.modelData.falta; textFormat: Text.PlainText; font.pixelSize: 11; color: Tema.textoSecundario }
+                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: fila.modelData.titulo; font.bold: true; maximumLineCount: 2; wrapMode: Text.WordWrap; elide: Text.ElideRight }
+                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: fila.modelData.linea2; font.pixelSize: 11; color: Tema.textoSecundario }
+                    Label { textFormat: Text.PlainText; text: fila.modelData.linea3; font.weight: Font.DemiBold }
+                    Label { textFormat: Text.PlainText; visible: text !== ""; text: fila.modelData.linea4; font.pixelSize: 11; color: Tema.textoSecundario }
+                    Label { textFormat: Text.PlainText; visible: text !== ""; text: fila.modelData.falta; font.pixelSize: 11; color: Tema.textoSecundario }
                 }
             }
         }
     }
     Label {
+        textFormat: Text.PlainText
         visible: text !== ""
         text: seccion.vm.pieAutos
         font.pixelSize: 11

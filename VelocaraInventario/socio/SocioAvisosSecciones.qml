@@ -15,6 +15,7 @@ ColumnLayout {
     Component.onCompleted: seccion.vm.pedirAvisos()
 
     Label {
+        textFormat: Text.PlainText
         objectName: "sinAvisos"
         Layout.fillWidth: true
         visible: seccion.vm.avisos.length === 0
@@ -51,9 +52,9 @@ ColumnLayout {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 3
-                    Label { Layout.fillWidth: true; text: aviso.modelData.titulo; textFormat: Text.PlainText; font.bold: !aviso.modelData.leido; wrapMode: Text.WordWrap }
-                    Label { Layout.fillWidth: true; text: aviso.modelData.cuerpo; textFormat: Text.PlainText; wrapMode: Text.WordWrap; color: Tema.textoSecundario }
-                    Label { text: aviso.modelData.fecha; font.pixelSize: 11; color: Tema.textoSecundario }
+                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: aviso.modelData.titulo; font.bold: !aviso.modelData.leido; wrapMode: Text.WordWrap }
+                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: aviso.modelData.cuerpo; wrapMode: Text.WordWrap; color: Tema.textoSecundario }
+                    Label { textFormat: Text.PlainText; text: aviso.modelData.fecha; font.pixelSize: 11; color: Tema.textoSecundario }
                 }
                 IconoTema {
                     visible: aviso.enlace

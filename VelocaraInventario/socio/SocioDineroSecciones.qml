@@ -17,24 +17,26 @@ ColumnLayout {
     spacing: Tema.espacio
 
     Label {
+        textFormat: Text.PlainText
         objectName: "saldo"
         Layout.topMargin: 6
         text: seccion.d.saldo ?? ""
         font.pixelSize: 30
         font.bold: true
     }
-    Label { text: seccion.d.etiquetaSaldo ?? ""; font.pixelSize: 12; color: Tema.textoSecundario }
+    Label { textFormat: Text.PlainText; text: seccion.d.etiquetaSaldo ?? ""; font.pixelSize: 12; color: Tema.textoSecundario }
     RowLayout {
         Layout.fillWidth: true
-        Label { Layout.fillWidth: true; text: "Te corresponde por ventas" }
-        Label { text: seccion.d.corresponde ?? "" }
+        Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: "Te corresponde por ventas" }
+        Label { textFormat: Text.PlainText; text: seccion.d.corresponde ?? "" }
     }
     RowLayout {
         Layout.fillWidth: true
-        Label { Layout.fillWidth: true; text: "Ya pagado" }
-        Label { text: seccion.d.pagado ?? "" }
+        Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: "Ya pagado" }
+        Label { textFormat: Text.PlainText; text: seccion.d.pagado ?? "" }
     }
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: seccion.d.pie ?? ""
         wrapMode: Text.WordWrap
@@ -56,6 +58,7 @@ ColumnLayout {
         }
     }
     Label {
+        textFormat: Text.PlainText
         text: "Movimientos"
         font.bold: true
         color: Tema.textoSecundario
@@ -71,6 +74,7 @@ ColumnLayout {
         wrapMode: Text.WordWrap
     }
     Label {
+        textFormat: Text.PlainText
         visible: (seccion.d.movimientos ?? []).length === 0
         text: "Todavía no hay ventas ni pagos."
         color: Tema.textoSecundario
@@ -87,12 +91,12 @@ ColumnLayout {
             onAccion: quitar.pedir(mov.modelData)
             ColumnLayout {
                 spacing: 4
-                Label { text: mov.modelData.linea1; textFormat: Text.PlainText }
-                Label { text: mov.modelData.linea2; font.pixelSize: 11; color: Tema.textoSecundario }
+                Label { textFormat: Text.PlainText; text: mov.modelData.linea1 }
+                Label { textFormat: Text.PlainText; text: mov.modelData.linea2; font.pixelSize: 11; color: Tema.textoSecundario }
                 RowLayout {
-                    Label { text: mov.modelData.monto; font.bold: true; }
+                    Label { textFormat: Text.PlainText; text: mov.modelData.monto; font.bold: true; }
                     Item { Layout.fillWidth: true }
-                    Label { text: mov.modelData.saldo; font.pixelSize: 11; color: Tema.textoSecundario }
+                    Label { textFormat: Text.PlainText; text: mov.modelData.saldo; font.pixelSize: 11; color: Tema.textoSecundario }
                 }
             }
         }
@@ -113,9 +117,12 @@ ColumnLayout {
         width: 440
         modal: true
         title: "¿Quitar este pago?"
-        Label { text: quitar.mensaje; width: 400; wrapMode: Text.WordWrap }
+        Label { textFormat: Text.PlainText; text: quitar.mensaje; width: 400; wrapMode: Text.WordWrap }
         footer: DialogButtonBox {
-            Button { text: "Cancelar"; onClicked: quitar.close() }
+            Button {
+                text: "Cancelar"
+                onClicked: quitar.close()
+            }
             Button {
                 objectName: "botonQuitarPago"
                 text: "Quitar pago"
@@ -175,6 +182,6 @@ ColumnLayout {
         modal: true
         title: "Estado de cuenta"
         standardButtons: Dialog.Close
-        Label { text: "No se pudo escribir el estado de cuenta." }
+        Label { textFormat: Text.PlainText; text: "No se pudo escribir el estado de cuenta." }
     }
 }

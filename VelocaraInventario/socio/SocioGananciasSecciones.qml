@@ -16,6 +16,7 @@ ColumnLayout {
     spacing: Tema.espacio
 
     component Titulo: Label {
+        textFormat: Text.PlainText
         Layout.topMargin: Tema.espacio
         font.bold: true
         color: Tema.textoSecundario
@@ -43,10 +44,10 @@ ColumnLayout {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 0
-            Label { text: filaValor.etiqueta; textFormat: Text.PlainText; font.bold: filaValor.negrita }
-            Label { visible: text !== ""; text: filaValor.detalle; textFormat: Text.PlainText; font.pixelSize: 11; color: Tema.textoSecundario }
+            Label { textFormat: Text.PlainText; text: filaValor.etiqueta; font.bold: filaValor.negrita }
+            Label { textFormat: Text.PlainText; visible: text !== ""; text: filaValor.detalle; font.pixelSize: 11; color: Tema.textoSecundario }
         }
-        Label { text: filaValor.valor; font.bold: filaValor.negrita; }
+        Label { textFormat: Text.PlainText; text: filaValor.valor; font.bold: filaValor.negrita; }
     }
     component FilaUnidad: ItemDelegate {
         id: filaUnidad
@@ -62,33 +63,45 @@ ColumnLayout {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 0
-                Label { text: filaUnidad.modelData.titulo; textFormat: Text.PlainText }
-                Label { text: filaUnidad.modelData.ref; textFormat: Text.PlainText; font.pixelSize: 11; color: Tema.textoSecundario }
+                Label { textFormat: Text.PlainText; text: filaUnidad.modelData.titulo }
+                Label { textFormat: Text.PlainText; text: filaUnidad.modelData.ref; font.pixelSize: 11; color: Tema.textoSecundario }
             }
-            Label { text: filaUnidad.modelData.valor; }
+            Label { textFormat: Text.PlainText; text: filaUnidad.modelData.valor; }
         }
     }
 
     Titulo { text: seccion.g.encabezado ?? "" }
     RowLayout {
-        Label { text: "Periodo" }
+        Label { textFormat: Text.PlainText; text: "Periodo" }
         ComboBox {
             objectName: "periodo"
             Layout.fillWidth: true
             model: seccion.vm.periodos
             currentIndex: seccion.vm.periodo
             Accessible.name: "Periodo"
+            // Drawn as plain text, like every option list.
+            delegate: ItemDelegate {
+                id: opcionPeriodo
+                required property string modelData
+                required property int index
+                width: ListView.view ? ListView.view.width : implicitWidth
+                text: opcionPeriodo.modelData
+                highlighted: opcionPeriodo.ListView.isCurrentItem
+                contentItem: EtiquetaPlana {}
+            }
             onActivated: indice => seccion.vm.periodo = indice
         }
     }
     Label {
+        textFormat: Text.PlainText
         objectName: "gananciaReal"
         text: seccion.g.gananciaReal ?? ""
         font.pixelSize: 30
         font.bold: true
     }
-    Label { text: seccion.g.lineaGanancia ?? ""; font.pixelSize: 12; color: Tema.textoSecundario }
+    Label { textFormat: Text.PlainText; text: seccion.g.lineaGanancia ?? ""; font.pixelSize: 12; color: Tema.textoSecundario }
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         visible: text !== ""
         text: seccion.g.pieIncompletas ?? ""
@@ -111,13 +124,23 @@ ColumnLayout {
     Titulo { visible: seccion.g.mostrarAnalisis ?? false; text: "Compara" }
     RowLayout {
         visible: seccion.g.mostrarAnalisis ?? false
-        Label { text: "Agrupar por" }
+        Label { textFormat: Text.PlainText; text: "Agrupar por" }
         ComboBox {
             objectName: "agrupacion"
             Layout.fillWidth: true
             model: seccion.vm.agrupaciones
             currentIndex: seccion.vm.agrupacion
             Accessible.name: "Agrupar por"
+            // Drawn as plain text, like every option list.
+            delegate: ItemDelegate {
+                id: opcionAgrupacion
+                required property string modelData
+                required property int index
+                width: ListView.view ? ListView.view.width : implicitWidth
+                text: opcionAgrupacion.modelData
+                highlighted: opcionAgrupacion.ListView.isCurrentItem
+                contentItem: EtiquetaPlana {}
+            }
             onActivated: indice => seccion.vm.agrupacion = indice
         }
     }
@@ -132,7 +155,7 @@ ColumnLayout {
             model: seccion.vm.medidas
             delegate: TabButton {
                 required property string modelData
-                text: modelData
+                text: modelData // texto propio
             }
         }
     }
@@ -143,9 +166,9 @@ ColumnLayout {
             required property var modelData
             Layout.fillWidth: true
             spacing: 5
-            Label { text: comparado.modelData.nombre; textFormat: Text.PlainText }
+            Label { textFormat: Text.PlainText; text: comparado.modelData.nombre }
             Barra { proporcion: comparado.modelData.proporcion; negativa: comparado.modelData.negativa }
-            Label { text: comparado.modelData.detalle; font.pixelSize: 11; color: Tema.textoSecundario }
+            Label { textFormat: Text.PlainText; text: comparado.modelData.detalle; font.pixelSize: 11; color: Tema.textoSecundario }
         }
     }
 
@@ -191,9 +214,9 @@ ColumnLayout {
             required property var modelData
             Layout.fillWidth: true
             spacing: 5
-            Label { text: categoria.modelData.titulo; textFormat: Text.PlainText }
+            Label { textFormat: Text.PlainText; text: categoria.modelData.titulo }
             Barra { proporcion: categoria.modelData.proporcion; negativa: categoria.modelData.negativa }
-            Label { text: categoria.modelData.detalle; font.pixelSize: 11; color: Tema.textoSecundario }
+            Label { textFormat: Text.PlainText; text: categoria.modelData.detalle; font.pixelSize: 11; color: Tema.textoSecundario }
         }
     }
 

@@ -62,11 +62,14 @@ Dialog {
         }
     }
     footer: DialogButtonBox {
-        Button { text: "Cancelar"; onClicked: hoja.close() }
+        Button {
+            text: "Cancelar"
+            onClicked: hoja.close()
+        }
         Button {
             id: guardar
             objectName: "botonGuardarPago"
-            text: hoja.vm.guardando ? "Guardando…" : "Guardar"
+            text: hoja.vm.guardando ? "Guardando…" : "Guardar" // texto propio
             enabled: hoja.vm.puedeGuardar
             onClicked: hoja.vm.guardarPago()
         }

@@ -40,11 +40,6 @@ Page {
         sequence: "F5"
         onActivated: pantalla.vm.recargarTodo()
     }
-    Shortcut {
-        sequences: ["Esc", "Alt+Left"]
-        enabled: pila.depth > 1
-        onActivated: pila.pop()
-    }
 
     header: BarraPantalla {
         titulo: pila.depth > 1 ? pantalla.tituloEmpujada : pantalla.titulos[pestanas.currentIndex]
@@ -84,7 +79,7 @@ Page {
             TabButton { objectName: "pestanaDinero"; text: "Mi dinero"; icon.name: "wallet-open" }
             TabButton {
                 objectName: "pestanaAvisos"
-                text: pantalla.vm.sinLeer > 0 ? "Avisos (" + pantalla.vm.sinLeer + ")" : "Avisos"
+                text: pantalla.vm.sinLeer > 0 ? "Avisos (" + pantalla.vm.sinLeer + ")" : "Avisos" // texto propio
                 icon.name: "preferences-desktop-notification"
             }
         }
@@ -188,6 +183,7 @@ Page {
         visible: pantalla.vm.sesionVencida
         title: "Tu sesión terminó"
         Label {
+            textFormat: Text.PlainText
             text: "Vuelve a entrar con tu correo y contraseña."
             wrapMode: Text.WordWrap
             width: 400

@@ -22,7 +22,7 @@ ColumnLayout {
         }
     }
 
-    Label { text: "Precio"; font.bold: true; color: Tema.textoSecundario; Layout.topMargin: Tema.espacio }
+    Label { textFormat: Text.PlainText; text: "Precio"; font.bold: true; color: Tema.textoSecundario; Layout.topMargin: Tema.espacio }
     GridLayout {
         Layout.fillWidth: true
         columns: 2
@@ -48,12 +48,12 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         visible: seccion.form.ganarias !== ""
-        Label { Layout.fillWidth: true; text: "Ganarías con este precio" }
-        Label { objectName: "ganarias"; text: seccion.form.ganarias; font.bold: true }
+        Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: "Ganarías con este precio" }
+        Label { textFormat: Text.PlainText; objectName: "ganarias"; text: seccion.form.ganarias; font.bold: true }
     }
     Button {
         objectName: "botonPublicarPrecio"
-        text: seccion.form.guardando ? "Publicando…" : "Publicar nuevo precio"
+        text: seccion.form.guardando ? "Publicando…" : "Publicar nuevo precio" // texto propio
         icon.name: "document-send"
         enabled: !seccion.form.guardando && seccion.form.hayCambios
         onClicked: seccion.form.pedirConfirmacion()
@@ -75,10 +75,13 @@ ColumnLayout {
         anchors.centerIn: parent
         width: 440
         modal: true
-        title: seccion.form.tituloConfirmacion
-        Label { text: seccion.form.mensajeConfirmacion; width: 400 }
+        title: seccion.form.tituloConfirmacion // texto propio
+        Label { textFormat: Text.PlainText; text: seccion.form.mensajeConfirmacion; width: 400 }
         footer: DialogButtonBox {
-            Button { text: "Cancelar"; onClicked: confirmacion.close() }
+            Button {
+                text: "Cancelar"
+                onClicked: confirmacion.close()
+            }
             Button {
                 objectName: "botonConfirmarPrecio"
                 text: "Publicar"

@@ -36,12 +36,13 @@ Page {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 0
-            Label { text: dato.etiqueta; textFormat: Text.PlainText; font.bold: dato.negrita }
-            Label { visible: text !== ""; text: dato.detalle; textFormat: Text.PlainText; font.pixelSize: 11; color: Tema.textoSecundario }
+            Label { textFormat: Text.PlainText; text: dato.etiqueta; font.bold: dato.negrita }
+            Label { textFormat: Text.PlainText; visible: text !== ""; text: dato.detalle; font.pixelSize: 11; color: Tema.textoSecundario }
         }
-        Label { text: dato.valor; textFormat: Text.PlainText; font.bold: dato.negrita; }
+        Label { textFormat: Text.PlainText; text: dato.valor; font.bold: dato.negrita }
     }
     component Titulo: Label {
+        textFormat: Text.PlainText
         Layout.topMargin: Tema.espacio
         font.bold: true
         color: Tema.textoSecundario
@@ -55,6 +56,7 @@ Page {
             x: Tema.margen
             spacing: Tema.espacio
             Label {
+                textFormat: Text.PlainText
                 objectName: "autoFueraDePeriodo"
                 Layout.topMargin: Tema.margen
                 visible: !pantalla.u.hay
@@ -122,7 +124,7 @@ Page {
                 }
                 Button {
                     objectName: "botonGuardarCuenta"
-                    text: pantalla.cuenta.guardando ? "Guardando…" : "Guardar"
+                    text: pantalla.cuenta.guardando ? "Guardando…" : "Guardar" // texto propio
                     icon.name: "document-save"
                     enabled: !pantalla.cuenta.guardando
                     onClicked: pantalla.cuenta.guardarCuenta()
@@ -138,6 +140,7 @@ Page {
                 }
                 Titulo { text: "Gastos de la unidad" }
                 Label {
+                    textFormat: Text.PlainText
                     visible: (pantalla.u.gastos ?? []).length === 0
                     text: "Sin gastos registrados"
                     color: Tema.textoSecundario

@@ -73,6 +73,7 @@ private slots:
 
         // Signing out by mouse leaves the workshop (no other account: sign-in).
         QVERIFY(v.clic(QStringLiteral("botonCerrarSesionTaller")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmarCierre"))));
         QVERIFY(v.esperar([&] { return v.app->raiz() == Aplicacion::Raiz::Login; }));
         QVERIFY(!v.buscar(QStringLiteral("tallerRaiz")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));

@@ -183,7 +183,7 @@ private slots:
         QVERIFY(v.esperar([&] { return v.demo.cuantas("POST", QStringLiteral("/v1/auth/login")) == 1; }));
         QVERIFY(v.esperar([&] { return v.repo->loadAll().size() == 2; }));
         // Opened again, Escape closes the sheet, then the accounts screen.
-        QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("botonCuentas")) != nullptr || v.buscar(QStringLiteral("raizCuenta")); }));
+        QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("botonCuentas")) != nullptr || v.buscar(QStringLiteral("tallerRaiz")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
@@ -402,23 +402,20 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
-    // The workshop root says its module is not in this version; signing out
-    // there asks first, and Escape keeps the session.
-    void raizDeTallerAvisaYPreguntaAlSalir()
+    // Signing out of the workshop root asks first, and Escape keeps the session.
+    void raizDeTallerPreguntaAlSalir()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
         QVERIFY(v.abrir());
-        QQuickItem *aviso = v.esperarItem(QStringLiteral("avisoModulo"));
-        QVERIFY(aviso);
-        QVERIFY(aviso->property("text").toString().contains(QStringLiteral("todavía no está disponible en esta versión")));
+        QVERIFY(v.esperarItem(QStringLiteral("tallerRaiz")));
         v.captura(QStringLiteral("raiz_taller.png"));
-        QVERIFY(v.clic(QStringLiteral("botonCerrarSesion")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCerrarSesionTaller"))));
         QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarCierre")));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmarCierre")); }));
         QCOMPARE(v.repo->loadAll().size(), 1);
         // By keyboard: Tab to the button, Space presses it, Enter confirms.
-        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("botonCerrarSesion"))));
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("botonCerrarSesionTaller"))));
         v.tecla(Qt::Key_Space);
         QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarCierre")));
         v.tecla(Qt::Key_Return);

@@ -162,7 +162,7 @@ private slots:
         QVERIFY(agendar);
         QVERIFY(!agendar->isEnabled());
         auto escribirEn = [&](const char *campo, const QString &texto) {
-            QQuickItem *c = v.esperarItem(QString::fromLatin1(campo) + QStringLiteral("Campo"));
+            QQuickItem *c = v.esperarItem(QString::fromLatin1(campo) + QStringLiteral("Entrada"));
             if (!c || !v.tabHasta(c))
                 return false;
             v.escribir(texto);
