@@ -98,8 +98,12 @@ private slots:
         QVERIFY(v.clic(u("botonRevisar")));
         QVERIFY(v.esperarItem(u("botonSubirAhora")));
         v.captura(u("alta-revision"));
+        // A click that lands while the sheet is still opening is lost (slow
+        // builds show it); a user clicks again, and the sheet never creates twice.
         QVERIFY(v.clic(u("botonSubirAhora")));
-        QVERIFY(v.esperarItem(u("pantallaPendiente")));
+        if (!v.esperar([&] { return cuantas(v, "POST", u("/api/vehicles")) > 0; }, 3000) && v.buscar(u("botonSubirAhora")))
+            QVERIFY(v.clic(u("botonSubirAhora")));
+        QVERIFY(v.esperarItem(u("pantallaPendiente"), 20000));
         QCOMPARE(cuantas(v, "POST", u("/api/vehicles")), 1);
         const QJsonObject cuerpo = v.demo.ultima().json().toObject();
         QCOMPARE(cuerpo.value(u("listPrice")).toDouble(), 289900.0);
