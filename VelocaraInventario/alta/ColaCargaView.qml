@@ -174,8 +174,8 @@ Page {
                         opacity: 0.7
                     }
                     ToolButton {
-                        icon.name: "overflow-menu"
-                        text: "⋯"
+                        icon.name: "view-more-symbolic"
+                        text: "Acciones"
                         display: AbstractButton.IconOnly
                         Accessible.name: "Acciones"
                         onClicked: {

@@ -75,10 +75,9 @@ Page {
                             opacity: 0.6
                         }
                     }
-                    Label {
-                        textFormat: Text.PlainText
+                    Simbolo {
                         visible: pantalla.seleccionadaId !== "" && fila.modelData.id === pantalla.seleccionadaId
-                        text: "✓"
+                        nombre: "object-select-symbolic"
                         color: fila.palette.highlight
                     }
                 }

@@ -8,7 +8,7 @@ import VelocaraInventario
 
 // The consignment visits: owners who did not come (to reschedule), and the
 // programmed visits by day. A click on a visit publishes its car (an overdue
-// one shows its options first); its context menu and "⋯" button offer
+// one shows its options first); its context menu and row's menu button offer
 // publishing, rescheduling, deleting (asks first) and, while programmed,
 // "Llegó".
 FocusScope {
@@ -137,7 +137,7 @@ FocusScope {
                 Layout.fillWidth: true
                 Layout.margins: Tema.margen * 2
                 visible: raizLista.vm.vacia && !raizLista.vm.cargando && !raizLista.vm.hayError
-                IconoTema {
+                Simbolo {
                     Layout.alignment: Qt.AlignHCenter
                     nombre: "contact-new"
                     sourceSize.width: 48

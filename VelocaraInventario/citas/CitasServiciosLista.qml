@@ -6,7 +6,7 @@ import VelocaraInventario
 
 // Pending service appointments of every unit, one section per day. A row's
 // actions (cancel, which asks first, and complete) are in its context menu
-// (right click, Menu key or Shift+F10) and behind its "⋯" button.
+// (right click, Menu key or Shift+F10) and behind its row's menu button.
 FocusScope {
     id: lista
     readonly property CitasListaViewModel vm: Aplicacion.citas.nuevaListaCitas("")
@@ -35,7 +35,7 @@ FocusScope {
                 Layout.fillWidth: true
                 Layout.margins: Tema.margen * 2
                 visible: lista.vm.vacia && !lista.vm.cargando && !lista.vm.hayError
-                IconoTema {
+                Simbolo {
                     Layout.alignment: Qt.AlignHCenter
                     nombre: "x-office-calendar"
                     sourceSize.width: 48

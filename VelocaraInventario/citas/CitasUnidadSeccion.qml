@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import VelocaraInventario
 
 // "Citas de taller, detallado y lavado" of one unit (a VehiculoListado): its
-// pending appointments, their actions (context menu or "⋯"; cancelling asks
+// pending appointments, their actions (context menu or the row's menu button; cancelling asks
 // first) and the button that books another one.
 ColumnLayout {
     id: seccion

@@ -128,7 +128,7 @@ Page {
             RowLayout {
                 objectName: "documentosGuardados"
                 visible: pantalla.vm.mostrarGuardado
-                IconoTema { nombre: "emblem-ok-symbolic"; tinte: Tema.verde }
+                Simbolo { nombre: "emblem-ok-symbolic"; color: Tema.verde }
                 Label { textFormat: Text.PlainText; text: "Guardado"; color: Tema.verde }
             }
         }

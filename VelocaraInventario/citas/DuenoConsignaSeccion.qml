@@ -101,7 +101,7 @@ ColumnLayout {
     }
     RowLayout {
         visible: seccion.vm !== null && seccion.vm.mostrarGuardado
-        IconoTema { nombre: "emblem-ok-symbolic"; tinte: Tema.verde }
+        Simbolo { nombre: "emblem-ok-symbolic"; color: Tema.verde }
         Label { textFormat: Text.PlainText; text: "Guardado"; color: Tema.verde }
     }
 

@@ -62,7 +62,7 @@ FocusScope {
             Layout.alignment: Qt.AlignTop
             visible: fila.acciones.length > 0
             focusPolicy: Qt.NoFocus
-            icon.name: "overflow-menu"
+            icon.name: "view-more-symbolic"
             text: "Acciones"
             display: AbstractButton.IconOnly
             ToolTip.visible: hovered

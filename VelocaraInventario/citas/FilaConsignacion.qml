@@ -12,11 +12,11 @@ RowLayout {
     required property var datos
     spacing: 12
 
-    IconoTema {
+    Simbolo {
         Layout.preferredWidth: 28
         Layout.alignment: Qt.AlignTop
         nombre: fila.datos.icono
-        tinte: Tema[fila.datos.color] ?? Tema.texto
+        color: Tema[fila.datos.color] ?? Tema.texto
     }
     ColumnLayout {
         Layout.fillWidth: true

@@ -6,7 +6,7 @@ import VelocaraInventario
 
 // One vehicle of the full inventory list. Browsing, a click (or Enter) opens
 // the vehicle, and its actions "Vendido" (not for a sold vehicle) and
-// "Eliminar" are in the row's menu: the "⋯" button, a right click, or the Menu
+// "Eliminar" are in the row's menu: the row's menu button, a right click, or the Menu
 // key or Shift+F10 on the current row; Delete asks to delete it. Selecting, a
 // click selects or deselects it. Its texts come from the list's roles; the
 // row is reused by the list, so everything it shows is bound to them.

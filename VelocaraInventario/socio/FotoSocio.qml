@@ -20,11 +20,11 @@ Rectangle {
         tamano: Qt.size(foto.width, foto.height)
         radio: foto.radius
     }
-    IconoTema {
+    Simbolo {
         anchors.centerIn: parent
         visible: foto.url === ""
-        nombre: "car"
-        tinte: Tema.textoSecundario
+        nombre: "velocara-auto-symbolic"
+        color: Tema.textoSecundario
     }
     BusyIndicator {
         anchors.centerIn: parent

@@ -43,11 +43,11 @@ ColumnLayout {
             }
             contentItem: RowLayout {
                 spacing: 12
-                IconoTema {
+                Simbolo {
                     Layout.preferredWidth: 24
                     Layout.alignment: Qt.AlignTop
                     nombre: aviso.modelData.venta ? "emblem-default" : "applications-engineering"
-                    tinte: Tema.texto
+                    color: Tema.texto
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
@@ -56,7 +56,7 @@ ColumnLayout {
                     Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: aviso.modelData.cuerpo; wrapMode: Text.WordWrap; color: Tema.textoSecundario }
                     Label { textFormat: Text.PlainText; text: aviso.modelData.fecha; font.pixelSize: 11; color: Tema.textoSecundario }
                 }
-                IconoTema {
+                Simbolo {
                     visible: aviso.enlace
                     nombre: "go-next"
                 }
