@@ -369,6 +369,19 @@ private slots:
         for (int i = 0; i < 120; ++i)
             largo.cuenta.movimientos.append(panel.cuenta.movimientos[1]);
         QVERIFY(leerPdf(documentoEstadoCuenta(largo)).size() >= 3);
+        // A concept wider than its column wraps onto more lines: every word
+        // is still on the page.
+        PanelSocio ancho = panel;
+        QStringList palabras;
+        for (int i = 0; i < 40; ++i)
+            palabras << QStringLiteral("palabra%1").arg(i);
+        ancho.cuenta.movimientos[1].concepto = palabras.join(QLatin1Char(' '));
+        QString texto;
+        for (const PaginaPdf &pagina : leerPdf(documentoEstadoCuenta(ancho)))
+            for (const LineaPdf &l : pagina.lineas)
+                texto += l.texto + QLatin1Char('\n');
+        for (const QString &palabra : palabras)
+            QVERIFY2(texto.contains(palabra), qPrintable(palabra));
     }
 };
 
