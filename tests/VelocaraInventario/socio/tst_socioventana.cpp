@@ -12,6 +12,24 @@
 Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
 
 namespace {
+QQuickItem *buscarClase(QQuickItem *raiz, const char *parteDeClase)
+{
+    if (!raiz)
+        return nullptr;
+    if (raiz->isVisible() && QByteArray(raiz->metaObject()->className()).contains(parteDeClase))
+        return raiz;
+    for (QQuickItem *hijo : raiz->childItems())
+        if (QQuickItem *i = buscarClase(hijo, parteDeClase))
+            return i;
+    return nullptr;
+}
+
+// The non-native save dialog, found by its folder bar.
+QQuickItem *dialogoDeArchivo(const VentanaPrueba &v)
+{
+    return buscarClase(v.ventana->contentItem(), "FolderBreadcrumbBar");
+}
+
 int peticiones(const VentanaPrueba &v, const QByteArray &metodo, const QString &ruta)
 {
     int n = 0;
@@ -98,6 +116,33 @@ private slots:
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return peticiones(v, "POST", QStringLiteral("/v1/socio/pagos")) == 1; }));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("montoPagoEntrada")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The statement: "Estado de cuenta (PDF)" shows it; its share button,
+    // reached by keyboard, brings the save dialog up over the preview.
+    void estadoDeCuentaVerYCompartir()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("auto_veh-003"))); // the panel has loaded
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaDinero"))));
+        QVERIFY(v.esperarItem(QStringLiteral("saldo")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonEstadoCuenta"))));
+        QVERIFY(v.esperarItem(QStringLiteral("botonCompartir")));
+        QVERIFY(!dialogoDeArchivo(v));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonCompartir")); }));
+
+        QQuickItem *compartir = v.esperarItem(QStringLiteral("botonCompartirEstadoCuenta"));
+        QVERIFY(v.tabHasta(compartir));
+        v.tecla(Qt::Key_Space);
+        QVERIFY2(v.esperar([&] { return dialogoDeArchivo(v) != nullptr; }), qPrintable(v.avisos()));
+        QVERIFY(v.buscar(QStringLiteral("botonCompartir")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return dialogoDeArchivo(v) == nullptr; }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonCompartir")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 };
