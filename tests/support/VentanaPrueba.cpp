@@ -136,6 +136,25 @@ QQuickItem *VentanaPrueba::buscarTexto(const QString &texto) const
     return ventana ? buscarTextoEn(ventana->contentItem(), texto) : nullptr;
 }
 
+namespace {
+QQuickItem *clase(QQuickItem *raiz, const char *parteDeClase)
+{
+    if (!raiz)
+        return nullptr;
+    if (raiz->isVisible() && QByteArray(raiz->metaObject()->className()).contains(parteDeClase))
+        return raiz;
+    for (QQuickItem *hijo : raiz->childItems())
+        if (QQuickItem *i = clase(hijo, parteDeClase))
+            return i;
+    return nullptr;
+}
+} // namespace
+
+QQuickItem *VentanaPrueba::buscarClase(const char *parteDeClase) const
+{
+    return ventana ? clase(ventana->contentItem(), parteDeClase) : nullptr;
+}
+
 QQuickItem *VentanaPrueba::foco() const
 {
     return ventana ? ventana->activeFocusItem() : nullptr;

@@ -60,6 +60,11 @@ public:
     // The same, under `raiz` only.
     static QQuickItem *buscarEn(QQuickItem *raiz, const QString &nombre);
     static QQuickItem *buscarTextoEn(QQuickItem *raiz, const QString &texto);
+    // The first visible item whose class name holds `parteDeClase` (Qt's own
+    // controls that carry no object name).
+    QQuickItem *buscarClase(const char *parteDeClase) const;
+    // Qt's save or open dialog (non-native), found by its folder bar.
+    QQuickItem *dialogoDeArchivo() const { return buscarClase("FolderBreadcrumbBar"); }
     // The item with the keyboard focus.
     QQuickItem *foco() const;
     // Whether `item` is `ancestro` or lies inside it.

@@ -12,24 +12,6 @@
 Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
 
 namespace {
-QQuickItem *buscarClase(QQuickItem *raiz, const char *parteDeClase)
-{
-    if (!raiz)
-        return nullptr;
-    if (raiz->isVisible() && QByteArray(raiz->metaObject()->className()).contains(parteDeClase))
-        return raiz;
-    for (QQuickItem *hijo : raiz->childItems())
-        if (QQuickItem *i = buscarClase(hijo, parteDeClase))
-            return i;
-    return nullptr;
-}
-
-// The non-native save dialog, found by its folder bar.
-QQuickItem *dialogoDeArchivo(const VentanaPrueba &v)
-{
-    return buscarClase(v.ventana->contentItem(), "FolderBreadcrumbBar");
-}
-
 int peticiones(const VentanaPrueba &v, const QByteArray &metodo, const QString &ruta)
 {
     int n = 0;
@@ -130,17 +112,17 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("saldo")));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonEstadoCuenta"))));
         QVERIFY(v.esperarItem(QStringLiteral("botonCompartir")));
-        QVERIFY(!dialogoDeArchivo(v));
+        QVERIFY(!v.dialogoDeArchivo());
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonCompartir")); }));
 
         QQuickItem *compartir = v.esperarItem(QStringLiteral("botonCompartirEstadoCuenta"));
         QVERIFY(v.tabHasta(compartir));
         v.tecla(Qt::Key_Space);
-        QVERIFY2(v.esperar([&] { return dialogoDeArchivo(v) != nullptr; }), qPrintable(v.avisos()));
+        QVERIFY2(v.esperar([&] { return v.dialogoDeArchivo() != nullptr; }), qPrintable(v.avisos()));
         QVERIFY(v.buscar(QStringLiteral("botonCompartir")));
         v.tecla(Qt::Key_Escape);
-        QVERIFY(v.esperar([&] { return dialogoDeArchivo(v) == nullptr; }));
+        QVERIFY(v.esperar([&] { return v.dialogoDeArchivo() == nullptr; }));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonCompartir")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
