@@ -196,6 +196,15 @@ bool VentanaPrueba::clicEn(QQuickItem *item, QPointF punto, Qt::MouseButton boto
     for (QQuickItem *i = item->parentItem(); i; i = i->parentItem())
         if (i->inherits("QQuickStackView"))
             esperar([i] { return !i->property("busy").toBool(); });
+    // A popup still running its opening (or closing) transition may let a
+    // click through to what lies under it, or drop it: wait until it settles.
+    esperar([this] {
+        const QList<QObject *> objetos = ventana->findChildren<QObject *>();
+        for (const QObject *o : objetos)
+            if (o->inherits("QQuickPopup") && o->property("visible").toBool() && !o->property("opened").toBool())
+                return false;
+        return true;
+    });
     if (!vivo) {
         ultimoError = QStringLiteral("el elemento desapareció antes del clic");
         return false;
