@@ -1,7 +1,7 @@
 // The demo workshop account's own area ("/v1/taller/…"): appointments booked
 // on the workshop's web page (state changes, moves and deletions are kept for
-// the rest of the run), free hours of a day, and the sample data that fills a
-// new device's empty workshop store.
+// the rest of the run) and free hours of a day; and the sample data that fills
+// a demo device's empty workshop store (a local file, never a server route).
 
 #include "ServidorDemo.h"
 
@@ -153,9 +153,9 @@ void registrarTallerCuentaDemo(ServidorPrueba &s)
     };
     s.cuandoPatron("PATCH", QStringLiteral("/v1/taller/citas/*"), cambiar);
     s.cuandoPatron("DELETE", QStringLiteral("/v1/taller/citas/*"), cambiar);
-    s.cuando("GET", QStringLiteral("/v1/taller/demo/semilla"), [](const PeticionGrabada &p) {
-        if (!autorizado(p))
-            return noAutorizado();
-        return RespuestaPrueba::json(json(semilla()));
-    });
+}
+
+QByteArray semillaTallerDemo()
+{
+    return json(semilla());
 }

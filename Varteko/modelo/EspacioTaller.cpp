@@ -1,5 +1,7 @@
 #include "EspacioTaller.h"
 
+#include <QFile>
+
 #include "Semilla.h"
 #include "Servidor.h"
 
@@ -126,23 +128,22 @@ QCoro::Task<> EspacioTaller::primeraVez()
 
 QCoro::Task<> EspacioTaller::sembrarSiVacio()
 {
-    if (!m_almacen || !Servidor::shared().configurado() || ordenes() > 0 || tecnicos() > 0 || articulos() > 0)
+    // Demonstration only: the sample data file the host names fills an empty
+    // store once; a real workshop's store starts empty and stays as it is.
+    const QString archivo = Sesion::shared().archivoSemilla;
+    if (!m_almacen || archivo.isEmpty() || ordenes() > 0 || tecnicos() > 0 || articulos() > 0)
         co_return;
-    const quint64 sesion = Sesion::shared().generacion();
-    QPointer<EspacioTaller> yo(this);
-    QByteArray semilla;
-    try {
-        semilla = co_await Servidor::shared().enviar(QStringLiteral("GET"), QStringLiteral("taller/demo/semilla"), {},
-                                                     std::nullopt);
-    } catch (...) {
-        co_return; // a real server has no seed: nothing to do
-    }
-    if (!yo || !m_almacen || Sesion::shared().generacion() != sesion)
+    constexpr qint64 kTope = 8 * 1024 * 1024;
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kTope)
         co_return;
+    const QByteArray semilla = f.read(kTope);
     try {
         sembrar(*m_almacen, semilla);
     } catch (const ErrorTaller &) {
+        // A sample that does not read leaves the store empty.
     }
+    co_return;
 }
 
 bool EspacioTaller::abrirUrl(const QUrl &url)

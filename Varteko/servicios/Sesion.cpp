@@ -149,6 +149,7 @@ TallerCuenta configurarTaller(const ConfiguracionHost &host)
     servidor.setCredenciales(Credenciales{host.apiKey, host.apiSecret});
     servidor.setCorreoSesion(host.correo);
     Sesion::shared().alCerrarSesion = host.alCerrarSesion;
+    Sesion::shared().archivoSemilla = host.archivoSemilla;
     Notificaciones::establecerSalida(host.avisos);
     const TallerCuenta cuenta{host.tallerId, host.nombre};
     Sesion::shared().iniciar(cuenta, host.correo);

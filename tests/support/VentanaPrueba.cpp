@@ -5,6 +5,7 @@
 #include "PreparacionInterfaz.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPointer>
 #include <QTest>
 #include <QUuid>
@@ -32,7 +33,7 @@ QQuickItem *buscarVisible(QQuickItem *raiz, const std::function<bool(QQuickItem 
 
 } // namespace
 
-VentanaPrueba::VentanaPrueba(Cuenta cuenta) : m_cuenta(cuenta)
+VentanaPrueba::VentanaPrueba(Cuenta cuenta, MuestraTaller muestra) : m_cuenta(cuenta)
 {
     if (demo.escuchar() == 0)
         qFatal("No se pudo abrir el servidor de demostración");
@@ -40,6 +41,17 @@ VentanaPrueba::VentanaPrueba(Cuenta cuenta) : m_cuenta(cuenta)
     repo = std::make_unique<ProfilesRepositoryImpl>(std::make_shared<KeychainManager>(
         std::make_unique<AlmacenEnMemoria>(), carpeta.path() + QStringLiteral("/c.json")));
     cliente->setCredentialsProvider([this] { return repo->activeProfile(); });
+    // The demo workshop's sample data, as `scripts/run --demo` hands it over.
+    if (muestra == MuestraTaller::Con) {
+        const QString semilla = carpeta.path() + QStringLiteral("/semilla-taller.json");
+        QFile archivoSemilla(semilla);
+        if (!archivoSemilla.open(QIODevice::WriteOnly) || archivoSemilla.write(semillaTallerDemo()) < 0)
+            qFatal("No se pudo escribir la muestra del taller");
+        archivoSemilla.close();
+        qputenv("VELOCARA_SEMILLA_TALLER", QFile::encodeName(semilla));
+    } else {
+        qunsetenv("VELOCARA_SEMILLA_TALLER");
+    }
     if (cuenta != Cuenta::Ninguna) {
         const Perfil perfil = agregarCuenta(cuenta);
         repo->setActiveProfile(perfil.id);

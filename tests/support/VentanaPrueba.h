@@ -29,7 +29,10 @@ public:
     // Which demo account is active when the window opens (Ninguna: the sign-in screen).
     enum class Cuenta { Ninguna, Agencia, Taller, Socio };
 
-    explicit VentanaPrueba(Cuenta cuenta = Cuenta::Agencia);
+    // Whether the demo workshop's store is filled with its sample data (as
+    // `scripts/run --demo` does) or starts empty (as a real workshop's).
+    enum class MuestraTaller { Con, Sin };
+    explicit VentanaPrueba(Cuenta cuenta = Cuenta::Agencia, MuestraTaller muestra = MuestraTaller::Con);
     ~VentanaPrueba();
     VentanaPrueba(const VentanaPrueba &) = delete;
     VentanaPrueba &operator=(const VentanaPrueba &) = delete;
