@@ -105,6 +105,16 @@ std::optional<QStringList> AjustesTaller::citasVistas() const
     return r;
 }
 
+QJsonValue AjustesTaller::valor(const QString &clave) const
+{
+    return leer().value(clave);
+}
+
+void AjustesTaller::setValor(const QString &clave, const QJsonValue &valor) const
+{
+    escribir(clave, valor);
+}
+
 void AjustesTaller::setTexto(const QString &clave, const QString &valor) const
 {
     escribir(clave, valor.isNull() ? QString(QLatin1String("")) : valor);

@@ -391,7 +391,8 @@ QCoro::Task<std::optional<DatosVehiculo>> buscar(QString vin, AlmacenTaller *alm
         std::optional<DatosVehiculo> delServidor;
         try {
             const QString ruta = QStringLiteral("taller/vehiculos/") + Servidor::segmento(vin);
-            const QJsonValue fila = co_await servidor.obtener(ruta);
+            const QList<QPair<QString, QString>> sinConsulta;
+            const QJsonValue fila = co_await servidor.obtener(ruta, sinConsulta);
             delServidor = desdeServidor(fila);
         } catch (...) {
             // any failure there: the decoder is asked
@@ -443,7 +444,8 @@ QCoro::Task<> subirPendientes(AlmacenTaller *almacen)
         const QString ruta = QStringLiteral("taller/vehiculos/") + Servidor::segmento(v.vin);
         const std::optional<QByteArray> cuerpo = QJsonDocument(cuerpoVehiculo(v)).toJson(QJsonDocument::Compact);
         try {
-            co_await servidor.enviar(QStringLiteral("PUT"), ruta, {}, cuerpo);
+            const QList<QPair<QString, QString>> sinConsulta;
+            co_await servidor.enviar(QStringLiteral("PUT"), ruta, sinConsulta, cuerpo);
         } catch (...) {
             co_return; // this row and the later ones wait for the next pass
         }
