@@ -19,6 +19,7 @@
 #include <QTimeZone>
 
 #include <cmath>
+#include <cstdio>
 
 namespace Varteko::SincronizadorOrdenes {
 
@@ -38,16 +39,6 @@ QSet<QString> &ilegibles()
 {
     static QSet<QString> s;
     return s;
-}
-
-double noNegativo(double v)
-{
-    return std::isnan(v) || v < 0 ? 0.0 : v;
-}
-
-double dinero(Dinero d)
-{
-    return noNegativo(d.aDouble());
 }
 
 // The run may go on: the store is open and the same workshop is signed in.
@@ -157,15 +148,34 @@ QCoro::Task<> bucle()
 
 QString fechaInternet(const QDateTime &fecha)
 {
-    return fecha.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+    const QDateTime utc = fecha.toUTC();
+    const QDate d = utc.date();
+    const QTime t = utc.time();
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "%04d-%02d-%02dT%02d:%02d:%02dZ", d.year(), d.month(), d.day(), t.hour(),
+                  t.minute(), t.second());
+    return QString::fromLatin1(texto);
 }
 
 QString vinParaSubir(const QString &vin)
 {
+    // The usual case, plain ASCII: every character is one user-perceived character.
+    bool ascii = true;
+    for (const QChar c : vin)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+        QString r;
+        r.reserve(17);
+        for (const QChar c : vin) {
+            if (r.size() == 17)
+                break;
+            if (!c.isSpace())
+                r.append(c.toUpper());
+        }
+        return r;
+    }
     const QString mayusculas = vin.toUpper();
     QString r;
-    if (mayusculas.isEmpty())
-        return r;
     QTextBoundaryFinder limites(QTextBoundaryFinder::Grapheme, mayusculas);
     qsizetype inicio = 0;
     int cuantos = 0;
@@ -246,50 +256,178 @@ QString codigoCategoria(const QString &categoriaRaw)
     return QStringLiteral("CONDICIONES_LLEGADA");
 }
 
+namespace {
+// A compact JSON writer for the upload body: the keys are written in
+// ascending order by the caller, texts escaped as JSON requires, amounts in
+// exact decimals from centavos. Deterministic by construction.
+class Escritor
+{
+public:
+    explicit Escritor(QByteArray &salida) : m(salida) {}
+
+    void clave(const char *nombre)
+    {
+        coma();
+        m += '"';
+        m += nombre;
+        m += "\":";
+    }
+    void texto(const QString &t)
+    {
+        m += '"';
+        const QByteArray utf8 = t.toUtf8();
+        for (const char c : utf8) {
+            const auto u = static_cast<unsigned char>(c);
+            switch (c) {
+            case '"': m += "\\\""; break;
+            case '\\': m += "\\\\"; break;
+            case '\n': m += "\\n"; break;
+            case '\r': m += "\\r"; break;
+            case '\t': m += "\\t"; break;
+            case '\b': m += "\\b"; break;
+            case '\f': m += "\\f"; break;
+            default:
+                if (u < 0x20) {
+                    char e[8];
+                    std::snprintf(e, sizeof e, "\\u%04x", u);
+                    m += e;
+                } else {
+                    m += c;
+                }
+            }
+        }
+        m += '"';
+        m_primero = false;
+    }
+    void entero(qint64 n)
+    {
+        m += QByteArray::number(n);
+        m_primero = false;
+    }
+    // Pesos from centavos, negative as 0: "900", "600.5", "0.05".
+    void pesos(Dinero d)
+    {
+        const qint64 c = std::max<qint64>(d.enCentavos(), 0);
+        m += QByteArray::number(c / 100);
+        const int resto = int(c % 100);
+        if (resto != 0) {
+            m += '.';
+            m += char('0' + resto / 10);
+            if (resto % 10 != 0)
+                m += char('0' + resto % 10);
+        }
+        m_primero = false;
+    }
+    void real(double v)
+    {
+        m += QByteArray::number(v, 'g', QLocale::FloatingPointShortest);
+        m_primero = false;
+    }
+    void abrir(char c)
+    {
+        m += c;
+        m_primero = true;
+    }
+    void cerrar(char c)
+    {
+        m += c;
+        m_primero = false;
+    }
+    void coma()
+    {
+        if (!m_primero)
+            m += ',';
+    }
+
+private:
+    QByteArray &m;
+    bool m_primero = true;
+};
+} // namespace
+
 QByteArray cuerpoOrden(const Orden &o, const QList<Cargo> &cargos, const QString &tallerNombre)
 {
-    // QJsonObject keeps its keys sorted and the compact writer is stable, so
-    // one body always gives the same bytes.
-    QJsonArray renglones;
-    for (const Cargo &c : cargos)
-        renglones.append(QJsonObject{{QStringLiteral("concepto"), c.concepto},
-                                     {QStringLiteral("detalle"), c.detalle},
-                                     {QStringLiteral("venta"), dinero(c.venta)},
-                                     {QStringLiteral("costo"), dinero(c.costo)},
-                                     {QStringLiteral("pagador"), codigoPagador(c.pagador)}});
-    QJsonObject b{{QStringLiteral("folio"), o.folio},
-                  {QStringLiteral("tipo"), codigoTipo(o.tipoRaw)},
-                  {QStringLiteral("estado"), codigoEstado(o.estadoRaw)},
-                  {QStringLiteral("tallerNombre"), tallerNombre},
-                  {QStringLiteral("fechaRecepcion"), fechaInternet(o.fechaRecepcion)},
-                  {QStringLiteral("vin"), vinParaSubir(o.vin)},
-                  {QStringLiteral("marca"), o.marca},
-                  {QStringLiteral("modelo"), o.modelo},
-                  {QStringLiteral("version"), o.version},
-                  {QStringLiteral("color"), o.color},
-                  {QStringLiteral("placas"), o.placas},
-                  {QStringLiteral("kmRecepcion"), std::max<qint64>(o.kmRecepcion, 0)},
-                  {QStringLiteral("gasolina"), std::isnan(o.gasolina) ? 0.0 : std::clamp(o.gasolina, 0.0, 1.0)},
-                  {QStringLiteral("clienteNombre"), o.clienteNombre},
-                  {QStringLiteral("clienteTelefono"), o.clienteTelefono},
-                  {QStringLiteral("clienteCorreo"), o.clienteCorreo},
-                  {QStringLiteral("fallaReportada"), o.fallaReportada},
-                  {QStringLiteral("diagnostico"), o.diagnostico},
-                  {QStringLiteral("trabajosRealizados"), o.trabajosRealizados},
-                  {QStringLiteral("presupuesto"), dinero(o.presupuesto)},
-                  {QStringLiteral("cargos"), renglones}};
+    QByteArray salida;
+    salida.reserve(1024 + 160 * cargos.size());
+    Escritor e(salida);
+    e.abrir('{');
+    if (const auto anio = BuscadorVIN::anioComoNumero(o.anio)) {
+        e.clave("anio");
+        e.entero(*anio);
+    }
+    e.clave("cargos");
+    e.abrir('[');
+    for (const Cargo &c : cargos) {
+        e.coma();
+        e.abrir('{');
+        e.clave("concepto");
+        e.texto(c.concepto);
+        e.clave("costo");
+        e.pesos(c.costo);
+        e.clave("detalle");
+        e.texto(c.detalle);
+        e.clave("pagador");
+        e.texto(codigoPagador(c.pagador));
+        e.clave("venta");
+        e.pesos(c.venta);
+        e.cerrar('}');
+    }
+    e.cerrar(']');
+    e.clave("clienteCorreo");
+    e.texto(o.clienteCorreo);
+    e.clave("clienteNombre");
+    e.texto(o.clienteNombre);
+    e.clave("clienteTelefono");
+    e.texto(o.clienteTelefono);
+    e.clave("color");
+    e.texto(o.color);
+    e.clave("diagnostico");
+    e.texto(o.diagnostico);
+    e.clave("estado");
+    e.texto(codigoEstado(o.estadoRaw));
+    e.clave("fallaReportada");
+    e.texto(o.fallaReportada);
     auto fecha = [&](const char *clave, const std::optional<QDateTime> &f) {
-        if (f && f->isValid())
-            b.insert(QLatin1String(clave), fechaInternet(*f));
+        if (f && f->isValid()) {
+            e.clave(clave);
+            e.texto(fechaInternet(*f));
+        }
     };
+    fecha("fechaEntrega", o.fechaEntrega);
     fecha("fechaEstado", o.fechaEstado);
     fecha("fechaPromesa", o.fechaPromesa);
-    fecha("fechaEntrega", o.fechaEntrega);
-    if (const auto anio = BuscadorVIN::anioComoNumero(o.anio))
-        b.insert(QStringLiteral("anio"), *anio);
-    if (o.kmEntrega)
-        b.insert(QStringLiteral("kmEntrega"), std::max<qint64>(*o.kmEntrega, 0));
-    return QJsonDocument(b).toJson(QJsonDocument::Compact);
+    e.clave("fechaRecepcion");
+    e.texto(fechaInternet(o.fechaRecepcion));
+    e.clave("folio");
+    e.entero(o.folio);
+    e.clave("gasolina");
+    e.real(std::isnan(o.gasolina) ? 0.0 : std::clamp(o.gasolina, 0.0, 1.0));
+    if (o.kmEntrega) {
+        e.clave("kmEntrega");
+        e.entero(std::max<qint64>(*o.kmEntrega, 0));
+    }
+    e.clave("kmRecepcion");
+    e.entero(std::max<qint64>(o.kmRecepcion, 0));
+    e.clave("marca");
+    e.texto(o.marca);
+    e.clave("modelo");
+    e.texto(o.modelo);
+    e.clave("placas");
+    e.texto(o.placas);
+    e.clave("presupuesto");
+    e.pesos(o.presupuesto);
+    e.clave("tallerNombre");
+    e.texto(tallerNombre);
+    e.clave("tipo");
+    e.texto(codigoTipo(o.tipoRaw));
+    e.clave("trabajosRealizados");
+    e.texto(o.trabajosRealizados);
+    e.clave("version");
+    e.texto(o.version);
+    e.clave("vin");
+    e.texto(vinParaSubir(o.vin));
+    e.cerrar('}');
+    return salida;
 }
 
 QString huella(const QByteArray &cuerpo)
