@@ -1,5 +1,6 @@
 #include "AlmacenTaller.h"
 #include "ApoyoPruebas.h"
+#include "ServidorDemo.h"
 #include "BuscadorVIN.h"
 #include "Servidor.h"
 #include "Sesion.h"
@@ -358,6 +359,30 @@ private slots:
         guardarFila(QStringLiteral("AB/../C D"), QStringLiteral("A"));
         esperar(BuscadorVIN::subirPendientes(m_almacen.get()));
         QCOMPARE(m_servidor.ultima().ruta, QStringLiteral("/v1/taller/vehiculos/AB%2F..%2FC%20D"));
+    }
+
+    // The demo server knows the dealership's Honda City and keeps what it is sent.
+    void contraElServidorDemo()
+    {
+        ServidorDemo demo;
+        QVERIFY(demo.escuchar());
+        Servidor::shared().setUrlBase(demo.base());
+        Servidor::shared().setCredenciales(Credenciales{QStringLiteral("taller-key"), QStringLiteral("taller-secret")});
+        const auto honda = esperar(BuscadorVIN::buscar(QStringLiteral("MRHGM6640KP445566"), m_almacen.get()));
+        QVERIFY(honda);
+        QCOMPARE(honda->fuente, Fuente::inventario);
+        QCOMPARE(honda->anio, QStringLiteral("2019"));
+        DatosVehiculo d;
+        d.marca = QStringLiteral("Kia");
+        d.anio = QStringLiteral("2022");
+        BuscadorVIN::guardar(d, kVin3, *m_almacen);
+        QTRY_VERIFY(m_almacen->vehiculosPorSubir().isEmpty());
+        auto otro = AlmacenTaller::abrir(m_dir.filePath(QStringLiteral("otro.store")));
+        const auto kia = esperar(BuscadorVIN::buscar(kVin3, otro.get()));
+        QVERIFY(kia);
+        QCOMPARE(kia->marca, QStringLiteral("Kia"));
+        QCOMPARE(kia->fuente, Fuente::baseDatos);
+        Servidor::shared().setUrlBase(m_servidor.base());
     }
 
     void migracionDelCatalogo()

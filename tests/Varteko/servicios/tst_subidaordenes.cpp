@@ -1,5 +1,6 @@
 #include "AlmacenTaller.h"
 #include "ApoyoPruebas.h"
+#include "ServidorDemo.h"
 #include "Servidor.h"
 #include "Sesion.h"
 #include "SincronizadorOrdenes.h"
@@ -373,6 +374,26 @@ private slots:
         agregarFoto(a.id, imagen(40, 40), QStringLiteral("Condiciones de entrega"));
         correr();
         QCOMPARE(m_taller.fotos.value(clave).size(), 2);
+    }
+
+    // The demo server takes the uploads: its Honda City is the dealership's car.
+    void contraElServidorDemo()
+    {
+        ServidorDemo demo;
+        QVERIFY(demo.escuchar());
+        Servidor::shared().setUrlBase(demo.base());
+        Servidor::shared().setCredenciales(Credenciales{QStringLiteral("taller-key"), QStringLiteral("taller-secret")});
+        Orden o = nuevaOrden();
+        o.vin = QStringLiteral("MRHGM6640KP445566");
+        m_almacen->guardar(o);
+        agregarFoto(o.id, imagen(64, 48));
+        const Orden otra = nuevaOrden();
+        correr();
+        QVERIFY(m_almacen->orden(o.id)->deAgencia);
+        QVERIFY(!m_almacen->orden(otra.id)->deAgencia);
+        QCOMPARE(demo.cuantas("POST", QStringLiteral("/v1/taller/ordenes/%1/fotos").arg(m_almacen->orden(o.id)->claveApp)), 1);
+        QCOMPARE(huellasGuardadas().size(), 2);
+        Servidor::shared().setUrlBase(m_servidor.base());
     }
 
     void jpegParaSubir()
