@@ -22,7 +22,8 @@ void registrarVehiculosDemo(ServidorPrueba &s);
 // Catalogue and ad reading, company branding and photo guide, the staff inbox,
 // and the workshop history and expenses of the units veh-001 … veh-036.
 void registrarCatalogoDemo(ServidorPrueba &s);
-// The workshop account's own area ("/v1/taller/…"): web appointments, free hours.
+// The workshop account's own area ("/v1/taller/…"): web appointments, free
+// hours, the vehicle catalogue by VIN and the upload of orders and their photos.
 void registrarTallerCuentaDemo(ServidorPrueba &s);
 // The sample data (technicians, suppliers, stock, orders) that fills a demo
 // device's empty workshop store, as the JSON file the application reads.
