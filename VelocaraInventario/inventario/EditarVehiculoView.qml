@@ -20,9 +20,9 @@ Page {
     // given. The workshop section and history screen get `vehiculoId` and
     // `taller`; the tag controls `url` and
     // `vehiculoId`, and call `alProgramar()` after a recorded tag.
-    property Component seccionTaller: null
-    property Component historialTaller: null
-    property Component controlesNFC: null
+    property Component seccionTaller: componenteSeccionTaller
+    property Component historialTaller: componenteHistorialTaller
+    property Component controlesNFC: componenteControlesNFC
     // The sale sheet: a popup with `tituloAuto`, `nombreInicial`,
     // `precioInicial` and `textoBoton`, which emits `confirmado(nombre, precio)`
     // before it closes. Without it, picking "Vendido" goes back as a cancelled
@@ -32,6 +32,18 @@ Page {
     Component {
         id: componenteHojaVenta
         HojaVendidoPor {}
+    }
+    Component {
+        id: componenteSeccionTaller
+        SeccionEnTaller {}
+    }
+    Component {
+        id: componenteHistorialTaller
+        TallerDelAutoView {}
+    }
+    Component {
+        id: componenteControlesNFC
+        ProgramarNFCControles {}
     }
 
     Connections {
