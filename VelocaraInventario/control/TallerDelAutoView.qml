@@ -33,7 +33,7 @@ Page {
         }
     }
     Shortcut {
-        sequences: [StandardKey.Refresh, "F5"]
+        sequences: ["F5", "Ctrl+R"]
         enabled: pantalla.StackView.status === StackView.Active
         onActivated: pantalla.vm.pedirCarga()
     }
@@ -199,7 +199,7 @@ Page {
                                             required property var modelData
                                             objectName: "foto:" + tira.modelData.id
                                             width: 110
-                                            height: columnaTira.implicitHeight
+                                            height: implicitContentHeight
                                             focusPolicy: Qt.StrongFocus
                                             Accessible.role: Accessible.Button
                                             Accessible.name: "Foto del " + tira.modelData.fecha
@@ -208,7 +208,6 @@ Page {
                                             onClicked: visor.abrir(tira.modelData)
                                             HoverHandler { cursorShape: Qt.PointingHandCursor }
                                             contentItem: Column {
-                                                id: columnaTira
                                                 spacing: 2
                                                 Rectangle {
                                                     width: 110
@@ -295,7 +294,6 @@ Page {
                 }
             }
             ThumbnailImageView {
-                id: imagenVisor
                 objectName: "imagenVisor"
                 Layout.fillWidth: true
                 Layout.fillHeight: true

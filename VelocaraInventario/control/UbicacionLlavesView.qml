@@ -34,7 +34,7 @@ Page {
         }
     }
     Shortcut {
-        sequences: [StandardKey.Refresh, "F5"]
+        sequences: ["F5", "Ctrl+R"]
         enabled: pantalla.StackView.status === StackView.Active
         onActivated: pantalla.vm.pedirCarga()
     }
@@ -67,15 +67,17 @@ Page {
                 objectName: "seccionUbicacionActual"
                 encabezado: "Ubicación actual"
                 RowLayout {
+                    id: lugar
+                    readonly property var datos: pantalla.vm.lugar
                     spacing: 8
-                    Simbolo { nombre: pantalla.vm.lugar.simbolo; color: pantalla.vm.lugar.color; tamano: 18 }
+                    Simbolo { nombre: lugar.datos.simbolo; color: lugar.datos.color; tamano: 18 }
                     Label {
                         objectName: "tituloLugar"
-                        text: pantalla.vm.lugar.titulo
+                        text: lugar.datos.titulo
                         textFormat: Text.PlainText
                         font.pixelSize: 16
                         font.bold: true
-                        color: pantalla.vm.lugar.color
+                        color: lugar.datos.color
                     }
                 }
                 Repeater {

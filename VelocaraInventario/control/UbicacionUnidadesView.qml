@@ -38,12 +38,12 @@ Page {
     }
 
     Shortcut {
-        sequences: [StandardKey.Refresh, "F5"]
+        sequences: ["F5", "Ctrl+R"]
         enabled: pantalla.StackView.status === StackView.Active
         onActivated: pantalla.vm.recargar()
     }
     Shortcut {
-        sequences: [StandardKey.Find]
+        sequences: ["Ctrl+F"]
         enabled: pantalla.StackView.status === StackView.Active
         onActivated: busqueda.forceActiveFocus()
     }
@@ -165,7 +165,7 @@ Page {
                 required property int index
                 objectName: "unidad:" + fila.referencia
                 width: ListView.view ? ListView.view.width : implicitWidth
-                height: Math.max(72, contenido.implicitHeight + 16)
+                height: Math.max(72, implicitContentHeight + 16)
                 text: fila.titulo // texto propio: the row draws its own labels
                 hoverEnabled: true
                 highlighted: fila.ListView.isCurrentItem && fila.ListView.view !== null && fila.ListView.view.activeFocus
@@ -178,7 +178,6 @@ Page {
                 }
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                 contentItem: RowLayout {
-                    id: contenido
                     spacing: 12
                     ThumbnailImageView {
                         Layout.preferredWidth: 56
