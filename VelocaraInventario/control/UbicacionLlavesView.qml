@@ -106,13 +106,9 @@ Page {
                 visible: pantalla.vm.urlEnlace !== ""
                 encabezado: "Etiqueta NFC de la unidad"
                 pie: "Programa una etiqueta NFC (NTAG213 o NTAG215) por unidad y pégala en el vehículo. Al acercar un celular a la etiqueta se abre la ficha completa del auto, con las opciones de tomar llaves y agendar cita. Ver la ficha es libre, pero tomar llaves y agendar solo puede hacerlo el personal registrado: cada persona se registra una vez con el código de acceso de la empresa (te lo da el administrador) y recibe su token personal, con el que queda registrado quién fue, a dónde y la hora. \"Bloquear\" deja la etiqueta de solo lectura y ya no se puede cambiar."
-                Loader {
-                    Layout.fillWidth: true
-                    active: pantalla.vm.urlEnlace !== ""
-                    sourceComponent: ProgramarNFCControles {
-                        url: pantalla.vm.urlEnlace
-                        vehiculoId: pantalla.vm.vehiculoId
-                    }
+                ProgramarNFCControles {
+                    url: pantalla.vm.urlEnlace
+                    vehiculoId: pantalla.vm.vehiculoId
                 }
                 FilaNavegable {
                     objectName: "botonCompartirEnlace"

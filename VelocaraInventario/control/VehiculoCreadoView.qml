@@ -88,10 +88,9 @@ Page {
                 objectName: "seccionEtiquetaCreado"
                 encabezado: "Etiqueta NFC de la unidad"
                 pie: "Programa la etiqueta ahora y pégala en la unidad: queda lista para tomar y entregar llaves desde el primer día. Si prefieres, hazlo después desde Ubicación y llaves."
-                Loader {
-                    Layout.fillWidth: true
-                    active: pantalla.urlEtiqueta !== ""
-                    sourceComponent: ProgramarNFCControles { url: pantalla.urlEtiqueta }
+                ProgramarNFCControles {
+                    visible: pantalla.urlEtiqueta !== ""
+                    url: pantalla.urlEtiqueta
                 }
                 Label {
                     objectName: "textoSinEnlace"
