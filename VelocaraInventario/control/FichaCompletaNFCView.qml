@@ -71,58 +71,9 @@ Page {
                     encabezado: seccion.modelData.titulo
                     Repeater {
                         model: seccion.modelData.filas
-                        ColumnLayout {
-                            id: lugar
+                        FilaFicha {
                             required property var modelData
-                            readonly property string tipo: lugar.modelData.tipo
-                            Layout.fillWidth: true
-                            spacing: 0
-                            FilaDato {
-                                visible: lugar.tipo === "dato" || lugar.tipo === "dinero"
-                                titulo: lugar.modelData.etiqueta
-                                valor: lugar.modelData.valor
-                            }
-                            BloqueTexto {
-                                visible: lugar.tipo === "bloque"
-                                titulo: lugar.modelData.etiqueta
-                                texto: lugar.modelData.valor
-                            }
-                            Label {
-                                visible: lugar.tipo === "nota"
-                                text: lugar.modelData.etiqueta
-                                textFormat: Text.PlainText
-                                font.pixelSize: 12
-                                color: Tema.textoSecundario
-                            }
-                            RowLayout {
-                                id: filaEquipo
-                                visible: lugar.tipo === "equipo"
-                                Layout.fillWidth: true
-                                spacing: 6
-                                Accessible.role: Accessible.StaticText
-                                Accessible.name: lugar.modelData.etiqueta + ": " + lugar.modelData.valor
-                                readonly property color tono: lugar.modelData.estado === "si" ? Tema.verde
-                                                            : lugar.modelData.estado === "no" ? Tema.rojo
-                                                            : Tema.textoSecundario
-                                Label {
-                                    Layout.fillWidth: true
-                                    text: lugar.modelData.etiqueta
-                                    textFormat: Text.PlainText
-                                    color: Tema.textoSecundario
-                                }
-                                Simbolo {
-                                    visible: lugar.modelData.estado !== ""
-                                    nombre: lugar.modelData.estado === "si" ? "checkmark.circle.fill" : "window-close-symbolic"
-                                    color: filaEquipo.tono
-                                    tamano: 14
-                                }
-                                Label {
-                                    objectName: "valor:" + lugar.modelData.etiqueta
-                                    text: lugar.modelData.valor
-                                    textFormat: Text.PlainText
-                                    color: filaEquipo.tono
-                                }
-                            }
+                            fila: modelData
                         }
                     }
                     FilaNavegable {

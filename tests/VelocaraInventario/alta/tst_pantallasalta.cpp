@@ -114,7 +114,7 @@ private slots:
         QVERIFY(v.buscarTexto(u("Sin VIN: no se podrán detectar unidades duplicadas.")));
         QVERIFY(v.buscar(u("avisoSinNFC")));
         QVERIFY(!v.buscar(u("textoSinEnlace")));
-        v.captura(u("alta-creado"));
+        v.captura(u("alta-creado.png"));
         // Enter presses "Listo", which closes it.
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoCreado")); }));

@@ -57,7 +57,7 @@ private slots:
         QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
         QVERIFY(v.esperarItem(u("unidad:VC-0008")));
         QCOMPARE(cuantas(v, "GET", u("/v1/inventory"), u("sort=out_since")), 1);
-        v.captura(u("control-ubicaciones"));
+        v.captura(u("control-ubicaciones.png"));
 
         // A chip filters at once; clicking it again sends nothing.
         QVERIFY2(v.clic(u("chip:Taller")), qPrintable(v.ultimoError));
@@ -87,7 +87,7 @@ private slots:
         QVERIFY(v.buscar(u("botonAgendarCitaUnidad"))); // the unit's appointments
         QCOMPARE(cuantas(v, "GET", u("/v1/inventory/veh-008")), 1);
         QCOMPARE(cuantas(v, "GET", u("/v1/inventory/veh-008/llaves")), 1);
-        v.captura(u("control-ubicacion-llaves"));
+        v.captura(u("control-ubicacion-llaves.png"));
 
         // F5 reloads both; copying the link puts it on the clipboard.
         v.tecla(Qt::Key_F5);
@@ -113,7 +113,7 @@ private slots:
         QVERIFY(v.esperarItem(u("escanearNFC")));
         QVERIFY(v.esperarTexto(u("Este dispositivo no tiene lector NFC. Para escanear etiquetas NFC usa un iPhone (7 o posterior).")));
         QVERIFY(!v.buscar(u("botonEscanear"))->isEnabled());
-        v.captura(u("control-escanear"));
+        v.captura(u("control-escanear.png"));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(u("escanearNFC")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(cuantas(v, "GET", u("/v1/inventory/por-qr/tk-veh-008")), 1);
         QVERIFY(v.esperarItem(u("seccionEnTaller")));
         QVERIFY(v.buscarTexto(u("Identificación")) || v.buscarTexto(u("IDENTIFICACIÓN")));
-        v.captura(u("control-ficha"));
+        v.captura(u("control-ficha.png"));
 
         // Mouse: on to the workshop history, a photo in the viewer.
         QVERIFY(v.desplazarHasta(v.buscar(u("botonVerTaller"))));
@@ -157,12 +157,12 @@ private slots:
         QVERIFY(v.esperarItem(u("orden:ord-8")));
         QCOMPARE(cuantas(v, "GET", u("/v1/inventory/veh-008/taller")), 1);
         QVERIFY(v.esperarTexto(u("Fotos al llegar")) || v.esperarTexto(u("FOTOS AL LLEGAR")));
-        v.captura(u("control-taller"));
+        v.captura(u("control-taller.png"));
         QVERIFY(v.desplazarHasta(v.buscar(u("foto:ft-1048-a"))));
         QVERIFY(v.clic(u("foto:ft-1048-a")));
         QVERIFY(v.esperarItem(u("botonCerrarVisor")));
         QVERIFY(v.buscar(u("imagenVisor")));
-        v.captura(u("control-visor"));
+        v.captura(u("control-visor.png"));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(u("botonCerrarVisor")); }));
         QVERIFY(v.buscar(u("tallerDelAuto")));
