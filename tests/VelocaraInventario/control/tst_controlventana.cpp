@@ -169,6 +169,21 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(u("tallerDelAuto")); }));
 
+        // The edit form from the sheet: its workshop section and tag controls;
+        // a save closes it and the sheet asks for the unit again by its tag.
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        QVERIFY(v.desplazarHasta(v.buscar(u("botonEditarEquipamiento"))));
+        QVERIFY(v.clic(u("botonEditarEquipamiento")));
+        QVERIFY(v.esperarItem(u("editarVehiculo")));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        QVERIFY(v.esperarItem(u("lugarSeccionTaller")));
+        QVERIFY(v.buscar(u("lugarControlesNFC")));
+        // Enter presses "Guardar cambios".
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("editarVehiculo")); }, 10000));
+        QCOMPARE(cuantas(v, "PATCH", u("/v1/inventory/veh-008")), 1);
+        QVERIFY(v.esperar([&] { return cuantas(v, "GET", u("/v1/inventory/por-qr/tk-veh-008")) == 2; }));
+
         // The sheet's way to the unit's location, keys and appointments.
         QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
         QVERIFY(v.desplazarHasta(v.buscar(u("botonVerUbicacion"))));
