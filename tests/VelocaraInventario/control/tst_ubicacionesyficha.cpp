@@ -14,6 +14,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QUrlQuery>
 #include <QTimeZone>
 
 namespace {
@@ -280,6 +284,47 @@ private slots:
             QCOMPARE(vm.aviso(), QStringLiteral("Este enlace no se puede abrir en el navegador."));
         vm.compartirEnlace();
         QCOMPARE(QGuiApplication::clipboard()->text(), url);
+    }
+
+    // ---- Demo server ---------------------------------------------------------------------
+
+    // The demo's key page moves a unit; the unit's screen then shows where it
+    // went and who took the keys, and its workshop history is there.
+    void enLaDemoSeMueveUnaUnidadYSeVeSuTaller()
+    {
+        BancoDemo demo;
+        auto repo = std::make_shared<InventoryRepositoryImpl>(demo.cliente.get());
+        const VehiculoListado unidad = esperar(repo->buscarPorQR(QStringLiteral("tk-veh-012")));
+        QCOMPARE(unidad.id, QStringLiteral("veh-012"));
+
+        QNetworkAccessManager red;
+        QNetworkRequest pedido(QUrl(demo.servidor.base() + QStringLiteral("/u/llaves")));
+        pedido.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        QUrlQuery form;
+        form.addQueryItem(QStringLiteral("t"), QStringLiteral("tk-veh-012"));
+        form.addQueryItem(QStringLiteral("accion"), QStringLiteral("tomar"));
+        form.addQueryItem(QStringLiteral("tipo"), QStringLiteral("PRUEBA_DE_MANEJO"));
+        form.addQueryItem(QStringLiteral("persona"), QStringLiteral("Marta Ruiz"));
+        form.addQueryItem(QStringLiteral("detalle"), QStringLiteral("Con cliente"));
+        QNetworkReply *respuesta = red.post(pedido, form.query(QUrl::FullyEncoded).toUtf8());
+        QSignalSpy terminado(respuesta, &QNetworkReply::finished);
+        QVERIFY(terminado.wait(5000));
+        QVERIFY(respuesta->readAll().contains("Llaves tomadas."));
+        respuesta->deleteLater();
+
+        UbicacionLlavesViewModel vm(unidad, repo, {});
+        esperar(vm.cargar());
+        QVERIFY(!vm.hayError());
+        QCOMPARE(vm.lugar().value("titulo").toString(), QStringLiteral("En prueba de manejo"));
+        QCOMPARE(textos(vm.filasUbicacion(), "valor").mid(0, 2), QStringList({"Con cliente", "Marta Ruiz"}));
+        const QVariantMap ultimo = vm.movimientos().first().toMap();
+        QCOMPARE(ultimo.value("etiqueta").toString(), QStringLiteral("Tomó llaves"));
+        QCOMPARE(ultimo.value("persona").toString(), QStringLiteral("Marta Ruiz · Con cliente"));
+
+        APIClient *cliente = demo.cliente.get();
+        TallerDelAutoViewModel taller(unidad.id, [cliente](QString id) { return obtenerTallerDeUnidad(*cliente, id); });
+        esperar(taller.cargar());
+        QCOMPARE(taller.listaOrdenes().size(), 2);
     }
 
     // ---- Full unit sheet ------------------------------------------------------------------
