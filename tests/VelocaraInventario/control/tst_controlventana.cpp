@@ -8,6 +8,8 @@
 #include "VentanaPrueba.h"
 
 #include <QApplication>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -101,6 +103,37 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(u("ubicacionLlaves")); }));
         QVERIFY(v.esperar([&] { return cuantas(v, "GET", u("/v1/inventory")) == antes + 1; }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A created unit whose link is missing or not an address: the tag section
+    // says where to program it later; "Listo" closes the screen.
+    void unidadCreadaSinEnlace()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(u("homeView")));
+        QQuickItem *pila = v.esperarItem(u("pilaInicio"));
+        QVERIFY(pila);
+        // Set-up: the screen as an intake flow hands it over.
+        QQmlExpression empujar(qmlContext(pila), pila,
+                               u("push(\"qrc:/qt/qml/VelocaraInventario/control/VehiculoCreadoView.qml\", "
+                                 "{ref: \"VC-0099\", url: \"no es un enlace\", advertencias: []})"));
+        empujar.evaluate();
+        QVERIFY2(!empujar.hasError(), qPrintable(empujar.error().toString()));
+        QVERIFY(v.esperarItem(u("vehiculoCreado")));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        QVERIFY(v.buscarTexto(u("Referencia VC-0099")));
+        QVERIFY(v.buscar(u("textoSinEnlace")));
+        QVERIFY(!v.buscar(u("avisoSinNFC")));
+        QVERIFY(!v.buscar(u("advertencia_0")));
+        QVERIFY(v.clic(u("botonListo")));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoCreado")); }));
+
+        // Every request to program a queued unit's tag is a new one.
+        const QVariantMap a = v.app->control()->etiquetaPendiente(u("VC-1"), u("https://x.mx/u?t=1"));
+        const QVariantMap b = v.app->control()->etiquetaPendiente(u("VC-1"), u("https://x.mx/u?t=1"));
+        QVERIFY(a.value("id") != b.value("id"));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
