@@ -59,6 +59,9 @@ QCoro::Task<void> EscanearNFCViewModel::buscar(QUrl enlace)
         co_return;
     }
     QPointer<EscanearNFCViewModel> yo(this);
+    // Only the newest lookup answers: an older reply arriving late neither
+    // replaces the unit nor opens a second sheet.
+    const quint64 generacion = ++m_generacion;
     const auto repo = m_repositorio;
     const QString valor = *token;
     ponerError(std::nullopt);
@@ -70,7 +73,7 @@ QCoro::Task<void> EscanearNFCViewModel::buscar(QUrl enlace)
     } catch (...) {
         falla = std::current_exception();
     }
-    if (!yo)
+    if (!yo || generacion != m_generacion)
         co_return;
     if (unidad) {
         m_vehiculo = std::move(unidad);

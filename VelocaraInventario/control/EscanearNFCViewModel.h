@@ -72,4 +72,5 @@ private:
     std::optional<VehiculoListado> m_vehiculo;
     std::optional<QString> m_error;
     bool m_buscando = false;
+    quint64 m_generacion = 0;
 };

@@ -252,6 +252,30 @@ private slots:
         QCOMPARE(ficha.count(), tomada ? 0 : 1);
     }
 
+    void unaBusquedaViejaQueLlegaTardeNoCuenta()
+    {
+        Banco b;
+        RespuestaPrueba vieja = RespuestaPrueba::json(unidadJson(QStringLiteral("veh-viejo")));
+        vieja.retenida = true;
+        b.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory/por-qr/tk1"), vieja);
+        b.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory/por-qr/tk2"),
+                                RespuestaPrueba::json(unidadJson(QStringLiteral("veh-nuevo"))));
+        auto lector = std::make_shared<LectorFalso>();
+        EscanearNFCViewModel vm(b.repo, lector);
+        QSignalSpy ficha(&vm, &EscanearNFCViewModel::mostrarFicha);
+        vm.escanear();
+        lector->informar(ResultadoLectura::exito(QUrl(QStringLiteral("https://llaves.mx/u?t=tk1"))));
+        QVERIFY(QTest::qWaitFor([&] { return b.banco.servidor.retenidas() == 1; }, 3000));
+        vm.escanear();
+        lector->informar(ResultadoLectura::exito(QUrl(QStringLiteral("https://llaves.mx/u?t=tk2"))));
+        QVERIFY(ficha.wait(3000));
+        b.banco.servidor.soltarRetenidas();
+        QTest::qWait(150);
+        QCOMPARE(ficha.count(), 1);
+        QCOMPARE(vm.vehiculo()->id, QStringLiteral("veh-nuevo"));
+        QVERIFY(!vm.buscando());
+    }
+
     void unaBusquedaFallidaConservaLaUnidadAnterior()
     {
         Banco b;
