@@ -37,17 +37,17 @@ QJsonArray citasIniciales()
     const QDate hoy = QDate::currentDate();
     auto cita = [&](const char *id, int dias, const char *hora, const char *nombre, const char *marca,
                     const char *modelo, int anio, const char *servicio, const char *estado, const char *origen) {
-        return QJsonObject{{"id", QLatin1String(id)},
+        return QJsonObject{{"id", QString::fromUtf8(id)},
                            {"fecha", hoy.addDays(dias).toString(QStringLiteral("yyyy-MM-dd"))},
-                           {"hora", QLatin1String(hora)},
-                           {"nombre", QLatin1String(nombre)},
+                           {"hora", QString::fromUtf8(hora)},
+                           {"nombre", QString::fromUtf8(nombre)},
                            {"telefono", "6141234567"},
-                           {"marca", QLatin1String(marca)},
-                           {"modelo", QLatin1String(modelo)},
+                           {"marca", QString::fromUtf8(marca)},
+                           {"modelo", QString::fromUtf8(modelo)},
                            {"anio", anio},
-                           {"servicio", QLatin1String(servicio)},
-                           {"estado", QLatin1String(estado)},
-                           {"origen", QLatin1String(origen)}};
+                           {"servicio", QString::fromUtf8(servicio)},
+                           {"estado", QString::fromUtf8(estado)},
+                           {"origen", QString::fromUtf8(origen)}};
     };
     return {cita("6f1c2a3e-0b1d-4c5e-9f70-1a2b3c4d5e01", 0, "16:30", "María López", "Nissan", "Versa", 2019,
                  "Afinación mayor", "confirmada", "web"),
@@ -65,7 +65,7 @@ QJsonObject semilla()
     QJsonArray proveedores{QJsonObject{{"nombre", "Refacciones del Norte"}, {"contacto", "Ernesto"}, {"telefono", "6144445566"}},
                            QJsonObject{{"nombre", "Autopartes Chihuahua"}, {"contacto", "Lupita"}, {"telefono", "6145556677"}}};
     auto articulo = [](const char *n, const char *c, const char *u, double e, double m, double costo, double precio) {
-        return QJsonObject{{"nombre", QLatin1String(n)}, {"codigo", QLatin1String(c)}, {"unidad", QLatin1String(u)},
+        return QJsonObject{{"nombre", QString::fromUtf8(n)}, {"codigo", QString::fromUtf8(c)}, {"unidad", QString::fromUtf8(u)},
                            {"existencia", e}, {"minimo", m}, {"costoUnitario", costo}, {"precioVenta", precio}};
     };
     QJsonArray articulos{articulo("Aceite 5W-30", "ACE-530", "l", 24, 10, 95, 160),
@@ -75,12 +75,12 @@ QJsonObject semilla()
     auto orden = [](const char *tipo, const char *estado, const char *cliente, const char *marca, const char *modelo,
                     const char *anio, const char *placas, const char *vin, int km, const char *falla, double horas,
                     int tecnico) {
-        return QJsonObject{{"tipo", QLatin1String(tipo)},       {"estado", QLatin1String(estado)},
-                           {"clienteNombre", QLatin1String(cliente)}, {"clienteTelefono", "6149876543"},
-                           {"marca", QLatin1String(marca)},     {"modelo", QLatin1String(modelo)},
-                           {"anio", QLatin1String(anio)},       {"color", "Gris"},
-                           {"placas", QLatin1String(placas)},   {"vin", QLatin1String(vin)},
-                           {"kmRecepcion", km},                 {"fallaReportada", QLatin1String(falla)},
+        return QJsonObject{{"tipo", QString::fromUtf8(tipo)},       {"estado", QString::fromUtf8(estado)},
+                           {"clienteNombre", QString::fromUtf8(cliente)}, {"clienteTelefono", "6149876543"},
+                           {"marca", QString::fromUtf8(marca)},     {"modelo", QString::fromUtf8(modelo)},
+                           {"anio", QString::fromUtf8(anio)},       {"color", "Gris"},
+                           {"placas", QString::fromUtf8(placas)},   {"vin", QString::fromUtf8(vin)},
+                           {"kmRecepcion", km},                 {"fallaReportada", QString::fromUtf8(falla)},
                            {"horasDesdeRecepcion", horas},      {"tecnico", tecnico}};
     };
     QJsonObject o1 = orden("Reparación", "En reparación", "Carlos Gutiérrez", "Nissan", "Sentra", "2017", "EFR-123-A",

@@ -214,10 +214,9 @@ Page {
                 objectName: "tabCompras"
                 titulo: "Compras"
             }
-            PendienteTaller {
+            AlmacenView {
                 objectName: "tabAlmacen"
-                titulo: "Almacén"
-                detalle: espacio.articulos + " artículos en el almacén."
+                taller: espacio
             }
             PendienteTaller {
                 objectName: "tabEquipo"
