@@ -218,10 +218,9 @@ Page {
                 objectName: "tabAlmacen"
                 taller: espacio
             }
-            PendienteTaller {
+            EquipoView {
                 objectName: "tabEquipo"
-                titulo: "Equipo"
-                detalle: espacio.tecnicos + " técnicos en el equipo."
+                taller: espacio
             }
         }
     }

@@ -48,6 +48,9 @@ Dialog {
         id: desplazable
         clip: true
         contentWidth: availableWidth
+        // Follows the form as sections show and hide.
+        contentHeight: columna.implicitHeight
+        implicitHeight: columna.implicitHeight
         ColumnLayout {
             id: columna
             width: desplazable.availableWidth
@@ -90,8 +93,9 @@ Dialog {
 
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: hoja.opened && !(hoja.activeFocusControl instanceof TextArea)
-                 && !(hoja.activeFocusControl instanceof ComboBox && hoja.activeFocusControl.popup.visible)
+        // Not while a picker's list is open (its focus is outside the sheet):
+        // there Enter picks the option.
+        enabled: hoja.opened && hoja.activeFocusControl !== null && !(hoja.activeFocusControl instanceof TextArea)
         onActivated: hoja.guardar()
     }
     Shortcut {

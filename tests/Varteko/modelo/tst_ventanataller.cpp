@@ -57,7 +57,7 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("listaArticulos")));
         // Ctrl+Tab moves on to the team.
         v.tecla(Qt::Key_Tab, Qt::ControlModifier);
-        QVERIFY(v.esperar([&] { return detalleDe(v, QStringLiteral("tabEquipo")) == QStringLiteral("3 técnicos en el equipo."); }));
+        QVERIFY(v.esperarItem(QStringLiteral("listaEquipo")));
         // Escape has nothing to close on the frame and leaves it as it is.
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.buscar(QStringLiteral("tabEquipo")));

@@ -94,7 +94,7 @@ class TstAlmacenView : public QObject
             return false;
         if (!v.clic(v.esperarItem(QStringLiteral("pestanaAlmacen"))))
             return false;
-        return v.esperar([&] { return todos(v, QStringLiteral("filaArticulo")).size() == 4; });
+        return v.esperar([&] { return todos(v, QStringLiteral("filaArticulo")).size() == 5; });
     }
 
 private slots:
@@ -106,11 +106,13 @@ private slots:
         QVERIFY(abrirAlmacen(v));
         QCOMPARE(nombres(v, QStringLiteral("filaArticulo")),
                  QStringList({QStringLiteral("Aceite 5W-30"), QStringLiteral("Anticongelante"),
-                              QStringLiteral("Filtro de aceite"), QStringLiteral("Líquido de frenos DOT 4")}));
-        // Brake fluid: 1.5 l left for a minimum of 3.
-        QCOMPARE(nombres(v, QStringLiteral("filaPorSurtir")), QStringList{QStringLiteral("Líquido de frenos DOT 4")});
-        // 19.5 l × $95 + 5 × $85 + 1.5 l × $110 + 12 l × $70.
-        QCOMPARE(texto(v, QStringLiteral("valorInventario")), QStringLiteral("$3,282.50"));
+                              QStringLiteral("Balatas delanteras cerámicas"), QStringLiteral("Filtro de aceite"),
+                              QStringLiteral("Líquido de frenos DOT 4")}));
+        // Pads: 1 set for a minimum of 2; brake fluid: 1.5 l left for a minimum of 3.
+        QCOMPARE(nombres(v, QStringLiteral("filaPorSurtir")),
+                 QStringList({QStringLiteral("Balatas delanteras cerámicas"), QStringLiteral("Líquido de frenos DOT 4")}));
+        // 19.5 l × $95 + 5 × $85 + 1.5 l × $110 + 12 l × $70 + 1 × $620.
+        QCOMPARE(texto(v, QStringLiteral("valorInventario")), QStringLiteral("$3,902.50"));
         v.captura(QStringLiteral("almacen-lista"));
 
         // Spaces and capitals around a code still find the article by its code.
@@ -122,7 +124,7 @@ private slots:
         v.tecla(Qt::Key_A, Qt::ControlModifier);
         v.escribir(QStringLiteral("zzz"));
         QVERIFY(v.esperar([&] { return todos(v, QStringLiteral("filaArticulo")).isEmpty(); }));
-        QCOMPARE(texto(v, QStringLiteral("valorInventario")), QStringLiteral("$3,282.50"));
+        QCOMPARE(texto(v, QStringLiteral("valorInventario")), QStringLiteral("$3,902.50"));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
@@ -208,7 +210,7 @@ private slots:
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
         QVERIFY(abrirAlmacen(v));
-        QVERIFY(v.clic(todos(v, QStringLiteral("filaPorSurtir")).value(0)));
+        QVERIFY(v.clic(todos(v, QStringLiteral("filaPorSurtir")).value(1)));
         QVERIFY(v.esperarItem(QStringLiteral("detalleArticulo")));
         QCOMPARE(texto(v, QStringLiteral("existenciaDetalle")), QStringLiteral("1.5 l"));
         QVERIFY(v.clic(QStringLiteral("botonRegistrarEntrada")));
@@ -251,7 +253,7 @@ private slots:
 
         // Back to the list with Alt+Left: the article is low again.
         v.tecla(Qt::Key_Left, Qt::AltModifier);
-        QVERIFY(v.esperar([&] { return nombres(v, QStringLiteral("filaPorSurtir")) == QStringList{QStringLiteral("Líquido de frenos DOT 4")}; }));
+        QVERIFY(v.esperar([&] { return nombres(v, QStringLiteral("filaPorSurtir")).contains(QStringLiteral("Líquido de frenos DOT 4")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
@@ -275,7 +277,7 @@ private slots:
         QVERIFY(v.clic(QStringLiteral("botonConfirmarEliminar")));
         QVERIFY(v.esperar([&] { return nombres(v, QStringLiteral("filaArticulo")) == QStringList{QStringLiteral("Aceite 5W-30")}; }));
         auto a = leerDemo();
-        QCOMPARE(a->articulos().size(), 3);
+        QCOMPARE(a->articulos().size(), 4);
         QVERIFY(!articuloLlamado(*a, QStringLiteral("Filtro de aceite")));
         QVERIFY(articuloLlamado(*a, QStringLiteral("Anticongelante")));
 
@@ -285,7 +287,7 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarEliminar")));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmarEliminar")); }));
-        QCOMPARE(leerDemo()->articulos().size(), 3);
+        QCOMPARE(leerDemo()->articulos().size(), 4);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 };
