@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -73,13 +74,13 @@ Item {
             Button {
                 objectName: "botonCancelarEliminar"
                 text: "Cancelar"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                onClicked: confirmarEliminar.reject()
             }
             Button {
                 objectName: "botonConfirmarEliminar"
                 text: "Eliminar"
                 icon.name: "edit-delete"
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                onClicked: confirmarEliminar.accept()
             }
         }
         onOpened: textoEliminar.forceActiveFocus()
@@ -121,7 +122,10 @@ Item {
                         objectName: "botonNuevoArticulo"
                         icon.name: "list-add"
                         text: "Nuevo artículo"
-                        onClicked: hojaNueva.createObject(vista, { espacio: vista.taller }).open()
+                        onClicked: {
+                        const hoja = hojaNueva.createObject(vista, { espacio: vista.taller })
+                        hoja.open()
+                    }
                     }
                 }
             }
@@ -139,6 +143,66 @@ Item {
                     color: Cifras.rojo
                     wrapMode: Text.WordWrap
                 }
+                // The low ones first, in a strip of their own (a few rows; it
+                // scrolls when many are low).
+                ColumnLayout {
+                    visible: !vm.vacio && vm.porSurtir.cantidad > 0
+                    Layout.fillWidth: true
+                    spacing: 0
+                    RowLayout {
+                        Layout.margins: 8
+                        spacing: 6
+                        Button {
+                            flat: true
+                            enabled: false
+                            focusPolicy: Qt.NoFocus
+                            icon.name: "dialog-warning"
+                            icon.color: Cifras.naranja
+                            display: AbstractButton.IconOnly
+                            Accessible.ignored: true
+                            padding: 0
+                        }
+                        Label {
+                            objectName: "tituloPorSurtir"
+                            text: "Por surtir"
+                            textFormat: Text.PlainText
+                            font.bold: true
+                            color: Cifras.naranja
+                        }
+                    }
+                    ListView {
+                        id: bajos
+                        objectName: "listaPorSurtir"
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: Math.min(contentHeight, 180)
+                        clip: true
+                        model: vm.porSurtir
+                        ScrollBar.vertical: ScrollBar {}
+                        delegate: FilaArticulo {
+                            id: bajo
+                            required property var articuloId
+                            objectName: "filaPorSurtir"
+                            width: bajos.width
+                            onActivada: vista.abrir(bajo.articuloId)
+                        }
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        Layout.margins: 8
+                        text: "Existencia en el mínimo o por debajo. Entra al artículo para solicitar la compra."
+                        textFormat: Text.PlainText
+                        wrapMode: Text.WordWrap
+                        font.pixelSize: 12
+                        opacity: 0.65
+                    }
+                }
+                Label {
+                    visible: !vm.vacio
+                    Layout.margins: 8
+                    text: "Todos"
+                    textFormat: Text.PlainText
+                    font.bold: true
+                }
                 ListView {
                     id: todos
                     objectName: "listaArticulos"
@@ -149,58 +213,6 @@ Item {
                     model: vm.todos
                     reuseItems: true
                     ScrollBar.vertical: ScrollBar {}
-                    header: ColumnLayout {
-                        width: todos.width
-                        spacing: 0
-                        RowLayout {
-                            visible: vm.porSurtir.cantidad > 0
-                            Layout.margins: 8
-                            spacing: 6
-                            Button {
-                                flat: true
-                                enabled: false
-                                focusPolicy: Qt.NoFocus
-                                icon.name: "dialog-warning"
-                                icon.color: Cifras.naranja
-                                display: AbstractButton.IconOnly
-                                Accessible.ignored: true
-                                padding: 0
-                            }
-                            Label {
-                                objectName: "tituloPorSurtir"
-                                text: "Por surtir"
-                                textFormat: Text.PlainText
-                                font.bold: true
-                                color: Cifras.naranja
-                            }
-                        }
-                        Repeater {
-                            model: vm.porSurtir
-                            delegate: FilaArticulo {
-                                id: bajo
-                                required property var articuloId
-                                objectName: "filaPorSurtir"
-                                Layout.fillWidth: true
-                                onActivada: vista.abrir(bajo.articuloId)
-                            }
-                        }
-                        Label {
-                            visible: vm.porSurtir.cantidad > 0
-                            Layout.fillWidth: true
-                            Layout.margins: 8
-                            text: "Existencia en el mínimo o por debajo. Entra al artículo para solicitar la compra."
-                            textFormat: Text.PlainText
-                            wrapMode: Text.WordWrap
-                            font.pixelSize: 12
-                            opacity: 0.65
-                        }
-                        Label {
-                            Layout.margins: 8
-                            text: "Todos"
-                            textFormat: Text.PlainText
-                            font.bold: true
-                        }
-                    }
                     delegate: FilaArticulo {
                         id: fila
                         required property var articuloId
@@ -218,21 +230,22 @@ Item {
                                 vista.pedirEliminar(fila.articuloId)
                         }
                     }
-                    footer: RowLayout {
-                        width: todos.width
-                        Label {
-                            Layout.fillWidth: true
-                            Layout.margins: 8
-                            text: "Valor del inventario"
-                            textFormat: Text.PlainText
-                        }
-                        Label {
-                            objectName: "valorInventario"
-                            Layout.margins: 8
-                            text: vm.valorInventario
-                            textFormat: Text.PlainText
-                            font.bold: true
-                        }
+                }
+                RowLayout {
+                    visible: !vm.vacio
+                    Layout.fillWidth: true
+                    Label {
+                        Layout.fillWidth: true
+                        Layout.margins: 8
+                        text: "Valor del inventario"
+                        textFormat: Text.PlainText
+                    }
+                    Label {
+                        objectName: "valorInventario"
+                        Layout.margins: 8
+                        text: vm.valorInventario
+                        textFormat: Text.PlainText
+                        font.bold: true
                     }
                 }
                 ColumnLayout {

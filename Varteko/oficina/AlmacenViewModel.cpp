@@ -122,8 +122,9 @@ QString AlmacenViewModel::valorInventario() const
     return textoDinero(total);
 }
 
-QString AlmacenViewModel::preguntaEliminar(qint64 id) const
+QString AlmacenViewModel::preguntaEliminar(double idQml) const
 {
+    const qint64 id = qint64(idQml);
     if (!almacen())
         return {};
     try {
@@ -142,8 +143,9 @@ QString AlmacenViewModel::preguntaEliminar(qint64 id) const
     }
 }
 
-bool AlmacenViewModel::eliminar(qint64 id)
+bool AlmacenViewModel::eliminar(double idQml)
 {
+    const qint64 id = qint64(idQml);
     return guardarCon([id](AlmacenTaller &a) { a.eliminarArticulo(id); },
                       QStringLiteral("No se pudo eliminar el artículo."));
 }
@@ -166,7 +168,10 @@ QString ArticuloDetalleViewModel::existencia() const
 
 QStringList ArticuloDetalleViewModel::unidades() const
 {
-    return unidadesAlmacen();
+    QStringList u = unidadesAlmacen();
+    if (m_articulo && !m_articulo->unidad.isEmpty() && !u.contains(m_articulo->unidad))
+        u.append(m_articulo->unidad);
+    return u;
 }
 
 void ArticuloDetalleViewModel::recargar()

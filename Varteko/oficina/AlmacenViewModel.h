@@ -40,7 +40,7 @@ private:
 // The stock tab: every article by name, the ones at or below their minimum
 // apart ("Por surtir"), the stock's value at cost, the search by name or code
 // and the deletion of an article (by its id, asked first by the screen).
-class AlmacenViewModel : public VistaOficina
+class AlmacenViewModel : public Varteko::VistaOficina
 {
     Q_OBJECT
     QML_ELEMENT
@@ -62,10 +62,10 @@ public:
 
     // The question before deleting: the article's name and how many
     // movements go with it.
-    Q_INVOKABLE QString preguntaEliminar(qint64 id) const;
+    Q_INVOKABLE QString preguntaEliminar(double id) const;
     // Deletes the article with this id and its movements; its purchases stay
     // without article.
-    Q_INVOKABLE bool eliminar(qint64 id);
+    Q_INVOKABLE bool eliminar(double id);
 
     // For the measurement program: the whole list and the rows a text finds.
     static QList<ArticuloAlmacen> filtrar(const QList<ArticuloAlmacen> &articulos, const QString &busqueda);
@@ -88,11 +88,11 @@ private:
 
 // One article: its stock, the purchases on their way, its editable data
 // (each change committed on its own as the field is left) and its movements.
-class ArticuloDetalleViewModel : public VistaOficina
+class ArticuloDetalleViewModel : public Varteko::VistaOficina
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qint64 articuloId READ articuloId WRITE setArticuloId NOTIFY articuloIdChanged)
+    Q_PROPERTY(double articuloId READ articuloIdQml WRITE setArticuloIdQml NOTIFY articuloIdChanged)
     Q_PROPERTY(bool existe READ existe NOTIFY datosChanged)
     Q_PROPERTY(QString nombre READ nombre NOTIFY datosChanged)
     Q_PROPERTY(QString codigo READ codigo NOTIFY datosChanged)
@@ -104,13 +104,18 @@ class ArticuloDetalleViewModel : public VistaOficina
     Q_PROPERTY(bool bajoMinimo READ bajoMinimo NOTIFY datosChanged)
     Q_PROPERTY(QString enCamino READ enCamino NOTIFY datosChanged)
     Q_PROPERTY(QVariantList movimientos READ movimientos NOTIFY datosChanged)
-    Q_PROPERTY(QStringList unidades READ unidades CONSTANT)
+    // The units offered, with the stored one kept when it is not in the list.
+    Q_PROPERTY(QStringList unidades READ unidades NOTIFY datosChanged)
+    Q_PROPERTY(int indiceUnidad READ indiceUnidad NOTIFY datosChanged)
 
 public:
     using VistaOficina::VistaOficina;
 
+    int indiceUnidad() const { return int(unidades().indexOf(unidad())); }
     qint64 articuloId() const { return m_id; }
     void setArticuloId(qint64 id);
+    double articuloIdQml() const { return double(m_id); }
+    void setArticuloIdQml(double id) { setArticuloId(qint64(id)); }
     bool existe() const { return m_articulo.has_value(); }
     QString nombre() const { return m_articulo ? m_articulo->nombre : QString(); }
     QString codigo() const { return m_articulo ? m_articulo->codigo : QString(); }
@@ -150,7 +155,7 @@ private:
 
 // A new article; its initial stock, when above 0, is its first movement
 // ("Inventario inicial"), saved with the article in one transaction.
-class ArticuloFormViewModel : public VistaOficina
+class ArticuloFormViewModel : public Varteko::VistaOficina
 {
     Q_OBJECT
     QML_ELEMENT
@@ -163,10 +168,12 @@ class ArticuloFormViewModel : public VistaOficina
     Q_PROPERTY(double precio MEMBER m_precio NOTIFY formaChanged)
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY formaChanged)
     Q_PROPERTY(QStringList unidades READ unidades CONSTANT)
+    Q_PROPERTY(int indiceUnidad READ indiceUnidad NOTIFY formaChanged)
 
 public:
     using VistaOficina::VistaOficina;
 
+    int indiceUnidad() const { return int(std::max<qsizetype>(0, unidadesAlmacen().indexOf(m_unidad))); }
     bool puedeGuardar() const;
     QStringList unidades() const { return unidadesAlmacen(); }
     // The id of the new article, 0 when it could not be saved.
@@ -186,11 +193,11 @@ private:
 // Units of one article coming in outside a purchase: one movement, the stock
 // raised and, with a cost above 0, that cost as the article's; one
 // transaction that re-reads the article.
-class EntradaAlmacenViewModel : public VistaOficina
+class EntradaAlmacenViewModel : public Varteko::VistaOficina
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qint64 articuloId READ articuloId WRITE setArticuloId NOTIFY articuloChanged)
+    Q_PROPERTY(double articuloId READ articuloIdQml WRITE setArticuloIdQml NOTIFY articuloChanged)
     Q_PROPERTY(QString nombre READ nombre NOTIFY articuloChanged)
     Q_PROPERTY(QString unidad READ unidad NOTIFY articuloChanged)
     Q_PROPERTY(double cantidad MEMBER m_cantidad NOTIFY formaChanged)
@@ -203,6 +210,8 @@ public:
 
     qint64 articuloId() const { return m_id; }
     void setArticuloId(qint64 id);
+    double articuloIdQml() const { return double(m_id); }
+    void setArticuloIdQml(double id) { setArticuloId(qint64(id)); }
     QString nombre() const { return m_articulo ? m_articulo->nombre : QString(); }
     QString unidad() const { return m_articulo ? m_articulo->unidad : QString(); }
     bool puedeGuardar() const { return m_articulo && m_cantidad > 0; }
@@ -226,13 +235,13 @@ private:
 // Stock taken for a work order. The payer is proposed once from the order's
 // kind and the price each time the person picks an article; the stock is
 // checked again inside the saving transaction, and a form books at most once.
-class UsarAlmacenViewModel : public VistaOficina
+class UsarAlmacenViewModel : public Varteko::VistaOficina
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qint64 ordenId READ ordenId WRITE setOrdenId NOTIFY ordenChanged)
+    Q_PROPERTY(double ordenId READ ordenIdQml WRITE setOrdenIdQml NOTIFY ordenChanged)
     Q_PROPERTY(QVariantList opciones READ opciones NOTIFY datosChanged)
-    Q_PROPERTY(qint64 articuloId READ articuloId NOTIFY formaChanged)
+    Q_PROPERTY(double articuloId READ articuloIdQml NOTIFY formaChanged)
     Q_PROPERTY(int indiceArticulo READ indiceArticulo NOTIFY formaChanged)
     Q_PROPERTY(QString unidad READ unidad NOTIFY formaChanged)
     Q_PROPERTY(double cantidad READ cantidad WRITE setCantidad NOTIFY formaChanged)
@@ -248,8 +257,11 @@ public:
 
     qint64 ordenId() const { return m_ordenId; }
     void setOrdenId(qint64 id);
+    double ordenIdQml() const { return double(m_ordenId); }
+    void setOrdenIdQml(double id) { setOrdenId(qint64(id)); }
     QVariantList opciones() const { return m_opciones; }
     qint64 articuloId() const { return m_articuloId; }
+    double articuloIdQml() const { return double(m_articuloId); }
     int indiceArticulo() const;
     QString unidad() const;
     double cantidad() const { return double(m_cantidad.enMilesimas()); }

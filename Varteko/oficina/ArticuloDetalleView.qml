@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -91,7 +92,10 @@ Page {
                     enabled: vm.existe
                     text: "Registrar entrada"
                     icon.name: "go-down"
-                    onClicked: hojaEntrada.createObject(pagina, { espacio: pagina.espacio, articuloId: pagina.articuloId }).open()
+                    onClicked: {
+                        const hoja = hojaEntrada.createObject(pagina, { espacio: pagina.espacio, articuloId: pagina.articuloId })
+                        hoja.open()
+                    }
                 }
                 Button {
                     objectName: "botonSolicitarCompra"
@@ -99,7 +103,10 @@ Page {
                     enabled: vm.existe
                     text: "Solicitar compra"
                     icon.name: "list-add"
-                    onClicked: pagina.formaCompra.createObject(pagina, { espacio: pagina.espacio, articuloInicialId: pagina.articuloId }).open()
+                    onClicked: {
+                        const hoja = pagina.formaCompra.createObject(pagina, { espacio: pagina.espacio, articuloInicialId: pagina.articuloId })
+                        hoja.open()
+                    }
                 }
             }
             Label {
@@ -175,10 +182,9 @@ Page {
                     enabled: vm.existe
                     Accessible.name: "Unidad"
                     // A unit stored outside the list is still shown as it is.
-                    model: vm.unidades.indexOf(vm.unidad) >= 0 || vm.unidad.length === 0 ? vm.unidades
-                                                                                          : vm.unidades.concat([vm.unidad])
-                    currentIndex: Math.max(0, unidad.model.indexOf(vm.unidad))
-                    onActivated: indice => vm.cambiarUnidad(unidad.model[indice])
+                    model: vm.unidades
+                    currentIndex: vm.indiceUnidad
+                    onActivated: indice => vm.cambiarUnidad(unidad.textAt(indice))
                     delegate: ItemDelegate {
                         id: opcionUnidad
                         required property string modelData

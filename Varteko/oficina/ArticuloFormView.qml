@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -83,8 +84,8 @@ HojaOficina {
             Layout.fillWidth: true
             Accessible.name: "Unidad"
             model: vm.unidades
-            currentIndex: Math.max(0, vm.unidades.indexOf(vm.unidad))
-            onActivated: indice => vm.unidad = vm.unidades[indice]
+            currentIndex: vm.indiceUnidad
+            onActivated: indice => vm.unidad = unidad.textAt(indice)
             delegate: ItemDelegate {
                 id: opcionUnidad
                 required property string modelData

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -62,7 +63,10 @@ Item {
                         objectName: "botonNuevoTecnico"
                         icon.name: "list-add"
                         text: "Nuevo técnico"
-                        onClicked: hojaNuevo.createObject(vista, { espacio: vista.taller }).open()
+                        onClicked: {
+                        const hoja = hojaNuevo.createObject(vista, { espacio: vista.taller })
+                        hoja.open()
+                    }
                     }
                 }
             }

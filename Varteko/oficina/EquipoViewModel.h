@@ -27,7 +27,7 @@ QString textoOrden(const Orden &o);
 
 // The team tab: the technicians by name with their open orders and hours of
 // the month, and the open orders that have no technician yet.
-class EquipoViewModel : public VistaOficina
+class EquipoViewModel : public Varteko::VistaOficina
 {
     Q_OBJECT
     QML_ELEMENT
@@ -52,11 +52,11 @@ private:
 
 // One technician: data, the month's hours and money, open orders and the
 // month's labour entries.
-class TecnicoDetalleViewModel : public VistaOficina
+class TecnicoDetalleViewModel : public Varteko::VistaOficina
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qint64 tecnicoId READ tecnicoId WRITE setTecnicoId NOTIFY tecnicoIdChanged)
+    Q_PROPERTY(double tecnicoId READ tecnicoIdQml WRITE setTecnicoIdQml NOTIFY tecnicoIdChanged)
     Q_PROPERTY(bool existe READ existe NOTIFY datosChanged)
     Q_PROPERTY(QString nombre READ nombre NOTIFY datosChanged)
     Q_PROPERTY(QString telefono READ telefono NOTIFY datosChanged)
@@ -72,6 +72,8 @@ public:
     using VistaOficina::VistaOficina;
     qint64 tecnicoId() const { return m_id; }
     void setTecnicoId(qint64 id);
+    double tecnicoIdQml() const { return double(m_id); }
+    void setTecnicoIdQml(double id) { setTecnicoId(qint64(id)); }
     bool existe() const { return m_tecnico.has_value(); }
     QString nombre() const { return m_tecnico ? m_tecnico->nombre : QString(); }
     QString telefono() const { return m_tecnico ? m_tecnico->telefono : QString(); }
@@ -100,11 +102,11 @@ private:
 
 // A new technician (`tecnicoId` 0) or the edit of one; the stored values are
 // loaded once, when the form first has them.
-class TecnicoFormViewModel : public VistaOficina
+class TecnicoFormViewModel : public Varteko::VistaOficina
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qint64 tecnicoId READ tecnicoId WRITE setTecnicoId NOTIFY formaChanged)
+    Q_PROPERTY(double tecnicoId READ tecnicoIdQml WRITE setTecnicoIdQml NOTIFY formaChanged)
     Q_PROPERTY(QString titulo READ titulo NOTIFY formaChanged)
     Q_PROPERTY(QString nombre MEMBER m_nombre NOTIFY formaChanged)
     Q_PROPERTY(QString telefono MEMBER m_telefono NOTIFY formaChanged)
@@ -116,6 +118,8 @@ public:
     using VistaOficina::VistaOficina;
     qint64 tecnicoId() const { return m_id; }
     void setTecnicoId(qint64 id);
+    double tecnicoIdQml() const { return double(m_id); }
+    void setTecnicoIdQml(double id) { setTecnicoId(qint64(id)); }
     QString titulo() const { return m_id > 0 ? QStringLiteral("Editar técnico") : QStringLiteral("Nuevo técnico"); }
     bool puedeGuardar() const;
     Q_INVOKABLE bool guardar();
@@ -138,11 +142,11 @@ private:
 // known: the order's technician, the workshop's rate and the payer of the
 // order's kind. Saved in one transaction that re-reads the technician's cost
 // and the order (which takes the technician when it has none).
-class TrabajoViewModel : public VistaOficina
+class TrabajoViewModel : public Varteko::VistaOficina
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qint64 ordenId READ ordenId WRITE setOrdenId NOTIFY ordenChanged)
+    Q_PROPERTY(double ordenId READ ordenIdQml WRITE setOrdenIdQml NOTIFY ordenChanged)
     Q_PROPERTY(QVariantList opciones READ opciones NOTIFY datosChanged)
     Q_PROPERTY(int indiceTecnico READ indiceTecnico NOTIFY formaChanged)
     Q_PROPERTY(QString descripcion MEMBER m_descripcion NOTIFY formaChanged)
@@ -161,6 +165,8 @@ public:
 
     qint64 ordenId() const { return m_ordenId; }
     void setOrdenId(qint64 id);
+    double ordenIdQml() const { return double(m_ordenId); }
+    void setOrdenIdQml(double id) { setOrdenId(qint64(id)); }
     QVariantList opciones() const { return m_opciones; }
     int indiceTecnico() const;
     double horas() const { return double(m_horas.enMilesimas()); }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -44,13 +45,15 @@ Dialog {
         bottomPadding: 4
     }
 
-    contentItem: ScrollView {
+    ScrollView {
         id: desplazable
+        anchors.fill: parent
         clip: true
         contentWidth: availableWidth
         // Follows the form as sections show and hide.
         contentHeight: columna.implicitHeight
         implicitHeight: columna.implicitHeight
+        implicitWidth: columna.implicitWidth
         ColumnLayout {
             id: columna
             width: desplazable.availableWidth
@@ -76,7 +79,7 @@ Dialog {
             Button {
                 objectName: "botonCancelar"
                 text: "Cancelar"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                onClicked: hoja.close()
             }
             Button {
                 id: botonGuardar
@@ -84,18 +87,17 @@ Dialog {
                 text: "Guardar"
                 icon.name: "document-save"
                 enabled: hoja.puedeGuardar
-                DialogButtonBox.buttonRole: DialogButtonBox.ApplyRole
                 onClicked: hoja.guardar()
             }
-            onRejected: hoja.close()
         }
     }
 
     Shortcut {
         sequences: ["Return", "Enter"]
-        // Not while a picker's list is open (its focus is outside the sheet):
-        // there Enter picks the option.
-        enabled: hoja.opened && hoja.activeFocusControl !== null && !(hoja.activeFocusControl instanceof TextArea)
+        // Not in a multi-line field (Enter is a new line there), nor while a
+        // picker's list is open (Enter picks the option).
+        enabled: hoja.opened && !(columna.Window.activeFocusItem instanceof TextArea)
+                 && !(columna.Window.activeFocusItem instanceof ComboBox && columna.Window.activeFocusItem.popup.visible)
         onActivated: hoja.guardar()
     }
     Shortcut {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -45,7 +46,10 @@ Page {
                 enabled: vm.existe
                 icon.name: "document-edit"
                 text: "Editar"
-                onClicked: hojaEditar.createObject(pagina, { espacio: pagina.espacio, tecnicoId: pagina.tecnicoId }).open()
+                onClicked: {
+                        const hoja = hojaEditar.createObject(pagina, { espacio: pagina.espacio, tecnicoId: pagina.tecnicoId })
+                        hoja.open()
+                    }
             }
         }
     }
