@@ -298,7 +298,7 @@ bool ArticuloDetalleViewModel::cambiarPrecio(double centavos)
 
 bool ArticuloFormViewModel::puedeGuardar() const
 {
-    return !recortarEspacios(m_nombre).isEmpty() && m_minimo >= 0 && m_costo >= 0 && m_precio >= 0 && m_existencia >= 0;
+    return !m_hecho && !recortarEspacios(m_nombre).isEmpty() && m_minimo >= 0 && m_costo >= 0 && m_precio >= 0 && m_existencia >= 0;
 }
 
 qint64 ArticuloFormViewModel::guardar()
@@ -332,7 +332,11 @@ qint64 ArticuloFormViewModel::guardar()
             }
         },
         QStringLiteral("No se pudo guardar el artículo."));
-    return ok ? art.id : 0;
+    if (!ok)
+        return 0;
+    m_hecho = true;
+    emit formaChanged();
+    return art.id;
 }
 
 // ---------------------------------------------------------------------------
@@ -373,7 +377,7 @@ bool EntradaAlmacenViewModel::guardar()
     const Cantidad cantidad = Cantidad::milesimas(qint64(std::llround(m_cantidad)));
     const Dinero costo = Dinero::centavos(qint64(std::llround(m_costo)));
     const QString nota = m_nota.isEmpty() ? QStringLiteral("Entrada manual") : m_nota;
-    return guardarCon(
+    const bool ok = guardarCon(
         [&](AlmacenTaller &a) {
             std::optional<ArticuloAlmacen> art = a.articulo(id);
             if (!art)
@@ -392,6 +396,11 @@ bool EntradaAlmacenViewModel::guardar()
             a.guardar(*art);
         },
         QStringLiteral("No se pudo guardar la entrada."));
+    if (ok) {
+        m_hecho = true;
+        emit formaChanged();
+    }
+    return ok;
 }
 
 // ---------------------------------------------------------------------------

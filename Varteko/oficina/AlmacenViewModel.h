@@ -188,6 +188,7 @@ protected:
 private:
     QString m_nombre, m_codigo, m_unidad = QStringLiteral("pza");
     double m_existencia = 0, m_minimo = 0, m_costo = 0, m_precio = 0;
+    bool m_hecho = false; // a form saves once (a second click while it closes does nothing)
 };
 
 // Units of one article coming in outside a purchase: one movement, the stock
@@ -214,7 +215,7 @@ public:
     void setArticuloIdQml(double id) { setArticuloId(qint64(id)); }
     QString nombre() const { return m_articulo ? m_articulo->nombre : QString(); }
     QString unidad() const { return m_articulo ? m_articulo->unidad : QString(); }
-    bool puedeGuardar() const { return m_articulo && m_cantidad > 0; }
+    bool puedeGuardar() const { return !m_hecho && m_articulo && m_cantidad > 0; }
     Q_INVOKABLE bool guardar();
 
 signals:
@@ -228,6 +229,7 @@ private:
     qint64 m_id = 0;
     std::optional<ArticuloAlmacen> m_articulo;
     bool m_propuesto = false;
+    bool m_hecho = false;
     double m_cantidad = 1000, m_costo = 0;
     QString m_nota;
 };

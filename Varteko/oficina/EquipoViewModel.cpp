@@ -178,7 +178,7 @@ void TecnicoFormViewModel::recargar()
 
 bool TecnicoFormViewModel::puedeGuardar() const
 {
-    return !recortarEspacios(m_nombre).isEmpty() && m_costoHora >= 0 && (m_id <= 0 || m_cargado);
+    return !m_hecho && !recortarEspacios(m_nombre).isEmpty() && m_costoHora >= 0 && (m_id <= 0 || m_cargado);
 }
 
 bool TecnicoFormViewModel::guardar()
@@ -190,7 +190,7 @@ bool TecnicoFormViewModel::guardar()
     const QString telefono = m_telefono;
     const Dinero costo = Dinero::centavos(qint64(std::llround(m_costoHora)));
     const bool activo = id > 0 ? m_activo : true;
-    return guardarCon(
+    const bool ok = guardarCon(
         [&](AlmacenTaller &a) {
             Tecnico t;
             if (id > 0) {
@@ -206,6 +206,11 @@ bool TecnicoFormViewModel::guardar()
             a.guardar(t);
         },
         QStringLiteral("No se pudo guardar el técnico."));
+    if (ok) {
+        m_hecho = true;
+        emit formaChanged();
+    }
+    return ok;
 }
 
 // ---------------------------------------------------------------------------

@@ -133,6 +133,7 @@ protected:
 private:
     qint64 m_id = 0;
     bool m_cargado = false;
+    bool m_hecho = false;
     QString m_nombre, m_telefono;
     double m_costoHora = 0;
     bool m_activo = true;

@@ -194,12 +194,14 @@ private slots:
             QVERIFY(!articuloLlamado(*a, QStringLiteral("Grasa"))); // the article was rolled back with its movement
         }
         sql(QStringLiteral("DROP TRIGGER falla"));
-        QVERIFY(v.clic(QStringLiteral("botonGuardar")));
+        // A double click saves once.
+        QVERIFY(v.dobleClic(v.buscar(QStringLiteral("botonGuardar"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoExistencia:entrada")); }));
         auto a = leerDemo();
         const auto art = articuloLlamado(*a, QStringLiteral("Grasa"));
         QVERIFY(art);
         QCOMPARE(art->existencia, Cantidad::unidades(3));
+        QCOMPARE(a->articulos().size(), 6);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

@@ -263,6 +263,7 @@ private slots:
         QVERIFY(h.abierta());
         QCOMPARE(f.a->movimientosDeOrden(o.id).size(), 1);
         QCOMPARE(f.a->articulo(aceite.id)->existencia, Cantidad::unidades(1));
+        QVERIFY2(h.avisos.isEmpty(), qPrintable(h.avisos.join('\n')));
     }
 
     // Labour: the order without technician takes the entry's; the cost per
@@ -326,6 +327,7 @@ private slots:
             h.escribir(QStringLiteral("Revisión"));
             h.tecla(Qt::Key_Return, Qt::ControlModifier);
             QTRY_VERIFY(!h.abierta());
+            QVERIFY2(h.avisos.isEmpty(), qPrintable(h.avisos.join('\n')));
         }
         QCOMPARE(f.a->trabajosDeOrden(o.id).first().tecnicoId, std::optional<qint64>(beto.id));
         QCOMPARE(f.a->trabajosDeOrden(o.id).first().costoHora, Dinero::pesos(150));
