@@ -32,7 +32,7 @@ Item {
     Shortcut {
         sequences: ["Alt+Left", "Escape"]
         enabled: vista.visible && pila.depth > 1
-        onActivated: pila.pop()
+        onActivated: (pila.currentItem as ArticuloDetalleView).salir()
     }
 
     Component {

@@ -14,6 +14,12 @@ Page {
     required property var articuloId
     signal volver()
 
+    // Leaving the page: a field still being edited stores what it holds first.
+    function salir() {
+        pagina.forceActiveFocus()
+        pagina.volver()
+    }
+
     // The purchase form lives with the purchases; offered when it is built in.
     readonly property var formaCompra: {
         const c = Qt.createComponent("CompraView.qml", Component.PreferSynchronous)
@@ -34,7 +40,7 @@ Page {
                 objectName: "botonVolverAlmacen"
                 icon.name: "go-previous"
                 text: "Almacén"
-                onClicked: pagina.volver()
+                onClicked: pagina.salir()
             }
             Label {
                 objectName: "tituloArticulo"

@@ -253,8 +253,14 @@ private slots:
         v.tab();
         QCOMPARE(texto(v, QStringLiteral("campoMinimo:entrada")), QStringLiteral("10"));
 
-        // Back to the list with Alt+Left: the article is low again.
+        // Typed and left at once with Alt+Left: stored too; the article is low again.
+        QVERIFY(v.clic(QStringLiteral("campoMinimo:entrada")));
+        v.escribir(QStringLiteral("12"));
         v.tecla(Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(v.esperar([&] {
+            auto a = leerDemo();
+            return articuloLlamado(*a, QStringLiteral("Líquido de frenos DOT 4"))->minimo == Cantidad::unidades(12);
+        }));
         QVERIFY(v.esperar([&] { return nombres(v, QStringLiteral("filaPorSurtir")).contains(QStringLiteral("Líquido de frenos DOT 4")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
