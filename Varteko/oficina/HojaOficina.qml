@@ -95,10 +95,17 @@ Dialog {
     Shortcut {
         sequences: ["Return", "Enter"]
         // Not in a multi-line field (Enter is a new line there), nor while a
-        // picker's list is open (Enter picks the option).
+        // picker's list is open (Enter picks the option). On another button,
+        // Enter presses that button.
         enabled: hoja.opened && !(columna.Window.activeFocusItem instanceof TextArea)
                  && !(columna.Window.activeFocusItem instanceof ComboBox && columna.Window.activeFocusItem.popup.visible)
-        onActivated: hoja.guardar()
+        onActivated: {
+            const enfocado = columna.Window.activeFocusItem
+            if (enfocado instanceof Button && enfocado !== botonGuardar)
+                enfocado.clicked()
+            else
+                hoja.guardar()
+        }
     }
     Shortcut {
         sequences: ["Ctrl+Return", "Ctrl+Enter"]

@@ -343,11 +343,20 @@ private slots:
         }
         QCOMPARE(f.a->orden(o.id)->tecnicoId, std::optional<qint64>(beto.id));
         QCOMPARE(f.a->trabajosDeOrden(o.id).last().tecnicoId, std::optional<qint64>(ana.id));
-        // "Cancelar" records nothing.
+        // "Cancelar", by mouse or by Tab and Enter, records nothing.
         {
             Hoja h(QStringLiteral("TrabajoView"), f.a.get(), o.id);
             h.escribir(QStringLiteral("Otra cosa"));
             QVERIFY(h.clic(QStringLiteral("botonCancelar")));
+            QTRY_VERIFY(!h.abierta());
+        }
+        {
+            Hoja h(QStringLiteral("TrabajoView"), f.a.get(), o.id);
+            h.escribir(QStringLiteral("Otra cosa"));
+            for (int i = 0; i < 20 && h.ventana.activeFocusItem() != h.item(QStringLiteral("botonCancelar")); ++i)
+                h.tecla(Qt::Key_Tab);
+            QCOMPARE(h.ventana.activeFocusItem(), h.item(QStringLiteral("botonCancelar")));
+            h.tecla(Qt::Key_Return);
             QTRY_VERIFY(!h.abierta());
         }
         QCOMPARE(f.a->trabajosDeOrden(o.id).size(), 2);
