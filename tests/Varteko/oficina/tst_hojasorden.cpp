@@ -66,11 +66,25 @@ Item {
         const QVariant t = i->property("displayText");
         return t.isValid() ? t.toString() : i->property("text").toString();
     }
+    // The item's middle once it stands still (a sheet opening, a section
+    // showing moves it).
+    std::optional<QPoint> quieto(QQuickItem *i)
+    {
+        QPointF antes = i->mapToScene(QPointF());
+        for (int igual = 0, vueltas = 0; igual < 3 && vueltas < 200; ++vueltas) {
+            QTest::qWait(10);
+            const QPointF ahora = i->mapToScene(QPointF());
+            igual = ahora == antes ? igual + 1 : 0;
+            antes = ahora;
+        }
+        return i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint();
+    }
     bool clic(const QString &nombre)
     {
         QQuickItem *i = item(nombre);
         if (!i || !i->isEnabled())
             return false;
+        quieto(i);
         QTest::mouseClick(&ventana, Qt::LeftButton, {}, i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint());
         asentar();
         return true;
@@ -80,7 +94,7 @@ Item {
         QQuickItem *i = item(nombre);
         if (!i || !i->isEnabled())
             return false;
-        const QPoint p = i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint();
+        const QPoint p = *quieto(i);
         QTest::mouseClick(&ventana, Qt::LeftButton, {}, p);
         QTest::mouseClick(&ventana, Qt::LeftButton, {}, p);
         return true;
