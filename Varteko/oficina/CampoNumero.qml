@@ -1,0 +1,7 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+
+// A quantity in thousandths of its unit: stock, minimum, amount taken.
+CampoCifra {
+    dinero: false
+}

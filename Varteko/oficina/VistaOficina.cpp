@@ -1,0 +1,67 @@
+#include "VistaOficina.h"
+
+#include "EspacioTaller.h"
+
+namespace Varteko {
+
+VistaOficina::VistaOficina(QObject *parent) : QObject(parent) {}
+
+void VistaOficina::setEspacio(QObject *espacio)
+{
+    if (m_espacio == espacio)
+        return;
+    if (m_espacio)
+        disconnect(m_espacio, nullptr, this, nullptr);
+    m_espacio = espacio;
+    if (auto *e = qobject_cast<EspacioTaller *>(espacio))
+        connect(e, &EspacioTaller::estadoChanged, this, &VistaOficina::enlazar);
+    enlazar();
+    emit espacioChanged();
+}
+
+void VistaOficina::enlazar()
+{
+    AlmacenTaller *nuevo = nullptr;
+    if (auto *e = qobject_cast<EspacioTaller *>(m_espacio.data()))
+        nuevo = e->almacen();
+    else
+        nuevo = qobject_cast<AlmacenTaller *>(m_espacio.data());
+    if (nuevo != m_almacen) {
+        disconnect(m_guardado);
+        m_almacen = nuevo;
+        if (nuevo)
+            m_guardado = connect(nuevo, &AlmacenTaller::guardado, this, &VistaOficina::recargar);
+    }
+    recargar();
+}
+
+void VistaOficina::ponerError(const QString &e)
+{
+    if (m_error == e)
+        return;
+    m_error = e;
+    emit errorChanged();
+}
+
+bool VistaOficina::guardarCon(const std::function<void(AlmacenTaller &)> &cambio, const QString &respaldo)
+{
+    AlmacenTaller *a = m_almacen;
+    if (!a) {
+        ponerError(respaldo);
+        return false;
+    }
+    try {
+        a->transaccion([&] { cambio(*a); }, respaldo);
+    } catch (...) {
+        // Always the screen's own sentence first, then the store's reason.
+        const QString motivo = describirErrorTaller(std::current_exception(), respaldo);
+        ponerError(motivo == respaldo || motivo.startsWith(QLatin1String("No se pudieron guardar"))
+                       ? respaldo
+                       : respaldo + QLatin1Char(' ') + motivo);
+        return false;
+    }
+    ponerError({});
+    return true;
+}
+
+} // namespace Varteko

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "AlmacenTaller.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+namespace Varteko {
+
+// The base of the back office's screen models: bound to the workshop's store
+// through `espacio` (the tab frame's `EspacioTaller`, or the store itself),
+// re-read after every committed change of the store, and one Spanish sentence
+// in `error` when a change could not be saved (the change is then rolled back
+// whole and the screen stays as it was, with what the person typed).
+class VistaOficina : public QObject
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(QObject *espacio READ espacio WRITE setEspacio NOTIFY espacioChanged)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+
+public:
+    explicit VistaOficina(QObject *parent = nullptr);
+
+    QObject *espacio() const { return m_espacio; }
+    void setEspacio(QObject *espacio);
+    QString error() const { return m_error; }
+    AlmacenTaller *almacen() const { return m_almacen; }
+
+    Q_INVOKABLE void limpiarError() { ponerError({}); }
+
+signals:
+    void espacioChanged();
+    void errorChanged();
+
+protected:
+    // Reads what the screen shows from the store (also when it has none yet).
+    virtual void recargar() = 0;
+    void ponerError(const QString &e);
+    // Runs `cambio` in one transaction of the store; on failure keeps the
+    // sentence in `error` ("No se pudo guardar…" unless the store said why).
+    bool guardarCon(const std::function<void(AlmacenTaller &)> &cambio, const QString &respaldo);
+
+private:
+    void enlazar();
+
+    QPointer<QObject> m_espacio;
+    QPointer<AlmacenTaller> m_almacen;
+    QMetaObject::Connection m_guardado;
+    QString m_error;
+};
+
+} // namespace Varteko
