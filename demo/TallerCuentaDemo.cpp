@@ -40,12 +40,12 @@ QJsonArray citasIniciales()
         return QJsonObject{{"id", QLatin1String(id)},
                            {"fecha", hoy.addDays(dias).toString(QStringLiteral("yyyy-MM-dd"))},
                            {"hora", QLatin1String(hora)},
-                           {"nombre", QLatin1String(nombre)},
+                           {"nombre", QString::fromUtf8(nombre)},
                            {"telefono", "6141234567"},
-                           {"marca", QLatin1String(marca)},
-                           {"modelo", QLatin1String(modelo)},
+                           {"marca", QString::fromUtf8(marca)},
+                           {"modelo", QString::fromUtf8(modelo)},
                            {"anio", anio},
-                           {"servicio", QLatin1String(servicio)},
+                           {"servicio", QString::fromUtf8(servicio)},
                            {"estado", QLatin1String(estado)},
                            {"origen", QLatin1String(origen)}};
     };

@@ -117,7 +117,7 @@ Item {
                                     enabled: false
                                     focusPolicy: Qt.NoFocus
                                     padding: 0
-                                    icon.name: "go-next"
+                                    icon.name: "go-next-symbolic"
                                     display: AbstractButton.IconOnly
                                     Accessible.ignored: true
                                 }
@@ -156,7 +156,7 @@ Item {
                             enabled: false
                             focusPolicy: Qt.NoFocus
                             padding: 0
-                            icon.name: "preferences-desktop-notification"
+                            icon.name: "preferences-system-notifications-symbolic"
                             display: AbstractButton.IconOnly
                             Accessible.ignored: true
                         }

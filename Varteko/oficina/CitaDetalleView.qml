@@ -87,7 +87,7 @@ Page {
                 Button {
                     objectName: "botonConfirmarCita"
                     text: vm.textoConfirmar // texto propio
-                    icon.name: "mail-send"
+                    icon.name: "mail-send-symbolic"
                     icon.color: TonosTaller.verde
                     enabled: !vm.ocupado
                     onClicked: vm.confirmar()
@@ -96,7 +96,7 @@ Page {
                     objectName: "botonIngresarAuto"
                     visible: recepcion.disponible
                     text: "Ingresar auto"
-                    icon.name: "go-home"
+                    icon.name: "go-home-symbolic"
                     enabled: !vm.ocupado
                     onClicked: recepcion.abrir()
                 }
@@ -197,7 +197,7 @@ Page {
                     visible: vm.abierta
                     enabled: !vm.ocupado
                     text: "No asistió"
-                    icon.name: "user-offline"
+                    icon.name: "user-offline-symbolic"
                     onClicked: vm.noAsistio()
                 }
                 Button {
@@ -205,7 +205,7 @@ Page {
                     visible: vm.abierta
                     enabled: !vm.ocupado
                     text: "Cancelar cita"
-                    icon.name: "process-stop"
+                    icon.name: "process-stop-symbolic"
                     icon.color: TonosTaller.naranja
                     onClicked: vm.cancelar()
                 }

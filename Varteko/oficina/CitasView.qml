@@ -152,7 +152,7 @@ Item {
                             flat: true
                             enabled: false
                             focusPolicy: Qt.NoFocus
-                            icon.name: "dialog-warning"
+                            icon.name: "dialog-warning-symbolic"
                             icon.color: TonosTaller.naranja
                             display: AbstractButton.IconOnly
                             Accessible.ignored: true

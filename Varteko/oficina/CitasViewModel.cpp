@@ -197,20 +197,20 @@ void CitasViewModel::confirmar(const QString &id)
 {
     const std::optional<QUuid> uuid = idDesdeTexto(id);
     const std::optional<Cita> cita = uuid ? citaEnAgenda(m_agenda, *uuid) : std::nullopt;
-    if (!cita || m_ocupadas.contains(id))
+    if (!cita || m_ocupadas.contains(cita->idTexto()))
         return;
     const ResultadoMensaje r = abrirMensajeCita(*cita, MensajeCita::confirmacion);
     ponerAviso(r.aviso);
     if (!r.abierto)
         return;
-    correr(id, m_agenda->cambiarEstado(*cita, EstadoCita::confirmada, std::nullopt));
+    correr(cita->idTexto(), m_agenda->cambiarEstado(*cita, EstadoCita::confirmada, std::nullopt));
 }
 
 void CitasViewModel::eliminar(const QString &id)
 {
     const std::optional<QUuid> uuid = idDesdeTexto(id);
     const std::optional<Cita> cita = uuid ? citaEnAgenda(m_agenda, *uuid) : std::nullopt;
-    if (!cita || m_ocupadas.contains(id))
+    if (!cita || m_ocupadas.contains(cita->idTexto()))
         return;
     ponerAviso({});
     QPointer<AgendaCitas> agenda = m_agenda;
@@ -218,7 +218,7 @@ void CitasViewModel::eliminar(const QString &id)
         if (agenda)
             co_await agenda->eliminar(cita);
     };
-    correr(id, tarea(agenda, *cita));
+    correr(cita->idTexto(), tarea(agenda, *cita));
 }
 
 QString CitasViewModel::nombreDe(const QString &id) const

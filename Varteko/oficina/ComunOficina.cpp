@@ -99,15 +99,15 @@ QString iconoEstadoCita(EstadoCita e)
 {
     switch (e) {
     case EstadoCita::pendiente:
-        return QStringLiteral("chronometer");
+        return QStringLiteral("alarm-symbolic");
     case EstadoCita::confirmada:
-        return QStringLiteral("emblem-default");
+        return QStringLiteral("emblem-ok-symbolic");
     case EstadoCita::recibida:
-        return QStringLiteral("go-home");
+        return QStringLiteral("go-home-symbolic");
     case EstadoCita::cancelada:
-        return QStringLiteral("process-stop");
+        return QStringLiteral("process-stop-symbolic");
     case EstadoCita::noAsistio:
-        return QStringLiteral("user-offline");
+        return QStringLiteral("user-offline-symbolic");
     }
     return {};
 }

@@ -25,7 +25,6 @@ Rectangle {
             textFormat: Text.PlainText
             font.pixelSize: 30
             font.bold: true
-            font.features: { "tnum": 1 }
             color: tile.tono
         }
         Label {

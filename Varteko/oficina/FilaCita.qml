@@ -67,7 +67,6 @@ FocusScope {
             text: fila.cita.hora
             textFormat: Text.PlainText
             font.bold: true
-            font.features: { "tnum": 1 }
             elide: Text.ElideRight
         }
         ColumnLayout {
@@ -147,7 +146,7 @@ FocusScope {
         MenuItem {
             objectName: "accionConfirmar"
             text: "Confirmar"
-            icon.name: "mail-send"
+            icon.name: "mail-send-symbolic"
             enabled: !fila.cita.ocupada
             visible: fila.cita.puedeConfirmar
             height: visible ? implicitHeight : 0

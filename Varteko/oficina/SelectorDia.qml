@@ -53,7 +53,7 @@ RowLayout {
     }
     ToolButton {
         objectName: "diaSiguiente"
-        icon.name: "go-next"
+        icon.name: "go-next-symbolic"
         text: "Día siguiente"
         display: AbstractButton.IconOnly
         ToolTip.visible: hovered
