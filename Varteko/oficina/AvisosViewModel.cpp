@@ -51,7 +51,7 @@ QString AvisosViewModel::textoRelativo(const QDateTime &momento, const QDateTime
 {
     const qint64 s = ahora.secsTo(momento);
     const auto plural = [](qint64 n, const char *uno, const char *varios) {
-        return QStringLiteral("en %1 %2").arg(n).arg(QLatin1String(n == 1 ? uno : varios));
+        return QStringLiteral("en %1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? uno : varios));
     };
     if (s < 60)
         return QStringLiteral("ahora");
