@@ -73,7 +73,7 @@ QJsonObject semilla()
     QJsonArray proveedores{QJsonObject{{"nombre", "Refacciones del Norte"}, {"contacto", "Ernesto"}, {"telefono", "6144445566"}},
                            QJsonObject{{"nombre", "Autopartes Chihuahua"}, {"contacto", "Lupita"}, {"telefono", "6145556677"}}};
     auto articulo = [](const char *n, const char *c, const char *u, double e, double m, double costo, double precio) {
-        return QJsonObject{{"nombre", QLatin1String(n)}, {"codigo", QLatin1String(c)}, {"unidad", QLatin1String(u)},
+        return QJsonObject{{"nombre", QString::fromUtf8(n)}, {"codigo", QLatin1String(c)}, {"unidad", QString::fromUtf8(u)},
                            {"existencia", e}, {"minimo", m}, {"costoUnitario", costo}, {"precioVenta", precio}};
     };
     QJsonArray articulos{articulo("Aceite 5W-30", "ACE-530", "l", 24, 10, 95, 160),
@@ -83,12 +83,12 @@ QJsonObject semilla()
     auto orden = [](const char *tipo, const char *estado, const char *cliente, const char *marca, const char *modelo,
                     const char *anio, const char *placas, const char *vin, int km, const char *falla, double horas,
                     int tecnico) {
-        return QJsonObject{{"tipo", QLatin1String(tipo)},       {"estado", QLatin1String(estado)},
-                           {"clienteNombre", QLatin1String(cliente)}, {"clienteTelefono", "6149876543"},
-                           {"marca", QLatin1String(marca)},     {"modelo", QLatin1String(modelo)},
+        return QJsonObject{{"tipo", QString::fromUtf8(tipo)},       {"estado", QString::fromUtf8(estado)},
+                           {"clienteNombre", QString::fromUtf8(cliente)}, {"clienteTelefono", "6149876543"},
+                           {"marca", QString::fromUtf8(marca)},     {"modelo", QString::fromUtf8(modelo)},
                            {"anio", QLatin1String(anio)},       {"color", "Gris"},
                            {"placas", QLatin1String(placas)},   {"vin", QLatin1String(vin)},
-                           {"kmRecepcion", km},                 {"fallaReportada", QLatin1String(falla)},
+                           {"kmRecepcion", km},                 {"fallaReportada", QString::fromUtf8(falla)},
                            {"horasDesdeRecepcion", horas},      {"tecnico", tecnico}};
     };
     QJsonObject o1 = orden("Reparación", "En reparación", "Carlos Gutiérrez", "Nissan", "Sentra", "2017", "EFR-123-A",

@@ -12,6 +12,7 @@ Dialog {
     id: hoja
     objectName: "hojaAjustes"
     required property EspacioTaller espacioTaller
+    property bool saliendo: false
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -260,12 +261,13 @@ Dialog {
         objectName: "confirmarRestaurarTerminos"
         parent: Overlay.overlay
         anchors.centerIn: parent
+        width: 440
         modal: true
         title: "Restaurar texto sugerido"
         closePolicy: Popup.CloseOnEscape
         Label {
             id: preguntaRestaurar
-            width: 400
+            width: confirmarRestaurar.availableWidth
             text: "¿Reemplazar las condiciones por el texto sugerido? Lo que escribiste se pierde."
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
@@ -292,12 +294,13 @@ Dialog {
         objectName: "confirmarSalidaAjustes"
         parent: Overlay.overlay
         anchors.centerIn: parent
+        width: 440
         modal: true
         title: "Cerrar sesión"
         closePolicy: Popup.CloseOnEscape
         Label {
             id: preguntaSalida
-            width: 400
+            width: confirmarSalida.availableWidth
             text: "¿Cerrar sesión? Los datos del taller se quedan guardados en este equipo."
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
@@ -319,10 +322,14 @@ Dialog {
         onOpened: preguntaSalida.forceActiveFocus()
         // The sheet closes first, then the session ends.
         onAccepted: {
+            hoja.saliendo = true
             hoja.close()
-            vm.cerrarSesion()
         }
     }
 
-    onClosed: hoja.destroy()
+    onClosed: {
+        if (hoja.saliendo)
+            vm.cerrarSesion()
+        hoja.destroy()
+    }
 }

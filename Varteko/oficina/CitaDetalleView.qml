@@ -264,12 +264,13 @@ Page {
         objectName: "confirmarEliminarCitaDetalle"
         parent: Overlay.overlay
         anchors.centerIn: parent
+        width: 440
         modal: true
         title: "Eliminar cita"
         closePolicy: Popup.CloseOnEscape
         Label {
             id: preguntaEliminar
-            width: Math.min(420, pagina.width - 80)
+            width: confirmarEliminar.availableWidth
             text: "¿Eliminar la cita de " + vm.nombre + "? No se puede deshacer."
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap

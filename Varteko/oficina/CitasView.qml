@@ -252,12 +252,13 @@ Item {
         property string citaId
         parent: Overlay.overlay
         anchors.centerIn: parent
+        width: 440
         modal: true
         title: "Eliminar cita"
         closePolicy: Popup.CloseOnEscape
         Label {
             id: preguntaEliminar
-            width: Math.min(420, pantalla.width - 80)
+            width: confirmarEliminar.availableWidth
             text: "¿Eliminar la cita de " + vm.nombreDe(confirmarEliminar.citaId) + "? No se puede deshacer."
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap

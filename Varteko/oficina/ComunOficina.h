@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Cita.h"
+#include "servicios/Cita.h"
 
 #include <QColor>
 #include <QDate>
