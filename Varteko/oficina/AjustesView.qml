@@ -5,8 +5,8 @@ import QtQuick.Layouts
 import Varteko
 
 // The workshop's settings sheet. Every field is written as it changes (the
-// rate when its text is committed, also by "Listo"); a write that fails puts
-// the stored value back and says so. Restoring the suggested terms and
+// rate at every readable keystroke, and once more by "Listo"); a write that
+// fails puts the stored value back and says so. Restoring the suggested terms and
 // signing out ask first.
 Dialog {
     id: hoja
@@ -26,21 +26,6 @@ Dialog {
         id: vm
         tallerId: hoja.espacioTaller.tallerId
         centro: hoja.espacioTaller.centro
-    }
-
-    function confirmarTarifa() {
-        if (tarifa.text !== vm.tarifaHora)
-            vm.ponerTarifa(tarifa.text)
-        tarifa.text = vm.tarifaHora
-    }
-
-    // A field shows the stored value again after every write (or failed write).
-    Connections {
-        target: vm
-        function onCambiado() {
-            if (!tarifa.activeFocus)
-                tarifa.text = vm.tarifaHora
-        }
     }
 
     contentItem: ScrollView {
@@ -163,7 +148,7 @@ Dialog {
                     text: vm.horario
                     onTextChanged: if (text !== vm.horario) vm.horario = text
                     KeyNavigation.priority: KeyNavigation.BeforeItem
-                    KeyNavigation.tab: tarifa
+                    KeyNavigation.tab: tarifa.entrada
                 }
             }
 
@@ -173,22 +158,12 @@ Dialog {
                 textFormat: Text.PlainText
                 font.bold: true
             }
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 8
-                Label { text: "Mano de obra por hora"; textFormat: Text.PlainText; Layout.preferredWidth: 150 }
-                TextField {
-                    id: tarifa
-                    objectName: "ajusteTarifa"
-                    Layout.preferredWidth: 160
-                    placeholderText: "$0"
-                    horizontalAlignment: TextInput.AlignRight
-                    inputMethodHints: Qt.ImhFormattedNumbersOnly
-                    Accessible.name: "Mano de obra por hora"
-                    Component.onCompleted: tarifa.text = vm.tarifaHora
-                    onEditingFinished: hoja.confirmarTarifa()
-                }
-                Item { Layout.fillWidth: true }
+            CampoDinero {
+                id: tarifa
+                objectName: "ajusteTarifa"
+                titulo: "Mano de obra por hora"
+                valor: vm.tarifaCentavos
+                onEditado: v => vm.ponerTarifaCentavos(v)
             }
             Label {
                 Layout.fillWidth: true
@@ -250,7 +225,7 @@ Dialog {
             objectName: "botonListoAjustes"
             text: "Listo"
             onClicked: {
-                hoja.confirmarTarifa()
+                tarifa.confirmar()
                 hoja.close()
             }
         }

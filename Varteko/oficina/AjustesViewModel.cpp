@@ -1,10 +1,10 @@
 #include "AjustesViewModel.h"
 
+#include "Cifras.h"
 #include "Enumeraciones.h"
 #include "Notificaciones.h"
 #include "Sesion.h"
 
-#include <QLocale>
 
 #include <cmath>
 
@@ -73,31 +73,34 @@ QString AjustesViewModel::tarifaHora() const
     return formatoDinero(ajustes().tarifaHora());
 }
 
-std::optional<double> AjustesViewModel::leerMonto(const QString &texto)
+double AjustesViewModel::tarifaCentavos() const
 {
-    QString t = texto.trimmed();
-    t.remove(QLatin1Char('$'));
-    t.remove(QLatin1Char(','));
-    t = t.trimmed();
-    bool ok = false;
-    const double v = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v) || v < 0 || v > 1e9)
-        return std::nullopt;
-    return std::round(v * 100.0) / 100.0;
+    const std::optional<Dinero> d = Dinero::desdeDouble(ajustes().tarifaHora());
+    return d ? double(d->enCentavos()) : 0.0;
 }
 
 bool AjustesViewModel::ponerTarifa(const QString &texto)
 {
-    const std::optional<double> v = leerMonto(texto);
-    if (!v) {
+    const std::optional<Dinero> d = leerDinero(texto);
+    if (!d) {
         emit cambiado(); // the field goes back to the stored rate
         return false;
     }
-    if (*v == ajustes().tarifaHora()) {
+    return ponerTarifaCentavos(double(d->enCentavos()));
+}
+
+bool AjustesViewModel::ponerTarifaCentavos(double centavos)
+{
+    if (!std::isfinite(centavos) || centavos < 0 || centavos != std::floor(centavos)) {
+        emit cambiado();
+        return false;
+    }
+    const double pesos = Dinero::centavos(qint64(centavos)).aDouble();
+    if (pesos == ajustes().tarifaHora()) {
         emit cambiado();
         return true;
     }
-    escribir([&](const AjustesTaller &a) { a.setTarifaHora(*v); });
+    escribir([&](const AjustesTaller &a) { a.setTarifaHora(pesos); });
     return m_error.isEmpty();
 }
 

@@ -27,6 +27,7 @@ class AjustesViewModel : public QObject
     Q_PROPERTY(QString horario READ horario WRITE setHorario NOTIFY cambiado)
     Q_PROPERTY(QString terminos READ terminos WRITE setTerminos NOTIFY cambiado)
     Q_PROPERTY(QString tarifaHora READ tarifaHora NOTIFY cambiado)
+    Q_PROPERTY(double tarifaCentavos READ tarifaCentavos NOTIFY cambiado)
     Q_PROPERTY(QVariantList avisos READ avisos NOTIFY cambiado)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 
@@ -49,19 +50,20 @@ public:
     void setHorario(const QString &v) { escribirTexto(QStringLiteral("taller.horario"), v); }
     QString terminos() const { return texto(QStringLiteral("taller.terminos")); }
     void setTerminos(const QString &v) { escribirTexto(QStringLiteral("taller.terminos"), v); }
-    // The rate as an amount ("$450.00").
+    // The rate as an amount ("$450.00") and in whole centavos (the money field's value).
     QString tarifaHora() const;
+    double tarifaCentavos() const;
     QVariantList avisos() const;
     QString error() const { return m_error; }
 
     // A typed amount ("$1,250.50", "450"); false, and nothing stored, when it
     // is no amount of 0 or more.
     Q_INVOKABLE bool ponerTarifa(const QString &texto);
+    // The money field's value, in whole centavos.
+    Q_INVOKABLE bool ponerTarifaCentavos(double centavos);
     Q_INVOKABLE void ponerAviso(const QString &categoria, bool activo);
     Q_INVOKABLE void restaurarTerminos();
     Q_INVOKABLE void cerrarSesion();
-
-    static std::optional<double> leerMonto(const QString &texto);
 
 signals:
     void cambiado();

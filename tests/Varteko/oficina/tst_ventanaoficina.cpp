@@ -246,8 +246,8 @@ private slots:
         v.escribir(QStringLiteral("Taller Centro"));
         QCOMPARE(ajustes.texto(QStringLiteral("taller.nombre")), QStringLiteral("Taller Centro"));
         // The rate typed and "Listo" pressed while the field has the focus: kept.
-        QVERIFY(v.desplazarHasta(v.buscar(QStringLiteral("ajusteTarifa"))));
-        QVERIFY(v.clic(QStringLiteral("ajusteTarifa")));
+        QVERIFY(v.desplazarHasta(v.buscar(QStringLiteral("ajusteTarifa:entrada"))));
+        QVERIFY(v.clic(QStringLiteral("ajusteTarifa:entrada")));
         v.tecla(Qt::Key_A, Qt::ControlModifier);
         v.escribir(QStringLiteral("520"));
         // Restoring the terms asks first; Escape keeps them.
@@ -264,7 +264,7 @@ private slots:
         QVERIFY(v.clic(QStringLiteral("botonRestaurarTerminos")));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmarRestaurar"))));
         QCOMPARE(ajustes.texto(QStringLiteral("taller.terminos")), Varteko::AjustesTaller::terminosPorDefecto());
-        QVERIFY(v.clic(QStringLiteral("ajusteTarifa")));
+        QVERIFY(v.clic(QStringLiteral("ajusteTarifa:entrada")));
         v.tecla(Qt::Key_A, Qt::ControlModifier);
         v.escribir(QStringLiteral("$1,520"));
         QVERIFY(v.clic(QStringLiteral("botonListoAjustes")));
