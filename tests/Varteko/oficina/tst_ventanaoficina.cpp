@@ -178,6 +178,12 @@ private slots:
         QVERIFY(abrirCitas(v));
         QVERIFY(v.clic(kJorge));
         QVERIFY(v.esperarItem(QStringLiteral("citaDetalle")));
+        // Escape closes the sheet and only the sheet.
+        QVERIFY(v.clic(QStringLiteral("botonReagendarCita")));
+        QVERIFY(v.esperarItem(QStringLiteral("guardarReagendar")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("guardarReagendar")); }));
+        QVERIFY(v.buscar(QStringLiteral("citaDetalle")));
         QVERIFY(v.clic(QStringLiteral("botonReagendarCita")));
         QVERIFY(v.esperarItem(QStringLiteral("guardarReagendar")));
         QQuickItem *guardar = v.esperarItem(QStringLiteral("guardarReagendar"));
@@ -188,7 +194,13 @@ private slots:
         // Another day forgets the hour.
         QVERIFY(v.clic(QStringLiteral("diaSiguiente")));
         QVERIFY(!guardar->isEnabled());
-        QVERIFY(elegirHora(v, 3));
+        // This time by keyboard: Tab to the hour list, Down picks the next hour.
+        QVERIFY(v.esperarItem(QStringLiteral("listaHoras")));
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("listaHoras"))));
+        v.tecla(Qt::Key_Down);
+        v.tecla(Qt::Key_Down);
+        v.tecla(Qt::Key_Down);
+        QVERIFY(guardar->isEnabled());
         v.captura(QStringLiteral("oficina-reagendar.png"));
         QVERIFY(v.clic(guardar));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("guardarReagendar")); }));
