@@ -44,7 +44,7 @@ Page {
                 icon.name: "preferences-system"
                 text: "Ajustes"
                 enabled: espacio.abierto
-                onClicked: componenteAjustes.createObject(raiz, { espacioTaller: espacio }).open()
+                onClicked: (componenteAjustes.createObject(raiz, { espacioTaller: espacio }) as AjustesView).open()
             }
             ToolButton {
                 objectName: "botonCerrarSesionTaller"

@@ -28,8 +28,9 @@ Dialog {
         centro: hoja.espacioTaller.centro
     }
 
-    contentItem: ScrollView {
+    ScrollView {
         id: desplazable
+        anchors.fill: parent
         contentWidth: availableWidth
         ColumnLayout {
             width: desplazable.availableWidth

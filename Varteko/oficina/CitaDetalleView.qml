@@ -242,7 +242,8 @@ Page {
     }
 
     // The vehicle reception of the orders screens, when this build has it:
-    // it receives the appointment and reports the order it saved.
+    // it receives the appointment and calls `alGuardar` with the folio of the
+    // order it saved.
     QtObject {
         id: recepcion
         readonly property url direccion: "qrc:/qt/qml/Varteko/ordenes/RecepcionView.qml"
@@ -251,11 +252,10 @@ Page {
             const componente = Qt.createComponent(recepcion.direccion)
             if (componente.status !== Component.Ready)
                 return
-            const hoja = componente.createObject(pagina, { citaId: vm.citaId, agenda: vm.agenda })
-            if (!hoja)
-                return
-            hoja.guardada.connect(folio => vm.recibida(folio))
-            hoja.open()
+            const hoja = componente.createObject(pagina, { citaId: vm.citaId, agenda: vm.agenda,
+                                                           alGuardar: folio => vm.recibida(folio) })
+            if (hoja)
+                (hoja as Popup).open()
         }
     }
 

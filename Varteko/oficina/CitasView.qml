@@ -30,17 +30,18 @@ Item {
         confirmarEliminar.open()
     }
     function abrirReagendar(id: string, alTerminar) {
-        const hoja = componenteReagendar.createObject(pantalla, { agenda: vm.agenda, citaId: id })
+        const hoja = componenteReagendar.createObject(pantalla, { agenda: vm.agenda, citaId: id }) as ReagendarCitaView
         hoja.terminado.connect(aviso => alTerminar(aviso))
         hoja.open()
     }
     function abrirNueva() {
-        componenteNueva.createObject(pantalla, { agenda: vm.agenda }).open()
+        const hoja = componenteNueva.createObject(pantalla, { agenda: vm.agenda }) as NuevaCitaView
+        hoja.open()
     }
 
     // Back from the detail: Escape, Alt+Left or the Back key, only on this tab's pushed page.
     Shortcut {
-        sequences: ["Escape", "Alt+Left", StandardKey.Back]
+        sequences: ["Escape", "Alt+Left", "Back"]
         enabled: pantalla.visible && pila.depth > 1
         onActivated: pila.pop(StackView.Immediate)
     }

@@ -15,7 +15,8 @@ namespace Varteko {
 class FormularioCita : public QObject
 {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(FormularioCita)
+    QML_UNCREATABLE("Es la base de los formularios de cita.")
     Q_PROPERTY(Varteko::AgendaCitas *agenda READ agenda WRITE setAgenda NOTIFY agendaChanged)
     Q_PROPERTY(Varteko::HorasLibres *horas READ horas CONSTANT)
     Q_PROPERTY(QString textoFecha READ textoFecha NOTIFY fechaChanged)

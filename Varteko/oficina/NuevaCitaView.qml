@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -25,8 +26,9 @@ Dialog {
         onCerrar: hoja.close()
     }
 
-    contentItem: ScrollView {
+    ScrollView {
         id: desplazable
+        anchors.fill: parent
         implicitHeight: columna.implicitHeight
         contentWidth: availableWidth
         FocusScope {
@@ -136,7 +138,7 @@ Dialog {
                     columnSpacing: 8
                     Label { text: "Servicio"; textFormat: Text.PlainText; Layout.preferredWidth: 90 }
                     ComboBox {
-                        id: servicio
+                        id: listaServicio
                         objectName: "listaServicio"
                         Layout.fillWidth: true
                         model: vm.servicios
@@ -146,8 +148,8 @@ Dialog {
                             id: opcion
                             required property int index
                             required property string modelData
-                            width: servicio.width
-                            highlighted: servicio.highlightedIndex === opcion.index
+                            width: listaServicio.width
+                            highlighted: listaServicio.highlightedIndex === opcion.index
                             contentItem: Label {
                                 text: opcion.modelData
                                 textFormat: Text.PlainText

@@ -9,7 +9,7 @@ namespace Varteko {
 // The appointment the workshop books itself: sent to the server, then the
 // agenda reloads and the sheet closes. A failed send keeps the sheet open with
 // everything typed and says why.
-class NuevaCitaViewModel : public FormularioCita
+class NuevaCitaViewModel : public Varteko::FormularioCita
 {
     Q_OBJECT
     QML_ELEMENT

@@ -28,7 +28,8 @@ Dialog {
         }
     }
 
-    contentItem: FocusScope {
+    FocusScope {
+        anchors.fill: parent
         implicitHeight: columna.implicitHeight
         Keys.onReturnPressed: guardar.clicked()
         Keys.onEnterPressed: guardar.clicked()

@@ -7,7 +7,7 @@ namespace Varteko {
 // Moving one appointment to another day and free hour; by default the
 // customer then gets the new date by WhatsApp, and a pending appointment
 // counts as confirmed only when that chat really opened.
-class ReagendarCitaViewModel : public FormularioCita
+class ReagendarCitaViewModel : public Varteko::FormularioCita
 {
     Q_OBJECT
     QML_ELEMENT
