@@ -22,6 +22,10 @@ Dialog {
     title: "Ajustes"
     closePolicy: Popup.CloseOnEscape
 
+    SystemPalette {
+        id: paleta
+    }
+
     AjustesViewModel {
         id: vm
         tallerId: hoja.espacioTaller.tallerId
@@ -104,53 +108,58 @@ Dialog {
                 textFormat: Text.PlainText
                 font.bold: true
             }
-            GridLayout {
+            Label { text: "Nombre"; textFormat: Text.PlainText }
+            TextField {
+                objectName: "ajusteNombre"
                 Layout.fillWidth: true
-                columns: 2
-                columnSpacing: 8
-                Label { text: "Nombre"; textFormat: Text.PlainText; Layout.preferredWidth: 150 }
-                TextField {
-                    objectName: "ajusteNombre"
-                    Layout.fillWidth: true
-                    placeholderText: "Nombre"
-                    text: vm.nombre
-                    onTextEdited: vm.nombre = text
+                placeholderText: "Nombre"
+                text: vm.nombre
+                onTextEdited: vm.nombre = text
+            }
+            Label { text: "Dirección"; textFormat: Text.PlainText }
+            TextArea {
+                objectName: "ajusteDireccion"
+                Layout.fillWidth: true
+                background: Rectangle {
+                    color: paleta.base
+                    border.color: paleta.mid
+                    radius: 2
                 }
-                Label { text: "Dirección"; textFormat: Text.PlainText; Layout.alignment: Qt.AlignTop }
-                TextArea {
-                    objectName: "ajusteDireccion"
-                    Layout.fillWidth: true
-                    placeholderText: "Dirección"
-                    wrapMode: TextEdit.Wrap
-                    textFormat: TextEdit.PlainText
-                    text: vm.direccion
-                    onTextChanged: if (text !== vm.direccion) vm.direccion = text
-                    KeyNavigation.priority: KeyNavigation.BeforeItem
-                    KeyNavigation.tab: telefono
+                placeholderText: "Dirección"
+                wrapMode: TextEdit.Wrap
+                textFormat: TextEdit.PlainText
+                text: vm.direccion
+                onTextChanged: if (text !== vm.direccion) vm.direccion = text
+                KeyNavigation.priority: KeyNavigation.BeforeItem
+                KeyNavigation.tab: telefono
+            }
+            Label { text: "Teléfono"; textFormat: Text.PlainText }
+            TextField {
+                id: telefono
+                objectName: "ajusteTelefono"
+                Layout.fillWidth: true
+                placeholderText: "Teléfono"
+                inputMethodHints: Qt.ImhDialableCharactersOnly
+                text: vm.telefono
+                onTextEdited: vm.telefono = text
+            }
+            Label { text: "Horario de entregas"; textFormat: Text.PlainText }
+            TextArea {
+                id: horario
+                objectName: "ajusteHorario"
+                Layout.fillWidth: true
+                background: Rectangle {
+                    color: paleta.base
+                    border.color: paleta.mid
+                    radius: 2
                 }
-                Label { text: "Teléfono"; textFormat: Text.PlainText }
-                TextField {
-                    id: telefono
-                    objectName: "ajusteTelefono"
-                    Layout.fillWidth: true
-                    placeholderText: "Teléfono"
-                    inputMethodHints: Qt.ImhDialableCharactersOnly
-                    text: vm.telefono
-                    onTextEdited: vm.telefono = text
-                }
-                Label { text: "Horario de entregas"; textFormat: Text.PlainText; Layout.alignment: Qt.AlignTop }
-                TextArea {
-                    id: horario
-                    objectName: "ajusteHorario"
-                    Layout.fillWidth: true
-                    placeholderText: "Horario de entregas"
-                    wrapMode: TextEdit.Wrap
-                    textFormat: TextEdit.PlainText
-                    text: vm.horario
-                    onTextChanged: if (text !== vm.horario) vm.horario = text
-                    KeyNavigation.priority: KeyNavigation.BeforeItem
-                    KeyNavigation.tab: tarifa.entrada
-                }
+                placeholderText: "Horario de entregas"
+                wrapMode: TextEdit.Wrap
+                textFormat: TextEdit.PlainText
+                text: vm.horario
+                onTextChanged: if (text !== vm.horario) vm.horario = text
+                KeyNavigation.priority: KeyNavigation.BeforeItem
+                KeyNavigation.tab: tarifa.entrada
             }
 
             Label {
@@ -184,6 +193,11 @@ Dialog {
             TextArea {
                 id: terminos
                 objectName: "ajusteTerminos"
+                background: Rectangle {
+                    color: paleta.base
+                    border.color: paleta.mid
+                    radius: 2
+                }
                 Layout.fillWidth: true
                 Layout.minimumHeight: 180
                 wrapMode: TextEdit.Wrap

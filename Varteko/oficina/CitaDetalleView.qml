@@ -108,6 +108,7 @@ Page {
                     onClicked: pagina.reagendarPedido(vm.citaId, aviso => vm.mostrarAviso(aviso))
                 }
                 Label {
+                    visible: recepcion.disponible
                     Layout.preferredWidth: Math.min(desplazable.availableWidth - 32, 680)
                     text: "\"Ingresar auto\" abre la recepción con los datos que dio el cliente; sólo falta capturar kilometraje, fotos y firma."
                     textFormat: Text.PlainText

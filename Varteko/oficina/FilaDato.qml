@@ -12,6 +12,7 @@ RowLayout {
     Layout.fillWidth: true
     Label {
         Layout.preferredWidth: 150
+        Layout.alignment: Qt.AlignTop
         text: fila.etiqueta
         textFormat: Text.PlainText
         opacity: 0.7
@@ -19,6 +20,7 @@ RowLayout {
     Label {
         objectName: "valor"
         Layout.fillWidth: true
+        Layout.alignment: Qt.AlignTop
         text: fila.valor
         textFormat: Text.PlainText
         wrapMode: Text.Wrap

@@ -21,6 +21,10 @@ Dialog {
     title: "Nueva cita"
     closePolicy: Popup.CloseOnEscape
 
+    SystemPalette {
+        id: paleta
+    }
+
     NuevaCitaViewModel {
         id: vm
         onCerrar: hoja.close()
@@ -159,6 +163,11 @@ Dialog {
                     Label { text: "Comentarios"; textFormat: Text.PlainText; Layout.alignment: Qt.AlignTop }
                     TextArea {
                         objectName: "campoComentarios"
+                        background: Rectangle {
+                            color: paleta.base
+                            border.color: paleta.mid
+                            radius: 2
+                        }
                         Layout.fillWidth: true
                         Layout.minimumHeight: 60
                         placeholderText: "Comentarios"

@@ -250,6 +250,7 @@ private slots:
         QVERIFY(v.clic(QStringLiteral("botonAjustesTaller")));
         QVERIFY(v.esperarItem(QStringLiteral("botonListoAjustes")));
         QCOMPARE(v.buscar(QStringLiteral("ajusteNombre"))->property("text").toString(), QStringLiteral("Taller Demo"));
+        v.captura(QStringLiteral("oficina-ajustes.png"));
         QVERIFY(v.clic(QStringLiteral("aviso_compras")));
         const Varteko::AjustesTaller ajustes = Varteko::Sesion::ajustesDe(QStringLiteral("taller-demo"));
         QVERIFY(!ajustes.avisoActivo(QStringLiteral("compras")));
