@@ -74,8 +74,13 @@ Item {
                             required property var modelData
                             objectName: "pendiente_" + fila.modelData.indice
                             Layout.fillWidth: true
+                            focusPolicy: Qt.StrongFocus
+                            activeFocusOnTab: true
+                            highlighted: fila.activeFocus
                             Accessible.name: fila.modelData.titulo
                             onClicked: vm.abrir(fila.modelData.indice)
+                            Keys.onReturnPressed: vm.abrir(fila.modelData.indice)
+                            Keys.onEnterPressed: vm.abrir(fila.modelData.indice)
                             contentItem: RowLayout {
                                 spacing: 12
                                 Button {

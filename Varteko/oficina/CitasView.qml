@@ -46,6 +46,13 @@ Item {
         onActivated: pila.pop(StackView.Immediate)
     }
 
+    // Ctrl+N: a new appointment, from the list.
+    Shortcut {
+        sequence: StandardKey.New
+        enabled: pantalla.visible && pila.depth === 1 && vm.configurado
+        onActivated: pantalla.abrirNueva()
+    }
+
     StackView {
         id: pila
         anchors.fill: parent

@@ -162,7 +162,11 @@ private slots:
                                                       {"telefono", "6145551234"},
                                                       {"servicio", "Servicio / mantenimiento"},
                                                       {"vin", "3N1AB7AP5HY123456"}}));
-        // Cancel sends nothing.
+        // Ctrl+N opens it from the keyboard; Cancel sends nothing.
+        v.tecla(Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(v.esperarItem(QStringLiteral("guardarNuevaCita")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("guardarNuevaCita")); }));
         QVERIFY(v.clic(QStringLiteral("botonNuevaCita")));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("cancelarNuevaCita"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("guardarNuevaCita")); }));
@@ -242,7 +246,9 @@ private slots:
                 break;
             }
         QVERIFY(primero);
-        QVERIFY(v.clic(primero));
+        // By keyboard: Tab to the item, Enter opens it.
+        QVERIFY(v.tabHasta(primero));
+        v.tecla(Qt::Key_Return);
         QVERIFY(v.esperarItem(QStringLiteral("citaDetalle")));
         QVERIFY(v.buscar(QStringLiteral("tabCitas")));
 
