@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <ctime>
+
 using namespace Varteko;
 
 namespace {
@@ -50,6 +52,10 @@ class TstAjustesOficina : public QObject
 private slots:
     void initTestCase()
     {
+        // The pending items date appointments in the computer's zone: a
+        // workshop's computer in Mexico.
+        qputenv("TZ", "America/Mexico_City");
+        ::tzset();
         prepararHogarDePrueba();
         QCoreApplication::setOrganizationName(QStringLiteral("VelocaraPruebas"));
         QCoreApplication::setApplicationName(QStringLiteral("TallerAjustes"));

@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -534,9 +535,11 @@ private slots:
         QCOMPARE(cambios().size(), 1);
         QCOMPARE(cambios().first().json().toObject(), (QJsonObject{{"fecha", dia(4)}, {"hora", "10:00"}}));
         QCOMPARE(m_agenda->citas().at(1).estado, QStringLiteral("pendiente"));
-        // The message carried the new day.
+        // The message carried the new day (messages write it in the computer's zone).
+        const QDate diaMensaje = m_agenda->citas().at(1).fechaHora()->toLocalTime().date();
+        QCOMPARE(m_agenda->citas().at(1).fecha, dia(4));
         QVERIFY(QUrlQuery(m_abiertos.last()).queryItemValue("text", QUrl::FullyDecoded)
-                    .contains(textoDiaLargo(hoyTaller().addDays(4))));
+                    .contains(QLocale(QStringLiteral("es_MX")).toString(diaMensaje, QStringLiteral("dddd d 'de' MMMM"))));
 
         // The chat opens: moved, then confirmed, then closed.
         m_srv->limpiar();

@@ -209,7 +209,8 @@ private slots:
         QVERIFY(v.clic(guardar));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("guardarReagendar")); }));
         QVERIFY(v.esperar([&] { return valorDe(v, QStringLiteral("datoEstado")) == QStringLiteral("Confirmada"); }));
-        const QDate nuevo = Varteko::hoyTaller().addDays(2);
+        // The day after the appointment's own (the demo dates it tomorrow).
+        const QDate nuevo = QDate::currentDate().addDays(2);
         QVERIFY(valorDe(v, QStringLiteral("datoFecha")).startsWith(Varteko::textoDiaLargo(nuevo)));
         QVERIFY(valorDe(v, QStringLiteral("datoFecha")).endsWith(QStringLiteral("11:00 a.m.")));
         const auto cambios = cambiosDe(v.demo);
