@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QFontDatabase>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
@@ -111,6 +112,8 @@ qint64 gananciasBase(const PanelSocio &p)
     return filas.size();
 }
 
+// Bare Qt: the same rows of text in the same fonts, formatted with QLocale
+// and drawn at fixed points, with no measuring, wrapping or page rules.
 qint64 pdfBase(const PanelSocio &p, const QString &ruta)
 {
     QByteArray bytes;
@@ -121,16 +124,31 @@ qint64 pdfBase(const PanelSocio &p, const QString &ruta)
         w.setResolution(72);
         w.setPageLayout(QPageLayout(QPageSize(QSizeF(612, 792), QPageSize::Point), QPageLayout::Portrait, {}));
         QPainter painter(&w);
+        const QLocale l(QStringLiteral("es_MX"));
+        QFont renglon = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        renglon.setPointSizeF(11);
+        QFont nota = renglon;
+        nota.setPointSizeF(9);
         qreal y = 80;
-        for (const auto &m : p.cuenta.movimientos) {
-            for (int k = 0; k < 3; ++k) {
-                if (y > 740) {
-                    w.newPage();
-                    y = 44;
-                }
-                painter.drawText(QPointF(44, y), m.concepto);
-                y += 16;
+        const auto linea = [&](const QFont &f, const QString &texto, const QString &valor) {
+            if (y > 740) {
+                w.newPage();
+                y = 44;
             }
+            painter.setFont(f);
+            painter.drawText(QPointF(44, y), texto);
+            if (!valor.isEmpty())
+                painter.drawText(QPointF(420, y), valor);
+            y += 16;
+        };
+        for (const auto &m : p.cuenta.movimientos) {
+            const QString fecha = l.toString(m.fecha.toLocalTime().date(), QStringLiteral("d MMM yyyy"));
+            linea(renglon, fecha + QStringLiteral("  ·  Venta: ") + m.concepto,
+                  QStringLiteral("+ ") + l.toCurrencyString(m.monto.valor.aDouble()));
+            linea(nota, QStringLiteral("Venta ") + l.toCurrencyString(m.monto.valor.aDouble())
+                            + QStringLiteral(" − gastos ") + l.toCurrencyString(0.0)
+                            + QStringLiteral(" − comisión ") + l.toCurrencyString(0.0), {});
+            linea(nota, QStringLiteral("Saldo ") + l.toCurrencyString(m.saldo.valor.aDouble()), {});
         }
     }
     QFile f(ruta);

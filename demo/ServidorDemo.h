@@ -23,5 +23,8 @@ void registrarVehiculosDemo(ServidorPrueba &s);
 // and the workshop history and expenses of the units veh-001 … veh-036.
 void registrarCatalogoDemo(ServidorPrueba &s);
 // The workshop account's own area ("/v1/taller/…"): web appointments, free
-// hours, and the sample data of a new device's workshop store.
+// hours, the vehicle catalogue by VIN and the upload of orders and their photos.
 void registrarTallerCuentaDemo(ServidorPrueba &s);
+// The sample data (technicians, suppliers, stock, orders) that fills a demo
+// device's empty workshop store, as the JSON file the application reads.
+QByteArray semillaTallerDemo();

@@ -13,11 +13,22 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     quint16 puerto = 0;
     QString archivoPuerto;
+    QString archivoSemilla;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--puerto") && i + 1 < args.size())
             puerto = args[++i].toUShort();
         else if (args[i] == QLatin1String("--archivo-puerto") && i + 1 < args.size())
             archivoPuerto = args[++i];
+        else if (args[i] == QLatin1String("--archivo-semilla-taller") && i + 1 < args.size())
+            archivoSemilla = args[++i];
+    }
+    // The workshop's sample data, for the application to read locally.
+    if (!archivoSemilla.isEmpty()) {
+        QFile f(archivoSemilla);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(semillaTallerDemo()) < 0) {
+            QTextStream(stderr) << "No se pudo escribir la muestra del taller\n";
+            return 1;
+        }
     }
     ServidorDemo demo;
     const quint16 elegido = demo.escuchar(puerto);

@@ -1,8 +1,11 @@
 #include "EspacioTaller.h"
 
+#include "BuscadorVIN.h"
 #include "Semilla.h"
 #include "Servidor.h"
+#include "SincronizadorOrdenes.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QUrl>
 
@@ -100,6 +103,8 @@ void EspacioTaller::abrir()
     // After every save: the pending items again.
     connect(m_almacen.get(), &AlmacenTaller::guardado, m_centro, &CentroAvisos::refrescar);
     connect(m_almacen.get(), &AlmacenTaller::guardado, this, &EspacioTaller::datosChanged);
+    // After every save: the orders that changed go to the server (2 s later).
+    connect(m_almacen.get(), &AlmacenTaller::guardado, this, &EspacioTaller::programarSubida);
     connect(m_agenda, &AgendaCitas::citasChanged, m_centro, &CentroAvisos::refrescar);
     // Signing out removes this workshop's own waiting reminders, nothing else.
     connect(&Sesion::shared(), &Sesion::cerrando, this, [this] {
@@ -118,31 +123,40 @@ QCoro::Task<> EspacioTaller::primeraVez()
     if (!yo || !m_agenda)
         co_return;
     co_await m_agenda->cargar();
+    if (!yo || !m_almacen)
+        co_return;
+    co_await BuscadorVIN::subirPendientes(m_almacen.get());
     if (!yo || !m_centro)
         co_return;
     m_centro->refrescar();
+    programarSubida();
     emit listo();
+}
+
+void EspacioTaller::programarSubida()
+{
+    if (m_almacen)
+        SincronizadorOrdenes::programar(m_almacen.get(), m_taller.nombre);
 }
 
 QCoro::Task<> EspacioTaller::sembrarSiVacio()
 {
-    if (!m_almacen || !Servidor::shared().configurado() || ordenes() > 0 || tecnicos() > 0 || articulos() > 0)
+    // Demonstration only: the sample data file the host names fills an empty
+    // store once; a real workshop's store starts empty and stays as it is.
+    const QString archivo = Sesion::shared().archivoSemilla;
+    if (!m_almacen || archivo.isEmpty() || ordenes() > 0 || tecnicos() > 0 || articulos() > 0)
         co_return;
-    const quint64 sesion = Sesion::shared().generacion();
-    QPointer<EspacioTaller> yo(this);
-    QByteArray semilla;
-    try {
-        semilla = co_await Servidor::shared().enviar(QStringLiteral("GET"), QStringLiteral("taller/demo/semilla"), {},
-                                                     std::nullopt);
-    } catch (...) {
-        co_return; // a real server has no seed: nothing to do
-    }
-    if (!yo || !m_almacen || Sesion::shared().generacion() != sesion)
+    constexpr qint64 kTope = 8 * 1024 * 1024;
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kTope)
         co_return;
+    const QByteArray semilla = f.read(kTope);
     try {
         sembrar(*m_almacen, semilla);
     } catch (const ErrorTaller &) {
+        // A sample that does not read leaves the store empty.
     }
+    co_return;
 }
 
 bool EspacioTaller::abrirUrl(const QUrl &url)
@@ -165,6 +179,8 @@ QCoro::Task<> EspacioTaller::alActivarse(bool activa)
         co_await m_agenda->cargar();
     if (yo && m_centro)
         m_centro->refrescar();
+    if (yo)
+        programarSubida();
 }
 
 void EspacioTaller::cerrarSesion()

@@ -77,9 +77,7 @@ void Sesion::cerrar()
         ajustesGenerales.remove(QStringLiteral("sesion.correo"));
     }
     emit cerrando();
-    ResumenPendientes vacio;
-    vacio.actualizado = QDateTime::currentDateTimeUtc();
-    vacio.guardar();
+    ResumenPendientes::vacio().guardar();
     ++m_generacion;
     if (m_correo) {
         m_correo.reset();
@@ -149,6 +147,7 @@ TallerCuenta configurarTaller(const ConfiguracionHost &host)
     servidor.setCredenciales(Credenciales{host.apiKey, host.apiSecret});
     servidor.setCorreoSesion(host.correo);
     Sesion::shared().alCerrarSesion = host.alCerrarSesion;
+    Sesion::shared().archivoSemilla = host.archivoSemilla;
     Notificaciones::establecerSalida(host.avisos);
     const TallerCuenta cuenta{host.tallerId, host.nombre};
     Sesion::shared().iniciar(cuenta, host.correo);

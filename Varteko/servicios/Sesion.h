@@ -36,6 +36,8 @@ public:
     std::optional<QString> correo() const { return m_correo; }
     quint64 generacion() const { return m_generacion; }
     std::function<void()> alCerrarSesion;
+    // The sample data an empty store is filled from (demonstration only).
+    QString archivoSemilla;
 
     void iniciar(const TallerCuenta &taller, const std::optional<QString> &correo);
     Q_INVOKABLE void cerrar();
@@ -82,6 +84,9 @@ struct ConfiguracionHost
     // The host's tag scanner, when it has one: given the module's VIN
     // callback, it starts a scan (this desktop has no reader: none).
     std::function<void(std::function<bool(std::optional<QString>)>)> escanerNFC;
+    // Demonstration only: a file of sample data that fills this device's
+    // empty workshop store (empty: a real workshop starts empty).
+    QString archivoSemilla;
 };
 
 // The module entry: configures the server client and the session, and

@@ -129,7 +129,7 @@ PaginaAlta {
     CamposVehiculo {
         visible: pantalla.vm.seExtrajoAlgo
         vm: pantalla.form
-        onEnviado: pantalla.mostrarCreado(pantalla.form.refCreado)
+        onEnviado: pantalla.mostrarCreado(pantalla.form)
         onAgregadoALaCola: {
             pantalla.vm.reiniciar()
             pantalla.mostrarAgregado()

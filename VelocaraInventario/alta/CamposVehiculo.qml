@@ -21,88 +21,8 @@ ColumnLayout {
             revision.open()
     }
 
-    SeccionFormulario {
-        encabezado: "Catálogo"
-        SelectorCatalogo {
-            objectName: "selectorMarca"
-            etiqueta: "Marca"
-            opciones: campos.vm.marcas
-            elegidoId: campos.vm.marcaId
-            onElegido: id => campos.vm.elegirMarca(id)
-        }
-        SelectorCatalogo {
-            objectName: "selectorModelo"
-            etiqueta: "Modelo"
-            opciones: campos.vm.modelos
-            elegidoId: campos.vm.modeloId
-            onElegido: id => campos.vm.elegirModelo(id)
-        }
-        SelectorCatalogo {
-            objectName: "selectorAnio"
-            etiqueta: "Año"
-            opciones: campos.vm.anios
-            elegidoId: campos.vm.anioId
-            onElegido: id => campos.vm.elegirAnio(id)
-        }
-        SelectorCatalogo {
-            objectName: "selectorVersion"
-            etiqueta: "Versión"
-            opciones: campos.vm.versiones
-            elegidoId: campos.vm.versionId
-            onElegido: id => campos.vm.elegirVersion(id)
-        }
-        Label {
-            textFormat: Text.PlainText
-            objectName: "notaVersionAutomatica"
-            visible: campos.vm.versionAutomatica
-            Layout.fillWidth: true
-            text: "Versión elegida automáticamente con los datos del VIN. Verifícala."
-            color: Tema.naranja
-            wrapMode: Text.WordWrap
-        }
-        ColumnLayout {
-            visible: campos.vm.versionesSugeridas.length > 0 && campos.vm.versionId === ""
-            Layout.fillWidth: true
-            Label {
-                textFormat: Text.PlainText
-                Layout.fillWidth: true
-                text: "El anuncio no alcanza para elegir la versión con certeza. Hacé clic en la correcta:"
-                wrapMode: Text.WordWrap
-            }
-            Flow {
-                Layout.fillWidth: true
-                spacing: 6
-                Repeater {
-                    model: campos.vm.versionesSugeridas
-                    delegate: Button {
-                        required property var modelData
-                        text: modelData.nombre
-                        contentItem: EtiquetaPlana {}
-                        onClicked: campos.vm.elegirVersion(modelData.id)
-                    }
-                }
-            }
-        }
-        Button {
-            visible: campos.vm.versionLibreSugerida !== "" && campos.vm.versionId === ""
-                     && campos.vm.versionLibre !== campos.vm.versionLibreSugerida
-            text: "Usar \u201c" + campos.vm.versionLibreSugerida + "\u201d como versión"
-            contentItem: EtiquetaPlana {}
-            onClicked: campos.vm.usarVersionLibreSugerida()
-        }
-        CampoConEtiqueta {
-            objectName: "campoVersionLibre"
-            visible: campos.vm.versionId === ""
-            etiqueta: "Versión (texto libre)"
-            texto: campos.vm.versionLibre
-            onEditado: t => campos.vm.versionLibre = t
-        }
-        Label {
-            textFormat: Text.PlainText
-            visible: campos.vm.cargandoCatalogo
-            text: "Cargando catálogo…"
-            opacity: 0.7
-        }
+    CatalogoSeccion {
+        vm: campos.vm
     }
 
     SeccionFormulario {
@@ -166,64 +86,8 @@ ColumnLayout {
         }
     }
 
-    SeccionFormulario {
-        encabezado: "Especificaciones"
-        GridLayout {
-            Layout.fillWidth: true
-            columns: 2
-            columnSpacing: 12
-            CampoConEtiqueta {
-                objectName: "campoMotor"
-                etiqueta: "Motor (ej. 1.6L)"
-                texto: campos.vm.motor
-                onEditado: t => campos.vm.motor = t
-            }
-            CampoConEtiqueta {
-                objectName: "campoCilindros"
-                etiqueta: "Cilindros"
-                soloNumeros: true
-                texto: campos.vm.cilindros
-                onEditado: t => campos.vm.cilindros = t
-            }
-            CampoConEtiqueta {
-                objectName: "campoTransmision"
-                etiqueta: "Transmisión (Manual/Automática/CVT)"
-                texto: campos.vm.transmision
-                onEditado: t => campos.vm.transmision = t
-            }
-            CampoConEtiqueta {
-                objectName: "campoCombustible"
-                etiqueta: "Combustible (Gasolina/Diesel/Híbrido)"
-                texto: campos.vm.combustible
-                onEditado: t => campos.vm.combustible = t
-            }
-            CampoConEtiqueta {
-                objectName: "campoCarroceria"
-                etiqueta: "Carrocería (Sedán/SUV/Pickup)"
-                texto: campos.vm.carroceria
-                onEditado: t => campos.vm.carroceria = t
-            }
-            CampoConEtiqueta {
-                objectName: "campoPuertas"
-                etiqueta: "Puertas"
-                soloNumeros: true
-                texto: campos.vm.puertas
-                onEditado: t => campos.vm.puertas = t
-            }
-            CampoConEtiqueta {
-                objectName: "campoPasajeros"
-                etiqueta: "Pasajeros"
-                soloNumeros: true
-                texto: campos.vm.pasajeros
-                onEditado: t => campos.vm.pasajeros = t
-            }
-            CampoConEtiqueta {
-                objectName: "campoRendimiento"
-                etiqueta: "Rendimiento (ej. 12 – 16 km/l)"
-                texto: campos.vm.rendimiento
-                onEditado: t => campos.vm.rendimiento = t
-            }
-        }
+    EspecificacionesSeccion {
+        vm: campos.vm
     }
 
     SeccionFormulario {

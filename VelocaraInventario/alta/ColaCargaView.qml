@@ -25,8 +25,8 @@ Page {
     function programarEtiqueta(fila: var) {
         const vista = pantalla.StackView.view
         if (vista)
-            vista.push(Qt.resolvedUrl("../app/PantallaPendiente.qml"),
-                       { titulo: "Etiqueta NFC · Unidad " + fila.ref, pantalla: "ProgramarEtiquetaView" })
+            vista.push(Qt.resolvedUrl("../control/ProgramarEtiquetaView.qml"),
+                       { etiqueta: Aplicacion.control.etiquetaPendiente(fila.ref, fila.urlEtiqueta) })
     }
 
     header: BarraPantalla {

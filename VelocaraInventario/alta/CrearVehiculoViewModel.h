@@ -75,6 +75,8 @@ class CrearVehiculoViewModel : public QObject
     Q_PROPERTY(QStringList advertencias READ advertencias NOTIFY vehiculoCreadoChanged)
     Q_PROPERTY(bool creado READ creado NOTIFY vehiculoCreadoChanged)
     Q_PROPERTY(QString refCreado READ refCreado NOTIFY vehiculoCreadoChanged)
+    // The created unit's tag link as the server sent it ("" without one).
+    Q_PROPERTY(QString urlCreado READ urlCreado NOTIFY vehiculoCreadoChanged)
     Q_PROPERTY(bool faltanFotosPorSubir READ faltanFotosPorSubir NOTIFY vehiculoCreadoChanged)
     Q_PROPERTY(bool hayVinDuplicado READ hayVinDuplicado NOTIFY vinDuplicadoChanged)
     Q_PROPERTY(QString idVinDuplicado READ idVinDuplicado NOTIFY vinDuplicadoChanged)
@@ -253,6 +255,10 @@ public:
     QStringList advertencias() const { return m_advertencias; }
     bool creado() const { return m_vehiculoCreado.has_value(); }
     QString refCreado() const { return m_vehiculoCreado ? m_vehiculoCreado->ref : QString(); }
+    QString urlCreado() const
+    {
+        return m_vehiculoCreado && m_vehiculoCreado->qr ? m_vehiculoCreado->qr->url : QString();
+    }
     bool faltanFotosPorSubir() const { return m_fotosPendientes; }
     bool hayVinDuplicado() const { return m_vinDuplicado.has_value(); }
     QString idVinDuplicado() const { return m_vinDuplicado ? m_vinDuplicado->id : QString(); }

@@ -45,5 +45,5 @@ AnuncioImportViewModel *FabricaAlta::nuevoPorAnuncio()
 
 QString FabricaAlta::paginaVehiculoCreado() const
 {
-    return QStringLiteral("app/PantallaPendiente.qml");
+    return QStringLiteral("control/VehiculoCreadoView.qml");
 }

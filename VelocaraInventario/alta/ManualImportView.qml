@@ -14,7 +14,7 @@ PaginaAlta {
 
     CamposVehiculo {
         vm: pantalla.vm
-        onEnviado: pantalla.mostrarCreado(pantalla.vm.refCreado)
+        onEnviado: pantalla.mostrarCreado(pantalla.vm)
         onAgregadoALaCola: pantalla.mostrarAgregado()
     }
 }

@@ -34,12 +34,14 @@ Page {
         agregado.open()
     }
     // The vehicle was created: the screen gives way to the created vehicle's page.
-    function mostrarCreado(ref: string) {
+    // `form`: the CrearVehiculoViewModel that created it (reference, tag
+    // link and the server's warnings).
+    function mostrarCreado(form: CrearVehiculoViewModel) {
         const vista = pagina.StackView.view
         if (!vista)
             return
         vista.replace(pagina, Qt.resolvedUrl("../" + Aplicacion.alta.paginaVehiculoCreado()),
-                      { titulo: "Unidad lista · ref. " + ref, pantalla: "VehiculoCreadoView" })
+                      { ref: form.refCreado, url: form.urlCreado, advertencias: form.advertencias })
     }
 
     // Keeps the field that takes the keyboard focus in view.

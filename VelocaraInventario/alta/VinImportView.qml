@@ -74,7 +74,7 @@ PaginaAlta {
     CamposVehiculo {
         visible: pantalla.vm.hayResultado
         vm: pantalla.vm.formulario
-        onEnviado: pantalla.mostrarCreado(pantalla.vm.formulario.refCreado)
+        onEnviado: pantalla.mostrarCreado(pantalla.vm.formulario)
         onAgregadoALaCola: {
             pantalla.vm.reiniciar()
             pantalla.mostrarAgregado()

@@ -137,6 +137,8 @@ void Aplicacion::configurarModuloTaller()
             QMetaObject::invokeMethod(yo, &Aplicacion::cerrarSesionTaller, Qt::QueuedConnection);
     };
     host.avisos = m_avisosTaller;
+    // `scripts/run --demo` names the workshop's sample data; never set otherwise.
+    host.archivoSemilla = qEnvironmentVariable("VELOCARA_SEMILLA_TALLER");
     Varteko::configurarTaller(host);
 }
 

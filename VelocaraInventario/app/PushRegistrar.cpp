@@ -50,6 +50,15 @@ QCoro::Task<void> PushRegistrar::registrar()
     const std::optional<QString> token = tokenGuardado();
     const std::optional<Perfil> perfil = token ? m_perfiles.activeProfile() : std::nullopt;
     if (token && perfil) {
+        // The same account and token already sent (or on their way) in this
+        // run are not sent again: start-up asks both when the accounts are
+        // read and when the first screen shows.
+        const QPair<QUuid, QString> clave{perfil->id, *token};
+        if (m_enviado == clave) {
+            emit registroTerminado();
+            co_return;
+        }
+        m_enviado = clave;
         try {
             if (perfil->tipoCuenta == QStringLiteral("SOCIO")) {
                 SocioRepository socio(m_cliente);
@@ -62,7 +71,9 @@ QCoro::Task<void> PushRegistrar::registrar()
             }
         } catch (...) {
             // Offline, no account, refused or unreadable: the next start, change
-            // of account or token tries again.
+            // of account or token, or the next call, tries again.
+            if (yo && yo->m_enviado == clave)
+                yo->m_enviado.reset();
         }
     }
     if (yo)

@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPair>
 #include <QUuid>
 
 #include <optional>
@@ -59,7 +60,8 @@ public:
     // for the active account without waiting.
     void guardarToken(const QByteArray &token);
     // Registers the stored token for the active account. Sends nothing
-    // without a token or an active account. Never fails.
+    // without a token or an active account, nor when this account and token
+    // were already sent in this run without failing. Never fails.
     QCoro::Task<void> registrar();
     // Before a partner's account leaves this device: sends the removal of its
     // device registration with that partner's token, without waiting. Other
@@ -82,6 +84,8 @@ private:
     ProfilesRepository &m_perfiles;
     QString m_archivo;
     std::optional<QUuid> m_cuentaSeguida;
+    // The account and token of the last registration sent that did not fail.
+    std::optional<QPair<QUuid, QString>> m_enviado;
 };
 
 // The application's wiring: registration on every change of the active

@@ -1,5 +1,7 @@
 #include "FabricaCitas.h"
 
+#include "CatalogRepository.h"
+
 #include "APIClient.h"
 #include "FormatoCitas.h"
 #include "Aplicacion.h"
@@ -72,7 +74,8 @@ PublicarConsignaViewModel *FabricaCitas::nuevaPublicacion(ListaConsignasBase *li
 NuevaConsignacionViewModel *FabricaCitas::nuevaConsignacion()
 {
     return deLaPantalla(new NuevaConsignacionViewModel(std::make_shared<CitasRepositoryImpl>(&m_app.cliente()),
-                                                       std::make_shared<VehiclesRepositoryImpl>(&m_app.cliente())));
+                                                       std::make_shared<VehiclesRepositoryImpl>(&m_app.cliente()),
+                                                       std::make_shared<CatalogRepositoryImpl>(&m_app.cliente())));
 }
 
 DocumentosConsignaViewModel *FabricaCitas::nuevosDocumentos()

@@ -4,14 +4,16 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import VelocaraInventario
 
-// "Cita de consignación": the car (VIN with its decoding, brand, model,
-// year, mileage, expected price), the owner, the adviser, a slot and notes;
+// "Cita de consignación": the car (VIN with its decoding, the catalogue's
+// brand, model, year and version, mileage, expected price, technical data),
+// the owner, the adviser, a slot and notes;
 // the footer lists what is still missing.
 HojaCitas {
     id: hoja
     objectName: "nuevaConsignacion"
     title: "Cita de consignación"
     readonly property NuevaConsignacionViewModel vm: Aplicacion.citas.nuevaConsignacion()
+    Component.onCompleted: vm.cargar()
     signal agendada()
 
     Connections {
@@ -70,22 +72,20 @@ HojaCitas {
                 textFormat: Text.PlainText
             }
 
-            Label { textFormat: Text.PlainText; text: "El auto"; font.bold: true }
-            GridLayout {
+            CatalogoSeccion {
                 Layout.fillWidth: true
-                columns: 2
-                CampoConEtiqueta { objectName: "marca"; Layout.fillWidth: true; etiqueta: "Marca"; texto: hoja.vm.marca; onEditado: t => hoja.vm.marca = t }
-                CampoConEtiqueta { objectName: "modelo"; Layout.fillWidth: true; etiqueta: "Modelo"; texto: hoja.vm.modelo; onEditado: t => hoja.vm.modelo = t }
-                CampoConEtiqueta { objectName: "anio"; Layout.fillWidth: true; etiqueta: "Año"; placeholder: "2020"; texto: hoja.vm.anio; onEditado: t => hoja.vm.anio = t }
-                CampoConEtiqueta { objectName: "version"; Layout.fillWidth: true; etiqueta: "Versión (opcional)"; texto: hoja.vm.version; onEditado: t => hoja.vm.version = t }
-                CampoConEtiqueta { objectName: "color"; Layout.fillWidth: true; etiqueta: "Color (opcional)"; texto: hoja.vm.color; onEditado: t => hoja.vm.color = t }
+                vm: hoja.vm.vehiculo
             }
             Label { textFormat: Text.PlainText; text: "Kilometraje"; font.bold: true }
             GridLayout {
                 Layout.fillWidth: true
                 columns: 2
-                CampoConEtiqueta { objectName: "kilometraje"; Layout.fillWidth: true; etiqueta: "Kilometraje"; placeholder: "45,000"; texto: hoja.vm.kilometraje; onEditado: t => hoja.vm.kilometraje = t }
-                CampoConEtiqueta { objectName: "precio"; Layout.fillWidth: true; etiqueta: "Precio esperado (opcional)"; texto: hoja.vm.precio; onEditado: t => hoja.vm.precio = t }
+                CampoConEtiqueta { objectName: "kilometraje"; Layout.fillWidth: true; etiqueta: "Kilometraje"; placeholder: "45,000"; texto: hoja.vm.vehiculo.kilometraje; onEditado: t => hoja.vm.vehiculo.kilometraje = t }
+                CampoConEtiqueta { objectName: "precio"; Layout.fillWidth: true; etiqueta: "Precio esperado (opcional)"; texto: hoja.vm.vehiculo.precio; onEditado: t => hoja.vm.vehiculo.precio = t }
+            }
+            EspecificacionesSeccion {
+                Layout.fillWidth: true
+                vm: hoja.vm.vehiculo
             }
             Label { textFormat: Text.PlainText; text: "Dueño del auto"; font.bold: true }
             GridLayout {

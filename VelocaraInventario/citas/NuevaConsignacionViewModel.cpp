@@ -16,12 +16,17 @@ std::optional<QString> siHay(const QString &t)
 
 NuevaConsignacionViewModel::NuevaConsignacionViewModel(std::shared_ptr<CitasRepository> citas,
                                                        std::shared_ptr<VehiclesRepository> vehiculos,
+                                                       std::shared_ptr<CatalogRepository> catalogo,
                                                        QDateTime ahora, QObject *parent)
-    : QObject(parent), m_citas(citas), m_vehiculos(std::move(vehiculos)),
+    : QObject(parent), m_citas(citas), m_vehiculos(vehiculos),
+      m_auto(new CrearVehiculoViewModel(std::move(catalogo), std::move(vehiculos), this)),
       m_horario(new AgendarCitaViewModel(std::nullopt, std::move(citas), std::move(ahora), this))
 {
     connect(m_horario, &AgendarCitaViewModel::casillasChanged, this, &NuevaConsignacionViewModel::faltantesChanged);
     connect(this, &NuevaConsignacionViewModel::camposChanged, this, &NuevaConsignacionViewModel::faltantesChanged);
+    // Every change of the car's form can change what is missing.
+    connect(m_auto, &CrearVehiculoViewModel::formularioChanged, this, &NuevaConsignacionViewModel::faltantesChanged);
+    connect(m_auto, &CrearVehiculoViewModel::vinDuplicadoChanged, this, &NuevaConsignacionViewModel::vinChanged);
 }
 
 void NuevaConsignacionViewModel::poner(QString &campo, const QString &v)
@@ -35,43 +40,27 @@ void NuevaConsignacionViewModel::poner(QString &campo, const QString &v)
 void NuevaConsignacionViewModel::setVin(const QString &v)
 {
     const QString nuevo = v.toUpper().left(17);
-    if (nuevo == m_vin)
+    if (nuevo == m_auto->vin())
         return;
-    m_vin = nuevo;
+    m_auto->setVin(nuevo);
     m_detectado.clear();
     m_decodeError.clear();
     emit camposChanged();
     emit vinChanged();
-    verificarDuplicado(m_vin.trimmed());
+    m_auto->pedirVerificacionVin();
 }
 
-QCoro::Task<void> NuevaConsignacionViewModel::verificarDuplicado(QString vin)
+QString NuevaConsignacionViewModel::avisoDuplicado() const
 {
-    QPointer<NuevaConsignacionViewModel> yo(this);
-    const auto repo = m_vehiculos;
-    const quint64 gen = ++m_genDuplicado;
-    std::optional<VehiculoResumen> duplicado;
-    if (vin.size() == 17) {
-        try {
-            duplicado = co_await repo->buscarPorVIN(vin);
-        } catch (...) {
-            duplicado.reset();
-        }
-    }
-    if (!yo || gen != m_genDuplicado)
-        co_return; // the VIN changed again meanwhile
-    const QString aviso = duplicado ? QStringLiteral("Este VIN ya está en el inventario (id ") + duplicado->id.left(8)
-                                          + QStringLiteral("…)")
-                                    : QString();
-    if (aviso != m_avisoDuplicado) {
-        m_avisoDuplicado = aviso;
-        emit vinChanged();
-    }
+    const auto &duplicado = m_auto->vinDuplicado();
+    return duplicado ? QStringLiteral("Este VIN ya está en el inventario (id ") + duplicado->id.left(8)
+                           + QStringLiteral("…)")
+                     : QString();
 }
 
 bool NuevaConsignacionViewModel::vinCompleto() const
 {
-    return m_vin.trimmed().toUpper().size() == 17;
+    return m_auto->vin().trimmed().toUpper().size() == 17;
 }
 
 QString NuevaConsignacionViewModel::soloDigitos() const
@@ -86,7 +75,7 @@ QString NuevaConsignacionViewModel::soloDigitos() const
 
 std::optional<int> NuevaConsignacionViewModel::kilometrajeLeido() const
 {
-    QString t = m_kilometraje;
+    QString t = m_auto->kilometraje();
     t.remove(QLatin1Char(','));
     if (t.startsWith(QLatin1Char('+')))
         t.remove(0, 1);
@@ -106,9 +95,7 @@ QStringList NuevaConsignacionViewModel::faltantes() const
     QStringList r;
     if (!vinCompleto())
         r << QStringLiteral("VIN (17 caracteres)");
-    bool anioOk = false;
-    const int anio = m_anio.trimmed().toInt(&anioOk);
-    if (m_marca.trimmed().isEmpty() || m_modelo.trimmed().isEmpty() || !anioOk || anio < 1900 || anio > 2100)
+    if (!m_auto->marcaSeleccionada() || !m_auto->modeloSeleccionado() || !m_auto->anioSeleccionado())
         r << QStringLiteral("marca, modelo y año");
     if (!kilometrajeLeido())
         r << QStringLiteral("kilometraje");
@@ -128,16 +115,6 @@ QString NuevaConsignacionViewModel::pie() const
         return QStringLiteral("El dueño tiene hasta las 5 PM de ese día para presentarse; si no llega, la cita vence "
                               "y hay que reagendar.");
     return QStringLiteral("Falta: ") + f.join(QStringLiteral(", ")) + QLatin1Char('.');
-}
-
-QString NuevaConsignacionViewModel::tituloVehiculo() const
-{
-    QStringList partes;
-    for (const QString &p : {m_marca, m_modelo, m_anio, m_version}) {
-        if (!p.trimmed().isEmpty())
-            partes << p.trimmed();
-    }
-    return partes.join(QLatin1Char(' '));
 }
 
 void NuevaConsignacionViewModel::ponerGuardando(bool v)
@@ -166,7 +143,7 @@ QCoro::Task<void> NuevaConsignacionViewModel::decodificarVIN()
     m_decodeError.clear();
     m_detectado.clear();
     emit vinChanged();
-    const QString vin = m_vin.trimmed().toUpper();
+    const QString vin = m_auto->vin().trimmed().toUpper();
     std::optional<VinDecodificado> r;
     std::exception_ptr falla;
     try {
@@ -185,13 +162,13 @@ QCoro::Task<void> NuevaConsignacionViewModel::decodificarVIN()
         if (!r->anioCandidatos.isEmpty())
             partes << QString::number(r->anioCandidatos.first());
         m_detectado = partes.join(QLatin1Char(' '));
-        // Only empty fields take the decoded names.
-        if (r->marca && m_marca.trimmed().isEmpty())
-            m_marca = *r->marca;
-        if (r->modelo && m_modelo.trimmed().isEmpty())
-            m_modelo = *r->modelo;
-        if (!r->anioCandidatos.isEmpty() && m_anio.trimmed().isEmpty())
-            m_anio = QString::number(r->anioCandidatos.first());
+        // Brand, model and year chosen in the catalogue; technical fields
+        // still empty take the decoded values.
+        QPointer<CrearVehiculoViewModel> vehiculo(m_auto);
+        const VinDecodificado decodificado = *r;
+        co_await vehiculo->aplicarVinDecodificado(decodificado);
+        if (!yo)
+            co_return;
         emit camposChanged();
     } else {
         m_decodeError = describirError(
@@ -214,22 +191,13 @@ QCoro::Task<std::optional<Cita>> NuevaConsignacionViewModel::agendar()
     r.notas = siHay(m_notas);
     if (const QString a = sinEspaciosNiTabs(m_asesor); !a.isEmpty())
         r.asesor = a;
-    r.vin = m_vin.trimmed().toUpper();
+    r.vin = m_auto->vin().trimmed().toUpper();
     r.tituloAuto = tituloVehiculo();
     r.kilometraje = *km;
     r.duenoNombre = sinEspaciosNiTabs(m_duenoNombre);
     r.duenoTelefono = sinEspaciosNiTabs(m_duenoTelefono);
     r.inicio = formatoInicioISO(*m_horario->seleccionada());
-    r.datosAuto.marcaTexto = siHay(m_marca);
-    r.datosAuto.modeloTexto = siHay(m_modelo);
-    bool ok = false;
-    if (const int anio = m_anio.trimmed().toInt(&ok); ok)
-        r.datosAuto.anio = anio;
-    r.datosAuto.versionTexto = siHay(m_version);
-    r.datosAuto.colorExterior = siHay(m_color);
-    QString precio = m_precio;
-    precio.remove(QLatin1Char(',')).remove(QLatin1Char('$'));
-    r.datosAuto.precio = siHay(precio);
+    r.datosAuto = m_auto->datosAutoConsigna();
     std::optional<Cita> cita;
     std::exception_ptr falla;
     try {

@@ -5,11 +5,14 @@
 // owner's name and phone, an optional adviser, a slot and notes; what is still
 // missing; and the one request that books it.
 //
-// The car's data is kept here as typed text (brand, model and year by name);
-// it moves onto the shared vehicle-creation form model once that exists.
+// The car's data lives in the same form model as the intake screens
+// (`vehiculo`: catalogue choices, VIN, mileage, price and technical fields);
+// what is sent for it is that model's consignment data.
 
 #include "AgendarCitaViewModel.h"
+#include "CatalogRepository.h"
 #include "CitasRepository.h"
+#include "CrearVehiculoViewModel.h"
 #include "VehiclesRepository.h"
 
 #include <QCoroTask>
@@ -25,14 +28,8 @@ class NuevaConsignacionViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("La pantalla lo pide a la aplicación")
-    Q_PROPERTY(QString vin READ vin WRITE setVin NOTIFY camposChanged)
-    Q_PROPERTY(QString marca READ marca WRITE setMarca NOTIFY camposChanged)
-    Q_PROPERTY(QString modelo READ modelo WRITE setModelo NOTIFY camposChanged)
-    Q_PROPERTY(QString anio READ anio WRITE setAnio NOTIFY camposChanged)
-    Q_PROPERTY(QString version READ version WRITE setVersion NOTIFY camposChanged)
-    Q_PROPERTY(QString color READ color WRITE setColor NOTIFY camposChanged)
-    Q_PROPERTY(QString kilometraje READ kilometraje WRITE setKilometraje NOTIFY camposChanged)
-    Q_PROPERTY(QString precio READ precio WRITE setPrecio NOTIFY camposChanged)
+    Q_PROPERTY(CrearVehiculoViewModel *vehiculo READ vehiculo CONSTANT)
+    Q_PROPERTY(QString vin READ vin WRITE setVin NOTIFY vinChanged)
     Q_PROPERTY(QString duenoNombre READ duenoNombre WRITE setDuenoNombre NOTIFY camposChanged)
     Q_PROPERTY(QString duenoTelefono READ duenoTelefono WRITE setDuenoTelefono NOTIFY camposChanged)
     Q_PROPERTY(QString asesor READ asesor WRITE setAsesor NOTIFY camposChanged)
@@ -52,26 +49,14 @@ class NuevaConsignacionViewModel : public QObject
 
 public:
     NuevaConsignacionViewModel(std::shared_ptr<CitasRepository> citas, std::shared_ptr<VehiclesRepository> vehiculos,
+                               std::shared_ptr<CatalogRepository> catalogo,
                                QDateTime ahora = QDateTime::currentDateTime(), QObject *parent = nullptr);
 
-    QString vin() const { return m_vin; }
+    CrearVehiculoViewModel *vehiculo() const { return m_auto; }
+    QString vin() const { return m_auto->vin(); }
     // Upper-cased and cut to 17 characters; drops the decoding shown and
     // checks the inventory for the same VIN.
     void setVin(const QString &v);
-    QString marca() const { return m_marca; }
-    void setMarca(const QString &v) { poner(m_marca, v); }
-    QString modelo() const { return m_modelo; }
-    void setModelo(const QString &v) { poner(m_modelo, v); }
-    QString anio() const { return m_anio; }
-    void setAnio(const QString &v) { poner(m_anio, v); }
-    QString version() const { return m_version; }
-    void setVersion(const QString &v) { poner(m_version, v); }
-    QString color() const { return m_color; }
-    void setColor(const QString &v) { poner(m_color, v); }
-    QString kilometraje() const { return m_kilometraje; }
-    void setKilometraje(const QString &v) { poner(m_kilometraje, v); }
-    QString precio() const { return m_precio; }
-    void setPrecio(const QString &v) { poner(m_precio, v); }
     QString duenoNombre() const { return m_duenoNombre; }
     void setDuenoNombre(const QString &v) { poner(m_duenoNombre, v); }
     QString duenoTelefono() const { return m_duenoTelefono; }
@@ -86,7 +71,7 @@ public:
     bool decodificando() const { return m_decodificando; }
     QString decodeError() const { return m_decodeError; }
     QString detectado() const { return m_detectado; }
-    QString avisoDuplicado() const { return m_avisoDuplicado; }
+    QString avisoDuplicado() const;
     // The owner's phone as ASCII digits.
     QString soloDigitos() const;
     QStringList faltantes() const;
@@ -95,8 +80,8 @@ public:
     bool puedeAgendar() const { return faltantes().isEmpty() && !m_guardando; }
     QString error() const { return m_error.value_or(QString()); }
     bool hayError() const { return m_error.has_value(); }
-    // "Marca Modelo Año Versión" of what was typed.
-    QString tituloVehiculo() const;
+    // "Marca Modelo Año Versión" of the catalogue choices.
+    QString tituloVehiculo() const { return m_auto->tituloVehiculo(); }
     // The mileage without "," as a whole number that is not negative.
     std::optional<int> kilometrajeLeido() const;
 
@@ -104,6 +89,8 @@ public:
     QCoro::Task<std::optional<Cita>> agendar();
 
     Q_INVOKABLE void decodificar() { decodificarVIN(); }
+    // The form's first step: the catalogue's brands.
+    Q_INVOKABLE void cargar() { m_auto->pedirMarcas(); }
     // Books; `agendada` then `cerrar` follow a success.
     Q_INVOKABLE void agendarConsignacion();
 
@@ -119,18 +106,15 @@ private:
     void poner(QString &campo, const QString &v);
     void ponerGuardando(bool v);
     void ponerError(std::optional<QString> e);
-    QCoro::Task<void> verificarDuplicado(QString vin);
 
     const std::shared_ptr<CitasRepository> m_citas;
     const std::shared_ptr<VehiclesRepository> m_vehiculos;
+    CrearVehiculoViewModel *m_auto;
     AgendarCitaViewModel *m_horario;
-    QString m_vin, m_marca, m_modelo, m_anio, m_version, m_color, m_kilometraje, m_precio;
     QString m_duenoNombre, m_duenoTelefono, m_asesor, m_notas;
     bool m_decodificando = false;
     QString m_decodeError;
     QString m_detectado;
-    QString m_avisoDuplicado;
-    quint64 m_genDuplicado = 0;
     bool m_guardando = false;
     std::optional<QString> m_error;
 };

@@ -16,13 +16,6 @@ Page {
     readonly property EditarVehiculoViewModel vm: Aplicacion.inventario.nuevoEditarVehiculo(pantalla.vehiculo)
     signal guardado()
 
-    // Places for the sections other areas provide; each is shown only when
-    // given. The workshop section and history screen get `vehiculoId` and
-    // `taller`; the tag controls `url` and
-    // `vehiculoId`, and call `alProgramar()` after a recorded tag.
-    property Component seccionTaller: null
-    property Component historialTaller: null
-    property Component controlesNFC: null
     // The sale sheet: a popup with `tituloAuto`, `nombreInicial`,
     // `precioInicial` and `textoBoton`, which emits `confirmado(nombre, precio)`
     // before it closes. Without it, picking "Vendido" goes back as a cancelled
@@ -100,15 +93,12 @@ Page {
 
             Item { Layout.preferredHeight: 4 }
 
-            Loader {
+            // The unit's current workshop order, with the way to its history.
+            SeccionEnTaller {
                 objectName: "lugarSeccionTaller"
-                Layout.fillWidth: true
-                active: pantalla.vm.enTaller && pantalla.seccionTaller !== null
-                sourceComponent: pantalla.seccionTaller
-                onLoaded: {
-                    item.vehiculoId = pantalla.vm.vehiculoId
-                    item.taller = pantalla.vm.taller
-                }
+                visible: pantalla.vm.enTaller
+                vehiculoId: pantalla.vm.vehiculoId
+                taller: pantalla.vm.taller
             }
             Loader {
                 objectName: "lugarDuenoConsigna"
@@ -120,12 +110,12 @@ Page {
                 onLoaded: item.vehiculoId = pantalla.vm.vehiculoId
             }
             SeccionFormulario {
-                visible: !pantalla.vm.enTaller && pantalla.historialTaller !== null
+                visible: !pantalla.vm.enTaller
                 FilaNavegable {
                     Layout.fillWidth: true
                     icon.name: "applications-engineering-symbolic"
                     text: "Taller: historial, fotos y horas"
-                    onClicked: pantalla.StackView.view.push(pantalla.historialTaller,
+                    onClicked: pantalla.StackView.view.push(Qt.resolvedUrl("../control/TallerDelAutoView.qml"),
                                                             {vehiculoId: pantalla.vm.vehiculoId, titulo: "Taller"})
                 }
             }
@@ -250,16 +240,13 @@ Page {
                         color: pantalla.vm.etiquetaProgramada ? Tema.exito : Tema.advertencia
                     }
                 }
-                Loader {
+                // Programming a tag records it for this unit; the form then
+                // shows the local time as the tag's date.
+                ProgramarNFCControles {
                     objectName: "lugarControlesNFC"
-                    Layout.fillWidth: true
-                    active: pantalla.controlesNFC !== null
-                    sourceComponent: pantalla.controlesNFC
-                    onLoaded: {
-                        item.url = pantalla.vm.urlEtiqueta
-                        item.vehiculoId = pantalla.vm.vehiculoId
-                        item.alProgramar.connect(() => pantalla.vm.etiquetaRecienProgramada())
-                    }
+                    url: pantalla.vm.urlEtiqueta
+                    vehiculoId: pantalla.vm.vehiculoId
+                    onAlProgramar: pantalla.vm.etiquetaRecienProgramada()
                 }
             }
 

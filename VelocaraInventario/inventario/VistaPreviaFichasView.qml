@@ -12,6 +12,8 @@ Popup {
     id: vista
     objectName: "vistaPreviaFichas"
     required property VistaPreviaFichasViewModel modelo
+    // Opened from a share button: the save dialog comes up at once, over the preview.
+    property bool compartirAlAbrir: false
 
     parent: Overlay.overlay
     x: 0
@@ -22,6 +24,7 @@ Popup {
     focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape
+    onOpened: if (compartirAlAbrir && modelo.hayArchivo) dialogoGuardar.open()
 
     Connections {
         target: vista.modelo

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
@@ -57,19 +58,42 @@ public:
     {
         const bool conValor = !valor.isEmpty();
         const qreal ancho = kContenido - (conValor ? kColumnaValor : 0);
+        if (m_fuente != &e) {
+            m_p.setFont(e.fuente);
+            m_fuente = &e;
+        }
+        m_p.setPen(e.color);
+        const QFontMetricsF medidas = m_p.fontMetrics();
+        // Most lines fit on one line: drawn at their baseline without laying
+        // the text out twice (measure, then draw wrapped).
+        const bool cabeEtiqueta = !etiqueta.contains(QLatin1Char('\n'))
+                                  && medidas.horizontalAdvance(etiqueta) <= ancho;
+        const qreal anchoValor = conValor ? medidas.horizontalAdvance(valor) : 0;
+        const bool cabeValor = !conValor || (!valor.contains(QLatin1Char('\n')) && anchoValor <= kColumnaValor);
         QTextOption opciones;
         opciones.setWrapMode(QTextOption::WordWrap);
-        m_p.setFont(e.fuente);
-        m_p.setPen(e.color);
-        const QRectF medida = m_p.boundingRect(QRectF(0, 0, ancho, 1e6), etiqueta, opciones);
-        const qreal h = std::ceil(medida.height());
-        if (cursor + h + kEspacio > kLimite)
-            nuevaPagina();
-        m_p.drawText(QRectF(kMargen, cursor, ancho, h), etiqueta, opciones);
-        if (conValor) {
+        qreal h = std::ceil(medidas.height());
+        if (!cabeEtiqueta)
+            h = std::ceil(m_p.boundingRect(QRectF(0, 0, ancho, 1e6), etiqueta, opciones).height());
+        if (!cabeValor) {
             QTextOption derecha(Qt::AlignRight | Qt::AlignTop);
             derecha.setWrapMode(QTextOption::WordWrap);
-            m_p.drawText(QRectF(kXValor, cursor, kColumnaValor, h), valor, derecha);
+            h = std::max(h, std::ceil(m_p.boundingRect(QRectF(0, 0, kColumnaValor, 1e6), valor, derecha).height()));
+        }
+        if (cursor + h + kEspacio > kLimite)
+            nuevaPagina();
+        if (cabeEtiqueta)
+            m_p.drawText(QPointF(kMargen, cursor + medidas.ascent()), etiqueta);
+        else
+            m_p.drawText(QRectF(kMargen, cursor, ancho, h), etiqueta, opciones);
+        if (conValor) {
+            if (cabeValor) {
+                m_p.drawText(QPointF(kXValor + kColumnaValor - anchoValor, cursor + medidas.ascent()), valor);
+            } else {
+                QTextOption derecha(Qt::AlignRight | Qt::AlignTop);
+                derecha.setWrapMode(QTextOption::WordWrap);
+                m_p.drawText(QRectF(kXValor, cursor, kColumnaValor, h), valor, derecha);
+            }
         }
         cursor += h + kEspacio;
     }
@@ -86,6 +110,7 @@ public:
 private:
     QPdfWriter &m_escritor;
     QPainter &m_p;
+    const Estilo *m_fuente = nullptr;
 };
 
 std::optional<Decimal> dec(const std::optional<codec::Monto> &m)

@@ -96,6 +96,16 @@ BarrasMes barrasPorMes(const PanelSocio &panel)
         b.minimo = std::min(b.minimo, v);
         b.maximo = std::max(b.maximo, v);
     }
+    const double rango = b.maximo - b.minimo;
+    if (rango > 0 && std::isfinite(rango)) {
+        // About four steps of 1, 2 or 5 times a power of ten.
+        const double bruto = rango / 4;
+        const double potencia = std::pow(10.0, std::floor(std::log10(bruto)));
+        const double fraccion = bruto / potencia;
+        const double paso = potencia * (fraccion <= 1 ? 1 : fraccion <= 2 ? 2 : fraccion <= 5 ? 5 : 10);
+        b.ejeMinimo = std::floor(b.minimo / paso) * paso;
+        b.ejeMaximo = std::ceil(b.maximo / paso) * paso;
+    }
     return b;
 }
 
@@ -164,6 +174,8 @@ QVariantMap seccionesGanancias(const PanelSocio &panel, AgrupacionSocio agrupaci
     r[QStringLiteral("mesesValores")] = valores;
     r[QStringLiteral("mesesMinimo")] = barras.minimo;
     r[QStringLiteral("mesesMaximo")] = barras.maximo;
+    r[QStringLiteral("mesesEjeMinimo")] = barras.ejeMinimo;
+    r[QStringLiteral("mesesEjeMaximo")] = barras.ejeMaximo;
     QVariantList meses;
     for (auto it = panel.porMes.crbegin(); it != panel.porMes.crend(); ++it)
         meses.append(fila(etiquetaMes(it->nombre) + QStringLiteral(" · ") + plural(it->cantidad, QStringLiteral("venta")),

@@ -23,6 +23,10 @@ struct BarrasMes
     QList<double> valores;
     double minimo = 0;
     double maximo = 0;
+    // The value axis: zero and every bar inside it, ends on round figures
+    // (multiples of a step of 1, 2 or 5 times a power of ten), never an empty range.
+    double ejeMinimo = 0;
+    double ejeMaximo = 1;
 };
 BarrasMes barrasPorMes(const PanelSocio &panel);
 

@@ -54,7 +54,13 @@ ColumnLayout {
             objectName: "botonEstadoCuenta"
             icon.name: "document-print-preview"
             text: "Estado de cuenta (PDF)"
-            onClicked: estado.abrir()
+            onClicked: estado.abrir(false)
+        }
+        Button {
+            objectName: "botonCompartirEstadoCuenta"
+            icon.name: "document-save-as"
+            text: "Compartir estado de cuenta (PDF)"
+            onClicked: estado.abrir(true)
         }
     }
     Label {
@@ -143,7 +149,7 @@ ColumnLayout {
     }
     Loader {
         id: pago
-        function abrir() {
+        function abrir(compartir) {
             pago.active = false
             pago.active = true
         }
@@ -157,14 +163,15 @@ ColumnLayout {
     // The statement is written again from the loaded panel each time it is asked for.
     QtObject {
         id: estado
-        function abrir() {
+        function abrir(compartir) {
             const url = Aplicacion.socio.escribirEstadoCuenta(seccion.vm)
             if ("" + url === "") {
                 fallaEstado.open()
                 return
             }
             const vista = vistaPrevia.createObject(seccion, {
-                modelo: Aplicacion.inventario.nuevaVistaPreviaFichas(url)
+                modelo: Aplicacion.inventario.nuevaVistaPreviaFichas(url),
+                compartirAlAbrir: compartir
             })
             vista.closed.connect(() => vista.destroy())
             vista.open()

@@ -190,6 +190,13 @@ ColumnLayout {
                 categories: seccion.g.mesesEtiquetas ?? []
                 labelsColor: Tema.texto
             }
+            axisY: ValueAxis {
+                objectName: "ejeGanancia"
+                min: seccion.g.mesesEjeMinimo ?? 0
+                max: seccion.g.mesesEjeMaximo ?? 1
+                labelFormat: "%.0f"
+                labelsColor: Tema.texto
+            }
             BarSet {
                 label: "Ganancia"
                 values: seccion.g.mesesValores ?? []

@@ -5,6 +5,7 @@
 #include "PreparacionInterfaz.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPointer>
 #include <QTest>
 #include <QUuid>
@@ -32,7 +33,7 @@ QQuickItem *buscarVisible(QQuickItem *raiz, const std::function<bool(QQuickItem 
 
 } // namespace
 
-VentanaPrueba::VentanaPrueba(Cuenta cuenta) : m_cuenta(cuenta)
+VentanaPrueba::VentanaPrueba(Cuenta cuenta, MuestraTaller muestra) : m_cuenta(cuenta)
 {
     if (demo.escuchar() == 0)
         qFatal("No se pudo abrir el servidor de demostración");
@@ -40,6 +41,17 @@ VentanaPrueba::VentanaPrueba(Cuenta cuenta) : m_cuenta(cuenta)
     repo = std::make_unique<ProfilesRepositoryImpl>(std::make_shared<KeychainManager>(
         std::make_unique<AlmacenEnMemoria>(), carpeta.path() + QStringLiteral("/c.json")));
     cliente->setCredentialsProvider([this] { return repo->activeProfile(); });
+    // The demo workshop's sample data, as `scripts/run --demo` hands it over.
+    if (muestra == MuestraTaller::Con) {
+        const QString semilla = carpeta.path() + QStringLiteral("/semilla-taller.json");
+        QFile archivoSemilla(semilla);
+        if (!archivoSemilla.open(QIODevice::WriteOnly) || archivoSemilla.write(semillaTallerDemo()) < 0)
+            qFatal("No se pudo escribir la muestra del taller");
+        archivoSemilla.close();
+        qputenv("VELOCARA_SEMILLA_TALLER", QFile::encodeName(semilla));
+    } else {
+        qunsetenv("VELOCARA_SEMILLA_TALLER");
+    }
     if (cuenta != Cuenta::Ninguna) {
         const Perfil perfil = agregarCuenta(cuenta);
         repo->setActiveProfile(perfil.id);
@@ -136,6 +148,25 @@ QQuickItem *VentanaPrueba::buscarTexto(const QString &texto) const
     return ventana ? buscarTextoEn(ventana->contentItem(), texto) : nullptr;
 }
 
+namespace {
+QQuickItem *clase(QQuickItem *raiz, const char *parteDeClase)
+{
+    if (!raiz)
+        return nullptr;
+    if (raiz->isVisible() && QByteArray(raiz->metaObject()->className()).contains(parteDeClase))
+        return raiz;
+    for (QQuickItem *hijo : raiz->childItems())
+        if (QQuickItem *i = clase(hijo, parteDeClase))
+            return i;
+    return nullptr;
+}
+} // namespace
+
+QQuickItem *VentanaPrueba::buscarClase(const char *parteDeClase) const
+{
+    return ventana ? clase(ventana->contentItem(), parteDeClase) : nullptr;
+}
+
 QQuickItem *VentanaPrueba::foco() const
 {
     return ventana ? ventana->activeFocusItem() : nullptr;
@@ -177,6 +208,15 @@ bool VentanaPrueba::clicEn(QQuickItem *item, QPointF punto, Qt::MouseButton boto
     for (QQuickItem *i = item->parentItem(); i; i = i->parentItem())
         if (i->inherits("QQuickStackView"))
             esperar([i] { return !i->property("busy").toBool(); });
+    // A popup still running its opening (or closing) transition may let a
+    // click through to what lies under it, or drop it: wait until it settles.
+    esperar([this] {
+        const QList<QObject *> objetos = ventana->findChildren<QObject *>();
+        for (const QObject *o : objetos)
+            if (o->inherits("QQuickPopup") && o->property("visible").toBool() && !o->property("opened").toBool())
+                return false;
+        return true;
+    });
     if (!vivo) {
         ultimoError = QStringLiteral("el elemento desapareció antes del clic");
         return false;

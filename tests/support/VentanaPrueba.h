@@ -29,7 +29,10 @@ public:
     // Which demo account is active when the window opens (Ninguna: the sign-in screen).
     enum class Cuenta { Ninguna, Agencia, Taller, Socio };
 
-    explicit VentanaPrueba(Cuenta cuenta = Cuenta::Agencia);
+    // Whether the demo workshop's store is filled with its sample data (as
+    // `scripts/run --demo` does) or starts empty (as a real workshop's).
+    enum class MuestraTaller { Con, Sin };
+    explicit VentanaPrueba(Cuenta cuenta = Cuenta::Agencia, MuestraTaller muestra = MuestraTaller::Con);
     ~VentanaPrueba();
     VentanaPrueba(const VentanaPrueba &) = delete;
     VentanaPrueba &operator=(const VentanaPrueba &) = delete;
@@ -60,6 +63,11 @@ public:
     // The same, under `raiz` only.
     static QQuickItem *buscarEn(QQuickItem *raiz, const QString &nombre);
     static QQuickItem *buscarTextoEn(QQuickItem *raiz, const QString &texto);
+    // The first visible item whose class name holds `parteDeClase` (Qt's own
+    // controls that carry no object name).
+    QQuickItem *buscarClase(const char *parteDeClase) const;
+    // Qt's save or open dialog (non-native), found by its folder bar.
+    QQuickItem *dialogoDeArchivo() const { return buscarClase("FolderBreadcrumbBar"); }
     // The item with the keyboard focus.
     QQuickItem *foco() const;
     // Whether `item` is `ancestro` or lies inside it.

@@ -79,6 +79,22 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // Only the demo names a sample file: a real workshop's new store stays empty.
+    void sinMuestraElAlmacenNuevoQuedaVacio()
+    {
+        const QString ruta = Varteko::Sesion::directorioTaller(QStringLiteral("taller-demo")) + QStringLiteral("/Taller.store");
+        for (const char *fin : {"", "-wal", "-shm"})
+            QFile::remove(ruta + QLatin1String(fin));
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller, VentanaPrueba::MuestraTaller::Sin);
+        QVERIFY(v.abrir());
+        QQuickItem *citas = v.esperarItem(QStringLiteral("pestanaCitas"));
+        QVERIFY(citas);
+        // The web appointments load after the store was (or was not) filled.
+        QVERIFY(v.esperar([&] { return citas->property("insignia").toInt() == 2; }));
+        QCOMPARE(Varteko::AlmacenTaller::abrir(ruta)->contarOrdenes(), 0);
+        QCOMPARE(Varteko::AlmacenTaller::abrir(ruta)->tecnicos().size(), 0);
+    }
+
     void almacenIlegibleMuestraElError()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);

@@ -103,16 +103,22 @@ private slots:
         QVERIFY(v.clic(u("botonSubirAhora")));
         if (!v.esperar([&] { return cuantas(v, "POST", u("/api/vehicles")) > 0; }, 3000) && v.buscar(u("botonSubirAhora")))
             QVERIFY(v.clic(u("botonSubirAhora")));
-        QVERIFY(v.esperarItem(u("pantallaPendiente"), 20000));
+        QVERIFY(v.esperarItem(u("vehiculoCreado"), 20000));
         QCOMPARE(cuantas(v, "POST", u("/api/vehicles")), 1);
         const QJsonObject cuerpo = v.demo.ultima().json().toObject();
         QCOMPARE(cuerpo.value(u("listPrice")).toDouble(), 289900.0);
         QCOMPARE(cuerpo.value(u("brandIds")).toArray().size(), 1);
-        QVERIFY(v.buscarTexto(u("Unidad lista · ref. VC-0037")) || v.esperar([&] {
-            return v.buscar(u("tituloPendiente"))
-                && v.buscar(u("tituloPendiente"))->property("text").toString().startsWith(u("Unidad lista"));
-        }));
-        v.tecla(Qt::Key_Escape);
+        // The created unit's screen: its reference, the server's warning, and
+        // the tag section with the notice of a computer without NFC.
+        QVERIFY(v.esperarTexto(u("Referencia VC-0037")));
+        QVERIFY(v.buscarTexto(u("Sin VIN: no se podrán detectar unidades duplicadas.")));
+        QVERIFY(v.buscar(u("avisoSinNFC")));
+        QVERIFY(!v.buscar(u("textoSinEnlace")));
+        v.captura(u("alta-creado.png"));
+        // Enter presses "Listo", which closes it.
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoCreado")); }));
+        QVERIFY(v.esperarItem(u("homeView")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
@@ -165,6 +171,14 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.app->alta()->lote()->subiendoTodo(); }));
         QCOMPARE(cuantas(v, "POST", u("/api/vehicles")), 1);
         QVERIFY(v.esperarTexto(u("Subir 0 vehículos")));
+        // The uploaded unit's tag: a sheet of its own, closed by "Listo".
+        QVERIFY(v.clicTexto(u("Programar etiqueta NFC")));
+        QVERIFY(v.esperarItem(u("programarEtiqueta")));
+        QVERIFY(v.esperarTexto(u("Unidad VC-0037")));
+        QVERIFY(v.buscar(u("avisoSinNFC")));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("programarEtiqueta")); }));
+        QVERIFY(v.esperarItem(u("colaCarga")));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(u("colaCarga")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));

@@ -197,6 +197,40 @@ private slots:
         QCOMPARE(e.peticiones().size(), enviadas);
     }
 
+    // Start-up asks twice (accounts read, first screen): one registration per
+    // account and token; a failed one is sent again on the next call, and
+    // another account or token is always sent.
+    void unaCuentaYUnTokenSeRegistranUnaVez()
+    {
+        Entorno e;
+        e.guardarTexto(kTokenHex);
+        const Perfil agencia = cuenta(QStringLiteral("Agencia"), QStringLiteral("AGENCIA"), "k", "s");
+        e.repo.save(agencia);
+        const auto registros = [&] {
+            int n = 0;
+            for (const PeticionGrabada &p : e.peticiones())
+                n += p.ruta == QLatin1String("/v1/push/dispositivos");
+            return n;
+        };
+        e.push.registrar();
+        QVERIFY(!esperarFalla(e.push.registrar()));
+        QTRY_COMPARE(registros(), 1);
+        QTest::qWait(50);
+        QCOMPARE(registros(), 1);
+
+        e.push.guardarToken(QByteArray::fromHex("0b0c"));
+        QTRY_COMPARE(registros(), 2);
+
+        Entorno f;
+        f.banco.servidor.cuando("POST", QStringLiteral("/v1/push/dispositivos"),
+                                RespuestaPrueba::json(R"({"message":"caído"})", 500));
+        f.guardarTexto(kTokenHex);
+        f.repo.save(agencia);
+        QVERIFY(!esperarFalla(f.push.registrar()));
+        QVERIFY(!esperarFalla(f.push.registrar()));
+        QCOMPARE(f.peticiones().size(), 2);
+    }
+
     void laBajaDelSocioLlevaSuTokenYElTokenGuardadoQueda()
     {
         Entorno e;

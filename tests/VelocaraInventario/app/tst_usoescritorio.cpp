@@ -41,26 +41,6 @@ QStringList textosRicos(QQuickItem *raiz)
     return ricos;
 }
 
-// The open file dialog of Qt Quick (its own implementation, as there is no
-// platform dialog offscreen), if any.
-QQuickItem *buscarClase(QQuickItem *raiz, const char *parteDeClase);
-QObject *dialogoDeArchivo(const VentanaPrueba &v)
-{
-    return buscarClase(v.ventana->contentItem(), "FolderBreadcrumbBar");
-}
-
-QQuickItem *buscarClase(QQuickItem *raiz, const char *parteDeClase)
-{
-    if (!raiz)
-        return nullptr;
-    if (raiz->isVisible() && QByteArray(raiz->metaObject()->className()).contains(parteDeClase))
-        return raiz;
-    for (QQuickItem *hijo : raiz->childItems())
-        if (QQuickItem *i = buscarClase(hijo, parteDeClase))
-            return i;
-    return nullptr;
-}
-
 // The first row of a list on show, once it has rows.
 QQuickItem *primeraFila(VentanaPrueba &v, const QString &lista, const QString &fila)
 {
@@ -279,10 +259,10 @@ private slots:
         v.captura(QStringLiteral("vista_previa.png"));
 
         QVERIFY(v.clic(compartir));
-        QVERIFY2(v.esperar([&] { return dialogoDeArchivo(v) != nullptr; }), qPrintable(v.avisos()));
+        QVERIFY2(v.esperar([&] { return v.dialogoDeArchivo() != nullptr; }), qPrintable(v.avisos()));
         v.captura(QStringLiteral("guardar_copia.png"));
         v.tecla(Qt::Key_Escape);
-        QVERIFY(v.esperar([&] { return dialogoDeArchivo(v) == nullptr; }));
+        QVERIFY(v.esperar([&] { return v.dialogoDeArchivo() == nullptr; }));
         QVERIFY(v.buscar(QStringLiteral("botonCompartir")));
 
         // The print dialog runs its own loop: it is looked at, then cancelled.

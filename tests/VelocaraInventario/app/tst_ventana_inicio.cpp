@@ -186,7 +186,9 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisosQml.join(QLatin1Char('\n'))));
     }
 
-    void unaTarjetaSinPantallaAbreElAviso()
+    // Every card opens its own screen now; "Ubicación y llaves" stands for
+    // the screens pushed by the menu itself (not recorded in the path).
+    void unaTarjetaAbreSuPantalla()
     {
         Ventana v;
         QVERIFY(v.abrir());
@@ -195,11 +197,8 @@ private slots:
         QTRY_COMPARE(v.profundidad(), 2);
         QVERIFY(v.app->atajos()->path().isEmpty());
         QCOMPARE(v.tituloArriba(), QStringLiteral("Ubicación y llaves"));
-        auto *aviso = v.arriba()->findChild<QQuickItem *>(QStringLiteral("avisoPendiente"));
-        QVERIFY(aviso);
-        QCOMPARE(aviso->property("text").toString(), QStringLiteral("Esta pantalla todavía no está disponible."));
+        QCOMPARE(v.arriba()->objectName(), QStringLiteral("ubicacionUnidades"));
         QTRY_VERIFY(v.pilaQuieta());
-        v.captura(QStringLiteral("pendiente.png"));
         v.pulsarArriba(QStringLiteral("botonAtras"));
         QTRY_COMPARE(v.profundidad(), 1);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisosQml.join(QLatin1Char('\n'))));

@@ -169,9 +169,18 @@ private slots:
             return true;
         };
         QVERIFY(escribirEn("vin", QStringLiteral("3vwfe21c04m009999")));
-        QVERIFY(escribirEn("marca", QStringLiteral("Volkswagen")));
-        QVERIFY(escribirEn("modelo", QStringLiteral("Vento")));
-        QVERIFY(escribirEn("anio", QStringLiteral("2018")));
+        // Brand, model and year from the catalogue's lists, by keyboard:
+        // each list fills once the level above is chosen.
+        QStringList titulo;
+        for (const char *nivel : {"selectorMarcaCombo", "selectorModeloCombo", "selectorAnioCombo"}) {
+            QQuickItem *combo = v.esperarItem(QString::fromLatin1(nivel));
+            QVERIFY(combo);
+            QVERIFY2(v.esperar([&] { return combo->isEnabled(); }), nivel);
+            QVERIFY(v.tabHasta(combo));
+            v.tecla(Qt::Key_Down);
+            QVERIFY(v.esperar([&] { return combo->property("currentIndex").toInt() == 0; }));
+            titulo << combo->property("currentText").toString();
+        }
         QVERIFY(escribirEn("kilometraje", QStringLiteral("75,300")));
         QVERIFY(escribirEn("duenoNombre", QStringLiteral("Marta Ruiz")));
         QVERIFY(escribirEn("duenoTelefono", QStringLiteral("614 100 2000")));
@@ -186,7 +195,7 @@ private slots:
         v.tecla(Qt::Key_Space);
         QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "POST", "/v1/citas/consignacion") == 1; }));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonAgendarConsigna")); }));
-        QVERIFY(v.esperarTexto(QStringLiteral("Volkswagen Vento 2018")));
+        QVERIFY2(v.esperarTexto(titulo.join(QLatin1Char(' '))), qPrintable(titulo.join(QLatin1Char(' '))));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 };

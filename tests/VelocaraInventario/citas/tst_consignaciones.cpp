@@ -4,6 +4,7 @@
 #include "citas/DocumentosConsignaViewModel.h"
 #include "citas/DuenoConsignaViewModel.h"
 #include "citas/FormatoCitas.h"
+#include "api/CatalogRepository.h"
 #include "citas/NuevaConsignacionViewModel.h"
 #include "citas/ReagendarConsignacionViewModel.h"
 
@@ -348,19 +349,31 @@ private slots:
         b.banco.servidor.porDefecto([](const PeticionGrabada &) { return RespuestaPrueba::json("[]"); });
         b.banco.servidor.cuando("POST", QStringLiteral("/v1/citas/consignacion"),
                                 RespuestaPrueba::json(cita("n1", "PROGRAMADA", "2026-03-20T22:00:00Z", "2026-03-20", "16:00"), 201));
-        NuevaConsignacionViewModel vm(b.repo, vehiculos, QDateTime(QDate(2026, 3, 20), QTime(8, 0)));
+        // The catalogue and the VIN decoding: brand, model and year come
+        // from the catalogue, chosen by the decoded names.
+        b.banco.servidor.cuando("GET", QStringLiteral("/v1/catalogos/marcas"),
+                                RespuestaPrueba::json(R"([{"id":"mar-honda","nombre":"Honda"}])"));
+        b.banco.servidor.cuando("GET", QStringLiteral("/v1/catalogos/marcas/mar-honda/modelos"),
+                                RespuestaPrueba::json(R"([{"id":"mod-crv","nombre":"CR-V"}])"));
+        b.banco.servidor.cuando("GET", QStringLiteral("/v1/catalogos/modelos/mod-crv/anios"),
+                                RespuestaPrueba::json(R"([{"id":"a2019","anio":2019}])"));
+        b.banco.servidor.cuando("GET", QStringLiteral("/v1/vin/decodificar/1HGCM82633A004352"),
+                                RespuestaPrueba::json(R"({"marca":"HONDA","modelo":"CR-V","anioCandidatos":[2019]})"));
+        auto catalogo = std::make_shared<CatalogRepositoryImpl>(b.banco.cliente.get());
+        NuevaConsignacionViewModel vm(b.repo, vehiculos, catalogo, QDateTime(QDate(2026, 3, 20), QTime(8, 0)));
         QCOMPARE(vm.pie(), QStringLiteral("Falta: VIN (17 caracteres), marca, modelo y año, kilometraje, nombre del "
                                           "dueño, teléfono del dueño (10 dígitos), horario."));
         vm.setVin(QStringLiteral("1hgcm82633a004352xyz"));
         QCOMPARE(vm.vin(), QStringLiteral("1HGCM82633A004352"));
-        vm.setMarca(QStringLiteral("Honda"));
-        vm.setModelo(QStringLiteral("CR-V"));
-        vm.setAnio(QStringLiteral("2019"));
-        vm.setKilometraje(QStringLiteral("-5"));
+        esperar(vm.decodificarVIN());
+        QCOMPARE(vm.detectado(), QStringLiteral("HONDA CR-V 2019"));
+        QVERIFY(!vm.faltantes().contains(QStringLiteral("marca, modelo y año")));
+        vm.vehiculo()->setPrecio(QStringLiteral("250000"));
+        vm.vehiculo()->setKilometraje(QStringLiteral("-5"));
         QVERIFY(vm.faltantes().contains(QStringLiteral("kilometraje")));
-        vm.setKilometraje(QStringLiteral("12.5"));
+        vm.vehiculo()->setKilometraje(QStringLiteral("12.5"));
         QVERIFY(vm.faltantes().contains(QStringLiteral("kilometraje")));
-        vm.setKilometraje(QStringLiteral("12,500"));
+        vm.vehiculo()->setKilometraje(QStringLiteral("12,500"));
         vm.setDuenoNombre(QStringLiteral(" L "));
         QVERIFY(vm.faltantes().contains(QStringLiteral("nombre del dueño")));
         vm.setDuenoNombre(QStringLiteral(" Lu "));
@@ -379,6 +392,13 @@ private slots:
         QCOMPARE(c.value("duenoNombre").toString(), QStringLiteral("Lu"));
         QCOMPARE(c.value("duenoTelefono").toString(), QStringLiteral("55 1234 5678"));
         QCOMPARE(c.value("tituloAuto").toString(), QStringLiteral("Honda CR-V 2019"));
+        // The car travels as the catalogue's identifiers, not as names.
+        const QJsonObject datos = c.value("datosAuto").toObject();
+        QCOMPARE(datos.value("marcaId").toString(), QStringLiteral("mar-honda"));
+        QCOMPARE(datos.value("modeloId").toString(), QStringLiteral("mod-crv"));
+        QCOMPARE(datos.value("anioId").toString(), QStringLiteral("a2019"));
+        QCOMPARE(datos.value("precio").toString(), QStringLiteral("250000"));
+        QVERIFY(!datos.contains("marcaTexto"));
         QCOMPARE(c.value("inicio").toString(), QStringLiteral("2026-03-20T22:00:00.000Z"));
         QVERIFY(!c.contains("asesor"));
         QVERIFY(!c.contains("notas"));

@@ -342,6 +342,10 @@ private slots:
         QCOMPARE(campo(g.value("peores").toList(), "id"), (QStringList{"u6", "u4"}));
         QCOMPARE(g.value("mesesEtiquetas").toStringList().size(), 2);
         QCOMPARE(g.value("mesesMinimo").toDouble(), -5000.0);
+        // The axis holds zero and both bars, on round figures: -5,000 and
+        // 120,000 give steps of 50,000.
+        QCOMPARE(g.value("mesesEjeMinimo").toDouble(), -50000.0);
+        QCOMPARE(g.value("mesesEjeMaximo").toDouble(), 150000.0);
         QCOMPARE(campo(g.value("categorias").toList(), "detalle"), (QStringList{"$3,500 · 70%", "$1,500 · 30%"}));
         QCOMPARE(campo(g.value("categorias").toList(), "titulo"), (QStringList{"Taller y reparaciones", "LLANTAS"}));
         QCOMPARE(campo(g.value("resumen").toList(), "etiqueta").last(), QStringLiteral("Días promedio para vender"));
@@ -369,6 +373,19 @@ private slots:
         for (int i = 0; i < 120; ++i)
             largo.cuenta.movimientos.append(panel.cuenta.movimientos[1]);
         QVERIFY(leerPdf(documentoEstadoCuenta(largo)).size() >= 3);
+        // A concept wider than its column wraps onto more lines: every word
+        // is still on the page.
+        PanelSocio ancho = panel;
+        QStringList palabras;
+        for (int i = 0; i < 40; ++i)
+            palabras << QStringLiteral("palabra%1").arg(i);
+        ancho.cuenta.movimientos[1].concepto = palabras.join(QLatin1Char(' '));
+        QString texto;
+        for (const PaginaPdf &pagina : leerPdf(documentoEstadoCuenta(ancho)))
+            for (const LineaPdf &l : pagina.lineas)
+                texto += l.texto + QLatin1Char('\n');
+        for (const QString &palabra : palabras)
+            QVERIFY2(texto.contains(palabra), qPrintable(palabra));
     }
 };
 

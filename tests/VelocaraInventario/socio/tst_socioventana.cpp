@@ -100,6 +100,33 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("montoPagoEntrada")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
+
+    // The statement: "Estado de cuenta (PDF)" shows it; its share button,
+    // reached by keyboard, brings the save dialog up over the preview.
+    void estadoDeCuentaVerYCompartir()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("auto_veh-003"))); // the panel has loaded
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaDinero"))));
+        QVERIFY(v.esperarItem(QStringLiteral("saldo")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonEstadoCuenta"))));
+        QVERIFY(v.esperarItem(QStringLiteral("botonCompartir")));
+        QVERIFY(!v.dialogoDeArchivo());
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonCompartir")); }));
+
+        QQuickItem *compartir = v.esperarItem(QStringLiteral("botonCompartirEstadoCuenta"));
+        QVERIFY(v.tabHasta(compartir));
+        v.tecla(Qt::Key_Space);
+        QVERIFY2(v.esperar([&] { return v.dialogoDeArchivo() != nullptr; }), qPrintable(v.avisos()));
+        QVERIFY(v.buscar(QStringLiteral("botonCompartir")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return v.dialogoDeArchivo() == nullptr; }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonCompartir")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
 };
 
 QTEST_MAIN(TestSocioVentana)

@@ -1,0 +1,232 @@
+// The unit-control screens in the real window over the demo server, by mouse
+// and by keyboard: the locations list, one unit's location and keys, the NFC
+// scan screen (its reader reporting a tag as a platform reader would), the
+// full unit sheet and the workshop history.
+
+#include "ApoyoPruebas.h"
+#include "ControlPrueba.h"
+#include "VentanaPrueba.h"
+
+#include <QApplication>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
+
+namespace {
+QString u(const char *texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+int cuantas(const VentanaPrueba &v, const QByteArray &metodo, const QString &ruta, const QString &query = {})
+{
+    int n = 0;
+    for (const PeticionGrabada &p : v.demo.peticiones())
+        n += p.metodo == metodo && p.ruta == ruta && (query.isNull() || p.query.contains(query));
+    return n;
+}
+
+bool pilaQuieta(const VentanaPrueba &v)
+{
+    QQuickItem *pila = v.buscar(u("pilaInicio"));
+    return pila && !pila->property("busy").toBool();
+}
+
+QString texto(const VentanaPrueba &v, const QString &nombre)
+{
+    QQuickItem *item = v.buscar(nombre);
+    return item ? item->property("text").toString() : QStringLiteral("<no está>");
+}
+} // namespace
+
+class TestControlVentana : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { prepararHogarDePrueba(); }
+
+    void ubicacionesConElRatonYLlavesConElTeclado()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(u("homeView")));
+        QVERIFY2(v.clic(u("tarjeta:Ubicación y llaves")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarItem(u("ubicacionUnidades")));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        QVERIFY(v.esperarItem(u("unidad:VC-0008")));
+        QCOMPARE(cuantas(v, "GET", u("/v1/inventory"), u("sort=out_since")), 1);
+        v.captura(u("control-ubicaciones.png"));
+
+        // A chip filters at once; clicking it again sends nothing.
+        QVERIFY2(v.clic(u("chip:Taller")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return cuantas(v, "GET", u("/v1/inventory"), u("ubicacion=TALLER")) == 1; }));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("unidad:VC-0001")); }));
+        QVERIFY(v.esperarItem(u("unidad:VC-0024")));
+        QVERIFY(v.clic(u("chip:Taller")));
+        QTest::qWait(100);
+        QCOMPARE(cuantas(v, "GET", u("/v1/inventory"), u("ubicacion=TALLER")), 1);
+
+        // Search typed in the field (Ctrl+F puts the caret there).
+        v.tecla(Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(v.esperar([&] { return v.buscar(u("busquedaUbicaciones"))->hasActiveFocus(); }));
+        v.escribir(u("VC-0008"));
+        QVERIFY(v.esperar([&] { return cuantas(v, "GET", u("/v1/inventory"), u("search=VC-0008")) == 1; }));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("unidad:VC-0024")); }));
+
+        // Keyboard: Tab to the list, Enter opens the unit.
+        QVERIFY(v.tabHasta(v.buscar(u("listaUbicaciones"))));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(u("ubicacionLlaves")));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        QVERIFY(v.esperar([&] { return texto(v, u("tituloLugar")) == u("En taller"); }));
+        QVERIFY(v.esperarTexto(u("Taller Norte")));
+        QVERIFY(v.buscar(u("seccionEtiquetaNFC")));
+        QVERIFY(v.buscar(u("avisoSinNFC")));
+        QVERIFY(v.buscar(u("botonAgendarCitaUnidad"))); // the unit's appointments
+        QCOMPARE(cuantas(v, "GET", u("/v1/inventory/veh-008")), 1);
+        QCOMPARE(cuantas(v, "GET", u("/v1/inventory/veh-008/llaves")), 1);
+        v.captura(u("control-ubicacion-llaves.png"));
+
+        // F5 reloads both; copying the link puts it on the clipboard.
+        v.tecla(Qt::Key_F5);
+        QVERIFY(v.esperar([&] { return cuantas(v, "GET", u("/v1/inventory/veh-008/llaves")) == 2; }));
+        QVERIFY(v.desplazarHasta(v.buscar(u("botonCompartirEnlace"))));
+        QVERIFY(v.clic(u("botonCompartirEnlace")));
+        QVERIFY(v.esperarTexto(u("Enlace de llaves copiado al portapapeles.")));
+
+        // Escape goes back to the list, which loads again.
+        const int antes = cuantas(v, "GET", u("/v1/inventory"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("ubicacionLlaves")); }));
+        QVERIFY(v.esperar([&] { return cuantas(v, "GET", u("/v1/inventory")) == antes + 1; }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A created unit whose link is missing or not an address: the tag section
+    // says where to program it later; "Listo" closes the screen.
+    void unidadCreadaSinEnlace()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(u("homeView")));
+        QQuickItem *pila = v.esperarItem(u("pilaInicio"));
+        QVERIFY(pila);
+        // Set-up: the screen as an intake flow hands it over.
+        QQmlExpression empujar(qmlContext(pila), pila,
+                               u("push(\"qrc:/qt/qml/VelocaraInventario/control/VehiculoCreadoView.qml\", "
+                                 "{ref: \"VC-0099\", url: \"no es un enlace\", advertencias: []})"));
+        empujar.evaluate();
+        QVERIFY2(!empujar.hasError(), qPrintable(empujar.error().toString()));
+        QVERIFY(v.esperarItem(u("vehiculoCreado")));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        QVERIFY(v.buscarTexto(u("Referencia VC-0099")));
+        QVERIFY(v.buscar(u("textoSinEnlace")));
+        QVERIFY(!v.buscar(u("avisoSinNFC")));
+        QVERIFY(!v.buscar(u("advertencia_0")));
+        QVERIFY(v.clic(u("botonListo")));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoCreado")); }));
+
+        // Every request to program a queued unit's tag is a new one.
+        const QVariantMap a = v.app->control()->etiquetaPendiente(u("VC-1"), u("https://x.mx/u?t=1"));
+        const QVariantMap b = v.app->control()->etiquetaPendiente(u("VC-1"), u("https://x.mx/u?t=1"));
+        QVERIFY(a.value("id") != b.value("id"));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    void sinLectorElBotonNoEscanea()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(u("homeView")));
+        QVERIFY(v.clic(u("tarjeta:Escanear NFC")));
+        QVERIFY(v.esperarItem(u("escanearNFC")));
+        QVERIFY(v.esperarTexto(u("Este dispositivo no tiene lector NFC. Para escanear etiquetas NFC usa un iPhone (7 o posterior).")));
+        QVERIFY(!v.buscar(u("botonEscanear"))->isEnabled());
+        v.captura(u("control-escanear.png"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("escanearNFC")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    void unaEtiquetaLeidaAbreLaFichaYElTaller()
+    {
+        VentanaPrueba v;
+        auto lector = std::make_shared<LectorFalso>();
+        QVERIFY(v.abrir());
+        v.app->control()->usarLector([lector] { return lector; });
+        QVERIFY(v.esperarItem(u("homeView")));
+        QVERIFY(v.clic(u("tarjeta:Escanear NFC")));
+        QVERIFY(v.esperarItem(u("escanearNFC")));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+
+        // A tag without a unit's token: the message, and no request.
+        QVERIFY(v.clic(u("botonEscanear")));
+        QVERIFY(v.esperar([&] { return lector->leyendo(); }));
+        lector->informar(ResultadoLectura::exito(QUrl(u("https://llaves.mx/u?t=..%2Fadmin"))));
+        QVERIFY(v.esperarTexto(u("Esta etiqueta no tiene un enlace de unidad reconocible.")));
+        QCOMPARE(cuantas(v, "GET", u("/v1/inventory/por-qr/..%2Fadmin")), 0);
+
+        // Keyboard: the scan button with Space; the tag of the unit in the workshop.
+        QVERIFY(v.tabHasta(v.buscar(u("botonEscanear"))));
+        v.tecla(Qt::Key_Space);
+        QVERIFY(v.esperar([&] { return lector->leyendo(); }));
+        lector->informar(ResultadoLectura::exito(QUrl(v.demo.base() + u("/u?t=tk-veh-008"))));
+        QVERIFY(v.esperarItem(u("fichaCompleta")));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        QCOMPARE(cuantas(v, "GET", u("/v1/inventory/por-qr/tk-veh-008")), 1);
+        QVERIFY(v.esperarItem(u("seccionEnTaller")));
+        QVERIFY(v.buscarTexto(u("Identificación")) || v.buscarTexto(u("IDENTIFICACIÓN")));
+        v.captura(u("control-ficha.png"));
+
+        // Mouse: on to the workshop history, a photo in the viewer.
+        QVERIFY(v.desplazarHasta(v.buscar(u("botonVerTaller"))));
+        QVERIFY(v.clic(u("botonVerTaller")));
+        QVERIFY(v.esperarItem(u("tallerDelAuto")));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        QVERIFY(v.esperarItem(u("orden:ord-8")));
+        QCOMPARE(cuantas(v, "GET", u("/v1/inventory/veh-008/taller")), 1);
+        QVERIFY(v.esperarTexto(u("Fotos al llegar")) || v.esperarTexto(u("FOTOS AL LLEGAR")));
+        v.captura(u("control-taller.png"));
+        QVERIFY(v.desplazarHasta(v.buscar(u("foto:ft-1048-a"))));
+        QVERIFY(v.clic(u("foto:ft-1048-a")));
+        QVERIFY(v.esperarItem(u("botonCerrarVisor")));
+        QVERIFY(v.buscar(u("imagenVisor")));
+        v.captura(u("control-visor.png"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("botonCerrarVisor")); }));
+        QVERIFY(v.buscar(u("tallerDelAuto")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("tallerDelAuto")); }));
+
+        // The edit form from the sheet: its workshop section and tag controls;
+        // a save closes it and the sheet asks for the unit again by its tag.
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        QVERIFY(v.desplazarHasta(v.buscar(u("botonEditarEquipamiento"))));
+        QVERIFY(v.clic(u("botonEditarEquipamiento")));
+        QVERIFY(v.esperarItem(u("editarVehiculo")));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        QVERIFY(v.esperarItem(u("lugarSeccionTaller")));
+        QVERIFY(v.buscar(u("lugarControlesNFC")));
+        // Enter presses "Guardar cambios".
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("editarVehiculo")); }, 10000));
+        QCOMPARE(cuantas(v, "PATCH", u("/v1/inventory/veh-008")), 1);
+        QVERIFY(v.esperar([&] { return cuantas(v, "GET", u("/v1/inventory/por-qr/tk-veh-008")) == 2; }));
+
+        // The sheet's way to the unit's location, keys and appointments.
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        QVERIFY(v.desplazarHasta(v.buscar(u("botonVerUbicacion"))));
+        QVERIFY(v.clic(u("botonVerUbicacion")));
+        QVERIFY(v.esperarItem(u("ubicacionLlaves")));
+        QVERIFY(v.esperarItem(u("botonAgendarCitaUnidad")));
+        QVERIFY(v.esperar([&] { return texto(v, u("tituloLugar")) == u("En taller"); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+};
+
+QTEST_MAIN(TestControlVentana)
+#include "tst_controlventana.moc"
