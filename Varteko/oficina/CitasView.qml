@@ -48,7 +48,7 @@ Item {
 
     // Ctrl+N: a new appointment, from the list.
     Shortcut {
-        sequence: StandardKey.New
+        sequence: "Ctrl+N"
         enabled: pantalla.visible && pila.depth === 1 && vm.configurado
         onActivated: pantalla.abrirNueva()
     }
