@@ -12,6 +12,9 @@ Item {
     objectName: "citasView"
     required property EspacioTaller espacioTaller
     property bool mostrada: false
+    // The row with the keyboard focus: rows are rebuilt when the agenda
+    // changes, and the focus comes back to the same appointment.
+    property string filaConFoco
 
     CitasViewModel {
         id: vm
@@ -199,6 +202,8 @@ Item {
                                     required property var modelData
                                     cita: modelData
                                     Layout.fillWidth: true
+                                    onActiveFocusChanged: if (activeFocus) pantalla.filaConFoco = modelData.id
+                                    Component.onCompleted: if (modelData.id === pantalla.filaConFoco) forceActiveFocus()
                                     onAbrir: pantalla.abrirDetalle(modelData.id, false)
                                     onConfirmar: vm.confirmar(modelData.id)
                                     onReagendar: pantalla.abrirReagendar(modelData.id, aviso => vm.mostrarAviso(aviso))

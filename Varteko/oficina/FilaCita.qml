@@ -52,7 +52,10 @@ FocusScope {
     }
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: punto => fila.abrirMenu(punto.position.x, punto.position.y)
+        onTapped: punto => {
+            fila.forceActiveFocus(Qt.MouseFocusReason)
+            fila.abrirMenu(punto.position.x, punto.position.y)
+        }
     }
 
     RowLayout {
@@ -124,7 +127,10 @@ FocusScope {
             display: AbstractButton.IconOnly
             ToolTip.visible: hovered
             ToolTip.text: "Acciones"
-            onClicked: fila.abrirMenu(x, y + height)
+            onClicked: {
+                fila.forceActiveFocus(Qt.MouseFocusReason)
+                fila.abrirMenu(x, y + height)
+            }
         }
     }
 

@@ -91,6 +91,8 @@ private slots:
         QVERIFY(v.clicDerecho(kJorge));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("accionConfirmar"))));
         QVERIFY(v.esperar([&] { return estadoDe(v, kJorge) == QStringLiteral("Confirmada"); }));
+        // The rows were redrawn; the keyboard focus is still on that appointment.
+        QVERIFY(v.esperar([&] { return VentanaPrueba::dentroDe(v.foco(), v.buscar(kJorge)); }));
         QCOMPARE(m_abiertos.size(), 1);
         QCOMPARE(m_abiertos.first().host(), QStringLiteral("wa.me"));
         QCOMPARE(cambiosDe(v.demo).size(), 1);
