@@ -58,7 +58,15 @@ QJsonArray citasIniciales()
             cita("6f1c2a3e-0b1d-4c5e-9f70-1a2b3c4d5e02", 1, "09:00", "Jorge Ramírez", "Chevrolet", "Aveo", 2018,
                  "Revisión de frenos", "pendiente", "web"),
             cita("6f1c2a3e-0b1d-4c5e-9f70-1a2b3c4d5e03", 3, "11:00:00", "Ana Torres", "Volkswagen", "Jetta", 2020,
-                 "Servicio de 40,000 km", "pendiente", "telefono")};
+                 "Servicio de 40,000 km", "pendiente", "telefono"),
+            [&] {
+                // Last week's appointment, already taken in as an order.
+                QJsonObject c = cita("6f1c2a3e-0b1d-4c5e-9f70-1a2b3c4d5e04", -6, "10:00", "Héctor Salinas", "Ford",
+                                     "Focus", 2015, "Reparación", "recibida", "web");
+                c.insert("folioOrden", 5);
+                c.insert("placas", "PQR-654-E");
+                return c;
+            }()};
 }
 
 QJsonObject semilla()
@@ -218,6 +226,21 @@ void registrarTallerCuentaDemo(ServidorPrueba &s)
         }
         return RespuestaPrueba::json(R"({"message":"La cita no existe."})", 404);
     };
+    // An appointment the workshop books itself: kept for the rest of the run.
+    s.cuando("POST", QStringLiteral("/v1/taller/citas"), [citas](const PeticionGrabada &p) {
+        if (!autorizado(p))
+            return noAutorizado();
+        const QJsonObject cuerpo = p.json().toObject();
+        for (const char *clave : {"fecha", "hora", "nombre", "telefono", "servicio"})
+            if (!cuerpo.value(QLatin1String(clave)).isString() || cuerpo.value(QLatin1String(clave)).toString().isEmpty())
+                return RespuestaPrueba::json(R"({"message":"Faltan datos de la cita."})", 400);
+        QJsonObject nueva = cuerpo;
+        nueva.insert("id", QUuid::createUuid().toString(QUuid::WithoutBraces));
+        nueva.insert("estado", "pendiente");
+        nueva.insert("origen", "taller");
+        citas->append(nueva);
+        return RespuestaPrueba::json(json(nueva), 201);
+    });
     s.cuandoPatron("PATCH", QStringLiteral("/v1/taller/citas/*"), cambiar);
     s.cuandoPatron("DELETE", QStringLiteral("/v1/taller/citas/*"), cambiar);
     registrarSubidasTaller(s);

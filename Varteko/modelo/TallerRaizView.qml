@@ -40,12 +40,24 @@ Page {
                 onClicked: espacio.cambioDeFase(true)
             }
             ToolButton {
+                objectName: "botonAjustesTaller"
+                icon.name: "preferences-system"
+                text: "Ajustes"
+                enabled: espacio.abierto
+                onClicked: (componenteAjustes.createObject(raiz, { espacioTaller: espacio }) as AjustesView).open()
+            }
+            ToolButton {
                 objectName: "botonCerrarSesionTaller"
                 icon.name: "system-log-out"
                 text: "Cerrar sesión"
                 onClicked: confirmarCierre.open()
             }
         }
+    }
+
+    Component {
+        id: componenteAjustes
+        AjustesView {}
     }
 
     // Signing out removes the account from this computer: asked first, as everywhere else.
@@ -198,17 +210,14 @@ Page {
                 detalle: espacio.ordenes === 1 ? "1 orden guardada en este equipo."
                                                : espacio.ordenes + " órdenes guardadas en este equipo."
             }
-            PendienteTaller {
+            CitasView {
                 objectName: "tabCitas"
-                titulo: "Citas"
-                detalle: espacio.agenda && espacio.agenda.error.length > 0 ? espacio.agenda.error
-                       : espacio.agenda ? espacio.agenda.cantidad + " citas cargadas de la página web." : ""
+                espacioTaller: espacio
+                mostrada: espacio.abierto && pestanas.currentIndex === 1
             }
-            PendienteTaller {
+            AvisosView {
                 objectName: "tabAvisos"
-                titulo: "Avisos"
-                detalle: espacio.centro ? espacio.centro.pendientes.length + " pendientes, "
-                                          + espacio.centro.urgentes + " urgentes." : ""
+                espacioTaller: espacio
             }
             PendienteTaller {
                 objectName: "tabCompras"

@@ -46,7 +46,7 @@ private slots:
 
         // Mouse: the appointments tab.
         QVERIFY2(v.clic(citas), qPrintable(v.ultimoError));
-        QVERIFY(v.esperar([&] { return detalleDe(v, QStringLiteral("tabCitas")) == QStringLiteral("3 citas cargadas de la página web."); }));
+        QVERIFY(v.esperarTexto(QStringLiteral("Jorge Ramírez")));
         QVERIFY(!v.buscar(QStringLiteral("tabOrdenes")));
         v.captura(QStringLiteral("taller-citas"));
 
@@ -64,11 +64,11 @@ private slots:
 
         // The notices tab shows the store's pending items.
         QVERIFY(v.clic(QStringLiteral("pestanaAvisos")));
-        QVERIFY2(v.esperar([&] {
-                     const QString d = detalleDe(v, QStringLiteral("tabAvisos"));
-                     return d.contains(QStringLiteral(" pendientes, ")) && !d.startsWith(QStringLiteral("0 "));
-                 }),
-                 qPrintable(detalleDe(v, QStringLiteral("tabAvisos"))));
+        QVERIFY(v.esperar([&] {
+            QQuickItem *c = v.buscar(QStringLiteral("contadorPendientes"));
+            QQuickItem *n = c ? VentanaPrueba::buscarEn(c, QStringLiteral("valorContador")) : nullptr;
+            return n && n->property("text").toInt() > 0;
+        }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
 
         // Signing out by mouse leaves the workshop (no other account: sign-in).

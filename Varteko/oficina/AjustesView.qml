@@ -1,0 +1,325 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Varteko
+
+// The workshop's settings sheet. Every field is written as it changes (the
+// rate at every readable keystroke, and once more by "Listo"); a write that
+// fails puts the stored value back and says so. Restoring the suggested terms and
+// signing out ask first.
+Dialog {
+    id: hoja
+    objectName: "hojaAjustes"
+    required property EspacioTaller espacioTaller
+    property bool saliendo: false
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 48 : 680, 680)
+    height: parent ? parent.height - 48 : 720
+    modal: true
+    title: "Ajustes"
+    closePolicy: Popup.CloseOnEscape
+
+    SystemPalette {
+        id: paleta
+    }
+
+    AjustesViewModel {
+        id: vm
+        tallerId: hoja.espacioTaller.tallerId
+        centro: hoja.espacioTaller.centro
+    }
+
+    ScrollView {
+        id: desplazable
+        anchors.fill: parent
+        contentWidth: availableWidth
+        ColumnLayout {
+            width: desplazable.availableWidth
+            spacing: 6
+
+            Label {
+                text: "Sesión"
+                textFormat: Text.PlainText
+                font.bold: true
+            }
+            FilaDato {
+                objectName: "ajusteTaller"
+                etiqueta: "Taller"
+                valor: vm.taller
+            }
+            FilaDato {
+                objectName: "ajusteUsuario"
+                etiqueta: "Usuario"
+                valor: vm.usuario
+            }
+            Button {
+                objectName: "botonCerrarSesionAjustes"
+                text: "Cerrar sesión"
+                icon.name: "system-log-out"
+                palette.buttonText: TonosTaller.rojo
+                onClicked: confirmarSalida.open()
+            }
+
+            Label {
+                Layout.topMargin: 12
+                text: "Notificaciones"
+                textFormat: Text.PlainText
+                font.bold: true
+            }
+            Repeater {
+                model: vm.avisos
+                delegate: RowLayout {
+                    id: aviso
+                    required property var modelData
+                    Layout.fillWidth: true
+                    spacing: 8
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Label {
+                            Layout.fillWidth: true
+                            text: aviso.modelData.titulo
+                            textFormat: Text.PlainText
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: aviso.modelData.descripcion
+                            textFormat: Text.PlainText
+                            opacity: 0.7
+                            font.pixelSize: 12
+                            wrapMode: Text.WordWrap
+                        }
+                    }
+                    Switch {
+                        objectName: "aviso_" + aviso.modelData.categoria
+                        checked: aviso.modelData.activo
+                        Accessible.name: aviso.modelData.titulo
+                        onToggled: vm.ponerAviso(aviso.modelData.categoria, checked)
+                    }
+                }
+            }
+
+            Label {
+                Layout.topMargin: 12
+                text: "Datos del taller"
+                textFormat: Text.PlainText
+                font.bold: true
+            }
+            Label { text: "Nombre"; textFormat: Text.PlainText }
+            TextField {
+                objectName: "ajusteNombre"
+                Layout.fillWidth: true
+                placeholderText: "Nombre"
+                text: vm.nombre
+                onTextEdited: vm.nombre = text
+            }
+            Label { text: "Dirección"; textFormat: Text.PlainText }
+            TextArea {
+                objectName: "ajusteDireccion"
+                Layout.fillWidth: true
+                background: Rectangle {
+                    color: paleta.base
+                    border.color: paleta.mid
+                    radius: 2
+                }
+                placeholderText: "Dirección"
+                wrapMode: TextEdit.Wrap
+                textFormat: TextEdit.PlainText
+                text: vm.direccion
+                onTextChanged: if (text !== vm.direccion) vm.direccion = text
+                KeyNavigation.priority: KeyNavigation.BeforeItem
+                KeyNavigation.tab: telefono
+            }
+            Label { text: "Teléfono"; textFormat: Text.PlainText }
+            TextField {
+                id: telefono
+                objectName: "ajusteTelefono"
+                Layout.fillWidth: true
+                placeholderText: "Teléfono"
+                inputMethodHints: Qt.ImhDialableCharactersOnly
+                text: vm.telefono
+                onTextEdited: vm.telefono = text
+            }
+            Label { text: "Horario de entregas"; textFormat: Text.PlainText }
+            TextArea {
+                id: horario
+                objectName: "ajusteHorario"
+                Layout.fillWidth: true
+                background: Rectangle {
+                    color: paleta.base
+                    border.color: paleta.mid
+                    radius: 2
+                }
+                placeholderText: "Horario de entregas"
+                wrapMode: TextEdit.Wrap
+                textFormat: TextEdit.PlainText
+                text: vm.horario
+                onTextChanged: if (text !== vm.horario) vm.horario = text
+                KeyNavigation.priority: KeyNavigation.BeforeItem
+                KeyNavigation.tab: tarifa.entrada
+            }
+
+            Label {
+                Layout.topMargin: 12
+                text: "Tarifas"
+                textFormat: Text.PlainText
+                font.bold: true
+            }
+            CampoDinero {
+                id: tarifa
+                objectName: "ajusteTarifa"
+                titulo: "Mano de obra por hora"
+                valor: vm.tarifaCentavos
+                onEditado: v => vm.ponerTarifaCentavos(v)
+            }
+            Label {
+                Layout.fillWidth: true
+                text: "Precio sugerido al registrar mano de obra. Se puede cambiar en cada registro."
+                textFormat: Text.PlainText
+                opacity: 0.7
+                font.pixelSize: 12
+                wrapMode: Text.WordWrap
+            }
+
+            Label {
+                Layout.topMargin: 12
+                text: "Condiciones de la orden de servicio"
+                textFormat: Text.PlainText
+                font.bold: true
+            }
+            TextArea {
+                id: terminos
+                objectName: "ajusteTerminos"
+                background: Rectangle {
+                    color: paleta.base
+                    border.color: paleta.mid
+                    radius: 2
+                }
+                Layout.fillWidth: true
+                Layout.minimumHeight: 180
+                wrapMode: TextEdit.Wrap
+                textFormat: TextEdit.PlainText
+                text: vm.terminos
+                Accessible.name: "Condiciones de la orden de servicio"
+                onTextChanged: if (text !== vm.terminos) vm.terminos = text
+                KeyNavigation.priority: KeyNavigation.BeforeItem
+                KeyNavigation.tab: restaurar
+            }
+            Button {
+                id: restaurar
+                objectName: "botonRestaurarTerminos"
+                text: "Restaurar texto sugerido"
+                icon.name: "edit-undo"
+                onClicked: confirmarRestaurar.open()
+            }
+            Label {
+                Layout.fillWidth: true
+                text: "Aparecen en el PDF de recepción que firma el cliente. Revísalas con tu abogado."
+                textFormat: Text.PlainText
+                opacity: 0.7
+                font.pixelSize: 12
+                wrapMode: Text.WordWrap
+            }
+            Label {
+                objectName: "errorAjustes"
+                visible: vm.error.length > 0
+                Layout.fillWidth: true
+                text: vm.error
+                textFormat: Text.PlainText
+                color: TonosTaller.rojo
+                wrapMode: Text.WordWrap
+            }
+        }
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "botonListoAjustes"
+            text: "Listo"
+            onClicked: {
+                tarifa.confirmar()
+                hoja.close()
+            }
+        }
+    }
+
+    Dialog {
+        id: confirmarRestaurar
+        objectName: "confirmarRestaurarTerminos"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 440
+        modal: true
+        title: "Restaurar texto sugerido"
+        closePolicy: Popup.CloseOnEscape
+        Label {
+            id: preguntaRestaurar
+            width: confirmarRestaurar.availableWidth
+            text: "¿Reemplazar las condiciones por el texto sugerido? Lo que escribiste se pierde."
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            Keys.onReturnPressed: confirmarRestaurar.accept()
+            Keys.onEnterPressed: confirmarRestaurar.accept()
+        }
+        footer: DialogButtonBox {
+            Button {
+                text: "Cancelar"
+                onClicked: confirmarRestaurar.reject()
+            }
+            Button {
+                objectName: "botonConfirmarRestaurar"
+                text: "Restaurar"
+                onClicked: confirmarRestaurar.accept()
+            }
+        }
+        onOpened: preguntaRestaurar.forceActiveFocus()
+        onAccepted: vm.restaurarTerminos()
+    }
+
+    Dialog {
+        id: confirmarSalida
+        objectName: "confirmarSalidaAjustes"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 440
+        modal: true
+        title: "Cerrar sesión"
+        closePolicy: Popup.CloseOnEscape
+        Label {
+            id: preguntaSalida
+            width: confirmarSalida.availableWidth
+            text: "¿Cerrar sesión? Los datos del taller se quedan guardados en este equipo."
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            Keys.onReturnPressed: confirmarSalida.accept()
+            Keys.onEnterPressed: confirmarSalida.accept()
+        }
+        footer: DialogButtonBox {
+            Button {
+                text: "Cancelar"
+                onClicked: confirmarSalida.reject()
+            }
+            Button {
+                objectName: "botonConfirmarSalidaAjustes"
+                text: "Cerrar sesión"
+                palette.buttonText: TonosTaller.rojo
+                onClicked: confirmarSalida.accept()
+            }
+        }
+        onOpened: preguntaSalida.forceActiveFocus()
+        // The sheet closes first, then the session ends.
+        onAccepted: {
+            hoja.saliendo = true
+            hoja.close()
+        }
+    }
+
+    onClosed: {
+        if (hoja.saliendo)
+            vm.cerrarSesion()
+        hoja.destroy()
+    }
+}

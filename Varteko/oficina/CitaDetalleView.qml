@@ -1,0 +1,296 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Varteko
+
+// One appointment: its data, always the agenda's latest copy, and the actions
+// that move it through its states. While one of its requests runs the action
+// buttons wait; a failure shows in red at the bottom.
+Page {
+    id: pagina
+    objectName: "citaDetalle"
+    property alias agenda: vm.agenda
+    property alias citaId: vm.citaId
+    signal salir()
+    signal reagendarPedido(string id, var alTerminar)
+
+    CitaDetalleViewModel {
+        id: vm
+        onCerrar: pagina.salir()
+    }
+
+    header: ToolBar {
+        RowLayout {
+            anchors.fill: parent
+            spacing: 4
+            ToolButton {
+                objectName: "botonVolverCitas"
+                icon.name: "go-previous"
+                text: "Citas"
+                onClicked: pagina.salir()
+            }
+            Label {
+                objectName: "tituloCita"
+                Layout.fillWidth: true
+                text: vm.nombre
+                textFormat: Text.PlainText
+                font.pixelSize: 17
+                font.bold: true
+                elide: Text.ElideRight
+            }
+        }
+    }
+
+    ScrollView {
+        id: desplazable
+        anchors.fill: parent
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            width: Math.min(desplazable.availableWidth, 720)
+            x: 16
+            spacing: 6
+
+            FilaDato {
+                objectName: "datoFecha"
+                Layout.topMargin: 12
+                etiqueta: "Fecha"
+                valor: vm.fecha
+            }
+            FilaDato {
+                etiqueta: "Servicio"
+                valor: vm.servicio
+            }
+            FilaDato {
+                objectName: "datoEstado"
+                etiqueta: "Estado"
+                valor: vm.estadoTitulo
+            }
+            FilaDato {
+                objectName: "datoOrden"
+                visible: vm.orden.length > 0
+                etiqueta: "Orden"
+                valor: vm.orden
+            }
+            FilaDato {
+                objectName: "datoOrigen"
+                etiqueta: "Apartada desde"
+                valor: vm.origen
+            }
+
+            ColumnLayout {
+                objectName: "accionesAbierta"
+                visible: vm.abierta
+                Layout.topMargin: 12
+                spacing: 4
+                Button {
+                    objectName: "botonConfirmarCita"
+                    text: vm.textoConfirmar // texto propio
+                    icon.name: "mail-send-symbolic"
+                    icon.color: TonosTaller.verde
+                    enabled: !vm.ocupado
+                    onClicked: vm.confirmar()
+                }
+                Button {
+                    objectName: "botonIngresarAuto"
+                    visible: recepcion.disponible
+                    text: "Ingresar auto"
+                    icon.name: "go-home-symbolic"
+                    enabled: !vm.ocupado
+                    onClicked: recepcion.abrir()
+                }
+                Button {
+                    objectName: "botonReagendarCita"
+                    text: "Reagendar"
+                    icon.name: "appointment-new"
+                    enabled: !vm.ocupado
+                    onClicked: pagina.reagendarPedido(vm.citaId, aviso => vm.mostrarAviso(aviso))
+                }
+                Label {
+                    visible: recepcion.disponible
+                    Layout.preferredWidth: Math.min(desplazable.availableWidth - 32, 680)
+                    text: "\"Ingresar auto\" abre la recepción con los datos que dio el cliente; sólo falta capturar kilometraje, fotos y firma."
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    opacity: 0.7
+                    font.pixelSize: 12
+                }
+            }
+
+            Label {
+                Layout.topMargin: 12
+                text: "Cliente"
+                textFormat: Text.PlainText
+                font.bold: true
+            }
+            FilaDato {
+                etiqueta: "Nombre"
+                valor: vm.nombre
+            }
+            RowLayout {
+                objectName: "datoTelefono"
+                visible: vm.enlaceTelefono.length > 0
+                spacing: 12
+                Label {
+                    Layout.preferredWidth: 150
+                    text: "Teléfono"
+                    textFormat: Text.PlainText
+                    opacity: 0.7
+                }
+                Button {
+                    objectName: "botonLlamar"
+                    flat: true
+                    icon.name: "call-start"
+                    text: vm.telefono
+                    contentItem: Label {
+                        text: vm.telefono
+                        textFormat: Text.PlainText
+                        color: pagina.palette.highlight
+                    }
+                    onClicked: vm.llamar()
+                }
+            }
+            FilaDato {
+                objectName: "datoCorreo"
+                visible: vm.correo !== undefined
+                etiqueta: "Correo"
+                valor: vm.correo !== undefined ? vm.correo : ""
+            }
+
+            Label {
+                Layout.topMargin: 12
+                text: "Vehículo"
+                textFormat: Text.PlainText
+                font.bold: true
+            }
+            FilaDato {
+                objectName: "datoVehiculo"
+                visible: vm.vehiculo.length > 0
+                etiqueta: "Vehículo"
+                valor: vm.vehiculo
+            }
+            FilaDato {
+                objectName: "datoPlacas"
+                visible: vm.placas !== undefined
+                etiqueta: "Placas"
+                valor: vm.placas !== undefined ? vm.placas : ""
+            }
+            FilaDato {
+                objectName: "datoVin"
+                etiqueta: "VIN"
+                valor: vm.vin
+            }
+            Label {
+                objectName: "datoComentarios"
+                visible: vm.comentarios !== undefined
+                Layout.fillWidth: true
+                text: vm.comentarios !== undefined ? vm.comentarios : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+            }
+
+            ColumnLayout {
+                Layout.topMargin: 12
+                spacing: 4
+                Button {
+                    objectName: "botonNoAsistio"
+                    visible: vm.abierta
+                    enabled: !vm.ocupado
+                    text: "No asistió"
+                    icon.name: "user-offline-symbolic"
+                    onClicked: vm.noAsistio()
+                }
+                Button {
+                    objectName: "botonCancelarCita"
+                    visible: vm.abierta
+                    enabled: !vm.ocupado
+                    text: "Cancelar cita"
+                    icon.name: "process-stop-symbolic"
+                    icon.color: TonosTaller.naranja
+                    onClicked: vm.cancelar()
+                }
+                Button {
+                    objectName: "botonEliminarCita"
+                    enabled: !vm.ocupado
+                    text: "Eliminar cita"
+                    icon.name: "edit-delete"
+                    palette.buttonText: TonosTaller.rojo
+                    onClicked: confirmarEliminar.open()
+                }
+                Label {
+                    Layout.preferredWidth: Math.min(desplazable.availableWidth - 32, 680)
+                    text: "Cancelar deja el registro y libera la hora. Eliminar la borra por completo (duplicados o pruebas)."
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    opacity: 0.7
+                    font.pixelSize: 12
+                }
+            }
+
+            Label {
+                objectName: "errorCita"
+                visible: text.length > 0
+                Layout.topMargin: 12
+                Layout.bottomMargin: 16
+                Layout.preferredWidth: Math.min(desplazable.availableWidth - 32, 680)
+                text: vm.aviso.length > 0 ? vm.aviso : vm.error
+                textFormat: Text.PlainText
+                color: TonosTaller.rojo
+                wrapMode: Text.WordWrap
+            }
+        }
+    }
+
+    // The vehicle reception of the orders screens, when this build has it:
+    // it receives the appointment and calls `alGuardar` with the folio of the
+    // order it saved.
+    QtObject {
+        id: recepcion
+        readonly property url direccion: "qrc:/qt/qml/Varteko/ordenes/RecepcionView.qml"
+        readonly property bool disponible: vm.recepcionDisponible
+        function abrir() {
+            const componente = Qt.createComponent(recepcion.direccion)
+            if (componente.status !== Component.Ready)
+                return
+            const hoja = componente.createObject(pagina, { citaId: vm.citaId, agenda: vm.agenda,
+                                                           alGuardar: folio => vm.recibida(folio) })
+            if (hoja)
+                (hoja as Popup).open()
+        }
+    }
+
+    Dialog {
+        id: confirmarEliminar
+        objectName: "confirmarEliminarCitaDetalle"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 440
+        modal: true
+        title: "Eliminar cita"
+        closePolicy: Popup.CloseOnEscape
+        Label {
+            id: preguntaEliminar
+            width: confirmarEliminar.availableWidth
+            text: "¿Eliminar la cita de " + vm.nombre + "? No se puede deshacer."
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            Keys.onReturnPressed: confirmarEliminar.accept()
+            Keys.onEnterPressed: confirmarEliminar.accept()
+        }
+        footer: DialogButtonBox {
+            Button {
+                text: "Cancelar"
+                onClicked: confirmarEliminar.reject()
+            }
+            Button {
+                objectName: "botonConfirmarEliminarDetalle"
+                text: "Eliminar"
+                palette.buttonText: TonosTaller.rojo
+                onClicked: confirmarEliminar.accept()
+            }
+        }
+        onOpened: preguntaEliminar.forceActiveFocus()
+        onAccepted: vm.eliminar()
+    }
+}

@@ -1,0 +1,131 @@
+#include "ComunOficina.h"
+
+#include <QDesktopServices>
+#include <QLocale>
+
+namespace Varteko {
+
+QTimeZone zonaTaller()
+{
+    static const QTimeZone zona("America/Mexico_City");
+    return zona;
+}
+
+QDate hoyTaller()
+{
+    return QDateTime::currentDateTimeUtc().toTimeZone(zonaTaller()).date();
+}
+
+std::optional<QDate> diaDeCita(const Cita &cita)
+{
+    const std::optional<QDateTime> t = cita.fechaHora();
+    if (!t)
+        return std::nullopt;
+    return t->toTimeZone(zonaTaller()).date();
+}
+
+namespace {
+QLocale mx()
+{
+    return QLocale(QStringLiteral("es_MX"));
+}
+
+QString horaMx(const QTime &t)
+{
+    // "9:05 a.m.": the hour without padding and the abbreviated period.
+    const int h12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
+    return QStringLiteral("%1:%2 %3")
+        .arg(h12)
+        .arg(t.minute(), 2, 10, QLatin1Char('0'))
+        .arg(t.hour() < 12 ? QStringLiteral("a.m.") : QStringLiteral("p.m."));
+}
+} // namespace
+
+QString textoDiaLargo(const QDate &dia)
+{
+    return mx().toString(dia, QStringLiteral("dddd d 'de' MMMM"));
+}
+
+QString textoHoraCita(const Cita &cita)
+{
+    const std::optional<QDateTime> t = cita.fechaHora();
+    if (!t)
+        return cita.hora.left(5);
+    return horaMx(t->toTimeZone(zonaTaller()).time());
+}
+
+QString textoFechaCompleta(const Cita &cita)
+{
+    const std::optional<QDateTime> t = cita.fechaHora();
+    if (!t)
+        return cita.fecha + QLatin1Char(' ') + cita.hora;
+    const QDateTime l = t->toTimeZone(zonaTaller());
+    return textoDiaLargo(l.date()) + QStringLiteral(", ") + horaMx(l.time());
+}
+
+QString textoFechaCorta(const Cita &cita)
+{
+    const std::optional<QDateTime> t = cita.fechaHora();
+    if (!t)
+        return cita.fecha + QLatin1Char(' ') + cita.hora;
+    const QDateTime l = t->toTimeZone(zonaTaller());
+    return mx().toString(l.date(), QStringLiteral("ddd d MMM")) + QStringLiteral(", ") + horaMx(l.time());
+}
+
+AbridorEnlaces &abridorEnlaces()
+{
+    static AbridorEnlaces abridor = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    return abridor;
+}
+
+QString tituloEstadoCita(EstadoCita e)
+{
+    switch (e) {
+    case EstadoCita::pendiente:
+        return QStringLiteral("Pendiente");
+    case EstadoCita::confirmada:
+        return QStringLiteral("Confirmada");
+    case EstadoCita::recibida:
+        return QStringLiteral("Recibida");
+    case EstadoCita::cancelada:
+        return QStringLiteral("Cancelada");
+    case EstadoCita::noAsistio:
+        return QStringLiteral("No asistió");
+    }
+    return {};
+}
+
+QString iconoEstadoCita(EstadoCita e)
+{
+    switch (e) {
+    case EstadoCita::pendiente:
+        return QStringLiteral("alarm-symbolic");
+    case EstadoCita::confirmada:
+        return QStringLiteral("emblem-ok-symbolic");
+    case EstadoCita::recibida:
+        return QStringLiteral("go-home-symbolic");
+    case EstadoCita::cancelada:
+        return QStringLiteral("process-stop-symbolic");
+    case EstadoCita::noAsistio:
+        return QStringLiteral("user-offline-symbolic");
+    }
+    return {};
+}
+
+QColor TonosTaller::deEstado(int estado)
+{
+    switch (EstadoCita(estado)) {
+    case EstadoCita::pendiente:
+        return naranja();
+    case EstadoCita::confirmada:
+        return azul();
+    case EstadoCita::recibida:
+        return verde();
+    case EstadoCita::cancelada:
+    case EstadoCita::noAsistio:
+        return gris();
+    }
+    return gris();
+}
+
+} // namespace Varteko

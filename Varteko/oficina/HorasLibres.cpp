@@ -1,0 +1,83 @@
+#include "HorasLibres.h"
+
+namespace Varteko {
+
+QString HorasLibres::etiqueta(const AgendaCitas::HoraLibre &h, const QString &horaActual)
+{
+    const QString corta = h.hora.left(5);
+    if (!horaActual.isEmpty() && horaActual == h.hora)
+        return corta + QStringLiteral(" (actual)");
+    return corta + QStringLiteral(" (") + QString::number(h.lugares) + QStringLiteral(" libre")
+        + (h.lugares == 1 ? QString() : QStringLiteral("s")) + QLatin1Char(')');
+}
+
+QStringList HorasLibres::opciones() const
+{
+    QStringList r{QStringLiteral("Elegir…")};
+    for (const AgendaCitas::HoraLibre &h : m_horas)
+        r.append(etiqueta(h, m_horaActual));
+    return r;
+}
+
+int HorasLibres::indice() const
+{
+    if (m_hora.isEmpty())
+        return 0;
+    for (qsizetype i = 0; i < m_horas.size(); ++i)
+        if (m_horas.at(i).hora == m_hora)
+            return int(i) + 1;
+    return 0;
+}
+
+void HorasLibres::setHoraActual(const QString &h)
+{
+    if (h == m_horaActual)
+        return;
+    m_horaActual = h;
+    emit cambiado();
+}
+
+void HorasLibres::elegir(int indice)
+{
+    if (indice <= 0 || indice > m_horas.size())
+        ponerHora({});
+    else
+        ponerHora(m_horas.at(indice - 1).hora);
+}
+
+void HorasLibres::ponerHora(const QString &h)
+{
+    if (h == m_hora)
+        return;
+    m_hora = h;
+    emit horaChanged();
+}
+
+void HorasLibres::cargar(AgendaCitas *agenda, const QDate &dia)
+{
+    const quint64 carga = ++m_carga;
+    m_cargando = true;
+    ponerHora({});
+    emit cambiado();
+    pedir(agenda, dia, carga);
+}
+
+QCoro::Task<> HorasLibres::pedir(QPointer<AgendaCitas> agenda, QDate dia, quint64 carga)
+{
+    QPointer<HorasLibres> yo(this);
+    QList<AgendaCitas::HoraLibre> horas;
+    try {
+        if (agenda)
+            horas = co_await agenda->horasLibres(dia);
+    } catch (...) {
+        horas.clear(); // shown as a day without service
+    }
+    if (!yo || carga != m_carga)
+        co_return; // the form closed, or another day is on show
+    m_horas = horas;
+    m_cargando = false;
+    emit cambiado();
+    emit horaChanged();
+}
+
+} // namespace Varteko

@@ -1,0 +1,144 @@
+#include "NuevaCitaViewModel.h"
+
+#include "BuscadorVIN.h"
+#include "ComunOficina.h"
+#include "Servidor.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace Varteko {
+
+QString sinEspaciosNiTabs(const QString &texto)
+{
+    qsizetype i = 0, j = texto.size();
+    const auto blanco = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (i < j && blanco(texto.at(i)))
+        ++i;
+    while (j > i && blanco(texto.at(j - 1)))
+        --j;
+    return texto.mid(i, j - i);
+}
+
+QString soloDigitos(const QString &texto)
+{
+    QString r;
+    for (const QChar c : texto)
+        if (c.isDigit())
+            r.append(c);
+    return r;
+}
+
+NuevaCitaViewModel::NuevaCitaViewModel(QObject *parent)
+    : FormularioCita(parent), m_servicio(servicios().constFirst())
+{
+}
+
+QStringList NuevaCitaViewModel::servicios()
+{
+    return {QStringLiteral("Servicio / mantenimiento"), QStringLiteral("Reparación"), QStringLiteral("Diagnóstico"),
+            QStringLiteral("Garantía Tavri")};
+}
+
+void NuevaCitaViewModel::alRecibirAgenda()
+{
+    // Proposed once: tomorrow; the user's day is never replaced afterwards.
+    m_fecha = hoy().addDays(1);
+    emit fechaChanged();
+}
+
+void NuevaCitaViewModel::poner(QString &campo, const QString &v)
+{
+    if (campo == v)
+        return;
+    campo = v;
+    emit camposChanged();
+}
+
+void NuevaCitaViewModel::setNombre(const QString &v) { poner(m_nombre, v); }
+void NuevaCitaViewModel::setTelefono(const QString &v) { poner(m_telefono, v); }
+void NuevaCitaViewModel::setMarca(const QString &v) { poner(m_marca, v); }
+void NuevaCitaViewModel::setModelo(const QString &v) { poner(m_modelo, v); }
+void NuevaCitaViewModel::setPlacas(const QString &v) { poner(m_placas, v); }
+void NuevaCitaViewModel::setComentarios(const QString &v) { poner(m_comentarios, v); }
+
+void NuevaCitaViewModel::setVin(const QString &v)
+{
+    const QString n = BuscadorVIN::normalizarVIN(v);
+    if (n == m_vin) {
+        emit camposChanged(); // the field shows the normalised text again
+        return;
+    }
+    m_vin = n;
+    emit camposChanged();
+}
+
+void NuevaCitaViewModel::setServicio(const QString &v)
+{
+    if (servicios().contains(v))
+        poner(m_servicio, v);
+}
+
+bool NuevaCitaViewModel::puedeGuardar() const
+{
+    return !m_horas->hora().isEmpty() && sinEspaciosNiTabs(m_nombre).size() >= 2 && soloDigitos(m_telefono).size() >= 10
+        && (m_vin.isEmpty() || (m_vin.size() == 17 && m_vin == BuscadorVIN::normalizarVIN(m_vin)));
+}
+
+QByteArray NuevaCitaViewModel::cuerpo() const
+{
+    QJsonObject o{{QStringLiteral("fecha"), textoDia(m_fecha)},
+                  {QStringLiteral("hora"), m_horas->hora()},
+                  {QStringLiteral("nombre"), sinEspaciosNiTabs(m_nombre)},
+                  {QStringLiteral("telefono"), soloDigitos(m_telefono)},
+                  {QStringLiteral("servicio"), m_servicio}};
+    if (!m_vin.isEmpty())
+        o.insert(QStringLiteral("vin"), m_vin);
+    if (!m_marca.isEmpty())
+        o.insert(QStringLiteral("marca"), m_marca);
+    if (!m_modelo.isEmpty())
+        o.insert(QStringLiteral("modelo"), m_modelo);
+    if (!m_placas.isEmpty())
+        o.insert(QStringLiteral("placas"), m_placas.toUpper());
+    if (!m_comentarios.isEmpty())
+        o.insert(QStringLiteral("comentarios"), m_comentarios);
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+void NuevaCitaViewModel::guardar()
+{
+    if (!puedeGuardar() || m_guardando)
+        return;
+    enviar();
+}
+
+QCoro::Task<> NuevaCitaViewModel::enviar()
+{
+    QPointer<NuevaCitaViewModel> yo(this);
+    QPointer<AgendaCitas> agenda = m_agenda;
+    ponerGuardando(true);
+    const std::optional<QByteArray> datos = cuerpo();
+    QString fallo;
+    try {
+        co_await Servidor::shared().enviar(QStringLiteral("POST"), QStringLiteral("taller/citas"), {}, datos);
+    } catch (...) {
+        fallo = describirErrorTaller(std::current_exception(), QStringLiteral("Error desconocido."));
+    }
+    if (fallo.isEmpty()) {
+        // The reload runs even when the sheet closed meanwhile.
+        if (agenda)
+            co_await agenda->cargar();
+        if (!yo)
+            co_return;
+        ponerGuardando(false);
+        emit cerrar();
+        co_return;
+    }
+    if (!yo)
+        co_return;
+    m_error = QStringLiteral("No se pudo guardar la cita: ") + fallo;
+    emit errorChanged();
+    ponerGuardando(false);
+}
+
+} // namespace Varteko

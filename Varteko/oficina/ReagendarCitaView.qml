@@ -1,0 +1,95 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Varteko
+
+// The sheet that moves an appointment to another day and free hour, and by
+// default tells the customer by WhatsApp. "Guardar" waits for an hour of the
+// day on show and for a save under way; a failed move keeps the sheet open.
+Dialog {
+    id: hoja
+    objectName: "hojaReagendar"
+    property alias agenda: vm.agenda
+    property alias citaId: vm.citaId
+    signal terminado(string aviso)
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 48 : 560, 560)
+    modal: true
+    title: "Reagendar"
+    closePolicy: Popup.CloseOnEscape
+
+    ReagendarCitaViewModel {
+        id: vm
+        onCerrar: aviso => {
+            hoja.terminado(aviso)
+            hoja.close()
+        }
+    }
+
+    FocusScope {
+        anchors.fill: parent
+        implicitHeight: columna.implicitHeight
+        Keys.onReturnPressed: guardar.clicked()
+        Keys.onEnterPressed: guardar.clicked()
+        ColumnLayout {
+            id: columna
+            anchors.left: parent.left
+            anchors.right: parent.right
+            spacing: 8
+            FilaDato {
+                objectName: "fechaActual"
+                etiqueta: "Actual"
+                valor: vm.actual
+            }
+            Label {
+                Layout.topMargin: 8
+                text: "Nueva fecha"
+                textFormat: Text.PlainText
+                font.bold: true
+            }
+            SelectorDia {
+                Layout.fillWidth: true
+                formulario: vm
+            }
+            SelectorHora {
+                Layout.fillWidth: true
+                horas: vm.horas
+            }
+            Switch {
+                objectName: "avisarCliente"
+                Layout.topMargin: 8
+                text: "Avisar al cliente por WhatsApp"
+                checked: vm.avisar
+                onToggled: vm.avisar = checked
+            }
+            Label {
+                objectName: "errorReagendar"
+                visible: vm.error.length > 0
+                Layout.fillWidth: true
+                text: vm.error
+                textFormat: Text.PlainText
+                color: TonosTaller.rojo
+                wrapMode: Text.WordWrap
+            }
+        }
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "cancelarReagendar"
+            text: "Cancelar"
+            onClicked: hoja.close()
+        }
+        Button {
+            id: guardar
+            objectName: "guardarReagendar"
+            text: "Guardar"
+            enabled: vm.horas.hora.length > 0 && !vm.guardando
+            onClicked: if (guardar.enabled) vm.guardar()
+        }
+    }
+
+    onClosed: hoja.destroy()
+}

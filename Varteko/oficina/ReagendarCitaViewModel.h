@@ -1,0 +1,52 @@
+#pragma once
+
+#include "FormularioCita.h"
+
+namespace Varteko {
+
+// Moving one appointment to another day and free hour; by default the
+// customer then gets the new date by WhatsApp, and a pending appointment
+// counts as confirmed only when that chat really opened.
+class ReagendarCitaViewModel : public Varteko::FormularioCita
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString citaId READ citaId WRITE setCitaId NOTIFY citaChanged)
+    Q_PROPERTY(QString actual READ actual NOTIFY citaChanged)
+    Q_PROPERTY(bool avisar READ avisar WRITE setAvisar NOTIFY avisarChanged)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+
+public:
+    explicit ReagendarCitaViewModel(QObject *parent = nullptr);
+
+    QString citaId() const { return m_cita.id.isNull() ? QString() : m_cita.idTexto(); }
+    void setCitaId(const QString &id);
+    QString actual() const;
+    bool avisar() const { return m_avisar; }
+    void setAvisar(bool a);
+    QString error() const { return m_agenda ? m_agenda->error() : QString(); }
+
+    Q_INVOKABLE void guardar();
+
+signals:
+    void citaChanged();
+    void avisarChanged();
+    void errorChanged();
+    // Done; `aviso` says what did not happen (the chat did not open), if anything.
+    void cerrar(const QString &aviso);
+
+protected:
+    QString horaActualPara(const QDate &dia) const override;
+    void alRecibirAgenda() override;
+
+private:
+    QCoro::Task<> mover();
+    void tomarCita();
+
+    QUuid m_id;
+    Cita m_cita;
+    bool m_tomada = false;
+    bool m_avisar = true;
+};
+
+} // namespace Varteko

@@ -1,0 +1,309 @@
+// The back office in the real window over the demo workshop: the
+// appointments tab, its detail and forms, the notices tab and the settings,
+// used with the mouse and with the keyboard. Each step is a click or a key.
+
+#include "ApoyoPruebas.h"
+#include "ComunOficina.h"
+#include "Sesion.h"
+#include "VentanaPrueba.h"
+
+#include <QApplication>
+#include <QJsonObject>
+#include <QUrlQuery>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
+
+namespace {
+const QString kMaria = QStringLiteral("filaCita_6F1C2A3E-0B1D-4C5E-9F70-1A2B3C4D5E01");
+const QString kJorge = QStringLiteral("filaCita_6F1C2A3E-0B1D-4C5E-9F70-1A2B3C4D5E02");
+const QString kAna = QStringLiteral("filaCita_6F1C2A3E-0B1D-4C5E-9F70-1A2B3C4D5E03");
+
+QString estadoDe(VentanaPrueba &v, const QString &fila)
+{
+    QQuickItem *f = v.buscar(fila);
+    QQuickItem *e = f ? VentanaPrueba::buscarEn(f, QStringLiteral("estadoCita")) : nullptr;
+    return e ? e->property("text").toString() : QString();
+}
+
+QString valorDe(VentanaPrueba &v, const QString &dato)
+{
+    QQuickItem *d = v.buscar(dato);
+    QQuickItem *x = d ? VentanaPrueba::buscarEn(d, QStringLiteral("valor")) : nullptr;
+    return x ? x->property("text").toString() : QString();
+}
+
+QList<PeticionGrabada> cambiosDe(const ServidorPrueba &s)
+{
+    QList<PeticionGrabada> r;
+    for (const PeticionGrabada &p : s.peticiones())
+        if (p.metodo != "GET")
+            r.append(p);
+    return r;
+}
+} // namespace
+
+class TstVentanaOficina : public QObject
+{
+    Q_OBJECT
+
+    QList<QUrl> m_abiertos;
+
+    bool abrirCitas(VentanaPrueba &v)
+    {
+        if (!v.abrir() || !v.esperarItem(QStringLiteral("tallerRaiz")))
+            return false;
+        if (!v.clic(v.esperarItem(QStringLiteral("pestanaCitas"))))
+            return false;
+        return v.esperarItem(kJorge) != nullptr;
+    }
+
+    // Opens the hour list and picks its `n`-th hour by mouse.
+    bool elegirHora(VentanaPrueba &v, int n)
+    {
+        QQuickItem *lista = v.esperarItem(QStringLiteral("listaHoras"));
+        if (!lista || !v.clic(lista))
+            return false;
+        return v.clic(v.esperarItem(QStringLiteral("hora_%1").arg(n)));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        prepararHogarDePrueba();
+        Varteko::abridorEnlaces() = [this](const QUrl &u) {
+            m_abiertos.append(u);
+            return true;
+        };
+    }
+
+    void init() { m_abiertos.clear(); }
+
+    void listaConRatonYTeclado()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirCitas(v));
+        QCOMPARE(estadoDe(v, kJorge), QStringLiteral("Pendiente"));
+        QVERIFY(v.buscarTexto(QStringLiteral("Chevrolet Aveo 2018")));
+        v.captura(QStringLiteral("oficina-citas.png"));
+
+        // Mouse: the row's menu confirms; the chat opens, then the state changes.
+        QVERIFY(v.clicDerecho(kJorge));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("accionConfirmar"))));
+        QVERIFY(v.esperar([&] { return estadoDe(v, kJorge) == QStringLiteral("Confirmada"); }));
+        // The rows were redrawn; the keyboard focus is still on that appointment.
+        QVERIFY(v.esperar([&] { return VentanaPrueba::dentroDe(v.foco(), v.buscar(kJorge)); }));
+        QCOMPARE(m_abiertos.size(), 1);
+        QCOMPARE(m_abiertos.first().host(), QStringLiteral("wa.me"));
+        QCOMPARE(cambiosDe(v.demo).size(), 1);
+        QCOMPARE(cambiosDe(v.demo).first().json().toObject(), (QJsonObject{{"estado", "confirmada"}}));
+
+        // A click opens the detail; Escape comes back.
+        QVERIFY(v.clic(kMaria));
+        QVERIFY(v.esperarItem(QStringLiteral("citaDetalle")));
+        QCOMPARE(valorDe(v, QStringLiteral("datoEstado")), QStringLiteral("Confirmada"));
+        QCOMPARE(valorDe(v, QStringLiteral("datoOrigen")), QStringLiteral("Página web"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("citaDetalle")); }));
+
+        // Keyboard: Tab to a row, Menu key, delete; the dialog's Enter confirms.
+        QVERIFY(v.tabHasta(v.buscar(kAna)));
+        v.tecla(Qt::Key_Delete);
+        QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarEliminarCita")));
+        QVERIFY(v.buscarTexto(QStringLiteral("¿Eliminar la cita de Ana Torres? No se puede deshacer.")));
+        v.tecla(Qt::Key_Escape); // dismissed: nothing deleted
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmarEliminarCita")); }));
+        QCOMPARE(cambiosDe(v.demo).size(), 1);
+        QVERIFY(v.tabHasta(v.buscar(kAna)));
+        v.tecla(Qt::Key_Menu);
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("accionEliminar"))));
+        QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarEliminarCita")));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return !v.buscar(kAna); }));
+        QCOMPARE(cambiosDe(v.demo).last().metodo, QByteArray("DELETE"));
+
+        // The past half.
+        QVERIFY(v.clic(QStringLiteral("filtroPasadas")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Héctor Salinas")));
+        QVERIFY(!v.buscar(kJorge));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The new appointment: an hour picked by mouse, the fields typed, Enter in
+    // the last field sends what is on screen.
+    void nuevaCita()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirCitas(v));
+        QVERIFY(v.clic(QStringLiteral("botonNuevaCita")));
+        QVERIFY(v.esperarItem(QStringLiteral("guardarNuevaCita")));
+        QQuickItem *guardar = v.esperarItem(QStringLiteral("guardarNuevaCita"));
+        QVERIFY(elegirHora(v, 2));
+        QVERIFY(v.clic(QStringLiteral("campoNombre")));
+        v.escribir(QStringLiteral("Pedro Gómez"));
+        QVERIFY(!guardar->isEnabled());
+        QVERIFY(v.clic(QStringLiteral("campoVin")));
+        v.escribir(QStringLiteral("3n1-ab7ap5hy12345"));
+        QCOMPARE(v.buscar(QStringLiteral("campoVin"))->property("text").toString(), QStringLiteral("3N1AB7AP5HY12345"));
+        v.escribir(QStringLiteral("6"));
+        QVERIFY(v.clic(QStringLiteral("campoTelefono")));
+        v.escribir(QStringLiteral("(614) 555-12"));
+        QVERIFY(!guardar->isEnabled());
+        v.escribir(QStringLiteral("34"));
+        QVERIFY(guardar->isEnabled());
+        v.captura(QStringLiteral("oficina-nueva-cita.png"));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("guardarNuevaCita")); }));
+        QVERIFY(v.esperarTexto(QStringLiteral("Pedro Gómez")));
+        const PeticionGrabada alta = cambiosDe(v.demo).first();
+        QCOMPARE(alta.ruta, QStringLiteral("/v1/taller/citas"));
+        const QString manana = Varteko::textoDia(Varteko::hoyTaller().addDays(1));
+        QCOMPARE(alta.json().toObject(), (QJsonObject{{"fecha", manana},
+                                                      {"hora", "10:00"},
+                                                      {"nombre", "Pedro Gómez"},
+                                                      {"telefono", "6145551234"},
+                                                      {"servicio", "Servicio / mantenimiento"},
+                                                      {"vin", "3N1AB7AP5HY123456"}}));
+        // Ctrl+N opens it from the keyboard; Cancel sends nothing.
+        v.tecla(Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(v.esperarItem(QStringLiteral("guardarNuevaCita")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("guardarNuevaCita")); }));
+        QVERIFY(v.clic(QStringLiteral("botonNuevaCita")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("cancelarNuevaCita"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("guardarNuevaCita")); }));
+        QCOMPARE(cambiosDe(v.demo).size(), 1);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Rescheduling from the detail: the day moved by its button, an hour
+    // picked, the customer told, the pending appointment confirmed.
+    void reagendarDesdeElDetalle()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirCitas(v));
+        QVERIFY(v.clic(kJorge));
+        QVERIFY(v.esperarItem(QStringLiteral("citaDetalle")));
+        // Escape closes the sheet and only the sheet.
+        QVERIFY(v.clic(QStringLiteral("botonReagendarCita")));
+        QVERIFY(v.esperarItem(QStringLiteral("guardarReagendar")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("guardarReagendar")); }));
+        QVERIFY(v.buscar(QStringLiteral("citaDetalle")));
+        QVERIFY(v.clic(QStringLiteral("botonReagendarCita")));
+        QVERIFY(v.esperarItem(QStringLiteral("guardarReagendar")));
+        QQuickItem *guardar = v.esperarItem(QStringLiteral("guardarReagendar"));
+        QVERIFY(v.esperarItem(QStringLiteral("listaHoras")));
+        QVERIFY(!guardar->isEnabled());
+        QVERIFY(elegirHora(v, 1));
+        QVERIFY(guardar->isEnabled());
+        // Another day forgets the hour.
+        QVERIFY(v.clic(QStringLiteral("diaSiguiente")));
+        QVERIFY(!guardar->isEnabled());
+        // This time by keyboard: Tab to the hour list, Down picks the next hour.
+        QVERIFY(v.esperarItem(QStringLiteral("listaHoras")));
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("listaHoras"))));
+        v.tecla(Qt::Key_Down);
+        v.tecla(Qt::Key_Down);
+        v.tecla(Qt::Key_Down);
+        QVERIFY(guardar->isEnabled());
+        v.captura(QStringLiteral("oficina-reagendar.png"));
+        QVERIFY(v.clic(guardar));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("guardarReagendar")); }));
+        QVERIFY(v.esperar([&] { return valorDe(v, QStringLiteral("datoEstado")) == QStringLiteral("Confirmada"); }));
+        // The day after the appointment's own (the demo dates it tomorrow).
+        const QDate nuevo = QDate::currentDate().addDays(2);
+        QVERIFY(valorDe(v, QStringLiteral("datoFecha")).startsWith(Varteko::textoDiaLargo(nuevo)));
+        QVERIFY(valorDe(v, QStringLiteral("datoFecha")).endsWith(QStringLiteral("11:00 a.m.")));
+        const auto cambios = cambiosDe(v.demo);
+        QCOMPARE(cambios.size(), 2);
+        QCOMPARE(cambios.at(0).json().toObject(), (QJsonObject{{"fecha", Varteko::textoDia(nuevo)}, {"hora", "11:00"}}));
+        QCOMPARE(cambios.at(1).json().toObject(), (QJsonObject{{"estado", "confirmada"}}));
+        QCOMPARE(m_abiertos.size(), 1);
+        QVERIFY(QUrlQuery(m_abiertos.first()).queryItemValue("text", QUrl::FullyDecoded).contains(QStringLiteral("quedó cambiada")));
+
+        // No-show by keyboard: Tab to the button, Space.
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("botonNoAsistio"))));
+        v.tecla(Qt::Key_Space);
+        QVERIFY(v.esperar([&] { return valorDe(v, QStringLiteral("datoEstado")) == QStringLiteral("No asistió"); }));
+        QVERIFY(!v.buscar(QStringLiteral("botonConfirmarCita")));
+        QVERIFY(v.buscar(QStringLiteral("botonEliminarCita")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    void avisosYAjustes()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("tallerRaiz")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaAvisos"))));
+        QQuickItem *grupoCitas = v.esperarItem(QStringLiteral("grupo_Citas"));
+        QVERIFY(grupoCitas);
+        QVERIFY(v.esperarItem(QStringLiteral("contadorUrgentes")));
+        v.captura(QStringLiteral("oficina-avisos.png"));
+        // An appointment item opens that appointment on its tab.
+        QQuickItem *primero = nullptr;
+        for (QQuickItem *i : grupoCitas->childItems())
+            if (i->objectName().startsWith(QStringLiteral("pendiente_")) && i->isVisible()) {
+                primero = i;
+                break;
+            }
+        QVERIFY(primero);
+        // By keyboard: Tab to the item, Enter opens it.
+        QVERIFY(v.tabHasta(primero));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(QStringLiteral("citaDetalle")));
+        QVERIFY(v.buscar(QStringLiteral("tabCitas")));
+
+        // Settings: a switch off stays off in the file; a typed name is stored.
+        QVERIFY(v.clic(QStringLiteral("botonAjustesTaller")));
+        QVERIFY(v.esperarItem(QStringLiteral("botonListoAjustes")));
+        QCOMPARE(v.buscar(QStringLiteral("ajusteNombre"))->property("text").toString(), QStringLiteral("Taller Demo"));
+        v.captura(QStringLiteral("oficina-ajustes.png"));
+        QVERIFY(v.clic(QStringLiteral("aviso_compras")));
+        const Varteko::AjustesTaller ajustes = Varteko::Sesion::ajustesDe(QStringLiteral("taller-demo"));
+        QVERIFY(!ajustes.avisoActivo(QStringLiteral("compras")));
+        QVERIFY(v.clic(QStringLiteral("ajusteNombre")));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("Taller Centro"));
+        QCOMPARE(ajustes.texto(QStringLiteral("taller.nombre")), QStringLiteral("Taller Centro"));
+        // The rate typed and "Listo" pressed while the field has the focus: kept.
+        QVERIFY(v.desplazarHasta(v.buscar(QStringLiteral("ajusteTarifa:entrada"))));
+        QVERIFY(v.clic(QStringLiteral("ajusteTarifa:entrada")));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("520"));
+        // Restoring the terms asks first; Escape keeps them.
+        QVERIFY(v.desplazarHasta(v.buscar(QStringLiteral("botonRestaurarTerminos"))));
+        QVERIFY(v.clic(QStringLiteral("ajusteTerminos")));
+        v.tecla(Qt::Key_End, Qt::ControlModifier);
+        v.escribir(QStringLiteral(" Extra."));
+        QVERIFY(ajustes.texto(QStringLiteral("taller.terminos")).endsWith(QStringLiteral(" Extra.")));
+        QVERIFY(v.clic(QStringLiteral("botonRestaurarTerminos")));
+        QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarRestaurar")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmarRestaurar")); }));
+        QVERIFY(ajustes.texto(QStringLiteral("taller.terminos")).endsWith(QStringLiteral(" Extra.")));
+        QVERIFY(v.clic(QStringLiteral("botonRestaurarTerminos")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmarRestaurar"))));
+        QCOMPARE(ajustes.texto(QStringLiteral("taller.terminos")), Varteko::AjustesTaller::terminosPorDefecto());
+        QVERIFY(v.clic(QStringLiteral("ajusteTarifa:entrada")));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("$1,520"));
+        QVERIFY(v.clic(QStringLiteral("botonListoAjustes")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonListoAjustes")); }));
+        QCOMPARE(ajustes.tarifaHora(), 1520.0);
+        v.captura(QStringLiteral("oficina-ajustes-cerrados.png"));
+
+        // Signing out from the settings asks, then leaves the workshop.
+        QVERIFY(v.clic(QStringLiteral("botonAjustesTaller")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCerrarSesionAjustes"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmarSalidaAjustes"))));
+        QVERIFY(v.esperar([&] { return v.app->raiz() == Aplicacion::Raiz::Login; }));
+        QVERIFY(!v.buscar(QStringLiteral("tallerRaiz")));
+        QVERIFY(!ajustes.avisoActivo(QStringLiteral("compras"))); // the settings stay
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+};
+
+QTEST_MAIN(TstVentanaOficina)
+#include "tst_ventanaoficina.moc"
