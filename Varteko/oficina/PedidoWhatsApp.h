@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Modelos.h"
+
+#include <QUrl>
+
+#include <optional>
+
+namespace Varteko {
+
+class AlmacenTaller;
+
+// The WhatsApp order of parts to a supplier: the message (one line per
+// purchase, with its order's vehicle and VIN read from the store) and its
+// click-to-chat link on the supplier's phone as stored; none when no link can
+// be formed.
+std::optional<QUrl> enlacePedido(const AlmacenTaller &almacen, const Proveedor &proveedor,
+                                 const QList<Compra> &compras, const QString &nombreTaller);
+
+// Hands a link to the desktop; true only when something took it.
+bool abrirEnEscritorio(const QUrl &enlace);
+
+} // namespace Varteko
