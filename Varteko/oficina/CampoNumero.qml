@@ -1,0 +1,6 @@
+import QtQuick
+
+// A quantity in thousandths of its unit: stock, minimum, amount taken.
+CampoCifra {
+    dinero: false
+}
