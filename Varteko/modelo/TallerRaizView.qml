@@ -210,9 +210,9 @@ Page {
                 detalle: espacio.centro ? espacio.centro.pendientes.length + " pendientes, "
                                           + espacio.centro.urgentes + " urgentes." : ""
             }
-            PendienteTaller {
+            ComprasView {
                 objectName: "tabCompras"
-                titulo: "Compras"
+                espacioTaller: espacio
             }
             PendienteTaller {
                 objectName: "tabAlmacen"

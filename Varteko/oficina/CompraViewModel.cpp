@@ -3,7 +3,6 @@
 #include "AlmacenTaller.h"
 #include "Compras.h"
 #include "PedidoWhatsApp.h"
-#include "Sesion.h"
 
 #include <algorithm>
 
@@ -450,8 +449,7 @@ bool CompraViewModel::pedirPorWhatsApp()
         const std::optional<Proveedor> p = c && c->proveedorId ? a->proveedor(*c->proveedorId) : std::nullopt;
         if (!c || !p || c->estado() != EstadoCompra::porPedir)
             return false;
-        const QString taller =
-            espacio() ? Sesion::ajustesDe(espacio()->tallerId()).texto(QStringLiteral("taller.nombre")) : QString();
+        const QString taller = nombreTaller();
         enlace = enlacePedido(*a, *p, {*c}, taller);
     } catch (...) {
         ponerFalla(QStringLiteral("No se pudo preparar el pedido."));

@@ -2,7 +2,6 @@
 
 #include "AlmacenTaller.h"
 #include "PedidoWhatsApp.h"
-#include "Sesion.h"
 
 namespace Varteko {
 
@@ -149,8 +148,7 @@ bool ProveedorDetalleViewModel::enviarPedido()
         lista.append(f.compra);
     if (lista.isEmpty() || m_proveedor->telefono.isEmpty())
         return false;
-    const QString taller = espacio() ? Sesion::ajustesDe(espacio()->tallerId()).texto(QStringLiteral("taller.nombre"))
-                                     : QString();
+    const QString taller = nombreTaller();
     const std::optional<QUrl> enlace = enlacePedido(*a, *m_proveedor, lista, taller);
     if (!enlace)
         return false;

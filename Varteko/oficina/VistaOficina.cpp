@@ -1,6 +1,7 @@
 #include "VistaOficina.h"
 
 #include "AlmacenTaller.h"
+#include "Sesion.h"
 
 namespace Varteko {
 
@@ -31,7 +32,34 @@ void VistaOficina::conectarAlmacen()
 
 AlmacenTaller *VistaOficina::almacen() const
 {
+    if (m_directo)
+        return m_directo;
     return m_espacio ? m_espacio->almacen() : nullptr;
+}
+
+void VistaOficina::usarAlmacen(AlmacenTaller *almacen, const QString &tallerId)
+{
+    m_directo = almacen;
+    m_tallerDirecto = tallerId;
+    conectarAlmacen();
+}
+
+QString VistaOficina::tallerId() const
+{
+    if (m_directo)
+        return m_tallerDirecto;
+    return m_espacio ? m_espacio->tallerId() : QString();
+}
+
+QString VistaOficina::nombreTaller() const
+{
+    if (tallerId().isEmpty())
+        return {};
+    try {
+        return Sesion::ajustesDe(tallerId()).texto(QStringLiteral("taller.nombre"));
+    } catch (...) {
+        return {};
+    }
 }
 
 void VistaOficina::ponerError(const QString &error)

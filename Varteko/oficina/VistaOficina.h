@@ -26,6 +26,12 @@ public:
     EspacioTaller *espacio() const { return m_espacio; }
     void setEspacio(EspacioTaller *espacio);
     QString error() const { return m_error; }
+    // Works on this store directly, for the workshop `tallerId` (its settings
+    // give the workshop's name), without a tab frame: programs and tests.
+    void usarAlmacen(AlmacenTaller *almacen, const QString &tallerId);
+    QString tallerId() const;
+    // The workshop's name from its settings ("taller.nombre"); empty when unset.
+    QString nombreTaller() const;
     Q_INVOKABLE void descartarError() { ponerError({}); }
 
 signals:
@@ -45,6 +51,8 @@ private:
 
     QPointer<EspacioTaller> m_espacio;
     QPointer<AlmacenTaller> m_conectado;
+    QPointer<AlmacenTaller> m_directo;
+    QString m_tallerDirecto;
     QMetaObject::Connection m_conexion;
     QString m_error;
 };
