@@ -27,8 +27,23 @@ std::optional<QUrl> enlacePedido(const AlmacenTaller &almacen, const Proveedor &
     return enlaceWhatsApp(proveedor.telefono, mensajePedidoProveedor(proveedor, renglones, nombreTaller));
 }
 
+namespace {
+std::function<bool(const QUrl &)> &abridor()
+{
+    static std::function<bool(const QUrl &)> a;
+    return a;
+}
+} // namespace
+
+void ponerAbridorEnlaces(std::function<bool(const QUrl &)> a)
+{
+    abridor() = std::move(a);
+}
+
 bool abrirEnEscritorio(const QUrl &enlace)
 {
+    if (abridor())
+        return abridor()(enlace);
     return QDesktopServices::openUrl(enlace);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 namespace Varteko {
@@ -17,7 +18,11 @@ class AlmacenTaller;
 std::optional<QUrl> enlacePedido(const AlmacenTaller &almacen, const Proveedor &proveedor,
                                  const QList<Compra> &compras, const QString &nombreTaller);
 
-// Hands a link to the desktop; true only when something took it.
+// Hands a link to the desktop (QDesktopServices); true only when something
+// took it.
 bool abrirEnEscritorio(const QUrl &enlace);
+// Where links go instead of the desktop while set (tests, a host with its own
+// opener); unset gives the desktop back.
+void ponerAbridorEnlaces(std::function<bool(const QUrl &)> abridor);
 
 } // namespace Varteko
