@@ -68,8 +68,8 @@ void agregarComprasDemo(QJsonObject &semilla)
     semilla.insert("proveedores", proveedores);
     auto compra = [](const char *descripcion, const char *parte, double cantidad, double costo, const char *estado,
                      int proveedor, int articulo) {
-        QJsonObject c{{"descripcion", QLatin1String(descripcion)}, {"numeroParte", QLatin1String(parte)},
-                      {"cantidad", cantidad}, {"costoUnitario", costo}, {"estado", QLatin1String(estado)}};
+        QJsonObject c{{"descripcion", QString::fromUtf8(descripcion)}, {"numeroParte", QString::fromUtf8(parte)},
+                      {"cantidad", cantidad}, {"costoUnitario", costo}, {"estado", QString::fromUtf8(estado)}};
         if (proveedor >= 0)
             c.insert("proveedor", proveedor);
         if (articulo >= 0)
@@ -100,7 +100,7 @@ QJsonObject semilla()
     QJsonArray proveedores{QJsonObject{{"nombre", "Refacciones del Norte"}, {"contacto", "Ernesto"}, {"telefono", "6144445566"}},
                            QJsonObject{{"nombre", "Autopartes Chihuahua"}, {"contacto", "Lupita"}, {"telefono", "6145556677"}}};
     auto articulo = [](const char *n, const char *c, const char *u, double e, double m, double costo, double precio) {
-        return QJsonObject{{"nombre", QLatin1String(n)}, {"codigo", QLatin1String(c)}, {"unidad", QLatin1String(u)},
+        return QJsonObject{{"nombre", QString::fromUtf8(n)}, {"codigo", QString::fromUtf8(c)}, {"unidad", QString::fromUtf8(u)},
                            {"existencia", e}, {"minimo", m}, {"costoUnitario", costo}, {"precioVenta", precio}};
     };
     QJsonArray articulos{articulo("Aceite 5W-30", "ACE-530", "l", 24, 10, 95, 160),
@@ -110,12 +110,12 @@ QJsonObject semilla()
     auto orden = [](const char *tipo, const char *estado, const char *cliente, const char *marca, const char *modelo,
                     const char *anio, const char *placas, const char *vin, int km, const char *falla, double horas,
                     int tecnico) {
-        return QJsonObject{{"tipo", QLatin1String(tipo)},       {"estado", QLatin1String(estado)},
-                           {"clienteNombre", QLatin1String(cliente)}, {"clienteTelefono", "6149876543"},
-                           {"marca", QLatin1String(marca)},     {"modelo", QLatin1String(modelo)},
-                           {"anio", QLatin1String(anio)},       {"color", "Gris"},
-                           {"placas", QLatin1String(placas)},   {"vin", QLatin1String(vin)},
-                           {"kmRecepcion", km},                 {"fallaReportada", QLatin1String(falla)},
+        return QJsonObject{{"tipo", QString::fromUtf8(tipo)},       {"estado", QString::fromUtf8(estado)},
+                           {"clienteNombre", QString::fromUtf8(cliente)}, {"clienteTelefono", "6149876543"},
+                           {"marca", QString::fromUtf8(marca)},     {"modelo", QString::fromUtf8(modelo)},
+                           {"anio", QString::fromUtf8(anio)},       {"color", "Gris"},
+                           {"placas", QString::fromUtf8(placas)},   {"vin", QString::fromUtf8(vin)},
+                           {"kmRecepcion", km},                 {"fallaReportada", QString::fromUtf8(falla)},
                            {"horasDesdeRecepcion", horas},      {"tecnico", tecnico}};
     };
     QJsonObject o1 = orden("Reparación", "En reparación", "Carlos Gutiérrez", "Nissan", "Sentra", "2017", "EFR-123-A",

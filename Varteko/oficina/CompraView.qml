@@ -40,6 +40,9 @@ Page {
             pagina.StackView.view.pop()
     }
 
+    // The page takes the focus when it is shown: the first field gets it at once.
+    onActiveFocusChanged: if (pagina.activeFocus) descripcion.campo.forceActiveFocus()
+
     header: BarraPantalla {
         titulo: vm.titulo
         onAtras: pagina.StackView.view.pop()
@@ -58,8 +61,9 @@ Page {
         }
     }
     TeclaPredeterminada {
+        objectName: "teclaGuardarCompra"
         boton: botonGuardar
-        enabled: pagina.visible && pagina.StackView.status === StackView.Active && botonGuardar.enabled
+        enabled: pagina.visible && botonGuardar.enabled
                  && !notas.activeFocus
     }
 
@@ -203,7 +207,7 @@ Page {
                             visible: vm.textoWhatsApp.length > 0
                             enabled: vm.puedeGuardar
                             text: vm.textoWhatsApp
-                            icon.name: "mail-unread"
+                            icon.name: "mail-unread-symbolic"
                             icon.color: Tema.verde
                             contentItem: EtiquetaPlana {}
                             onClicked: {
@@ -233,8 +237,7 @@ Page {
                     etiqueta: "Descripción"
                     text: vm.descripcion
                     onTextEdited: vm.descripcion = descripcion.text
-                    Component.onCompleted: descripcion.campo.forceActiveFocus()
-                }
+                        }
                 CampoEtiquetado {
                     id: numeroParte
                     objectName: "campoNumeroParte"
@@ -296,7 +299,7 @@ Page {
                     objectName: "botonNuevoProveedorCompra"
                     Layout.leftMargin: Tema.anchoEtiqueta + Tema.espacio
                     text: "Nuevo proveedor"
-                    icon.name: "list-add"
+                    icon.name: "list-add-symbolic"
                     onClicked: {
                         const forma = pagina.StackView.view.push(formaProveedor,
                                                                  { espacio: pagina.espacio, proveedorId: 0 })
@@ -360,7 +363,7 @@ Page {
                     visible: vm.puedeCancelar
                     Layout.topMargin: Tema.margen
                     text: "Cancelar compra"
-                    icon.name: "window-close"
+                    icon.name: "window-close-symbolic"
                     palette.buttonText: Tema.rojo
                     onClicked: confirmarCancelar.open()
                 }

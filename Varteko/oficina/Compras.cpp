@@ -8,17 +8,17 @@ PresentacionEstado presentacion(EstadoCompra estado)
 {
     switch (estado) {
     case EstadoCompra::porPedir:
-        return {titulo(estado), QStringLiteral("list-add"), QStringLiteral("orange")};
+        return {titulo(estado), QStringLiteral("list-add-symbolic"), QStringLiteral("orange")};
     case EstadoCompra::pedida:
-        return {titulo(estado), QStringLiteral("mail-send"), QStringLiteral("blue")};
+        return {titulo(estado), QStringLiteral("mail-send-symbolic"), QStringLiteral("blue")};
     case EstadoCompra::recibida:
-        return {titulo(estado), QStringLiteral("package-x-generic"), QStringLiteral("teal")};
+        return {titulo(estado), QStringLiteral("package-x-generic-symbolic"), QStringLiteral("teal")};
     case EstadoCompra::instalada:
-        return {titulo(estado), QStringLiteral("object-select"), QStringLiteral("green")};
+        return {titulo(estado), QStringLiteral("emblem-ok-symbolic"), QStringLiteral("green")};
     case EstadoCompra::cancelada:
         break;
     }
-    return {titulo(EstadoCompra::cancelada), QStringLiteral("window-close"), QStringLiteral("gray")};
+    return {titulo(EstadoCompra::cancelada), QStringLiteral("window-close-symbolic"), QStringLiteral("gray")};
 }
 
 QString titulo(FiltroCompras filtro)

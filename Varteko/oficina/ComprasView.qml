@@ -51,14 +51,14 @@ Item {
                 ToolButton {
                     objectName: "botonProveedores"
                     text: "Proveedores"
-                    icon.name: "system-users"
+                    icon.name: "system-users-symbolic"
                     display: AbstractButton.TextBesideIcon
                     onClicked: pila.push(listaProveedores, { espacio: pestana.espacioTaller })
                 }
                 ToolButton {
                     objectName: "botonNuevaCompra"
                     text: "Nueva compra"
-                    icon.name: "list-add"
+                    icon.name: "list-add-symbolic"
                     display: AbstractButton.IconOnly
                     ToolTip.visible: hovered
                     ToolTip.text: "Nueva compra"
@@ -72,7 +72,7 @@ Item {
                 onActivated: busqueda.campo.forceActiveFocus(Qt.ShortcutFocusReason)
             }
             Shortcut {
-                sequences: [StandardKey.New]
+                sequences: ["Ctrl+N"]
                 enabled: pagina.visible && pila.currentItem === pagina
                 onActivated: pestana.abrirCompra(0)
             }
@@ -182,7 +182,7 @@ Item {
                 spacing: 12
                 Simbolo {
                     Layout.alignment: Qt.AlignHCenter
-                    nombre: "view-list-details"
+                    nombre: "package-x-generic-symbolic"
                     tamano: 48
                     color: Tema.textoTenue
                 }

@@ -59,7 +59,6 @@ RowLayout {
             Layout.alignment: Qt.AlignRight
             text: fila.costo
             textFormat: Text.PlainText
-            font.features: { "tnum": 1 }
         }
         RowLayout {
             objectName: "estadoCompra"

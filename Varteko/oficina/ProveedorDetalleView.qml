@@ -24,7 +24,7 @@ Page {
         ToolButton {
             objectName: "botonEditarProveedor"
             text: "Editar"
-            icon.name: "document-edit"
+            icon.name: "document-edit-symbolic"
             display: AbstractButton.TextBesideIcon
             enabled: vm.existe
             onClicked: pagina.StackView.view.push(formaProveedor,
@@ -152,7 +152,7 @@ Page {
                     objectName: "botonEnviarPedido"
                     visible: vm.puedeEnviar
                     text: "Enviar pedido por WhatsApp"
-                    icon.name: "mail-unread"
+                    icon.name: "mail-unread-symbolic"
                     palette.buttonText: Tema.verde
                     icon.color: Tema.verde
                     onClicked: vm.enviarPedido()

@@ -31,6 +31,9 @@ Page {
         }
     }
 
+    // The page takes the focus when it is shown: the first field gets it at once.
+    onActiveFocusChanged: if (pagina.activeFocus) nombre.campo.forceActiveFocus()
+
     header: BarraPantalla {
         titulo: vm.titulo
         onAtras: pagina.StackView.view.pop()
@@ -49,7 +52,7 @@ Page {
     }
     TeclaPredeterminada {
         boton: botonGuardar
-        enabled: pagina.visible && pagina.StackView.status === StackView.Active && botonGuardar.enabled && !notas.activeFocus
+        enabled: pagina.visible && botonGuardar.enabled && !notas.activeFocus
     }
 
     ColumnLayout {
@@ -73,7 +76,6 @@ Page {
             placeholderText: "Nombre (refaccionaria, agencia…)"
             text: vm.nombre
             onTextEdited: vm.nombre = nombre.text
-            Component.onCompleted: nombre.campo.forceActiveFocus()
         }
         CampoEtiquetado {
             id: contacto

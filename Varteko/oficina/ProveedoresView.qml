@@ -23,7 +23,7 @@ Page {
         ToolButton {
             objectName: "botonNuevoProveedor"
             text: "Nuevo proveedor"
-            icon.name: "list-add"
+            icon.name: "list-add-symbolic"
             display: AbstractButton.IconOnly
             ToolTip.visible: hovered
             ToolTip.text: "Nuevo proveedor"
@@ -80,7 +80,7 @@ Page {
                 objectName: "filaProveedor_" + fila.idProveedor
                 width: ListView.view.width
                 Accessible.name: fila.nombre
-                acciones: [{ texto: "Eliminar", icono: "edit-delete", peligro: true, clave: "eliminar" }]
+                acciones: [{ texto: "Eliminar", icono: "edit-delete-symbolic", peligro: true, clave: "eliminar" }]
                 onActivada: pagina.StackView.view.push(detalleProveedor,
                                                        { espacio: pagina.espacio, proveedorId: fila.idProveedor })
                 onAccion: {
@@ -124,7 +124,7 @@ Page {
         spacing: 12
         Simbolo {
             Layout.alignment: Qt.AlignHCenter
-            nombre: "system-users"
+            nombre: "system-users-symbolic"
             tamano: 48
             color: Tema.textoTenue
         }
