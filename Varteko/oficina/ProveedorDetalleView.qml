@@ -60,11 +60,13 @@ Page {
         spacing: Tema.espacio
         Label {
             Layout.preferredWidth: Tema.anchoEtiqueta
+            Layout.alignment: Qt.AlignTop
             text: dato.etiqueta
             textFormat: Text.PlainText
         }
         Label {
             Layout.fillWidth: true
+            Layout.alignment: Qt.AlignTop
             text: dato.valor
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
