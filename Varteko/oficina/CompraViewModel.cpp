@@ -5,6 +5,7 @@
 #include "PedidoWhatsApp.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Varteko {
 
@@ -27,6 +28,28 @@ void CompraViewModel::setCompraId(qint64 id)
     leerGuardada();
     emit compraChanged();
     emit formaChanged();
+}
+
+qint64 CompraViewModel::entero(double v)
+{
+    // A field hands whole units; anything else (NaN, beyond 2^53) reads as 0.
+    return std::isfinite(v) && std::fabs(v) < 9007199254740992.0 ? qint64(std::llround(v)) : 0;
+}
+
+void CompraViewModel::setOrdenInicialId(int id)
+{
+    if (id == m_ordenInicialId)
+        return;
+    m_ordenInicialId = id;
+    emit compraChanged();
+}
+
+void CompraViewModel::setArticuloInicialId(int id)
+{
+    if (id == m_articuloInicialId)
+        return;
+    m_articuloInicialId = id;
+    emit compraChanged();
 }
 
 void CompraViewModel::leerGuardada()

@@ -12,14 +12,14 @@ namespace Varteko {
 // each one transaction that reads the purchase again inside it. A purchase
 // already booked into the store room (received or installed with its stock
 // article) keeps its quantity, cost, article and order: the form locks them.
-class CompraViewModel : public VistaOficina
+class CompraViewModel : public Varteko::VistaOficina
 {
     Q_OBJECT
     QML_ELEMENT
     // What the opener gives; set before `cargar`.
-    Q_PROPERTY(qint64 compraId READ compraId WRITE setCompraId NOTIFY compraChanged)
-    Q_PROPERTY(qint64 ordenInicialId MEMBER m_ordenInicialId NOTIFY compraChanged)
-    Q_PROPERTY(qint64 articuloInicialId MEMBER m_articuloInicialId NOTIFY compraChanged)
+    Q_PROPERTY(int compraId READ compraIdQml WRITE setCompraIdQml NOTIFY compraChanged)
+    Q_PROPERTY(int ordenInicialId READ ordenInicialId WRITE setOrdenInicialId NOTIFY compraChanged)
+    Q_PROPERTY(int articuloInicialId READ articuloInicialId WRITE setArticuloInicialId NOTIFY compraChanged)
 
     Q_PROPERTY(bool editando READ editando NOTIFY compraChanged)
     Q_PROPERTY(QString titulo READ titulo NOTIFY formaChanged)
@@ -37,9 +37,9 @@ class CompraViewModel : public VistaOficina
     // The form.
     Q_PROPERTY(QString descripcion READ descripcion WRITE setDescripcion NOTIFY formaChanged)
     Q_PROPERTY(QString numeroParte READ numeroParte WRITE setNumeroParte NOTIFY formaChanged)
-    Q_PROPERTY(qint64 cantidadMilesimas READ cantidadMilesimas WRITE setCantidadMilesimas NOTIFY formaChanged)
-    Q_PROPERTY(qint64 costoCentavos READ costoCentavos WRITE setCostoCentavos NOTIFY formaChanged)
-    Q_PROPERTY(qint64 precioCentavos READ precioCentavos WRITE setPrecioCentavos NOTIFY formaChanged)
+    Q_PROPERTY(double cantidadMilesimas READ cantidadQml WRITE setCantidadQml NOTIFY formaChanged)
+    Q_PROPERTY(double costoCentavos READ costoQml WRITE setCostoQml NOTIFY formaChanged)
+    Q_PROPERTY(double precioCentavos READ precioQml WRITE setPrecioQml NOTIFY formaChanged)
     Q_PROPERTY(int pagador READ pagador WRITE setPagador NOTIFY formaChanged)
     Q_PROPERTY(int ordenIndice READ ordenIndice WRITE setOrdenIndice NOTIFY formaChanged)
     Q_PROPERTY(int articuloIndice READ articuloIndice WRITE setArticuloIndice NOTIFY formaChanged)
@@ -62,6 +62,19 @@ public:
 
     qint64 compraId() const { return m_id; }
     void setCompraId(qint64 id);
+    int compraIdQml() const { return int(m_id); }
+    void setCompraIdQml(int id) { setCompraId(id); }
+    int ordenInicialId() const { return int(m_ordenInicialId); }
+    void setOrdenInicialId(int id);
+    int articuloInicialId() const { return int(m_articuloInicialId); }
+    void setArticuloInicialId(int id);
+    // Whole thousandths and centavos, as QML numbers (exact below 2^53).
+    double cantidadQml() const { return double(m_cantidad.enMilesimas()); }
+    void setCantidadQml(double m) { setCantidadMilesimas(entero(m)); }
+    double costoQml() const { return double(m_costo.enCentavos()); }
+    void setCostoQml(double c) { setCostoCentavos(entero(c)); }
+    double precioQml() const { return double(m_precio.enCentavos()); }
+    void setPrecioQml(double c) { setPrecioCentavos(entero(c)); }
     bool editando() const { return m_id > 0; }
     QString titulo() const;
     QString estado() const;
@@ -134,6 +147,7 @@ protected:
     void recargar() override;
 
 private:
+    static qint64 entero(double v);
     void escribirEn(Compra &c, const std::optional<Compra> &guardada) const;
     void guardarDentro();
     void leerGuardada();

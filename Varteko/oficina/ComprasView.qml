@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -67,7 +68,7 @@ Item {
             }
 
             Shortcut {
-                sequences: [StandardKey.Find]
+                sequences: ["Ctrl+F"]
                 enabled: pagina.visible && pila.currentItem === pagina
                 onActivated: busqueda.campo.forceActiveFocus(Qt.ShortcutFocusReason)
             }

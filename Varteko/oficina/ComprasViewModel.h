@@ -8,7 +8,7 @@ namespace Varteko {
 // The purchases tab: every purchase of the store, newest request first,
 // narrowed by the state filter and by the search text, with the cost of
 // what is listed. Its only write is advancing a purchase one state.
-class ComprasViewModel : public VistaOficina
+class ComprasViewModel : public Varteko::VistaOficina
 {
     Q_OBJECT
     QML_ELEMENT

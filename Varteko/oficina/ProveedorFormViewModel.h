@@ -7,11 +7,11 @@ namespace Varteko {
 // The supplier form: a new supplier (no id) or one to edit. Nothing is
 // written until `guardar`, which commits in one transaction; a failed save
 // keeps what was typed and says so.
-class ProveedorFormViewModel : public VistaOficina
+class ProveedorFormViewModel : public Varteko::VistaOficina
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qint64 proveedorId READ proveedorId WRITE setProveedorId NOTIFY proveedorIdChanged)
+    Q_PROPERTY(int proveedorId READ proveedorIdQml WRITE setProveedorIdQml NOTIFY proveedorIdChanged)
     Q_PROPERTY(QString titulo READ titulo NOTIFY proveedorIdChanged)
     Q_PROPERTY(QString nombre MEMBER m_nombre NOTIFY camposChanged)
     Q_PROPERTY(QString contacto MEMBER m_contacto NOTIFY camposChanged)
@@ -23,6 +23,8 @@ public:
     explicit ProveedorFormViewModel(QObject *parent = nullptr);
 
     qint64 proveedorId() const { return m_id; }
+    int proveedorIdQml() const { return int(m_id); }
+    void setProveedorIdQml(int id) { setProveedorId(id); }
     void setProveedorId(qint64 id);
     QString titulo() const
     {

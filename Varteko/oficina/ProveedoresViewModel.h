@@ -35,7 +35,7 @@ private:
 
 // The supplier list. Deleting acts on the supplier's id (after the screen
 // asked); its purchases stay, without supplier.
-class ProveedoresViewModel : public VistaOficina
+class ProveedoresViewModel : public Varteko::VistaOficina
 {
     Q_OBJECT
     QML_ELEMENT
@@ -60,11 +60,11 @@ private:
 
 // One supplier: its contact data, its purchases still to order and the rest,
 // and the WhatsApp order of all the pending ones.
-class ProveedorDetalleViewModel : public VistaOficina
+class ProveedorDetalleViewModel : public Varteko::VistaOficina
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qint64 proveedorId READ proveedorId WRITE setProveedorId NOTIFY proveedorChanged)
+    Q_PROPERTY(int proveedorId READ proveedorIdQml WRITE setProveedorIdQml NOTIFY proveedorChanged)
     Q_PROPERTY(bool existe READ existe NOTIFY proveedorChanged)
     Q_PROPERTY(QString nombre READ nombre NOTIFY proveedorChanged)
     Q_PROPERTY(QString contacto READ contacto NOTIFY proveedorChanged)
@@ -80,6 +80,8 @@ public:
     explicit ProveedorDetalleViewModel(QObject *parent = nullptr);
 
     qint64 proveedorId() const { return m_id; }
+    int proveedorIdQml() const { return int(m_id); }
+    void setProveedorIdQml(int id) { setProveedorId(id); }
     void setProveedorId(qint64 id);
     bool existe() const { return m_proveedor.has_value(); }
     QString nombre() const { return m_proveedor ? m_proveedor->nombre : QString(); }
