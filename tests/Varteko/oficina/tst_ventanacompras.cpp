@@ -148,6 +148,67 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // Receiving a store-room purchase from its form locks what went into stock;
+    // a supplier made from the form comes back chosen; WhatsApp marks it only
+    // once the link opened.
+    void recibirYProveedorNuevoDesdeLaForma()
+    {
+        QList<QUrl> abiertos;
+        bool abre = false;
+        Varteko::ponerAbridorEnlaces([&](const QUrl &u) {
+            abiertos.append(u);
+            return abre;
+        });
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirCompras(v));
+        QVERIFY(v.clic(QStringLiteral("filtro_1")));
+        QVERIFY(v.esperarTexto(QStringLiteral("12 × Aceite 5W-30")));
+        QVERIFY(v.clicTexto(QStringLiteral("12 × Aceite 5W-30")));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
+        QCOMPARE(texto(v.buscar(QStringLiteral("botonMarcar"))), QStringLiteral("Marcar como recibida"));
+        QVERIFY(v.buscar(QStringLiteral("campoCantidad:entrada"))->isEnabled());
+        QVERIFY(v.clic(QStringLiteral("botonMarcar")));
+        QVERIFY(v.esperar([&] { return texto(v.buscar(QStringLiteral("estadoGuardado:valor"))) == QStringLiteral("Recibida"); }));
+        QVERIFY(v.buscar(QStringLiteral("fechaRecibida")));
+        QVERIFY(v.buscar(QStringLiteral("avisoBloqueo")));
+        QVERIFY(!v.buscar(QStringLiteral("botonMarcar")));
+        QVERIFY(!v.buscar(QStringLiteral("botonCancelarLaCompra")));
+        QVERIFY(!v.buscar(QStringLiteral("campoCantidad:entrada"))->isEnabled());
+        v.captura(QStringLiteral("compras-recibida.png"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompras")));
+        QVERIFY(v.esperar([&] { return !hayFila(v, QStringLiteral("12 × Aceite 5W-30")); }));
+
+        // A purchase still to order: a new supplier from the form, chosen on return.
+        QVERIFY(v.clic(QStringLiteral("filtro_0")));
+        QVERIFY(v.esperarTexto(QStringLiteral("2 × Filtro de aire")));
+        QVERIFY(v.clicTexto(QStringLiteral("2 × Filtro de aire")));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
+        QVERIFY(v.clic(QStringLiteral("botonNuevoProveedorCompra")));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaProveedorForma")));
+        v.escribir(QStringLiteral("Filtros del Valle"));
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("campoTelefonoProveedor:entrada"))));
+        v.escribir(QStringLiteral("614 123 4567"));
+        QVERIFY(v.clic(QStringLiteral("botonGuardarProveedor")));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
+        QVERIFY(v.esperar([&] {
+            return texto(v.buscar(QStringLiteral("botonWhatsAppCompra"))) == QStringLiteral("Pedir por WhatsApp a Filtros del Valle");
+        }));
+        // Nothing opens WhatsApp: the purchase stays to order, and says so.
+        QVERIFY(v.clic(QStringLiteral("botonWhatsAppCompra")));
+        QVERIFY(v.esperarItem(QStringLiteral("errorCompra")));
+        QCOMPARE(texto(v.buscar(QStringLiteral("estadoGuardado:valor"))), QStringLiteral("Por pedir"));
+        abre = true;
+        QVERIFY(v.clic(QStringLiteral("botonWhatsAppCompra")));
+        QVERIFY(v.esperar([&] { return texto(v.buscar(QStringLiteral("estadoGuardado:valor"))) == QStringLiteral("Pedida"); }));
+        QCOMPARE(abiertos.size(), 2);
+        QCOMPARE(abiertos.last().path(), QStringLiteral("/526141234567"));
+        QVERIFY(!v.buscar(QStringLiteral("botonWhatsAppCompra")));
+        QVERIFY(!v.buscar(QStringLiteral("errorCompra")));
+        Varteko::ponerAbridorEnlaces({});
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     void proveedoresYPedidoPorWhatsApp()
     {
         QList<QUrl> abiertos;
