@@ -352,6 +352,11 @@ Page {
                     placeholderText: "Notas"
                     Accessible.name: "Notas"
                     wrapMode: TextEdit.Wrap
+                    background: Rectangle {
+                        color: Tema.base
+                        border.color: notas.activeFocus ? Tema.foco : Tema.borde
+                        radius: Tema.radio
+                    }
                     text: vm.notas
                     onTextChanged: if (notas.text !== vm.notas) vm.notas = notas.text
                     KeyNavigation.priority: KeyNavigation.BeforeItem
