@@ -130,6 +130,7 @@ Item {
                     ScrollBar.vertical: ScrollBar {}
                     delegate: FilaAccionable {
                         id: fila
+                        required property int index
                         required property int idCompra
                         required property string titulo
                         required property string destino
@@ -148,6 +149,7 @@ Item {
                         acciones: fila.siguiente >= 0
                                   ? [{ texto: "Marcar como " + fila.siguienteTitulo.toLowerCase(), icono: fila.siguienteIcono,
                                        peligro: false, clave: "avanzar" }] : []
+                        onActiveFocusChanged: if (fila.activeFocus) lista.currentIndex = fila.index
                         onActivada: pestana.abrirCompra(fila.idCompra)
                         onAccion: vm.avanzar(fila.idCompra, fila.siguiente)
                         FilaCompra {
@@ -161,8 +163,15 @@ Item {
                             estadoColor: fila.estadoColor
                         }
                     }
-                    Keys.onUpPressed: lista.decrementCurrentIndex()
-                    Keys.onDownPressed: lista.incrementCurrentIndex()
+                    // Arrow keys move the focused row; Enter opens it, Menu opens its actions.
+                    Keys.onUpPressed: {
+                        lista.decrementCurrentIndex()
+                        lista.currentItem.forceActiveFocus(Qt.TabFocusReason)
+                    }
+                    Keys.onDownPressed: {
+                        lista.incrementCurrentIndex()
+                        lista.currentItem.forceActiveFocus(Qt.TabFocusReason)
+                    }
                 }
                 Label {
                     objectName: "pieCompras"

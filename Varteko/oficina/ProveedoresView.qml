@@ -72,8 +72,18 @@ Page {
             spacing: 2
             model: vm.filas
             ScrollBar.vertical: ScrollBar {}
+            // Arrow keys move the focused row; Enter opens it, Delete asks to delete it.
+            Keys.onUpPressed: {
+                lista.decrementCurrentIndex()
+                lista.currentItem.forceActiveFocus(Qt.TabFocusReason)
+            }
+            Keys.onDownPressed: {
+                lista.incrementCurrentIndex()
+                lista.currentItem.forceActiveFocus(Qt.TabFocusReason)
+            }
             delegate: FilaAccionable {
                 id: fila
+                required property int index
                 required property int idProveedor
                 required property string nombre
                 required property string linea
@@ -82,6 +92,7 @@ Page {
                 width: ListView.view.width
                 Accessible.name: fila.nombre
                 acciones: [{ texto: "Eliminar", icono: "edit-delete-symbolic", peligro: true, clave: "eliminar" }]
+                onActiveFocusChanged: if (fila.activeFocus) lista.currentIndex = fila.index
                 onActivada: pagina.StackView.view.push(detalleProveedor,
                                                        { espacio: pagina.espacio, proveedorId: fila.idProveedor })
                 onAccion: {

@@ -247,6 +247,26 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("paginaProveedores")));
         QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("1 por pedir")); }));
 
+        // Keyboard: arrows move between rows, Enter opens one, Escape comes back.
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("listaProveedores"))));
+        // Back from a supplier, the focus is on its row (the last one): Up moves to the one before.
+        QVERIFY(VentanaPrueba::buscarTextoEn(v.foco(), QStringLiteral("Refacciones del Norte")));
+        v.tecla(Qt::Key_Up);
+        QVERIFY(VentanaPrueba::buscarTextoEn(v.foco(), QStringLiteral("Lubricantes La Paz")));
+        v.tecla(Qt::Key_Return);
+        QQuickItem *pila = v.buscar(QStringLiteral("pilaCompras"));
+        QVERIFY(v.esperar([&] {
+            auto *arriba = pila->property("currentItem").value<QQuickItem *>();
+            return arriba && arriba->objectName() == QStringLiteral("paginaProveedor");
+        }));
+        QQuickItem *detalle = pila->property("currentItem").value<QQuickItem *>();
+        QVERIFY(v.esperar([&] { return VentanaPrueba::buscarTextoEn(detalle, QStringLiteral("Lubricantes La Paz")); }));
+        // No phone: no telephone row and no send button.
+        QVERIFY(!VentanaPrueba::buscarEn(detalle, QStringLiteral("telefonoProveedor")));
+        QVERIFY(!VentanaPrueba::buscarEn(detalle, QStringLiteral("botonEnviarPedido")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarItem(QStringLiteral("paginaProveedores")));
+
         // Deleting asks first; Escape keeps the supplier, "Eliminar" removes it.
         QVERIFY(v.clicTexto(QStringLiteral("Lubricantes La Paz"), Qt::RightButton));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("accion_eliminar"))));
