@@ -252,6 +252,7 @@ Page {
                     id: cantidad
                     objectName: "campoCantidad"
                     titulo: "Cantidad"
+                    Component.onCompleted: cantidad.entrada.placeholderText = "1"
                     enabled: !vm.bloqueada
                     valor: vm.cantidadMilesimas
                     onEditado: v => vm.cantidadMilesimas = v
