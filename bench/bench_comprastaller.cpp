@@ -135,12 +135,12 @@ int main(int argc, char **argv)
     const Cifras carga = medir(7, [&] {
         ComprasViewModel vm;
         vm.setFiltro(3); // "Todas"
-        vm.usarAlmacen(almacen.get(), {});
+        vm.setEspacio(almacen.get());
         return qint64(vm.filas()->rowCount()) + vm.total().enCentavos();
     }, testigo);
     ComprasViewModel vm;
     vm.setFiltro(3);
-    vm.usarAlmacen(almacen.get(), {});
+    vm.setEspacio(almacen.get());
     int n = 0;
     const Cifras busqueda = medir(7, [&] {
         // A different text each time, so that every run filters again.

@@ -37,17 +37,17 @@ QJsonArray citasIniciales()
     const QDate hoy = QDate::currentDate();
     auto cita = [&](const char *id, int dias, const char *hora, const char *nombre, const char *marca,
                     const char *modelo, int anio, const char *servicio, const char *estado, const char *origen) {
-        return QJsonObject{{"id", QLatin1String(id)},
+        return QJsonObject{{"id", QString::fromUtf8(id)},
                            {"fecha", hoy.addDays(dias).toString(QStringLiteral("yyyy-MM-dd"))},
-                           {"hora", QLatin1String(hora)},
-                           {"nombre", QLatin1String(nombre)},
+                           {"hora", QString::fromUtf8(hora)},
+                           {"nombre", QString::fromUtf8(nombre)},
                            {"telefono", "6141234567"},
-                           {"marca", QLatin1String(marca)},
-                           {"modelo", QLatin1String(modelo)},
+                           {"marca", QString::fromUtf8(marca)},
+                           {"modelo", QString::fromUtf8(modelo)},
                            {"anio", anio},
-                           {"servicio", QLatin1String(servicio)},
-                           {"estado", QLatin1String(estado)},
-                           {"origen", QLatin1String(origen)}};
+                           {"servicio", QString::fromUtf8(servicio)},
+                           {"estado", QString::fromUtf8(estado)},
+                           {"origen", QString::fromUtf8(origen)}};
     };
     return {cita("6f1c2a3e-0b1d-4c5e-9f70-1a2b3c4d5e01", 0, "16:30", "María López", "Nissan", "Versa", 2019,
                  "Afinación mayor", "confirmada", "web"),
@@ -106,7 +106,13 @@ QJsonObject semilla()
     QJsonArray articulos{articulo("Aceite 5W-30", "ACE-530", "l", 24, 10, 95, 160),
                          articulo("Filtro de aceite", "FIL-OIL", "pza", 6, 4, 85, 150),
                          articulo("Líquido de frenos DOT 4", "LIQ-DOT4", "l", 2, 3, 110, 190),
-                         articulo("Anticongelante", "ANT-50", "l", 12, 5, 70, 130)};
+                         articulo("Anticongelante", "ANT-50", "l", 12, 5, 70, 130),
+                         articulo("Balatas delanteras cerámicas", "BAL-CER", "juego", 1, 2, 620, 850)};
+    // A month of labour: entries dated hours before now, after each order's reception.
+    auto trabajo = [](const char *d, double horas, double horasAtras) {
+        return QJsonObject{{"descripcion", QString::fromUtf8(d)}, {"horas", horas}, {"tarifaHora", 450},
+                           {"horasAtras", horasAtras}};
+    };
     auto orden = [](const char *tipo, const char *estado, const char *cliente, const char *marca, const char *modelo,
                     const char *anio, const char *placas, const char *vin, int km, const char *falla, double horas,
                     int tecnico) {
@@ -121,19 +127,22 @@ QJsonObject semilla()
     QJsonObject o1 = orden("Reparación", "En reparación", "Carlos Gutiérrez", "Nissan", "Sentra", "2017", "EFR-123-A",
                            "3N1AB7AP5HY123456", 98450, "Ruido al frenar", 30, 0);
     o1.insert("promesaEnHoras", 5);
-    o1.insert("trabajos", QJsonArray{QJsonObject{{"descripcion", "Cambio de balatas delanteras"}, {"horas", 1.5}, {"tarifaHora", 450}}});
+    o1.insert("trabajos", QJsonArray{QJsonObject{{"descripcion", "Cambio de balatas delanteras"}, {"horas", 1.5}, {"tarifaHora", 450}},
+                                     trabajo("Diagnóstico de frenos", 1, 28), trabajo("Rectificado de discos", 2.5, 6)});
     o1.insert("compras", QJsonArray{QJsonObject{{"descripcion", "Balatas delanteras"}, {"numeroParte", "BD-2210"},
                                                 {"cantidad", 1}, {"costoUnitario", 620}, {"precioUnitario", 850},
                                                 {"estado", "Recibida"}, {"proveedor", 0}}});
     o1.insert("material", QJsonArray{QJsonObject{{"articulo", 2}, {"cantidad", 0.5}}});
     QJsonObject o2 = orden("Servicio / mantenimiento", "Listo para entrega", "Patricia Salas", "Toyota", "Corolla",
                            "2021", "FGH-456-B", "2T1BURHE0MC654321", 40210, "Servicio de 40,000 km", 80, 1);
-    o2.insert("trabajos", QJsonArray{QJsonObject{{"descripcion", "Servicio mayor"}, {"horas", 2}, {"tarifaHora", 450}}});
+    o2.insert("trabajos", QJsonArray{QJsonObject{{"descripcion", "Servicio mayor"}, {"horas", 2}, {"tarifaHora", 450}},
+                                     trabajo("Revisión de suspensión", 1.5, 70), trabajo("Alineación y balanceo", 1, 50)});
     o2.insert("material", QJsonArray{QJsonObject{{"articulo", 0}, {"cantidad", 4.5}}, QJsonObject{{"articulo", 1}, {"cantidad", 1}}});
     o2.insert("pagos", QJsonArray{QJsonObject{{"monto", 500}, {"metodo", "Tarjeta"}}});
     QJsonObject o3 = orden("Garantía Tavri", "En diagnóstico", "Roberto Díaz", "Kia", "Rio", "2022", "JKL-789-C",
                            "3KPA24AD1NE112233", 21030, "Falla en transmisión", 50, 2);
     o3.insert("estadoReclamo", "Reportado a Tavri");
+    o3.insert("trabajos", QJsonArray{trabajo("Diagnóstico de transmisión", 3, 45), trabajo("Escaneo de códigos", 0.5, 20)});
     o3.insert("numeroReclamo", "TV-55821");
     o3.insert("compras", QJsonArray{QJsonObject{{"descripcion", "Sensor de velocidad"}, {"numeroParte", "SV-9001"},
                                                 {"cantidad", 1}, {"costoUnitario", 1450}, {"precioUnitario", 1980},
@@ -142,7 +151,10 @@ QJsonObject semilla()
                            "MNO-321-D", "MRHGM6640KP445566", 67200, "Preparación para venta", 4, -1);
     QJsonObject o5 = orden("Reparación", "Entregado", "Laura Vega", "Mazda", "3", "2016", "PQR-654-E",
                            "3MZBM1U7XGM778899", 120500, "Cambio de clutch", 200, 0);
-    o5.insert("trabajos", QJsonArray{QJsonObject{{"descripcion", "Cambio de kit de clutch"}, {"horas", 4}, {"tarifaHora", 450}}});
+    QJsonObject ajuste = trabajo("Ajuste de clutch", 2, 150);
+    ajuste.insert("tecnico", 1);
+    o5.insert("trabajos", QJsonArray{QJsonObject{{"descripcion", "Cambio de kit de clutch"}, {"horas", 4}, {"tarifaHora", 450}},
+                                     ajuste, trabajo("Prueba de manejo", 0.5, 120)});
     o5.insert("pagos", QJsonArray{QJsonObject{{"monto", 1800}, {"metodo", "Efectivo"}}});
     return {{"tecnicos", tecnicos}, {"proveedores", proveedores}, {"articulos", articulos},
             {"ordenes", QJsonArray{o1, o2, o3, o4, o5}}};

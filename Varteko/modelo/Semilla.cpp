@@ -29,6 +29,7 @@ QString texto(const QJsonObject &o, const char *clave)
 {
     return o.value(QLatin1String(clave)).toString();
 }
+
 // The store-room purchases of the sample ("comprasAlmacen"): each for a stock
 // article or loose, taken through its states as the screens would (receiving
 // one books its stock entry).
@@ -130,6 +131,11 @@ void sembrar(AlmacenTaller &almacen, const QByteArray &json)
                 tr.tarifaHora = dinero(x, "tarifaHora");
                 tr.pagadorRaw = titulo(pagadorSugerido(orden.tipo()));
                 tr.tecnicoId = orden.tecnicoId;
+                // Optional: when the work was done (hours before now) and by whom.
+                if (x.contains(QStringLiteral("horasAtras")))
+                    tr.fecha = ahora.addSecs(-qint64(x.value(QStringLiteral("horasAtras")).toDouble() * 3600));
+                if (x.contains(QStringLiteral("tecnico")))
+                    tr.tecnicoId = indice(tecnicos, x.value(QStringLiteral("tecnico")));
                 if (tr.tecnicoId)
                     tr.costoHora = almacen.tecnico(*tr.tecnicoId)->costoHora;
                 tr.ordenId = orden.id;

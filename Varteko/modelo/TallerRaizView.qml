@@ -214,15 +214,13 @@ Page {
                 objectName: "tabCompras"
                 espacioTaller: espacio
             }
-            PendienteTaller {
+            AlmacenView {
                 objectName: "tabAlmacen"
-                titulo: "Almacén"
-                detalle: espacio.articulos + " artículos en el almacén."
+                taller: espacio
             }
-            PendienteTaller {
+            EquipoView {
                 objectName: "tabEquipo"
-                titulo: "Equipo"
-                detalle: espacio.tecnicos + " técnicos en el equipo."
+                taller: espacio
             }
         }
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -18,6 +19,9 @@ ColumnLayout {
     property bool dinero: false
     // Costs, prices, rates and minimums never take a negative.
     property bool negativos: false
+    // false: the value is handed back only when the field commits (screens
+    // that store each change at once).
+    property bool enVivo: true
     property double valor: 0
     readonly property alias entrada: entrada
     readonly property bool legible: campo.motivo.length === 0
@@ -62,6 +66,8 @@ ColumnLayout {
             selectByMouse: true
             Accessible.name: campo.titulo
             onTextEdited: {
+                if (!campo.enVivo)
+                    return
                 const v = campo.leer(entrada.text)
                 if (v !== undefined && v !== campo.valor)
                     campo.editado(v)

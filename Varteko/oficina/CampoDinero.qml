@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // An amount of money in pesos, in whole centavos: "Costo", "Precio de venta",

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // A quantity in thousandths of its unit: stock, minimum, amount taken.

@@ -1,78 +1,85 @@
 #include "VistaOficina.h"
 
-#include "AlmacenTaller.h"
+#include "EspacioTaller.h"
 #include "Sesion.h"
 
 namespace Varteko {
 
-void VistaOficina::setEspacio(EspacioTaller *espacio)
+VistaOficina::VistaOficina(QObject *parent) : QObject(parent) {}
+
+void VistaOficina::setEspacio(QObject *espacio)
 {
     if (m_espacio == espacio)
         return;
     if (m_espacio)
         disconnect(m_espacio, nullptr, this, nullptr);
     m_espacio = espacio;
-    if (espacio)
-        connect(espacio, &EspacioTaller::estadoChanged, this, &VistaOficina::conectarAlmacen);
+    if (auto *e = qobject_cast<EspacioTaller *>(espacio))
+        connect(e, &EspacioTaller::estadoChanged, this, &VistaOficina::enlazar);
+    enlazar();
     emit espacioChanged();
-    conectarAlmacen();
 }
 
-void VistaOficina::conectarAlmacen()
+void VistaOficina::enlazar()
 {
-    AlmacenTaller *a = almacen();
-    if (a == m_conectado)
-        return;
-    disconnect(m_conexion);
-    m_conectado = a;
-    if (a)
-        m_conexion = connect(a, &AlmacenTaller::guardado, this, [this] { recargar(); });
+    AlmacenTaller *nuevo = nullptr;
+    if (auto *e = qobject_cast<EspacioTaller *>(m_espacio.data()))
+        nuevo = e->almacen();
+    else
+        nuevo = qobject_cast<AlmacenTaller *>(m_espacio.data());
+    if (nuevo != m_almacen) {
+        disconnect(m_guardado);
+        m_almacen = nuevo;
+        if (nuevo)
+            m_guardado = connect(nuevo, &AlmacenTaller::guardado, this, &VistaOficina::recargar);
+    }
     recargar();
 }
 
-AlmacenTaller *VistaOficina::almacen() const
+void VistaOficina::ponerError(const QString &e)
 {
-    if (m_directo)
-        return m_directo;
-    return m_espacio ? m_espacio->almacen() : nullptr;
-}
-
-void VistaOficina::usarAlmacen(AlmacenTaller *almacen, const QString &tallerId)
-{
-    m_directo = almacen;
-    m_tallerDirecto = tallerId;
-    conectarAlmacen();
-}
-
-QString VistaOficina::tallerId() const
-{
-    if (m_directo)
-        return m_tallerDirecto;
-    return m_espacio ? m_espacio->tallerId() : QString();
-}
-
-QString VistaOficina::nombreTaller() const
-{
-    if (tallerId().isEmpty())
-        return {};
-    try {
-        return Sesion::ajustesDe(tallerId()).texto(QStringLiteral("taller.nombre"));
-    } catch (...) {
-        return {};
-    }
-}
-
-void VistaOficina::ponerError(const QString &error)
-{
-    if (m_error == error)
+    if (m_error == e)
         return;
-    m_error = error;
+    m_error = e;
     emit errorChanged();
 }
 
 void VistaOficina::ponerFalla(const QString &respaldo)
 {
     ponerError(describirErrorTaller(std::current_exception(), respaldo));
+}
+
+QString VistaOficina::nombreTaller() const
+{
+    const auto *e = qobject_cast<const EspacioTaller *>(m_espacio.data());
+    if (!e || e->tallerId().isEmpty())
+        return {};
+    try {
+        return Sesion::ajustesDe(e->tallerId()).texto(QStringLiteral("taller.nombre"));
+    } catch (...) {
+        return {};
+    }
+}
+
+bool VistaOficina::guardarCon(const std::function<void(AlmacenTaller &)> &cambio, const QString &respaldo)
+{
+    AlmacenTaller *a = m_almacen;
+    if (!a) {
+        ponerError(respaldo);
+        return false;
+    }
+    try {
+        a->transaccion([&] { cambio(*a); }, respaldo);
+    } catch (...) {
+        // Always the screen's own sentence first, then the store's reason.
+        const QString motivo = describirErrorTaller(std::current_exception(), respaldo);
+        ponerError(motivo == respaldo || motivo.startsWith(QLatin1String("No se pudieron guardar"))
+                       ? respaldo
+                       : respaldo + QLatin1Char(' ') + motivo);
+        return false;
+    }
+    ponerError({});
+    return true;
 }
 
 } // namespace Varteko

@@ -1,59 +1,60 @@
 #pragma once
 
 #include "AlmacenTaller.h"
-#include "EspacioTaller.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 namespace Varteko {
 
-class AlmacenTaller;
-
-// What every back-office screen model shares: the workshop it works on (its
-// store), a reload after every committed change, and one error sentence.
+// The base of the back office's screen models: bound to the workshop's store
+// through `espacio` (the tab frame's `EspacioTaller`, or the store itself),
+// re-read after every committed change of the store, and one Spanish sentence
+// in `error` when a change could not be saved (the change is then rolled back
+// whole and the screen stays as it was, with what the person typed).
 class VistaOficina : public QObject
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(Varteko::EspacioTaller *espacio READ espacio WRITE setEspacio NOTIFY espacioChanged)
+    Q_PROPERTY(QObject *espacio READ espacio WRITE setEspacio NOTIFY espacioChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 
 public:
-    using QObject::QObject;
+    explicit VistaOficina(QObject *parent = nullptr);
 
-    EspacioTaller *espacio() const { return m_espacio; }
-    void setEspacio(EspacioTaller *espacio);
+    QObject *espacio() const { return m_espacio; }
+    void setEspacio(QObject *espacio);
     QString error() const { return m_error; }
-    // Works on this store directly, for the workshop `tallerId` (its settings
-    // give the workshop's name), without a tab frame: programs and tests.
-    void usarAlmacen(AlmacenTaller *almacen, const QString &tallerId);
-    QString tallerId() const;
-    // The workshop's name from its settings ("taller.nombre"); empty when unset.
+    AlmacenTaller *almacen() const { return m_almacen; }
+
+    Q_INVOKABLE void limpiarError() { ponerError({}); }
+    // The workshop's name from its settings ("taller.nombre"); empty when the
+    // screen works on a bare store or the name is unset.
     QString nombreTaller() const;
-    Q_INVOKABLE void descartarError() { ponerError({}); }
 
 signals:
     void espacioChanged();
     void errorChanged();
 
 protected:
-    AlmacenTaller *almacen() const;
-    // The store changed (or the screen got its workshop): read it again.
+    // Reads what the screen shows from the store (also when it has none yet).
     virtual void recargar() = 0;
-    void ponerError(const QString &error);
-    // The error of a caught failure: its own sentence, else `respaldo`.
+    void ponerError(const QString &e);
+    // The sentence of the failure being handled: its own, else `respaldo`.
     void ponerFalla(const QString &respaldo);
+    // Runs `cambio` in one transaction of the store; on failure keeps the
+    // sentence in `error` ("No se pudo guardar…" unless the store said why).
+    bool guardarCon(const std::function<void(AlmacenTaller &)> &cambio, const QString &respaldo);
 
 private:
-    void conectarAlmacen();
+    void enlazar();
 
-    QPointer<EspacioTaller> m_espacio;
-    QPointer<AlmacenTaller> m_conectado;
-    QPointer<AlmacenTaller> m_directo;
-    QString m_tallerDirecto;
-    QMetaObject::Connection m_conexion;
+    QPointer<QObject> m_espacio;
+    QPointer<AlmacenTaller> m_almacen;
+    QMetaObject::Connection m_guardado;
     QString m_error;
 };
 

@@ -54,10 +54,10 @@ private slots:
         QQuickItem *almacen = v.buscar(QStringLiteral("pestanaAlmacen"));
         QVERIFY(v.tabHasta(almacen));
         v.tecla(Qt::Key_Return);
-        QVERIFY(v.esperar([&] { return detalleDe(v, QStringLiteral("tabAlmacen")) == QStringLiteral("4 artículos en el almacén."); }));
+        QVERIFY(v.esperarItem(QStringLiteral("listaArticulos")));
         // Ctrl+Tab moves on to the team.
         v.tecla(Qt::Key_Tab, Qt::ControlModifier);
-        QVERIFY(v.esperar([&] { return detalleDe(v, QStringLiteral("tabEquipo")) == QStringLiteral("3 técnicos en el equipo."); }));
+        QVERIFY(v.esperarItem(QStringLiteral("listaEquipo")));
         // Escape has nothing to close on the frame and leaves it as it is.
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.buscar(QStringLiteral("tabEquipo")));

@@ -187,7 +187,7 @@ private slots:
         m_a->guardar(otra);
 
         ComprasViewModel vm;
-        vm.usarAlmacen(m_a.get(), {});
+        vm.setEspacio(m_a.get());
         QCOMPARE(vm.filas()->rowCount(), 1);
         QCOMPARE(vm.total(), Dinero::pesos(380));
         vm.setFiltro(int(FiltroCompras::todas));
@@ -228,7 +228,7 @@ private slots:
         QFETCH(int, pagador);
         Orden o = m_a->crearOrden(Orden::nueva(0, leerTitulo<TipoServicio>(tipo)));
         CompraViewModel vm;
-        vm.usarAlmacen(m_a.get(), {});
+        vm.setEspacio(m_a.get());
         vm.setProperty("ordenInicialId", o.id);
         vm.cargar();
         QCOMPARE(vm.pagador(), pagador);
@@ -252,7 +252,7 @@ private slots:
             m_a->guardar(c);
         }
         CompraViewModel vm;
-        vm.usarAlmacen(m_a.get(), {});
+        vm.setEspacio(m_a.get());
         vm.setProperty("articuloInicialId", art.id);
         vm.cargar();
         QCOMPARE(vm.cantidadMilesimas(), 7000);
@@ -267,7 +267,7 @@ private slots:
         const ArticuloAlmacen art = articulo(QStringLiteral("Anticongelante"), 0, 0, 7000);
         const Orden o = m_a->crearOrden(Orden::nueva(0, TipoServicio::reparacion));
         CompraViewModel vm;
-        vm.usarAlmacen(m_a.get(), {});
+        vm.setEspacio(m_a.get());
         vm.cargar();
         QVERIFY(!vm.puedeGuardar());
         vm.setDescripcion(QStringLiteral(" \t "));
@@ -294,7 +294,7 @@ private slots:
 
         // With an order, the article goes.
         CompraViewModel otra;
-        otra.usarAlmacen(m_a.get(), {});
+        otra.setEspacio(m_a.get());
         otra.setCompraId(c.id);
         otra.cargar();
         otra.elegirOrden(o.id);
@@ -311,7 +311,7 @@ private slots:
         c.articuloId = art.id;
         m_a->guardar(c);
         CompraViewModel vm;
-        vm.usarAlmacen(m_a.get(), {});
+        vm.setEspacio(m_a.get());
         vm.setCompraId(c.id);
         vm.cargar();
         QCOMPARE(vm.siguienteTexto(), QStringLiteral("Marcar como pedida"));
@@ -341,7 +341,7 @@ private slots:
         Compra c = compra(QStringLiteral("Sensor"), QStringLiteral("Por pedir"));
         m_a->guardar(c);
         CompraViewModel vm;
-        vm.usarAlmacen(m_a.get(), {});
+        vm.setEspacio(m_a.get());
         vm.setCompraId(c.id);
         vm.cargar();
         QSqlQuery(m_a->db()).exec(
@@ -368,7 +368,7 @@ private slots:
         Compra c = compra(QStringLiteral("Balatas"), QStringLiteral("Por pedir"), 2);
         m_a->guardar(c);
         CompraViewModel vm;
-        vm.usarAlmacen(m_a.get(), {});
+        vm.setEspacio(m_a.get());
         vm.setCompraId(c.id);
         vm.cargar();
         QCOMPARE(vm.textoWhatsApp(), QString());
@@ -403,7 +403,7 @@ private slots:
         Compra c = compra(QStringLiteral("Filtro"), QStringLiteral("Pedida"));
         m_a->guardar(c);
         CompraViewModel vm;
-        vm.usarAlmacen(m_a.get(), {});
+        vm.setEspacio(m_a.get());
         vm.setCompraId(c.id);
         vm.cargar();
         QVERIFY(vm.puedeCancelar());
@@ -431,7 +431,7 @@ private slots:
             ids.append(c.id);
         }
         ProveedorDetalleViewModel vm;
-        vm.usarAlmacen(m_a.get(), {});
+        vm.setEspacio(m_a.get());
         vm.setProveedorId(p.id);
         QCOMPARE(vm.porPedir()->rowCount(), 3);
         QCOMPARE(vm.historial()->rowCount(), 1);
@@ -459,7 +459,7 @@ private slots:
     void proveedoresPorIdYFormulario()
     {
         ProveedorFormViewModel forma;
-        forma.usarAlmacen(m_a.get(), {});
+        forma.setEspacio(m_a.get());
         forma.cargar();
         QCOMPARE(forma.titulo(), QStringLiteral("Nuevo proveedor"));
         forma.setProperty("nombre", QStringLiteral(" \t "));
@@ -476,7 +476,7 @@ private slots:
         m_a->guardar(c);
 
         ProveedoresViewModel lista;
-        lista.usarAlmacen(m_a.get(), {});
+        lista.setEspacio(m_a.get());
         QCOMPARE(lista.filas()->rowCount(), 2);
         QCOMPARE(lista.filas()->data(lista.filas()->index(0), ModeloProveedores::LineaRol).toString(), QStringLiteral("Ana"));
         QCOMPARE(lista.filas()->data(lista.filas()->index(1), ModeloProveedores::LineaRol).toString(), QStringLiteral(" 614 000 "));
@@ -489,7 +489,7 @@ private slots:
 
         // Editing: the stored values come in once; saving writes them all back.
         ProveedorFormViewModel edita;
-        edita.usarAlmacen(m_a.get(), {});
+        edita.setEspacio(m_a.get());
         edita.setProveedorId(alfa.id);
         edita.cargar();
         QCOMPARE(edita.titulo(), QStringLiteral("Editar proveedor"));

@@ -1,0 +1,377 @@
+#include "EquipoViewModel.h"
+
+#include "Cifras.h"
+#include "Sesion.h"
+#include "TextoOficina.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Varteko {
+
+MesTecnico MesTecnico::de(const QList<TrabajoManoObra> &trabajos, const QDateTime &ahora)
+{
+    MesTecnico m;
+    const QDate hoy = ahora.toLocalTime().date();
+    for (const TrabajoManoObra &t : trabajos) {
+        const QDate d = t.fecha.toLocalTime().date();
+        if (d.year() != hoy.year() || d.month() != hoy.month())
+            continue;
+        m.trabajos.append(t);
+        m.horas = m.horas + t.horas;
+        m.aPagar += importeLinea(t.horas, t.costoHora);
+        m.cobrado += importeLinea(t.horas, t.tarifaHora);
+    }
+    std::stable_sort(m.trabajos.begin(), m.trabajos.end(),
+                     [](const TrabajoManoObra &a, const TrabajoManoObra &b) { return a.fecha > b.fecha; });
+    return m;
+}
+
+QList<Orden> ordenesActivas(QList<Orden> ordenes)
+{
+    ordenes.erase(std::remove_if(ordenes.begin(), ordenes.end(),
+                                 [](const Orden &o) { return o.estado() == EstadoOrden::entregado; }),
+                  ordenes.end());
+    std::stable_sort(ordenes.begin(), ordenes.end(), [](const Orden &a, const Orden &b) { return a.folio < b.folio; });
+    return ordenes;
+}
+
+QString textoOrden(const Orden &o)
+{
+    return QLatin1Char('#') + QString::number(o.folio) + QStringLiteral(" · ") + o.nombreVehiculo();
+}
+
+// ---------------------------------------------------------------------------
+
+void EquipoViewModel::recargar()
+{
+    QList<Tecnico> tecnicos;
+    QList<Orden> ordenes;
+    QList<TrabajoManoObra> trabajos;
+    try {
+        if (almacen()) {
+            tecnicos = almacen()->tecnicos();
+            ordenes = almacen()->ordenesParaLista();
+            trabajos = almacen()->trabajos();
+        }
+    } catch (const ErrorTaller &e) {
+        ponerError(e.descripcion());
+    }
+    QHash<qint64, QList<TrabajoManoObra>> porTecnico;
+    for (const TrabajoManoObra &t : std::as_const(trabajos))
+        if (t.tecnicoId)
+            porTecnico[*t.tecnicoId].append(t);
+    const QList<Orden> activas = ordenesActivas(ordenes);
+    m_tecnicos.clear();
+    for (const Tecnico &t : std::as_const(tecnicos)) {
+        const qsizetype abiertas = std::count_if(activas.begin(), activas.end(),
+                                                 [&](const Orden &o) { return o.tecnicoId == t.id; });
+        const MesTecnico mes = MesTecnico::de(porTecnico.value(t.id));
+        m_tecnicos.append(QVariantMap{
+            {QStringLiteral("id"), t.id},
+            {QStringLiteral("nombre"), t.nombre},
+            {QStringLiteral("activo"), t.activo},
+            {QStringLiteral("linea"), QStringLiteral("%1 órdenes activas · %2 h este mes")
+                                          .arg(abiertas)
+                                          .arg(formatoNumero(mes.horas.aDouble()))}});
+    }
+    m_sinTecnico.clear();
+    for (const Orden &o : activas)
+        if (!o.tecnicoId)
+            m_sinTecnico.append(textoOrden(o));
+    emit datosChanged();
+}
+
+// ---------------------------------------------------------------------------
+
+void TecnicoDetalleViewModel::setTecnicoId(qint64 id)
+{
+    if (m_id == id)
+        return;
+    m_id = id;
+    emit tecnicoIdChanged();
+    recargar();
+}
+
+QString TecnicoDetalleViewModel::costoHora() const
+{
+    return m_tecnico ? textoDinero(m_tecnico->costoHora) : QString();
+}
+QString TecnicoDetalleViewModel::horasMes() const
+{
+    return formatoNumero(m_mes.horas.aDouble());
+}
+QString TecnicoDetalleViewModel::aPagar() const
+{
+    return textoDinero(m_mes.aPagar);
+}
+QString TecnicoDetalleViewModel::cobrado() const
+{
+    return textoDinero(m_mes.cobrado);
+}
+
+void TecnicoDetalleViewModel::recargar()
+{
+    std::optional<Tecnico> tecnico;
+    QList<Orden> ordenes;
+    QList<TrabajoManoObra> trabajos;
+    QHash<qint64, qint64> folios;
+    try {
+        if (almacen() && m_id > 0) {
+            tecnico = almacen()->tecnico(m_id);
+            if (tecnico) {
+                ordenes = almacen()->ordenesDeTecnico(m_id);
+                trabajos = almacen()->trabajosDeTecnico(m_id);
+                for (const Orden &o : almacen()->ordenesParaLista())
+                    folios.insert(o.id, o.folio);
+            }
+        }
+    } catch (const ErrorTaller &e) {
+        ponerError(e.descripcion());
+    }
+    m_tecnico = tecnico;
+    m_mes = MesTecnico::de(trabajos);
+    m_ordenes.clear();
+    for (const Orden &o : ordenesActivas(ordenes))
+        m_ordenes.append(QVariantMap{{QStringLiteral("texto"), textoOrden(o)},
+                                     {QStringLiteral("estado"), titulo(o.estado())}});
+    m_trabajos.clear();
+    for (const TrabajoManoObra &t : std::as_const(m_mes.trabajos))
+        m_trabajos.append(QVariantMap{
+            {QStringLiteral("descripcion"), t.descripcion},
+            {QStringLiteral("linea"), QLatin1Char('#') + QString::number(t.ordenId ? folios.value(*t.ordenId) : 0)
+                                          + QStringLiteral(" · ") + formatoNumero(t.horas.aDouble())
+                                          + QStringLiteral(" h · ") + formatoFechaHora(t.fecha)}});
+    emit datosChanged();
+}
+
+// ---------------------------------------------------------------------------
+
+void TecnicoFormViewModel::setTecnicoId(qint64 id)
+{
+    if (m_id == id)
+        return;
+    m_id = id;
+    m_cargado = false;
+    recargar();
+}
+
+void TecnicoFormViewModel::recargar()
+{
+    // The stored values fill the form once; later saves elsewhere do not
+    // overwrite what is being typed.
+    if (m_cargado || m_id <= 0 || !almacen())
+        return;
+    try {
+        if (const auto t = almacen()->tecnico(m_id)) {
+            m_nombre = t->nombre;
+            m_telefono = t->telefono;
+            m_costoHora = double(t->costoHora.enCentavos());
+            m_activo = t->activo;
+            m_cargado = true;
+        }
+    } catch (const ErrorTaller &e) {
+        ponerError(e.descripcion());
+    }
+    emit formaChanged();
+}
+
+bool TecnicoFormViewModel::puedeGuardar() const
+{
+    return !m_hecho && !recortarEspacios(m_nombre).isEmpty() && m_costoHora >= 0 && (m_id <= 0 || m_cargado);
+}
+
+bool TecnicoFormViewModel::guardar()
+{
+    if (!puedeGuardar())
+        return false;
+    const qint64 id = m_id;
+    const QString nombre = recortarEspacios(m_nombre);
+    const QString telefono = m_telefono;
+    const Dinero costo = Dinero::centavos(qint64(std::llround(m_costoHora)));
+    const bool activo = id > 0 ? m_activo : true;
+    const bool ok = guardarCon(
+        [&](AlmacenTaller &a) {
+            Tecnico t;
+            if (id > 0) {
+                const auto guardado = a.tecnico(id);
+                if (!guardado)
+                    throw ErrorTaller(QStringLiteral("El técnico ya no existe."));
+                t = *guardado;
+            }
+            t.nombre = nombre;
+            t.telefono = telefono;
+            t.costoHora = costo;
+            t.activo = activo;
+            a.guardar(t);
+        },
+        QStringLiteral("No se pudo guardar el técnico."));
+    if (ok) {
+        m_hecho = true;
+        emit formaChanged();
+    }
+    return ok;
+}
+
+// ---------------------------------------------------------------------------
+
+void TrabajoViewModel::setOrdenId(qint64 id)
+{
+    if (m_ordenId == id)
+        return;
+    m_ordenId = id;
+    m_propuesto = false;
+    emit ordenChanged();
+    recargar();
+}
+
+void TrabajoViewModel::recargar()
+{
+    std::optional<Orden> orden;
+    QList<Tecnico> todosLos;
+    try {
+        if (almacen() && m_ordenId > 0) {
+            orden = almacen()->orden(m_ordenId);
+            todosLos = almacen()->tecnicos();
+        }
+    } catch (const ErrorTaller &e) {
+        ponerError(e.descripcion());
+    }
+    m_orden = orden;
+    if (m_orden && !m_propuesto) {
+        m_propuesto = true;
+        m_tecnicoId = m_orden->tecnicoId;
+        m_pagador = pagadorSugerido(m_orden->tipo());
+        std::optional<Dinero> tarifa = tarifaTaller;
+        if (!tarifa)
+            tarifa = Dinero::desdeDouble(Sesion::ajustes().tarifaHora());
+        m_tarifa = tarifa && *tarifa >= Dinero() ? *tarifa : Dinero();
+    }
+    // The active technicians; the chosen one stays offered (marked) when it
+    // is no longer active, so that the picker shows it.
+    m_tecnicos.clear();
+    for (const Tecnico &t : std::as_const(todosLos))
+        if (t.activo || t.id == m_tecnicoId)
+            m_tecnicos.append(t);
+    if (m_tecnicoId && std::none_of(m_tecnicos.begin(), m_tecnicos.end(), [&](const Tecnico &t) { return t.id == *m_tecnicoId; }))
+        m_tecnicoId.reset();
+    m_opciones = {QVariantMap{{QStringLiteral("texto"), QStringLiteral("Sin técnico")}}};
+    for (const Tecnico &t : std::as_const(m_tecnicos))
+        m_opciones.append(QVariantMap{
+            {QStringLiteral("texto"), t.activo ? t.nombre : t.nombre + QStringLiteral(" (inactivo)")}});
+    emit datosChanged();
+    emit formaChanged();
+}
+
+int TrabajoViewModel::indiceTecnico() const
+{
+    for (int i = 0; i < m_tecnicos.size(); ++i)
+        if (m_tecnicos.at(i).id == m_tecnicoId)
+            return i + 1;
+    return 0;
+}
+
+void TrabajoViewModel::elegirTecnico(int indice)
+{
+    std::optional<qint64> id;
+    if (indice > 0 && indice <= m_tecnicos.size())
+        id = m_tecnicos.at(indice - 1).id;
+    if (id == m_tecnicoId)
+        return;
+    m_tecnicoId = id;
+    emit formaChanged();
+}
+
+void TrabajoViewModel::setHoras(double milesimas)
+{
+    if (!std::isfinite(milesimas))
+        return;
+    const qint64 v = std::clamp<qint64>(std::llround(milesimas), kPasoHoras, kMaxHoras);
+    if (v == m_horas.enMilesimas())
+        return;
+    m_horas = Cantidad::milesimas(v);
+    emit formaChanged();
+}
+
+QString TrabajoViewModel::textoHoras() const
+{
+    return QStringLiteral("Horas: ") + formatoNumero(m_horas.aDouble());
+}
+
+void TrabajoViewModel::setTarifa(double centavos)
+{
+    const auto d = Dinero::desdeDouble(centavos / 100.0);
+    if (!d || *d < Dinero() || *d == m_tarifa)
+        return;
+    m_tarifa = *d;
+    emit formaChanged();
+}
+
+void TrabajoViewModel::setPagador(int p)
+{
+    const QList<Pagador> lista = todos<Pagador>();
+    if (p < 0 || p >= lista.size() || lista.at(p) == m_pagador)
+        return;
+    m_pagador = lista.at(p);
+    emit formaChanged();
+}
+
+QStringList TrabajoViewModel::pagadores() const
+{
+    QStringList r;
+    for (Pagador p : todos<Pagador>())
+        r.append(titulo(p));
+    return r;
+}
+
+QString TrabajoViewModel::total() const
+{
+    return QStringLiteral("Total: ") + textoDinero(importeLinea(m_horas, m_tarifa));
+}
+
+bool TrabajoViewModel::puedeGuardar() const
+{
+    return !m_guardado && m_orden && !recortarEspacios(m_descripcion).isEmpty();
+}
+
+bool TrabajoViewModel::guardar()
+{
+    if (!puedeGuardar())
+        return false;
+    const qint64 ordenId = m_ordenId;
+    const std::optional<qint64> tecnicoId = m_tecnicoId;
+    TrabajoManoObra t;
+    t.descripcion = recortarEspacios(m_descripcion);
+    t.horas = m_horas;
+    t.tarifaHora = m_tarifa;
+    t.pagadorRaw = titulo(m_pagador);
+    const bool ok = guardarCon(
+        [&](AlmacenTaller &a) {
+            std::optional<Orden> orden = a.orden(ordenId);
+            if (!orden)
+                throw ErrorTaller(QStringLiteral("La orden ya no existe."));
+            TrabajoManoObra nuevo = t;
+            nuevo.fecha = QDateTime::currentDateTimeUtc();
+            if (tecnicoId) {
+                const auto tecnico = a.tecnico(*tecnicoId);
+                if (!tecnico)
+                    throw ErrorTaller(QStringLiteral("El técnico ya no existe."));
+                nuevo.costoHora = tecnico->costoHora; // the cost of today, kept with the entry
+                nuevo.tecnicoId = tecnicoId;
+            }
+            nuevo.ordenId = ordenId;
+            a.guardar(nuevo);
+            if (!orden->tecnicoId && tecnicoId) {
+                orden->tecnicoId = tecnicoId;
+                a.guardar(*orden);
+            }
+        },
+        QStringLiteral("No se pudo guardar la mano de obra."));
+    if (ok) {
+        m_guardado = true;
+        emit formaChanged();
+    }
+    return ok;
+}
+
+} // namespace Varteko

@@ -1,0 +1,304 @@
+// The stock tab of the demo workshop, used with mouse and keyboard: the low
+// stock apart, the search, a new article, an entry, the article's data,
+// deleting under a search, and a save that fails.
+
+#include "AlmacenTaller.h"
+#include "ApoyoPruebas.h"
+#include "Sesion.h"
+#include "VentanaPrueba.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
+
+using namespace Varteko;
+
+namespace {
+QString rutaDemo()
+{
+    return Sesion::directorioTaller(QStringLiteral("taller-demo")) + QStringLiteral("/Taller.store");
+}
+
+void juntar(QQuickItem *raiz, const QString &nombre, QList<QQuickItem *> &r)
+{
+    if (!raiz || !raiz->isVisible())
+        return;
+    if (raiz->objectName() == nombre && raiz->width() > 0 && raiz->height() > 0)
+        r.append(raiz);
+    for (QQuickItem *h : raiz->childItems())
+        juntar(h, nombre, r);
+}
+
+QList<QQuickItem *> todos(VentanaPrueba &v, const QString &nombre)
+{
+    QList<QQuickItem *> r;
+    juntar(v.ventana->contentItem(), nombre, r);
+    return r;
+}
+
+QStringList nombres(VentanaPrueba &v, const QString &fila)
+{
+    QStringList r;
+    for (QQuickItem *f : todos(v, fila))
+        r << VentanaPrueba::buscarEn(f, QStringLiteral("nombreArticulo"))->property("text").toString();
+    return r;
+}
+
+QString texto(VentanaPrueba &v, const QString &nombre)
+{
+    QQuickItem *i = v.buscar(nombre);
+    return i ? i->property("text").toString() : QStringLiteral("<no se muestra %1>").arg(nombre);
+}
+
+// The demo store, read beside the window (a second connection to its file).
+std::unique_ptr<AlmacenTaller> leerDemo()
+{
+    return AlmacenTaller::abrir(rutaDemo());
+}
+
+std::optional<ArticuloAlmacen> articuloLlamado(AlmacenTaller &a, const QString &nombre)
+{
+    for (const ArticuloAlmacen &x : a.articulos())
+        if (x.nombre == nombre)
+            return x;
+    return std::nullopt;
+}
+
+void sql(const QString &orden)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("prueba"));
+        db.setDatabaseName(rutaDemo());
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY2(q.exec(orden), qPrintable(orden));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("prueba"));
+}
+} // namespace
+
+class TstAlmacenView : public QObject
+{
+    Q_OBJECT
+
+    // A fresh demo workshop on its stock tab.
+    bool abrirAlmacen(VentanaPrueba &v)
+    {
+        QFile::remove(rutaDemo());
+        QFile::remove(rutaDemo() + QStringLiteral("-wal"));
+        QFile::remove(rutaDemo() + QStringLiteral("-shm"));
+        if (!v.abrir() || !v.esperarItem(QStringLiteral("tallerRaiz")))
+            return false;
+        if (!v.clic(v.esperarItem(QStringLiteral("pestanaAlmacen"))))
+            return false;
+        return v.esperar([&] { return todos(v, QStringLiteral("filaArticulo")).size() == 5; });
+    }
+
+private slots:
+    void initTestCase() { prepararHogarDePrueba(); }
+
+    void porSurtirBusquedaYValor()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirAlmacen(v));
+        QCOMPARE(nombres(v, QStringLiteral("filaArticulo")),
+                 QStringList({QStringLiteral("Aceite 5W-30"), QStringLiteral("Anticongelante"),
+                              QStringLiteral("Balatas delanteras cerámicas"), QStringLiteral("Filtro de aceite"),
+                              QStringLiteral("Líquido de frenos DOT 4")}));
+        // Pads: 1 set for a minimum of 2; brake fluid: 1.5 l left for a minimum of 3.
+        QCOMPARE(nombres(v, QStringLiteral("filaPorSurtir")),
+                 QStringList({QStringLiteral("Balatas delanteras cerámicas"), QStringLiteral("Líquido de frenos DOT 4")}));
+        // 19.5 l × $95 + 5 × $85 + 1.5 l × $110 + 12 l × $70 + 1 × $620.
+        QCOMPARE(texto(v, QStringLiteral("valorInventario")), QStringLiteral("$3,902.50"));
+        v.captura(QStringLiteral("almacen-lista"));
+
+        // Spaces and capitals around a code still find the article by its code.
+        QVERIFY(v.clic(QStringLiteral("busquedaAlmacen")));
+        v.escribir(QStringLiteral("  FIL-oil "));
+        QVERIFY(v.esperar([&] { return nombres(v, QStringLiteral("filaArticulo")) == QStringList{QStringLiteral("Filtro de aceite")}; }));
+        QVERIFY(!v.buscar(QStringLiteral("tituloPorSurtir")));
+        // Nothing found: no rows, the value of the whole stock still there.
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("zzz"));
+        QVERIFY(v.esperar([&] { return todos(v, QStringLiteral("filaArticulo")).isEmpty(); }));
+        QCOMPARE(texto(v, QStringLiteral("valorInventario")), QStringLiteral("$3,902.50"));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Typed with the keyboard alone; Enter while the price still has the
+    // focus saves the price too.
+    void nuevoArticuloConTeclado()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirAlmacen(v));
+        QVERIFY(v.clic(QStringLiteral("botonNuevoArticulo")));
+        QQuickItem *guardar = v.esperarItem(QStringLiteral("botonGuardar"));
+        QVERIFY(guardar);
+        QVERIFY(!guardar->isEnabled()); // no name yet
+        v.escribir(QStringLiteral("  Balatas traseras "));
+        QVERIFY(guardar->isEnabled());
+        v.tab();
+        v.escribir(QStringLiteral("bt-100"));
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("campoExistencia:entrada"))));
+        v.escribir(QStringLiteral("2.5"));
+        v.tab();
+        v.escribir(QStringLiteral("2"));
+        v.tab();
+        v.escribir(QStringLiteral("$80"));
+        v.tab();
+        v.escribir(QStringLiteral("1,200.50"));
+        v.captura(QStringLiteral("almacen-nuevo"));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoExistencia:entrada")); }));
+        QVERIFY(v.esperar([&] { return nombres(v, QStringLiteral("filaArticulo")).contains(QStringLiteral("Balatas traseras")); }));
+
+        auto a = leerDemo();
+        const auto art = articuloLlamado(*a, QStringLiteral("Balatas traseras"));
+        QVERIFY(art);
+        QCOMPARE(art->codigo, QStringLiteral("BT-100"));
+        QCOMPARE(art->existencia, Cantidad::milesimas(2500));
+        QCOMPARE(art->minimo, Cantidad::unidades(2));
+        QCOMPARE(art->costoUnitario, Dinero::pesos(80));
+        QCOMPARE(art->precioVenta, Dinero::centavos(120050));
+        const auto movs = a->movimientosDeArticulo(art->id);
+        QCOMPARE(movs.size(), 1);
+        QCOMPARE(movs.first().nota, QStringLiteral("Inventario inicial"));
+        QCOMPARE(movs.first().cantidad, Cantidad::milesimas(2500));
+        QCOMPARE(movs.first().costoUnitario, Dinero::pesos(80));
+        QCOMPARE(movs.first().precioUnitario, Dinero::centavos(120050));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A save that fails is rolled back whole, said in red, and the sheet
+    // keeps what was typed; the next try saves.
+    void guardadoFallidoConservaLaHoja()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirAlmacen(v));
+        sql(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON movimiento BEGIN SELECT RAISE(ABORT, 'lleno'); END"));
+        QVERIFY(v.clic(QStringLiteral("botonNuevoArticulo")));
+        QVERIFY(v.esperarItem(QStringLiteral("botonGuardar")));
+        v.escribir(QStringLiteral("Grasa"));
+        QVERIFY(v.clic(QStringLiteral("campoExistencia:entrada")));
+        v.escribir(QStringLiteral("3"));
+        QVERIFY(v.clic(QStringLiteral("botonGuardar")));
+        QVERIFY(v.esperar([&] { return texto(v, QStringLiteral("errorHoja")).startsWith(QStringLiteral("No se pudo guardar")); }));
+        QVERIFY(v.buscar(QStringLiteral("campoExistencia:entrada")));
+        QCOMPARE(texto(v, QStringLiteral("campoNombre")), QStringLiteral("Grasa"));
+        QCOMPARE(texto(v, QStringLiteral("campoExistencia:entrada")), QStringLiteral("3"));
+        {
+            auto a = leerDemo();
+            QVERIFY(!articuloLlamado(*a, QStringLiteral("Grasa"))); // the article was rolled back with its movement
+        }
+        sql(QStringLiteral("DROP TRIGGER falla"));
+        // A double click saves once.
+        QVERIFY(v.dobleClic(v.buscar(QStringLiteral("botonGuardar"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoExistencia:entrada")); }));
+        auto a = leerDemo();
+        const auto art = articuloLlamado(*a, QStringLiteral("Grasa"));
+        QVERIFY(art);
+        QCOMPARE(art->existencia, Cantidad::unidades(3));
+        QCOMPARE(a->articulos().size(), 6);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The detail of a low article: an entry lifts it out of "Por surtir"
+    // with the new cost (replaced, not averaged); raising the minimum puts it
+    // back.
+    void entradaYDatosDelArticulo()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirAlmacen(v));
+        QVERIFY(v.clic(todos(v, QStringLiteral("filaPorSurtir")).value(1)));
+        QVERIFY(v.esperarItem(QStringLiteral("detalleArticulo")));
+        QCOMPARE(texto(v, QStringLiteral("existenciaDetalle")), QStringLiteral("1.5 l"));
+        QVERIFY(v.clic(QStringLiteral("botonRegistrarEntrada")));
+        QVERIFY(v.esperarItem(QStringLiteral("campoNota")));
+        QCOMPARE(texto(v, QStringLiteral("tituloHoja")), QStringLiteral("Entrada · Líquido de frenos DOT 4"));
+        QCOMPARE(texto(v, QStringLiteral("campoCantidad:entrada")), QStringLiteral("1"));
+        QCOMPARE(texto(v, QStringLiteral("campoCosto:entrada")), QStringLiteral("$110.00"));
+        // The quantity has the focus with its text selected: typing replaces it.
+        v.escribir(QStringLiteral("6"));
+        v.tab();
+        v.escribir(QStringLiteral("120"));
+        v.captura(QStringLiteral("almacen-entrada"));
+        QVERIFY(v.clic(QStringLiteral("botonGuardar")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoNota")); }));
+        QVERIFY(v.esperar([&] { return texto(v, QStringLiteral("existenciaDetalle")) == QStringLiteral("7.5 l"); }));
+        QCOMPARE(todos(v, QStringLiteral("movimiento")).size(), 2);
+        QVERIFY(v.buscarTexto(QStringLiteral("Entrada manual")));
+        QVERIFY(v.buscarTexto(QStringLiteral("+6")));
+        {
+            auto a = leerDemo();
+            const auto art = articuloLlamado(*a, QStringLiteral("Líquido de frenos DOT 4"));
+            QCOMPARE(art->costoUnitario, Dinero::pesos(120));
+            QCOMPARE(art->existencia, Cantidad::milesimas(7500));
+        }
+
+        // The minimum, typed and left with Tab, is stored at once.
+        QVERIFY(v.clic(QStringLiteral("campoMinimo:entrada")));
+        v.escribir(QStringLiteral("10"));
+        v.tab();
+        QVERIFY(v.esperar([&] {
+            auto a = leerDemo();
+            return articuloLlamado(*a, QStringLiteral("Líquido de frenos DOT 4"))->minimo == Cantidad::unidades(10);
+        }));
+        // A negative minimum is refused and nothing is stored.
+        QVERIFY(v.clic(QStringLiteral("campoMinimo:entrada")));
+        v.escribir(QStringLiteral("-1"));
+        QCOMPARE(texto(v, QStringLiteral("campoMinimo:motivo")), QStringLiteral("No se aceptan cifras negativas."));
+        v.tab();
+        QCOMPARE(texto(v, QStringLiteral("campoMinimo:entrada")), QStringLiteral("10"));
+
+        // Typed and left at once with Alt+Left: stored too; the article is low again.
+        QVERIFY(v.clic(QStringLiteral("campoMinimo:entrada")));
+        v.escribir(QStringLiteral("12"));
+        v.tecla(Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(v.esperar([&] {
+            auto a = leerDemo();
+            return articuloLlamado(*a, QStringLiteral("Líquido de frenos DOT 4"))->minimo == Cantidad::unidades(12);
+        }));
+        QVERIFY(v.esperar([&] { return nombres(v, QStringLiteral("filaPorSurtir")).contains(QStringLiteral("Líquido de frenos DOT 4")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Under a search, the row's menu deletes that row's article, after
+    // asking with its movements counted.
+    void eliminarBajoBusqueda()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirAlmacen(v));
+        QVERIFY(v.clic(QStringLiteral("busquedaAlmacen")));
+        v.escribir(QStringLiteral("aceite"));
+        QVERIFY(v.esperar([&] {
+            return nombres(v, QStringLiteral("filaArticulo"))
+                   == QStringList({QStringLiteral("Aceite 5W-30"), QStringLiteral("Filtro de aceite")});
+        }));
+        QQuickItem *segunda = todos(v, QStringLiteral("filaArticulo")).at(1);
+        QVERIFY(v.clic(segunda, Qt::RightButton));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("accion_eliminar"))));
+        QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarEliminar")));
+        QVERIFY(v.buscarTexto(QStringLiteral("Se eliminará «Filtro de aceite» con su movimiento. Sus compras se conservan sin artículo.")));
+        QVERIFY(v.clic(QStringLiteral("botonConfirmarEliminar")));
+        QVERIFY(v.esperar([&] { return nombres(v, QStringLiteral("filaArticulo")) == QStringList{QStringLiteral("Aceite 5W-30")}; }));
+        auto a = leerDemo();
+        QCOMPARE(a->articulos().size(), 4);
+        QVERIFY(!articuloLlamado(*a, QStringLiteral("Filtro de aceite")));
+        QVERIFY(articuloLlamado(*a, QStringLiteral("Anticongelante")));
+
+        // Keyboard: Delete on a focused row asks too; Escape keeps it.
+        QVERIFY(v.tabHasta(todos(v, QStringLiteral("filaArticulo")).value(0)));
+        v.tecla(Qt::Key_Delete);
+        QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarEliminar")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmarEliminar")); }));
+        QCOMPARE(leerDemo()->articulos().size(), 4);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+};
+
+QTEST_MAIN(TstAlmacenView)
+#include "tst_almacenview.moc"

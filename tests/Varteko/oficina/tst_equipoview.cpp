@@ -1,0 +1,202 @@
+// The team tab of the demo workshop with mouse and keyboard, and the
+// month's hours and pay of a technician.
+
+#include "AlmacenTaller.h"
+#include "ApoyoPruebas.h"
+#include "EquipoViewModel.h"
+#include "Sesion.h"
+#include "VentanaPrueba.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
+
+using namespace Varteko;
+
+namespace {
+QString rutaDemo()
+{
+    return Sesion::directorioTaller(QStringLiteral("taller-demo")) + QStringLiteral("/Taller.store");
+}
+
+void juntar(QQuickItem *raiz, const QString &nombre, QList<QQuickItem *> &r)
+{
+    if (!raiz || !raiz->isVisible())
+        return;
+    if (raiz->objectName() == nombre && raiz->width() > 0 && raiz->height() > 0)
+        r.append(raiz);
+    for (QQuickItem *h : raiz->childItems())
+        juntar(h, nombre, r);
+}
+
+QStringList textos(VentanaPrueba &v, const QString &fila, const QString &dentro = {})
+{
+    QList<QQuickItem *> filas;
+    juntar(v.ventana->contentItem(), fila, filas);
+    QStringList r;
+    for (QQuickItem *f : filas) {
+        QQuickItem *t = dentro.isEmpty() ? f : VentanaPrueba::buscarEn(f, dentro);
+        r << (t ? t->property("text").toString() : QString());
+    }
+    return r;
+}
+
+QQuickItem *filaDe(VentanaPrueba &v, const QString &nombre)
+{
+    QList<QQuickItem *> filas;
+    juntar(v.ventana->contentItem(), QStringLiteral("filaTecnico"), filas);
+    for (QQuickItem *f : filas)
+        if (VentanaPrueba::buscarEn(f, QStringLiteral("nombreTecnico"))->property("text").toString() == nombre)
+            return f;
+    return nullptr;
+}
+
+QString texto(VentanaPrueba &v, const QString &nombre)
+{
+    QQuickItem *i = v.buscar(nombre);
+    return i ? i->property("text").toString() : QStringLiteral("<no se muestra %1>").arg(nombre);
+}
+
+std::optional<Tecnico> tecnicoLlamado(const QString &nombre)
+{
+    auto a = AlmacenTaller::abrir(rutaDemo());
+    for (const Tecnico &t : a->tecnicos())
+        if (t.nombre == nombre)
+            return t;
+    return std::nullopt;
+}
+
+TrabajoManoObra trabajo(const QDateTime &fecha, qint64 milesimas, qint64 costo, qint64 tarifa)
+{
+    TrabajoManoObra t;
+    t.fecha = fecha;
+    t.horas = Cantidad::milesimas(milesimas);
+    t.costoHora = Dinero::pesos(costo);
+    t.tarifaHora = Dinero::pesos(tarifa);
+    return t;
+}
+} // namespace
+
+class TstEquipoView : public QObject
+{
+    Q_OBJECT
+
+    bool abrirEquipo(VentanaPrueba &v)
+    {
+        QFile::remove(rutaDemo());
+        QFile::remove(rutaDemo() + QStringLiteral("-wal"));
+        QFile::remove(rutaDemo() + QStringLiteral("-shm"));
+        if (!v.abrir() || !v.esperarItem(QStringLiteral("tallerRaiz")))
+            return false;
+        if (!v.clic(v.esperarItem(QStringLiteral("pestanaEquipo"))))
+            return false;
+        return v.esperar([&] { return textos(v, QStringLiteral("filaTecnico"), QStringLiteral("nombreTecnico")).size() == 3; });
+    }
+
+private slots:
+    void initTestCase() { prepararHogarDePrueba(); }
+
+    // Only entries of this calendar month count; pay uses each entry's own
+    // cost per hour.
+    void mesDeUnTecnico()
+    {
+        const QDateTime ahora(QDate(2026, 12, 16), QTime(12, 0));
+        const QList<TrabajoManoObra> t{
+            trabajo(QDateTime(QDate(2026, 12, 3), QTime(10, 0)), 1500, 200, 450),
+            trabajo(QDateTime(QDate(2026, 12, 10), QTime(10, 0)), 2250, 250, 450),
+            trabajo(QDateTime(QDate(2025, 12, 10), QTime(10, 0)), 5000, 100, 450), // same month, last year
+            trabajo(QDateTime(QDate(2026, 11, 30), QTime(23, 59)), 1000, 100, 450),
+        };
+        const MesTecnico m = MesTecnico::de(t, ahora);
+        QCOMPARE(m.trabajos.size(), 2);
+        QCOMPARE(m.trabajos.first().horas, Cantidad::milesimas(2250)); // newest first
+        QCOMPARE(m.horas, Cantidad::milesimas(3750));
+        QCOMPARE(m.aPagar, Dinero::centavos(86250)); // 1.5 × 200 + 2.25 × 250
+        QCOMPARE(m.cobrado, Dinero::centavos(168750));
+    }
+
+    void listaYDetalle()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirEquipo(v));
+        QCOMPARE(textos(v, QStringLiteral("filaTecnico"), QStringLiteral("nombreTecnico")),
+                 QStringList({QStringLiteral("Luis Hernández"), QStringLiteral("Ricardo Peña"), QStringLiteral("Sofía Mendoza")}));
+        // Luis has the repair in progress; the delivered clutch job is not open.
+        QVERIFY(VentanaPrueba::buscarEn(filaDe(v, QStringLiteral("Luis Hernández")), QStringLiteral("lineaTecnico"))
+                    ->property("text").toString().startsWith(QStringLiteral("1 órdenes activas · ")));
+        // The used-car preparation has no technician yet.
+        QCOMPARE(textos(v, QStringLiteral("ordenSinTecnico")), QStringList{QStringLiteral("#1004 · Honda City 2019")});
+        v.captura(QStringLiteral("equipo-lista"));
+
+        // Keyboard: Tab to Luis and Enter.
+        QVERIFY(v.tabHasta(filaDe(v, QStringLiteral("Luis Hernández"))));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(QStringLiteral("detalleTecnico")));
+        QCOMPARE(texto(v, QStringLiteral("tituloTecnico")), QStringLiteral("Luis Hernández"));
+        QCOMPARE(texto(v, QStringLiteral("dato_telefono")), QStringLiteral("6141112233"));
+        QCOMPARE(texto(v, QStringLiteral("dato_costoHora")), QStringLiteral("$120.00"));
+        QCOMPARE(textos(v, QStringLiteral("ordenTecnico")).size(), 1);
+        QVERIFY(v.buscarTexto(QStringLiteral("#1001 · Nissan Sentra 2017")));
+        v.captura(QStringLiteral("equipo-detalle"));
+        // Escape goes back to the list.
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("detalleTecnico")); }));
+        QVERIFY(v.buscar(QStringLiteral("listaEquipo")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    void nuevoEditarYCancelar()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirEquipo(v));
+        QVERIFY(v.clic(QStringLiteral("botonNuevoTecnico")));
+        QQuickItem *guardar = v.esperarItem(QStringLiteral("botonGuardar"));
+        QVERIFY(guardar);
+        QCOMPARE(texto(v, QStringLiteral("tituloHoja")), QStringLiteral("Nuevo técnico"));
+        QVERIFY(!v.buscar(QStringLiteral("campoActivo"))); // a new technician is active
+        v.escribir(QStringLiteral("  Pedro Ruiz "));
+        v.tab(2);
+        v.escribir(QStringLiteral("150"));
+        v.captura(QStringLiteral("equipo-nuevo"));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return filaDe(v, QStringLiteral("Pedro Ruiz")) != nullptr; }));
+        QCOMPARE(VentanaPrueba::buscarEn(filaDe(v, QStringLiteral("Pedro Ruiz")), QStringLiteral("lineaTecnico"))->property("text").toString(),
+                 QStringLiteral("0 órdenes activas · 0 h este mes"));
+        auto t = tecnicoLlamado(QStringLiteral("Pedro Ruiz"));
+        QVERIFY(t);
+        QCOMPARE(t->costoHora, Dinero::pesos(150));
+        QVERIFY(t->telefono.isEmpty());
+        QVERIFY(t->activo);
+
+        // Detail: no phone row; switched off from the edit form.
+        QVERIFY(v.clic(filaDe(v, QStringLiteral("Pedro Ruiz"))));
+        QVERIFY(v.esperarItem(QStringLiteral("detalleTecnico")));
+        QVERIFY(!v.buscar(QStringLiteral("dato_telefono")));
+        QVERIFY(v.clic(QStringLiteral("botonEditarTecnico")));
+        QVERIFY(v.esperar([&] { return texto(v, QStringLiteral("tituloHoja")) == QStringLiteral("Editar técnico"); }));
+        QCOMPARE(texto(v, QStringLiteral("campoNombreTecnico")), QStringLiteral("Pedro Ruiz"));
+        QVERIFY(v.clic(QStringLiteral("campoActivo")));
+        QVERIFY(v.clic(QStringLiteral("botonGuardar")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoActivo")); }));
+        QVERIFY(v.esperar([&] { return !tecnicoLlamado(QStringLiteral("Pedro Ruiz"))->activo; }));
+
+        // Cancel after typing changes nothing.
+        QVERIFY(v.clic(QStringLiteral("botonEditarTecnico")));
+        QVERIFY(v.esperarItem(QStringLiteral("campoNombreTecnico")));
+        QVERIFY(v.clic(QStringLiteral("campoNombreTecnico")));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("Otro"));
+        QVERIFY(v.clic(QStringLiteral("botonCancelar")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoNombreTecnico")); }));
+        QVERIFY(tecnicoLlamado(QStringLiteral("Pedro Ruiz")));
+
+        // Back in the list he stays, marked inactive.
+        QVERIFY(v.clic(QStringLiteral("botonVolverEquipo")));
+        QVERIFY(v.esperar([&] { return filaDe(v, QStringLiteral("Pedro Ruiz")) != nullptr; }));
+        QVERIFY(VentanaPrueba::buscarTextoEn(filaDe(v, QStringLiteral("Pedro Ruiz")), QStringLiteral("Inactivo")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+};
+
+QTEST_MAIN(TstEquipoView)
+#include "tst_equipoview.moc"
