@@ -57,9 +57,10 @@ QJsonArray citasIniciales()
                  "Servicio de 40,000 km", "pendiente", "telefono")};
 }
 
-// The back office's sample purchases: a supplier without phone, store-room
-// purchases at every state (with and without supplier) and an installed part
-// on the delivered order.
+// The back office's sample purchases: a supplier without phone, store-room and
+// loose purchases at every state (with and without supplier; the received one
+// is loose, so the sample stock stays as listed) and an installed part on the
+// delivered order.
 void agregarComprasDemo(QJsonObject &semilla)
 {
     QJsonArray proveedores = semilla.value("proveedores").toArray();
@@ -80,7 +81,7 @@ void agregarComprasDemo(QJsonObject &semilla)
                    QJsonArray{compra("Líquido de frenos DOT 4", "LIQ-DOT4", 4, 110, "Por pedir", 0, 2),
                               compra("Filtro de aire", "", 2, 140, "Por pedir", -1, -1),
                               compra("Aceite 5W-30", "ACE-530", 12, 95, "Pedida", 1, 0),
-                              compra("Anticongelante", "ANT-50", 6, 70, "Recibida", 2, 3),
+                              compra("Tapetes de hule", "", 4, 65, "Recibida", 2, -1),
                               compra("Filtro de aceite", "FIL-OIL", 10, 88, "Cancelada", 0, 1)});
     QJsonArray ordenes = semilla.value("ordenes").toArray();
     QJsonObject entregada = ordenes.at(4).toObject();

@@ -67,7 +67,7 @@ private slots:
         QVERIFY(!hayFila(v, QStringLiteral("2 × Filtro de aire")));
         QVERIFY(v.clic(QStringLiteral("filtro_2")));
         QVERIFY(v.esperar([&] { return hayFila(v, QStringLiteral("1 × Kit de clutch")); }));
-        QVERIFY(hayFila(v, QStringLiteral("6 × Anticongelante")));
+        QVERIFY(hayFila(v, QStringLiteral("4 × Tapetes de hule")));
         QVERIFY(v.clic(QStringLiteral("filtro_3")));
         QVERIFY(v.esperar([&] { return hayFila(v, QStringLiteral("10 × Filtro de aceite")); }));
         QVERIFY(v.buscarTexto(QStringLiteral("Cancelada")));
