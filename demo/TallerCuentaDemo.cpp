@@ -69,6 +69,42 @@ QJsonArray citasIniciales()
             }()};
 }
 
+// The back office's sample purchases: a supplier without phone, store-room and
+// loose purchases at every state (with and without supplier; the received one
+// is loose, so the sample stock stays as listed) and an installed part on the
+// delivered order.
+void agregarComprasDemo(QJsonObject &semilla)
+{
+    QJsonArray proveedores = semilla.value("proveedores").toArray();
+    proveedores.append(QJsonObject{{"nombre", "Lubricantes La Paz"}, {"contacto", ""}, {"telefono", ""},
+                                   {"notas", "Crédito a 15 días"}});
+    semilla.insert("proveedores", proveedores);
+    auto compra = [](const char *descripcion, const char *parte, double cantidad, double costo, const char *estado,
+                     int proveedor, int articulo) {
+        QJsonObject c{{"descripcion", QString::fromUtf8(descripcion)}, {"numeroParte", QString::fromUtf8(parte)},
+                      {"cantidad", cantidad}, {"costoUnitario", costo}, {"estado", QString::fromUtf8(estado)}};
+        if (proveedor >= 0)
+            c.insert("proveedor", proveedor);
+        if (articulo >= 0)
+            c.insert("articulo", articulo);
+        return c;
+    };
+    semilla.insert("comprasAlmacen",
+                   QJsonArray{compra("Líquido de frenos DOT 4", "LIQ-DOT4", 4, 110, "Por pedir", 0, 2),
+                              compra("Filtro de aire", "", 2, 140, "Por pedir", -1, -1),
+                              compra("Aceite 5W-30", "ACE-530", 12, 95, "Pedida", 1, 0),
+                              compra("Tapetes de hule", "", 4, 65, "Recibida", 2, -1),
+                              compra("Filtro de aceite", "FIL-OIL", 10, 88, "Cancelada", 0, 1)});
+    QJsonArray ordenes = semilla.value("ordenes").toArray();
+    QJsonObject entregada = ordenes.at(4).toObject();
+    entregada.insert("compras", QJsonArray{QJsonObject{{"descripcion", "Kit de clutch"}, {"numeroParte", "KC-3016"},
+                                                       {"cantidad", 1}, {"costoUnitario", 2850},
+                                                       {"precioUnitario", 3900}, {"estado", "Instalada"},
+                                                       {"proveedor", 1}}});
+    ordenes.replace(4, entregada);
+    semilla.insert("ordenes", ordenes);
+}
+
 QJsonObject semilla()
 {
     QJsonArray tecnicos{QJsonObject{{"nombre", "Luis Hernández"}, {"telefono", "6141112233"}, {"costoHora", 120}},
@@ -248,5 +284,7 @@ void registrarTallerCuentaDemo(ServidorPrueba &s)
 
 QByteArray semillaTallerDemo()
 {
-    return json(semilla());
+    QJsonObject datos = semilla();
+    agregarComprasDemo(datos);
+    return json(datos);
 }

@@ -29,6 +29,40 @@ QString texto(const QJsonObject &o, const char *clave)
 {
     return o.value(QLatin1String(clave)).toString();
 }
+
+// The store-room purchases of the sample ("comprasAlmacen"): each for a stock
+// article or loose, taken through its states as the screens would (receiving
+// one books its stock entry).
+void sembrarComprasAlmacen(AlmacenTaller &almacen, const QJsonObject &raiz, const QList<qint64> &proveedores,
+                           const QList<qint64> &articulos, const QDateTime &ahora)
+{
+    auto indice = [](const QList<qint64> &l, const QJsonValue &v) -> std::optional<qint64> {
+        const int i = v.toInt(-1);
+        return i >= 0 && i < l.size() ? std::optional(l.at(i)) : std::nullopt;
+    };
+    qint64 horas = 0;
+    for (const QJsonValue &v : raiz.value(QStringLiteral("comprasAlmacen")).toArray()) {
+        const QJsonObject x = v.toObject();
+        Compra compra;
+        compra.descripcion = texto(x, "descripcion");
+        compra.numeroParte = texto(x, "numeroParte");
+        compra.cantidad = cantidad(x, "cantidad");
+        compra.costoUnitario = dinero(x, "costoUnitario");
+        compra.fechaSolicitud = ahora.addSecs(-3600 * (48 - horas));
+        horas += 6;
+        compra.proveedorId = indice(proveedores, x.value(QStringLiteral("proveedor")));
+        compra.articuloId = indice(articulos, x.value(QStringLiteral("articulo")));
+        almacen.guardar(compra);
+        const EstadoCompra destino = leerTitulo<EstadoCompra>(texto(x, "estado"));
+        if (destino == EstadoCompra::cancelada) {
+            almacen.cambiarEstadoCompra(compra.id, destino);
+            continue;
+        }
+        for (EstadoCompra paso : {EstadoCompra::pedida, EstadoCompra::recibida, EstadoCompra::instalada})
+            if (int(paso) <= int(destino))
+                almacen.cambiarEstadoCompra(compra.id, paso);
+    }
+}
 } // namespace
 
 void sembrar(AlmacenTaller &almacen, const QByteArray &json)
@@ -143,6 +177,7 @@ void sembrar(AlmacenTaller &almacen, const QByteArray &json)
                 almacen.guardar(pago);
             }
         }
+        sembrarComprasAlmacen(almacen, raiz, proveedores, articulos, ahora);
     });
 }
 

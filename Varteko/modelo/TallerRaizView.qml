@@ -219,9 +219,9 @@ Page {
                 objectName: "tabAvisos"
                 espacioTaller: espacio
             }
-            PendienteTaller {
+            ComprasView {
                 objectName: "tabCompras"
-                titulo: "Compras"
+                espacioTaller: espacio
             }
             AlmacenView {
                 objectName: "tabAlmacen"

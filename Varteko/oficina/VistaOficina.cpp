@@ -1,6 +1,7 @@
 #include "VistaOficina.h"
 
 #include "EspacioTaller.h"
+#include "Sesion.h"
 
 namespace Varteko {
 
@@ -41,6 +42,23 @@ void VistaOficina::ponerError(const QString &e)
         return;
     m_error = e;
     emit errorChanged();
+}
+
+void VistaOficina::ponerFalla(const QString &respaldo)
+{
+    ponerError(describirErrorTaller(std::current_exception(), respaldo));
+}
+
+QString VistaOficina::nombreTaller() const
+{
+    const auto *e = qobject_cast<const EspacioTaller *>(m_espacio.data());
+    if (!e || e->tallerId().isEmpty())
+        return {};
+    try {
+        return Sesion::ajustesDe(e->tallerId()).texto(QStringLiteral("taller.nombre"));
+    } catch (...) {
+        return {};
+    }
 }
 
 bool VistaOficina::guardarCon(const std::function<void(AlmacenTaller &)> &cambio, const QString &respaldo)

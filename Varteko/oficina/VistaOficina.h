@@ -31,6 +31,9 @@ public:
     AlmacenTaller *almacen() const { return m_almacen; }
 
     Q_INVOKABLE void limpiarError() { ponerError({}); }
+    // The workshop's name from its settings ("taller.nombre"); empty when the
+    // screen works on a bare store or the name is unset.
+    QString nombreTaller() const;
 
 signals:
     void espacioChanged();
@@ -40,6 +43,8 @@ protected:
     // Reads what the screen shows from the store (also when it has none yet).
     virtual void recargar() = 0;
     void ponerError(const QString &e);
+    // The sentence of the failure being handled: its own, else `respaldo`.
+    void ponerFalla(const QString &respaldo);
     // Runs `cambio` in one transaction of the store; on failure keeps the
     // sentence in `error` ("No se pudo guardar…" unless the store said why).
     bool guardarCon(const std::function<void(AlmacenTaller &)> &cambio, const QString &respaldo);

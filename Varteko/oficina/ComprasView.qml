@@ -1,0 +1,218 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Varteko
+import VelocaraInventario
+
+// The purchases tab: its own page stack, whose first page lists every
+// purchase of the workshop by state, with the cost of what is listed. A row
+// opens the purchase; its menu (right click, "⋯", Menu key) advances it one
+// state. The bar leads to the suppliers and to a new purchase.
+Item {
+    id: pestana
+    property EspacioTaller espacioTaller
+
+    // Opens the purchase with this id (0: a new one) on the tab's stack.
+    function abrirCompra(id: int) {
+        pila.push(formaCompra, { espacio: pestana.espacioTaller, compraId: id })
+    }
+
+    StackView {
+        id: pila
+        objectName: "pilaCompras"
+        anchors.fill: parent
+        clip: true
+        initialItem: paginaLista
+    }
+
+    Component {
+        id: formaCompra
+        CompraView {}
+    }
+    Component {
+        id: listaProveedores
+        ProveedoresView {}
+    }
+
+    Component {
+        id: paginaLista
+        Page {
+            id: pagina
+            objectName: "paginaCompras"
+
+            ComprasViewModel {
+                id: vm
+                espacio: pestana.espacioTaller
+            }
+
+            header: BarraPantalla {
+                titulo: "Compras"
+                puedeVolver: false
+                ToolButton {
+                    objectName: "botonProveedores"
+                    text: "Proveedores"
+                    icon.name: "system-users-symbolic"
+                    display: AbstractButton.TextBesideIcon
+                    onClicked: pila.push(listaProveedores, { espacio: pestana.espacioTaller })
+                }
+                ToolButton {
+                    objectName: "botonNuevaCompra"
+                    text: "Nueva compra"
+                    icon.name: "list-add-symbolic"
+                    display: AbstractButton.IconOnly
+                    ToolTip.visible: hovered
+                    ToolTip.text: "Nueva compra"
+                    onClicked: pestana.abrirCompra(0)
+                }
+            }
+
+            Shortcut {
+                sequences: ["Ctrl+F"]
+                enabled: pagina.visible && pila.currentItem === pagina
+                onActivated: busqueda.campo.forceActiveFocus(Qt.ShortcutFocusReason)
+            }
+            Shortcut {
+                sequences: ["Ctrl+N"]
+                enabled: pagina.visible && pila.currentItem === pagina
+                onActivated: pestana.abrirCompra(0)
+            }
+
+            ColumnLayout {
+                anchors.fill: parent
+                anchors.margins: Tema.margen
+                spacing: Tema.espacio
+
+                CampoEtiquetado {
+                    id: busqueda
+                    objectName: "buscarCompras"
+                    etiqueta: "Buscar"
+                    placeholderText: "Pieza, número de parte, proveedor u orden"
+                    onTextEdited: vm.busqueda = busqueda.text
+                }
+                TabBar {
+                    id: filtros
+                    objectName: "filtroCompras"
+                    Layout.fillWidth: true
+                    Accessible.name: "Filtro"
+                    currentIndex: vm.filtro
+                    onCurrentIndexChanged: vm.filtro = filtros.currentIndex
+                    Repeater {
+                        model: vm.filtros
+                        TabButton {
+                            required property string modelData
+                            required property int index
+                            objectName: "filtro_" + index
+                            text: modelData // texto propio
+                            Keys.onReturnPressed: filtros.setCurrentIndex(index)
+                            Keys.onEnterPressed: filtros.setCurrentIndex(index)
+                        }
+                    }
+                }
+                Label {
+                    objectName: "errorCompras"
+                    visible: vm.error.length > 0
+                    Layout.fillWidth: true
+                    text: vm.error
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    color: Tema.rojo
+                }
+                ListView {
+                    id: lista
+                    objectName: "listaCompras"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    spacing: 2
+                    activeFocusOnTab: false
+                    model: vm.filas
+                    ScrollBar.vertical: ScrollBar {}
+                    delegate: FilaAccionable {
+                        id: fila
+                        required property int index
+                        required property int idCompra
+                        required property string titulo
+                        required property string destino
+                        required property string proveedor
+                        required property bool sinProveedor
+                        required property string costo
+                        required property string estadoTitulo
+                        required property string estadoIcono
+                        required property string estadoColor
+                        required property int siguiente
+                        required property string siguienteTitulo
+                        required property string siguienteIcono
+                        objectName: "filaCompra_" + fila.idCompra
+                        width: ListView.view.width
+                        Accessible.name: fila.titulo + ", " + fila.estadoTitulo
+                        acciones: fila.siguiente >= 0
+                                  ? [{ texto: "Marcar como " + fila.siguienteTitulo.toLowerCase(), icono: fila.siguienteIcono,
+                                       peligro: false, clave: "avanzar" }] : []
+                        onActiveFocusChanged: if (fila.activeFocus) lista.currentIndex = fila.index
+                        onActivada: pestana.abrirCompra(fila.idCompra)
+                        onAccion: vm.avanzar(fila.idCompra, fila.siguiente)
+                        FilaCompra {
+                            titulo: fila.titulo
+                            destino: fila.destino
+                            proveedor: fila.proveedor
+                            sinProveedor: fila.sinProveedor
+                            costo: fila.costo
+                            estadoTitulo: fila.estadoTitulo
+                            estadoIcono: fila.estadoIcono
+                            estadoColor: fila.estadoColor
+                        }
+                    }
+                    // Arrow keys move the focused row; Enter opens it, Menu opens its actions.
+                    Keys.onUpPressed: {
+                        lista.decrementCurrentIndex()
+                        lista.currentItem.forceActiveFocus(Qt.TabFocusReason)
+                    }
+                    Keys.onDownPressed: {
+                        lista.incrementCurrentIndex()
+                        lista.currentItem.forceActiveFocus(Qt.TabFocusReason)
+                    }
+                }
+                Label {
+                    objectName: "pieCompras"
+                    visible: !vm.vacio
+                    Layout.fillWidth: true
+                    text: vm.pie
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    color: Tema.textoSecundario
+                }
+            }
+
+            ColumnLayout {
+                objectName: "sinCompras"
+                visible: vm.vacio
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 48, 460)
+                spacing: 12
+                Simbolo {
+                    Layout.alignment: Qt.AlignHCenter
+                    nombre: "package-x-generic-symbolic"
+                    tamano: 48
+                    color: Tema.textoTenue
+                }
+                Label {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: "Sin compras"
+                    textFormat: Text.PlainText
+                    font.pixelSize: 20
+                    font.bold: true
+                }
+                Label {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: "Las piezas que solicites desde una orden o el almacén aparecen aquí."
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    color: Tema.textoSecundario
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Compras.h"
+
+#include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
+
+namespace Varteko {
+
+class AlmacenTaller;
+
+// One purchase as its row shows it, with the texts worked out once per load.
+struct FilaCompraDatos
+{
+    Compra compra;
+    QString destino;
+    QString proveedor; // empty: none
+};
+
+// Reads every purchase with its supplier's name and its destination, one query
+// per table (never one per row).
+QList<FilaCompraDatos> leerFilasCompra(const AlmacenTaller &almacen, const QList<Compra> &compras);
+
+// The rows of a list of purchases (the purchases tab, a supplier's lists).
+class ModeloCompras : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(int cantidad READ rowCount NOTIFY cantidadChanged)
+
+public:
+    enum Rol {
+        IdRol = Qt::UserRole + 1,
+        TituloRol,
+        DestinoRol,
+        ProveedorRol,
+        SinProveedorRol,
+        CostoRol,
+        EstadoTituloRol,
+        EstadoIconoRol,
+        EstadoColorRol,
+        SiguienteRol, // the next state's index, -1 for none
+        SiguienteTituloRol,
+        SiguienteIconoRol
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    void poner(QList<FilaCompraDatos> filas);
+    const QList<FilaCompraDatos> &filas() const { return m_filas; }
+
+    int rowCount(const QModelIndex &padre = {}) const override;
+    QVariant data(const QModelIndex &indice, int rol) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void cantidadChanged();
+
+private:
+    QList<FilaCompraDatos> m_filas;
+};
+
+} // namespace Varteko

@@ -1,0 +1,297 @@
+// The purchases tab and the supplier screens in the real workshop window,
+// over the demo workshop's sample purchases, by mouse and by keyboard.
+
+#include "ApoyoPruebas.h"
+#include "PedidoWhatsApp.h"
+#include "Sesion.h"
+#include "VentanaPrueba.h"
+
+#include <QFile>
+
+#include <QUrlQuery>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
+
+namespace {
+QString texto(QQuickItem *item)
+{
+    return item ? item->property("text").toString() : QString();
+}
+
+// The tab's rows whose first line is shown now.
+bool hayFila(VentanaPrueba &v, const QString &titulo)
+{
+    return v.buscarTexto(titulo) != nullptr;
+}
+
+// Opens the workshop over a fresh copy of the demo's sample data.
+bool abrirCompras(VentanaPrueba &v)
+{
+    const QString ruta = Varteko::Sesion::directorioTaller(QStringLiteral("taller-demo")) + QStringLiteral("/Taller.store");
+    for (const char *fin : {"", "-wal", "-shm"})
+        QFile::remove(ruta + QLatin1String(fin));
+    if (!v.abrir() || !v.esperarItem(QStringLiteral("tallerRaiz")))
+        return false;
+    // The demo workshop's sample data is in once its purchases show.
+    if (!v.clic(v.esperarItem(QStringLiteral("pestanaCompras"))))
+        return false;
+    return v.esperarItem(QStringLiteral("paginaCompras"))
+           && v.esperar([&] { return hayFila(v, QStringLiteral("2 × Filtro de aire")); }, 10000);
+}
+} // namespace
+
+class TstVentanaCompras : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { prepararHogarDePrueba(); }
+
+    void comprasConRatonYTeclado()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirCompras(v));
+        // "Por pedir": the two store-room purchases still to order, the one without supplier in orange.
+        QVERIFY(v.esperar([&] { return hayFila(v, QStringLiteral("4 × Líquido de frenos DOT 4")); }));
+        QVERIFY(v.buscarTexto(QStringLiteral("Sin proveedor")));
+        QVERIFY(!hayFila(v, QStringLiteral("12 × Aceite 5W-30")));
+        QVERIFY2(texto(v.buscar(QStringLiteral("pieCompras"))).startsWith(QStringLiteral("Total: $720.00 · ")),
+                 qPrintable(texto(v.buscar(QStringLiteral("pieCompras")))));
+        v.captura(QStringLiteral("compras-por-pedir.png"));
+
+        // The filters by mouse: ordered, received (installed too), all (cancelled listed, not counted).
+        QVERIFY(v.clic(QStringLiteral("filtro_1")));
+        QVERIFY(v.esperar([&] { return hayFila(v, QStringLiteral("12 × Aceite 5W-30")); }));
+        QVERIFY(hayFila(v, QStringLiteral("1 × Sensor de velocidad")));
+        QVERIFY(!hayFila(v, QStringLiteral("2 × Filtro de aire")));
+        QVERIFY(v.clic(QStringLiteral("filtro_2")));
+        QVERIFY(v.esperar([&] { return hayFila(v, QStringLiteral("1 × Kit de clutch")); }));
+        QVERIFY(hayFila(v, QStringLiteral("4 × Tapetes de hule")));
+        QVERIFY(v.clic(QStringLiteral("filtro_3")));
+        QVERIFY(v.esperar([&] { return hayFila(v, QStringLiteral("10 × Filtro de aceite")); }));
+        QVERIFY(v.buscarTexto(QStringLiteral("Cancelada")));
+
+        // Advancing by the row's context menu: the purchase leaves "Por pedir" at once.
+        QVERIFY(v.clic(QStringLiteral("filtro_0")));
+        QVERIFY(v.esperar([&] { return hayFila(v, QStringLiteral("4 × Líquido de frenos DOT 4")); }));
+        QVERIFY(v.clicTexto(QStringLiteral("4 × Líquido de frenos DOT 4"), Qt::RightButton));
+        QQuickItem *avanzar = v.esperarItem(QStringLiteral("accion_avanzar"));
+        QCOMPARE(texto(avanzar), QStringLiteral("Marcar como pedida"));
+        QVERIFY(v.clic(avanzar));
+        QVERIFY(v.esperar([&] { return !hayFila(v, QStringLiteral("4 × Líquido de frenos DOT 4")); }));
+        QVERIFY(v.clic(QStringLiteral("filtro_1")));
+        QVERIFY(v.esperar([&] { return hayFila(v, QStringLiteral("4 × Líquido de frenos DOT 4")); }));
+
+        // Keyboard: Ctrl+F and the search narrows "Todas" to one purchase.
+        QVERIFY(v.clic(QStringLiteral("filtro_3")));
+        v.tecla(Qt::Key_F, Qt::ControlModifier);
+        v.escribir(QStringLiteral("aire"));
+        QVERIFY(v.esperar([&] { return !hayFila(v, QStringLiteral("12 × Aceite 5W-30")); }));
+        QVERIFY(hayFila(v, QStringLiteral("2 × Filtro de aire")));
+
+        // Opening it by mouse; a supplier picked, the description still focused when Enter saves.
+        QVERIFY(v.clicTexto(QStringLiteral("2 × Filtro de aire")));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
+        QCOMPARE(texto(v.buscar(QStringLiteral("estadoGuardado:valor"))), QStringLiteral("Por pedir"));
+        QVERIFY(v.buscar(QStringLiteral("botonCancelarLaCompra")));
+        QVERIFY(!v.buscar(QStringLiteral("botonWhatsAppCompra")));
+        QVERIFY(v.clic(QStringLiteral("selectorProveedor:combo")));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Autopartes Chihuahua"))));
+        // A supplier with a phone offers the WhatsApp order at once.
+        QVERIFY(v.esperarItem(QStringLiteral("botonWhatsAppCompra")));
+        QVERIFY(v.clic(QStringLiteral("campoDescripcion:entrada")));
+        v.tecla(Qt::Key_End);
+        v.escribir(QStringLiteral(" K&N"));
+        v.captura(QStringLiteral("compras-forma.png"));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompras")));
+        QVERIFY(v.esperar([&] { return hayFila(v, QStringLiteral("2 × Filtro de aire K&N")); }));
+        QVERIFY(v.buscarTexto(QStringLiteral("Autopartes Chihuahua")));
+
+        // A new purchase by keyboard alone: Ctrl+N, type, Tab to the quantity, Enter.
+        QVERIFY(v.clic(QStringLiteral("buscarCompras:entrada")));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.tecla(Qt::Key_Backspace);
+        v.tecla(Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
+        QVERIFY(!v.buscar(QStringLiteral("botonGuardarCompra"))->isEnabled());
+        v.escribir(QStringLiteral("Bujías de iridio"));
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("campoCantidad:entrada"))));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("4"));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompras")));
+        QVERIFY(v.esperar([&] { return hayFila(v, QStringLiteral("4 × Bujías de iridio")); }));
+
+        // Escape leaves a new purchase unsaved.
+        QVERIFY(v.clic(QStringLiteral("botonNuevaCompra")));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
+        v.escribir(QStringLiteral("No se guarda"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompras")));
+        QVERIFY(!hayFila(v, QStringLiteral("1 × No se guarda")));
+
+        // "Cancelar compra" asks first.
+        QVERIFY(v.clicTexto(QStringLiteral("4 × Bujías de iridio")));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
+        QVERIFY(v.clic(QStringLiteral("botonCancelarLaCompra")));
+        QVERIFY(v.esperarItem(QStringLiteral("botonConfirmar")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmar")); }));
+        QCOMPARE(texto(v.buscar(QStringLiteral("estadoGuardado:valor"))), QStringLiteral("Por pedir"));
+        QVERIFY(v.clic(QStringLiteral("botonCancelarLaCompra")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmar"))));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompras")));
+        QVERIFY(v.clic(QStringLiteral("filtro_0")));
+        QVERIFY(v.esperar([&] { return !hayFila(v, QStringLiteral("4 × Bujías de iridio")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Receiving a store-room purchase from its form locks what went into stock;
+    // a supplier made from the form comes back chosen; WhatsApp marks it only
+    // once the link opened.
+    void recibirYProveedorNuevoDesdeLaForma()
+    {
+        QList<QUrl> abiertos;
+        bool abre = false;
+        Varteko::ponerAbridorEnlaces([&](const QUrl &u) {
+            abiertos.append(u);
+            return abre;
+        });
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirCompras(v));
+        QVERIFY(v.clic(QStringLiteral("filtro_1")));
+        QVERIFY(v.esperarTexto(QStringLiteral("12 × Aceite 5W-30")));
+        QVERIFY(v.clicTexto(QStringLiteral("12 × Aceite 5W-30")));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
+        QCOMPARE(texto(v.buscar(QStringLiteral("botonMarcar"))), QStringLiteral("Marcar como recibida"));
+        QVERIFY(v.buscar(QStringLiteral("campoCantidad:entrada"))->isEnabled());
+        QVERIFY(v.clic(QStringLiteral("botonMarcar")));
+        QVERIFY(v.esperar([&] { return texto(v.buscar(QStringLiteral("estadoGuardado:valor"))) == QStringLiteral("Recibida"); }));
+        QVERIFY(v.buscar(QStringLiteral("fechaRecibida")));
+        QVERIFY(v.buscar(QStringLiteral("avisoBloqueo")));
+        QVERIFY(!v.buscar(QStringLiteral("botonMarcar")));
+        QVERIFY(!v.buscar(QStringLiteral("botonCancelarLaCompra")));
+        QVERIFY(!v.buscar(QStringLiteral("campoCantidad:entrada"))->isEnabled());
+        v.captura(QStringLiteral("compras-recibida.png"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompras")));
+        QVERIFY(v.esperar([&] { return !hayFila(v, QStringLiteral("12 × Aceite 5W-30")); }));
+
+        // A purchase still to order: a new supplier from the form, chosen on return.
+        QVERIFY(v.clic(QStringLiteral("filtro_0")));
+        QVERIFY(v.esperarTexto(QStringLiteral("2 × Filtro de aire")));
+        QVERIFY(v.clicTexto(QStringLiteral("2 × Filtro de aire")));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
+        QVERIFY(v.clic(QStringLiteral("botonNuevoProveedorCompra")));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaProveedorForma")));
+        v.escribir(QStringLiteral("Filtros del Valle"));
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("campoTelefonoProveedor:entrada"))));
+        v.escribir(QStringLiteral("614 123 4567"));
+        QVERIFY(v.clic(QStringLiteral("botonGuardarProveedor")));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
+        QVERIFY(v.esperar([&] {
+            return texto(v.buscar(QStringLiteral("botonWhatsAppCompra"))) == QStringLiteral("Pedir por WhatsApp a Filtros del Valle");
+        }));
+        // Nothing opens WhatsApp: the purchase stays to order, and says so.
+        QVERIFY(v.clic(QStringLiteral("botonWhatsAppCompra")));
+        QVERIFY(v.esperarItem(QStringLiteral("errorCompra")));
+        QCOMPARE(texto(v.buscar(QStringLiteral("estadoGuardado:valor"))), QStringLiteral("Por pedir"));
+        abre = true;
+        QVERIFY(v.clic(QStringLiteral("botonWhatsAppCompra")));
+        QVERIFY(v.esperar([&] { return texto(v.buscar(QStringLiteral("estadoGuardado:valor"))) == QStringLiteral("Pedida"); }));
+        QCOMPARE(abiertos.size(), 2);
+        QCOMPARE(abiertos.last().path(), QStringLiteral("/526141234567"));
+        QVERIFY(!v.buscar(QStringLiteral("botonWhatsAppCompra")));
+        QVERIFY(!v.buscar(QStringLiteral("errorCompra")));
+        Varteko::ponerAbridorEnlaces({});
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    void proveedoresYPedidoPorWhatsApp()
+    {
+        QList<QUrl> abiertos;
+        Varteko::ponerAbridorEnlaces([&](const QUrl &u) {
+            abiertos.append(u);
+            return true;
+        });
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirCompras(v));
+        QVERIFY(v.clic(QStringLiteral("botonProveedores")));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaProveedores")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Lubricantes La Paz")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("paginaCompras")); }));
+        QVERIFY(v.buscarTexto(QStringLiteral("1 por pedir")));
+        QVERIFY(v.buscarTexto(QStringLiteral("Ernesto · 6144445566")));
+        v.captura(QStringLiteral("compras-proveedores.png"));
+
+        // The supplier's detail: its pending part, sent in one WhatsApp message.
+        QVERIFY(v.clicTexto(QStringLiteral("Refacciones del Norte")));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaProveedor")));
+        QVERIFY(v.buscarTexto(QStringLiteral("4 × Líquido de frenos DOT 4")));
+        QVERIFY(v.buscar(QStringLiteral("seccionHistorial")));
+        QVERIFY(v.clic(QStringLiteral("botonEnviarPedido")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonEnviarPedido")); }));
+        QCOMPARE(abiertos.size(), 1);
+        QCOMPARE(abiertos.first().host(), QStringLiteral("wa.me"));
+        const QString mensaje = QUrlQuery(abiertos.first()).queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded);
+        QVERIFY2(mensaje.startsWith(QStringLiteral("Hola Ernesto, le escribo de ")), qPrintable(mensaje));
+        QVERIFY(mensaje.contains(QStringLiteral("• 4 × Líquido de frenos DOT 4 (No. de parte LIQ-DOT4)")));
+        QCOMPARE(texto(v.buscar(QStringLiteral("piePorPedir"))),
+                 QStringLiteral("No hay piezas pendientes de pedir a este proveedor."));
+        v.captura(QStringLiteral("compras-proveedor.png"));
+
+        // Editing by keyboard: Escape goes back; the list no longer counts a pending part.
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarItem(QStringLiteral("paginaProveedores")));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("1 por pedir")); }));
+
+        // Keyboard: arrows move between rows, Enter opens one, Escape comes back.
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("listaProveedores"))));
+        // Back from a supplier, the focus is on its row (the last one): Up moves to the one before.
+        QVERIFY(VentanaPrueba::buscarTextoEn(v.foco(), QStringLiteral("Refacciones del Norte")));
+        v.tecla(Qt::Key_Up);
+        QVERIFY(VentanaPrueba::buscarTextoEn(v.foco(), QStringLiteral("Lubricantes La Paz")));
+        v.tecla(Qt::Key_Return);
+        QQuickItem *pila = v.buscar(QStringLiteral("pilaCompras"));
+        QVERIFY(v.esperar([&] {
+            auto *arriba = pila->property("currentItem").value<QQuickItem *>();
+            return arriba && arriba->objectName() == QStringLiteral("paginaProveedor");
+        }));
+        QQuickItem *detalle = pila->property("currentItem").value<QQuickItem *>();
+        QVERIFY(v.esperar([&] { return VentanaPrueba::buscarTextoEn(detalle, QStringLiteral("Lubricantes La Paz")); }));
+        // No phone: no telephone row and no send button.
+        QVERIFY(!VentanaPrueba::buscarEn(detalle, QStringLiteral("telefonoProveedor")));
+        QVERIFY(!VentanaPrueba::buscarEn(detalle, QStringLiteral("botonEnviarPedido")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarItem(QStringLiteral("paginaProveedores")));
+
+        // Deleting asks first; Escape keeps the supplier, "Eliminar" removes it.
+        QVERIFY(v.clicTexto(QStringLiteral("Lubricantes La Paz"), Qt::RightButton));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("accion_eliminar"))));
+        QVERIFY(v.esperarItem(QStringLiteral("botonConfirmar")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmar")); }));
+        QVERIFY(v.buscarTexto(QStringLiteral("Lubricantes La Paz")));
+        QVERIFY(v.clicTexto(QStringLiteral("Lubricantes La Paz"), Qt::RightButton));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("accion_eliminar"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmar"))));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("Lubricantes La Paz")); }));
+
+        // A new supplier: the name typed, Enter saves it.
+        QVERIFY(v.clic(QStringLiteral("botonNuevoProveedor")));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaProveedorForma")));
+        QVERIFY(!v.buscar(QStringLiteral("botonGuardarProveedor"))->isEnabled());
+        v.escribir(QStringLiteral("  Refaccionaria Zeta "));
+        v.captura(QStringLiteral("compras-proveedor-forma.png"));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(QStringLiteral("paginaProveedores")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Refaccionaria Zeta")));
+        Varteko::ponerAbridorEnlaces({});
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+};
+
+QTEST_MAIN(TstVentanaCompras)
+#include "tst_ventanacompras.moc"
