@@ -28,6 +28,7 @@ Item {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: "Esta pantalla todavía no está disponible."
+            textFormat: Text.PlainText
             opacity: 0.7
             wrapMode: Text.WordWrap
         }

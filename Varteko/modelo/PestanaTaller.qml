@@ -8,7 +8,7 @@ TabButton {
     property string titulo
     property int insignia: 0
 
-    text: boton.titulo
+    text: boton.titulo // texto propio
     display: AbstractButton.TextBesideIcon
     Accessible.name: boton.insignia > 0 ? boton.titulo + ", " + boton.insignia : boton.titulo
     Keys.onReturnPressed: boton.TabBar.tabBar.setCurrentIndex(boton.TabBar.index)
@@ -28,6 +28,7 @@ TabButton {
             id: cuenta
             anchors.centerIn: parent
             text: boton.insignia
+            textFormat: Text.PlainText
             color: boton.palette.highlightedText
             font.pixelSize: 11
             font.bold: true

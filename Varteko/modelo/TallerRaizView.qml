@@ -136,6 +136,7 @@ Page {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: "No se pudieron abrir los datos del taller"
+            textFormat: Text.PlainText
             font.pixelSize: 20
             font.bold: true
             wrapMode: Text.WordWrap

@@ -32,8 +32,14 @@ ColumnLayout {
         Accessible.name: "Mostrar"
         currentIndex: seccion.vm.verVendidos ? 1 : 0
         onCurrentIndexChanged: seccion.vm.verVendidos = currentIndex === 1
-        TabButton { objectName: "enVenta"; text: seccion.vm.textoEnVenta }
-        TabButton { objectName: "vendidos"; text: seccion.vm.textoVendidos }
+        TabButton {
+            objectName: "enVenta"
+            text: seccion.vm.textoEnVenta // texto propio
+        }
+        TabButton {
+            objectName: "vendidos"
+            text: seccion.vm.textoVendidos // texto propio
+        }
     }
     Label {
         textFormat: Text.PlainText

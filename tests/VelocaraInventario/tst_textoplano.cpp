@@ -72,7 +72,8 @@ QList<Bloque> bloques(const QString &texto)
             } else if (c == u'}') {
                 if (--profundidad == 0)
                     break;
-            } else if (c == u'\n') {
+            } else if (c == u'\n' || (c == u';' && profundidad == 1)) {
+                // A ";" ends a binding as a line end does ("Label { text: …; textFormat: … }").
                 if (!linea.trimmed().isEmpty())
                     b.propias << linea.trimmed();
                 linea.clear();
@@ -111,7 +112,7 @@ private slots:
     void reglas_data()
     {
         QTest::addColumn<QString>("archivo");
-        for (const char *carpeta : {"/VelocaraInventario", "/widget"}) {
+        for (const char *carpeta : {"/VelocaraInventario", "/Varteko", "/widget"}) {
             QDirIterator it(QStringLiteral(VELOCARA_RAIZ_PROYECTO) + QLatin1String(carpeta), {QStringLiteral("*.qml")},
                             QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext()) {
