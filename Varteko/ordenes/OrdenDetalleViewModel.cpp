@@ -6,7 +6,7 @@
 #include "EspacioTaller.h"
 #include "Navegacion.h"
 #include "RecepcionViewModel.h"
-#include "ServiciosOrden.h"
+#include "MensajesWhatsApp.h"
 #include "Sesion.h"
 
 #include <algorithm>
@@ -188,9 +188,11 @@ void OrdenDetalleViewModel::leer()
         cargarFotos(fotos);
 
         QList<Aviso> avisos = a->avisosDeOrden(o.id);
+        const CuentaOrden cuentaAviso = CuentaOrden::de(*a, o.id);
+        const AjustesTaller ajustes = Sesion::ajustesDe(m_espacio->tallerId());
         v[QStringLiteral("botonAviso")] = tieneAviso(avisos, o.estado()) ? QStringLiteral("Volver a avisar por WhatsApp")
                                                                          : QStringLiteral("Avisar por WhatsApp");
-        v[QStringLiteral("mensajeAviso")] = mensajeOrden(o);
+        v[QStringLiteral("mensajeAviso")] = mensajeWhatsApp(o, cuentaAviso, ajustes);
         for (const Aviso &av : avisosOrdenados(avisos))
             m_avisos.append(QVariantMap{{QStringLiteral("estado"), av.estado},
                                         {QStringLiteral("fecha"), formatoFechaHora(av.fecha)}});
@@ -225,7 +227,7 @@ void OrdenDetalleViewModel::leer()
             m_idsTecnicos.append(t.id);
         }
 
-        const CuentaOrden cuenta = CuentaOrden::de(*a, o.id);
+        const CuentaOrden &cuenta = cuentaAviso;
         for (const Compra &c : cuenta.comprasOrdenadas())
             m_compras.append(QVariantMap{
                 {QStringLiteral("id"), c.id},
@@ -490,10 +492,16 @@ bool OrdenDetalleViewModel::avisar()
     if (!a || !m_orden || !confirmar())
         return false;
     const Orden o = *m_orden;
-    const QString texto = mensajeOrden(o);
-    const std::optional<QUrl> enlace = enlaceOrden(o.clienteTelefono, texto);
+    QString texto;
+    try {
+        texto = mensajeWhatsApp(o, CuentaOrden::de(*a, o.id), Sesion::ajustesDe(m_espacio->tallerId()));
+    } catch (...) {
+        setError(describirErrorTaller(std::current_exception(), QStringLiteral("No se pudo preparar el mensaje.")));
+        return false;
+    }
+    const std::optional<QUrl> enlace = enlaceWhatsApp(o.clienteTelefono, texto);
     if (!enlace) {
-        setError(QStringLiteral("El teléfono del cliente no sirve para WhatsApp: revisa que tenga 10 dígitos."));
+        setError(QStringLiteral("El teléfono del cliente no sirve para WhatsApp: revisa que sólo tenga dígitos."));
         return false;
     }
     if (!abridorUrl()(*enlace)) {

@@ -2,6 +2,7 @@
 
 #include "AgendaCitas.h"
 #include "AlmacenTaller.h"
+#include "BuscadorVIN.h"
 #include "EspacioTaller.h"
 #include "ServiciosOrden.h"
 
@@ -143,7 +144,7 @@ void RecepcionViewModel::poner(const QString &campo, const QVariant &valor)
         return;
     QVariant v = valor;
     if (campo == QLatin1String("vin"))
-        v = normalizarVinOrden(valor.toString());
+        v = BuscadorVIN::normalizarVIN(valor.toString());
     else if (campo == QLatin1String("gasolina")) {
         const double g = std::clamp(valor.toDouble(), 0.0, 1.0);
         v = std::round(g * 8.0) / 8.0;
@@ -202,7 +203,7 @@ QStringList RecepcionViewModel::faltantes() const
 {
     QStringList f;
     const QString vin = texto("vin");
-    if (vin.size() != 17 || normalizarVinOrden(vin) != vin)
+    if (vin.size() != 17 || BuscadorVIN::normalizarVIN(vin) != vin)
         f.append(QStringLiteral("VIN de 17 caracteres"));
     if (recortado(texto("nombre")).isEmpty())
         f.append(QStringLiteral("nombre del cliente"));
@@ -244,7 +245,7 @@ bool RecepcionViewModel::pieFirmaAviso() const
 
 void RecepcionViewModel::vinCambiado(const QString &vin)
 {
-    if (vin.size() == 17 && normalizarVinOrden(vin) == vin) {
+    if (vin.size() == 17 && BuscadorVIN::normalizarVIN(vin) == vin) {
         buscarVIN();
         return;
     }
@@ -337,7 +338,7 @@ QString RecepcionViewModel::textoEstadoVIN() const
 QString RecepcionViewModel::avisoDigitoVIN() const
 {
     const QString vin = texto("vin");
-    if (vin.size() == 17 && normalizarVinOrden(vin) == vin && !vinOrdenValido(vin))
+    if (vin.size() == 17 && BuscadorVIN::normalizarVIN(vin) == vin && !BuscadorVIN::vinValido(vin))
         return QStringLiteral("El dígito verificador (posición 9) no coincide: revisa que el VIN esté bien escrito.");
     return {};
 }

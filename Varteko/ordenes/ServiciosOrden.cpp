@@ -4,23 +4,17 @@
 
 namespace Varteko {
 
-// PROVISIONAL until the VIN services are merged.
-QString normalizarVinOrden(const QString &texto)
+// The catalogue lookup (local catalogue, workshop server, public decoder) is
+// not joined to reception yet: until it is, every VIN reads as not found and
+// the user fills the vehicle by hand.
+QCoro::Task<std::optional<DatosVinOrden>> buscarVinOrden(QString vin, AlmacenTaller *almacen)
 {
-    QString r;
-    for (QChar c : texto.toUpper())
-        if (r.size() < 17 && ((c >= QLatin1Char('A') && c <= QLatin1Char('Z') && c != QLatin1Char('I') && c != QLatin1Char('O') && c != QLatin1Char('Q')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))))
-            r.append(c);
-    return r;
-}
-
-bool vinOrdenValido(const QString &) { return true; }
-
-QCoro::Task<std::optional<DatosVinOrden>> buscarVinOrden(QString, AlmacenTaller *)
-{
+    Q_UNUSED(vin);
+    Q_UNUSED(almacen);
     co_return std::nullopt;
 }
 
+// The catalogue row as the order left it, marked to be uploaded.
 void guardarVehiculoOrden(AlmacenTaller &almacen, const Orden &o, const std::optional<DatosVinOrden> &datos)
 {
     Q_UNUSED(datos);
@@ -32,24 +26,6 @@ void guardarVehiculoOrden(AlmacenTaller &almacen, const Orden &o, const std::opt
     v.version = o.version;
     v.color = o.color;
     almacen.guardar(v);
-}
-
-QString mensajeOrden(const Orden &orden)
-{
-    return QStringLiteral("Hola ") + orden.clienteNombre + QStringLiteral(", tu vehículo está ") + titulo(orden.estado()).toLower() + QLatin1Char('.');
-}
-
-std::optional<QUrl> enlaceOrden(const QString &telefono, const QString &texto)
-{
-    QString d;
-    for (QChar c : telefono)
-        if (c.isDigit())
-            d.append(c);
-    if (d.size() != 10)
-        return std::nullopt;
-    QUrl u(QStringLiteral("https://wa.me/52") + d);
-    u.setQuery(QStringLiteral("text=") + QString::fromLatin1(QUrl::toPercentEncoding(texto)));
-    return u;
 }
 
 } // namespace Varteko
