@@ -95,6 +95,14 @@ bool ApoyoOrdenes::abrirArchivo(const QString &ruta) const
     return abridorUrl()(QUrl::fromLocalFile(ruta));
 }
 
+bool ApoyoOrdenes::abrirTelefono(const QString &enlace) const
+{
+    const QUrl u(enlace);
+    if (u.scheme() != QLatin1String("tel"))
+        return false;
+    return abridorUrl()(u);
+}
+
 QUrl ApoyoOrdenes::copiaSugerida(const QString &ruta) const
 {
     return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/')

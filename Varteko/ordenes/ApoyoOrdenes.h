@@ -50,6 +50,8 @@ public:
     Q_INVOKABLE QString guardarCopia(const QString &origen, const QUrl &destino) const;
     // Opens a local file with the desktop's viewer; false when nothing opened it.
     Q_INVOKABLE bool abrirArchivo(const QString &ruta) const;
+    // Opens a "tel:" link; false when nothing on this computer takes it.
+    Q_INVOKABLE bool abrirTelefono(const QString &enlace) const;
     Q_INVOKABLE QUrl urlArchivo(const QString &ruta) const { return QUrl::fromLocalFile(ruta); }
     Q_INVOKABLE QString nombreArchivo(const QString &ruta) const;
     Q_INVOKABLE QString rutaLocal(const QUrl &url) const { return url.toLocalFile(); }

@@ -3,6 +3,7 @@
 #include "AlmacenTaller.h"
 #include "EspacioTaller.h"
 #include "Navegacion.h"
+#include "Sesion.h"
 
 #include <QLocale>
 
@@ -248,6 +249,20 @@ void OrdenesViewModel::atenderPeticion()
             emit abrirOrden(o.id, o.folio);
             return;
         }
+}
+
+bool OrdenesViewModel::hayEscaner() const
+{
+    return bool(escanerNFC());
+}
+
+void OrdenesViewModel::escanear()
+{
+    const auto &escaner = escanerNFC();
+    if (!escaner)
+        return;
+    QPointer<OrdenesViewModel> yo(this);
+    escaner([yo](std::optional<QString> vin) { return yo && vin && yo->abrirPorVIN(*vin); });
 }
 
 void OrdenesViewModel::setError(const QString &e)

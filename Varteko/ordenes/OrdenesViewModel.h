@@ -28,6 +28,7 @@ class OrdenesViewModel : public QAbstractListModel
     Q_PROPERTY(bool buscando READ buscando NOTIFY busquedaChanged)
     Q_PROPERTY(QString textoVacio READ textoVacio NOTIFY filasChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    Q_PROPERTY(bool hayEscaner READ hayEscaner CONSTANT)
 
 public:
     enum Filtro { enTaller, listos, entregados };
@@ -61,6 +62,7 @@ public:
     QStringList filtros() const;
     QString textoVacio() const;
     QString error() const { return m_error; }
+    bool hayEscaner() const;
 
     int rowCount(const QModelIndex &padre = {}) const override;
     QVariant data(const QModelIndex &indice, int rol) const override;
@@ -78,6 +80,8 @@ public:
     // Reads the shared request to open a folio (the tab calls it when it is
     // first shown; later requests are seen as they come).
     Q_INVOKABLE void atenderPeticion();
+    // Shows the host's tag scanner; the VIN it reads opens its order.
+    Q_INVOKABLE void escanear();
 
 signals:
     void espacioChanged();
