@@ -110,23 +110,21 @@ void ListaFotos::agregarArchivos(const QList<QUrl> &archivos)
             rutas.append(u.toLocalFile());
     if (rutas.isEmpty())
         return;
-    if (rutas.size() > kMaximoPorVez) {
+    const bool recortada = rutas.size() > kMaximoPorVez;
+    if (recortada)
         rutas = rutas.mid(0, kMaximoPorVez);
-        setAviso(QStringLiteral("Se agregan como máximo 10 fotos a la vez: se tomaron las primeras 10."));
-    } else {
-        setAviso({});
-    }
+    setAviso({});
     ++m_pendientes;
     emit cargandoChanged();
     QPointer<ListaFotos> yo(this);
-    QThreadPool::globalInstance()->start([yo, rutas] {
+    QThreadPool::globalInstance()->start([yo, rutas, recortada] {
         auto listas = std::make_shared<QList<QByteArray>>();
         for (const QString &r : rutas)
             listas->append(leerFotoNormalizada(r));
         // Back on the list's thread; nothing happens when the form is gone.
         QMetaObject::invokeMethod(
             qApp,
-            [yo, listas] {
+            [yo, listas, recortada] {
                 if (!yo)
                     return;
                 int omitidas = 0;
@@ -136,9 +134,13 @@ void ListaFotos::agregarArchivos(const QList<QUrl> &archivos)
                     else
                         yo->agregar(j);
                 }
+                QStringList avisos;
+                if (recortada)
+                    avisos.append(QStringLiteral("Se agregan como máximo 10 fotos a la vez: se tomaron las primeras 10."));
                 if (omitidas > 0)
-                    yo->setAviso(omitidas == 1 ? QStringLiteral("Un archivo no es una imagen y no se agregó.")
-                                               : QStringLiteral("%1 archivos no son imágenes y no se agregaron.").arg(omitidas));
+                    avisos.append(omitidas == 1 ? QStringLiteral("Un archivo no es una imagen y no se agregó.")
+                                                : QStringLiteral("%1 archivos no son imágenes y no se agregaron.").arg(omitidas));
+                yo->setAviso(avisos.join(QLatin1Char(' ')));
                 --yo->m_pendientes;
                 emit yo->cargandoChanged();
                 emit yo->agregadas();
