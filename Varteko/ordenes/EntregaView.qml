@@ -39,11 +39,9 @@ Page {
         }
     }
 
-    ScrollView {
+    DesplazableOrden {
         id: desplazable
         anchors.fill: parent
-        clip: true
-        contentWidth: availableWidth
         ColumnLayout {
             width: desplazable.availableWidth - 2 * Tema.margen
             x: Tema.margen

@@ -45,13 +45,12 @@ Page {
     }
     function entregar() {
         vm.confirmar()
-        pagina.pila.push(entrega, {ordenId: pagina.ordenId})
+        pagina.pila.push(entrega, {ordenId: pagina.ordenId, espacio: pagina.espacio})
     }
 
     Component {
         id: entrega
         EntregaView {
-            espacio: pagina.espacio
             onCerrar: pagina.pila.pop()
             onEntregada: {
                 pagina.pila.pop()
@@ -62,14 +61,12 @@ Page {
     Component {
         id: pieza
         PiezaView {
-            espacio: pagina.espacio
             onCerrar: pagina.pila.pop()
         }
     }
     Component {
         id: pago
         PagoView {
-            espacio: pagina.espacio
             onCerrar: pagina.pila.pop()
         }
     }
@@ -82,11 +79,9 @@ Page {
         }
     }
 
-    ScrollView {
+    DesplazableOrden {
         id: desplazable
         anchors.fill: parent
-        clip: true
-        contentWidth: availableWidth
 
         ColumnLayout {
             width: desplazable.availableWidth - 2 * Tema.margen
@@ -444,7 +439,7 @@ Page {
                         objectName: "pieza" + index
                         Layout.fillWidth: true
                         text: modelData.descripcion // texto propio
-                        onClicked: pagina.pila.push(pieza, {ordenId: pagina.ordenId, piezaId: modelData.id})
+                        onClicked: pagina.pila.push(pieza, {ordenId: pagina.ordenId, piezaId: modelData.id, espacio: pagina.espacio})
                         contentItem: ColumnLayout {
                             spacing: 4
                             Label {
@@ -482,7 +477,7 @@ Page {
                     visible: pagina.editable
                     icon.name: "list-add-symbolic"
                     text: "Agregar pieza cambiada"
-                    onClicked: pagina.pila.push(pieza, {ordenId: pagina.ordenId, piezaId: 0})
+                    onClicked: pagina.pila.push(pieza, {ordenId: pagina.ordenId, piezaId: 0, espacio: pagina.espacio})
                 }
                 Label {
                     visible: !pagina.editable && vm.piezas.length === 0
@@ -708,7 +703,7 @@ Page {
                     text: "Registrar pago"
                     onClicked: {
                         vm.confirmar()
-                        pagina.pila.push(pago, {ordenId: pagina.ordenId})
+                        pagina.pila.push(pago, {ordenId: pagina.ordenId, espacio: pagina.espacio})
                     }
                 }
             }

@@ -15,11 +15,11 @@ StackView {
 
     function abrirOrden(id) {
         pila.pop(null, StackView.Immediate)
-        pila.push(detalle, {ordenId: id})
+        pila.push(detalle, {ordenId: id, espacio: pila.espacio})
     }
     function recibir(citaId) {
         pila.pop(null, StackView.Immediate)
-        pila.push(recepcion, {citaId: citaId ?? ""})
+        pila.push(recepcion, {citaId: citaId ?? "", espacio: pila.espacio})
     }
 
     OrdenesViewModel {
@@ -32,14 +32,12 @@ StackView {
     Component {
         id: detalle
         OrdenDetalleView {
-            espacio: pila.espacio
             onCerrar: pila.pop()
         }
     }
     Component {
         id: recepcion
         RecepcionView {
-            espacio: pila.espacio
             onCerrar: pila.pop()
             onGuardada: (id, folio) => pila.abrirOrden(id)
         }
@@ -148,7 +146,14 @@ StackView {
                 ScrollBar.vertical: ScrollBar {}
                 Accessible.role: Accessible.List
                 Accessible.name: "Órdenes"
-                onActiveFocusChanged: if (activeFocus && currentItem) currentItem.forceActiveFocus()
+                onActiveFocusChanged: {
+                    if (!activeFocus || count === 0)
+                        return
+                    if (currentIndex < 0)
+                        currentIndex = 0
+                    if (currentItem)
+                        currentItem.forceActiveFocus(Qt.TabFocusReason)
+                }
 
                 delegate: FilaOrden {
                     width: ListView.view.width

@@ -51,11 +51,9 @@ Page {
         onActivated: if (vm.guardar()) pagina.cerrar()
     }
 
-    ScrollView {
+    DesplazableOrden {
         id: desplazable
         anchors.fill: parent
-        clip: true
-        contentWidth: availableWidth
         ColumnLayout {
             width: desplazable.availableWidth - 2 * Tema.margen
             x: Tema.margen

@@ -47,11 +47,9 @@ Page {
         onActivated: if (vm.puedeGuardar) vm.guardar()
     }
 
-    ScrollView {
+    DesplazableOrden {
         id: desplazable
         anchors.fill: parent
-        clip: true
-        contentWidth: availableWidth
 
         ColumnLayout {
             width: desplazable.availableWidth - 2 * Tema.margen

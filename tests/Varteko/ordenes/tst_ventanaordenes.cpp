@@ -1,0 +1,297 @@
+// The orders tab in the real window, by mouse and by keyboard: the list, a
+// vehicle received and signed, its state changed with the customer told,
+// its reception PDF shared, and a car handed over with the receiver's
+// signature. Every step is a click or a key on the window.
+
+#include "AlmacenTaller.h"
+#include "ApoyoOrdenes.h"
+#include "ApoyoPruebas.h"
+#include "EspacioTaller.h"
+#include "Sesion.h"
+#include "VentanaPrueba.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
+
+namespace {
+Varteko::AlmacenTaller *almacenDe(VentanaPrueba &v)
+{
+    QQuickItem *raiz = v.buscar(QStringLiteral("tallerRaiz"));
+    auto *espacio = raiz ? qvariant_cast<Varteko::EspacioTaller *>(raiz->property("espacioTaller")) : nullptr;
+    return espacio ? espacio->almacen() : nullptr;
+}
+
+// Signs in the pad with a mouse drag across its area.
+bool firmar(VentanaPrueba &v)
+{
+    QQuickItem *lienzo = v.esperarItem(QStringLiteral("lienzoFirma"));
+    if (!lienzo || !VentanaPrueba::esperar([&] { return lienzo->width() > 100; }))
+        return false;
+    QTest::qWait(300); // the dialog's opening transition
+    const QPoint a = lienzo->mapToScene(QPointF(20, lienzo->height() / 2)).toPoint();
+    QTest::mousePress(v.ventana, Qt::LeftButton, Qt::NoModifier, a);
+    for (int i = 1; i <= 10; ++i)
+        QTest::mouseMove(v.ventana, a + QPoint(i * 20, (i % 2) * 15));
+    QTest::mouseRelease(v.ventana, Qt::LeftButton, Qt::NoModifier, a + QPoint(200, 0));
+    return v.clic(QStringLiteral("botonGuardarFirma"));
+}
+
+// Brings an item of a long form into view the way a keyboard user does: Tab
+// until it has the focus (the form scrolls to what is focused).
+bool alcanzar(VentanaPrueba &v, QQuickItem *item)
+{
+    if (!item)
+        return false;
+    const auto visible = [&] {
+        const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return r.top() >= 0 && r.bottom() <= v.ventana->height();
+    };
+    if (visible())
+        return true;
+    return v.tabHasta(item, 200) && VentanaPrueba::esperar(visible, 2000);
+}
+
+bool escribirEn(VentanaPrueba &v, const QString &campo, const QString &texto)
+{
+    QQuickItem *item = v.buscar(campo + QStringLiteral(":entrada"));
+    if (!item || !alcanzar(v, item) || !v.clic(item))
+        return false;
+    v.escribir(texto);
+    return true;
+}
+
+int filas(VentanaPrueba &v)
+{
+    int n = 0;
+    while (v.buscar(QStringLiteral("filaOrden%1").arg(n)))
+        ++n;
+    return n;
+}
+} // namespace
+
+class TstVentanaOrdenes : public QObject
+{
+    Q_OBJECT
+
+    QList<QUrl> m_abiertas;
+
+private slots:
+    void initTestCase()
+    {
+        prepararHogarDePrueba();
+        Varteko::abridorUrl() = [this](const QUrl &u) {
+            m_abiertas.append(u);
+            return true;
+        };
+    }
+
+    // Every test starts from the demo workshop's sample data.
+    void init()
+    {
+        const QString ruta = Varteko::Sesion::directorioTaller(QStringLiteral("taller-demo")) + QStringLiteral("/Taller.store");
+        for (const char *sufijo : {"", "-wal", "-shm"})
+            QFile::remove(ruta + QLatin1String(sufijo));
+    }
+
+    void listaConRatonYTeclado()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        QCOMPARE(filas(v), 3);
+        v.captura(QStringLiteral("ordenes-lista"));
+
+        // Mouse: the ready list.
+        QVERIFY2(v.clic(QStringLiteral("filtro1")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return filas(v) == 1; }));
+        QVERIFY(v.buscarTexto(QStringLiteral("Toyota Corolla 2021")));
+
+        // Keyboard: Ctrl+F and a search that finds the delivered car too.
+        v.tecla(Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(v.esperar([&] { return v.foco() && v.foco()->objectName() == QStringLiteral("campoBusqueda"); }));
+        v.escribir(QStringLiteral("mazda"));
+        QVERIFY(v.esperar([&] { return v.buscarTexto(QStringLiteral("Mazda 3 2016")) != nullptr; }));
+        QVERIFY(!v.buscar(QStringLiteral("filtros")));
+        v.escribir(QStringLiteral("xyz"));
+        QVERIFY(v.esperarTexto(QStringLiteral("Sin resultados para “mazdaxyz”")));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.tecla(Qt::Key_Backspace);
+        QVERIFY(v.esperar([&] { return filas(v) == 1; })); // the ready list again
+        // Down to the list, Enter opens the order; Escape comes back.
+        v.tecla(Qt::Key_Down);
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(QStringLiteral("ordenDetalleView")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Patricia Salas")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("ordenDetalleView")); }));
+
+        // Deleting asks first (context menu on the row).
+        QVERIFY(v.clic(QStringLiteral("filtro0")));
+        QVERIFY(v.esperar([&] { return filas(v) == 3; }));
+        QVERIFY(v.clic(QStringLiteral("filaOrden0"), Qt::RightButton));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("accion_eliminar"))));
+        QVERIFY(v.esperarTexto(QStringLiteral("¿Eliminar la orden #1004? Se borran sus fotos y firmas.")));
+        v.tecla(Qt::Key_Escape); // cancel: nothing deleted
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmarEliminar")); }));
+        QCOMPARE(filas(v), 3);
+        QVERIFY(v.clic(QStringLiteral("filaOrden0"), Qt::RightButton));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("accion_eliminar"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmarEliminar"))));
+        QVERIFY(v.esperar([&] { return filas(v) == 2; }));
+        QCOMPARE(almacenDe(v)->contarOrdenes(), 4);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    void recibirAvisarYCompartir()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        QVERIFY(v.clic(QStringLiteral("botonRecibir")));
+        QVERIFY(v.esperarItem(QStringLiteral("recepcionView")));
+        QQuickItem *guardar = v.esperarItem(QStringLiteral("botonGuardarRecepcion"));
+        QVERIFY(!guardar->isEnabled());
+
+        QVERIFY(escribirEn(v, QStringLiteral("campoVin"), QStringLiteral("3n1-cn7ad3kl812345")));
+        QVERIFY(v.esperar([&] {
+            return v.buscar(QStringLiteral("campoVin:entrada"))->property("text").toString() == QStringLiteral("3N1CN7AD3KL812345");
+        }));
+        QVERIFY(v.esperarTexto(QStringLiteral("No se encontró el VIN. Llena los datos a mano.")));
+        QVERIFY(escribirEn(v, QStringLiteral("campoMarca"), QStringLiteral("Nissan")));
+        QVERIFY(escribirEn(v, QStringLiteral("campoModelo"), QStringLiteral("Versa")));
+        QVERIFY(escribirEn(v, QStringLiteral("campoPlacas"), QStringLiteral("abc-123")));
+        QVERIFY(escribirEn(v, QStringLiteral("campoNombre"), QStringLiteral("Luis Pérez")));
+        QVERIFY(escribirEn(v, QStringLiteral("campoTelefono"), QStringLiteral("614 555 1234")));
+        QVERIFY(escribirEn(v, QStringLiteral("campoFalla"), QStringLiteral("Ruido al frenar")));
+        QQuickItem *firma = v.buscar(QStringLiteral("firmaCliente"));
+        QVERIFY(alcanzar(v, firma));
+        QVERIFY(v.clic(firma));
+        QVERIFY2(firmar(v), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("imagenFirma")) != nullptr; }));
+        // The last field still has the focus when "Guardar" is clicked.
+        QVERIFY(escribirEn(v, QStringLiteral("campoKm"), QStringLiteral("45,300")));
+        QVERIFY(v.esperar([&] { return guardar->isEnabled(); }));
+        v.captura(QStringLiteral("ordenes-recepcion"));
+        QVERIFY(v.clic(guardar));
+
+        QVERIFY(v.esperarItem(QStringLiteral("ordenDetalleView")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden #1006")));
+        const std::optional<Varteko::Orden> o = almacenDe(v)->ordenPorFolio(1006);
+        QVERIFY(o);
+        QCOMPARE(o->kmRecepcion, 45300);
+        QCOMPARE(o->placas, QStringLiteral("ABC-123"));
+        QVERIFY(o->firmaRecepcion && !o->firmaRecepcion->isEmpty());
+
+        // The state picker, then the question about telling the customer.
+        QQuickItem *estado = v.esperarItem(QStringLiteral("comboEstado"));
+        QVERIFY(v.clic(estado));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("En reparación"))));
+        QVERIFY(v.esperarTexto(QStringLiteral("¿Avisar al cliente que su vehículo está \"en reparación\"?")));
+        m_abiertas.clear();
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAvisarWhatsApp"))));
+        QVERIFY(v.esperarItem(QStringLiteral("seccionAvisos")));
+        QCOMPARE(m_abiertas.size(), 1);
+        QCOMPARE(m_abiertas.first().host(), QStringLiteral("wa.me"));
+        QCOMPARE(almacenDe(v)->avisosDeOrden(o->id).size(), 1);
+        QCOMPARE(almacenDe(v)->ordenPorFolio(1006)->estadoRaw, QStringLiteral("En reparación"));
+
+        // The diagnosis typed is kept when the field is left.
+        QVERIFY(escribirEn(v, QStringLiteral("campoDiagnostico"), QStringLiteral("Balatas gastadas")));
+        v.tab();
+        QVERIFY(v.esperar([&] { return almacenDe(v)->ordenPorFolio(1006)->diagnostico == QStringLiteral("Balatas gastadas"); }));
+
+        // The reception PDF, shared and opened.
+        QQuickItem *pdf = v.buscar(QStringLiteral("botonPdfRecepcion"));
+        QVERIFY(alcanzar(v, pdf));
+        v.captura(QStringLiteral("ordenes-detalle"));
+        QVERIFY(v.clic(pdf));
+        QVERIFY(v.esperarItem(QStringLiteral("nombreDocumento")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden-1006-recepcion.pdf")));
+        m_abiertas.clear();
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("abrirDocumento"))));
+        QVERIFY(v.esperarTexto(QStringLiteral("Se abrió el documento.")));
+        QCOMPARE(m_abiertas.size(), 1);
+        QVERIFY(m_abiertas.first().toLocalFile().endsWith(QStringLiteral("Orden-1006-recepcion.pdf")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("nombreDocumento")); }));
+        QVERIFY(v.buscar(QStringLiteral("ordenDetalleView"))); // the dialog took Escape, not the page
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    void entregarConFirma()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        QVERIFY(v.clic(QStringLiteral("filtro1")));
+        QVERIFY(v.esperar([&] { return filas(v) == 1; }));
+        QVERIFY(v.clic(QStringLiteral("filaOrden0")));
+        QVERIFY(v.esperarItem(QStringLiteral("ordenDetalleView")));
+        QQuickItem *entregar = v.esperarItem(QStringLiteral("botonEntregar"));
+        QVERIFY(alcanzar(v, entregar));
+        QVERIFY(v.clic(entregar));
+        QVERIFY(v.esperarItem(QStringLiteral("entregaView")));
+        QQuickItem *confirmar = v.esperarItem(QStringLiteral("botonConfirmarEntrega"));
+        QVERIFY(!confirmar->isEnabled());
+        QVERIFY(v.esperarTexto(QStringLiteral("Falta: kilometraje de salida (mayor o igual a 40,210 km), trabajos realizados, "
+                                              "fotos de las condiciones de entrega, firma de recibido.")));
+
+        QVERIFY(escribirEn(v, QStringLiteral("campoKmSalida"), QStringLiteral("40300")));
+        QVERIFY(escribirEn(v, QStringLiteral("campoTrabajos"), QStringLiteral("Servicio de 40,000 km")));
+        QVERIFY(alcanzar(v, v.buscar(QStringLiteral("punto0"))));
+        QVERIFY(v.clic(QStringLiteral("punto0")));
+        // A delivery photo, picked in the file dialog.
+        QTemporaryDir dir;
+        QImage foto(800, 600, QImage::Format_RGB32);
+        foto.fill(Qt::darkGreen);
+        const QString ruta = dir.filePath(QStringLiteral("entrega.jpg"));
+        QVERIFY(foto.save(ruta));
+        QQuickItem *grupo = v.buscar(QStringLiteral("fotosEntrega"));
+        QQuickItem *agregar = VentanaPrueba::buscarEn(grupo, QStringLiteral("agregarFotos"));
+        QVERIFY(alcanzar(v, agregar));
+        QObject *dialogo = nullptr;
+        for (QObject *o : grupo->findChildren<QObject *>())
+            if (o->inherits("QQuickFileDialog"))
+                dialogo = o;
+        QVERIFY(dialogo);
+        dialogo->setProperty("currentFolder", QUrl::fromLocalFile(dir.path())); // where the user keeps it
+        QVERIFY(v.clic(agregar));
+        QQuickItem *archivo = v.esperarTexto(QStringLiteral("entrega.jpg"));
+        QVERIFY(archivo);
+        QVERIFY(v.clic(archivo));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Abrir"))));
+        QVERIFY(v.esperar([&] { return VentanaPrueba::buscarEn(grupo, QStringLiteral("miniatura0")) != nullptr; }, 10000));
+
+        QQuickItem *firma = v.buscar(QStringLiteral("firmaRecibido"));
+        QVERIFY(alcanzar(v, firma));
+        QVERIFY(v.clic(firma));
+        QVERIFY2(firmar(v), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return confirmar->isEnabled(); }));
+        v.captura(QStringLiteral("ordenes-entrega"));
+        QVERIFY(v.clic(confirmar));
+
+        QVERIFY(v.esperarTexto(QStringLiteral("Vehículo entregado")));
+        QVERIFY(v.buscar(QStringLiteral("botonAgradecer")));
+        QVERIFY(v.clic(QStringLiteral("botonListoEntrega")));
+        QVERIFY(v.esperarItem(QStringLiteral("etiquetaEntregado")));
+        QVERIFY(!v.buscar(QStringLiteral("botonEntregar")));
+        QVERIFY(v.esperarItem(QStringLiteral("seccionEntrega")));
+        const Varteko::Orden o = almacenDe(v)->ordenes().at(0).estadoRaw == QStringLiteral("Entregado")
+                                     ? almacenDe(v)->ordenes().at(0)
+                                     : *almacenDe(v)->ordenPorFolio(1002);
+        const std::optional<Varteko::Orden> entregada = almacenDe(v)->orden(o.id);
+        QCOMPARE(entregada->estadoRaw, QStringLiteral("Entregado"));
+        QCOMPARE(entregada->kmEntrega.value_or(0), 40300);
+        QCOMPARE(entregada->checklistEntrega, QStringList{QStringLiteral("Vehículo lavado")});
+        QVERIFY(entregada->firmaEntrega && !entregada->firmaEntrega->isEmpty());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+};
+
+QTEST_MAIN(TstVentanaOrdenes)
+#include "tst_ventanaordenes.moc"
