@@ -75,12 +75,12 @@ QJsonObject semilla()
     auto orden = [](const char *tipo, const char *estado, const char *cliente, const char *marca, const char *modelo,
                     const char *anio, const char *placas, const char *vin, int km, const char *falla, double horas,
                     int tecnico) {
-        return QJsonObject{{"tipo", QLatin1String(tipo)},       {"estado", QLatin1String(estado)},
-                           {"clienteNombre", QLatin1String(cliente)}, {"clienteTelefono", "6149876543"},
-                           {"marca", QLatin1String(marca)},     {"modelo", QLatin1String(modelo)},
-                           {"anio", QLatin1String(anio)},       {"color", "Gris"},
-                           {"placas", QLatin1String(placas)},   {"vin", QLatin1String(vin)},
-                           {"kmRecepcion", km},                 {"fallaReportada", QLatin1String(falla)},
+        return QJsonObject{{"tipo", QString::fromUtf8(tipo)},       {"estado", QString::fromUtf8(estado)},
+                           {"clienteNombre", QString::fromUtf8(cliente)}, {"clienteTelefono", "6149876543"},
+                           {"marca", QString::fromUtf8(marca)},     {"modelo", QString::fromUtf8(modelo)},
+                           {"anio", QString::fromUtf8(anio)},       {"color", "Gris"},
+                           {"placas", QString::fromUtf8(placas)},   {"vin", QString::fromUtf8(vin)},
+                           {"kmRecepcion", km},                 {"fallaReportada", QString::fromUtf8(falla)},
                            {"horasDesdeRecepcion", horas},      {"tecnico", tecnico}};
     };
     QJsonObject o1 = orden("Reparación", "En reparación", "Carlos Gutiérrez", "Nissan", "Sentra", "2017", "EFR-123-A",

@@ -104,7 +104,7 @@ private slots:
         QVERIFY(v.abrir());
         QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
         QCOMPARE(filas(v), 3);
-        v.captura(QStringLiteral("ordenes-lista"));
+        v.captura(QStringLiteral("ordenes-lista.png"));
 
         // Mouse: the ready list.
         QVERIFY2(v.clic(QStringLiteral("filtro1")), qPrintable(v.ultimoError));
@@ -176,7 +176,7 @@ private slots:
         // The last field still has the focus when "Guardar" is clicked.
         QVERIFY(escribirEn(v, QStringLiteral("campoKm"), QStringLiteral("45,300")));
         QVERIFY(v.esperar([&] { return guardar->isEnabled(); }));
-        v.captura(QStringLiteral("ordenes-recepcion"));
+        v.captura(QStringLiteral("ordenes-recepcion.png"));
         QVERIFY(v.clic(guardar));
 
         QVERIFY(v.esperarItem(QStringLiteral("ordenDetalleView")));
@@ -208,7 +208,7 @@ private slots:
         // The reception PDF, shared and opened.
         QQuickItem *pdf = v.buscar(QStringLiteral("botonPdfRecepcion"));
         QVERIFY(alcanzar(v, pdf));
-        v.captura(QStringLiteral("ordenes-detalle"));
+        v.captura(QStringLiteral("ordenes-detalle.png"));
         QVERIFY(v.clic(pdf));
         QVERIFY(v.esperarItem(QStringLiteral("nombreDocumento")));
         QVERIFY(v.esperarTexto(QStringLiteral("Orden-1006-recepcion.pdf")));
@@ -272,7 +272,7 @@ private slots:
         QVERIFY(v.clic(firma));
         QVERIFY2(firmar(v), qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] { return confirmar->isEnabled(); }));
-        v.captura(QStringLiteral("ordenes-entrega"));
+        v.captura(QStringLiteral("ordenes-entrega.png"));
         QVERIFY(v.clic(confirmar));
 
         QVERIFY(v.esperarTexto(QStringLiteral("Vehículo entregado")));
