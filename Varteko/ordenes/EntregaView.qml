@@ -57,9 +57,18 @@ Page {
                 color: Tema.rojo
             }
             SeccionOrden {
-                FilaDato { etiqueta: "Vehículo"; valor: vm.orden.vehiculo ?? "" }
-                FilaDato { etiqueta: "Cliente"; valor: vm.orden.cliente ?? "" }
-                FilaDato { etiqueta: "Km de entrada"; valor: vm.orden.kmEntrada ?? "" }
+                FilaDato {
+                    etiqueta: "Vehículo"
+                    valor: vm.orden.vehiculo ?? ""
+                }
+                FilaDato {
+                    etiqueta: "Cliente"
+                    valor: vm.orden.cliente ?? ""
+                }
+                FilaDato {
+                    etiqueta: "Km de entrada"
+                    valor: vm.orden.kmEntrada ?? ""
+                }
                 CampoEtiquetado {
                     id: campoKm
                     objectName: "campoKmSalida"
@@ -88,8 +97,14 @@ Page {
                         id: lineaPieza
                         required property string modelData
                         spacing: 6
-                        Simbolo { nombre: "emblem-system-symbolic"; tamano: 16 }
-                        Label { text: lineaPieza.modelData; textFormat: Text.PlainText }
+                        Simbolo {
+                            nombre: "emblem-system-symbolic"
+                            tamano: 16
+                        }
+                        Label {
+                            text: lineaPieza.modelData
+                            textFormat: Text.PlainText
+                        }
                     }
                 }
                 Label {
@@ -102,8 +117,16 @@ Page {
             SeccionOrden {
                 titulo: (vm.orden.garantia ?? false) ? "Garantía Tavri" : "Cobro"
                 pie: (vm.orden.garantia ?? false) ? "Deja $0 si todo lo cubrió la garantía. Anota sólo lo no cubierto que pagó el cliente." : ""
-                FilaDato { visible: vm.orden.garantia ?? false; etiqueta: "Reclamo"; valor: vm.orden.reclamo ?? "" }
-                FilaDato { visible: vm.orden.garantia ?? false; etiqueta: "Estado del reclamo"; valor: vm.orden.estadoReclamo ?? "" }
+                FilaDato {
+                    visible: vm.orden.garantia ?? false
+                    etiqueta: "Reclamo"
+                    valor: vm.orden.reclamo ?? ""
+                }
+                FilaDato {
+                    visible: vm.orden.garantia ?? false
+                    etiqueta: "Estado del reclamo"
+                    valor: vm.orden.estadoReclamo ?? ""
+                }
                 CampoEtiquetado {
                     id: campoTotal
                     objectName: "campoTotalCobrado"

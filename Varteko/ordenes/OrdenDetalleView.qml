@@ -310,13 +310,38 @@ Page {
 
             SeccionOrden {
                 titulo: "Vehículo"
-                FilaDato { etiqueta: "Vehículo"; valor: vm.orden.vehiculo ?? "" }
-                FilaDato { visible: valor.length > 0; etiqueta: "Versión"; valor: vm.orden.version ?? "" }
-                FilaDato { visible: valor.length > 0; etiqueta: "Color"; valor: vm.orden.color ?? "" }
-                FilaDato { visible: valor.length > 0; etiqueta: "Placas"; valor: vm.orden.placas ?? "" }
-                FilaDato { visible: valor.length > 0; etiqueta: "VIN"; valor: vm.orden.vin ?? "" }
-                FilaDato { etiqueta: "Km de entrada"; valor: vm.orden.km ?? "" }
-                FilaDato { etiqueta: "Gasolina"; valor: vm.orden.gasolina ?? "" }
+                FilaDato {
+                    etiqueta: "Vehículo"
+                    valor: vm.orden.vehiculo ?? ""
+                }
+                FilaDato {
+                    visible: valor.length > 0
+                    etiqueta: "Versión"
+                    valor: vm.orden.version ?? ""
+                }
+                FilaDato {
+                    visible: valor.length > 0
+                    etiqueta: "Color"
+                    valor: vm.orden.color ?? ""
+                }
+                FilaDato {
+                    visible: valor.length > 0
+                    etiqueta: "Placas"
+                    valor: vm.orden.placas ?? ""
+                }
+                FilaDato {
+                    visible: valor.length > 0
+                    etiqueta: "VIN"
+                    valor: vm.orden.vin ?? ""
+                }
+                FilaDato {
+                    etiqueta: "Km de entrada"
+                    valor: vm.orden.km ?? ""
+                }
+                FilaDato {
+                    etiqueta: "Gasolina"
+                    valor: vm.orden.gasolina ?? ""
+                }
             }
 
             SeccionOrden {
@@ -438,6 +463,7 @@ Page {
                         required property int index
                         objectName: "pieza" + index
                         Layout.fillWidth: true
+                        focusPolicy: Qt.StrongFocus
                         text: modelData.descripcion // texto propio
                         onClicked: pagina.pila.push(pieza, {ordenId: pagina.ordenId, piezaId: modelData.id, espacio: pagina.espacio})
                         contentItem: ColumnLayout {
@@ -496,12 +522,21 @@ Page {
                         id: filaCompra
                         required property var modelData
                         Layout.fillWidth: true
+                        focusPolicy: Qt.StrongFocus
                         text: modelData.descripcion // texto propio
                         onClicked: pagina.abrirCompra(modelData.id, 0)
                         contentItem: ColumnLayout {
                             spacing: 2
-                            Label { text: filaCompra.modelData.descripcion; textFormat: Text.PlainText }
-                            Label { text: filaCompra.modelData.detalle; textFormat: Text.PlainText; font.pixelSize: 12; color: Tema.textoSecundario }
+                            Label {
+                                text: filaCompra.modelData.descripcion
+                                textFormat: Text.PlainText
+                            }
+                            Label {
+                                text: filaCompra.modelData.detalle
+                                textFormat: Text.PlainText
+                                font.pixelSize: 12
+                                color: Tema.textoSecundario
+                            }
                         }
                     }
                 }
@@ -527,8 +562,16 @@ Page {
                         onAccion: vm.devolver(filaMaterial.modelData.id)
                         RowLayout {
                             Layout.fillWidth: true
-                            Label { Layout.fillWidth: true; text: filaMaterial.modelData.nombre; textFormat: Text.PlainText }
-                            Label { text: filaMaterial.modelData.cantidad; textFormat: Text.PlainText; color: Tema.textoSecundario }
+                            Label {
+                                Layout.fillWidth: true
+                                text: filaMaterial.modelData.nombre
+                                textFormat: Text.PlainText
+                            }
+                            Label {
+                                text: filaMaterial.modelData.cantidad
+                                textFormat: Text.PlainText
+                                color: Tema.textoSecundario
+                            }
                         }
                     }
                 }
@@ -553,8 +596,16 @@ Page {
                         Layout.fillWidth: true
                         acciones: pagina.editable ? [{texto: "Eliminar", icono: "user-trash-symbolic", peligro: true, clave: "eliminar"}] : []
                         onAccion: vm.eliminarTrabajo(filaTrabajo.modelData.id)
-                        Label { text: filaTrabajo.modelData.descripcion; textFormat: Text.PlainText }
-                        Label { text: filaTrabajo.modelData.detalle; textFormat: Text.PlainText; font.pixelSize: 12; color: Tema.textoSecundario }
+                        Label {
+                            text: filaTrabajo.modelData.descripcion
+                            textFormat: Text.PlainText
+                        }
+                        Label {
+                            text: filaTrabajo.modelData.detalle
+                            textFormat: Text.PlainText
+                            font.pixelSize: 12
+                            color: Tema.textoSecundario
+                        }
                     }
                 }
                 Button {
@@ -576,15 +627,27 @@ Page {
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
                 }
-                FilaDato { visible: valor.length > 0; etiqueta: "Objetos personales"; valor: vm.orden.objetosPersonales ?? "" }
-                FilaDato { visible: valor.length > 0; etiqueta: "Daños visibles"; valor: vm.orden.danosVisibles ?? "" }
+                FilaDato {
+                    visible: valor.length > 0
+                    etiqueta: "Objetos personales"
+                    valor: vm.orden.objetosPersonales ?? ""
+                }
+                FilaDato {
+                    visible: valor.length > 0
+                    etiqueta: "Daños visibles"
+                    valor: vm.orden.danosVisibles ?? ""
+                }
             }
 
             SeccionOrden {
                 objectName: "seccionEntrega"
                 visible: !pagina.editable && vm.existe
                 titulo: "Entrega"
-                FilaDato { visible: valor.length > 0; etiqueta: "Km de salida"; valor: vm.orden.kmEntrega ?? "" }
+                FilaDato {
+                    visible: valor.length > 0
+                    etiqueta: "Km de salida"
+                    valor: vm.orden.kmEntrega ?? ""
+                }
                 Label {
                     visible: text.length > 0
                     Layout.fillWidth: true
@@ -592,8 +655,16 @@ Page {
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
                 }
-                FilaDato { visible: valor.length > 0; etiqueta: "Cobrado al cliente"; valor: vm.orden.cobrado ?? "" }
-                FilaDato { objectName: "recibio"; etiqueta: "Recibió"; valor: vm.orden.recibioNombre ?? "" }
+                FilaDato {
+                    visible: valor.length > 0
+                    etiqueta: "Cobrado al cliente"
+                    valor: vm.orden.cobrado ?? ""
+                }
+                FilaDato {
+                    objectName: "recibio"
+                    etiqueta: "Recibió"
+                    valor: vm.orden.recibioNombre ?? ""
+                }
             }
             SeccionOrden {
                 visible: !pagina.editable && vm.existe && vm.fotosReparada.cantidad > 0
@@ -622,8 +693,17 @@ Page {
                         id: filaAviso
                         required property var modelData
                         spacing: 2
-                        Label { text: filaAviso.modelData.estado; textFormat: Text.PlainText; font.bold: true }
-                        Label { text: filaAviso.modelData.fecha; textFormat: Text.PlainText; font.pixelSize: 12; color: Tema.textoSecundario }
+                        Label {
+                            text: filaAviso.modelData.estado
+                            textFormat: Text.PlainText
+                            font.bold: true
+                        }
+                        Label {
+                            text: filaAviso.modelData.fecha
+                            textFormat: Text.PlainText
+                            font.pixelSize: 12
+                            color: Tema.textoSecundario
+                        }
                     }
                 }
             }
@@ -639,11 +719,19 @@ Page {
                         required property var modelData
                         Layout.fillWidth: true
                         spacing: 4
-                        FilaDato { etiqueta: bloque.modelData.pagador; valor: bloque.modelData.venta }
+                        FilaDato {
+                            etiqueta: bloque.modelData.pagador
+                            valor: bloque.modelData.venta
+                        }
                         RowLayout {
                             visible: bloque.modelData.conPagado
                             Layout.fillWidth: true
-                            Label { text: bloque.modelData.pagado; textFormat: Text.PlainText; font.pixelSize: 12; color: Tema.textoSecundario }
+                            Label {
+                                text: bloque.modelData.pagado
+                                textFormat: Text.PlainText
+                                font.pixelSize: 12
+                                color: Tema.textoSecundario
+                            }
                             Item { Layout.fillWidth: true }
                             Label {
                                 text: bloque.modelData.saldo
@@ -664,7 +752,10 @@ Page {
                     font.pixelSize: 12
                     color: Tema.naranja
                 }
-                FilaDato { etiqueta: "Costo para el taller"; valor: vm.costos.costoTaller ?? "" }
+                FilaDato {
+                    etiqueta: "Costo para el taller"
+                    valor: vm.costos.costoTaller ?? ""
+                }
                 FilaDato {
                     etiqueta: "Utilidad"
                     valor: vm.costos.utilidad ?? ""
@@ -689,11 +780,23 @@ Page {
                             Layout.fillWidth: true
                             ColumnLayout {
                                 spacing: 2
-                                Label { text: filaPago.modelData.titulo; textFormat: Text.PlainText }
-                                Label { text: filaPago.modelData.detalle; textFormat: Text.PlainText; font.pixelSize: 12; color: Tema.textoSecundario }
+                                Label {
+                                    text: filaPago.modelData.titulo
+                                    textFormat: Text.PlainText
+                                }
+                                Label {
+                                    text: filaPago.modelData.detalle
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: 12
+                                    color: Tema.textoSecundario
+                                }
                             }
                             Item { Layout.fillWidth: true }
-                            Label { text: filaPago.modelData.monto; textFormat: Text.PlainText; font.family: "monospace" }
+                            Label {
+                                text: filaPago.modelData.monto
+                                textFormat: Text.PlainText
+                                font.family: "monospace"
+                            }
                         }
                     }
                 }

@@ -56,7 +56,7 @@ StackView {
                 text: "Escanear NFC del auto"
                 display: AbstractButton.IconOnly
                 ToolTip.visible: hovered
-                ToolTip.text: text
+                ToolTip.text: "Escanear NFC del auto"
                 onClicked: vm.escanear()
             }
             Button {

@@ -14,7 +14,7 @@ Dialog {
     property string titulo
     signal firmado(var png)
 
-    title: panel.titulo
+    title: panel.titulo // texto propio
     modal: true
     anchors.centerIn: Overlay.overlay
     width: Math.min(Overlay.overlay ? Overlay.overlay.width - 48 : 560, 560)

@@ -111,7 +111,7 @@ private slots:
     void reglas_data()
     {
         QTest::addColumn<QString>("archivo");
-        for (const char *carpeta : {"/VelocaraInventario", "/widget"}) {
+        for (const char *carpeta : {"/VelocaraInventario", "/widget", "/Varteko/ordenes"}) {
             QDirIterator it(QStringLiteral(VELOCARA_RAIZ_PROYECTO) + QLatin1String(carpeta), {QStringLiteral("*.qml")},
                             QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext()) {

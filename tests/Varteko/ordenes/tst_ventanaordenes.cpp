@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -63,6 +64,28 @@ bool escribirEn(VentanaPrueba &v, const QString &campo, const QString &texto)
         return false;
     v.escribir(texto);
     return true;
+}
+
+// Picks a picture in a photo group's file dialog by mouse (the dialog starts
+// in the folder the picture is in).
+bool agregarFoto(VentanaPrueba &v, QQuickItem *grupo, const QString &ruta)
+{
+    QQuickItem *agregar = grupo ? VentanaPrueba::buscarEn(grupo, QStringLiteral("agregarFotos")) : nullptr;
+    if (!alcanzar(v, agregar))
+        return false;
+    QObject *dialogo = nullptr;
+    for (QObject *o : grupo->findChildren<QObject *>())
+        if (o->inherits("QQuickFileDialog"))
+            dialogo = o;
+    if (!dialogo)
+        return false;
+    dialogo->setProperty("currentFolder", QUrl::fromLocalFile(QFileInfo(ruta).absolutePath()));
+    if (!v.clic(agregar))
+        return false;
+    QQuickItem *archivo = v.esperarTexto(QFileInfo(ruta).fileName());
+    if (!archivo || !v.clic(archivo) || !v.clic(v.esperarTexto(QStringLiteral("Abrir"))))
+        return false;
+    return VentanaPrueba::esperar([&] { return VentanaPrueba::buscarEn(grupo, QStringLiteral("miniatura0")) != nullptr; }, 10000);
 }
 
 int filas(VentanaPrueba &v)
@@ -252,20 +275,7 @@ private slots:
         const QString ruta = dir.filePath(QStringLiteral("entrega.jpg"));
         QVERIFY(foto.save(ruta));
         QQuickItem *grupo = v.buscar(QStringLiteral("fotosEntrega"));
-        QQuickItem *agregar = VentanaPrueba::buscarEn(grupo, QStringLiteral("agregarFotos"));
-        QVERIFY(alcanzar(v, agregar));
-        QObject *dialogo = nullptr;
-        for (QObject *o : grupo->findChildren<QObject *>())
-            if (o->inherits("QQuickFileDialog"))
-                dialogo = o;
-        QVERIFY(dialogo);
-        dialogo->setProperty("currentFolder", QUrl::fromLocalFile(dir.path())); // where the user keeps it
-        QVERIFY(v.clic(agregar));
-        QQuickItem *archivo = v.esperarTexto(QStringLiteral("entrega.jpg"));
-        QVERIFY(archivo);
-        QVERIFY(v.clic(archivo));
-        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Abrir"))));
-        QVERIFY(v.esperar([&] { return VentanaPrueba::buscarEn(grupo, QStringLiteral("miniatura0")) != nullptr; }, 10000));
+        QVERIFY(agregarFoto(v, grupo, ruta));
 
         QQuickItem *firma = v.buscar(QStringLiteral("firmaRecibido"));
         QVERIFY(alcanzar(v, firma));
@@ -289,6 +299,78 @@ private slots:
         QCOMPARE(entregada->kmEntrega.value_or(0), 40300);
         QCOMPARE(entregada->checklistEntrega, QStringList{QStringLiteral("Vehículo lavado")});
         QVERIFY(entregada->firmaEntrega && !entregada->firmaEntrega->isEmpty());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    void piezaMaterialYPago()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        QVERIFY(v.clic(QStringLiteral("filaOrden1"))); // #1001, Nissan Sentra
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden #1001")));
+        Varteko::AlmacenTaller *almacen = almacenDe(v);
+        const qint64 id = almacen->ordenPorFolio(1001)->id;
+
+        // A changed part with a photo of the removed one.
+        QQuickItem *agregarPieza = v.esperarItem(QStringLiteral("botonAgregarPieza"));
+        QVERIFY(alcanzar(v, agregarPieza));
+        QVERIFY(v.clic(agregarPieza));
+        QVERIFY(v.esperarItem(QStringLiteral("piezaView")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Pieza cambiada")));
+        QVERIFY(!v.buscar(QStringLiteral("botonGuardarPieza"))->isEnabled());
+        QVERIFY(escribirEn(v, QStringLiteral("campoNombrePieza"), QStringLiteral("Balatas")));
+        QVERIFY(escribirEn(v, QStringLiteral("campoNumeroParte"), QStringLiteral("bd-1")));
+        QVERIFY(v.esperar([&] {
+            return v.buscar(QStringLiteral("campoNumeroParte:entrada"))->property("text").toString() == QStringLiteral("BD-1");
+        }));
+        QTemporaryDir dir;
+        QImage img(640, 480, QImage::Format_RGB32);
+        img.fill(Qt::darkRed);
+        const QString ruta = dir.filePath(QStringLiteral("retirada.png"));
+        QVERIFY(img.save(ruta));
+        QVERIFY(agregarFoto(v, v.buscar(QStringLiteral("fotosRetiradas")), ruta));
+        QVERIFY(v.buscar(QStringLiteral("avisoPiezaNueva")));
+        v.tecla(Qt::Key_S, Qt::ControlModifier); // Ctrl+S saves, as "Guardar" does
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("piezaView")); }));
+        QQuickItem *fila = v.esperarItem(QStringLiteral("pieza0"));
+        QVERIFY(fila);
+        QVERIFY(v.buscarTexto(QStringLiteral("1 dañada")));
+        QVERIFY(v.buscarTexto(QStringLiteral("Falta foto de la pieza nueva")));
+        const QList<Varteko::PiezaCambiada> piezas = almacen->piezasDeOrden(id);
+        QCOMPARE(piezas.size(), 1);
+        QCOMPARE(piezas.first().numeroParte, QStringLiteral("BD-1"));
+        const qint64 fotoId = almacen->fotosDePieza(piezas.first().id).first().id;
+        // Opened and saved again unchanged: the same photo record.
+        QVERIFY(alcanzar(v, fila));
+        QVERIFY(v.clic(fila));
+        QVERIFY(v.esperarItem(QStringLiteral("piezaView")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonGuardarPieza"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("piezaView")); }));
+        QCOMPARE(almacen->fotosDePieza(piezas.first().id).size(), 1);
+        QCOMPARE(almacen->fotosDePieza(piezas.first().id).first().id, fotoId);
+
+        // Material back to stock from the row's menu.
+        QQuickItem *material = v.esperarItem(QStringLiteral("material0"));
+        QVERIFY(alcanzar(v, material));
+        const Varteko::MovimientoAlmacen mov = almacen->movimientosDeOrden(id).first();
+        const Varteko::Cantidad antes = almacen->articulo(*mov.articuloId)->existencia;
+        QVERIFY(v.clic(material, Qt::RightButton));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("accion_devolver"))));
+        QVERIFY(v.esperar([&] { return almacen->movimientosDeOrden(id).isEmpty(); }));
+        QCOMPARE(almacen->articulo(*mov.articuloId)->existencia, antes - mov.cantidad);
+
+        // A payment of the customer's balance.
+        QQuickItem *registrar = v.esperarItem(QStringLiteral("botonRegistrarPago"));
+        QVERIFY(alcanzar(v, registrar));
+        QVERIFY(v.clic(registrar));
+        QVERIFY(v.esperarItem(QStringLiteral("pagoView")));
+        QQuickItem *monto = v.esperarItem(QStringLiteral("campoMontoPago:entrada"));
+        QVERIFY(!monto->property("text").toString().isEmpty());
+        QVERIFY(v.clic(QStringLiteral("botonGuardarPago")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("pagoView")); }));
+        QCOMPARE(almacen->pagosDeOrden(id).size(), 1);
+        QVERIFY(v.esperarItem(QStringLiteral("pago0")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 };
