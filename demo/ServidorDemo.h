@@ -23,5 +23,6 @@ void registrarVehiculosDemo(ServidorPrueba &s);
 // and the workshop history and expenses of the units veh-001 … veh-036.
 void registrarCatalogoDemo(ServidorPrueba &s);
 // The workshop account's own area ("/v1/taller/…"): web appointments, free
-// hours, and the sample data of a new device's workshop store.
+// hours, the sample data of a new device's workshop store, the vehicle
+// catalogue by VIN and the upload of orders and their photos.
 void registrarTallerCuentaDemo(ServidorPrueba &s);

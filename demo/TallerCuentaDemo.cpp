@@ -1,7 +1,9 @@
 // The demo workshop account's own area ("/v1/taller/…"): appointments booked
 // on the workshop's web page (state changes, moves and deletions are kept for
 // the rest of the run), free hours of a day, and the sample data that fills a
-// new device's empty workshop store.
+// new device's empty workshop store; the vehicle catalogue by VIN and the
+// one-way upload of orders and their photos (kept for the rest of the run:
+// the Honda City of the seed is the dealership's own car).
 
 #include "ServidorDemo.h"
 
@@ -10,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrlQuery>
+#include <QUrl>
 #include <QUuid>
 
 #include <memory>
@@ -112,6 +115,57 @@ QJsonObject semilla()
     return {{"tecnicos", tecnicos}, {"proveedores", proveedores}, {"articulos", articulos},
             {"ordenes", QJsonArray{o1, o2, o3, o4, o5}}};
 }
+// The dealership's own cars among the demo VINs.
+const QStringList kVinsDeAgencia{QStringLiteral("MRHGM6640KP445566")};
+
+void registrarSubidasTaller(ServidorPrueba &s)
+{
+    auto vehiculos = std::make_shared<QHash<QString, QJsonObject>>();
+    vehiculos->insert(QStringLiteral("MRHGM6640KP445566"),
+                      QJsonObject{{"marca", "Honda"}, {"modelo", "City"}, {"anio", 2019}, {"version", "EX"},
+                                  {"motor", "1.5 L 4 cil."}, {"transmision", "Automática CVT"}, {"carroceria", "Sedán"},
+                                  {"combustible", "Gasolina"}, {"color", "Plata"}, {"fuente", "inventario"}});
+    vehiculos->insert(QStringLiteral("3VWFE21C04M000123"),
+                      QJsonObject{{"marca", "Volkswagen"}, {"modelo", "Jetta"}, {"anio", 2004}, {"color", "Blanco"}});
+    auto segmento = [](const PeticionGrabada &p, int desdeElFinal) {
+        const QStringList partes = p.ruta.split(QLatin1Char('/'));
+        return QUrl::fromPercentEncoding(partes.at(partes.size() - 1 - desdeElFinal).toUtf8());
+    };
+    s.cuandoPatron("GET", QStringLiteral("/v1/taller/vehiculos/*"), [vehiculos, segmento](const PeticionGrabada &p) {
+        if (!autorizado(p))
+            return noAutorizado();
+        const QString vin = segmento(p, 0);
+        return RespuestaPrueba::json(vehiculos->contains(vin) ? json(vehiculos->value(vin)) : QByteArray("null"));
+    });
+    s.cuandoPatron("PUT", QStringLiteral("/v1/taller/vehiculos/*"), [vehiculos, segmento](const PeticionGrabada &p) {
+        if (!autorizado(p))
+            return noAutorizado();
+        if (!p.json().isObject())
+            return RespuestaPrueba::json(R"({"message":"El vehículo no es válido."})", 422);
+        QJsonObject fila = p.json().toObject();
+        const QString vin = segmento(p, 0);
+        if (kVinsDeAgencia.contains(vin))
+            fila.insert("fuente", "inventario");
+        vehiculos->insert(vin, fila);
+        return RespuestaPrueba::json(json(QJsonObject{{"ok", true}}));
+    });
+    s.cuandoPatron("PUT", QStringLiteral("/v1/taller/ordenes/*"), [](const PeticionGrabada &p) {
+        if (!autorizado(p))
+            return noAutorizado();
+        const QJsonObject cuerpo = p.json().toObject();
+        if (cuerpo.value("folio").toInteger() <= 0)
+            return RespuestaPrueba::json(R"({"message":["La orden no tiene folio."]})", 422);
+        const bool agencia = kVinsDeAgencia.contains(cuerpo.value("vin").toString());
+        return RespuestaPrueba::json(json(QJsonObject{{"esDeAgencia", agencia}}));
+    });
+    s.cuandoPatron("POST", QStringLiteral("/v1/taller/ordenes/*/fotos"), [](const PeticionGrabada &p) {
+        if (!autorizado(p))
+            return noAutorizado();
+        if (!p.header("Content-Type").startsWith("multipart/form-data; boundary="))
+            return RespuestaPrueba::json(R"({"message":"Falta la foto."})", 400);
+        return RespuestaPrueba::json(json(QJsonObject{{"ok", true}}), 201);
+    });
+}
 } // namespace
 
 void registrarTallerCuentaDemo(ServidorPrueba &s)
@@ -158,4 +212,5 @@ void registrarTallerCuentaDemo(ServidorPrueba &s)
             return noAutorizado();
         return RespuestaPrueba::json(json(semilla()));
     });
+    registrarSubidasTaller(s);
 }

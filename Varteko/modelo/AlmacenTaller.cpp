@@ -122,6 +122,15 @@ const QList<QStringList> &migraciones()
                            " titulo TEXT NOT NULL, cuerpo TEXT NOT NULL, destino TEXT NOT NULL DEFAULT '{}')"),
             QStringLiteral("CREATE INDEX recordatorio_fecha ON recordatorio(fecha)"),
         },
+        // 3: the catalogue's mechanical data, plates and time of the last local write.
+        {
+            QStringLiteral("ALTER TABLE vehiculo ADD COLUMN motor TEXT NOT NULL DEFAULT ''"),
+            QStringLiteral("ALTER TABLE vehiculo ADD COLUMN transmision TEXT NOT NULL DEFAULT ''"),
+            QStringLiteral("ALTER TABLE vehiculo ADD COLUMN carroceria TEXT NOT NULL DEFAULT ''"),
+            QStringLiteral("ALTER TABLE vehiculo ADD COLUMN combustible TEXT NOT NULL DEFAULT ''"),
+            QStringLiteral("ALTER TABLE vehiculo ADD COLUMN placas TEXT NOT NULL DEFAULT ''"),
+            QStringLiteral("ALTER TABLE vehiculo ADD COLUMN actualizado INTEGER NOT NULL DEFAULT 0"),
+        },
     };
     return pasos;
 }
@@ -461,6 +470,21 @@ Pago pagoDe(const QSqlQuery &q)
             q.value(4).toString(),
             q.value(5).toString(),
             enteroOpt(q.value(6))};
+}
+
+const QString kColVehiculo = QStringLiteral(
+    "vin, marca, modelo, anio, version, motor, transmision, carroceria, combustible, color, placas, actualizado,"
+    " porSubir");
+Vehiculo vehiculoDe(const QSqlQuery &q)
+{
+    Vehiculo v;
+    int i = 0;
+    for (QString *t : {&v.vin, &v.marca, &v.modelo, &v.anio, &v.version, &v.motor, &v.transmision, &v.carroceria,
+                       &v.combustible, &v.color, &v.placas})
+        *t = q.value(i++).toString();
+    v.actualizado = fechaDe(q.value(i++));
+    v.pendienteSubir = q.value(i++).toBool();
+    return v;
 }
 
 template<typename T, typename F>
@@ -843,13 +867,17 @@ void AlmacenTaller::guardar(Pago &p)
 void AlmacenTaller::guardar(const Vehiculo &v)
 {
     transaccion([&] {
-        QSqlQuery q = preparar(db(),
-                               QStringLiteral("INSERT INTO vehiculo (vin, marca, modelo, anio, version, color, porSubir)"
-                                              " VALUES (?,?,?,?,?,?,?) ON CONFLICT(vin) DO UPDATE SET"
-                                              " marca=excluded.marca, modelo=excluded.modelo, anio=excluded.anio,"
-                                              " version=excluded.version, color=excluded.color,"
-                                              " porSubir=excluded.porSubir"),
-                               {v.vin.toUpper(), v.marca, v.modelo, v.anio, v.version, v.color, v.porSubir});
+        QSqlQuery q = preparar(
+            db(),
+            QStringLiteral("INSERT INTO vehiculo (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?) ON CONFLICT(vin) DO UPDATE SET"
+                           " marca=excluded.marca, modelo=excluded.modelo, anio=excluded.anio,"
+                           " version=excluded.version, motor=excluded.motor, transmision=excluded.transmision,"
+                           " carroceria=excluded.carroceria, combustible=excluded.combustible,"
+                           " color=excluded.color, placas=excluded.placas, actualizado=excluded.actualizado,"
+                           " porSubir=excluded.porSubir")
+                .arg(kColVehiculo),
+            {v.vin.toUpper(), v.marca, v.modelo, v.anio, v.version, v.motor, v.transmision, v.carroceria,
+             v.combustible, v.color, v.placas, aSql(v.actualizado), v.pendienteSubir});
         ejecutar(q);
     });
 }
@@ -972,14 +1000,83 @@ QList<Pago> AlmacenTaller::pagos() const
 {
     return todas<Pago>(db(), QStringLiteral("SELECT %1 FROM pago ORDER BY id").arg(kColPago), {}, pagoDe);
 }
+std::optional<Vehiculo> AlmacenTaller::vehiculo(const QString &vin) const
+{
+    const auto l = todas<Vehiculo>(
+        db(), QStringLiteral("SELECT %1 FROM vehiculo WHERE vin = ?").arg(kColVehiculo), {vin}, vehiculoDe);
+    return l.isEmpty() ? std::nullopt : std::optional(l.first());
+}
+
 QList<Vehiculo> AlmacenTaller::vehiculosPorSubir() const
 {
     return todas<Vehiculo>(
-        db(), QStringLiteral("SELECT vin, marca, modelo, anio, version, color, porSubir FROM vehiculo WHERE porSubir"),
-        {}, [](const QSqlQuery &q) {
-            return Vehiculo{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                            q.value(3).toString(), q.value(4).toString(), q.value(5).toString(), q.value(6).toBool()};
-        });
+        db(), QStringLiteral("SELECT %1 FROM vehiculo WHERE porSubir ORDER BY rowid").arg(kColVehiculo), {},
+        vehiculoDe);
+}
+
+void AlmacenTaller::marcarVehiculoSubido(const QString &vin, const QDateTime &actualizado)
+{
+    transaccion(
+        [&] {
+            QSqlQuery q = preparar(db(), QStringLiteral("UPDATE vehiculo SET porSubir = 0 WHERE vin = ? AND actualizado = ?"),
+                                   {vin, aSql(actualizado)});
+            ejecutar(q);
+        },
+        kNoSeGuardo, false);
+}
+
+namespace {
+QHash<qint64, QString> asignarClaves(const QSqlDatabase &db, const char *tabla, const QList<qint64> &ids)
+{
+    QHash<qint64, QString> r;
+    for (const qint64 id : ids) {
+        QSqlQuery q = leer(db, QStringLiteral("SELECT claveApp FROM %1 WHERE id = ?").arg(QLatin1String(tabla)), {id});
+        if (!q.next())
+            continue; // deleted meanwhile
+        QString clave = q.value(0).toString();
+        if (clave.isEmpty()) {
+            clave = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+            QSqlQuery u = preparar(db, QStringLiteral("UPDATE %1 SET claveApp = ? WHERE id = ?").arg(QLatin1String(tabla)),
+                                   {clave, id});
+            ejecutar(u);
+        }
+        r.insert(id, clave);
+    }
+    return r;
+}
+} // namespace
+
+QHash<qint64, QString> AlmacenTaller::asignarClavesOrdenes(const QList<qint64> &ids)
+{
+    QHash<qint64, QString> r;
+    transaccion([&] { r = asignarClaves(db(), "orden", ids); }, kNoSeGuardo, false);
+    return r;
+}
+
+QHash<qint64, QString> AlmacenTaller::asignarClavesFotos(const QList<qint64> &ids)
+{
+    QHash<qint64, QString> r;
+    transaccion([&] { r = asignarClaves(db(), "foto", ids); }, kNoSeGuardo, false);
+    return r;
+}
+
+void AlmacenTaller::setDeAgencia(qint64 ordenId, bool deAgencia)
+{
+    transaccion([&] {
+        QSqlQuery q = preparar(db(), QStringLiteral("UPDATE orden SET deAgencia = ? WHERE id = ?"), {deAgencia, ordenId});
+        ejecutar(q);
+    });
+}
+
+QHash<qint64, QStringList> AlmacenTaller::clavesFotosPorOrden() const
+{
+    QHash<qint64, QStringList> r;
+    QSqlQuery q = leer(db(), QStringLiteral("SELECT COALESCE(f.orden_id, p.orden_id), f.claveApp FROM foto f"
+                                            " LEFT JOIN pieza p ON f.pieza_id = p.id"
+                                            " WHERE COALESCE(f.orden_id, p.orden_id) IS NOT NULL"));
+    while (q.next())
+        r[q.value(0).toLongLong()].append(q.value(1).toString());
+    return r;
 }
 
 QHash<qint64, CuentaOrden> AlmacenTaller::cuentasDeOrdenes() const

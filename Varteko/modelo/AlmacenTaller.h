@@ -23,7 +23,7 @@ class AlmacenTaller : public QObject
 
 public:
     // The schema version this build writes (PRAGMA user_version).
-    static constexpr int kVersionEsquema = 2;
+    static constexpr int kVersionEsquema = 3;
     static constexpr qint64 kPrimerFolio = 1001;
 
     // The folder name of a workshop identifier: the identifier itself when it
@@ -80,6 +80,7 @@ public:
     void guardar(Compra &c);
     void guardar(TrabajoManoObra &t);
     void guardar(Pago &p);
+    // Inserts or replaces the catalogue row of `v.vin` (the VIN upper-cased).
     void guardar(const Vehiculo &v);
 
     QList<Foto> fotosDeOrden(qint64 ordenId) const;
@@ -105,7 +106,23 @@ public:
     QList<Pago> pagosDeOrden(qint64 ordenId) const;
     QList<Pago> pagos() const;
     QList<Orden> ordenesDeTecnico(qint64 tecnicoId) const;
+    std::optional<Vehiculo> vehiculo(const QString &vin) const;
+    // Catalogue rows still to upload, in insertion order.
     QList<Vehiculo> vehiculosPorSubir() const;
+    // The row was accepted by the server: no longer pending, unless it was
+    // written again after `actualizado` (then the newer data still waits).
+    void marcarVehiculoSubido(const QString &vin, const QDateTime &actualizado);
+
+    // Upload bookkeeping, committed without `guardado`. Gives each listed
+    // order (or photo) without an app key a new lower-case UUID, in one
+    // transaction that re-reads the keys; returns every listed record's key.
+    QHash<qint64, QString> asignarClavesOrdenes(const QList<qint64> &ids);
+    QHash<qint64, QString> asignarClavesFotos(const QList<qint64> &ids);
+    // The dealership flag the server reported (a change of the order: announced).
+    void setDeAgencia(qint64 ordenId, bool deAgencia);
+    // Every photo's app key by the order it belongs to, directly or through a
+    // replaced part (no image bytes read).
+    QHash<qint64, QStringList> clavesFotosPorOrden() const;
     // For lists of orders with their totals: every order's purchases, stock
     // movements, labour and payments with their amounts and payers only (texts
     // and dates left empty), one query per table.

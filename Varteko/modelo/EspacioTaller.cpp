@@ -1,7 +1,9 @@
 #include "EspacioTaller.h"
 
+#include "BuscadorVIN.h"
 #include "Semilla.h"
 #include "Servidor.h"
+#include "SincronizadorOrdenes.h"
 
 #include <QGuiApplication>
 #include <QUrl>
@@ -100,6 +102,8 @@ void EspacioTaller::abrir()
     // After every save: the pending items again.
     connect(m_almacen.get(), &AlmacenTaller::guardado, m_centro, &CentroAvisos::refrescar);
     connect(m_almacen.get(), &AlmacenTaller::guardado, this, &EspacioTaller::datosChanged);
+    // After every save: the orders that changed go to the server (2 s later).
+    connect(m_almacen.get(), &AlmacenTaller::guardado, this, &EspacioTaller::programarSubida);
     connect(m_agenda, &AgendaCitas::citasChanged, m_centro, &CentroAvisos::refrescar);
     // Signing out removes this workshop's own waiting reminders, nothing else.
     connect(&Sesion::shared(), &Sesion::cerrando, this, [this] {
@@ -118,10 +122,20 @@ QCoro::Task<> EspacioTaller::primeraVez()
     if (!yo || !m_agenda)
         co_return;
     co_await m_agenda->cargar();
+    if (!yo || !m_almacen)
+        co_return;
+    co_await BuscadorVIN::subirPendientes(m_almacen.get());
     if (!yo || !m_centro)
         co_return;
     m_centro->refrescar();
+    programarSubida();
     emit listo();
+}
+
+void EspacioTaller::programarSubida()
+{
+    if (m_almacen)
+        SincronizadorOrdenes::programar(m_almacen.get(), m_taller.nombre);
 }
 
 QCoro::Task<> EspacioTaller::sembrarSiVacio()
@@ -165,6 +179,8 @@ QCoro::Task<> EspacioTaller::alActivarse(bool activa)
         co_await m_agenda->cargar();
     if (yo && m_centro)
         m_centro->refrescar();
+    if (yo)
+        programarSubida();
 }
 
 void EspacioTaller::cerrarSesion()

@@ -70,6 +70,8 @@ private:
     QCoro::Task<> primeraVez();
     QCoro::Task<> sembrarSiVacio();
     QCoro::Task<> alActivarse(bool activa);
+    // Schedules the order upload of this workshop's store.
+    void programarSubida();
 
     TallerCuenta m_taller;
     std::unique_ptr<AlmacenTaller> m_almacen;

@@ -191,12 +191,14 @@ struct Pago
     MetodoPago metodo() const { return leerTitulo<MetodoPago>(metodoRaw); }
 };
 
-// A row of the workshop's local vehicle catalogue, keyed by VIN.
+// A row of the workshop's local vehicle catalogue, one per (normalised) VIN.
+// `pendienteSubir`: local data the workshop server has not accepted yet.
 struct Vehiculo
 {
     QString vin;
-    QString marca, modelo, anio, version, color;
-    bool porSubir = true;
+    QString marca, modelo, anio, version, motor, transmision, carroceria, combustible, color, placas;
+    QDateTime actualizado = QDateTime::currentDateTimeUtc();
+    bool pendienteSubir = true;
 };
 
 } // namespace Varteko

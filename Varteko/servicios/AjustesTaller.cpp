@@ -1,6 +1,7 @@
 #include "AjustesTaller.h"
 
 #include "ErrorTaller.h"
+#include "EscrituraTaller.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,7 +65,7 @@ void AjustesTaller::escribir(const QString &clave, const QJsonValue &valor) cons
     QDir().mkpath(QFileInfo(m_ruta).path());
     QSaveFile f(m_ruta);
     const QByteArray datos = QJsonDocument(todo).toJson();
-    if (!f.open(QIODevice::WriteOnly) || f.write(datos) != datos.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || !escribirYConfirmar(f, datos))
         throw ErrorTaller(QStringLiteral("No se pudieron guardar los ajustes del taller."));
     QFile::setPermissions(m_ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
@@ -103,6 +104,16 @@ std::optional<QStringList> AjustesTaller::citasVistas() const
         if (x.isString())
             r.append(x.toString());
     return r;
+}
+
+QJsonValue AjustesTaller::valor(const QString &clave) const
+{
+    return leer().value(clave);
+}
+
+void AjustesTaller::setValor(const QString &clave, const QJsonValue &valor) const
+{
+    escribir(clave, valor);
 }
 
 void AjustesTaller::setTexto(const QString &clave, const QString &valor) const

@@ -37,7 +37,11 @@ public:
     // "citas.vistas": none until the first check stored a list.
     std::optional<QStringList> citasVistas() const;
 
+    // Any stored value (undefined when the file holds none for `clave`).
+    QJsonValue valor(const QString &clave) const;
+
     // Writes fail with `ErrorTaller` (nothing is changed then).
+    void setValor(const QString &clave, const QJsonValue &valor) const;
     void setTexto(const QString &clave, const QString &valor) const;
     void setTarifaHora(double pesos) const;
     void setAvisoActivo(const QString &categoria, bool activo) const;

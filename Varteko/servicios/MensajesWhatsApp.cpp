@@ -1,5 +1,7 @@
 #include "MensajesWhatsApp.h"
 
+#include "AlmacenTaller.h"
+
 #include <QLocale>
 
 namespace Varteko {
@@ -125,6 +127,12 @@ QString mensajeWhatsApp(const Orden &o, const CuentaOrden &cuenta, const Ajustes
         break;
     }
     return QStringLiteral("Hola ") + nombre + QStringLiteral(", ") + cuerpo;
+}
+
+QString mensajeWhatsApp(const Orden &orden, const AlmacenTaller &almacen, const AjustesTaller &ajustes,
+                        const QDateTime &ahora)
+{
+    return mensajeWhatsApp(orden, CuentaOrden::de(almacen, orden.id), ajustes, ahora);
 }
 
 } // namespace Varteko

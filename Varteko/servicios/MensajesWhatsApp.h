@@ -33,4 +33,8 @@ std::optional<QUrl> enlaceWhatsApp(const QString &telefono, const QString &texto
 QString mensajeWhatsApp(const Orden &orden, const CuentaOrden &cuenta, const AjustesTaller &ajustes,
                         const QDateTime &ahora = QDateTime::currentDateTimeUtc());
 
+// The same, with the order's account read from `almacen`.
+QString mensajeWhatsApp(const Orden &orden, const AlmacenTaller &almacen, const AjustesTaller &ajustes,
+                        const QDateTime &ahora = QDateTime::currentDateTimeUtc());
+
 } // namespace Varteko

@@ -1,5 +1,7 @@
 #include "Pendientes.h"
 
+#include "EscrituraTaller.h"
+
 #include "AlmacenTaller.h"
 #include "Cargos.h"
 
@@ -192,16 +194,26 @@ ResumenPendientes ResumenPendientes::de(const QList<Pendiente> &pendientes, cons
     return r;
 }
 
-QString ResumenPendientes::rutaPorDefecto()
+const ResumenPendientes &ResumenPendientes::vacio()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/mx.velocara.inventario/pendientes.json");
+    static const ResumenPendientes v = [] {
+        ResumenPendientes r;
+        r.actualizado = QDateTime::currentDateTimeUtc();
+        return r;
+    }();
+    return v;
 }
 
-void ResumenPendientes::guardar(const QString &ruta) const
+QString ResumenPendientes::rutaPorDefecto()
 {
-    if (!QDir().mkpath(QFileInfo(ruta).path()))
-        return;
+    const QString datos = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (datos.isEmpty())
+        return {};
+    return datos + QStringLiteral("/mx.velocara.inventario/pendientes.json");
+}
+
+QByteArray ResumenPendientes::aJson() const
+{
     QJsonArray lista;
     for (const Pendiente &p : items)
         lista.append(QJsonObject{{QStringLiteral("id"), p.id},
@@ -209,16 +221,24 @@ void ResumenPendientes::guardar(const QString &ruta) const
                                  {QStringLiteral("detalle"), p.detalle},
                                  {QStringLiteral("icono"), p.icono},
                                  {QStringLiteral("urgente"), p.urgente}});
-    const QByteArray datos = QJsonDocument(QJsonObject{{QStringLiteral("taller"), taller},
-                                                       {QStringLiteral("total"), total},
-                                                       {QStringLiteral("urgentes"), urgentes},
-                                                       {QStringLiteral("items"), lista},
-                                                       {QStringLiteral("actualizado"),
-                                                        actualizado.toUTC().toString(Qt::ISODate)}})
-                                 .toJson();
+    // ISO 8601 in UTC to the whole second, zone "Z".
+    const QString momento = actualizado.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+    return QJsonDocument(QJsonObject{{QStringLiteral("taller"), taller},
+                                     {QStringLiteral("total"), total},
+                                     {QStringLiteral("urgentes"), urgentes},
+                                     {QStringLiteral("items"), lista},
+                                     {QStringLiteral("actualizado"), momento}})
+        .toJson(QJsonDocument::Compact);
+}
+
+void ResumenPendientes::guardar(const QString &ruta) const
+{
+    if (ruta.isEmpty() || !QDir().mkpath(QFileInfo(ruta).path()))
+        return;
+    const QByteArray datos = aJson();
     QSaveFile f(ruta);
-    if (f.open(QIODevice::WriteOnly) && f.write(datos) == datos.size())
-        f.commit();
+    if (f.open(QIODevice::WriteOnly))
+        escribirYConfirmar(f, datos);
     // The widget reload is a no-op here: the widget reads the file when it shows.
 }
 

@@ -34,8 +34,12 @@ struct Pendiente
 QList<Pendiente> calcularPendientes(const AlmacenTaller &almacen, const QList<Cita> &citas,
                                     const AjustesTaller &ajustes, const QDateTime &ahora);
 
-// The summary for a desktop widget, written atomically as "pendientes.json"
-// into the folder the application shares with its widget.
+// The summary for a desktop widget ("PendientesTaller"), written atomically as
+// compact JSON "pendientes.json" into the folder under the user's data folder
+// that the application shares with its widget: a reader sees the previous
+// file or the new one, never a part. Nothing reads it back here, and the
+// widget reload that follows a write is a no-op on this desktop (the widget
+// reads the file when it shows).
 struct ResumenPendientes
 {
     QString taller;
@@ -45,8 +49,14 @@ struct ResumenPendientes
     QDateTime actualizado;
 
     static ResumenPendientes de(const QList<Pendiente> &pendientes, const QString &taller, const QDateTime &ahora);
+    // The empty summary of sign-out: made the first time it is needed, the
+    // same value (and moment) for the rest of the process.
+    static const ResumenPendientes &vacio();
+    // Empty when the system gives no data folder.
     static QString rutaPorDefecto();
-    // Writes nothing when the folder cannot be made; failures are not reported.
+    QByteArray aJson() const;
+    // Writes nothing without a location or when the folder cannot be made;
+    // a failed write leaves the previous file as it was. Nothing is reported.
     void guardar(const QString &ruta = rutaPorDefecto()) const;
 };
 

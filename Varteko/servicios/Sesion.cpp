@@ -77,9 +77,7 @@ void Sesion::cerrar()
         ajustesGenerales.remove(QStringLiteral("sesion.correo"));
     }
     emit cerrando();
-    ResumenPendientes vacio;
-    vacio.actualizado = QDateTime::currentDateTimeUtc();
-    vacio.guardar();
+    ResumenPendientes::vacio().guardar();
     ++m_generacion;
     if (m_correo) {
         m_correo.reset();

@@ -332,8 +332,12 @@ private slots:
         {
             auto a = AlmacenTaller::abrir(ruta);
             QCOMPARE(pragma(*a, "user_version").toInt(), AlmacenTaller::kVersionEsquema);
-            a->guardar(Vehiculo{QStringLiteral("3n1ab"), QStringLiteral("Nissan"), {}, {}, {}, {}, true});
+            Vehiculo v;
+            v.vin = QStringLiteral("3n1ab");
+            v.marca = QStringLiteral("Nissan");
+            a->guardar(v);
             QCOMPARE(a->vehiculosPorSubir().first().vin, QStringLiteral("3N1AB"));
+            QCOMPARE(a->vehiculo(QStringLiteral("3N1AB"))->marca, QStringLiteral("Nissan"));
         }
         QVERIFY(QFileInfo::exists(ruta + QStringLiteral(".v1.bak")));
     }

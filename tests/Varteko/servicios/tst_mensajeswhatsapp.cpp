@@ -1,3 +1,4 @@
+#include "AlmacenTaller.h"
 #include "ApoyoPruebas.h"
 #include "MensajesWhatsApp.h"
 
@@ -184,6 +185,24 @@ private slots:
                  inicio + QStringLiteral(" La reparación quedó cubierta por la garantía. Folio #1042."));
         QCOMPARE(mensajeWhatsApp(g, debe, m_ajustes),
                  inicio + QStringLiteral(" La reparación de garantía no tiene costo; lo no cubierto suma $500.00. Folio #1042."));
+    }
+
+    // The balance read from the store: what the order's screen sends.
+    void desdeElAlmacen()
+    {
+        auto almacen = AlmacenTaller::abrir(m_dir.filePath(QStringLiteral("Taller.store")));
+        Orden o = almacen->crearOrden(orden(EstadoOrden::listo));
+        TrabajoManoObra t = trabajo(2, 400);
+        t.fecha = QDateTime::currentDateTimeUtc();
+        t.ordenId = o.id;
+        almacen->guardar(t);
+        Pago p = pago(300);
+        p.fecha = QDateTime::currentDateTimeUtc();
+        p.ordenId = o.id;
+        almacen->guardar(p);
+        QCOMPARE(mensajeWhatsApp(o, *almacen, m_ajustes),
+                 QStringLiteral("Hola Ana, tu Nissan Versa 2019 está listo para entrega. Total a pagar: $500.00. Folio #")
+                     + QString::number(o.folio) + QLatin1Char('.'));
     }
 
     void entregado()

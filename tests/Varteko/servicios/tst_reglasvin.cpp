@@ -25,6 +25,11 @@ private slots:
         QTest::newRow("eszett") << QStringLiteral("stra\u00DFe") << QStringLiteral("STRASSE");
         QTest::newRow("ligadura fi") << QStringLiteral("\uFB01") << QStringLiteral("F");
         QTest::newRow("s larga") << QStringLiteral("\u017F1") << QStringLiteral("S1");
+        QTest::newRow("ligadura ffi") << QStringLiteral("\uFB03") << QStringLiteral("FF");
+        QTest::newRow("n con apóstrofo") << QStringLiteral("\u01491") << QStringLiteral("N1");
+        QTest::newRow("j con carón") << QStringLiteral("\u01F01") << QStringLiteral("1");
+        QTest::newRow("eszett mayúscula") << QStringLiteral("\u1E9E1") << QStringLiteral("1");
+        QTest::newRow("i con punto combinante") << QStringLiteral("i\u0307a") << QStringLiteral("A");
         QTest::newRow("i sin punto") << QStringLiteral("\u0131") << QString();
         // Nothing folded: accented, other scripts, full-width, compatibility signs.
         QTest::newRow("acento precompuesto") << QStringLiteral("\u00C9\u00E91") << QStringLiteral("1");

@@ -1,0 +1,668 @@
+#include "SincronizadorOrdenes.h"
+
+#include "AlmacenTaller.h"
+#include "BuscadorVIN.h"
+#include "Servidor.h"
+#include "Sesion.h"
+
+#include <QBuffer>
+#include <QCoroTimer>
+#include <QCryptographicHash>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QSet>
+#include <QTextBoundaryFinder>
+#include <QTimeZone>
+
+#include <cmath>
+#include <cstdio>
+
+namespace Varteko::SincronizadorOrdenes {
+
+namespace {
+const QString kClaveHuellas = QStringLiteral("sincronizacion.ordenes.huellas");
+const QString kClaveFotos = QStringLiteral("sincronizacion.ordenes.fotos");
+constexpr int kLadoMaximo = 1600;
+
+bool s_corriendo = false;
+bool s_pendiente = false;
+quint64 s_corridas = 0;
+std::chrono::milliseconds s_espera{2000};
+std::optional<Destino> s_destino;
+
+// Photo keys whose bytes are no image: skipped for the rest of the process.
+QSet<QString> &ilegibles()
+{
+    static QSet<QString> s;
+    return s;
+}
+
+// The run may go on: the store is open and the same workshop is signed in.
+bool vigente(const Destino &d)
+{
+    return d.almacen && Sesion::shared().generacion() == d.sesion;
+}
+
+QHash<QString, QString> leerHuellas(const AjustesTaller &registro)
+{
+    QHash<QString, QString> r;
+    const QJsonValue v = registro.valor(kClaveHuellas);
+    if (!v.isObject())
+        return r;
+    const QJsonObject o = v.toObject();
+    for (auto i = o.begin(); i != o.end(); ++i) {
+        if (!i.value().isString())
+            return {};
+        r.insert(i.key(), i.value().toString());
+    }
+    return r;
+}
+
+void escribirHuellas(const AjustesTaller &registro, const QHash<QString, QString> &huellas)
+{
+    QJsonObject o;
+    for (auto i = huellas.begin(); i != huellas.end(); ++i)
+        o.insert(i.key(), i.value());
+    try {
+        registro.setValor(kClaveHuellas, o);
+    } catch (const ErrorTaller &) {
+    }
+}
+
+QSet<QString> leerFotos(const AjustesTaller &registro)
+{
+    QSet<QString> r;
+    const QJsonValue v = registro.valor(kClaveFotos);
+    if (!v.isArray())
+        return r;
+    for (const QJsonValue &x : v.toArray()) {
+        if (!x.isString())
+            return {};
+        r.insert(x.toString());
+    }
+    return r;
+}
+
+void escribirFotos(const AjustesTaller &registro, const QSet<QString> &fotos)
+{
+    QStringList lista(fotos.begin(), fotos.end());
+    lista.sort();
+    try {
+        registro.setValor(kClaveFotos, QJsonArray::fromStringList(lista));
+    } catch (const ErrorTaller &) {
+    }
+}
+
+// Every order's cost lines from one read per table, each order's records in
+// the order the order's own lists keep (by id).
+QHash<qint64, CuentaOrden> cuentasDeTodas(const AlmacenTaller &a)
+{
+    QHash<qint64, ArticuloAlmacen> articulos;
+    for (const ArticuloAlmacen &x : a.articulos())
+        articulos.insert(x.id, x);
+    QHash<qint64, CuentaOrden> r;
+    for (const Compra &c : a.compras())
+        if (c.ordenId)
+            r[*c.ordenId].compras.append(c);
+    for (CuentaOrden &c : r)
+        std::sort(c.compras.begin(), c.compras.end(), [](const Compra &x, const Compra &y) { return x.id < y.id; });
+    for (const MovimientoAlmacen &m : a.movimientos())
+        if (m.ordenId) {
+            std::optional<ArticuloAlmacen> articulo;
+            if (m.articuloId && articulos.contains(*m.articuloId))
+                articulo = articulos.value(*m.articuloId);
+            r[*m.ordenId].movimientos.append({m, articulo});
+        }
+    for (const TrabajoManoObra &t : a.trabajos())
+        if (t.ordenId)
+            r[*t.ordenId].trabajos.append(t);
+    return r;
+}
+
+bool faltanFotos(const QStringList &claves, const QSet<QString> &enviadas)
+{
+    for (const QString &c : claves)
+        if (c.isEmpty() || (!enviadas.contains(c) && !ilegibles().contains(c)))
+            return true;
+    return false;
+}
+
+QCoro::Task<> bucle()
+{
+    do {
+        s_pendiente = false;
+        co_await QCoro::sleepFor(s_espera);
+        if (!s_destino)
+            break;
+        const Destino destino = *s_destino;
+        co_await sincronizar(destino);
+        ++s_corridas;
+    } while (s_pendiente);
+    s_corriendo = false;
+}
+} // namespace
+
+QString fechaInternet(const QDateTime &fecha)
+{
+    const QDateTime utc = fecha.toUTC();
+    const QDate d = utc.date();
+    const QTime t = utc.time();
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "%04d-%02d-%02dT%02d:%02d:%02dZ", d.year(), d.month(), d.day(), t.hour(),
+                  t.minute(), t.second());
+    return QString::fromLatin1(texto);
+}
+
+QString vinParaSubir(const QString &vin)
+{
+    // The usual case, plain ASCII: every character is one user-perceived character.
+    bool ascii = true;
+    for (const QChar c : vin)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+        QString r;
+        r.reserve(17);
+        for (const QChar c : vin) {
+            if (r.size() == 17)
+                break;
+            if (!c.isSpace())
+                r.append(c.toUpper());
+        }
+        return r;
+    }
+    const QString mayusculas = vin.toUpper();
+    QString r;
+    QTextBoundaryFinder limites(QTextBoundaryFinder::Grapheme, mayusculas);
+    qsizetype inicio = 0;
+    int cuantos = 0;
+    for (qsizetype fin = limites.toNextBoundary(); fin != -1 && cuantos < 17; inicio = fin, fin = limites.toNextBoundary()) {
+        const QStringView caracter = QStringView(mayusculas).mid(inicio, fin - inicio);
+        const char32_t primero = caracter.toUcs4().value(0);
+        if (QChar::isSpace(primero))
+            continue;
+        r += caracter;
+        ++cuantos;
+    }
+    return r;
+}
+
+QString codigoTipo(const QString &tipoRaw)
+{
+    switch (leerTitulo<TipoServicio>(tipoRaw)) {
+    case TipoServicio::garantiaTavri:
+        return QStringLiteral("GARANTIA");
+    case TipoServicio::servicio:
+        return QStringLiteral("SERVICIO");
+    case TipoServicio::preparacion:
+        return QStringLiteral("PREPARACION");
+    case TipoServicio::reparacion:
+        break;
+    }
+    return QStringLiteral("REPARACION");
+}
+
+QString codigoEstado(const QString &estadoRaw)
+{
+    switch (leerTitulo<EstadoOrden>(estadoRaw)) {
+    case EstadoOrden::diagnostico:
+        return QStringLiteral("DIAGNOSTICO");
+    case EstadoOrden::esperandoAutorizacion:
+        return QStringLiteral("ESPERANDO_AUTORIZACION");
+    case EstadoOrden::enReparacion:
+        return QStringLiteral("EN_REPARACION");
+    case EstadoOrden::listo:
+        return QStringLiteral("LISTO");
+    case EstadoOrden::entregado:
+        return QStringLiteral("ENTREGADO");
+    case EstadoOrden::recibido:
+        break;
+    }
+    return QStringLiteral("RECIBIDO");
+}
+
+QString codigoPagador(Pagador pagador)
+{
+    switch (pagador) {
+    case Pagador::tavri:
+        return QStringLiteral("GARANTIA");
+    case Pagador::agencia:
+        return QStringLiteral("AGENCIA");
+    case Pagador::cliente:
+        break;
+    }
+    return QStringLiteral("CLIENTE");
+}
+
+QString codigoCategoria(const QString &categoriaRaw)
+{
+    switch (leerTitulo<CategoriaFoto>(categoriaRaw)) {
+    case CategoriaFoto::fallaLlegada:
+        return QStringLiteral("FALLA_LLEGADA");
+    case CategoriaFoto::piezaRetirada:
+        return QStringLiteral("PIEZA_RETIRADA");
+    case CategoriaFoto::piezaNueva:
+        return QStringLiteral("PIEZA_NUEVA");
+    case CategoriaFoto::fallaReparada:
+        return QStringLiteral("FALLA_REPARADA");
+    case CategoriaFoto::condicionesEntrega:
+        return QStringLiteral("CONDICIONES_ENTREGA");
+    case CategoriaFoto::condicionesLlegada:
+        break;
+    }
+    return QStringLiteral("CONDICIONES_LLEGADA");
+}
+
+namespace {
+// A compact JSON writer for the upload body: the keys are written in
+// ascending order by the caller, texts escaped as JSON requires, amounts in
+// exact decimals from centavos. Deterministic by construction.
+class Escritor
+{
+public:
+    explicit Escritor(QByteArray &salida) : m(salida) {}
+
+    void clave(const char *nombre)
+    {
+        coma();
+        m += '"';
+        m += nombre;
+        m += "\":";
+    }
+    void texto(const QString &t)
+    {
+        m += '"';
+        const QByteArray utf8 = t.toUtf8();
+        for (const char c : utf8) {
+            const auto u = static_cast<unsigned char>(c);
+            switch (c) {
+            case '"': m += "\\\""; break;
+            case '\\': m += "\\\\"; break;
+            case '\n': m += "\\n"; break;
+            case '\r': m += "\\r"; break;
+            case '\t': m += "\\t"; break;
+            case '\b': m += "\\b"; break;
+            case '\f': m += "\\f"; break;
+            default:
+                if (u < 0x20) {
+                    char e[8];
+                    std::snprintf(e, sizeof e, "\\u%04x", u);
+                    m += e;
+                } else {
+                    m += c;
+                }
+            }
+        }
+        m += '"';
+        m_primero = false;
+    }
+    void entero(qint64 n)
+    {
+        m += QByteArray::number(n);
+        m_primero = false;
+    }
+    // Pesos from centavos, negative as 0: "900", "600.5", "0.05".
+    void pesos(Dinero d)
+    {
+        const qint64 c = std::max<qint64>(d.enCentavos(), 0);
+        m += QByteArray::number(c / 100);
+        const int resto = int(c % 100);
+        if (resto != 0) {
+            m += '.';
+            m += char('0' + resto / 10);
+            if (resto % 10 != 0)
+                m += char('0' + resto % 10);
+        }
+        m_primero = false;
+    }
+    void real(double v)
+    {
+        m += QByteArray::number(v, 'g', QLocale::FloatingPointShortest);
+        m_primero = false;
+    }
+    void abrir(char c)
+    {
+        m += c;
+        m_primero = true;
+    }
+    void cerrar(char c)
+    {
+        m += c;
+        m_primero = false;
+    }
+    void coma()
+    {
+        if (!m_primero)
+            m += ',';
+    }
+
+private:
+    QByteArray &m;
+    bool m_primero = true;
+};
+} // namespace
+
+QByteArray cuerpoOrden(const Orden &o, const QList<Cargo> &cargos, const QString &tallerNombre)
+{
+    QByteArray salida;
+    salida.reserve(1024 + 160 * cargos.size());
+    Escritor e(salida);
+    e.abrir('{');
+    if (const auto anio = BuscadorVIN::anioComoNumero(o.anio)) {
+        e.clave("anio");
+        e.entero(*anio);
+    }
+    e.clave("cargos");
+    e.abrir('[');
+    for (const Cargo &c : cargos) {
+        e.coma();
+        e.abrir('{');
+        e.clave("concepto");
+        e.texto(c.concepto);
+        e.clave("costo");
+        e.pesos(c.costo);
+        e.clave("detalle");
+        e.texto(c.detalle);
+        e.clave("pagador");
+        e.texto(codigoPagador(c.pagador));
+        e.clave("venta");
+        e.pesos(c.venta);
+        e.cerrar('}');
+    }
+    e.cerrar(']');
+    e.clave("clienteCorreo");
+    e.texto(o.clienteCorreo);
+    e.clave("clienteNombre");
+    e.texto(o.clienteNombre);
+    e.clave("clienteTelefono");
+    e.texto(o.clienteTelefono);
+    e.clave("color");
+    e.texto(o.color);
+    e.clave("diagnostico");
+    e.texto(o.diagnostico);
+    e.clave("estado");
+    e.texto(codigoEstado(o.estadoRaw));
+    e.clave("fallaReportada");
+    e.texto(o.fallaReportada);
+    auto fecha = [&](const char *clave, const std::optional<QDateTime> &f) {
+        if (f && f->isValid()) {
+            e.clave(clave);
+            e.texto(fechaInternet(*f));
+        }
+    };
+    fecha("fechaEntrega", o.fechaEntrega);
+    fecha("fechaEstado", o.fechaEstado);
+    fecha("fechaPromesa", o.fechaPromesa);
+    e.clave("fechaRecepcion");
+    e.texto(fechaInternet(o.fechaRecepcion));
+    e.clave("folio");
+    e.entero(o.folio);
+    e.clave("gasolina");
+    e.real(std::isnan(o.gasolina) ? 0.0 : std::clamp(o.gasolina, 0.0, 1.0));
+    if (o.kmEntrega) {
+        e.clave("kmEntrega");
+        e.entero(std::max<qint64>(*o.kmEntrega, 0));
+    }
+    e.clave("kmRecepcion");
+    e.entero(std::max<qint64>(o.kmRecepcion, 0));
+    e.clave("marca");
+    e.texto(o.marca);
+    e.clave("modelo");
+    e.texto(o.modelo);
+    e.clave("placas");
+    e.texto(o.placas);
+    e.clave("presupuesto");
+    e.pesos(o.presupuesto);
+    e.clave("tallerNombre");
+    e.texto(tallerNombre);
+    e.clave("tipo");
+    e.texto(codigoTipo(o.tipoRaw));
+    e.clave("trabajosRealizados");
+    e.texto(o.trabajosRealizados);
+    e.clave("version");
+    e.texto(o.version);
+    e.clave("vin");
+    e.texto(vinParaSubir(o.vin));
+    e.cerrar('}');
+    return salida;
+}
+
+QString huella(const QByteArray &cuerpo)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(cuerpo, QCryptographicHash::Sha256).toHex());
+}
+
+std::optional<QByteArray> jpegParaSubir(const QByteArray &datos)
+{
+    QBuffer entrada;
+    entrada.setData(datos);
+    QImageReader lector(&entrada);
+    lector.setAutoTransform(true);
+    QImage imagen = lector.read();
+    if (imagen.isNull())
+        return std::nullopt;
+    const int lado = std::max(imagen.width(), imagen.height());
+    if (lado > kLadoMaximo) {
+        const double escala = double(kLadoMaximo) / lado;
+        const int ancho = std::max(1, int(std::lround(imagen.width() * escala)));
+        const int alto = std::max(1, int(std::lround(imagen.height() * escala)));
+        imagen = imagen.scaled(ancho, alto, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    if (imagen.hasAlphaChannel()) {
+        // JPEG has no transparency: what was clear becomes white.
+        QImage opaca(imagen.size(), QImage::Format_RGB32);
+        opaca.fill(Qt::white);
+        QPainter pintor(&opaca);
+        pintor.drawImage(0, 0, imagen);
+        pintor.end();
+        imagen = opaca;
+    }
+    QByteArray salida;
+    QBuffer destino(&salida);
+    destino.open(QIODevice::WriteOnly);
+    QImageWriter escritor(&destino, "jpg");
+    escritor.setQuality(75);
+    if (!escritor.write(imagen))
+        return std::nullopt;
+    return salida;
+}
+
+std::optional<Destino> destinoActual(AlmacenTaller *almacen, const QString &nombreTaller)
+{
+    const std::optional<TallerCuenta> taller = Sesion::shared().taller();
+    if (!almacen || !taller)
+        return std::nullopt;
+    try {
+        Destino d;
+        d.almacen = almacen;
+        d.nombreTaller = nombreTaller;
+        d.ajustes = Sesion::ajustesDe(taller->id);
+        d.registro = AjustesTaller(Sesion::directorioTaller(taller->id) + QStringLiteral("/Sincronizacion.json"));
+        d.sesion = Sesion::shared().generacion();
+        return d;
+    } catch (const ErrorTaller &) {
+        return std::nullopt;
+    }
+}
+
+void programar(AlmacenTaller *almacen, const QString &nombreTaller)
+{
+    if (!Servidor::shared().configurado())
+        return;
+    const std::optional<Destino> destino = destinoActual(almacen, nombreTaller);
+    if (!destino)
+        return;
+    // The latest request names the store and session the next cycle works on.
+    s_destino = destino;
+    if (s_corriendo) {
+        s_pendiente = true;
+        return;
+    }
+    s_corriendo = true;
+    bucle();
+}
+
+bool corriendo()
+{
+    return s_corriendo;
+}
+
+quint64 corridas()
+{
+    return s_corridas;
+}
+
+void setEspera(std::chrono::milliseconds espera)
+{
+    s_espera = espera;
+}
+
+QCoro::Task<> sincronizar(Destino d)
+{
+    Servidor &servidor = Servidor::shared();
+    if (!servidor.configurado() || !vigente(d))
+        co_return;
+    QList<Orden> ordenes;
+    QHash<qint64, CuentaOrden> cuentas;
+    QHash<qint64, QStringList> clavesFotos;
+    try {
+        ordenes = d.almacen->ordenes();
+        cuentas = cuentasDeTodas(*d.almacen);
+        clavesFotos = d.almacen->clavesFotosPorOrden();
+    } catch (const ErrorTaller &) {
+        co_return;
+    }
+    QHash<QString, QString> huellas = leerHuellas(d.registro);
+
+    // An order is sent only under a key that is stored.
+    QList<qint64> sinClave;
+    for (const Orden &o : ordenes)
+        if (o.claveApp.isEmpty())
+            sinClave.append(o.id);
+    if (!sinClave.isEmpty()) {
+        try {
+            const QHash<qint64, QString> claves = d.almacen->asignarClavesOrdenes(sinClave);
+            for (Orden &o : ordenes)
+                o.claveApp = claves.value(o.id, o.claveApp);
+        } catch (const ErrorTaller &) {
+        }
+    }
+    const QString guardado = d.ajustes.texto(QStringLiteral("taller.nombre"));
+    const QString nombre = guardado.isEmpty() ? d.nombreTaller : guardado;
+    const QSet<QString> fotosEnviadas = leerFotos(d.registro);
+
+    for (const Orden &instantanea : ordenes) {
+        if (instantanea.claveApp.isEmpty())
+            continue;
+        const QString clave = instantanea.claveApp;
+        QString h = huella(cuerpoOrden(instantanea, cuentas.value(instantanea.id).cargos(), nombre));
+        bool enviar = huellas.value(clave) != h;
+        bool deAgencia = instantanea.deAgencia;
+        std::optional<QByteArray> cuerpo;
+        if (enviar) {
+            // Sent as it is now, not as the run found it at its start.
+            try {
+                const std::optional<Orden> actual = d.almacen->orden(instantanea.id);
+                if (!actual)
+                    continue; // deleted meanwhile
+                cuerpo = cuerpoOrden(*actual, CuentaOrden::de(*d.almacen, actual->id).cargos(), nombre);
+                deAgencia = actual->deAgencia;
+            } catch (const ErrorTaller &) {
+                continue;
+            }
+            h = huella(*cuerpo);
+            enviar = huellas.value(clave) != h;
+        }
+        if (enviar) {
+            const QString ruta = QStringLiteral("taller/ordenes/") + Servidor::segmento(clave);
+            QByteArray respuesta;
+            try {
+                const QList<QPair<QString, QString>> sinConsulta;
+                respuesta = co_await servidor.enviar(QStringLiteral("PUT"), ruta, sinConsulta, cuerpo);
+            } catch (...) {
+                if (!vigente(d))
+                    co_return;
+                continue;
+            }
+            // Accepted: remembered at once, in the workshop the run belongs to.
+            huellas.insert(clave, h);
+            escribirHuellas(d.registro, huellas);
+            if (!vigente(d))
+                co_return;
+            const QJsonValue agencia = QJsonDocument::fromJson(respuesta).object().value(QStringLiteral("esDeAgencia"));
+            const bool nuevo = agencia.isBool() && agencia.toBool();
+            if (nuevo != deAgencia) {
+                try {
+                    d.almacen->setDeAgencia(instantanea.id, nuevo);
+                } catch (const ErrorTaller &) {
+                }
+            }
+            deAgencia = nuevo;
+            if (deAgencia)
+                co_await subirFotos(instantanea.id, clave, d);
+        } else if (deAgencia && faltanFotos(clavesFotos.value(instantanea.id), fotosEnviadas)) {
+            // A photo that failed before is tried again.
+            co_await subirFotos(instantanea.id, clave, d);
+        }
+        if (!vigente(d))
+            co_return;
+    }
+}
+
+QCoro::Task<> subirFotos(qint64 ordenId, QString claveOrden, Destino d)
+{
+    if (!vigente(d))
+        co_return;
+    QSet<QString> enviadas = leerFotos(d.registro);
+    QList<Foto> fotos;
+    try {
+        fotos = d.almacen->fotosDeOrden(ordenId);
+        for (const PiezaCambiada &p : d.almacen->piezasDeOrden(ordenId))
+            fotos += d.almacen->fotosDePieza(p.id);
+    } catch (const ErrorTaller &) {
+        co_return;
+    }
+    QList<qint64> sinClave;
+    for (const Foto &f : fotos)
+        if (f.claveApp.isEmpty())
+            sinClave.append(f.id);
+    if (!sinClave.isEmpty()) {
+        try {
+            const QHash<qint64, QString> claves = d.almacen->asignarClavesFotos(sinClave);
+            for (Foto &f : fotos)
+                f.claveApp = claves.value(f.id, f.claveApp);
+        } catch (const ErrorTaller &) {
+        }
+    }
+    const QString ruta = QStringLiteral("taller/ordenes/") + Servidor::segmento(claveOrden) + QStringLiteral("/fotos");
+    for (const Foto &f : fotos) {
+        if (f.claveApp.isEmpty() || enviadas.contains(f.claveApp) || ilegibles().contains(f.claveApp))
+            continue;
+        const std::optional<QByteArray> jpeg = jpegParaSubir(f.datos);
+        if (!jpeg) {
+            ilegibles().insert(f.claveApp);
+            continue;
+        }
+        const QMap<QString, QString> campos{{QStringLiteral("claveFoto"), f.claveApp},
+                                            {QStringLiteral("categoria"), codigoCategoria(f.categoriaRaw)},
+                                            {QStringLiteral("fecha"), fechaInternet(f.fecha)}};
+        const QString archivo = f.claveApp + QStringLiteral(".jpg");
+        try {
+            co_await Servidor::shared().subir(ruta, campos, QStringLiteral("foto"), archivo, QStringLiteral("image/jpeg"),
+                                              *jpeg);
+        } catch (...) {
+            if (!vigente(d))
+                co_return;
+            continue;
+        }
+        enviadas.insert(f.claveApp);
+        escribirFotos(d.registro, enviadas);
+        if (!vigente(d))
+            co_return;
+    }
+}
+
+} // namespace Varteko::SincronizadorOrdenes

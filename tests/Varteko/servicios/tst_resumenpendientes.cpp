@@ -1,0 +1,136 @@
+#include "ApoyoPruebas.h"
+#include "DiscoLleno.h"
+#include "Pendientes.h"
+#include "Sesion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Varteko;
+
+namespace {
+QList<Pendiente> pendientes(int cuantos, int urgentes)
+{
+    QList<Pendiente> r;
+    for (int i = 0; i < cuantos; ++i) {
+        Pendiente p;
+        p.id = QStringLiteral("p%1").arg(i);
+        p.titulo = QStringLiteral("Título \"%1\"").arg(i);
+        p.detalle = QStringLiteral("Detalle %1").arg(i);
+        p.icono = QStringLiteral("calendar");
+        p.urgente = i >= cuantos - urgentes;
+        r.append(p);
+    }
+    return r;
+}
+
+QJsonObject leer(const QString &ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+} // namespace
+
+class TstResumenPendientes : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        prepararHogarDePrueba();
+        QCoreApplication::setOrganizationName(QStringLiteral("VelocaraPruebas"));
+        QCoreApplication::setApplicationName(QStringLiteral("ResumenPendientes"));
+        Sesion::establecerCarpetaBase(m_dir.path());
+    }
+
+    void formato()
+    {
+        const QString ruta = m_dir.filePath(QStringLiteral("w/pendientes.json"));
+        const QDateTime ahora(QDate(2026, 12, 16), QTime(13, 5, 9, 700), Qt::UTC);
+        ResumenPendientes::de(pendientes(12, 3), QStringLiteral("Taller Centro"), ahora).guardar(ruta);
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(!bytes.contains('\n'));
+        QVERIFY(!bytes.contains("\": "));
+        const QJsonObject o = QJsonDocument::fromJson(bytes).object();
+        QCOMPARE(o.keys(), (QStringList{"actualizado", "items", "taller", "total", "urgentes"}));
+        QCOMPARE(o.value("taller").toString(), QStringLiteral("Taller Centro"));
+        QCOMPARE(o.value("total").toInt(), 12);
+        QCOMPARE(o.value("urgentes").toInt(), 3);
+        QCOMPARE(o.value("actualizado").toString(), QStringLiteral("2026-12-16T13:05:09Z"));
+        const QJsonArray items = o.value("items").toArray();
+        QCOMPARE(items.size(), 8);
+        for (const QJsonValue &v : items) {
+            const QJsonObject i = v.toObject();
+            QCOMPARE(i.keys(), (QStringList{"detalle", "icono", "id", "titulo", "urgente"}));
+            QVERIFY(i.value("urgente").isBool());
+        }
+        QCOMPARE(items.first().toObject().value("titulo").toString(), QStringLiteral("Título \"9\""));
+
+        ResumenPendientes::de({}, QStringLiteral("Taller Centro"), ahora).guardar(ruta);
+        const QJsonObject vacio = leer(ruta);
+        QVERIFY(vacio.value("items").isArray());
+        QCOMPARE(vacio.value("items").toArray().size(), 0);
+        QCOMPARE(vacio.value("total").toInt(-1), 0);
+        QCOMPARE(vacio.value("urgentes").toInt(-1), 0);
+    }
+
+    void sinUbicacion()
+    {
+        ResumenPendientes::vacio().guardar(QString());
+        QVERIFY(QDir(m_dir.path()).entryList(QDir::Files).isEmpty());
+    }
+
+    // Every sign-out of the process writes the same empty summary.
+    void vacioAlCerrarSesion()
+    {
+        const QString ruta = ResumenPendientes::rutaPorDefecto();
+        QVERIFY(!ruta.isEmpty());
+        QFile::remove(ruta);
+        Sesion::shared().cerrar();
+        const QJsonObject primero = leer(ruta);
+        QCOMPARE(primero.value("taller").toString(QStringLiteral("x")), QString());
+        QCOMPARE(primero.value("items").toArray().size(), 0);
+        QTest::qWait(1100);
+        Sesion::shared().cerrar();
+        const QJsonObject segundo = leer(ruta);
+        QCOMPARE(segundo, primero);
+        QVERIFY(!primero.value("actualizado").toString().isEmpty());
+    }
+
+    // A write that fails leaves the previous file whole.
+    void escrituraFallida()
+    {
+        DiscoLleno disco;
+        if (!disco.montado())
+            QSKIP("Se necesita montar un disco pequeño (root).");
+        const QString ruta = disco.ruta() + QStringLiteral("/pendientes.json");
+        ResumenPendientes::de(pendientes(2, 1), QStringLiteral("Antes"), QDateTime::currentDateTimeUtc()).guardar(ruta);
+        const QJsonObject antes = leer(ruta);
+        QCOMPARE(antes.value("total").toInt(), 2);
+        // The workshop's settings (and its upload bookkeeping) likewise.
+        const AjustesTaller ajustes(disco.ruta() + QStringLiteral("/Ajustes.json"));
+        ajustes.setTexto(QStringLiteral("taller.nombre"), QStringLiteral("Taller Centro"));
+        QVERIFY(disco.llenar());
+        QVERIFY_THROWS_EXCEPTION(ErrorTaller, ajustes.setTexto(QStringLiteral("taller.direccion"), QString(300, QLatin1Char('x'))));
+        QCOMPARE(ajustes.texto(QStringLiteral("taller.nombre")), QStringLiteral("Taller Centro"));
+        ResumenPendientes::de(pendientes(12, 3), QStringLiteral("Después"), QDateTime::currentDateTimeUtc()).guardar(ruta);
+        QCOMPARE(leer(ruta), antes);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstResumenPendientes)
+#include "tst_resumenpendientes.moc"
