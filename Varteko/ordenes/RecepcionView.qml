@@ -113,6 +113,16 @@ Page {
                         }
                     }
                     Label {
+                        objectName: "avisoAgencia"
+                        visible: vm.avisoAgencia.length > 0
+                        Layout.fillWidth: true
+                        text: vm.avisoAgencia
+                        textFormat: Text.PlainText
+                        wrapMode: Text.WordWrap
+                        font.pixelSize: 12
+                        color: Tema.azul
+                    }
+                    Label {
                         objectName: "avisoDigito"
                         visible: vm.avisoDigitoVIN.length > 0
                         Layout.fillWidth: true
@@ -161,6 +171,16 @@ Page {
                     etiqueta: "Versión"
                     text: vm.campos.version
                     onTextEdited: vm.poner("version", campoVersion.text)
+                }
+                Label {
+                    objectName: "resumenMecanico"
+                    visible: vm.resumenMecanico.length > 0
+                    Layout.fillWidth: true
+                    text: vm.resumenMecanico
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: 12
+                    color: Tema.textoSecundario
                 }
                 CampoEtiquetado {
                     id: campoColor

@@ -4,7 +4,6 @@
 #include "AlmacenTaller.h"
 #include "BuscadorVIN.h"
 #include "EspacioTaller.h"
-#include "ServiciosOrden.h"
 
 #include <QLocale>
 
@@ -287,10 +286,11 @@ QCoro::Task<> RecepcionViewModel::buscarVIN()
         }
     }
     emit vinChanged();
-    std::optional<DatosVinOrden> datos;
+    std::optional<DatosVehiculo> datos;
     bool fallo = false;
+    AlmacenTaller *almacen = m_espacio ? m_espacio->almacen() : nullptr;
     try {
-        datos = co_await buscarVinOrden(vin, m_espacio ? m_espacio->almacen() : nullptr);
+        datos = co_await BuscadorVIN::buscar(vin, almacen);
     } catch (...) {
         fallo = true;
     }
@@ -323,7 +323,7 @@ QString RecepcionViewModel::textoEstadoVIN() const
 {
     const QString vin = texto("vin");
     if (m_estadoVIN == QLatin1String("encontrado") && m_datosVIN)
-        return QStringLiteral("Datos de ") + m_datosVIN->fuente;
+        return QStringLiteral("Datos de ") + DatosVehiculo::texto(m_datosVIN->fuente);
     if (m_estadoVIN == QLatin1String("error"))
         return QStringLiteral("Sin conexión para consultar el VIN. Llena los datos a mano. Haz clic para reintentar.");
     if (m_estadoVIN == QLatin1String("buscando"))
@@ -333,6 +333,13 @@ QString RecepcionViewModel::textoEstadoVIN() const
     if (vin.isEmpty())
         return QStringLiteral("Escribe el VIN para llenar los datos del auto");
     return QString::number(vin.size()) + QStringLiteral(" de 17 caracteres");
+}
+
+QString RecepcionViewModel::avisoAgencia() const
+{
+    if (m_estadoVIN == QLatin1String("encontrado") && m_datosVIN && m_datosVIN->fuente == DatosVehiculo::Fuente::inventario)
+        return QStringLiteral("Auto de la agencia: se le avisa por notificación en su app (no por WhatsApp) y se suben las fotos.");
+    return {};
 }
 
 QString RecepcionViewModel::avisoDigitoVIN() const
@@ -377,7 +384,7 @@ bool RecepcionViewModel::guardar()
     o.color = texto("color");
     o.vin = texto("vin");
     o.placas = texto("placas").toUpper();
-    o.deAgencia = m_datosVIN && m_datosVIN->deAgencia;
+    o.deAgencia = m_datosVIN && m_datosVIN->fuente == DatosVehiculo::Fuente::inventario;
     bool ok = false;
     const qint64 km = soloDigitos(texto("km")).toLongLong(&ok);
     o.kmRecepcion = ok ? km : 0;
@@ -409,7 +416,6 @@ bool RecepcionViewModel::guardar()
                     f.ordenId = creada.id;
                     a->guardar(f);
                 }
-            guardarVehiculoOrden(*a, creada, m_datosVIN);
         });
     } catch (...) {
         m_guardando = false;
@@ -419,6 +425,17 @@ bool RecepcionViewModel::guardar()
         return false;
     }
     m_guardando = false;
+    // The vehicle's catalogue row, from the form's texts (its upload starts on its own).
+    DatosVehiculo vehiculo = m_datosVIN.value_or(DatosVehiculo{});
+    if (!m_datosVIN)
+        vehiculo.fuente = DatosVehiculo::Fuente::historial;
+    vehiculo.marca = creada.marca;
+    vehiculo.modelo = creada.modelo;
+    vehiculo.anio = creada.anio;
+    vehiculo.version = creada.version;
+    vehiculo.color = creada.color;
+    vehiculo.placas = creada.placas;
+    BuscadorVIN::guardar(vehiculo, creada.vin, *a);
     if (!m_error.isEmpty()) {
         m_error.clear();
         emit errorChanged();

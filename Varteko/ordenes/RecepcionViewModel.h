@@ -3,7 +3,7 @@
 #include "Cita.h"
 #include "FotosOrden.h"
 #include "Modelos.h"
-#include "ServiciosOrden.h"
+#include "BuscadorVIN.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -43,6 +43,8 @@ class RecepcionViewModel : public QObject
     Q_PROPERTY(QString textoEstadoVIN READ textoEstadoVIN NOTIFY vinChanged)
     Q_PROPERTY(QString avisoDigitoVIN READ avisoDigitoVIN NOTIFY vinChanged)
     Q_PROPERTY(QString textoVisitas READ textoVisitas NOTIFY vinChanged)
+    Q_PROPERTY(QString avisoAgencia READ avisoAgencia NOTIFY vinChanged)
+    Q_PROPERTY(QString resumenMecanico READ resumenMecanico NOTIFY vinChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(QString textoGasolina READ textoGasolinaActual NOTIFY camposChanged)
 
@@ -69,6 +71,8 @@ public:
     QString textoEstadoVIN() const;
     QString avisoDigitoVIN() const;
     QString textoVisitas() const;
+    QString avisoAgencia() const;
+    QString resumenMecanico() const { return m_datosVIN ? m_datosVIN->resumenMecanico() : QString(); }
     QString error() const { return m_error; }
     QString textoGasolinaActual() const;
 
@@ -115,7 +119,7 @@ private:
     QString m_estadoVIN = QStringLiteral("vacio");
     QString m_errorVIN;
     QList<Orden> m_visitas;
-    std::optional<DatosVinOrden> m_datosVIN;
+    std::optional<DatosVehiculo> m_datosVIN;
     QString m_error;
     bool m_guardando = false;
 };

@@ -4,6 +4,8 @@
 #include "ApoyoPruebas.h"
 #include "EspacioPrueba.h"
 #include "RecepcionViewModel.h"
+#include "ServidorPrueba.h"
+#include "TallerPrueba.h"
 
 #include <QImage>
 #include <QSignalSpy>
@@ -15,9 +17,18 @@ using namespace Varteko;
 namespace {
 const QString kVin = QStringLiteral("3N1CN7AD3KL812345");
 
+// Sets a field that starts the VIN lookup and waits for the lookup to end.
+void ponerVin(RecepcionViewModel &vm, const QString &vin)
+{
+    QSignalSpy fin(&vm, &RecepcionViewModel::busquedaTerminada);
+    vm.poner(QStringLiteral("vin"), vin);
+    if (vm.estadoVIN() == QStringLiteral("buscando"))
+        QVERIFY(fin.wait(5000));
+}
+
 void llenar(RecepcionViewModel &vm)
 {
-    vm.poner(QStringLiteral("vin"), kVin);
+    ponerVin(vm, kVin);
     vm.poner(QStringLiteral("nombre"), QStringLiteral("Luis Pérez"));
     vm.poner(QStringLiteral("telefono"), QStringLiteral("(614) 555-1234"));
     vm.poner(QStringLiteral("marca"), QStringLiteral("Nissan"));
@@ -37,8 +48,19 @@ class TstRecepcion : public QObject
 {
     Q_OBJECT
 
+    // The public VIN decoder, here on this machine.
+    ServidorPrueba m_decodificador;
+    TallerFalso m_taller;
+
 private slots:
-    void initTestCase() { prepararHogarDePrueba(); }
+    void initTestCase()
+    {
+        prepararHogarDePrueba();
+        QVERIFY(m_decodificador.escuchar());
+        m_taller.instalar(m_decodificador);
+        BuscadorVIN::establecerDireccionDecodificador(m_decodificador.base());
+    }
+    void init() { m_taller.decodificador.clear(); }
 
     void faltantes_data()
     {
@@ -97,7 +119,7 @@ private slots:
         RecepcionViewModel vm;
         vm.setEspacio(e.espacio.get());
         QCOMPARE(vm.textoEstadoVIN(), QStringLiteral("Escribe el VIN para llenar los datos del auto"));
-        vm.poner(QStringLiteral("vin"), QStringLiteral("3n1-cn7 ad3kl8 12345 extra"));
+        ponerVin(vm, QStringLiteral("3n1-cn7 ad3kl8 12345 extra"));
         QCOMPARE(vm.campos().value(QStringLiteral("vin")).toString(), kVin);
         QCOMPARE(vm.estadoVIN(), QStringLiteral("noEncontrado"));
         QCOMPARE(vm.avisoDigitoVIN(), QString());
@@ -105,7 +127,7 @@ private slots:
         QCOMPARE(vm.estadoVIN(), QStringLiteral("vacio"));
         QCOMPARE(vm.textoEstadoVIN(), QStringLiteral("16 de 17 caracteres"));
         // A wrong check digit warns and never blocks.
-        vm.poner(QStringLiteral("vin"), QStringLiteral("3N1CN7AD5KL812345"));
+        ponerVin(vm, QStringLiteral("3N1CN7AD5KL812345"));
         QVERIFY(vm.avisoDigitoVIN().startsWith(QStringLiteral("El dígito verificador (posición 9) no coincide")));
         QVERIFY(!vm.faltantes().contains(QStringLiteral("VIN de 17 caracteres")));
     }
@@ -125,7 +147,7 @@ private slots:
         RecepcionViewModel vm;
         vm.setEspacio(e.espacio.get());
         vm.poner(QStringLiteral("telefono"), QStringLiteral("999"));
-        vm.poner(QStringLiteral("vin"), kVin.toLower());
+        ponerVin(vm, kVin.toLower());
         QCOMPARE(vm.campos().value(QStringLiteral("nombre")).toString(), QStringLiteral("Marta Gil"));
         QCOMPARE(vm.campos().value(QStringLiteral("telefono")).toString(), QStringLiteral("6141112233"));
         QCOMPARE(vm.campos().value(QStringLiteral("correo")).toString(), QStringLiteral("marta@example.com"));
@@ -134,8 +156,52 @@ private slots:
         vm.poner(QStringLiteral("vin"), QString());
         QCOMPARE(vm.textoVisitas(), QString());
         vm.poner(QStringLiteral("nombre"), QStringLiteral("Otro"));
-        vm.poner(QStringLiteral("vin"), kVin);
+        ponerVin(vm, kVin);
         QCOMPARE(vm.campos().value(QStringLiteral("nombre")).toString(), QStringLiteral("Otro"));
+    }
+
+    void loEncontradoSoloLlenaLoVacio()
+    {
+        m_taller.decodificador.insert(kVin, QJsonObject{{"Make", "NISSAN"}, {"Model", "Versa"}, {"ModelYear", "2019"},
+                                                        {"Trim", "Advance"}, {"TransmissionStyle", "CVT"}});
+        EspacioPrueba e;
+        RecepcionViewModel vm;
+        vm.setEspacio(e.espacio.get());
+        vm.poner(QStringLiteral("marca"), QStringLiteral(" "));
+        ponerVin(vm, kVin);
+        QCOMPARE(vm.estadoVIN(), QStringLiteral("encontrado"));
+        QCOMPARE(vm.textoEstadoVIN(), QStringLiteral("Datos de decodificador de VIN (NHTSA)"));
+        QCOMPARE(vm.campos().value(QStringLiteral("marca")).toString(), QStringLiteral(" ")); // typed: kept
+        QCOMPARE(vm.campos().value(QStringLiteral("modelo")).toString(), QStringLiteral("Versa"));
+        QCOMPARE(vm.campos().value(QStringLiteral("anio")).toString(), QStringLiteral("2019"));
+        QVERIFY(!vm.resumenMecanico().isEmpty());
+        QCOMPARE(vm.avisoAgencia(), QString());
+        // A lookup whose VIN changed meanwhile changes nothing.
+        RecepcionViewModel otra;
+        otra.setEspacio(e.espacio.get());
+        QSignalSpy fin(&otra, &RecepcionViewModel::busquedaTerminada);
+        otra.poner(QStringLiteral("vin"), kVin);
+        otra.poner(QStringLiteral("vin"), kVin.left(10));
+        QVERIFY(fin.wait(5000));
+        QCOMPARE(otra.estadoVIN(), QStringLiteral("vacio"));
+        QCOMPARE(otra.campos().value(QStringLiteral("modelo")).toString(), QString());
+    }
+
+    void sinConexionSePuedeReintentar()
+    {
+        BuscadorVIN::establecerDireccionDecodificador(QStringLiteral("http://127.0.0.1:1"));
+        EspacioPrueba e;
+        RecepcionViewModel vm;
+        vm.setEspacio(e.espacio.get());
+        ponerVin(vm, kVin);
+        QCOMPARE(vm.estadoVIN(), QStringLiteral("error"));
+        QCOMPARE(vm.textoEstadoVIN(),
+                 QStringLiteral("Sin conexión para consultar el VIN. Llena los datos a mano. Haz clic para reintentar."));
+        BuscadorVIN::establecerDireccionDecodificador(m_decodificador.base());
+        QSignalSpy fin(&vm, &RecepcionViewModel::busquedaTerminada);
+        vm.reintentarVIN();
+        QVERIFY(fin.wait(5000));
+        QCOMPARE(vm.estadoVIN(), QStringLiteral("noEncontrado"));
     }
 
     void precargaDeCitaUnaVez()
@@ -150,7 +216,9 @@ private slots:
         EspacioPrueba e;
         RecepcionViewModel vm;
         vm.setEspacio(e.espacio.get());
-        vm.precargar(c);
+        QSignalSpy fin(&vm, &RecepcionViewModel::busquedaTerminada);
+        vm.precargar(c); // a complete VIN: the lookup starts
+        QVERIFY(fin.wait(5000));
         QCOMPARE(vm.campos().value(QStringLiteral("tipo")).toString(), QStringLiteral("Reparación"));
         QCOMPARE(vm.campos().value(QStringLiteral("falla")).toString(), QStringLiteral("Preparación de seminuevo"));
         QCOMPARE(vm.campos().value(QStringLiteral("vin")).toString(), kVin);
@@ -162,6 +230,7 @@ private slots:
         c.servicio = QStringLiteral("Garantía Tavri");
         c.comentarios = QStringLiteral("Testigo encendido");
         c.anio = 2020;
+        c.vin.reset();
         RecepcionViewModel otra;
         otra.precargar(c);
         QCOMPARE(otra.campos().value(QStringLiteral("tipo")).toString(), QStringLiteral("Garantía Tavri"));

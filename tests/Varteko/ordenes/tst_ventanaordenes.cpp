@@ -6,8 +6,11 @@
 #include "AlmacenTaller.h"
 #include "ApoyoOrdenes.h"
 #include "ApoyoPruebas.h"
+#include "BuscadorVIN.h"
 #include "EspacioTaller.h"
 #include "Sesion.h"
+#include "ServidorPrueba.h"
+#include "TallerPrueba.h"
 #include "VentanaPrueba.h"
 
 #include <QApplication>
@@ -102,11 +105,18 @@ class TstVentanaOrdenes : public QObject
     Q_OBJECT
 
     QList<QUrl> m_abiertas;
+    // The public VIN decoder, here on this machine.
+    ServidorPrueba m_decodificador;
+    TallerFalso m_taller;
 
 private slots:
     void initTestCase()
     {
         prepararHogarDePrueba();
+        QVERIFY(m_decodificador.escuchar());
+        m_taller.decodificador.insert(QStringLiteral("3N1CN7AD3KL812345"),
+                                      QJsonObject{{"Make", "NISSAN"}, {"Model", "Versa"}, {"ModelYear", "2019"}});
+        m_taller.instalar(m_decodificador);
         Varteko::abridorUrl() = [this](const QUrl &u) {
             m_abiertas.append(u);
             return true;
@@ -116,6 +126,7 @@ private slots:
     // Every test starts from the demo workshop's sample data.
     void init()
     {
+        Varteko::BuscadorVIN::establecerDireccionDecodificador(m_decodificador.base());
         const QString ruta = Varteko::Sesion::directorioTaller(QStringLiteral("taller-demo")) + QStringLiteral("/Taller.store");
         for (const char *sufijo : {"", "-wal", "-shm"})
             QFile::remove(ruta + QLatin1String(sufijo));
@@ -184,9 +195,10 @@ private slots:
         QVERIFY(v.esperar([&] {
             return v.buscar(QStringLiteral("campoVin:entrada"))->property("text").toString() == QStringLiteral("3N1CN7AD3KL812345");
         }));
-        QVERIFY(v.esperarTexto(QStringLiteral("No se encontró el VIN. Llena los datos a mano.")));
-        QVERIFY(escribirEn(v, QStringLiteral("campoMarca"), QStringLiteral("Nissan")));
-        QVERIFY(escribirEn(v, QStringLiteral("campoModelo"), QStringLiteral("Versa")));
+        // The decoder knows the car: make, model and year fill in.
+        QVERIFY(v.esperarTexto(QStringLiteral("Datos de decodificador de VIN (NHTSA)")));
+        QCOMPARE(v.buscar(QStringLiteral("campoMarca:entrada"))->property("text").toString(), QStringLiteral("Nissan"));
+        QCOMPARE(v.buscar(QStringLiteral("campoAnio:entrada"))->property("text").toString(), QStringLiteral("2019"));
         QVERIFY(escribirEn(v, QStringLiteral("campoPlacas"), QStringLiteral("abc-123")));
         QVERIFY(escribirEn(v, QStringLiteral("campoNombre"), QStringLiteral("Luis Pérez")));
         QVERIFY(escribirEn(v, QStringLiteral("campoTelefono"), QStringLiteral("614 555 1234")));
