@@ -69,12 +69,12 @@ StackView {
         }
 
         Shortcut {
-            sequence: StandardKey.Find
+            sequence: "Ctrl+F"
             enabled: pila.currentItem === listaPagina && pila.visible
             onActivated: campoBusqueda.forceActiveFocus(Qt.ShortcutFocusReason)
         }
         Shortcut {
-            sequence: StandardKey.New
+            sequence: "Ctrl+N"
             enabled: pila.currentItem === listaPagina && pila.visible
             onActivated: pila.recibir("")
         }

@@ -46,7 +46,7 @@ Page {
         }
     }
     Shortcut {
-        sequence: StandardKey.Save
+        sequence: "Ctrl+S"
         enabled: pagina.StackView.status === StackView.Active && vm.puedeGuardar
         onActivated: if (vm.guardar()) pagina.cerrar()
     }

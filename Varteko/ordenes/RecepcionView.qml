@@ -42,7 +42,7 @@ Page {
         }
     }
     Shortcut {
-        sequence: StandardKey.Save
+        sequence: "Ctrl+S"
         enabled: pagina.StackView.status === StackView.Active
         onActivated: if (vm.puedeGuardar) vm.guardar()
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -46,8 +47,8 @@ ColumnLayout {
             padding: 0
             text: "Foto " + (index + 1) // texto propio
             Accessible.name: "Foto " + (index + 1)
-            onClicked: visor.abrir(tira.fotos[index])
-            Keys.onDeletePressed: if (tira.borrable) tira.borrar(index)
+            onClicked: visor.abrir(tira.fotos[miniatura.index])
+            Keys.onDeletePressed: if (tira.borrable) tira.borrar(miniatura.index)
             contentItem: Item {
                 ImagenBytes {
                     id: imagen
