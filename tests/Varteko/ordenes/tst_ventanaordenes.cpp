@@ -8,6 +8,7 @@
 #include "ApoyoPruebas.h"
 #include "BuscadorVIN.h"
 #include "EspacioTaller.h"
+#include "Navegacion.h"
 #include "Sesion.h"
 #include "ServidorPrueba.h"
 #include "TallerPrueba.h"
@@ -311,6 +312,30 @@ private slots:
         QCOMPARE(entregada->kmEntrega.value_or(0), 40300);
         QCOMPARE(entregada->checklistEntrega, QStringList{QStringLiteral("Vehículo lavado")});
         QVERIFY(entregada->firmaEntrega && !entregada->firmaEntrega->isEmpty());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A tapped notice about an order opens that order over the orders list,
+    // whatever tab was shown; a folio that does not exist opens nothing.
+    void avisoTocadoAbreLaOrden()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        QVERIFY(v.clic(QStringLiteral("pestanaAlmacen")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("filaOrden0")); }));
+        QVERIFY(Varteko::TallerAvisos::procesar({{QStringLiteral("destino"), QStringLiteral("orden")},
+                                                 {QStringLiteral("folio"), QStringLiteral("1003")}}));
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden #1003")));
+        QVERIFY(v.buscarTexto(QStringLiteral("Roberto Díaz")));
+        QVERIFY(!Varteko::Navegacion::shared().folioPorAbrir());
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden0")));
+        QVERIFY(Varteko::TallerAvisos::procesar({{QStringLiteral("destino"), QStringLiteral("orden")},
+                                                 {QStringLiteral("folio"), QStringLiteral("4242")}}));
+        QTest::qWait(200);
+        QVERIFY(!v.buscar(QStringLiteral("ordenDetalleView")));
+        QVERIFY(!Varteko::Navegacion::shared().folioPorAbrir());
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
