@@ -31,12 +31,18 @@ Page {
             onClicked: pagina.cerrar()
         }
         Button {
+            id: botonEntregar
             objectName: "botonConfirmarEntrega"
             text: "Entregar"
             highlighted: true
             enabled: vm.puedeEntregar
             onClicked: vm.guardar()
         }
+    }
+
+    TeclaPredeterminada {
+        boton: botonEntregar
+        enabled: pagina.visible && pagina.StackView.status === StackView.Active && botonEntregar.enabled
     }
 
     DesplazableOrden {

@@ -28,12 +28,18 @@ Page {
             onClicked: pagina.cerrar()
         }
         Button {
+            id: botonGuardar
             objectName: "botonGuardarPago"
             text: "Guardar"
             highlighted: true
             enabled: vm.puedeGuardar
             onClicked: vm.guardar()
         }
+    }
+
+    TeclaPredeterminada {
+        boton: botonGuardar
+        enabled: pagina.visible && pagina.StackView.status === StackView.Active && botonGuardar.enabled
     }
 
     ColumnLayout {

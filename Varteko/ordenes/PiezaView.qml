@@ -31,6 +31,7 @@ Page {
             onClicked: pagina.cerrar()
         }
         Button {
+            id: botonGuardar
             objectName: "botonGuardarPieza"
             visible: !vm.soloLectura
             text: "Guardar"
@@ -45,9 +46,13 @@ Page {
             onClicked: pagina.cerrar()
         }
     }
+    TeclaPredeterminada {
+        boton: botonGuardar
+        enabled: pagina.visible && pagina.StackView.status === StackView.Active && botonGuardar.enabled && botonGuardar.visible
+    }
     Shortcut {
         sequence: "Ctrl+S"
-        enabled: pagina.StackView.status === StackView.Active && vm.puedeGuardar
+        enabled: pagina.visible && pagina.StackView.status === StackView.Active && vm.puedeGuardar
         onActivated: if (vm.guardar()) pagina.cerrar()
     }
 

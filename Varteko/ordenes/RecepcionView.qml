@@ -41,9 +41,14 @@ Page {
             onClicked: vm.guardar()
         }
     }
+    // Enter saves once nothing is missing (a multi-line field keeps its Enter).
+    TeclaPredeterminada {
+        boton: botonGuardar
+        enabled: pagina.visible && pagina.StackView.status === StackView.Active && botonGuardar.enabled
+    }
     Shortcut {
         sequence: "Ctrl+S"
-        enabled: pagina.StackView.status === StackView.Active
+        enabled: pagina.visible && pagina.StackView.status === StackView.Active
         onActivated: if (vm.puedeGuardar) vm.guardar()
     }
 

@@ -204,6 +204,14 @@ private slots:
         QVERIFY(escribirEn(v, QStringLiteral("campoNombre"), QStringLiteral("Luis Pérez")));
         QVERIFY(escribirEn(v, QStringLiteral("campoTelefono"), QStringLiteral("614 555 1234")));
         QVERIFY(escribirEn(v, QStringLiteral("campoFalla"), QStringLiteral("Ruido al frenar")));
+        // Enter in a multi-line field is a new line, never "Guardar".
+        v.tecla(Qt::Key_Return);
+        v.escribir(QStringLiteral("y vibra"));
+        QVERIFY(v.esperar([&] {
+            return v.buscar(QStringLiteral("campoFalla:entrada"))->property("text").toString()
+                == QStringLiteral("Ruido al frenar\ny vibra");
+        }));
+        QCOMPARE(almacenDe(v)->contarOrdenes(), 5);
         QQuickItem *firma = v.buscar(QStringLiteral("firmaCliente"));
         QVERIFY(alcanzar(v, firma));
         QVERIFY(v.clic(firma));
@@ -213,7 +221,7 @@ private slots:
         QVERIFY(escribirEn(v, QStringLiteral("campoKm"), QStringLiteral("45,300")));
         QVERIFY(v.esperar([&] { return guardar->isEnabled(); }));
         v.captura(QStringLiteral("ordenes-recepcion.png"));
-        QVERIFY(v.clic(guardar));
+        v.tecla(Qt::Key_Return); // Enter in a one-line field saves, as "Guardar" does
 
         QVERIFY(v.esperarItem(QStringLiteral("ordenDetalleView")));
         QVERIFY(v.esperarTexto(QStringLiteral("Orden #1006")));
