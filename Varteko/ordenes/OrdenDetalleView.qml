@@ -73,10 +73,8 @@ Page {
 
     header: BarraPantalla {
         titulo: vm.orden.titulo ?? ""
-        onAtras: {
-            vm.confirmar()
-            pagina.cerrar()
-        }
+        // A typed text that cannot be stored keeps the page open with its reason.
+        onAtras: if (vm.confirmar()) pagina.cerrar()
     }
 
     DesplazableOrden {

@@ -63,9 +63,10 @@ OrdenDetalleViewModel::OrdenDetalleViewModel(QObject *parent)
 
 OrdenDetalleViewModel::~OrdenDetalleViewModel()
 {
-    // What was typed last is written when the screen closes.
+    // What was typed last is written when the screen closes (nothing is
+    // announced to a screen that is going away).
     if (!m_pendientes.isEmpty())
-        confirmar();
+        escribirPendientes();
 }
 
 void OrdenDetalleViewModel::setEspacio(EspacioTaller *e)
@@ -397,13 +398,11 @@ bool OrdenDetalleViewModel::aplicarPendientes(Orden &o, QString *problema) const
     return true;
 }
 
-bool OrdenDetalleViewModel::confirmar()
+QString OrdenDetalleViewModel::escribirPendientes()
 {
-    if (m_pendientes.isEmpty())
-        return true;
     AlmacenTaller *a = m_espacio ? m_espacio->almacen() : nullptr;
     if (!a)
-        return false;
+        return QStringLiteral("No se pudo guardar: los datos del taller no están abiertos.");
     QString problema;
     try {
         a->transaccion([&] {
@@ -415,12 +414,21 @@ bool OrdenDetalleViewModel::confirmar()
             a->guardar(*o);
         });
     } catch (...) {
-        setError(QStringLiteral("No se pudo guardar: ")
-                 + describirErrorTaller(std::current_exception(), QStringLiteral("intenta de nuevo.")));
-        return false;
+        return QStringLiteral("No se pudo guardar: ")
+             + describirErrorTaller(std::current_exception(), QStringLiteral("intenta de nuevo."));
     }
     m_pendientes.clear();
-    setError({});
+    return {};
+}
+
+bool OrdenDetalleViewModel::confirmar()
+{
+    if (m_pendientes.isEmpty())
+        return true;
+    const QString falla = escribirPendientes();
+    setError(falla);
+    if (!falla.isEmpty())
+        return false;
     leer();
     return true;
 }

@@ -108,6 +108,8 @@ private:
     // Runs `cambio` on the order re-read inside one transaction.
     bool cambiarOrden(const std::function<void(Orden &)> &cambio);
     bool aplicarPendientes(Orden &o, QString *problema) const;
+    // Writes the typed texts in one transaction; the failure's sentence, or empty.
+    QString escribirPendientes();
     void cargarFotos(const QList<Foto> &fotos);
     bool agregarFoto(const QByteArray &datos, CategoriaFoto categoria);
     bool borrarFoto(qint64 id);
