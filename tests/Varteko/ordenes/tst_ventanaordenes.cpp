@@ -416,6 +416,20 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("pagoView")); }));
         QCOMPARE(almacen->pagosDeOrden(id).size(), 1);
         QVERIFY(v.esperarItem(QStringLiteral("pago0")));
+
+        // A budget that is no amount is not stored, and leaving keeps the page with the reason.
+        QVERIFY(escribirEn(v, QStringLiteral("campoPresupuestoDetalle"), QStringLiteral("mil")));
+        v.tecla(Qt::Key_Escape);
+        QQuickItem *error = v.esperarItem(QStringLiteral("errorOrden"));
+        QVERIFY(error);
+        QVERIFY(error->property("text").toString().startsWith(QStringLiteral("No se pudo guardar")));
+        QVERIFY(v.buscar(QStringLiteral("ordenDetalleView")));
+        QVERIFY(escribirEn(v, QStringLiteral("campoPresupuestoDetalle"), QString()));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("1500"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("ordenDetalleView")); }));
+        QCOMPARE(almacen->orden(id)->presupuesto.enCentavos(), 150000);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 };
