@@ -69,6 +69,8 @@ ColumnLayout {
         id: dialogo
         title: "Agregar fotos"
         fileMode: FileDialog.OpenFiles
+        acceptLabel: "Agregar"
+        rejectLabel: "Cancelar"
         nameFilters: ["Imágenes (*.jpg *.jpeg *.png *.heic *.webp *.bmp)", "Todos los archivos (*)"]
         onAccepted: grupo.lista.agregarArchivos(dialogo.selectedFiles)
     }

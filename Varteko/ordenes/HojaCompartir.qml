@@ -83,6 +83,8 @@ Dialog {
         id: destino
         title: "Guardar copia"
         fileMode: FileDialog.SaveFile
+        acceptLabel: "Guardar"
+        rejectLabel: "Cancelar"
         nameFilters: ["Documentos PDF (*.pdf)"]
         defaultSuffix: "pdf"
         currentFile: ApoyoOrdenes.copiaSugerida(hoja.ruta)

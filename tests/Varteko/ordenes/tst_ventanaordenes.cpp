@@ -16,7 +16,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -87,7 +89,7 @@ bool agregarFoto(VentanaPrueba &v, QQuickItem *grupo, const QString &ruta)
     if (!v.clic(agregar))
         return false;
     QQuickItem *archivo = v.esperarTexto(QFileInfo(ruta).fileName());
-    if (!archivo || !v.clic(archivo) || !v.clic(v.esperarTexto(QStringLiteral("Abrir"))))
+    if (!archivo || !v.clic(archivo) || !v.clic(v.esperarTexto(QStringLiteral("Agregar"))))
         return false;
     return VentanaPrueba::esperar([&] { return VentanaPrueba::buscarEn(grupo, QStringLiteral("miniatura0")) != nullptr; }, 10000);
 }
@@ -261,6 +263,20 @@ private slots:
         QVERIFY(v.esperarTexto(QStringLiteral("Se abrió el documento.")));
         QCOMPARE(m_abiertas.size(), 1);
         QVERIFY(m_abiertas.first().toLocalFile().endsWith(QStringLiteral("Orden-1006-recepcion.pdf")));
+        // A copy saved where the user chooses (the dialog proposes the documents folder).
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).mkpath(QStringLiteral("."));
+        QVERIFY(v.clic(QStringLiteral("guardarCopia")));
+        QQuickItem *botonGuardarDialogo = v.esperarTexto(QStringLiteral("Guardar"));
+        QVERIFY(botonGuardarDialogo);
+        QVERIFY(v.clic(botonGuardarDialogo));
+        QVERIFY(v.esperarTexto(QStringLiteral("Copia guardada. Puedes abrirla con “Abrir”.")));
+        const QString copia = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                            + QStringLiteral("/Orden-1006-recepcion.pdf");
+        QVERIFY(QFileInfo(copia).size() > 0);
+        m_abiertas.clear();
+        QVERIFY(v.clic(QStringLiteral("abrirDocumento")));
+        QVERIFY(v.esperar([&] { return m_abiertas.size() == 1; }));
+        QCOMPARE(m_abiertas.first().toLocalFile(), copia);
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("nombreDocumento")); }));
         QVERIFY(v.buscar(QStringLiteral("ordenDetalleView"))); // the dialog took Escape, not the page
