@@ -39,6 +39,13 @@ Page {
         else if (vm.errorPDF.length > 0)
             alertaPDF.open()
     }
+    // Row actions that undo recorded work ask first, as deleting does elsewhere.
+    function preguntar(titulo, boton, accion) {
+        confirmarAccion.title = titulo
+        confirmarAccion.textoBoton = boton
+        confirmarAccion.accion = accion
+        confirmarAccion.open()
+    }
     function cambiarEstado(titulo) {
         if (vm.cambiarEstado(titulo))
             preguntarAviso.open()
@@ -557,7 +564,8 @@ Page {
                         objectName: "material" + index
                         Layout.fillWidth: true
                         acciones: pagina.editable ? [{texto: "Devolver", icono: "edit-undo-symbolic", peligro: true, clave: "devolver"}] : []
-                        onAccion: vm.devolver(filaMaterial.modelData.id)
+                        onAccion: pagina.preguntar("¿Devolver este material al almacén?", "Devolver",
+                                                   () => vm.devolver(filaMaterial.modelData.id))
                         RowLayout {
                             Layout.fillWidth: true
                             Label {
@@ -593,7 +601,8 @@ Page {
                         objectName: "trabajo" + index
                         Layout.fillWidth: true
                         acciones: pagina.editable ? [{texto: "Eliminar", icono: "user-trash-symbolic", peligro: true, clave: "eliminar"}] : []
-                        onAccion: vm.eliminarTrabajo(filaTrabajo.modelData.id)
+                        onAccion: pagina.preguntar("¿Eliminar esta mano de obra?", "Eliminar",
+                                                   () => vm.eliminarTrabajo(filaTrabajo.modelData.id))
                         Label {
                             text: filaTrabajo.modelData.descripcion
                             textFormat: Text.PlainText
@@ -773,7 +782,8 @@ Page {
                         objectName: "pago" + index
                         Layout.fillWidth: true
                         acciones: [{texto: "Eliminar", icono: "user-trash-symbolic", peligro: true, clave: "eliminar"}]
-                        onAccion: vm.eliminarPago(filaPago.modelData.id)
+                        onAccion: pagina.preguntar("¿Eliminar este pago?", "Eliminar",
+                                                   () => vm.eliminarPago(filaPago.modelData.id))
                         RowLayout {
                             Layout.fillWidth: true
                             ColumnLayout {
@@ -925,6 +935,37 @@ Page {
                 text: "OK"
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
                 onClicked: alertaPDF.close()
+            }
+        }
+    }
+
+    Dialog {
+        id: confirmarAccion
+        property string textoBoton
+        property var accion: null
+        anchors.centerIn: parent
+        modal: true
+        closePolicy: Popup.CloseOnEscape
+        onOpened: botonNoConfirmar.forceActiveFocus()
+        onClosed: confirmarAccion.accion = null
+        footer: DialogButtonBox {
+            Button {
+                id: botonNoConfirmar
+                text: "Cancelar"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                onClicked: confirmarAccion.reject()
+            }
+            Button {
+                objectName: "botonConfirmarAccion"
+                text: confirmarAccion.textoBoton // texto propio
+                palette.buttonText: Tema.rojo
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                onClicked: {
+                    const accion = confirmarAccion.accion
+                    confirmarAccion.close()
+                    if (accion)
+                        accion()
+                }
             }
         }
     }

@@ -418,6 +418,9 @@ private slots:
         const Varteko::Cantidad antes = almacen->articulo(*mov.articuloId)->existencia;
         QVERIFY(v.clic(material, Qt::RightButton));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("accion_devolver"))));
+        QVERIFY(v.esperarTexto(QStringLiteral("¿Devolver este material al almacén?")));
+        QVERIFY(!almacen->movimientosDeOrden(id).isEmpty()); // asked first
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmarAccion"))));
         QVERIFY(v.esperar([&] { return almacen->movimientosDeOrden(id).isEmpty(); }));
         QCOMPARE(almacen->articulo(*mov.articuloId)->existencia, antes - mov.cantidad);
 
