@@ -16,6 +16,18 @@ Page {
     signal cerrar()
     signal entregada()
 
+    // Leaving with typed data, photos or a signature asks first.
+    function salir() {
+        if (vm.modificado)
+            descartar.open()
+        else
+            pagina.cerrar()
+    }
+    DescartarCambios {
+        id: descartar
+        onDescartar: pagina.cerrar()
+    }
+
     EntregaViewModel {
         id: vm
         espacio: pagina.espacio
@@ -25,10 +37,11 @@ Page {
 
     header: BarraPantalla {
         titulo: vm.orden.titulo ?? ""
-        onAtras: pagina.cerrar()
+        onAtras: pagina.salir()
         Button {
+            objectName: "botonCancelarEntrega"
             text: "Cancelar"
-            onClicked: pagina.cerrar()
+            onClicked: pagina.salir()
         }
         Button {
             id: botonEntregar

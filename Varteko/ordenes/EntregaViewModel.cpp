@@ -20,7 +20,11 @@ EntregaViewModel::EntregaViewModel(QObject *parent)
     m_campos = {{QStringLiteral("km"), QString()},      {QStringLiteral("trabajos"), QString()},
                 {QStringLiteral("total"), QString()},   {QStringLiteral("recibio"), QString()},
                 {QStringLiteral("revision"), QStringList()}};
-    connect(m_fotosCondiciones, &ListaFotos::cambiada, this, &EntregaViewModel::camposChanged);
+    for (ListaFotos *l : {m_fotosFalla, m_fotosCondiciones})
+        connect(l, &ListaFotos::cambiada, this, [this] {
+            m_modificado = true;
+            emit camposChanged();
+        });
 }
 
 std::optional<qint64> EntregaViewModel::leerKm(const QString &t)
@@ -105,6 +109,7 @@ void EntregaViewModel::setFirma(const QByteArray &f)
     if (f == m_firma)
         return;
     m_firma = f;
+    m_modificado = true;
     emit camposChanged();
 }
 
@@ -113,6 +118,7 @@ void EntregaViewModel::poner(const QString &campo, const QVariant &valor)
     if (!m_campos.contains(campo) || m_campos.value(campo) == valor)
         return;
     m_campos[campo] = valor;
+    m_modificado = true;
     emit camposChanged();
 }
 
@@ -126,6 +132,7 @@ void EntregaViewModel::marcarPunto(const QString &punto, bool marcado)
     else
         l.removeAll(punto);
     m_campos[QStringLiteral("revision")] = l;
+    m_modificado = true;
     emit camposChanged();
 }
 

@@ -29,6 +29,8 @@ class EntregaViewModel : public QObject
     Q_PROPERTY(Varteko::ListaFotos *fotosFalla READ fotosFalla CONSTANT)
     Q_PROPERTY(Varteko::ListaFotos *fotosCondiciones READ fotosCondiciones CONSTANT)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    // Something was typed, ticked, photographed or signed (leaving asks first).
+    Q_PROPERTY(bool modificado READ modificado NOTIFY camposChanged)
 
 public:
     static const QStringList &puntosRevision();
@@ -48,6 +50,7 @@ public:
     ListaFotos *fotosFalla() const { return m_fotosFalla; }
     ListaFotos *fotosCondiciones() const { return m_fotosCondiciones; }
     QString error() const { return m_error; }
+    bool modificado() const { return m_modificado; }
 
     // The exit mileage as typed: its digits read as a whole number.
     static std::optional<qint64> leerKm(const QString &texto);
@@ -77,6 +80,7 @@ private:
     QByteArray m_firma;
     ListaFotos *m_fotosFalla, *m_fotosCondiciones;
     QString m_error;
+    bool m_modificado = false;
 };
 
 } // namespace Varteko

@@ -17,6 +17,18 @@ Page {
     signal cerrar()
     signal guardada(var id, var folio)
 
+    // Leaving with typed data, photos or a signature asks first.
+    function salir() {
+        if (vm.modificado)
+            descartar.open()
+        else
+            pagina.cerrar()
+    }
+    DescartarCambios {
+        id: descartar
+        onDescartar: pagina.cerrar()
+    }
+
     RecepcionViewModel {
         id: vm
         espacio: pagina.espacio
@@ -26,11 +38,11 @@ Page {
 
     header: BarraPantalla {
         titulo: "Recibir vehículo"
-        onAtras: pagina.cerrar()
+        onAtras: pagina.salir()
         Button {
             objectName: "botonCancelarRecepcion"
             text: "Cancelar"
-            onClicked: pagina.cerrar()
+            onClicked: pagina.salir()
         }
         Button {
             id: botonGuardar

@@ -70,7 +70,11 @@ RecepcionViewModel::RecepcionViewModel(QObject *parent)
                 {QStringLiteral("promesa"), escribirFechaHora(manana)},
                 {QStringLiteral("presupuesto"), QString()},
                 {QStringLiteral("certificado"), QString()}};
-    connect(m_fotosCondiciones, &ListaFotos::cambiada, this, &RecepcionViewModel::camposChanged);
+    for (ListaFotos *l : {m_fotosFalla, m_fotosCondiciones})
+        connect(l, &ListaFotos::cambiada, this, [this] {
+            m_modificado = true;
+            emit camposChanged();
+        });
 }
 
 void RecepcionViewModel::setEspacio(EspacioTaller *e)
@@ -120,8 +124,12 @@ void RecepcionViewModel::precargar(const Cita &cita)
         tipo = TipoServicio::servicio;
     m_campos[QStringLiteral("tipo")] = titulo(tipo);
     m_campos[QStringLiteral("falla")] = cita.comentarios.value_or(cita.servicio);
+    // Copied, not typed: leaving the form right away loses nothing.
+    const bool modificado = m_modificado;
     cambio();
     poner(QStringLiteral("vin"), cita.vin.value_or(QString()));
+    m_modificado = modificado;
+    emit camposChanged();
 }
 
 void RecepcionViewModel::setFirma(const QByteArray &f)
@@ -129,6 +137,7 @@ void RecepcionViewModel::setFirma(const QByteArray &f)
     if (f == m_firma)
         return;
     m_firma = f;
+    m_modificado = true;
     cambio();
 }
 
@@ -154,6 +163,7 @@ void RecepcionViewModel::poner(const QString &campo, const QVariant &valor)
         return;
     }
     m_campos[campo] = v;
+    m_modificado = true;
     cambio();
     if (campo == QLatin1String("vin"))
         vinCambiado(v.toString());
@@ -169,6 +179,7 @@ void RecepcionViewModel::marcarArticulo(const QString &articulo, bool marcado)
     else
         l.removeAll(articulo);
     m_campos[QStringLiteral("inventario")] = l;
+    m_modificado = true;
     cambio();
 }
 

@@ -47,6 +47,8 @@ class RecepcionViewModel : public QObject
     Q_PROPERTY(QString resumenMecanico READ resumenMecanico NOTIFY vinChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(QString textoGasolina READ textoGasolinaActual NOTIFY camposChanged)
+    // Something was typed, ticked, photographed or signed (leaving asks first).
+    Q_PROPERTY(bool modificado READ modificado NOTIFY camposChanged)
 
 public:
     static const QStringList &articulosInventario();
@@ -75,6 +77,7 @@ public:
     QString resumenMecanico() const { return m_datosVIN ? m_datosVIN->resumenMecanico() : QString(); }
     QString error() const { return m_error; }
     QString textoGasolinaActual() const;
+    bool modificado() const { return m_modificado; }
 
     Q_INVOKABLE QStringList tipos() const { return tiposServicio(); }
     Q_INVOKABLE QStringList articulos() const { return articulosInventario(); }
@@ -122,6 +125,7 @@ private:
     std::optional<DatosVehiculo> m_datosVIN;
     QString m_error;
     bool m_guardando = false;
+    bool m_modificado = false;
 };
 
 } // namespace Varteko

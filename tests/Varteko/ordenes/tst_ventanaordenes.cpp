@@ -189,6 +189,11 @@ private slots:
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
         QVERIFY(v.abrir());
         QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        // A blank form closes with Escape at once.
+        QVERIFY(v.clic(QStringLiteral("botonRecibir")));
+        QVERIFY(v.esperarItem(QStringLiteral("recepcionView")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("recepcionView")); }));
         QVERIFY(v.clic(QStringLiteral("botonRecibir")));
         QVERIFY(v.esperarItem(QStringLiteral("recepcionView")));
         QQuickItem *guardar = v.esperarItem(QStringLiteral("botonGuardarRecepcion"));
@@ -203,6 +208,12 @@ private slots:
         QCOMPARE(v.buscar(QStringLiteral("campoMarca:entrada"))->property("text").toString(), QStringLiteral("Nissan"));
         QCOMPARE(v.buscar(QStringLiteral("campoAnio:entrada"))->property("text").toString(), QStringLiteral("2019"));
         QVERIFY(escribirEn(v, QStringLiteral("campoPlacas"), QStringLiteral("abc-123")));
+        // With something typed, leaving asks first; Escape keeps editing.
+        QVERIFY(v.clic(QStringLiteral("botonCancelarRecepcion")));
+        QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("¿Salir sin guardar?")); }));
+        QVERIFY(v.buscar(QStringLiteral("recepcionView")));
         QVERIFY(escribirEn(v, QStringLiteral("campoNombre"), QStringLiteral("Luis Pérez")));
         QVERIFY(escribirEn(v, QStringLiteral("campoTelefono"), QStringLiteral("614 555 1234")));
         QVERIFY(escribirEn(v, QStringLiteral("campoFalla"), QStringLiteral("Ruido al frenar")));
