@@ -34,9 +34,8 @@ private slots:
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
         QVERIFY(v.abrir());
         QVERIFY(v.esperarItem(QStringLiteral("tallerRaiz")));
-        // The demo workshop's store was filled with its sample orders, stock and team.
         // The demo workshop's store was filled with its sample orders (three
-        // still in the workshop, one delivered), stock and team.
+        // still in the workshop, one ready, one delivered), stock and team.
         QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
         QVERIFY(v.buscarTexto(QStringLiteral("En taller (3)")));
         // The appointments tab's badge: the web appointments still to confirm.
