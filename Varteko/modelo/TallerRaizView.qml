@@ -10,6 +10,8 @@ Page {
     objectName: "tallerRaiz"
     property string tallerId
     property string nombre
+    // The workshop's open store and shared state, for the tabs' pages.
+    readonly property EspacioTaller espacioTaller: espacio
 
     EspacioTaller {
         id: espacio
@@ -205,11 +207,9 @@ Page {
             clip: true
             currentIndex: pestanas.currentIndex
 
-            PendienteTaller {
+            OrdenesView {
                 objectName: "tabOrdenes"
-                titulo: "Órdenes"
-                detalle: espacio.ordenes === 1 ? "1 orden guardada en este equipo."
-                                               : espacio.ordenes + " órdenes guardadas en este equipo."
+                espacio: raiz.espacioTaller
             }
             CitasView {
                 objectName: "tabCitas"

@@ -31,6 +31,7 @@ QtObject {
     readonly property color azul: "#006ee6"
     readonly property color rojo: "#e0342b"
     readonly property color morado: "#9b4dd0"
+    readonly property color indigo: "#5856d6"
     readonly property color turquesa: "#1f9eb4"
     readonly property color secundario: "#808086"
     readonly property color peligro: rojo

@@ -34,9 +34,10 @@ private slots:
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
         QVERIFY(v.abrir());
         QVERIFY(v.esperarItem(QStringLiteral("tallerRaiz")));
-        // The demo workshop's store was filled with its sample orders, stock and team.
-        QVERIFY2(v.esperar([&] { return detalleDe(v, QStringLiteral("tabOrdenes")) == QStringLiteral("5 órdenes guardadas en este equipo."); }),
-                 qPrintable(detalleDe(v, QStringLiteral("tabOrdenes"))));
+        // The demo workshop's store was filled with its sample orders (three
+        // still in the workshop, one ready, one delivered), stock and team.
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        QVERIFY(v.buscarTexto(QStringLiteral("En taller (3)")));
         // The appointments tab's badge: the web appointments still to confirm.
         QQuickItem *citas = v.buscar(QStringLiteral("pestanaCitas"));
         QVERIFY(citas);

@@ -1,0 +1,117 @@
+#include "ApoyoOrdenes.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace Varteko {
+
+AspectoEstado aspectoEstado(EstadoOrden estado)
+{
+    switch (estado) {
+    case EstadoOrden::recibido:
+        return {titulo(estado), QStringLiteral("mail-inbox-symbolic"), QStringLiteral("azul")};
+    case EstadoOrden::diagnostico:
+        return {titulo(estado), QStringLiteral("system-search-symbolic"), QStringLiteral("morado")};
+    case EstadoOrden::esperandoAutorizacion:
+        return {titulo(estado), QStringLiteral("content-loading-symbolic"), QStringLiteral("naranja")};
+    case EstadoOrden::enReparacion:
+        return {titulo(estado), QStringLiteral("applications-engineering-symbolic"), QStringLiteral("indigo")};
+    case EstadoOrden::listo:
+        return {titulo(estado), QStringLiteral("emblem-ok-symbolic"), QStringLiteral("verde")};
+    case EstadoOrden::entregado:
+        return {titulo(estado), QStringLiteral("dialog-password-symbolic"), QStringLiteral("gris")};
+    }
+    return {};
+}
+
+AbridorUrl &abridorUrl()
+{
+    static AbridorUrl abridor = [](const QUrl &u) { return QDesktopServices::openUrl(u); };
+    return abridor;
+}
+
+QString ApoyoOrdenes::estadoLeido(const QString &t) const
+{
+    return titulo(leerTitulo<EstadoOrden>(t));
+}
+
+QString ApoyoOrdenes::iconoEstado(const QString &t) const
+{
+    return aspectoEstado(leerTitulo<EstadoOrden>(t)).icono;
+}
+
+QString ApoyoOrdenes::colorEstado(const QString &t) const
+{
+    return aspectoEstado(leerTitulo<EstadoOrden>(t)).color;
+}
+
+QStringList ApoyoOrdenes::estadosElegibles() const
+{
+    QStringList r;
+    for (EstadoOrden e : todos<EstadoOrden>())
+        if (e != EstadoOrden::entregado)
+            r.append(titulo(e));
+    return r;
+}
+
+QString ApoyoOrdenes::pistaCategoria(const QString &categoria) const
+{
+    switch (leerTitulo<CategoriaFoto>(categoria)) {
+    case CategoriaFoto::fallaLlegada:
+        return QStringLiteral("Sólo si la falla es visible: fuga, golpe, testigo en el tablero, pantalla del escáner.");
+    case CategoriaFoto::condicionesLlegada:
+        return QStringLiteral("Los cuatro costados, interior, tablero con kilometraje y gasolina, golpes y rayones.");
+    case CategoriaFoto::piezaRetirada:
+        return QStringLiteral("La pieza dañada que se quitó del vehículo.");
+    case CategoriaFoto::piezaNueva:
+        return QStringLiteral("La pieza nueva, de preferencia con el número de parte visible.");
+    case CategoriaFoto::fallaReparada:
+        return QStringLiteral("Sólo si la falla era visible: cómo quedó después de la reparación.");
+    case CategoriaFoto::condicionesEntrega:
+        return QStringLiteral("Los cuatro costados, interior y tablero con el kilometraje de salida.");
+    }
+    return {};
+}
+
+QString ApoyoOrdenes::guardarCopia(const QString &origen, const QUrl &destino) const
+{
+    if (!destino.isLocalFile())
+        return QStringLiteral("Elige una carpeta de este equipo.");
+    QFile entrada(origen);
+    if (!entrada.open(QIODevice::ReadOnly))
+        return QStringLiteral("No se pudo leer el documento.");
+    const QByteArray bytes = entrada.readAll();
+    QSaveFile salida(destino.toLocalFile());
+    if (!salida.open(QIODevice::WriteOnly) || salida.write(bytes) != bytes.size() || !salida.commit())
+        return QStringLiteral("No se pudo guardar la copia: ") + salida.errorString();
+    return {};
+}
+
+bool ApoyoOrdenes::abrirArchivo(const QString &ruta) const
+{
+    return abridorUrl()(QUrl::fromLocalFile(ruta));
+}
+
+bool ApoyoOrdenes::abrirTelefono(const QString &enlace) const
+{
+    const QUrl u(enlace);
+    if (u.scheme() != QLatin1String("tel"))
+        return false;
+    return abridorUrl()(u);
+}
+
+QUrl ApoyoOrdenes::copiaSugerida(const QString &ruta) const
+{
+    return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/')
+                               + QFileInfo(ruta).fileName());
+}
+
+QString ApoyoOrdenes::nombreArchivo(const QString &ruta) const
+{
+    return QFileInfo(ruta).fileName();
+}
+
+} // namespace Varteko

@@ -1,0 +1,205 @@
+#include "EntregaViewModel.h"
+
+#include "AlmacenTaller.h"
+#include "Cargos.h"
+#include "EspacioTaller.h"
+
+namespace Varteko {
+
+const QStringList &EntregaViewModel::puntosRevision()
+{
+    static const QStringList p{QStringLiteral("Vehículo lavado"), QStringLiteral("Pertenencias devueltas"),
+                               QStringLiteral("Se explicaron los trabajos"), QStringLiteral("Se mostraron piezas cambiadas"),
+                               QStringLiteral("Sin testigos encendidos en tablero")};
+    return p;
+}
+
+EntregaViewModel::EntregaViewModel(QObject *parent)
+    : QObject(parent), m_fotosFalla(new ListaFotos(this)), m_fotosCondiciones(new ListaFotos(this))
+{
+    m_campos = {{QStringLiteral("km"), QString()},      {QStringLiteral("trabajos"), QString()},
+                {QStringLiteral("total"), QString()},   {QStringLiteral("recibio"), QString()},
+                {QStringLiteral("revision"), QStringList()}};
+    for (ListaFotos *l : {m_fotosFalla, m_fotosCondiciones})
+        connect(l, &ListaFotos::cambiada, this, [this] {
+            m_modificado = true;
+            emit camposChanged();
+        });
+}
+
+std::optional<qint64> EntregaViewModel::leerKm(const QString &t)
+{
+    QString d;
+    for (QChar c : t)
+        if (c.isDigit())
+            d.append(c);
+    if (d.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = d.toLongLong(&ok);
+    return ok ? std::optional(n) : std::nullopt;
+}
+
+QString EntregaViewModel::sinBlancos(const QString &t)
+{
+    auto blanco = [](QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; };
+    qsizetype i = 0, f = t.size();
+    while (i < f && blanco(t.at(i)))
+        ++i;
+    while (f > i && blanco(t.at(f - 1)))
+        --f;
+    return t.mid(i, f - i);
+}
+
+void EntregaViewModel::setEspacio(EspacioTaller *e)
+{
+    if (e == m_espacio)
+        return;
+    m_espacio = e;
+    cargarValoresIniciales();
+}
+
+void EntregaViewModel::setOrdenId(qint64 id)
+{
+    if (id == m_ordenId)
+        return;
+    m_ordenId = id;
+    cargarValoresIniciales();
+}
+
+void EntregaViewModel::cargarValoresIniciales()
+{
+    AlmacenTaller *a = m_espacio ? m_espacio->almacen() : nullptr;
+    if (!a || m_ordenId <= 0)
+        return;
+    try {
+        const std::optional<Orden> o = a->orden(m_ordenId);
+        if (!o)
+            return;
+        const bool garantia = o->tipo() == TipoServicio::garantiaTavri;
+        m_kmRecepcion = o->kmRecepcion;
+        QStringList piezas;
+        for (const PiezaCambiada &p : piezasOrdenadas(a->piezasDeOrden(o->id)))
+            piezas.append(p.descripcion());
+        m_vista = {{QStringLiteral("titulo"), QStringLiteral("Entregar #") + QString::number(o->folio)},
+                   {QStringLiteral("vehiculo"), o->nombreVehiculo()},
+                   {QStringLiteral("cliente"), o->clienteNombre},
+                   {QStringLiteral("kmEntrada"), formatoKm(o->kmRecepcion)},
+                   {QStringLiteral("garantia"), garantia},
+                   {QStringLiteral("piezas"), piezas},
+                   {QStringLiteral("reclamo"), o->numeroReclamo.isEmpty() ? QStringLiteral("Sin número") : o->numeroReclamo},
+                   {QStringLiteral("estadoReclamo"), titulo(o->estadoReclamo())},
+                   {QStringLiteral("debeLlevar"), o->inventario.isEmpty() ? QString()
+                                                                         : QStringLiteral("Debe llevar: ") + o->inventario.join(QStringLiteral(", "))}};
+        m_campos[QStringLiteral("recibio")] = o->clienteNombre;
+        m_campos[QStringLiteral("trabajos")] = o->diagnostico;
+        const Dinero cliente = CuentaOrden::de(*a, o->id).totalVenta(Pagador::cliente);
+        const Dinero total = cliente.enCentavos() > 0 ? cliente : garantia ? Dinero() : o->presupuesto;
+        m_campos[QStringLiteral("total")] = total.enCentavos() == 0 ? QString() : QString::number(total.aDouble(), 'f', 2);
+    } catch (...) {
+        m_error = describirErrorTaller(std::current_exception(), QStringLiteral("No se pudo leer la orden."));
+        emit errorChanged();
+    }
+    emit cargada();
+    emit camposChanged();
+}
+
+void EntregaViewModel::setFirma(const QByteArray &f)
+{
+    if (f == m_firma)
+        return;
+    m_firma = f;
+    m_modificado = true;
+    emit camposChanged();
+}
+
+void EntregaViewModel::poner(const QString &campo, const QVariant &valor)
+{
+    if (!m_campos.contains(campo) || m_campos.value(campo) == valor)
+        return;
+    m_campos[campo] = valor;
+    m_modificado = true;
+    emit camposChanged();
+}
+
+void EntregaViewModel::marcarPunto(const QString &punto, bool marcado)
+{
+    QStringList l = m_campos.value(QStringLiteral("revision")).toStringList();
+    if (marcado == l.contains(punto) || !puntosRevision().contains(punto))
+        return;
+    if (marcado)
+        l.append(punto);
+    else
+        l.removeAll(punto);
+    m_campos[QStringLiteral("revision")] = l;
+    m_modificado = true;
+    emit camposChanged();
+}
+
+QStringList EntregaViewModel::faltantes() const
+{
+    QStringList f;
+    const std::optional<qint64> km = leerKm(texto("km"));
+    if (!km || *km < m_kmRecepcion)
+        f.append(QStringLiteral("kilometraje de salida (mayor o igual a ") + formatoKm(m_kmRecepcion) + QLatin1Char(')'));
+    if (sinBlancos(texto("trabajos")).isEmpty())
+        f.append(QStringLiteral("trabajos realizados"));
+    if (sinBlancos(texto("recibio")).isEmpty())
+        f.append(QStringLiteral("quién recibe"));
+    if (m_fotosCondiciones->cantidad() == 0)
+        f.append(QStringLiteral("fotos de las condiciones de entrega"));
+    if (m_firma.isEmpty())
+        f.append(QStringLiteral("firma de recibido"));
+    // A typed charge that is no amount is named, never stored as zero.
+    if (!texto("total").trimmed().isEmpty() && !Dinero::desdeTexto(texto("total").trimmed()))
+        f.append(QStringLiteral("importe cobrado válido"));
+    return f;
+}
+
+bool EntregaViewModel::guardar()
+{
+    AlmacenTaller *a = m_espacio ? m_espacio->almacen() : nullptr;
+    if (!a || !puedeEntregar())
+        return false;
+    try {
+        a->transaccion([&] {
+            std::optional<Orden> o = a->orden(m_ordenId);
+            if (!o)
+                throw ErrorTaller(QStringLiteral("La orden ya no existe."));
+            o->kmEntrega = leerKm(texto("km"));
+            o->trabajosRealizados = texto("trabajos");
+            o->totalCobrado = Dinero::desdeTexto(texto("total").trimmed()).value_or(Dinero());
+            o->recibioNombre = sinBlancos(texto("recibio"));
+            const QStringList marcados = m_campos.value(QStringLiteral("revision")).toStringList();
+            o->checklistEntrega.clear();
+            for (const QString &p : puntosRevision())
+                if (marcados.contains(p))
+                    o->checklistEntrega.append(p);
+            o->firmaEntrega = m_firma;
+            const QDateTime ahora = QDateTime::currentDateTimeUtc();
+            o->fechaEntrega = ahora;
+            o->setEstado(EstadoOrden::entregado, ahora);
+            a->guardar(*o);
+            for (const auto &[lista, categoria] : {std::pair{m_fotosFalla, CategoriaFoto::fallaReparada},
+                                                   std::pair{m_fotosCondiciones, CategoriaFoto::condicionesEntrega}})
+                for (const QByteArray &d : lista->datos()) {
+                    Foto f = Foto::nueva(d, categoria, ahora);
+                    f.ordenId = o->id;
+                    a->guardar(f);
+                }
+        });
+    } catch (...) {
+        m_error = QStringLiteral("No se pudo guardar: ")
+                + describirErrorTaller(std::current_exception(), QStringLiteral("intenta de nuevo."));
+        emit errorChanged();
+        return false;
+    }
+    if (!m_error.isEmpty()) {
+        m_error.clear();
+        emit errorChanged();
+    }
+    emit entregada();
+    return true;
+}
+
+} // namespace Varteko

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "FotosOrden.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace Varteko {
+
+class EspacioTaller;
+
+// The hand-over form. `campos`: km, trabajos, total (typed amount), recibio,
+// revision (list). "Entregar" writes the delivery fields, the photos and the
+// state "Entregado" in one transaction that re-reads the order; a failure
+// says "No se pudo guardar" and keeps the form.
+class EntregaViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(Varteko::EspacioTaller *espacio READ espacio WRITE setEspacio NOTIFY cargada)
+    Q_PROPERTY(qint64 ordenId READ ordenId WRITE setOrdenId NOTIFY cargada)
+    Q_PROPERTY(QVariantMap orden READ orden NOTIFY cargada)
+    Q_PROPERTY(QVariantMap campos READ campos NOTIFY camposChanged)
+    Q_PROPERTY(QByteArray firma READ firma WRITE setFirma NOTIFY camposChanged)
+    Q_PROPERTY(QStringList faltantes READ faltantes NOTIFY camposChanged)
+    Q_PROPERTY(bool puedeEntregar READ puedeEntregar NOTIFY camposChanged)
+    Q_PROPERTY(Varteko::ListaFotos *fotosFalla READ fotosFalla CONSTANT)
+    Q_PROPERTY(Varteko::ListaFotos *fotosCondiciones READ fotosCondiciones CONSTANT)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    // Something was typed, ticked, photographed or signed (leaving asks first).
+    Q_PROPERTY(bool modificado READ modificado NOTIFY camposChanged)
+
+public:
+    static const QStringList &puntosRevision();
+
+    explicit EntregaViewModel(QObject *parent = nullptr);
+
+    EspacioTaller *espacio() const { return m_espacio; }
+    void setEspacio(EspacioTaller *e);
+    qint64 ordenId() const { return m_ordenId; }
+    void setOrdenId(qint64 id);
+    QVariantMap orden() const { return m_vista; }
+    QVariantMap campos() const { return m_campos; }
+    QByteArray firma() const { return m_firma; }
+    void setFirma(const QByteArray &f);
+    QStringList faltantes() const;
+    bool puedeEntregar() const { return faltantes().isEmpty(); }
+    ListaFotos *fotosFalla() const { return m_fotosFalla; }
+    ListaFotos *fotosCondiciones() const { return m_fotosCondiciones; }
+    QString error() const { return m_error; }
+    bool modificado() const { return m_modificado; }
+
+    // The exit mileage as typed: its digits read as a whole number.
+    static std::optional<qint64> leerKm(const QString &texto);
+    // Blanks (spaces, tabs, other space separators) off both ends; line breaks stay.
+    static QString sinBlancos(const QString &texto);
+
+    Q_INVOKABLE QStringList puntos() const { return puntosRevision(); }
+    Q_INVOKABLE void poner(const QString &campo, const QVariant &valor);
+    Q_INVOKABLE void marcarPunto(const QString &punto, bool marcado);
+    Q_INVOKABLE bool guardar();
+
+signals:
+    void cargada();
+    void camposChanged();
+    void errorChanged();
+    void entregada();
+
+private:
+    void cargarValoresIniciales();
+    QString texto(const char *c) const { return m_campos.value(QLatin1String(c)).toString(); }
+
+    QPointer<EspacioTaller> m_espacio;
+    qint64 m_ordenId = 0;
+    qint64 m_kmRecepcion = 0;
+    QVariantMap m_vista;
+    QVariantMap m_campos;
+    QByteArray m_firma;
+    ListaFotos *m_fotosFalla, *m_fotosCondiciones;
+    QString m_error;
+    bool m_modificado = false;
+};
+
+} // namespace Varteko

@@ -1,0 +1,193 @@
+#include "FotosOrden.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <cmath>
+#include <memory>
+
+namespace Varteko {
+
+QByteArray normalizarFoto(const QImage &imagen, double ladoMaximo, int calidad)
+{
+    if (imagen.isNull() || !(ladoMaximo > 0))
+        return {};
+    const double lado = std::max(imagen.width(), imagen.height());
+    const double factor = std::min(1.0, ladoMaximo / lado);
+    const int ancho = std::max(1, int(std::lround(imagen.width() * factor)));
+    const int alto = std::max(1, int(std::lround(imagen.height() * factor)));
+    QImage destino(ancho, alto, QImage::Format_RGB32);
+    destino.fill(Qt::white); // JPEG has no transparency
+    {
+        QPainter p(&destino);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(0, 0, ancho, alto), imagen);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter escritor(&buffer, "jpeg");
+    escritor.setQuality(calidad);
+    if (!escritor.write(destino))
+        return {};
+    return bytes;
+}
+
+QByteArray leerFotoNormalizada(const QString &ruta, double ladoMaximo, int calidad)
+{
+    QImageReader lector(ruta);
+    lector.setAutoTransform(true);
+    const QImage imagen = lector.read();
+    return normalizarFoto(imagen, ladoMaximo, calidad);
+}
+
+QList<QByteArray> ListaFotos::datos() const
+{
+    QList<QByteArray> r;
+    r.reserve(m_elementos.size());
+    for (const Elemento &e : m_elementos)
+        r.append(e.datos);
+    return r;
+}
+
+QVariantList ListaFotos::fotosQml() const
+{
+    QVariantList r;
+    r.reserve(m_elementos.size());
+    for (const Elemento &e : m_elementos)
+        r.append(e.datos);
+    return r;
+}
+
+void ListaFotos::poner(QList<Elemento> elementos)
+{
+    m_elementos = std::move(elementos);
+    emit cambiada();
+}
+
+void ListaFotos::agregar(const QByteArray &jpeg)
+{
+    if (jpeg.isEmpty())
+        return;
+    if (alAgregar) {
+        alAgregar(jpeg); // the owner reloads the list from the store
+        return;
+    }
+    m_elementos.append({jpeg, 0});
+    emit cambiada();
+}
+
+void ListaFotos::borrar(int indice)
+{
+    if (indice < 0 || indice >= m_elementos.size())
+        return;
+    if (alBorrar) {
+        alBorrar(m_elementos.at(indice).fotoId);
+        return;
+    }
+    m_elementos.removeAt(indice);
+    emit cambiada();
+}
+
+void ListaFotos::setAviso(const QString &a)
+{
+    if (a == m_aviso)
+        return;
+    m_aviso = a;
+    emit avisoChanged();
+}
+
+void ListaFotos::agregarArchivos(const QList<QUrl> &archivos)
+{
+    QStringList rutas;
+    for (const QUrl &u : archivos)
+        if (u.isLocalFile())
+            rutas.append(u.toLocalFile());
+    if (rutas.isEmpty())
+        return;
+    const bool recortada = rutas.size() > kMaximoPorVez;
+    if (recortada)
+        rutas = rutas.mid(0, kMaximoPorVez);
+    setAviso({});
+    ++m_pendientes;
+    emit cargandoChanged();
+    QPointer<ListaFotos> yo(this);
+    QThreadPool::globalInstance()->start([yo, rutas, recortada] {
+        auto listas = std::make_shared<QList<QByteArray>>();
+        for (const QString &r : rutas)
+            listas->append(leerFotoNormalizada(r));
+        // Back on the list's thread; nothing happens when the form is gone.
+        QMetaObject::invokeMethod(
+            qApp,
+            [yo, listas, recortada] {
+                if (!yo)
+                    return;
+                int omitidas = 0;
+                for (const QByteArray &j : *listas) {
+                    if (j.isEmpty())
+                        ++omitidas;
+                    else
+                        yo->agregar(j);
+                }
+                QStringList avisos;
+                if (recortada)
+                    avisos.append(QStringLiteral("Se agregan como máximo 10 fotos a la vez: se tomaron las primeras 10."));
+                if (omitidas > 0)
+                    avisos.append(omitidas == 1 ? QStringLiteral("Un archivo no es una imagen y no se agregó.")
+                                                : QStringLiteral("%1 archivos no son imágenes y no se agregaron.").arg(omitidas));
+                yo->setAviso(avisos.join(QLatin1Char(' ')));
+                --yo->m_pendientes;
+                emit yo->cargandoChanged();
+                emit yo->agregadas();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+ImagenBytes::ImagenBytes(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void ImagenBytes::setDatos(const QByteArray &d)
+{
+    if (d == m_datos)
+        return;
+    m_datos = d;
+    m_imagen = QImage::fromData(d);
+    emit datosChanged();
+    update();
+}
+
+void ImagenBytes::setRecortar(bool r)
+{
+    if (r == m_recortar)
+        return;
+    m_recortar = r;
+    emit recortarChanged();
+    update();
+}
+
+qreal ImagenBytes::proporcion() const
+{
+    return m_imagen.isNull() || m_imagen.height() == 0 ? 0 : qreal(m_imagen.width()) / m_imagen.height();
+}
+
+void ImagenBytes::paint(QPainter *pintor)
+{
+    if (m_imagen.isNull() || width() <= 0 || height() <= 0)
+        return;
+    pintor->setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSizeF caja(width(), height());
+    QSizeF tam = QSizeF(m_imagen.size()).scaled(caja, m_recortar ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+    const QRectF destino((caja.width() - tam.width()) / 2, (caja.height() - tam.height()) / 2, tam.width(), tam.height());
+    pintor->setClipRect(QRectF(QPointF(0, 0), caja));
+    pintor->drawImage(destino, m_imagen);
+}
+
+} // namespace Varteko

@@ -1,0 +1,634 @@
+#include "OrdenDetalleViewModel.h"
+
+#include "AlmacenTaller.h"
+#include "ApoyoOrdenes.h"
+#include "DocumentoOrden.h"
+#include "EspacioTaller.h"
+#include "Navegacion.h"
+#include "RecepcionViewModel.h"
+#include "MensajesWhatsApp.h"
+#include "Sesion.h"
+
+#include <algorithm>
+
+namespace Varteko {
+
+namespace {
+QString digitos(const QString &t)
+{
+    QString r;
+    for (QChar c : t)
+        if (c.isDigit())
+            r.append(c);
+    return r;
+}
+
+QString textoDinero(Dinero d)
+{
+    return formatoDinero(d.aDouble());
+}
+
+// A typed amount for an editable money field ("" reads as zero).
+std::optional<Dinero> leerDinero(const QString &t)
+{
+    const QString s = t.trimmed();
+    if (s.isEmpty())
+        return Dinero();
+    return Dinero::desdeTexto(s);
+}
+
+QString textoEditableDinero(Dinero d)
+{
+    if (d.enCentavos() == 0)
+        return {};
+    return QString::number(d.aDouble(), 'f', 2);
+}
+} // namespace
+
+OrdenDetalleViewModel::OrdenDetalleViewModel(QObject *parent)
+    : QObject(parent),
+      m_fotosFalla(new ListaFotos(this)),
+      m_fotosCondiciones(new ListaFotos(this)),
+      m_fotosReparada(new ListaFotos(this)),
+      m_fotosEntrega(new ListaFotos(this))
+{
+    m_fotosFalla->alAgregar = [this](const QByteArray &d) { return agregarFoto(d, CategoriaFoto::fallaLlegada); };
+    m_fotosCondiciones->alAgregar = [this](const QByteArray &d) { return agregarFoto(d, CategoriaFoto::condicionesLlegada); };
+    m_fotosFalla->alBorrar = [this](qint64 id) { return borrarFoto(id); };
+    m_fotosCondiciones->alBorrar = [this](qint64 id) { return borrarFoto(id); };
+    m_fotosReparada->alBorrar = [](qint64) { return false; };
+    m_fotosEntrega->alBorrar = [](qint64) { return false; };
+    connect(&Navegacion::shared(), &Navegacion::folioNFCChanged, this, &OrdenDetalleViewModel::leer);
+}
+
+OrdenDetalleViewModel::~OrdenDetalleViewModel()
+{
+    // What was typed last is written when the screen closes (nothing is
+    // announced to a screen that is going away).
+    if (!m_pendientes.isEmpty())
+        escribirPendientes();
+}
+
+void OrdenDetalleViewModel::setEspacio(EspacioTaller *e)
+{
+    if (e == m_espacio)
+        return;
+    if (m_espacio)
+        disconnect(m_espacio, nullptr, this, nullptr);
+    m_espacio = e;
+    if (m_espacio)
+        connect(m_espacio, &EspacioTaller::datosChanged, this, &OrdenDetalleViewModel::leer);
+    emit espacioChanged();
+    leer();
+}
+
+void OrdenDetalleViewModel::setOrdenId(qint64 id)
+{
+    if (id == m_ordenId)
+        return;
+    m_ordenId = id;
+    m_pendientes.clear();
+    emit espacioChanged();
+    leer();
+}
+
+void OrdenDetalleViewModel::recargar()
+{
+    leer();
+}
+
+void OrdenDetalleViewModel::setError(const QString &e)
+{
+    if (e == m_error)
+        return;
+    m_error = e;
+    emit errorChanged();
+}
+
+void OrdenDetalleViewModel::leer()
+{
+    AlmacenTaller *a = m_espacio ? m_espacio->almacen() : nullptr;
+    m_orden.reset();
+    m_vista.clear();
+    m_piezas.clear();
+    m_avisos.clear();
+    m_tecnicos.clear();
+    m_idsTecnicos.clear();
+    m_compras.clear();
+    m_movimientos.clear();
+    m_trabajos.clear();
+    m_pagos.clear();
+    m_costos.clear();
+    if (!a || m_ordenId <= 0) {
+        cargarFotos({});
+        emit ordenChanged();
+        return;
+    }
+    try {
+        m_orden = a->orden(m_ordenId);
+        if (!m_orden) {
+            cargarFotos({});
+            emit ordenChanged();
+            return;
+        }
+        const Orden &o = *m_orden;
+        const bool editable = o.estadoRaw != titulo(EstadoOrden::entregado);
+        const bool garantia = o.tipo() == TipoServicio::garantiaTavri;
+        const std::optional<qint64> nfc = Navegacion::shared().folioNFC();
+        QVariantMap v;
+        v[QStringLiteral("folio")] = o.folio;
+        v[QStringLiteral("titulo")] = QStringLiteral("Orden #") + QString::number(o.folio);
+        v[QStringLiteral("tipo")] = titulo(o.tipo());
+        v[QStringLiteral("garantia")] = garantia;
+        v[QStringLiteral("recibido")] = formatoFechaHora(o.fechaRecepcion);
+        v[QStringLiteral("estado")] = titulo(o.estado());
+        v[QStringLiteral("listo")] = o.estado() == EstadoOrden::listo;
+        v[QStringLiteral("editable")] = editable;
+        v[QStringLiteral("nfc")] = editable && nfc && *nfc == o.folio;
+        v[QStringLiteral("deAgencia")] = o.deAgencia;
+        v[QStringLiteral("tienePromesa")] = o.fechaPromesa.has_value() && editable;
+        v[QStringLiteral("fechaPromesa")] = o.fechaPromesa ? RecepcionViewModel::escribirFechaHora(*o.fechaPromesa) : QString();
+        v[QStringLiteral("entregadoEl")] = o.fechaEntrega ? formatoFechaHora(*o.fechaEntrega) : QString();
+        v[QStringLiteral("clienteNombre")] = o.clienteNombre;
+        v[QStringLiteral("clienteTelefono")] = o.clienteTelefono;
+        v[QStringLiteral("enlaceTelefono")] = QStringLiteral("tel:") + digitos(o.clienteTelefono);
+        v[QStringLiteral("clienteCorreo")] = o.clienteCorreo;
+        v[QStringLiteral("vehiculo")] = o.nombreVehiculo();
+        v[QStringLiteral("version")] = o.version;
+        v[QStringLiteral("color")] = o.color;
+        v[QStringLiteral("placas")] = o.placas;
+        v[QStringLiteral("vin")] = o.vin;
+        v[QStringLiteral("km")] = formatoKm(o.kmRecepcion);
+        v[QStringLiteral("gasolina")] = textoGasolina(o.gasolina);
+        v[QStringLiteral("fallaReportada")] = o.fallaReportada;
+        v[QStringLiteral("diagnostico")] = o.diagnostico;
+        v[QStringLiteral("presupuesto")] = textoEditableDinero(o.presupuesto);
+        v[QStringLiteral("certificadoTavri")] = o.certificadoTavri;
+        v[QStringLiteral("numeroReclamo")] = o.numeroReclamo;
+        v[QStringLiteral("estadoReclamo")] = titulo(o.estadoReclamo());
+        v[QStringLiteral("montoAutorizado")] = textoEditableDinero(o.montoAutorizado);
+        v[QStringLiteral("inventario")] = o.inventario.join(QStringLiteral(", "));
+        v[QStringLiteral("objetosPersonales")] = o.objetosPersonales;
+        v[QStringLiteral("danosVisibles")] = o.danosVisibles;
+        v[QStringLiteral("kmEntrega")] = o.kmEntrega ? formatoKm(*o.kmEntrega) : QString();
+        v[QStringLiteral("trabajosRealizados")] = o.trabajosRealizados;
+        v[QStringLiteral("cobrado")] = o.totalCobrado.enCentavos() > 0 ? textoDinero(o.totalCobrado) : QString();
+        v[QStringLiteral("recibioNombre")] = o.recibioNombre;
+        // The notice block.
+        const QString estado = titulo(o.estado());
+        if (o.deAgencia) {
+            v[QStringLiteral("encabezadoAviso")] = QStringLiteral("Aviso a la agencia · ") + estado;
+        } else {
+            v[QStringLiteral("encabezadoAviso")] = QStringLiteral("Aviso al cliente · ") + estado;
+        }
+        // What was typed and not written yet stays on screen.
+        for (auto it = m_pendientes.cbegin(); it != m_pendientes.cend(); ++it)
+            v[it.key()] = it.value();
+
+        QList<Foto> fotos = a->fotosDeOrden(o.id);
+        cargarFotos(fotos);
+
+        QList<Aviso> avisos = a->avisosDeOrden(o.id);
+        const CuentaOrden cuentaAviso = CuentaOrden::de(*a, o.id);
+        const AjustesTaller ajustes = Sesion::ajustesDe(m_espacio->tallerId());
+        v[QStringLiteral("botonAviso")] = tieneAviso(avisos, o.estado()) ? QStringLiteral("Volver a avisar por WhatsApp")
+                                                                         : QStringLiteral("Avisar por WhatsApp");
+        v[QStringLiteral("mensajeAviso")] = mensajeWhatsApp(o, cuentaAviso, ajustes);
+        for (const Aviso &av : avisosOrdenados(avisos))
+            m_avisos.append(QVariantMap{{QStringLiteral("estado"), av.estado},
+                                        {QStringLiteral("fecha"), formatoFechaHora(av.fecha)}});
+
+        for (const PiezaCambiada &p : piezasOrdenadas(a->piezasDeOrden(o.id))) {
+            const QList<Foto> fp = a->fotosDePieza(p.id);
+            const qsizetype retiradas = fotosPorCategoria(fp, CategoriaFoto::piezaRetirada).size();
+            const qsizetype nuevas = fotosPorCategoria(fp, CategoriaFoto::piezaNueva).size();
+            m_piezas.append(QVariantMap{{QStringLiteral("id"), p.id},
+                                        {QStringLiteral("descripcion"), p.descripcion()},
+                                        {QStringLiteral("retiradas"), QString::number(retiradas) + QStringLiteral(" dañada")},
+                                        {QStringLiteral("nuevas"), QString::number(nuevas) + QStringLiteral(" nueva")},
+                                        {QStringLiteral("faltaNueva"), nuevas == 0}});
+        }
+
+        // Technicians: "Sin asignar", then the active ones and the one assigned.
+        QList<Tecnico> tecnicos = a->tecnicos();
+        std::stable_sort(tecnicos.begin(), tecnicos.end(),
+                         [](const Tecnico &x, const Tecnico &y) { return x.nombre.localeAwareCompare(y.nombre) < 0; });
+        QHash<qint64, QString> nombres;
+        m_tecnicos.append(QStringLiteral("Sin asignar"));
+        m_idsTecnicos.append(0);
+        m_indiceTecnico = 0;
+        for (const Tecnico &t : tecnicos) {
+            nombres.insert(t.id, t.nombre);
+            const bool asignado = o.tecnicoId && *o.tecnicoId == t.id;
+            if (!t.activo && !asignado)
+                continue;
+            if (asignado)
+                m_indiceTecnico = int(m_tecnicos.size());
+            m_tecnicos.append(t.nombre);
+            m_idsTecnicos.append(t.id);
+        }
+
+        const CuentaOrden &cuenta = cuentaAviso;
+        for (const Compra &c : cuenta.comprasOrdenadas())
+            m_compras.append(QVariantMap{
+                {QStringLiteral("id"), c.id},
+                {QStringLiteral("descripcion"), c.descripcion},
+                {QStringLiteral("detalle"), c.estadoRaw + QStringLiteral(" · ") + formatoNumero(c.cantidad.aDouble())
+                                                + QStringLiteral(" × ") + textoDinero(c.precioUnitario)}});
+        for (const MovimientoConArticulo &m : cuenta.movimientosOrdenados())
+            m_movimientos.append(QVariantMap{
+                {QStringLiteral("id"), m.movimiento.id},
+                {QStringLiteral("nombre"), m.articulo ? m.articulo->nombre : QStringLiteral("Material")},
+                {QStringLiteral("cantidad"), formatoNumero((-m.movimiento.cantidad).aDouble()) + QLatin1Char(' ')
+                                                 + (m.articulo ? m.articulo->unidad : QString())}});
+        for (const TrabajoManoObra &t : cuenta.trabajosOrdenados())
+            m_trabajos.append(QVariantMap{
+                {QStringLiteral("id"), t.id},
+                {QStringLiteral("descripcion"), t.descripcion},
+                {QStringLiteral("detalle"),
+                 (t.tecnicoId && nombres.contains(*t.tecnicoId) ? nombres.value(*t.tecnicoId) : QStringLiteral("Sin técnico"))
+                     + QStringLiteral(" · ") + formatoNumero(t.horas.aDouble()) + QStringLiteral(" h · ")
+                     + textoDinero(importeLinea(t.horas, t.tarifaHora))}});
+        for (const Pago &p : cuenta.pagosOrdenados()) {
+            QStringList detalle{formatoFechaHora(p.fecha)};
+            if (!p.referencia.isEmpty())
+                detalle.append(p.referencia);
+            m_pagos.append(QVariantMap{
+                {QStringLiteral("id"), p.id},
+                {QStringLiteral("titulo"), titulo(pagadorDeTitulo(p.pagadorRaw)) + QStringLiteral(" · ") + titulo(p.metodo())},
+                {QStringLiteral("detalle"), detalle.join(QStringLiteral(" · "))},
+                {QStringLiteral("monto"), textoDinero(p.monto)}});
+        }
+
+        // Costs per payer.
+        const QList<Cargo> cargos = cuenta.cargos();
+        QVariantList bloques;
+        for (Pagador p : todos<Pagador>()) {
+            const Dinero venta = cuenta.totalVenta(p);
+            const Dinero pagado = cuenta.totalPagado(p);
+            if (venta.enCentavos() <= 0 && pagado.enCentavos() <= 0)
+                continue;
+            const Dinero saldo = venta - pagado;
+            bloques.append(QVariantMap{{QStringLiteral("pagador"), titulo(p)},
+                                       {QStringLiteral("venta"), textoDinero(venta)},
+                                       {QStringLiteral("conPagado"), p != Pagador::agencia},
+                                       {QStringLiteral("pagado"), QStringLiteral("Pagado ") + textoDinero(pagado)},
+                                       {QStringLiteral("liquidado"), saldo.enCentavos() <= 0},
+                                       {QStringLiteral("saldo"), saldo.enCentavos() <= 0 ? QStringLiteral("Liquidado")
+                                                                                         : QStringLiteral("Saldo ") + textoDinero(saldo)}});
+        }
+        Dinero totalVenta, totalCosto;
+        for (const Cargo &c : cargos) {
+            totalVenta += c.venta;
+            totalCosto += c.costo;
+        }
+        const Dinero ventaTavri = cuenta.totalVenta(Pagador::tavri);
+        QString avisoGarantia;
+        if (garantia && o.montoAutorizado.enCentavos() > 0 && ventaTavri > o.montoAutorizado)
+            avisoGarantia = QStringLiteral("Lo cargado a Tavri (") + textoDinero(ventaTavri)
+                          + QStringLiteral(") supera el monto autorizado (") + textoDinero(o.montoAutorizado) + QStringLiteral(").");
+        const Dinero utilidad = totalVenta - totalCosto;
+        m_costos = {{QStringLiteral("bloques"), bloques},
+                    {QStringLiteral("avisoGarantia"), avisoGarantia},
+                    {QStringLiteral("costoTaller"), textoDinero(totalCosto)},
+                    {QStringLiteral("utilidad"), textoDinero(utilidad)},
+                    {QStringLiteral("utilidadNegativa"), utilidad.enCentavos() < 0},
+                    {QStringLiteral("sinCargos"), cargos.isEmpty()}};
+        m_vista = v;
+    } catch (...) {
+        m_orden.reset();
+        setError(describirErrorTaller(std::current_exception(), QStringLiteral("No se pudo leer la orden.")));
+    }
+    emit ordenChanged();
+}
+
+void OrdenDetalleViewModel::cargarFotos(const QList<Foto> &fotos)
+{
+    const std::pair<ListaFotos *, CategoriaFoto> grupos[] = {{m_fotosFalla, CategoriaFoto::fallaLlegada},
+                                                             {m_fotosCondiciones, CategoriaFoto::condicionesLlegada},
+                                                             {m_fotosReparada, CategoriaFoto::fallaReparada},
+                                                             {m_fotosEntrega, CategoriaFoto::condicionesEntrega}};
+    for (const auto &[lista, categoria] : grupos) {
+        QList<ListaFotos::Elemento> e;
+        for (const Foto &f : fotosPorCategoria(fotos, categoria))
+            e.append({f.datos, f.id});
+        lista->poner(e);
+    }
+}
+
+bool OrdenDetalleViewModel::agregarFoto(const QByteArray &datos, CategoriaFoto categoria)
+{
+    AlmacenTaller *a = m_espacio ? m_espacio->almacen() : nullptr;
+    if (!a || !m_orden || m_orden->estadoRaw == titulo(EstadoOrden::entregado))
+        return false;
+    try {
+        Foto f = Foto::nueva(datos, categoria);
+        f.ordenId = m_orden->id;
+        a->guardar(f);
+    } catch (...) {
+        setError(QStringLiteral("No se pudo guardar la foto. ")
+                 + describirErrorTaller(std::current_exception(), QString()));
+        return false;
+    }
+    setError({});
+    return true;
+}
+
+bool OrdenDetalleViewModel::borrarFoto(qint64 id)
+{
+    AlmacenTaller *a = m_espacio ? m_espacio->almacen() : nullptr;
+    if (!a || id <= 0 || !m_orden || m_orden->estadoRaw == titulo(EstadoOrden::entregado))
+        return false;
+    try {
+        a->eliminarFoto(id);
+    } catch (...) {
+        setError(describirErrorTaller(std::current_exception(), QStringLiteral("No se pudo eliminar la foto.")));
+        return false;
+    }
+    return true;
+}
+
+void OrdenDetalleViewModel::editar(const QString &campo, const QString &valor)
+{
+    static const QStringList editables{QStringLiteral("diagnostico"),      QStringLiteral("presupuesto"),
+                                       QStringLiteral("certificadoTavri"), QStringLiteral("numeroReclamo"),
+                                       QStringLiteral("montoAutorizado"),  QStringLiteral("fechaPromesa")};
+    if (!editables.contains(campo) || !m_orden)
+        return;
+    QString v = valor;
+    if (campo == QLatin1String("certificadoTavri") || campo == QLatin1String("numeroReclamo"))
+        v = v.toUpper();
+    if (m_vista.value(campo).toString() == v && !m_pendientes.contains(campo) && v == valor)
+        return;
+    m_pendientes.insert(campo, v);
+    m_vista[campo] = v;
+    emit ordenChanged();
+}
+
+bool OrdenDetalleViewModel::aplicarPendientes(Orden &o, QString *problema) const
+{
+    for (auto it = m_pendientes.cbegin(); it != m_pendientes.cend(); ++it) {
+        const QString &c = it.key();
+        const QString &v = it.value();
+        if (c == QLatin1String("diagnostico")) {
+            o.diagnostico = v;
+        } else if (c == QLatin1String("certificadoTavri")) {
+            o.certificadoTavri = v;
+        } else if (c == QLatin1String("numeroReclamo")) {
+            o.numeroReclamo = v;
+        } else if (c == QLatin1String("presupuesto") || c == QLatin1String("montoAutorizado")) {
+            const std::optional<Dinero> d = leerDinero(v);
+            if (!d) {
+                *problema = c == QLatin1String("presupuesto") ? QStringLiteral("el presupuesto no es un importe")
+                                                              : QStringLiteral("el monto autorizado no es un importe");
+                return false;
+            }
+            (c == QLatin1String("presupuesto") ? o.presupuesto : o.montoAutorizado) = *d;
+        } else if (c == QLatin1String("fechaPromesa")) {
+            const QDateTime d = RecepcionViewModel::leerFechaHora(v);
+            if (!d.isValid()) {
+                *problema = QStringLiteral("escribe la promesa como d/m/aaaa h:mm");
+                return false;
+            }
+            // Only a set promise is edited here; a delivered order keeps its own.
+            if (o.fechaPromesa && o.estadoRaw != titulo(EstadoOrden::entregado))
+                o.fechaPromesa = d.toUTC();
+        }
+    }
+    return true;
+}
+
+QString OrdenDetalleViewModel::escribirPendientes()
+{
+    AlmacenTaller *a = m_espacio ? m_espacio->almacen() : nullptr;
+    if (!a)
+        return QStringLiteral("No se pudo guardar: los datos del taller no están abiertos.");
+    QString problema;
+    try {
+        a->transaccion([&] {
+            std::optional<Orden> o = a->orden(m_ordenId);
+            if (!o)
+                throw ErrorTaller(QStringLiteral("La orden ya no existe."));
+            if (!aplicarPendientes(*o, &problema))
+                throw ErrorTaller(problema);
+            a->guardar(*o);
+        });
+    } catch (...) {
+        return QStringLiteral("No se pudo guardar: ")
+             + describirErrorTaller(std::current_exception(), QStringLiteral("intenta de nuevo."));
+    }
+    m_pendientes.clear();
+    return {};
+}
+
+bool OrdenDetalleViewModel::confirmar()
+{
+    if (m_pendientes.isEmpty())
+        return true;
+    const QString falla = escribirPendientes();
+    setError(falla);
+    if (!falla.isEmpty())
+        return false;
+    leer();
+    return true;
+}
+
+bool OrdenDetalleViewModel::cambiarOrden(const std::function<void(Orden &)> &cambio)
+{
+    AlmacenTaller *a = m_espacio ? m_espacio->almacen() : nullptr;
+    if (!a || !confirmar())
+        return false;
+    try {
+        a->transaccion([&] {
+            std::optional<Orden> o = a->orden(m_ordenId);
+            if (!o)
+                throw ErrorTaller(QStringLiteral("La orden ya no existe."));
+            cambio(*o);
+            a->guardar(*o);
+        });
+    } catch (...) {
+        setError(QStringLiteral("No se pudo guardar: ")
+                 + describirErrorTaller(std::current_exception(), QStringLiteral("intenta de nuevo.")));
+        return false;
+    }
+    setError({});
+    leer();
+    return true;
+}
+
+bool OrdenDetalleViewModel::cambiarEstado(const QString &t)
+{
+    const std::optional<EstadoOrden> nuevo = desdeTitulo<EstadoOrden>(t);
+    if (!m_orden || !nuevo || *nuevo == EstadoOrden::entregado || *nuevo == m_orden->estado()
+        || m_orden->estadoRaw == titulo(EstadoOrden::entregado))
+        return false;
+    if (!cambiarOrden([&](Orden &o) { o.setEstado(*nuevo); }))
+        return false;
+    return m_orden && !m_orden->deAgencia;
+}
+
+void OrdenDetalleViewModel::cambiarEstadoReclamo(const QString &t)
+{
+    const std::optional<EstadoReclamo> nuevo = desdeTitulo<EstadoReclamo>(t);
+    if (!m_orden || !nuevo || *nuevo == m_orden->estadoReclamo())
+        return;
+    cambiarOrden([&](Orden &o) { o.setEstadoReclamo(*nuevo); });
+}
+
+void OrdenDetalleViewModel::asignarTecnico(int indice)
+{
+    if (!m_orden || indice < 0 || indice >= m_idsTecnicos.size())
+        return;
+    const qint64 id = m_idsTecnicos.at(indice);
+    const std::optional<qint64> nuevo = id > 0 ? std::optional(id) : std::nullopt;
+    if (nuevo == m_orden->tecnicoId)
+        return;
+    cambiarOrden([&](Orden &o) { o.tecnicoId = nuevo; });
+}
+
+QStringList OrdenDetalleViewModel::estadosReclamo() const
+{
+    QStringList r;
+    for (EstadoReclamo e : todos<EstadoReclamo>())
+        r.append(titulo(e));
+    return r;
+}
+
+bool OrdenDetalleViewModel::avisar()
+{
+    AlmacenTaller *a = m_espacio ? m_espacio->almacen() : nullptr;
+    if (!a || !m_orden || !confirmar())
+        return false;
+    const Orden o = *m_orden;
+    QString texto;
+    try {
+        texto = mensajeWhatsApp(o, CuentaOrden::de(*a, o.id), Sesion::ajustesDe(m_espacio->tallerId()));
+    } catch (...) {
+        setError(describirErrorTaller(std::current_exception(), QStringLiteral("No se pudo preparar el mensaje.")));
+        return false;
+    }
+    const std::optional<QUrl> enlace = enlaceWhatsApp(o.clienteTelefono, texto);
+    if (!enlace) {
+        setError(QStringLiteral("El teléfono del cliente no sirve para WhatsApp: revisa que sólo tenga dígitos."));
+        return false;
+    }
+    if (!abridorUrl()(*enlace)) {
+        setError(QStringLiteral("No se pudo abrir WhatsApp en este equipo; el aviso no se registró."));
+        return false;
+    }
+    try {
+        Aviso av;
+        av.fecha = QDateTime::currentDateTimeUtc();
+        av.estado = titulo(o.estado());
+        av.mensaje = texto;
+        av.ordenId = o.id;
+        a->guardar(av);
+    } catch (...) {
+        setError(QStringLiteral("Se abrió WhatsApp, pero no se pudo guardar el aviso. ")
+                 + describirErrorTaller(std::current_exception(), QString()));
+        return false;
+    }
+    setError({});
+    leer();
+    return true;
+}
+
+void OrdenDetalleViewModel::marcarListo()
+{
+    if (!m_orden || m_orden->estadoRaw == titulo(EstadoOrden::entregado))
+        return;
+    if (!cambiarOrden([](Orden &o) { o.setEstado(EstadoOrden::listo); }))
+        return;
+    if (m_orden && !m_orden->deAgencia)
+        avisar();
+}
+
+QString OrdenDetalleViewModel::generarPDF(bool entrega)
+{
+    AlmacenTaller *a = m_espacio ? m_espacio->almacen() : nullptr;
+    if (!a || !m_orden)
+        return {};
+    confirmar();
+    try {
+        const QString ruta = generarPDFOrden(*a, m_ordenId, entrega, Sesion::ajustesDe(m_espacio->tallerId()));
+        if (!m_errorPDF.isEmpty()) {
+            m_errorPDF.clear();
+            emit errorChanged();
+        }
+        return ruta;
+    } catch (...) {
+        m_errorPDF = describirErrorTaller(std::current_exception(), QStringLiteral("No se pudo escribir el archivo."));
+        emit errorChanged();
+        return {};
+    }
+}
+
+void OrdenDetalleViewModel::limpiarErrorPDF()
+{
+    if (m_errorPDF.isEmpty())
+        return;
+    m_errorPDF.clear();
+    emit errorChanged();
+}
+
+bool OrdenDetalleViewModel::devolver(qint64 movimientoId)
+{
+    AlmacenTaller *a = m_espacio ? m_espacio->almacen() : nullptr;
+    if (!a || !m_orden || m_orden->estadoRaw == titulo(EstadoOrden::entregado))
+        return false;
+    try {
+        a->transaccion(
+            [&] {
+                // Re-read inside: a movement returned twice raises the stock once.
+                std::optional<MovimientoAlmacen> mov;
+                for (const MovimientoAlmacen &m : a->movimientosDeOrden(m_ordenId))
+                    if (m.id == movimientoId)
+                        mov = m;
+                if (!mov)
+                    throw ErrorTaller(QStringLiteral("Ese material ya se devolvió."));
+                if (mov->articuloId) {
+                    if (std::optional<ArticuloAlmacen> art = a->articulo(*mov->articuloId)) {
+                        art->existencia = art->existencia - mov->cantidad;
+                        a->guardar(*art);
+                    }
+                }
+                a->eliminarMovimiento(mov->id);
+            },
+            QStringLiteral("No se pudo devolver el material."));
+    } catch (...) {
+        setError(describirErrorTaller(std::current_exception(), QStringLiteral("No se pudo devolver el material.")));
+        return false;
+    }
+    setError({});
+    return true;
+}
+
+bool OrdenDetalleViewModel::eliminarTrabajo(qint64 id)
+{
+    AlmacenTaller *a = m_espacio ? m_espacio->almacen() : nullptr;
+    if (!a || !m_orden || m_orden->estadoRaw == titulo(EstadoOrden::entregado))
+        return false;
+    try {
+        a->eliminarTrabajo(id);
+    } catch (...) {
+        setError(describirErrorTaller(std::current_exception(), QStringLiteral("No se pudo eliminar.")));
+        return false;
+    }
+    return true;
+}
+
+bool OrdenDetalleViewModel::eliminarPago(qint64 id)
+{
+    AlmacenTaller *a = m_espacio ? m_espacio->almacen() : nullptr;
+    if (!a || !m_orden)
+        return false;
+    try {
+        a->eliminarPago(id);
+    } catch (...) {
+        setError(describirErrorTaller(std::current_exception(), QStringLiteral("No se pudo eliminar el pago.")));
+        return false;
+    }
+    return true;
+}
+
+} // namespace Varteko

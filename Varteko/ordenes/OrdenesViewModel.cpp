@@ -1,0 +1,276 @@
+#include "OrdenesViewModel.h"
+
+#include "AlmacenTaller.h"
+#include "EspacioTaller.h"
+#include "Navegacion.h"
+#include "Sesion.h"
+
+#include <QLocale>
+
+namespace Varteko {
+
+OrdenesViewModel::OrdenesViewModel(QObject *parent) : QAbstractListModel(parent)
+{
+    connect(&Navegacion::shared(), &Navegacion::folioPorAbrirChanged, this, &OrdenesViewModel::atenderPeticion);
+}
+
+QString OrdenesViewModel::tituloFiltro(Filtro f)
+{
+    switch (f) {
+    case enTaller:
+        return QStringLiteral("En taller");
+    case listos:
+        return QStringLiteral("Listos");
+    case entregados:
+        return QStringLiteral("Entregados");
+    }
+    return {};
+}
+
+bool OrdenesViewModel::incluye(Filtro f, const Orden &o)
+{
+    const EstadoOrden e = o.estado();
+    switch (f) {
+    case enTaller:
+        return e != EstadoOrden::listo && e != EstadoOrden::entregado;
+    case listos:
+        return e == EstadoOrden::listo;
+    case entregados:
+        return e == EstadoOrden::entregado;
+    }
+    return false;
+}
+
+QList<Orden> OrdenesViewModel::visibles(const QList<Orden> &ordenes, Filtro filtro, const QString &busqueda)
+{
+    // Spaces and tabs around the text are not part of the search; line breaks are.
+    qsizetype ini = 0, fin = busqueda.size();
+    auto blanco = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (ini < fin && blanco(busqueda.at(ini)))
+        ++ini;
+    while (fin > ini && blanco(busqueda.at(fin - 1)))
+        --fin;
+    const QString texto = busqueda.mid(ini, fin - ini).toLower();
+    QList<Orden> r;
+    for (const Orden &o : ordenes) {
+        if (texto.isEmpty()) {
+            if (incluye(filtro, o))
+                r.append(o);
+            continue;
+        }
+        const QString campos[] = {o.clienteNombre, o.placas, o.vin, o.nombreVehiculo(), QString::number(o.folio),
+                                  o.numeroReclamo};
+        for (const QString &c : campos)
+            if (c.toLower().contains(texto)) {
+                r.append(o);
+                break;
+            }
+    }
+    return r;
+}
+
+void OrdenesViewModel::setEspacio(EspacioTaller *e)
+{
+    if (e == m_espacio)
+        return;
+    if (m_espacio)
+        disconnect(m_espacio, nullptr, this, nullptr);
+    m_espacio = e;
+    if (m_espacio) {
+        connect(m_espacio, &EspacioTaller::datosChanged, this, &OrdenesViewModel::recargar);
+        connect(m_espacio, &EspacioTaller::estadoChanged, this, &OrdenesViewModel::recargar);
+    }
+    emit espacioChanged();
+    recargar();
+}
+
+void OrdenesViewModel::setFiltro(int f)
+{
+    if (f < enTaller || f > entregados || f == m_filtro)
+        return;
+    m_filtro = f;
+    emit filtroChanged();
+    reconstruir();
+}
+
+void OrdenesViewModel::setBusqueda(const QString &b)
+{
+    if (b == m_busqueda)
+        return;
+    m_busqueda = b;
+    emit busquedaChanged();
+    reconstruir();
+}
+
+QStringList OrdenesViewModel::filtros() const
+{
+    QStringList r;
+    for (Filtro f : {enTaller, listos, entregados}) {
+        int n = 0;
+        for (const Orden &o : m_todas)
+            n += incluye(f, o) ? 1 : 0;
+        r.append(tituloFiltro(f) + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')'));
+    }
+    return r;
+}
+
+QString OrdenesViewModel::textoVacio() const
+{
+    if (!m_busqueda.isEmpty())
+        return QStringLiteral("Sin resultados para \u201C") + m_busqueda + QStringLiteral("\u201D");
+    return m_filtro == enTaller ? QStringLiteral("Haz clic en \u201CRecibir vehículo\u201D para recibir un vehículo.")
+                                : QStringLiteral("No hay vehículos en esta lista.");
+}
+
+void OrdenesViewModel::recargar()
+{
+    AlmacenTaller *a = m_espacio ? m_espacio->almacen() : nullptr;
+    if (!a) {
+        m_todas.clear();
+    } else {
+        try {
+            m_todas = a->ordenesParaLista();
+            setError({});
+        } catch (...) {
+            setError(describirErrorTaller(std::current_exception(), QStringLiteral("No se pudieron leer las órdenes.")));
+        }
+    }
+    reconstruir();
+    atenderPeticion();
+}
+
+void OrdenesViewModel::reconstruir()
+{
+    beginResetModel();
+    m_filas = visibles(m_todas, Filtro(m_filtro), m_busqueda);
+    endResetModel();
+    emit filasChanged();
+}
+
+int OrdenesViewModel::rowCount(const QModelIndex &padre) const
+{
+    return padre.isValid() ? 0 : int(m_filas.size());
+}
+
+QVariant OrdenesViewModel::data(const QModelIndex &indice, int rol) const
+{
+    if (!indice.isValid() || indice.row() >= m_filas.size())
+        return {};
+    const Orden &o = m_filas.at(indice.row());
+    switch (rol) {
+    case IdRol:
+        return o.id;
+    case FolioRol:
+        return QStringLiteral("#") + QString::number(o.folio);
+    case VehiculoRol:
+        return o.nombreVehiculo();
+    case GarantiaRol:
+        return o.tipoRaw == titulo(TipoServicio::garantiaTavri);
+    case LineaClienteRol: {
+        QStringList partes;
+        if (!o.clienteNombre.isEmpty())
+            partes.append(o.clienteNombre);
+        if (!o.placas.isEmpty())
+            partes.append(o.placas);
+        return partes.join(QStringLiteral(" · "));
+    }
+    case EstadoRol:
+        return titulo(o.estado());
+    case PromesaRol:
+        if (o.estado() == EstadoOrden::entregado || !o.fechaPromesa)
+            return QString();
+        return QStringLiteral("Promesa ") + QLocale(QStringLiteral("es_MX")).toString(o.fechaPromesa->toLocalTime().date(), QStringLiteral("d MMM"));
+    case PromesaVencidaRol:
+        return o.fechaPromesa && *o.fechaPromesa < QDateTime::currentDateTimeUtc();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> OrdenesViewModel::roleNames() const
+{
+    return {{IdRol, "ordenId"},         {FolioRol, "folio"},   {VehiculoRol, "vehiculo"},
+            {GarantiaRol, "garantia"},  {LineaClienteRol, "lineaCliente"},
+            {EstadoRol, "estado"},      {PromesaRol, "promesa"}, {PromesaVencidaRol, "promesaVencida"}};
+}
+
+qint64 OrdenesViewModel::idEn(int fila) const
+{
+    return fila >= 0 && fila < m_filas.size() ? m_filas.at(fila).id : 0;
+}
+
+int OrdenesViewModel::folioEn(int fila) const
+{
+    return fila >= 0 && fila < m_filas.size() ? int(m_filas.at(fila).folio) : 0;
+}
+
+bool OrdenesViewModel::eliminar(qint64 id)
+{
+    AlmacenTaller *a = m_espacio ? m_espacio->almacen() : nullptr;
+    if (!a)
+        return false;
+    try {
+        a->eliminarOrden(id);
+    } catch (...) {
+        setError(describirErrorTaller(std::current_exception(), QStringLiteral("No se pudo eliminar la orden.")));
+        return false;
+    }
+    setError({});
+    return true; // the save reloads the list
+}
+
+bool OrdenesViewModel::abrirPorVIN(const QString &vin)
+{
+    if (vin.isEmpty())
+        return false;
+    for (const Orden &o : m_todas) {
+        if (o.estado() == EstadoOrden::entregado || o.vin.compare(vin, Qt::CaseInsensitive) != 0)
+            continue;
+        setFiltro(enTaller);
+        Navegacion &n = Navegacion::shared();
+        if (n.pestana() != Navegacion::ordenes)
+            n.setPestana(Navegacion::ordenes);
+        n.setFolioNFC(o.folio);
+        emit abrirOrden(o.id, o.folio);
+        return true;
+    }
+    return false;
+}
+
+void OrdenesViewModel::atenderPeticion()
+{
+    Navegacion &n = Navegacion::shared();
+    const std::optional<qint64> folio = n.folioPorAbrir();
+    if (!folio || !m_espacio || !m_espacio->almacen())
+        return;
+    n.setFolioPorAbrir(std::nullopt);
+    for (const Orden &o : m_todas)
+        if (o.folio == *folio) {
+            emit abrirOrden(o.id, o.folio);
+            return;
+        }
+}
+
+bool OrdenesViewModel::hayEscaner() const
+{
+    return bool(escanerNFC());
+}
+
+void OrdenesViewModel::escanear()
+{
+    const auto &escaner = escanerNFC();
+    if (!escaner)
+        return;
+    QPointer<OrdenesViewModel> yo(this);
+    escaner([yo](std::optional<QString> vin) { return yo && vin && yo->abrirPorVIN(*vin); });
+}
+
+void OrdenesViewModel::setError(const QString &e)
+{
+    if (e == m_error)
+        return;
+    m_error = e;
+    emit errorChanged();
+}
+
+} // namespace Varteko

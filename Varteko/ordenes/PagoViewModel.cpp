@@ -1,0 +1,176 @@
+#include "PagoViewModel.h"
+
+#include "AlmacenTaller.h"
+#include "Cargos.h"
+#include "EspacioTaller.h"
+
+namespace Varteko {
+
+namespace {
+QString textoMonto(Dinero d)
+{
+    return d.enCentavos() <= 0 ? QString() : QString::number(d.aDouble(), 'f', 2);
+}
+} // namespace
+
+PagoViewModel::PagoViewModel(QObject *parent) : QObject(parent) {}
+
+void PagoViewModel::setEspacio(EspacioTaller *e)
+{
+    if (e == m_espacio)
+        return;
+    m_espacio = e;
+    sugerir();
+}
+
+void PagoViewModel::setOrdenId(qint64 id)
+{
+    if (id == m_ordenId)
+        return;
+    m_ordenId = id;
+    sugerir();
+}
+
+Dinero PagoViewModel::saldo(Pagador p) const
+{
+    AlmacenTaller *a = m_espacio ? m_espacio->almacen() : nullptr;
+    if (!a || m_ordenId <= 0)
+        return {};
+    try {
+        const CuentaOrden c = CuentaOrden::de(*a, m_ordenId);
+        return c.totalVenta(p) - c.totalPagado(p);
+    } catch (const ErrorTaller &) {
+        return {};
+    }
+}
+
+void PagoViewModel::sugerir()
+{
+    AlmacenTaller *a = m_espacio ? m_espacio->almacen() : nullptr;
+    if (!a || m_ordenId <= 0)
+        return;
+    std::optional<Orden> o;
+    try {
+        o = a->orden(m_ordenId);
+    } catch (const ErrorTaller &) {
+    }
+    if (!o)
+        return;
+    const bool tavri = o->tipo() == TipoServicio::garantiaTavri && saldo(Pagador::cliente).enCentavos() <= 0;
+    m_pagador = tavri ? 1 : 0;
+    m_monto = textoMonto(saldo(pagadorActual()));
+    if (tavri) {
+        m_metodo = int(MetodoPago::transferencia);
+        m_referencia = o->numeroReclamo;
+    }
+    emit cambiado();
+}
+
+void PagoViewModel::setPagador(int p)
+{
+    if (p < 0 || p > 1 || p == m_pagador)
+        return;
+    m_pagador = p;
+    m_monto = textoMonto(saldo(pagadorActual()));
+    if (p == 1) {
+        m_metodo = int(MetodoPago::transferencia);
+        AlmacenTaller *a = m_espacio ? m_espacio->almacen() : nullptr;
+        try {
+            if (const std::optional<Orden> o = a ? a->orden(m_ordenId) : std::nullopt)
+                m_referencia = o->numeroReclamo;
+        } catch (const ErrorTaller &) {
+        }
+    }
+    emit cambiado();
+}
+
+void PagoViewModel::setMonto(const QString &m)
+{
+    if (m == m_monto)
+        return;
+    m_monto = m;
+    emit cambiado();
+}
+
+void PagoViewModel::setMetodo(int m)
+{
+    if (m < 0 || m > 2 || m == m_metodo)
+        return;
+    m_metodo = m;
+    emit cambiado();
+}
+
+void PagoViewModel::setReferencia(const QString &r)
+{
+    if (r == m_referencia)
+        return;
+    m_referencia = r;
+    emit cambiado();
+}
+
+QStringList PagoViewModel::metodos() const
+{
+    QStringList r;
+    for (MetodoPago m : todos<MetodoPago>())
+        r.append(titulo(m));
+    return r;
+}
+
+QString PagoViewModel::placeholderReferencia() const
+{
+    return m_pagador == 1 ? QStringLiteral("Referencia o número de reclamo") : QStringLiteral("Referencia (opcional)");
+}
+
+QString PagoViewModel::pie() const
+{
+    return QStringLiteral("Saldo pendiente de ") + titulo(pagadorActual()).toLower() + QStringLiteral(": ")
+         + formatoDinero(saldo(pagadorActual()).aDouble());
+}
+
+bool PagoViewModel::puedeGuardar() const
+{
+    const std::optional<Dinero> d = Dinero::desdeTexto(m_monto.trimmed());
+    return d && d->enCentavos() > 0;
+}
+
+bool PagoViewModel::guardar()
+{
+    AlmacenTaller *a = m_espacio ? m_espacio->almacen() : nullptr;
+    const std::optional<Dinero> monto = Dinero::desdeTexto(m_monto.trimmed());
+    if (!a || !monto || monto->enCentavos() <= 0)
+        return false;
+    const Pagador pagador = pagadorActual();
+    try {
+        a->transaccion([&] {
+            std::optional<Orden> o = a->orden(m_ordenId);
+            if (!o)
+                throw ErrorTaller(QStringLiteral("La orden ya no existe."));
+            Pago p;
+            p.fecha = QDateTime::currentDateTimeUtc();
+            p.monto = *monto;
+            p.metodoRaw = titulo(MetodoPago(m_metodo));
+            p.pagadorRaw = titulo(pagador);
+            p.referencia = m_referencia;
+            p.ordenId = m_ordenId;
+            a->guardar(p);
+            if (pagador == Pagador::tavri) {
+                const CuentaOrden c = CuentaOrden::de(*a, m_ordenId);
+                if ((c.totalVenta(Pagador::tavri) - c.totalPagado(Pagador::tavri)).enCentavos() <= 0) {
+                    o->setEstadoReclamo(EstadoReclamo::pagado);
+                    a->guardar(*o);
+                }
+            }
+        });
+    } catch (...) {
+        m_error = QStringLiteral("No se pudo guardar: ")
+                + describirErrorTaller(std::current_exception(), QStringLiteral("intenta de nuevo."));
+        emit cambiado();
+        return false;
+    }
+    m_error.clear();
+    emit cambiado();
+    emit guardado();
+    return true;
+}
+
+} // namespace Varteko

@@ -1,0 +1,182 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+import Varteko
+
+// A part replaced on an order's vehicle, with photos of the removed part and
+// of the new one. Read only once the order is delivered.
+Page {
+    id: pagina
+    objectName: "piezaView"
+    required property EspacioTaller espacio
+    property var ordenId: 0
+    property var piezaId: 0
+    signal cerrar()
+
+    PiezaViewModel {
+        id: vm
+        espacio: pagina.espacio
+        ordenId: pagina.ordenId
+        piezaId: pagina.piezaId
+    }
+
+    header: BarraPantalla {
+        titulo: vm.titulo
+        onAtras: pagina.cerrar()
+        Button {
+            visible: !vm.soloLectura
+            text: "Cancelar"
+            onClicked: pagina.cerrar()
+        }
+        Button {
+            id: botonGuardar
+            objectName: "botonGuardarPieza"
+            visible: !vm.soloLectura
+            text: "Guardar"
+            highlighted: true
+            enabled: vm.puedeGuardar
+            onClicked: if (vm.guardar()) pagina.cerrar()
+        }
+        Button {
+            objectName: "botonCerrarPieza"
+            visible: vm.soloLectura
+            text: "Cerrar"
+            onClicked: pagina.cerrar()
+        }
+    }
+    TeclaPredeterminada {
+        boton: botonGuardar
+        enabled: pagina.visible && pagina.StackView.status === StackView.Active && botonGuardar.enabled && botonGuardar.visible
+    }
+    Shortcut {
+        sequence: "Ctrl+S"
+        enabled: pagina.visible && pagina.StackView.status === StackView.Active && vm.puedeGuardar
+        onActivated: if (vm.guardar()) pagina.cerrar()
+    }
+
+    DesplazableOrden {
+        id: desplazable
+        anchors.fill: parent
+        ColumnLayout {
+            width: desplazable.availableWidth - 2 * Tema.margen
+            x: Tema.margen
+            spacing: 16
+            Item { Layout.preferredHeight: 4 }
+            Label {
+                objectName: "errorPieza"
+                visible: vm.error.length > 0
+                Layout.fillWidth: true
+                text: vm.error
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                color: Tema.rojo
+            }
+            SeccionOrden {
+                enabled: !vm.soloLectura
+                CampoEtiquetado {
+                    id: campoNombre
+                    objectName: "campoNombrePieza"
+                    etiqueta: "Nombre de la pieza"
+                    text: vm.nombre
+                    onTextEdited: vm.nombre = campoNombre.text
+                }
+                CampoEtiquetado {
+                    id: campoParte
+                    objectName: "campoNumeroParte"
+                    etiqueta: "Número de parte (opcional)"
+                    text: vm.numeroParte
+                    onTextEdited: vm.numeroParte = campoParte.text
+                }
+                RowLayout {
+                    spacing: 8
+                    Label {
+                        Layout.preferredWidth: Tema.anchoEtiqueta
+                        text: "Cantidad: " + vm.cantidad // texto propio
+                        textFormat: Text.PlainText
+                    }
+                    SpinBox {
+                        id: cantidad
+                        objectName: "cantidadPieza"
+                        from: 1
+                        to: 50
+                        editable: true
+                        value: vm.cantidad
+                        Accessible.name: "Cantidad"
+                        onValueModified: vm.cantidad = cantidad.value
+                    }
+                }
+            }
+            SeccionOrden {
+                GrupoFotos {
+                    objectName: "fotosRetiradas"
+                    categoria: "Pieza dañada retirada"
+                    lista: vm.retiradas
+                    editable: !vm.soloLectura
+                }
+            }
+            SeccionOrden {
+                GrupoFotos {
+                    objectName: "fotosNuevas"
+                    categoria: "Pieza nueva instalada"
+                    lista: vm.nuevas
+                    editable: !vm.soloLectura
+                }
+            }
+            RowLayout {
+                objectName: "avisoPiezaNueva"
+                visible: vm.faltaNueva
+                spacing: 6
+                Simbolo {
+                    nombre: "exclamationmark.triangle.fill"
+                    tamano: 16
+                    color: Tema.naranja
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: "Falta la foto de la pieza nueva. Sin ella Tavri puede rechazar el reclamo."
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    color: Tema.naranja
+                }
+            }
+            Button {
+                objectName: "botonEliminarPieza"
+                visible: pagina.piezaId > 0 && !vm.soloLectura
+                text: "Eliminar pieza"
+                icon.name: "user-trash-symbolic"
+                palette.buttonText: Tema.rojo
+                onClicked: confirmar.open()
+            }
+            Item { Layout.preferredHeight: Tema.margen }
+        }
+    }
+
+    Dialog {
+        id: confirmar
+        objectName: "confirmarEliminarPieza"
+        anchors.centerIn: parent
+        modal: true
+        title: "¿Eliminar esta pieza y sus fotos?"
+        closePolicy: Popup.CloseOnEscape
+        footer: DialogButtonBox {
+            Button {
+                text: "Cancelar"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                onClicked: confirmar.reject()
+            }
+            Button {
+                objectName: "botonConfirmarEliminarPieza"
+                text: "Eliminar"
+                palette.buttonText: Tema.rojo
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                onClicked: {
+                    confirmar.close()
+                    if (vm.eliminar())
+                        pagina.cerrar()
+                }
+            }
+        }
+    }
+}

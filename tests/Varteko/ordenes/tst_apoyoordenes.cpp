@@ -1,0 +1,78 @@
+// The state badge's look and the share sheet's file copy.
+
+#include "ApoyoOrdenes.h"
+#include "ApoyoPruebas.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Varteko;
+
+class TstApoyoOrdenes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void insignia_data()
+    {
+        QTest::addColumn<QString>("guardado");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("color");
+        QTest::newRow("recibido") << "Recibido" << "Recibido" << "azul";
+        QTest::newRow("diagnóstico") << "En diagnóstico" << "En diagnóstico" << "morado";
+        QTest::newRow("autorización") << "Esperando autorización" << "Esperando autorización" << "naranja";
+        QTest::newRow("reparación") << "En reparación" << "En reparación" << "indigo";
+        QTest::newRow("listo") << "Listo para entrega" << "Listo para entrega" << "verde";
+        QTest::newRow("entregado") << "Entregado" << "Entregado" << "gris";
+        QTest::newRow("desconocido") << "Archivado" << "Recibido" << "azul";
+    }
+    void insignia()
+    {
+        QFETCH(QString, guardado);
+        QFETCH(QString, texto);
+        QFETCH(QString, color);
+        ApoyoOrdenes a;
+        QCOMPARE(a.estadoLeido(guardado), texto);
+        QCOMPARE(a.colorEstado(guardado), color);
+        QVERIFY(a.iconoEstado(guardado).endsWith(QStringLiteral("-symbolic")));
+        QVERIFY(!a.estadosElegibles().contains(QStringLiteral("Entregado")));
+        QCOMPARE(a.estadosElegibles().size(), 5);
+    }
+
+    void copiaDelDocumento()
+    {
+        QTemporaryDir dir;
+        const QString origen = dir.filePath(QStringLiteral("Orden-1-recepcion.pdf"));
+        QFile f(origen);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 prueba");
+        f.close();
+        ApoyoOrdenes a;
+        const QString destino = dir.filePath(QStringLiteral("copia.pdf"));
+        QCOMPARE(a.guardarCopia(origen, QUrl::fromLocalFile(destino)), QString());
+        QFile c(destino);
+        QVERIFY(c.open(QIODevice::ReadOnly));
+        QCOMPARE(c.readAll(), QByteArray("%PDF-1.4 prueba"));
+        QVERIFY(!a.guardarCopia(origen, QUrl(QStringLiteral("https://example.org/x.pdf"))).isEmpty());
+        QVERIFY(!a.guardarCopia(dir.filePath(QStringLiteral("no-existe.pdf")), QUrl::fromLocalFile(destino)).isEmpty());
+        QVERIFY(a.guardarCopia(origen, QUrl::fromLocalFile(dir.filePath(QStringLiteral("no/existe/copia.pdf"))))
+                    .startsWith(QStringLiteral("No se pudo guardar la copia")));
+    }
+
+    void soloEnlacesDeTelefono()
+    {
+        QList<QUrl> abiertas;
+        abridorUrl() = [&](const QUrl &u) {
+            abiertas.append(u);
+            return true;
+        };
+        ApoyoOrdenes a;
+        QVERIFY(a.abrirTelefono(QStringLiteral("tel:6141234567")));
+        QVERIFY(!a.abrirTelefono(QStringLiteral("https://example.org")));
+        QCOMPARE(abiertas, QList<QUrl>{QUrl(QStringLiteral("tel:6141234567"))});
+    }
+};
+
+QTEST_MAIN(TstApoyoOrdenes)
+#include "tst_apoyoordenes.moc"

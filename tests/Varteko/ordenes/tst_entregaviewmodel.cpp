@@ -1,0 +1,142 @@
+// Handing a vehicle back: what the form asks for and what "Entregar" writes.
+
+#include "ApoyoPruebas.h"
+#include "EntregaViewModel.h"
+#include "EspacioPrueba.h"
+
+#include <QImage>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace Varteko;
+
+namespace {
+QByteArray jpeg()
+{
+    QImage i(16, 10, QImage::Format_RGB32);
+    i.fill(Qt::yellow);
+    return normalizarFoto(i);
+}
+} // namespace
+
+class TstEntregaViewModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { prepararHogarDePrueba(); }
+
+    void kmDeSalida_data()
+    {
+        QTest::addColumn<QString>("km");
+        QTest::addColumn<bool>("valido");
+        QTest::newRow("igual") << "12000" << true;
+        QTest::newRow("con coma") << "12,345" << true;
+        QTest::newRow("con punto") << "12.5" << false; // 125
+        QTest::newRow("menor") << "11999" << false;
+        QTest::newRow("letras") << "doce mil" << false;
+        QTest::newRow("vacío") << "" << false;
+        QTest::newRow("desborda") << "99999999999999999999999" << false;
+    }
+    void kmDeSalida()
+    {
+        QFETCH(QString, km);
+        QFETCH(bool, valido);
+        EspacioPrueba e;
+        const Orden o = e.orden();
+        EntregaViewModel vm;
+        vm.setEspacio(e.espacio.get());
+        vm.setOrdenId(o.id);
+        vm.poner(QStringLiteral("km"), km);
+        QCOMPARE(!vm.faltantes().contains(QStringLiteral("kilometraje de salida (mayor o igual a 12,000 km)")), valido);
+    }
+
+    void faltantesYValoresIniciales()
+    {
+        EspacioPrueba e;
+        const Orden garantia = e.orden([](Orden &o) {
+            o.tipoRaw = QStringLiteral("Garantía Tavri");
+            o.presupuesto = Dinero::pesos(900);
+            o.diagnostico = QStringLiteral("Sensor dañado");
+        });
+        const Orden normal = e.orden([](Orden &o) { o.presupuesto = Dinero::pesos(900); });
+        EntregaViewModel vm;
+        vm.setEspacio(e.espacio.get());
+        vm.setOrdenId(garantia.id);
+        QCOMPARE(vm.campos().value(QStringLiteral("total")).toString(), QString());
+        QCOMPARE(vm.campos().value(QStringLiteral("trabajos")).toString(), QStringLiteral("Sensor dañado"));
+        QCOMPARE(vm.campos().value(QStringLiteral("recibio")).toString(), QStringLiteral("Ana Ruiz"));
+        QCOMPARE(vm.orden().value(QStringLiteral("reclamo")).toString(), QStringLiteral("Sin número"));
+        QCOMPARE(vm.faltantes(), (QStringList{"kilometraje de salida (mayor o igual a 12,000 km)",
+                                              "fotos de las condiciones de entrega", "firma de recibido"}));
+        vm.poner(QStringLiteral("trabajos"), QStringLiteral("   "));
+        vm.poner(QStringLiteral("recibio"), QStringLiteral("\u00A0\t"));
+        QCOMPARE(vm.faltantes().mid(1, 2), (QStringList{"trabajos realizados", "quién recibe"}));
+        vm.poner(QStringLiteral("trabajos"), QStringLiteral("\n"));
+        QVERIFY(!vm.faltantes().contains(QStringLiteral("trabajos realizados")));
+        EntregaViewModel otra;
+        otra.setEspacio(e.espacio.get());
+        otra.setOrdenId(normal.id);
+        QCOMPARE(otra.campos().value(QStringLiteral("total")).toString(), QStringLiteral("900.00"));
+    }
+
+    void entregarEscribeTodoJunto()
+    {
+        EspacioPrueba e;
+        const Orden o = e.orden();
+        EntregaViewModel vm;
+        vm.setEspacio(e.espacio.get());
+        vm.setOrdenId(o.id);
+        vm.poner(QStringLiteral("km"), QStringLiteral("12,345 km"));
+        vm.poner(QStringLiteral("trabajos"), QStringLiteral("  Cambio de balatas"));
+        vm.poner(QStringLiteral("recibio"), QStringLiteral("  Ana Ruiz  "));
+        vm.poner(QStringLiteral("total"), QStringLiteral("1,200"));
+        vm.marcarPunto(QStringLiteral("Sin testigos encendidos en tablero"), true);
+        vm.marcarPunto(QStringLiteral("Vehículo lavado"), true);
+        vm.fotosFalla()->agregar(jpeg());
+        vm.fotosFalla()->agregar(jpeg());
+        for (int i = 0; i < 3; ++i)
+            vm.fotosCondiciones()->agregar(jpeg());
+        vm.setFirma("firma");
+        QVERIFY(vm.puedeEntregar());
+        QVERIFY(vm.guardar());
+        const Orden d = *e.almacen().orden(o.id);
+        QCOMPARE(d.estadoRaw, QStringLiteral("Entregado"));
+        QVERIFY(d.fechaEstado && d.fechaEntrega);
+        QCOMPARE(d.kmEntrega.value_or(0), 12345);
+        QCOMPARE(d.trabajosRealizados, QStringLiteral("  Cambio de balatas"));
+        QCOMPARE(d.recibioNombre, QStringLiteral("Ana Ruiz"));
+        QCOMPARE(d.totalCobrado, Dinero::pesos(1200));
+        QCOMPARE(d.checklistEntrega, (QStringList{"Vehículo lavado", "Sin testigos encendidos en tablero"}));
+        QCOMPARE(d.firmaEntrega.value_or(QByteArray()), QByteArray("firma"));
+        const QList<Foto> fotos = e.almacen().fotosDeOrden(o.id);
+        QCOMPARE(fotos.size(), 5);
+        QCOMPARE(fotos.at(0).categoriaRaw, QStringLiteral("Falla reparada"));
+        QCOMPARE(fotos.at(1).categoriaRaw, QStringLiteral("Falla reparada"));
+        QCOMPARE(fotos.at(4).categoriaRaw, QStringLiteral("Condiciones de entrega"));
+    }
+
+    void unFalloNoEntregaANadie()
+    {
+        EspacioPrueba e;
+        const Orden o = e.orden();
+        EntregaViewModel vm;
+        vm.setEspacio(e.espacio.get());
+        vm.setOrdenId(o.id);
+        vm.poner(QStringLiteral("km"), QStringLiteral("13000"));
+        vm.poner(QStringLiteral("trabajos"), QStringLiteral("Afinación"));
+        vm.fotosCondiciones()->agregar(jpeg());
+        vm.setFirma("firma");
+        QSqlQuery q(e.almacen().db());
+        QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON foto BEGIN SELECT RAISE(ABORT, 'x'); END")));
+        QVERIFY(!vm.guardar());
+        QVERIFY(vm.error().startsWith(QStringLiteral("No se pudo guardar")));
+        QCOMPARE(e.almacen().orden(o.id)->estadoRaw, QStringLiteral("Recibido"));
+        QVERIFY(q.exec(QStringLiteral("DROP TRIGGER falla")));
+        QVERIFY(vm.guardar());
+        QCOMPARE(e.almacen().orden(o.id)->estadoRaw, QStringLiteral("Entregado"));
+    }
+};
+
+QTEST_MAIN(TstEntregaViewModel)
+#include "tst_entregaviewmodel.moc"

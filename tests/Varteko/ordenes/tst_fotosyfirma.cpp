@@ -1,0 +1,164 @@
+// Photos added on the order screens and the signature pad's drawing.
+
+#include "ApoyoPruebas.h"
+#include "FotosOrden.h"
+#include "LienzoFirma.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Varteko;
+
+namespace {
+QSize tamanoDe(const QByteArray &jpeg)
+{
+    QBuffer b;
+    b.setData(jpeg);
+    b.open(QIODevice::ReadOnly);
+    QImageReader r(&b);
+    return r.size();
+}
+
+QString escribirImagen(const QTemporaryDir &dir, const QString &nombre, QSize tam, const char *formato = "png",
+                       QImageIOHandler::Transformations giro = QImageIOHandler::TransformationNone)
+{
+    QImage img(tam, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    // A marker in the top-left corner, to see where it ends up.
+    QPainter(&img).fillRect(0, 0, tam.width() / 4, tam.height() / 4, Qt::blue);
+    const QString ruta = dir.filePath(nombre);
+    QImageWriter w(ruta, formato);
+    w.setTransformation(giro);
+    if (!w.write(img))
+        return {};
+    return ruta;
+}
+} // namespace
+
+class TstFotosYFirma : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void normalizarFoto_data()
+    {
+        QTest::addColumn<QSize>("original");
+        QTest::addColumn<QSize>("esperado");
+        QTest::newRow("horizontal") << QSize(4000, 3000) << QSize(1600, 1200);
+        QTest::newRow("vertical") << QSize(3000, 4000) << QSize(1200, 1600);
+        QTest::newRow("cuadrada") << QSize(2000, 2000) << QSize(1600, 1600);
+        QTest::newRow("pequeña no crece") << QSize(1200, 900) << QSize(1200, 900);
+    }
+    void normalizarFoto()
+    {
+        QFETCH(QSize, original);
+        QFETCH(QSize, esperado);
+        QImage img(original, QImage::Format_ARGB32);
+        img.fill(Qt::transparent);
+        const QByteArray jpeg = Varteko::normalizarFoto(img, 1600);
+        QVERIFY(jpeg.startsWith("\xFF\xD8"));
+        QCOMPARE(tamanoDe(jpeg), esperado);
+        // No transparency survives: the background is white.
+        QCOMPARE(QImage::fromData(jpeg).pixelColor(5, 5).lightness() > 240, true);
+        QVERIFY(Varteko::normalizarFoto(QImage(), 1600).isEmpty());
+    }
+
+    void laOrientacionExifSeAplica()
+    {
+        QTemporaryDir dir;
+        const QString ruta = escribirImagen(dir, QStringLiteral("girada.jpg"), QSize(400, 200), "jpeg",
+                                            QImageIOHandler::TransformationRotate90);
+        QVERIFY(!ruta.isEmpty());
+        const QImage leida = QImage::fromData(leerFotoNormalizada(ruta));
+        QCOMPARE(leida.size(), QSize(200, 400));
+        // The blue corner moved to the top right, as the camera meant.
+        QVERIFY(leida.pixelColor(leida.width() - 10, 10).blue() > 150);
+        QVERIFY(leida.pixelColor(10, 10).red() > 150);
+    }
+
+    void archivosElegidosEnOrdenYHastaDiez()
+    {
+        QTemporaryDir dir;
+        QList<QUrl> urls;
+        for (int i = 0; i < 12; ++i) {
+            // The third file is no picture: it is skipped, the others stay in order.
+            if (i == 2) {
+                QFile f(dir.filePath(QStringLiteral("nota.txt")));
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write("no soy una foto");
+                f.close();
+                urls.append(QUrl::fromLocalFile(f.fileName()));
+                continue;
+            }
+            urls.append(QUrl::fromLocalFile(escribirImagen(dir, QStringLiteral("f%1.png").arg(i), QSize(100 + i, 50))));
+        }
+        ListaFotos lista;
+        QSignalSpy listas(&lista, &ListaFotos::agregadas);
+        lista.agregarArchivos(urls);
+        QVERIFY(lista.cargando());
+        QVERIFY(listas.wait(10000));
+        QVERIFY(!lista.cargando());
+        // Ten files taken, one of them not a picture.
+        QCOMPARE(lista.cantidad(), 9);
+        QCOMPARE(QImage::fromData(lista.datos().at(0)).width(), 100);
+        QCOMPARE(QImage::fromData(lista.datos().at(1)).width(), 101);
+        QCOMPARE(QImage::fromData(lista.datos().at(2)).width(), 103);
+        QVERIFY(lista.aviso().contains(QStringLiteral("10 fotos")));
+        lista.borrar(1);
+        QCOMPARE(QImage::fromData(lista.datos().at(1)).width(), 103);
+        lista.borrar(42); // outside the list: nothing
+        QCOMPARE(lista.cantidad(), 8);
+    }
+
+    void listaQueSeCierraAntesDeTerminar()
+    {
+        QTemporaryDir dir;
+        auto lista = std::make_unique<ListaFotos>();
+        lista->agregarArchivos({QUrl::fromLocalFile(escribirImagen(dir, QStringLiteral("a.png"), QSize(3000, 2000)))});
+        lista.reset(); // the form closed meanwhile: the result is dropped
+        QTest::qWait(300);
+    }
+
+    void unToqueNoEsFirma()
+    {
+        LienzoFirma lienzo;
+        lienzo.setSize(QSizeF(300, 120));
+        QVERIFY(!lienzo.tieneFirma());
+        QVERIFY(lienzo.png(1).isEmpty());
+        lienzo.agregarTrazo({QPointF(10, 10), QPointF(10, 10)});
+        QCOMPARE(lienzo.cantidadTrazos(), 1);
+        QVERIFY(!lienzo.tieneFirma());
+        QVERIFY(lienzo.png(1).isEmpty());
+        lienzo.agregarTrazo({QPointF(10, 60), QPointF(150, 60), QPointF(290, 100)});
+        QVERIFY(lienzo.tieneFirma());
+        lienzo.borrar();
+        QCOMPARE(lienzo.cantidadTrazos(), 0);
+        QVERIFY(!lienzo.tieneFirma());
+    }
+
+    void elPngVaAlaEscalaDeLaPantalla()
+    {
+        LienzoFirma lienzo;
+        lienzo.setSize(QSizeF(300, 120));
+        lienzo.agregarTrazo({QPointF(10, 60), QPointF(290, 60)});
+        const QImage a1 = QImage::fromData(lienzo.png(1));
+        const QImage a2 = QImage::fromData(lienzo.png(2));
+        QCOMPARE(a1.size(), QSize(300, 120));
+        QCOMPARE(a2.size(), QSize(600, 240));
+        // White around, black on the stroke.
+        QCOMPARE(a2.pixelColor(4, 4), QColor(Qt::white));
+        QVERIFY(a2.pixelColor(300, 120).lightness() < 60);
+        // Nothing laid out: no image.
+        LienzoFirma vacio;
+        vacio.agregarTrazo({QPointF(1, 1), QPointF(5, 5)});
+        QVERIFY(vacio.png(1).isEmpty());
+    }
+};
+
+QTEST_MAIN(TstFotosYFirma)
+#include "tst_fotosyfirma.moc"

@@ -1,0 +1,468 @@
+// The orders tab in the real window, by mouse and by keyboard: the list, a
+// vehicle received and signed, its state changed with the customer told,
+// its reception PDF shared, and a car handed over with the receiver's
+// signature. Every step is a click or a key on the window.
+
+#include "AlmacenTaller.h"
+#include "ApoyoOrdenes.h"
+#include "ApoyoPruebas.h"
+#include "BuscadorVIN.h"
+#include "EspacioTaller.h"
+#include "Navegacion.h"
+#include "Sesion.h"
+#include "ServidorPrueba.h"
+#include "TallerPrueba.h"
+#include "VentanaPrueba.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
+
+namespace {
+Varteko::AlmacenTaller *almacenDe(VentanaPrueba &v)
+{
+    QQuickItem *raiz = v.buscar(QStringLiteral("tallerRaiz"));
+    auto *espacio = raiz ? qvariant_cast<Varteko::EspacioTaller *>(raiz->property("espacioTaller")) : nullptr;
+    return espacio ? espacio->almacen() : nullptr;
+}
+
+// Signs in the pad with a mouse drag across its area.
+bool firmar(VentanaPrueba &v)
+{
+    QQuickItem *lienzo = v.esperarItem(QStringLiteral("lienzoFirma"));
+    if (!lienzo || !VentanaPrueba::esperar([&] { return lienzo->width() > 100; }))
+        return false;
+    QTest::qWait(300); // the dialog's opening transition
+    const QPoint a = lienzo->mapToScene(QPointF(20, lienzo->height() / 2)).toPoint();
+    QTest::mousePress(v.ventana, Qt::LeftButton, Qt::NoModifier, a);
+    for (int i = 1; i <= 10; ++i)
+        QTest::mouseMove(v.ventana, a + QPoint(i * 20, (i % 2) * 15));
+    QTest::mouseRelease(v.ventana, Qt::LeftButton, Qt::NoModifier, a + QPoint(200, 0));
+    return v.clic(QStringLiteral("botonGuardarFirma"));
+}
+
+// Brings an item of a long form into view the way a keyboard user does: Tab
+// until it has the focus (the form scrolls to what is focused).
+bool alcanzar(VentanaPrueba &v, QQuickItem *item)
+{
+    if (!item)
+        return false;
+    const auto visible = [&] {
+        const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return r.top() >= 0 && r.bottom() <= v.ventana->height();
+    };
+    if (visible())
+        return true;
+    return v.tabHasta(item, 200) && VentanaPrueba::esperar(visible, 2000);
+}
+
+bool escribirEn(VentanaPrueba &v, const QString &campo, const QString &texto)
+{
+    QQuickItem *item = v.buscar(campo + QStringLiteral(":entrada"));
+    if (!item || !alcanzar(v, item) || !v.clic(item))
+        return false;
+    v.escribir(texto);
+    return true;
+}
+
+// Picks a picture in a photo group's file dialog by mouse (the dialog starts
+// in the folder the picture is in).
+bool agregarFoto(VentanaPrueba &v, QQuickItem *grupo, const QString &ruta)
+{
+    QQuickItem *agregar = grupo ? VentanaPrueba::buscarEn(grupo, QStringLiteral("agregarFotos")) : nullptr;
+    if (!alcanzar(v, agregar))
+        return false;
+    QObject *dialogo = nullptr;
+    for (QObject *o : grupo->findChildren<QObject *>())
+        if (o->inherits("QQuickFileDialog"))
+            dialogo = o;
+    if (!dialogo)
+        return false;
+    dialogo->setProperty("currentFolder", QUrl::fromLocalFile(QFileInfo(ruta).absolutePath()));
+    if (!v.clic(agregar))
+        return false;
+    QQuickItem *archivo = v.esperarTexto(QFileInfo(ruta).fileName());
+    if (!archivo || !v.clic(archivo) || !v.clic(v.esperarTexto(QStringLiteral("Agregar"))))
+        return false;
+    return VentanaPrueba::esperar([&] { return VentanaPrueba::buscarEn(grupo, QStringLiteral("miniatura0")) != nullptr; }, 10000);
+}
+
+int filas(VentanaPrueba &v)
+{
+    int n = 0;
+    while (v.buscar(QStringLiteral("filaOrden%1").arg(n)))
+        ++n;
+    return n;
+}
+} // namespace
+
+class TstVentanaOrdenes : public QObject
+{
+    Q_OBJECT
+
+    QList<QUrl> m_abiertas;
+    // The public VIN decoder, here on this machine.
+    ServidorPrueba m_decodificador;
+    TallerFalso m_taller;
+
+private slots:
+    void initTestCase()
+    {
+        prepararHogarDePrueba();
+        QVERIFY(m_decodificador.escuchar());
+        m_taller.decodificador.insert(QStringLiteral("3N1CN7AD3KL812345"),
+                                      QJsonObject{{"Make", "NISSAN"}, {"Model", "Versa"}, {"ModelYear", "2019"}});
+        m_taller.instalar(m_decodificador);
+        Varteko::abridorUrl() = [this](const QUrl &u) {
+            m_abiertas.append(u);
+            return true;
+        };
+    }
+
+    // Every test starts from the demo workshop's sample data.
+    void init()
+    {
+        Varteko::BuscadorVIN::establecerDireccionDecodificador(m_decodificador.base());
+        const QString ruta = Varteko::Sesion::directorioTaller(QStringLiteral("taller-demo")) + QStringLiteral("/Taller.store");
+        for (const char *sufijo : {"", "-wal", "-shm"})
+            QFile::remove(ruta + QLatin1String(sufijo));
+    }
+
+    void listaConRatonYTeclado()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        QCOMPARE(filas(v), 3);
+        v.captura(QStringLiteral("ordenes-lista.png"));
+
+        // Mouse: the ready list.
+        QVERIFY2(v.clic(QStringLiteral("filtro1")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return filas(v) == 1; }));
+        QVERIFY(v.buscarTexto(QStringLiteral("Toyota Corolla 2021")));
+
+        // Keyboard: Ctrl+F and a search that finds the delivered car too.
+        v.tecla(Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(v.esperar([&] { return v.foco() && v.foco()->objectName() == QStringLiteral("campoBusqueda"); }));
+        v.escribir(QStringLiteral("mazda"));
+        QVERIFY(v.esperar([&] { return v.buscarTexto(QStringLiteral("Mazda 3 2016")) != nullptr; }));
+        QVERIFY(!v.buscar(QStringLiteral("filtros")));
+        v.escribir(QStringLiteral("xyz"));
+        QVERIFY(v.esperarTexto(QStringLiteral("Sin resultados para “mazdaxyz”")));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.tecla(Qt::Key_Backspace);
+        QVERIFY(v.esperar([&] { return filas(v) == 1; })); // the ready list again
+        // Down to the list, Enter opens the order; Escape comes back.
+        v.tecla(Qt::Key_Down);
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(QStringLiteral("ordenDetalleView")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Patricia Salas")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("ordenDetalleView")); }));
+
+        // Deleting asks first (context menu on the row).
+        QVERIFY(v.clic(QStringLiteral("filtro0")));
+        QVERIFY(v.esperar([&] { return filas(v) == 3; }));
+        QVERIFY(v.clic(QStringLiteral("filaOrden0"), Qt::RightButton));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("accion_eliminar"))));
+        QVERIFY(v.esperarTexto(QStringLiteral("¿Eliminar la orden #1004? Se borran sus fotos y firmas.")));
+        v.tecla(Qt::Key_Escape); // cancel: nothing deleted
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmarEliminar")); }));
+        QCOMPARE(filas(v), 3);
+        QVERIFY(v.clic(QStringLiteral("filaOrden0"), Qt::RightButton));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("accion_eliminar"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmarEliminar"))));
+        QVERIFY(v.esperar([&] { return filas(v) == 2; }));
+        QCOMPARE(almacenDe(v)->contarOrdenes(), 4);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    void recibirAvisarYCompartir()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        // A blank form closes with Escape at once.
+        QVERIFY(v.clic(QStringLiteral("botonRecibir")));
+        QVERIFY(v.esperarItem(QStringLiteral("recepcionView")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("recepcionView")); }));
+        QVERIFY(v.clic(QStringLiteral("botonRecibir")));
+        QVERIFY(v.esperarItem(QStringLiteral("recepcionView")));
+        QQuickItem *guardar = v.esperarItem(QStringLiteral("botonGuardarRecepcion"));
+        QVERIFY(!guardar->isEnabled());
+
+        QVERIFY(escribirEn(v, QStringLiteral("campoVin"), QStringLiteral("3n1-cn7ad3kl812345")));
+        QVERIFY(v.esperar([&] {
+            return v.buscar(QStringLiteral("campoVin:entrada"))->property("text").toString() == QStringLiteral("3N1CN7AD3KL812345");
+        }));
+        // The decoder knows the car: make, model and year fill in.
+        QVERIFY(v.esperarTexto(QStringLiteral("Datos de decodificador de VIN (NHTSA)")));
+        QCOMPARE(v.buscar(QStringLiteral("campoMarca:entrada"))->property("text").toString(), QStringLiteral("Nissan"));
+        QCOMPARE(v.buscar(QStringLiteral("campoAnio:entrada"))->property("text").toString(), QStringLiteral("2019"));
+        QVERIFY(escribirEn(v, QStringLiteral("campoPlacas"), QStringLiteral("abc-123")));
+        // With something typed, leaving asks first; Escape keeps editing.
+        QVERIFY(v.clic(QStringLiteral("botonCancelarRecepcion")));
+        QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("¿Salir sin guardar?")); }));
+        QVERIFY(v.buscar(QStringLiteral("recepcionView")));
+        QVERIFY(escribirEn(v, QStringLiteral("campoNombre"), QStringLiteral("Luis Pérez")));
+        QVERIFY(escribirEn(v, QStringLiteral("campoTelefono"), QStringLiteral("614 555 1234")));
+        QVERIFY(escribirEn(v, QStringLiteral("campoFalla"), QStringLiteral("Ruido al frenar")));
+        // Enter in a multi-line field is a new line, never "Guardar".
+        v.tecla(Qt::Key_Return);
+        v.escribir(QStringLiteral("y vibra"));
+        QVERIFY(v.esperar([&] {
+            return v.buscar(QStringLiteral("campoFalla:entrada"))->property("text").toString()
+                == QStringLiteral("Ruido al frenar\ny vibra");
+        }));
+        QCOMPARE(almacenDe(v)->contarOrdenes(), 5);
+        QQuickItem *firma = v.buscar(QStringLiteral("firmaCliente"));
+        QVERIFY(alcanzar(v, firma));
+        QVERIFY(v.clic(firma));
+        QVERIFY2(firmar(v), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("imagenFirma")) != nullptr; }));
+        // The last field still has the focus when "Guardar" is clicked.
+        QVERIFY(escribirEn(v, QStringLiteral("campoKm"), QStringLiteral("45,300")));
+        QVERIFY(v.esperar([&] { return guardar->isEnabled(); }));
+        v.captura(QStringLiteral("ordenes-recepcion.png"));
+        v.tecla(Qt::Key_Return); // Enter in a one-line field saves, as "Guardar" does
+
+        QVERIFY(v.esperarItem(QStringLiteral("ordenDetalleView")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden #1006")));
+        const std::optional<Varteko::Orden> o = almacenDe(v)->ordenPorFolio(1006);
+        QVERIFY(o);
+        QCOMPARE(o->kmRecepcion, 45300);
+        QCOMPARE(o->placas, QStringLiteral("ABC-123"));
+        QVERIFY(o->firmaRecepcion && !o->firmaRecepcion->isEmpty());
+
+        // The state picker, then the question about telling the customer.
+        QQuickItem *estado = v.esperarItem(QStringLiteral("comboEstado"));
+        QVERIFY(v.clic(estado));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("En reparación"))));
+        QVERIFY(v.esperarTexto(QStringLiteral("¿Avisar al cliente que su vehículo está \"en reparación\"?")));
+        m_abiertas.clear();
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAvisarWhatsApp"))));
+        QVERIFY(v.esperarItem(QStringLiteral("seccionAvisos")));
+        QCOMPARE(m_abiertas.size(), 1);
+        QCOMPARE(m_abiertas.first().host(), QStringLiteral("wa.me"));
+        QCOMPARE(almacenDe(v)->avisosDeOrden(o->id).size(), 1);
+        QCOMPARE(almacenDe(v)->ordenPorFolio(1006)->estadoRaw, QStringLiteral("En reparación"));
+
+        // The diagnosis typed is kept when the field is left.
+        QVERIFY(escribirEn(v, QStringLiteral("campoDiagnostico"), QStringLiteral("Balatas gastadas")));
+        v.tab();
+        QVERIFY(v.esperar([&] { return almacenDe(v)->ordenPorFolio(1006)->diagnostico == QStringLiteral("Balatas gastadas"); }));
+
+        // The reception PDF, shared and opened.
+        QQuickItem *pdf = v.buscar(QStringLiteral("botonPdfRecepcion"));
+        QVERIFY(alcanzar(v, pdf));
+        v.captura(QStringLiteral("ordenes-detalle.png"));
+        QVERIFY(v.clic(pdf));
+        QVERIFY(v.esperarItem(QStringLiteral("nombreDocumento")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden-1006-recepcion.pdf")));
+        m_abiertas.clear();
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("abrirDocumento"))));
+        QVERIFY(v.esperarTexto(QStringLiteral("Se abrió el documento.")));
+        QCOMPARE(m_abiertas.size(), 1);
+        QVERIFY(m_abiertas.first().toLocalFile().endsWith(QStringLiteral("Orden-1006-recepcion.pdf")));
+        // A copy saved where the user chooses (the dialog proposes the documents folder).
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).mkpath(QStringLiteral("."));
+        QVERIFY(v.clic(QStringLiteral("guardarCopia")));
+        QQuickItem *botonGuardarDialogo = v.esperarTexto(QStringLiteral("Guardar"));
+        QVERIFY(botonGuardarDialogo);
+        QVERIFY(v.clic(botonGuardarDialogo));
+        QVERIFY(v.esperarTexto(QStringLiteral("Copia guardada. Puedes abrirla con “Abrir”.")));
+        const QString copia = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                            + QStringLiteral("/Orden-1006-recepcion.pdf");
+        QVERIFY(QFileInfo(copia).size() > 0);
+        m_abiertas.clear();
+        QVERIFY(v.clic(QStringLiteral("abrirDocumento")));
+        QVERIFY(v.esperar([&] { return m_abiertas.size() == 1; }));
+        QCOMPARE(m_abiertas.first().toLocalFile(), copia);
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("nombreDocumento")); }));
+        QVERIFY(v.buscar(QStringLiteral("ordenDetalleView"))); // the dialog took Escape, not the page
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    void entregarConFirma()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        QVERIFY(v.clic(QStringLiteral("filtro1")));
+        QVERIFY(v.esperar([&] { return filas(v) == 1; }));
+        QVERIFY(v.clic(QStringLiteral("filaOrden0")));
+        QVERIFY(v.esperarItem(QStringLiteral("ordenDetalleView")));
+        QQuickItem *entregar = v.esperarItem(QStringLiteral("botonEntregar"));
+        QVERIFY(alcanzar(v, entregar));
+        QVERIFY(v.clic(entregar));
+        QVERIFY(v.esperarItem(QStringLiteral("entregaView")));
+        QQuickItem *confirmar = v.esperarItem(QStringLiteral("botonConfirmarEntrega"));
+        QVERIFY(!confirmar->isEnabled());
+        QVERIFY(v.esperarTexto(QStringLiteral("Falta: kilometraje de salida (mayor o igual a 40,210 km), trabajos realizados, "
+                                              "fotos de las condiciones de entrega, firma de recibido.")));
+
+        QVERIFY(escribirEn(v, QStringLiteral("campoKmSalida"), QStringLiteral("40300")));
+        QVERIFY(escribirEn(v, QStringLiteral("campoTrabajos"), QStringLiteral("Servicio de 40,000 km")));
+        QVERIFY(alcanzar(v, v.buscar(QStringLiteral("punto0"))));
+        QVERIFY(v.clic(QStringLiteral("punto0")));
+        // A delivery photo, picked in the file dialog.
+        QTemporaryDir dir;
+        QImage foto(800, 600, QImage::Format_RGB32);
+        foto.fill(Qt::darkGreen);
+        const QString ruta = dir.filePath(QStringLiteral("entrega.jpg"));
+        QVERIFY(foto.save(ruta));
+        QQuickItem *grupo = v.buscar(QStringLiteral("fotosEntrega"));
+        QVERIFY(agregarFoto(v, grupo, ruta));
+
+        QQuickItem *firma = v.buscar(QStringLiteral("firmaRecibido"));
+        QVERIFY(alcanzar(v, firma));
+        QVERIFY(v.clic(firma));
+        QVERIFY2(firmar(v), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return confirmar->isEnabled(); }));
+        v.captura(QStringLiteral("ordenes-entrega.png"));
+        QVERIFY(v.clic(confirmar));
+
+        QVERIFY(v.esperarTexto(QStringLiteral("Vehículo entregado")));
+        QVERIFY(v.buscar(QStringLiteral("botonAgradecer")));
+        QVERIFY(v.clic(QStringLiteral("botonListoEntrega")));
+        QVERIFY(v.esperarItem(QStringLiteral("etiquetaEntregado")));
+        QVERIFY(!v.buscar(QStringLiteral("botonEntregar")));
+        QVERIFY(v.esperarItem(QStringLiteral("seccionEntrega")));
+        const Varteko::Orden o = almacenDe(v)->ordenes().at(0).estadoRaw == QStringLiteral("Entregado")
+                                     ? almacenDe(v)->ordenes().at(0)
+                                     : *almacenDe(v)->ordenPorFolio(1002);
+        const std::optional<Varteko::Orden> entregada = almacenDe(v)->orden(o.id);
+        QCOMPARE(entregada->estadoRaw, QStringLiteral("Entregado"));
+        QCOMPARE(entregada->kmEntrega.value_or(0), 40300);
+        QCOMPARE(entregada->checklistEntrega, QStringList{QStringLiteral("Vehículo lavado")});
+        QVERIFY(entregada->firmaEntrega && !entregada->firmaEntrega->isEmpty());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A tapped notice about an order opens that order over the orders list,
+    // whatever tab was shown; a folio that does not exist opens nothing.
+    void avisoTocadoAbreLaOrden()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        QVERIFY(v.clic(QStringLiteral("pestanaAlmacen")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("filaOrden0")); }));
+        QVERIFY(Varteko::TallerAvisos::procesar({{QStringLiteral("destino"), QStringLiteral("orden")},
+                                                 {QStringLiteral("folio"), QStringLiteral("1003")}}));
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden #1003")));
+        QVERIFY(v.buscarTexto(QStringLiteral("Roberto Díaz")));
+        QVERIFY(!Varteko::Navegacion::shared().folioPorAbrir());
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden0")));
+        QVERIFY(Varteko::TallerAvisos::procesar({{QStringLiteral("destino"), QStringLiteral("orden")},
+                                                 {QStringLiteral("folio"), QStringLiteral("4242")}}));
+        QTest::qWait(200);
+        QVERIFY(!v.buscar(QStringLiteral("ordenDetalleView")));
+        QVERIFY(!Varteko::Navegacion::shared().folioPorAbrir());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    void piezaMaterialYPago()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        QVERIFY(v.clic(QStringLiteral("filaOrden1"))); // #1001, Nissan Sentra
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden #1001")));
+        Varteko::AlmacenTaller *almacen = almacenDe(v);
+        const qint64 id = almacen->ordenPorFolio(1001)->id;
+
+        // A changed part with a photo of the removed one.
+        QQuickItem *agregarPieza = v.esperarItem(QStringLiteral("botonAgregarPieza"));
+        QVERIFY(alcanzar(v, agregarPieza));
+        QVERIFY(v.clic(agregarPieza));
+        QVERIFY(v.esperarItem(QStringLiteral("piezaView")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Pieza cambiada")));
+        QVERIFY(!v.buscar(QStringLiteral("botonGuardarPieza"))->isEnabled());
+        QVERIFY(escribirEn(v, QStringLiteral("campoNombrePieza"), QStringLiteral("Balatas")));
+        QVERIFY(escribirEn(v, QStringLiteral("campoNumeroParte"), QStringLiteral("bd-1")));
+        QVERIFY(v.esperar([&] {
+            return v.buscar(QStringLiteral("campoNumeroParte:entrada"))->property("text").toString() == QStringLiteral("BD-1");
+        }));
+        QTemporaryDir dir;
+        QImage img(640, 480, QImage::Format_RGB32);
+        img.fill(Qt::darkRed);
+        const QString ruta = dir.filePath(QStringLiteral("retirada.png"));
+        QVERIFY(img.save(ruta));
+        QVERIFY(agregarFoto(v, v.buscar(QStringLiteral("fotosRetiradas")), ruta));
+        QVERIFY(v.buscar(QStringLiteral("avisoPiezaNueva")));
+        v.tecla(Qt::Key_S, Qt::ControlModifier); // Ctrl+S saves, as "Guardar" does
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("piezaView")); }));
+        QQuickItem *fila = v.esperarItem(QStringLiteral("pieza0"));
+        QVERIFY(fila);
+        QVERIFY(v.buscarTexto(QStringLiteral("1 dañada")));
+        QVERIFY(v.buscarTexto(QStringLiteral("Falta foto de la pieza nueva")));
+        const QList<Varteko::PiezaCambiada> piezas = almacen->piezasDeOrden(id);
+        QCOMPARE(piezas.size(), 1);
+        QCOMPARE(piezas.first().numeroParte, QStringLiteral("BD-1"));
+        const qint64 fotoId = almacen->fotosDePieza(piezas.first().id).first().id;
+        // Opened and saved again unchanged: the same photo record.
+        QVERIFY(alcanzar(v, fila));
+        QVERIFY(v.clic(fila));
+        QVERIFY(v.esperarItem(QStringLiteral("piezaView")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonGuardarPieza"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("piezaView")); }));
+        QCOMPARE(almacen->fotosDePieza(piezas.first().id).size(), 1);
+        QCOMPARE(almacen->fotosDePieza(piezas.first().id).first().id, fotoId);
+
+        // Material back to stock from the row's menu.
+        QQuickItem *material = v.esperarItem(QStringLiteral("material0"));
+        QVERIFY(alcanzar(v, material));
+        const Varteko::MovimientoAlmacen mov = almacen->movimientosDeOrden(id).first();
+        const Varteko::Cantidad antes = almacen->articulo(*mov.articuloId)->existencia;
+        QVERIFY(v.clic(material, Qt::RightButton));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("accion_devolver"))));
+        QVERIFY(v.esperarTexto(QStringLiteral("¿Devolver este material al almacén?")));
+        QVERIFY(!almacen->movimientosDeOrden(id).isEmpty()); // asked first
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmarAccion"))));
+        QVERIFY(v.esperar([&] { return almacen->movimientosDeOrden(id).isEmpty(); }));
+        QCOMPARE(almacen->articulo(*mov.articuloId)->existencia, antes - mov.cantidad);
+
+        // A payment of the customer's balance.
+        QQuickItem *registrar = v.esperarItem(QStringLiteral("botonRegistrarPago"));
+        QVERIFY(alcanzar(v, registrar));
+        QVERIFY(v.clic(registrar));
+        QVERIFY(v.esperarItem(QStringLiteral("pagoView")));
+        QQuickItem *monto = v.esperarItem(QStringLiteral("campoMontoPago:entrada"));
+        QVERIFY(!monto->property("text").toString().isEmpty());
+        QVERIFY(v.clic(QStringLiteral("botonGuardarPago")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("pagoView")); }));
+        QCOMPARE(almacen->pagosDeOrden(id).size(), 1);
+        QVERIFY(v.esperarItem(QStringLiteral("pago0")));
+
+        // A budget that is no amount is not stored, and leaving keeps the page with the reason.
+        QVERIFY(escribirEn(v, QStringLiteral("campoPresupuestoDetalle"), QStringLiteral("mil")));
+        v.tecla(Qt::Key_Escape);
+        QQuickItem *error = v.esperarItem(QStringLiteral("errorOrden"));
+        QVERIFY(error);
+        QVERIFY(error->property("text").toString().startsWith(QStringLiteral("No se pudo guardar")));
+        QVERIFY(v.buscar(QStringLiteral("ordenDetalleView")));
+        QVERIFY(escribirEn(v, QStringLiteral("campoPresupuestoDetalle"), QString()));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("1500"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("ordenDetalleView")); }));
+        QCOMPARE(almacen->orden(id)->presupuesto.enCentavos(), 150000);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+};
+
+QTEST_MAIN(TstVentanaOrdenes)
+#include "tst_ventanaordenes.moc"
