@@ -104,7 +104,9 @@ StackView {
                 }
             }
 
-            RowLayout {
+            // A positioner, not a layout: the chips are rebuilt whenever their
+            // counts change, and a Row always places the new ones.
+            Row {
                 objectName: "filtros"
                 visible: !vm.buscando
                 spacing: 0

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import VelocaraInventario
 
-// A read-only line of a form: its label and the value (plain text).
+// A read-only line of a form or a detail screen: its label and the value
+// (outside data, drawn as plain text).
 RowLayout {
     id: fila
     property string etiqueta
