@@ -1062,10 +1062,20 @@ QHash<qint64, QString> AlmacenTaller::asignarClavesFotos(const QList<qint64> &id
 
 void AlmacenTaller::setDeAgencia(qint64 ordenId, bool deAgencia)
 {
-    transaccion([&] {
-        QSqlQuery q = preparar(db(), QStringLiteral("UPDATE orden SET deAgencia = ? WHERE id = ?"), {deAgencia, ordenId});
-        ejecutar(q);
-    });
+    // Every upload cycle reports the flag: only a real change is written and
+    // announced (an announced save schedules the next cycle, so announcing an
+    // unchanged flag would upload forever).
+    bool cambio = false;
+    transaccion(
+        [&] {
+            QSqlQuery q = preparar(db(), QStringLiteral("UPDATE orden SET deAgencia = ? WHERE id = ? AND deAgencia IS NOT ?"),
+                                   {deAgencia, ordenId, deAgencia});
+            ejecutar(q);
+            cambio = q.numRowsAffected() > 0;
+        },
+        kNoSeGuardo, false);
+    if (cambio)
+        emit guardado();
 }
 
 QHash<qint64, QStringList> AlmacenTaller::clavesFotosPorOrden() const

@@ -205,9 +205,14 @@ bool VentanaPrueba::clicEn(QQuickItem *item, QPointF punto, Qt::MouseButton boto
         antes = ahora;
     }
     // A navigation stack ignores the mouse while a page slides in or out.
-    for (QQuickItem *i = item->parentItem(); i; i = i->parentItem())
+    // A list still scrolling (to its current row, after a reload) moves its
+    // rows and drops those it leaves behind: a user clicks once it stops.
+    for (QQuickItem *i = item->parentItem(); i; i = i->parentItem()) {
         if (i->inherits("QQuickStackView"))
             esperar([i] { return !i->property("busy").toBool(); });
+        else if (i->inherits("QQuickFlickable"))
+            esperar([i] { return !i->property("moving").toBool(); });
+    }
     // A popup still running its opening (or closing) transition may let a
     // click through to what lies under it, or drop it: wait until it settles.
     esperar([this] {
@@ -250,24 +255,39 @@ bool VentanaPrueba::clic(QQuickItem *item, Qt::MouseButton boton)
     return clicEn(item, item ? QPointF(item->width() / 2, item->height() / 2) : QPointF(), boton);
 }
 
+// A click by name or text aims at whatever shows that name or text: when a
+// list rebuilds its rows while the click waits, the new row is clicked, as a
+// user's pointer would.
 bool VentanaPrueba::clic(const QString &nombre, Qt::MouseButton boton)
 {
-    QQuickItem *item = buscar(nombre);
-    if (!item) {
-        ultimoError = QStringLiteral("no se muestra «%1»").arg(nombre);
-        return false;
+    for (int intento = 0; intento < 3; ++intento) {
+        QQuickItem *item = buscar(nombre);
+        if (!item) {
+            ultimoError = QStringLiteral("no se muestra «%1»").arg(nombre);
+            return false;
+        }
+        if (clic(item, boton))
+            return true;
+        if (!ultimoError.contains(QStringLiteral("desapareció")))
+            return false;
     }
-    return clic(item, boton);
+    return false;
 }
 
 bool VentanaPrueba::clicTexto(const QString &texto, Qt::MouseButton boton)
 {
-    QQuickItem *item = buscarTexto(texto);
-    if (!item) {
-        ultimoError = QStringLiteral("no se muestra el texto «%1»").arg(texto);
-        return false;
+    for (int intento = 0; intento < 3; ++intento) {
+        QQuickItem *item = buscarTexto(texto);
+        if (!item) {
+            ultimoError = QStringLiteral("no se muestra el texto «%1»").arg(texto);
+            return false;
+        }
+        if (clic(item, boton))
+            return true;
+        if (!ultimoError.contains(QStringLiteral("desapareció")))
+            return false;
     }
-    return clic(item, boton);
+    return false;
 }
 
 bool VentanaPrueba::rueda(QQuickItem *item, int pasos)

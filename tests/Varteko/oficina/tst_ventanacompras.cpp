@@ -130,10 +130,12 @@ private slots:
         v.escribir(QStringLiteral("No se guarda"));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperarItem(QStringLiteral("paginaCompras")));
+        // The form's page has left the stack (not only started to).
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("paginaCompra")); }));
         QVERIFY(!hayFila(v, QStringLiteral("1 × No se guarda")));
 
         // "Cancelar compra" asks first.
-        QVERIFY(v.clicTexto(QStringLiteral("4 × Bujías de iridio")));
+        QVERIFY2(v.clicTexto(QStringLiteral("4 × Bujías de iridio")), qPrintable(v.ultimoError));
         QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
         QVERIFY(v.clic(QStringLiteral("botonCancelarLaCompra")));
         QVERIFY(v.esperarItem(QStringLiteral("botonConfirmar")));
@@ -268,13 +270,13 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("paginaProveedores")));
 
         // Deleting asks first; Escape keeps the supplier, "Eliminar" removes it.
-        QVERIFY(v.clicTexto(QStringLiteral("Lubricantes La Paz"), Qt::RightButton));
+        QVERIFY2(v.clicTexto(QStringLiteral("Lubricantes La Paz"), Qt::RightButton), qPrintable(v.ultimoError));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("accion_eliminar"))));
         QVERIFY(v.esperarItem(QStringLiteral("botonConfirmar")));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmar")); }));
         QVERIFY(v.buscarTexto(QStringLiteral("Lubricantes La Paz")));
-        QVERIFY(v.clicTexto(QStringLiteral("Lubricantes La Paz"), Qt::RightButton));
+        QVERIFY2(v.clicTexto(QStringLiteral("Lubricantes La Paz"), Qt::RightButton), qPrintable(v.ultimoError));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("accion_eliminar"))));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmar"))));
         QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("Lubricantes La Paz")); }));
