@@ -97,9 +97,7 @@ QCoro::Task<GalleryExporter::Resultado> GalleryExporter::guardar(QList<FotoItem>
     resultado.carpeta = carpeta;
     bool algunaEscrituraFallo = false;
     const auto descarga = m_descarga; // lives with the task
-    int numero = 0;
     for (const FotoItem &foto : fotos) {
-        ++numero;
         const QUrl url(foto.url);
         if (!url.isValid() || url.isRelative())
             continue;
@@ -131,7 +129,7 @@ QCoro::Task<GalleryExporter::Resultado> GalleryExporter::guardar(QList<FotoItem>
         }
         const QString nombre = QStringLiteral("%1 foto %2.%3")
                                    .arg(nombreCarpeta(referencia))
-                                   .arg(numero, 2, 10, QLatin1Char('0'))
+                                   .arg(resultado.guardadas + 1, 2, 10, QLatin1Char('0'))
                                    .arg(extension);
         if (escribirSinReemplazar(carpeta, nombre, datos))
             ++resultado.guardadas;
