@@ -1,0 +1,247 @@
+// The photo manager and the camera in the real window over the demo server,
+// driven by mouse and keyboard.
+
+#include "ApoyoPruebas.h"
+#include "VentanaPrueba.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStandardPaths>
+
+namespace {
+QString u(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+int cuantas(const VentanaPrueba &v, const QByteArray &metodo, const QString &fin)
+{
+    int n = 0;
+    for (const PeticionGrabada &p : v.demo.peticiones())
+        if (p.metodo == metodo && p.ruta.endsWith(fin))
+            ++n;
+    return n;
+}
+
+PeticionGrabada ultima(const VentanaPrueba &v, const QByteArray &metodo, const QString &fin)
+{
+    PeticionGrabada r;
+    for (const PeticionGrabada &p : v.demo.peticiones())
+        if (p.metodo == metodo && p.ruta.endsWith(fin))
+            r = p;
+    return r;
+}
+
+// Opens "Fotos por auto" and the first vehicle's photo manager; the grid, or null.
+QQuickItem *abrirFotos(VentanaPrueba &v)
+{
+    if (!v.abrir() || !v.clic(v.esperarItem(u("tarjeta:Fotos por auto"))))
+        return nullptr;
+    QQuickItem *lista = v.esperarItem(u("listaFotosPorAuto"));
+    if (!lista || !v.esperar([&] { return lista->property("count").toInt() > 0; }))
+        return nullptr;
+    if (!v.tabHasta(lista))
+        return nullptr;
+    v.tecla(Qt::Key_Return);
+    QQuickItem *rejilla = v.esperarItem(u("rejillaFotos"));
+    if (!rejilla || !v.esperar([&] { return rejilla->property("count").toInt() > 1; }))
+        return nullptr;
+    return rejilla;
+}
+
+// The cell of the photo at `indice` in the grid.
+QQuickItem *celda(QQuickItem *rejilla, int indice)
+{
+    const auto hijos = rejilla->property("contentItem").value<QQuickItem *>()->childItems();
+    for (QQuickItem *h : hijos)
+        if (h->isVisible() && h->property("indice").toInt() == indice && h->property("fotoId").isValid())
+            return VentanaPrueba::buscarEn(h, u("celdaFoto"));
+    return nullptr;
+}
+
+QString idEn(QQuickItem *rejilla, int indice)
+{
+    QQuickItem *c = celda(rejilla, indice);
+    return c ? c->property("fotoId").toString() : QString();
+}
+} // namespace
+
+class TestVentanaFotos : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Order by menu and by keyboard, with the exact requests to the server.
+    void ordenarConMenuYTeclado()
+    {
+        VentanaPrueba v;
+        QQuickItem *rejilla = abrirFotos(v);
+        QVERIFY(rejilla);
+        v.captura(u("fotos_vehiculo.png"));
+        const QString primera = idEn(rejilla, 0), segunda = idEn(rejilla, 1);
+        QVERIFY(!primera.isEmpty() && !segunda.isEmpty());
+
+        // Right click on the second photo: "Poner primera".
+        QVERIFY(v.clic(celda(rejilla, 1), Qt::RightButton));
+        QVERIFY(v.esperarItem(u("accionRetomar")));
+        QVERIFY(v.clicTexto(u("Poner primera")));
+        QVERIFY(v.esperar([&] { return cuantas(v, "PATCH", u("/fotos/orden")) == 1; }));
+        const QJsonArray orden = ultima(v, "PATCH", u("/fotos/orden")).json().toObject().value("fotoIds").toArray();
+        QCOMPARE(orden.at(0).toString(), segunda);
+        QCOMPARE(orden.at(1).toString(), primera);
+        QCOMPARE(idEn(rejilla, 0), segunda);
+
+        // Keyboard: the current photo moves right with Ctrl+Right.
+        QVERIFY(v.tabHasta(rejilla));
+        QCOMPARE(rejilla->property("currentIndex").toInt(), 0);
+        v.tecla(Qt::Key_Right, Qt::ControlModifier);
+        QVERIFY(v.esperar([&] { return cuantas(v, "PATCH", u("/fotos/orden")) == 2; }));
+        QCOMPARE(idEn(rejilla, 1), segunda);
+        QCOMPARE(ultima(v, "PATCH", u("/fotos/orden")).json().toObject().value("fotoIds").toArray().at(1).toString(),
+                 segunda);
+
+        // The arrows of a cell: the first photo's left arrow does nothing.
+        QQuickItem *izquierda = VentanaPrueba::buscarEn(celda(rejilla, 0), u("moverIzquierda"));
+        QVERIFY(izquierda && !izquierda->isEnabled());
+        QVERIFY(v.clic(VentanaPrueba::buscarEn(celda(rejilla, 0), u("moverDerecha"))));
+        QVERIFY(v.esperar([&] { return cuantas(v, "PATCH", u("/fotos/orden")) == 3; }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+
+        // Escape goes back to the list.
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoFotosView")); }));
+    }
+
+    // Deleting asks first, by mouse (menu) and by keyboard (Delete, Enter).
+    void eliminarPreguntaAntes()
+    {
+        VentanaPrueba v;
+        QQuickItem *rejilla = abrirFotos(v);
+        QVERIFY(rejilla);
+        const int antes = rejilla->property("count").toInt();
+        const QString primera = idEn(rejilla, 0);
+
+        QVERIFY(v.clic(VentanaPrueba::buscarEn(celda(rejilla, 0), u("masAccionesFoto"))));
+        QVERIFY(v.esperarItem(u("accionEliminarFoto")));
+        QVERIFY(v.clic(u("accionEliminarFoto")));
+        QVERIFY(v.esperarItem(u("confirmarEliminarFotoSi")));
+        QCOMPARE(cuantas(v, "DELETE", u("/fotos/") + primera), 0);
+        v.tecla(Qt::Key_Escape); // cancelled: nothing sent
+        QVERIFY(v.esperar([&] { return !v.buscar(u("confirmarEliminarFotoSi")); }));
+        QCOMPARE(cuantas(v, "DELETE", u("/fotos/") + primera), 0);
+        QVERIFY(v.buscar(u("vehiculoFotosView")));
+
+        QVERIFY(v.tabHasta(rejilla));
+        v.tecla(Qt::Key_Delete);
+        QVERIFY(v.esperarItem(u("confirmarEliminarFotoSi")));
+        QVERIFY(v.clic(u("confirmarEliminarFotoSi")));
+        QVERIFY(v.esperar([&] { return cuantas(v, "DELETE", u("/fotos/") + primera) == 1; }));
+        QVERIFY(v.esperar([&] { return rejilla->property("count").toInt() == antes - 1; }));
+
+        // Selection mode: two photos, the count in the title, one request each.
+        QVERIFY(v.clic(u("botonSeleccionar")));
+        QVERIFY(v.esperarItem(u("barraSeleccion")));
+        QQuickItem *eliminar = v.buscar(u("botonEliminarSeleccion"));
+        QVERIFY(eliminar && !eliminar->isEnabled());
+        const QString a = idEn(rejilla, 0), b = idEn(rejilla, 1);
+        QVERIFY(v.clic(celda(rejilla, 0)));
+        QVERIFY(v.clic(celda(rejilla, 1)));
+        QVERIFY(v.esperar([&] { return eliminar->property("text").toString() == u("Eliminar (2)"); }));
+        QVERIFY(v.clic(eliminar));
+        QVERIFY(v.esperarItem(u("confirmarEliminarSeleccionSi")));
+        QObject *dialogo = v.ventana->findChild<QObject *>(u("confirmarEliminarSeleccion"));
+        QVERIFY(dialogo);
+        QCOMPARE(dialogo->property("title").toString(), u("¿Eliminar 2 fotos?"));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] {
+            return cuantas(v, "DELETE", u("/fotos/") + a) == 1 && cuantas(v, "DELETE", u("/fotos/") + b) == 1;
+        }));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("barraSeleccion")); }));
+        QVERIFY(v.esperar([&] { return rejilla->property("count").toInt() == antes - 3; }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The demo company replaces backgrounds: the shot-kind question, then the request.
+    void cambiarFondoPreguntaLoQueMuestra()
+    {
+        VentanaPrueba v;
+        QQuickItem *rejilla = abrirFotos(v);
+        QVERIFY(rejilla);
+        QVERIFY(v.esperarItem(u("botonFondoTodas")));
+        const QString id = idEn(rejilla, 0);
+        QVERIFY(v.clic(celda(rejilla, 0), Qt::RightButton));
+        QVERIFY(v.esperarItem(u("accionCambiarFondo")));
+        QVERIFY(v.clic(u("accionCambiarFondo")));
+        if (v.esperarItem(u("tipoCabina"), 1000)) {
+            QVERIFY(v.clic(u("tipoCabina")));
+            QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/fotos/") + id + u("/fondo")) == 1; }));
+            QCOMPARE(ultima(v, "POST", u("/fondo")).json().toObject(), (QJsonObject{{"tipo", "CABINA"}}));
+        } else {
+            // A photo with its shot plan goes without the question.
+            QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/fotos/") + id + u("/fondo")) == 1; }));
+            QCOMPARE(ultima(v, "POST", u("/fondo")).json().toObject(), QJsonObject{});
+        }
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Download to the Pictures folder; the alert says where.
+    void descargarAImagenes()
+    {
+        VentanaPrueba v;
+        QQuickItem *rejilla = abrirFotos(v);
+        QVERIFY(rejilla);
+        const int n = rejilla->property("count").toInt();
+        QVERIFY(v.clic(u("botonDescargar")));
+        QQuickItem *listo = v.esperarItem(u("botonListo"), 10000);
+        QVERIFY(listo);
+        const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        QDir dir(carpeta);
+        const QStringList sub = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(sub.size(), 1);
+        QCOMPARE(QDir(dir.filePath(sub.first())).entryList(QDir::Files).size(), n);
+        for (const PeticionGrabada &p : v.demo.peticiones())
+            if (p.ruta.startsWith(u("/demo/fotos/")))
+                QVERIFY(!p.tieneHeader("X-API-Key"));
+        QVERIFY(v.clic(u("botonListo")));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("botonListo")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // No camera on the test machine: the camera screen says so and closes with Escape.
+    void camaraSinDispositivo()
+    {
+        VentanaPrueba v;
+        QQuickItem *rejilla = abrirFotos(v);
+        QVERIFY(rejilla);
+        QVERIFY(v.clic(u("botonTomarFoto")));
+        QQuickItem *error = v.esperarItem(u("errorCamara"));
+        QVERIFY(error);
+        QCOMPARE(error->property("text").toString(), u("Este dispositivo no tiene una cámara trasera disponible."));
+        QQuickItem *obturador = v.buscar(u("obturador"));
+        QVERIFY(obturador);
+        v.captura(u("camara_sin_dispositivo.png"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("obturador")); }));
+        QVERIFY(v.buscar(u("vehiculoFotosView"))); // the page stays
+        QCOMPARE(cuantas(v, "POST", u("/fotos")), 0);
+
+        // The retake camera from a photo's menu, closed with its button.
+        QVERIFY(v.clic(celda(rejilla, 0), Qt::RightButton));
+        QVERIFY(v.esperarItem(u("accionRetomar")));
+        QVERIFY(v.clic(u("accionRetomar")));
+        QVERIFY(v.esperarItem(u("errorCamara")));
+        QVERIFY(v.clic(u("cerrarCamara")));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("obturador")); }));
+        QCOMPARE(cuantas(v, "DELETE", u("/fotos/") + idEn(rejilla, 0)), 0);
+
+        // The file chooser opens, and Escape closes it.
+        QVERIFY(v.clic(u("botonAgregarFotos")));
+        QVERIFY(v.esperarTexto(u("Agregar fotos"), 5000));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+};
+
+VELOCARA_TEST_MAIN(TestVentanaFotos)
+#include "tst_ventanafotos.moc"
