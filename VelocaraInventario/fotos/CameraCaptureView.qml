@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -67,8 +68,9 @@ Popup {
         color: Qt.rgba(0, 0, 0, 1)
     }
 
-    contentItem: FocusScope {
+    FocusScope {
         id: contenido
+        anchors.fill: parent
         focus: true
         Keys.onSpacePressed: camaraVista.disparar()
         Keys.onReturnPressed: camaraVista.disparar()

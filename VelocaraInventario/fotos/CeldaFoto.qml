@@ -26,7 +26,8 @@ Item {
 
     readonly property int cantidad: celda.vm.fotos.cantidad
     readonly property bool ocupada: celda.vm.fondoOcupado(celda.fondoEstado)
-    readonly property bool seleccionada: celda.vm.seleccionando && celda.vm.seleccionadas.indexOf(celda.fotoId) >= 0
+    readonly property bool seleccionada: celda.vm.seleccionando && celda.vm.cantidadSeleccionadas >= 0
+                                         && celda.vm.estaSeleccionada(celda.fotoId)
 
     // Asked of the screen: confirm a deletion, ask the shot kind, retake.
     signal pedirEliminar(string fotoId)
@@ -39,14 +40,16 @@ Item {
     Accessible.name: "Foto " + (celda.indice + 1) + (celda.esPrincipal ? ", principal" : "")
                      + (celda.seleccionada ? ", seleccionada" : "")
 
+    // The photo's menu, made the first time it is asked for.
+    property Menu acciones: null
     function abrirMenu(x: real, y: real) {
         if (celda.vm.seleccionando)
             return
         if (celda.vista)
             celda.vista.currentIndex = celda.indice
-        const menu = componenteMenu.createObject(celda)
-        menu.closed.connect(menu.destroy)
-        menu.popup(celda, x, y)
+        if (!celda.acciones)
+            celda.acciones = componenteMenu.createObject(celda)
+        celda.acciones.popup(celda, x, y)
     }
 
     // The photo itself (faded while it is being dragged).
@@ -254,7 +257,6 @@ Item {
         Menu {
             id: menu
             objectName: "menuFoto"
-            readonly property bool principal: celda.esPrincipal
             MenuItem {
                 text: "Poner primera"
                 icon.name: "go-first-symbolic"

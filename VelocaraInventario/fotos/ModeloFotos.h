@@ -38,6 +38,11 @@ public:
     // Position of the first photo with this id, or -1.
     int posicion(const QString &id) const;
     std::optional<FotoItem> foto(const QString &id) const;
+    // The id of the photo at `fila`; "" outside the list.
+    Q_INVOKABLE QString idEn(int fila) const
+    {
+        return fila >= 0 && fila < m_fotos.size() ? m_fotos.at(fila).id : QString();
+    }
 
     void poner(QList<FotoItem> fotos);
     // Takes the photo at `desde` out and puts it back at `hasta` (the others shift).

@@ -30,8 +30,7 @@ Page {
     Component.onDestruction: if (pantalla.vm) pantalla.vm.alDesaparecer()
 
     function fotoActual(): string {
-        const celda = rejilla.currentItem
-        return celda ? celda.fotoId : ""
+        return pantalla.vm.fotos.idEn(rejilla.currentIndex)
     }
     function pedirEliminar(fotoId: string) {
         confirmarEliminarFoto.fotoId = fotoId
@@ -345,18 +344,17 @@ Page {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
         }
-        footer: DialogButtonBox {
+        footer: BotonesDialogo {
             Button {
                 objectName: "botonAbrirCarpeta"
                 text: "Abrir carpeta"
-                DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
                 onClicked: Qt.openUrlExternally("file://" + pantalla.vm.carpetaDescarga)
             }
             Button {
                 id: botonListoId
                 objectName: "botonListo"
                 text: "Listo"
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                onClicked: descargaLista.close()
             }
             TeclaPredeterminada {
                 boton: botonListoId
@@ -379,17 +377,17 @@ Page {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
         }
-        footer: DialogButtonBox {
+        footer: BotonesDialogo {
             Button {
                 text: "Cancelar"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                onClicked: confirmarEliminarFoto.close()
             }
             Button {
                 id: botonEliminarFotoId
                 objectName: "confirmarEliminarFotoSi"
                 text: "Eliminar"
                 palette.buttonText: Tema.peligro
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                onClicked: confirmarEliminarFoto.accept()
             }
             TeclaPredeterminada {
                 boton: botonEliminarFotoId
@@ -413,17 +411,17 @@ Page {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
         }
-        footer: DialogButtonBox {
+        footer: BotonesDialogo {
             Button {
                 text: "Cancelar"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                onClicked: confirmarEliminarSeleccion.close()
             }
             Button {
                 id: botonEliminarSeleccionId
                 objectName: "confirmarEliminarSeleccionSi"
                 text: "Eliminar"
                 palette.buttonText: Tema.peligro
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                onClicked: confirmarEliminarSeleccion.accept()
             }
             TeclaPredeterminada {
                 boton: botonEliminarSeleccionId
@@ -463,10 +461,10 @@ Page {
                 }
             }
         }
-        footer: DialogButtonBox {
+        footer: BotonesDialogo {
             Button {
                 text: "Cancelar"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                onClicked: dialogoTipoFondo.close()
             }
         }
     }
