@@ -61,6 +61,27 @@ QQuickItem *celda(QQuickItem *rejilla, int indice)
     return nullptr;
 }
 
+// The visible item named `nombre` under `raiz` whose `indice` is `indice`.
+QQuickItem *conIndice(QQuickItem *raiz, const QString &nombre, int indice)
+{
+    if (!raiz)
+        return nullptr;
+    for (QQuickItem *h : raiz->childItems()) {
+        if (h->isVisible() && h->objectName() == nombre && h->property("indice").toInt() == indice)
+            return h;
+        if (QQuickItem *dentro = conIndice(h, nombre, indice))
+            return dentro;
+    }
+    return nullptr;
+}
+
+QImage de(Qt::GlobalColor color)
+{
+    QImage i(40, 30, QImage::Format_RGB32);
+    i.fill(color);
+    return i;
+}
+
 QString idEn(QQuickItem *rejilla, int indice)
 {
     QQuickItem *c = celda(rejilla, indice);
@@ -241,7 +262,58 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
+
+    // A queued vehicle's editor: its pictures reordered and trimmed before they go up.
+    void fotosPorSubirEnLaCola();
 };
+
+void TestVentanaFotos::fotosPorSubirEnLaCola()
+{
+    VentanaPrueba v;
+    QVERIFY(v.abrir());
+    QVERIFY(v.esperarItem(u("homeView")));
+    CrearVehiculoRequest datos;
+    datos.brandIds = {u("marca")};
+    datos.modelIds = {u("modelo")};
+    datos.yearIds = {u("anio")};
+    v.app->alta()->lote()->agregar(u("Nissan Versa 2020"), datos, {de(Qt::red), de(Qt::green), de(Qt::blue)});
+    QVERIFY(v.clic(v.esperarItem(u("tarjeta:Cola de carga (1)"))));
+    QVERIFY(v.clic(v.esperarItem(u("filaCola0"))));
+    QQuickItem *editor = v.esperarItem(u("fotosPorSubir"));
+    QVERIFY(editor);
+    QVERIFY(v.esperar([&] { return conIndice(editor, u("fotoPorSubir"), 2) != nullptr; }));
+    // The pictures are at the foot of the editor: the wheel brings them up.
+    QVERIFY(v.rueda(v.buscar(u("editarPrecioLista")), -15));
+    QVERIFY(v.esperar([&] {
+        QQuickItem *c = conIndice(editor, u("fotoPorSubir"), 0);
+        return c && c->mapToScene(QPointF(0, c->height())).y() < v.ventana->height();
+    }));
+    v.captura(u("fotos_por_subir.png"));
+
+    // The first picture has the star and no "before" arrow.
+    QVERIFY(VentanaPrueba::buscarEn(conIndice(editor, u("fotoPorSubir"), 0), u("estrellaPrincipal")));
+    QVERIFY(!VentanaPrueba::buscarEn(conIndice(editor, u("fotoPorSubir"), 0), u("moverAntes"))->isEnabled());
+    // Mouse: red after green.
+    QVERIFY(v.clic(VentanaPrueba::buscarEn(conIndice(editor, u("fotoPorSubir"), 0), u("moverDespues"))));
+    // Keyboard: blue before red.
+    QVERIFY(v.clic(conIndice(editor, u("fotoPorSubir"), 2)));
+    v.tecla(Qt::Key_Left, Qt::ControlModifier);
+    // Menu: red first again.
+    QVERIFY(v.clic(conIndice(editor, u("fotoPorSubir"), 2), Qt::RightButton));
+    QVERIFY(v.clic(v.esperarItem(u("ponerPrimeraPrincipal"))));
+    // Green goes.
+    QVERIFY(v.esperar([&] { return !v.buscar(u("ponerPrimeraPrincipal")); }));
+    QVERIFY(v.clic(VentanaPrueba::buscarEn(conIndice(editor, u("fotoPorSubir"), 1), u("quitarFoto"))));
+    QVERIFY(v.esperar([&] { return conIndice(editor, u("fotoPorSubir"), 2) == nullptr; }));
+
+    QVERIFY(v.clic(u("botonGuardarEdicion")));
+    QVERIFY(v.esperar([&] { return !v.buscar(u("fotosPorSubir")); }));
+    const VehiculoEnCola fila = v.app->alta()->lote()->pendientes().first();
+    QCOMPARE(fila.fotos.size(), 2);
+    QCOMPARE(fila.fotos.at(0).pixel(1, 1), QColor(Qt::red).rgb());
+    QCOMPARE(fila.fotos.at(1).pixel(1, 1), QColor(Qt::blue).rgb());
+    QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+}
 
 VELOCARA_TEST_MAIN(TestVentanaFotos)
 #include "tst_ventanafotos.moc"
