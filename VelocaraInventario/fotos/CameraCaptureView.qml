@@ -36,17 +36,16 @@ Popup {
     closePolicy: Popup.CloseOnEscape
 
     onOpened: {
-        camaraVista.camara = Aplicacion.fotos.nuevaCamara()
+        camaraVista.camara = Aplicacion.fotos.nuevaCamara(camaraVista)
         camaraVista.camara.ponerSalidaVideo(video)
         camaraVista.camara.pedirInicio()
         contenido.forceActiveFocus()
     }
     onClosed: {
-        if (camaraVista.camara) {
-            camaraVista.camara.detener()
-            camaraVista.camara.ponerSalidaVideo(null)
-        }
+        const camara = camaraVista.camara
         camaraVista.camara = null
+        if (camara)
+            camara.desechar()
         camaraVista.cerrada()
     }
 

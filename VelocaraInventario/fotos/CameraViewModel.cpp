@@ -218,6 +218,14 @@ void CameraViewModel::detener()
     m_backend->detenerSesion();
 }
 
+void CameraViewModel::desechar()
+{
+    m_backend->detenerSesion();
+    m_backend->ponerSalidaVideo(nullptr);
+    ++m_captura; // a photo still on its way is dropped
+    deleteLater();
+}
+
 void CameraViewModel::ponerSalidaVideo(QObject *salida)
 {
     m_backend->ponerSalidaVideo(salida);

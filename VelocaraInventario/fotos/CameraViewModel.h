@@ -74,6 +74,8 @@ public:
     // Takes one photo; ends with `fotoLista` or with nothing. Ignored while one runs.
     Q_INVOKABLE void capturar();
     Q_INVOKABLE void detener();
+    // Stops the camera and lets the object go (the screen closed).
+    Q_INVOKABLE void desechar();
     Q_INVOKABLE void ponerSalidaVideo(QObject *salida);
 
     // --- The arithmetic, on its own -----------------------------------------

@@ -6,7 +6,6 @@
 #include "InventoryRepository.h"
 #include "VehiclesRepository.h"
 
-#include <QDesktopServices>
 #include <QJSEngine>
 #include <QStandardPaths>
 
@@ -42,9 +41,14 @@ VehiculoFotosViewModel *FabricaFotos::nuevoVehiculoFotos(const QVariant &vehicul
             std::make_shared<DescargaImagen>(*cliente->manager(), cliente->base()), m_carpetaImagenes)));
 }
 
-CameraViewModel *FabricaFotos::nuevaCamara()
+CameraViewModel *FabricaFotos::nuevaCamara(QObject *duenio)
 {
-    return deLaPantalla(new CameraViewModel(m_fabricaCamara()));
+    if (!duenio)
+        return deLaPantalla(new CameraViewModel(m_fabricaCamara()));
+    // Held by the screen, not by the script engine: a collection can't end a capture half-way.
+    auto *camara = new CameraViewModel(m_fabricaCamara(), duenio);
+    QJSEngine::setObjectOwnership(camara, QJSEngine::CppOwnership);
+    return camara;
 }
 
 FotosPorSubirModelo *FabricaFotos::nuevasFotosPorSubir(const QVariantList &imagenes)
@@ -52,13 +56,4 @@ FotosPorSubirModelo *FabricaFotos::nuevasFotosPorSubir(const QVariantList &image
     auto *modelo = deLaPantalla(new FotosPorSubirModelo());
     modelo->ponerImagenes(imagenes);
     return modelo;
-}
-
-bool FabricaFotos::abrirEnlace(const QUrl &url) const
-{
-    const QString esquema = url.scheme().toLower();
-    if (!url.isValid() || (esquema != QLatin1String("https") && esquema != QLatin1String("http")) ||
-        url.host().isEmpty())
-        return false;
-    return QDesktopServices::openUrl(url);
 }

@@ -31,12 +31,11 @@ public:
 
     // The photo manager of one vehicle (a VehiculoListado); null for anything else.
     Q_INVOKABLE VehiculoFotosViewModel *nuevoVehiculoFotos(const QVariant &vehiculo);
-    // A camera for one presentation of the camera screen.
-    Q_INVOKABLE CameraViewModel *nuevaCamara();
+    // A camera for one presentation of the camera screen, owned by `duenio`
+    // (the screen deletes it when it closes); JavaScript-owned without one.
+    Q_INVOKABLE CameraViewModel *nuevaCamara(QObject *duenio = nullptr);
     // An editor of pictures not uploaded yet, starting with `imagenes` (QImage values).
     Q_INVOKABLE FotosPorSubirModelo *nuevasFotosPorSubir(const QVariantList &imagenes = {});
-    // Opens an address in the system browser, only http(s).
-    Q_INVOKABLE bool abrirEnlace(const QUrl &url) const;
 
     // Tests put a fake camera and another Pictures folder here.
     void setFabricaCamara(FabricaCamara fabrica) { m_fabricaCamara = std::move(fabrica); }

@@ -348,7 +348,7 @@ Page {
             Button {
                 objectName: "botonAbrirCarpeta"
                 text: "Abrir carpeta"
-                onClicked: Qt.openUrlExternally("file://" + pantalla.vm.carpetaDescarga)
+                onClicked: pantalla.vm.abrirCarpetaDescarga()
             }
             Button {
                 id: botonListoId

@@ -4,6 +4,7 @@
 #include "ErrorDescrito.h"
 #include "NotificationDelegate.h"
 
+#include <QDesktopServices>
 #include <QPointer>
 
 #include <algorithm>
@@ -213,7 +214,8 @@ QCoro::Task<void> VehiculoFotosViewModel::subir(QList<QImage> imagenes, Planos p
     const bool conPlanos = !planos.isEmpty();
     for (qsizetype i = 0; i < imagenes.size(); ++i) {
         QList<QImage> una{imagenes.at(i)};
-        QList<QByteArray> comprimida = co_await compresion::comprimirEnSegundoPlano(std::move(una));
+        std::function<void(int, int)> sinAvance;
+        QList<QByteArray> comprimida = co_await compresion::comprimirEnSegundoPlano(std::move(una), sinAvance);
         if (!yo)
             co_return;
         if (comprimida.isEmpty())
@@ -271,7 +273,8 @@ QCoro::Task<void> VehiculoFotosViewModel::agregarDeArchivos(QList<QUrl> archivos
                           .arg(compresion::kMaxArchivos)
                           .arg(ignorados));
     ponerAviso(partes.join(QLatin1Char(' ')));
-    co_await subir(std::move(imagenes), Planos{});
+    Planos sinPlanos;
+    co_await subir(std::move(imagenes), std::move(sinPlanos));
     Q_UNUSED(yo);
 }
 
@@ -419,7 +422,8 @@ QCoro::Task<void> VehiculoFotosViewModel::retomar(QString fotoId, QImage imagen)
 
     // 1. The new picture goes up first, with the old photo's plan.
     QList<QImage> una{std::move(imagen)};
-    QList<QByteArray> jpegs = co_await compresion::comprimirEnSegundoPlano(std::move(una));
+    std::function<void(int, int)> sinAvance;
+    QList<QByteArray> jpegs = co_await compresion::comprimirEnSegundoPlano(std::move(una), sinAvance);
     if (!yo)
         co_return;
     if (jpegs.isEmpty()) {
@@ -764,6 +768,12 @@ void VehiculoFotosViewModel::pedirVolverAOriginal(const QString &fotoId)
 void VehiculoFotosViewModel::pedirDescarga()
 {
     descargarFotos();
+}
+
+void VehiculoFotosViewModel::abrirCarpetaDescarga() const
+{
+    if (!m_carpetaDescarga.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(m_carpetaDescarga));
 }
 
 void VehiculoFotosViewModel::empezarArrastre(const QString &fotoId)

@@ -157,6 +157,8 @@ public:
     Q_INVOKABLE void pedirCambiarFondoDeTodas();
     Q_INVOKABLE void pedirVolverAOriginal(const QString &fotoId);
     Q_INVOKABLE void pedirDescarga();
+    // Shows the folder the last download went to in the file manager.
+    Q_INVOKABLE void abrirCarpetaDescarga() const;
     // Whether the photo is being replaced a background (no rotate, no background entries).
     Q_INVOKABLE bool fondoOcupado(const QString &fondoEstado) const;
 

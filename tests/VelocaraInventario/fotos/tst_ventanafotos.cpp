@@ -3,6 +3,7 @@
 
 #include "ApoyoPruebas.h"
 #include "VentanaPrueba.h"
+#include "fotos/CamaraBackend.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,6 +49,12 @@ QQuickItem *abrirFotos(VentanaPrueba &v)
     QQuickItem *rejilla = v.esperarItem(u("rejillaFotos"));
     if (!rejilla || !v.esperar([&] { return rejilla->property("count").toInt() > 1; }))
         return nullptr;
+    // The demo company has a photo guide: its button joins the row once the
+    // settings arrive, so the buttons stand still after that.
+    QQuickItem *guiada = v.esperarItem(u("botonFotoGuiada"));
+    QQuickItem *tomar = v.buscar(u("botonTomarFoto"));
+    if (!guiada || !tomar || !v.esperar([&] { return guiada->x() > tomar->x() + tomar->width() - 1; }))
+        return nullptr;
     return rejilla;
 }
 
@@ -81,6 +88,33 @@ QImage de(Qt::GlobalColor color)
     i.fill(color);
     return i;
 }
+
+// A camera with one lens whose every photo is a plain 1600 × 1200 picture.
+class CamaraDePrueba : public CamaraBackend
+{
+public:
+    Permiso permiso() const override { return Permiso::Autorizado; }
+    QCoro::Task<bool> pedirPermiso() override { co_return true; }
+    QList<DispositivoCamara> descubrir(const QList<DispositivoCamara::Tipo> &tipos) override
+    {
+        if (!tipos.contains(DispositivoCamara::Tipo::WideAngle))
+            return {};
+        DispositivoCamara d;
+        d.id = QStringLiteral("prueba");
+        return {d};
+    }
+    bool activar(const QString &) override { return true; }
+    bool flashSoportado() const override { return false; }
+    void iniciarSesion() override { }
+    void detenerSesion() override { }
+    void ponerSalidaVideo(QObject *) override { }
+    void capturar(bool) override
+    {
+        QImage foto(1600, 1200, QImage::Format_RGB32);
+        foto.fill(Qt::darkCyan);
+        QMetaObject::invokeMethod(this, [this, foto] { emit capturada(foto); }, Qt::QueuedConnection);
+    }
+};
 
 QString idEn(QQuickItem *rejilla, int indice)
 {
@@ -260,6 +294,58 @@ private slots:
         QVERIFY(v.clic(u("botonAgregarFotos")));
         QVERIFY(v.esperarTexto(u("Agregar fotos"), 5000));
         v.tecla(Qt::Key_Escape);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // With a camera: the free camera uploads each photo on its own and stays
+    // open; a retake uploads first, then removes the old photo, then saves the order.
+    void camaraSubeCadaFotoYRetoma()
+    {
+        VentanaPrueba v;
+        QQuickItem *rejilla = abrirFotos(v);
+        QVERIFY(rejilla);
+        v.app->fotos()->setFabricaCamara([] { return std::make_unique<CamaraDePrueba>(); });
+        const int antes = rejilla->property("count").toInt();
+
+        QVERIFY(v.clic(u("botonTomarFoto")));
+        QQuickItem *obturador = v.esperarItem(u("obturador"));
+        QVERIFY(obturador);
+        QVERIFY(v.esperar([&] { return obturador->isEnabled(); }));
+        QVERIFY(!v.buscar(u("errorCamara")));
+        QVERIFY(!v.buscar(u("contadorFotos")));
+        QVERIFY(v.clic(obturador));
+        QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/fotos")) == 1; }));
+        QQuickItem *contador = v.esperarItem(u("contadorFotos"));
+        QVERIFY(contador);
+        QCOMPARE(contador->property("text").toString(), u("1 foto"));
+        QVERIFY(v.esperar([&] { return obturador->isEnabled(); }));
+        v.tecla(Qt::Key_Space);
+        QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/fotos")) == 2; }));
+        QVERIFY(v.esperar([&] { return contador->property("text").toString() == u("2 fotos"); }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("obturador")); }));
+        QVERIFY(v.esperar([&] { return rejilla->property("count").toInt() == antes + 2; }));
+
+        // Retake the second photo.
+        const QString vieja = idEn(rejilla, 1);
+        v.demo.limpiar();
+        QVERIFY(v.clic(celda(rejilla, 1), Qt::RightButton));
+        QVERIFY(v.clic(v.esperarItem(u("accionRetomar"))));
+        obturador = v.esperarItem(u("obturador"));
+        QVERIFY(obturador);
+        QVERIFY(v.esperar([&] { return obturador->isEnabled(); }));
+        QVERIFY(v.clic(obturador));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("obturador")); })); // closes after its photo
+        QVERIFY(v.esperar([&] { return cuantas(v, "PATCH", u("/fotos/orden")) == 1; }));
+        QStringList escrituras;
+        for (const PeticionGrabada &p : v.demo.peticiones())
+            if (p.metodo != "GET")
+                escrituras.append(QString::fromLatin1(p.metodo) + QLatin1Char(' ') + p.ruta.section(u'/', 4));
+        QCOMPARE(escrituras, (QStringList{u("POST fotos"), u("DELETE fotos/") + vieja, u("PATCH fotos/orden")}));
+        const QJsonArray orden = ultima(v, "PATCH", u("/fotos/orden")).json().toObject().value("fotoIds").toArray();
+        QVERIFY(!orden.contains(vieja));
+        QCOMPARE(orden.size(), antes + 2);
+        QVERIFY(v.esperar([&] { return idEn(rejilla, 1) == orden.at(1).toString() && idEn(rejilla, 1) != vieja; }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
