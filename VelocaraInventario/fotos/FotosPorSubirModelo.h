@@ -71,13 +71,16 @@ class ImagenEnMemoria : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QImage imagen READ imagen WRITE setImagen NOTIFY imagenChanged)
+    // A QImage value.
+    Q_PROPERTY(QVariant imagen READ imagenVariante WRITE setImagenVariante NOTIFY imagenChanged)
     Q_PROPERTY(qreal radio READ radio WRITE setRadio NOTIFY radioChanged)
 
 public:
     explicit ImagenEnMemoria(QQuickItem *parent = nullptr);
     QImage imagen() const { return m_imagen; }
     void setImagen(const QImage &imagen);
+    QVariant imagenVariante() const { return QVariant::fromValue(m_imagen); }
+    void setImagenVariante(const QVariant &imagen) { setImagen(imagen.value<QImage>()); }
     qreal radio() const { return m_radio; }
     void setRadio(qreal radio);
     void paint(QPainter *painter) override;
