@@ -156,6 +156,13 @@ private slots:
         QCOMPARE(ultima(v, "PATCH", u("/fotos/orden")).json().toObject().value("fotoIds").toArray().at(1).toString(),
                  segunda);
 
+        // Shift+F10 opens the current photo's menu; Escape closes it.
+        v.tecla(Qt::Key_F10, Qt::ShiftModifier);
+        QVERIFY(v.esperarItem(u("accionRetomar")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("accionRetomar")); }));
+        QVERIFY(v.buscar(u("vehiculoFotosView")));
+
         // The arrows of a cell: the first photo's left arrow does nothing.
         QQuickItem *izquierda = VentanaPrueba::buscarEn(celda(rejilla, 0), u("moverIzquierda"));
         QVERIFY(izquierda && !izquierda->isEnabled());
@@ -346,6 +353,36 @@ private slots:
         QVERIFY(!orden.contains(vieja));
         QCOMPARE(orden.size(), antes + 2);
         QVERIFY(v.esperar([&] { return idEn(rejilla, 1) == orden.at(1).toString() && idEn(rejilla, 1) != vieja; }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The guided sequence: the card follows the guide, a skipped shot is left
+    // out, and closing uploads what was taken with each shot's plan.
+    void secuenciaGuiada()
+    {
+        VentanaPrueba v;
+        QQuickItem *rejilla = abrirFotos(v);
+        QVERIFY(rejilla);
+        v.app->fotos()->setFabricaCamara([] { return std::make_unique<CamaraDePrueba>(); });
+        QVERIFY(v.clic(u("botonFotoGuiada")));
+        QVERIFY(v.esperarTexto(u("Foto 1 de 8")));
+        QVERIFY(v.buscarTexto(u("Frente 3/4")));
+        QQuickItem *obturador = v.esperarItem(u("obturador"));
+        QVERIFY(v.esperar([&] { return obturador->isEnabled(); }));
+        v.tecla(Qt::Key_Space);
+        QVERIFY(v.esperarTexto(u("Foto 2 de 8")));
+        QVERIFY(v.clic(u("saltarFoto")));
+        QVERIFY(v.esperarTexto(u("Foto 3 de 8")));
+        QVERIFY(v.esperar([&] { return obturador->isEnabled(); }));
+        QVERIFY(v.clic(obturador));
+        QVERIFY(v.esperarTexto(u("Foto 4 de 8")));
+        QCOMPARE(cuantas(v, "POST", u("/fotos")), 0); // nothing goes up while shooting
+        v.captura(u("camara_guiada.png"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/fotos")) == 1; }));
+        const QByteArray cuerpo = ultima(v, "POST", u("/fotos")).cuerpo;
+        QCOMPARE(cuerpo.count("name=\"fotos\""), 2);
+        QVERIFY(cuerpo.contains("name=\"planos\"\r\n\r\nfrente34,trasera34\r\n"));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
