@@ -175,6 +175,37 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoFotosView")); }));
     }
 
+    // Dragging a photo over another one takes its place at once; letting go saves the order once.
+    void arrastrarReordena()
+    {
+        VentanaPrueba v;
+        QQuickItem *rejilla = abrirFotos(v);
+        QVERIFY(rejilla);
+        QVERIFY(rejilla->property("count").toInt() >= 3);
+        const QString a = idEn(rejilla, 0), b = idEn(rejilla, 1), c = idEn(rejilla, 2);
+        QQuickItem *origen = celda(rejilla, 0);
+        const QPoint desde = origen->mapToScene(QPointF(origen->width() / 2, origen->height() / 3)).toPoint();
+        QQuickItem *destino = celda(rejilla, 2);
+        const QPoint hasta = destino->mapToScene(QPointF(destino->width() / 2, destino->height() / 3)).toPoint();
+        QTest::mouseMove(v.ventana, desde);
+        QTest::mousePress(v.ventana, Qt::LeftButton, Qt::NoModifier, desde);
+        for (int paso = 1; paso <= 20; ++paso) {
+            QTest::mouseMove(v.ventana, desde + (hasta - desde) * paso / 20);
+            QTest::qWait(15);
+        }
+        QVERIFY(v.esperar([&] { return idEn(rejilla, 2) == a; }));
+        QCOMPARE(cuantas(v, "PATCH", u("/fotos/orden")), 0); // nothing saved while dragging
+        QTest::mouseRelease(v.ventana, Qt::LeftButton, Qt::NoModifier, hasta);
+        QVERIFY(v.esperar([&] { return cuantas(v, "PATCH", u("/fotos/orden")) == 1; }));
+        const QJsonArray orden = ultima(v, "PATCH", u("/fotos/orden")).json().toObject().value("fotoIds").toArray();
+        QCOMPARE(orden.at(0).toString(), b);
+        QCOMPARE(orden.at(1).toString(), c);
+        QCOMPARE(orden.at(2).toString(), a);
+        QTest::qWait(100);
+        QCOMPARE(cuantas(v, "PATCH", u("/fotos/orden")), 1);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // Deleting asks first, by mouse (menu) and by keyboard (Delete, Enter).
     void eliminarPreguntaAntes()
     {
