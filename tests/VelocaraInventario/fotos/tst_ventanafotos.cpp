@@ -417,6 +417,37 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // The intake form's camera, opened from the keyboard: each photo joins the
+    // form's list and the camera stays open.
+    void camaraDelAlta()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(u("homeView")));
+        v.app->fotos()->setFabricaCamara([] { return std::make_unique<CamaraDePrueba>(); });
+        QVERIFY(v.clic(u("tarjeta:Manual")));
+        QQuickItem *pagina = v.esperarItem(u("manualImport"));
+        QVERIFY(pagina);
+        QVERIFY(v.esperar([&] { return pagina->x() == 0; }));
+        QQuickItem *tomar = v.buscar(u("botonTomarFoto"));
+        QVERIFY(tomar);
+        // By keyboard: Tab to the button, Space opens the camera.
+        QVERIFY(v.tabHasta(tomar, 120));
+        v.tecla(Qt::Key_Space);
+        QQuickItem *obturador = v.esperarItem(u("obturador"));
+        QVERIFY(obturador);
+        QVERIFY(v.esperar([&] { return obturador->isEnabled(); }));
+        QVERIFY(v.clic(obturador));
+        QVERIFY(v.esperar([&] { return obturador->isEnabled() && v.buscar(u("contadorFotos")); }));
+        v.tecla(Qt::Key_Space);
+        QVERIFY(v.esperar([&] { return v.buscar(u("contadorFotos"))->property("text").toString() == u("2 fotos"); }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("obturador")); }));
+        QVERIFY(v.esperar([&] { return v.buscar(u("botonElegirFotos"))->property("text").toString() == u("Elegir fotos (2)"); }));
+        QVERIFY(v.buscar(u("manualImport"))); // still on the form
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // A queued vehicle's editor: its pictures reordered and trimmed before they go up.
     void fotosPorSubirEnLaCola();
 };
