@@ -722,8 +722,7 @@ void VehiculoFotosViewModel::pedirPrincipal(const QString &fotoId)
 
 void VehiculoFotosViewModel::pedirMover(const QString &fotoId, int desplazamiento)
 {
-    if (!subiendo())
-        mover(fotoId, desplazamiento);
+    mover(fotoId, desplazamiento);
 }
 
 void VehiculoFotosViewModel::pedirPonerPrimera(const QString &fotoId)
