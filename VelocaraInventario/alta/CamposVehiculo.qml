@@ -127,7 +127,7 @@ ColumnLayout {
                 objectName: "botonTomarFoto"
                 icon.name: "camera-photo"
                 text: "Tomar foto"
-                onClicked: avisoCamara.open()
+                onClicked: camaraAlta.open()
             }
             Button {
                 objectName: "botonElegirFotos"
@@ -226,17 +226,9 @@ ColumnLayout {
         onAccepted: campos.vm.agregarFotosDeArchivos(dialogoFotos.selectedFiles)
     }
 
-    Dialog {
-        id: avisoCamara
-        title: "Tomar foto"
-        modal: true
-        anchors.centerIn: Overlay.overlay
-        standardButtons: Dialog.Ok
-        Label {
-            textFormat: Text.PlainText
-            text: "La cámara todavía no está disponible en este equipo. Elegí las fotos desde archivos."
-            wrapMode: Text.WordWrap
-            width: 360
-        }
+    // The camera stays open: every photo joins the list as it is taken.
+    CameraCaptureView {
+        id: camaraAlta
+        onFotoCapturada: imagen => campos.vm.agregarFotoTomada(imagen)
     }
 }

@@ -156,6 +156,12 @@ public:
     // Photos at full size, in upload order; the first is the principal one.
     Q_INVOKABLE int agregarFotosDeArchivos(const QList<QUrl> &archivos);
     void agregarFotos(const QList<QImage> &fotos);
+    // A photo from the camera screen, added at the end.
+    Q_INVOKABLE void agregarFotoTomada(const QImage &foto)
+    {
+        if (!foto.isNull())
+            agregarFotos({foto});
+    }
     Q_INVOKABLE void quitarFoto(int indice);
     Q_INVOKABLE void moverFoto(int desde, int hasta);
     Q_INVOKABLE QString textoFoto(int indice) const;

@@ -12,6 +12,8 @@ Dialog {
     property string filaId
     property var textos: ({})
     property string falla
+    // The entry's pictures while they are edited here.
+    property FotosPorSubirModelo fotos: null
     readonly property bool bloqueado: editor.textos.bloqueado === true
 
     title: "Editar auto en la lista"
@@ -25,6 +27,7 @@ Dialog {
         editor.filaId = id
         editor.textos = editor.lote.textosEdicion(id)
         editor.falla = ""
+        editor.fotos = Aplicacion.fotos.nuevasFotosPorSubir(editor.lote.fotosDeFila(id))
         campoPrecioLista.texto = editor.textos.precioLista
         campoPrecioNuevo.texto = editor.textos.precioNuevo
         campoKm.texto = editor.textos.kilometraje
@@ -41,8 +44,11 @@ Dialog {
             precioLista: campoPrecioLista.texto, precioNuevo: campoPrecioNuevo.texto, kilometraje: campoKm.texto,
             vin: campoVin.texto, version: campoVersion.texto, color: campoColor.texto, motor: campoMotor.texto,
             tipoFactura: campoFactura.texto, descripcion: campoDescripcion.text })
-        editor.falla = r
-        if (r === "")
+        if (r === "" && editor.fotos && !editor.lote.guardarFotos(editor.filaId, editor.fotos.imagenes()))
+            editor.falla = "Este auto ya se está subiendo: sus fotos ya no se pueden cambiar."
+        else
+            editor.falla = r
+        if (editor.falla === "")
             editor.close()
     }
 
@@ -103,11 +109,13 @@ Dialog {
                     Accessible.name: "Descripción libre"
                 }
             }
-            Label {
-                textFormat: Text.PlainText
-                Layout.fillWidth: true
-                text: "Fotos (" + (editor.textos.fotos || 0) + ")"
-                opacity: 0.7
+            SeccionFormulario {
+                encabezado: "Fotos (" + (editor.fotos ? editor.fotos.cantidad : 0) + ")" // texto propio
+                FotosPorSubirView {
+                    visible: editor.fotos !== null
+                    Layout.fillWidth: true
+                    modelo: editor.fotos
+                }
             }
             Label {
                 textFormat: Text.PlainText

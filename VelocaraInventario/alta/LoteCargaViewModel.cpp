@@ -337,6 +337,30 @@ CrearVehiculoRequest LoteCargaViewModel::aplicarEdicion(CrearVehiculoRequest d, 
     return d;
 }
 
+QVariantList LoteCargaViewModel::fotosDeFila(const QString &id) const
+{
+    QVariantList lista;
+    if (const VehiculoEnCola *v = entrada(QUuid::fromString(id)))
+        for (const QImage &f : v->fotos)
+            lista.append(QVariant::fromValue(f));
+    return lista;
+}
+
+bool LoteCargaViewModel::guardarFotos(const QString &id, const QVariantList &fotos)
+{
+    using Caso = VehiculoEnCola::EstadoCarga::Caso;
+    const QUuid uuid = QUuid::fromString(id);
+    const VehiculoEnCola *v = entrada(uuid);
+    if (!v || v->estado.caso == Caso::Exito || v->estado.caso == Caso::Subiendo)
+        return false;
+    QList<QImage> imagenes;
+    for (const QVariant &f : fotos)
+        if (f.canConvert<QImage>() && !f.value<QImage>().isNull())
+            imagenes.append(f.value<QImage>());
+    actualizar(uuid, v->datos, std::move(imagenes));
+    return true;
+}
+
 QString LoteCargaViewModel::guardarEdicion(const QString &id, const QVariantMap &textos)
 {
     const QUuid uuid = QUuid::fromString(id);

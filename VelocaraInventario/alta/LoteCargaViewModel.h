@@ -88,6 +88,11 @@ public:
     Q_INVOKABLE void limpiarAviso();
     // The entry as an editor needs it, or an empty map.
     Q_INVOKABLE QVariantMap fila(const QString &id) const;
+    // The entry's pictures (QImage values), in upload order.
+    Q_INVOKABLE QVariantList fotosDeFila(const QString &id) const;
+    // Replaces the entry's pictures (the queued-vehicle editor's order and
+    // removals); false while it uploads or once it is done.
+    Q_INVOKABLE bool guardarFotos(const QString &id, const QVariantList &fotos);
     const VehiculoEnCola *entrada(const QUuid &id) const;
 
     // The queued-vehicle editor: the entry's body as edit texts

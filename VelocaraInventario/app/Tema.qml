@@ -39,6 +39,7 @@ QtObject {
     readonly property color advertencia: naranja
     readonly property color blanco: "#ffffff"
     readonly property color gris: "#8e8e93"
+    readonly property color amarillo: "#ffcc00" // principal-photo star, flash on
 
     // A status colour by the name the server or a view model gives it.
     function colorDeNombre(nombre: string): color {

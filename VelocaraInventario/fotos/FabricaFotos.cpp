@@ -1,7 +1,59 @@
 #include "FabricaFotos.h"
 
 #include "Aplicacion.h"
+#include "DescargaImagen.h"
+#include "EmpresaRepository.h"
+#include "InventoryRepository.h"
+#include "VehiclesRepository.h"
 
-FabricaFotos::FabricaFotos(Aplicacion &app, QObject *parent) : QObject(parent), m_app(app) {}
+#include <QJSEngine>
+#include <QStandardPaths>
+
+namespace {
+template <typename T>
+T *deLaPantalla(T *vm)
+{
+    QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
+    return vm;
+}
+} // namespace
+
+FabricaFotos::FabricaFotos(Aplicacion &app, QObject *parent)
+    : QObject(parent), m_app(app),
+      m_fabricaCamara([] { return std::make_unique<QtCamaraBackend>(); }),
+      m_carpetaImagenes(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation))
+{
+}
 
 FabricaFotos::~FabricaFotos() = default;
+
+VehiculoFotosViewModel *FabricaFotos::nuevoVehiculoFotos(const QVariant &vehiculo)
+{
+    if (!vehiculo.canConvert<VehiculoListado>())
+        return nullptr;
+    const VehiculoListado v = vehiculo.value<VehiculoListado>();
+    APIClient *cliente = &m_app.cliente();
+    return deLaPantalla(new VehiculoFotosViewModel(
+        v.id, v.brand.nombre + QLatin1Char(' ') + v.model.nombre, v.ref,
+        std::make_shared<InventoryRepositoryImpl>(cliente), std::make_shared<VehiclesRepositoryImpl>(cliente),
+        std::make_shared<EmpresaRepositoryImpl>(cliente),
+        std::make_shared<GalleryExporter>(
+            std::make_shared<DescargaImagen>(*cliente->manager(), cliente->base()), m_carpetaImagenes)));
+}
+
+CameraViewModel *FabricaFotos::nuevaCamara(QObject *duenio)
+{
+    if (!duenio)
+        return deLaPantalla(new CameraViewModel(m_fabricaCamara()));
+    // Held by the screen, not by the script engine: a collection can't end a capture half-way.
+    auto *camara = new CameraViewModel(m_fabricaCamara(), duenio);
+    QJSEngine::setObjectOwnership(camara, QJSEngine::CppOwnership);
+    return camara;
+}
+
+FotosPorSubirModelo *FabricaFotos::nuevasFotosPorSubir(const QVariantList &imagenes)
+{
+    auto *modelo = deLaPantalla(new FotosPorSubirModelo());
+    modelo->ponerImagenes(imagenes);
+    return modelo;
+}

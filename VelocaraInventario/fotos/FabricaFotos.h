@@ -1,7 +1,16 @@
 #pragma once
 
+#include "CamaraBackend.h"
+#include "CameraViewModel.h"
+#include "FotosPorSubirModelo.h"
+#include "VehiculoFotosViewModel.h"
+
 #include <QObject>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
 
 class Aplicacion;
 
@@ -15,9 +24,25 @@ class FabricaFotos : public QObject
     QML_UNCREATABLE("La da la aplicación")
 
 public:
+    using FabricaCamara = std::function<std::unique_ptr<CamaraBackend>()>;
+
     explicit FabricaFotos(Aplicacion &app, QObject *parent = nullptr);
     ~FabricaFotos() override;
 
+    // The photo manager of one vehicle (a VehiculoListado); null for anything else.
+    Q_INVOKABLE VehiculoFotosViewModel *nuevoVehiculoFotos(const QVariant &vehiculo);
+    // A camera for one presentation of the camera screen, owned by `duenio`
+    // (the screen deletes it when it closes); JavaScript-owned without one.
+    Q_INVOKABLE CameraViewModel *nuevaCamara(QObject *duenio = nullptr);
+    // An editor of pictures not uploaded yet, starting with `imagenes` (QImage values).
+    Q_INVOKABLE FotosPorSubirModelo *nuevasFotosPorSubir(const QVariantList &imagenes = {});
+
+    // Tests put a fake camera and another Pictures folder here.
+    void setFabricaCamara(FabricaCamara fabrica) { m_fabricaCamara = std::move(fabrica); }
+    void setCarpetaImagenes(QString carpeta) { m_carpetaImagenes = std::move(carpeta); }
+
 private:
     Aplicacion &m_app;
+    FabricaCamara m_fabricaCamara;
+    QString m_carpetaImagenes;
 };

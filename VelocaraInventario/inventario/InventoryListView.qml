@@ -14,12 +14,12 @@ Page {
 
     readonly property InventoryListViewModel vm: Aplicacion.inventario.nuevoInventarioFotos()
 
-    // The vehicle's photo manager arrives with its own work; the vehicle is
-    // `vm.vehiculoPorId(vehiculoId)` in C++.
+    // The vehicle's photo manager.
     function abrirFotos(vehiculoId: string) {
         const pila = pantalla.StackView.view
-        if (pila)
-            pila.push(Qt.resolvedUrl("../app/PantallaPendiente.qml"), {titulo: "Fotos", pantalla: "VehiculoFotosView"})
+        const vehiculo = pantalla.vm.vehiculo(vehiculoId)
+        if (pila && vehiculo)
+            pila.push(Qt.resolvedUrl("../fotos/VehiculoFotosView.qml"), {vehiculo: vehiculo})
     }
 
     StackView.onActivated: pantalla.vm.alAparecer()

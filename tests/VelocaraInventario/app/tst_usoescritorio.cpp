@@ -416,9 +416,9 @@ private slots:
         v.captura(QStringLiteral("fotos_por_auto.png"));
         QVERIFY(v.tabHasta(lista));
         v.tecla(Qt::Key_Return);
-        QVERIFY(v.esperarItem(QStringLiteral("pantallaPendiente")));
+        QVERIFY(v.esperarItem(QStringLiteral("vehiculoFotosView")));
         v.tecla(Qt::Key_Escape);
-        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("pantallaPendiente")); }));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("vehiculoFotosView")); }));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("listaFotosPorAuto")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));

@@ -1,0 +1,121 @@
+#pragma once
+
+// The camera screen's state: permission, the back lenses with their zoom
+// factors (a multi-lens device's constituents measured against its
+// wide-angle lens; otherwise the nominal factor of each kind), the active
+// lens, the flash choice, one capture at a time, and the processing of every
+// photo to an upright, landscape, 4:3 picture off the main thread. A capture
+// always ends — with a picture or with nothing after a device failure or 15
+// seconds without answer — so the shutter is never left disabled.
+
+#include "CamaraBackend.h"
+
+#include <QImage>
+#include <QObject>
+#include <QTimer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+struct LenteDisponible
+{
+    QString id;
+    QString etiqueta; // "0,5×"-style label
+    double factorZoom = 1.0;
+    bool operator==(const LenteDisponible &o) const { return id == o.id; }
+};
+
+class CameraViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("La pantalla lo pide a la aplicación")
+    // [{id, texto, etiqueta, factor}], ascending by factor.
+    Q_PROPERTY(QVariantList lentes READ lentesQml NOTIFY lentesChanged)
+    Q_PROPERTY(QString lenteActual READ lenteActual NOTIFY lenteActualChanged)
+    Q_PROPERTY(bool autorizado READ autorizado NOTIFY autorizadoChanged)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    Q_PROPERTY(bool capturando READ capturando NOTIFY capturandoChanged)
+    Q_PROPERTY(bool flashDisponible READ flashDisponible NOTIFY flashChanged)
+    Q_PROPERTY(bool flashActivado READ flashActivado WRITE setFlashActivado NOTIFY flashChanged)
+    // Photos delivered during this presentation, and their counter text.
+    Q_PROPERTY(int cantidadTomadas READ cantidadTomadas NOTIFY cantidadTomadasChanged)
+    Q_PROPERTY(QString textoContador READ textoContador NOTIFY cantidadTomadasChanged)
+
+public:
+    static constexpr int kEsperaCapturaMs = 15000;
+
+    explicit CameraViewModel(std::unique_ptr<CamaraBackend> backend, QObject *parent = nullptr);
+    ~CameraViewModel() override;
+
+    const QList<LenteDisponible> &lentes() const { return m_lentes; }
+    QVariantList lentesQml() const;
+    QString lenteActual() const { return m_actual ? m_actual->id : QString(); }
+    bool autorizado() const { return m_autorizado; }
+    QString error() const { return m_error; }
+    bool capturando() const { return m_capturando; }
+    bool flashDisponible() const { return m_flashDisponible; }
+    bool flashActivado() const { return m_flashActivado; }
+    void setFlashActivado(bool valor);
+    int cantidadTomadas() const { return m_tomadas; }
+    QString textoContador() const;
+    void setEsperaCaptura(int ms) { m_espera.setInterval(ms); }
+    CamaraBackend *backend() const { return m_backend.get(); }
+
+    QCoro::Task<void> iniciar();
+    void descubrirLentes();
+    void activar(const LenteDisponible &lente);
+
+    Q_INVOKABLE void pedirInicio();
+    Q_INVOKABLE void seleccionar(const QString &id);
+    Q_INVOKABLE void alternarFlash();
+    // Takes one photo; ends with `fotoLista` or with nothing. Ignored while one runs.
+    Q_INVOKABLE void capturar();
+    Q_INVOKABLE void detener();
+    // Stops the camera and lets the object go (the screen closed).
+    Q_INVOKABLE void desechar();
+    Q_INVOKABLE void ponerSalidaVideo(QObject *salida);
+
+    // --- The arithmetic, on its own -----------------------------------------
+    static double factorZoomNominal(DispositivoCamara::Tipo tipo);
+    static QList<LenteDisponible> lentesDe(const QList<DispositivoCamara> &virtuales,
+                                           const QList<DispositivoCamara> &fisicos);
+    static QString formatoZoom(double x);
+    static QString etiquetaLente(double x) { return formatoZoom(x) + QChar(0x00D7); }
+    // Upright, turned a quarter clockwise when portrait, cropped to 4:3 in the middle.
+    static QImage prepararFoto(const QImage &imagen);
+    static QImage rotarAHorizontal(const QImage &imagen);
+    static QImage recortar4x3(const QImage &imagen);
+
+signals:
+    void lentesChanged();
+    void lenteActualChanged();
+    void autorizadoChanged();
+    void errorChanged();
+    void capturandoChanged();
+    void flashChanged();
+    void cantidadTomadasChanged();
+    // A processed photo, before the counter counts it.
+    void fotoLista(const QImage &imagen);
+
+private:
+    void ponerError(const QString &texto);
+    void ponerCapturando(bool valor);
+    void alCapturar(const QImage &imagen);
+    QCoro::Task<void> procesar(QImage imagen, quint64 captura);
+
+    std::unique_ptr<CamaraBackend> m_backend;
+    QList<LenteDisponible> m_lentes;
+    std::optional<LenteDisponible> m_actual;
+    bool m_autorizado = false;
+    QString m_error;
+    bool m_capturando = false;
+    bool m_flashDisponible = false;
+    bool m_flashActivado = false;
+    int m_tomadas = 0;
+    quint64 m_captura = 0;
+    bool m_esperando = false;
+    QTimer m_espera;
+};

@@ -1,0 +1,95 @@
+#pragma once
+
+// Pictures chosen for a vehicle that are not uploaded yet, held in memory in
+// the order they will go up (the first is the principal photo): reorder by
+// arrows, keyboard or drag, put one first, remove one. Every picture has its
+// own key, so two pictures with equal content are still told apart. Talks
+// to no server and stores nothing; the owner reads `imagenes()` back.
+
+#include <QAbstractListModel>
+#include <QImage>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class FotosPorSubirModelo : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("La pantalla lo pide a la aplicación")
+    Q_PROPERTY(int cantidad READ cantidad NOTIFY cantidadChanged)
+    // Key of the picture being dragged; -1 when none.
+    Q_PROPERTY(int arrastrada READ arrastrada NOTIFY arrastradaChanged)
+
+public:
+    enum Rol { ImagenRol = Qt::UserRole + 1, ClaveRol, IndiceRol };
+
+    explicit FotosPorSubirModelo(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &padre = {}) const override;
+    QVariant data(const QModelIndex &indice, int rol) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int cantidad() const { return int(m_filas.size()); }
+    int arrastrada() const { return m_arrastrada; }
+    QList<QImage> lista() const;
+    void poner(const QList<QImage> &imagenes);
+
+    Q_INVOKABLE void ponerImagenes(const QVariantList &imagenes);
+    Q_INVOKABLE QVariantList imagenes() const;
+    Q_INVOKABLE void agregar(const QImage &imagen);
+    Q_INVOKABLE int posicion(int clave) const;
+    Q_INVOKABLE void mover(int clave, int desplazamiento);
+    Q_INVOKABLE void ponerPrimera(int clave);
+    Q_INVOKABLE void quitar(int clave);
+    Q_INVOKABLE void empezarArrastre(int clave);
+    Q_INVOKABLE void arrastrarSobre(int clave);
+    Q_INVOKABLE void soltar();
+
+signals:
+    void cantidadChanged();
+    void arrastradaChanged();
+    // The order or the pictures changed.
+    void cambiado();
+
+private:
+    struct Fila
+    {
+        QImage imagen;
+        int clave = 0;
+    };
+    void moverFila(int desde, int hasta);
+
+    QList<Fila> m_filas;
+    int m_siguiente = 1;
+    int m_arrastrada = -1;
+};
+
+// Draws an in-memory picture filling its frame (cropped to it), with rounded corners.
+#include <QQuickPaintedItem>
+
+class ImagenEnMemoria : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // A QImage value.
+    Q_PROPERTY(QVariant imagen READ imagenVariante WRITE setImagenVariante NOTIFY imagenChanged)
+    Q_PROPERTY(qreal radio READ radio WRITE setRadio NOTIFY radioChanged)
+
+public:
+    explicit ImagenEnMemoria(QQuickItem *parent = nullptr);
+    QImage imagen() const { return m_imagen; }
+    void setImagen(const QImage &imagen);
+    QVariant imagenVariante() const { return QVariant::fromValue(m_imagen); }
+    void setImagenVariante(const QVariant &imagen) { setImagen(imagen.value<QImage>()); }
+    qreal radio() const { return m_radio; }
+    void setRadio(qreal radio);
+    void paint(QPainter *painter) override;
+
+signals:
+    void imagenChanged();
+    void radioChanged();
+
+private:
+    QImage m_imagen;
+    qreal m_radio = 0;
+};

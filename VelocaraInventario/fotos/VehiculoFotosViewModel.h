@@ -1,0 +1,239 @@
+#pragma once
+
+// The photo manager of one inventory vehicle: its server photos in display
+// order and every change staff make to them (upload, delete, rotate,
+// principal, order, retake, backgrounds), the company's background settings
+// and photo guide, a guided shot sequence, the selection of the delete mode,
+// the export to the Pictures folder, and the 6-second reloads while the
+// server replaces backgrounds and the screen is shown.
+//
+// Long operations are counted, not flagged: `subiendo` stays true while any of
+// the overlapping uploads, batch deletions or retakes still runs. A retake
+// never loses a photo: the new picture is uploaded first, the old one is
+// removed only once the new one is listed, and the order is saved last with
+// the new one in the old one's place; a failure at any step stops there with
+// both photos (or the old one) still on the server.
+
+#include "EmpresaRepository.h"
+#include "GalleryExporter.h"
+#include "InventoryRepository.h"
+#include "ModeloFotos.h"
+#include "VehiclesRepository.h"
+
+#include <QCoroTask>
+#include <QImage>
+#include <QObject>
+#include <QSet>
+#include <QTimer>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class VehiculoFotosViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("La pantalla lo pide a la aplicación")
+    Q_PROPERTY(QString vehiculoId READ vehiculoId CONSTANT)
+    Q_PROPERTY(QString nombreVehiculo READ nombreVehiculo CONSTANT)
+    Q_PROPERTY(ModeloFotos *fotos READ fotos CONSTANT)
+    Q_PROPERTY(bool cargando READ cargando NOTIFY cargandoChanged)
+    Q_PROPERTY(bool subiendo READ subiendo NOTIFY subiendoChanged)
+    // The last failure, one sentence; "" when none.
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    // A note that is no failure (files skipped on import); "" when none.
+    Q_PROPERTY(QString aviso READ aviso NOTIFY avisoChanged)
+    Q_PROPERTY(bool fondosActivos READ fondosActivos NOTIFY fondosChanged)
+    Q_PROPERTY(bool fondosAutomaticos READ fondosAutomaticos NOTIFY fondosChanged)
+    Q_PROPERTY(bool procesandoFondos READ procesandoFondos NOTIFY procesandoFondosChanged)
+    // The company's guide has shots: a guided sequence can be begun.
+    Q_PROPERTY(bool hayGuia READ hayGuia NOTIFY fondosChanged)
+    Q_PROPERTY(int pasoGuia READ pasoGuia NOTIFY guiaChanged)
+    Q_PROPERTY(int totalTomas READ totalTomas NOTIFY guiaChanged)
+    Q_PROPERTY(bool hayTomaActual READ hayTomaActual NOTIFY guiaChanged)
+    Q_PROPERTY(QString etiquetaToma READ etiquetaToma NOTIFY guiaChanged)
+    Q_PROPERTY(QString indicacionToma READ indicacionToma NOTIFY guiaChanged)
+    // Selection mode and its chosen photo ids.
+    Q_PROPERTY(bool seleccionando READ seleccionando WRITE setSeleccionando NOTIFY seleccionChanged)
+    Q_PROPERTY(QStringList seleccionadas READ seleccionadas NOTIFY seleccionChanged)
+    Q_PROPERTY(int cantidadSeleccionadas READ cantidadSeleccionadas NOTIFY seleccionChanged)
+    // The photo being dragged ("" when none).
+    Q_PROPERTY(QString fotoArrastrada READ fotoArrastrada NOTIFY fotoArrastradaChanged)
+    // Export to the Pictures folder.
+    Q_PROPERTY(bool descargando READ descargando NOTIFY descargaChanged)
+    Q_PROPERTY(QString errorDescarga READ errorDescarga NOTIFY descargaChanged)
+    Q_PROPERTY(QString resultadoDescarga READ resultadoDescarga NOTIFY descargaChanged)
+    Q_PROPERTY(QString carpetaDescarga READ carpetaDescarga NOTIFY descargaChanged)
+
+public:
+    using Notificador = std::function<void(const QString &titulo, const QString &cuerpo)>;
+    using Planos = QList<std::optional<QString>>;
+
+    VehiculoFotosViewModel(QString vehiculoId, QString nombreVehiculo, QString referencia,
+                           std::shared_ptr<InventoryRepository> inventario,
+                           std::shared_ptr<VehiclesRepository> vehiculos,
+                           std::shared_ptr<EmpresaRepository> empresa,
+                           std::shared_ptr<GalleryExporter> exportador, QObject *parent = nullptr);
+    ~VehiculoFotosViewModel() override;
+
+    void setNotificador(Notificador n) { m_notificar = std::move(n); }
+    void setIntervaloVigilancia(int ms);
+
+    QString vehiculoId() const { return m_vehiculoId; }
+    QString nombreVehiculo() const { return m_nombre; }
+    ModeloFotos *fotos() { return &m_fotos; }
+    const QList<FotoItem> &listaFotos() const { return m_fotos.lista(); }
+    bool cargando() const { return m_cargando > 0; }
+    bool subiendo() const { return m_ocupadas > 0; }
+    QString error() const { return m_error; }
+    QString aviso() const { return m_aviso; }
+    const std::optional<FondosConfig> &fondos() const { return m_fondos; }
+    const std::optional<GuiaFotos> &guia() const { return m_guia; }
+    bool fondosActivos() const { return m_fondos && m_fondos->activo; }
+    bool fondosAutomaticos() const { return m_fondos && m_fondos->automatico; }
+    bool procesandoFondos() const;
+    bool hayGuia() const { return m_guia && !m_guia->tomas.isEmpty(); }
+    int pasoGuia() const { return m_pasoGuia; }
+    int totalTomas() const { return int(m_tomasGuia.size()); }
+    std::optional<GuiaFotos::Toma> tomaActual() const;
+    bool hayTomaActual() const { return tomaActual().has_value(); }
+    QString etiquetaToma() const;
+    QString indicacionToma() const;
+    const QList<GuiaFotos::Toma> &tomasGuia() const { return m_tomasGuia; }
+    int cantidadCapturasGuia() const { return int(m_capturasGuia.size()); }
+    bool seleccionando() const { return m_seleccionando; }
+    void setSeleccionando(bool valor);
+    QStringList seleccionadas() const;
+    int cantidadSeleccionadas() const { return int(m_seleccionadas.size()); }
+    QString fotoArrastrada() const { return m_arrastrada; }
+    bool descargando() const { return m_descargando; }
+    QString errorDescarga() const { return m_errorDescarga; }
+    QString resultadoDescarga() const { return m_resultadoDescarga; }
+    QString carpetaDescarga() const { return m_carpetaDescarga; }
+
+    // --- The operations (each catches its own failure) ----------------------
+    QCoro::Task<void> cargar();
+    QCoro::Task<void> subir(QList<QImage> imagenes, Planos planos);
+    QCoro::Task<void> eliminar(QString fotoId);
+    QCoro::Task<bool> eliminarVarias(QSet<QString> ids);
+    QCoro::Task<void> girar(QString fotoId, int grados);
+    QCoro::Task<void> marcarPrincipal(QString fotoId);
+    QCoro::Task<void> mover(QString fotoId, int desplazamiento);
+    QCoro::Task<void> ponerPrimera(QString fotoId);
+    QCoro::Task<void> guardarOrden();
+    QCoro::Task<void> retomar(QString fotoId, QImage imagen);
+    QCoro::Task<void> cargarMarcaYGuia();
+    QCoro::Task<void> cambiarFondo(QString fotoId, std::optional<QString> tipo);
+    QCoro::Task<void> cambiarFondoDeTodas();
+    QCoro::Task<void> volverAOriginal(QString fotoId);
+    QCoro::Task<void> subirCapturasGuia();
+    QCoro::Task<void> descargarFotos();
+    // Images of the chosen files (the first 16), uploaded in one request; the
+    // files that are no readable image are counted in `aviso`.
+    QCoro::Task<void> agregarDeArchivos(QList<QUrl> archivos);
+
+    // --- What the screen calls ----------------------------------------------
+    Q_INVOKABLE void alAparecer();
+    Q_INVOKABLE void alDesaparecer();
+    Q_INVOKABLE void pedirCarga();
+    Q_INVOKABLE void pedirArchivos(const QList<QUrl> &archivos);
+    // A picture of the free camera: uploaded at once, on its own.
+    Q_INVOKABLE void subirCaptura(const QImage &imagen);
+    Q_INVOKABLE void pedirEliminar(const QString &fotoId);
+    Q_INVOKABLE void pedirGirar(const QString &fotoId, int grados);
+    Q_INVOKABLE void pedirPrincipal(const QString &fotoId);
+    Q_INVOKABLE void pedirMover(const QString &fotoId, int desplazamiento);
+    Q_INVOKABLE void pedirPonerPrimera(const QString &fotoId);
+    Q_INVOKABLE void pedirRetomar(const QString &fotoId, const QImage &imagen);
+    // "Cambiar fondo" of a photo: true when it was sent; false when the photo
+    // has no shot plan and the screen must ask what it shows.
+    Q_INVOKABLE bool pedirCambiarFondo(const QString &fotoId);
+    // The answer of "¿Qué muestra esta foto?": "EXTERIOR" or "CABINA".
+    Q_INVOKABLE void pedirCambiarFondoConTipo(const QString &fotoId, const QString &tipo);
+    Q_INVOKABLE void pedirCambiarFondoDeTodas();
+    Q_INVOKABLE void pedirVolverAOriginal(const QString &fotoId);
+    Q_INVOKABLE void pedirDescarga();
+    // Shows the folder the last download went to in the file manager.
+    Q_INVOKABLE void abrirCarpetaDescarga() const;
+    // Whether the photo is being replaced a background (no rotate, no background entries).
+    Q_INVOKABLE bool fondoOcupado(const QString &fondoEstado) const;
+
+    // Drag and drop: the dragged photo takes the place of the one under the
+    // pointer (the list changes at once); the drop saves the whole order.
+    Q_INVOKABLE void empezarArrastre(const QString &fotoId);
+    Q_INVOKABLE void arrastrarSobre(const QString &fotoId);
+    Q_INVOKABLE void soltarArrastre();
+
+    // Selection mode.
+    Q_INVOKABLE void alternarSeleccion(const QString &fotoId);
+    Q_INVOKABLE void seleccionarTodasOQuitar();
+    Q_INVOKABLE bool estaSeleccionada(const QString &fotoId) const { return m_seleccionadas.contains(fotoId); }
+    Q_INVOKABLE void eliminarSeleccionadas();
+
+    // Guided sequence over the company's guide, in its order.
+    Q_INVOKABLE bool iniciarGuia();
+    // Records the picture for the current shot and moves on; true when no shot is left.
+    Q_INVOKABLE bool guardarCapturaGuia(const QImage &imagen);
+    // Skips the current shot; true when no shot is left.
+    Q_INVOKABLE bool saltarToma();
+    Q_INVOKABLE void terminarGuia();
+
+signals:
+    void cargandoChanged();
+    void subiendoChanged();
+    void errorChanged();
+    void avisoChanged();
+    void fondosChanged();
+    void procesandoFondosChanged();
+    void guiaChanged();
+    void seleccionChanged();
+    void fotoArrastradaChanged();
+    void descargaChanged();
+    // A confirmed deletion of the selection ended (selection mode is left).
+    void eliminacionTerminada(bool todoBien);
+
+private:
+    void ponerError(const QString &texto);
+    void ponerAviso(const QString &texto);
+    void ocupar();
+    void liberar();
+    void revisarVigilancia();
+    void ponerFondos(std::optional<FondosConfig> fondos);
+    QList<FotoItem> ordenadas(QList<FotoItem> fotos) const;
+
+    QString m_vehiculoId;
+    QString m_nombre;
+    QString m_referencia;
+    std::shared_ptr<InventoryRepository> m_inventario;
+    std::shared_ptr<VehiclesRepository> m_vehiculos;
+    std::shared_ptr<EmpresaRepository> m_empresa;
+    std::shared_ptr<GalleryExporter> m_exportador;
+    Notificador m_notificar;
+
+    ModeloFotos m_fotos;
+    int m_cargando = 0;
+    int m_ocupadas = 0;
+    quint64 m_generacionCarga = 0;
+    QString m_error;
+    QString m_aviso;
+    std::optional<FondosConfig> m_fondos;
+    std::optional<GuiaFotos> m_guia;
+    bool m_pidiendoMarca = false;
+    QList<GuiaFotos::Toma> m_tomasGuia;
+    int m_pasoGuia = 0;
+    QList<QPair<QImage, QString>> m_capturasGuia;
+    bool m_seleccionando = false;
+    QSet<QString> m_seleccionadas;
+    QString m_arrastrada;
+    bool m_descargando = false;
+    QString m_errorDescarga;
+    QString m_resultadoDescarga;
+    QString m_carpetaDescarga;
+    bool m_visible = false;
+    bool m_procesandoAntes = false;
+    QTimer m_vigilancia;
+};

@@ -1,0 +1,504 @@
+// The photo manager and the camera in the real window over the demo server,
+// driven by mouse and keyboard.
+
+#include "ApoyoPruebas.h"
+#include "VentanaPrueba.h"
+#include "fotos/CamaraBackend.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStandardPaths>
+
+namespace {
+QString u(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+int cuantas(const VentanaPrueba &v, const QByteArray &metodo, const QString &fin)
+{
+    int n = 0;
+    for (const PeticionGrabada &p : v.demo.peticiones())
+        if (p.metodo == metodo && p.ruta.endsWith(fin))
+            ++n;
+    return n;
+}
+
+PeticionGrabada ultima(const VentanaPrueba &v, const QByteArray &metodo, const QString &fin)
+{
+    PeticionGrabada r;
+    for (const PeticionGrabada &p : v.demo.peticiones())
+        if (p.metodo == metodo && p.ruta.endsWith(fin))
+            r = p;
+    return r;
+}
+
+// Opens "Fotos por auto" and the first vehicle's photo manager; the grid, or null.
+QQuickItem *abrirFotos(VentanaPrueba &v)
+{
+    if (!v.abrir() || !v.clic(v.esperarItem(u("tarjeta:Fotos por auto"))))
+        return nullptr;
+    QQuickItem *lista = v.esperarItem(u("listaFotosPorAuto"));
+    if (!lista || !v.esperar([&] { return lista->property("count").toInt() > 0; }))
+        return nullptr;
+    if (!v.tabHasta(lista))
+        return nullptr;
+    v.tecla(Qt::Key_Return);
+    QQuickItem *rejilla = v.esperarItem(u("rejillaFotos"));
+    if (!rejilla || !v.esperar([&] { return rejilla->property("count").toInt() > 1; }))
+        return nullptr;
+    // The demo company has a photo guide: its button joins the row once the
+    // settings arrive, so the buttons stand still after that.
+    QQuickItem *guiada = v.esperarItem(u("botonFotoGuiada"));
+    QQuickItem *tomar = v.buscar(u("botonTomarFoto"));
+    if (!guiada || !tomar || !v.esperar([&] { return guiada->x() > tomar->x() + tomar->width() - 1; }))
+        return nullptr;
+    return rejilla;
+}
+
+// The cell of the photo at `indice` in the grid.
+QQuickItem *celda(QQuickItem *rejilla, int indice)
+{
+    const auto hijos = rejilla->property("contentItem").value<QQuickItem *>()->childItems();
+    for (QQuickItem *h : hijos)
+        if (h->isVisible() && h->property("indice").toInt() == indice && h->property("fotoId").isValid())
+            return VentanaPrueba::buscarEn(h, u("celdaFoto"));
+    return nullptr;
+}
+
+// The visible item named `nombre` under `raiz` whose `indice` is `indice`.
+QQuickItem *conIndice(QQuickItem *raiz, const QString &nombre, int indice)
+{
+    if (!raiz)
+        return nullptr;
+    for (QQuickItem *h : raiz->childItems()) {
+        if (h->isVisible() && h->objectName() == nombre && h->property("indice").toInt() == indice)
+            return h;
+        if (QQuickItem *dentro = conIndice(h, nombre, indice))
+            return dentro;
+    }
+    return nullptr;
+}
+
+QImage de(Qt::GlobalColor color)
+{
+    QImage i(40, 30, QImage::Format_RGB32);
+    i.fill(color);
+    return i;
+}
+
+// A camera with one lens whose every photo is a plain 1600 × 1200 picture.
+class CamaraDePrueba : public CamaraBackend
+{
+public:
+    Permiso permiso() const override { return Permiso::Autorizado; }
+    QCoro::Task<bool> pedirPermiso() override { co_return true; }
+    QList<DispositivoCamara> descubrir(const QList<DispositivoCamara::Tipo> &tipos) override
+    {
+        if (!tipos.contains(DispositivoCamara::Tipo::WideAngle))
+            return {};
+        DispositivoCamara d;
+        d.id = QStringLiteral("prueba");
+        return {d};
+    }
+    bool activar(const QString &) override { return true; }
+    bool flashSoportado() const override { return false; }
+    void iniciarSesion() override { }
+    void detenerSesion() override { }
+    void ponerSalidaVideo(QObject *) override { }
+    void capturar(bool) override
+    {
+        QImage foto(1600, 1200, QImage::Format_RGB32);
+        foto.fill(Qt::darkCyan);
+        QMetaObject::invokeMethod(this, [this, foto] { emit capturada(foto); }, Qt::QueuedConnection);
+    }
+};
+
+QString idEn(QQuickItem *rejilla, int indice)
+{
+    QQuickItem *c = celda(rejilla, indice);
+    return c ? c->property("fotoId").toString() : QString();
+}
+} // namespace
+
+class TestVentanaFotos : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Order by menu and by keyboard, with the exact requests to the server.
+    void ordenarConMenuYTeclado()
+    {
+        VentanaPrueba v;
+        QQuickItem *rejilla = abrirFotos(v);
+        QVERIFY(rejilla);
+        v.captura(u("fotos_vehiculo.png"));
+        const QString primera = idEn(rejilla, 0), segunda = idEn(rejilla, 1);
+        QVERIFY(!primera.isEmpty() && !segunda.isEmpty());
+
+        // Right click on the second photo: "Poner primera".
+        QVERIFY(v.clic(celda(rejilla, 1), Qt::RightButton));
+        QVERIFY(v.esperarItem(u("accionRetomar")));
+        QVERIFY(v.clicTexto(u("Poner primera")));
+        QVERIFY(v.esperar([&] { return cuantas(v, "PATCH", u("/fotos/orden")) == 1; }));
+        const QJsonArray orden = ultima(v, "PATCH", u("/fotos/orden")).json().toObject().value("fotoIds").toArray();
+        QCOMPARE(orden.at(0).toString(), segunda);
+        QCOMPARE(orden.at(1).toString(), primera);
+        QCOMPARE(idEn(rejilla, 0), segunda);
+
+        // Keyboard: the current photo moves right with Ctrl+Right.
+        QVERIFY(v.tabHasta(rejilla));
+        QCOMPARE(rejilla->property("currentIndex").toInt(), 0);
+        v.tecla(Qt::Key_Right, Qt::ControlModifier);
+        QVERIFY(v.esperar([&] { return cuantas(v, "PATCH", u("/fotos/orden")) == 2; }));
+        QCOMPARE(idEn(rejilla, 1), segunda);
+        QCOMPARE(ultima(v, "PATCH", u("/fotos/orden")).json().toObject().value("fotoIds").toArray().at(1).toString(),
+                 segunda);
+
+        // Shift+F10 opens the current photo's menu; Escape closes it.
+        v.tecla(Qt::Key_F10, Qt::ShiftModifier);
+        QVERIFY(v.esperarItem(u("accionRetomar")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("accionRetomar")); }));
+        QVERIFY(v.buscar(u("vehiculoFotosView")));
+
+        // The arrows of a cell: the first photo's left arrow does nothing.
+        QQuickItem *izquierda = VentanaPrueba::buscarEn(celda(rejilla, 0), u("moverIzquierda"));
+        QVERIFY(izquierda && !izquierda->isEnabled());
+        QVERIFY(v.clic(VentanaPrueba::buscarEn(celda(rejilla, 0), u("moverDerecha"))));
+        QVERIFY(v.esperar([&] { return cuantas(v, "PATCH", u("/fotos/orden")) == 3; }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+
+        // Escape goes back to the list.
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoFotosView")); }));
+    }
+
+    // Dragging a photo over another one takes its place at once; letting go saves the order once.
+    void arrastrarReordena()
+    {
+        VentanaPrueba v;
+        QQuickItem *rejilla = abrirFotos(v);
+        QVERIFY(rejilla);
+        QVERIFY(rejilla->property("count").toInt() >= 3);
+        const QString a = idEn(rejilla, 0), b = idEn(rejilla, 1), c = idEn(rejilla, 2);
+        QQuickItem *origen = celda(rejilla, 0);
+        const QPoint desde = origen->mapToScene(QPointF(origen->width() / 2, origen->height() / 3)).toPoint();
+        QQuickItem *destino = celda(rejilla, 2);
+        const QPoint hasta = destino->mapToScene(QPointF(destino->width() / 2, destino->height() / 3)).toPoint();
+        QTest::mouseMove(v.ventana, desde);
+        QTest::mousePress(v.ventana, Qt::LeftButton, Qt::NoModifier, desde);
+        for (int paso = 1; paso <= 20; ++paso) {
+            QTest::mouseMove(v.ventana, desde + (hasta - desde) * paso / 20);
+            QTest::qWait(15);
+        }
+        QVERIFY(v.esperar([&] { return idEn(rejilla, 2) == a; }));
+        QCOMPARE(cuantas(v, "PATCH", u("/fotos/orden")), 0); // nothing saved while dragging
+        QTest::mouseRelease(v.ventana, Qt::LeftButton, Qt::NoModifier, hasta);
+        QVERIFY(v.esperar([&] { return cuantas(v, "PATCH", u("/fotos/orden")) == 1; }));
+        const QJsonArray orden = ultima(v, "PATCH", u("/fotos/orden")).json().toObject().value("fotoIds").toArray();
+        QCOMPARE(orden.at(0).toString(), b);
+        QCOMPARE(orden.at(1).toString(), c);
+        QCOMPARE(orden.at(2).toString(), a);
+        QTest::qWait(100);
+        QCOMPARE(cuantas(v, "PATCH", u("/fotos/orden")), 1);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Deleting asks first, by mouse (menu) and by keyboard (Delete, Enter).
+    void eliminarPreguntaAntes()
+    {
+        VentanaPrueba v;
+        QQuickItem *rejilla = abrirFotos(v);
+        QVERIFY(rejilla);
+        const int antes = rejilla->property("count").toInt();
+        const QString primera = idEn(rejilla, 0);
+
+        QVERIFY(v.clic(VentanaPrueba::buscarEn(celda(rejilla, 0), u("masAccionesFoto"))));
+        QVERIFY(v.esperarItem(u("accionEliminarFoto")));
+        QVERIFY(v.clic(u("accionEliminarFoto")));
+        QVERIFY(v.esperarItem(u("confirmarEliminarFotoSi")));
+        QCOMPARE(cuantas(v, "DELETE", u("/fotos/") + primera), 0);
+        v.tecla(Qt::Key_Escape); // cancelled: nothing sent
+        QVERIFY(v.esperar([&] { return !v.buscar(u("confirmarEliminarFotoSi")); }));
+        QCOMPARE(cuantas(v, "DELETE", u("/fotos/") + primera), 0);
+        QVERIFY(v.buscar(u("vehiculoFotosView")));
+
+        QVERIFY(v.tabHasta(rejilla));
+        v.tecla(Qt::Key_Delete);
+        QVERIFY(v.esperarItem(u("confirmarEliminarFotoSi")));
+        QVERIFY(v.clic(u("confirmarEliminarFotoSi")));
+        QVERIFY(v.esperar([&] { return cuantas(v, "DELETE", u("/fotos/") + primera) == 1; }));
+        QVERIFY(v.esperar([&] { return rejilla->property("count").toInt() == antes - 1; }));
+
+        // Selection mode: two photos, the count in the title, one request each.
+        QVERIFY(v.clic(u("botonSeleccionar")));
+        QVERIFY(v.esperarItem(u("barraSeleccion")));
+        QQuickItem *eliminar = v.buscar(u("botonEliminarSeleccion"));
+        QVERIFY(eliminar && !eliminar->isEnabled());
+        const QString a = idEn(rejilla, 0), b = idEn(rejilla, 1);
+        QVERIFY(v.clic(celda(rejilla, 0)));
+        QVERIFY(v.clic(celda(rejilla, 1)));
+        QVERIFY(v.esperar([&] { return eliminar->property("text").toString() == u("Eliminar (2)"); }));
+        QVERIFY(v.clic(eliminar));
+        QVERIFY(v.esperarItem(u("confirmarEliminarSeleccionSi")));
+        QObject *dialogo = v.ventana->findChild<QObject *>(u("confirmarEliminarSeleccion"));
+        QVERIFY(dialogo);
+        QCOMPARE(dialogo->property("title").toString(), u("¿Eliminar 2 fotos?"));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] {
+            return cuantas(v, "DELETE", u("/fotos/") + a) == 1 && cuantas(v, "DELETE", u("/fotos/") + b) == 1;
+        }));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("barraSeleccion")); }));
+        QVERIFY(v.esperar([&] { return rejilla->property("count").toInt() == antes - 3; }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The demo company replaces backgrounds: the shot-kind question, then the request.
+    void cambiarFondoPreguntaLoQueMuestra()
+    {
+        VentanaPrueba v;
+        QQuickItem *rejilla = abrirFotos(v);
+        QVERIFY(rejilla);
+        QVERIFY(v.esperarItem(u("botonFondoTodas")));
+        const QString id = idEn(rejilla, 0);
+        QVERIFY(v.clic(celda(rejilla, 0), Qt::RightButton));
+        QVERIFY(v.esperarItem(u("accionCambiarFondo")));
+        QVERIFY(v.clic(u("accionCambiarFondo")));
+        if (v.esperarItem(u("tipoCabina"), 1000)) {
+            QVERIFY(v.clic(u("tipoCabina")));
+            QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/fotos/") + id + u("/fondo")) == 1; }));
+            QCOMPARE(ultima(v, "POST", u("/fondo")).json().toObject(), (QJsonObject{{"tipo", "CABINA"}}));
+        } else {
+            // A photo with its shot plan goes without the question.
+            QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/fotos/") + id + u("/fondo")) == 1; }));
+            QCOMPARE(ultima(v, "POST", u("/fondo")).json().toObject(), QJsonObject{});
+        }
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Download to the Pictures folder; the alert says where.
+    void descargarAImagenes()
+    {
+        VentanaPrueba v;
+        QQuickItem *rejilla = abrirFotos(v);
+        QVERIFY(rejilla);
+        const int n = rejilla->property("count").toInt();
+        QVERIFY(v.clic(u("botonDescargar")));
+        QQuickItem *listo = v.esperarItem(u("botonListo"), 10000);
+        QVERIFY(listo);
+        const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        QDir dir(carpeta);
+        const QStringList sub = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(sub.size(), 1);
+        QCOMPARE(QDir(dir.filePath(sub.first())).entryList(QDir::Files).size(), n);
+        for (const PeticionGrabada &p : v.demo.peticiones())
+            if (p.ruta.startsWith(u("/demo/fotos/")))
+                QVERIFY(!p.tieneHeader("X-API-Key"));
+        QVERIFY(v.clic(u("botonListo")));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("botonListo")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // No camera on the test machine: the camera screen says so and closes with Escape.
+    void camaraSinDispositivo()
+    {
+        VentanaPrueba v;
+        QQuickItem *rejilla = abrirFotos(v);
+        QVERIFY(rejilla);
+        QVERIFY(v.clic(u("botonTomarFoto")));
+        QQuickItem *error = v.esperarItem(u("errorCamara"));
+        QVERIFY(error);
+        QCOMPARE(error->property("text").toString(), u("Este dispositivo no tiene una cámara trasera disponible."));
+        QQuickItem *obturador = v.buscar(u("obturador"));
+        QVERIFY(obturador);
+        v.captura(u("camara_sin_dispositivo.png"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("obturador")); }));
+        QVERIFY(v.buscar(u("vehiculoFotosView"))); // the page stays
+        QCOMPARE(cuantas(v, "POST", u("/fotos")), 0);
+
+        // The retake camera from a photo's menu, closed with its button.
+        QVERIFY(v.clic(celda(rejilla, 0), Qt::RightButton));
+        QVERIFY(v.esperarItem(u("accionRetomar")));
+        QVERIFY(v.clic(u("accionRetomar")));
+        QVERIFY(v.esperarItem(u("errorCamara")));
+        QVERIFY(v.clic(u("cerrarCamara")));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("obturador")); }));
+        QCOMPARE(cuantas(v, "DELETE", u("/fotos/") + idEn(rejilla, 0)), 0);
+
+        // The file chooser opens, and Escape closes it.
+        QVERIFY(v.clic(u("botonAgregarFotos")));
+        QVERIFY(v.esperarTexto(u("Agregar fotos"), 5000));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // With a camera: the free camera uploads each photo on its own and stays
+    // open; a retake uploads first, then removes the old photo, then saves the order.
+    void camaraSubeCadaFotoYRetoma()
+    {
+        VentanaPrueba v;
+        QQuickItem *rejilla = abrirFotos(v);
+        QVERIFY(rejilla);
+        v.app->fotos()->setFabricaCamara([] { return std::make_unique<CamaraDePrueba>(); });
+        const int antes = rejilla->property("count").toInt();
+
+        QVERIFY(v.clic(u("botonTomarFoto")));
+        QQuickItem *obturador = v.esperarItem(u("obturador"));
+        QVERIFY(obturador);
+        QVERIFY(v.esperar([&] { return obturador->isEnabled(); }));
+        QVERIFY(!v.buscar(u("errorCamara")));
+        QVERIFY(!v.buscar(u("contadorFotos")));
+        QVERIFY(v.clic(obturador));
+        QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/fotos")) == 1; }));
+        QQuickItem *contador = v.esperarItem(u("contadorFotos"));
+        QVERIFY(contador);
+        QCOMPARE(contador->property("text").toString(), u("1 foto"));
+        QVERIFY(v.esperar([&] { return obturador->isEnabled(); }));
+        v.tecla(Qt::Key_Space);
+        QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/fotos")) == 2; }));
+        QVERIFY(v.esperar([&] { return contador->property("text").toString() == u("2 fotos"); }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("obturador")); }));
+        QVERIFY(v.esperar([&] { return rejilla->property("count").toInt() == antes + 2; }));
+
+        // Retake the second photo.
+        const QString vieja = idEn(rejilla, 1);
+        v.demo.limpiar();
+        QVERIFY(v.clic(celda(rejilla, 1), Qt::RightButton));
+        QVERIFY(v.clic(v.esperarItem(u("accionRetomar"))));
+        obturador = v.esperarItem(u("obturador"));
+        QVERIFY(obturador);
+        QVERIFY(v.esperar([&] { return obturador->isEnabled(); }));
+        QVERIFY(v.clic(obturador));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("obturador")); })); // closes after its photo
+        QVERIFY(v.esperar([&] { return cuantas(v, "PATCH", u("/fotos/orden")) == 1; }));
+        QStringList escrituras;
+        for (const PeticionGrabada &p : v.demo.peticiones())
+            if (p.metodo != "GET")
+                escrituras.append(QString::fromLatin1(p.metodo) + QLatin1Char(' ') + p.ruta.section(u'/', 4));
+        QCOMPARE(escrituras, (QStringList{u("POST fotos"), u("DELETE fotos/") + vieja, u("PATCH fotos/orden")}));
+        const QJsonArray orden = ultima(v, "PATCH", u("/fotos/orden")).json().toObject().value("fotoIds").toArray();
+        QVERIFY(!orden.contains(vieja));
+        QCOMPARE(orden.size(), antes + 2);
+        QVERIFY(v.esperar([&] { return idEn(rejilla, 1) == orden.at(1).toString() && idEn(rejilla, 1) != vieja; }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The guided sequence: the card follows the guide, a skipped shot is left
+    // out, and closing uploads what was taken with each shot's plan.
+    void secuenciaGuiada()
+    {
+        VentanaPrueba v;
+        QQuickItem *rejilla = abrirFotos(v);
+        QVERIFY(rejilla);
+        v.app->fotos()->setFabricaCamara([] { return std::make_unique<CamaraDePrueba>(); });
+        QVERIFY(v.clic(u("botonFotoGuiada")));
+        QVERIFY(v.esperarTexto(u("Foto 1 de 8")));
+        QVERIFY(v.buscarTexto(u("Frente 3/4")));
+        QQuickItem *obturador = v.esperarItem(u("obturador"));
+        QVERIFY(v.esperar([&] { return obturador->isEnabled(); }));
+        v.tecla(Qt::Key_Space);
+        QVERIFY(v.esperarTexto(u("Foto 2 de 8")));
+        QVERIFY(v.clic(u("saltarFoto")));
+        QVERIFY(v.esperarTexto(u("Foto 3 de 8")));
+        QVERIFY(v.esperar([&] { return obturador->isEnabled(); }));
+        QVERIFY(v.clic(obturador));
+        QVERIFY(v.esperarTexto(u("Foto 4 de 8")));
+        QCOMPARE(cuantas(v, "POST", u("/fotos")), 0); // nothing goes up while shooting
+        v.captura(u("camara_guiada.png"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/fotos")) == 1; }));
+        const QByteArray cuerpo = ultima(v, "POST", u("/fotos")).cuerpo;
+        QCOMPARE(cuerpo.count("name=\"fotos\""), 2);
+        QVERIFY(cuerpo.contains("name=\"planos\"\r\n\r\nfrente34,trasera34\r\n"));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The intake form's camera, opened from the keyboard: each photo joins the
+    // form's list and the camera stays open.
+    void camaraDelAlta()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(u("homeView")));
+        v.app->fotos()->setFabricaCamara([] { return std::make_unique<CamaraDePrueba>(); });
+        QVERIFY(v.clic(u("tarjeta:Manual")));
+        QQuickItem *pagina = v.esperarItem(u("manualImport"));
+        QVERIFY(pagina);
+        QVERIFY(v.esperar([&] { return pagina->x() == 0; }));
+        QQuickItem *tomar = v.buscar(u("botonTomarFoto"));
+        QVERIFY(tomar);
+        // By keyboard: Tab to the button, Space opens the camera.
+        QVERIFY(v.tabHasta(tomar, 120));
+        v.tecla(Qt::Key_Space);
+        QQuickItem *obturador = v.esperarItem(u("obturador"));
+        QVERIFY(obturador);
+        QVERIFY(v.esperar([&] { return obturador->isEnabled(); }));
+        QVERIFY(v.clic(obturador));
+        QVERIFY(v.esperar([&] { return obturador->isEnabled() && v.buscar(u("contadorFotos")); }));
+        v.tecla(Qt::Key_Space);
+        QVERIFY(v.esperar([&] { return v.buscar(u("contadorFotos"))->property("text").toString() == u("2 fotos"); }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("obturador")); }));
+        QVERIFY(v.esperar([&] { return v.buscar(u("botonElegirFotos"))->property("text").toString() == u("Elegir fotos (2)"); }));
+        QVERIFY(v.buscar(u("manualImport"))); // still on the form
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A queued vehicle's editor: its pictures reordered and trimmed before they go up.
+    void fotosPorSubirEnLaCola();
+};
+
+void TestVentanaFotos::fotosPorSubirEnLaCola()
+{
+    VentanaPrueba v;
+    QVERIFY(v.abrir());
+    QVERIFY(v.esperarItem(u("homeView")));
+    CrearVehiculoRequest datos;
+    datos.brandIds = {u("marca")};
+    datos.modelIds = {u("modelo")};
+    datos.yearIds = {u("anio")};
+    v.app->alta()->lote()->agregar(u("Nissan Versa 2020"), datos, {de(Qt::red), de(Qt::green), de(Qt::blue)});
+    QVERIFY(v.clic(v.esperarItem(u("tarjeta:Cola de carga (1)"))));
+    QVERIFY(v.clic(v.esperarItem(u("filaCola0"))));
+    QQuickItem *editor = v.esperarItem(u("fotosPorSubir"));
+    QVERIFY(editor);
+    QVERIFY(v.esperar([&] { return conIndice(editor, u("fotoPorSubir"), 2) != nullptr; }));
+    // The pictures are at the foot of the editor: the wheel brings them up.
+    QVERIFY(v.rueda(v.buscar(u("editarPrecioLista")), -15));
+    QVERIFY(v.esperar([&] {
+        QQuickItem *c = conIndice(editor, u("fotoPorSubir"), 0);
+        return c && c->mapToScene(QPointF(0, c->height())).y() < v.ventana->height();
+    }));
+    v.captura(u("fotos_por_subir.png"));
+
+    // The first picture has the star and no "before" arrow.
+    QVERIFY(VentanaPrueba::buscarEn(conIndice(editor, u("fotoPorSubir"), 0), u("estrellaPrincipal")));
+    QVERIFY(!VentanaPrueba::buscarEn(conIndice(editor, u("fotoPorSubir"), 0), u("moverAntes"))->isEnabled());
+    // Mouse: red after green.
+    QVERIFY(v.clic(VentanaPrueba::buscarEn(conIndice(editor, u("fotoPorSubir"), 0), u("moverDespues"))));
+    // Keyboard: blue before red.
+    QVERIFY(v.clic(conIndice(editor, u("fotoPorSubir"), 2)));
+    v.tecla(Qt::Key_Left, Qt::ControlModifier);
+    // Menu: red first again.
+    QVERIFY(v.clic(conIndice(editor, u("fotoPorSubir"), 2), Qt::RightButton));
+    QVERIFY(v.clic(v.esperarItem(u("ponerPrimeraPrincipal"))));
+    // Green goes.
+    QVERIFY(v.esperar([&] { return !v.buscar(u("ponerPrimeraPrincipal")); }));
+    QVERIFY(v.clic(VentanaPrueba::buscarEn(conIndice(editor, u("fotoPorSubir"), 1), u("quitarFoto"))));
+    QVERIFY(v.esperar([&] { return conIndice(editor, u("fotoPorSubir"), 2) == nullptr; }));
+
+    QVERIFY(v.clic(u("botonGuardarEdicion")));
+    QVERIFY(v.esperar([&] { return !v.buscar(u("fotosPorSubir")); }));
+    const VehiculoEnCola fila = v.app->alta()->lote()->pendientes().first();
+    QCOMPARE(fila.fotos.size(), 2);
+    QCOMPARE(fila.fotos.at(0).pixel(1, 1), QColor(Qt::red).rgb());
+    QCOMPARE(fila.fotos.at(1).pixel(1, 1), QColor(Qt::blue).rgb());
+    QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+}
+
+VELOCARA_TEST_MAIN(TestVentanaFotos)
+#include "tst_ventanafotos.moc"
