@@ -237,6 +237,20 @@ private slots:
         QVERIFY(vendidoPor);
         QVERIFY(v.esperar([&] { return VentanaPrueba::buscarTextoEn(vendidoPor, QStringLiteral("Ana López")) != nullptr; }));
         QCOMPARE(peticiones(v, "PATCH").size(), 0); // the form sends it with its save
+
+        // Opened again from its row, the sheet holds what was given, the name
+        // field has the keyboard, and Escape closes it as it was.
+        QVERIFY(v.desplazarHasta(vendidoPor) && v.clic(vendidoPor));
+        nombre = v.esperarItem(QStringLiteral("campoNombre"));
+        QVERIFY(nombre);
+        QVERIFY(v.esperar([&] { return nombre->property("text").toString() == QStringLiteral("Ana López"); }));
+        QCOMPARE(VentanaPrueba::buscarEn(nombre->parentItem(), QStringLiteral("campoPrecio"))->property("text").toString(),
+                 QStringLiteral("281500"));
+        QVERIFY(v.esperar([&] { return v.foco() == nombre; }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoNombre")); }));
+        QCOMPARE(peticiones(v, "PATCH").size(), 0);
+        QVERIFY(v.demo.cuantas("GET", QStringLiteral("/v1/inventory/vendedores")) >= 1);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
