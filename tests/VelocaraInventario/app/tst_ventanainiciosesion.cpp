@@ -1,9 +1,12 @@
 // The sign-in screen on its own, as the window's root with no account on the
 // device: labelled fields, by the mouse alone and by the keyboard alone,
-// against the demo server.
+// against the demo server; and signing out, which asks first.
 
 #include "ApoyoPruebas.h"
+#include "Decimal.h"
 #include "VentanaPrueba.h"
+#include "alta/FabricaAlta.h"
+#include "alta/LoteCargaViewModel.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -91,6 +94,54 @@ private slots:
         QVERIFY(v.esperar([&] { return v.repo->loadAll().size() == 1; }));
         QVERIFY(v.esperarItem(QStringLiteral("botonCuentas")));
         QCOMPARE(v.demo.cuantas("POST", QStringLiteral("/v1/auth/login")), 2);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Signing out while the upload queue holds vehicles not yet uploaded:
+    // the question names how many; "Cancelar" keeps the session and the
+    // queue; confirmed, the account signs out.
+    void cerrarSesionConVehiculosEnColaPregunta()
+    {
+        VentanaPrueba v;
+        CrearVehiculoRequest datos;
+        datos.brandIds = {QStringLiteral("marca")};
+        datos.modelIds = {QStringLiteral("modelo")};
+        datos.yearIds = {QStringLiteral("anio")};
+        datos.listPrice = codec::Monto(Decimal::desdeEntero(250000));
+        v.app->alta()->lote()->agregar(QStringLiteral("Nissan Versa 2020"), datos, {});
+        v.app->alta()->lote()->agregar(QStringLiteral("Kia Rio 2021"), datos, {});
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCuentas"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCerrarActiva"))));
+        QQuickItem *aviso = v.esperarItem(QStringLiteral("avisoColaCierre"));
+        QVERIFY2(aviso, qPrintable(v.avisos()));
+        QCOMPARE(aviso->property("text").toString(),
+                 QStringLiteral("En la cola de carga hay 2 vehículos sin subir. Súbelos antes de cerrar la sesión."));
+        v.captura(QStringLiteral("cerrar-sesion-con-cola.png"));
+        QVERIFY(v.clicTexto(QStringLiteral("Cancelar")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("avisoColaCierre")); }));
+        QCOMPARE(v.repo->loadAll().size(), 1);
+        QCOMPARE(v.app->alta()->lote()->porSubir(), 2);
+
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCerrarActiva"))));
+        QVERIFY(v.esperarItem(QStringLiteral("avisoColaCierre")));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("botonConfirmarCierre"))));
+        QVERIFY(v.esperar([&] { return v.repo->loadAll().isEmpty(); }));
+        QVERIFY(v.esperarItem(QStringLiteral("campoEmail:entrada")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Without queued vehicles the question says nothing of a queue.
+    void cerrarSesionSinColaNoLaNombra()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCuentas"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCerrarActiva"))));
+        QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarCierre")));
+        QVERIFY(!v.buscar(QStringLiteral("avisoColaCierre")));
+        v.tecla(Qt::Key_Return); // the question's default button
+        QVERIFY(v.esperar([&] { return v.repo->loadAll().isEmpty(); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 };
