@@ -302,6 +302,9 @@ private slots:
         QVERIFY2(textos.contains(QStringLiteral("Nombre del archivo")), qPrintable(textos.join(QLatin1Char('|'))));
         for (const char *ingles : {"File name", "Filter", "Save", "Cancel", "Open"})
             QVERIFY2(!textos.contains(QLatin1String(ingles)), ingles);
+        // It saves: its button says so (Qt's own would read "Abrir").
+        QVERIFY2(textos.contains(QStringLiteral("Guardar")) && !textos.contains(QStringLiteral("Abrir")),
+                 qPrintable(textos.join(QLatin1Char('|'))));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return dialogoDeArchivo(v) == nullptr; }));
         QVERIFY(v.buscar(QStringLiteral("botonCompartir")));

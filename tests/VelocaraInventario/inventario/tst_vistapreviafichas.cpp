@@ -53,6 +53,26 @@ QByteArray leer(const QString &ruta)
     return f.readAll();
 }
 
+// A shown button whose label reads `texto` once its mnemonic mark is left out
+// ("&Guardar" is drawn "Guardar").
+QQuickItem *botonEn(QQuickItem *raiz, const QString &texto)
+{
+    if (!raiz || !raiz->isVisible())
+        return nullptr;
+    if (raiz->inherits("QQuickAbstractButton") && raiz->property("text").toString().remove(QLatin1Char('&')) == texto)
+        return raiz;
+    for (QQuickItem *hijo : raiz->childItems())
+        if (QQuickItem *b = botonEn(hijo, texto))
+            return b;
+    return nullptr;
+}
+QQuickItem *botonDeDialogo(VentanaPrueba &v, const QString &texto)
+{
+    QQuickItem *boton = nullptr;
+    VentanaPrueba::esperar([&] { return (boton = botonEn(v.ventana->contentItem(), texto)) != nullptr; });
+    return boton;
+}
+
 // The row of a list at `indice`, once the list has drawn it.
 QQuickItem *filaEn(QQuickItem *lista, int indice)
 {
@@ -456,8 +476,15 @@ private slots:
         QVERIFY(v.clic(compartir));
         QVERIFY(v.esperarTexto(QStringLiteral("Guardar una copia de la ficha")));
         QVERIFY(v.esperarTexto(sugerido)); // the name field holds the suggestion
-        v.tecla(Qt::Key_Return); // the dialog's default button: "Guardar"
-        QQuickItem *reemplazar = v.esperarItem(QStringLiteral("botonReemplazar"));
+        // The dialog's "Guardar" (a click that lands while the dialog still
+        // opens is lost: the user clicks again).
+        QQuickItem *reemplazar = nullptr;
+        for (int vez = 0; vez < 3 && !reemplazar; ++vez) {
+            QQuickItem *guardar = botonDeDialogo(v, QStringLiteral("Guardar"));
+            if (guardar)
+                QVERIFY(v.clic(guardar));
+            reemplazar = v.esperarItem(QStringLiteral("botonReemplazar"), 1500);
+        }
         QVERIFY2(reemplazar, qPrintable(v.avisos()));
         QCOMPARE(leer(ocupado), QByteArray("viejo")); // asked, not yet written
         QVERIFY(v.clic(reemplazar));
