@@ -63,7 +63,7 @@ PanelSocio panelDeUnAnio()
             m.fecha = hoy.addDays(-(15 + (i * 7) % 350));
             m.concepto = u.titulo;
             m.monto = pesos(lista - 10000);
-            saldo += m.monto.valor;
+            saldo = saldo.sumar(m.monto.valor).value();
             m.saldo = codec::Monto(saldo);
             p.cuenta.movimientos.append(m);
         }
@@ -75,7 +75,7 @@ PanelSocio panelDeUnAnio()
         pago.fecha = hoy.addDays(-30 * mes);
         pago.concepto = QStringLiteral("Transferencia mensual");
         pago.monto = pesos(10500000);
-        saldo -= pago.monto.valor;
+        saldo = saldo.restar(pago.monto.valor).value();
         pago.saldo = codec::Monto(saldo);
         p.cuenta.movimientos.append(pago);
         p.porMes.append({QStringLiteral("2026-%1").arg(mes + 1), 43, pesos(11000000), pesos(1900000 + mes * 1000)});

@@ -83,7 +83,7 @@ Dialog {
                 enabled: !editor.bloqueado
                 CampoConEtiqueta { id: campoPrecioLista; objectName: "editarPrecioLista"; etiqueta: "Precio de lista"; soloNumeros: true }
                 CampoConEtiqueta { id: campoPrecioNuevo; etiqueta: "Precio nuevo (opcional)"; soloNumeros: true }
-                CampoConEtiqueta { id: campoKm; etiqueta: "Kilometraje"; soloNumeros: true }
+                CampoConEtiqueta { id: campoKm; objectName: "editarKilometraje"; etiqueta: "Kilometraje"; soloNumeros: true }
             }
             SeccionFormulario {
                 encabezado: "Identificación y datos"
@@ -118,6 +118,7 @@ Dialog {
                 }
             }
             Label {
+                objectName: "fallaEdicion"
                 textFormat: Text.PlainText
                 visible: editor.falla !== ""
                 Layout.fillWidth: true

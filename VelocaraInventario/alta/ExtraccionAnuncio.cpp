@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -156,6 +157,29 @@ QList<QStringView> lineasNoVacias(const QString &texto)
     return lineas;
 }
 
+// NFKC in linear time. Qt 6.4 normalizes in place and moves the rest of the
+// text for every character whose form changes length (styled letters,
+// ligatures, "½"), which is quadratic on a long paste. Pieces of about
+// `kPieza` characters, each cut just before an ASCII character, are
+// normalized apart: an ASCII character never composes with what precedes it
+// and no mark is reordered across it, so the joined pieces are the NFKC form
+// of the whole text.
+QString normalizarPorPiezas(const QString &t)
+{
+    constexpr qsizetype kPieza = 256;
+    QString r;
+    r.reserve(t.size());
+    qsizetype inicio = 0;
+    while (inicio < t.size()) {
+        qsizetype fin = std::min(t.size(), inicio + kPieza);
+        while (fin < t.size() && t.at(fin).unicode() >= 0x80)
+            ++fin;
+        r += t.mid(inicio, fin - inicio).normalized(QString::NormalizationForm_KC);
+        inicio = fin;
+    }
+    return r;
+}
+
 bool esInvisible(char16_t c)
 {
     // Zero-width space, joiners, word joiner, byte-order mark, soft hyphen and
@@ -174,7 +198,7 @@ QString normalizar(QStringView texto)
     // Line ends first: CR LF, then a lone CR.
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    t = t.normalized(QString::NormalizationForm_KC);
+    t = normalizarPorPiezas(t);
     QString limpio;
     limpio.reserve(t.size());
     for (QChar c : std::as_const(t))

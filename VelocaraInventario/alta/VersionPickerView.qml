@@ -36,7 +36,9 @@ Page {
             id: campoBusqueda
             objectName: "busqueda"
             Layout.fillWidth: true
+            focus: true
             placeholderText: "Buscar por nombre, motor o transmisión"
+            Accessible.name: "Buscar versión"
         }
         Label {
             objectName: "sinCoincidencias"
@@ -47,6 +49,11 @@ Page {
         }
         ListView {
             objectName: "versiones"
+            activeFocusOnTab: true
+            // Tabbing in marks the first row when none is current yet.
+            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+            keyNavigationEnabled: true
+            highlightMoveDuration: 0
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
@@ -55,6 +62,14 @@ Page {
                 id: fila
                 required property var modelData
                 width: ListView.view.width
+                hoverEnabled: true
+                highlighted: fila.ListView.isCurrentItem && fila.ListView.view.activeFocus
+                Accessible.name: fila.modelData.nombre
+                Keys.onReturnPressed: fila.clicked()
+                Keys.onEnterPressed: fila.clicked()
+                HoverHandler {
+                    cursorShape: Qt.PointingHandCursor
+                }
                 onClicked: {
                     pantalla.elegida(fila.modelData.id)
                     pantalla.StackView.view.pop()
@@ -76,6 +91,7 @@ Page {
                         }
                     }
                     Simbolo {
+                        objectName: "marcaElegida"
                         visible: pantalla.seleccionadaId !== "" && fila.modelData.id === pantalla.seleccionadaId
                         nombre: "object-select-symbolic"
                         color: fila.palette.highlight

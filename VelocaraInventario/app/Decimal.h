@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <compare>
 #include <optional>
+#include <stdexcept>
 
 // Exact decimal for money: a 64-bit count of ten-thousandths. Totals are
 // added up here, never in double.
@@ -20,7 +21,15 @@ public:
         d.m_valor = diezmilesimos;
         return d;
     }
-    static constexpr Decimal desdeEntero(qint64 entero) { return desdeUnidades(entero * kFactor); }
+    // A whole amount, for the constants of the program and of its tests (one
+    // that does not fit does not compile, and at run time throws).
+    static constexpr Decimal desdeEntero(qint64 entero)
+    {
+        const std::optional<Decimal> d = desdeUnidades(entero).porEntero(kFactor);
+        if (!d)
+            throw std::overflow_error("Decimal::desdeEntero");
+        return *d;
+    }
 
     // Strict reading of wire text: optional '-', digits, optional '.' and up to
     // four decimals. No spaces, no exponent, no "inf"/"nan"; an amount that
@@ -40,21 +49,31 @@ public:
     double aDouble() const { return double(m_valor) / double(kFactor); }
     qint64 unidades() const { return m_valor; }
 
-    constexpr Decimal operator+(Decimal o) const { return desdeUnidades(m_valor + o.m_valor); }
-    constexpr Decimal operator-(Decimal o) const { return desdeUnidades(m_valor - o.m_valor); }
-    constexpr Decimal operator-() const { return desdeUnidades(-m_valor); }
-    Decimal &operator+=(Decimal o)
+    // Sums, differences, negation and products by a whole quantity (units,
+    // pieces) are checked: a result that does not fit is no amount, never a
+    // wrapped one, as with the readers above.
+    constexpr std::optional<Decimal> sumar(Decimal o) const
     {
-        m_valor += o.m_valor;
-        return *this;
+        qint64 r = 0;
+        if (__builtin_add_overflow(m_valor, o.m_valor, &r))
+            return std::nullopt;
+        return desdeUnidades(r);
     }
-    Decimal &operator-=(Decimal o)
+    constexpr std::optional<Decimal> restar(Decimal o) const
     {
-        m_valor -= o.m_valor;
-        return *this;
+        qint64 r = 0;
+        if (__builtin_sub_overflow(m_valor, o.m_valor, &r))
+            return std::nullopt;
+        return desdeUnidades(r);
     }
-    // Multiplication by a whole quantity (units, pieces).
-    constexpr Decimal operator*(qint64 n) const { return desdeUnidades(m_valor * n); }
+    constexpr std::optional<Decimal> negado() const { return Decimal().restar(*this); }
+    constexpr std::optional<Decimal> porEntero(qint64 n) const
+    {
+        qint64 r = 0;
+        if (__builtin_mul_overflow(m_valor, n, &r))
+            return std::nullopt;
+        return desdeUnidades(r);
+    }
     // Multiplication by another decimal (hours × rate), rounded half away from
     // zero; none when the product does not fit.
     std::optional<Decimal> multiplicar(Decimal o) const;

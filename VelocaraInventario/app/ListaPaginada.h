@@ -104,6 +104,10 @@ public:
 
     bool canFetchMore(const QModelIndex &padre) const override;
     void fetchMore(const QModelIndex &padre) override;
+    // The view reached its end: the next page, as `fetchMore` asks it. A view
+    // that reuses its rows calls it itself: Qt 6.4 asks `fetchMore` only when
+    // it builds the last row anew, not when it takes it from the reuse pool.
+    Q_INVOKABLE void pedirSiguiente() { fetchMore({}); }
 
 signals:
     void cantidadChanged();

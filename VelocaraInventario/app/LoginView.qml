@@ -13,6 +13,9 @@ Item {
 
     readonly property LoginViewModel vm: Aplicacion.nuevoLogin()
 
+    // The e-mail field takes the keyboard when the screen is shown.
+    Component.onCompleted: campoEmail.campo.forceActiveFocus()
+
     Connections {
         target: pantalla.vm
         function onSesionIniciada() { pantalla.listo() }
@@ -57,27 +60,22 @@ Item {
             Layout.leftMargin: 24
             Layout.rightMargin: 24
             spacing: 12
-            TextField {
+            CampoEtiquetado {
                 id: campoEmail
                 objectName: "campoEmail"
-                Layout.fillWidth: true
-                placeholderText: "Email"
-                Accessible.name: "Email"
+                etiqueta: "Email"
                 text: pantalla.vm.email
                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-                focus: true
-                onTextEdited: pantalla.vm.email = text
-                onAccepted: campoPassword.forceActiveFocus()
+                onTextEdited: pantalla.vm.email = campoEmail.text
+                onAccepted: campoPassword.campo.forceActiveFocus()
             }
-            TextField {
+            CampoEtiquetado {
                 id: campoPassword
                 objectName: "campoPassword"
-                Layout.fillWidth: true
-                placeholderText: "Contraseña"
-                Accessible.name: "Contraseña"
+                etiqueta: "Contraseña"
                 echoMode: TextInput.Password
                 text: pantalla.vm.password
-                onTextEdited: pantalla.vm.password = text
+                onTextEdited: pantalla.vm.password = campoPassword.text
                 onAccepted: pantalla.vm.entrar()
             }
         }

@@ -12,6 +12,33 @@
 #include <QTranslator>
 
 namespace {
+// The texts of Qt Quick's own dialogs (the file dialog shown where the desktop
+// offers none, the message dialog) that Qt's Spanish catalogues leave out.
+class TextosDialogosQt : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *contexto, const char *texto, const char *, int) const override
+    {
+        struct Fila {
+            const char *contexto;
+            const char *texto;
+            const char *espanol;
+        };
+        static constexpr Fila filas[] = {
+            {"FileDialog", "File name", "Nombre del archivo"},
+            {"FileDialog", "Filter", "Tipo de archivo"},
+            {"MessageDialog", "Show Details...", "Mostrar detalles…"},
+            {"MessageDialog", "Hide Details...", "Ocultar detalles…"},
+        };
+        for (const Fila &f : filas)
+            if (qstrcmp(contexto, f.contexto) == 0 && qstrcmp(texto, f.texto) == 0)
+                return QString::fromUtf8(f.espanol);
+        return {};
+    }
+};
+
 // Qt's own Spanish translations (file, print and calendar dialogs, context
 // menus of text fields), when the system has them installed.
 void cargarTraduccionesDeQt(QCoreApplication &app)
@@ -25,6 +52,7 @@ void cargarTraduccionesDeQt(QCoreApplication &app)
         else
             delete traduccion;
     }
+    QCoreApplication::installTranslator(new TextosDialogosQt(&app));
 }
 } // namespace
 

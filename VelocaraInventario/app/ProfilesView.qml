@@ -130,12 +130,32 @@ Popup {
         modal: true
         focus: true
         title: "¿Cerrar esta sesión?"
-        Label {
-            textFormat: Text.PlainText
+        // Vehicles of the upload queue not yet uploaded (it lives in memory
+        // only) are named before the active account signs out.
+        readonly property int porSubir: Aplicacion.alta.lote.porSubir
+        readonly property bool conCola: confirmacion.porSubir > 0 && hoja.perfilAEliminar !== null
+                                        && hoja.perfilAEliminar.id === hoja.vm.perfilActivoId
+        ColumnLayout {
             width: confirmacion.availableWidth
-            text: "Vas a dejar de ver la cuenta \"" + (hoja.perfilAEliminar ? hoja.perfilAEliminar.nombre : "")
-                  + "\" en esta app."
-            wrapMode: Text.WordWrap
+            spacing: 12
+            Label {
+                textFormat: Text.PlainText
+                Layout.fillWidth: true
+                text: "Vas a dejar de ver la cuenta \"" + (hoja.perfilAEliminar ? hoja.perfilAEliminar.nombre : "")
+                      + "\" en esta app."
+                wrapMode: Text.WordWrap
+            }
+            Label {
+                objectName: "avisoColaCierre"
+                visible: confirmacion.conCola
+                textFormat: Text.PlainText
+                Layout.fillWidth: true
+                text: "En la cola de carga hay " + confirmacion.porSubir
+                      + (confirmacion.porSubir === 1 ? " vehículo sin subir" : " vehículos sin subir")
+                      + ". Súbelos antes de cerrar la sesión."
+                color: Tema.advertencia
+                wrapMode: Text.WordWrap
+            }
         }
         footer: RowLayout {
             spacing: 8

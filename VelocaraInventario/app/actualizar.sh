@@ -22,7 +22,8 @@
 # left aside). Any failure leaves (or puts back) the installed folder and opens
 # it. With NO_ABRIR set to a non-empty value nothing is opened. Tests may lower
 # the unpacking limits (LIMITE_BYTES, LIMITE_ENTRADAS), forbid the exchange
-# (SIN_INTERCAMBIO) and have the script killed at a step (DETENER_EN).
+# (SIN_INTERCAMBIO), have the script killed at a step (DETENER_EN) and make
+# putting the new folder in place fail (FALLAR_EN=poner).
 set -euo pipefail
 
 export PATH=/usr/bin:/bin:/usr/sbin:/sbin
@@ -209,7 +210,7 @@ else
     fallar "no se pudo apartar la versión actual"
   fi
   paso apartada
-  if mv -T -- "$ENTRANTE" "$DESTINO"; then
+  if [ "${FALLAR_EN:-}" != poner ] && mv -T -- "$ENTRANTE" "$DESTINO"; then
     sync -- "$PADRE" || true
     rm -rf -- "$APARTADA" || true
     echo "actualizada"

@@ -256,6 +256,8 @@ Page {
             clip: true
             model: pantalla.vm.vehiculos
             reuseItems: true
+            // A reused last row does not ask for the next page (Qt 6.4): the end of the list does.
+            onAtYEndChanged: if (atYEnd) pantalla.vm.vehiculos.pedirSiguiente()
             activeFocusOnTab: true
             // Tabbing in marks the first row when none is current yet.
             onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0

@@ -113,6 +113,9 @@ Popup {
         id: dialogoGuardar
         title: "Guardar una copia de la ficha"
         fileMode: FileDialog.SaveFile
+        // Qt's own dialog (where the desktop offers none) would say "Abrir".
+        acceptLabel: "Guardar"
+        rejectLabel: "Cancelar"
         nameFilters: ["Documento PDF (*.pdf)"]
         defaultSuffix: "pdf"
         currentFolder: vista.modelo.carpetaSugerida

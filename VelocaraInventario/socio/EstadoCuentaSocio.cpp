@@ -159,7 +159,7 @@ QByteArray documentoEstadoCuenta(const PanelSocio &panel, const QDateTime &ahora
         l.linea(QStringLiteral("Ya pagado"), renglon, formatoMonedaSocio(c.pagado.valor));
         const bool deMas = c.saldo.valor < Decimal();
         l.linea(deMas ? QStringLiteral("Pagado de más") : QStringLiteral("Saldo por pagar"), saldo,
-                formatoMonedaSocio(deMas ? -c.saldo.valor : c.saldo.valor));
+                formatoMonedaSocio(deMas ? c.saldo.valor.negado() : std::optional<Decimal>(c.saldo.valor)));
         l.linea(QStringLiteral("Por cada auto vendido: precio de venta − gastos − comisión."), nota);
         if (c.ventasSinPrecio > 0)
             l.linea(QStringLiteral("No incluye ") + QString::number(c.ventasSinPrecio)

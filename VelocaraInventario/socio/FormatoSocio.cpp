@@ -19,8 +19,9 @@ QString formatoMonedaSocio(const std::optional<Decimal> &monto)
         return QStringLiteral("—");
     // To the cent first, then as few decimals as the cents need.
     const qint64 u = monto->unidades();
-    const qint64 centavos = (u >= 0 ? u + 50 : u - 50) / 100;
-    const Decimal redondeado = Decimal::desdeUnidades(centavos * 100);
+    // In 128 bits: rounding the largest amounts must not wrap (the result fits).
+    const __int128 centavos = (__int128(u) + (u >= 0 ? 50 : -50)) / 100;
+    const Decimal redondeado = Decimal::desdeUnidades(qint64(centavos * 100));
     int decimales = 2;
     if (centavos % 100 == 0)
         decimales = 0;
@@ -73,7 +74,7 @@ LecturaMonto leerMonto(const QString &texto)
         return {LecturaMonto::Tipo::invalido, {}};
     // To the nearest cent.
     const qint64 u = valor->unidades();
-    const Decimal centavos = Decimal::desdeUnidades(((u >= 0 ? u + 50 : u - 50) / 100) * 100);
+    const Decimal centavos = Decimal::desdeUnidades(qint64((__int128(u) + (u >= 0 ? 50 : -50)) / 100 * 100));
     if (centavos < Decimal())
         return {LecturaMonto::Tipo::invalido, {}};
     return {LecturaMonto::Tipo::monto, centavos};

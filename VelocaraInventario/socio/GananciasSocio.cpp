@@ -185,11 +185,12 @@ QVariantMap seccionesGanancias(const PanelSocio &panel, AgrupacionSocio agrupaci
     // Expenses by category.
     QVariantList categorias;
     if (!panel.gastosPorCategoria.isEmpty()) {
-        Decimal total;
+        // Only shares are drawn from the total: summed as doubles, it cannot wrap.
+        double total = 0;
         for (const auto &c : panel.gastosPorCategoria)
-            total += c.monto.valor;
+            total += c.monto.valor.aDouble();
         const double escala = panel.gastosPorCategoria.first().monto.valor.aDouble();
-        const double divisor = std::max(1.0, total.aDouble());
+        const double divisor = std::max(1.0, total);
         for (const auto &c : panel.gastosPorCategoria) {
             const double v = c.monto.valor.aDouble();
             const double pct = std::round(v / divisor * 100.0);

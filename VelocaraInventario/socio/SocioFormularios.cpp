@@ -152,7 +152,9 @@ QString SocioPrecioForm::ganarias() const
     const auto precio = precioEfectivo();
     if (!u || !precio || !u->inversion)
         return {};
-    return formatoMonedaSocio(*precio - u->inversion->valor - dec(u->comision).value_or(Decimal()));
+    // An amount that does not fit shows as none.
+    const std::optional<Decimal> sinInversion = precio->restar(u->inversion->valor);
+    return formatoMonedaSocio(sinInversion ? sinInversion->restar(dec(u->comision).value_or(Decimal())) : std::nullopt);
 }
 
 bool SocioPrecioForm::hayCambios() const

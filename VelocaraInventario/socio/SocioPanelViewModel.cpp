@@ -442,7 +442,7 @@ QVariantMap SocioPanelViewModel::dinero() const
             {QStringLiteral("confirmacion"), formatoMonedaSocio(it->monto.valor) + QStringLiteral(" del ")
                                                  + formatoFechaSocio(it->fecha)}});
     }
-    return {{QStringLiteral("saldo"), formatoMonedaSocio(deMas ? -c.saldo.valor : c.saldo.valor)},
+    return {{QStringLiteral("saldo"), formatoMonedaSocio(deMas ? c.saldo.valor.negado() : std::optional<Decimal>(c.saldo.valor))},
             {QStringLiteral("etiquetaSaldo"), deMas ? QStringLiteral("Pagado de más") : QStringLiteral("Por pagarte")},
             {QStringLiteral("corresponde"), formatoMonedaSocio(c.corresponde.valor)},
             {QStringLiteral("pagado"), formatoMonedaSocio(c.pagado.valor)},

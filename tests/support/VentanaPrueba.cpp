@@ -299,6 +299,10 @@ bool VentanaPrueba::rueda(QQuickItem *item, int pasos)
     const QPointF enVentana = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QWheelEvent evento(enVentana, ventana->mapToGlobal(enVentana), QPoint(), QPoint(0, 120 * pasos), Qt::NoButton,
                        Qt::NoModifier, Qt::NoScrollPhase, false);
+    // On the clock of QTest's mouse events: a Flickable that saw a click
+    // later than a wheel turn ignores the turn (no time elapsed).
+    QTest::lastMouseTimestamp += 20;
+    evento.setTimestamp(QTest::lastMouseTimestamp);
     QCoreApplication::sendEvent(ventana, &evento);
     return true;
 }

@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QDesktopServices>
 #include <QFile>
+#include <QIcon>
+#include <QStandardPaths>
 #include <QJSEngine>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -57,6 +59,12 @@ class TestWidget : public QObject
 private slots:
     void initTestCase()
     {
+        // The desktop's icon theme, as the shell provides it (offscreen has no theme of its own).
+        QStringList carpetas = QIcon::themeSearchPaths();
+        for (const QString &datos : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+            carpetas << datos + QStringLiteral("/icons");
+        QIcon::setThemeSearchPaths(carpetas);
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
         QDesktopServices::setUrlHandler(QStringLiteral("velocarainventario"), &m_receptor, "abrir");
     }
     void cleanupTestCase()
@@ -74,14 +82,17 @@ private slots:
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<QColor>("color");
         QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("icono");
         QTest::newRow("por anuncio") << 0 << "PorAnuncioWidget" << "Subir por anuncio"
                                      << "Pegá un anuncio de Facebook/WhatsApp y la app extrae los datos."
-                                     << "Por anuncio" << QColor(0x00, 0x7a, 0xff) << "velocarainventario://poranuncio";
+                                     << "Por anuncio" << QColor(0x00, 0x7a, 0xff) << "velocarainventario://poranuncio"
+                                     << "edit-paste-symbolic";
         QTest::newRow("por VIN") << 1 << "PorVinWidget" << "Subir por VIN"
                                  << "Escribí el número de serie y se decodifica marca/modelo/año." << "Por VIN"
-                                 << QColor(0x58, 0x56, 0xd6) << "velocarainventario://porvin";
+                                 << QColor(0x58, 0x56, 0xd6) << "velocarainventario://porvin" << "input-keyboard-symbolic";
         QTest::newRow("manual") << 2 << "ManualWidget" << "Subir manual" << "Formulario completo, campo por campo."
-                                << "Manual" << QColor(0x30, 0xb0, 0xc7) << "velocarainventario://manual";
+                                << "Manual" << QColor(0x30, 0xb0, 0xc7) << "velocarainventario://manual"
+                                << "document-edit-symbolic";
     }
     void cadaMosaicoAbreSuUrl()
     {
@@ -92,6 +103,7 @@ private slots:
         QFETCH(QString, titulo);
         QFETCH(QColor, color);
         QFETCH(QString, url);
+        QFETCH(QString, icono);
 
         // The tile list itself.
         QJSEngine motor;
@@ -113,6 +125,13 @@ private slots:
         QCOMPARE(mosaico->property("color").value<QColor>(), color);
         QCOMPARE(mosaico->property("url").toString(), url);
         QVERIFY(mosaico->width() > 100 && mosaico->height() > 100);
+        // Its icon comes from the icon theme (a name the theme has), not a text glyph.
+        auto *imagen = mosaico->findChild<QQuickItem *>(QStringLiteral("icono"));
+        QVERIFY(imagen);
+        QCOMPARE(mosaico->property("icono").toString(), icono);
+        QVERIFY2(QIcon::hasThemeIcon(icono), qPrintable(icono));
+        QTRY_COMPARE(imagen->property("status").toInt(), 1 /* Image.Ready */);
+        QVERIFY(imagen->isVisible() && imagen->width() > 0);
 
         m_receptor.abiertas.clear();
         const QPoint centro = mosaico->mapToScene(QPointF(mosaico->width() / 2, mosaico->height() / 2)).toPoint();

@@ -213,6 +213,29 @@ private slots:
         QCOMPARE(extraerDatosAnuncio(conCola).anio, Opt());
     }
 
+    // The normal form is the whole text's, however long: styled letters,
+    // ligatures, fractions, full-width digits and decomposed accents, in runs
+    // longer than the pieces it is normalized in (with and without ASCII
+    // between them), a mark right after a cut included.
+    void laFormaNormalEsLaDelTextoEntero_data()
+    {
+        QTest::addColumn<QString>("unidad");
+        QTest::addColumn<int>("veces");
+        QTest::newRow("letras estilizadas") << u("𝗡𝗶𝘀𝘀𝗮𝗻 Versa ") << 400;
+        QTest::newRow("acentos descompuestos") << u("único automático ") << 400;
+        QTest::newRow("ligaduras y fracciones sin ASCII") << u("ﬁ½™２ȩ́́") << 900;
+        QTest::newRow("marca tras ASCII") << u("ä́ȩ́𝗔") << 700;
+    }
+    void laFormaNormalEsLaDelTextoEntero()
+    {
+        QFETCH(QString, unidad);
+        QFETCH(int, veces);
+        QString texto;
+        for (int i = 0; i < veces; ++i)
+            texto += unidad;
+        QCOMPARE(anuncio::normalizar(texto), texto.normalized(QString::NormalizationForm_KC));
+    }
+
     void cantidadesFueraDeRango()
     {
         const auto d = extraerDatosAnuncio(u("99999999999999999999 mil km"));

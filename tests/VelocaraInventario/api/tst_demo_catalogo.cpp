@@ -288,13 +288,13 @@ private slots:
         int conGastos = 0;
         for (int n = 1; n <= 36; ++n) {
             const GastosDeVehiculo g = esperar(repo.obtenerGastos(vehiculo(n)));
-            Decimal suma;
+            std::optional<Decimal> suma = Decimal();
             for (const Gasto &gasto : g.items) {
                 QCOMPARE(gasto.vehiculoId, vehiculo(n));
                 QVERIFY2(gasto.tipo(), qPrintable(gasto.categoria));
-                suma += gasto.importe();
+                suma = suma ? suma->sumar(gasto.importe()) : std::nullopt;
             }
-            QCOMPARE(g.total.valor, suma);
+            QCOMPARE(std::optional<Decimal>(g.total.valor), suma);
             conGastos += g.items.isEmpty() ? 0 : 1;
         }
         QVERIFY(conGastos > 20 && conGastos < 36);
@@ -321,7 +321,7 @@ private slots:
         const GastosDeVehiculo despues = esperar(repo.obtenerGastos(unidad));
         QCOMPARE(despues.items.size(), antes.items.size() + 1);
         QCOMPARE(despues.items.first().id, creado.id);
-        QCOMPARE(despues.total.valor, antes.total.valor + creado.importe());
+        QCOMPARE(std::optional<Decimal>(despues.total.valor), antes.total.valor.sumar(creado.importe()));
 
         esperar(repo.eliminarGasto(creado.id));
         QCOMPARE(esperar(repo.obtenerGastos(unidad)).items, antes.items);

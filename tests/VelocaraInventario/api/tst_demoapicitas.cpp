@@ -209,7 +209,7 @@ private slots:
         QVERIFY(!p.porMes.isEmpty());
         QVERIFY(!p.analisis.marca.isEmpty());
         QVERIFY(!p.cuenta.movimientos.isEmpty());
-        QCOMPARE(Decimal(p.cuenta.saldo), Decimal(p.cuenta.corresponde) - Decimal(p.cuenta.pagado));
+        QCOMPARE(std::optional<Decimal>(Decimal(p.cuenta.saldo)), Decimal(p.cuenta.corresponde).restar(Decimal(p.cuenta.pagado)));
         QCOMPARE(Decimal(p.cuenta.movimientos.last().saldo), Decimal(p.cuenta.saldo));
         QVERIFY(unidad(p, QStringLiteral("veh-003")));
 
@@ -232,7 +232,7 @@ private slots:
         esperar(repo.registrarPago(kToken, *Decimal::desdeTexto(QStringLiteral("12500.50")),
                                    QDateTime::currentDateTimeUtc(), QStringLiteral("Transferencia SPEI")));
         const PanelSocio conPago = esperar(repo.obtenerPanel(kToken, std::nullopt));
-        QCOMPARE(Decimal(conPago.cuenta.pagado), Decimal(antes.cuenta.pagado) + *Decimal::desdeTexto(QStringLiteral("12500.50")));
+        QCOMPARE(std::optional<Decimal>(Decimal(conPago.cuenta.pagado)), Decimal(antes.cuenta.pagado).sumar(*Decimal::desdeTexto(QStringLiteral("12500.50"))));
         const PanelSocio::Movimiento pago = conPago.cuenta.movimientos.last();
         QCOMPARE(pago.tipo, "PAGO");
         QCOMPARE(pago.concepto, "Transferencia SPEI");

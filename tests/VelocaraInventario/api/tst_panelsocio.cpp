@@ -85,7 +85,7 @@ private slots:
         // 0.1 + 0.2 is not 0.3 in binary; the amounts read are exact decimals.
         const auto g = codec::decodificar<PanelSocio::GastoCategoria>(R"({"categoria":"OTRO","monto":0.1})");
         const auto h = codec::decodificar<PanelSocio::GastoCategoria>(R"({"categoria":"OTRO","monto":0.2})");
-        QCOMPARE(Decimal(g.monto) + Decimal(h.monto), pesos("0.3"));
+        QCOMPARE(Decimal(g.monto).sumar(Decimal(h.monto)), std::optional<Decimal>(pesos("0.3")));
     }
 
     void panelAceptado_data()

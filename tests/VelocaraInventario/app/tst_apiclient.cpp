@@ -319,12 +319,18 @@ private slots:
     {
         BancoDePruebas b;
         b.cliente->setLimiteTotal(std::chrono::milliseconds(300));
-        RespuestaPrueba colgada;
-        colgada.colgar = true;
-        b.servidor.cuando("GET", QStringLiteral("/v1/lento"), colgada);
+        // The server holds the reply until the test lets it go: only the
+        // client's limit can end this request.
+        RespuestaPrueba retenida = RespuestaPrueba::json(kEco);
+        retenida.retenida = true;
+        b.servidor.cuando("GET", QStringLiteral("/v1/lento"), retenida);
+        QSignalSpy enviadas(&b.servidor, &ServidorPrueba::respuestaEnviada);
         const APIError e = esperarAPIError(b.cliente->request<Eco>(QStringLiteral("/v1/lento")));
         QCOMPARE(e.tipo(), APIError::Tipo::NetworkError);
         QCOMPARE(e.descripcion(), "El servidor tardó demasiado en responder.");
+        QCOMPARE(b.servidor.retenidas(), 1); // the reply never left the server
+        QCOMPARE(enviadas.size(), 0);
+        b.servidor.soltarRetenidas();
         // The client keeps working afterwards.
         b.servidor.cuando("GET", QStringLiteral("/v1/eco"), RespuestaPrueba::json(kEco));
         QCOMPARE(esperar(b.cliente->request<Eco>(QStringLiteral("/v1/eco"))).nombre, "Aveo");

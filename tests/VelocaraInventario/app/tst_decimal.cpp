@@ -142,10 +142,69 @@ private slots:
 
     void sumasExactas()
     {
-        Decimal total;
-        for (int i = 0; i < 10; ++i)
-            total += *Decimal::desdeTexto(QStringLiteral("0.10"));
-        QCOMPARE(total, Decimal::desdeEntero(1));
+        std::optional<Decimal> total = Decimal();
+        for (int i = 0; i < 10 && total; ++i)
+            total = total->sumar(*Decimal::desdeTexto(QStringLiteral("0.10")));
+        QCOMPARE(total, std::optional<Decimal>(Decimal::desdeEntero(1)));
+    }
+
+    // Sums, differences, negation and whole products at the limits of the
+    // type: what fits is exact, what does not is no amount (never wrapped).
+    void aritmeticaEnSusLimites_data()
+    {
+        QTest::addColumn<QString>("operacion");
+        QTest::addColumn<qint64>("a");
+        QTest::addColumn<qint64>("b");
+        QTest::addColumn<bool>("cabe");
+        QTest::addColumn<qint64>("resultado");
+        QTest::newRow("suma común") << "+" << qint64(15000) << qint64(-2500) << true << qint64(12500);
+        QTest::newRow("suma hasta el máximo") << "+" << kMax - 1 << qint64(1) << true << kMax;
+        QTest::newRow("suma que pasa el máximo") << "+" << kMax << qint64(1) << false << qint64(0);
+        QTest::newRow("suma de dos grandes") << "+" << kMax / 2 + 1 << kMax / 2 + 1 << false << qint64(0);
+        QTest::newRow("suma hasta el mínimo") << "+" << kMin + 1 << qint64(-1) << true << kMin;
+        QTest::newRow("suma bajo el mínimo") << "+" << kMin << qint64(-1) << false << qint64(0);
+        QTest::newRow("resta común") << "-" << qint64(10000) << qint64(25000) << true << qint64(-15000);
+        QTest::newRow("resta hasta el mínimo") << "-" << kMin + 1 << qint64(1) << true << kMin;
+        QTest::newRow("resta bajo el mínimo") << "-" << kMin << qint64(1) << false << qint64(0);
+        QTest::newRow("resta que pasa el máximo") << "-" << kMax << qint64(-1) << false << qint64(0);
+        QTest::newRow("resta de cero menos el mínimo") << "-" << qint64(0) << kMin << false << qint64(0);
+        QTest::newRow("negar el máximo") << "neg" << kMax << qint64(0) << true << -kMax;
+        QTest::newRow("negar el mínimo") << "neg" << kMin << qint64(0) << false << qint64(0);
+        QTest::newRow("por entero común") << "*" << qint64(12345) << qint64(-3) << true << qint64(-37035);
+        QTest::newRow("por entero hasta el máximo") << "*" << kMax / 7 << qint64(7) << true << kMax / 7 * 7;
+        QTest::newRow("por entero que pasa el máximo") << "*" << kMax / 7 + 1 << qint64(7) << false << qint64(0);
+        QTest::newRow("por entero bajo el mínimo") << "*" << kMax / 2 + 1 << qint64(-2) << true << kMin;
+        QTest::newRow("por entero más bajo aún") << "*" << kMax / 2 + 2 << qint64(-2) << false << qint64(0);
+        QTest::newRow("el mínimo por menos uno") << "*" << kMin << qint64(-1) << false << qint64(0);
+    }
+    void aritmeticaEnSusLimites()
+    {
+        QFETCH(QString, operacion);
+        QFETCH(qint64, a);
+        QFETCH(qint64, b);
+        QFETCH(bool, cabe);
+        QFETCH(qint64, resultado);
+        const Decimal x = Decimal::desdeUnidades(a);
+        std::optional<Decimal> r;
+        if (operacion == QLatin1String("+"))
+            r = x.sumar(Decimal::desdeUnidades(b));
+        else if (operacion == QLatin1String("-"))
+            r = x.restar(Decimal::desdeUnidades(b));
+        else if (operacion == QLatin1String("neg"))
+            r = x.negado();
+        else
+            r = x.porEntero(b);
+        QCOMPARE(r.has_value(), cabe);
+        if (cabe)
+            QCOMPARE(r->unidades(), resultado);
+    }
+
+    // A whole constant that does not fit is refused at run time too.
+    void unEnteroQueNoCabeSeRechaza()
+    {
+        QCOMPARE(Decimal::desdeEntero(922337203685477).unidades(), qint64(9223372036854770000));
+        volatile qint64 grande = 922337203685478;
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, Decimal::desdeEntero(grande));
     }
 
     void textoCanonico_data()

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaEnum>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -710,13 +711,26 @@ private slots:
     void elMenuSeVaConPeticionesEnCamino()
     {
         Menu m;
-        m.banco.servidor.cuando("GET", kConteo, conteo(2, 150));
-        m.banco.servidor.cuando("GET", kMarca, marca(m.base() + QStringLiteral("/logo.png"), 150));
+        RespuestaPrueba cuenta = conteo(2);
+        cuenta.retenida = true;
+        RespuestaPrueba empresa = marca(m.base() + QStringLiteral("/logo.png"));
+        empresa.retenida = true;
+        m.banco.servidor.cuando("GET", kConteo, cuenta);
+        m.banco.servidor.cuando("GET", kMarca, empresa);
         m.tocarAviso({{"tipo", "consigna_nueva"}});
         QCoreApplication::processEvents();
         m.crear().iniciar();
+        QTRY_COMPARE(m.banco.servidor.retenidas(), 2);
+        QPointer<HomeViewModel> menu(m.vm.get());
         m.vm.reset();
-        QTest::qWait(300);
+        QVERIFY(!menu);
+        // Both replies arrive after the menu is gone and reach nothing: no
+        // logo is asked for, no shortcut is taken.
+        QSignalSpy enviadas(&m.banco.servidor, &ServidorPrueba::respuestaEnviada);
+        QCOMPARE(m.banco.servidor.soltarRetenidas(), 2);
+        QTRY_COMPARE(enviadas.size(), 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(m.banco.servidor.cuantas("GET", QStringLiteral("/logo.png")), 0);
         QVERIFY(m.atajos.path().isEmpty());
         // Nobody took the pending value: the next menu will.
         QVERIFY(NotificationDelegate::tomarAbrirConsignacionesPendiente());

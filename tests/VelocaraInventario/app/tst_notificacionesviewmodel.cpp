@@ -1,4 +1,5 @@
 #include "ApoyoPruebas.h"
+#include <QPointer>
 #include "NotificacionesViewModel.h"
 #include "NotificationDelegate.h"
 
@@ -755,11 +756,16 @@ private slots:
         QCoro::Task<> lista = b.vm->cargar();
         QCoro::Task<> cuenta = b.vm->actualizarNoLeidas();
         QTRY_COMPARE(b.banco.servidor.retenidas(), 2);
+        QPointer<NotificacionesViewModel> bandeja(b.vm.get());
+        QSignalSpy noLeidas(b.vm.get(), &NotificacionesViewModel::noLeidasCountChanged);
         b.probador.reset();
         b.vm.reset();
+        QVERIFY(!bandeja);
         QCOMPARE(b.banco.servidor.soltarRetenidas(), 2);
         esperar(std::move(lista));
         esperar(std::move(cuenta));
+        QVERIFY(lista.isReady() && cuenta.isReady());
+        QCOMPARE(noLeidas.size(), 0);
         // The list's reload would have asked for the count next.
         QCOMPARE(b.banco.servidor.cuantas("GET", kConteo), 1);
     }

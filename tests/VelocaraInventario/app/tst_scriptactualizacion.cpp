@@ -371,6 +371,33 @@ private slots:
         QVERIFY(e.sinRestos());
     }
 
+    // Where the file system cannot exchange two folders, the installed one is
+    // renamed aside and the new one renamed in; when the second rename fails,
+    // the one set aside is put back, so a program is always installed.
+    void sinIntercambioSeApartaYSePone_data()
+    {
+        QTest::addColumn<bool>("falla");
+        QTest::newRow("se pone la nueva") << false;
+        QTest::newRow("no se puede poner: vuelve la anterior") << true;
+    }
+    void sinIntercambioSeApartaYSePone()
+    {
+        QFETCH(bool, falla);
+        Escenario e;
+        QVERIFY(e.prepararZip(Zip::Nuevo));
+        e.extra.insert(QStringLiteral("SIN_INTERCAMBIO"), QStringLiteral("1"));
+        if (falla)
+            e.extra.insert(QStringLiteral("FALLAR_EN"), QStringLiteral("poner"));
+        QCOMPARE(e.correr(QString::number(pidTerminado()), false), 0);
+        QVERIFY(QFileInfo(e.instalacion + QStringLiteral("/velocarainventario")).isExecutable());
+        QCOMPARE(e.build(), falla ? "57\n" : "58\n");
+        QCOMPARE(leer(e.instalacion + QStringLiteral("/dato.txt")), falla ? "vieja" : "nueva");
+        QVERIFY(e.sinRestos());
+        QVERIFY2(e.log().contains(falla ? QStringLiteral("no se pudo poner la nueva; se restaura la anterior")
+                                         : QStringLiteral("compilación 57 -> 58")),
+                 qPrintable(e.log()));
+    }
+
     // The zip's modes are not installed as they are: folders and executables
     // 0755, the rest 0644, never setuid or writable by others.
     void seInstalaConPermisosSeguros()

@@ -41,6 +41,22 @@ QStringList textosRicos(QQuickItem *raiz)
     return ricos;
 }
 
+// The texts shown under `raiz` (text items and control labels).
+QStringList textosVisibles(QQuickItem *raiz)
+{
+    QStringList textos;
+    if (!raiz || !raiz->isVisible())
+        return textos;
+    if (raiz->metaObject()->indexOfProperty("text") >= 0) {
+        const QString texto = raiz->property("text").toString();
+        if (!texto.isEmpty())
+            textos << texto;
+    }
+    for (QQuickItem *hijo : raiz->childItems())
+        textos << textosVisibles(hijo);
+    return textos;
+}
+
 // The first row of a list on show, once it has rows.
 QQuickItem *primeraFila(VentanaPrueba &v, const QString &lista, const QString &fila)
 {
@@ -152,11 +168,11 @@ private slots:
         QVERIFY(v.abrir());
         QVERIFY2(v.clic(v.esperarItem(QStringLiteral("botonCuentas"))), qPrintable(v.ultimoError));
         QVERIFY2(v.clic(v.esperarItem(QStringLiteral("botonAgregar"))), qPrintable(v.ultimoError));
-        QQuickItem *email = v.esperarItem(QStringLiteral("campoEmail"));
+        QQuickItem *email = v.esperarItem(QStringLiteral("campoEmail:entrada"));
         QVERIFY2(email, qPrintable(v.avisos()));
         QVERIFY(v.clic(email));
         v.escribir(QStringLiteral("taller@demo.mx"));
-        QVERIFY(v.clic(v.buscar(QStringLiteral("campoPassword"))));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("campoPassword:entrada"))));
         v.escribir(QStringLiteral("demo"));
         v.captura(QStringLiteral("agregar_cuenta.png"));
         v.tecla(Qt::Key_Return);
@@ -173,9 +189,9 @@ private slots:
         QVERIFY(v.abrir());
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCuentas"))));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAgregar"))));
-        QVERIFY(v.esperarItem(QStringLiteral("campoEmail")));
+        QVERIFY(v.esperarItem(QStringLiteral("campoEmail:entrada")));
         v.tecla(Qt::Key_Escape);
-        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoEmail")); }));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoEmail:entrada")); }));
         QVERIFY(v.buscar(QStringLiteral("botonListo")));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonListo")); }));
@@ -261,6 +277,14 @@ private slots:
         QVERIFY(v.clic(compartir));
         QVERIFY2(v.esperar([&] { return v.dialogoDeArchivo() != nullptr; }), qPrintable(v.avisos()));
         v.captura(QStringLiteral("guardar_copia.png"));
+        // Every text of the dialog is Spanish, those Qt's catalogues lack included.
+        const QStringList textos = textosVisibles(v.ventana->contentItem());
+        QVERIFY2(textos.contains(QStringLiteral("Nombre del archivo")), qPrintable(textos.join(QLatin1Char('|'))));
+        for (const char *ingles : {"File name", "Filter", "Save", "Cancel", "Open"})
+            QVERIFY2(!textos.contains(QLatin1String(ingles)), ingles);
+        // It saves: its button says so (Qt's own would read "Abrir").
+        QVERIFY2(textos.contains(QStringLiteral("Guardar")) && !textos.contains(QStringLiteral("Abrir")),
+                 qPrintable(textos.join(QLatin1Char('|'))));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return v.dialogoDeArchivo() == nullptr; }));
         QVERIFY(v.buscar(QStringLiteral("botonCompartir")));
@@ -323,7 +347,7 @@ private slots:
         v.demo.cuando("POST", QStringLiteral("/v1/auth/login"),
                       RespuestaPrueba::json(QJsonDocument(QJsonObject{{"message", mensaje}}).toJson(), 401));
         QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("campoEmail"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("campoEmail:entrada"))));
         v.escribir(QStringLiteral("ventas@demo.mx"));
         v.tab();
         v.escribir(QStringLiteral("mala"));

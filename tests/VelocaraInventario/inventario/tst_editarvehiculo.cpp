@@ -1,4 +1,5 @@
 #include "ApoyoPruebas.h"
+#include <QPointer>
 #include "Transmisiones.h"
 #include "inventario/EditarVehiculoViewModel.h"
 
@@ -512,10 +513,16 @@ private slots:
         b->banco.servidor.cuando("GET", QStringLiteral("/v1/catalogos/marcas"), lenta);
         QCoro::Task<void> carga = b->vm->cargarCatalogo();
         QTRY_COMPARE(b->banco.servidor.retenidas(), 1);
+        QPointer<EditarVehiculoViewModel> form(b->vm.get());
+        QSignalSpy marcas(b->vm.get(), &EditarVehiculoViewModel::marcasChanged);
         b->vm.reset(); // the form closed while the request runs
-        b->banco.servidor.soltarRetenidas();
+        QVERIFY(!form);
+        QCOMPARE(b->banco.servidor.soltarRetenidas(), 1);
         esperar(std::move(carga)); // the reply arrived and reached nothing
+        QVERIFY(carga.isReady());
+        QCOMPARE(marcas.size(), 0);
         QCOMPARE(b->banco.servidor.cuantas("GET", QStringLiteral("/v1/catalogos/marcas")), 1);
+        QCOMPARE(b->banco.servidor.peticiones().size(), 1); // nothing followed it
     }
 
     void hojaDeVenta_data()

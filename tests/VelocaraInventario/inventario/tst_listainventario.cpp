@@ -3,6 +3,7 @@
 // switch, failures, and replies that arrive after a newer load started.
 
 #include "ApoyoPruebas.h"
+#include <QPointer>
 #include "DatosInventario.h"
 #include "InventoryListViewModel.h"
 
@@ -464,7 +465,9 @@ private slots:
         QCoro::Task<bool> primera = siguiente ? QCoro::Task<bool>() : l.vm->cargar();
         QCoro::Task<void> mas = siguiente ? l.vm->modelo()->cargarSiguiente() : QCoro::Task<void>();
         QTRY_COMPARE(l.banco.servidor.retenidas(), 1);
+        QPointer<InventoryListViewModel> lista(l.vm.get());
         l.vm.reset();
+        QVERIFY(!lista);
         QCOMPARE(l.banco.servidor.soltarRetenidas(), 1);
         if (siguiente)
             esperar(std::move(mas));

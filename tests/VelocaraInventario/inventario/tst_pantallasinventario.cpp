@@ -1,253 +1,289 @@
-#include "Aplicacion.h"
-#include "ApoyoPruebas.h"
-#include "InventoryRepository.h"
-#include "KeychainManager.h"
-#include "demo/ServidorDemo.h"
+// The expenses screens, the edit form, its sale sheet and its catalogue
+// pickers on the real window over the demo server, reached from the home menu
+// and used by clicks and keys as a user uses them.
 
-#include <QApplication>
+#include "ApoyoPruebas.h"
+#include "VentanaPrueba.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
 
 namespace {
-// The application over the demo data, and a window with one navigation stack
-// on which the screens are pushed as the home menu pushes them.
-struct Entorno
+
+// The row of a list at `indice`, once the list has drawn it.
+QQuickItem *filaEn(QQuickItem *lista, int indice)
 {
-    QTemporaryDir carpeta;
-    BancoDePruebas banco;
-    ProfilesRepositoryImpl repo{std::make_shared<KeychainManager>(std::make_unique<AlmacenEnMemoria>(),
-                                                                  carpeta.path() + QStringLiteral("/c.json"))};
-    std::unique_ptr<Aplicacion> app;
-    QQmlEngine motor;
-    std::unique_ptr<QObject> ventana;
-    QObject *pila = nullptr;
-
-    Entorno()
-    {
-        registrarVehiculosDemo(banco.servidor);
-        registrarCatalogoDemo(banco.servidor);
-        app = std::make_unique<Aplicacion>(repo, banco.monitor, *banco.cliente);
-        Aplicacion::establecerInstancia(app.get());
-        motor.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent c(&motor);
-        c.setData(R"(
-            import QtQuick
-            import QtQuick.Controls
-            ApplicationWindow {
-                width: 1100; height: 760; visible: true
-                function abrir(archivo, propiedades) {
-                    return pila.push("qrc:/qt/qml/VelocaraInventario/inventario/" + archivo, propiedades)
-                }
-                StackView { id: pila; objectName: "pila"; anchors.fill: parent }
-            })",
-                  QUrl(QStringLiteral("qrc:/prueba/Ventana.qml")));
-        ventana.reset(c.create());
-        if (!ventana)
-            qFatal("%s", qPrintable(c.errorString()));
-        pila = ventana->findChild<QObject *>(QStringLiteral("pila"));
-    }
-
-    QQuickItem *abrir(const char *archivo, const QVariantMap &propiedades = {})
-    {
-        {
-            QQmlComponent prueba(&motor, QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/inventario/") + QString::fromLatin1(archivo)));
-            if (prueba.isError())
-                qFatal("%s", qPrintable(prueba.errorString()));
-        }
-        QVariant r;
-        QMetaObject::invokeMethod(ventana.get(), "abrir", Q_RETURN_ARG(QVariant, r),
-                                  Q_ARG(QVariant, QString::fromLatin1(archivo)), Q_ARG(QVariant, propiedades));
-        return qvariant_cast<QQuickItem *>(r);
-    }
-    QQuickItem *arriba() const { return qvariant_cast<QQuickItem *>(pila->property("currentItem")); }
-    int profundidad() const { return pila->property("depth").toInt(); }
-    QList<PeticionGrabada> peticiones(const QByteArray &metodo) const
-    {
-        QList<PeticionGrabada> r;
-        for (const auto &p : banco.servidor.peticiones())
-            if (p.metodo == metodo)
-                r << p;
-        return r;
-    }
-};
-
-template <class T = QQuickItem>
-T *hijo(QObject *padre, const char *nombre)
-{
-    return padre->findChild<T *>(QString::fromLatin1(nombre));
+    QQuickItem *fila = nullptr;
+    VentanaPrueba::esperar([&] {
+        QMetaObject::invokeMethod(lista, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, fila), Q_ARG(int, indice));
+        return fila != nullptr;
+    });
+    return fila;
 }
 
-void pulsar(QObject *boton)
+QList<PeticionGrabada> peticiones(const VentanaPrueba &v, const QByteArray &metodo)
 {
-    QVERIFY(boton);
-    QMetaObject::invokeMethod(boton, "clicked");
+    QList<PeticionGrabada> r;
+    for (const auto &p : v.demo.peticiones())
+        if (p.metodo == metodo)
+            r << p;
+    return r;
 }
+
+// The home menu's "Inventario", then the first vehicle's edit form.
+QQuickItem *abrirEdicion(VentanaPrueba &v, QString *id = nullptr)
+{
+    if (!v.clic(v.esperarItem(QStringLiteral("tarjeta:Inventario"))))
+        return nullptr;
+    QQuickItem *lista = v.esperarItem(QStringLiteral("listaInventario"));
+    if (!lista)
+        return nullptr;
+    QQuickItem *fila = filaEn(lista, 0);
+    if (!fila)
+        return nullptr;
+    if (id)
+        *id = fila->property("vehiculoId").toString();
+    if (!v.clic(fila))
+        return nullptr;
+    QQuickItem *form = v.esperarItem(QStringLiteral("editarVehiculo"));
+    if (!form || !v.esperarItem(QStringLiteral("botonGuardar")))
+        return nullptr;
+    // Ready once the catalogue of its year is in and its sections stop moving.
+    auto *vm = form->property("vm").value<QObject *>();
+    if (!vm || !v.esperar([&] { return !vm->property("cargandoCatalogo").toBool(); }))
+        return nullptr;
+    QQuickItem *guardar = v.buscar(QStringLiteral("botonGuardar"));
+    qreal antes = -1;
+    for (int quieto = 0, vuelta = 0; quieto < 5 && vuelta < 100; ++vuelta) {
+        QTest::qWait(20);
+        const qreal ahora = guardar->mapToScene(QPointF()).y();
+        quieto = ahora == antes ? quieto + 1 : 0;
+        antes = ahora;
+    }
+    return form;
+}
+
+// Replaces the text of the field by typing.
+void reescribir(VentanaPrueba &v, QQuickItem *campo, const QString &texto)
+{
+    // A click on a form still gliding from the wheel only stops it: again then.
+    for (int vez = 0; vez < 5 && v.foco() != campo; ++vez) {
+        QVERIFY(v.desplazarHasta(campo));
+        QVERIFY(v.clic(campo));
+        v.esperar([&] { return v.foco() == campo; }, 300);
+    }
+    QCOMPARE(v.foco(), campo);
+    v.tecla(Qt::Key_A, Qt::ControlModifier);
+    v.tecla(Qt::Key_Delete);
+    v.escribir(texto);
+}
+
 } // namespace
 
 class TestPantallasInventario : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".+"))); }
+    void initTestCase() { prepararHogarDePrueba(); }
 
+    // "Gastos por auto": a click on a row opens that vehicle's expenses;
+    // Escape returns; from the keyboard, Tab, Down and Enter open the next.
     void delElegidorALosGastosDeUnAuto()
     {
-        Entorno e;
-        QQuickItem *elegidor = e.abrir("GastosPorAutoView.qml");
-        QVERIFY(elegidor);
-        auto *lista = hijo(elegidor, "vehiculos");
-        QTRY_COMPARE(lista->property("count").toInt(), 25);
-        QVERIFY(!hijo(elegidor, "vacio")->isVisible());
-        guardarCaptura(e, "gastos_por_auto.png");
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Gastos por auto"))));
+        QQuickItem *lista = v.esperarItem(QStringLiteral("vehiculos"));
+        QVERIFY(lista);
+        QVERIFY(v.esperar([&] { return lista->property("count").toInt() == 25; }));
+        QVERIFY(!v.buscar(QStringLiteral("vacio")));
+        v.captura(QStringLiteral("gastos_por_auto.png"));
 
-        // Touching a row opens that vehicle's expenses on the same stack.
-        QQuickItem *primera = nullptr;
-        QMetaObject::invokeMethod(lista, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, primera), Q_ARG(int, 0));
+        QQuickItem *primera = filaEn(lista, 0);
         QVERIFY(primera);
         const QString id = primera->property("vehiculoId").toString();
-        pulsar(primera);
-        QTRY_COMPARE(e.profundidad(), 2);
-        QQuickItem *gastos = e.arriba();
-        QCOMPARE(gastos->objectName(), QStringLiteral("gastosVehiculo"));
-        QTRY_VERIFY(!gastos->property("vm").value<GastosVehiculoViewModel *>()->cargando());
-        QVERIFY(e.banco.servidor.cuantas("GET", QStringLiteral("/v1/inventory/%1/gastos").arg(id)) >= 1);
+        QVERIFY(v.clic(primera));
+        QVERIFY(v.esperarItem(QStringLiteral("gastosVehiculo")));
+        QVERIFY(v.esperar([&] { return v.demo.cuantas("GET", QStringLiteral("/v1/inventory/%1/gastos").arg(id)) >= 1; }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("gastosVehiculo")); }));
+
+        QQuickItem *segunda = filaEn(lista, 1);
+        QVERIFY(segunda);
+        const QString otro = segunda->property("vehiculoId").toString();
+        QVERIFY(v.tabHasta(lista));
+        v.tecla(Qt::Key_Down);
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(QStringLiteral("gastosVehiculo")));
+        QVERIFY(v.esperar([&] { return v.demo.cuantas("GET", QStringLiteral("/v1/inventory/%1/gastos").arg(otro)) >= 1; }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // An expense's trash button asks first; "Eliminar" deletes that expense
+    // and the list reloads without it.
     void borrarUnGastoPideConfirmacion()
     {
-        Entorno e;
-        QQuickItem *gastos = e.abrir("GastosVehiculoView.qml", {{"vehiculoId", "veh-002"}});
-        auto *vm = gastos->property("vm").value<GastosVehiculoViewModel *>();
-        QTRY_VERIFY(vm->hayDatos());
-        QVERIFY2(!vm->gastos().isEmpty(), "la unidad de demostración tiene gastos");
-        const QString id = vm->gastos().first().toMap().value("id").toString();
-        QVERIFY(hijo(gastos, "filaTotal")->isVisible());
-        guardarCaptura(e, "gastos_vehiculo.png");
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Gastos por auto"))));
+        QQuickItem *lista = v.esperarItem(QStringLiteral("vehiculos"));
+        QVERIFY(lista);
+        // The first vehicle with expenses.
+        QQuickItem *botonBorrar = nullptr;
+        for (int i = 0; i < 10 && !botonBorrar; ++i) {
+            QQuickItem *fila = filaEn(lista, i);
+            QVERIFY(fila && v.desplazarHasta(fila));
+            QVERIFY(v.clic(fila));
+            QVERIFY(v.esperarItem(QStringLiteral("gastosVehiculo")));
+            v.esperar([&] { return v.buscar(QStringLiteral("botonEliminarGasto")) || v.buscar(QStringLiteral("sinGastos")); });
+            botonBorrar = v.buscar(QStringLiteral("botonEliminarGasto"));
+            if (!botonBorrar) {
+                v.tecla(Qt::Key_Escape);
+                QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("gastosVehiculo")); }));
+            }
+        }
+        QVERIFY2(botonBorrar, "la demostración tiene vehículos con gastos");
+        QVERIFY(v.buscar(QStringLiteral("filaTotal")));
+        const int antes = v.buscar(QStringLiteral("gastos"))->property("count").toInt();
+        v.captura(QStringLiteral("gastos_vehiculo.png"));
 
-        auto *dialogo = hijo<QObject>(gastos, "confirmarEliminar");
-        QVERIFY(dialogo);
-        QMetaObject::invokeMethod(dialogo, "pedir", Q_ARG(QString, id), Q_ARG(QString, QStringLiteral("x")));
-        QTRY_VERIFY(dialogo->property("opened").toBool());
-        QCOMPARE(e.peticiones("DELETE").size(), 0); // nothing until confirmed
-        pulsar(hijo<QObject>(dialogo, "botonEliminar"));
-        QTRY_COMPARE(e.peticiones("DELETE").size(), 1);
-        QCOMPARE(e.peticiones("DELETE").first().ruta, QStringLiteral("/v1/gastos/") + id);
-        // The list reloads after the deletion; wait for the reload, not just for idleness.
-        const auto sigueEnLaLista = [&] {
-            for (const QVariant &g : vm->gastos())
-                if (g.toMap().value("id").toString() == id)
-                    return true;
-            return false;
-        };
-        QTRY_VERIFY(!vm->cargando() && !sigueEnLaLista());
+        QVERIFY(v.clic(botonBorrar));
+        QQuickItem *si = v.esperarItem(QStringLiteral("botonEliminar"));
+        QVERIFY(si);
+        QCOMPARE(peticiones(v, "DELETE").size(), 0); // nothing until confirmed
+        QVERIFY(v.clic(si));
+        QVERIFY(v.esperar([&] { return peticiones(v, "DELETE").size() == 1; }));
+        QVERIFY(peticiones(v, "DELETE").first().ruta.startsWith(QLatin1String("/v1/gastos/")));
+        QVERIFY(v.esperar([&] {
+            QQuickItem *g = v.buscar(QStringLiteral("gastos"));
+            return (g ? g->property("count").toInt() : 0) == antes - 1;
+        }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A price that cannot be read is told before anything is sent; a good
+    // one saves the vehicle and the form closes. By the keyboard: Tab to the
+    // price, type, Enter (the form's default button).
     void elFormularioGuardaYSeCierra()
     {
-        Entorno e;
-        InventoryRepositoryImpl inventario(e.banco.cliente.get());
-        const VehiculoListado v = esperar(inventario.obtenerVehiculo(QStringLiteral("veh-003")));
-        e.abrir("GastosPorAutoView.qml"); // the opener below the form
-        QQuickItem *form = e.abrir("EditarVehiculoView.qml", {{"vehiculo", QVariant::fromValue(v)}});
-        QVERIFY(form);
-        auto *vm = form->property("vm").value<EditarVehiculoViewModel *>();
-        QVERIFY(vm);
-        QCOMPARE(vm->vehiculoId(), QStringLiteral("veh-003"));
-        // The versions of the vehicle's year load as the form opens.
-        QTRY_VERIFY(!vm->cargandoCatalogo());
-        QVERIFY(!vm->hayError());
-        guardarCaptura(e, "editar_vehiculo.png");
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QString id;
+        QVERIFY(abrirEdicion(v, &id));
+        QQuickItem *precio = v.buscar(QStringLiteral("campoPrecio:entrada"));
+        QVERIFY(precio);
+        v.captura(QStringLiteral("editar_vehiculo.png"));
 
-        QSignalSpy guardado(form, SIGNAL(guardado()));
-        vm->setProperty("precio", QStringLiteral("12abc"));
-        pulsar(hijo<QObject>(form, "botonGuardar"));
-        QTRY_VERIFY(hijo(form, "error")->isVisible());
-        QCOMPARE(e.peticiones("PATCH").size(), 0);
-        QCOMPARE(e.profundidad(), 2);
+        QVERIFY(v.tabHasta(precio));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("12abc"));
+        v.tecla(Qt::Key_Return);
+        QQuickItem *error = v.esperarItem(QStringLiteral("error"));
+        QVERIFY(error);
+        QVERIFY(!error->property("text").toString().isEmpty());
+        QCOMPARE(peticiones(v, "PATCH").size(), 0);
+        QVERIFY(v.buscar(QStringLiteral("editarVehiculo")));
 
-        vm->setProperty("precio", QStringLiteral("299,000"));
-        pulsar(hijo<QObject>(form, "botonGuardar"));
-        QTRY_COMPARE(e.profundidad(), 1);
-        QCOMPARE(guardado.size(), 1);
-        QCOMPARE(e.peticiones("PATCH").size(), 1);
-        const QJsonObject cuerpo = QJsonDocument::fromJson(e.peticiones("PATCH").first().cuerpo).object();
-        QCOMPARE(e.peticiones("PATCH").first().ruta, QStringLiteral("/v1/inventory/veh-003"));
+        QVERIFY(v.tabHasta(precio));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("299,000"));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarVehiculo")); }));
+        QCOMPARE(peticiones(v, "PATCH").size(), 1);
+        const PeticionGrabada patch = peticiones(v, "PATCH").first();
+        QCOMPARE(patch.ruta, QStringLiteral("/v1/inventory/") + id);
+        const QJsonObject cuerpo = QJsonDocument::fromJson(patch.cuerpo).object();
         for (const char *grupo : {"pricing", "technical", "classification", "status", "equipment"})
             QVERIFY2(cuerpo.value(QLatin1String(grupo)).isObject(), grupo);
         QCOMPARE(cuerpo.value("pricing").toObject().value("precioLista").toDouble(), 299000.0);
         QVERIFY(!cuerpo.contains("marcaId") && !cuerpo.contains("modeloId") && !cuerpo.contains("year"));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // Choosing "Vendido" in the status picker opens the sale sheet; what is
+    // typed there goes back to the form, which sends it only with its save.
     void venderDesdeElFormularioAbreLaHojaDeVenta()
     {
-        Entorno e;
-        InventoryRepositoryImpl inventario(e.banco.cliente.get());
-        const VehiculoListado v = esperar(inventario.obtenerVehiculo(QStringLiteral("veh-003")));
-        e.abrir("GastosPorAutoView.qml");
-        QQuickItem *form = e.abrir("EditarVehiculoView.qml", {{"vehiculo", QVariant::fromValue(v)}});
-        auto *vm = form->property("vm").value<EditarVehiculoViewModel *>();
-        QVERIFY(vm);
-        vm->pedirVendedor();
-        QObject *hoja = nullptr;
-        QTRY_VERIFY((hoja = form->findChild<QObject *>(QStringLiteral("vendidoPorSheet"))));
-        auto *modelo = hoja->property("modelo").value<QObject *>();
-        QVERIFY(modelo);
-        modelo->setProperty("nombre", QStringLiteral("Ana López"));
-        modelo->setProperty("precio", QStringLiteral("$281,500"));
-        QTRY_VERIFY(modelo->property("puedeConfirmar").toBool());
-        QMetaObject::invokeMethod(modelo, "confirmar");
-        QTRY_VERIFY(!vm->pidiendoVendedor());
-        QCOMPARE(vm->property("vendidoPor").toString(), QStringLiteral("Ana López"));
-        QCOMPARE(vm->property("precioFinal").toString(), QStringLiteral("281500"));
-        QCOMPARE(e.peticiones("PATCH").size(), 0); // the form sends it with its save
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(abrirEdicion(v));
+        QQuickItem *estado = v.buscar(QStringLiteral("selectorEstado"));
+        QVERIFY(estado && v.desplazarHasta(estado));
+        QQuickItem *combo = nullptr;
+        for (QQuickItem *hijo : estado->childItems())
+            if (hijo->inherits("QQuickComboBox"))
+                combo = hijo;
+        QVERIFY(combo && v.clic(combo));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Vendido"))));
+
+        QQuickItem *nombre = v.esperarItem(QStringLiteral("campoNombre"));
+        QVERIFY(nombre);
+        QVERIFY(v.clic(nombre));
+        v.escribir(QStringLiteral("Ana López"));
+        // The sheet's own fields (the form under it has a "campoPrecio" too).
+        QQuickItem *hoja = nombre->parentItem();
+        QVERIFY(v.clic(VentanaPrueba::buscarEn(hoja, QStringLiteral("campoPrecio"))));
+        v.escribir(QStringLiteral("$281,500"));
+        QQuickItem *confirmar = VentanaPrueba::buscarEn(hoja->parentItem(), QStringLiteral("botonConfirmar"));
+        QVERIFY(confirmar);
+        QVERIFY(v.esperar([&] { return confirmar->isEnabled(); }));
+        QVERIFY(v.clic(confirmar));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoNombre")); }));
+
+        QQuickItem *vendidoPor = v.esperarItem(QStringLiteral("botonVendidoPor"));
+        QVERIFY(vendidoPor);
+        QVERIFY(v.esperar([&] { return VentanaPrueba::buscarTextoEn(vendidoPor, QStringLiteral("Ana López")) != nullptr; }));
+        QCOMPARE(peticiones(v, "PATCH").size(), 0); // the form sends it with its save
+
+        // Opened again from its row, the sheet holds what was given, the name
+        // field has the keyboard, and Escape closes it as it was.
+        QVERIFY(v.desplazarHasta(vendidoPor) && v.clic(vendidoPor));
+        nombre = v.esperarItem(QStringLiteral("campoNombre"));
+        QVERIFY(nombre);
+        QVERIFY(v.esperar([&] { return nombre->property("text").toString() == QStringLiteral("Ana López"); }));
+        QCOMPARE(VentanaPrueba::buscarEn(nombre->parentItem(), QStringLiteral("campoPrecio"))->property("text").toString(),
+                 QStringLiteral("281500"));
+        QVERIFY(v.esperar([&] { return v.foco() == nombre; }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoNombre")); }));
+        QCOMPARE(peticiones(v, "PATCH").size(), 0);
+        QVERIFY(v.demo.cuantas("GET", QStringLiteral("/v1/inventory/vendedores")) >= 1);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // The brand picker: a search that matches nothing says so; cleared, a
+    // click on another brand sets it and empties the model.
     void losElegidoresDelCatalogo()
     {
-        Entorno e;
-        InventoryRepositoryImpl inventario(e.banco.cliente.get());
-        const VehiculoListado v = esperar(inventario.obtenerVehiculo(QStringLiteral("veh-001")));
-        QQuickItem *form = e.abrir("EditarVehiculoView.qml", {{"vehiculo", QVariant::fromValue(v)}});
-        auto *vm = form->property("vm").value<EditarVehiculoViewModel *>();
-        QTRY_VERIFY(!vm->cargandoCatalogo());
-
-        pulsar(hijo<QObject>(form, "botonMarca"));
-        QTRY_COMPARE(e.profundidad(), 2);
-        QQuickItem *picker = e.arriba();
-        QCOMPARE(picker->objectName(), QStringLiteral("catalogoListPicker"));
-        auto *entradas = hijo(picker, "entradas");
-        QTRY_VERIFY(entradas->property("count").toInt() > 1);
-        hijo(picker, "busqueda")->setProperty("text", QStringLiteral("zzzz "));
-        QTRY_COMPARE(entradas->property("count").toInt(), 0);
-        QCOMPARE(hijo(picker, "sinCoincidencias")->property("text").toString(),
-                 QStringLiteral("Ninguna coincide con \"zzzz \"."));
-        hijo(picker, "busqueda")->setProperty("text", QString());
-        QTRY_VERIFY(entradas->property("count").toInt() > 1);
-        QQuickItem *otra = nullptr;
-        QMetaObject::invokeMethod(entradas, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, otra), Q_ARG(int, 1));
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(abrirEdicion(v));
+        QQuickItem *marca = v.buscar(QStringLiteral("botonMarca"));
+        QVERIFY(marca && v.desplazarHasta(marca));
+        QVERIFY(v.clic(marca));
+        QVERIFY(v.esperarItem(QStringLiteral("catalogoListPicker")));
+        QQuickItem *entradas = v.esperarItem(QStringLiteral("entradas"));
+        QVERIFY(entradas);
+        QVERIFY(v.esperar([&] { return entradas->property("count").toInt() > 1; }));
+        QQuickItem *busqueda = v.buscar(QStringLiteral("busqueda"));
+        QVERIFY(v.esperar([&] { return v.foco() == busqueda; })); // typing searches at once
+        v.escribir(QStringLiteral("zzzz "));
+        QQuickItem *sin = v.esperarItem(QStringLiteral("sinCoincidencias"));
+        QVERIFY(sin);
+        QCOMPARE(sin->property("text").toString(), QStringLiteral("Ninguna coincide con \"zzzz \"."));
+        QCOMPARE(entradas->property("count").toInt(), 0);
+        reescribir(v, busqueda, QString());
+        QVERIFY(v.esperar([&] { return entradas->property("count").toInt() > 1; }));
+        QQuickItem *otra = filaEn(entradas, 1);
         QVERIFY(otra);
         const QString nombre = otra->property("text").toString();
-        pulsar(otra);
-        QTRY_COMPARE(e.profundidad(), 1);
-        QCOMPARE(vm->marcaNombre(), nombre);
-        QCOMPARE(vm->modeloNombre(), QString());
-        QTRY_VERIFY(!vm->cargandoCatalogo());
-        QVERIFY(!vm->modelos().isEmpty());
-    }
-
-private:
-    static void guardarCaptura(Entorno &e, const char *nombre)
-    {
-        ::guardarCaptura(qobject_cast<QQuickWindow *>(e.ventana.get()), QString::fromLatin1(nombre));
+        QVERIFY(v.clic(otra));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("catalogoListPicker")); }));
+        QVERIFY(v.esperar([&] { return VentanaPrueba::buscarTextoEn(v.buscar(QStringLiteral("botonMarca")), nombre) != nullptr; }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 };
 

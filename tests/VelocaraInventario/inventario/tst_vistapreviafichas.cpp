@@ -1,15 +1,17 @@
 // The sheet preview (title, printing, saved copies), the factories on the
-// application, and both sheets loaded in a real window offscreen.
+// application, and both sheets on the real window, used by clicks and keys.
 
 #include "Aplicacion.h"
 #include "ApoyoPruebas.h"
 #include "KeychainManager.h"
 #include "TextoPdf.h"
+#include "VentanaPrueba.h"
 #include "VehiculosPrueba.h"
 #include "inventario/CarpetaPrivada.h"
 #include "inventario/ServiciosFichas.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPrinter>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -49,6 +51,38 @@ QByteArray leer(const QString &ruta)
     QFile f(ruta);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
+}
+
+// A shown button whose label reads `texto` once its mnemonic mark is left out
+// ("&Guardar" is drawn "Guardar").
+QQuickItem *botonEn(QQuickItem *raiz, const QString &texto)
+{
+    if (!raiz || !raiz->isVisible())
+        return nullptr;
+    if (raiz->inherits("QQuickAbstractButton") && raiz->property("text").toString().remove(QLatin1Char('&')) == texto)
+        return raiz;
+    for (QQuickItem *hijo : raiz->childItems())
+        if (QQuickItem *b = botonEn(hijo, texto))
+            return b;
+    return nullptr;
+}
+QQuickItem *botonDeDialogo(VentanaPrueba &v, const QString &texto)
+{
+    QQuickItem *boton = nullptr;
+    VentanaPrueba::esperar([&] { return (boton = botonEn(v.ventana->contentItem(), texto)) != nullptr; });
+    return boton;
+}
+
+// The row of a list at `indice`, once the list has drawn it.
+QQuickItem *filaEn(QQuickItem *lista, int indice)
+{
+    QQuickItem *fila = nullptr;
+    VentanaPrueba::esperar([&] {
+        if (lista)
+            QMetaObject::invokeMethod(lista, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, fila), Q_ARG(int, indice));
+        return fila != nullptr;
+    });
+    return fila;
 }
 
 QByteArray pdfDe(int paginas)
@@ -352,152 +386,115 @@ private slots:
         QCOMPARE(QQmlEngine::objectOwnership(edicion.get()), QQmlEngine::JavaScriptOwnership);
     }
 
-    // Both sheets in a real window, offscreen, without a single QML warning.
-    void lasHojasEnUnaVentana()
+    // The sale sheet on the real window, from a row's menu: the sellers the
+    // server knows are offered, what is missing is named, a price that cannot
+    // be read is pointed out, and a suggestion is taken by a click.
+    void laHojaDeVentaEnLaVentana()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral(".+")));
-        Entorno e;
-        e.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory/vendedores"),
-                                RespuestaPrueba::json(R"(["Ana López","Autos del Valle"])"));
-        QQmlEngine motor;
-        QStringList avisos;
-        connect(&motor, &QQmlEngine::warnings, this, [&avisos](const QList<QQmlError> &w) {
-            for (const auto &a : w)
-                avisos << a.toString();
-        });
-        motor.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent ventanaQml(&motor);
-        ventanaQml.setData("import QtQuick\nimport QtQuick.Controls\n"
-                           "ApplicationWindow { width: 900; height: 640; visible: true }",
-                           QUrl());
-        std::unique_ptr<QObject> raiz(ventanaQml.create());
-        QVERIFY2(raiz, qPrintable(ventanaQml.errorString()));
-        auto *ventana = qobject_cast<QQuickWindow *>(raiz.get());
-        QVERIFY(QTest::qWaitForWindowExposed(ventana));
+        VentanaPrueba v;
+        v.demo.cuando("GET", QStringLiteral("/v1/inventory/vendedores"),
+                      RespuestaPrueba::json(R"(["Ana López","Autos del Valle"])"));
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Inventario"))));
+        QQuickItem *fila = filaEn(v.esperarItem(QStringLiteral("listaInventario")), 0);
+        QVERIFY(fila);
+        const QString id = fila->property("vehiculoId").toString();
+        QVERIFY(v.clic(fila, Qt::RightButton));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("accionVendido"))));
 
-        // The sale sheet.
-        VendidoPorViewModel *venta =
-            e.app->inventario()->nuevoVendidoPor(QVariant::fromValue(jettaDePrueba()), QString(), QString(), QStringLiteral("Listo"));
-        QSignalSpy confirmados(venta, &VendidoPorViewModel::confirmado);
-        QQmlComponent hojaQml(&motor, QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/inventario/VendidoPorSheet.qml")));
-        std::unique_ptr<QObject> hoja(hojaQml.createWithInitialProperties(
-            {{QStringLiteral("modelo"), QVariant::fromValue(venta)},
-             {QStringLiteral("parent"), QVariant::fromValue(ventana->contentItem())}}));
-        QVERIFY2(hoja, qPrintable(hojaQml.errorString()));
-        QMetaObject::invokeMethod(hoja.get(), "open");
-        QTRY_VERIFY(hoja->property("opened").toBool());
-        auto *lista = hoja->findChild<QObject *>(QStringLiteral("sugerencias"));
-        QVERIFY(lista);
-        QTRY_COMPARE(lista->property("count").toInt(), 2);
-        auto *confirmar = hoja->findChild<QObject *>(QStringLiteral("botonConfirmar"));
-        QVERIFY(confirmar);
-        QCOMPARE(confirmar->property("text").toString(), QStringLiteral("Listo"));
-        QVERIFY(!confirmar->property("enabled").toBool());
-        auto *faltantes = hoja->findChild<QObject *>(QStringLiteral("faltantes"));
-        QCOMPARE(faltantes->property("text").toString(), QStringLiteral("Falta: nombre, precio."));
-        venta->setNombre(QStringLiteral("Ana López"));
-        venta->setPrecio(QStringLiteral("abc"));
-        auto *aviso = hoja->findChild<QObject *>(QStringLiteral("avisoPrecio"));
-        QVERIFY(aviso->property("visible").toBool());
-        QCOMPARE(lista->property("count").toInt(), 0); // the chosen name leaves the list
-        venta->setPrecio(QStringLiteral("250,000"));
-        QVERIFY(confirmar->property("enabled").toBool());
-        QVERIFY(!aviso->property("visible").toBool());
-        guardarCaptura(ventana, QStringLiteral("vendido.png"));
-        QMetaObject::invokeMethod(confirmar, "clicked");
-        QCOMPARE(confirmados.size(), 1);
-        QTRY_VERIFY(!hoja->property("visible").toBool());
+        QQuickItem *sugerencias = v.esperarItem(QStringLiteral("sugerencias"));
+        QVERIFY(sugerencias);
+        QVERIFY(v.esperar([&] { return sugerencias->property("count").toInt() == 2; }));
+        QQuickItem *confirmar = v.buscar(QStringLiteral("botonConfirmar"));
+        QCOMPARE(confirmar->property("text").toString(), QStringLiteral("Guardar"));
+        QVERIFY(!confirmar->isEnabled());
+        QCOMPARE(v.buscar(QStringLiteral("faltantes"))->property("text").toString(), QStringLiteral("Falta: nombre, precio."));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Ana López"))));
+        QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("campoNombre"))->property("text").toString() == QStringLiteral("Ana López"); }));
+        QVERIFY(v.esperar([&] { return sugerencias->property("count").toInt() == 0 || !sugerencias->isVisible(); })); // the chosen name leaves the list
 
-        // The preview.
-        const QString ruta = e.archivo(QStringLiteral("ficha-E.pdf"), pdfDe(2));
-        VistaPreviaFichasViewModel *vista = e.app->inventario()->nuevaVistaPreviaFichas(QUrl::fromLocalFile(ruta));
-        // Qt 6.4's PdfDocument posts a deferred delete to a carrier file it
-        // has not made yet the first time its source is set; Qt's own notice.
-        QTest::ignoreMessage(QtWarningMsg, "QCoreApplication::postEvent: Unexpected null receiver");
-        QQmlComponent vistaQml(&motor,
-                               QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/inventario/VistaPreviaFichasView.qml")));
-        std::unique_ptr<QObject> previa(vistaQml.createWithInitialProperties(
-            {{QStringLiteral("modelo"), QVariant::fromValue(vista)},
-             {QStringLiteral("parent"), QVariant::fromValue(ventana->contentItem())}}));
-        QVERIFY2(previa, qPrintable(vistaQml.errorString()));
-        QMetaObject::invokeMethod(previa.get(), "open");
-        QTRY_VERIFY(previa->property("opened").toBool());
-        auto *titulo = previa->findChild<QObject *>(QStringLiteral("tituloFichas"));
-        QVERIFY(titulo);
-        QCOMPARE(titulo->property("text").toString(), QStringLiteral("2 fichas"));
-        auto *paginas = previa->findChild<QQuickItem *>(QStringLiteral("paginasFichas"));
-        QVERIFY(paginas && paginas->isVisible());
-        QTest::qWait(200);
-        guardarCaptura(ventana, QStringLiteral("vista_previa.png"));
-        auto *imprimir = previa->findChild<QObject *>(QStringLiteral("botonImprimir"));
-        QMetaObject::invokeMethod(imprimir, "clicked");
-        QCOMPARE(e.impresora->trabajos.size(), 1);
-        QCOMPARE(e.impresora->trabajos.first().second, QStringLiteral("Fichas (2)"));
-
-        // Saving over an existing file asks first; the dialog replaces on "Reemplazar".
-        QTemporaryDir destino;
-        const QString ocupado = escribir(destino.path() + QStringLiteral("/ya.pdf"), "viejo");
-        vista->guardarCopia(QUrl::fromLocalFile(ocupado));
-        auto *dialogo = previa->findChild<QObject *>(QStringLiteral("dialogoReemplazo"));
-        QVERIFY(dialogo);
-        QTRY_VERIFY(dialogo->property("opened").toBool());
-        auto *reemplazar = previa->findChild<QObject *>(QStringLiteral("botonReemplazar"));
-        QMetaObject::invokeMethod(reemplazar, "clicked");
-        QCOMPARE(leer(ocupado), leer(ruta));
-        auto *copia = previa->findChild<QObject *>(QStringLiteral("dialogoCopia"));
-        QTRY_VERIFY(copia->property("opened").toBool());
-        QMetaObject::invokeMethod(previa->findChild<QObject *>(QStringLiteral("botonAbrirCopia")), "clicked");
-        QCOMPARE(e.abiertos, QList<QUrl>{QUrl::fromLocalFile(ocupado)});
-
-        QMetaObject::invokeMethod(previa->findChild<QObject *>(QStringLiteral("botonCerrar")), "clicked");
-        QTRY_VERIFY(!previa->property("visible").toBool());
-        QVERIFY2(avisos.isEmpty(), qPrintable(avisos.join(QLatin1Char('\n'))));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("campoPrecio"))));
+        v.escribir(QStringLiteral("abc"));
+        QVERIFY(v.esperarItem(QStringLiteral("avisoPrecio")));
+        QVERIFY(!confirmar->isEnabled());
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("250,000"));
+        QVERIFY(v.esperar([&] { return confirmar->isEnabled(); }));
+        QVERIFY(!v.buscar(QStringLiteral("avisoPrecio")));
+        v.captura(QStringLiteral("vendido.png"));
+        QVERIFY(v.clic(confirmar));
+        QVERIFY(v.esperar([&] { return v.demo.cuantas("PATCH", QStringLiteral("/v1/inventory/") + id) == 1; }));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoNombre")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
-    // The edit form's way: a sheet made from texts, which hands the values over.
-    void laHojaDeVentaHechaDeTextos()
+    // The preview on the real window: its title, "Imprimir" to the printer,
+    // "Compartir" through the file dialog onto an existing file (which asks
+    // first), the saved copy opened, "Cerrar".
+    void laVistaPreviaEnLaVentana()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral(".+")));
-        Entorno e;
-        e.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory/vendedores"),
-                                RespuestaPrueba::json(R"(["Ana López","Autos del Valle"])"));
-        QQmlEngine motor;
-        motor.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent ventanaQml(&motor);
-        ventanaQml.setData("import QtQuick\nimport QtQuick.Controls\n"
-                           "ApplicationWindow { width: 900; height: 640; visible: true }",
-                           QUrl());
-        std::unique_ptr<QObject> raiz(ventanaQml.create());
-        auto *ventana = qobject_cast<QQuickWindow *>(raiz.get());
-        QVERIFY(ventana && QTest::qWaitForWindowExposed(ventana));
-        QQmlComponent hojaQml(&motor, QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/inventario/HojaVendidoPor.qml")));
-        std::unique_ptr<QObject> hoja(hojaQml.createWithInitialProperties(
-            {{QStringLiteral("tituloAuto"), QStringLiteral("Mazda 3 2020 · VC-0100")},
-             {QStringLiteral("nombreInicial"), QStringLiteral("Autos del Valle")},
-             {QStringLiteral("precioInicial"), QStringLiteral("180000")},
-             {QStringLiteral("textoBoton"), QStringLiteral("Listo")},
-             {QStringLiteral("parent"), QVariant::fromValue(ventana->contentItem())}}));
-        QVERIFY2(hoja, qPrintable(hojaQml.errorString()));
-        QSignalSpy confirmados(hoja.get(), SIGNAL(confirmado(QString, QString)));
-        QMetaObject::invokeMethod(hoja.get(), "open");
-        QTRY_VERIFY(hoja->property("opened").toBool());
-        auto *nombre = hoja->findChild<QObject *>(QStringLiteral("campoNombre"));
-        auto *precio = hoja->findChild<QObject *>(QStringLiteral("campoPrecio"));
-        QCOMPARE(hoja->findChild<QObject *>(QStringLiteral("tituloAuto"))->property("text").toString(),
-                 QStringLiteral("Mazda 3 2020 · VC-0100"));
-        QTRY_COMPARE(nombre->property("text").toString(), QStringLiteral("Autos del Valle"));
-        QCOMPARE(precio->property("text").toString(), QStringLiteral("180000"));
-        QVERIFY(nombre->property("activeFocus").toBool());
-        auto *confirmar = hoja->findChild<QObject *>(QStringLiteral("botonConfirmar"));
-        QTRY_VERIFY(confirmar->property("enabled").toBool());
-        QMetaObject::invokeMethod(confirmar, "clicked");
-        QCOMPARE(confirmados.size(), 1);
-        QCOMPARE(confirmados.first().at(0).toString(), QStringLiteral("Autos del Valle"));
-        QCOMPARE(confirmados.first().at(1).toString(), QStringLiteral("180000"));
-        QTRY_VERIFY(!hoja->property("visible").toBool());
-        // Only the seller names were asked for: the presenter records the sale.
-        QTRY_COMPARE(e.banco.servidor.peticiones().size(), 1);
-        QCOMPARE(e.banco.servidor.ultima().ruta, QStringLiteral("/v1/inventory/vendedores"));
+        VentanaPrueba v;
+        auto grabadora = std::make_unique<ImpresoraQueGraba>();
+        ImpresoraQueGraba *impresora = grabadora.get();
+        v.app->fichas().impresora = std::move(grabadora);
+        QList<QUrl> abiertos;
+        v.app->fichas().abrir = [&abiertos](const QUrl &u) {
+            abiertos << u;
+            return true;
+        };
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Inventario"))));
+        QQuickItem *lista = v.esperarItem(QStringLiteral("listaInventario"));
+        QVERIFY(lista && filaEn(lista, 1));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("botonModoSeleccion"))));
+        QVERIFY(v.clic(filaEn(lista, 0)));
+        QVERIFY(v.clic(filaEn(lista, 1)));
+        QQuickItem *imprimirFicha = v.esperarItem(QStringLiteral("botonImprimirFicha"));
+        QVERIFY(imprimirFicha);
+        QVERIFY(v.clic(imprimirFicha));
+
+        QQuickItem *titulo = v.esperarItem(QStringLiteral("tituloFichas"), 20000);
+        QVERIFY2(titulo, qPrintable(v.avisos()));
+        QCOMPARE(titulo->property("text").toString(), QStringLiteral("2 fichas"));
+        QQuickItem *compartir = v.buscar(QStringLiteral("botonCompartir"));
+        QVERIFY(v.esperar([&] { return compartir->isEnabled(); }, 20000));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("botonImprimir"))));
+        QVERIFY(v.esperar([&] { return impresora->trabajos.size() == 1; }));
+        QCOMPARE(impresora->trabajos.first().second, QStringLiteral("Fichas (2)"));
+
+        // A file of the suggested name already sits in the suggested folder.
+        QObject *previa = v.ventana->findChild<QObject *>(QStringLiteral("vistaPreviaFichas"));
+        QVERIFY(previa);
+        auto *modelo = previa->property("modelo").value<QObject *>();
+        QVERIFY(modelo);
+        const QString carpeta = modelo->property("carpetaSugerida").toUrl().toLocalFile();
+        const QString sugerido = modelo->property("archivoSugerido").toUrl().fileName();
+        QVERIFY(!carpeta.isEmpty() && !sugerido.isEmpty());
+        QVERIFY(QDir().mkpath(carpeta));
+        const QString ocupado = escribir(carpeta + QLatin1Char('/') + sugerido, "viejo");
+
+        QVERIFY(v.clic(compartir));
+        QVERIFY(v.esperarTexto(QStringLiteral("Guardar una copia de la ficha")));
+        QVERIFY(v.esperarTexto(sugerido)); // the name field holds the suggestion
+        // The dialog's "Guardar" (a click that lands while the dialog still
+        // opens is lost: the user clicks again).
+        QQuickItem *reemplazar = nullptr;
+        for (int vez = 0; vez < 3 && !reemplazar; ++vez) {
+            QQuickItem *guardar = botonDeDialogo(v, QStringLiteral("Guardar"));
+            if (guardar)
+                QVERIFY(v.clic(guardar));
+            reemplazar = v.esperarItem(QStringLiteral("botonReemplazar"), 1500);
+        }
+        QVERIFY2(reemplazar, qPrintable(v.avisos()));
+        QCOMPARE(leer(ocupado), QByteArray("viejo")); // asked, not yet written
+        QVERIFY(v.clic(reemplazar));
+        QVERIFY(v.esperar([&] { return leer(ocupado).startsWith("%PDF"); }));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAbrirCopia"))));
+        QVERIFY(v.esperar([&] { return abiertos == QList<QUrl>{QUrl::fromLocalFile(ocupado)}; }));
+
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCerrar"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("tituloFichas")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
 };

@@ -1,80 +1,22 @@
-// The inventory screens drawn offscreen over the demo server, as the
-// application builds them: they must load without a single QML warning,
-// show the demo's vehicles with their thumbnails, and drive their view
-// models from their controls.
+// The inventory lists on the real window over the demo server, driven as a
+// user drives them: cards, rows, row menus, the sort menu and the photos
+// switch are clicked; the lists must show the demo's vehicles with their
+// thumbnails, ask the server what the controls say, and print no QML warning.
 
-#include "Aplicacion.h"
 #include "ApoyoPruebas.h"
-#include "KeychainManager.h"
+#include "ModeloVehiculos.h"
 #include "ThumbnailImageView.h"
-#include "demo/ServidorDemo.h"
+#include "VentanaPrueba.h"
 
-#include <QQmlApplicationEngine>
 #include <QFileInfo>
 #include <QJsonObject>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTemporaryDir>
+#include <QUrlQuery>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
 
 namespace {
-// The application over the demo server, signed in as a dealership.
-struct Entorno
-{
-    QTemporaryDir carpeta;
-    ServidorDemo demo;
-    NetworkMonitor monitor{false};
-    std::unique_ptr<APIClient> cliente;
-    ProfilesRepositoryImpl repo{std::make_shared<KeychainManager>(std::make_unique<AlmacenEnMemoria>(),
-                                                                  carpeta.path() + QStringLiteral("/c.json"))};
-    std::unique_ptr<Aplicacion> app;
-    QQmlApplicationEngine motor;
-    QStringList avisos;
 
-    Entorno()
-    {
-        demo.escuchar();
-        cliente = std::make_unique<APIClient>(&monitor, demo.base());
-        cliente->setCredentialsProvider([this] { return repo.activeProfile(); });
-        Perfil p = perfilDePrueba();
-        p.apiKey = QStringLiteral("demo-key");
-        p.tipoCuenta = QStringLiteral("AGENCIA");
-        repo.save(p);
-        repo.setActiveProfile(p.id);
-        app = std::make_unique<Aplicacion>(repo, monitor, *cliente);
-        Aplicacion::establecerInstancia(app.get());
-        QObject::connect(&motor, &QQmlApplicationEngine::warnings, &motor, [this](const QList<QQmlError> &w) {
-            for (const auto &a : w)
-                avisos << a.toString();
-        });
-        motor.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    }
-
-    // A window whose navigation stack starts with `pantalla` (QML text).
-    QQuickWindow *abrir(const QByteArray &pantalla)
-    {
-        motor.loadData("import QtQuick\nimport QtQuick.Controls\nimport VelocaraInventario\n"
-                       "ApplicationWindow { width: 1000; height: 720; visible: true\n"
-                       "  StackView { objectName: \"pila\"; anchors.fill: parent\n"
-                       "    initialItem: Component { " + pantalla + " } } }");
-        if (motor.rootObjects().isEmpty())
-            return nullptr;
-        auto *ventana = qobject_cast<QQuickWindow *>(motor.rootObjects().constLast());
-        if (ventana && !QTest::qWaitForWindowExposed(ventana))
-            return nullptr;
-        return ventana;
-    }
-};
-
-template <class T = QQuickItem>
-T *hijo(QObject *raiz, const char *nombre)
-{
-    return raiz->findChild<T *>(QString::fromLatin1(nombre));
-}
-
-// Items as drawn: delegates belong to their view only as child items.
 void juntarItems(QQuickItem *item, QList<QQuickItem *> &items)
 {
     items.append(item);
@@ -82,56 +24,98 @@ void juntarItems(QQuickItem *item, QList<QQuickItem *> &items)
         juntarItems(hijo, items);
 }
 
-QList<ThumbnailImageView *> miniaturasVisibles(QQuickWindow *ventana)
+bool enVentana(const VentanaPrueba &v, QQuickItem *item)
+{
+    return item->mapRectToScene(item->boundingRect()).intersects(QRectF(QPointF(0, 0), v.ventana->size()));
+}
+
+// Every shown item with that object name inside the window, top to bottom. A
+// row put in the reuse pool stays "visible" (Qt only stops drawing it) with
+// index -1: it is not shown.
+QList<QQuickItem *> itemsDeNombre(const VentanaPrueba &v, const QString &nombre)
 {
     QList<QQuickItem *> items;
-    juntarItems(ventana->contentItem(), items);
+    juntarItems(v.ventana->contentItem(), items);
+    QList<QQuickItem *> r;
+    for (QQuickItem *item : items)
+        if (item->objectName() == nombre && item->isVisible() && enVentana(v, item)
+            && item->property("index").toInt() >= 0)
+            r.append(item);
+    std::sort(r.begin(), r.end(), [](QQuickItem *a, QQuickItem *b) {
+        return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+    });
+    return r;
+}
+
+QList<ThumbnailImageView *> miniaturasVisibles(const VentanaPrueba &v)
+{
+    QList<QQuickItem *> items;
+    juntarItems(v.ventana->contentItem(), items);
     QList<ThumbnailImageView *> r;
     for (QQuickItem *item : items) {
         auto *m = qobject_cast<ThumbnailImageView *>(item);
-        if (m && m->isVisible() && !m->url().isEmpty()
-            && m->mapRectToScene(m->boundingRect()).intersects(QRectF(QPointF(0, 0), ventana->size())))
+        if (m && m->isVisible() && !m->url().isEmpty() && enVentana(v, m))
             r.append(m);
     }
     return r;
 }
 
-// The first item drawn with that object name, inside `raiz`.
-QQuickItem *itemDeNombre(QQuickItem *raiz, const char *nombre)
-{
-    QList<QQuickItem *> items;
-    juntarItems(raiz, items);
-    for (QQuickItem *item : items)
-        if (item->objectName() == QString::fromUtf8(nombre) && item->isVisible())
-            return item;
-    return nullptr;
-}
-
-// Every item drawn with that object name, in drawing order.
-QList<QQuickItem *> itemsDeNombre(QQuickWindow *ventana, const char *nombre)
-{
-    QList<QQuickItem *> items;
-    juntarItems(ventana->contentItem(), items);
-    QList<QQuickItem *> r;
-    for (QQuickItem *item : items)
-        if (item->objectName() == QString::fromUtf8(nombre) && item->isVisible())
-            r.append(item);
-    std::sort(r.begin(), r.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
-    return r;
-}
-
-QQuickItem *itemDeNombre(QQuickWindow *ventana, const char *nombre)
-{
-    return itemDeNombre(ventana->contentItem(), nombre);
-}
-
-// The last request for a page of the inventory.
-PeticionGrabada ultimaPagina(const ServidorPrueba &s)
+// The query of the last inventory page asked for.
+QUrlQuery ultimaPagina(const ServidorPrueba &s)
 {
     for (qsizetype i = s.peticiones().size() - 1; i >= 0; --i)
         if (s.peticiones().at(i).ruta == QLatin1String("/v1/inventory"))
-            return s.peticiones().at(i);
+            return QUrlQuery(s.peticiones().at(i).query);
     return {};
+}
+
+// The shown rows of that name, once the list has drawn some.
+QList<QQuickItem *> esperarFilas(const VentanaPrueba &v, const QString &nombre = QStringLiteral("filaInventario"))
+{
+    QList<QQuickItem *> filas;
+    VentanaPrueba::esperar([&] { return !(filas = itemsDeNombre(v, nombre)).isEmpty(); });
+    return filas;
+}
+
+int filasDe(QQuickItem *lista)
+{
+    return lista ? lista->property("count").toInt() : -1;
+}
+
+// Opens a list from its home card; the list, once it has rows.
+QQuickItem *abrirLista(VentanaPrueba &v, const QString &tarjeta, const QString &lista)
+{
+    if (!v.clic(v.esperarItem(tarjeta)))
+        return nullptr;
+    QQuickItem *l = v.esperarItem(lista);
+    if (!l || !v.esperar([&] { return filasDe(l) > 0; }))
+        return nullptr;
+    return l;
+}
+
+// Each shown row draws the model row at its index (a reused row never keeps
+// an earlier row's texts).
+bool filasAlDia(const VentanaPrueba &v, QQuickItem *lista, QString *falla)
+{
+    auto *modelo = qobject_cast<QAbstractItemModel *>(lista->property("model").value<QObject *>());
+    if (!modelo) {
+        *falla = QStringLiteral("sin modelo");
+        return false;
+    }
+    const QList<QQuickItem *> filas = esperarFilas(v);
+    if (filas.isEmpty()) {
+        *falla = QStringLiteral("ninguna fila a la vista");
+        return false;
+    }
+    for (QQuickItem *fila : filas) {
+        const int i = fila->property("index").toInt();
+        const QString esperado = modelo->data(modelo->index(i, 0), ModeloVehiculos::VehiculoIdRol).toString();
+        if (fila->property("vehiculoId").toString() != esperado) {
+            *falla = QStringLiteral("fila %1: %2 en lugar de %3").arg(i).arg(fila->property("vehiculoId").toString(), esperado);
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -141,297 +125,271 @@ class TestVistasListas : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".+"))); }
+    void initTestCase() { prepararHogarDePrueba(); }
 
-    // The home menu's cards open these screens.
+    // The home menu's cards open these lists; their bar's back button returns.
     void elMenuAbreLasListas_data()
     {
         QTest::addColumn<QString>("tarjeta");
-        QTest::addColumn<QString>("pantalla");
+        QTest::addColumn<QString>("lista");
         QTest::addColumn<QString>("titulo");
-        QTest::newRow("inventario") << "tarjeta:Inventario" << "inventarioCompletoView" << "Inventario";
-        QTest::newRow("consignación") << "tarjeta:Consignación" << "inventarioCompletoView" << "Consignación";
-        QTest::newRow("fotos por auto") << "tarjeta:Fotos por auto" << "inventoryListView" << "Fotos por auto";
+        QTest::newRow("inventario") << "tarjeta:Inventario" << "listaInventario" << "Inventario";
+        QTest::newRow("consignación") << "tarjeta:Consignación" << "listaInventario" << "Consignación";
+        QTest::newRow("fotos por auto") << "tarjeta:Fotos por auto" << "listaFotosPorAuto" << "Fotos por auto";
     }
     void elMenuAbreLasListas()
     {
         QFETCH(QString, tarjeta);
-        QFETCH(QString, pantalla);
+        QFETCH(QString, lista);
         QFETCH(QString, titulo);
-        Entorno e;
-        e.motor.load(QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/app/Main.qml")));
-        QVERIFY(!e.motor.rootObjects().isEmpty());
-        auto *ventana = qobject_cast<QQuickWindow *>(e.motor.rootObjects().constFirst());
-        QVERIFY(QTest::qWaitForWindowExposed(ventana));
-        QQuickItem *boton = nullptr;
-        QTRY_VERIFY((boton = itemDeNombre(ventana, tarjeta.toUtf8().constData())));
-        QMetaObject::invokeMethod(boton, "clicked");
-        QQuickItem *pagina = nullptr;
-        QTRY_VERIFY((pagina = itemDeNombre(ventana, pantalla.toUtf8().constData())));
-        QCOMPARE(pagina->property("title").toString(), titulo);
-        auto *vm = pagina->property("vm").value<ListaInventario *>();
-        QVERIFY(vm);
-        QTRY_VERIFY(vm->modelo()->cantidad() > 0);
-        // Back to the menu with the page's own bar.
-        QMetaObject::invokeMethod(itemDeNombre(pagina, "botonAtras"), "clicked");
-        QTRY_VERIFY(!itemDeNombre(ventana, pantalla.toUtf8().constData()));
-        QVERIFY2(e.avisos.isEmpty(), qPrintable(e.avisos.join(QLatin1Char('\n'))));
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY2(abrirLista(v, tarjeta, lista), qPrintable(v.ultimoError + v.avisos()));
+        QCOMPARE(v.buscar(QStringLiteral("tituloPagina"))->property("text").toString(), titulo);
+        QVERIFY(v.clic(v.buscar(QStringLiteral("botonAtras"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(lista); }));
+        QVERIFY(v.buscar(tarjeta));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // Thumbnails of the rows in view, fetched once; the wheel to the end asks
+    // for page 2; reused rows draw their own vehicle.
     void elInventarioSeDibujaConSusFotos()
     {
-        Entorno e;
-        QQuickWindow *ventana = e.abrir("InventarioCompletoView { soloConsigna: false }");
-        QVERIFY(ventana);
-        auto *pantalla = hijo(ventana, "inventarioCompletoView");
-        QVERIFY(pantalla);
-        auto *vm = pantalla->property("vm").value<InventarioCompletoViewModel *>();
-        QVERIFY(vm);
-        QTRY_COMPARE(vm->modelo()->cantidad(), 25);
-        QCOMPARE(hijo(ventana, "tituloPagina")->property("text").toString(), "Inventario");
-        // Shown once: one page request.
-        QCOMPARE(e.demo.cuantas("GET", QStringLiteral("/v1/inventory")), 1);
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QQuickItem *lista = abrirLista(v, QStringLiteral("tarjeta:Inventario"), QStringLiteral("listaInventario"));
+        QVERIFY(lista);
+        QVERIFY(v.esperar([&] { return filasDe(lista) == 25; }));
+        QCOMPARE(v.demo.cuantas("GET", QStringLiteral("/v1/inventory")), 1);
+        QVERIFY(v.esperar([&] { return miniaturasVisibles(v).size() >= 5; }));
+        for (ThumbnailImageView *m : miniaturasVisibles(v))
+            QVERIFY2(v.esperar([&] { return m->cargada(); }), qPrintable(m->url()));
+        QVERIFY(!v.buscar(QStringLiteral("textoVacio")));
+        QVERIFY(!v.buscar(QStringLiteral("errorInventario")));
+        v.captura(QStringLiteral("inventario.png"));
 
-        // The rows in view show their thumbnails, fetched once each.
-        QTRY_VERIFY(miniaturasVisibles(ventana).size() >= 5);
-        for (ThumbnailImageView *m : miniaturasVisibles(ventana))
-            QTRY_VERIFY2(m->cargada(), qPrintable(m->url()));
-        QVERIFY(!hijo(ventana, "textoVacio")->isVisible());
-        QVERIFY(!hijo(ventana, "errorInventario")->isVisible());
-        guardarCaptura(ventana, QStringLiteral("inventario.png"));
+        for (int vuelta = 0; vuelta < 60 && filasDe(lista) < 36; ++vuelta)
+            QVERIFY(v.rueda(lista, -5));
+        QVERIFY(v.esperar([&] { return filasDe(lista) == 36; }));
+        QString falla;
+        for (int vuelta = 0; vuelta < 3; ++vuelta) {
+            QVERIFY(v.rueda(lista, -10));
+            QVERIFY2(filasAlDia(v, lista, &falla), qPrintable(falla));
+        }
+        QVERIFY(v.rueda(lista, 30)); // back to the top, through reused rows
+        QVERIFY2(filasAlDia(v, lista, &falla), qPrintable(falla));
+        QCOMPARE(v.demo.cuantas("GET", QStringLiteral("/v1/inventory")), 2);
 
-        // Scrolling to the end asks for page 2.
-        auto *lista = hijo(ventana, "listaInventario");
-        QMetaObject::invokeMethod(lista, "positionViewAtEnd");
-        QTRY_COMPARE(vm->modelo()->cantidad(), 36);
-        QVERIFY(!vm->hayMasPaginas());
-        QVERIFY2(e.avisos.isEmpty(), qPrintable(e.avisos.join(QLatin1Char('\n'))));
+        // Reloaded in another order, its rows now come from the reuse pool:
+        // the end of the list still brings page 2.
+        QVERIFY(v.clic(v.buscar(QStringLiteral("filtrosInventarioMenu"))));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Precio: mayor a menor"))));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("Precio: mayor a menor")); }));
+        QVERIFY(v.esperar([&] { return v.demo.cuantas("GET", QStringLiteral("/v1/inventory")) == 3 && filasDe(lista) == 25; }));
+        for (int vuelta = 0; vuelta < 60 && filasDe(lista) < 36; ++vuelta)
+            QVERIFY(v.rueda(lista, -5));
+        QVERIFY(v.esperar([&] { return filasDe(lista) == 36; }));
+        QCOMPARE(ultimaPagina(v.demo).queryItemValue(QStringLiteral("sort")), QStringLiteral("price_desc"));
+        QVERIFY2(filasAlDia(v, lista, &falla), qPrintable(falla));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
-    // Selecting rows by tapping them and printing opens the sheets' preview.
+    // Selection mode: select all, clear, pick two rows by clicking them, print
+    // them into the preview and close it; the selection stays.
     void seleccionarEImprimirDesdeLaPantalla()
     {
-        Entorno e;
-        QQuickWindow *ventana = e.abrir("InventarioCompletoView { soloConsigna: false }");
-        QVERIFY(ventana);
-        auto *vm = hijo(ventana, "inventarioCompletoView")->property("vm").value<InventarioCompletoViewModel *>();
-        QTRY_COMPARE(vm->modelo()->cantidad(), 25);
-        auto *imprimir = hijo(ventana, "botonImprimirFicha");
-        QVERIFY(!imprimir->isVisible());
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QQuickItem *lista = abrirLista(v, QStringLiteral("tarjeta:Inventario"), QStringLiteral("listaInventario"));
+        QVERIFY(lista);
+        QVERIFY(!v.buscar(QStringLiteral("botonImprimirFicha")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonModoSeleccion"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeleccionarTodos"))));
+        QQuickItem *imprimir = v.esperarItem(QStringLiteral("botonImprimirFicha"));
+        QVERIFY(imprimir);
+        QVERIFY(v.esperar([&] { return imprimir->property("text").toString() == QStringLiteral("Imprimir ficha (25)"); }));
+        v.captura(QStringLiteral("inventario-seleccion.png"));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonQuitarSeleccion"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonImprimirFicha")); }));
 
-        QMetaObject::invokeMethod(hijo(ventana, "botonModoSeleccion"), "clicked");
-        QVERIFY(vm->modoSeleccion());
-        QMetaObject::invokeMethod(hijo(ventana, "botonSeleccionarTodos"), "clicked");
-        QCOMPARE(vm->cantidadSeleccionados(), 25);
-        QTRY_VERIFY(imprimir->isVisible());
-        QCOMPARE(imprimir->property("text").toString(), QStringLiteral("Imprimir ficha (25)"));
-        guardarCaptura(ventana, QStringLiteral("inventario-seleccion.png"));
-        QMetaObject::invokeMethod(hijo(ventana, "botonQuitarSeleccion"), "clicked");
-        QCOMPARE(vm->cantidadSeleccionados(), 0);
-        QVERIFY(vm->modoSeleccion());
-        QTRY_VERIFY(!imprimir->isVisible());
-
-        // Tapping rows selects them.
-        QList<QQuickItem *> filas = itemsDeNombre(ventana, "filaInventario");
+        const QList<QQuickItem *> filas = esperarFilas(v);
         QVERIFY(filas.size() >= 2);
-        QMetaObject::invokeMethod(filas[0], "clicked");
-        QMetaObject::invokeMethod(filas[1], "clicked");
-        QCOMPARE(vm->seleccionados(), (QSet<QString>{filas[0]->property("vehiculoId").toString(),
-                                                      filas[1]->property("vehiculoId").toString()}));
-        QTRY_VERIFY(filas[0]->property("seleccionado").toBool());
+        QVERIFY(v.clic(filas[0]));
+        QVERIFY(v.clic(filas[1]));
+        QVERIFY(v.esperar([&] { return filas[0]->property("seleccionado").toBool() && filas[1]->property("seleccionado").toBool(); }));
+        QVERIFY(!v.buscar(QStringLiteral("editarVehiculo"))); // in selection mode a click selects, it opens nothing
+        imprimir = v.esperarItem(QStringLiteral("botonImprimirFicha"));
+        QVERIFY(imprimir);
+        QCOMPARE(imprimir->property("text").toString(), QStringLiteral("Imprimir ficha (2)"));
 
-        // Qt 6.4's PdfDocument warns the first time its source is set (Qt's own notice).
-        QTest::ignoreMessage(QtWarningMsg, "QCoreApplication::postEvent: Unexpected null receiver");
-        QMetaObject::invokeMethod(imprimir, "clicked");
-        QObject *vista = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((vista = hijo<QObject>(ventana, "vistaPreviaFichas")), 15000);
-        QTRY_VERIFY(vista->property("opened").toBool());
-        QVERIFY(vm->hayFicha());
-        QVERIFY(QFileInfo(vm->fichaGenerada().toLocalFile()).size() > 0);
-        QVERIFY(!vm->error());
-        QMetaObject::invokeMethod(hijo(ventana, "botonCerrar"), "clicked");
-        QTRY_VERIFY(!vm->hayFicha());
-        QCOMPARE(vm->cantidadSeleccionados(), 2); // the selection stays after printing
-        QVERIFY2(e.avisos.isEmpty(), qPrintable(e.avisos.join(QLatin1Char('\n'))));
+        QVERIFY(v.clic(imprimir));
+        QQuickItem *cerrar = v.esperarItem(QStringLiteral("botonCerrar"), 20000);
+        QVERIFY2(cerrar, qPrintable(v.avisos()));
+        QVERIFY(v.esperarItem(QStringLiteral("paginasFichas"), 20000));
+        QVERIFY(v.clic(cerrar));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("paginasFichas")); }));
+        QVERIFY(filas[0]->property("seleccionado").toBool() && filas[1]->property("seleccionado").toBool());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
-    // "Vendido" from a row opens the sale sheet; confirming marks that vehicle
-    // sold and its row shows the sale.
+    // "Vendido" from a row's menu (right click) opens the sale sheet; typed
+    // and confirmed, that vehicle is marked sold and its row shows it.
     void venderDesdeLaFila()
     {
-        Entorno e;
-        QQuickWindow *ventana = e.abrir("InventarioCompletoView { soloConsigna: false }");
-        QVERIFY(ventana);
-        auto *vm = hijo(ventana, "inventarioCompletoView")->property("vm").value<InventarioCompletoViewModel *>();
-        QTRY_COMPARE(vm->modelo()->cantidad(), 25);
-        QQuickItem *fila = nullptr;
-        QTRY_VERIFY((fila = itemDeNombre(ventana, "filaInventario")));
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(abrirLista(v, QStringLiteral("tarjeta:Inventario"), QStringLiteral("listaInventario")));
+        QQuickItem *fila = esperarFilas(v).value(0);
+        QVERIFY(fila);
         const QString id = fila->property("vehiculoId").toString();
-        QMetaObject::invokeMethod(fila, "abrirMenu", Q_ARG(double, 10.0), Q_ARG(double, 10.0));
-        QObject *vender = nullptr;
-        QTRY_VERIFY((vender = fila->findChild<QObject *>(QStringLiteral("accionVendido"))));
-        QMetaObject::invokeMethod(vender, "triggered");
+        const QString titulo = fila->property("titulo").toString();
+        QVERIFY(v.clic(fila, Qt::RightButton));
+        QVERIFY2(v.clic(v.esperarItem(QStringLiteral("accionVendido"))), qPrintable(v.ultimoError));
 
-        QObject *hoja = nullptr;
-        QTRY_VERIFY((hoja = hijo<QObject>(ventana, "vendidoPorSheet")));
-        QTRY_VERIFY(hoja->property("opened").toBool());
-        auto *venta = hoja->property("modelo").value<VendidoPorViewModel *>();
-        QVERIFY(venta);
-        QCOMPARE(venta->tituloAuto(), vm->modelo()->data(vm->modelo()->index(0), ModeloVehiculos::TituloRol).toString()
-                                          + QStringLiteral(" \u00B7 ")
-                                          + vm->modelo()->data(vm->modelo()->index(0), ModeloVehiculos::ReferenciaRol).toString());
-        QCOMPARE(venta->textoBoton(), "Guardar");
-        venta->setNombre(QStringLiteral("Ana Torres"));
-        venta->setPrecio(QStringLiteral("$245,000.50"));
-        guardarCaptura(ventana, QStringLiteral("inventario-venta.png"));
-        QMetaObject::invokeMethod(hijo(ventana, "botonConfirmar"), "clicked");
-        QTRY_COMPARE(e.demo.cuantas("PATCH", QStringLiteral("/v1/inventory/") + id), 1);
+        QQuickItem *tituloAuto = v.esperarItem(QStringLiteral("tituloAuto"));
+        QVERIFY(tituloAuto);
+        QVERIFY(tituloAuto->property("text").toString().startsWith(titulo + QStringLiteral(" \u00B7 ")));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("campoNombre"))));
+        v.escribir(QStringLiteral("Ana Torres"));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("campoPrecio"))));
+        v.escribir(QStringLiteral("$245,000.50"));
+        QQuickItem *confirmar = v.buscar(QStringLiteral("botonConfirmar"));
+        QCOMPARE(confirmar->property("text").toString(), QStringLiteral("Guardar"));
+        v.captura(QStringLiteral("inventario-venta.png"));
+        QVERIFY(v.clic(confirmar));
+        QVERIFY(v.esperar([&] { return v.demo.cuantas("PATCH", QStringLiteral("/v1/inventory/") + id) == 1; }));
         PeticionGrabada patch;
-        for (const PeticionGrabada &p : e.demo.peticiones())
+        for (const PeticionGrabada &p : v.demo.peticiones())
             if (p.metodo == "PATCH")
                 patch = p;
         QCOMPARE(patch.json().toObject().value("status").toObject(),
                  (QJsonObject{{"estado", "VENDIDO"}, {"vendidoPor", "Ana Torres"}, {"precioVentaFinal", 245000.5}}));
-        QTRY_COMPARE(vm->filas().buscar(id)->status.estado, "VENDIDO");
-        QTRY_VERIFY(!vm->procesandoId());
-        QVERIFY(!vm->vendiendo());
-        QVERIFY(!vm->error());
-        QVERIFY2(e.avisos.isEmpty(), qPrintable(e.avisos.join(QLatin1Char('\n'))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoNombre")); }));
+        QVERIFY(v.esperar([&] {
+            const QList<QQuickItem *> filas = itemsDeNombre(v, QStringLiteral("filaInventario"));
+            for (QQuickItem *f : filas)
+                if (f->property("vehiculoId").toString() == id)
+                    return f->property("vendido").toBool();
+            return false;
+        }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
-    // A tap on a row opens its edit form in the same stack.
-    void tocarUnaFilaAbreSuEdicion()
+    // A click on a row opens its edit form in the same stack, by the keyboard too.
+    void unaFilaAbreSuEdicion()
     {
-        Entorno e;
-        QQuickWindow *ventana = e.abrir("InventarioCompletoView { soloConsigna: false }");
-        QVERIFY(ventana);
-        auto *vm = hijo(ventana, "inventarioCompletoView")->property("vm").value<InventarioCompletoViewModel *>();
-        QTRY_COMPARE(vm->modelo()->cantidad(), 25);
-        QQuickItem *fila = nullptr;
-        QTRY_VERIFY((fila = itemDeNombre(ventana, "filaInventario")));
-        QMetaObject::invokeMethod(fila, "clicked");
-        QObject *edicion = nullptr;
-        QTRY_VERIFY((edicion = hijo<QObject>(ventana, "editarVehiculo")));
-        auto *editar = edicion->property("vm").value<EditarVehiculoViewModel *>();
-        QVERIFY(editar);
-        QCOMPARE(editar->vehiculoId(), fila->property("vehiculoId").toString());
-        QVERIFY2(e.avisos.isEmpty(), qPrintable(e.avisos.join(QLatin1Char('\n'))));
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QQuickItem *lista = abrirLista(v, QStringLiteral("tarjeta:Inventario"), QStringLiteral("listaInventario"));
+        QVERIFY(lista);
+        QQuickItem *fila = esperarFilas(v).value(0);
+        QVERIFY(fila);
+        const QString titulo = fila->property("titulo").toString();
+        QVERIFY(v.clic(fila));
+        QQuickItem *edicion = v.esperarItem(QStringLiteral("editarVehiculo"));
+        QVERIFY(edicion);
+        QVERIFY(v.esperarTexto(titulo) || edicion->property("title").toString().contains(titulo));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarVehiculo")); }));
+
+        // Tab into the list, Enter on the current row.
+        QVERIFY(v.tabHasta(lista));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(QStringLiteral("editarVehiculo")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
-    // A row's menu offers its actions; "Eliminar" asks first, and deletes the
-    // vehicle of that row.
+    // "Eliminar…" from the row's menu asks first, then deletes that vehicle.
     void eliminarDesdeLaFilaPideConfirmacion()
     {
-        Entorno e;
-        QQuickWindow *ventana = e.abrir("InventarioCompletoView { soloConsigna: false }");
-        QVERIFY(ventana);
-        auto *vm = hijo(ventana, "inventarioCompletoView")->property("vm").value<InventarioCompletoViewModel *>();
-        QTRY_COMPARE(vm->modelo()->cantidad(), 25);
-        QQuickItem *fila = nullptr;
-        QTRY_VERIFY((fila = itemDeNombre(ventana, "filaInventario")));
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QQuickItem *lista = abrirLista(v, QStringLiteral("tarjeta:Inventario"), QStringLiteral("listaInventario"));
+        QVERIFY(lista);
+        QVERIFY(v.esperar([&] { return filasDe(lista) == 25; }));
+        QQuickItem *fila = esperarFilas(v).value(0);
         const QString id = fila->property("vehiculoId").toString();
-        QMetaObject::invokeMethod(fila, "abrirMenu", Q_ARG(double, 10.0), Q_ARG(double, 10.0));
-        QObject *eliminar = fila->findChild<QObject *>(QStringLiteral("accionEliminar"));
-        QVERIFY(eliminar);
-        QVERIFY(fila->findChild<QObject *>(QStringLiteral("accionVendido"))->property("enabled").toBool()); // not sold
-        QMetaObject::invokeMethod(eliminar, "triggered");
-
-        auto *dialogo = hijo<QObject>(ventana, "confirmarEliminacion");
-        QTRY_VERIFY(dialogo->property("opened").toBool());
-        guardarCaptura(ventana, QStringLiteral("inventario-eliminar.png"));
-        QMetaObject::invokeMethod(hijo(ventana, "botonConfirmarEliminar"), "clicked");
-        QTRY_VERIFY(!dialogo->property("visible").toBool());
-        QTRY_COMPARE(e.demo.cuantas("DELETE", QStringLiteral("/v1/inventory/") + id), 1);
-        QTRY_VERIFY(!vm->filas().buscar(id));
-        QVERIFY(!vm->error());
-        QVERIFY2(e.avisos.isEmpty(), qPrintable(e.avisos.join(QLatin1Char('\n'))));
+        QVERIFY(v.clic(fila, Qt::RightButton));
+        QVERIFY(v.esperarItem(QStringLiteral("accionVendido"))->isEnabled()); // not sold
+        QVERIFY(v.clic(v.buscar(QStringLiteral("accionEliminar"))));
+        QQuickItem *si = v.esperarItem(QStringLiteral("botonConfirmarEliminar"));
+        QVERIFY(si);
+        QCOMPARE(v.demo.cuantas("DELETE", QStringLiteral("/v1/inventory/") + id), 0); // asked, not yet sent
+        v.captura(QStringLiteral("inventario-eliminar.png"));
+        QVERIFY(v.clic(si));
+        QVERIFY(v.esperar([&] { return v.demo.cuantas("DELETE", QStringLiteral("/v1/inventory/") + id) == 1; }));
+        QVERIFY(v.esperar([&] {
+            for (QQuickItem *f : itemsDeNombre(v, QStringLiteral("filaInventario")))
+                if (f->property("vehiculoId").toString() == id)
+                    return false;
+            return true;
+        }));
+        QVERIFY(!v.buscar(QStringLiteral("errorInventario")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
-    // The sort menu writes the list's order; the reset shows only away from the default.
+    // The sort menu: its entries, a choice that asks the server in that order
+    // and marks the button, and the reset back to the default.
     void elMenuDeOrdenCambiaLaLista()
     {
-        Entorno e;
-        QQuickWindow *ventana = e.abrir("InventoryListView {}");
-        QVERIFY(ventana);
-        auto *vm = hijo(ventana, "inventoryListView")->property("vm").value<InventoryListViewModel *>();
-        QTRY_COMPARE(vm->modelo()->cantidad(), 25);
-        auto *boton = hijo(ventana, "filtrosInventarioMenu");
-        QVERIFY(boton);
-        auto *simbolo = hijo<QObject>(ventana, "simboloOrden");
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(abrirLista(v, QStringLiteral("tarjeta:Fotos por auto"), QStringLiteral("listaFotosPorAuto")));
+        QQuickItem *simbolo = v.buscar(QStringLiteral("simboloOrden"));
+        QVERIFY(simbolo);
         QCOMPARE(simbolo->property("nombre").toString(), "line.3.horizontal.decrease.circle");
-        auto *menu = hijo<QObject>(ventana, "menuOrden");
-        QMetaObject::invokeMethod(boton, "clicked");
-        QTRY_VERIFY(menu->property("opened").toBool());
-        auto *restablecer = hijo(ventana, "restablecerOrden");
-        QVERIFY(!restablecer->isVisible());
-        QQuickItem *precioMayor = nullptr;
-        QStringList entradas;
-        for (int i = 0; i < menu->property("count").toInt(); ++i) {
-            QQuickItem *item = nullptr;
-            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, i));
-            if (item && item->isVisible())
-                entradas << item->property("text").toString();
-            if (item && item->property("text").toString() == QLatin1String("Precio: mayor a menor"))
-                precioMayor = item;
-        }
-        QCOMPARE(entradas, (QStringList{"Ordenar por", "Más recientes primero", "Más antiguos primero",
-                                        "Precio: menor a mayor", "Precio: mayor a menor", "Año modelo: más nuevo"}));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("filtrosInventarioMenu"))));
+        QQuickItem *precioMayor = v.esperarTexto(QStringLiteral("Precio: mayor a menor"));
         QVERIFY(precioMayor);
-        guardarCaptura(ventana, QStringLiteral("menu-orden.png"));
-        QMetaObject::invokeMethod(precioMayor, "triggered");
-        QCOMPARE(vm->ordenCodigo(), "price_desc");
-        QTRY_VERIFY(ultimaPagina(e.demo).query.contains(QStringLiteral("sort=price_desc")));
-        QCOMPARE(simbolo->property("nombre").toString(), "line.3.horizontal.decrease.circle.fill");
-        QTRY_VERIFY(!menu->property("visible").toBool());
-        QMetaObject::invokeMethod(boton, "clicked");
-        QTRY_VERIFY(menu->property("opened").toBool());
-        QVERIFY(restablecer->isVisible());
-        QMetaObject::invokeMethod(restablecer, "triggered");
-        QCOMPARE(vm->ordenCodigo(), "added_desc");
-        QVERIFY(vm->enOrdenPredeterminado());
-        QVERIFY2(e.avisos.isEmpty(), qPrintable(e.avisos.join(QLatin1Char('\n'))));
+        for (const char *entrada : {"Ordenar por", "Más recientes primero", "Más antiguos primero", "Precio: menor a mayor",
+                                    "Año modelo: más nuevo"})
+            QVERIFY2(v.buscarTexto(QString::fromUtf8(entrada)), entrada);
+        QVERIFY(!v.buscar(QStringLiteral("restablecerOrden"))); // only away from the default
+        v.captura(QStringLiteral("menu-orden.png"));
+        QVERIFY(v.clic(precioMayor));
+        QVERIFY(v.esperar([&] { return ultimaPagina(v.demo).queryItemValue(QStringLiteral("sort")) == QLatin1String("price_desc"); }));
+        QVERIFY(v.esperar([&] { return simbolo->property("nombre").toString() == QLatin1String("line.3.horizontal.decrease.circle.fill"); }));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("Precio: mayor a menor")); }));
+
+        QVERIFY(v.clic(v.buscar(QStringLiteral("filtrosInventarioMenu"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("restablecerOrden"))));
+        QVERIFY(v.esperar([&] { return ultimaPagina(v.demo).queryItemValue(QStringLiteral("sort")) == QLatin1String("added_desc"); }));
+        QVERIFY(v.esperar([&] { return simbolo->property("nombre").toString() == QLatin1String("line.3.horizontal.decrease.circle"); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // Consignment shows only consigned vehicles, its advisor picker and the
+    // required-documents row, which opens its page.
     void laConsignacionMuestraSusSecciones()
     {
-        Entorno e;
-        QQuickWindow *ventana = e.abrir("InventarioCompletoView { soloConsigna: true }");
-        QVERIFY(ventana);
-        auto *vm = hijo(ventana, "inventarioCompletoView")->property("vm").value<InventarioCompletoViewModel *>();
-        QTRY_VERIFY(vm->modelo()->cantidad() > 0);
-        for (const VehiculoListado &v : vm->modelo()->vehiculos())
-            QCOMPARE(v.classification->piso, std::optional<QString>(QStringLiteral("CONSIGNA")));
-        QCOMPARE(hijo(ventana, "tituloPagina")->property("text").toString(), "Consignación");
-        QVERIFY(hijo(ventana, "filaDocumentosRequeridos")->isVisible());
-        QTRY_VERIFY(!vm->asesores().isEmpty());
-        QTRY_VERIFY(hijo(ventana, "selectorAsesor")->isVisible());
-        guardarCaptura(ventana, QStringLiteral("consignacion.png"));
-
-        // "Documentos requeridos" opens its place in the stack.
-        QMetaObject::invokeMethod(hijo(ventana, "filaDocumentosRequeridos"), "clicked");
-        QTRY_VERIFY(hijo(ventana, "documentosConsignaView"));
-        QVERIFY2(e.avisos.isEmpty(), qPrintable(e.avisos.join(QLatin1Char('\n'))));
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QQuickItem *lista = abrirLista(v, QStringLiteral("tarjeta:Consignación"), QStringLiteral("listaInventario"));
+        QVERIFY(lista);
+        QCOMPARE(ultimaPagina(v.demo).queryItemValue(QStringLiteral("piso")), QStringLiteral("CONSIGNA"));
+        QVERIFY(v.esperarItem(QStringLiteral("selectorAsesor")));
+        v.captura(QStringLiteral("consignacion.png"));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("filaDocumentosRequeridos"))));
+        QVERIFY(v.esperarItem(QStringLiteral("documentosConsignaView")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // "Fotos por auto": the switch asks only for vehicles without photos.
     void fotosPorAutoConSuInterruptor()
     {
-        Entorno e;
-        QQuickWindow *ventana = e.abrir("InventoryListView {}");
-        QVERIFY(ventana);
-        auto *vm = hijo(ventana, "inventoryListView")->property("vm").value<InventoryListViewModel *>();
-        QVERIFY(vm);
-        QTRY_COMPARE(vm->modelo()->cantidad(), 25);
-        guardarCaptura(ventana, QStringLiteral("fotos-por-auto.png"));
-
-        QMetaObject::invokeMethod(hijo(ventana, "interruptorSinFotos"), "toggle");
-        QMetaObject::invokeMethod(hijo(ventana, "interruptorSinFotos"), "toggled");
-        QTRY_VERIFY(vm->soloSinFotos());
-        QTRY_VERIFY(!vm->cargando());
-        QTRY_VERIFY(vm->modelo()->cantidad() < 25);
-        for (const VehiculoListado &v : vm->modelo()->vehiculos())
-            QVERIFY(v.media.fotos.isEmpty());
-        QVERIFY(ultimaPagina(e.demo).query.contains(QStringLiteral("hasPhotos=false")));
-        QVERIFY2(e.avisos.isEmpty(), qPrintable(e.avisos.join(QLatin1Char('\n'))));
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QQuickItem *lista = abrirLista(v, QStringLiteral("tarjeta:Fotos por auto"), QStringLiteral("listaFotosPorAuto"));
+        QVERIFY(lista);
+        QVERIFY(v.esperar([&] { return filasDe(lista) == 25; }));
+        v.captura(QStringLiteral("fotos-por-auto.png"));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("interruptorSinFotos"))));
+        QVERIFY(v.esperar([&] { return ultimaPagina(v.demo).queryItemValue(QStringLiteral("hasPhotos")) == QLatin1String("false"); }));
+        QVERIFY(v.esperar([&] { return filasDe(lista) > 0 && filasDe(lista) < 25; }));
+        for (QQuickItem *fila : esperarFilas(v, QStringLiteral("filaFotosPorAuto")))
+            QVERIFY2(fila->property("lineaFotos").toString().endsWith(QLatin1String(" 0 fotos")), qPrintable(fila->property("lineaFotos").toString()));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 };
 

@@ -1,6 +1,7 @@
 import QtQuick 2.15
+import QtQuick.Controls.impl 2.15
 
-// One tile: its glyph and caption over a gradient of its colour. A tap (or
+// One tile: its icon (from the desktop's icon theme) and caption over a gradient of its colour. A tap (or
 // Enter or Space when it has the focus) opens the tile's URL.
 Item {
     id: vista
@@ -40,13 +41,13 @@ Item {
         width: parent.width - 32
         spacing: 8
 
-        Text {
-            textFormat: Text.PlainText
+        IconImage {
+            objectName: "icono"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: vista.icono
+            name: vista.icono
             color: "white"
-            font.pixelSize: 30
-            font.weight: Font.DemiBold
+            sourceSize.width: 32
+            sourceSize.height: 32
         }
         Text {
             textFormat: Text.PlainText

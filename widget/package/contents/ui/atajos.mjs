@@ -3,7 +3,7 @@
 // a tile and its launcher action always open the same URL.
 //
 // kind: the tile's name; nombre and descripcion: how it is offered;
-// titulo: its caption; icono: the glyph drawn above the caption;
+// titulo: its caption; icono: the freedesktop icon drawn above the caption;
 // color: its background; url: what a tap opens.
 export const atajos = [
     {
@@ -11,7 +11,7 @@ export const atajos = [
         nombre: "Subir por anuncio",
         descripcion: "Pegá un anuncio de Facebook/WhatsApp y la app extrae los datos.",
         titulo: "Por anuncio",
-        icono: "\u2630",
+        icono: "edit-paste-symbolic",
         color: "#007aff",
         url: "velocarainventario://poranuncio"
     },
@@ -20,7 +20,7 @@ export const atajos = [
         nombre: "Subir por VIN",
         descripcion: "Escribí el número de serie y se decodifica marca/modelo/año.",
         titulo: "Por VIN",
-        icono: "\u25a5",
+        icono: "input-keyboard-symbolic",
         color: "#5856d6",
         url: "velocarainventario://porvin"
     },
@@ -29,7 +29,7 @@ export const atajos = [
         nombre: "Subir manual",
         descripcion: "Formulario completo, campo por campo.",
         titulo: "Manual",
-        icono: "\u270e",
+        icono: "document-edit-symbolic",
         color: "#30b0c7",
         url: "velocarainventario://manual"
     }

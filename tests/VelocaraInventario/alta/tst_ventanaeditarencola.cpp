@@ -1,0 +1,126 @@
+// "Editar auto en la lista" on the real window: a queued vehicle opened from
+// the queue screen by click and by Enter, a price that cannot be read refused
+// with its sentence, a good edit saved into the queue, Escape leaving nothing
+// changed.
+
+#include "ApoyoPruebas.h"
+#include "Decimal.h"
+#include "VentanaPrueba.h"
+#include "alta/FabricaAlta.h"
+#include "alta/LoteCargaViewModel.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
+
+namespace {
+
+// One vehicle put in the queue as the intake screens put it.
+QUuid encolar(VentanaPrueba &v)
+{
+    CrearVehiculoRequest datos;
+    datos.brandIds = {QStringLiteral("marca")};
+    datos.modelIds = {QStringLiteral("modelo")};
+    datos.yearIds = {QStringLiteral("anio")};
+    datos.listPrice = codec::Monto(Decimal::desdeEntero(250000));
+    datos.kms = 45000;
+    return v.app->alta()->lote()->agregar(QStringLiteral("Nissan Versa 2020"), datos, {});
+}
+
+// The queue screen from the home menu.
+bool abrirCola(VentanaPrueba &v)
+{
+    if (!v.clic(v.esperarItem(QStringLiteral("tarjeta:Cola de carga (1)"))))
+        return false;
+    return v.esperarItem(QStringLiteral("filaCola0")) != nullptr;
+}
+
+// Replaces a field's text by typing into it.
+bool reescribir(VentanaPrueba &v, const QString &campo, const QString &texto)
+{
+    QQuickItem *entrada = v.buscar(campo);
+    if (!entrada || !v.clic(entrada) || !v.esperar([&] { return v.foco() == entrada; }))
+        return false;
+    v.tecla(Qt::Key_A, Qt::ControlModifier);
+    v.tecla(Qt::Key_Backspace);
+    v.escribir(texto);
+    return entrada->property("text").toString() == texto;
+}
+
+} // namespace
+
+class TestVentanaEditarEnCola : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { prepararHogarDePrueba(); }
+
+    // By the mouse: a click on the row opens the editor with the entry's
+    // texts; "abc" as the price is refused and nothing changes; "275,500"
+    // and a new mileage are saved and the row shows the new price.
+    void editarConElRaton()
+    {
+        VentanaPrueba v;
+        const QUuid id = encolar(v);
+        QVERIFY(v.abrir());
+        QVERIFY(abrirCola(v));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("filaCola0"))));
+        QQuickItem *precio = v.esperarItem(QStringLiteral("editarPrecioListaEntrada"));
+        QVERIFY(precio);
+        QCOMPARE(precio->property("text").toString(), QStringLiteral("250000"));
+        QCOMPARE(v.buscar(QStringLiteral("editarKilometrajeEntrada"))->property("text").toString(), QStringLiteral("45000"));
+        QVERIFY(v.buscarTexto(QStringLiteral("Editar auto en la lista")));
+        v.captura(QStringLiteral("editar-en-cola.png"));
+
+        QVERIFY(reescribir(v, QStringLiteral("editarPrecioListaEntrada"), QStringLiteral("abc")));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("botonGuardarEdicion"))));
+        QQuickItem *falla = v.esperarItem(QStringLiteral("fallaEdicion"));
+        QVERIFY(falla);
+        QVERIFY(!falla->property("text").toString().isEmpty());
+        QVERIFY(v.buscar(QStringLiteral("editarPrecioListaEntrada"))); // still open
+        QCOMPARE(v.app->alta()->lote()->entrada(id)->datos.listPrice, codec::Monto(Decimal::desdeEntero(250000)));
+
+        QVERIFY(reescribir(v, QStringLiteral("editarPrecioListaEntrada"), QStringLiteral("275,500")));
+        QVERIFY(reescribir(v, QStringLiteral("editarKilometrajeEntrada"), QStringLiteral("46000")));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("botonGuardarEdicion"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarPrecioListaEntrada")); }));
+        const VehiculoEnCola *entrada = v.app->alta()->lote()->entrada(id);
+        QVERIFY(entrada);
+        QCOMPARE(entrada->datos.listPrice, codec::Monto(Decimal::desdeEntero(275500)));
+        QCOMPARE(entrada->datos.kms, std::optional<qint64>(46000));
+        QVERIFY(v.esperar([&] {
+            QQuickItem *fila = v.buscar(QStringLiteral("filaCola0"));
+            const QString precio = fila ? fila->property("modelData").toMap().value(QStringLiteral("precio")).toString() : QString();
+            return precio.contains(QStringLiteral("275")) && VentanaPrueba::buscarTextoEn(fila, precio) != nullptr;
+        }));
+        QCOMPARE(v.demo.cuantas("POST", QStringLiteral("/api/vehicles")), 0); // edited, not uploaded
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // By the keyboard: Enter on the list opens the current vehicle's editor,
+    // Escape closes it and what was typed is dropped.
+    void escapeNoCambiaNada()
+    {
+        VentanaPrueba v;
+        const QUuid id = encolar(v);
+        QVERIFY(v.abrir());
+        QVERIFY(abrirCola(v));
+        QQuickItem *lista = v.buscar(QStringLiteral("listaCola"));
+        QVERIFY(v.esperar([&] { return lista->hasActiveFocus(); }) || v.tabHasta(lista));
+        QVERIFY(v.esperar([&] { return lista->property("currentIndex").toInt() == 0; }));
+        v.tecla(Qt::Key_Return);
+        QQuickItem *precio = v.esperarItem(QStringLiteral("editarPrecioListaEntrada"));
+        QVERIFY(precio);
+        QVERIFY(v.tabHasta(precio));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("1"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarPrecioListaEntrada")); }));
+        QCOMPARE(v.app->alta()->lote()->entrada(id)->datos.listPrice, codec::Monto(Decimal::desdeEntero(250000)));
+        QVERIFY(v.buscar(QStringLiteral("colaCarga"))); // only the editor closed
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+};
+
+VELOCARA_TEST_MAIN(TestVentanaEditarEnCola)
+#include "tst_ventanaeditarencola.moc"
