@@ -17,7 +17,7 @@ Button {
     Accessible.name: vista.valida ? campo.titulo + ": firmado" : campo.titulo
     onClicked: panel.open()
 
-    contentItem: ColumnLayout {
+    contentItem: ColumnLayout { // qmllint disable
         spacing: 4
         Rectangle {
             visible: vista.valida

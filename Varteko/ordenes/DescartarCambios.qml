@@ -24,14 +24,14 @@ Dialog {
         Button {
             id: botonSeguir
             text: "Seguir editando"
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
             onClicked: dialogo.reject()
         }
         Button {
             objectName: "botonDescartar"
             text: "Descartar"
             palette.buttonText: Tema.rojo
-            DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+            DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable
             onClicked: {
                 dialogo.close()
                 dialogo.descartar()

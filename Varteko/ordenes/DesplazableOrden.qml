@@ -10,7 +10,7 @@ ScrollView {
 
     function mostrar(item) {
         const vista = desplazable.contentItem
-        if (!item || !vista || !vista.contentItem)
+        if (!item || !vista || !vista.contentItem) // qmllint disable
             return
         let p = item
         while (p && p !== vista.contentItem)

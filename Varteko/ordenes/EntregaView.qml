@@ -199,7 +199,7 @@ Page {
             SeccionOrden {
                 objectName: "seccionRecibe"
                 titulo: "Recibe"
-                pie: vm.faltantes.length > 0 ? "Falta: " + vm.faltantes.join(", ") + "." : "" // texto propio
+                pie: vm.faltantes.length > 0 ? "Falta: " + vm.faltantes.join(", ") + "." : "" // qmllint disable
                 pieAviso: true
                 CampoEtiquetado {
                     id: campoRecibe

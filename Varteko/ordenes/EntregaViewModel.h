@@ -20,9 +20,9 @@ class EntregaViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Varteko::EspacioTaller *espacio READ espacio WRITE setEspacio NOTIFY cargada)
-    Q_PROPERTY(qint64 ordenId READ ordenId WRITE setOrdenId NOTIFY cargada)
-    Q_PROPERTY(QVariantMap orden READ orden NOTIFY cargada)
-    Q_PROPERTY(QVariantMap campos READ campos NOTIFY camposChanged)
+    Q_PROPERTY(double ordenId READ ordenIdQml WRITE setOrdenIdQml NOTIFY cargada)
+    Q_PROPERTY(QVariant orden READ orden NOTIFY cargada)
+    Q_PROPERTY(QVariant campos READ campos NOTIFY camposChanged)
     Q_PROPERTY(QByteArray firma READ firma WRITE setFirma NOTIFY camposChanged)
     Q_PROPERTY(QStringList faltantes READ faltantes NOTIFY camposChanged)
     Q_PROPERTY(bool puedeEntregar READ puedeEntregar NOTIFY camposChanged)
@@ -33,6 +33,9 @@ class EntregaViewModel : public QObject
     Q_PROPERTY(bool modificado READ modificado NOTIFY camposChanged)
 
 public:
+    // The identifier as QML numbers carry it (exact up to 2^53, beyond any row id).
+    double ordenIdQml() const { return double(ordenId()); }
+    void setOrdenIdQml(double v) { setOrdenId(qint64(v)); }
     static const QStringList &puntosRevision();
 
     explicit EntregaViewModel(QObject *parent = nullptr);

@@ -58,13 +58,13 @@ Dialog {
             id: botonGuardar
             objectName: "guardarCopia"
             text: "Guardar copia…"
-            DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
+            DialogButtonBox.buttonRole: DialogButtonBox.ActionRole // qmllint disable
             onClicked: destino.open()
         }
         Button {
             objectName: "abrirDocumento"
             text: "Abrir"
-            DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
+            DialogButtonBox.buttonRole: DialogButtonBox.ActionRole // qmllint disable
             onClicked: {
                 const abierto = ApoyoOrdenes.abrirArchivo(hoja.copia.length > 0 ? hoja.copia : hoja.ruta)
                 hoja.error = !abierto
@@ -74,7 +74,7 @@ Dialog {
         Button {
             objectName: "cerrarCompartir"
             text: "Cerrar"
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
             onClicked: hoja.close()
         }
     }

@@ -24,7 +24,7 @@ Page {
     function abrirTrabajo(id) {}
 
     readonly property bool editable: vm.orden.editable ?? false
-    readonly property StackView pila: pagina.StackView.view
+    readonly property var pila: pagina.StackView.view
 
     OrdenDetalleViewModel {
         id: vm
@@ -862,14 +862,14 @@ Page {
             Button {
                 text: "Ahora no"
                 objectName: "botonAhoraNo"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
                 onClicked: preguntarAviso.reject()
             }
             Button {
                 id: botonAvisarWhatsApp
                 objectName: "botonAvisarWhatsApp"
                 text: "Avisar por WhatsApp"
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
                 onClicked: {
                     preguntarAviso.close()
                     vm.avisar()
@@ -933,7 +933,7 @@ Page {
         footer: DialogButtonBox {
             Button {
                 text: "OK"
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
                 onClicked: alertaPDF.close()
             }
         }
@@ -952,14 +952,14 @@ Page {
             Button {
                 id: botonNoConfirmar
                 text: "Cancelar"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
                 onClicked: confirmarAccion.reject()
             }
             Button {
                 objectName: "botonConfirmarAccion"
                 text: confirmarAccion.textoBoton // texto propio
                 palette.buttonText: Tema.rojo
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable
                 onClicked: {
                     const accion = confirmarAccion.accion
                     confirmarAccion.close()

@@ -26,9 +26,9 @@ class OrdenDetalleViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Varteko::EspacioTaller *espacio READ espacio WRITE setEspacio NOTIFY espacioChanged)
-    Q_PROPERTY(qint64 ordenId READ ordenId WRITE setOrdenId NOTIFY espacioChanged)
+    Q_PROPERTY(double ordenId READ ordenIdQml WRITE setOrdenIdQml NOTIFY espacioChanged)
     Q_PROPERTY(bool existe READ existe NOTIFY ordenChanged)
-    Q_PROPERTY(QVariantMap orden READ orden NOTIFY ordenChanged)
+    Q_PROPERTY(QVariant orden READ orden NOTIFY ordenChanged)
     Q_PROPERTY(QVariantList piezas READ piezas NOTIFY ordenChanged)
     Q_PROPERTY(QVariantList avisos READ avisos NOTIFY ordenChanged)
     Q_PROPERTY(QVariantList tecnicos READ tecnicos NOTIFY ordenChanged)
@@ -36,7 +36,7 @@ class OrdenDetalleViewModel : public QObject
     Q_PROPERTY(QVariantList compras READ compras NOTIFY ordenChanged)
     Q_PROPERTY(QVariantList movimientos READ movimientos NOTIFY ordenChanged)
     Q_PROPERTY(QVariantList trabajos READ trabajos NOTIFY ordenChanged)
-    Q_PROPERTY(QVariantMap costos READ costos NOTIFY ordenChanged)
+    Q_PROPERTY(QVariant costos READ costos NOTIFY ordenChanged)
     Q_PROPERTY(QVariantList pagos READ pagos NOTIFY ordenChanged)
     Q_PROPERTY(Varteko::ListaFotos *fotosFalla READ fotosFalla CONSTANT)
     Q_PROPERTY(Varteko::ListaFotos *fotosCondiciones READ fotosCondiciones CONSTANT)
@@ -46,6 +46,9 @@ class OrdenDetalleViewModel : public QObject
     Q_PROPERTY(QString errorPDF READ errorPDF NOTIFY errorChanged)
 
 public:
+    // The identifier as QML numbers carry it (exact up to 2^53, beyond any row id).
+    double ordenIdQml() const { return double(ordenId()); }
+    void setOrdenIdQml(double v) { setOrdenId(qint64(v)); }
     explicit OrdenDetalleViewModel(QObject *parent = nullptr);
     ~OrdenDetalleViewModel() override;
 

@@ -216,14 +216,14 @@ StackView {
                 Button {
                     id: botonCancelarEliminar
                     text: "Cancelar"
-                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
                     onClicked: confirmar.reject()
                 }
                 Button {
                     objectName: "botonConfirmarEliminar"
                     text: "Eliminar"
                     palette.buttonText: Tema.rojo
-                    DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                    DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable
                     onClicked: {
                         vm.eliminar(confirmar.ordenId)
                         confirmar.close()

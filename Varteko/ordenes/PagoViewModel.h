@@ -20,7 +20,7 @@ class PagoViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Varteko::EspacioTaller *espacio READ espacio WRITE setEspacio NOTIFY cambiado)
-    Q_PROPERTY(qint64 ordenId READ ordenId WRITE setOrdenId NOTIFY cambiado)
+    Q_PROPERTY(double ordenId READ ordenIdQml WRITE setOrdenIdQml NOTIFY cambiado)
     Q_PROPERTY(int pagador READ pagador WRITE setPagador NOTIFY cambiado)
     Q_PROPERTY(QString monto READ monto WRITE setMonto NOTIFY cambiado)
     Q_PROPERTY(int metodo READ metodo WRITE setMetodo NOTIFY cambiado)
@@ -31,6 +31,9 @@ class PagoViewModel : public QObject
     Q_PROPERTY(QString error READ error NOTIFY cambiado)
 
 public:
+    // The identifier as QML numbers carry it (exact up to 2^53, beyond any row id).
+    double ordenIdQml() const { return double(ordenId()); }
+    void setOrdenIdQml(double v) { setOrdenId(qint64(v)); }
     explicit PagoViewModel(QObject *parent = nullptr);
 
     EspacioTaller *espacio() const { return m_espacio; }

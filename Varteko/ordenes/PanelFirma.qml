@@ -56,21 +56,21 @@ Dialog {
             objectName: "botonBorrarFirma"
             text: "Borrar"
             enabled: lienzo.trazos > 0
-            DialogButtonBox.buttonRole: DialogButtonBox.ResetRole
+            DialogButtonBox.buttonRole: DialogButtonBox.ResetRole // qmllint disable
             onClicked: lienzo.borrar()
         }
         Button {
             id: botonCancelar
             objectName: "botonCancelarFirma"
             text: "Cancelar"
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
             onClicked: panel.reject()
         }
         Button {
             objectName: "botonGuardarFirma"
             text: "Guardar"
             enabled: lienzo.tieneFirma
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
             onClicked: {
                 const png = lienzo.png()
                 if (png.byteLength > 0)

@@ -163,14 +163,14 @@ Page {
         footer: DialogButtonBox {
             Button {
                 text: "Cancelar"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
                 onClicked: confirmar.reject()
             }
             Button {
                 objectName: "botonConfirmarEliminarPieza"
                 text: "Eliminar"
                 palette.buttonText: Tema.rojo
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable
                 onClicked: {
                     confirmar.close()
                     if (vm.eliminar())

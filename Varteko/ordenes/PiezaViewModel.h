@@ -19,8 +19,8 @@ class PiezaViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Varteko::EspacioTaller *espacio READ espacio WRITE setEspacio NOTIFY cargada)
-    Q_PROPERTY(qint64 ordenId READ ordenId WRITE setOrdenId NOTIFY cargada)
-    Q_PROPERTY(qint64 piezaId READ piezaId WRITE setPiezaId NOTIFY cargada)
+    Q_PROPERTY(double ordenId READ ordenIdQml WRITE setOrdenIdQml NOTIFY cargada)
+    Q_PROPERTY(double piezaId READ piezaIdQml WRITE setPiezaIdQml NOTIFY cargada)
     Q_PROPERTY(bool soloLectura READ soloLectura NOTIFY cargada)
     Q_PROPERTY(QString nombre READ nombre WRITE setNombre NOTIFY camposChanged)
     Q_PROPERTY(QString numeroParte READ numeroParte WRITE setNumeroParte NOTIFY camposChanged)
@@ -33,6 +33,12 @@ class PiezaViewModel : public QObject
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 
 public:
+    // The identifier as QML numbers carry it (exact up to 2^53, beyond any row id).
+    double piezaIdQml() const { return double(piezaId()); }
+    void setPiezaIdQml(double v) { setPiezaId(qint64(v)); }
+    // The identifier as QML numbers carry it (exact up to 2^53, beyond any row id).
+    double ordenIdQml() const { return double(ordenId()); }
+    void setOrdenIdQml(double v) { setOrdenId(qint64(v)); }
     explicit PiezaViewModel(QObject *parent = nullptr);
 
     EspacioTaller *espacio() const { return m_espacio; }

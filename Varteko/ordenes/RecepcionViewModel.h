@@ -31,7 +31,7 @@ class RecepcionViewModel : public QObject
     QML_ELEMENT
     Q_PROPERTY(Varteko::EspacioTaller *espacio READ espacio WRITE setEspacio NOTIFY espacioChanged)
     Q_PROPERTY(QString citaId READ citaId WRITE setCitaId NOTIFY espacioChanged)
-    Q_PROPERTY(QVariantMap campos READ campos NOTIFY camposChanged)
+    Q_PROPERTY(QVariant campos READ campos NOTIFY camposChanged)
     Q_PROPERTY(Varteko::ListaFotos *fotosFalla READ fotosFalla CONSTANT)
     Q_PROPERTY(Varteko::ListaFotos *fotosCondiciones READ fotosCondiciones CONSTANT)
     Q_PROPERTY(QByteArray firma READ firma WRITE setFirma NOTIFY camposChanged)

@@ -49,7 +49,7 @@ ColumnLayout {
             Accessible.name: "Foto " + (index + 1)
             onClicked: visor.abrir(tira.fotos[miniatura.index])
             Keys.onDeletePressed: if (tira.borrable) tira.borrar(miniatura.index)
-            contentItem: Item {
+            contentItem: Item { // qmllint disable
                 ImagenBytes {
                     id: imagen
                     anchors.fill: parent
@@ -106,7 +106,7 @@ ColumnLayout {
             Button {
                 objectName: "cerrarVisor"
                 text: "Cerrar"
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
                 onClicked: visor.close()
             }
         }

@@ -190,7 +190,8 @@ ColumnLayout {
                 categories: seccion.g.mesesEtiquetas ?? []
                 labelsColor: Tema.texto
             }
-            axisY: ValueAxis {
+            // The value axis under the name Qt 6.4's linter resolves.
+            axisY: ValuesAxis {
                 objectName: "ejeGanancia"
                 min: seccion.g.mesesEjeMinimo ?? 0
                 max: seccion.g.mesesEjeMaximo ?? 1
