@@ -330,7 +330,9 @@ QCoro::Task<bool> VehiculoFotosViewModel::eliminarVarias(QSet<QString> ids)
     co_return fallas == 0;
 }
 
-QCoro::Task<void> VehiculoFotosViewModel::girar(QString fotoId, int grados)
+// One request on the vehicle's photos: on success the list is loaded again,
+// on failure the error shows (an earlier error is cleared when it starts).
+QCoro::Task<void> VehiculoFotosViewModel::accionYRecargar(Accion accion, QString error)
 {
     QPointer<VehiculoFotosViewModel> yo(this);
     const auto repo = m_vehiculos;
@@ -338,35 +340,26 @@ QCoro::Task<void> VehiculoFotosViewModel::girar(QString fotoId, int grados)
     ponerError(QString());
     std::exception_ptr falla;
     try {
-        co_await repo->girarFoto(id, fotoId, grados);
+        co_await accion(*repo, id);
     } catch (...) {
         falla = std::current_exception();
     }
     if (!yo)
         co_return;
     if (falla)
-        ponerError(describirError(falla, kErrGirar));
+        ponerError(describirError(falla, error));
     else
         co_await cargar();
 }
 
+QCoro::Task<void> VehiculoFotosViewModel::girar(QString fotoId, int grados)
+{
+    return accionYRecargar([fotoId, grados](VehiclesRepository &repo, const QString &id) { return repo.girarFoto(id, fotoId, grados); }, kErrGirar);
+}
+
 QCoro::Task<void> VehiculoFotosViewModel::marcarPrincipal(QString fotoId)
 {
-    QPointer<VehiculoFotosViewModel> yo(this);
-    const auto repo = m_vehiculos;
-    const QString id = m_vehiculoId;
-    std::exception_ptr falla;
-    try {
-        co_await repo->marcarPrincipal(id, fotoId);
-    } catch (...) {
-        falla = std::current_exception();
-    }
-    if (!yo)
-        co_return;
-    if (falla)
-        ponerError(describirError(falla, kErrPrincipal));
-    else
-        co_await cargar();
+    return accionYRecargar([fotoId](VehiclesRepository &repo, const QString &id) { return repo.marcarPrincipal(id, fotoId); }, kErrPrincipal);
 }
 
 QCoro::Task<void> VehiculoFotosViewModel::mover(QString fotoId, int desplazamiento)
@@ -557,59 +550,17 @@ QCoro::Task<void> VehiculoFotosViewModel::cargarMarcaYGuia()
 
 QCoro::Task<void> VehiculoFotosViewModel::cambiarFondo(QString fotoId, std::optional<QString> tipo)
 {
-    QPointer<VehiculoFotosViewModel> yo(this);
-    const auto repo = m_vehiculos;
-    const QString id = m_vehiculoId;
-    std::exception_ptr falla;
-    try {
-        co_await repo->cambiarFondo(id, fotoId, tipo);
-    } catch (...) {
-        falla = std::current_exception();
-    }
-    if (!yo)
-        co_return;
-    if (falla)
-        ponerError(describirError(falla, kErrFondo));
-    else
-        co_await cargar();
+    return accionYRecargar([fotoId, tipo](VehiclesRepository &repo, const QString &id) { return repo.cambiarFondo(id, fotoId, tipo); }, kErrFondo);
 }
 
 QCoro::Task<void> VehiculoFotosViewModel::cambiarFondoDeTodas()
 {
-    QPointer<VehiculoFotosViewModel> yo(this);
-    const auto repo = m_vehiculos;
-    const QString id = m_vehiculoId;
-    std::exception_ptr falla;
-    try {
-        co_await repo->cambiarFondoTodas(id);
-    } catch (...) {
-        falla = std::current_exception();
-    }
-    if (!yo)
-        co_return;
-    if (falla)
-        ponerError(describirError(falla, kErrFondo));
-    else
-        co_await cargar();
+    return accionYRecargar([](VehiclesRepository &repo, const QString &id) { return repo.cambiarFondoTodas(id); }, kErrFondo);
 }
 
 QCoro::Task<void> VehiculoFotosViewModel::volverAOriginal(QString fotoId)
 {
-    QPointer<VehiculoFotosViewModel> yo(this);
-    const auto repo = m_vehiculos;
-    const QString id = m_vehiculoId;
-    std::exception_ptr falla;
-    try {
-        co_await repo->quitarFondo(id, fotoId);
-    } catch (...) {
-        falla = std::current_exception();
-    }
-    if (!yo)
-        co_return;
-    if (falla)
-        ponerError(describirError(falla, kErrOriginal));
-    else
-        co_await cargar();
+    return accionYRecargar([fotoId](VehiclesRepository &repo, const QString &id) { return repo.quitarFondo(id, fotoId); }, kErrOriginal);
 }
 
 QCoro::Task<void> VehiculoFotosViewModel::subirCapturasGuia()

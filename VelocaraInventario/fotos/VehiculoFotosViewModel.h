@@ -197,6 +197,8 @@ signals:
     void eliminacionTerminada(bool todoBien);
 
 private:
+    using Accion = std::function<QCoro::Task<void>(VehiclesRepository &, const QString &)>;
+    QCoro::Task<void> accionYRecargar(Accion accion, QString error);
     void ponerError(const QString &texto);
     void ponerAviso(const QString &texto);
     void ocupar();

@@ -258,12 +258,13 @@ bool VentanaPrueba::clic(QQuickItem *item, Qt::MouseButton boton)
 // A click by name or text aims at whatever shows that name or text: when a
 // list rebuilds its rows while the click waits, the new row is clicked, as a
 // user's pointer would.
-bool VentanaPrueba::clic(const QString &nombre, Qt::MouseButton boton)
+bool VentanaPrueba::clicEnLoQueMuestre(const std::function<QQuickItem *()> &hallar, const QString &faltante,
+                                       Qt::MouseButton boton)
 {
     for (int intento = 0; intento < 3; ++intento) {
-        QQuickItem *item = buscar(nombre);
+        QQuickItem *item = hallar();
         if (!item) {
-            ultimoError = QStringLiteral("no se muestra «%1»").arg(nombre);
+            ultimoError = faltante;
             return false;
         }
         if (clic(item, boton))
@@ -274,20 +275,15 @@ bool VentanaPrueba::clic(const QString &nombre, Qt::MouseButton boton)
     return false;
 }
 
+bool VentanaPrueba::clic(const QString &nombre, Qt::MouseButton boton)
+{
+    return clicEnLoQueMuestre([&] { return buscar(nombre); }, QStringLiteral("no se muestra «%1»").arg(nombre), boton);
+}
+
 bool VentanaPrueba::clicTexto(const QString &texto, Qt::MouseButton boton)
 {
-    for (int intento = 0; intento < 3; ++intento) {
-        QQuickItem *item = buscarTexto(texto);
-        if (!item) {
-            ultimoError = QStringLiteral("no se muestra el texto «%1»").arg(texto);
-            return false;
-        }
-        if (clic(item, boton))
-            return true;
-        if (!ultimoError.contains(QStringLiteral("desapareció")))
-            return false;
-    }
-    return false;
+    return clicEnLoQueMuestre([&] { return buscarTexto(texto); },
+                              QStringLiteral("no se muestra el texto «%1»").arg(texto), boton);
 }
 
 bool VentanaPrueba::rueda(QQuickItem *item, int pasos)

@@ -115,6 +115,8 @@ public:
     QString avisos() const { return avisosQml.join(QLatin1Char('\n')); }
 
 private:
+    bool clicEnLoQueMuestre(const std::function<QQuickItem *()> &hallar, const QString &faltante,
+                            Qt::MouseButton boton);
     // Waits until no navigation stack of the window is sliding a page.
     void esperarPilasQuietas() const;
 

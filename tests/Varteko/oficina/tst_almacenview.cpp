@@ -279,7 +279,8 @@ private slots:
         }));
         QQuickItem *segunda = todos(v, QStringLiteral("filaArticulo")).at(1);
         QVERIFY(v.clic(segunda, Qt::RightButton));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("accion_eliminar"))));
+        QVERIFY(v.esperarItem(QStringLiteral("accion_eliminar")));
+        QVERIFY2(v.clic(QStringLiteral("accion_eliminar")), qPrintable(v.ultimoError));
         QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarEliminar")));
         QVERIFY(v.buscarTexto(QStringLiteral("Se eliminará «Filtro de aceite» con su movimiento. Sus compras se conservan sin artículo.")));
         QVERIFY(v.clic(QStringLiteral("botonConfirmarEliminar")));
