@@ -12,6 +12,8 @@ Page {
     objectName: "citaDetalle"
     property alias agenda: vm.agenda
     property alias citaId: vm.citaId
+    // The workshop's space, for the vehicle reception opened from here.
+    property EspacioTaller espacio
     signal salir()
     signal reagendarPedido(string id, var alTerminar)
 
@@ -242,22 +244,33 @@ Page {
         }
     }
 
-    // The vehicle reception of the orders screens, when this build has it:
-    // it receives the appointment and calls `alGuardar` with the folio of the
-    // order it saved.
+    // The vehicle reception of the orders screens, pushed on this tab's stack
+    // and filled from the appointment; the order it saves receives the
+    // appointment.
     QtObject {
         id: recepcion
-        readonly property url direccion: "qrc:/qt/qml/Varteko/ordenes/RecepcionView.qml"
-        readonly property bool disponible: vm.recepcionDisponible
+        readonly property bool disponible: vm.recepcionDisponible && pagina.espacio !== null
         function abrir() {
-            const componente = Qt.createComponent(recepcion.direccion)
-            if (componente.status !== Component.Ready)
+            const pila = pagina.StackView.view
+            if (!pila || !pagina.espacio)
                 return
-            const hoja = componente.createObject(pagina, { citaId: vm.citaId, agenda: vm.agenda,
-                                                           alGuardar: folio => vm.recibida(folio) })
-            if (hoja)
-                (hoja as Popup).open()
+            const vista = pila.push(componenteRecepcion, { espacio: pagina.espacio, citaId: vm.citaId })
+            if (!vista)
+                return
+            const salir = () => {
+                if (pila.currentItem === vista)
+                    pila.pop()
+            }
+            vista.guardada.connect((id, folio) => {
+                vm.recibida(folio)
+                salir()
+            })
+            vista.cerrar.connect(salir)
         }
+    }
+    Component {
+        id: componenteRecepcion
+        RecepcionView {}
     }
 
     Dialog {

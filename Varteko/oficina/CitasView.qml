@@ -246,6 +246,7 @@ Item {
         id: componenteDetalle
         CitaDetalleView {
             agenda: vm.agenda
+            espacio: pantalla.espacioTaller
             onSalir: pila.pop(StackView.Immediate)
             onReagendarPedido: (id, alTerminar) => pantalla.abrirReagendar(id, alTerminar)
         }

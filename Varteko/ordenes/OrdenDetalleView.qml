@@ -16,12 +16,29 @@ Page {
     property var ordenId: 0
     signal cerrar()
 
-    // The stock form of the back office opens from here once it exists: it
-    // receives this order's identifier.
-    function abrirUsoDeAlmacen(id) {}
-    // The purchase and labour forms of the back office, likewise.
-    function abrirCompra(compraId, ordenId) {}
-    function abrirTrabajo(id) {}
+    // The back office's sheets for this order (stock used, labour) and its
+    // purchase form, which goes on this tab's stack.
+    function abrirUsoDeAlmacen(id) {
+        hojaUsarAlmacen.createObject(pagina, { espacio: pagina.espacio, ordenId: id })?.open() // qmllint disable
+    }
+    function abrirCompra(compraId, ordenId) {
+        pagina.pila.push(formaCompra, { espacio: pagina.espacio, compraId: compraId, ordenInicialId: ordenId })
+    }
+    function abrirTrabajo(id) {
+        hojaTrabajo.createObject(pagina, { espacio: pagina.espacio, ordenId: id })?.open() // qmllint disable
+    }
+    Component {
+        id: hojaUsarAlmacen
+        UsarAlmacenView {}
+    }
+    Component {
+        id: hojaTrabajo
+        TrabajoView {}
+    }
+    Component {
+        id: formaCompra
+        CompraView {}
+    }
 
     readonly property bool editable: vm.orden.editable ?? false
     readonly property var pila: pagina.StackView.view

@@ -178,6 +178,24 @@ private slots:
 
     // Rescheduling from the detail: the day moved by its button, an hour
     // picked, the customer told, the pending appointment confirmed.
+    // "Ingresar auto" opens the orders' vehicle reception on this tab's
+    // stack, filled from the appointment; Cancelar comes back to the detail.
+    void ingresarAutoDesdeElDetalle()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirCitas(v));
+        QVERIFY(v.clic(kJorge));
+        QVERIFY(v.esperarItem(QStringLiteral("citaDetalle")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonIngresarAuto"))));
+        QQuickItem *nombre = v.esperarItem(QStringLiteral("campoNombre"));
+        QVERIFY(nombre);
+        QVERIFY(v.esperar([&] { return nombre->property("text").toString() == QStringLiteral("Jorge Ramírez"); }));
+        QVERIFY(v.clic(QStringLiteral("botonCancelarRecepcion")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("recepcionView")); }));
+        QVERIFY(v.esperarItem(QStringLiteral("citaDetalle")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     void reagendarDesdeElDetalle()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);

@@ -374,6 +374,40 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // The order detail opens the back office's forms for this order: stock
+    // used and labour as sheets (Escape closes them), a purchase request as a
+    // page on the tab's stack, already bound to the order.
+    void formasDeLaOficinaDesdeElDetalle()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        QVERIFY(v.clic(QStringLiteral("filaOrden1"))); // #1001, Nissan Sentra
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden #1001")));
+
+        QQuickItem *usar = v.esperarItem(QStringLiteral("botonUsarAlmacen"));
+        QVERIFY(alcanzar(v, usar));
+        QVERIFY(v.clic(usar));
+        QVERIFY(v.esperarItem(QStringLiteral("campoArticulo")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoArticulo")); }));
+
+        QQuickItem *manoObra = v.esperarTexto(QStringLiteral("Registrar mano de obra"));
+        QVERIFY(manoObra);
+        QVERIFY(alcanzar(v, manoObra));
+        QVERIFY(v.clic(manoObra));
+        QVERIFY(v.esperarItem(QStringLiteral("campoTecnico")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoTecnico")); }));
+
+        QQuickItem *solicitar = v.esperarTexto(QStringLiteral("Solicitar pieza"));
+        QVERIFY(solicitar);
+        QVERIFY(alcanzar(v, solicitar));
+        QVERIFY(v.clic(solicitar));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     void piezaMaterialYPago()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
