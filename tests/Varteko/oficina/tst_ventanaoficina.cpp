@@ -33,11 +33,13 @@ QString valorDe(VentanaPrueba &v, const QString &dato)
     return x ? x->property("text").toString() : QString();
 }
 
+// The appointment writes the screens sent (the order upload that runs in the
+// background of the workshop writes elsewhere).
 QList<PeticionGrabada> cambiosDe(const ServidorPrueba &s)
 {
     QList<PeticionGrabada> r;
     for (const PeticionGrabada &p : s.peticiones())
-        if (p.metodo != "GET")
+        if (p.metodo != "GET" && p.ruta.startsWith(QLatin1String("/v1/taller/citas")))
             r.append(p);
     return r;
 }
