@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-
+import VelocaraInventario as App
 // The workshop's settings sheet. Every field is written as it changes (the
 // rate at every readable keystroke, and once more by "Listo"); a write that
 // fails puts the stored value back and says so. Restoring the suggested terms and
@@ -59,7 +59,7 @@ Dialog {
                 objectName: "botonCerrarSesionAjustes"
                 text: "Cerrar sesión"
                 icon.name: "system-log-out"
-                palette.buttonText: TonosTaller.rojo
+                palette.buttonText: App.Tema.rojo
                 onClicked: confirmarSalida.open()
             }
 
@@ -229,7 +229,7 @@ Dialog {
                 Layout.fillWidth: true
                 text: vm.error
                 textFormat: Text.PlainText
-                color: TonosTaller.rojo
+                color: App.Tema.rojo
                 wrapMode: Text.WordWrap
             }
         }
@@ -305,7 +305,7 @@ Dialog {
             Button {
                 objectName: "botonConfirmarSalidaAjustes"
                 text: "Cerrar sesión"
-                palette.buttonText: TonosTaller.rojo
+                palette.buttonText: App.Tema.rojo
                 onClicked: confirmarSalida.accept()
             }
         }

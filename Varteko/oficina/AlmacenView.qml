@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-
+import VelocaraInventario as App
 // The stock tab: the articles at or below their minimum ("Por surtir"), every
 // article ("Todos"), the stock's value at cost; the search by name or code, a
 // new article, an article's detail, and deleting an article (asked first,
@@ -108,6 +108,11 @@ Item {
                         font.bold: true
                         font.pixelSize: 16
                     }
+                    Label {
+                        text: "Buscar"
+                        textFormat: Text.PlainText
+                        leftPadding: 12
+                    }
                     TextField {
                         objectName: "busquedaAlmacen"
                         Layout.fillWidth: true
@@ -140,7 +145,7 @@ Item {
                     Layout.margins: 8
                     text: vm.error
                     textFormat: Text.PlainText
-                    color: Cifras.rojo
+                    color: App.Tema.rojo
                     wrapMode: Text.WordWrap
                 }
                 // The low ones first, in a strip of their own (a few rows; it
@@ -157,7 +162,7 @@ Item {
                             enabled: false
                             focusPolicy: Qt.NoFocus
                             icon.name: "dialog-warning"
-                            icon.color: Cifras.naranja
+                            icon.color: App.Tema.naranja
                             display: AbstractButton.IconOnly
                             Accessible.ignored: true
                             padding: 0
@@ -167,7 +172,7 @@ Item {
                             text: "Por surtir"
                             textFormat: Text.PlainText
                             font.bold: true
-                            color: Cifras.naranja
+                            color: App.Tema.naranja
                         }
                     }
                     ListView {

@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-
+import VelocaraInventario as App
 // One stock article: its stock, the purchases on their way, its data (each
 // field stored as it is left) and its movements, newest first. From here a
 // stock entry is recorded, or a purchase of the article requested.
@@ -87,7 +87,7 @@ Page {
                     text: vm.existencia
                     textFormat: Text.PlainText
                     font.bold: true
-                    color: vm.bajoMinimo ? Cifras.naranja : pagina.palette.windowText
+                    color: vm.bajoMinimo ? App.Tema.naranja : pagina.palette.windowText
                 }
             }
             RowLayout {
@@ -129,7 +129,7 @@ Page {
                 Layout.fillWidth: true
                 text: vm.error
                 textFormat: Text.PlainText
-                color: Cifras.rojo
+                color: App.Tema.rojo
                 wrapMode: Text.WordWrap
             }
 
@@ -268,7 +268,7 @@ Page {
                         objectName: "cantidadMovimiento"
                         text: movimiento.modelData.cantidad
                         textFormat: Text.PlainText
-                        color: movimiento.modelData.entrada ? Cifras.verde : Cifras.rojo
+                        color: movimiento.modelData.entrada ? App.Tema.verde : App.Tema.rojo
                     }
                 }
             }

@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-
+import VelocaraInventario as App
 // The notices tab: the counters, the pending items by category (urgent first
 // in each) and the next reminders. A pending item opens where it is dealt
 // with; the screen itself never asks for a recomputation.
@@ -38,14 +38,14 @@ Item {
                     Layout.fillWidth: true
                     valor: vm.total
                     titulo: "Pendientes"
-                    tono: TonosTaller.azul
+                    tono: App.Tema.azul
                 }
                 Contador {
                     objectName: "contadorUrgentes"
                     Layout.fillWidth: true
                     valor: vm.urgentes
                     titulo: "Urgentes"
-                    tono: vm.urgentes > 0 ? TonosTaller.rojo : TonosTaller.gris
+                    tono: vm.urgentes > 0 ? App.Tema.rojo : App.Tema.gris
                 }
             }
 
@@ -91,7 +91,7 @@ Item {
                                     focusPolicy: Qt.NoFocus
                                     padding: 0
                                     icon.name: fila.modelData.icono
-                                    icon.color: fila.modelData.urgente ? TonosTaller.rojo : fila.palette.highlight
+                                    icon.color: fila.modelData.urgente ? App.Tema.rojo : fila.palette.highlight
                                     display: AbstractButton.IconOnly
                                     Accessible.ignored: true
                                 }
@@ -104,7 +104,7 @@ Item {
                                         text: fila.modelData.titulo
                                         textFormat: Text.PlainText
                                         font.bold: true
-                                        color: fila.modelData.urgente ? TonosTaller.rojo : fila.palette.windowText
+                                        color: fila.modelData.urgente ? App.Tema.rojo : fila.palette.windowText
                                         elide: Text.ElideRight
                                     }
                                     Label {

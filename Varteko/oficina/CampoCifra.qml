@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-
+import VelocaraInventario as App
 // A labelled input row for a typed amount of money (`dinero`) or a quantity.
 // `valor` is owned by the caller, in whole centavos or thousandths; the row
 // hands every readable value back through `editado`, and the caller stores
@@ -83,7 +83,7 @@ ColumnLayout {
         horizontalAlignment: Text.AlignRight
         text: campo.motivo
         textFormat: Text.PlainText
-        color: Cifras.rojo
+        color: App.Tema.rojo
         font.pixelSize: 12
         wrapMode: Text.WordWrap
     }

@@ -41,9 +41,6 @@ class Cifras : public QObject
     QML_ELEMENT
     QML_SINGLETON
     // The workshop screens' status colours (the application's own values).
-    Q_PROPERTY(QColor naranja READ naranja CONSTANT)
-    Q_PROPERTY(QColor rojo READ rojo CONSTANT)
-    Q_PROPERTY(QColor verde READ verde CONSTANT)
 
 public:
     explicit Cifras(QObject *parent = nullptr) : QObject(parent) {}
@@ -55,9 +52,6 @@ public:
     // The reason a text is refused, for the hint under a field; empty when it reads.
     Q_INVOKABLE QString motivo(const QString &texto, bool dinero, bool negativos = false) const;
 
-    QColor naranja() const { return QColor(0xe8, 0x84, 0x00); }
-    QColor rojo() const { return QColor(0xe0, 0x34, 0x2b); }
-    QColor verde() const { return QColor(0x2e, 0xa0, 0x4a); }
 };
 
 } // namespace Varteko

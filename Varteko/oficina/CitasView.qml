@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-
+import VelocaraInventario as App
 // The appointments tab: upcoming or past appointments by day, each row with
 // its actions; the detail is pushed on the tab's own stack. While the tab is
 // on screen the agenda reloads every minute.
@@ -164,7 +164,7 @@ Item {
                             enabled: false
                             focusPolicy: Qt.NoFocus
                             icon.name: "dialog-warning-symbolic"
-                            icon.color: TonosTaller.naranja
+                            icon.color: App.Tema.naranja
                             display: AbstractButton.IconOnly
                             Accessible.ignored: true
                         }
@@ -173,7 +173,7 @@ Item {
                             Layout.fillWidth: true
                             text: vm.aviso.length > 0 ? vm.aviso : vm.error
                             textFormat: Text.PlainText
-                            color: TonosTaller.naranja
+                            color: App.Tema.naranja
                             wrapMode: Text.WordWrap
                         }
                     }
@@ -288,7 +288,7 @@ Item {
             Button {
                 objectName: "botonConfirmarEliminarCita"
                 text: "Eliminar"
-                palette.buttonText: TonosTaller.rojo
+                palette.buttonText: App.Tema.rojo
                 onClicked: confirmarEliminar.accept()
             }
         }

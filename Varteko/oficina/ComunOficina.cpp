@@ -112,20 +112,20 @@ QString iconoEstadoCita(EstadoCita e)
     return {};
 }
 
-QColor TonosTaller::deEstado(int estado)
+QString TonosTaller::deEstado(int estado)
 {
     switch (EstadoCita(estado)) {
     case EstadoCita::pendiente:
-        return naranja();
+        return QStringLiteral("naranja");
     case EstadoCita::confirmada:
-        return azul();
+        return QStringLiteral("azul");
     case EstadoCita::recibida:
-        return verde();
+        return QStringLiteral("verde");
     case EstadoCita::cancelada:
     case EstadoCita::noAsistio:
-        return gris();
+        return QStringLiteral("gris");
     }
-    return gris();
+    return QStringLiteral("gris");
 }
 
 } // namespace Varteko

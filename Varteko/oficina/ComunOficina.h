@@ -37,27 +37,17 @@ AbridorEnlaces &abridorEnlaces();
 QString tituloEstadoCita(EstadoCita e);
 QString iconoEstadoCita(EstadoCita e);
 
-// The few signal colours the back office paints with (state badges, errors).
+// Which of the theme's signal tones (`Tema` in the application's QML module)
+// paints an appointment state: "naranja", "azul", "verde" or "gris".
 class TonosTaller : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QColor verde READ verde CONSTANT)
-    Q_PROPERTY(QColor naranja READ naranja CONSTANT)
-    Q_PROPERTY(QColor azul READ azul CONSTANT)
-    Q_PROPERTY(QColor rojo READ rojo CONSTANT)
-    Q_PROPERTY(QColor gris READ gris CONSTANT)
 
 public:
     using QObject::QObject;
-    static QColor verde() { return QColor(0x2e, 0xa0, 0x4a); }
-    static QColor naranja() { return QColor(0xe8, 0x84, 0x00); }
-    static QColor azul() { return QColor(0x00, 0x6e, 0xe6); }
-    static QColor rojo() { return QColor(0xe0, 0x34, 0x2b); }
-    static QColor gris() { return QColor(0x8e, 0x8e, 0x93); }
-    // The colour of a state badge, by state index.
-    Q_INVOKABLE static QColor deEstado(int estado);
+    Q_INVOKABLE static QString deEstado(int estado);
 };
 
 } // namespace Varteko

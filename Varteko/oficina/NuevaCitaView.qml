@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-
+import VelocaraInventario as App
 // The appointment the workshop books itself. Every keystroke reaches the
 // form at once, so "Guardar" (or Enter) sends what is on screen even while a
 // field has the focus. A failed send keeps the sheet and everything typed,
@@ -192,7 +192,7 @@ Dialog {
                     Layout.fillWidth: true
                     text: vm.error
                     textFormat: Text.PlainText
-                    color: TonosTaller.rojo
+                    color: App.Tema.rojo
                     wrapMode: Text.WordWrap
                 }
             }

@@ -257,7 +257,8 @@ private slots:
         QQuickItem *confirmar = v.buscar(QStringLiteral("botonConfirmar"));
         QCOMPARE(confirmar->property("text").toString(), QStringLiteral("Guardar"));
         v.captura(QStringLiteral("inventario-venta.png"));
-        QVERIFY(v.clic(confirmar));
+        QVERIFY(v.esperar([&] { return confirmar->isEnabled(); }));
+        QVERIFY2(v.clic(QStringLiteral("botonConfirmar")), qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] { return v.demo.cuantas("PATCH", QStringLiteral("/v1/inventory/") + id) == 1; }));
         PeticionGrabada patch;
         for (const PeticionGrabada &p : v.demo.peticiones())
