@@ -7,7 +7,7 @@ import VelocaraInventario
 
 // The purchases tab: its own page stack, whose first page lists every
 // purchase of the workshop by state, with the cost of what is listed. A row
-// opens the purchase; its menu (right click, "⋯", Menu key) advances it one
+// opens the purchase; its menu (right click, "more" button, Menu key) advances it one
 // state. The bar leads to the suppliers and to a new purchase.
 Item {
     id: pestana

@@ -6,7 +6,7 @@ import Varteko
 
 // One order of the list: folio, vehicle, warranty mark; client and plates;
 // the state badge and the promise date (red once it has passed). A click or
-// Enter opens it; its menu (right click, Menu, Shift+F10, "⋯") deletes it.
+// Enter opens it; its menu (right click, Menu, Shift+F10, "more" button) deletes it.
 FilaAccionable {
     id: fila
     required property var ordenId

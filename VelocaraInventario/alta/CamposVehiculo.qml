@@ -86,7 +86,7 @@ ColumnLayout {
         }
     }
 
-    EspecificacionesSeccion {
+    DatosTecnicosSeccion {
         vm: campos.vm
     }
 

@@ -6,7 +6,7 @@ import VelocaraInventario
 
 // "Documentos requeridos": the documents an owner must bring to consign a
 // car. Add with the field (Enter), remove or move a document from its
-// context menu ("⋯", right click, Menu key; Delete removes it), and save the
+// context menu ("more" button, right click, Menu key; Delete removes it), and save the
 // whole list ("Guardar", Ctrl+S).
 Page {
     id: pantalla

@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import VelocaraInventario
 
 // A list row with actions: a click (or Enter) activates it; its actions are
-// in a context menu (right click, Menu key, Shift+F10) and behind the "⋯"
+// in a context menu (right click, Menu key, Shift+F10) and behind the "more"
 // button; Delete runs the destructive one (which asks first, where it is
 // handled). `acciones`: [{texto, icono, peligro, clave}].
 FocusScope {

@@ -83,7 +83,7 @@ HojaCitas {
                 CampoConEtiqueta { objectName: "kilometraje"; Layout.fillWidth: true; etiqueta: "Kilometraje"; placeholder: "45,000"; texto: hoja.vm.vehiculo.kilometraje; onEditado: t => hoja.vm.vehiculo.kilometraje = t }
                 CampoConEtiqueta { objectName: "precio"; Layout.fillWidth: true; etiqueta: "Precio esperado (opcional)"; texto: hoja.vm.vehiculo.precio; onEditado: t => hoja.vm.vehiculo.precio = t }
             }
-            EspecificacionesSeccion {
+            DatosTecnicosSeccion {
                 Layout.fillWidth: true
                 vm: hoja.vm.vehiculo
             }

@@ -6,7 +6,7 @@ import VelocaraInventario
 
 // One server photo of the photo manager's grid: the thumbnail with the
 // principal star and the background marks, the move arrows, and the photo's
-// menu (right click, the "⋯" button, the Menu key or Shift+F10). Dragging it
+// menu (right click, the "more" button, the Menu key or Shift+F10). Dragging it
 // over another photo takes that photo's place at once; letting go saves the
 // order. In selection mode a click (or Space) selects it instead.
 Item {

@@ -194,7 +194,7 @@ ColumnLayout {
 
     Label {
         Layout.fillWidth: true
-        text: "Arrastra las fotos o usa las flechas (Ctrl+← y Ctrl+→) para cambiar el orden. La primera es la foto principal."
+        text: "Arrastra las fotos o usa las flechas (Ctrl+Izquierda y Ctrl+Derecha) para cambiar el orden. La primera es la foto principal."
         textFormat: Text.PlainText
         color: Tema.textoSecundario
         wrapMode: Text.Wrap

@@ -222,7 +222,7 @@ Page {
             Layout.fillWidth: true
             text: pantalla.vm.seleccionando
                   ? "Hacé clic en las fotos que quieras eliminar."
-                  : "Arrastra las fotos o usa las flechas (Ctrl+← y Ctrl+→) para cambiar el orden. Clic derecho para más opciones."
+                  : "Arrastra las fotos o usa las flechas (Ctrl+Izquierda y Ctrl+Derecha) para cambiar el orden. Clic derecho para más opciones."
             textFormat: Text.PlainText
             color: Tema.textoSecundario
             wrapMode: Text.Wrap

@@ -75,7 +75,7 @@ private slots:
     void initTestCase() { prepararHogarDePrueba(); }
 
     // "Vendido" and "Eliminar" of an inventory row work by click (the row's
-    // "⋯" button and its right-click menu) and by keyboard (Delete, Enter).
+    // "more" button and its right-click menu) and by keyboard (Delete, Enter).
     void accionesDeFilaDelInventario()
     {
         VentanaPrueba v;
@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(cuantasCon(v, "DELETE", QStringLiteral("/v1/inventory/")), 0);
         QVERIFY(v.buscar(QStringLiteral("inventarioCompletoView"))); // Escape closed the dialog, not the page
 
-        // The "⋯" button: "Vendido" opens the sale sheet; Escape closes it.
+        // The "more" button: "Vendido" opens the sale sheet; Escape closes it.
         QVERIFY2(v.clic(VentanaPrueba::buscarEn(fila, QStringLiteral("botonAccionesFila"))), qPrintable(v.ultimoError));
         QVERIFY2(v.clic(v.esperarItem(QStringLiteral("accionVendido"))), qPrintable(v.ultimoError));
         QVERIFY(v.esperarItem(QStringLiteral("campoNombre")));
