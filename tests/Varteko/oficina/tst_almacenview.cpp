@@ -130,6 +130,38 @@ private slots:
 
     // Typed with the keyboard alone; Enter while the price still has the
     // focus saves the price too.
+    // Escape leaves each sheet and page without saving: the new article
+    // sheet, the stock entry, the article's detail and the settings.
+    void escapeCierraSinGuardar()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirAlmacen(v));
+        const int antes = leerDemo()->articulos().size();
+        QVERIFY(v.clic(QStringLiteral("botonNuevoArticulo")));
+        QVERIFY(v.esperarItem(QStringLiteral("botonGuardar")));
+        v.escribir(QStringLiteral("Grasa"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonGuardar")); }));
+        QCOMPARE(leerDemo()->articulos().size(), antes);
+
+        QVERIFY(v.clic(todos(v, QStringLiteral("filaPorSurtir")).value(1)));
+        QVERIFY(v.esperarItem(QStringLiteral("detalleArticulo")));
+        QVERIFY(v.clic(QStringLiteral("botonRegistrarEntrada")));
+        QVERIFY(v.esperarItem(QStringLiteral("campoNota")));
+        v.escribir(QStringLiteral("6"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoNota")); }));
+        QCOMPARE(texto(v, QStringLiteral("existenciaDetalle")), QStringLiteral("1.5 l"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("detalleArticulo")); }));
+
+        QVERIFY(v.clic(QStringLiteral("botonAjustesTaller")));
+        QVERIFY(v.esperarItem(QStringLiteral("botonListoAjustes")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonListoAjustes")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     void nuevoArticuloConTeclado()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
