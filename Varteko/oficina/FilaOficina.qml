@@ -105,7 +105,7 @@ FocusScope {
             required property var modelData
             objectName: "accion_" + opcion.modelData.clave
             text: opcion.modelData.texto // texto propio
-            icon.name: opcion.modelData.icono
+            icon.name: opcion.modelData.icono ?? ""
             palette.windowText: opcion.modelData.peligro ? App.Tema.rojo : fila.palette.windowText
             onTriggered: fila.accion(opcion.modelData.clave)
         }

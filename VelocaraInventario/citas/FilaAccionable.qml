@@ -99,7 +99,7 @@ FocusScope {
             required property var modelData
             objectName: "accion_" + opcion.modelData.clave
             text: opcion.modelData.texto // texto propio
-            icon.name: opcion.modelData.icono
+            icon.name: opcion.modelData.icono ?? ""
             palette.windowText: opcion.modelData.peligro ? Tema.rojo : Tema.texto
             onTriggered: fila.accion(opcion.modelData.clave)
         }
