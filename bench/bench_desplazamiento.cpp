@@ -26,7 +26,6 @@
 #include <algorithm>
 #include <vector>
 
-Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
 
 namespace {
 QTextStream salida(stdout);

@@ -10,12 +10,8 @@
 #include <QCryptographicHash>
 #include <QJSEngine>
 #include <QQmlEngine>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <Sesion.h>
-
-// The workshop module's QML types, wherever the window is loaded.
-Q_IMPORT_QML_PLUGIN(VartekoPlugin)
 
 namespace {
 QPointer<Aplicacion> g_instancia;

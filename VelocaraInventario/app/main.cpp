@@ -21,7 +21,6 @@
 #include <memory>
 #include <optional>
 
-Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
 
 namespace {
 // Calls `hacer` once, right after the first frame drawn with the root screen

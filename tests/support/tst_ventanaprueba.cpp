@@ -4,9 +4,7 @@
 #include "VentanaPrueba.h"
 
 #include <QApplication>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
 
 class TestVentanaPrueba : public QObject
 {

@@ -9,9 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QSqlQuery>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
 
 namespace {
 QString detalleDe(VentanaPrueba &v, const QString &pestana)

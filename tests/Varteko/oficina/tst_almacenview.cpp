@@ -9,9 +9,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
 
 using namespace Varteko;
 

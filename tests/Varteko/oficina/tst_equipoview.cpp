@@ -7,9 +7,7 @@
 #include "Sesion.h"
 #include "VentanaPrueba.h"
 
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
 
 using namespace Varteko;
 

@@ -9,9 +9,7 @@
 #include <QFile>
 
 #include <QUrlQuery>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
 
 namespace {
 QString texto(QQuickItem *item)

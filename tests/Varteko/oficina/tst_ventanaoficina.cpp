@@ -10,9 +10,7 @@
 #include <QApplication>
 #include <QJsonObject>
 #include <QUrlQuery>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
 
 namespace {
 const QString kMaria = QStringLiteral("filaCita_6F1C2A3E-0B1D-4C5E-9F70-1A2B3C4D5E01");

@@ -21,9 +21,7 @@
 #include <QStandardPaths>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
 
 namespace {
 Varteko::AlmacenTaller *almacenDe(VentanaPrueba &v)

@@ -11,9 +11,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQuickItem>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
 
 namespace {
 QString u(const char *s)

@@ -9,9 +9,7 @@
 #include "alta/FabricaAlta.h"
 #include "alta/LoteCargaViewModel.h"
 
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
 
 namespace {
 

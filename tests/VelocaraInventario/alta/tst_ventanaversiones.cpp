@@ -4,9 +4,7 @@
 #include "ApoyoPruebas.h"
 #include "VentanaPrueba.h"
 
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
 
 namespace {
 

@@ -13,9 +13,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
 
 using RutaInicio::Ruta;
 

@@ -8,9 +8,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
 
 namespace {
 Perfil perfil(const QString &nombre, std::optional<QString> tipo, std::optional<QString> empresa,

@@ -10,9 +10,7 @@
 #include <QJsonObject>
 #include <QPrintDialog>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
 
 namespace {
 

@@ -6,9 +6,7 @@
 #include <QApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
 
 namespace {
 // The row (an item named with `prefijo`) that holds `item`.

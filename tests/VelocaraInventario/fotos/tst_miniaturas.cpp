@@ -16,12 +16,10 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <cmath>
 #include <limits>
 
-Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
 
 namespace {
 // A JPEG of the given size: red on the left half, blue on the right.

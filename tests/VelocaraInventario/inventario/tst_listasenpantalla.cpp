@@ -7,9 +7,7 @@
 #include "VentanaPrueba.h"
 
 #include <QApplication>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
 
 namespace {
 const QString kInventario = QStringLiteral("/v1/inventory");

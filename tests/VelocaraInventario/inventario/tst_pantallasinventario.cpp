@@ -7,9 +7,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
 
 namespace {
 

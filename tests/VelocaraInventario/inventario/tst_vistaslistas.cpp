@@ -11,9 +11,7 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QUrlQuery>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
 
 namespace {
 

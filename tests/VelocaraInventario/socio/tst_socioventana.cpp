@@ -7,9 +7,7 @@
 #include <QApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(VelocaraInventarioPlugin)
 
 namespace {
 int peticiones(const VentanaPrueba &v, const QByteArray &metodo, const QString &ruta)
