@@ -33,6 +33,9 @@ PAQUETES_FUZZ=(
 RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 COMPILACION="$RAIZ/build"
 COMPILACION_ASAN="$RAIZ/build-asan"
+# ccache sees paths inside the checkout as relative ones, so that another
+# clone of the project (CI's among them) finds what this one compiled.
+export CCACHE_BASEDIR="$RAIZ"
 
 # Installs, with apt, whichever of the given packages are not installed yet.
 # Nothing is downloaded (and the package index is not refreshed) when all are.
