@@ -48,7 +48,9 @@ public:
     std::unique_ptr<Aplicacion> app;
     std::unique_ptr<QQmlApplicationEngine> motor;
     QQuickWindow *ventana = nullptr;
-    // Every QML warning printed since the window was opened.
+    // Every warning Qt or QML printed while the fixture lived (QML errors,
+    // binding loops, `QQmlContext`, qWarning of the program). A test that
+    // leaves one here fails when the fixture goes away.
     QStringList avisosQml;
 
     // Adds a demo account to the device (not made active) and returns it.
@@ -121,4 +123,5 @@ private:
     void esperarPilasQuietas() const;
 
     Cuenta m_cuenta;
+    QtMessageHandler m_manejadorAnterior = nullptr;
 };
