@@ -5,7 +5,8 @@ import QtQuick.Layouts
 import VelocaraInventario
 
 // A day field with its visible label: the chosen day as text, and a month
-// grid that only offers days between `minimo` and `maximo`. A click on an
+// grid that only offers days between `minimo` and `maximo`. `fecha` is bound
+// to the form's day, which `elegido` sets. A click on an
 // allowed day chooses it; arrow keys move the marked day, Enter chooses it,
 // Page Up/Down change the month, Escape closes the grid.
 // The grid is six weeks of plain cells (Qt's MonthGrid sets context
@@ -82,11 +83,11 @@ ColumnLayout {
             else if (paso > 0)
                 calendario.cursor = selector.soloDia(selector.maximo)
         }
+        // The form stores the day; `fecha` follows it through its binding.
         function elegir(d) {
             if (!selector.permitido(d))
                 return
-            selector.fecha = selector.soloDia(d)
-            selector.elegido(selector.fecha)
+            selector.elegido(selector.soloDia(d))
             calendario.close()
         }
 
@@ -110,6 +111,7 @@ ColumnLayout {
             }
             RowLayout {
                 ToolButton {
+                    objectName: "mesAnterior"
                     icon.name: "go-previous"
                     focusPolicy: Qt.NoFocus
                     Accessible.name: "Mes anterior"
@@ -123,6 +125,7 @@ ColumnLayout {
                     font.bold: true
                 }
                 ToolButton {
+                    objectName: "mesSiguiente"
                     icon.name: "go-next"
                     focusPolicy: Qt.NoFocus
                     Accessible.name: "Mes siguiente"
