@@ -8,6 +8,7 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcDecodificacion) // "velocara.decodificacion": replies that fail to decode
 Q_DECLARE_LOGGING_CATEGORY(lcDescargas)      // "velocara.descargas": downloads cut short
+Q_DECLARE_LOGGING_CATEGORY(lcTeclado)        // "velocara.teclado": two shortcuts on one key (on)
 
 namespace registro {
 // A decoding failure's detail reduced to the member path and the reason,

@@ -1,5 +1,7 @@
 #include "TeclasVentana.h"
 
+#include "Registro.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QQuickWindow>
@@ -117,6 +119,12 @@ void TeclasVentana::instalar()
 
 bool TeclasVentana::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (evento->type() == QEvent::Shortcut && static_cast<QShortcutEvent *>(evento)->isAmbiguous()) {
+        // Qt runs neither of two enabled shortcuts on one key: a fault of the screen.
+        qCWarning(lcTeclado).noquote() << "Dos atajos activos para"
+                                       << static_cast<QShortcutEvent *>(evento)->key().toString();
+        return false;
+    }
     if (m_entregando || (evento->type() != QEvent::ShortcutOverride && evento->type() != QEvent::KeyPress))
         return false;
     auto *tecla = static_cast<QKeyEvent *>(evento);

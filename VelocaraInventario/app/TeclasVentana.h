@@ -49,6 +49,8 @@ private:
 // - Enter elsewhere goes where Qt sends it (a list opens its row), then to
 //   the form's default button (`TeclaPredeterminada`); a multi-line field
 //   keeps it as a new line. No window shortcut runs on Enter.
+// - Two enabled shortcuts on one key (Qt runs neither) are reported as a
+//   warning, which fails the window tests.
 class TeclasVentana : public QObject
 {
     Q_OBJECT

@@ -340,6 +340,18 @@ bool VentanaPrueba::dobleClic(QQuickItem *item)
     return true;
 }
 
+bool VentanaPrueba::trazar(QQuickItem *item)
+{
+    if (!seMuestra(item))
+        return false;
+    const QPoint a = item->mapToScene(QPointF(20, item->height() / 2)).toPoint();
+    QTest::mousePress(ventana, Qt::LeftButton, Qt::NoModifier, a);
+    for (int i = 1; i <= 10; ++i)
+        QTest::mouseMove(ventana, a + QPoint(i * 20, (i % 2) * 15));
+    QTest::mouseRelease(ventana, Qt::LeftButton, Qt::NoModifier, a + QPoint(200, 0));
+    return true;
+}
+
 bool VentanaPrueba::pasarSobre(QQuickItem *item)
 {
     if (!seMuestra(item))

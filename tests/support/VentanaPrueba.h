@@ -88,6 +88,9 @@ public:
     // Turns the mouse wheel over the window until the item is wholly inside
     // it; false when it never gets there.
     bool desplazarHasta(QQuickItem *item);
+    // Draws a zigzag stroke across the item with the mouse held down (a
+    // signature on a pad); false when the item is not shown.
+    bool trazar(QQuickItem *item);
     // Moves the pointer over the item (hover).
     bool pasarSobre(QQuickItem *item);
     // Turns the mouse wheel over the item's middle: negative `pasos` scroll down.

@@ -250,11 +250,7 @@ private slots:
         QQuickItem *lienzo = v.esperarItem(u("lienzoFirma"));
         QVERIFY(lienzo && v.esperar([&] { return lienzo->width() > 100; }));
         QTest::qWait(300); // the dialog's opening transition
-        const QPoint a = lienzo->mapToScene(QPointF(20, lienzo->height() / 2)).toPoint();
-        QTest::mousePress(v.ventana, Qt::LeftButton, Qt::NoModifier, a);
-        for (int i = 1; i <= 10; ++i)
-            QTest::mouseMove(v.ventana, a + QPoint(i * 20, (i % 2) * 15));
-        QTest::mouseRelease(v.ventana, Qt::LeftButton, Qt::NoModifier, a + QPoint(200, 0));
+        QVERIFY(v.trazar(lienzo));
         QVERIFY(v.tabHasta(v.buscar(u("botonGuardarFirma"))));
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperarItem(u("imagenFirma")));
