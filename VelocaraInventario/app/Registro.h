@@ -1,6 +1,7 @@
 #pragma once
 
-// Logging categories of the program, all silent unless enabled, e.g.
+// Logging categories of the program, silent unless enabled (but for the
+// warnings of `velocara.teclado`, a fault of a screen itself), e.g.
 //   QT_LOGGING_RULES="velocara.*.debug=true" velocarainventario
 // They say where and why something failed, never a value, an address or a secret.
 
