@@ -18,7 +18,66 @@ Page {
         tallerId: raiz.tallerId
         nombre: raiz.nombre
     }
-    Component.onCompleted: espacio.abrir()
+    Component.onCompleted: {
+        raiz.pestanaMostrada = espacio.navegacion.pestana
+        espacio.abrir()
+    }
+
+    // The tab on show. A tab whose page on top holds unsaved input
+    // (`cambiosSinGuardar`) asks before another tab, or signing out, leaves it.
+    property int pestanaMostrada
+    function tabMostrada() {
+        return contenido.children[raiz.pestanaMostrada] ?? null
+    }
+    function cambiosEnTab(tab): bool {
+        return !!tab && tab.cambiosSinGuardar === true
+    }
+    function mostrarPestana(nueva: int) {
+        if (nueva === raiz.pestanaMostrada)
+            return
+        const tab = raiz.tabMostrada()
+        if (!raiz.cambiosEnTab(tab)) {
+            raiz.pestanaMostrada = nueva
+            espacio.navegacion.pestana = nueva
+            return
+        }
+        pestanas.currentIndex = raiz.pestanaMostrada // stays until the user decides
+        descartar.salir(true, () => {
+            tab.descartarCambios()
+            raiz.pestanaMostrada = nueva
+            espacio.navegacion.pestana = nueva
+            pestanas.currentIndex = nueva
+        })
+    }
+    readonly property bool cambiosSinGuardar: {
+        for (let i = 0; i < contenido.children.length; ++i)
+            if (raiz.cambiosEnTab(contenido.children[i]))
+                return true
+        return false
+    }
+    function cerrarSesion() {
+        descartar.salir(raiz.cambiosSinGuardar, () => confirmarCierre.open())
+    }
+    // The window is closing (Ctrl+Q, its close button): unsaved input asks first.
+    property bool cierreConfirmado: false
+    function alCerrar(cierre) {
+        if (raiz.cierreConfirmado || !raiz.cambiosSinGuardar)
+            return
+        cierre.accepted = false
+        descartar.salir(true, () => {
+            raiz.cierreConfirmado = true
+            raiz.Window.window.close()
+        })
+    }
+    Connections {
+        target: espacio.navegacion
+        function onPestanaChanged() {
+            pestanas.currentIndex = espacio.navegacion.pestana
+        }
+    }
+    DescartarCambios {
+        id: descartar
+    }
 
     header: ToolBar {
         RowLayout {
@@ -52,7 +111,7 @@ Page {
                 objectName: "botonCerrarSesionTaller"
                 icon.name: "system-log-out"
                 text: "Cerrar sesión"
-                onClicked: confirmarCierre.open()
+                onClicked: raiz.cerrarSesion()
             }
         }
     }
@@ -164,7 +223,7 @@ Page {
             objectName: "pestanasTaller"
             Layout.fillWidth: true
             currentIndex: espacio.navegacion.pestana
-            onCurrentIndexChanged: espacio.navegacion.pestana = pestanas.currentIndex
+            onCurrentIndexChanged: raiz.mostrarPestana(pestanas.currentIndex)
 
             PestanaTaller {
                 objectName: "pestanaOrdenes"
@@ -201,11 +260,12 @@ Page {
         }
 
         StackLayout {
+            id: contenido
             objectName: "contenidoTaller"
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            currentIndex: pestanas.currentIndex
+            currentIndex: raiz.pestanaMostrada
 
             OrdenesView {
                 objectName: "tabOrdenes"

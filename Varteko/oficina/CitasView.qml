@@ -23,10 +23,22 @@ Item {
         onAbrirCita: id => pantalla.abrirDetalle(id, true)
     }
 
+    // A form on top (the reception opened from an appointment) with unsaved
+    // input: a notice, another tab or signing out ask before they drop it.
+    readonly property bool cambiosSinGuardar: !!pila.currentItem && pila.currentItem.cambiosSinGuardar === true
+    function descartarCambios() {
+        pila.pop()
+    }
+    DescartarCambios {
+        id: descartar
+    }
+
     function abrirDetalle(id: string, reemplazar: bool) {
-        if (reemplazar)
-            pila.pop(null, StackView.Immediate)
-        pila.push(componenteDetalle, { citaId: id }, StackView.Immediate)
+        descartar.salir(reemplazar && pantalla.cambiosSinGuardar, () => {
+            if (reemplazar)
+                pila.pop(null, StackView.Immediate)
+            pila.push(componenteDetalle, { citaId: id }, StackView.Immediate)
+        })
     }
     function pedirEliminar(id: string) {
         confirmarEliminar.citaId = id
@@ -42,10 +54,12 @@ Item {
         hoja.open()
     }
 
-    // Back from the detail: Escape, Alt+Left or the Back key, only on this tab's pushed page.
+    // Back from the detail: Escape, Alt+Left or the Back key, only while the
+    // detail is the page on top (a page pushed over it, such as the reception,
+    // has its own bar, and two shortcuts on one key would make Qt run neither).
     Shortcut {
         sequences: ["Escape", "Alt+Left", "Back"]
-        enabled: pantalla.visible && pila.depth > 1
+        enabled: pantalla.visible && pila.depth > 1 && pila.currentItem instanceof CitaDetalleView
         onActivated: pila.pop(StackView.Immediate)
     }
 

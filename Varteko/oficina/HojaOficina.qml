@@ -92,20 +92,9 @@ Dialog {
         }
     }
 
-    Shortcut {
-        sequences: ["Return", "Enter"]
-        // Not in a multi-line field (Enter is a new line there), nor while a
-        // picker's list is open (Enter picks the option). On another button,
-        // Enter presses that button.
-        enabled: hoja.opened && !(columna.Window.activeFocusItem instanceof TextArea)
-                 && !(columna.Window.activeFocusItem instanceof ComboBox && columna.Window.activeFocusItem.popup.visible)
-        onActivated: {
-            const enfocado = columna.Window.activeFocusItem
-            if (enfocado instanceof Button && enfocado !== botonGuardar)
-                enfocado.clicked()
-            else
-                hoja.guardar()
-        }
+    // Enter in a one-line field saves (a multi-line field keeps its new line).
+    App.TeclaPredeterminada {
+        boton: botonGuardar
     }
     Shortcut {
         sequences: ["Ctrl+Return", "Ctrl+Enter"]

@@ -13,13 +13,28 @@ StackView {
     objectName: "ordenesView"
     required property EspacioTaller espacio
 
+    // A form on top with unsaved input (reception, delivery…): a notice, a
+    // link, another tab or signing out ask before they drop it.
+    readonly property bool cambiosSinGuardar: !!pila.currentItem && pila.currentItem.cambiosSinGuardar === true
+    function descartarCambios() {
+        pila.pop()
+    }
+    DescartarCambios {
+        id: descartar
+    }
+
     function abrirOrden(id) {
+        descartar.salir(pila.cambiosSinGuardar, () => pila.mostrarOrden(id))
+    }
+    function mostrarOrden(id) {
         pila.pop(null, StackView.Immediate)
         pila.push(detalle, {ordenId: id, espacio: pila.espacio})
     }
     function recibir(citaId) {
-        pila.pop(null, StackView.Immediate)
-        pila.push(recepcion, {citaId: citaId ?? "", espacio: pila.espacio})
+        descartar.salir(pila.cambiosSinGuardar, () => {
+            pila.pop(null, StackView.Immediate)
+            pila.push(recepcion, {citaId: citaId ?? "", espacio: pila.espacio})
+        })
     }
 
     OrdenesViewModel {
@@ -39,7 +54,7 @@ StackView {
         id: recepcion
         RecepcionView {
             onCerrar: pila.pop()
-            onGuardada: (id, folio) => pila.abrirOrden(id)
+            onGuardada: (id, folio) => pila.mostrarOrden(id)
         }
     }
 

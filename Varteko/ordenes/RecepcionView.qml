@@ -17,16 +17,14 @@ Page {
     signal cerrar()
     signal guardada(var id, var folio)
 
-    // Leaving with typed data, photos or a signature asks first.
+    // Leaving with typed data, photos or a signature asks first (also when a
+    // notice, another tab or signing out would leave it).
+    readonly property bool cambiosSinGuardar: vm.modificado
     function salir() {
-        if (vm.modificado)
-            descartar.open()
-        else
-            pagina.cerrar()
+        descartar.salir(pagina.cambiosSinGuardar, () => pagina.cerrar())
     }
     DescartarCambios {
         id: descartar
-        onDescartar: pagina.cerrar()
     }
 
     RecepcionViewModel {

@@ -182,10 +182,4 @@ Dialog {
             onClicked: hoja.reject()
         }
     }
-    // Enter sends, as the sheet's default action.
-    Shortcut {
-        sequences: ["Return", "Enter"]
-        enabled: hoja.visible
-        onActivated: hoja.subir()
-    }
 }

@@ -11,11 +11,9 @@ ItemDelegate {
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: fila.text
+    Accessible.onPressAction: fila.clicked()
     Keys.onReturnPressed: fila.clicked()
     Keys.onEnterPressed: fila.clicked()
-    // Enter on the row opens the row, not the form's default button
-    // (`TeclaPredeterminada` is a shortcut, which would take it first).
-    Keys.onShortcutOverride: event => event.accepted = (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
 
     background: Rectangle {
         color: fila.down ? Tema.tarjetaPresionada : fila.hovered ? Tema.resaltado : "transparent"

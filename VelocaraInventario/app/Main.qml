@@ -6,10 +6,14 @@ import VelocaraInventario
 // workshop module, the partner panel or the dealership home menu.
 ApplicationWindow {
     id: ventana
-    width: 1100
-    height: 760
-    minimumWidth: 900
-    minimumHeight: 640
+    // No larger than the screen it opens on (a 1366×768 laptop, say), less
+    // what the desktop's panels and the title bar take.
+    readonly property int anchoDisponible: Screen.desktopAvailableWidth > 0 ? Screen.desktopAvailableWidth : 1100
+    readonly property int altoDisponible: Screen.desktopAvailableHeight > 0 ? Screen.desktopAvailableHeight - 40 : 760
+    width: Math.min(1100, ventana.anchoDisponible)
+    height: Math.min(760, ventana.altoDisponible)
+    minimumWidth: Math.min(900, ventana.anchoDisponible)
+    minimumHeight: Math.min(640, ventana.altoDisponible)
     visible: true
     title: "Velocara Inventario"
 
@@ -50,7 +54,20 @@ ApplicationWindow {
         id: salidaConCola
         ventana: ventana
     }
-    onClosing: cierre => salidaConCola.alCerrar(cierre)
+    // Unsaved input of a form (the workshop's) asks first too.
+    onClosing: cierre => {
+        const pantalla = raiz.item
+        if (pantalla && typeof pantalla["alCerrar"] === "function")
+            pantalla["alCerrar"](cierre)
+        if (cierre.accepted)
+            salidaConCola.alCerrar(cierre)
+    }
+    // Ctrl+Q quits from any screen, through the same questions as closing.
+    Shortcut {
+        sequence: "Ctrl+Q"
+        context: Qt.ApplicationShortcut
+        onActivated: ventana.close()
+    }
 
     // The self-updater's prompt, download panel and failure alert, over any root.
     AvisosActualizacion {

@@ -280,9 +280,6 @@ Page {
                 text: "Cancelar"
                 onClicked: confirmacion.close()
             }
-            TeclaPredeterminada {
-                boton: botonConfirmarEliminar
-            }
             Button {
                 id: botonConfirmarEliminar
                 objectName: "botonConfirmarEliminar"

@@ -1,5 +1,7 @@
 #include "PreparacionInterfaz.h"
 
+#include "TeclasVentana.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
@@ -79,6 +81,8 @@ void prepararInterfaz(QCoreApplication &app)
     const QString propios = QStringLiteral(":/velocara/iconos");
     if (!QIcon::fallbackSearchPaths().contains(propios))
         QIcon::setFallbackSearchPaths(QIcon::fallbackSearchPaths() << propios);
+    if (qobject_cast<QGuiApplication *>(&app))
+        TeclasVentana::instalar();
     if (qobject_cast<QGuiApplication *>(&app))
         QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/velocara/iconos/mx.velocara.inventario.svg")));
 }

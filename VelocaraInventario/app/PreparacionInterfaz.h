@@ -7,7 +7,7 @@ class QString;
 // What every window of the program needs from the desktop, whatever the
 // desktop's own settings: Spanish (Mexico) for numbers, dates and Qt's own
 // dialogs, the freedesktop icon theme with the program's own icons as a
-// fallback, and the program's icon.
+// fallback, the program's icon, and the keyboard rules of `TeclasVentana`.
 void prepararInterfaz(QCoreApplication &app);
 
 // Gives the window the size and position it had when it was last closed

@@ -166,9 +166,6 @@ Popup {
                 text: "Cancelar"
                 onClicked: confirmacion.close()
             }
-            TeclaPredeterminada {
-                boton: botonConfirmarCierre
-            }
             Button {
                 id: botonConfirmarCierre
                 objectName: "botonConfirmarCierre"

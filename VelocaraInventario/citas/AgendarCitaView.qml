@@ -90,9 +90,7 @@ HojaCitas {
             onClicked: hoja.vm.agendarCita()
         }
     }
-    Shortcut {
-        sequences: ["Return", "Enter"]
-        enabled: hoja.visible && agendar.enabled
-        onActivated: hoja.vm.agendarCita()
+    TeclaPredeterminada {
+        boton: agendar
     }
 }

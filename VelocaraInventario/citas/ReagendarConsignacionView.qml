@@ -77,9 +77,7 @@ HojaCitas {
             onClicked: hoja.vm.reagendarCita()
         }
     }
-    Shortcut {
-        sequences: ["Return", "Enter"]
-        enabled: hoja.visible && botonReagendar.enabled
-        onActivated: hoja.vm.reagendarCita()
+    TeclaPredeterminada {
+        boton: botonReagendar
     }
 }

@@ -5,8 +5,12 @@ import QtQuick.Layouts
 import VelocaraInventario
 
 // A day field with its visible label: the chosen day as text, and a month
-// grid that only offers days between `minimo` and `maximo`. Arrow keys move
-// the day in the grid, Enter chooses it, Escape closes the grid.
+// grid that only offers days between `minimo` and `maximo`. `fecha` is bound
+// to the form's day, which `elegido` sets. A click on an
+// allowed day chooses it; arrow keys move the marked day, Enter chooses it,
+// Page Up/Down change the month, Escape closes the grid.
+// The grid is six weeks of plain cells (Qt's MonthGrid sets context
+// properties on its delegates, which Qt rejects with a warning per cell).
 ColumnLayout {
     id: selector
     property string etiqueta: "Día"
@@ -17,14 +21,16 @@ ColumnLayout {
 
     spacing: 4
 
-    function soloDia(d: date): date {
+    // Days are compared as the millisecond count of their local midnight.
+    function soloDia(d) {
         return new Date(d.getFullYear(), d.getMonth(), d.getDate())
     }
-    function permitido(d: date): bool {
-        const dia = selector.soloDia(d)
-        return dia >= selector.soloDia(selector.minimo) && dia <= selector.soloDia(selector.maximo)
+    function permitido(d) {
+        const dia = selector.soloDia(d).getTime()
+        return dia >= selector.soloDia(selector.minimo).getTime()
+                && dia <= selector.soloDia(selector.maximo).getTime()
     }
-    function texto(d: date): string {
+    function texto(d) {
         return d.toLocaleDateString(Qt.locale("es_MX"), "dddd d 'de' MMMM 'de' yyyy")
     }
 
@@ -50,43 +56,66 @@ ColumnLayout {
         id: calendario
         objectName: "calendarioDia"
         property date cursor: new Date()
+        // The first cell of the grid: the week's first day on or before the 1st.
+        readonly property date inicio: {
+            const primero = new Date(calendario.cursor.getFullYear(), calendario.cursor.getMonth(), 1)
+            const atras = (primero.getDay() - Qt.locale().firstDayOfWeek + 7) % 7
+            return new Date(primero.getFullYear(), primero.getMonth(), 1 - atras)
+        }
         y: boton.y + boton.height
         width: Math.max(boton.width, 320)
         modal: true
         focus: true
         padding: Tema.espacio
 
-        function mover(dias: int) {
-            const d = new Date(calendario.cursor)
-            d.setDate(d.getDate() + dias)
+        function mover(dias) {
+            const d = new Date(calendario.cursor.getFullYear(), calendario.cursor.getMonth(),
+                               calendario.cursor.getDate() + dias)
             if (selector.permitido(d))
                 calendario.cursor = d
         }
-        function elegir(d: date) {
+        function mes(paso) {
+            const d = new Date(calendario.cursor.getFullYear(), calendario.cursor.getMonth() + paso, 1)
+            if (selector.permitido(d))
+                calendario.cursor = d
+            else if (paso < 0 && selector.soloDia(selector.minimo).getTime() > d.getTime())
+                calendario.cursor = selector.soloDia(selector.minimo)
+            else if (paso > 0)
+                calendario.cursor = selector.soloDia(selector.maximo)
+        }
+        // The form stores the day; `fecha` follows it through its binding.
+        function elegir(d) {
             if (!selector.permitido(d))
                 return
-            selector.fecha = selector.soloDia(d)
-            selector.elegido(selector.fecha)
+            selector.elegido(selector.soloDia(d))
             calendario.close()
         }
 
         ColumnLayout {
             anchors.fill: parent
             focus: true
+            Accessible.role: Accessible.Table
+            Accessible.name: selector.etiqueta
             Keys.onLeftPressed: calendario.mover(-1)
             Keys.onRightPressed: calendario.mover(1)
             Keys.onUpPressed: calendario.mover(-7)
             Keys.onDownPressed: calendario.mover(7)
             Keys.onReturnPressed: calendario.elegir(calendario.cursor)
             Keys.onEnterPressed: calendario.elegir(calendario.cursor)
+            Keys.onSpacePressed: calendario.elegir(calendario.cursor)
+            Keys.onPressed: evento => {
+                if (evento.key === Qt.Key_PageUp || evento.key === Qt.Key_PageDown) {
+                    calendario.mes(evento.key === Qt.Key_PageUp ? -1 : 1)
+                    evento.accepted = true
+                }
+            }
             RowLayout {
                 ToolButton {
+                    objectName: "mesAnterior"
                     icon.name: "go-previous"
+                    focusPolicy: Qt.NoFocus
                     Accessible.name: "Mes anterior"
-                    onClicked: {
-                        const d = new Date(calendario.cursor.getFullYear(), calendario.cursor.getMonth() - 1, 1)
-                        calendario.cursor = selector.permitido(d) ? d : selector.soloDia(selector.minimo)
-                    }
+                    onClicked: calendario.mes(-1)
                 }
                 Label {
                     textFormat: Text.PlainText
@@ -96,42 +125,66 @@ ColumnLayout {
                     font.bold: true
                 }
                 ToolButton {
+                    objectName: "mesSiguiente"
                     icon.name: "go-next"
+                    focusPolicy: Qt.NoFocus
                     Accessible.name: "Mes siguiente"
-                    onClicked: {
-                        const d = new Date(calendario.cursor.getFullYear(), calendario.cursor.getMonth() + 1, 1)
-                        calendario.cursor = selector.permitido(d) ? d : selector.soloDia(selector.maximo)
-                    }
+                    onClicked: calendario.mes(1)
                 }
             }
-            DayOfWeekRow {
-                Layout.fillWidth: true
-            }
-            MonthGrid {
+            Grid {
                 id: rejilla
                 objectName: "rejillaDias"
                 Layout.fillWidth: true
-                year: calendario.cursor.getFullYear()
-                month: calendario.cursor.getMonth()
-                delegate: Label {
-                    textFormat: Text.PlainText
-                    id: celda
-                    required property var model
-                    readonly property bool valido: celda.model.month === rejilla.month
-                                                   && selector.permitido(celda.model.date)
-                    readonly property bool actual: celda.model.date.getTime() === selector.soloDia(calendario.cursor).getTime()
-                    objectName: "dia_" + celda.model.day
-                    text: celda.model.day
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    opacity: celda.valido ? 1 : 0.3
-                    color: celda.actual ? Tema.textoAcento : Tema.texto
-                    background: Rectangle {
-                        radius: Tema.radio
-                        color: celda.actual ? Tema.acento : "transparent"
+                columns: 7
+                readonly property real ancho: width / 7
+                Repeater {
+                    model: 7
+                    delegate: Label {
+                        id: cabecera
+                        required property int index
+                        width: rejilla.ancho
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignHCenter
+                        color: Tema.textoSecundario
+                        text: Qt.locale().dayName((Qt.locale().firstDayOfWeek + cabecera.index) % 7, Locale.ShortFormat)
                     }
                 }
-                onClicked: dia => calendario.elegir(dia)
+                Repeater {
+                    model: 42
+                    delegate: Label {
+                        id: celda
+                        required property int index
+                        readonly property date dia: new Date(calendario.inicio.getFullYear(), calendario.inicio.getMonth(),
+                                                             calendario.inicio.getDate() + celda.index)
+                        readonly property bool delMes: celda.dia.getMonth() === calendario.cursor.getMonth()
+                        readonly property bool valido: celda.delMes && selector.permitido(celda.dia)
+                        readonly property bool actual: celda.dia.getTime() === selector.soloDia(calendario.cursor).getTime()
+                        objectName: celda.delMes ? "dia_" + celda.dia.getDate() : ""
+                        width: rejilla.ancho
+                        height: 32
+                        textFormat: Text.PlainText
+                        text: celda.dia.getDate()
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        enabled: celda.valido
+                        opacity: celda.valido ? 1 : 0.3
+                        color: celda.actual ? Tema.textoAcento : Tema.texto
+                        Accessible.role: Accessible.Button
+                        Accessible.name: selector.texto(celda.dia)
+                        Accessible.onPressAction: calendario.elegir(celda.dia)
+                        background: Rectangle {
+                            radius: Tema.radio
+                            color: celda.actual ? Tema.acento : "transparent"
+                        }
+                        TapHandler {
+                            onTapped: calendario.elegir(celda.dia)
+                        }
+                        HoverHandler {
+                            cursorShape: Qt.PointingHandCursor
+                        }
+                    }
+                }
             }
         }
     }

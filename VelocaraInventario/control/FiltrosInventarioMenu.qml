@@ -11,6 +11,8 @@ ToolButton {
     required property ListaInventario lista
 
     Accessible.name: "Ordenar"
+    // Pressed through accessibility, it opens its menu as a click does.
+    Accessible.onPressAction: menu.open()
     ToolTip.visible: hovered
     ToolTip.text: "Ordenar"
     implicitWidth: 40

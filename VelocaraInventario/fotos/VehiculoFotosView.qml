@@ -389,9 +389,6 @@ Page {
                 palette.buttonText: Tema.peligro
                 onClicked: confirmarEliminarFoto.accept()
             }
-            TeclaPredeterminada {
-                boton: botonEliminarFotoId
-            }
         }
         onAccepted: pantalla.vm.pedirEliminar(confirmarEliminarFoto.fotoId)
     }
@@ -422,9 +419,6 @@ Page {
                 text: "Eliminar"
                 palette.buttonText: Tema.peligro
                 onClicked: confirmarEliminarSeleccion.accept()
-            }
-            TeclaPredeterminada {
-                boton: botonEliminarSeleccionId
             }
         }
         onAccepted: pantalla.vm.eliminarSeleccionadas()

@@ -42,6 +42,7 @@ ItemDelegate {
     highlighted: fila.ListView.isCurrentItem && fila.ListView.view !== null && fila.ListView.view.activeFocus
     Accessible.role: Accessible.ListItem
     Accessible.name: fila.titulo
+    Accessible.onPressAction: fila.clicked()
     ListView.onPooled: if (fila.acciones) fila.acciones.close()
 
     // The row's menu, made the first time it is asked for.
@@ -224,7 +225,8 @@ ItemDelegate {
         ToolButton {
             objectName: "botonAccionesFila"
             visible: !fila.vm.modoSeleccion
-            focusPolicy: Qt.NoFocus
+            // Tab reaches the current row's button (from the list), not every row's.
+            focusPolicy: fila.ListView.isCurrentItem ? Qt.StrongFocus : Qt.NoFocus
             icon.name: "view-more-symbolic"
             display: AbstractButton.IconOnly
             text: "Acciones"

@@ -198,9 +198,6 @@ Page {
                 text: "Cancelar"
                 onClicked: confirmacion.close()
             }
-            TeclaPredeterminada {
-                boton: botonEliminar
-            }
             Button {
                 id: botonEliminar
                 objectName: "botonEliminar"

@@ -109,6 +109,13 @@ Page {
             sequence: "Ctrl+F"
             onActivated: campoBusqueda.forceActiveFocus()
         }
+        // Ctrl+P prints the chosen vehicles' sheets, as the print bar does.
+        Shortcut {
+            sequence: "Ctrl+P"
+            enabled: pantalla.StackView.status === StackView.Active && botonImprimirFicha.visible
+                     && botonImprimirFicha.enabled
+            onActivated: botonImprimirFicha.clicked()
+        }
     }
 
     // The print bar, while vehicles are selected.
@@ -116,6 +123,7 @@ Page {
         visible: pantalla.vm.modoSeleccion && pantalla.vm.cantidadSeleccionados > 0
         padding: 12
         Button {
+            id: botonImprimirFicha
             objectName: "botonImprimirFicha"
             anchors.left: parent.left
             anchors.right: parent.right
@@ -325,12 +333,8 @@ Page {
                     id: botonConfirmarEliminar
                     objectName: "botonConfirmarEliminar"
                     text: "Eliminar"
-                    highlighted: true
                     palette.buttonText: Tema.peligro
                     onClicked: pantalla.vm.confirmarEliminacion()
-                }
-                TeclaPredeterminada {
-                    boton: botonConfirmarEliminar
                 }
             }
         }

@@ -68,7 +68,13 @@ Popup {
                     enabled: vista.modelo.hayArchivo
                     onClicked: dialogoGuardar.open()
                 }
+                Shortcut {
+                    sequence: "Ctrl+P"
+                    enabled: botonImprimir.enabled && botonImprimir.visible
+                    onActivated: botonImprimir.clicked()
+                }
                 ToolButton {
+                    id: botonImprimir
                     objectName: "botonImprimir"
                     icon.name: "document-print-symbolic"
                     text: "Imprimir"
@@ -148,9 +154,6 @@ Popup {
                     text: "Cancelar"
                     flat: true
                     onClicked: dialogoReemplazo.reject()
-                }
-                TeclaPredeterminada {
-                    boton: botonReemplazar
                 }
                 Button {
                     id: botonReemplazar

@@ -74,9 +74,7 @@ Dialog {
             onClicked: hoja.vm.guardarPago()
         }
     }
-    Shortcut {
-        sequences: ["Return", "Enter"]
-        enabled: hoja.visible && guardar.enabled
-        onActivated: hoja.vm.guardarPago()
+    TeclaPredeterminada {
+        boton: guardar
     }
 }

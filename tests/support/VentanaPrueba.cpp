@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMutex>
 #include <QPointer>
 #include <QTest>
 #include <QUuid>
@@ -31,10 +32,33 @@ QQuickItem *buscarVisible(QQuickItem *raiz, const std::function<bool(QQuickItem 
     return nullptr;
 }
 
+// The fixture alive now (one at a time) and the handler that was there
+// before it: every warning is still printed, and kept for the test.
+QMutex mutexAvisos;
+QStringList *avisosVivos = nullptr;
+QtMessageHandler manejadorPrevio = nullptr;
+
+void anotarAviso(QtMsgType tipo, const QMessageLogContext &contexto, const QString &mensaje)
+{
+    if (tipo == QtWarningMsg || tipo == QtCriticalMsg) {
+        QMutexLocker cerrojo(&mutexAvisos);
+        if (avisosVivos)
+            avisosVivos->append(mensaje);
+    }
+    if (manejadorPrevio)
+        manejadorPrevio(tipo, contexto, mensaje);
+}
+
 } // namespace
 
 VentanaPrueba::VentanaPrueba(Cuenta cuenta, MuestraTaller muestra) : m_cuenta(cuenta)
 {
+    {
+        QMutexLocker cerrojo(&mutexAvisos);
+        avisosVivos = &avisosQml;
+    }
+    m_manejadorAnterior = qInstallMessageHandler(anotarAviso);
+    manejadorPrevio = m_manejadorAnterior;
     if (demo.escuchar() == 0)
         qFatal("No se pudo abrir el servidor de demostración");
     cliente = std::make_unique<APIClient>(&red, demo.base());
@@ -64,6 +88,14 @@ VentanaPrueba::~VentanaPrueba()
 {
     motor.reset();
     Aplicacion::establecerInstancia(nullptr);
+    qInstallMessageHandler(m_manejadorAnterior);
+    {
+        QMutexLocker cerrojo(&mutexAvisos);
+        avisosVivos = nullptr;
+    }
+    // No screen may print a warning: the test that saw one fails here.
+    if (!avisosQml.isEmpty() && !QTest::currentTestFailed())
+        QTest::qFail(qPrintable(QStringLiteral("Qt avisó durante la prueba:\n") + avisos()), __FILE__, __LINE__);
 }
 
 Perfil VentanaPrueba::agregarCuenta(Cuenta cuenta)
@@ -105,10 +137,6 @@ bool VentanaPrueba::abrir()
 {
     prepararInterfaz(*QCoreApplication::instance());
     motor = std::make_unique<QQmlApplicationEngine>();
-    QObject::connect(motor.get(), &QQmlApplicationEngine::warnings, motor.get(), [this](const QList<QQmlError> &w) {
-        for (const auto &a : w)
-            avisosQml << a.toString();
-    });
     motor->addImportPath(QStringLiteral("qrc:/qt/qml"));
     motor->load(QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/app/Main.qml")));
     if (motor->rootObjects().size() != 1)
@@ -309,6 +337,18 @@ bool VentanaPrueba::dobleClic(QQuickItem *item)
         return false;
     const QPoint p = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     QTest::mouseDClick(ventana, Qt::LeftButton, Qt::NoModifier, p);
+    return true;
+}
+
+bool VentanaPrueba::trazar(QQuickItem *item)
+{
+    if (!seMuestra(item))
+        return false;
+    const QPoint a = item->mapToScene(QPointF(20, item->height() / 2)).toPoint();
+    QTest::mousePress(ventana, Qt::LeftButton, Qt::NoModifier, a);
+    for (int i = 1; i <= 10; ++i)
+        QTest::mouseMove(ventana, a + QPoint(i * 20, (i % 2) * 15));
+    QTest::mouseRelease(ventana, Qt::LeftButton, Qt::NoModifier, a + QPoint(200, 0));
     return true;
 }
 

@@ -48,7 +48,9 @@ public:
     std::unique_ptr<Aplicacion> app;
     std::unique_ptr<QQmlApplicationEngine> motor;
     QQuickWindow *ventana = nullptr;
-    // Every QML warning printed since the window was opened.
+    // Every warning Qt or QML printed while the fixture lived (QML errors,
+    // binding loops, `QQmlContext`, qWarning of the program). A test that
+    // leaves one here fails when the fixture goes away.
     QStringList avisosQml;
 
     // Adds a demo account to the device (not made active) and returns it.
@@ -86,6 +88,9 @@ public:
     // Turns the mouse wheel over the window until the item is wholly inside
     // it; false when it never gets there.
     bool desplazarHasta(QQuickItem *item);
+    // Draws a zigzag stroke across the item with the mouse held down (a
+    // signature on a pad); false when the item is not shown.
+    bool trazar(QQuickItem *item);
     // Moves the pointer over the item (hover).
     bool pasarSobre(QQuickItem *item);
     // Turns the mouse wheel over the item's middle: negative `pasos` scroll down.
@@ -121,4 +126,5 @@ private:
     void esperarPilasQuietas() const;
 
     Cuenta m_cuenta;
+    QtMessageHandler m_manejadorAnterior = nullptr;
 };

@@ -4,6 +4,8 @@
 #include "VentanaPrueba.h"
 
 #include <QApplication>
+#include <QQmlComponent>
+#include <QQmlContext>
 
 
 class TestVentanaPrueba : public QObject
@@ -24,6 +26,24 @@ private slots:
         v.escribir(QStringLiteral("Jetta ñ"));
         QCOMPARE(busqueda->property("text").toString(), QStringLiteral("Jetta ñ"));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Every warning Qt prints while the window lives is kept (and fails the
+    // test when the fixture goes): a binding loop, a context's refusal.
+    void anotaCadaAvisoDeQt()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QQmlComponent componente(v.motor.get());
+        componente.setData("import QtQuick\nItem { width: height; height: width + 1 }", QUrl());
+        std::unique_ptr<QObject> bucle(componente.create());
+        QVERIFY(bucle);
+        QQmlContext *contexto = qmlContext(bucle.get());
+        QVERIFY(contexto);
+        contexto->setContextProperty(QStringLiteral("x"), 1);
+        QVERIFY2(v.avisos().contains(QStringLiteral("Binding loop")), qPrintable(v.avisos()));
+        QVERIFY2(v.avisos().contains(QStringLiteral("internal context")), qPrintable(v.avisos()));
+        v.avisosQml.clear(); // provoked here
     }
 
     void sinCuentaMuestraElInicioDeSesion()

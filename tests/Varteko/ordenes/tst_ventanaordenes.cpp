@@ -38,12 +38,7 @@ bool firmar(VentanaPrueba &v)
     if (!lienzo || !VentanaPrueba::esperar([&] { return lienzo->width() > 100; }))
         return false;
     QTest::qWait(300); // the dialog's opening transition
-    const QPoint a = lienzo->mapToScene(QPointF(20, lienzo->height() / 2)).toPoint();
-    QTest::mousePress(v.ventana, Qt::LeftButton, Qt::NoModifier, a);
-    for (int i = 1; i <= 10; ++i)
-        QTest::mouseMove(v.ventana, a + QPoint(i * 20, (i % 2) * 15));
-    QTest::mouseRelease(v.ventana, Qt::LeftButton, Qt::NoModifier, a + QPoint(200, 0));
-    return v.clic(QStringLiteral("botonGuardarFirma"));
+    return v.trazar(lienzo) && v.clic(QStringLiteral("botonGuardarFirma"));
 }
 
 // Brings an item of a long form into view the way a keyboard user does: Tab

@@ -246,6 +246,8 @@ private slots:
         QObject *dialogo = v.ventana->findChild<QObject *>(u("confirmarEliminarSeleccion"));
         QVERIFY(dialogo);
         QCOMPARE(dialogo->property("title").toString(), u("¿Eliminar 2 fotos?"));
+        // Confirmed by the keyboard on the focused "Eliminar" only.
+        QVERIFY(v.tabHasta(v.buscar(u("confirmarEliminarSeleccionSi"))));
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] {
             return cuantas(v, "DELETE", u("/fotos/") + a) == 1 && cuantas(v, "DELETE", u("/fotos/") + b) == 1;

@@ -459,6 +459,9 @@ private slots:
         QVERIFY(v.clic(v.buscar(QStringLiteral("botonImprimir"))));
         QVERIFY(v.esperar([&] { return impresora->trabajos.size() == 1; }));
         QCOMPARE(impresora->trabajos.first().second, QStringLiteral("Fichas (2)"));
+        // Ctrl+P prints too.
+        v.tecla(Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(v.esperar([&] { return impresora->trabajos.size() == 2; }));
 
         // A file of the suggested name already sits in the suggested folder.
         QObject *previa = v.ventana->findChild<QObject *>(QStringLiteral("vistaPreviaFichas"));
@@ -492,6 +495,10 @@ private slots:
 
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCerrar"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("tituloFichas")); }));
+        // Ctrl+P on the inventory, with vehicles chosen, makes their sheets again.
+        QVERIFY(v.esperarItem(QStringLiteral("botonImprimirFicha")));
+        v.tecla(Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(v.esperarItem(QStringLiteral("tituloFichas"), 20000));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

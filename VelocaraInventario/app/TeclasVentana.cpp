@@ -1,0 +1,180 @@
+#include "TeclasVentana.h"
+
+#include "Registro.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QQuickWindow>
+
+namespace {
+
+QList<TeclaPredeterminada *> &predeterminadas()
+{
+    static QList<TeclaPredeterminada *> lista;
+    return lista;
+}
+
+bool esEnter(const QKeyEvent *tecla)
+{
+    return (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)
+        && (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool esTextoDeVariasLineas(const QQuickItem *item)
+{
+    return item && item->inherits("QQuickTextEdit");
+}
+
+bool esBoton(const QQuickItem *item)
+{
+    return item && item->inherits("QQuickAbstractButton");
+}
+
+// The popup an item is shown in (its item under the overlay), or nullptr.
+const QQuickItem *popupDe(const QQuickItem *item)
+{
+    for (const QQuickItem *i = item; i; i = i->parentItem())
+        if (i->inherits("QQuickPopupItem"))
+            return i;
+    return nullptr;
+}
+
+int profundidad(const QQuickItem *item)
+{
+    int n = 0;
+    for (const QQuickItem *i = item; i; i = i->parentItem())
+        ++n;
+    return n;
+}
+
+// How deep the nearest item holding both lies.
+int ancestroComun(const QQuickItem *a, const QQuickItem *b)
+{
+    for (const QQuickItem *i = a; i; i = i->parentItem())
+        for (const QQuickItem *j = b; j; j = j->parentItem())
+            if (i == j)
+                return profundidad(i);
+    return -1;
+}
+
+// Presses a button as Space does (pressed, then released: it clicks, toggles
+// or opens its menu as a click would).
+void presionar(QQuickItem *boton)
+{
+    QKeyEvent abajo(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(boton, &abajo);
+    QKeyEvent arriba(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(boton, &arriba);
+}
+
+} // namespace
+
+TeclaPredeterminada::TeclaPredeterminada(QObject *parent) : QObject(parent)
+{
+    predeterminadas().append(this);
+}
+
+TeclaPredeterminada::~TeclaPredeterminada()
+{
+    predeterminadas().removeAll(this);
+}
+
+void TeclaPredeterminada::setBoton(QQuickItem *boton)
+{
+    if (m_boton == boton)
+        return;
+    m_boton = boton;
+    emit botonChanged();
+}
+
+QQuickItem *TeclaPredeterminada::paraFoco(QQuickItem *foco)
+{
+    if (!foco)
+        return nullptr;
+    const QQuickItem *popup = popupDe(foco);
+    QQuickItem *mejor = nullptr;
+    int cercania = -1;
+    for (const TeclaPredeterminada *t : std::as_const(predeterminadas())) {
+        QQuickItem *boton = t->m_boton;
+        if (!t->m_enabled || !boton || boton->window() != foco->window() || !boton->isVisible() || !boton->isEnabled()
+            || popupDe(boton) != popup)
+            continue;
+        const int comun = ancestroComun(foco, boton);
+        if (comun > cercania) {
+            cercania = comun;
+            mejor = boton;
+        }
+    }
+    return mejor;
+}
+
+void TeclasVentana::instalar()
+{
+    static TeclasVentana *instalado = nullptr;
+    if (instalado || !QCoreApplication::instance())
+        return;
+    instalado = new TeclasVentana(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(instalado);
+}
+
+bool TeclasVentana::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::Shortcut && static_cast<QShortcutEvent *>(evento)->isAmbiguous()) {
+        // Qt runs neither of two enabled shortcuts on one key: a fault of the screen.
+        qCWarning(lcTeclado).noquote() << "Dos atajos activos para"
+                                       << static_cast<QShortcutEvent *>(evento)->key().toString();
+        return false;
+    }
+    if (m_entregando || (evento->type() != QEvent::ShortcutOverride && evento->type() != QEvent::KeyPress))
+        return false;
+    auto *tecla = static_cast<QKeyEvent *>(evento);
+    if (!esEnter(tecla))
+        return false;
+    auto *item = qobject_cast<QQuickItem *>(objeto);
+    if (!item || !item->window() || item->window()->activeFocusItem() != item)
+        return false;
+    if (evento->type() == QEvent::ShortcutOverride) {
+        // Enter belongs to the focused item (and, from a field, to its form's
+        // default): no window shortcut runs on it.
+        tecla->accept();
+        return true;
+    }
+    if (tecla->isAutoRepeat())
+        return false;
+    return enterEnFoco(item, tecla);
+}
+
+bool TeclasVentana::enterEnFoco(QQuickItem *item, QKeyEvent *tecla)
+{
+    if (esTextoDeVariasLineas(item))
+        return false; // a new line
+    if (esBoton(item)) {
+        // The button first: one that handles Enter itself keeps it.
+        const QPointer<QQuickItem> vivo(item);
+        m_entregando = true;
+        tecla->accept();
+        QCoreApplication::sendEvent(item, tecla);
+        m_entregando = false;
+        if (!tecla->isAccepted() && vivo && vivo->isEnabled() && vivo->isVisible())
+            presionar(vivo);
+        tecla->accept();
+        return true;
+    }
+    const QPointer<QQuickItem> predeterminado = TeclaPredeterminada::paraFoco(item);
+    if (!predeterminado)
+        return false; // delivered as Qt does
+    // Delivered as Qt does (the field, then what holds it: a list opens its
+    // row), and the default button presses when none of them took it.
+    m_entregando = true;
+    for (QPointer<QQuickItem> i = item; i; i = i->parentItem()) {
+        tecla->accept();
+        QCoreApplication::sendEvent(i, tecla);
+        if (tecla->isAccepted() || !i)
+            break;
+    }
+    m_entregando = false;
+    if (!tecla->isAccepted() && predeterminado && predeterminado->isEnabled() && predeterminado->isVisible())
+        presionar(predeterminado);
+    tecla->accept();
+    return true;
+}
