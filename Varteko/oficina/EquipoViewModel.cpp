@@ -71,9 +71,8 @@ void EquipoViewModel::recargar()
             {QStringLiteral("id"), t.id},
             {QStringLiteral("nombre"), t.nombre},
             {QStringLiteral("activo"), t.activo},
-            {QStringLiteral("linea"), QStringLiteral("%1 órdenes activas · %2 h este mes")
-                                          .arg(abiertas)
-                                          .arg(formatoNumero(mes.horas.aDouble()))}});
+            {QStringLiteral("linea"), (abiertas == 1 ? QStringLiteral("1 orden activa") : QStringLiteral("%1 órdenes activas").arg(abiertas))
+                                          + QStringLiteral(" · %1 h este mes").arg(formatoNumero(mes.horas.aDouble()))}});
     }
     m_sinTecnico.clear();
     for (const Orden &o : activas)
