@@ -1,4 +1,5 @@
 #include "EquipoViewModel.h"
+#include "Enumeraciones.h"
 
 #include "Cifras.h"
 #include "Sesion.h"
@@ -12,9 +13,9 @@ namespace Varteko {
 MesTecnico MesTecnico::de(const QList<TrabajoManoObra> &trabajos, const QDateTime &ahora)
 {
     MesTecnico m;
-    const QDate hoy = ahora.toLocalTime().date();
+    const QDate hoy = ahora.toTimeZone(zonaTaller()).date();
     for (const TrabajoManoObra &t : trabajos) {
-        const QDate d = t.fecha.toLocalTime().date();
+        const QDate d = t.fecha.toTimeZone(zonaTaller()).date();
         if (d.year() != hoy.year() || d.month() != hoy.month())
             continue;
         m.trabajos.append(t);

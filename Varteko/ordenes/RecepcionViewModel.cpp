@@ -1,4 +1,5 @@
 #include "RecepcionViewModel.h"
+#include "Enumeraciones.h"
 
 #include "AgendaCitas.h"
 #include "AlmacenTaller.h"
@@ -192,16 +193,17 @@ QDateTime RecepcionViewModel::leerFechaHora(const QString &texto)
 {
     static const QStringList formatos{QStringLiteral("d/M/yyyy H:mm"), QStringLiteral("d/M/yyyy")};
     for (const QString &f : formatos) {
+        // Typed as the workshop's wall clock, whatever the computer's zone.
         const QDateTime d = QDateTime::fromString(texto.trimmed(), f);
         if (d.isValid())
-            return d;
+            return momentoTaller(d.date(), d.time());
     }
     return {};
 }
 
 QString RecepcionViewModel::escribirFechaHora(const QDateTime &momento)
 {
-    return momento.toLocalTime().toString(QStringLiteral("d/M/yyyy H:mm"));
+    return momento.toTimeZone(zonaTaller()).toString(QStringLiteral("d/M/yyyy H:mm"));
 }
 
 QDateTime RecepcionViewModel::promesa() const

@@ -92,7 +92,7 @@ public:
     // Copies an appointment's data into the form, once (not over a typed name).
     void precargar(const Cita &cita);
     QDateTime promesa() const;
-    // The promise as typed ("d/M/yyyy H:mm", local time); invalid when unreadable.
+    // The promise as typed ("d/M/yyyy H:mm", the workshop's zone); invalid when unreadable.
     static QDateTime leerFechaHora(const QString &texto);
     static QString escribirFechaHora(const QDateTime &momento);
 

@@ -78,6 +78,23 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A link "velocarainventario://avisos" the desktop hands to the program
+    // (as the single-instance channel does) selects the notices tab.
+    void enlaceAvisosAbreLaPestana()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("tallerRaiz")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaCompras"))));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompras")));
+        QVERIFY(!v.buscar(QStringLiteral("avisosView")));
+        v.app->atajos()->abrir(QStringLiteral("velocarainventario://avisos"));
+        QVERIFY(v.esperarItem(QStringLiteral("avisosView")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("paginaCompras")); }));
+        QCOMPARE(v.buscar(QStringLiteral("pestanasTaller"))->property("currentIndex").toInt(), 2);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // Only the demo names a sample file: a real workshop's new store stays empty.
     void sinMuestraElAlmacenNuevoQuedaVacio()
     {
