@@ -1,9 +1,11 @@
 #include "OrdenDetalleViewModel.h"
 
+#include "ModeloCompras.h"
 #include "AlmacenTaller.h"
 #include "ApoyoOrdenes.h"
 #include "DocumentoOrden.h"
 #include "EspacioTaller.h"
+#include "ModeloCompras.h"
 #include "Navegacion.h"
 #include "RecepcionViewModel.h"
 #include "MensajesWhatsApp.h"
@@ -229,12 +231,9 @@ void OrdenDetalleViewModel::leer()
         }
 
         const CuentaOrden &cuenta = cuentaAviso;
-        for (const Compra &c : cuenta.comprasOrdenadas())
-            m_compras.append(QVariantMap{
-                {QStringLiteral("id"), c.id},
-                {QStringLiteral("descripcion"), c.descripcion},
-                {QStringLiteral("detalle"), c.estadoRaw + QStringLiteral(" · ") + formatoNumero(c.cantidad.aDouble())
-                                                + QStringLiteral(" × ") + textoDinero(c.precioUnitario)}});
+        // The purchase rows as the back office shows them.
+        for (const FilaCompraDatos &f : leerFilasCompra(*a, cuenta.comprasOrdenadas()))
+            m_compras.append(ModeloCompras::mapa(f));
         for (const MovimientoConArticulo &m : cuenta.movimientosOrdenados())
             m_movimientos.append(QVariantMap{
                 {QStringLiteral("id"), m.movimiento.id},

@@ -257,6 +257,10 @@ bool RecepcionViewModel::pieFirmaAviso() const
 
 void RecepcionViewModel::vinCambiado(const QString &vin)
 {
+    // What was found belongs to the VIN it was found for: a new VIN starts
+    // without it (no dealership mark, no catalogue data of another car).
+    m_datosVIN.reset();
+    m_vinDatos.clear();
     if (vin.size() == 17 && BuscadorVIN::normalizarVIN(vin) == vin) {
         buscarVIN();
         return;
@@ -319,6 +323,7 @@ QCoro::Task<> RecepcionViewModel::buscarVIN()
         m_estadoVIN = QStringLiteral("noEncontrado");
     } else {
         m_datosVIN = datos;
+        m_vinDatos = vin;
         const std::pair<const char *, QString> llenar[] = {{"marca", datos->marca},     {"modelo", datos->modelo},
                                                            {"anio", datos->anio},       {"version", datos->version},
                                                            {"color", datos->color},     {"placas", datos->placas}};
@@ -397,7 +402,10 @@ bool RecepcionViewModel::guardar()
     o.color = texto("color");
     o.vin = texto("vin");
     o.placas = texto("placas").toUpper();
-    o.deAgencia = m_datosVIN && m_datosVIN->fuente == DatosVehiculo::Fuente::inventario;
+    // Only a lookup of this very VIN says anything about this car.
+    const std::optional<DatosVehiculo> datosVIN =
+        m_vinDatos == texto("vin") ? m_datosVIN : std::optional<DatosVehiculo>();
+    o.deAgencia = datosVIN && datosVIN->fuente == DatosVehiculo::Fuente::inventario;
     bool ok = false;
     const qint64 km = soloDigitos(texto("km")).toLongLong(&ok);
     o.kmRecepcion = ok ? km : 0;
@@ -439,8 +447,8 @@ bool RecepcionViewModel::guardar()
     }
     m_guardando = false;
     // The vehicle's catalogue row, from the form's texts (its upload starts on its own).
-    DatosVehiculo vehiculo = m_datosVIN.value_or(DatosVehiculo{});
-    if (!m_datosVIN)
+    DatosVehiculo vehiculo = datosVIN.value_or(DatosVehiculo{});
+    if (!datosVIN)
         vehiculo.fuente = DatosVehiculo::Fuente::historial;
     vehiculo.marca = creada.marca;
     vehiculo.modelo = creada.modelo;

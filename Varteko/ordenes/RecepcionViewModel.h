@@ -123,6 +123,7 @@ private:
     QString m_errorVIN;
     QList<Orden> m_visitas;
     std::optional<DatosVehiculo> m_datosVIN;
+    QString m_vinDatos; // the VIN `m_datosVIN` was found for
     QString m_error;
     bool m_guardando = false;
     bool m_modificado = false;
