@@ -1,5 +1,6 @@
 #include "AlmacenTaller.h"
 #include "ApoyoPruebas.h"
+#include "Enumeraciones.h"
 #include "EspacioTaller.h"
 #include "Pendientes.h"
 #include "Sesion.h"
