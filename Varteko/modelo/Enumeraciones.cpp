@@ -184,6 +184,27 @@ QString textoGasolina(double nivel)
     }
 }
 
+QTimeZone zonaTaller()
+{
+    static const QTimeZone zona("America/Mexico_City");
+    return zona;
+}
+
+QDateTime enZonaTaller(const QDateTime &momento)
+{
+    return momento.toTimeZone(zonaTaller());
+}
+
+QDateTime momentoTaller(const QDate &dia, const QTime &hora)
+{
+    return QDateTime(dia, hora, zonaTaller());
+}
+
+QDate hoyTaller(const QDateTime &ahora)
+{
+    return enZonaTaller(ahora).date();
+}
+
 namespace {
 QString horaMx(const QTime &t)
 {
@@ -196,7 +217,7 @@ QString horaMx(const QTime &t)
 
 QString formatoFechaHora(const QDateTime &momento)
 {
-    const QDateTime l = momento.toLocalTime();
+    const QDateTime l = enZonaTaller(momento);
     return mx().toString(l.date(), QStringLiteral("d MMM yyyy")) + QStringLiteral(", ") + horaMx(l.time());
 }
 
@@ -207,12 +228,12 @@ QString formatoKm(qint64 km)
 
 QString formatoHora(const QDateTime &momento)
 {
-    return horaMx(momento.toLocalTime().time());
+    return horaMx(enZonaTaller(momento).time());
 }
 
 QString formatoDiaCorto(const QDateTime &momento)
 {
-    return mx().toString(momento.toLocalTime().date(), QStringLiteral("ddd d MMM"));
+    return mx().toString(enZonaTaller(momento).date(), QStringLiteral("ddd d MMM"));
 }
 
 QString formatoDiaHora(const QDateTime &momento)

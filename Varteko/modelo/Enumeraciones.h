@@ -3,10 +3,21 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QTimeZone>
 
 #include <optional>
 
 namespace Varteko {
+
+// The workshop's one time zone, Mexico City's. Appointment hours are booked
+// in it, and every day ("today", an appointment's day, a promise) and every
+// hour the module shows, writes into a message or puts in a notice is read
+// in it, whatever zone the computer is set to.
+QTimeZone zonaTaller();
+QDateTime enZonaTaller(const QDateTime &momento);
+// A wall-clock day and hour in the workshop's zone.
+QDateTime momentoTaller(const QDate &dia, const QTime &hora);
+QDate hoyTaller(const QDateTime &ahora = QDateTime::currentDateTimeUtc());
 
 // The closed sets of values of the workshop's stored records. Each case has a
 // Spanish title, which is at the same time what people read and what the store

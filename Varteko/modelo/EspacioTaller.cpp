@@ -107,9 +107,16 @@ void EspacioTaller::abrir()
     connect(m_almacen.get(), &AlmacenTaller::guardado, this, &EspacioTaller::programarSubida);
     connect(m_agenda, &AgendaCitas::citasChanged, m_centro, &CentroAvisos::refrescar);
     // Signing out removes this workshop's own waiting reminders, nothing else.
+    // A store that fails here must not stop the sign-out: the reminders left
+    // behind belong to this workshop's own store and are replaced on its next
+    // refresh.
     connect(&Sesion::shared(), &Sesion::cerrando, this, [this] {
-        if (m_programador)
+        if (!m_programador)
+            return;
+        try {
             m_programador->reprogramar({}, Sesion::ajustesDe(m_taller.id), QDateTime::currentDateTimeUtc());
+        } catch (...) {
+        }
     });
     emit estadoChanged();
     emit datosChanged();
@@ -161,10 +168,7 @@ QCoro::Task<> EspacioTaller::sembrarSiVacio()
 
 bool EspacioTaller::abrirUrl(const QUrl &url)
 {
-    if (url.host(QUrl::FullyEncoded) != QLatin1String("avisos"))
-        return false;
-    Navegacion::shared().setPestana(Navegacion::avisos);
-    return true;
+    return TallerAvisos::abrirUrl(url);
 }
 
 void EspacioTaller::cambioDeFase(bool activa)

@@ -14,6 +14,18 @@ TabButton {
     Keys.onReturnPressed: boton.TabBar.tabBar.setCurrentIndex(boton.TabBar.index)
     Keys.onEnterPressed: boton.TabBar.tabBar.setCurrentIndex(boton.TabBar.index)
 
+    // The keyboard focus is marked: the style draws no mark on a tab.
+    Rectangle {
+        objectName: "marcaFoco"
+        visible: boton.visualFocus
+        anchors.fill: parent
+        anchors.margins: 2
+        radius: 3
+        color: "transparent"
+        border.width: 2
+        border.color: boton.palette.highlight
+    }
+
     Rectangle {
         objectName: "insignia"
         visible: boton.insignia > 0

@@ -28,13 +28,6 @@ Item {
         confirmarEliminar.open()
     }
 
-    // Back from an article: Alt+Left or Escape, only while one is shown.
-    Shortcut {
-        sequences: ["Alt+Left", "Escape"]
-        enabled: vista.visible && pila.depth > 1
-        onActivated: (pila.currentItem as ArticuloDetalleView).salir()
-    }
-
     Component {
         id: detalle
         ArticuloDetalleView {

@@ -20,10 +20,10 @@ Page {
         pagina.volver()
     }
 
-    // The purchase form lives with the purchases; offered when it is built in.
-    readonly property var formaCompra: {
-        const c = Qt.createComponent("CompraView.qml", Component.PreferSynchronous)
-        return c.status === Component.Ready ? c : null
+    // The purchase form, on this page's own stack: a new purchase of the article.
+    Component {
+        id: formaCompra
+        CompraView {}
     }
 
     ArticuloDetalleViewModel {
@@ -32,25 +32,9 @@ Page {
         articuloId: pagina.articuloId
     }
 
-    header: ToolBar {
-        RowLayout {
-            anchors.fill: parent
-            spacing: 4
-            ToolButton {
-                objectName: "botonVolverAlmacen"
-                icon.name: "go-previous"
-                text: "Almacén"
-                onClicked: pagina.salir()
-            }
-            Label {
-                objectName: "tituloArticulo"
-                Layout.fillWidth: true
-                text: vm.nombre
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font.bold: true
-            }
-        }
+    header: App.BarraPantalla {
+        titulo: vm.nombre
+        onAtras: pagina.salir()
     }
 
     Component {
@@ -105,14 +89,10 @@ Page {
                 }
                 Button {
                     objectName: "botonSolicitarCompra"
-                    visible: pagina.formaCompra !== null
                     enabled: vm.existe
                     text: "Solicitar compra"
                     icon.name: "list-add"
-                    onClicked: {
-                        const hoja = pagina.formaCompra.createObject(pagina, { espacio: pagina.espacio, articuloInicialId: pagina.articuloId })
-                        hoja.open()
-                    }
+                    onClicked: pagina.StackView.view.push(formaCompra, { espacio: pagina.espacio, articuloInicialId: pagina.articuloId })
                 }
             }
             Label {

@@ -51,12 +51,16 @@ Page {
             objectName: "botonCancelarCompra"
             visible: !vm.editando
             text: "Cancelar"
+            icon.name: "window-close"
+            display: AbstractButton.TextBesideIcon
             onClicked: pagina.StackView.view.pop()
         }
         ToolButton {
             id: botonGuardar
             objectName: "botonGuardarCompra"
             text: "Guardar"
+            icon.name: "document-save"
+            display: AbstractButton.TextBesideIcon
             enabled: vm.puedeGuardar
             onClicked: pagina.guardar()
         }

@@ -5,17 +5,6 @@
 
 namespace Varteko {
 
-QTimeZone zonaTaller()
-{
-    static const QTimeZone zona("America/Mexico_City");
-    return zona;
-}
-
-QDate hoyTaller()
-{
-    return QDateTime::currentDateTimeUtc().toTimeZone(zonaTaller()).date();
-}
-
 std::optional<QDate> diaDeCita(const Cita &cita)
 {
     const std::optional<QDateTime> t = cita.fechaHora();
@@ -29,16 +18,6 @@ QLocale mx()
 {
     return QLocale(QStringLiteral("es_MX"));
 }
-
-QString horaMx(const QTime &t)
-{
-    // "9:05 a.m.": the hour without padding and the abbreviated period.
-    const int h12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
-    return QStringLiteral("%1:%2 %3")
-        .arg(h12)
-        .arg(t.minute(), 2, 10, QLatin1Char('0'))
-        .arg(t.hour() < 12 ? QStringLiteral("a.m.") : QStringLiteral("p.m."));
-}
 } // namespace
 
 QString textoDiaLargo(const QDate &dia)
@@ -51,7 +30,7 @@ QString textoHoraCita(const Cita &cita)
     const std::optional<QDateTime> t = cita.fechaHora();
     if (!t)
         return cita.hora.left(5);
-    return horaMx(t->toTimeZone(zonaTaller()).time());
+    return formatoHora(*t);
 }
 
 QString textoFechaCompleta(const Cita &cita)
@@ -59,8 +38,7 @@ QString textoFechaCompleta(const Cita &cita)
     const std::optional<QDateTime> t = cita.fechaHora();
     if (!t)
         return cita.fecha + QLatin1Char(' ') + cita.hora;
-    const QDateTime l = t->toTimeZone(zonaTaller());
-    return textoDiaLargo(l.date()) + QStringLiteral(", ") + horaMx(l.time());
+    return textoDiaLargo(enZonaTaller(*t).date()) + QStringLiteral(", ") + formatoHora(*t);
 }
 
 QString textoFechaCorta(const Cita &cita)
@@ -68,8 +46,7 @@ QString textoFechaCorta(const Cita &cita)
     const std::optional<QDateTime> t = cita.fechaHora();
     if (!t)
         return cita.fecha + QLatin1Char(' ') + cita.hora;
-    const QDateTime l = t->toTimeZone(zonaTaller());
-    return mx().toString(l.date(), QStringLiteral("ddd d MMM")) + QStringLiteral(", ") + horaMx(l.time());
+    return formatoDiaHora(*t);
 }
 
 AbridorEnlaces &abridorEnlaces()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modelo/Enumeraciones.h"
 #include "servicios/Cita.h"
 
 #include <QColor>
@@ -14,11 +15,9 @@
 
 namespace Varteko {
 
-// The back office reasons about days in one zone, the workshop's: "today",
-// an appointment's day, the first day a form offers and the day sent to the
-// server are all read there, whatever zone the computer is set to.
-QTimeZone zonaTaller();
-QDate hoyTaller();
+// The back office reasons about days in the workshop's one zone
+// (`zonaTaller`): "today", an appointment's day, the first day a form offers
+// and the day sent to the server are all read there.
 // The appointment's day in the workshop's zone; none when its date or hour
 // cannot be read.
 std::optional<QDate> diaDeCita(const Cita &cita);

@@ -22,11 +22,6 @@ Item {
         pila.push(detalle, { espacio: vista.taller, tecnicoId: id })
     }
 
-    Shortcut {
-        sequences: ["Alt+Left", "Escape"]
-        enabled: vista.visible && pila.depth > 1
-        onActivated: pila.pop()
-    }
     Component {
         id: detalle
         TecnicoDetalleView {

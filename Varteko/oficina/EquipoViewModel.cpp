@@ -1,4 +1,5 @@
 #include "EquipoViewModel.h"
+#include "Enumeraciones.h"
 
 #include "Cifras.h"
 #include "Sesion.h"
@@ -12,9 +13,9 @@ namespace Varteko {
 MesTecnico MesTecnico::de(const QList<TrabajoManoObra> &trabajos, const QDateTime &ahora)
 {
     MesTecnico m;
-    const QDate hoy = ahora.toLocalTime().date();
+    const QDate hoy = ahora.toTimeZone(zonaTaller()).date();
     for (const TrabajoManoObra &t : trabajos) {
-        const QDate d = t.fecha.toLocalTime().date();
+        const QDate d = t.fecha.toTimeZone(zonaTaller()).date();
         if (d.year() != hoy.year() || d.month() != hoy.month())
             continue;
         m.trabajos.append(t);
@@ -71,9 +72,8 @@ void EquipoViewModel::recargar()
             {QStringLiteral("id"), t.id},
             {QStringLiteral("nombre"), t.nombre},
             {QStringLiteral("activo"), t.activo},
-            {QStringLiteral("linea"), QStringLiteral("%1 órdenes activas · %2 h este mes")
-                                          .arg(abiertas)
-                                          .arg(formatoNumero(mes.horas.aDouble()))}});
+            {QStringLiteral("linea"), (abiertas == 1 ? QStringLiteral("1 orden activa") : QStringLiteral("%1 órdenes activas").arg(abiertas))
+                                          + QStringLiteral(" · %1 h este mes").arg(formatoNumero(mes.horas.aDouble()))}});
     }
     m_sinTecnico.clear();
     for (const Orden &o : activas)

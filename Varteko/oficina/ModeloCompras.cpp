@@ -45,7 +45,20 @@ QVariant ModeloCompras::data(const QModelIndex &indice, int rol) const
 {
     if (!indice.isValid() || indice.row() >= m_filas.size())
         return {};
-    const FilaCompraDatos &f = m_filas.at(indice.row());
+    return valor(m_filas.at(indice.row()), rol);
+}
+
+QVariantMap ModeloCompras::mapa(const FilaCompraDatos &fila)
+{
+    QVariantMap r;
+    const QHash<int, QByteArray> nombres = ModeloCompras().roleNames();
+    for (auto it = nombres.cbegin(); it != nombres.cend(); ++it)
+        r.insert(QString::fromLatin1(it.value()), valor(fila, it.key()));
+    return r;
+}
+
+QVariant ModeloCompras::valor(const FilaCompraDatos &f, int rol)
+{
     const Compra &c = f.compra;
     const std::optional<EstadoCompra> siguiente = c.siguienteEstado();
     switch (rol) {

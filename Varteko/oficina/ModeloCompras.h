@@ -49,6 +49,11 @@ public:
     void poner(QList<FilaCompraDatos> filas);
     const QList<FilaCompraDatos> &filas() const { return m_filas; }
 
+    // One row's value for a role, and the whole row as QML reads a model row
+    // (the same names), for a purchase row shown outside this model.
+    static QVariant valor(const FilaCompraDatos &fila, int rol);
+    static QVariantMap mapa(const FilaCompraDatos &fila);
+
     int rowCount(const QModelIndex &padre = {}) const override;
     QVariant data(const QModelIndex &indice, int rol) const override;
     QHash<int, QByteArray> roleNames() const override;

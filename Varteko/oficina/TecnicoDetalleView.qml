@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
+import VelocaraInventario as App
 
 // One technician: phone, cost per hour, the month's hours, pay and labour
 // charged, the open orders and the month's labour entries.
@@ -23,33 +24,17 @@ Page {
         TecnicoFormView {}
     }
 
-    header: ToolBar {
-        RowLayout {
-            anchors.fill: parent
-            spacing: 4
-            ToolButton {
-                objectName: "botonVolverEquipo"
-                icon.name: "go-previous"
-                text: "Equipo"
-                onClicked: pagina.volver()
-            }
-            Label {
-                objectName: "tituloTecnico"
-                Layout.fillWidth: true
-                text: vm.nombre
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font.bold: true
-            }
-            ToolButton {
-                objectName: "botonEditarTecnico"
-                enabled: vm.existe
-                icon.name: "document-edit"
-                text: "Editar"
-                onClicked: {
-                        const hoja = hojaEditar.createObject(pagina, { espacio: pagina.espacio, tecnicoId: pagina.tecnicoId })
-                        hoja.open()
-                    }
+    header: App.BarraPantalla {
+        titulo: vm.nombre
+        onAtras: pagina.volver()
+        ToolButton {
+            objectName: "botonEditarTecnico"
+            enabled: vm.existe
+            icon.name: "document-edit"
+            text: "Editar"
+            onClicked: {
+                const hoja = hojaEditar.createObject(pagina, { espacio: pagina.espacio, tecnicoId: pagina.tecnicoId })
+                hoja.open()
             }
         }
     }

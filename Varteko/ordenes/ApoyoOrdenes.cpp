@@ -12,7 +12,7 @@ AspectoEstado aspectoEstado(EstadoOrden estado)
 {
     switch (estado) {
     case EstadoOrden::recibido:
-        return {titulo(estado), QStringLiteral("mail-inbox-symbolic"), QStringLiteral("azul")};
+        return {titulo(estado), QStringLiteral("folder-download-symbolic"), QStringLiteral("azul")};
     case EstadoOrden::diagnostico:
         return {titulo(estado), QStringLiteral("system-search-symbolic"), QStringLiteral("morado")};
     case EstadoOrden::esperandoAutorizacion:

@@ -38,12 +38,36 @@ QByteArray normalizarFoto(const QImage &imagen, double ladoMaximo, int calidad)
     return bytes;
 }
 
-QByteArray leerFotoNormalizada(const QString &ruta, double ladoMaximo, int calidad)
+FotoLeida leerFoto(const QString &ruta, double ladoMaximo, int calidad)
 {
     QImageReader lector(ruta);
     lector.setAutoTransform(true);
+    // The stored size, from the file's header (before any rotation).
+    const QSize tam = lector.size();
+    if (tam.isValid() && ladoMaximo > 0) {
+        const double factor = ladoMaximo / std::max(tam.width(), tam.height());
+        if (factor < 1.0)
+            lector.setScaledSize(QSize(std::max(1, int(std::lround(tam.width() * factor))),
+                                       std::max(1, int(std::lround(tam.height() * factor)))));
+    }
     const QImage imagen = lector.read();
-    return normalizarFoto(imagen, ladoMaximo, calidad);
+    if (imagen.isNull()) {
+        // A header that gives a size is a picture; its pixels did not fit in
+        // the reader's limit (a format that cannot decode scaled), or the
+        // file is damaged.
+        const qint64 limite = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+        const bool grande = tam.isValid() && limite > 0 && qint64(tam.width()) * tam.height() * 4 > limite;
+        return {{}, grande ? FotoLeida::Falla::demasiadoGrande : FotoLeida::Falla::noEsImagen};
+    }
+    QByteArray jpeg = normalizarFoto(imagen, ladoMaximo, calidad);
+    if (jpeg.isEmpty())
+        return {{}, FotoLeida::Falla::noEsImagen};
+    return {std::move(jpeg), FotoLeida::Falla::ninguna};
+}
+
+QByteArray leerFotoNormalizada(const QString &ruta, double ladoMaximo, int calidad)
+{
+    return leerFoto(ruta, ladoMaximo, calidad).jpeg;
 }
 
 QList<QByteArray> ListaFotos::datos() const
@@ -118,9 +142,9 @@ void ListaFotos::agregarArchivos(const QList<QUrl> &archivos)
     emit cargandoChanged();
     QPointer<ListaFotos> yo(this);
     QThreadPool::globalInstance()->start([yo, rutas, recortada] {
-        auto listas = std::make_shared<QList<QByteArray>>();
+        auto listas = std::make_shared<QList<FotoLeida>>();
         for (const QString &r : rutas)
-            listas->append(leerFotoNormalizada(r));
+            listas->append(leerFoto(r));
         // Back on the list's thread; nothing happens when the form is gone.
         QMetaObject::invokeMethod(
             qApp,
@@ -128,11 +152,14 @@ void ListaFotos::agregarArchivos(const QList<QUrl> &archivos)
                 if (!yo)
                     return;
                 int omitidas = 0;
-                for (const QByteArray &j : *listas) {
-                    if (j.isEmpty())
+                int grandes = 0;
+                for (const FotoLeida &f : *listas) {
+                    if (f.falla == FotoLeida::Falla::demasiadoGrande)
+                        ++grandes;
+                    else if (f.jpeg.isEmpty())
                         ++omitidas;
                     else
-                        yo->agregar(j);
+                        yo->agregar(f.jpeg);
                 }
                 QStringList avisos;
                 if (recortada)
@@ -140,6 +167,10 @@ void ListaFotos::agregarArchivos(const QList<QUrl> &archivos)
                 if (omitidas > 0)
                     avisos.append(omitidas == 1 ? QStringLiteral("Un archivo no es una imagen y no se agregó.")
                                                 : QStringLiteral("%1 archivos no son imágenes y no se agregaron.").arg(omitidas));
+                if (grandes > 0)
+                    avisos.append(grandes == 1
+                                      ? QStringLiteral("Una imagen es demasiado grande para abrirla y no se agregó.")
+                                      : QStringLiteral("%1 imágenes son demasiado grandes para abrirlas y no se agregaron.").arg(grandes));
                 yo->setAviso(avisos.join(QLatin1Char(' ')));
                 --yo->m_pendientes;
                 emit yo->cargandoChanged();

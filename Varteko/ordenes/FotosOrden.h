@@ -17,8 +17,20 @@ namespace Varteko {
 // `ladoMaximo` pixels on its longer side (never enlarged) at `calidad` (0–100).
 // Empty when the encoding fails.
 QByteArray normalizarFoto(const QImage &imagen, double ladoMaximo = 1600, int calidad = 60);
-// Reads a picture file with its EXIF orientation applied and normalises it;
-// empty when the file is no readable picture.
+// A picture file read and normalised: the JPEG, or why there is none.
+struct FotoLeida
+{
+    enum class Falla { ninguna, noEsImagen, demasiadoGrande };
+    QByteArray jpeg;
+    Falla falla = Falla::ninguna;
+};
+// Reads a picture file with its EXIF orientation applied and normalises it.
+// A large photo is decoded straight at the size it is kept at, never at its
+// full size first; a picture that still cannot be decoded within the image
+// reader's memory limit is `demasiadoGrande`, a file that is no readable
+// picture `noEsImagen`.
+FotoLeida leerFoto(const QString &ruta, double ladoMaximo = 1600, int calidad = 60);
+// The same, as the JPEG alone (empty on any failure).
 QByteArray leerFotoNormalizada(const QString &ruta, double ladoMaximo = 1600, int calidad = 60);
 
 // The photos of one category on a form: the JPEG bytes in display order, each

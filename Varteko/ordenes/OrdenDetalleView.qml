@@ -540,25 +540,27 @@ Page {
                 pie: pagina.editable ? "Al marcar una pieza como instalada se agrega a \"piezas cambiadas\" para tomarle fotos." : ""
                 Repeater {
                     model: vm.compras
+                    // The purchase row of the purchases tab (no destination:
+                    // it is this order).
                     delegate: ItemDelegate {
                         id: filaCompra
                         required property var modelData
+                        required property int index
+                        objectName: "compraOrden" + index
                         Layout.fillWidth: true
                         focusPolicy: Qt.StrongFocus
-                        text: modelData.descripcion // texto propio
-                        onClicked: pagina.abrirCompra(modelData.id, 0)
-                        contentItem: ColumnLayout {
-                            spacing: 2
-                            Label {
-                                text: filaCompra.modelData.descripcion
-                                textFormat: Text.PlainText
-                            }
-                            Label {
-                                text: filaCompra.modelData.detalle
-                                textFormat: Text.PlainText
-                                font.pixelSize: 12
-                                color: Tema.textoSecundario
-                            }
+                        text: modelData.titulo // texto propio
+                        onClicked: pagina.abrirCompra(modelData.idCompra, 0)
+                        contentItem: FilaCompra {
+                            titulo: filaCompra.modelData.titulo
+                            destino: filaCompra.modelData.destino
+                            mostrarDestino: false
+                            proveedor: filaCompra.modelData.proveedor
+                            sinProveedor: filaCompra.modelData.sinProveedor
+                            costo: filaCompra.modelData.costo
+                            estadoTitulo: filaCompra.modelData.estadoTitulo
+                            estadoIcono: filaCompra.modelData.estadoIcono
+                            estadoColor: filaCompra.modelData.estadoColor
                         }
                     }
                 }

@@ -1,9 +1,11 @@
 #include "OrdenDetalleViewModel.h"
 
+#include "ModeloCompras.h"
 #include "AlmacenTaller.h"
 #include "ApoyoOrdenes.h"
 #include "DocumentoOrden.h"
 #include "EspacioTaller.h"
+#include "ModeloCompras.h"
 #include "Navegacion.h"
 #include "RecepcionViewModel.h"
 #include "MensajesWhatsApp.h"
@@ -229,12 +231,9 @@ void OrdenDetalleViewModel::leer()
         }
 
         const CuentaOrden &cuenta = cuentaAviso;
-        for (const Compra &c : cuenta.comprasOrdenadas())
-            m_compras.append(QVariantMap{
-                {QStringLiteral("id"), c.id},
-                {QStringLiteral("descripcion"), c.descripcion},
-                {QStringLiteral("detalle"), c.estadoRaw + QStringLiteral(" · ") + formatoNumero(c.cantidad.aDouble())
-                                                + QStringLiteral(" × ") + textoDinero(c.precioUnitario)}});
+        // The purchase rows as the back office shows them.
+        for (const FilaCompraDatos &f : leerFilasCompra(*a, cuenta.comprasOrdenadas()))
+            m_compras.append(ModeloCompras::mapa(f));
         for (const MovimientoConArticulo &m : cuenta.movimientosOrdenados())
             m_movimientos.append(QVariantMap{
                 {QStringLiteral("id"), m.movimiento.id},
@@ -365,8 +364,9 @@ void OrdenDetalleViewModel::editar(const QString &campo, const QString &valor)
     emit ordenChanged();
 }
 
-bool OrdenDetalleViewModel::aplicarPendientes(Orden &o, QString *problema) const
+QStringList OrdenDetalleViewModel::aplicarPendientes(Orden &o, QStringList *problemas) const
 {
+    QStringList aplicados;
     for (auto it = m_pendientes.cbegin(); it != m_pendientes.cend(); ++it) {
         const QString &c = it.key();
         const QString &v = it.value();
@@ -379,23 +379,24 @@ bool OrdenDetalleViewModel::aplicarPendientes(Orden &o, QString *problema) const
         } else if (c == QLatin1String("presupuesto") || c == QLatin1String("montoAutorizado")) {
             const std::optional<Dinero> d = leerDinero(v);
             if (!d) {
-                *problema = c == QLatin1String("presupuesto") ? QStringLiteral("el presupuesto no es un importe")
-                                                              : QStringLiteral("el monto autorizado no es un importe");
-                return false;
+                problemas->append(c == QLatin1String("presupuesto") ? QStringLiteral("el presupuesto no es un importe")
+                                                                    : QStringLiteral("el monto autorizado no es un importe"));
+                continue;
             }
             (c == QLatin1String("presupuesto") ? o.presupuesto : o.montoAutorizado) = *d;
         } else if (c == QLatin1String("fechaPromesa")) {
             const QDateTime d = RecepcionViewModel::leerFechaHora(v);
             if (!d.isValid()) {
-                *problema = QStringLiteral("escribe la promesa como d/m/aaaa h:mm");
-                return false;
+                problemas->append(QStringLiteral("escribe la fecha promesa como d/m/aaaa h:mm"));
+                continue;
             }
             // Only a set promise is edited here; a delivered order keeps its own.
             if (o.fechaPromesa && o.estadoRaw != titulo(EstadoOrden::entregado))
                 o.fechaPromesa = d.toUTC();
         }
+        aplicados.append(c);
     }
-    return true;
+    return aplicados;
 }
 
 QString OrdenDetalleViewModel::escribirPendientes()
@@ -403,21 +404,27 @@ QString OrdenDetalleViewModel::escribirPendientes()
     AlmacenTaller *a = m_espacio ? m_espacio->almacen() : nullptr;
     if (!a)
         return QStringLiteral("No se pudo guardar: los datos del taller no están abiertos.");
-    QString problema;
+    // What reads is written; a text that does not read stays typed, named.
+    QStringList problemas;
+    QStringList aplicados;
     try {
         a->transaccion([&] {
             std::optional<Orden> o = a->orden(m_ordenId);
             if (!o)
                 throw ErrorTaller(QStringLiteral("La orden ya no existe."));
-            if (!aplicarPendientes(*o, &problema))
-                throw ErrorTaller(problema);
-            a->guardar(*o);
+            problemas.clear();
+            aplicados = aplicarPendientes(*o, &problemas);
+            if (!aplicados.isEmpty())
+                a->guardar(*o);
         });
     } catch (...) {
         return QStringLiteral("No se pudo guardar: ")
              + describirErrorTaller(std::current_exception(), QStringLiteral("intenta de nuevo."));
     }
-    m_pendientes.clear();
+    for (const QString &c : std::as_const(aplicados))
+        m_pendientes.remove(c);
+    if (!problemas.isEmpty())
+        return QStringLiteral("No se guardó: ") + problemas.join(QStringLiteral("; ")) + QLatin1Char('.');
     return {};
 }
 
@@ -426,11 +433,10 @@ bool OrdenDetalleViewModel::confirmar()
     if (m_pendientes.isEmpty())
         return true;
     const QString falla = escribirPendientes();
-    setError(falla);
-    if (!falla.isEmpty())
-        return false;
+    // What was written shows as stored; what was not stays as typed.
     leer();
-    return true;
+    setError(falla);
+    return falla.isEmpty();
 }
 
 bool OrdenDetalleViewModel::cambiarOrden(const std::function<void(Orden &)> &cambio)

@@ -110,7 +110,9 @@ private:
     void setError(const QString &e);
     // Runs `cambio` on the order re-read inside one transaction.
     bool cambiarOrden(const std::function<void(Orden &)> &cambio);
-    bool aplicarPendientes(Orden &o, QString *problema) const;
+    // Applies the typed texts that read; returns their fields and names in
+    // `problemas` each one that does not.
+    QStringList aplicarPendientes(Orden &o, QStringList *problemas) const;
     // Writes the typed texts in one transaction; the failure's sentence, or empty.
     QString escribirPendientes();
     void cargarFotos(const QList<Foto> &fotos);
@@ -120,7 +122,7 @@ private:
     QPointer<EspacioTaller> m_espacio;
     qint64 m_ordenId = 0;
     std::optional<Orden> m_orden;
-    QHash<QString, QString> m_pendientes;
+    QMap<QString, QString> m_pendientes; // by field name: failures are named in that order
     QVariantMap m_vista;
     QVariantList m_piezas, m_avisos, m_tecnicos, m_compras, m_movimientos, m_trabajos, m_pagos;
     int m_indiceTecnico = 0;

@@ -1,4 +1,5 @@
 #include "OrdenesViewModel.h"
+#include "Enumeraciones.h"
 
 #include "AlmacenTaller.h"
 #include "EspacioTaller.h"
@@ -179,7 +180,7 @@ QVariant OrdenesViewModel::data(const QModelIndex &indice, int rol) const
     case PromesaRol:
         if (o.estado() == EstadoOrden::entregado || !o.fechaPromesa)
             return QString();
-        return QStringLiteral("Promesa ") + QLocale(QStringLiteral("es_MX")).toString(o.fechaPromesa->toLocalTime().date(), QStringLiteral("d MMM"));
+        return QStringLiteral("Promesa ") + QLocale(QStringLiteral("es_MX")).toString(o.fechaPromesa->toTimeZone(zonaTaller()).date(), QStringLiteral("d MMM"));
     case PromesaVencidaRol:
         return o.fechaPromesa && *o.fechaPromesa < QDateTime::currentDateTimeUtc();
     default:

@@ -1,4 +1,5 @@
 #include "RecepcionViewModel.h"
+#include "Enumeraciones.h"
 
 #include "AgendaCitas.h"
 #include "AlmacenTaller.h"
@@ -192,16 +193,17 @@ QDateTime RecepcionViewModel::leerFechaHora(const QString &texto)
 {
     static const QStringList formatos{QStringLiteral("d/M/yyyy H:mm"), QStringLiteral("d/M/yyyy")};
     for (const QString &f : formatos) {
+        // Typed as the workshop's wall clock, whatever the computer's zone.
         const QDateTime d = QDateTime::fromString(texto.trimmed(), f);
         if (d.isValid())
-            return d;
+            return momentoTaller(d.date(), d.time());
     }
     return {};
 }
 
 QString RecepcionViewModel::escribirFechaHora(const QDateTime &momento)
 {
-    return momento.toLocalTime().toString(QStringLiteral("d/M/yyyy H:mm"));
+    return momento.toTimeZone(zonaTaller()).toString(QStringLiteral("d/M/yyyy H:mm"));
 }
 
 QDateTime RecepcionViewModel::promesa() const
@@ -255,6 +257,10 @@ bool RecepcionViewModel::pieFirmaAviso() const
 
 void RecepcionViewModel::vinCambiado(const QString &vin)
 {
+    // What was found belongs to the VIN it was found for: a new VIN starts
+    // without it (no dealership mark, no catalogue data of another car).
+    m_datosVIN.reset();
+    m_vinDatos.clear();
     if (vin.size() == 17 && BuscadorVIN::normalizarVIN(vin) == vin) {
         buscarVIN();
         return;
@@ -317,6 +323,7 @@ QCoro::Task<> RecepcionViewModel::buscarVIN()
         m_estadoVIN = QStringLiteral("noEncontrado");
     } else {
         m_datosVIN = datos;
+        m_vinDatos = vin;
         const std::pair<const char *, QString> llenar[] = {{"marca", datos->marca},     {"modelo", datos->modelo},
                                                            {"anio", datos->anio},       {"version", datos->version},
                                                            {"color", datos->color},     {"placas", datos->placas}};
@@ -395,7 +402,10 @@ bool RecepcionViewModel::guardar()
     o.color = texto("color");
     o.vin = texto("vin");
     o.placas = texto("placas").toUpper();
-    o.deAgencia = m_datosVIN && m_datosVIN->fuente == DatosVehiculo::Fuente::inventario;
+    // Only a lookup of this very VIN says anything about this car.
+    const std::optional<DatosVehiculo> datosVIN =
+        m_vinDatos == texto("vin") ? m_datosVIN : std::optional<DatosVehiculo>();
+    o.deAgencia = datosVIN && datosVIN->fuente == DatosVehiculo::Fuente::inventario;
     bool ok = false;
     const qint64 km = soloDigitos(texto("km")).toLongLong(&ok);
     o.kmRecepcion = ok ? km : 0;
@@ -437,8 +447,8 @@ bool RecepcionViewModel::guardar()
     }
     m_guardando = false;
     // The vehicle's catalogue row, from the form's texts (its upload starts on its own).
-    DatosVehiculo vehiculo = m_datosVIN.value_or(DatosVehiculo{});
-    if (!m_datosVIN)
+    DatosVehiculo vehiculo = datosVIN.value_or(DatosVehiculo{});
+    if (!datosVIN)
         vehiculo.fuente = DatosVehiculo::Fuente::historial;
     vehiculo.marca = creada.marca;
     vehiculo.modelo = creada.modelo;

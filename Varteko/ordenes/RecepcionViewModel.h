@@ -92,7 +92,7 @@ public:
     // Copies an appointment's data into the form, once (not over a typed name).
     void precargar(const Cita &cita);
     QDateTime promesa() const;
-    // The promise as typed ("d/M/yyyy H:mm", local time); invalid when unreadable.
+    // The promise as typed ("d/M/yyyy H:mm", the workshop's zone); invalid when unreadable.
     static QDateTime leerFechaHora(const QString &texto);
     static QString escribirFechaHora(const QDateTime &momento);
 
@@ -123,6 +123,7 @@ private:
     QString m_errorVIN;
     QList<Orden> m_visitas;
     std::optional<DatosVehiculo> m_datosVIN;
+    QString m_vinDatos; // the VIN `m_datosVIN` was found for
     QString m_error;
     bool m_guardando = false;
     bool m_modificado = false;

@@ -1,4 +1,5 @@
 #include "AgendaCitas.h"
+#include "Enumeraciones.h"
 
 #include "Notificaciones.h"
 #include "Servidor.h"
@@ -52,7 +53,7 @@ int AgendaCitas::pendientesProximas(const QDateTime &ahora) const
     int n = 0;
     for (const Cita &c : m_citas) {
         const std::optional<QDateTime> t = c.fechaHora();
-        if (c.estadoLeido() == EstadoCita::pendiente && t && t->toLocalTime().date() >= ahora.toLocalTime().date())
+        if (c.estadoLeido() == EstadoCita::pendiente && t && t->toTimeZone(zonaTaller()).date() >= ahora.toTimeZone(zonaTaller()).date())
             ++n;
     }
     return n;
@@ -74,7 +75,7 @@ QCoro::Task<> AgendaCitas::cargar()
     QList<Cita> nuevas;
     QString fallo;
     try {
-        const QString desde = textoDia(QDate::currentDate().addDays(-30));
+        const QString desde = textoDia(hoyTaller().addDays(-30));
         QList<QPair<QString, QString>> query{{QStringLiteral("desde"), desde}};
         const QByteArray cuerpo =
             co_await m_servidor.enviar(QStringLiteral("GET"), QStringLiteral("taller/citas"), query, std::nullopt);
@@ -244,7 +245,7 @@ std::optional<PiezasMensaje> piezas(const Cita &c, const AjustesTaller &ajustes)
     const QLocale mx(QStringLiteral("es_MX"));
     const QString dir = ajustes.texto(QStringLiteral("taller.direccion"));
     return PiezasMensaje{partes.isEmpty() ? c.nombre : partes.first(),
-                         mx.toString(t->toLocalTime().date(), QStringLiteral("dddd d 'de' MMMM")),
+                         mx.toString(t->toTimeZone(zonaTaller()).date(), QStringLiteral("dddd d 'de' MMMM")),
                          formatoHora(*t), ajustes.texto(QStringLiteral("taller.nombre")),
                          dir.isEmpty() ? QString() : QStringLiteral(" Dirección: ") + dir + QLatin1Char('.')};
 }

@@ -1,5 +1,6 @@
 #include "Cita.h"
 
+#include "Enumeraciones.h"
 #include "ErrorTaller.h"
 
 #include <QJsonArray>
@@ -85,7 +86,7 @@ std::optional<QDateTime> Cita::fechaHora() const
     const QTime t = QTime::fromString(h, QStringLiteral("HH:mm:ss"));
     if (!d.isValid() || !t.isValid())
         return std::nullopt;
-    const QDateTime r(d, t, QTimeZone("America/Mexico_City"));
+    const QDateTime r(d, t, zonaTaller());
     if (!r.isValid())
         return std::nullopt;
     return r;

@@ -1,4 +1,5 @@
 #include "MensajesWhatsApp.h"
+#include "Enumeraciones.h"
 
 #include "AlmacenTaller.h"
 
@@ -45,7 +46,7 @@ QString dinero(Dinero d)
 QString fechaPromesa(const QDateTime &fecha)
 {
     return QLocale(QLocale::Spanish, QLocale::Mexico)
-        .toString(fecha.toLocalTime().date(), QStringLiteral("d 'de' MMMM"));
+        .toString(fecha.toTimeZone(zonaTaller()).date(), QStringLiteral("d 'de' MMMM"));
 }
 
 QString frasePago(const Orden &o, const CuentaOrden &cuenta)

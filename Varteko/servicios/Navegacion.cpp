@@ -127,4 +127,12 @@ bool TallerAvisos::procesar(const QVariantMap &payload)
     return true;
 }
 
+bool TallerAvisos::abrirUrl(const QUrl &url)
+{
+    if (url.host(QUrl::FullyEncoded) != QLatin1String("avisos"))
+        return false;
+    Navegacion::shared().setPestana(Navegacion::avisos);
+    return true;
+}
+
 } // namespace Varteko

@@ -80,6 +80,9 @@ private:
 // True when it led somewhere.
 namespace TallerAvisos {
 bool procesar(const QVariantMap &payload);
+// An opened URL: the host "avisos" (as written, percent-encoded) selects the
+// notices tab; true when it did. Scheme and path are not looked at.
+bool abrirUrl(const QUrl &url);
 }
 
 } // namespace Varteko

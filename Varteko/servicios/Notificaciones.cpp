@@ -1,4 +1,5 @@
 #include "Notificaciones.h"
+#include "Enumeraciones.h"
 
 #include "AlmacenTaller.h"
 #include "Cargos.h"
@@ -23,7 +24,7 @@ QString prefijo(const Orden &o)
 
 QDateTime inicioDelDia(const QDateTime &t)
 {
-    return QDateTime(t.toLocalTime().date(), QTime(0, 0));
+    return momentoTaller(t.toTimeZone(zonaTaller()).date(), QTime(0, 0));
 }
 } // namespace
 
@@ -118,9 +119,9 @@ QDateTime Notificaciones::horaOportuna(const QDateTime &momento, const QDateTime
 {
     if (momento > ahora.addSecs(60))
         return momento;
-    const QDateTime local = ahora.toLocalTime();
+    const QDateTime local = ahora.toTimeZone(zonaTaller());
     const QDate dia = local.time().hour() < 10 ? local.date() : local.date().addDays(1);
-    const QDateTime diez(dia, QTime(10, 0));
+    const QDateTime diez = momentoTaller(dia, QTime(10, 0));
     return diez.isValid() ? diez : momento;
 }
 
@@ -143,7 +144,7 @@ QList<Notificaciones::Recordatorio> Notificaciones::proximosAvisos(const Almacen
         r.append({QStringLiteral("cita.") + c.idTexto() + QStringLiteral(".hora"), CategoriaAviso::citas,
                   QStringLiteral("Cita en 1 hora: ") + c.nombre, cuerpo, t->addSecs(-3600), Destino::deCita(c.id)});
         if (c.estadoLeido() == EstadoCita::pendiente) {
-            const QDateTime vispera(t->toLocalTime().date().addDays(-1), QTime(17, 0));
+            const QDateTime vispera = momentoTaller(t->toTimeZone(zonaTaller()).date().addDays(-1), QTime(17, 0));
             r.append({QStringLiteral("cita.") + c.idTexto() + QStringLiteral(".confirmar"), CategoriaAviso::citas,
                       QStringLiteral("Cita sin confirmar"),
                       c.nombre + QStringLiteral(" viene mañana a las ") + formatoHora(*t)
@@ -153,14 +154,14 @@ QList<Notificaciones::Recordatorio> Notificaciones::proximosAvisos(const Almacen
     }
     // Daily summaries.
     QMap<QDate, QList<QPair<QDateTime, Cita>>> porDia;
-    const QDate hoy = ahora.toLocalTime().date();
+    const QDate hoy = ahora.toTimeZone(zonaTaller()).date();
     for (const Cita &c : citas) {
         const std::optional<QDateTime> t = c.fechaHora();
-        if (activaCita(c) && t && t->toLocalTime().date() >= hoy)
-            porDia[t->toLocalTime().date()].append({*t, c});
+        if (activaCita(c) && t && t->toTimeZone(zonaTaller()).date() >= hoy)
+            porDia[t->toTimeZone(zonaTaller()).date()].append({*t, c});
     }
     for (auto it = porDia.cbegin(); it != porDia.cend(); ++it) {
-        const QDateTime ocho(it.key(), QTime(8, 0));
+        const QDateTime ocho = momentoTaller(it.key(), QTime(8, 0));
         if (ocho <= ahora)
             continue;
         auto primera = it.value().first();

@@ -1,4 +1,5 @@
 #include "Pendientes.h"
+#include "Enumeraciones.h"
 
 #include "EscrituraTaller.h"
 
@@ -19,9 +20,9 @@ namespace Varteko {
 namespace {
 qint64 diasDesde(const QDateTime &desde, const QDateTime &ahora)
 {
-    const qint64 d = desde.toLocalTime().date().daysTo(ahora.toLocalTime().date());
+    const qint64 d = desde.toTimeZone(zonaTaller()).date().daysTo(ahora.toTimeZone(zonaTaller()).date());
     // Whole days: one less when the time of day has not come round yet.
-    return desde.toLocalTime().time() > ahora.toLocalTime().time() ? d - 1 : d;
+    return desde.toTimeZone(zonaTaller()).time() > ahora.toTimeZone(zonaTaller()).time() ? d - 1 : d;
 }
 
 // Theme icon for each item symbol.
@@ -45,12 +46,12 @@ QList<Pendiente> calcularPendientes(const AlmacenTaller &almacen, const QList<Ci
                                     const AjustesTaller &ajustes, const QDateTime &ahora)
 {
     QList<Pendiente> r;
-    const QDate hoy = ahora.toLocalTime().date();
+    const QDate hoy = ahora.toTimeZone(zonaTaller()).date();
     for (const Cita &c : citas) {
         const std::optional<QDateTime> t = c.fechaHora();
         if (!t) // unreadable: reported by the agenda, never dated here
             continue;
-        const QDate dia = t->toLocalTime().date();
+        const QDate dia = t->toTimeZone(zonaTaller()).date();
         if (dia < hoy)
             continue;
         QStringList vs;
@@ -88,7 +89,7 @@ QList<Pendiente> calcularPendientes(const AlmacenTaller &almacen, const QList<Ci
                 r.append({QStringLiteral("orden.") + f + QStringLiteral(".vencida"), CategoriaAviso::ordenes,
                           QStringLiteral("Promesa vencida"), cab + QStringLiteral(" · ") + titulo(o.estado()),
                           QStringLiteral("clock.badge.exclamationmark"), true, Destino::orden(o.folio)});
-            else if (o.fechaPromesa->toLocalTime().date() == hoy)
+            else if (o.fechaPromesa->toTimeZone(zonaTaller()).date() == hoy)
                 r.append({QStringLiteral("orden.") + f + QStringLiteral(".hoy"), CategoriaAviso::ordenes,
                           QStringLiteral("Se entrega hoy a las ") + formatoHora(*o.fechaPromesa),
                           cab + QStringLiteral(" · ") + titulo(o.estado()), QStringLiteral("clock"), false,

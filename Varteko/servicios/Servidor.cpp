@@ -186,10 +186,9 @@ QUrl Servidor::direccion(const QString &ruta) const
         throw ErrorServidor(ErrorServidor::Tipo::sinSesion);
     if (!textoDeEncabezado(m_credenciales->apiKey) || !textoDeEncabezado(m_credenciales->apiSecret))
         throw ErrorServidor(ErrorServidor::Tipo::sinSesion);
-    QString texto = m_urlBase;
-    while (texto.endsWith(QLatin1Char('/')))
-        texto.chop(1);
-    const QUrl url(texto + QStringLiteral("/v1/") + ruta, QUrl::StrictMode);
+    // Plain concatenation: a base address that ends in a slash keeps it, so
+    // the prefix then follows two slashes.
+    const QUrl url(m_urlBase + QStringLiteral("/v1/") + ruta, QUrl::StrictMode);
     if (!url.isValid() || url.host() != base.host())
         throw ErrorServidor(ErrorServidor::Tipo::sinConfigurar);
     return url;

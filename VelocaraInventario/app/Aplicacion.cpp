@@ -11,6 +11,7 @@
 #include <QJSEngine>
 #include <QQmlEngine>
 
+#include <Navegacion.h>
 #include <Sesion.h>
 
 namespace {
@@ -31,6 +32,11 @@ Aplicacion::Aplicacion(ProfilesRepository &repositorio, NetworkMonitor &red, API
         if (alCerrarSesion)
             alCerrarSesion(p);
     };
+    // Links the home menu does not know may be the workshop's own ("avisos").
+    connect(&m_atajos, &AtajosCoordinator::enlaceAjeno, this, [this](const QString &url) {
+        if (m_taller)
+            Varteko::TallerAvisos::abrirUrl(QUrl(url));
+    });
     connect(&m_perfiles, &ProfilesViewModel::perfilesChanged, this, &Aplicacion::elegirRaiz);
     connect(&m_perfiles, &ProfilesViewModel::perfilActivoIdChanged, this, &Aplicacion::elegirRaiz);
     elegirRaiz();

@@ -168,9 +168,13 @@ std::optional<AtajoDestino> AtajosCoordinator::destinoDeUrl(QStringView url)
 void AtajosCoordinator::abrir(const QString &url)
 {
     const std::optional<AtajoDestino> destino = destinoDeUrl(url);
+    if (!destino) {
+        emit enlaceAjeno(url);
+        return;
+    }
     // A link to the screen already on top shows that same page: repeated
     // links (a double click on a tile, a flood of them) never pile up pages.
-    if (destino && (m_path.isEmpty() || m_path.constLast() != *destino))
+    if (m_path.isEmpty() || m_path.constLast() != *destino)
         agregar(*destino);
 }
 

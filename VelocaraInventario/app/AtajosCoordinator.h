@@ -113,6 +113,9 @@ public:
 
 signals:
     void pathChanged();
+    // An opened URL that names none of this path's screens, as it was given
+    // (the workshop module takes its own links from here).
+    void enlaceAjeno(const QString &url);
 
 private:
     QVariantList destinosQml() const;

@@ -19,10 +19,14 @@ RowLayout {
     Layout.fillWidth: true
     spacing: 8
 
+    // A long label wraps beside its field rather than losing its end.
     Label {
+        objectName: campo.objectName !== "" ? campo.objectName + ":etiqueta" : ""
         Layout.preferredWidth: Tema.anchoEtiqueta
         text: campo.etiqueta
         textFormat: Text.PlainText
+        wrapMode: Text.WordWrap
+        maximumLineCount: 3
         elide: Text.ElideRight
     }
     TextField {

@@ -78,6 +78,45 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // After a tab is chosen by mouse, every Tab press lands on something
+    // that shows the focus: the following tabs, then the tab's own controls.
+    void focoVisibleTrasCambiarDePestana()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("tallerRaiz")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaCompras"))));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompras")));
+        for (int i = 0; i < 3; ++i) {
+            v.tab();
+            QQuickItem *foco = v.foco();
+            QVERIFY(foco);
+            QVERIFY2(foco->property("visualFocus").toBool(), qPrintable(foco->objectName()));
+            if (foco->objectName().startsWith(QStringLiteral("pestana"))) {
+                QQuickItem *marca = VentanaPrueba::buscarEn(foco, QStringLiteral("marcaFoco"));
+                QVERIFY2(marca && marca->isVisible(), qPrintable(foco->objectName()));
+            }
+        }
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A link "velocarainventario://avisos" the desktop hands to the program
+    // (as the single-instance channel does) selects the notices tab.
+    void enlaceAvisosAbreLaPestana()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("tallerRaiz")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaCompras"))));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompras")));
+        QVERIFY(!v.buscar(QStringLiteral("avisosView")));
+        v.app->atajos()->abrir(QStringLiteral("velocarainventario://avisos"));
+        QVERIFY(v.esperarItem(QStringLiteral("avisosView")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("paginaCompras")); }));
+        QCOMPARE(v.buscar(QStringLiteral("pestanasTaller"))->property("currentIndex").toInt(), 2);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // Only the demo names a sample file: a real workshop's new store stays empty.
     void sinMuestraElAlmacenNuevoQuedaVacio()
     {

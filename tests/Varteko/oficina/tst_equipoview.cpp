@@ -121,7 +121,7 @@ private slots:
                  QStringList({QStringLiteral("Luis Hernández"), QStringLiteral("Ricardo Peña"), QStringLiteral("Sofía Mendoza")}));
         // Luis has the repair in progress; the delivered clutch job is not open.
         QVERIFY(VentanaPrueba::buscarEn(filaDe(v, QStringLiteral("Luis Hernández")), QStringLiteral("lineaTecnico"))
-                    ->property("text").toString().startsWith(QStringLiteral("1 órdenes activas · ")));
+                    ->property("text").toString().startsWith(QStringLiteral("1 orden activa · ")));
         // The used-car preparation has no technician yet.
         QCOMPARE(textos(v, QStringLiteral("ordenSinTecnico")), QStringList{QStringLiteral("#1004 · Honda City 2019")});
         v.captura(QStringLiteral("equipo-lista"));
@@ -130,7 +130,9 @@ private slots:
         QVERIFY(v.tabHasta(filaDe(v, QStringLiteral("Luis Hernández"))));
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperarItem(QStringLiteral("detalleTecnico")));
-        QCOMPARE(texto(v, QStringLiteral("tituloTecnico")), QStringLiteral("Luis Hernández"));
+        QCOMPARE(texto(v, QStringLiteral("tituloPagina")), QStringLiteral("Luis Hernández"));
+        // The common bar: "‹ Atrás", as on every page.
+        QCOMPARE(texto(v, QStringLiteral("botonAtras")), QStringLiteral("\u2039 Atrás"));
         QCOMPARE(texto(v, QStringLiteral("dato_telefono")), QStringLiteral("6141112233"));
         QCOMPARE(texto(v, QStringLiteral("dato_costoHora")), QStringLiteral("$120.00"));
         QCOMPARE(textos(v, QStringLiteral("ordenTecnico")).size(), 1);
@@ -189,7 +191,7 @@ private slots:
         QVERIFY(tecnicoLlamado(QStringLiteral("Pedro Ruiz")));
 
         // Back in the list he stays, marked inactive.
-        QVERIFY(v.clic(QStringLiteral("botonVolverEquipo")));
+        QVERIFY(v.clic(QStringLiteral("botonAtras")));
         QVERIFY(v.esperar([&] { return filaDe(v, QStringLiteral("Pedro Ruiz")) != nullptr; }));
         QVERIFY(VentanaPrueba::buscarTextoEn(filaDe(v, QStringLiteral("Pedro Ruiz")), QStringLiteral("Inactivo")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));

@@ -218,6 +218,22 @@ private slots:
         // Another day forgets the hour.
         QVERIFY(v.clic(QStringLiteral("diaSiguiente")));
         QVERIFY(!guardar->isEnabled());
+        // From the day after tomorrow the previous-day arrow goes back a day,
+        // and on the first day it may offer it is off again.
+        QVERIFY(v.clic(QStringLiteral("diaSiguiente")));
+        QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("diaAnterior"))->isEnabled(); }));
+        QVERIFY2(v.clic(QStringLiteral("diaAnterior")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] {
+            return v.buscar(QStringLiteral("campoDia"))->property("text").toString()
+                   == Varteko::hoyTaller().addDays(2).toString(QStringLiteral("dd/MM/yyyy"));
+        }));
+        QVERIFY(v.clic(QStringLiteral("diaAnterior")));
+        QVERIFY(v.clic(QStringLiteral("diaAnterior")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("diaAnterior"))->isEnabled(); }));
+        QCOMPARE(v.buscar(QStringLiteral("campoDia"))->property("text").toString(),
+                 Varteko::hoyTaller().toString(QStringLiteral("dd/MM/yyyy")));
+        QVERIFY(v.clic(QStringLiteral("diaSiguiente")));
+        QVERIFY(v.clic(QStringLiteral("diaSiguiente")));
         // This time by keyboard: Tab to the hour list, Down picks the next hour.
         QVERIFY(v.esperarItem(QStringLiteral("listaHoras")));
         QVERIFY(v.tabHasta(v.buscar(QStringLiteral("listaHoras"))));
@@ -230,7 +246,7 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("guardarReagendar")); }));
         QVERIFY(v.esperar([&] { return valorDe(v, QStringLiteral("datoEstado")) == QStringLiteral("Confirmada"); }));
         // The day after the appointment's own (the demo dates it tomorrow).
-        const QDate nuevo = QDate::currentDate().addDays(2);
+        const QDate nuevo = Varteko::hoyTaller().addDays(2);
         QVERIFY(valorDe(v, QStringLiteral("datoFecha")).startsWith(Varteko::textoDiaLargo(nuevo)));
         QVERIFY(valorDe(v, QStringLiteral("datoFecha")).endsWith(QStringLiteral("11:00 a.m.")));
         const auto cambios = cambiosDe(v.demo);

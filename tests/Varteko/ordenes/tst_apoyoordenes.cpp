@@ -2,6 +2,10 @@
 
 #include "ApoyoOrdenes.h"
 #include "ApoyoPruebas.h"
+#include "PreparacionInterfaz.h"
+
+#include <QGuiApplication>
+#include <QIcon>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,6 +18,9 @@ class TstApoyoOrdenes : public QObject
     Q_OBJECT
 
 private slots:
+    // The icon theme the program sets up at start.
+    void initTestCase() { prepararInterfaz(*QCoreApplication::instance()); }
+
     void insignia_data()
     {
         QTest::addColumn<QString>("guardado");
@@ -35,7 +42,10 @@ private slots:
         ApoyoOrdenes a;
         QCOMPARE(a.estadoLeido(guardado), texto);
         QCOMPARE(a.colorEstado(guardado), color);
-        QVERIFY(a.iconoEstado(guardado).endsWith(QStringLiteral("-symbolic")));
+        // A symbolic icon that the icon theme really has.
+        const QString icono = a.iconoEstado(guardado);
+        QVERIFY(icono.endsWith(QStringLiteral("-symbolic")));
+        QVERIFY2(QIcon::hasThemeIcon(icono), qPrintable(icono));
         QVERIFY(!a.estadosElegibles().contains(QStringLiteral("Entregado")));
         QCOMPARE(a.estadosElegibles().size(), 5);
     }

@@ -8,6 +8,9 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QThreadPool>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -115,13 +118,63 @@ private slots:
         QCOMPARE(lista.cantidad(), 8);
     }
 
+    // A list whose form closed before its files were read drops their result;
+    // a list still open beside it gets its own photo.
     void listaQueSeCierraAntesDeTerminar()
     {
         QTemporaryDir dir;
         auto lista = std::make_unique<ListaFotos>();
+        ListaFotos abierta;
+        QSignalSpy agregadas(&abierta, &ListaFotos::agregadas);
         lista->agregarArchivos({QUrl::fromLocalFile(escribirImagen(dir, QStringLiteral("a.png"), QSize(3000, 2000)))});
+        abierta.agregarArchivos({QUrl::fromLocalFile(escribirImagen(dir, QStringLiteral("b.png"), QSize(300, 200)))});
+        QPointer<ListaFotos> vigia(lista.get());
         lista.reset(); // the form closed meanwhile: the result is dropped
-        QTest::qWait(300);
+        QVERIFY(vigia.isNull());
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
+        // Both results are delivered now; only the open list takes one.
+        QVERIFY(agregadas.wait(10000) || agregadas.size() == 1);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(agregadas.size(), 1);
+        QCOMPARE(abierta.cantidad(), 1);
+        QCOMPARE(QImage::fromData(abierta.datos().constFirst()).size(), QSize(300, 200));
+        QVERIFY(!abierta.cargando());
+    }
+
+    // A photo far larger than what is kept (a 48-megapixel camera) is decoded
+    // straight at the kept size, within the reader's memory limit (lowered
+    // here so that a small file stands for it). A picture that cannot be
+    // decoded within the limit says so, apart from a file that is no picture.
+    void fotoGrandeSeLeeEscalada()
+    {
+        const int limite = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(8); // MB; 3000 × 2000 × 4 bytes do not fit
+        auto restaurar = qScopeGuard([limite] { QImageReader::setAllocationLimit(limite); });
+        QTemporaryDir dir;
+        const QString jpeg = escribirImagen(dir, QStringLiteral("camara.jpg"), QSize(3000, 2000), "jpeg");
+        QVERIFY(!jpeg.isEmpty());
+        const FotoLeida leida = leerFoto(jpeg);
+        QCOMPARE(leida.falla, FotoLeida::Falla::ninguna);
+        QCOMPARE(tamanoDe(leida.jpeg), QSize(1600, 1067));
+        // The blue marker is still in the top-left corner.
+        QVERIFY(QImage::fromData(leida.jpeg).pixelColor(20, 20).blue() > 150);
+
+        // PNG decodes only at full size: too large, and told as such.
+        const QString png = escribirImagen(dir, QStringLiteral("captura.png"), QSize(3000, 2000));
+        QCOMPARE(leerFoto(png).falla, FotoLeida::Falla::demasiadoGrande);
+        QFile texto(dir.filePath(QStringLiteral("nota.jpg")));
+        QVERIFY(texto.open(QIODevice::WriteOnly));
+        texto.write("no soy una foto");
+        texto.close();
+        QCOMPARE(leerFoto(texto.fileName()).falla, FotoLeida::Falla::noEsImagen);
+
+        ListaFotos lista;
+        QSignalSpy agregadas(&lista, &ListaFotos::agregadas);
+        lista.agregarArchivos({QUrl::fromLocalFile(jpeg), QUrl::fromLocalFile(png), QUrl::fromLocalFile(texto.fileName())});
+        QVERIFY(agregadas.wait(20000));
+        QCOMPARE(lista.cantidad(), 1);
+        QCOMPARE(lista.aviso(), QStringLiteral("Un archivo no es una imagen y no se agregó. "
+                                               "Una imagen es demasiado grande para abrirla y no se agregó."));
     }
 
     void unToqueNoEsFirma()

@@ -53,7 +53,9 @@ private slots:
         QCOMPARE(leida.estadoRaw, QStringLiteral("En reparación"));
         QVERIFY(leida.fechaEstado);
         QCOMPARE(vm.orden().value(QStringLiteral("encabezadoAviso")).toString(), QStringLiteral("Aviso al cliente · En reparación"));
-        QVERIFY(e.almacen().avisosDeOrden(cliente.id).isEmpty()); // "Ahora no" leaves no notice
+        // Changing the state alone records no notice (the question and its
+        // "Ahora no" are the window's: tst_ventanaordenes).
+        QVERIFY(e.almacen().avisosDeOrden(cliente.id).isEmpty());
         vm.setOrdenId(agencia.id);
         QVERIFY(!vm.cambiarEstado(QStringLiteral("En diagnóstico")));
         QCOMPARE(e.almacen().orden(agencia.id)->estadoRaw, QStringLiteral("En diagnóstico"));
@@ -142,9 +144,18 @@ private slots:
             vm.editar(QStringLiteral("presupuesto"), QStringLiteral("mil pesos"));
             vm.editar(QStringLiteral("diagnostico"), QStringLiteral("Revisar"));
             QVERIFY(!vm.confirmar());
-            QVERIFY(vm.error().startsWith(QStringLiteral("No se pudo guardar")));
+            // The diagnosis that reads is stored; the amount stays as typed, named.
+            QCOMPARE(vm.error(), QStringLiteral("No se guardó: el presupuesto no es un importe."));
             QCOMPARE(vm.orden().value(QStringLiteral("presupuesto")).toString(), QStringLiteral("mil pesos"));
-            QCOMPARE(e.almacen().orden(o.id)->diagnostico, QString());
+            QCOMPARE(vm.orden().value(QStringLiteral("diagnostico")).toString(), QStringLiteral("Revisar"));
+            QCOMPARE(e.almacen().orden(o.id)->diagnostico, QStringLiteral("Revisar"));
+            QCOMPARE(e.almacen().orden(o.id)->presupuesto.enCentavos(), 0);
+            // Two that do not read are both named.
+            vm.editar(QStringLiteral("montoAutorizado"), QStringLiteral("??"));
+            QVERIFY(!vm.confirmar());
+            QCOMPARE(vm.error(), QStringLiteral("No se guardó: el monto autorizado no es un importe; "
+                                                "el presupuesto no es un importe."));
+            vm.editar(QStringLiteral("montoAutorizado"), QStringLiteral("100"));
             vm.editar(QStringLiteral("presupuesto"), QStringLiteral("$1,250.5"));
             // Closing the screen writes what was typed last.
         }

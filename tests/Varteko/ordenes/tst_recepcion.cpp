@@ -187,6 +187,35 @@ private slots:
         QCOMPARE(otra.campos().value(QStringLiteral("modelo")).toString(), QString());
     }
 
+    // What was found for one VIN leaves with it: another VIN starts without
+    // it, and saving never writes it into the other VIN's catalogue row.
+    void otroVinOlvidaLoEncontrado()
+    {
+        m_taller.decodificador.insert(kVin, QJsonObject{{"Make", "NISSAN"}, {"Model", "Versa"}, {"ModelYear", "2019"},
+                                                        {"TransmissionStyle", "CVT"}, {"BodyClass", "Sedan"}});
+        const QString otro = QStringLiteral("1HGCM82633A004352");
+        EspacioPrueba e;
+        RecepcionViewModel vm;
+        vm.setEspacio(e.espacio.get());
+        llenar(vm);
+        QCOMPARE(vm.estadoVIN(), QStringLiteral("encontrado"));
+        QVERIFY(!vm.resumenMecanico().isEmpty());
+        // Half a VIN: nothing found is left.
+        vm.poner(QStringLiteral("vin"), otro.left(9));
+        QCOMPARE(vm.resumenMecanico(), QString());
+        // The other car, which the decoder does not know.
+        ponerVin(vm, otro);
+        QCOMPARE(vm.estadoVIN(), QStringLiteral("noEncontrado"));
+        QCOMPARE(vm.resumenMecanico(), QString());
+        QVERIFY(vm.guardar());
+        const QList<Vehiculo> filas = e.almacen().vehiculosPorSubir();
+        QCOMPARE(filas.size(), 1);
+        QCOMPARE(filas.first().vin, otro);
+        QCOMPARE(filas.first().marca, QStringLiteral("Nissan")); // as typed on the form
+        QCOMPARE(filas.first().transmision, QString());
+        QCOMPARE(filas.first().carroceria, QString());
+    }
+
     void sinConexionSePuedeReintentar()
     {
         BuscadorVIN::establecerDireccionDecodificador(QStringLiteral("http://127.0.0.1:1"));

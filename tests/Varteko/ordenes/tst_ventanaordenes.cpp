@@ -287,6 +287,62 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A state change answered "Ahora no" records no notice and opens no chat.
+    // An amount that does not read keeps the page on it, named, while the
+    // diagnosis typed beside it is stored; once it reads, the page leaves.
+    void ahoraNoEImporteIlegible()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        QVERIFY2(v.clicTexto(QStringLiteral("#1001")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarItem(QStringLiteral("ordenDetalleView")));
+        const std::optional<Varteko::Orden> antes = almacenDe(v)->ordenPorFolio(1001);
+        QVERIFY(antes);
+        QCOMPARE(antes->estadoRaw, QStringLiteral("En reparación"));
+        const qsizetype avisosAntes = almacenDe(v)->avisosDeOrden(antes->id).size();
+
+        QQuickItem *estado = v.esperarItem(QStringLiteral("comboEstado"));
+        QVERIFY(alcanzar(v, estado));
+        QVERIFY(v.clic(estado));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Esperando autorización"))));
+        QVERIFY(v.esperarItem(QStringLiteral("botonAhoraNo")));
+        m_abiertas.clear();
+        QVERIFY(v.clic(QStringLiteral("botonAhoraNo")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonAhoraNo")); }));
+        QCOMPARE(almacenDe(v)->ordenPorFolio(1001)->estadoRaw, QStringLiteral("Esperando autorización"));
+        QCOMPARE(almacenDe(v)->avisosDeOrden(antes->id).size(), avisosAntes);
+        QVERIFY(m_abiertas.isEmpty());
+
+        QQuickItem *diagnostico = v.buscar(QStringLiteral("campoDiagnostico:entrada"));
+        QVERIFY(alcanzar(v, diagnostico));
+        QVERIFY(v.clic(diagnostico));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("Balatas gastadas"));
+        QQuickItem *presupuesto = v.buscar(QStringLiteral("campoPresupuestoDetalle:entrada"));
+        QVERIFY(alcanzar(v, presupuesto));
+        QVERIFY(v.clic(presupuesto));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("mil pesos"));
+        v.tecla(Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(v.esperar([&] {
+            QQuickItem *e = v.buscar(QStringLiteral("errorOrden"));
+            return e && e->property("text").toString() == QStringLiteral("No se guardó: el presupuesto no es un importe.");
+        }));
+        QVERIFY(v.buscar(QStringLiteral("ordenDetalleView")));
+        QCOMPARE(almacenDe(v)->ordenPorFolio(1001)->diagnostico, QStringLiteral("Balatas gastadas"));
+        QCOMPARE(presupuesto->property("text").toString(), QStringLiteral("mil pesos"));
+
+        QVERIFY(alcanzar(v, presupuesto));
+        QVERIFY(v.clic(presupuesto));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("1,500"));
+        v.tecla(Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("ordenDetalleView")); }));
+        QCOMPARE(almacenDe(v)->ordenPorFolio(1001)->presupuesto.enCentavos(), 150000);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     void entregarConFirma()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);

@@ -154,8 +154,11 @@ private slots:
         configurar(QStringLiteral("otro"));
         QTRY_VERIFY(carga.isReady());
         QVERIFY(agenda->citas().isEmpty());
-        // Nothing of the first workshop's appointments reached the other's settings.
-        QVERIFY(!Sesion::ajustes().citasVistas());
+        // The late answer was not taken as seen in the agenda's own (first)
+        // workshop's settings, which it would have written, nor announced.
+        QVERIFY(!Sesion::ajustesDe(QStringLiteral("uno")).citasVistas());
+        QVERIFY(!Sesion::ajustesDe(QStringLiteral("otro")).citasVistas());
+        QVERIFY(m_avisos.isEmpty());
     }
 
     void sesionExpiradaSeReporta()

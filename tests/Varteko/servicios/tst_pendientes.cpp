@@ -1,12 +1,16 @@
 #include "AlmacenTaller.h"
 #include "ApoyoPruebas.h"
+#include "Enumeraciones.h"
+#include "EspacioTaller.h"
 #include "Pendientes.h"
+#include "Sesion.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -60,7 +64,7 @@ private slots:
 
     void reglas()
     {
-        const QDateTime ahora = QDateTime(QDate::currentDate(), QTime(12, 0));
+        const QDateTime ahora = momentoTaller(hoyTaller(), QTime(12, 0));
         Orden lista = Orden::nueva(0, TipoServicio::servicio, ahora.addDays(-5));
         lista.marca = QStringLiteral("Nissan");
         lista.clienteNombre = QStringLiteral("Luis");
@@ -148,17 +152,17 @@ private slots:
 
     void recordatorios()
     {
-        const QDateTime mediodia = QDateTime(QDate::currentDate(), QTime(12, 0));
-        const Cita manana = citaEn(QDateTime(QDate::currentDate().addDays(1), QTime(9, 0)), QStringLiteral("pendiente"));
+        const QDateTime mediodia = momentoTaller(hoyTaller(), QTime(12, 0));
+        const Cita manana = citaEn(momentoTaller(hoyTaller().addDays(1), QTime(9, 0)), QStringLiteral("pendiente"));
         QList<Notificaciones::Recordatorio> r = Notificaciones::proximosAvisos(*m_almacen, {manana}, mediodia);
         QCOMPARE(r.size(), 3);
-        QCOMPARE(r[0].fecha, QDateTime(QDate::currentDate().addDays(1), QTime(8, 0)));
-        QCOMPARE(r[1].fecha, QDateTime(QDate::currentDate(), QTime(17, 0)));
+        QCOMPARE(r[0].fecha, momentoTaller(hoyTaller().addDays(1), QTime(8, 0)));
+        QCOMPARE(r[1].fecha, momentoTaller(hoyTaller(), QTime(17, 0)));
         QCOMPARE(r[2].titulo, QStringLiteral("Hoy tienes 1 cita"));
         // Seen at 20:00, the confirmation reminder comes at 10:00 tomorrow.
-        const QDateTime noche = QDateTime(QDate::currentDate(), QTime(20, 0));
+        const QDateTime noche = momentoTaller(hoyTaller(), QTime(20, 0));
         r = Notificaciones::proximosAvisos(*m_almacen, {manana}, noche);
-        QCOMPARE(r[1].fecha, QDateTime(QDate::currentDate().addDays(1), QTime(10, 0)));
+        QCOMPARE(r[1].fecha, momentoTaller(hoyTaller().addDays(1), QTime(10, 0)));
         // An unreadable date gives no reminder at all.
         Cita rota = manana;
         rota.fecha = QStringLiteral("??");
@@ -227,6 +231,29 @@ private slots:
         QCOMPARE(m_mostrados.first().at(2), QStringLiteral("Filtro: quedan 1.5 (pza); solicita la compra."));
         QVERIFY(refrescado.wait(2000));
         QCOMPARE(centro.pendientes().size(), 1);
+    }
+
+    // Signing out removes the workshop's waiting reminders; a store that
+    // fails meanwhile does not stop the sign-out (nor escape from it).
+    void cerrarSesionConElAlmacenFallando()
+    {
+        EspacioTaller espacio;
+        espacio.setTallerId(QStringLiteral("cierre-%1").arg(QCoreApplication::applicationPid()));
+        espacio.setNombre(QStringLiteral("Taller"));
+        espacio.abrir();
+        QVERIFY(espacio.almacen());
+        {
+            QSqlQuery q(espacio.almacen()->db());
+            QVERIFY(q.exec(QStringLiteral(
+                "CREATE TRIGGER falla BEFORE DELETE ON recordatorio BEGIN SELECT RAISE(ABORT, 'disco'); END")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO recordatorio (id, fecha, titulo, cuerpo, destino) "
+                                          "VALUES ('x', 0, 'T', 'C', '{}')")));
+        }
+        Sesion::shared().iniciar(TallerCuenta{espacio.tallerId(), QStringLiteral("Taller")}, QStringLiteral("t@x.mx"));
+        Sesion::shared().cerrar();
+        // The sign-out went through to its end.
+        QVERIFY(!Sesion::shared().taller());
+        QVERIFY(!Sesion::tallerIdGuardado());
     }
 };
 

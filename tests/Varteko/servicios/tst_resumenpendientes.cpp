@@ -40,6 +40,14 @@ QJsonObject leer(const QString &ruta)
 }
 } // namespace
 
+namespace {
+QByteArray leerBytes(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
 class TstResumenPendientes : public QObject
 {
     Q_OBJECT
@@ -88,10 +96,22 @@ private slots:
         QCOMPARE(vacio.value("urgentes").toInt(-1), 0);
     }
 
+    // No location (no data folder on this computer) writes nothing: neither
+    // a file in the working folder nor over the summary at the usual place.
     void sinUbicacion()
     {
+        const QString usual = ResumenPendientes::rutaPorDefecto();
+        QVERIFY(!usual.isEmpty());
+        ResumenPendientes::de(pendientes(2, 1), QStringLiteral("Antes"), QDateTime::currentDateTimeUtc()).guardar(usual);
+        const QByteArray antes = leerBytes(usual);
+        QVERIFY(!antes.isEmpty());
+        QTemporaryDir trabajo;
+        const QString previa = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(trabajo.path()));
         ResumenPendientes::vacio().guardar(QString());
-        QVERIFY(QDir(m_dir.path()).entryList(QDir::Files).isEmpty());
+        QVERIFY(QDir::setCurrent(previa));
+        QCOMPARE(QDir(trabajo.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(leerBytes(usual), antes);
     }
 
     // Every sign-out of the process writes the same empty summary.

@@ -87,6 +87,32 @@ private slots:
         QCOMPARE(m_servidor.peticiones().size(), 0);
     }
 
+    // The base address is taken as it is written: a trailing slash stays,
+    // so the prefix follows two slashes (and a path under the base is kept).
+    void barraFinalSeConserva_data()
+    {
+        QTest::addColumn<QString>("sufijo");
+        QTest::addColumn<QString>("ruta");
+        QTest::newRow("sin barra") << QString() << QStringLiteral("/v1/taller/citas");
+        QTest::newRow("una barra") << QStringLiteral("/") << QStringLiteral("//v1/taller/citas");
+        QTest::newRow("dos barras") << QStringLiteral("//") << QStringLiteral("///v1/taller/citas");
+        QTest::newRow("carpeta") << QStringLiteral("/api/") << QStringLiteral("/api//v1/taller/citas");
+    }
+    void barraFinalSeConserva()
+    {
+        QFETCH(QString, sufijo);
+        QFETCH(QString, ruta);
+        configurar(m_servidor.base() + sufijo);
+        m_servidor.cuando("GET", ruta, RespuestaPrueba::json("[]"));
+        m_servidor.cuando("POST", ruta, RespuestaPrueba::json("{}"));
+        const QByteArray r = esperar(s.enviar(QStringLiteral("GET"), QStringLiteral("taller/citas"), {}, std::nullopt));
+        QCOMPARE(r, QByteArray("[]"));
+        QCOMPARE(m_servidor.ultima().ruta, ruta);
+        esperar(s.subir(QStringLiteral("taller/citas"), {}, QStringLiteral("foto"), QStringLiteral("a.jpg"),
+                        QStringLiteral("image/jpeg"), "x"));
+        QCOMPARE(m_servidor.ultima().ruta, ruta);
+    }
+
     void sinCredenciales()
     {
         s.setCredenciales(std::nullopt);
