@@ -22,7 +22,7 @@ struct Registro
     std::optional<bool> opcional;
     QList<Hoja> lista;
     std::optional<Hoja> hoja;
-    QJsonValue libre;
+    std::optional<QJsonValue> libre;
     static constexpr auto campos()
     {
         return std::tuple{codec::campo("texto", &Registro::texto),     codec::campo("entero", &Registro::entero),
