@@ -207,6 +207,23 @@ CrearVehiculoRequest solicitudCompleta()
     return r;
 }
 
+// Cost per row of the smallest and the largest size (microseconds, median):
+// flat when the largest costs at most 15 % more per row.
+bool informarPorFila(const QString &titulo, const std::vector<double> &porFila)
+{
+    const double crecimiento = porFila.back() / porFila.front();
+    const bool plano = crecimiento <= 1.15;
+    QStringList cifras;
+    for (double c : porFila)
+        cifras << QString::number(c, 'f', 2);
+    salida << QStringLiteral("%1 (µs, mediana, de menor a mayor): %2; mayor / menor = %3×\n"
+                             "  meta ≤ 1.15× (plano): %4\n\n")
+                  .arg(titulo, cifras.join(QStringLiteral(", ")))
+                  .arg(crecimiento, 0, 'f', 2)
+                  .arg(plano ? QStringLiteral("cumplida") : QStringLiteral("NO cumplida"));
+    return plano;
+}
+
 void encabezado(const QString &titulo)
 {
     salida << titulo << "\n";
@@ -270,16 +287,7 @@ int main(int argc, char **argv)
                          QStringLiteral("QJsonDocument::fromJson de los mismos bytes"), c, 1.0);
         porFila.push_back(c.medido.mediana * 1000.0 / vehiculos);
     }
-    const double crecimiento = porFila.back() / porFila.front();
-    const bool plano = crecimiento <= 1.15;
-    todo &= plano;
-    salida << QStringLiteral("Costo por fila (µs, mediana): 1000 → %1, 5000 → %2, 20000 → %3; 20000 / 1000 = %4×\n"
-                             "  meta ≤ 1.15× (plano): %5\n\n")
-                  .arg(porFila[0], 0, 'f', 2)
-                  .arg(porFila[1], 0, 'f', 2)
-                  .arg(porFila[2], 0, 'f', 2)
-                  .arg(crecimiento, 0, 'f', 2)
-                  .arg(plano ? QStringLiteral("cumplida") : QStringLiteral("NO cumplida"));
+    todo &= informarPorFila(QStringLiteral("Costo por fila al decodificar"), porFila);
 
     // 2. Memory of one decode.
     {
@@ -344,15 +352,7 @@ int main(int argc, char **argv)
                  QStringLiteral("QJsonDocument::fromJson de las mismas páginas"), c, 1.0);
         porFilaModelo.push_back(c.medido.mediana * 1000.0 / filas);
     }
-    const double crecimientoModelo = porFilaModelo.back() / porFilaModelo.front();
-    const bool planoModelo = crecimientoModelo <= 1.15;
-    todo &= planoModelo;
-    salida << QStringLiteral("Costo por fila en el modelo (µs, mediana): 1000 → %1, 20000 → %2; %3×\n"
-                             "  meta ≤ 1.15× (plano): %4\n\n")
-                  .arg(porFilaModelo[0], 0, 'f', 2)
-                  .arg(porFilaModelo[1], 0, 'f', 2)
-                  .arg(crecimientoModelo, 0, 'f', 2)
-                  .arg(planoModelo ? QStringLiteral("cumplida") : QStringLiteral("NO cumplida"));
+    todo &= informarPorFila(QStringLiteral("Costo por fila en el modelo"), porFilaModelo);
 
     // 4. Encoding.
     const CrearVehiculoRequest solicitud = solicitudCompleta();

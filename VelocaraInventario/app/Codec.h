@@ -150,20 +150,21 @@ inline QString textoDe(const QJsonValue &v, const char *esperado)
         tipoIncorrecto(esperado, v);
     return v.toString();
 }
-inline QString textoDe(LectorJson &l, const char *esperado)
+inline LectorJson::Texto textoCrudoDe(LectorJson &l, const char *esperado)
 {
     const TipoJson t = l.tipo();
     if (t != TipoJson::Texto)
         tipoIncorrecto(esperado, l, t);
-    return l.cadena(l.leerTexto());
+    return l.leerTexto();
+}
+inline QString textoDe(LectorJson &l, const char *esperado)
+{
+    return l.cadena(textoCrudoDe(l, esperado));
 }
 // Valid until the reader's next text.
 inline QStringView vistaDe(LectorJson &l, const char *esperado)
 {
-    const TipoJson t = l.tipo();
-    if (t != TipoJson::Texto)
-        tipoIncorrecto(esperado, l, t);
-    return l.vista(l.leerTexto());
+    return l.vista(textoCrudoDe(l, esperado));
 }
 inline double numeroDe(const QJsonValue &v, const char *esperado)
 {
