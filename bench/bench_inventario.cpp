@@ -14,6 +14,7 @@
 // rows it shows, so reading all 5,000 rows is the worst case, not the usual one.
 // Usage: bench_inventario [runs]   (default 15)
 
+#include "FotoPrueba.h"
 #include "Medicion.h"
 #include "Codec.h"
 #include "ModeloVehiculos.h"
@@ -142,72 +143,6 @@ qint64 leerTodo(const QAbstractItemModel &m)
 
 // A 4000 × 3000 JPEG that compresses like a photo: a scene with sensor-like
 // noise and fine detail everywhere, saved at quality 90.
-QByteArray jpeg12Mpx(const QString &ruta)
-{
-    QImage imagen(4000, 3000, QImage::Format_RGB32);
-    QPainter p(&imagen);
-    QLinearGradient cielo(0, 0, 0, 3000);
-    cielo.setColorAt(0, QColor(120, 170, 225));
-    cielo.setColorAt(1, QColor(150, 150, 145));
-    p.fillRect(imagen.rect(), cielo);
-    quint32 semilla = 12345;
-    const auto azar = [&semilla] {
-        semilla = semilla * 1664525u + 1013904223u;
-        return semilla >> 8;
-    };
-    for (int i = 0; i < 4000; ++i) {
-        p.setBrush(QColor::fromRgb(azar() & 0xffffff));
-        p.setPen(QColor::fromRgb(azar() & 0xffffff));
-        p.drawEllipse(QPointF(azar() % 4000, azar() % 3000), azar() % 60 + 2, azar() % 60 + 2);
-    }
-    p.setBrush(QColor(178, 34, 34));
-    p.drawRoundedRect(QRectF(600, 1500, 2800, 700), 200, 200);
-    p.setBrush(QColor(25, 25, 25));
-    p.drawEllipse(QPointF(1200, 2200), 300, 300);
-    p.drawEllipse(QPointF(2800, 2200), 300, 300);
-    p.end();
-    for (int y = 0; y < imagen.height(); ++y) {
-        auto *fila = reinterpret_cast<QRgb *>(imagen.scanLine(y));
-        for (int x = 0; x < imagen.width(); ++x) {
-            const int ruido = int(azar() % 41) - 20;
-            const QRgb c = fila[x];
-            fila[x] = qRgb(std::clamp(qRed(c) + ruido, 0, 255), std::clamp(qGreen(c) + ruido, 0, 255),
-                           std::clamp(qBlue(c) + ruido, 0, 255));
-        }
-    }
-    imagen.save(ruta, "JPG", 90);
-    QFile f(ruta);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-// libjpeg-turbo's own thumbnail: decoded at the smallest scaling factor whose
-// result still covers `lado` pixels on the longer side, then smoothly scaled.
-QImage miniaturaTurbo(tjhandle turbo, const QByteArray &jpeg, int lado)
-{
-    int ancho = 0, alto = 0, submuestreo = 0, color = 0;
-    const auto *datos = reinterpret_cast<const unsigned char *>(jpeg.constData());
-    if (tjDecompressHeader3(turbo, datos, jpeg.size(), &ancho, &alto, &submuestreo, &color) != 0)
-        return QImage();
-    int cuantos = 0;
-    const tjscalingfactor *factores = tjGetScalingFactors(&cuantos);
-    tjscalingfactor elegido{1, 1};
-    int mejor = std::max(ancho, alto);
-    for (int i = 0; i < cuantos; ++i) {
-        const int mayor = TJSCALED(std::max(ancho, alto), factores[i]);
-        if (mayor >= lado && mayor < mejor) {
-            mejor = mayor;
-            elegido = factores[i];
-        }
-    }
-    QImage imagen(TJSCALED(ancho, elegido), TJSCALED(alto, elegido), QImage::Format_RGB32);
-    if (tjDecompress2(turbo, datos, jpeg.size(), imagen.bits(), imagen.width(), int(imagen.bytesPerLine()),
-                      imagen.height(), TJPF_BGRX, TJFLAG_FASTDCT)
-        != 0)
-        return QImage();
-    return imagen.scaled(lado, lado, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
 // Drives the event loop until `listo` holds.
 void esperarHasta(const std::function<bool()> &listo)
 {
@@ -288,7 +223,7 @@ int main(int argc, char **argv)
     salida << QStringLiteral("Miniatura de un JPEG de 4000 × 3000 (%1 KiB) para una celda de 56 pt a escala 2\n")
                   .arg(foto.size() / 1024);
     tjhandle turbo = tjInitDecompress();
-    const Cifras escaladaTurbo = medir(corridas, [&] { return qint64(miniaturaTurbo(turbo, foto, 112).width()); },
+    const Cifras escaladaTurbo = medir(corridas, [&] { return qint64(decodificadaTurbo(turbo, foto, 112, TJFLAG_FASTDCT).scaled(112, 112, Qt::KeepAspectRatio, Qt::SmoothTransformation).width()); },
                                        testigo);
     tjDestroy(turbo);
     const Cifras reducida = medir(corridas, [&] {

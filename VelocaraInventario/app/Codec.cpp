@@ -18,34 +18,75 @@ QString describirError(std::exception_ptr error, const QString &respaldo)
 
 namespace codec {
 
+QString nombreTipo(TipoJson t)
+{
+    switch (t) {
+    case TipoJson::Nulo: return QStringLiteral("null");
+    case TipoJson::Booleano: return QStringLiteral("booleano");
+    case TipoJson::Numero: return QStringLiteral("número");
+    case TipoJson::Texto: return QStringLiteral("texto");
+    case TipoJson::Lista: return QStringLiteral("lista");
+    case TipoJson::Objeto: return QStringLiteral("objeto");
+    }
+    return {};
+}
+
 QString nombreTipo(const QJsonValue &v)
 {
     switch (v.type()) {
-    case QJsonValue::Null: return QStringLiteral("null");
-    case QJsonValue::Bool: return QStringLiteral("booleano");
-    case QJsonValue::Double: return QStringLiteral("número");
-    case QJsonValue::String: return QStringLiteral("texto");
-    case QJsonValue::Array: return QStringLiteral("lista");
-    case QJsonValue::Object: return QStringLiteral("objeto");
+    case QJsonValue::Null: return nombreTipo(TipoJson::Nulo);
+    case QJsonValue::Bool: return nombreTipo(TipoJson::Booleano);
+    case QJsonValue::Double: return nombreTipo(TipoJson::Numero);
+    case QJsonValue::String: return nombreTipo(TipoJson::Texto);
+    case QJsonValue::Array: return nombreTipo(TipoJson::Lista);
+    case QJsonValue::Object: return nombreTipo(TipoJson::Objeto);
     case QJsonValue::Undefined: break;
     }
     return QStringLiteral("nada");
 }
 
+namespace {
+[[noreturn]] void tipoIncorrecto(const char *esperado, const QString &llego)
+{
+    throw Error(QStringLiteral("Se esperaba %1 y llegó %2").arg(QLatin1StringView(esperado), llego));
+}
+} // namespace
+
 void tipoIncorrecto(const char *esperado, const QJsonValue &v)
 {
-    throw Error(QStringLiteral("Se esperaba %1 y llegó %2").arg(QLatin1StringView(esperado), nombreTipo(v)));
+    tipoIncorrecto(esperado, nombreTipo(v));
+}
+
+void tipoIncorrecto(const char *esperado, LectorJson &l, TipoJson t)
+{
+    l.saltar();
+    tipoIncorrecto(esperado, nombreTipo(t));
+}
+
+void noEsJson()
+{
+    throw Error(QStringLiteral("La respuesta no es JSON"));
 }
 
 namespace detalle {
+Error errorFaltaCampo(const char *clave)
+{
+    return Error(QStringLiteral("Falta el campo \"%1\"").arg(QLatin1StringView(clave)));
+}
+
+Error errorDelCampo(const char *clave, const Error &e)
+{
+    return Error(QStringLiteral("%1: %2").arg(QLatin1StringView(clave), e.detalle()));
+}
+
 void faltaCampo(const char *clave)
 {
-    throw Error(QStringLiteral("Falta el campo \"%1\"").arg(QLatin1StringView(clave)));
+    throw errorFaltaCampo(clave);
 }
 
 void errorEnCampo(const char *clave, const Error &e)
 {
-    throw Error(QStringLiteral("%1: %2").arg(QLatin1StringView(clave), e.detalle()));
+    throw errorDelCampo(clave, e);
 }
 } // namespace detalle
 
@@ -161,7 +202,7 @@ QJsonValue leerDocumento(const QByteArray &bytes)
     envuelto.append('[').append(bytes).append(']');
     doc = QJsonDocument::fromJson(envuelto, &err);
     if (err.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)
-        throw Error(QStringLiteral("La respuesta no es JSON"));
+        noEsJson();
     return doc.array().at(0);
 }
 
@@ -175,23 +216,17 @@ QByteArray escribirValor(const QJsonValue &valor)
     return envuelto.mid(1, envuelto.size() - 2);
 }
 
-QUuid Traits<QUuid>::decodificar(const QJsonValue &v)
+QUuid Traits<QUuid>::desdeTexto(QStringView texto)
 {
-    if (!v.isString())
-        tipoIncorrecto("UUID", v);
-    const QString texto = v.toString();
     static const QRegularExpression forma(QStringLiteral(
         "^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
     if (!forma.match(texto).hasMatch())
-        throw Error(QStringLiteral("UUID no válido: ") + texto);
+        throw Error(QStringLiteral("UUID no válido: ") + texto.toString());
     return QUuid::fromString(texto);
 }
 
-QUrl Traits<QUrl>::decodificar(const QJsonValue &v)
+QUrl Traits<QUrl>::desdeTexto(const QString &texto)
 {
-    if (!v.isString())
-        tipoIncorrecto("URL", v);
-    const QString texto = v.toString();
     const QUrl url(texto, QUrl::StrictMode);
     if (texto.isEmpty() || !url.isValid())
         throw Error(QStringLiteral("URL no válida: ") + texto);

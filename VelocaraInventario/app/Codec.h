@@ -21,6 +21,7 @@
 
 #include "Decimal.h"
 #include "ErrorDescrito.h"
+#include "LectorJson.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -35,6 +36,7 @@
 
 #include <cmath>
 #include <concepts>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -91,8 +93,12 @@ struct Nulable
     bool operator==(const Nulable &) const = default;
 };
 
+// decodificar(const QJsonValue &) -> T and codificar(const T &) -> QJsonValue;
+// optionally leer(LectorJson &) -> T, which reads the value straight from the
+// reply's bytes (without it the reader builds a QJsonValue for `decodificar`).
+// Both throw Error; `leer` only after it has read its whole value.
 template <class T>
-struct Traits; // decodificar(const QJsonValue &) -> T (throws Error); codificar(const T &) -> QJsonValue
+struct Traits;
 
 template <class T>
 struct EsOpcional : std::false_type { };
@@ -123,19 +129,64 @@ QJsonValue leerDocumento(const QByteArray &bytes);
 QByteArray escribirValor(const QJsonValue &valor);
 
 QString nombreTipo(const QJsonValue &v);
+QString nombreTipo(TipoJson t);
 [[noreturn]] void tipoIncorrecto(const char *esperado, const QJsonValue &v);
+// Reads past the value of the wrong type, then fails as above.
+[[noreturn]] void tipoIncorrecto(const char *esperado, LectorJson &l, TipoJson t);
+
+template <class T>
+T leer(LectorJson &l)
+{
+    if constexpr (requires { Traits<T>::leer(l); })
+        return Traits<T>::leer(l);
+    else
+        return Traits<T>::decodificar(l.valor());
+}
+
+// The text, number or type-checked view of a value, from either source.
+inline QString textoDe(const QJsonValue &v, const char *esperado)
+{
+    if (!v.isString())
+        tipoIncorrecto(esperado, v);
+    return v.toString();
+}
+inline LectorJson::Texto textoCrudoDe(LectorJson &l, const char *esperado)
+{
+    const TipoJson t = l.tipo();
+    if (t != TipoJson::Texto)
+        tipoIncorrecto(esperado, l, t);
+    return l.leerTexto();
+}
+inline QString textoDe(LectorJson &l, const char *esperado)
+{
+    return l.cadena(textoCrudoDe(l, esperado));
+}
+// Valid until the reader's next text.
+inline QStringView vistaDe(LectorJson &l, const char *esperado)
+{
+    return l.vista(textoCrudoDe(l, esperado));
+}
+inline double numeroDe(const QJsonValue &v, const char *esperado)
+{
+    if (!v.isDouble())
+        tipoIncorrecto(esperado, v);
+    return v.toDouble();
+}
+inline double numeroDe(LectorJson &l, const char *esperado)
+{
+    const TipoJson t = l.tipo();
+    if (t != TipoJson::Numero)
+        tipoIncorrecto(esperado, l, t);
+    return l.leerNumero();
+}
 
 // --- Scalar traits --------------------------------------------------------------
 
 template <>
 struct Traits<QString>
 {
-    static QString decodificar(const QJsonValue &v)
-    {
-        if (!v.isString())
-            tipoIncorrecto("texto", v);
-        return v.toString();
-    }
+    static QString decodificar(const QJsonValue &v) { return textoDe(v, "texto"); }
+    static QString leer(LectorJson &l) { return textoDe(l, "texto"); }
     static QJsonValue codificar(const QString &s) { return s; }
 };
 
@@ -148,6 +199,13 @@ struct Traits<bool>
             tipoIncorrecto("booleano", v);
         return v.toBool();
     }
+    static bool leer(LectorJson &l)
+    {
+        const TipoJson t = l.tipo();
+        if (t != TipoJson::Booleano)
+            tipoIncorrecto("booleano", l, t);
+        return l.leerBooleano();
+    }
     static QJsonValue codificar(bool b) { return b; }
 };
 
@@ -155,13 +213,12 @@ template <class I>
     requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
 struct Traits<I>
 {
-    static I decodificar(const QJsonValue &v)
+    static I decodificar(const QJsonValue &v) { return desdeNumero(numeroDe(v, "entero")); }
+    static I leer(LectorJson &l) { return desdeNumero(numeroDe(l, "entero")); }
+    static I desdeNumero(double d)
     {
-        if (!v.isDouble())
-            tipoIncorrecto("entero", v);
         // JSON numbers arrive as doubles: whole, and inside [-2^63, 2^63)
         // before any conversion (1e19 must not become INT64_MIN).
-        const double d = v.toDouble();
         if (std::trunc(d) != d)
             throw Error(QStringLiteral("Se esperaba un entero y llegó %1").arg(d));
         constexpr double kTope = 9223372036854775808.0; // 2^63, exact in a double
@@ -178,12 +235,8 @@ struct Traits<I>
 template <>
 struct Traits<double>
 {
-    static double decodificar(const QJsonValue &v)
-    {
-        if (!v.isDouble())
-            tipoIncorrecto("número", v);
-        return v.toDouble();
-    }
+    static double decodificar(const QJsonValue &v) { return numeroDe(v, "número"); }
+    static double leer(LectorJson &l) { return numeroDe(l, "número"); }
     static QJsonValue codificar(double d)
     {
         if (!std::isfinite(d))
@@ -196,13 +249,13 @@ struct Traits<double>
 template <>
 struct Traits<Decimal>
 {
-    static Decimal decodificar(const QJsonValue &v)
+    static Decimal decodificar(const QJsonValue &v) { return desdeTexto(textoDe(v, "importe en texto")); }
+    static Decimal leer(LectorJson &l) { return desdeTexto(vistaDe(l, "importe en texto")); }
+    static Decimal desdeTexto(QStringView texto)
     {
-        if (!v.isString())
-            tipoIncorrecto("importe en texto", v);
-        const auto d = Decimal::desdeTexto(v.toString());
+        const auto d = Decimal::desdeTexto(texto);
         if (!d)
-            throw Error(QStringLiteral("Importe no reconocido: ") + v.toString());
+            throw Error(QStringLiteral("Importe no reconocido: ") + texto.toString());
         return *d;
     }
     static QJsonValue codificar(const Decimal &d) { return d.aTexto(); }
@@ -221,11 +274,11 @@ struct Monto
 template <>
 struct Traits<Monto>
 {
-    static Monto decodificar(const QJsonValue &v)
+    static Monto decodificar(const QJsonValue &v) { return desdeNumero(numeroDe(v, "importe numérico")); }
+    static Monto leer(LectorJson &l) { return desdeNumero(numeroDe(l, "importe numérico")); }
+    static Monto desdeNumero(double numero)
     {
-        if (!v.isDouble())
-            tipoIncorrecto("importe numérico", v);
-        const auto d = Decimal::desdeDouble(v.toDouble());
+        const auto d = Decimal::desdeDouble(numero);
         if (!d)
             throw Error(QStringLiteral("Importe fuera de rango"));
         return Monto(*d);
@@ -236,14 +289,13 @@ struct Traits<Monto>
 template <>
 struct Traits<QDateTime>
 {
-    static QDateTime decodificar(const QJsonValue &v)
+    static QDateTime decodificar(const QJsonValue &v) { return desdeTexto(textoDe(v, "fecha")); }
+    static QDateTime leer(LectorJson &l) { return desdeTexto(vistaDe(l, "fecha")); }
+    static QDateTime desdeTexto(QStringView texto)
     {
-        if (!v.isString())
-            tipoIncorrecto("fecha", v);
-        const QString texto = v.toString();
         auto fecha = leerFechaIso(texto);
         if (!fecha)
-            throw Error(QStringLiteral("Fecha no reconocida: ") + texto);
+            throw Error(QStringLiteral("Fecha no reconocida: ") + texto.toString());
         return *fecha;
     }
     static QJsonValue codificar(const QDateTime &f)
@@ -258,7 +310,9 @@ struct Traits<QDateTime>
 template <>
 struct Traits<QUuid>
 {
-    static QUuid decodificar(const QJsonValue &v);
+    static QUuid decodificar(const QJsonValue &v) { return desdeTexto(textoDe(v, "UUID")); }
+    static QUuid leer(LectorJson &l) { return desdeTexto(vistaDe(l, "UUID")); }
+    static QUuid desdeTexto(QStringView texto);
     static QJsonValue codificar(const QUuid &u);
 };
 
@@ -267,7 +321,9 @@ struct Traits<QUuid>
 template <>
 struct Traits<QUrl>
 {
-    static QUrl decodificar(const QJsonValue &v);
+    static QUrl decodificar(const QJsonValue &v) { return desdeTexto(textoDe(v, "URL")); }
+    static QUrl leer(LectorJson &l) { return desdeTexto(textoDe(l, "URL")); }
+    static QUrl desdeTexto(const QString &texto);
     static QJsonValue codificar(const QUrl &u) { return u.toString(QUrl::FullyEncoded); }
 };
 
@@ -275,6 +331,7 @@ template <>
 struct Traits<QJsonValue>
 {
     static QJsonValue decodificar(const QJsonValue &v) { return v; }
+    static QJsonValue leer(LectorJson &l) { return l.valor(); }
     static QJsonValue codificar(const QJsonValue &v) { return v; }
 };
 
@@ -286,6 +343,13 @@ struct Traits<QJsonObject>
         if (!v.isObject())
             tipoIncorrecto("objeto", v);
         return v.toObject();
+    }
+    static QJsonObject leer(LectorJson &l)
+    {
+        const TipoJson t = l.tipo();
+        if (t != TipoJson::Objeto)
+            tipoIncorrecto("objeto", l, t);
+        return l.valor().toObject();
     }
     static QJsonValue codificar(const QJsonObject &o) { return o; }
 };
@@ -302,6 +366,26 @@ struct Traits<QList<T>>
         lista.reserve(arreglo.size());
         for (const QJsonValue &e : arreglo)
             lista.push_back(Traits<T>::decodificar(e));
+        return lista;
+    }
+    static QList<T> leer(LectorJson &l)
+    {
+        const TipoJson t = l.tipo();
+        if (t != TipoJson::Lista)
+            tipoIncorrecto("lista", l, t);
+        QList<T> lista;
+        if (!l.abrirLista())
+            return lista;
+        // The first element that fails fails the list, once the list is read.
+        do {
+            try {
+                lista.push_back(codec::leer<T>(l));
+            } catch (const Error &) {
+                while (l.otroElemento())
+                    l.saltar();
+                throw;
+            }
+        } while (l.otroElemento());
         return lista;
     }
     static QJsonValue codificar(const QList<T> &lista)
@@ -351,6 +435,14 @@ struct Traits<std::optional<T>>
             return std::nullopt;
         return Traits<T>::decodificar(v);
     }
+    static std::optional<T> leer(LectorJson &l)
+    {
+        if (l.tipo() == TipoJson::Nulo) {
+            l.leerNulo();
+            return std::nullopt;
+        }
+        return codec::leer<T>(l);
+    }
     static QJsonValue codificar(const std::optional<T> &o)
     {
         return o ? Traits<T>::codificar(*o) : QJsonValue(QJsonValue::Null);
@@ -361,6 +453,7 @@ template <class T>
 struct Traits<Nulable<T>>
 {
     static Nulable<T> decodificar(const QJsonValue &v) { return Nulable<T>(Traits<std::optional<T>>::decodificar(v)); }
+    static Nulable<T> leer(LectorJson &l) { return Nulable<T>(Traits<std::optional<T>>::leer(l)); }
     static QJsonValue codificar(const Nulable<T> &o) { return Traits<std::optional<T>>::codificar(o.valor); }
 };
 
@@ -395,15 +488,15 @@ struct TablaEnum
                 return QString::fromLatin1(f.codigo);
         return {};
     }
-    E decodificar(const QJsonValue &v) const
+    E decodificar(const QJsonValue &v) const { return desdeTexto(textoDe(v, "código")); }
+    E leer(LectorJson &l) const { return desdeTexto(vistaDe(l, "código")); }
+    E desdeTexto(QStringView texto) const
     {
-        if (!v.isString())
-            tipoIncorrecto("código", v);
-        if (auto e = buscar(v.toString()))
+        if (auto e = buscar(texto))
             return *e;
         if (porDefecto)
             return *porDefecto;
-        throw Error(QStringLiteral("Código desconocido: ") + v.toString());
+        throw Error(QStringLiteral("Código desconocido: ") + texto.toString());
     }
 };
 
@@ -412,12 +505,15 @@ template <class E, auto &Tabla>
 struct TraitsEnum
 {
     static E decodificar(const QJsonValue &v) { return Tabla.decodificar(v); }
+    static E leer(LectorJson &l) { return Tabla.leer(l); }
     static QJsonValue codificar(E e) { return Tabla.codigo(e); }
 };
 
 // --- Records -----------------------------------------------------------------------
 
 namespace detalle {
+Error errorFaltaCampo(const char *clave);
+Error errorDelCampo(const char *clave, const Error &e);
 [[noreturn]] void faltaCampo(const char *clave);
 [[noreturn]] void errorEnCampo(const char *clave, const Error &e);
 
@@ -468,6 +564,50 @@ void completarAusentes(C &destino, const Tabla &campos, const bool *leidos, std:
     (completarAusente(destino, std::get<I>(campos), leidos[I]), ...);
 }
 
+// The same from the reply's bytes: a member's failure is kept, not thrown,
+// until the whole object is read; a later member of the same key replaces it.
+template <class C, class M>
+void leerCampo(LectorJson &l, C &destino, const Campo<C, M> &c, std::optional<Error> &error)
+{
+    error.reset();
+    if constexpr (!EsOpcional<M>::value) {
+        if (l.tipo() == TipoJson::Nulo) {
+            l.leerNulo();
+            error.emplace(errorFaltaCampo(c.clave));
+            return;
+        }
+    }
+    try {
+        destino.*(c.miembro) = codec::leer<M>(l);
+    } catch (const Error &e) {
+        error.emplace(errorDelCampo(c.clave, e));
+    }
+}
+
+template <class C, class Tabla, std::size_t... I>
+bool leerMiembro(LectorJson &l, const LectorJson::Texto &clave, C &destino, const Tabla &campos, bool *leidos,
+                 std::optional<Error> *errores, std::index_sequence<I...>)
+{
+    return ((l.esClave(clave, std::get<I>(campos).clave, std::get<I>(campos).largo)
+                 ? (leerCampo(l, destino, std::get<I>(campos), errores[I]), leidos[I] = true)
+                 : false)
+            || ...);
+}
+
+// Of the members that failed, the one a QJsonObject would have met first:
+// its keys are in order.
+template <class Tabla, std::size_t... I>
+void fallarPorOrden(const Tabla &campos, const std::optional<Error> *errores, std::index_sequence<I...>)
+{
+    const char *claves[] = {std::get<I>(campos).clave...};
+    int primero = -1;
+    for (int i = 0; i < int(sizeof...(I)); ++i)
+        if (errores[i] && (primero < 0 || std::strcmp(claves[i], claves[primero]) < 0))
+            primero = i;
+    if (primero >= 0)
+        throw *errores[primero];
+}
+
 template <class C, class M>
 void escribirCampo(QJsonObject &obj, const C &origen, const Campo<C, M> &c)
 {
@@ -499,6 +639,27 @@ struct Traits<T>
         detalle::completarAusentes(r, campos, leidos, std::make_index_sequence<N>{});
         return r;
     }
+    static T leer(LectorJson &l)
+    {
+        const TipoJson tipo = l.tipo();
+        if (tipo != TipoJson::Objeto)
+            tipoIncorrecto("objeto", l, tipo);
+        T r{};
+        constexpr auto campos = T::campos();
+        constexpr std::size_t N = std::tuple_size_v<decltype(campos)>;
+        bool leidos[N] = {};
+        std::optional<Error> errores[N];
+        if (l.abrirObjeto()) {
+            do {
+                const LectorJson::Texto clave = l.clave();
+                if (!detalle::leerMiembro(l, clave, r, campos, leidos, errores, std::make_index_sequence<N>{}))
+                    l.saltar();
+            } while (l.otroMiembro());
+        }
+        detalle::fallarPorOrden(campos, errores, std::make_index_sequence<N>{});
+        detalle::completarAusentes(r, campos, leidos, std::make_index_sequence<N>{});
+        return r;
+    }
     static QJsonValue codificar(const T &r)
     {
         QJsonObject obj;
@@ -517,6 +678,11 @@ template <>
 struct Traits<Ignorada>
 {
     static Ignorada decodificar(const QJsonValue &) { return {}; }
+    static Ignorada leer(LectorJson &l)
+    {
+        l.saltar();
+        return {};
+    }
     static QJsonValue codificar(const Ignorada &) { return QJsonObject{}; }
 };
 
@@ -534,10 +700,30 @@ QJsonValue aJson(const T &valor)
     return Traits<T>::codificar(valor);
 }
 
+[[noreturn]] void noEsJson();
+
+// A reply's body, read once, straight into the record. Bytes that are not
+// JSON fail as such even when a member before the fault already failed.
 template <class T>
 T decodificar(const QByteArray &bytes)
 {
-    return Traits<T>::decodificar(leerDocumento(bytes));
+    LectorJson l(bytes.constData(), bytes.constData() + bytes.size());
+    try {
+        l.empezarDocumento();
+        std::optional<T> resultado;
+        std::optional<Error> error;
+        try {
+            resultado.emplace(codec::leer<T>(l));
+        } catch (const Error &e) {
+            error.emplace(e);
+        }
+        l.terminarDocumento();
+        if (error)
+            throw *error;
+        return std::move(*resultado);
+    } catch (const JsonInvalido &) {
+        noEsJson();
+    }
 }
 
 template <class T>

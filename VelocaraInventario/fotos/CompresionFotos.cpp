@@ -1,15 +1,17 @@
 #include "CompresionFotos.h"
 
-#include <QBuffer>
 #include <QCoroFuture>
 #include <QFuture>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QPainter>
 #include <QPointer>
 #include <QPromise>
+#include <QSysInfo>
 #include <QThreadPool>
 
+#include <turbojpeg.h>
+
+#include <algorithm>
 #include <cmath>
 
 namespace compresion {
@@ -43,15 +45,43 @@ QImage redimensionada(const QImage &imagen, double ladoMaximo)
     return lienzo;
 }
 
+namespace {
+// One encoder per thread, kept for the thread's life.
+struct CompresorTurbo
+{
+    tjhandle h = tjInitCompress();
+    ~CompresorTurbo()
+    {
+        if (h)
+            tjDestroy(h);
+    }
+};
+} // namespace
+
 QByteArray codificarJpeg(const QImage &imagen, int calidad)
 {
-    QByteArray datos;
-    QBuffer buffer(&datos);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter escritor(&buffer, "jpeg");
-    escritor.setQuality(calidad);
-    if (!escritor.write(imagen))
+    // libjpeg-turbo set up as Qt's JPEG writer sets up libjpeg (4:2:0 colour,
+    // baseline, the same 0–100 quality scale; grey images stay grey), without
+    // the writer's row-by-row conversion.
+    if (imagen.isNull())
         return {};
+    thread_local CompresorTurbo turbo;
+    if (!turbo.h)
+        return {};
+    const bool gris = imagen.format() == QImage::Format_Grayscale8;
+    const QImage fuente = gris || imagen.format() == QImage::Format_RGB32 ? imagen
+                                                                           : imagen.convertToFormat(QImage::Format_RGB32);
+    const int formato = gris ? TJPF_GRAY : (QSysInfo::ByteOrder == QSysInfo::LittleEndian ? TJPF_BGRX : TJPF_XRGB);
+    unsigned char *salida = nullptr;
+    unsigned long largo = 0;
+    if (tjCompress2(turbo.h, fuente.constBits(), fuente.width(), int(fuente.bytesPerLine()), fuente.height(),
+                    formato, &salida, &largo, gris ? TJSAMP_GRAY : TJSAMP_420, std::clamp(calidad, 0, 100), 0)
+        != 0) {
+        tjFree(salida);
+        return {};
+    }
+    QByteArray datos(reinterpret_cast<const char *>(salida), qsizetype(largo));
+    tjFree(salida);
     return datos;
 }
 
@@ -116,6 +146,15 @@ QList<QImage> imagenesDeArchivos(const QList<QUrl> &archivos)
             continue;
         QImageReader lector(url.toLocalFile());
         lector.setAutoTransform(true);
+        // Larger than any upload: decoded straight at the upload's largest
+        // side (JPEG scales while decoding), not at full size and then scaled.
+        const QSize original = lector.size();
+        const int lado = std::max(original.width(), original.height());
+        if (lado > kLadoInicial) {
+            const double factor = kLadoInicial / lado;
+            lector.setScaledSize(QSize(std::max(1, int(std::round(original.width() * factor))),
+                                       std::max(1, int(std::round(original.height() * factor)))));
+        }
         QImage imagen = lector.read();
         if (!imagen.isNull())
             imagenes.append(std::move(imagen));

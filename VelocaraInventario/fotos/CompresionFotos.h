@@ -32,7 +32,7 @@ using Codificador = std::function<QByteArray(const QImage &, int calidad)>;
 // away from zero, drawn into a new opaque bitmap (transparent parts white).
 QImage redimensionada(const QImage &imagen, double ladoMaximo);
 
-// The JPEG encoder of the platform.
+// The JPEG encoder: libjpeg-turbo, as the platform's writer would encode.
 QByteArray codificarJpeg(const QImage &imagen, int calidad);
 
 // The ladder; none only when no encoding could be produced at all.
@@ -45,7 +45,8 @@ QCoro::Task<QList<QByteArray>> comprimirEnSegundoPlano(QList<QImage> fotos,
                                                        std::function<void(int, int)> avance = {});
 
 // The images of the first 16 files that can be read, in the order given, each
-// turned as its camera orientation says; the others are skipped silently.
+// turned as its camera orientation says and read at no more than the upload's
+// largest side; the others are skipped silently.
 QList<QImage> imagenesDeArchivos(const QList<QUrl> &archivos);
 
 } // namespace compresion

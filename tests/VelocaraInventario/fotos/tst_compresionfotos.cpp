@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QPainter>
 #include <QTemporaryDir>
 
 using namespace compresion;
@@ -152,6 +153,83 @@ private slots:
         // 16 files read, the unreadable one skipped; orientation applied.
         QCOMPARE(leidas.size(), 15);
         QCOMPARE(leidas.at(0).size(), QSize(20, 40));
+    }
+
+    // Files larger than an upload are read at the upload's largest side,
+    // the camera's orientation applied after.
+    void archivosGrandesSeLeenAlLadoDeSubida_data()
+    {
+        QTest::addColumn<QSize>("guardada");
+        QTest::addColumn<bool>("girada");
+        QTest::addColumn<QSize>("leida");
+        QTest::newRow("horizontal") << QSize(4000, 3000) << false << QSize(2400, 1800);
+        QTest::newRow("girada") << QSize(3000, 1000) << true << QSize(800, 2400);
+        QTest::newRow("pequeña") << QSize(1200, 900) << false << QSize(1200, 900);
+    }
+    void archivosGrandesSeLeenAlLadoDeSubida()
+    {
+        QFETCH(QSize, guardada);
+        QFETCH(bool, girada);
+        QFETCH(QSize, leida);
+        QImage img(guardada, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        QTemporaryDir dir;
+        QFile archivo(dir.filePath(u"foto.jpg"_qs));
+        QVERIFY(archivo.open(QIODevice::WriteOnly));
+        if (girada) {
+            archivo.write(jpegGirado(img));
+        } else {
+            QBuffer b;
+            b.open(QIODevice::WriteOnly);
+            img.save(&b, "JPEG", 90);
+            archivo.write(b.data());
+        }
+        archivo.close();
+        const QList<QImage> leidas = imagenesDeArchivos({QUrl::fromLocalFile(archivo.fileName())});
+        QCOMPARE(leidas.size(), 1);
+        QCOMPARE(leidas.at(0).size(), leida);
+        QVERIFY(leidas.at(0).pixelColor(leida.width() / 2, leida.height() / 2).blue() >= 250);
+    }
+
+    // The encoder gives what Qt's writer gives at the same quality: same
+    // size and colours, grey stays grey, a file of about the same weight.
+    void codificaComoElEscritorDeQt_data()
+    {
+        QTest::addColumn<int>("formato");
+        QTest::addColumn<int>("calidad");
+        QTest::newRow("color 85") << int(QImage::Format_RGB32) << 85;
+        QTest::newRow("color 15") << int(QImage::Format_RGB32) << 15;
+        QTest::newRow("con alfa 55") << int(QImage::Format_ARGB32) << 55;
+        QTest::newRow("gris 75") << int(QImage::Format_Grayscale8) << 75;
+    }
+    void codificaComoElEscritorDeQt()
+    {
+        QFETCH(int, formato);
+        QFETCH(int, calidad);
+        QImage img(320, 200, QImage::Format(formato));
+        QPainter p(&img);
+        QLinearGradient g(0, 0, 320, 200);
+        g.setColorAt(0, QColor(20, 120, 220));
+        g.setColorAt(1, QColor(230, 200, 40));
+        p.fillRect(img.rect(), g);
+        p.end();
+        QByteArray deQt;
+        QBuffer b(&deQt);
+        b.open(QIODevice::WriteOnly);
+        QVERIFY(img.save(&b, "JPEG", calidad));
+        const QByteArray nuestro = codificarJpeg(img, calidad);
+        const QImage a = QImage::fromData(deQt, "JPEG");
+        const QImage c = QImage::fromData(nuestro, "JPEG");
+        QCOMPARE(c.size(), a.size());
+        QCOMPARE(c.isGrayscale(), a.isGrayscale());
+        QVERIFY2(qAbs(nuestro.size() - deQt.size()) <= deQt.size() / 20, qPrintable(u"%1 / %2"_qs.arg(nuestro.size()).arg(deQt.size())));
+        int peor = 0;
+        for (int y = 0; y < a.height(); y += 7)
+            for (int x = 0; x < a.width(); x += 7) {
+                const QRgb pa = a.pixel(x, y), pc = c.pixel(x, y);
+                peor = std::max({peor, qAbs(qRed(pa) - qRed(pc)), qAbs(qGreen(pa) - qGreen(pc)), qAbs(qBlue(pa) - qBlue(pc))});
+            }
+        QVERIFY2(peor <= 2, qPrintable(QString::number(peor)));
     }
 };
 

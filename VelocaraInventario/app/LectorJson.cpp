@@ -1,0 +1,418 @@
+#include "LectorJson.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace codec {
+
+namespace {
+bool esDigito(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool esContinuacion(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
+
+int valorHex(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The length of the UTF-8 sequence at `p` (shortest form, no surrogates, at
+// most U+10FFFF), or 0 when it is not one.
+int largoUtf8(const unsigned char *p, const unsigned char *fin)
+{
+    const unsigned char c = p[0];
+    int largo;
+    unsigned char min = 0x80, max = 0xBF;
+    if (c < 0xC2)
+        return 0;
+    if (c < 0xE0) {
+        largo = 2;
+    } else if (c < 0xF0) {
+        largo = 3;
+        if (c == 0xE0)
+            min = 0xA0;
+        else if (c == 0xED)
+            max = 0x9F;
+    } else if (c < 0xF5) {
+        largo = 4;
+        if (c == 0xF0)
+            min = 0x90;
+        else if (c == 0xF4)
+            max = 0x8F;
+    } else {
+        return 0;
+    }
+    if (fin - p < largo || p[1] < min || p[1] > max)
+        return 0;
+    for (int i = 2; i < largo; ++i)
+        if (!esContinuacion(p[i]))
+            return 0;
+    return largo;
+}
+
+// An integral double inside qint64 is kept as an integer, as Qt does.
+bool aEntero(double d, qint64 &n)
+{
+    constexpr double kTope = 9223372036854775808.0; // 2^63
+    if (!(d >= -kTope && d < kTope) || std::trunc(d) != d)
+        return false;
+    n = qint64(d);
+    return true;
+}
+} // namespace
+
+void LectorJson::empezarDocumento()
+{
+    // Qt reads a mark only before an object or a list; a lone scalar is read
+    // as the only element of a list, where the mark is not whitespace.
+    if (m_fin - m_p > 3 && std::memcmp(m_p, "\xEF\xBB\xBF", 3) == 0) {
+        m_p += 3;
+        espacios();
+        if (m_p == m_fin || (*m_p != '{' && *m_p != '['))
+            invalido();
+    }
+}
+
+void LectorJson::terminarDocumento()
+{
+    espacios();
+    if (m_p != m_fin)
+        invalido();
+}
+
+struct NumeroLeido
+{
+    double doble;
+    qint64 entero;
+    bool esEntero;
+};
+
+static NumeroLeido leerNumeroCompleto(const char *&p, const char *fin)
+{
+    const char *inicio = p;
+    bool esEntero = true;
+    if (p != fin && *p == '-')
+        ++p;
+    const char *digitos = p;
+    if (p != fin && *p == '0') {
+        ++p;
+    } else {
+        while (p != fin && esDigito(*p))
+            ++p;
+    }
+    const qsizetype cuantos = p - digitos;
+    bool simple = true;
+    if (p != fin && *p == '.') {
+        simple = false;
+        ++p;
+        while (p != fin && esDigito(*p)) {
+            esEntero = esEntero && *p == '0';
+            ++p;
+        }
+    }
+    if (p != fin && (*p == 'e' || *p == 'E')) {
+        simple = false;
+        esEntero = false;
+        ++p;
+        if (p != fin && (*p == '-' || *p == '+'))
+            ++p;
+        while (p != fin && esDigito(*p))
+            ++p;
+    }
+    if (simple && cuantos > 0 && cuantos <= 18) {
+        qint64 n = 0;
+        for (const char *q = digitos; q != p; ++q)
+            n = n * 10 + (*q - '0');
+        if (*inicio == '-')
+            n = -n;
+        return {double(n), n, true};
+    }
+    const QByteArray texto = QByteArray::fromRawData(inicio, p - inicio);
+    bool ok = false;
+    if (esEntero) {
+        const qint64 n = texto.toLongLong(&ok);
+        if (ok)
+            return {double(n), n, true};
+    }
+    const double d = texto.toDouble(&ok);
+    if (!ok)
+        LectorJson::invalido();
+    qint64 n = 0;
+    if (aEntero(d, n))
+        return {double(n), n, true};
+    return {d, 0, false};
+}
+
+double LectorJson::leerNumero()
+{
+    return leerNumeroCompleto(m_p, m_fin).doble;
+}
+
+LectorJson::Texto LectorJson::leerTexto()
+{
+    ++m_p; // the opening quote
+    const char *inicio = m_p;
+    const char *p = m_p;
+    bool ascii = true;
+    bool escapado = false;
+    for (;;) {
+#if defined(__SSE2__)
+        const __m128i comillas = _mm_set1_epi8('"');
+        const __m128i barra = _mm_set1_epi8('\\');
+        while (m_fin - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            const int marcas = _mm_movemask_epi8(
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, comillas), _mm_cmpeq_epi8(v, barra)), v));
+            if (marcas) {
+                p += __builtin_ctz(unsigned(marcas));
+                break;
+            }
+            p += 16;
+        }
+#endif
+        while (p != m_fin && *p != '"' && *p != '\\' && (unsigned char)*p < 0x80)
+            ++p;
+        if (p == m_fin)
+            invalido();
+        const char c = *p;
+        if (c == '"')
+            break;
+        if (c == '\\') {
+            escapado = true;
+            ascii = false;
+            if (++p == m_fin)
+                invalido();
+            if (*p == 'u') {
+                if (m_fin - p < 5)
+                    invalido();
+                for (int i = 1; i <= 4; ++i)
+                    if (valorHex(p[i]) < 0)
+                        invalido();
+                p += 5;
+            } else {
+                ++p; // any other byte stands for itself
+            }
+            continue;
+        }
+        const int largo = largoUtf8(reinterpret_cast<const unsigned char *>(p),
+                                    reinterpret_cast<const unsigned char *>(m_fin));
+        if (largo == 0)
+            invalido();
+        ascii = false;
+        p += largo;
+    }
+    m_p = p + 1;
+    return {inicio, p - inicio, ascii, escapado};
+}
+
+void LectorJson::resolverEscapes(const Texto &t, QString &destino)
+{
+    destino.clear();
+    destino.reserve(t.largo);
+    const char *p = t.datos;
+    const char *fin = t.datos + t.largo;
+    while (p != fin) {
+        const char *tramo = p;
+        while (p != fin && *p != '\\')
+            ++p;
+        if (p != tramo)
+            destino += QString::fromUtf8(tramo, p - tramo);
+        if (p == fin)
+            break;
+        const char e = p[1];
+        p += 2;
+        switch (e) {
+        case 'b': destino += QChar(0x8); break;
+        case 'f': destino += QChar(0xC); break;
+        case 'n': destino += QChar(0xA); break;
+        case 'r': destino += QChar(0xD); break;
+        case 't': destino += QChar(0x9); break;
+        case 'u': {
+            char16_t u = 0;
+            for (int i = 0; i < 4; ++i)
+                u = char16_t(u << 4 | valorHex(p[i]));
+            p += 4;
+            destino += QChar(u);
+            break;
+        }
+        default: destino += QChar(char16_t((unsigned char)e)); break;
+        }
+    }
+}
+
+QString LectorJson::cadena(const Texto &t)
+{
+    if (t.ascii)
+        return QString::fromLatin1(t.datos, t.largo);
+    if (!t.escapado)
+        return QString::fromUtf8(t.datos, t.largo);
+    QString s;
+    resolverEscapes(t, s);
+    return s;
+}
+
+QStringView LectorJson::vista(const Texto &t)
+{
+    if (t.ascii) {
+        m_vista.resize(t.largo);
+        char16_t *d = reinterpret_cast<char16_t *>(m_vista.data());
+        for (qsizetype i = 0; i < t.largo; ++i)
+            d[i] = (unsigned char)t.datos[i];
+    } else if (!t.escapado) {
+        m_vista = QString::fromUtf8(t.datos, t.largo);
+    } else {
+        resolverEscapes(t, m_vista);
+    }
+    return m_vista;
+}
+
+bool LectorJson::abrirLista()
+{
+    ++m_p;
+    entrar();
+    espacios();
+    if (m_p == m_fin)
+        invalido();
+    if (*m_p == ']') {
+        ++m_p;
+        --m_profundidad;
+        return false;
+    }
+    return true;
+}
+
+bool LectorJson::otroElemento()
+{
+    espacios();
+    if (m_p == m_fin)
+        invalido();
+    if (*m_p == ',') {
+        ++m_p;
+        return true;
+    }
+    if (*m_p != ']')
+        invalido();
+    ++m_p;
+    --m_profundidad;
+    return false;
+}
+
+bool LectorJson::abrirObjeto()
+{
+    ++m_p;
+    entrar();
+    espacios();
+    if (m_p == m_fin)
+        invalido();
+    if (*m_p == '}') {
+        ++m_p;
+        --m_profundidad;
+        return false;
+    }
+    if (*m_p != '"')
+        invalido();
+    return true;
+}
+
+LectorJson::Texto LectorJson::clave()
+{
+    const Texto t = leerTexto();
+    espacios();
+    if (m_p == m_fin || *m_p != ':')
+        invalido();
+    ++m_p;
+    return t;
+}
+
+bool LectorJson::otroMiembro()
+{
+    espacios();
+    if (m_p == m_fin)
+        invalido();
+    if (*m_p == ',') {
+        ++m_p;
+        espacios();
+        if (m_p == m_fin || *m_p != '"')
+            invalido();
+        return true;
+    }
+    if (*m_p != '}')
+        invalido();
+    ++m_p;
+    --m_profundidad;
+    return false;
+}
+
+void LectorJson::saltar()
+{
+    switch (tipo()) {
+    case TipoJson::Nulo: leerNulo(); break;
+    case TipoJson::Booleano: leerBooleano(); break;
+    case TipoJson::Numero: leerNumeroCompleto(m_p, m_fin); break;
+    case TipoJson::Texto: leerTexto(); break;
+    case TipoJson::Lista:
+        if (abrirLista())
+            do
+                saltar();
+            while (otroElemento());
+        break;
+    case TipoJson::Objeto:
+        if (abrirObjeto())
+            do {
+                clave();
+                saltar();
+            } while (otroMiembro());
+        break;
+    }
+}
+
+QJsonValue LectorJson::valor()
+{
+    switch (tipo()) {
+    case TipoJson::Nulo: leerNulo(); return QJsonValue(QJsonValue::Null);
+    case TipoJson::Booleano: return leerBooleano();
+    case TipoJson::Numero: {
+        const NumeroLeido n = leerNumeroCompleto(m_p, m_fin);
+        return n.esEntero ? QJsonValue(n.entero) : QJsonValue(n.doble);
+    }
+    case TipoJson::Texto: return cadena(leerTexto());
+    case TipoJson::Lista: {
+        QJsonArray lista;
+        if (abrirLista())
+            do
+                lista.append(valor());
+            while (otroElemento());
+        return lista;
+    }
+    case TipoJson::Objeto: {
+        QJsonObject objeto;
+        if (abrirObjeto())
+            do {
+                const QString k = cadena(clave());
+                objeto.insert(k, valor()); // a repeated key keeps its last value
+            } while (otroMiembro());
+        return objeto;
+    }
+    }
+    return {};
+}
+
+} // namespace codec

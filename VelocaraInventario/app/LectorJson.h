@@ -1,0 +1,138 @@
+#pragma once
+
+// A single-pass JSON reader over the bytes of a reply: the codec decodes a
+// record straight from it, member by member, without building a QJsonDocument
+// first.
+//
+// It accepts exactly what QJsonDocument::fromJson accepts (the codec's
+// `leerDocumento` keeps using Qt and the two must agree): objects nest at
+// most 1024 deep, numbers follow Qt's reading ("1." and ".5" are numbers,
+// "1e400" is not), an unknown escape stands for its own character, text must
+// be valid UTF-8, and of repeated keys the last one counts.
+//
+// Bytes that are not JSON throw `JsonInvalido` from wherever the reader is.
+
+#include <QJsonValue>
+#include <QString>
+#include <QStringView>
+
+#include <cstring>
+
+namespace codec {
+
+// The type of a JSON value, as the codec's messages name it.
+enum class TipoJson : quint8 { Nulo, Booleano, Numero, Texto, Lista, Objeto };
+
+struct JsonInvalido
+{
+};
+
+class LectorJson
+{
+public:
+    LectorJson(const char *inicio, const char *fin) : m_p(inicio), m_fin(fin) { }
+
+    // The document as a whole: a byte-order mark is allowed only before an
+    // object or a list; a lone scalar is a document too.
+    void empezarDocumento();
+    void terminarDocumento();
+
+    // The type of the value that starts here (after any whitespace).
+    TipoJson tipo()
+    {
+        espacios();
+        if (m_p == m_fin)
+            invalido();
+        switch (*m_p) {
+        case '"': return TipoJson::Texto;
+        case '{': return TipoJson::Objeto;
+        case '[': return TipoJson::Lista;
+        case 'n': return TipoJson::Nulo;
+        case 't':
+        case 'f': return TipoJson::Booleano;
+        case ',':
+        case ']':
+        case '}':
+        case ':': invalido();
+        default: return TipoJson::Numero;
+        }
+    }
+
+    void leerNulo() { palabra("null"); }
+    bool leerBooleano()
+    {
+        if (*m_p == 't') {
+            palabra("true");
+            return true;
+        }
+        palabra("false");
+        return false;
+    }
+    // A number as Qt's documents give it back: integers exactly converted,
+    // others through Qt's own conversion, never -0.
+    double leerNumero();
+
+    // A string's bytes between its quotes, already checked.
+    struct Texto
+    {
+        const char *datos;
+        qsizetype largo;
+        bool ascii;    // no byte above 0x7F and no escapes
+        bool escapado; // holds escapes to resolve
+    };
+    Texto leerTexto();
+    QString cadena(const Texto &t);
+    // The text in a buffer of the reader's own, valid until the next call.
+    QStringView vista(const Texto &t);
+    // Whether the text is the ASCII key `clave`.
+    bool esClave(const Texto &t, const char *clave, qsizetype largo)
+    {
+        if (!t.escapado)
+            return t.largo == largo && std::memcmp(t.datos, clave, size_t(largo)) == 0;
+        return vista(t) == QLatin1StringView(clave, largo);
+    }
+
+    // Lists: `if (abrirLista()) do { <one value> } while (otroElemento());`
+    bool abrirLista();
+    bool otroElemento();
+    // Objects: `if (abrirObjeto()) do { clave(); <one value> } while (otroMiembro());`
+    bool abrirObjeto();
+    Texto clave();
+    bool otroMiembro();
+
+    // One value of any type, read and dropped.
+    void saltar();
+    // One value of any type, as Qt would have built it.
+    QJsonValue valor();
+
+    [[noreturn]] static void invalido() { throw JsonInvalido{}; }
+
+private:
+    static constexpr int kProfundidadMaxima = 1024; // as Qt's reader
+
+    void espacios()
+    {
+        while (m_p != m_fin && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+            ++m_p;
+    }
+    void palabra(const char *w)
+    {
+        const size_t n = std::strlen(w);
+        if (size_t(m_fin - m_p) < n || std::memcmp(m_p, w, n) != 0)
+            invalido();
+        m_p += n;
+    }
+    void entrar()
+    {
+        if (++m_profundidad > kProfundidadMaxima)
+            invalido();
+    }
+    void resolverEscapes(const Texto &t, QString &destino);
+
+    const char *m_p;
+    const char *m_fin;
+    int m_profundidad = 0;
+    QString m_vista;
+};
+
+} // namespace codec

@@ -1,0 +1,75 @@
+// The single-pass reader of reply bytes beside Qt's parser: for any body,
+// reading it straight into each reply record must give what reading Qt's
+// parsed document gives, the same record or the same error message, and
+// any document must be accepted by both or by neither, with the same value.
+
+#include "APIError.h"
+#include "ActualizacionApp.h"
+#include "AuthRepository.h"
+#include "CatalogRepository.h"
+#include "Cita.h"
+#include "Codec.h"
+#include "ConsignaVehiculo.h"
+#include "EmpresaRepository.h"
+#include "GastosRepository.h"
+#include "NotificacionesRepository.h"
+#include "Paginado.h"
+#include "PanelSocio.h"
+#include "Perfil.h"
+#include "PushRegistrar.h"
+#include "ResolucionAnuncio.h"
+#include "SocioRepository.h"
+#include "TallerDeUnidad.h"
+#include "Ubicacion.h"
+#include "VehiculoCreacion.h"
+#include "VehiculoListado.h"
+
+#include <cstdint>
+
+namespace {
+// The record written back, or the error's message: what both paths must share.
+template <class T, class Leer>
+QByteArray resultado(Leer &&leer)
+{
+    try {
+        return codec::codificar(leer());
+    } catch (const codec::Error &e) {
+        return "error: " + e.detalle().toUtf8();
+    }
+}
+
+template <class T>
+void comparar(const QByteArray &bytes, const std::optional<QJsonValue> &documento)
+{
+    const QByteArray directo = resultado<T>([&] { return codec::decodificar<T>(bytes); });
+    const QByteArray porQt = documento ? resultado<T>([&] { return codec::desdeJson<T>(*documento); })
+                                       : QByteArray("error: La respuesta no es JSON");
+    if (directo != porQt)
+        __builtin_trap();
+}
+
+template <class... T>
+void compararTodos(const QByteArray &bytes, const std::optional<QJsonValue> &documento)
+{
+    (comparar<T>(bytes, documento), ...);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t largo)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(datos), qsizetype(largo));
+    std::optional<QJsonValue> documento;
+    try {
+        documento = codec::leerDocumento(bytes);
+    } catch (const codec::Error &) {
+    }
+    compararTodos<QJsonValue, VehiculoListado, Paginado<VehiculoListado>, ConsignaVehiculo, QList<MovimientoLlaves>,
+                  Cita, QList<Cita>, DisponibilidadCitas, DocumentosConsigna, EmpresaMarca, GuiaFotos, ErrorResponse,
+                  Gasto, GastosDeVehiculo, NoLeidasInfo, Paginado<Notificacion>, Paginado<VehiculoResumen>, PanelSocio,
+                  AvisosSocio, QList<AnioCatalogo>, QList<MarcaCatalogo>, QList<ModeloCatalogo>,
+                  QList<VersionCatalogo>, QList<Perfil>, ResolucionAnuncio, SocioRepository::RespuestaApple,
+                  SocioRepository::Sesion, LoginResponse, TallerDeUnidad, VehiculoCreado, VinDecodificado,
+                  VersionPublicada, PushRegistrar::Respuesta, QList<QString>, QMap<QString, QString>,
+                  std::optional<QList<int>>>(bytes, documento);
+    return 0;
+}

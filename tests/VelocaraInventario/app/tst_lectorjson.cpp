@@ -1,0 +1,182 @@
+// The single-pass reader of reply bytes: it must accept and refuse exactly
+// what Qt's JSON parser does, and a record read from bytes must fail with the
+// same message as the same record read from Qt's parsed document.
+
+#include "Codec.h"
+
+#include <QTest>
+
+namespace {
+struct Hoja
+{
+    QString nombre;
+    static constexpr auto campos() { return std::tuple{codec::campo("nombre", &Hoja::nombre)}; }
+};
+
+struct Registro
+{
+    QString texto;
+    int entero = 0;
+    Decimal precio;
+    QDateTime fecha;
+    std::optional<bool> opcional;
+    QList<Hoja> lista;
+    std::optional<Hoja> hoja;
+    std::optional<QJsonValue> libre;
+    static constexpr auto campos()
+    {
+        return std::tuple{codec::campo("texto", &Registro::texto),     codec::campo("entero", &Registro::entero),
+                          codec::campo("precio", &Registro::precio),   codec::campo("fecha", &Registro::fecha),
+                          codec::campo("opcional", &Registro::opcional), codec::campo("lista", &Registro::lista),
+                          codec::campo("hoja", &Registro::hoja),       codec::campo("libre", &Registro::libre)};
+    }
+};
+
+// What the record path through Qt's document gives: the record written back
+// as JSON, or the error's detail.
+template <class T>
+QString porDocumento(const QByteArray &json)
+{
+    try {
+        return QString::fromUtf8(codec::codificar(codec::desdeJson<T>(codec::leerDocumento(json))));
+    } catch (const codec::Error &e) {
+        return QStringLiteral("error: ") + e.detalle();
+    }
+}
+
+template <class T>
+QString porBytes(const QByteArray &json)
+{
+    try {
+        return QString::fromUtf8(codec::codificar(codec::decodificar<T>(json)));
+    } catch (const codec::Error &e) {
+        return QStringLiteral("error: ") + e.detalle();
+    }
+}
+
+const QByteArray kBase = R"("texto":"a","entero":1,"precio":"1.00","fecha":"2026-03-01T17:30:00Z","lista":[])";
+} // namespace
+
+class TestLectorJson : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Any document: the reader and Qt agree on whether it is JSON and on the value.
+    void aceptaLoQueQtAcepta_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        const char *casos[] = {
+            "{}", "[]", " \n\t\r[ ] ", "null", "true", "false", " 7 ", "\"x\"", "", " ", "[", "]", "{", "[1,]", "[,1]",
+            "{\"a\":1,}", "{,}", "{\"a\" 1}", "{\"a\":1 \"b\":2}", "{1:2}", "[1 2]", "[1],", "[1]x", "1, 2", "[01]",
+            "[-01]", "[-0]", "[-0.0]", "[1.]", "[.5]", "[-.5]", "[1e]", "[1e+]", "[1E2]", "[1e400]", "[-1e400]",
+            "[1e-400]", "[1e-310]", "[-]", "[+1]", "[0x1]", "[--1]", "[.]", "[9007199254740993]",
+            "[9223372036854775807]", "[9223372036854775808]", "[-9223372036854775809]", "[123456789012345678]",
+            "[1.5e3]", "[nul]", "[nulll]", "[True]", "[truex]", "[\"\\u00e9\"]", "[\"\\u00zz\"]", "[\"\\ud83d\\ude00\"]",
+            "[\"\\ud800\"]", "[\"\\x\"]", "[\"\\\"\\\\\\/\\b\\f\\n\\r\\t\"]", "[\"\\\"]", "[\"abc]", "[\"\x01\"]",
+            "[\"\xC3\xA9\"]", "[\"\xEF\xBF\xBF\"]", "[\"\xF0\x9F\x98\x80\"]", "[\"\xED\xA0\x80\"]",
+            "[\"\xF4\x90\x80\x80\"]", "[\"\xC0\xAF\"]", "[\"\xC2\"]", "[\"\xF8\x88\x80\x80\x80\"]", "[\"\\\xC3\"]",
+            "[\"\\\xC3\xA9\"]", "\xEF\xBB\xBF{}", "\xEF\xBB\xBF[1]", "\xEF\xBB\xBF\"x\"", "\xEF\xBB\xBF" "1",
+            "{\"a\":1,\"a\":2}", "{\"a\":1,\"\\u0061\":[2]}", "{\"b\":{\"c\":[true,null,{}]},\"a\":\"\"}",
+            "[\"a\" , \"b\" ]", "{ \"a\" : 1 }", "[1\x7f]", "[\"a\"\"b\"]", "{\"a\"}", "{\"a\":}", "[\x00]",
+        };
+        for (const char *c : casos)
+            QTest::newRow(QByteArray(c).toHex().constData()) << QByteArray(c);
+        QTest::newRow("nul dentro de un texto") << QByteArray("[\"a\0b\"]", 7);
+        QTest::newRow("1024 listas") << QByteArray(1024, '[') + QByteArray(1024, ']');
+        QTest::newRow("1025 listas") << QByteArray(1025, '[') + QByteArray(1025, ']');
+        QTest::newRow("texto largo") << "[\"" + QByteArray(100, 'a') + "\xC3\xA9" + QByteArray(40, 'b') + "\"]";
+    }
+    void aceptaLoQueQtAcepta()
+    {
+        QFETCH(QByteArray, json);
+        std::optional<QJsonValue> qt, nuestro;
+        try {
+            qt = codec::leerDocumento(json);
+        } catch (const codec::Error &) {
+        }
+        try {
+            nuestro = codec::decodificar<QJsonValue>(json);
+        } catch (const codec::Error &e) {
+            QCOMPARE(e.detalle(), QStringLiteral("La respuesta no es JSON"));
+        }
+        QCOMPARE(nuestro.has_value(), qt.has_value());
+        if (qt) {
+            QCOMPARE(*nuestro, *qt);
+            QCOMPARE(codec::escribirValor(*nuestro), codec::escribirValor(*qt));
+        }
+    }
+
+    // Records: the same result or the same message as through Qt's document.
+    void registroComoPorDocumento_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("esperado"); // empty: success
+        auto fila = [](const char *nombre, const QByteArray &miembros, const char *esperado) {
+            QTest::newRow(nombre) << "{" + miembros + "}" << QString::fromUtf8(esperado);
+        };
+        fila("válido", kBase, "");
+        fila("válido con todo", kBase + R"(,"opcional":true,"hoja":{"nombre":"x"},"libre":{"b":[1,2.5]},"otra":{})",
+             "");
+        fila("clave escapada", kBase + R"(,"opci\u006fnal":false)", "");
+        fila("requerido ausente", R"("entero":1,"precio":"1.00","fecha":"2026-03-01T17:30:00Z","lista":[])",
+             "Falta el campo \"texto\"");
+        fila("requerido null", kBase + R"(,"texto":null)", "Falta el campo \"texto\"");
+        fila("tipo incorrecto", kBase + R"(,"entero":"1")", "entero: Se esperaba entero y llegó texto");
+        fila("entero con fracción", kBase + R"(,"entero":1.5)", "entero: Se esperaba un entero y llegó 1.5");
+        fila("entero fuera de int", kBase + R"(,"entero":2147483648)", "entero: Entero fuera de rango: 2147483648");
+        fila("importe no reconocido", kBase + R"(,"precio":"uno")", "precio: Importe no reconocido: uno");
+        fila("fecha no reconocida", kBase + R"(,"fecha":"ayer")", "fecha: Fecha no reconocida: ayer");
+        fila("opcional de otro tipo", kBase + R"(,"opcional":{"a":[1]})",
+             "opcional: Se esperaba booleano y llegó objeto");
+        fila("elemento malo", kBase + R"(,"lista":[{"nombre":"a"},{"nombre":2},{"nombre":null}])",
+             "lista: nombre: Se esperaba texto y llegó número");
+        fila("hoja sin nombre", kBase + R"(,"hoja":{})", "hoja: Falta el campo \"nombre\"");
+        fila("no es objeto", kBase + R"(,"hoja":[{}])", "hoja: Se esperaba objeto y llegó lista");
+        // Two faults: the one whose key sorts first, as a QJsonObject meets it.
+        fila("dos fallas", kBase + R"(,"texto":3,"entero":"x")", "entero: Se esperaba entero y llegó texto");
+        fila("falla y ausente", R"("entero":"x","precio":"1.00","fecha":"2026-03-01T17:30:00Z","lista":[])",
+             "entero: Se esperaba entero y llegó texto");
+        // Of repeated keys the last one counts, whether it fails or not.
+        fila("repetida, la última buena", kBase + R"(,"entero":"x","entero":2)", "");
+        fila("repetida, la última mala", kBase + R"(,"entero":2,"entero":"x")", "entero: Se esperaba entero y llegó texto");
+        fila("falla y luego no es JSON", kBase + R"(,"entero":"x","y":[1,})", "La respuesta no es JSON");
+        fila("falla y luego basura", kBase + R"(,"entero":"x"} x)", "La respuesta no es JSON");
+        fila("texto inválido tras una falla", kBase + ",\"entero\":\"x\",\"z\":\"\xC0\xAF\"", "La respuesta no es JSON");
+        QTest::newRow("una lista") << QByteArray("[]") << "Se esperaba objeto y llegó lista";
+        QTest::newRow("null") << QByteArray("null") << "Se esperaba objeto y llegó null";
+        QTest::newRow("vacío") << QByteArray() << "La respuesta no es JSON";
+    }
+    void registroComoPorDocumento()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, esperado);
+        const QString documento = porDocumento<Registro>(json);
+        const QString bytes = porBytes<Registro>(json);
+        QCOMPARE(bytes, documento);
+        if (esperado.isEmpty())
+            QVERIFY2(!bytes.startsWith(QStringLiteral("error: ")), qPrintable(bytes));
+        else
+            QCOMPARE(bytes, QStringLiteral("error: ") + esperado);
+    }
+
+    // Lists, optionals and maps at the top of a reply.
+    void contenedoresComoPorDocumento_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        for (const char *c : {"[]", "[{\"nombre\":\"a\"}]", "[{\"nombre\":\"a\"},5]", "[null]", "{}", "null", "5",
+                              "{\"a\":\"x\",\"b\":\"y\",\"a\":\"z\"}", "{\"b\":1,\"a\":2}", "[{\"nombre\":1},{}]"})
+            QTest::newRow(c) << QByteArray(c);
+    }
+    void contenedoresComoPorDocumento()
+    {
+        QFETCH(QByteArray, json);
+        QCOMPARE(porBytes<QList<Hoja>>(json), porDocumento<QList<Hoja>>(json));
+        QCOMPARE(porBytes<QList<std::optional<Hoja>>>(json), porDocumento<QList<std::optional<Hoja>>>(json));
+        QCOMPARE(porBytes<std::optional<QList<int>>>(json), porDocumento<std::optional<QList<int>>>(json));
+        using Mapa = QMap<QString, QString>;
+        QCOMPARE(porBytes<Mapa>(json), porDocumento<Mapa>(json));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLectorJson)
+#include "tst_lectorjson.moc"
