@@ -17,180 +17,185 @@ Item {
         centro: pantalla.espacioTaller.centro
     }
 
-    ScrollView {
-        id: desplazable
+    // One list for every pending item: rows are made only for what is in
+    // view and reused while scrolling, the categories are its sections.
+    ListView {
+        id: lista
+        objectName: "listaAvisos"
         anchors.fill: parent
-        contentWidth: availableWidth
+        clip: true
+        reuseItems: true
+        boundsBehavior: Flickable.StopAtBounds
+        keyNavigationEnabled: true
+        model: vm.filas
+        ScrollBar.vertical: ScrollBar {}
+        readonly property real ancho: Math.min(width, 760)
+        readonly property real margen: Math.max(0, (width - ancho) / 2)
 
-        ColumnLayout {
-            width: Math.min(desplazable.availableWidth, 760)
-            x: Math.max(0, (desplazable.availableWidth - width) / 2)
-            spacing: 8
-
-            RowLayout {
-                objectName: "contadoresAvisos"
-                visible: vm.total > 0
+        header: RowLayout {
+            objectName: "contadoresAvisos"
+            visible: vm.total > 0
+            x: lista.margen + 12
+            width: lista.ancho - 24
+            height: visible ? implicitHeight + 24 : 0
+            spacing: 12
+            Contador {
+                objectName: "contadorPendientes"
                 Layout.fillWidth: true
-                Layout.margins: 12
-                spacing: 12
-                Contador {
-                    objectName: "contadorPendientes"
-                    Layout.fillWidth: true
-                    valor: vm.total
-                    titulo: "Pendientes"
-                    tono: App.Tema.azul
-                }
-                Contador {
-                    objectName: "contadorUrgentes"
-                    Layout.fillWidth: true
-                    valor: vm.urgentes
-                    titulo: "Urgentes"
-                    tono: vm.urgentes > 0 ? App.Tema.rojo : App.Tema.gris
-                }
+                valor: vm.total
+                titulo: "Pendientes"
+                tono: App.Tema.azul
             }
+            Contador {
+                objectName: "contadorUrgentes"
+                Layout.fillWidth: true
+                valor: vm.urgentes
+                titulo: "Urgentes"
+                tono: vm.urgentes > 0 ? App.Tema.rojo : App.Tema.gris
+            }
+        }
 
-            Repeater {
-                model: vm.grupos
-                delegate: ColumnLayout {
-                    id: grupo
-                    required property var modelData
-                    objectName: "grupo_" + grupo.modelData.titulo
+        section.property: "grupo"
+        section.delegate: Label {
+            id: grupo
+            required property string section
+            objectName: "grupo_" + grupo.section
+            x: lista.margen + 12
+            width: lista.ancho - 24
+            topPadding: 16
+            bottomPadding: 2
+            text: grupo.section
+            textFormat: Text.PlainText
+            font.bold: true
+            opacity: 0.8
+        }
+
+        delegate: ItemDelegate {
+            id: fila
+            required property int index
+            required property int indice
+            required property string titulo
+            required property string detalle
+            required property string icono
+            required property bool urgente
+            objectName: "pendiente_" + fila.indice
+            x: lista.margen + 12
+            width: lista.ancho - 24
+            focusPolicy: Qt.StrongFocus
+            activeFocusOnTab: true
+            highlighted: fila.activeFocus
+            Accessible.name: fila.titulo
+            onClicked: vm.abrir(fila.indice)
+            Keys.onReturnPressed: vm.abrir(fila.indice)
+            Keys.onEnterPressed: vm.abrir(fila.indice)
+            onActiveFocusChanged: if (activeFocus) lista.currentIndex = fila.index
+            contentItem: RowLayout {
+                spacing: 12
+                Button {
+                    Layout.alignment: Qt.AlignTop
+                    Layout.preferredWidth: 24
+                    flat: true
+                    enabled: false
+                    focusPolicy: Qt.NoFocus
+                    padding: 0
+                    icon.name: fila.icono
+                    icon.color: fila.urgente ? App.Tema.rojo : fila.palette.highlight
+                    display: AbstractButton.IconOnly
+                    Accessible.ignored: true
+                }
+                ColumnLayout {
                     Layout.fillWidth: true
-                    Layout.leftMargin: 12
-                    Layout.rightMargin: 12
                     spacing: 2
                     Label {
-                        objectName: "tituloGrupo"
-                        Layout.topMargin: 8
-                        text: grupo.modelData.titulo
+                        objectName: "tituloPendiente"
+                        Layout.fillWidth: true
+                        text: fila.titulo
                         textFormat: Text.PlainText
                         font.bold: true
-                        opacity: 0.8
+                        color: fila.urgente ? App.Tema.rojo : fila.palette.windowText
+                        elide: Text.ElideRight
                     }
-                    Repeater {
-                        model: grupo.modelData.filas
-                        delegate: ItemDelegate {
-                            id: fila
-                            required property var modelData
-                            objectName: "pendiente_" + fila.modelData.indice
+                    Label {
+                        Layout.fillWidth: true
+                        text: fila.detalle
+                        textFormat: Text.PlainText
+                        opacity: 0.7
+                        maximumLineCount: 2
+                        wrapMode: Text.WordWrap
+                        elide: Text.ElideRight
+                    }
+                }
+                Button {
+                    flat: true
+                    enabled: false
+                    focusPolicy: Qt.NoFocus
+                    padding: 0
+                    icon.name: "go-next-symbolic"
+                    display: AbstractButton.IconOnly
+                    Accessible.ignored: true
+                }
+            }
+        }
+
+        footer: ColumnLayout {
+            objectName: "proximosAvisos"
+            visible: vm.proximos.length > 0
+            x: lista.margen + 12
+            width: lista.ancho - 24
+            height: visible ? implicitHeight + 16 : 0
+            spacing: 4
+            Label {
+                Layout.topMargin: 16
+                text: "Próximas notificaciones"
+                textFormat: Text.PlainText
+                font.bold: true
+                opacity: 0.8
+            }
+            Repeater {
+                model: vm.proximos
+                delegate: RowLayout {
+                    id: recordatorio
+                    required property var modelData
+                    objectName: "recordatorio"
+                    Layout.fillWidth: true
+                    spacing: 12
+                    Button {
+                        Layout.alignment: Qt.AlignTop
+                        Layout.preferredWidth: 24
+                        flat: true
+                        enabled: false
+                        focusPolicy: Qt.NoFocus
+                        padding: 0
+                        icon.name: "preferences-system-notifications-symbolic"
+                        display: AbstractButton.IconOnly
+                        Accessible.ignored: true
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Label {
                             Layout.fillWidth: true
-                            focusPolicy: Qt.StrongFocus
-                            activeFocusOnTab: true
-                            highlighted: fila.activeFocus
-                            Accessible.name: fila.modelData.titulo
-                            onClicked: vm.abrir(fila.modelData.indice)
-                            Keys.onReturnPressed: vm.abrir(fila.modelData.indice)
-                            Keys.onEnterPressed: vm.abrir(fila.modelData.indice)
-                            contentItem: RowLayout {
-                                spacing: 12
-                                Button {
-                                    Layout.alignment: Qt.AlignTop
-                                    Layout.preferredWidth: 24
-                                    flat: true
-                                    enabled: false
-                                    focusPolicy: Qt.NoFocus
-                                    padding: 0
-                                    icon.name: fila.modelData.icono
-                                    icon.color: fila.modelData.urgente ? App.Tema.rojo : fila.palette.highlight
-                                    display: AbstractButton.IconOnly
-                                    Accessible.ignored: true
-                                }
-                                ColumnLayout {
-                                    Layout.fillWidth: true
-                                    spacing: 2
-                                    Label {
-                                        objectName: "tituloPendiente"
-                                        Layout.fillWidth: true
-                                        text: fila.modelData.titulo
-                                        textFormat: Text.PlainText
-                                        font.bold: true
-                                        color: fila.modelData.urgente ? App.Tema.rojo : fila.palette.windowText
-                                        elide: Text.ElideRight
-                                    }
-                                    Label {
-                                        Layout.fillWidth: true
-                                        text: fila.modelData.detalle
-                                        textFormat: Text.PlainText
-                                        opacity: 0.7
-                                        maximumLineCount: 2
-                                        wrapMode: Text.WordWrap
-                                        elide: Text.ElideRight
-                                    }
-                                }
-                                Button {
-                                    flat: true
-                                    enabled: false
-                                    focusPolicy: Qt.NoFocus
-                                    padding: 0
-                                    icon.name: "go-next-symbolic"
-                                    display: AbstractButton.IconOnly
-                                    Accessible.ignored: true
-                                }
-                            }
+                            text: recordatorio.modelData.titulo
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                        }
+                        Label {
+                            objectName: "cuandoRecordatorio"
+                            text: recordatorio.modelData.cuando
+                            textFormat: Text.PlainText
+                            opacity: 0.7
+                            font.pixelSize: 12
                         }
                     }
                 }
             }
-
-            ColumnLayout {
-                objectName: "proximosAvisos"
-                visible: vm.proximos.length > 0
+            Label {
                 Layout.fillWidth: true
-                Layout.leftMargin: 12
-                Layout.rightMargin: 12
-                Layout.topMargin: 8
-                spacing: 4
-                Label {
-                    text: "Próximas notificaciones"
-                    textFormat: Text.PlainText
-                    font.bold: true
-                    opacity: 0.8
-                }
-                Repeater {
-                    model: vm.proximos
-                    delegate: RowLayout {
-                        id: recordatorio
-                        required property var modelData
-                        objectName: "recordatorio"
-                        Layout.fillWidth: true
-                        spacing: 12
-                        Button {
-                            Layout.alignment: Qt.AlignTop
-                            Layout.preferredWidth: 24
-                            flat: true
-                            enabled: false
-                            focusPolicy: Qt.NoFocus
-                            padding: 0
-                            icon.name: "preferences-system-notifications-symbolic"
-                            display: AbstractButton.IconOnly
-                            Accessible.ignored: true
-                        }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 2
-                            Label {
-                                Layout.fillWidth: true
-                                text: recordatorio.modelData.titulo
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                            }
-                            Label {
-                                text: recordatorio.modelData.cuando
-                                textFormat: Text.PlainText
-                                opacity: 0.7
-                                font.pixelSize: 12
-                            }
-                        }
-                    }
-                }
-                Label {
-                    Layout.fillWidth: true
-                    text: "Se activan o desactivan por tipo en Ajustes."
-                    textFormat: Text.PlainText
-                    opacity: 0.7
-                    font.pixelSize: 12
-                    wrapMode: Text.WordWrap
-                }
+                text: "Se activan o desactivan por tipo en Ajustes."
+                textFormat: Text.PlainText
+                opacity: 0.7
+                font.pixelSize: 12
+                wrapMode: Text.WordWrap
             }
         }
     }
