@@ -163,8 +163,9 @@ long long pestanaCruda(banco::Crudo &db)
 
 long long pestanaModulo(const AlmacenTaller &a)
 {
+    // What the tab's model keeps on a reload: every order, and the positions of those shown.
     const QList<Orden> todas = a.ordenesParaLista();
-    const QList<Orden> visibles = OrdenesViewModel::visibles(todas, OrdenesViewModel::enTaller, {});
+    const QList<qsizetype> visibles = OrdenesViewModel::posicionesVisibles(todas, OrdenesViewModel::enTaller, {});
     long long listos = 0, entregados = 0;
     for (const Orden &o : todas) {
         listos += OrdenesViewModel::incluye(OrdenesViewModel::listos, o) ? 1 : 0;
