@@ -135,6 +135,8 @@ struct Candidata
     qint64 id;
     QString clave;
     bool deAgencia;
+    QByteArray cuerpo; // as the snapshot had it
+    QString huella;
 };
 
 // Runs `trabajo` on the shared thread pool; the future carries its result.
@@ -573,6 +575,12 @@ QCoro::Task<> sincronizar(Destino d)
     Servidor &servidor = Servidor::shared();
     if (!servidor.configurado() || !vigente(d))
         co_return;
+    // Saves of the store by anyone but this run, counted from the snapshot on:
+    // while there are none, the snapshot's bodies are the orders as they are now.
+    QObject contexto;
+    quint64 ajenos = 0;
+    bool propio = false;
+    QObject::connect(d.almacen, &AlmacenTaller::guardado, &contexto, [&] { ajenos += propio ? 0 : 1; });
     QList<Orden> ordenes;
     QHash<qint64, CuentaOrden> cuentas;
     try {
@@ -609,9 +617,11 @@ QCoro::Task<> sincronizar(Destino d)
                     continue;
                 const auto c = cuentas.constFind(o.id);
                 const QList<Cargo> cargos = c == cuentas.cend() ? QList<Cargo>() : c->cargos();
+                QByteArray cuerpo = cuerpoOrden(o, cargos, nombre);
+                QString h = huella(cuerpo);
                 const auto previa = huellas.constFind(o.claveApp);
-                if (previa == huellas.cend() || *previa != huella(cuerpoOrden(o, cargos, nombre)))
-                    r.append({o.id, o.claveApp, o.deAgencia});
+                if (previa == huellas.cend() || *previa != h)
+                    r.append({o.id, o.claveApp, o.deAgencia, std::move(cuerpo), std::move(h)});
             }
             return r;
         });
@@ -620,21 +630,24 @@ QCoro::Task<> sincronizar(Destino d)
 
     for (const Candidata &candidata : candidatas) {
         const QString &clave = candidata.clave;
-        QByteArray cuerpo;
+        QByteArray cuerpo = candidata.cuerpo;
+        QString h = candidata.huella;
         bool deAgencia = candidata.deAgencia;
-        // Sent as it is now, not as the run found it at its start.
-        try {
-            const std::optional<Orden> actual = d.almacen->orden(candidata.id);
-            if (!actual)
-                continue; // deleted meanwhile
-            cuerpo = cuerpoOrden(*actual, CuentaOrden::de(*d.almacen, actual->id).cargos(), nombre);
-            deAgencia = actual->deAgencia;
-        } catch (const ErrorTaller &) {
-            continue;
+        if (ajenos != 0) {
+            // The store changed meanwhile: sent as it is now, not as the run found it.
+            try {
+                const std::optional<Orden> actual = d.almacen->orden(candidata.id);
+                if (!actual)
+                    continue; // deleted meanwhile
+                cuerpo = cuerpoOrden(*actual, CuentaOrden::de(*d.almacen, actual->id).cargos(), nombre);
+                deAgencia = actual->deAgencia;
+            } catch (const ErrorTaller &) {
+                continue;
+            }
+            h = huella(cuerpo);
+            if (registro.huellas().value(clave) == h)
+                continue;
         }
-        const QString h = huella(cuerpo);
-        if (registro.huellas().value(clave) == h)
-            continue;
         const QString ruta = QStringLiteral("taller/ordenes/") + Servidor::segmento(clave);
         QByteArray respuesta;
         try {
@@ -652,10 +665,12 @@ QCoro::Task<> sincronizar(Destino d)
         const QJsonValue agencia = QJsonDocument::fromJson(respuesta).object().value(QStringLiteral("esDeAgencia"));
         const bool nuevo = agencia.isBool() && agencia.toBool();
         if (nuevo != deAgencia) {
+            propio = true;
             try {
                 d.almacen->setDeAgencia(candidata.id, nuevo);
             } catch (const ErrorTaller &) {
             }
+            propio = false;
         }
         // Photos follow their order's accepted upload only: a photo added to
         // an unchanged order, or one that failed, waits for the next one.
