@@ -1111,6 +1111,8 @@ namespace {
 QHash<qint64, QString> asignarClaves(const QSqlDatabase &db, const char *tabla, const QList<qint64> &ids)
 {
     QHash<qint64, QString> r;
+    r.reserve(ids.size());
+    QSqlQuery u = preparar(db, QStringLiteral("UPDATE %1 SET claveApp = ? WHERE id = ?").arg(QLatin1String(tabla)));
     for (const qint64 id : ids) {
         Fila q(db, QStringLiteral("SELECT claveApp FROM %1 WHERE id = ?").arg(QLatin1String(tabla)), {id});
         if (!q.siguiente())
@@ -1118,8 +1120,8 @@ QHash<qint64, QString> asignarClaves(const QSqlDatabase &db, const char *tabla, 
         QString clave = q.texto(0);
         if (clave.isEmpty()) {
             clave = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
-            QSqlQuery u = preparar(db, QStringLiteral("UPDATE %1 SET claveApp = ? WHERE id = ?").arg(QLatin1String(tabla)),
-                                   {clave, id});
+            u.bindValue(0, clave);
+            u.bindValue(1, id);
             ejecutar(u);
         }
         r.insert(id, clave);

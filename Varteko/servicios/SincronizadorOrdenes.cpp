@@ -31,6 +31,7 @@ namespace {
 const QString kClaveHuellas = QStringLiteral("sincronizacion.ordenes.huellas");
 const QString kClaveFotos = QStringLiteral("sincronizacion.ordenes.fotos");
 constexpr int kLadoMaximo = 1600;
+constexpr qsizetype kLoteClaves = 500;
 
 bool s_corriendo = false;
 bool s_pendiente = false;
@@ -179,6 +180,12 @@ QHash<qint64, CuentaOrden> cuentasDeTodas(const AlmacenTaller &a)
         if (t.ordenId)
             r[*t.ordenId].trabajos.append(t);
     return r;
+}
+
+// Lets the event loop turn once before going on.
+QCoro::Task<> ceder()
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
 }
 
 QCoro::Task<> bucle()
@@ -581,28 +588,44 @@ QCoro::Task<> sincronizar(Destino d)
     quint64 ajenos = 0;
     bool propio = false;
     QObject::connect(d.almacen, &AlmacenTaller::guardado, &contexto, [&] { ajenos += propio ? 0 : 1; });
+    // The snapshot is read in a few steps, the event loop turning between them.
     QList<Orden> ordenes;
     QHash<qint64, CuentaOrden> cuentas;
     try {
         ordenes = d.almacen->ordenes();
+    } catch (const ErrorTaller &) {
+        co_return;
+    }
+    co_await ceder();
+    if (!vigente(d))
+        co_return;
+    try {
         cuentas = cuentasDeTodas(*d.almacen);
     } catch (const ErrorTaller &) {
         co_return;
     }
+    co_await ceder();
+    if (!vigente(d))
+        co_return;
     Registro registro(d.registro);
 
-    // An order is sent only under a key that is stored.
-    QList<qint64> sinClave;
-    for (const Orden &o : ordenes)
-        if (o.claveApp.isEmpty())
-            sinClave.append(o.id);
-    if (!sinClave.isEmpty()) {
+    // An order is sent only under a key that is stored; keys are given in
+    // batches, each its own transaction.
+    QHash<qint64, qsizetype> sinClave;
+    for (qsizetype i = 0; i < ordenes.size(); ++i)
+        if (ordenes.at(i).claveApp.isEmpty())
+            sinClave.insert(ordenes.at(i).id, i);
+    const QList<qint64> porDar = sinClave.keys();
+    for (qsizetype i = 0; i < porDar.size(); i += kLoteClaves) {
         try {
-            const QHash<qint64, QString> claves = d.almacen->asignarClavesOrdenes(sinClave);
-            for (Orden &o : ordenes)
-                o.claveApp = claves.value(o.id, o.claveApp);
+            const QHash<qint64, QString> claves = d.almacen->asignarClavesOrdenes(porDar.mid(i, kLoteClaves));
+            for (auto c = claves.begin(); c != claves.end(); ++c)
+                ordenes[sinClave.value(c.key())].claveApp = c.value();
         } catch (const ErrorTaller &) {
         }
+        co_await ceder();
+        if (!vigente(d))
+            co_return;
     }
     const QString guardado = d.ajustes.texto(QStringLiteral("taller.nombre"));
     const QString nombre = guardado.isEmpty() ? d.nombreTaller : guardado;
