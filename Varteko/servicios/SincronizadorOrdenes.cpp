@@ -712,7 +712,6 @@ QCoro::Task<> subirFotos(qint64 ordenId, QString claveOrden, Destino d)
 
 namespace {
 QCoro::Task<> subirFotosDe(qint64 ordenId, QString claveOrden, Destino d, Registro &registro)
-
 {
     if (!vigente(d))
         co_return;
