@@ -821,25 +821,25 @@ QList<Orden> AlmacenTaller::ordenesParaLista() const
                                 " fechaPromesa, tecnico_id, numeroReclamo FROM orden"
                                 " ORDER BY fechaRecepcion DESC, id DESC"));
     while (q.siguiente()) {
-            Orden &o = r.emplace_back();
-            o.id = q.entero(0);
-            o.folio = q.entero(1);
-            o.fechaRecepcion = q.fecha(2);
-            o.tipoRaw = q.texto(3);
-            o.estadoRaw = q.texto(4);
-            o.fechaEstado = q.fechaOpt(5);
-            o.estadoReclamoRaw = q.texto(6);
-            o.fechaEstadoReclamo = q.fechaOpt(7);
-            o.clienteNombre = q.texto(8);
-            o.clienteTelefono = q.texto(9);
-            o.marca = q.texto(10);
-            o.modelo = q.texto(11);
-            o.anio = q.texto(12);
-            o.placas = q.texto(13);
-            o.vin = q.texto(14);
-            o.fechaPromesa = q.fechaOpt(15);
-            o.tecnicoId = q.enteroOpt(16);
-            o.numeroReclamo = q.texto(17);
+        Orden &o = r.emplace_back();
+        o.id = q.entero(0);
+        o.folio = q.entero(1);
+        o.fechaRecepcion = q.fecha(2);
+        o.tipoRaw = q.texto(3);
+        o.estadoRaw = q.texto(4);
+        o.fechaEstado = q.fechaOpt(5);
+        o.estadoReclamoRaw = q.texto(6);
+        o.fechaEstadoReclamo = q.fechaOpt(7);
+        o.clienteNombre = q.texto(8);
+        o.clienteTelefono = q.texto(9);
+        o.marca = q.texto(10);
+        o.modelo = q.texto(11);
+        o.anio = q.texto(12);
+        o.placas = q.texto(13);
+        o.vin = q.texto(14);
+        o.fechaPromesa = q.fechaOpt(15);
+        o.tecnicoId = q.enteroOpt(16);
+        o.numeroReclamo = q.texto(17);
     }
     return r;
 }

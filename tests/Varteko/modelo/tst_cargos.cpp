@@ -2,6 +2,7 @@
 #include "Cargos.h"
 #include "ModeloOrdenes.h"
 
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -225,34 +226,40 @@ private slots:
         }
     }
 
-    // A total that does not fit in the amount type is reported as such, never
-    // wrapped into a wrong figure; the other orders keep theirs.
+    // A total that does not fit in the amount type (only a damaged file holds
+    // such lines) is reported as such, never wrapped into a wrong figure; the
+    // other orders keep theirs.
     void totalQueNoCabe()
     {
         QTemporaryDir dir;
         auto a = AlmacenTaller::abrir(dir.filePath(QStringLiteral("Taller.store")));
         const Orden sana = a->crearOrden(Orden::nueva(0, TipoServicio::reparacion));
         const Orden rota = a->crearOrden(Orden::nueva(0, TipoServicio::reparacion));
-        for (const auto &[orden, cantidad] : {std::pair{rota.id, Cantidad::unidades(3'000'000)},
-                                               std::pair{rota.id, Cantidad::unidades(3'000'000)},
-                                               std::pair{sana.id, Cantidad::unidades(2)}}) {
+        const qint64 precio = std::numeric_limits<qint64>::max() / 4'000'000;
+        for (const auto &[orden, milesimas] : {std::pair{rota.id, Q_INT64_C(3'000'000'000)},
+                                                std::pair{rota.id, Q_INT64_C(3'000'000'000)},
+                                                std::pair{sana.id, Q_INT64_C(2'000)}}) {
             Compra c;
-            c.cantidad = cantidad;
-            c.precioUnitario = Dinero::centavos(std::numeric_limits<qint64>::max() / 4'000'000);
+            c.cantidad = Cantidad::unidades(1);
             c.fechaSolicitud = QDateTime::currentDateTimeUtc();
             c.ordenId = orden;
             a->guardar(c);
+            QSqlQuery q(a->db());
+            QVERIFY(q.prepare(QStringLiteral("UPDATE compra SET cantidad = ?, precioUnitario = ? WHERE id = ?")));
+            q.addBindValue(milesimas);
+            q.addBindValue(precio);
+            q.addBindValue(c.id);
+            QVERIFY(q.exec());
         }
         ModeloOrdenes modelo;
         modelo.cargar(*a);
         QCOMPARE(modelo.rowCount(), 2);
         QCOMPARE(modelo.filas().at(0).orden.id, rota.id);
-        QCOMPARE(modelo.filas().at(0).total, std::nullopt);
+        QVERIFY(!modelo.filas().at(0).total.has_value());
         QCOMPARE(modelo.data(modelo.index(0), ModeloOrdenes::TotalRol).toString(),
                  QStringLiteral("Importe fuera de rango"));
         QVERIFY(!modelo.data(modelo.index(0), ModeloOrdenes::TotalCentavosRol).isValid());
-        QCOMPARE(modelo.filas().at(1).total,
-                 std::optional(Dinero::centavos(2 * (std::numeric_limits<qint64>::max() / 4'000'000))));
+        QCOMPARE(modelo.filas().at(1).total, std::optional(Dinero::centavos(2 * precio)));
     }
 };
 
