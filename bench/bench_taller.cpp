@@ -7,6 +7,7 @@
 #include "AlmacenTaller.h"
 #include "MedicionTaller.h"
 #include "ModeloOrdenes.h"
+#include "EspacioTaller.h"
 #include "OrdenesViewModel.h"
 
 #include <QCoreApplication>

@@ -17,27 +17,17 @@ Item {
         centro: pantalla.espacioTaller.centro
     }
 
-    // One list for every pending item: rows are made only for what is in
-    // view and reused while scrolling, the categories are its sections.
-    ListView {
-        id: lista
-        objectName: "listaAvisos"
+    ColumnLayout {
         anchors.fill: parent
-        clip: true
-        reuseItems: true
-        boundsBehavior: Flickable.StopAtBounds
-        keyNavigationEnabled: true
-        model: vm.filas
-        ScrollBar.vertical: ScrollBar {}
-        readonly property real ancho: Math.min(width, 760)
-        readonly property real margen: Math.max(0, (width - ancho) / 2)
+        anchors.leftMargin: Math.max(0, (parent.width - 760) / 2)
+        anchors.rightMargin: anchors.leftMargin
+        spacing: 0
 
-        header: RowLayout {
+        RowLayout {
             objectName: "contadoresAvisos"
             visible: vm.total > 0
-            x: lista.margen + 12
-            width: lista.ancho - 24
-            height: visible ? implicitHeight + 24 : 0
+            Layout.fillWidth: true
+            Layout.margins: 12
             spacing: 12
             Contador {
                 objectName: "contadorPendientes"
@@ -55,109 +45,57 @@ Item {
             }
         }
 
-        section.property: "grupo"
-        section.delegate: Label {
-            id: grupo
-            required property string section
-            objectName: "grupo_" + grupo.section
-            x: lista.margen + 12
-            width: lista.ancho - 24
-            topPadding: 16
-            bottomPadding: 2
-            text: grupo.section
-            textFormat: Text.PlainText
-            font.bold: true
-            opacity: 0.8
-        }
+        // One list for every pending item: rows are made only for what is in
+        // view and reused while scrolling; a category's title heads its first row.
+        ListView {
+            id: lista
+            objectName: "listaAvisos"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            reuseItems: true
+            boundsBehavior: Flickable.StopAtBounds
+            keyNavigationEnabled: true
+            model: vm.filas
+            ScrollBar.vertical: ScrollBar {}
 
-        delegate: ItemDelegate {
-            id: fila
-            required property int index
-            required property int indice
-            required property string titulo
-            required property string detalle
-            required property string icono
-            required property bool urgente
-            objectName: "pendiente_" + fila.indice
-            x: lista.margen + 12
-            width: lista.ancho - 24
-            focusPolicy: Qt.StrongFocus
-            activeFocusOnTab: true
-            highlighted: fila.activeFocus
-            Accessible.name: fila.titulo
-            onClicked: vm.abrir(fila.indice)
-            Keys.onReturnPressed: vm.abrir(fila.indice)
-            Keys.onEnterPressed: vm.abrir(fila.indice)
-            onActiveFocusChanged: if (activeFocus) lista.currentIndex = fila.index
-            contentItem: RowLayout {
-                spacing: 12
-                Button {
-                    Layout.alignment: Qt.AlignTop
-                    Layout.preferredWidth: 24
-                    flat: true
-                    enabled: false
-                    focusPolicy: Qt.NoFocus
-                    padding: 0
-                    icon.name: fila.icono
-                    icon.color: fila.urgente ? App.Tema.rojo : fila.palette.highlight
-                    display: AbstractButton.IconOnly
-                    Accessible.ignored: true
+            delegate: ItemDelegate {
+                id: fila
+                required property int index
+                required property int indice
+                required property string titulo
+                required property string detalle
+                required property string icono
+                required property bool urgente
+                required property string grupo
+                required property bool primeroDelGrupo
+                objectName: "pendiente_" + fila.indice
+                x: 12
+                width: lista.width - 24
+                focusPolicy: Qt.StrongFocus
+                activeFocusOnTab: true
+                highlighted: fila.activeFocus
+                Accessible.name: fila.titulo
+                onClicked: vm.abrir(fila.indice)
+                Keys.onReturnPressed: vm.abrir(fila.indice)
+                Keys.onEnterPressed: vm.abrir(fila.indice)
+                onActiveFocusChanged: if (activeFocus) lista.currentIndex = fila.index
+                topInset: fila.primeroDelGrupo ? tituloGrupo.height : 0
+                topPadding: fila.primeroDelGrupo ? tituloGrupo.height + 8 : 8
+                // The category's heading above its first row.
+                Label {
+                    id: tituloGrupo
+                    objectName: "grupo_" + fila.grupo
+                    visible: fila.primeroDelGrupo
+                    y: 0
+                    topPadding: 16
+                    bottomPadding: 2
+                    text: fila.grupo
+                    textFormat: Text.PlainText
+                    font.bold: true
+                    opacity: 0.8
                 }
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 2
-                    Label {
-                        objectName: "tituloPendiente"
-                        Layout.fillWidth: true
-                        text: fila.titulo
-                        textFormat: Text.PlainText
-                        font.bold: true
-                        color: fila.urgente ? App.Tema.rojo : fila.palette.windowText
-                        elide: Text.ElideRight
-                    }
-                    Label {
-                        Layout.fillWidth: true
-                        text: fila.detalle
-                        textFormat: Text.PlainText
-                        opacity: 0.7
-                        maximumLineCount: 2
-                        wrapMode: Text.WordWrap
-                        elide: Text.ElideRight
-                    }
-                }
-                Button {
-                    flat: true
-                    enabled: false
-                    focusPolicy: Qt.NoFocus
-                    padding: 0
-                    icon.name: "go-next-symbolic"
-                    display: AbstractButton.IconOnly
-                    Accessible.ignored: true
-                }
-            }
-        }
-
-        footer: ColumnLayout {
-            objectName: "proximosAvisos"
-            visible: vm.proximos.length > 0
-            x: lista.margen + 12
-            width: lista.ancho - 24
-            height: visible ? implicitHeight + 16 : 0
-            spacing: 4
-            Label {
-                Layout.topMargin: 16
-                text: "Próximas notificaciones"
-                textFormat: Text.PlainText
-                font.bold: true
-                opacity: 0.8
-            }
-            Repeater {
-                model: vm.proximos
-                delegate: RowLayout {
-                    id: recordatorio
-                    required property var modelData
-                    objectName: "recordatorio"
-                    Layout.fillWidth: true
+                contentItem: RowLayout {
                     spacing: 12
                     Button {
                         Layout.alignment: Qt.AlignTop
@@ -166,7 +104,8 @@ Item {
                         enabled: false
                         focusPolicy: Qt.NoFocus
                         padding: 0
-                        icon.name: "preferences-system-notifications-symbolic"
+                        icon.name: fila.icono
+                        icon.color: fila.urgente ? App.Tema.rojo : fila.palette.highlight
                         display: AbstractButton.IconOnly
                         Accessible.ignored: true
                     }
@@ -174,30 +113,99 @@ Item {
                         Layout.fillWidth: true
                         spacing: 2
                         Label {
+                            objectName: "tituloPendiente"
                             Layout.fillWidth: true
-                            text: recordatorio.modelData.titulo
+                            text: fila.titulo
                             textFormat: Text.PlainText
+                            font.bold: true
+                            color: fila.urgente ? App.Tema.rojo : fila.palette.windowText
                             elide: Text.ElideRight
                         }
                         Label {
-                            objectName: "cuandoRecordatorio"
-                            text: recordatorio.modelData.cuando
+                            Layout.fillWidth: true
+                            text: fila.detalle
                             textFormat: Text.PlainText
                             opacity: 0.7
-                            font.pixelSize: 12
+                            maximumLineCount: 2
+                            wrapMode: Text.WordWrap
+                            elide: Text.ElideRight
                         }
+                    }
+                    Button {
+                        flat: true
+                        enabled: false
+                        focusPolicy: Qt.NoFocus
+                        padding: 0
+                        icon.name: "go-next-symbolic"
+                        display: AbstractButton.IconOnly
+                        Accessible.ignored: true
                     }
                 }
             }
-            Label {
+        }
+
+        ColumnLayout {
+        objectName: "proximosAvisos"
+        visible: vm.proximos.length > 0
+        Layout.fillWidth: true
+        Layout.leftMargin: 12
+        Layout.rightMargin: 12
+        Layout.bottomMargin: 8
+        spacing: 4
+        Label {
+            Layout.topMargin: 16
+            text: "Próximas notificaciones"
+            textFormat: Text.PlainText
+            font.bold: true
+            opacity: 0.8
+        }
+        Repeater {
+            model: vm.proximos
+            delegate: RowLayout {
+                id: recordatorio
+                required property var modelData
+                objectName: "recordatorio"
                 Layout.fillWidth: true
-                text: "Se activan o desactivan por tipo en Ajustes."
-                textFormat: Text.PlainText
-                opacity: 0.7
-                font.pixelSize: 12
-                wrapMode: Text.WordWrap
+                spacing: 12
+                Button {
+                    Layout.alignment: Qt.AlignTop
+                    Layout.preferredWidth: 24
+                    flat: true
+                    enabled: false
+                    focusPolicy: Qt.NoFocus
+                    padding: 0
+                    icon.name: "preferences-system-notifications-symbolic"
+                    display: AbstractButton.IconOnly
+                    Accessible.ignored: true
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+                    Label {
+                        Layout.fillWidth: true
+                        text: recordatorio.modelData.titulo
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                    }
+                    Label {
+                        objectName: "cuandoRecordatorio"
+                        text: recordatorio.modelData.cuando
+                        textFormat: Text.PlainText
+                        opacity: 0.7
+                        font.pixelSize: 12
+                    }
+                }
             }
         }
+        Label {
+            Layout.fillWidth: true
+            text: "Se activan o desactivan por tipo en Ajustes."
+            textFormat: Text.PlainText
+            opacity: 0.7
+            font.pixelSize: 12
+            wrapMode: Text.WordWrap
+        }
+                }
     }
 
     ColumnLayout {

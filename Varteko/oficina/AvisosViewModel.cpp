@@ -32,6 +32,8 @@ QVariant FilasAvisos::data(const QModelIndex &indice, int rol) const
         return f.urgente;
     case GrupoRol:
         return f.grupo;
+    case PrimeroDelGrupoRol:
+        return indice.row() == 0 || m_filas.at(indice.row() - 1).grupo != f.grupo;
     }
     return {};
 }
@@ -39,7 +41,8 @@ QVariant FilasAvisos::data(const QModelIndex &indice, int rol) const
 QHash<int, QByteArray> FilasAvisos::roleNames() const
 {
     return {{IndiceRol, "indice"}, {TituloRol, "titulo"},   {DetalleRol, "detalle"},
-            {IconoRol, "icono"},   {UrgenteRol, "urgente"}, {GrupoRol, "grupo"}};
+            {IconoRol, "icono"},   {UrgenteRol, "urgente"}, {GrupoRol, "grupo"},
+            {PrimeroDelGrupoRol, "primeroDelGrupo"}};
 }
 
 // ---------------------------------------------------------------------------

@@ -19,7 +19,7 @@ class FilasAvisos : public QAbstractListModel
     QML_ANONYMOUS
 
 public:
-    enum Rol { IndiceRol = Qt::UserRole + 1, TituloRol, DetalleRol, IconoRol, UrgenteRol, GrupoRol };
+    enum Rol { IndiceRol = Qt::UserRole + 1, TituloRol, DetalleRol, IconoRol, UrgenteRol, GrupoRol, PrimeroDelGrupoRol };
 
     struct Fila
     {

@@ -154,6 +154,29 @@ QFuture<T> enSegundoPlano(F trabajo)
     return futuro;
 }
 
+// The orders of the snapshot whose body differs from the accepted one, worked
+// out on the thread pool (a plain function: the containers are shared, never
+// moved out of the run's frame).
+QFuture<QList<Candidata>> candidatasAparte(QList<Orden> ordenes, QHash<qint64, CuentaOrden> cuentas,
+                                           QHash<QString, QString> huellas, QString nombre)
+{
+    return enSegundoPlano<QList<Candidata>>([ordenes, cuentas, huellas, nombre] {
+        QList<Candidata> r;
+        for (const Orden &o : ordenes) {
+            if (o.claveApp.isEmpty())
+                continue;
+            const auto c = cuentas.constFind(o.id);
+            const QList<Cargo> cargos = c == cuentas.cend() ? QList<Cargo>() : c->cargos();
+            QByteArray cuerpo = cuerpoOrden(o, cargos, nombre);
+            QString h = huella(cuerpo);
+            const auto previa = huellas.constFind(o.claveApp);
+            if (previa == huellas.cend() || *previa != h)
+                r.append({o.id, o.claveApp, o.deAgencia, std::move(cuerpo), std::move(h)});
+        }
+        return r;
+    });
+}
+
 QCoro::Task<> subirFotosDe(qint64 ordenId, QString claveOrden, Destino d, Registro &registro);
 
 // Every order's cost lines from one read per table, each order's records in
@@ -632,22 +655,7 @@ QCoro::Task<> sincronizar(Destino d)
 
     // Bodies and fingerprints of the whole snapshot are worked out away from
     // the screen; only the orders that changed come back.
-    const QList<Candidata> candidatas = co_await enSegundoPlano<QList<Candidata>>(
-        [ordenes = std::move(ordenes), cuentas = std::move(cuentas), huellas = registro.huellas(), nombre] {
-            QList<Candidata> r;
-            for (const Orden &o : ordenes) {
-                if (o.claveApp.isEmpty())
-                    continue;
-                const auto c = cuentas.constFind(o.id);
-                const QList<Cargo> cargos = c == cuentas.cend() ? QList<Cargo>() : c->cargos();
-                QByteArray cuerpo = cuerpoOrden(o, cargos, nombre);
-                QString h = huella(cuerpo);
-                const auto previa = huellas.constFind(o.claveApp);
-                if (previa == huellas.cend() || *previa != h)
-                    r.append({o.id, o.claveApp, o.deAgencia, std::move(cuerpo), std::move(h)});
-            }
-            return r;
-        });
+    const QList<Candidata> candidatas = co_await candidatasAparte(ordenes, cuentas, registro.huellas(), nombre);
     if (!vigente(d))
         co_return;
 

@@ -36,10 +36,10 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("pestanaAvisos")));
         QVERIFY(v.esperarItem(QStringLiteral("filaOrden0")));
         // Not made at sign-in: the tab is not shown.
-        QVERIFY(!v.buscar(QStringLiteral("avisosView")));
+        QVERIFY(!v.buscar(QStringLiteral("tabAvisos")));
 
         QVERIFY2(v.clic(QStringLiteral("pestanaAvisos")), qPrintable(v.ultimoError));
-        QVERIFY(v.esperarItem(QStringLiteral("avisosView")));
+        QVERIFY2(v.esperarItem(QStringLiteral("tabAvisos")), qPrintable(v.avisos()));
         auto cuando = [&] {
             QQuickItem *c = v.buscar(QStringLiteral("cuandoRecordatorio"));
             return c ? c->property("text").toString() : QString();
