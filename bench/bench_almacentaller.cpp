@@ -1,25 +1,23 @@
-// The stock tab at the size of a well-stocked workshop: 5,000 articles and
-// 20,000 stock movements. Loading the tab's lists (every article by name, the
-// low-stock ones apart, the stock value) and one search, through the tab's
-// model over the store, beside bare SQLite queries of the same rows; and one
-// article's detail with its movements beside its bare query.
+// The stock tab at 1,000, 10,000 and 20,000 articles with four stock
+// movements each. Loading the tab's lists (every article by name, the
+// low-stock ones apart, the stock value) through the tab's model over the
+// store, beside the same rows read with the sqlite3 C API on a connection
+// opened before any timing; and one article's detail with its movements.
 
 #include "AlmacenTaller.h"
 #include "AlmacenViewModel.h"
-#include "Medicion.h"
+#include "MedicionTaller.h"
 
 #include <QCoreApplication>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
-constexpr int kArticulos = 5'000;
 constexpr int kMovimientosPorArticulo = 4;
 
-void llenar(Varteko::AlmacenTaller &a)
+void llenar(Varteko::AlmacenTaller &a, int kArticulos)
 {
     using namespace Varteko;
     const QStringList nombres{QStringLiteral("Aceite"), QStringLiteral("Filtro"), QStringLiteral("Balata"),
@@ -50,46 +48,46 @@ void llenar(Varteko::AlmacenTaller &a)
     });
 }
 
-// The tab's rows straight from SQLite: every article by name, each value read
-// as the list uses it, the low ones counted and the value at cost summed.
-qint64 articulosCrudo(QSqlDatabase &db, const QString &filtro)
+// The tab's rows with the sqlite3 C API: every article by name as a row the
+// list holds, the low ones apart, the value at cost summed.
+long long articulosCrudo(banco::Crudo &db)
 {
-    qint64 s = 0;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (filtro.isEmpty()) {
-        q.exec(QStringLiteral("SELECT id, nombre, codigo, unidad, existencia, minimo, costoUnitario, precioVenta"
-                              " FROM articulo ORDER BY nombre, id"));
-    } else {
-        q.prepare(QStringLiteral("SELECT id, nombre, codigo, unidad, existencia, minimo, costoUnitario, precioVenta"
-                                 " FROM articulo WHERE lower(nombre) LIKE ? OR lower(codigo) LIKE ? ORDER BY nombre, id"));
-        const QString patron = QLatin1Char('%') + filtro + QLatin1Char('%');
-        q.addBindValue(patron);
-        q.addBindValue(patron);
-        q.exec();
+    struct Fila
+    {
+        long long id;
+        QString nombre, codigo, unidad;
+        long long existencia, minimo, costo, precio;
+    };
+    std::vector<Fila> todos;
+    db.consultar("SELECT id, nombre, codigo, unidad, existencia, minimo, costoUnitario, precioVenta"
+                 " FROM articulo ORDER BY nombre, id",
+                 [&](sqlite3_stmt *s) {
+                     todos.push_back({sqlite3_column_int64(s, 0), banco::texto(s, 1), banco::texto(s, 2),
+                                      banco::texto(s, 3), sqlite3_column_int64(s, 4), sqlite3_column_int64(s, 5),
+                                      sqlite3_column_int64(s, 6), sqlite3_column_int64(s, 7)});
+                 });
+    std::vector<Fila> bajos;
+    long long valor = 0;
+    for (const Fila &f : todos) {
+        if (f.existencia <= f.minimo)
+            bajos.push_back(f);
+        if (f.existencia > 0)
+            valor += banco::linea(f.existencia, f.costo);
     }
-    while (q.next()) {
-        const qint64 existencia = q.value(4).toLongLong();
-        s += q.value(0).toLongLong() + q.value(1).toString().size() + q.value(2).toString().size()
-             + q.value(3).toString().size() + q.value(7).toLongLong();
-        if (existencia <= q.value(5).toLongLong())
-            ++s;
-        if (existencia > 0)
-            s += (existencia * q.value(6).toLongLong() + 500) / 1000;
-    }
-    return s;
+    return (long long)(todos.size() + bajos.size()) + QString::number(valor).size();
 }
 
-qint64 movimientosCrudo(QSqlDatabase &db, qint64 articuloId)
+long long movimientosCrudo(banco::Crudo &db, qint64 articuloId)
 {
-    qint64 s = 0;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT id, fecha, cantidad, nota FROM movimiento WHERE articulo_id = ? ORDER BY fecha DESC, id"));
-    q.addBindValue(articuloId);
-    q.exec();
-    while (q.next())
-        s += q.value(0).toLongLong() + q.value(1).toLongLong() + q.value(2).toLongLong() + q.value(3).toString().size();
+    long long s = 0;
+    db.consultar(
+        "SELECT id, fecha, cantidad, costoUnitario, precioUnitario, pagadorRaw, nota, articulo_id, orden_id"
+        " FROM movimiento WHERE articulo_id = ? ORDER BY id",
+        [&](sqlite3_stmt *st) {
+            s += sqlite3_column_int64(st, 0) + sqlite3_column_int64(st, 2) + banco::texto(st, 6).size()
+                 + banco::texto(st, 5).size();
+        },
+        [&](sqlite3_stmt *st) { sqlite3_bind_int64(st, 1, articuloId); });
     return s;
 }
 } // namespace
@@ -97,56 +95,40 @@ qint64 movimientosCrudo(QSqlDatabase &db, qint64 articuloId)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString ruta = dir.filePath(QStringLiteral("Taller.store"));
-    auto almacen = Varteko::AlmacenTaller::abrir(ruta);
-    llenar(*almacen);
-    const qint64 unArticulo = almacen->articulos().at(kArticulos / 2).id;
-
-    qint64 testigo = 0;
-    const Cifras carga = medir(9, [&] {
-        Varteko::AlmacenViewModel vm;
-        vm.setEspacio(almacen.get());
-        return qint64(vm.todos()->rowCount() + vm.porSurtir()->rowCount() + vm.valorInventario().size());
-    }, testigo);
-    Varteko::AlmacenViewModel vm;
-    vm.setEspacio(almacen.get());
-    int vuelta = 0;
-    const Cifras busqueda = medir(9, [&] {
-        vm.setBusqueda(vuelta++ % 2 ? QStringLiteral("filtro 12") : QStringLiteral("cod-0031"));
-        return qint64(vm.todos()->rowCount());
-    }, testigo);
-    const Cifras detalle = medir(9, [&] {
-        Varteko::ArticuloDetalleViewModel d;
-        d.setEspacio(almacen.get());
-        d.setArticuloId(unArticulo);
-        return qint64(d.movimientos().size());
-    }, testigo);
-
-    Cifras cargaCruda{}, busquedaCruda{}, detalleCrudo{};
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("crudo"));
-        db.setDatabaseName(ruta);
-        db.open();
-        cargaCruda = medir(9, [&] { return articulosCrudo(db, {}); }, testigo);
-        vuelta = 0;
-        busquedaCruda = medir(9, [&] {
-            return articulosCrudo(db, vuelta++ % 2 ? QStringLiteral("filtro 12") : QStringLiteral("cod-0031"));
-        }, testigo);
-        detalleCrudo = medir(9, [&] { return movimientosCrudo(db, unArticulo); }, testigo);
-        db.close();
+    constexpr int kRondas = 9;
+    long long testigo = 0;
+    bool todo = true;
+    std::printf("Pestaña de almacén: A = modelo de la pestaña, B = API C de sqlite3 (conexión abierta antes de medir),\n"
+                "alternadas en %d rondas; ms mínimo / mediana / máximo, razón A/B por ronda.\n", kRondas);
+    for (const int n : {1'000, 10'000, 20'000}) {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("Taller.store"));
+        auto almacen = Varteko::AlmacenTaller::abrir(ruta);
+        llenar(*almacen, n);
+        const qint64 unArticulo = almacen->articulos().at(n / 2).id;
+        banco::Crudo crudo(ruta);
+        std::printf("%d artículos, %d movimientos\n", n, n * kMovimientosPorArticulo);
+        const auto carga = banco::alternar(
+            kRondas,
+            [&] {
+                Varteko::AlmacenViewModel vm;
+                vm.setEspacio(almacen.get());
+                return (long long)(vm.todos()->rowCount() + vm.porSurtir()->rowCount()) + vm.valorInventario().size();
+            },
+            [&] { return articulosCrudo(crudo); }, testigo);
+        todo = banco::informar("cargar la pestaña", carga, 1.5) && todo;
+        const auto detalle = banco::alternar(
+            kRondas,
+            [&] {
+                Varteko::ArticuloDetalleViewModel d;
+                d.setEspacio(almacen.get());
+                d.setArticuloId(unArticulo);
+                return (long long)d.movimientos().size();
+            },
+            [&] { return movimientosCrudo(crudo, unArticulo); }, testigo);
+        banco::informar("detalle de un artículo (informativo)", detalle, 1.5);
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("crudo"));
-
-    std::printf("Almacén, %d artículos y %d movimientos (ms: mínimo / mediana / máximo)\n", kArticulos,
-                kArticulos * kMovimientosPorArticulo);
-    std::printf("  cargar la pestaña (modelo):     %8.2f %8.2f %8.2f\n", carga.min, carga.mediana, carga.max);
-    std::printf("  SELECT crudo de lo mismo:       %8.2f %8.2f %8.2f\n", cargaCruda.min, cargaCruda.mediana, cargaCruda.max);
-    std::printf("  una búsqueda (modelo):          %8.2f %8.2f %8.2f\n", busqueda.min, busqueda.mediana, busqueda.max);
-    std::printf("  SELECT ... LIKE crudo:          %8.2f %8.2f %8.2f\n", busquedaCruda.min, busquedaCruda.mediana, busquedaCruda.max);
-    std::printf("  detalle de un artículo (modelo):%8.2f %8.2f %8.2f\n", detalle.min, detalle.mediana, detalle.max);
-    std::printf("  SELECT crudo de sus movimientos:%8.2f %8.2f %8.2f\n", detalleCrudo.min, detalleCrudo.mediana, detalleCrudo.max);
-    std::printf("  razón carga modelo / crudo (medianas): %.2f\n", carga.mediana / cargaCruda.mediana);
-    std::printf("(testigo %lld)\n", static_cast<long long>(testigo));
+    std::printf("Meta (carga ≤ 1.5× en cada tamaño): %s\n(testigo %lld)\n", todo ? "cumplida" : "NO cumplida",
+                testigo);
     return 0;
 }

@@ -1,28 +1,26 @@
-// The purchases tab of a well-stocked workshop: 5,000 stock articles with
-// 20,000 stock movements, one purchase per article (every state, 40
-// suppliers, some for orders). Loading the tab (every purchase with its
-// supplier and destination, filtered to "Todas") and one search through its
-// screen model, beside a bare SQLite SELECT of the same rows (joined by hand
-// in SQL) and the same search done with LIKE.
+// The purchases tab at 1,000, 10,000 and 20,000 purchases: one stock article
+// with four movements per purchase, every state, 40 suppliers, some for one
+// of 200 orders. Loading the tab (every purchase with its supplier and
+// destination, filtered to "Todas", with the total) through its screen model,
+// beside the same rows joined in SQL and read with the sqlite3 C API on a
+// connection opened before any timing.
 
 #include "AlmacenTaller.h"
 #include "ComprasViewModel.h"
-#include "Medicion.h"
+#include "MedicionTaller.h"
 
 #include <QCoreApplication>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <vector>
 
 using namespace Varteko;
 
 namespace {
-constexpr int kArticulos = 5'000;
 constexpr int kMovimientosPorArticulo = 4;
 
-void llenar(AlmacenTaller &a)
+void llenar(AlmacenTaller &a, int kArticulos)
 {
     a.transaccion([&] {
         QList<qint64> proveedores, ordenes;
@@ -76,91 +74,74 @@ void llenar(AlmacenTaller &a)
     });
 }
 
-const QString kSelectCrudo = QStringLiteral(
-    "SELECT c.id, c.descripcion, c.numeroParte, c.cantidad, c.costoUnitario, c.estadoRaw, c.fechaSolicitud,"
-    " c.articulo_id, p.nombre, o.folio, o.marca, o.modelo, o.anio"
-    " FROM compra c LEFT JOIN proveedor p ON p.id = c.proveedor_id LEFT JOIN orden o ON o.id = c.orden_id");
-
-// The rows the tab shows, read bare: the texts a row needs, summed as the cost.
-qint64 recorrer(QSqlQuery &q)
+// The tab's rows with the sqlite3 C API: every purchase, newest request
+// first, with its supplier's name and destination text; the total cost of
+// those not cancelled.
+long long crudo(banco::Crudo &db)
 {
-    qint64 suma = 0;
-    while (q.next()) {
-        const QString destino = q.value(9).isNull()
-                                    ? (q.value(7).isNull() ? QStringLiteral("Sin asignar") : QStringLiteral("Almacén"))
-                                    : QLatin1Char('#') + q.value(9).toString() + QStringLiteral(" · ")
-                                          + q.value(10).toString() + QLatin1Char(' ') + q.value(11).toString()
-                                          + QLatin1Char(' ') + q.value(12).toString();
-        suma += destino.size() + q.value(8).toString().size() + q.value(1).toString().size();
-        if (q.value(5).toString() != QLatin1String("Cancelada"))
-            suma += q.value(3).toLongLong() * q.value(4).toLongLong() / 1000;
-    }
-    return suma;
-}
-
-qint64 crudo(const QString &ruta, const QString &busqueda)
-{
-    qint64 suma = 0;
+    struct Fila
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("crudo"));
-        db.setDatabaseName(ruta);
-        db.open();
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (busqueda.isEmpty()) {
-            q.exec(kSelectCrudo + QStringLiteral(" ORDER BY c.fechaSolicitud DESC, c.id DESC"));
-        } else {
-            q.prepare(kSelectCrudo
-                      + QStringLiteral(" WHERE c.descripcion LIKE ?1 OR c.numeroParte LIKE ?1 OR p.nombre LIKE ?1"
-                                       " ORDER BY c.fechaSolicitud DESC, c.id DESC"));
-            q.addBindValue(QLatin1Char('%') + busqueda + QLatin1Char('%'));
-            q.exec();
-        }
-        suma = recorrer(q);
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("crudo"));
-    return suma;
+        long long id;
+        QString descripcion, numeroParte, estado, proveedor, destino;
+        long long cantidad, costo;
+    };
+    std::vector<Fila> filas;
+    long long total = 0;
+    db.consultar(
+        "SELECT c.id, c.descripcion, c.numeroParte, c.cantidad, c.costoUnitario, c.estadoRaw, c.articulo_id,"
+        " p.nombre, o.folio, o.marca, o.modelo, o.anio"
+        " FROM compra c LEFT JOIN proveedor p ON p.id = c.proveedor_id LEFT JOIN orden o ON o.id = c.orden_id"
+        " ORDER BY c.fechaSolicitud DESC, c.id DESC",
+        [&](sqlite3_stmt *s) {
+            QString destino;
+            if (sqlite3_column_type(s, 8) != SQLITE_NULL) {
+                QStringList v;
+                for (int i : {9, 10, 11})
+                    if (sqlite3_column_bytes(s, i) > 0)
+                        v.append(banco::texto(s, i));
+                destino = QLatin1Char('#') + QString::number(sqlite3_column_int64(s, 8)) + QStringLiteral(" · ")
+                          + v.join(QLatin1Char(' '));
+            } else {
+                destino = sqlite3_column_type(s, 6) == SQLITE_NULL ? QStringLiteral("Sin asignar")
+                                                                   : QStringLiteral("Almacén");
+            }
+            Fila f{sqlite3_column_int64(s, 0), banco::texto(s, 1), banco::texto(s, 2), banco::texto(s, 5),
+                   banco::texto(s, 7), destino, sqlite3_column_int64(s, 3), sqlite3_column_int64(s, 4)};
+            if (!banco::textoEs(s, 5, "Cancelada"))
+                total += banco::linea(f.cantidad, f.costo);
+            filas.push_back(std::move(f));
+        });
+    return (long long)filas.size() + total;
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString ruta = dir.filePath(QStringLiteral("Taller.store"));
-    auto almacen = AlmacenTaller::abrir(ruta);
-    llenar(*almacen);
-
-    qint64 testigo = 0;
-    const Cifras carga = medir(7, [&] {
-        ComprasViewModel vm;
-        vm.setFiltro(3); // "Todas"
-        vm.setEspacio(almacen.get());
-        return qint64(vm.filas()->rowCount()) + vm.total().enCentavos();
-    }, testigo);
-    ComprasViewModel vm;
-    vm.setFiltro(3);
-    vm.setEspacio(almacen.get());
-    int n = 0;
-    const Cifras busqueda = medir(7, [&] {
-        // A different text each time, so that every run filters again.
-        vm.setBusqueda(QStringLiteral("Artículo 4%1").arg(n++ % 10));
-        return qint64(vm.filas()->rowCount());
-    }, testigo);
-    const Cifras cargaCruda = medir(7, [&] { return crudo(ruta, {}); }, testigo);
-    int m = 0;
-    const Cifras busquedaCruda = medir(7, [&] { return crudo(ruta, QStringLiteral("Artículo 4%1").arg(m++ % 10)); },
-                                       testigo);
-
-    std::printf("Pestaña de compras: %d artículos, %d movimientos, %d compras (ms: mínimo / mediana / máximo)\n",
-                kArticulos, kArticulos * kMovimientosPorArticulo, kArticulos);
-    std::printf("  cargar (modelo de pantalla):   %8.1f %8.1f %8.1f\n", carga.min, carga.mediana, carga.max);
-    std::printf("  SELECT crudo de lo mismo:      %8.1f %8.1f %8.1f\n", cargaCruda.min, cargaCruda.mediana,
-                cargaCruda.max);
-    std::printf("  buscar (modelo de pantalla):   %8.1f %8.1f %8.1f\n", busqueda.min, busqueda.mediana, busqueda.max);
-    std::printf("  SELECT … LIKE de lo mismo:     %8.1f %8.1f %8.1f\n", busquedaCruda.min, busquedaCruda.mediana,
-                busquedaCruda.max);
-    std::printf("  razón carga modelo / crudo (medianas): %.2f\n", carga.mediana / cargaCruda.mediana);
-    std::printf("(testigo %lld)\n", static_cast<long long>(testigo));
+    constexpr int kRondas = 9;
+    long long testigo = 0;
+    bool todo = true;
+    std::printf("Pestaña de compras: A = modelo de la pestaña, B = API C de sqlite3 (conexión abierta antes de medir),\n"
+                "alternadas en %d rondas; ms mínimo / mediana / máximo, razón A/B por ronda.\n", kRondas);
+    for (const int n : {1'000, 10'000, 20'000}) {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("Taller.store"));
+        auto almacen = AlmacenTaller::abrir(ruta);
+        llenar(*almacen, n);
+        banco::Crudo base(ruta);
+        std::printf("%d compras (una por artículo, %d movimientos)\n", n, n * kMovimientosPorArticulo);
+        const auto carga = banco::alternar(
+            kRondas,
+            [&] {
+                ComprasViewModel vm;
+                vm.setFiltro(3); // "Todas"
+                vm.setEspacio(almacen.get());
+                return (long long)vm.filas()->rowCount() + vm.total().enCentavos();
+            },
+            [&] { return crudo(base); }, testigo);
+        todo = banco::informar("cargar la pestaña", carga, 1.5) && todo;
+    }
+    std::printf("Meta (carga ≤ 1.5× en cada tamaño): %s\n(testigo %lld)\n", todo ? "cumplida" : "NO cumplida",
+                testigo);
     return 0;
 }

@@ -1,22 +1,24 @@
 // The order upload at the size of a busy workshop: 10,000 orders with a
 // purchase and a labour line each. Building every upload body and its SHA-256
-// fingerprint through the module, beside a bare QJsonDocument::toJson +
-// QCryptographicHash of the same bytes; then a whole run over a store whose
-// orders the server already has (it must send nothing), and the cost of
-// remembering one accepted fingerprint in a map of that size.
+// fingerprint through the module, beside QJsonDocument::toJson +
+// QCryptographicHash of the same documents; the first upload of the whole
+// store to a local test server (time, and the longest the event loop stalled);
+// then runs over the store whose orders the server already has (none sent).
 
 #include "AlmacenTaller.h"
-#include "Medicion.h"
+#include "MedicionTaller.h"
 #include "Servidor.h"
 #include "ServidorPrueba.h"
 #include "Sesion.h"
 #include "SincronizadorOrdenes.h"
+#include "TallerPrueba.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <vector>
@@ -75,6 +77,27 @@ void llenar(AlmacenTaller &a, int ordenes)
 }
 } // namespace
 
+// The longest the event loop went without turning while `trabajo` ran: a
+// 1 ms timer notes the gap between its ticks.
+template<typename F>
+double mayorPausa(F trabajo)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    qint64 ultimo = 0, mayor = 0;
+    QTimer pulso;
+    pulso.setInterval(1);
+    QObject::connect(&pulso, &QTimer::timeout, [&] {
+        const qint64 t = reloj.elapsed();
+        mayor = std::max(mayor, t - ultimo);
+        ultimo = t;
+    });
+    pulso.start();
+    trabajo();
+    mayor = std::max(mayor, reloj.elapsed() - ultimo);
+    return double(mayor);
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -82,9 +105,10 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("SubidaOrdenes"));
     constexpr int kOrdenes = 10'000;
     QTemporaryDir dir;
-    qint64 testigo = 0;
+    long long testigo = 0;
+    bool todo = true;
 
-    // 1. Bodies and fingerprints, in memory.
+    // 1. Bodies and fingerprints, in memory, beside QJsonDocument::toJson + SHA-256 of the same documents.
     std::vector<Orden> ordenes;
     std::vector<QList<Cargo>> cargos;
     for (int i = 0; i < kOrdenes; ++i) {
@@ -92,13 +116,6 @@ int main(int argc, char **argv)
         cargos.push_back(cargosDePrueba(i));
     }
     const QString nombre = QStringLiteral("Taller Centro");
-    const Cifras modulo = medir(7, [&] {
-        qint64 s = 0;
-        for (int i = 0; i < kOrdenes; ++i)
-            s += SO::huella(SO::cuerpoOrden(ordenes[size_t(i)], cargos[size_t(i)], nombre)).at(0).unicode();
-        return s;
-    }, testigo);
-    // The reference: documents already built, only written out and hashed.
     std::vector<QJsonDocument> documentos;
     qint64 bytes = 0;
     for (int i = 0; i < kOrdenes; ++i) {
@@ -106,55 +123,63 @@ int main(int argc, char **argv)
         bytes += cuerpo.size();
         documentos.push_back(QJsonDocument::fromJson(cuerpo));
     }
-    const Cifras crudo = medir(7, [&] {
-        qint64 s = 0;
-        for (const QJsonDocument &d : documentos)
-            s += QCryptographicHash::hash(d.toJson(QJsonDocument::Compact), QCryptographicHash::Sha256).at(0);
-        return s;
-    }, testigo);
+    std::printf("Subida de órdenes, %d órdenes, %.0f bytes por cuerpo\n", kOrdenes, double(bytes) / kOrdenes);
+    std::printf("A = módulo, B = QJsonDocument::toJson + SHA-256 de los mismos documentos ya hechos; 9 rondas alternadas\n");
+    const auto cuerpos = banco::alternar(
+        9,
+        [&] {
+            long long s = 0;
+            for (int i = 0; i < kOrdenes; ++i)
+                s += SO::huella(SO::cuerpoOrden(ordenes[size_t(i)], cargos[size_t(i)], nombre)).at(0).unicode();
+            return s;
+        },
+        [&] {
+            long long s = 0;
+            for (const QJsonDocument &d : documentos)
+                s += QCryptographicHash::hash(d.toJson(QJsonDocument::Compact), QCryptographicHash::Sha256).at(0);
+            return s;
+        },
+        testigo);
+    banco::informar("cuerpo + huella (informativo)", cuerpos, 1.5);
 
-    // 2. A whole run over a store whose every order the server already holds.
+    // 2. The first upload of a store of 10,000 orders to a local test server.
     Sesion::establecerCarpetaBase(dir.path());
     Sesion::shared().iniciar(TallerCuenta{QStringLiteral("bench"), nombre}, std::nullopt);
     auto almacen = Sesion::contenedor(*Sesion::shared().taller());
     llenar(*almacen, kOrdenes);
     ServidorPrueba servidor;
+    TallerFalso taller;
+    taller.instalar(servidor);
     servidor.escuchar();
     Servidor::shared().setUrlBase(servidor.base());
     Servidor::shared().setCredenciales(Credenciales{QStringLiteral("clave"), QStringLiteral("secreto")});
     const SO::Destino destino = *SO::destinoActual(almacen.get(), nombre);
-    QList<qint64> ids;
-    for (const Orden &o : almacen->ordenes())
-        ids.append(o.id);
-    almacen->asignarClavesOrdenes(ids);
-    QJsonObject huellas;
-    for (const Orden &o : almacen->ordenes())
-        huellas.insert(o.claveApp, SO::huella(SO::cuerpoOrden(o, CuentaOrden::de(*almacen, o.id).cargos(), nombre)));
-    destino.registro.setValor(QStringLiteral("sincronizacion.ordenes.huellas"), huellas);
-    const Cifras corrida = medir(5, [&] {
-        QCoro::waitFor(SO::sincronizar(destino));
-        return qint64(servidor.peticiones().size());
-    }, testigo);
+    QElapsedTimer reloj;
+    reloj.start();
+    const double pausaPrimera = mayorPausa([&] { QCoro::waitFor(SO::sincronizar(destino)); });
+    const double primera = double(reloj.elapsed()) / 1000.0;
     const qint64 enviadas = qint64(servidor.peticiones().size());
+    const bool primeraCumple = primera < 10.0 && pausaPrimera <= 50.0 && enviadas == kOrdenes;
+    std::printf("Primera subida: %lld peticiones en %.2f s (meta < 10 s), mayor pausa del bucle de eventos %.0f ms "
+                "(meta ≤ 50 ms): %s\n",
+                static_cast<long long>(enviadas), primera, pausaPrimera, primeraCumple ? "cumple" : "NO cumple");
+    todo = todo && primeraCumple;
 
-    // 3. Remembering one accepted fingerprint rewrites the map whole.
-    const Cifras registro = medir(7, [&] {
-        destino.registro.setValor(QStringLiteral("sincronizacion.ordenes.huellas"), huellas);
-        return qint64(1);
-    }, testigo);
-
-    std::printf("Subida de órdenes, %d órdenes, %.0f bytes por cuerpo (ms: mínimo / mediana / máximo)\n", kOrdenes,
-                double(bytes) / kOrdenes);
-    std::printf("  cuerpo + huella (módulo):          %8.1f %8.1f %8.1f  (%.2f µs por orden)\n", modulo.min,
-                modulo.mediana, modulo.max, modulo.mediana * 1000.0 / kOrdenes);
-    std::printf("  QJsonDocument::toJson + SHA-256:   %8.1f %8.1f %8.1f  (%.2f µs por orden)\n", crudo.min,
-                crudo.mediana, crudo.max, crudo.mediana * 1000.0 / kOrdenes);
-    std::printf("  razón módulo / crudo (medianas): %.2f\n", modulo.mediana / crudo.mediana);
-    std::printf("  corrida sin cambios (almacén):     %8.1f %8.1f %8.1f  (%.2f µs por orden; peticiones: %lld)\n",
-                corrida.min, corrida.mediana, corrida.max, corrida.mediana * 1000.0 / kOrdenes,
-                static_cast<long long>(enviadas));
-    std::printf("  guardar el mapa de %d huellas:  %8.1f %8.1f %8.1f\n", kOrdenes, registro.min, registro.mediana,
-                registro.max);
-    std::printf("(testigo %lld)\n", static_cast<long long>(testigo));
-    return enviadas == 0 ? 0 : 1;
+    // 3. Runs over the same store, every order already accepted: nothing is sent.
+    servidor.limpiar();
+    std::vector<double> tasas, pausas;
+    for (int i = 0; i < 7; ++i) {
+        reloj.restart();
+        pausas.push_back(mayorPausa([&] { QCoro::waitFor(SO::sincronizar(destino)); }));
+        tasas.push_back(kOrdenes / (double(reloj.nsecsElapsed()) / 1e9));
+    }
+    const banco::Tres tasa = banco::tres(tasas), pausa = banco::tres(pausas);
+    const bool saltoCumple = tasa.mediana >= 50'000 && servidor.peticiones().isEmpty();
+    std::printf("Corrida sin cambios (7 rondas): %.0f / %.0f / %.0f órdenes por segundo (meta ≥ 50,000), "
+                "mayor pausa %.0f / %.0f / %.0f ms, peticiones %lld: %s\n",
+                tasa.min, tasa.mediana, tasa.max, pausa.min, pausa.mediana, pausa.max,
+                static_cast<long long>(servidor.peticiones().size()), saltoCumple ? "cumple" : "NO cumple");
+    todo = todo && saltoCumple;
+    std::printf("Meta: %s\n(testigo %lld)\n", todo ? "cumplida" : "NO cumplida", testigo);
+    return todo ? 0 : 1;
 }

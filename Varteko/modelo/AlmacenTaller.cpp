@@ -9,11 +9,18 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimeZone>
 #include <QUuid>
+
+#include <sqlite3.h>
+
+#include <limits>
+#include <string_view>
+#include <utility>
 
 namespace Varteko {
 
@@ -156,26 +163,9 @@ QVariant aSql(const QStringList &l)
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(l)).toJson(QJsonDocument::Compact));
 }
 
-QDateTime fechaDe(const QVariant &v)
-{
-    return QDateTime::fromMSecsSinceEpoch(v.toLongLong(), Qt::UTC);
-}
-std::optional<QDateTime> fechaOpt(const QVariant &v)
-{
-    if (v.isNull())
-        return std::nullopt;
-    return fechaDe(v);
-}
-std::optional<qint64> enteroOpt(const QVariant &v)
-{
-    if (v.isNull())
-        return std::nullopt;
-    return v.toLongLong();
-}
-QStringList listaDe(const QVariant &v)
+QStringList listaDe(const QString &texto)
 {
     QStringList r;
-    const QString texto = v.toString();
     if (texto.isEmpty() || texto == QLatin1String("[]"))
         return r;
     for (const QJsonValue &x : QJsonDocument::fromJson(texto.toUtf8()).array())
@@ -212,6 +202,97 @@ QSqlQuery leer(const QSqlDatabase &db, const QString &sql, const QVariantList &v
         throw ErrorTaller(kNoSeLeyo);
     return q;
 }
+
+// Reads go straight to the connection's SQLite handle: a list of thousands of
+// rows would otherwise pay a QVariant per value. Writes keep QSqlQuery.
+sqlite3 *manejador(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+// One read statement and its current row; any failure throws the read error.
+class Fila
+{
+public:
+    Fila(const QSqlDatabase &db, const QString &sql, const QVariantList &valores = {})
+    {
+        sqlite3 *h = manejador(db);
+        const QByteArray texto = sql.toUtf8();
+        if (!h || sqlite3_prepare_v2(h, texto.constData(), int(texto.size()), &m_st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(m_st);
+            throw ErrorTaller(kNoSeLeyo);
+        }
+        int i = 0;
+        for (const QVariant &v : valores) {
+            ++i;
+            int rc = SQLITE_OK;
+            if (v.isNull()) {
+                rc = sqlite3_bind_null(m_st, i);
+            } else if (v.typeId() == QMetaType::QString) {
+                const QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text(m_st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            } else if (v.typeId() == QMetaType::Double) {
+                rc = sqlite3_bind_double(m_st, i, v.toDouble());
+            } else {
+                rc = sqlite3_bind_int64(m_st, i, v.toLongLong());
+            }
+            if (rc != SQLITE_OK) {
+                sqlite3_finalize(m_st);
+                throw ErrorTaller(kNoSeLeyo);
+            }
+        }
+    }
+    ~Fila() { sqlite3_finalize(m_st); }
+    Fila(Fila &&o) noexcept : m_st(std::exchange(o.m_st, nullptr)) {}
+    Fila &operator=(Fila &&o) noexcept
+    {
+        std::swap(m_st, o.m_st);
+        return *this;
+    }
+
+    bool siguiente()
+    {
+        const int rc = sqlite3_step(m_st);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        throw ErrorTaller(kNoSeLeyo);
+    }
+    bool nulo(int c) const { return sqlite3_column_type(m_st, c) == SQLITE_NULL; }
+    qint64 entero(int c) const { return sqlite3_column_int64(m_st, c); }
+    double real(int c) const { return sqlite3_column_double(m_st, c); }
+    QString texto(int c) const
+    {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_st, c));
+        return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_st, c)) : QString();
+    }
+    // The text equals `ascii` byte for byte (a stored title, a payer).
+    bool textoEs(int c, std::string_view ascii) const
+    {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_st, c));
+        return p && std::string_view(p, size_t(sqlite3_column_bytes(m_st, c))) == ascii;
+    }
+    std::optional<QByteArray> bytesOpt(int c) const
+    {
+        if (nulo(c))
+            return std::nullopt;
+        const auto *p = static_cast<const char *>(sqlite3_column_blob(m_st, c));
+        return QByteArray(p, sqlite3_column_bytes(m_st, c));
+    }
+    QDateTime fecha(int c) const { return QDateTime::fromMSecsSinceEpoch(entero(c), Qt::UTC); }
+    std::optional<QDateTime> fechaOpt(int c) const
+    {
+        return nulo(c) ? std::nullopt : std::optional(fecha(c));
+    }
+    std::optional<qint64> enteroOpt(int c) const { return nulo(c) ? std::nullopt : std::optional(entero(c)); }
+
+private:
+    sqlite3_stmt *m_st = nullptr;
+};
 
 void pragma(QSqlDatabase &db, const QString &sql)
 {
@@ -267,49 +348,45 @@ const QString kColOrdenSinFirmas = QStringLiteral(
     " fechaEntrega, kmEntrega, trabajosRealizados, totalCobrado, recibioNombre, checklistEntrega, tecnico_id");
 const QString kColOrden = kColOrdenSinFirmas + QStringLiteral(", firmaRecepcion, firmaEntrega");
 
-Orden ordenDe(const QSqlQuery &q, bool conFirmas)
+Orden ordenDe(const Fila &q, bool conFirmas)
 {
     Orden o;
     int i = 0;
-    o.id = q.value(i++).toLongLong();
-    o.folio = q.value(i++).toLongLong();
-    o.claveApp = q.value(i++).toString();
-    o.deAgencia = q.value(i++).toBool();
-    o.fechaRecepcion = fechaDe(q.value(i++));
-    o.tipoRaw = q.value(i++).toString();
-    o.estadoRaw = q.value(i++).toString();
-    o.fechaEstado = fechaOpt(q.value(i++));
-    o.fechaEstadoReclamo = fechaOpt(q.value(i++));
+    o.id = q.entero(i++);
+    o.folio = q.entero(i++);
+    o.claveApp = q.texto(i++);
+    o.deAgencia = q.entero(i++) != 0;
+    o.fechaRecepcion = q.fecha(i++);
+    o.tipoRaw = q.texto(i++);
+    o.estadoRaw = q.texto(i++);
+    o.fechaEstado = q.fechaOpt(i++);
+    o.fechaEstadoReclamo = q.fechaOpt(i++);
     for (QString *t : {&o.clienteNombre, &o.clienteTelefono, &o.clienteCorreo, &o.marca, &o.modelo, &o.anio,
                        &o.version, &o.color, &o.placas, &o.vin})
-        *t = q.value(i++).toString();
-    o.kmRecepcion = q.value(i++).toLongLong();
-    o.gasolina = q.value(i++).toDouble();
-    o.fallaReportada = q.value(i++).toString();
-    o.inventario = listaDe(q.value(i++));
-    o.objetosPersonales = q.value(i++).toString();
-    o.danosVisibles = q.value(i++).toString();
-    o.fechaPromesa = fechaOpt(q.value(i++));
-    o.diagnostico = q.value(i++).toString();
-    o.presupuesto = Dinero::centavos(q.value(i++).toLongLong());
-    o.certificadoTavri = q.value(i++).toString();
-    o.numeroReclamo = q.value(i++).toString();
-    o.estadoReclamoRaw = q.value(i++).toString();
-    o.montoAutorizado = Dinero::centavos(q.value(i++).toLongLong());
-    o.fechaEntrega = fechaOpt(q.value(i++));
-    o.kmEntrega = enteroOpt(q.value(i++));
-    o.trabajosRealizados = q.value(i++).toString();
-    o.totalCobrado = Dinero::centavos(q.value(i++).toLongLong());
-    o.recibioNombre = q.value(i++).toString();
-    o.checklistEntrega = listaDe(q.value(i++));
-    o.tecnicoId = enteroOpt(q.value(i++));
+        *t = q.texto(i++);
+    o.kmRecepcion = q.entero(i++);
+    o.gasolina = q.real(i++);
+    o.fallaReportada = q.texto(i++);
+    o.inventario = listaDe(q.texto(i++));
+    o.objetosPersonales = q.texto(i++);
+    o.danosVisibles = q.texto(i++);
+    o.fechaPromesa = q.fechaOpt(i++);
+    o.diagnostico = q.texto(i++);
+    o.presupuesto = Dinero::centavos(q.entero(i++));
+    o.certificadoTavri = q.texto(i++);
+    o.numeroReclamo = q.texto(i++);
+    o.estadoReclamoRaw = q.texto(i++);
+    o.montoAutorizado = Dinero::centavos(q.entero(i++));
+    o.fechaEntrega = q.fechaOpt(i++);
+    o.kmEntrega = q.enteroOpt(i++);
+    o.trabajosRealizados = q.texto(i++);
+    o.totalCobrado = Dinero::centavos(q.entero(i++));
+    o.recibioNombre = q.texto(i++);
+    o.checklistEntrega = listaDe(q.texto(i++));
+    o.tecnicoId = q.enteroOpt(i++);
     if (conFirmas) {
-        const QVariant fr = q.value(i++);
-        const QVariant fe = q.value(i++);
-        if (!fr.isNull())
-            o.firmaRecepcion = fr.toByteArray();
-        if (!fe.isNull())
-            o.firmaEntrega = fe.toByteArray();
+        o.firmaRecepcion = q.bytesOpt(i++);
+        o.firmaEntrega = q.bytesOpt(i++);
     }
     return o;
 }
@@ -359,141 +436,144 @@ QVariantList valoresOrden(const Orden &o)
 }
 
 const QString kColFoto = QStringLiteral("id, datos, fecha, categoriaRaw, claveApp, orden_id, pieza_id");
-Foto fotoDe(const QSqlQuery &q)
+Foto fotoDe(const Fila &q)
 {
     Foto f;
-    f.id = q.value(0).toLongLong();
-    f.datos = q.value(1).toByteArray();
-    f.fecha = fechaDe(q.value(2));
-    f.categoriaRaw = q.value(3).toString();
-    f.claveApp = q.value(4).toString();
-    f.ordenId = enteroOpt(q.value(5));
-    f.piezaId = enteroOpt(q.value(6));
+    f.id = q.entero(0);
+    f.datos = q.bytesOpt(1).value_or(QByteArray());
+    f.fecha = q.fecha(2);
+    f.categoriaRaw = q.texto(3);
+    f.claveApp = q.texto(4);
+    f.ordenId = q.enteroOpt(5);
+    f.piezaId = q.enteroOpt(6);
     return f;
 }
 const QString kColPieza = QStringLiteral("id, nombre, numeroParte, cantidad, fecha, orden_id");
-PiezaCambiada piezaDe(const QSqlQuery &q)
+PiezaCambiada piezaDe(const Fila &q)
 {
-    return {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toLongLong(),
-            fechaDe(q.value(4)), enteroOpt(q.value(5))};
+    return {q.entero(0), q.texto(1), q.texto(2), q.entero(3),
+            q.fecha(4), q.enteroOpt(5)};
 }
 const QString kColAviso = QStringLiteral("id, fecha, estado, mensaje, orden_id");
-Aviso avisoDe(const QSqlQuery &q)
+Aviso avisoDe(const Fila &q)
 {
-    return {q.value(0).toLongLong(), fechaDe(q.value(1)), q.value(2).toString(), q.value(3).toString(),
-            enteroOpt(q.value(4))};
+    return {q.entero(0), q.fecha(1), q.texto(2), q.texto(3),
+            q.enteroOpt(4)};
 }
 const QString kColProveedor = QStringLiteral("id, nombre, contacto, telefono, notas");
-Proveedor proveedorDe(const QSqlQuery &q)
+Proveedor proveedorDe(const Fila &q)
 {
-    return {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-            q.value(4).toString()};
+    return {q.entero(0), q.texto(1), q.texto(2), q.texto(3),
+            q.texto(4)};
 }
 const QString kColTecnico = QStringLiteral("id, nombre, telefono, costoHora, activo");
-Tecnico tecnicoDe(const QSqlQuery &q)
+Tecnico tecnicoDe(const Fila &q)
 {
-    return {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
-            Dinero::centavos(q.value(3).toLongLong()), q.value(4).toBool()};
+    return {q.entero(0), q.texto(1), q.texto(2),
+            Dinero::centavos(q.entero(3)), q.entero(4) != 0};
 }
 const QString kColArticulo =
     QStringLiteral("id, nombre, codigo, unidad, existencia, minimo, costoUnitario, precioVenta");
-ArticuloAlmacen articuloDe(const QSqlQuery &q)
+ArticuloAlmacen articuloDe(const Fila &q)
 {
-    return {q.value(0).toLongLong(),
-            q.value(1).toString(),
-            q.value(2).toString(),
-            q.value(3).toString(),
-            Cantidad::milesimas(q.value(4).toLongLong()),
-            Cantidad::milesimas(q.value(5).toLongLong()),
-            Dinero::centavos(q.value(6).toLongLong()),
-            Dinero::centavos(q.value(7).toLongLong())};
+    return {q.entero(0),
+            q.texto(1),
+            q.texto(2),
+            q.texto(3),
+            Cantidad::milesimas(q.entero(4)),
+            Cantidad::milesimas(q.entero(5)),
+            Dinero::centavos(q.entero(6)),
+            Dinero::centavos(q.entero(7))};
 }
 const QString kColMovimiento = QStringLiteral(
     "id, fecha, cantidad, costoUnitario, precioUnitario, pagadorRaw, nota, articulo_id, orden_id");
-MovimientoAlmacen movimientoDe(const QSqlQuery &q)
+MovimientoAlmacen movimientoDe(const Fila &q)
 {
-    return {q.value(0).toLongLong(),
-            fechaDe(q.value(1)),
-            Cantidad::milesimas(q.value(2).toLongLong()),
-            Dinero::centavos(q.value(3).toLongLong()),
-            Dinero::centavos(q.value(4).toLongLong()),
-            q.value(5).toString(),
-            q.value(6).toString(),
-            enteroOpt(q.value(7)),
-            enteroOpt(q.value(8))};
+    return {q.entero(0),
+            q.fecha(1),
+            Cantidad::milesimas(q.entero(2)),
+            Dinero::centavos(q.entero(3)),
+            Dinero::centavos(q.entero(4)),
+            q.texto(5),
+            q.texto(6),
+            q.enteroOpt(7),
+            q.enteroOpt(8)};
 }
 const QString kColCompra = QStringLiteral(
     "id, descripcion, numeroParte, cantidad, costoUnitario, precioUnitario, estadoRaw, pagadorRaw,"
     " facturaProveedor, notas, fechaSolicitud, fechaPedido, fechaRecepcion, orden_id, proveedor_id, articulo_id");
-Compra compraDe(const QSqlQuery &q)
+Compra compraDe(const Fila &q)
 {
     Compra c;
-    c.id = q.value(0).toLongLong();
-    c.descripcion = q.value(1).toString();
-    c.numeroParte = q.value(2).toString();
-    c.cantidad = Cantidad::milesimas(q.value(3).toLongLong());
-    c.costoUnitario = Dinero::centavos(q.value(4).toLongLong());
-    c.precioUnitario = Dinero::centavos(q.value(5).toLongLong());
-    c.estadoRaw = q.value(6).toString();
-    c.pagadorRaw = q.value(7).toString();
-    c.facturaProveedor = q.value(8).toString();
-    c.notas = q.value(9).toString();
-    c.fechaSolicitud = fechaDe(q.value(10));
-    c.fechaPedido = fechaOpt(q.value(11));
-    c.fechaRecepcion = fechaOpt(q.value(12));
-    c.ordenId = enteroOpt(q.value(13));
-    c.proveedorId = enteroOpt(q.value(14));
-    c.articuloId = enteroOpt(q.value(15));
+    c.id = q.entero(0);
+    c.descripcion = q.texto(1);
+    c.numeroParte = q.texto(2);
+    c.cantidad = Cantidad::milesimas(q.entero(3));
+    c.costoUnitario = Dinero::centavos(q.entero(4));
+    c.precioUnitario = Dinero::centavos(q.entero(5));
+    c.estadoRaw = q.texto(6);
+    c.pagadorRaw = q.texto(7);
+    c.facturaProveedor = q.texto(8);
+    c.notas = q.texto(9);
+    c.fechaSolicitud = q.fecha(10);
+    c.fechaPedido = q.fechaOpt(11);
+    c.fechaRecepcion = q.fechaOpt(12);
+    c.ordenId = q.enteroOpt(13);
+    c.proveedorId = q.enteroOpt(14);
+    c.articuloId = q.enteroOpt(15);
     return c;
 }
 const QString kColTrabajo =
     QStringLiteral("id, fecha, descripcion, horas, tarifaHora, costoHora, pagadorRaw, tecnico_id, orden_id");
-TrabajoManoObra trabajoDe(const QSqlQuery &q)
+TrabajoManoObra trabajoDe(const Fila &q)
 {
-    return {q.value(0).toLongLong(),
-            fechaDe(q.value(1)),
-            q.value(2).toString(),
-            Cantidad::milesimas(q.value(3).toLongLong()),
-            Dinero::centavos(q.value(4).toLongLong()),
-            Dinero::centavos(q.value(5).toLongLong()),
-            q.value(6).toString(),
-            enteroOpt(q.value(7)),
-            enteroOpt(q.value(8))};
+    return {q.entero(0),
+            q.fecha(1),
+            q.texto(2),
+            Cantidad::milesimas(q.entero(3)),
+            Dinero::centavos(q.entero(4)),
+            Dinero::centavos(q.entero(5)),
+            q.texto(6),
+            q.enteroOpt(7),
+            q.enteroOpt(8)};
 }
 const QString kColPago = QStringLiteral("id, fecha, monto, metodoRaw, pagadorRaw, referencia, orden_id");
-Pago pagoDe(const QSqlQuery &q)
+Pago pagoDe(const Fila &q)
 {
-    return {q.value(0).toLongLong(),
-            fechaDe(q.value(1)),
-            Dinero::centavos(q.value(2).toLongLong()),
-            q.value(3).toString(),
-            q.value(4).toString(),
-            q.value(5).toString(),
-            enteroOpt(q.value(6))};
+    return {q.entero(0),
+            q.fecha(1),
+            Dinero::centavos(q.entero(2)),
+            q.texto(3),
+            q.texto(4),
+            q.texto(5),
+            q.enteroOpt(6)};
 }
 
 const QString kColVehiculo = QStringLiteral(
     "vin, marca, modelo, anio, version, motor, transmision, carroceria, combustible, color, placas, actualizado,"
     " porSubir");
-Vehiculo vehiculoDe(const QSqlQuery &q)
+Vehiculo vehiculoDe(const Fila &q)
 {
     Vehiculo v;
     int i = 0;
     for (QString *t : {&v.vin, &v.marca, &v.modelo, &v.anio, &v.version, &v.motor, &v.transmision, &v.carroceria,
                        &v.combustible, &v.color, &v.placas})
-        *t = q.value(i++).toString();
-    v.actualizado = fechaDe(q.value(i++));
-    v.pendienteSubir = q.value(i++).toBool();
+        *t = q.texto(i++);
+    v.actualizado = q.fecha(i++);
+    v.pendienteSubir = q.entero(i++) != 0;
     return v;
 }
 
 template<typename T, typename F>
 QList<T> todas(const QSqlDatabase &db, const QString &sql, const QVariantList &valores, F de)
 {
-    QSqlQuery q = leer(db, sql, valores);
+    Fila q(db, sql, valores);
     QList<T> r;
-    while (q.next())
+    while (q.siguiente()) {
+        if (r.size() == r.capacity())
+            r.reserve(std::max<qsizetype>(16, r.size() * 2));
         r.append(de(q));
+    }
     return r;
 }
 
@@ -702,16 +782,16 @@ void AlmacenTaller::guardar(Orden &orden)
 
 std::optional<Orden> AlmacenTaller::orden(qint64 id) const
 {
-    QSqlQuery q = leer(db(), QStringLiteral("SELECT %1 FROM orden WHERE id = ?").arg(kColOrden), {id});
-    if (!q.next())
+    Fila q(db(), QStringLiteral("SELECT %1 FROM orden WHERE id = ?").arg(kColOrden), {id});
+    if (!q.siguiente())
         return std::nullopt;
     return ordenDe(q, true);
 }
 
 std::optional<Orden> AlmacenTaller::ordenPorFolio(qint64 folio) const
 {
-    QSqlQuery q = leer(db(), QStringLiteral("SELECT %1 FROM orden WHERE folio = ?").arg(kColOrden), {folio});
-    if (!q.next())
+    Fila q(db(), QStringLiteral("SELECT %1 FROM orden WHERE folio = ?").arg(kColOrden), {folio});
+    if (!q.siguiente())
         return std::nullopt;
     return ordenDe(q, true);
 }
@@ -721,7 +801,7 @@ QList<Orden> AlmacenTaller::ordenes() const
     return todas<Orden>(db(),
                         QStringLiteral("SELECT %1 FROM orden ORDER BY fechaRecepcion DESC, id DESC")
                             .arg(kColOrdenSinFirmas),
-                        {}, [](const QSqlQuery &q) { return ordenDe(q, false); });
+                        {}, [](const Fila &q) { return ordenDe(q, false); });
 }
 
 QList<Orden> AlmacenTaller::ordenesDeTecnico(qint64 tecnicoId) const
@@ -729,43 +809,45 @@ QList<Orden> AlmacenTaller::ordenesDeTecnico(qint64 tecnicoId) const
     return todas<Orden>(db(),
                         QStringLiteral("SELECT %1 FROM orden WHERE tecnico_id = ? ORDER BY folio")
                             .arg(kColOrdenSinFirmas),
-                        {tecnicoId}, [](const QSqlQuery &q) { return ordenDe(q, false); });
+                        {tecnicoId}, [](const Fila &q) { return ordenDe(q, false); });
 }
 
 QList<Orden> AlmacenTaller::ordenesParaLista() const
 {
-    return todas<Orden>(
-        db(),
-        QStringLiteral("SELECT id, folio, fechaRecepcion, tipoRaw, estadoRaw, fechaEstado, estadoReclamoRaw,"
-                       " fechaEstadoReclamo, clienteNombre, clienteTelefono, marca, modelo, anio, placas, vin,"
-                       " fechaPromesa, tecnico_id FROM orden ORDER BY fechaRecepcion DESC, id DESC"),
-        {}, [](const QSqlQuery &q) {
-            Orden o;
-            o.id = q.value(0).toLongLong();
-            o.folio = q.value(1).toLongLong();
-            o.fechaRecepcion = fechaDe(q.value(2));
-            o.tipoRaw = q.value(3).toString();
-            o.estadoRaw = q.value(4).toString();
-            o.fechaEstado = fechaOpt(q.value(5));
-            o.estadoReclamoRaw = q.value(6).toString();
-            o.fechaEstadoReclamo = fechaOpt(q.value(7));
-            o.clienteNombre = q.value(8).toString();
-            o.clienteTelefono = q.value(9).toString();
-            o.marca = q.value(10).toString();
-            o.modelo = q.value(11).toString();
-            o.anio = q.value(12).toString();
-            o.placas = q.value(13).toString();
-            o.vin = q.value(14).toString();
-            o.fechaPromesa = fechaOpt(q.value(15));
-            o.tecnicoId = enteroOpt(q.value(16));
-            return o;
-        });
+    QList<Orden> r;
+    r.reserve(contarOrdenes());
+    Fila q(db(), QStringLiteral("SELECT id, folio, fechaRecepcion, tipoRaw, estadoRaw, fechaEstado, estadoReclamoRaw,"
+                                " fechaEstadoReclamo, clienteNombre, clienteTelefono, marca, modelo, anio, placas, vin,"
+                                " fechaPromesa, tecnico_id, numeroReclamo FROM orden"
+                                " ORDER BY fechaRecepcion DESC, id DESC"));
+    while (q.siguiente()) {
+        Orden &o = r.emplace_back();
+        o.id = q.entero(0);
+        o.folio = q.entero(1);
+        o.fechaRecepcion = q.fecha(2);
+        o.tipoRaw = q.texto(3);
+        o.estadoRaw = q.texto(4);
+        o.fechaEstado = q.fechaOpt(5);
+        o.estadoReclamoRaw = q.texto(6);
+        o.fechaEstadoReclamo = q.fechaOpt(7);
+        o.clienteNombre = q.texto(8);
+        o.clienteTelefono = q.texto(9);
+        o.marca = q.texto(10);
+        o.modelo = q.texto(11);
+        o.anio = q.texto(12);
+        o.placas = q.texto(13);
+        o.vin = q.texto(14);
+        o.fechaPromesa = q.fechaOpt(15);
+        o.tecnicoId = q.enteroOpt(16);
+        o.numeroReclamo = q.texto(17);
+    }
+    return r;
 }
 
 int AlmacenTaller::contarOrdenes() const
 {
-    QSqlQuery q = leer(db(), QStringLiteral("SELECT COUNT(*) FROM orden"));
-    return q.next() ? q.value(0).toInt() : 0;
+    Fila q(db(), QStringLiteral("SELECT COUNT(*) FROM orden"));
+    return q.siguiente() ? int(q.entero(0)) : 0;
 }
 
 void AlmacenTaller::eliminarDe(const char *tabla, qint64 id)
@@ -1029,15 +1111,17 @@ namespace {
 QHash<qint64, QString> asignarClaves(const QSqlDatabase &db, const char *tabla, const QList<qint64> &ids)
 {
     QHash<qint64, QString> r;
+    r.reserve(ids.size());
+    QSqlQuery u = preparar(db, QStringLiteral("UPDATE %1 SET claveApp = ? WHERE id = ?").arg(QLatin1String(tabla)));
     for (const qint64 id : ids) {
-        QSqlQuery q = leer(db, QStringLiteral("SELECT claveApp FROM %1 WHERE id = ?").arg(QLatin1String(tabla)), {id});
-        if (!q.next())
+        Fila q(db, QStringLiteral("SELECT claveApp FROM %1 WHERE id = ?").arg(QLatin1String(tabla)), {id});
+        if (!q.siguiente())
             continue; // deleted meanwhile
-        QString clave = q.value(0).toString();
+        QString clave = q.texto(0);
         if (clave.isEmpty()) {
             clave = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
-            QSqlQuery u = preparar(db, QStringLiteral("UPDATE %1 SET claveApp = ? WHERE id = ?").arg(QLatin1String(tabla)),
-                                   {clave, id});
+            u.bindValue(0, clave);
+            u.bindValue(1, id);
             ejecutar(u);
         }
         r.insert(id, clave);
@@ -1081,62 +1165,57 @@ void AlmacenTaller::setDeAgencia(qint64 ordenId, bool deAgencia)
 QHash<qint64, QStringList> AlmacenTaller::clavesFotosPorOrden() const
 {
     QHash<qint64, QStringList> r;
-    QSqlQuery q = leer(db(), QStringLiteral("SELECT COALESCE(f.orden_id, p.orden_id), f.claveApp FROM foto f"
+    Fila q(db(), QStringLiteral("SELECT COALESCE(f.orden_id, p.orden_id), f.claveApp FROM foto f"
                                             " LEFT JOIN pieza p ON f.pieza_id = p.id"
                                             " WHERE COALESCE(f.orden_id, p.orden_id) IS NOT NULL"));
-    while (q.next())
-        r[q.value(0).toLongLong()].append(q.value(1).toString());
+    while (q.siguiente())
+        r[q.entero(0)].append(q.texto(1));
     return r;
 }
 
-QHash<qint64, CuentaOrden> AlmacenTaller::cuentasDeOrdenes() const
+namespace {
+// Adds quantity × unit price (rounded once, half away from zero, to the
+// centavo) to `suma`; a line or a sum that does not fit leaves it empty.
+void sumarLinea(std::optional<Dinero> &suma, __int128 milesimas, qint64 unitario)
 {
-    QHash<qint64, CuentaOrden> r;
-    QSqlQuery q = leer(db(), QStringLiteral("SELECT orden_id, cantidad, costoUnitario, precioUnitario, estadoRaw,"
-                                            " pagadorRaw FROM compra WHERE orden_id IS NOT NULL"));
-    while (q.next()) {
-        Compra c;
-        c.ordenId = q.value(0).toLongLong();
-        c.cantidad = Cantidad::milesimas(q.value(1).toLongLong());
-        c.costoUnitario = Dinero::centavos(q.value(2).toLongLong());
-        c.precioUnitario = Dinero::centavos(q.value(3).toLongLong());
-        c.estadoRaw = q.value(4).toString();
-        c.pagadorRaw = q.value(5).toString();
-        r[*c.ordenId].compras.append(c);
-    }
-    q = leer(db(), QStringLiteral("SELECT orden_id, cantidad, costoUnitario, precioUnitario, pagadorRaw, articulo_id"
-                                  " FROM movimiento WHERE orden_id IS NOT NULL"));
-    while (q.next()) {
-        MovimientoAlmacen m;
-        m.ordenId = q.value(0).toLongLong();
-        m.cantidad = Cantidad::milesimas(q.value(1).toLongLong());
-        m.costoUnitario = Dinero::centavos(q.value(2).toLongLong());
-        m.precioUnitario = Dinero::centavos(q.value(3).toLongLong());
-        m.pagadorRaw = q.value(4).toString();
-        m.articuloId = enteroOpt(q.value(5));
-        r[*m.ordenId].movimientos.append({m, std::nullopt});
-    }
-    q = leer(db(), QStringLiteral("SELECT orden_id, horas, tarifaHora, costoHora, pagadorRaw, tecnico_id"
-                                  " FROM trabajo WHERE orden_id IS NOT NULL"));
-    while (q.next()) {
-        TrabajoManoObra t;
-        t.ordenId = q.value(0).toLongLong();
-        t.horas = Cantidad::milesimas(q.value(1).toLongLong());
-        t.tarifaHora = Dinero::centavos(q.value(2).toLongLong());
-        t.costoHora = Dinero::centavos(q.value(3).toLongLong());
-        t.pagadorRaw = q.value(4).toString();
-        t.tecnicoId = enteroOpt(q.value(5));
-        r[*t.ordenId].trabajos.append(t);
-    }
-    q = leer(db(), QStringLiteral("SELECT orden_id, monto, metodoRaw, pagadorRaw FROM pago WHERE orden_id IS NOT NULL"));
-    while (q.next()) {
-        Pago p;
-        p.ordenId = q.value(0).toLongLong();
-        p.monto = Dinero::centavos(q.value(1).toLongLong());
-        p.metodoRaw = q.value(2).toString();
-        p.pagadorRaw = q.value(3).toString();
-        r[*p.ordenId].pagos.append(p);
-    }
+    if (!suma)
+        return;
+    const __int128 p = milesimas * unitario;
+    const __int128 linea = p >= 0 ? (p + 500) / 1000 : -((-p + 500) / 1000);
+    qint64 r = 0;
+    if (linea > std::numeric_limits<qint64>::max() || linea < std::numeric_limits<qint64>::min()
+        || __builtin_add_overflow(suma->enCentavos(), qint64(linea), &r))
+        suma.reset();
+    else
+        suma = Dinero::centavos(r);
+}
+
+// The stored payer title read as `pagadorDeTitulo` reads it (0 customer, 1 Tavri, 2 dealership).
+constexpr auto kPagadorSql = "CASE pagadorRaw WHEN 'Tavri' THEN 1 WHEN 'Agencia' THEN 2 ELSE 0 END = ?";
+static_assert(int(Pagador::cliente) == 0 && int(Pagador::tavri) == 1 && int(Pagador::agencia) == 2);
+} // namespace
+
+QHash<qint64, TotalesOrden> AlmacenTaller::totalesDeOrdenes(Pagador pagador) const
+{
+    QHash<qint64, TotalesOrden> r;
+    r.reserve(contarOrdenes());
+    const QVariantList quien{int(pagador)};
+    const QString filtro = QStringLiteral(" WHERE orden_id IS NOT NULL AND ") + QLatin1String(kPagadorSql);
+    // Purchase lines (cancelled ones left out), stock used (its quantity is negative), labour.
+    Fila q(db(), QStringLiteral("SELECT orden_id, cantidad, precioUnitario FROM compra") + filtro
+                     + QStringLiteral(" AND estadoRaw <> 'Cancelada'"),
+           quien);
+    while (q.siguiente())
+        sumarLinea(r[q.entero(0)].venta, q.entero(1), q.entero(2));
+    q = Fila(db(), QStringLiteral("SELECT orden_id, cantidad, precioUnitario FROM movimiento") + filtro, quien);
+    while (q.siguiente())
+        sumarLinea(r[q.entero(0)].venta, -__int128(q.entero(1)), q.entero(2));
+    q = Fila(db(), QStringLiteral("SELECT orden_id, horas, tarifaHora FROM trabajo") + filtro, quien);
+    while (q.siguiente())
+        sumarLinea(r[q.entero(0)].venta, q.entero(1), q.entero(2));
+    q = Fila(db(), QStringLiteral("SELECT orden_id, monto FROM pago") + filtro, quien);
+    while (q.siguiente())
+        sumarLinea(r[q.entero(0)].pagado, 1000, q.entero(1));
     return r;
 }
 
@@ -1236,8 +1315,8 @@ void AlmacenTaller::cambiarEstadoCompra(qint64 compraId, EstadoCompra destino)
 
 QString AlmacenTaller::verificarIntegridad() const
 {
-    QSqlQuery q = leer(db(), QStringLiteral("PRAGMA integrity_check"));
-    return q.next() ? q.value(0).toString() : QString();
+    Fila q(db(), QStringLiteral("PRAGMA integrity_check"));
+    return q.siguiente() ? q.texto(0) : QString();
 }
 
 } // namespace Varteko

@@ -12,6 +12,14 @@
 
 namespace Varteko {
 
+// What an order charges one payer and what that payer paid, exact to the
+// centavo; empty when a sum does not fit (only a damaged file gets there).
+struct TotalesOrden
+{
+    std::optional<Dinero> venta = Dinero();
+    std::optional<Dinero> pagado = Dinero();
+};
+
 // One workshop's local store: an SQLite file ("Taller.store") in that
 // workshop's own folder. Every change is committed in a transaction and then
 // announced with `guardado`; operations that touch several rows re-read what
@@ -64,8 +72,9 @@ public:
     std::optional<Orden> ordenPorFolio(qint64 folio) const;
     // Newest reception first; without the signature images.
     QList<Orden> ordenes() const;
-    // The same, with only what an order list shows (folio, dates, kind, states,
-    // customer, vehicle, technician); the other fields keep their defaults.
+    // The same, with only what an order list shows or searches (folio, dates,
+    // kind, states, customer, vehicle, technician, claim number); the other
+    // fields keep their defaults.
     QList<Orden> ordenesParaLista() const;
     int contarOrdenes() const;
     void eliminarOrden(qint64 id);
@@ -123,10 +132,10 @@ public:
     // Every photo's app key by the order it belongs to, directly or through a
     // replaced part (no image bytes read).
     QHash<qint64, QStringList> clavesFotosPorOrden() const;
-    // For lists of orders with their totals: every order's purchases, stock
-    // movements, labour and payments with their amounts and payers only (texts
-    // and dates left empty), one query per table.
-    QHash<qint64, struct CuentaOrden> cuentasDeOrdenes() const;
+    // For lists of orders with their totals: by order, what it charges
+    // `pagador` (as `CuentaOrden::totalVenta`) and what `pagador` paid, one
+    // query per table; an order without lines has no entry.
+    QHash<qint64, TotalesOrden> totalesDeOrdenes(Pagador pagador) const;
 
     void eliminarFoto(qint64 id);
     void eliminarPieza(qint64 id);

@@ -7,17 +7,18 @@ namespace Varteko {
 void ModeloOrdenes::cargar(const AlmacenTaller &almacen)
 {
     QList<Orden> ordenes = almacen.ordenesParaLista();
-    const QHash<qint64, CuentaOrden> cuentas = almacen.cuentasDeOrdenes();
+    const QHash<qint64, TotalesOrden> totales = almacen.totalesDeOrdenes(Pagador::cliente);
 
-    beginResetModel();
-    m_filas.clear();
-    m_filas.reserve(ordenes.size());
-    static const CuentaOrden kVacia;
+    QList<Fila> filas;
+    filas.reserve(ordenes.size());
+    static const TotalesOrden kSinLineas;
     for (Orden &o : ordenes) {
-        const auto it = cuentas.constFind(o.id);
-        const CuentaOrden &c = it == cuentas.cend() ? kVacia : *it;
-        m_filas.append({std::move(o), c.totalVenta(Pagador::cliente), c.totalPagado(Pagador::cliente)});
+        const auto it = totales.constFind(o.id);
+        const TotalesOrden &t = it == totales.cend() ? kSinLineas : *it;
+        filas.append({std::move(o), t.venta, t.pagado});
     }
+    beginResetModel();
+    m_filas = std::move(filas);
     endResetModel();
 }
 
@@ -41,11 +42,11 @@ QVariant ModeloOrdenes::data(const QModelIndex &indice, int rol) const
     case EstadoRol:
         return titulo(f.orden.estado());
     case TotalRol:
-        return formatoDinero(f.total.aDouble());
+        return f.total ? formatoDinero(f.total->aDouble()) : QStringLiteral("Importe fuera de rango");
     case TotalCentavosRol:
-        return f.total.enCentavos();
+        return f.total ? QVariant(f.total->enCentavos()) : QVariant();
     case PagadoCentavosRol:
-        return f.pagado.enCentavos();
+        return f.pagado ? QVariant(f.pagado->enCentavos()) : QVariant();
     default:
         return {};
     }

@@ -22,7 +22,7 @@ public:
         VehiculoRol,
         EstadoRol,
         TotalRol,        // what the customer is charged, as text
-        TotalCentavosRol, // the same, exact
+        TotalCentavosRol, // the same, exact; none when it does not fit
         PagadoCentavosRol
     };
 
@@ -37,8 +37,9 @@ public:
     struct Fila
     {
         Orden orden;
-        Dinero total;
-        Dinero pagado;
+        // Empty when the sum does not fit (a damaged file).
+        std::optional<Dinero> total;
+        std::optional<Dinero> pagado;
     };
     const QList<Fila> &filas() const { return m_filas; }
 

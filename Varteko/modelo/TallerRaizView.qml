@@ -276,22 +276,43 @@ Page {
                 espacioTaller: espacio
                 mostrada: espacio.abierto && pestanas.currentIndex === 1
             }
-            AvisosView {
-                objectName: "tabAvisos"
-                espacioTaller: espacio
+            // The other tabs are made the first time they are shown, and kept.
+            CargaPestana {
+                mostrada: pestanas.currentIndex === 2
+                sourceComponent: AvisosView {
+                    objectName: "tabAvisos"
+                    espacioTaller: espacio
+                }
             }
-            ComprasView {
-                objectName: "tabCompras"
-                espacioTaller: espacio
+            CargaPestana {
+                mostrada: pestanas.currentIndex === 3
+                sourceComponent: ComprasView {
+                    objectName: "tabCompras"
+                    espacioTaller: espacio
+                }
             }
-            AlmacenView {
-                objectName: "tabAlmacen"
-                taller: espacio
+            CargaPestana {
+                mostrada: pestanas.currentIndex === 4
+                sourceComponent: AlmacenView {
+                    objectName: "tabAlmacen"
+                    taller: espacio
+                }
             }
-            EquipoView {
-                objectName: "tabEquipo"
-                taller: espacio
+            CargaPestana {
+                mostrada: pestanas.currentIndex === 5
+                sourceComponent: EquipoView {
+                    objectName: "tabEquipo"
+                    taller: espacio
+                }
             }
         }
+    }
+
+    // A tab's page, made when its tab is first current.
+    component CargaPestana: Loader {
+        property bool mostrada: false
+        active: false
+        onMostradaChanged: if (mostrada) active = true
+        Component.onCompleted: if (mostrada) active = true
     }
 }

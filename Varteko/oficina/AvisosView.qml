@@ -17,182 +17,195 @@ Item {
         centro: pantalla.espacioTaller.centro
     }
 
-    ScrollView {
-        id: desplazable
+    ColumnLayout {
         anchors.fill: parent
-        contentWidth: availableWidth
+        anchors.leftMargin: Math.max(0, (parent.width - 760) / 2)
+        anchors.rightMargin: anchors.leftMargin
+        spacing: 0
 
-        ColumnLayout {
-            width: Math.min(desplazable.availableWidth, 760)
-            x: Math.max(0, (desplazable.availableWidth - width) / 2)
-            spacing: 8
-
-            RowLayout {
-                objectName: "contadoresAvisos"
-                visible: vm.total > 0
+        RowLayout {
+            objectName: "contadoresAvisos"
+            visible: vm.total > 0
+            Layout.fillWidth: true
+            Layout.margins: 12
+            spacing: 12
+            Contador {
+                objectName: "contadorPendientes"
                 Layout.fillWidth: true
-                Layout.margins: 12
-                spacing: 12
-                Contador {
-                    objectName: "contadorPendientes"
-                    Layout.fillWidth: true
-                    valor: vm.total
-                    titulo: "Pendientes"
-                    tono: App.Tema.azul
-                }
-                Contador {
-                    objectName: "contadorUrgentes"
-                    Layout.fillWidth: true
-                    valor: vm.urgentes
-                    titulo: "Urgentes"
-                    tono: vm.urgentes > 0 ? App.Tema.rojo : App.Tema.gris
-                }
+                valor: vm.total
+                titulo: "Pendientes"
+                tono: App.Tema.azul
             }
-
-            Repeater {
-                model: vm.grupos
-                delegate: ColumnLayout {
-                    id: grupo
-                    required property var modelData
-                    objectName: "grupo_" + grupo.modelData.titulo
-                    Layout.fillWidth: true
-                    Layout.leftMargin: 12
-                    Layout.rightMargin: 12
-                    spacing: 2
-                    Label {
-                        objectName: "tituloGrupo"
-                        Layout.topMargin: 8
-                        text: grupo.modelData.titulo
-                        textFormat: Text.PlainText
-                        font.bold: true
-                        opacity: 0.8
-                    }
-                    Repeater {
-                        model: grupo.modelData.filas
-                        delegate: ItemDelegate {
-                            id: fila
-                            required property var modelData
-                            objectName: "pendiente_" + fila.modelData.indice
-                            Layout.fillWidth: true
-                            focusPolicy: Qt.StrongFocus
-                            activeFocusOnTab: true
-                            highlighted: fila.activeFocus
-                            Accessible.name: fila.modelData.titulo
-                            onClicked: vm.abrir(fila.modelData.indice)
-                            Keys.onReturnPressed: vm.abrir(fila.modelData.indice)
-                            Keys.onEnterPressed: vm.abrir(fila.modelData.indice)
-                            contentItem: RowLayout {
-                                spacing: 12
-                                Button {
-                                    Layout.alignment: Qt.AlignTop
-                                    Layout.preferredWidth: 24
-                                    flat: true
-                                    enabled: false
-                                    focusPolicy: Qt.NoFocus
-                                    padding: 0
-                                    icon.name: fila.modelData.icono
-                                    icon.color: fila.modelData.urgente ? App.Tema.rojo : fila.palette.highlight
-                                    display: AbstractButton.IconOnly
-                                    Accessible.ignored: true
-                                }
-                                ColumnLayout {
-                                    Layout.fillWidth: true
-                                    spacing: 2
-                                    Label {
-                                        objectName: "tituloPendiente"
-                                        Layout.fillWidth: true
-                                        text: fila.modelData.titulo
-                                        textFormat: Text.PlainText
-                                        font.bold: true
-                                        color: fila.modelData.urgente ? App.Tema.rojo : fila.palette.windowText
-                                        elide: Text.ElideRight
-                                    }
-                                    Label {
-                                        Layout.fillWidth: true
-                                        text: fila.modelData.detalle
-                                        textFormat: Text.PlainText
-                                        opacity: 0.7
-                                        maximumLineCount: 2
-                                        wrapMode: Text.WordWrap
-                                        elide: Text.ElideRight
-                                    }
-                                }
-                                Button {
-                                    flat: true
-                                    enabled: false
-                                    focusPolicy: Qt.NoFocus
-                                    padding: 0
-                                    icon.name: "go-next-symbolic"
-                                    display: AbstractButton.IconOnly
-                                    Accessible.ignored: true
-                                }
-                            }
-                        }
-                    }
-                }
-            }
-
-            ColumnLayout {
-                objectName: "proximosAvisos"
-                visible: vm.proximos.length > 0
+            Contador {
+                objectName: "contadorUrgentes"
                 Layout.fillWidth: true
-                Layout.leftMargin: 12
-                Layout.rightMargin: 12
-                Layout.topMargin: 8
-                spacing: 4
+                valor: vm.urgentes
+                titulo: "Urgentes"
+                tono: vm.urgentes > 0 ? App.Tema.rojo : App.Tema.gris
+            }
+        }
+
+        // One list for every pending item: rows are made only for what is in
+        // view and reused while scrolling; a category's title heads its first row.
+        ListView {
+            id: lista
+            objectName: "listaAvisos"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            reuseItems: true
+            boundsBehavior: Flickable.StopAtBounds
+            keyNavigationEnabled: true
+            model: vm.filas
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: ItemDelegate {
+                id: fila
+                required property int index
+                required property int indice
+                required property string titulo
+                required property string detalle
+                required property string icono
+                required property bool urgente
+                required property string grupo
+                required property bool primeroDelGrupo
+                objectName: "pendiente_" + fila.indice
+                x: 12
+                width: lista.width - 24
+                focusPolicy: Qt.StrongFocus
+                activeFocusOnTab: true
+                highlighted: fila.activeFocus
+                Accessible.name: fila.titulo
+                onClicked: vm.abrir(fila.indice)
+                Keys.onReturnPressed: vm.abrir(fila.indice)
+                Keys.onEnterPressed: vm.abrir(fila.indice)
+                onActiveFocusChanged: if (activeFocus) lista.currentIndex = fila.index
+                topInset: fila.primeroDelGrupo ? tituloGrupo.height : 0
+                topPadding: fila.primeroDelGrupo ? tituloGrupo.height + 8 : 8
+                // The category's heading above its first row.
                 Label {
-                    text: "Próximas notificaciones"
+                    id: tituloGrupo
+                    objectName: "grupo_" + fila.grupo
+                    visible: fila.primeroDelGrupo
+                    y: 0
+                    topPadding: 16
+                    bottomPadding: 2
+                    text: fila.grupo
                     textFormat: Text.PlainText
                     font.bold: true
                     opacity: 0.8
                 }
-                Repeater {
-                    model: vm.proximos
-                    delegate: RowLayout {
-                        id: recordatorio
-                        required property var modelData
-                        objectName: "recordatorio"
+                contentItem: RowLayout {
+                    spacing: 12
+                    Button {
+                        Layout.alignment: Qt.AlignTop
+                        Layout.preferredWidth: 24
+                        flat: true
+                        enabled: false
+                        focusPolicy: Qt.NoFocus
+                        padding: 0
+                        icon.name: fila.icono
+                        icon.color: fila.urgente ? App.Tema.rojo : fila.palette.highlight
+                        display: AbstractButton.IconOnly
+                        Accessible.ignored: true
+                    }
+                    ColumnLayout {
                         Layout.fillWidth: true
-                        spacing: 12
-                        Button {
-                            Layout.alignment: Qt.AlignTop
-                            Layout.preferredWidth: 24
-                            flat: true
-                            enabled: false
-                            focusPolicy: Qt.NoFocus
-                            padding: 0
-                            icon.name: "preferences-system-notifications-symbolic"
-                            display: AbstractButton.IconOnly
-                            Accessible.ignored: true
-                        }
-                        ColumnLayout {
+                        spacing: 2
+                        Label {
+                            objectName: "tituloPendiente"
                             Layout.fillWidth: true
-                            spacing: 2
-                            Label {
-                                Layout.fillWidth: true
-                                text: recordatorio.modelData.titulo
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                            }
-                            Label {
-                                text: recordatorio.modelData.cuando
-                                textFormat: Text.PlainText
-                                opacity: 0.7
-                                font.pixelSize: 12
-                            }
+                            text: fila.titulo
+                            textFormat: Text.PlainText
+                            font.bold: true
+                            color: fila.urgente ? App.Tema.rojo : fila.palette.windowText
+                            elide: Text.ElideRight
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: fila.detalle
+                            textFormat: Text.PlainText
+                            opacity: 0.7
+                            maximumLineCount: 2
+                            wrapMode: Text.WordWrap
+                            elide: Text.ElideRight
                         }
                     }
-                }
-                Label {
-                    Layout.fillWidth: true
-                    text: "Se activan o desactivan por tipo en Ajustes."
-                    textFormat: Text.PlainText
-                    opacity: 0.7
-                    font.pixelSize: 12
-                    wrapMode: Text.WordWrap
+                    Button {
+                        flat: true
+                        enabled: false
+                        focusPolicy: Qt.NoFocus
+                        padding: 0
+                        icon.name: "go-next-symbolic"
+                        display: AbstractButton.IconOnly
+                        Accessible.ignored: true
+                    }
                 }
             }
         }
+
+        ColumnLayout {
+        objectName: "proximosAvisos"
+        visible: vm.proximos.length > 0
+        Layout.fillWidth: true
+        Layout.leftMargin: 12
+        Layout.rightMargin: 12
+        Layout.bottomMargin: 8
+        spacing: 4
+        Label {
+            Layout.topMargin: 16
+            text: "Próximas notificaciones"
+            textFormat: Text.PlainText
+            font.bold: true
+            opacity: 0.8
+        }
+        Repeater {
+            model: vm.proximos
+            delegate: RowLayout {
+                id: recordatorio
+                required property var modelData
+                objectName: "recordatorio"
+                Layout.fillWidth: true
+                spacing: 12
+                Button {
+                    Layout.alignment: Qt.AlignTop
+                    Layout.preferredWidth: 24
+                    flat: true
+                    enabled: false
+                    focusPolicy: Qt.NoFocus
+                    padding: 0
+                    icon.name: "preferences-system-notifications-symbolic"
+                    display: AbstractButton.IconOnly
+                    Accessible.ignored: true
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+                    Label {
+                        Layout.fillWidth: true
+                        text: recordatorio.modelData.titulo
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                    }
+                    Label {
+                        objectName: "cuandoRecordatorio"
+                        text: recordatorio.modelData.cuando
+                        textFormat: Text.PlainText
+                        opacity: 0.7
+                        font.pixelSize: 12
+                    }
+                }
+            }
+        }
+        Label {
+            Layout.fillWidth: true
+            text: "Se activan o desactivan por tipo en Ajustes."
+            textFormat: Text.PlainText
+            opacity: 0.7
+            font.pixelSize: 12
+            wrapMode: Text.WordWrap
+        }
+                }
     }
 
     ColumnLayout {

@@ -2,6 +2,59 @@
 
 namespace Varteko {
 
+void FilasAvisos::poner(QList<Fila> filas)
+{
+    beginResetModel();
+    m_filas = std::move(filas);
+    endResetModel();
+}
+
+int FilasAvisos::rowCount(const QModelIndex &padre) const
+{
+    return padre.isValid() ? 0 : int(m_filas.size());
+}
+
+QVariant FilasAvisos::data(const QModelIndex &indice, int rol) const
+{
+    if (!indice.isValid() || indice.row() >= m_filas.size())
+        return {};
+    const Fila &f = m_filas.at(indice.row());
+    switch (rol) {
+    case IndiceRol:
+        return f.indice;
+    case TituloRol:
+        return f.titulo;
+    case DetalleRol:
+        return f.detalle;
+    case IconoRol:
+        return f.icono;
+    case UrgenteRol:
+        return f.urgente;
+    case GrupoRol:
+        return f.grupo;
+    case PrimeroDelGrupoRol:
+        return indice.row() == 0 || m_filas.at(indice.row() - 1).grupo != f.grupo;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> FilasAvisos::roleNames() const
+{
+    return {{IndiceRol, "indice"}, {TituloRol, "titulo"},   {DetalleRol, "detalle"},
+            {IconoRol, "icono"},   {UrgenteRol, "urgente"}, {GrupoRol, "grupo"},
+            {PrimeroDelGrupoRol, "primeroDelGrupo"}};
+}
+
+// ---------------------------------------------------------------------------
+
+AvisosViewModel::AvisosViewModel(QObject *parent) : QObject(parent), m_filas(new FilasAvisos(this))
+{
+    // Every second: the texts only change on a minute (or hour, day) boundary,
+    // and only a changed text is announced.
+    m_reloj.setInterval(1000);
+    connect(&m_reloj, &QTimer::timeout, this, &AvisosViewModel::leerProximos);
+}
+
 void AvisosViewModel::setCentro(CentroAvisos *c)
 {
     if (c == m_centro)
@@ -10,40 +63,59 @@ void AvisosViewModel::setCentro(CentroAvisos *c)
         disconnect(m_centro, nullptr, this, nullptr);
     m_centro = c;
     if (c) {
-        connect(c, &CentroAvisos::pendientesChanged, this, &AvisosViewModel::cambiado);
-        connect(c, &CentroAvisos::proximosChanged, this, &AvisosViewModel::cambiado);
+        connect(c, &CentroAvisos::pendientesChanged, this, [this] {
+            leerPendientes();
+            emit cambiado();
+        });
+        connect(c, &CentroAvisos::proximosChanged, this, &AvisosViewModel::leerProximos);
     }
+    leerPendientes();
+    leerProximos();
     emit cambiado();
+}
+
+void AvisosViewModel::leerPendientes()
+{
+    QList<FilasAvisos::Fila> filas;
+    if (m_centro) {
+        const QList<Pendiente> todos = m_centro->pendientes();
+        filas.reserve(todos.size());
+        for (const CategoriaAviso cat : todasLasCategorias()) {
+            const QString grupo = tituloCategoria(cat);
+            // Urgent first, each part in the centre's order.
+            for (const bool urgente : {true, false})
+                for (qsizetype i = 0; i < todos.size(); ++i) {
+                    const Pendiente &p = todos.at(i);
+                    if (p.categoria == cat && p.urgente == urgente)
+                        filas.append({int(i), p.titulo, p.detalle, iconoTema(p.icono), grupo, p.urgente});
+                }
+        }
+    }
+    m_filas->poner(std::move(filas));
 }
 
 QVariantList AvisosViewModel::grupos() const
 {
     QVariantList r;
-    if (!m_centro)
-        return r;
-    const QList<Pendiente> todos = m_centro->pendientes();
-    // The centre's own rows carry the theme icon of each item.
-    const QVariantList filasCentro = m_centro->property("pendientes").toList();
-    for (const CategoriaAviso cat : todasLasCategorias()) {
-        QVariantList urgentes, normales;
-        for (qsizetype i = 0; i < todos.size(); ++i) {
-            const Pendiente &p = todos.at(i);
-            if (p.categoria != cat)
-                continue;
-            const QString icono = i < filasCentro.size() ? filasCentro.at(i).toMap().value(QStringLiteral("icono")).toString()
-                                                         : QString();
-            const QVariantMap fila{{QStringLiteral("indice"), int(i)},
-                                   {QStringLiteral("titulo"), p.titulo},
-                                   {QStringLiteral("detalle"), p.detalle},
-                                   {QStringLiteral("icono"), icono},
-                                   {QStringLiteral("urgente"), p.urgente}};
-            (p.urgente ? urgentes : normales).append(fila);
+    QVariantList filas;
+    QString grupo;
+    const auto cerrar = [&] {
+        if (!filas.isEmpty())
+            r.append(QVariantMap{{QStringLiteral("titulo"), grupo}, {QStringLiteral("filas"), filas}});
+        filas.clear();
+    };
+    for (const FilasAvisos::Fila &f : m_filas->filas()) {
+        if (f.grupo != grupo) {
+            cerrar();
+            grupo = f.grupo;
         }
-        if (urgentes.isEmpty() && normales.isEmpty())
-            continue;
-        r.append(QVariantMap{{QStringLiteral("titulo"), tituloCategoria(cat)},
-                             {QStringLiteral("filas"), urgentes + normales}});
+        filas.append(QVariantMap{{QStringLiteral("indice"), f.indice},
+                                 {QStringLiteral("titulo"), f.titulo},
+                                 {QStringLiteral("detalle"), f.detalle},
+                                 {QStringLiteral("icono"), f.icono},
+                                 {QStringLiteral("urgente"), f.urgente}});
     }
+    cerrar();
     return r;
 }
 
@@ -69,17 +141,24 @@ QString AvisosViewModel::textoRelativo(const QDateTime &momento, const QDateTime
     return plural(dias / 7, "semana", "semanas");
 }
 
-QVariantList AvisosViewModel::proximos() const
+void AvisosViewModel::leerProximos()
 {
     QVariantList r;
-    if (!m_centro)
-        return r;
-    const QDateTime ahora = QDateTime::currentDateTimeUtc();
-    const auto lista = m_centro->proximos();
-    for (qsizetype i = 0; i < lista.size() && i < 10; ++i)
-        r.append(QVariantMap{{QStringLiteral("titulo"), lista.at(i).titulo},
-                             {QStringLiteral("cuando"), textoRelativo(lista.at(i).fecha, ahora)}});
-    return r;
+    if (m_centro) {
+        const QDateTime ahora = QDateTime::currentDateTimeUtc();
+        const auto lista = m_centro->proximos();
+        for (qsizetype i = 0; i < lista.size() && i < 10; ++i)
+            r.append(QVariantMap{{QStringLiteral("titulo"), lista.at(i).titulo},
+                                 {QStringLiteral("cuando"), textoRelativo(lista.at(i).fecha, ahora)}});
+    }
+    if (r.isEmpty())
+        m_reloj.stop();
+    else if (!m_reloj.isActive())
+        m_reloj.start();
+    if (r == m_proximos)
+        return;
+    m_proximos = r;
+    emit proximosChanged();
 }
 
 void AvisosViewModel::abrir(int indice)

@@ -42,7 +42,8 @@ bool OrdenesViewModel::incluye(Filtro f, const Orden &o)
     return false;
 }
 
-QList<Orden> OrdenesViewModel::visibles(const QList<Orden> &ordenes, Filtro filtro, const QString &busqueda)
+QList<qsizetype> OrdenesViewModel::posicionesVisibles(const QList<Orden> &ordenes, Filtro filtro,
+                                                     const QString &busqueda)
 {
     // Spaces and tabs around the text are not part of the search; line breaks are.
     qsizetype ini = 0, fin = busqueda.size();
@@ -52,21 +53,31 @@ QList<Orden> OrdenesViewModel::visibles(const QList<Orden> &ordenes, Filtro filt
     while (fin > ini && blanco(busqueda.at(fin - 1)))
         --fin;
     const QString texto = busqueda.mid(ini, fin - ini).toLower();
-    QList<Orden> r;
-    for (const Orden &o : ordenes) {
+    QList<qsizetype> r;
+    r.reserve(ordenes.size());
+    for (qsizetype i = 0; i < ordenes.size(); ++i) {
+        const Orden &o = ordenes.at(i);
         if (texto.isEmpty()) {
             if (incluye(filtro, o))
-                r.append(o);
+                r.append(i);
             continue;
         }
         const QString campos[] = {o.clienteNombre, o.placas, o.vin, o.nombreVehiculo(), QString::number(o.folio),
                                   o.numeroReclamo};
         for (const QString &c : campos)
             if (c.toLower().contains(texto)) {
-                r.append(o);
+                r.append(i);
                 break;
             }
     }
+    return r;
+}
+
+QList<Orden> OrdenesViewModel::visibles(const QList<Orden> &ordenes, Filtro filtro, const QString &busqueda)
+{
+    QList<Orden> r;
+    for (const qsizetype i : posicionesVisibles(ordenes, filtro, busqueda))
+        r.append(ordenes.at(i));
     return r;
 }
 
@@ -105,13 +116,13 @@ void OrdenesViewModel::setBusqueda(const QString &b)
 
 QStringList OrdenesViewModel::filtros() const
 {
+    // One pass: every order falls in exactly one of the three.
+    int n[3] = {0, 0, 0};
+    for (const Orden &o : m_todas)
+        ++n[incluye(listos, o) ? listos : incluye(entregados, o) ? entregados : enTaller];
     QStringList r;
-    for (Filtro f : {enTaller, listos, entregados}) {
-        int n = 0;
-        for (const Orden &o : m_todas)
-            n += incluye(f, o) ? 1 : 0;
-        r.append(tituloFiltro(f) + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')'));
-    }
+    for (Filtro f : {enTaller, listos, entregados})
+        r.append(tituloFiltro(f) + QStringLiteral(" (") + QString::number(n[f]) + QLatin1Char(')'));
     return r;
 }
 
@@ -143,7 +154,7 @@ void OrdenesViewModel::recargar()
 void OrdenesViewModel::reconstruir()
 {
     beginResetModel();
-    m_filas = visibles(m_todas, Filtro(m_filtro), m_busqueda);
+    m_filas = posicionesVisibles(m_todas, Filtro(m_filtro), m_busqueda);
     endResetModel();
     emit filasChanged();
 }
@@ -157,7 +168,7 @@ QVariant OrdenesViewModel::data(const QModelIndex &indice, int rol) const
 {
     if (!indice.isValid() || indice.row() >= m_filas.size())
         return {};
-    const Orden &o = m_filas.at(indice.row());
+    const Orden &o = m_todas.at(m_filas.at(indice.row()));
     switch (rol) {
     case IdRol:
         return o.id;
@@ -197,12 +208,12 @@ QHash<int, QByteArray> OrdenesViewModel::roleNames() const
 
 qint64 OrdenesViewModel::idEn(int fila) const
 {
-    return fila >= 0 && fila < m_filas.size() ? m_filas.at(fila).id : 0;
+    return fila >= 0 && fila < m_filas.size() ? m_todas.at(m_filas.at(fila)).id : 0;
 }
 
 int OrdenesViewModel::folioEn(int fila) const
 {
-    return fila >= 0 && fila < m_filas.size() ? int(m_filas.at(fila).folio) : 0;
+    return fila >= 0 && fila < m_filas.size() ? int(m_todas.at(m_filas.at(fila)).folio) : 0;
 }
 
 bool OrdenesViewModel::eliminar(qint64 id)

@@ -51,6 +51,8 @@ public:
     static bool incluye(Filtro f, const Orden &o);
     // The orders shown for a search text and filter, in the given order.
     static QList<Orden> visibles(const QList<Orden> &ordenes, Filtro filtro, const QString &busqueda);
+    // The same, as positions in `ordenes`.
+    static QList<qsizetype> posicionesVisibles(const QList<Orden> &ordenes, Filtro filtro, const QString &busqueda);
 
     EspacioTaller *espacio() const { return m_espacio; }
     void setEspacio(EspacioTaller *e);
@@ -98,7 +100,7 @@ private:
 
     QPointer<EspacioTaller> m_espacio;
     QList<Orden> m_todas;
-    QList<Orden> m_filas;
+    QList<qsizetype> m_filas; // positions in m_todas
     int m_filtro = enTaller;
     QString m_busqueda;
     QString m_error;

@@ -58,10 +58,11 @@ QJsonObject AjustesTaller::leer() const
     return QJsonDocument::fromJson(f.readAll()).object();
 }
 
-void AjustesTaller::escribir(const QString &clave, const QJsonValue &valor) const
+void AjustesTaller::escribir(const QJsonObject &valores) const
 {
     QJsonObject todo = leer();
-    todo.insert(clave, valor);
+    for (auto i = valores.begin(); i != valores.end(); ++i)
+        todo.insert(i.key(), i.value());
     QDir().mkpath(QFileInfo(m_ruta).path());
     QSaveFile f(m_ruta);
     const QByteArray datos = QJsonDocument(todo).toJson();
@@ -113,29 +114,34 @@ QJsonValue AjustesTaller::valor(const QString &clave) const
 
 void AjustesTaller::setValor(const QString &clave, const QJsonValue &valor) const
 {
-    escribir(clave, valor);
+    escribir({{clave, valor}});
+}
+
+void AjustesTaller::setValores(const QJsonObject &valores) const
+{
+    escribir(valores);
 }
 
 void AjustesTaller::setTexto(const QString &clave, const QString &valor) const
 {
-    escribir(clave, valor.isNull() ? QString(QLatin1String("")) : valor);
+    escribir({{clave, valor.isNull() ? QString(QLatin1String("")) : valor}});
 }
 
 void AjustesTaller::setTarifaHora(double pesos) const
 {
     if (!std::isfinite(pesos) || pesos < 0 || pesos > 1'000'000)
         throw ErrorTaller(QStringLiteral("La tarifa por hora no es válida."));
-    escribir(QStringLiteral("taller.tarifaHora"), pesos);
+    escribir({{QStringLiteral("taller.tarifaHora"), pesos}});
 }
 
 void AjustesTaller::setAvisoActivo(const QString &categoria, bool activo) const
 {
-    escribir(QStringLiteral("avisos.") + categoria, activo);
+    escribir({{QStringLiteral("avisos.") + categoria, activo}});
 }
 
 void AjustesTaller::setCitasVistas(const QStringList &ids) const
 {
-    escribir(QStringLiteral("citas.vistas"), QJsonArray::fromStringList(ids));
+    escribir({{QStringLiteral("citas.vistas"), QJsonArray::fromStringList(ids)}});
 }
 
 } // namespace Varteko

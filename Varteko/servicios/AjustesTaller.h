@@ -42,6 +42,8 @@ public:
 
     // Writes fail with `ErrorTaller` (nothing is changed then).
     void setValor(const QString &clave, const QJsonValue &valor) const;
+    // Several keys in one replacement of the file: all of them or none.
+    void setValores(const QJsonObject &valores) const;
     void setTexto(const QString &clave, const QString &valor) const;
     void setTarifaHora(double pesos) const;
     void setAvisoActivo(const QString &categoria, bool activo) const;
@@ -49,7 +51,7 @@ public:
 
 private:
     QJsonObject leer() const;
-    void escribir(const QString &clave, const QJsonValue &valor) const;
+    void escribir(const QJsonObject &valores) const;
 
     QString m_ruta;
 };

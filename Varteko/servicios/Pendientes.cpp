@@ -25,7 +25,8 @@ qint64 diasDesde(const QDateTime &desde, const QDateTime &ahora)
     return desde.toTimeZone(zonaTaller()).time() > ahora.toTimeZone(zonaTaller()).time() ? d - 1 : d;
 }
 
-// Theme icon for each item symbol.
+} // namespace
+
 QString iconoTema(const QString &simbolo)
 {
     static const QHash<QString, QString> t{{QStringLiteral("calendar.badge.exclamationmark"), QStringLiteral("appointment-missed")},
@@ -40,7 +41,6 @@ QString iconoTema(const QString &simbolo)
                                            {QStringLiteral("shippingbox.fill"), QStringLiteral("package-x-generic")}};
     return t.value(simbolo, QStringLiteral("dialog-information"));
 }
-} // namespace
 
 QList<Pendiente> calcularPendientes(const AlmacenTaller &almacen, const QList<Cita> &citas,
                                     const AjustesTaller &ajustes, const QDateTime &ahora)

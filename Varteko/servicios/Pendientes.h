@@ -29,6 +29,9 @@ struct Pendiente
     Destino destino;
 };
 
+// The theme icon of an item's symbol.
+QString iconoTema(const QString &simbolo);
+
 // The workshop's pending items from the appointments and the store, in rule
 // order, the switched-off categories left out.
 QList<Pendiente> calcularPendientes(const AlmacenTaller &almacen, const QList<Cita> &citas,

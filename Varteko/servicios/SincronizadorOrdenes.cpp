@@ -6,6 +6,7 @@
 #include "Sesion.h"
 
 #include <QBuffer>
+#include <QCoroFuture>
 #include <QCoroTimer>
 #include <QCryptographicHash>
 #include <QImageReader>
@@ -14,12 +15,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QPromise>
 #include <QSet>
 #include <QTextBoundaryFinder>
+#include <QThreadPool>
 #include <QTimeZone>
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace Varteko::SincronizadorOrdenes {
 
@@ -27,6 +31,7 @@ namespace {
 const QString kClaveHuellas = QStringLiteral("sincronizacion.ordenes.huellas");
 const QString kClaveFotos = QStringLiteral("sincronizacion.ordenes.fotos");
 constexpr int kLadoMaximo = 1600;
+constexpr qsizetype kLoteClaves = 500;
 
 bool s_corriendo = false;
 bool s_pendiente = false;
@@ -62,17 +67,6 @@ QHash<QString, QString> leerHuellas(const AjustesTaller &registro)
     return r;
 }
 
-void escribirHuellas(const AjustesTaller &registro, const QHash<QString, QString> &huellas)
-{
-    QJsonObject o;
-    for (auto i = huellas.begin(); i != huellas.end(); ++i)
-        o.insert(i.key(), i.value());
-    try {
-        registro.setValor(kClaveHuellas, o);
-    } catch (const ErrorTaller &) {
-    }
-}
-
 QSet<QString> leerFotos(const AjustesTaller &registro)
 {
     QSet<QString> r;
@@ -87,15 +81,103 @@ QSet<QString> leerFotos(const AjustesTaller &registro)
     return r;
 }
 
-void escribirFotos(const AjustesTaller &registro, const QSet<QString> &fotos)
+// What a run has had accepted: read once when it starts, written back once,
+// both keys in one atomic replacement of the file, when it ends or stops.
+class Registro
 {
-    QStringList lista(fotos.begin(), fotos.end());
-    lista.sort();
-    try {
-        registro.setValor(kClaveFotos, QJsonArray::fromStringList(lista));
-    } catch (const ErrorTaller &) {
+public:
+    explicit Registro(AjustesTaller archivo)
+        : m_archivo(std::move(archivo)), m_huellas(leerHuellas(m_archivo)), m_fotos(leerFotos(m_archivo))
+    {
     }
+    ~Registro() { guardar(); }
+    Registro(const Registro &) = delete;
+    Registro &operator=(const Registro &) = delete;
+
+    const QHash<QString, QString> &huellas() const { return m_huellas; }
+    const QSet<QString> &fotos() const { return m_fotos; }
+    void aceptada(const QString &clave, const QString &huella)
+    {
+        m_huellas.insert(clave, huella);
+        m_cambio = true;
+    }
+    void fotoAceptada(const QString &clave)
+    {
+        m_fotos.insert(clave);
+        m_cambio = true;
+    }
+    // A failed write is dropped: those uploads are simply repeated by a later run.
+    void guardar()
+    {
+        if (!m_cambio)
+            return;
+        m_cambio = false;
+        QJsonObject huellas;
+        for (auto i = m_huellas.begin(); i != m_huellas.end(); ++i)
+            huellas.insert(i.key(), i.value());
+        QStringList fotos(m_fotos.begin(), m_fotos.end());
+        fotos.sort();
+        try {
+            m_archivo.setValores({{kClaveHuellas, huellas}, {kClaveFotos, QJsonArray::fromStringList(fotos)}});
+        } catch (const ErrorTaller &) {
+        }
+    }
+
+private:
+    AjustesTaller m_archivo;
+    QHash<QString, QString> m_huellas;
+    QSet<QString> m_fotos;
+    bool m_cambio = false;
+};
+
+// An order the run will send: its fingerprint differs from the accepted one.
+struct Candidata
+{
+    qint64 id;
+    QString clave;
+    bool deAgencia;
+    QByteArray cuerpo; // as the snapshot had it
+    QString huella;
+};
+
+// Runs `trabajo` on the shared thread pool; the future carries its result.
+template<typename T, typename F>
+QFuture<T> enSegundoPlano(F trabajo)
+{
+    auto promesa = std::make_shared<QPromise<T>>();
+    QFuture<T> futuro = promesa->future();
+    promesa->start();
+    QThreadPool::globalInstance()->start([promesa, trabajo = std::move(trabajo)]() mutable {
+        promesa->addResult(trabajo());
+        promesa->finish();
+    });
+    return futuro;
 }
+
+// The orders of the snapshot whose body differs from the accepted one, worked
+// out on the thread pool (a plain function: the containers are shared, never
+// moved out of the run's frame).
+QFuture<QList<Candidata>> candidatasAparte(QList<Orden> ordenes, QHash<qint64, CuentaOrden> cuentas,
+                                           QHash<QString, QString> huellas, QString nombre)
+{
+    return enSegundoPlano<QList<Candidata>>([ordenes, cuentas, huellas, nombre] {
+        QList<Candidata> r;
+        for (const Orden &o : ordenes) {
+            if (o.claveApp.isEmpty())
+                continue;
+            const auto c = cuentas.constFind(o.id);
+            const QList<Cargo> cargos = c == cuentas.cend() ? QList<Cargo>() : c->cargos();
+            QByteArray cuerpo = cuerpoOrden(o, cargos, nombre);
+            QString h = huella(cuerpo);
+            const auto previa = huellas.constFind(o.claveApp);
+            if (previa == huellas.cend() || *previa != h)
+                r.append({o.id, o.claveApp, o.deAgencia, std::move(cuerpo), std::move(h)});
+        }
+        return r;
+    });
+}
+
+QCoro::Task<> subirFotosDe(qint64 ordenId, QString claveOrden, Destino d, Registro &registro);
 
 // Every order's cost lines from one read per table, each order's records in
 // the order the order's own lists keep (by id).
@@ -123,12 +205,10 @@ QHash<qint64, CuentaOrden> cuentasDeTodas(const AlmacenTaller &a)
     return r;
 }
 
-bool faltanFotos(const QStringList &claves, const QSet<QString> &enviadas)
+// Lets the event loop turn once before going on.
+QCoro::Task<> ceder()
 {
-    for (const QString &c : claves)
-        if (c.isEmpty() || (!enviadas.contains(c) && !ilegibles().contains(c)))
-            return true;
-    return false;
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
 }
 
 QCoro::Task<> bucle()
@@ -525,47 +605,69 @@ QCoro::Task<> sincronizar(Destino d)
     Servidor &servidor = Servidor::shared();
     if (!servidor.configurado() || !vigente(d))
         co_return;
+    // Saves of the store by anyone but this run, counted from the snapshot on:
+    // while there are none, the snapshot's bodies are the orders as they are now.
+    QObject contexto;
+    quint64 ajenos = 0;
+    bool propio = false;
+    QObject::connect(d.almacen, &AlmacenTaller::guardado, &contexto, [&] { ajenos += propio ? 0 : 1; });
+    // The snapshot is read in a few steps, the event loop turning between them.
     QList<Orden> ordenes;
     QHash<qint64, CuentaOrden> cuentas;
-    QHash<qint64, QStringList> clavesFotos;
     try {
         ordenes = d.almacen->ordenes();
-        cuentas = cuentasDeTodas(*d.almacen);
-        clavesFotos = d.almacen->clavesFotosPorOrden();
     } catch (const ErrorTaller &) {
         co_return;
     }
-    QHash<QString, QString> huellas = leerHuellas(d.registro);
+    co_await ceder();
+    if (!vigente(d))
+        co_return;
+    try {
+        cuentas = cuentasDeTodas(*d.almacen);
+    } catch (const ErrorTaller &) {
+        co_return;
+    }
+    co_await ceder();
+    if (!vigente(d))
+        co_return;
+    Registro registro(d.registro);
 
-    // An order is sent only under a key that is stored.
-    QList<qint64> sinClave;
-    for (const Orden &o : ordenes)
-        if (o.claveApp.isEmpty())
-            sinClave.append(o.id);
-    if (!sinClave.isEmpty()) {
+    // An order is sent only under a key that is stored; keys are given in
+    // batches, each its own transaction.
+    QHash<qint64, qsizetype> sinClave;
+    for (qsizetype i = 0; i < ordenes.size(); ++i)
+        if (ordenes.at(i).claveApp.isEmpty())
+            sinClave.insert(ordenes.at(i).id, i);
+    const QList<qint64> porDar = sinClave.keys();
+    for (qsizetype i = 0; i < porDar.size(); i += kLoteClaves) {
         try {
-            const QHash<qint64, QString> claves = d.almacen->asignarClavesOrdenes(sinClave);
-            for (Orden &o : ordenes)
-                o.claveApp = claves.value(o.id, o.claveApp);
+            const QHash<qint64, QString> claves = d.almacen->asignarClavesOrdenes(porDar.mid(i, kLoteClaves));
+            for (auto c = claves.begin(); c != claves.end(); ++c)
+                ordenes[sinClave.value(c.key())].claveApp = c.value();
         } catch (const ErrorTaller &) {
         }
+        co_await ceder();
+        if (!vigente(d))
+            co_return;
     }
     const QString guardado = d.ajustes.texto(QStringLiteral("taller.nombre"));
     const QString nombre = guardado.isEmpty() ? d.nombreTaller : guardado;
-    const QSet<QString> fotosEnviadas = leerFotos(d.registro);
 
-    for (const Orden &instantanea : ordenes) {
-        if (instantanea.claveApp.isEmpty())
-            continue;
-        const QString clave = instantanea.claveApp;
-        QString h = huella(cuerpoOrden(instantanea, cuentas.value(instantanea.id).cargos(), nombre));
-        bool enviar = huellas.value(clave) != h;
-        bool deAgencia = instantanea.deAgencia;
-        std::optional<QByteArray> cuerpo;
-        if (enviar) {
-            // Sent as it is now, not as the run found it at its start.
+    // Bodies and fingerprints of the whole snapshot are worked out away from
+    // the screen; only the orders that changed come back.
+    const QList<Candidata> candidatas = co_await candidatasAparte(ordenes, cuentas, registro.huellas(), nombre);
+    if (!vigente(d))
+        co_return;
+
+    for (const Candidata &candidata : candidatas) {
+        const QString &clave = candidata.clave;
+        QByteArray cuerpo = candidata.cuerpo;
+        QString h = candidata.huella;
+        bool deAgencia = candidata.deAgencia;
+        if (ajenos != 0) {
+            // The store changed meanwhile: sent as it is now, not as the run found it.
             try {
-                const std::optional<Orden> actual = d.almacen->orden(instantanea.id);
+                const std::optional<Orden> actual = d.almacen->orden(candidata.id);
                 if (!actual)
                     continue; // deleted meanwhile
                 cuerpo = cuerpoOrden(*actual, CuentaOrden::de(*d.almacen, actual->id).cargos(), nombre);
@@ -573,40 +675,38 @@ QCoro::Task<> sincronizar(Destino d)
             } catch (const ErrorTaller &) {
                 continue;
             }
-            h = huella(*cuerpo);
-            enviar = huellas.value(clave) != h;
-        }
-        if (enviar) {
-            const QString ruta = QStringLiteral("taller/ordenes/") + Servidor::segmento(clave);
-            QByteArray respuesta;
-            try {
-                const QList<QPair<QString, QString>> sinConsulta;
-                respuesta = co_await servidor.enviar(QStringLiteral("PUT"), ruta, sinConsulta, cuerpo);
-            } catch (...) {
-                if (!vigente(d))
-                    co_return;
+            h = huella(cuerpo);
+            if (registro.huellas().value(clave) == h)
                 continue;
-            }
-            // Accepted: remembered at once, in the workshop the run belongs to.
-            huellas.insert(clave, h);
-            escribirHuellas(d.registro, huellas);
+        }
+        const QString ruta = QStringLiteral("taller/ordenes/") + Servidor::segmento(clave);
+        QByteArray respuesta;
+        try {
+            const QList<QPair<QString, QString>> sinConsulta;
+            respuesta = co_await servidor.enviar(QStringLiteral("PUT"), ruta, sinConsulta, cuerpo);
+        } catch (...) {
             if (!vigente(d))
                 co_return;
-            const QJsonValue agencia = QJsonDocument::fromJson(respuesta).object().value(QStringLiteral("esDeAgencia"));
-            const bool nuevo = agencia.isBool() && agencia.toBool();
-            if (nuevo != deAgencia) {
-                try {
-                    d.almacen->setDeAgencia(instantanea.id, nuevo);
-                } catch (const ErrorTaller &) {
-                }
-            }
-            deAgencia = nuevo;
-            if (deAgencia)
-                co_await subirFotos(instantanea.id, clave, d);
-        } else if (deAgencia && faltanFotos(clavesFotos.value(instantanea.id), fotosEnviadas)) {
-            // A photo that failed before is tried again.
-            co_await subirFotos(instantanea.id, clave, d);
+            continue;
         }
+        // Accepted: remembered for this workshop (written when the run ends).
+        registro.aceptada(clave, h);
+        if (!vigente(d))
+            co_return;
+        const QJsonValue agencia = QJsonDocument::fromJson(respuesta).object().value(QStringLiteral("esDeAgencia"));
+        const bool nuevo = agencia.isBool() && agencia.toBool();
+        if (nuevo != deAgencia) {
+            propio = true;
+            try {
+                d.almacen->setDeAgencia(candidata.id, nuevo);
+            } catch (const ErrorTaller &) {
+            }
+            propio = false;
+        }
+        // Photos follow their order's accepted upload only: a photo added to
+        // an unchanged order, or one that failed, waits for the next one.
+        if (nuevo)
+            co_await subirFotosDe(candidata.id, clave, d, registro);
         if (!vigente(d))
             co_return;
     }
@@ -614,9 +714,15 @@ QCoro::Task<> sincronizar(Destino d)
 
 QCoro::Task<> subirFotos(qint64 ordenId, QString claveOrden, Destino d)
 {
+    Registro registro(d.registro);
+    co_await subirFotosDe(ordenId, std::move(claveOrden), d, registro);
+}
+
+namespace {
+QCoro::Task<> subirFotosDe(qint64 ordenId, QString claveOrden, Destino d, Registro &registro)
+{
     if (!vigente(d))
         co_return;
-    QSet<QString> enviadas = leerFotos(d.registro);
     QList<Foto> fotos;
     try {
         fotos = d.almacen->fotosDeOrden(ordenId);
@@ -639,7 +745,7 @@ QCoro::Task<> subirFotos(qint64 ordenId, QString claveOrden, Destino d)
     }
     const QString ruta = QStringLiteral("taller/ordenes/") + Servidor::segmento(claveOrden) + QStringLiteral("/fotos");
     for (const Foto &f : fotos) {
-        if (f.claveApp.isEmpty() || enviadas.contains(f.claveApp) || ilegibles().contains(f.claveApp))
+        if (f.claveApp.isEmpty() || registro.fotos().contains(f.claveApp) || ilegibles().contains(f.claveApp))
             continue;
         const std::optional<QByteArray> jpeg = jpegParaSubir(f.datos);
         if (!jpeg) {
@@ -658,11 +764,11 @@ QCoro::Task<> subirFotos(qint64 ordenId, QString claveOrden, Destino d)
                 co_return;
             continue;
         }
-        enviadas.insert(f.claveApp);
-        escribirFotos(d.registro, enviadas);
+        registro.fotoAceptada(f.claveApp);
         if (!vigente(d))
             co_return;
     }
 }
+} // namespace
 
 } // namespace Varteko::SincronizadorOrdenes

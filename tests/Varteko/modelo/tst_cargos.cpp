@@ -2,8 +2,11 @@
 #include "Cargos.h"
 #include "ModeloOrdenes.h"
 
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <limits>
 
 using namespace Varteko;
 
@@ -163,11 +166,100 @@ private slots:
         QCOMPARE(modelo.rowCount(), 2);
         for (const ModeloOrdenes::Fila &f : modelo.filas()) {
             const CuentaOrden esperada = CuentaOrden::de(*a, f.orden.id);
-            QCOMPARE(f.total, esperada.totalVenta(Pagador::cliente));
-            QCOMPARE(f.pagado, esperada.totalPagado(Pagador::cliente));
+            QCOMPARE(f.total, std::optional(esperada.totalVenta(Pagador::cliente)));
+            QCOMPARE(f.pagado, std::optional(esperada.totalPagado(Pagador::cliente)));
         }
         QCOMPARE(modelo.data(modelo.index(0), ModeloOrdenes::TotalRol).toString(), QStringLiteral("$1,701.00"));
         QCOMPARE(modelo.data(modelo.index(0), ModeloOrdenes::FolioRol).toLongLong(), 1002);
+    }
+
+    // The bulk totals of the lists add the same lines as an order's own
+    // account, for every payer: cancelled purchases out, unknown payer titles
+    // as the customer, stock used and returned, rounding of each line.
+    void totalesEnBloqueComoLaCuenta()
+    {
+        QTemporaryDir dir;
+        auto a = AlmacenTaller::abrir(dir.filePath(QStringLiteral("Taller.store")));
+        const QDateTime t = QDateTime::currentDateTimeUtc();
+        const Orden o = a->crearOrden(Orden::nueva(0, TipoServicio::reparacion));
+        const Orden sinLineas = a->crearOrden(Orden::nueva(0, TipoServicio::servicio));
+        const QStringList pagadores{QStringLiteral("Cliente"), QStringLiteral("Tavri"), QStringLiteral("Agencia"),
+                                    QStringLiteral("tavri"), QString()};
+        for (int i = 0; i < pagadores.size(); ++i) {
+            Compra c;
+            c.descripcion = QStringLiteral("Compra %1").arg(i);
+            c.cantidad = Cantidad::milesimas(1333 + i);
+            c.precioUnitario = Dinero::centavos(1999 + 7 * i);
+            c.pagadorRaw = pagadores.at(i);
+            c.estadoRaw = i == 2 ? QStringLiteral("Cancelada") : QStringLiteral("Pedida");
+            c.fechaSolicitud = t;
+            c.ordenId = o.id;
+            a->guardar(c);
+            MovimientoAlmacen m;
+            m.fecha = t;
+            m.cantidad = Cantidad::milesimas(i % 2 ? 1500 : -2501); // a return, then stock used
+            m.precioUnitario = Dinero::centavos(3333);
+            m.pagadorRaw = pagadores.at(i);
+            m.ordenId = o.id;
+            a->guardar(m);
+            TrabajoManoObra w;
+            w.fecha = t;
+            w.horas = Cantidad::milesimas(1250 * (i + 1));
+            w.tarifaHora = Dinero::centavos(45001);
+            w.pagadorRaw = pagadores.at(i);
+            w.ordenId = o.id;
+            a->guardar(w);
+            Pago p;
+            p.fecha = t;
+            p.monto = Dinero::centavos(10001 * (i + 1));
+            p.pagadorRaw = pagadores.at(i);
+            p.ordenId = o.id;
+            a->guardar(p);
+        }
+        const CuentaOrden cuenta = CuentaOrden::de(*a, o.id);
+        for (Pagador p : todos<Pagador>()) {
+            const QHash<qint64, TotalesOrden> totales = a->totalesDeOrdenes(p);
+            QVERIFY(!totales.contains(sinLineas.id));
+            QCOMPARE(totales.value(o.id).venta, std::optional(cuenta.totalVenta(p)));
+            QCOMPARE(totales.value(o.id).pagado, std::optional(cuenta.totalPagado(p)));
+            QVERIFY(cuenta.totalVenta(p) != Dinero());
+        }
+    }
+
+    // A total that does not fit in the amount type (only a damaged file holds
+    // such lines) is reported as such, never wrapped into a wrong figure; the
+    // other orders keep theirs.
+    void totalQueNoCabe()
+    {
+        QTemporaryDir dir;
+        auto a = AlmacenTaller::abrir(dir.filePath(QStringLiteral("Taller.store")));
+        const Orden sana = a->crearOrden(Orden::nueva(0, TipoServicio::reparacion));
+        const Orden rota = a->crearOrden(Orden::nueva(0, TipoServicio::reparacion));
+        const qint64 precio = std::numeric_limits<qint64>::max() / 4'000'000;
+        for (const auto &[orden, milesimas] : {std::pair{rota.id, Q_INT64_C(3'000'000'000)},
+                                                std::pair{rota.id, Q_INT64_C(3'000'000'000)},
+                                                std::pair{sana.id, Q_INT64_C(2'000)}}) {
+            Compra c;
+            c.cantidad = Cantidad::unidades(1);
+            c.fechaSolicitud = QDateTime::currentDateTimeUtc();
+            c.ordenId = orden;
+            a->guardar(c);
+            QSqlQuery q(a->db());
+            QVERIFY(q.prepare(QStringLiteral("UPDATE compra SET cantidad = ?, precioUnitario = ? WHERE id = ?")));
+            q.addBindValue(milesimas);
+            q.addBindValue(precio);
+            q.addBindValue(c.id);
+            QVERIFY(q.exec());
+        }
+        ModeloOrdenes modelo;
+        modelo.cargar(*a);
+        QCOMPARE(modelo.rowCount(), 2);
+        QCOMPARE(modelo.filas().at(0).orden.id, rota.id);
+        QVERIFY(!modelo.filas().at(0).total.has_value());
+        QCOMPARE(modelo.data(modelo.index(0), ModeloOrdenes::TotalRol).toString(),
+                 QStringLiteral("Importe fuera de rango"));
+        QVERIFY(!modelo.data(modelo.index(0), ModeloOrdenes::TotalCentavosRol).isValid());
+        QCOMPARE(modelo.filas().at(1).total, std::optional(Dinero::centavos(2 * precio)));
     }
 };
 

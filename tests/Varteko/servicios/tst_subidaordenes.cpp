@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTimeZone>
 
 using namespace Varteko;
@@ -349,8 +350,10 @@ private slots:
         QCOMPARE(m_servidor.peticiones().size(), 0);
     }
 
-    // A photo that failed goes again on a later run, with the order unchanged.
-    void fotoFallidaSeReintenta()
+    // Photos go only right after their order's accepted upload: one that
+    // failed, or one added to an order whose body did not change, waits for
+    // the order's next accepted upload, and then goes with it.
+    void fotoEsperaLaSiguienteSubidaDeSuOrden()
     {
         const Orden a = nuevaOrden();
         correr();
@@ -364,16 +367,58 @@ private slots:
         correr();
         QCOMPARE(fotosEnviadas().size(), 1);
         QVERIFY(m_taller.fotos.value(clave).isEmpty());
+
         m_taller.estadoFotos = 201;
         m_servidor.limpiar();
-        correr();
-        QCOMPARE(puts(), 0);
-        QCOMPARE(fotosEnviadas().size(), 1);
-        QCOMPARE(m_taller.fotos.value(clave).size(), 1);
-        // A photo added later to a dealership order goes on the next run too.
         agregarFoto(a.id, imagen(40, 40), QStringLiteral("Condiciones de entrega"));
         correr();
+        QCOMPARE(puts(), 0);
+        QCOMPARE(fotosEnviadas().size(), 0);
+        QVERIFY(m_taller.fotos.value(clave).isEmpty());
+
+        o = *m_almacen->orden(a.id);
+        o.trabajosRealizados = QStringLiteral("Cambio de balatas");
+        m_almacen->guardar(o);
+        correr();
+        QCOMPARE(puts(), 1);
+        QCOMPARE(fotosEnviadas().size(), 2);
         QCOMPARE(m_taller.fotos.value(clave).size(), 2);
+        QCOMPARE(destino().registro.valor(QStringLiteral("sincronizacion.ordenes.fotos")).toArray().size(), 2);
+    }
+
+    // A run writes its bookkeeping once, when it ends: a first upload of many
+    // orders replaces the file one time, with every accepted fingerprint.
+    void registroEscritoUnaVezPorCorrida()
+    {
+        for (int i = 0; i < 30; ++i)
+            nuevaOrden(QStringLiteral("Cliente %1").arg(i));
+        const QString archivo = Sesion::directorioTaller(Sesion::shared().taller()->id)
+                                + QStringLiteral("/Sincronizacion.json");
+        correr(); // creates the file
+        QCOMPARE(huellasGuardadas().size(), 30);
+        for (int i = 0; i < 30; ++i)
+            nuevaOrden(QStringLiteral("Otro %1").arg(i));
+        m_servidor.limpiar();
+        int versiones = 0;
+        QByteArray ultima;
+        // Every change of the file while the run goes is one more version seen.
+        QTimer sondeo;
+        connect(&sondeo, &QTimer::timeout, this, [&] {
+            QFile f(archivo);
+            if (f.open(QIODevice::ReadOnly)) {
+                const QByteArray d = f.readAll();
+                if (d != ultima) {
+                    ultima = d;
+                    ++versiones;
+                }
+            }
+        });
+        sondeo.start(0);
+        correr();
+        sondeo.stop();
+        QCOMPARE(puts(), 30);
+        QCOMPARE(huellasGuardadas().size(), 60);
+        QCOMPARE(versiones, 2); // the file as the run found it, then as it left it
     }
 
     // The demo server takes the uploads: its Honda City is the dealership's car.

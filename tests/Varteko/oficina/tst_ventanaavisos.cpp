@@ -1,0 +1,55 @@
+// The notices tab in the workshop's window: made only when it is first shown,
+// and its reminders' "en N minutos" follows the clock while it is open.
+
+#include "AlmacenTaller.h"
+#include "ApoyoPruebas.h"
+#include "Sesion.h"
+#include "VentanaPrueba.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace Varteko;
+
+class TstVentanaAvisos : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { prepararHogarDePrueba(); }
+
+    void hechaAlMostrarseYCuentaHaciaAtras()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller, VentanaPrueba::MuestraTaller::Sin);
+        // One order whose "two hours before the promise" reminder is 75 s away.
+        const QString ruta = Sesion::directorioTaller(QStringLiteral("taller-demo")) + QStringLiteral("/Taller.store");
+        for (const char *fin : {"", "-wal", "-shm"})
+            QFile::remove(ruta + QLatin1String(fin));
+        {
+            auto almacen = AlmacenTaller::abrir(ruta);
+            Orden o = Orden::nueva(0, TipoServicio::reparacion);
+            o.clienteNombre = QStringLiteral("Ana Ruiz");
+            o.fechaPromesa = QDateTime::currentDateTimeUtc().addSecs(2 * 3600 + 75);
+            almacen->crearOrden(o);
+        }
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("pestanaAvisos")));
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden0")));
+        // Not made at sign-in: the tab is not shown.
+        QVERIFY(!v.buscar(QStringLiteral("tabAvisos")));
+
+        QVERIFY2(v.clic(QStringLiteral("pestanaAvisos")), qPrintable(v.ultimoError));
+        QVERIFY2(v.esperarItem(QStringLiteral("tabAvisos")), qPrintable(v.avisos()));
+        auto cuando = [&] {
+            QQuickItem *c = v.buscar(QStringLiteral("cuandoRecordatorio"));
+            return c ? c->property("text").toString() : QString();
+        };
+        QVERIFY2(v.esperar([&] { return cuando() == QStringLiteral("en 1 minuto"); }), qPrintable(cuando()));
+        // Nothing recomputes the notices meanwhile: the text follows the clock.
+        QVERIFY2(v.esperar([&] { return cuando() == QStringLiteral("ahora"); }, 20'000), qPrintable(cuando()));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+};
+
+QTEST_MAIN(TstVentanaAvisos)
+#include "tst_ventanaavisos.moc"
