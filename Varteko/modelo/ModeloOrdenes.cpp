@@ -41,11 +41,11 @@ QVariant ModeloOrdenes::data(const QModelIndex &indice, int rol) const
     case EstadoRol:
         return titulo(f.orden.estado());
     case TotalRol:
-        return formatoDinero(f.total.aDouble());
+        return f.total ? formatoDinero(f.total->aDouble()) : textoNoCabe();
     case TotalCentavosRol:
-        return f.total.enCentavos();
+        return f.total ? QVariant(f.total->enCentavos()) : QVariant();
     case PagadoCentavosRol:
-        return f.pagado.enCentavos();
+        return f.pagado ? QVariant(f.pagado->enCentavos()) : QVariant();
     default:
         return {};
     }

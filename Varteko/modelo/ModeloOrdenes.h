@@ -37,8 +37,9 @@ public:
     struct Fila
     {
         Orden orden;
-        Dinero total;
-        Dinero pagado;
+        // None when the order's sum does not fit.
+        std::optional<Dinero> total;
+        std::optional<Dinero> pagado;
     };
     const QList<Fila> &filas() const { return m_filas; }
 

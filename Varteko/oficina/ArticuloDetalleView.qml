@@ -148,6 +148,7 @@ Page {
                     textFormat: Text.PlainText
                 }
                 TextField {
+                    maximumLength: 120
                     objectName: "campoNombre"
                     Layout.fillWidth: true
                     enabled: vm.existe
@@ -165,6 +166,7 @@ Page {
                     textFormat: Text.PlainText
                 }
                 TextField {
+                    maximumLength: 40
                     objectName: "campoCodigo"
                     Layout.fillWidth: true
                     enabled: vm.existe

@@ -28,6 +28,12 @@ QString textoDinero(Dinero d)
     return formatoDinero(d.aDouble());
 }
 
+// A total: textoNoCabe() when its sum did not fit.
+QString textoDinero(const std::optional<Dinero> &d)
+{
+    return d ? textoDinero(*d) : textoNoCabe();
+}
+
 // A typed amount for an editable money field ("" reads as zero).
 std::optional<Dinero> leerDinero(const QString &t)
 {
@@ -264,35 +270,37 @@ void OrdenDetalleViewModel::leer()
         const QList<Cargo> cargos = cuenta.cargos();
         QVariantList bloques;
         for (Pagador p : todos<Pagador>()) {
-            const Dinero venta = cuenta.totalVenta(p);
-            const Dinero pagado = cuenta.totalPagado(p);
-            if (venta.enCentavos() <= 0 && pagado.enCentavos() <= 0)
+            const std::optional<Dinero> venta = cuenta.totalVenta(p);
+            const std::optional<Dinero> pagado = cuenta.totalPagado(p);
+            if (venta && pagado && venta->enCentavos() <= 0 && pagado->enCentavos() <= 0)
                 continue;
-            const Dinero saldo = venta - pagado;
+            const std::optional<Dinero> saldo = venta && pagado ? std::optional(*venta - *pagado) : std::nullopt;
+            const bool liquidado = saldo && saldo->enCentavos() <= 0;
             bloques.append(QVariantMap{{QStringLiteral("pagador"), titulo(p)},
                                        {QStringLiteral("venta"), textoDinero(venta)},
                                        {QStringLiteral("conPagado"), p != Pagador::agencia},
                                        {QStringLiteral("pagado"), QStringLiteral("Pagado ") + textoDinero(pagado)},
-                                       {QStringLiteral("liquidado"), saldo.enCentavos() <= 0},
-                                       {QStringLiteral("saldo"), saldo.enCentavos() <= 0 ? QStringLiteral("Liquidado")
-                                                                                         : QStringLiteral("Saldo ") + textoDinero(saldo)}});
+                                       {QStringLiteral("liquidado"), liquidado},
+                                       {QStringLiteral("saldo"), liquidado ? QStringLiteral("Liquidado")
+                                                                           : QStringLiteral("Saldo ") + textoDinero(saldo)}});
         }
-        Dinero totalVenta, totalCosto;
+        std::optional<Dinero> totalVenta = Dinero(), totalCosto = Dinero();
         for (const Cargo &c : cargos) {
-            totalVenta += c.venta;
-            totalCosto += c.costo;
+            acumular(totalVenta, c.venta);
+            acumular(totalCosto, c.costo);
         }
-        const Dinero ventaTavri = cuenta.totalVenta(Pagador::tavri);
+        const std::optional<Dinero> ventaTavri = cuenta.totalVenta(Pagador::tavri);
         QString avisoGarantia;
-        if (garantia && o.montoAutorizado.enCentavos() > 0 && ventaTavri > o.montoAutorizado)
+        if (garantia && o.montoAutorizado.enCentavos() > 0 && (!ventaTavri || *ventaTavri > o.montoAutorizado))
             avisoGarantia = QStringLiteral("Lo cargado a Tavri (") + textoDinero(ventaTavri)
                           + QStringLiteral(") supera el monto autorizado (") + textoDinero(o.montoAutorizado) + QStringLiteral(").");
-        const Dinero utilidad = totalVenta - totalCosto;
+        const std::optional<Dinero> utilidad =
+            totalVenta && totalCosto ? std::optional(*totalVenta - *totalCosto) : std::nullopt;
         m_costos = {{QStringLiteral("bloques"), bloques},
                     {QStringLiteral("avisoGarantia"), avisoGarantia},
                     {QStringLiteral("costoTaller"), textoDinero(totalCosto)},
                     {QStringLiteral("utilidad"), textoDinero(utilidad)},
-                    {QStringLiteral("utilidadNegativa"), utilidad.enCentavos() < 0},
+                    {QStringLiteral("utilidadNegativa"), utilidad && utilidad->enCentavos() < 0},
                     {QStringLiteral("sinCargos"), cargos.isEmpty()}};
         m_vista = v;
     } catch (...) {
