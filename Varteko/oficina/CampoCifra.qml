@@ -62,7 +62,7 @@ ColumnLayout {
             objectName: campo.objectName.length > 0 ? campo.objectName + ":entrada" : ""
             Layout.fillWidth: true
             horizontalAlignment: TextInput.AlignRight
-            placeholderText: campo.dinero ? "$0" : "0"
+            placeholderText: campo.dinero ? "$0" : "0" // texto propio
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             selectByMouse: true
             Accessible.name: campo.titulo

@@ -55,7 +55,7 @@ Dialog {
             ComboBox {
                 objectName: "categoria"
                 Layout.fillWidth: true
-                model: hoja.vm ? hoja.vm.categorias : []
+                model: hoja.vm ? hoja.vm.categorias : [] // texto propio
                 textRole: "titulo"
                 currentIndex: hoja.vm ? hoja.vm.categoria : -1
                 onActivated: index => { if (hoja.vm) hoja.vm.categoria = index }

@@ -7,7 +7,8 @@
 //    delegates, menu items, check boxes, switches) and binds `text` to
 //    anything but a literal replaces its contentItem (EtiquetaPlana), or marks
 //    the line "// texto propio" when the text is the program's own;
-//  - a ComboBox over any model but a list of literals brings its own delegate;
+//  - a ComboBox over any model but a list of literals brings its own delegate
+//    (or its model line says "// texto propio");
 //  - a bound Dialog title brings its own header, a bound GroupBox title its
 //    own label;
 //  - a bound ToolTip text (attached, ToolTip item or ToolTip.show), a bound
@@ -151,7 +152,7 @@ struct Asignacion
 QList<Asignacion> asignaciones(const QString &texto)
 {
     static const QRegularExpression re(QStringLiteral(
-        "(?<![\\w.])([a-z_]\\w*)\\.(title|text|placeholderText)\\s*=(?!=)\\s*([^\\n;]*)"));
+        "(?<![\\w.])([a-z_]\\w*)\\.(title|text|placeholderText)\\s*=(?!=)\\s*([^\\n;}]*)"));
     QList<Asignacion> r;
     auto it = re.globalMatch(texto);
     while (it.hasNext()) {
@@ -228,7 +229,8 @@ QStringList faltasEn(const QString &texto, const QString &nombre)
             falta(QStringLiteral("maximumLength sin cortar el texto"));
         if (b.tipo == QLatin1String("ComboBox")) {
             const QString m = enlace(b, QStringLiteral("model"));
-            if (!m.isEmpty() && !esListaDeLiterales(m) && enlace(b, QStringLiteral("delegate")).isEmpty())
+            if (!m.isEmpty() && !esListaDeLiterales(m) && !m.contains(QLatin1String("// texto propio"))
+                && enlace(b, QStringLiteral("delegate")).isEmpty())
                 falta(QStringLiteral("modelo sin delegate propio: ") + m);
         }
         const QString ayuda = enlace(b, QStringLiteral("ToolTip.text"));
@@ -254,7 +256,7 @@ QStringList faltasEn(const QString &texto, const QString &nombre)
         if (!destino) {
             if (!esLiteralOPropio(linea))
                 que = QStringLiteral("asignado a un item de otro archivo: ") + linea;
-        } else if (!textoSiemprePlano().contains(destino->tipo)) {
+        } else if (a.propiedad != QLatin1String("text") || !textoSiemprePlano().contains(destino->tipo)) {
             que = faltaDe(*destino, a.propiedad, linea);
             if (que.isEmpty() && a.propiedad == QLatin1String("text") && destino->tipo != QLatin1String("Text")
                 && destino->tipo != QLatin1String("Label") && !conEtiquetaDelEstilo().contains(destino->tipo)
