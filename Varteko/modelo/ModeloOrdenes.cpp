@@ -35,9 +35,9 @@ QVariant ModeloOrdenes::data(const QModelIndex &indice, int rol) const
     case FolioRol:
         return f.orden.folio;
     case ClienteRol:
-        return f.orden.clienteNombre;
+        return textoAcotado(f.orden.clienteNombre, kLargoNombre);
     case VehiculoRol:
-        return f.orden.nombreVehiculo();
+        return textoAcotado(f.orden.nombreVehiculo(), kLargoNombre);
     case EstadoRol:
         return titulo(f.orden.estado());
     case TotalRol:
