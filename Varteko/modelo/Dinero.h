@@ -8,6 +8,15 @@
 
 namespace Varteko {
 
+// a + b, or none when it does not fit in 64 bits.
+constexpr std::optional<qint64> sumaSinDesborde(qint64 a, qint64 b)
+{
+    qint64 r = 0;
+    if (__builtin_add_overflow(a, b, &r))
+        return std::nullopt;
+    return r;
+}
+
 // Exact amounts of the workshop: money in whole centavos, quantities and hours
 // in thousandths. A line's amount (quantity × unit price) is rounded once,
 // half away from zero, to the centavo; totals add those lines exactly.
@@ -36,10 +45,8 @@ public:
     // fit is no amount, never a wrapped one (there is no unchecked `+`).
     constexpr std::optional<Dinero> sumar(Dinero o) const
     {
-        qint64 r = 0;
-        if (__builtin_add_overflow(m_c, o.m_c, &r))
-            return std::nullopt;
-        return centavos(r);
+        const std::optional<qint64> r = sumaSinDesborde(m_c, o.m_c);
+        return r ? std::optional(centavos(*r)) : std::nullopt;
     }
     constexpr Dinero operator-(Dinero o) const { return centavos(m_c - o.m_c); }
     constexpr Dinero operator-() const { return centavos(-m_c); }
@@ -71,10 +78,8 @@ public:
 
     constexpr std::optional<Cantidad> sumar(Cantidad o) const
     {
-        qint64 r = 0;
-        if (__builtin_add_overflow(m_m, o.m_m, &r))
-            return std::nullopt;
-        return milesimas(r);
+        const std::optional<qint64> r = sumaSinDesborde(m_m, o.m_m);
+        return r ? std::optional(milesimas(*r)) : std::nullopt;
     }
     constexpr Cantidad operator-(Cantidad o) const { return milesimas(m_m - o.m_m); }
     constexpr Cantidad operator-() const { return milesimas(-m_m); }
