@@ -670,6 +670,8 @@ std::unique_ptr<AlmacenTaller> AlmacenTaller::abrir(const QString &ruta, QObject
             abrirSoloLectura(conexion, ruta);
             QSqlDatabase db = QSqlDatabase::database(conexion, false);
             const int version = versionDe(db);
+            if (version == 0)
+                throw ErrorTaller(QStringLiteral("No se pudo crear el archivo de datos del taller. ") + disco);
             if (version != kVersionEsquema)
                 throw ErrorTaller(disco + QStringLiteral(" Los datos del taller necesitan actualizarse y para eso "
                                                          "hay que poder escribir en el disco."));
