@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimeZone>
+#include <QUrl>
 #include <QUuid>
 
 #include <sqlite3.h>
@@ -21,6 +22,9 @@
 #include <limits>
 #include <string_view>
 #include <utility>
+#include <cerrno>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace Varteko {
 
@@ -30,6 +34,7 @@ constexpr auto kPermisosArchivo = QFileDevice::ReadOwner | QFileDevice::WriteOwn
 
 const QString kNoSeGuardo = QStringLiteral("No se pudieron guardar los cambios del taller.");
 const QString kNoSeLeyo = QStringLiteral("No se pudieron leer los datos del taller.");
+const QString kOtraVersion = QStringLiteral("Los datos de este taller los guardó una versión más nueva de la aplicación.");
 
 // Each step takes the store from version i to i + 1 (index i).
 const QList<QStringList> &migraciones()
@@ -648,18 +653,132 @@ void AlmacenTaller::crearConVersion(const QString &ruta, int version)
     QSqlDatabase::removeDatabase(conexion);
 }
 
+QString AlmacenTaller::problemaDeDisco(const QString &ruta)
+{
+    const QString carpeta = QFileInfo(ruta).absolutePath();
+    const QByteArray c = QFile::encodeName(carpeta);
+    struct statvfs disco{};
+    if (::statvfs(c.constData(), &disco) == 0) {
+        if (disco.f_flag & ST_RDONLY)
+            return QStringLiteral("El disco donde están los datos del taller es de sólo lectura.");
+        // Less than what SQLite needs for its write-ahead files and a few pages.
+        if (quint64(disco.f_bavail) * disco.f_frsize < 1024 * 1024)
+            return QStringLiteral("El disco donde están los datos del taller está lleno; libera espacio.");
+    }
+    if (::access(c.constData(), W_OK) != 0
+        || (QFileInfo::exists(ruta) && ::access(QFile::encodeName(ruta).constData(), W_OK) != 0))
+        return errno == EROFS ? QStringLiteral("El disco donde están los datos del taller es de sólo lectura.")
+                              : QStringLiteral("No hay permiso para escribir en la carpeta de los datos del taller.");
+    return {};
+}
+
+namespace {
+// The copies the migrations keep beside the store, in a sentence.
+QString textoRespaldos(const QString &ruta)
+{
+    const QFileInfo info(ruta);
+    const QStringList copias =
+        QDir(info.absolutePath()).entryList({info.fileName() + QStringLiteral(".v*.bak")}, QDir::Files, QDir::Name);
+    if (copias.isEmpty())
+        return QStringLiteral("No hay copias de respaldo de versiones anteriores en %1.").arg(info.absolutePath());
+    return QStringLiteral("Las copias que se guardan antes de cada actualización están en %1: %2.")
+        .arg(info.absolutePath(), copias.join(QStringLiteral(", ")));
+}
+
+// Opens `ruta` for reading only, without creating its write-ahead files:
+// through them when they are there (they hold the last changes), else as an
+// immutable file.
+void abrirSoloLectura(const QString &conexion, const QString &ruta)
+{
+    for (const bool inmutable : {false, true}) {
+        if (!inmutable && !QFileInfo::exists(ruta + QStringLiteral("-shm")))
+            continue;
+        QSqlDatabase db = QSqlDatabase::database(conexion, false);
+        db.close();
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setDatabaseName(QStringLiteral("file:")
+                           + QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(ruta).absoluteFilePath(), "/"))
+                           + (inmutable ? QStringLiteral("?immutable=1") : QStringLiteral("?mode=ro")));
+        if (!db.open())
+            continue;
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema")) && q.next())
+            return;
+    }
+    throw ErrorTaller(QStringLiteral("No se pudieron abrir los datos del taller para leerlos."));
+}
+
+// "ok" or the first problem PRAGMA quick_check finds (its pages only, no index
+// contents: fast enough for every opening).
+QString revisionRapida(const QString &conexion)
+{
+    QSqlQuery q(QSqlDatabase::database(conexion, false));
+    if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next())
+        return q.lastError().text();
+    return q.value(0).toString();
+}
+} // namespace
+
 std::unique_ptr<AlmacenTaller> AlmacenTaller::abrir(const QString &ruta, QObject *parent)
 {
     // The file exists (mode 0600) before SQLite opens it; its journal files take its mode.
     if (!QFileInfo::exists(ruta)) {
         QFile nuevo(ruta);
-        if (!nuevo.open(QIODevice::WriteOnly | QIODevice::NewOnly, kPermisosArchivo))
-            throw ErrorTaller(QStringLiteral("No se pudo crear el archivo de datos del taller."));
+        if (!nuevo.open(QIODevice::WriteOnly | QIODevice::NewOnly, kPermisosArchivo)) {
+            const QString disco = problemaDeDisco(ruta);
+            throw ErrorTaller(QStringLiteral("No se pudo crear el archivo de datos del taller.")
+                              + (disco.isEmpty() ? QString() : QLatin1Char(' ') + disco));
+        }
     }
     QFile::setPermissions(ruta, kPermisosArchivo);
 
     const QString conexion = nuevaConexion();
+    QString motivo;
+    QString aviso;
     try {
+        try {
+            abrirParaEscribir(conexion, ruta);
+        } catch (const ErrorTaller &e) {
+            // A full or read-only disk: SQLite cannot create the write-ahead
+            // files (nor migrate); what is stored is still shown.
+            const QString disco = problemaDeDisco(ruta);
+            if (disco.isEmpty() || e.descripcion().startsWith(kOtraVersion))
+                throw ErrorTaller(e.descripcion().startsWith(kOtraVersion)
+                                      ? e.descripcion()
+                                      : e.descripcion() + QLatin1Char(' ') + textoRespaldos(ruta));
+            abrirSoloLectura(conexion, ruta);
+            QSqlDatabase db = QSqlDatabase::database(conexion, false);
+            const int version = versionDe(db);
+            if (version == 0)
+                throw ErrorTaller(QStringLiteral("No se pudo crear el archivo de datos del taller. ") + disco);
+            if (version != kVersionEsquema)
+                throw ErrorTaller(disco + QStringLiteral(" Los datos del taller necesitan actualizarse y para eso "
+                                                         "hay que poder escribir en el disco."));
+            motivo = disco;
+            aviso = QStringLiteral("Sólo lectura. ") + disco
+                  + QStringLiteral(" Puedes consultar las órdenes, pero no se guardará ningún cambio hasta que se resuelva.");
+        }
+        const QString revision = revisionRapida(conexion);
+        if (revision != QLatin1String("ok")) {
+            motivo = QStringLiteral("Los datos del taller están dañados.");
+            aviso = QStringLiteral("Los datos del taller están dañados; se abrieron sólo para consultarlos, sin "
+                                   "guardar cambios, para no dañarlos más. ")
+                  + textoRespaldos(ruta);
+        }
+    } catch (...) {
+        QSqlDatabase::removeDatabase(conexion);
+        throw;
+    }
+    std::unique_ptr<AlmacenTaller> almacen(new AlmacenTaller(ruta, conexion, parent));
+    almacen->m_soloLectura = !motivo.isEmpty();
+    almacen->m_motivo = motivo;
+    almacen->m_aviso = aviso;
+    return almacen;
+}
+
+void AlmacenTaller::abrirParaEscribir(const QString &conexion, const QString &ruta)
+{
+    {
         QSqlDatabase db = conectar(conexion, ruta);
         if (!db.open())
             throw ErrorTaller(QStringLiteral("No se pudieron abrir los datos del taller: ") + db.lastError().text());
@@ -667,8 +786,7 @@ std::unique_ptr<AlmacenTaller> AlmacenTaller::abrir(const QString &ruta, QObject
         const int version = versionDe(db);
         if (version > kVersionEsquema) {
             db.close();
-            throw ErrorTaller(QStringLiteral("Los datos de este taller los guardó una versión más nueva de la "
-                                             "aplicación. Actualiza la aplicación para abrirlos; no se modificó nada."));
+            throw ErrorTaller(kOtraVersion + QStringLiteral(" Actualiza la aplicación para abrirlos; no se modificó nada."));
         }
         pragma(db, QStringLiteral("PRAGMA foreign_keys = ON"));
         pragma(db, QStringLiteral("PRAGMA journal_mode = WAL"));
@@ -686,11 +804,7 @@ std::unique_ptr<AlmacenTaller> AlmacenTaller::abrir(const QString &ruta, QObject
         for (const QString &extra : {QStringLiteral("-wal"), QStringLiteral("-shm")})
             if (QFileInfo::exists(ruta + extra))
                 QFile::setPermissions(ruta + extra, kPermisosArchivo);
-    } catch (...) {
-        QSqlDatabase::removeDatabase(conexion);
-        throw;
     }
-    return std::unique_ptr<AlmacenTaller>(new AlmacenTaller(ruta, conexion, parent));
 }
 
 AlmacenTaller::AlmacenTaller(QString ruta, QString conexion, QObject *parent)
@@ -725,21 +839,23 @@ void AlmacenTaller::transaccion(const std::function<void()> &trabajo, const QStr
         --m_profundidad;
         return;
     }
+    if (m_soloLectura)
+        throw ErrorTaller(respaldo + QLatin1Char(' ') + m_motivo);
     QSqlDatabase base = db();
     QSqlQuery inicio(base);
     if (!inicio.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        throw ErrorTaller(respaldo);
+        throw ErrorTaller(conMotivoDeDisco(respaldo));
     m_profundidad = 1;
     try {
         trabajo();
         QSqlQuery fin(base);
         if (!fin.exec(QStringLiteral("COMMIT")))
-            throw ErrorTaller(respaldo);
+            throw ErrorTaller(conMotivoDeDisco(respaldo));
     } catch (...) {
         m_profundidad = 0;
         QSqlQuery deshacer(base);
         deshacer.exec(QStringLiteral("ROLLBACK"));
-        throw ErrorTaller(describirErrorTaller(std::current_exception(), respaldo));
+        throw ErrorTaller(describirErrorTaller(std::current_exception(), conMotivoDeDisco(respaldo)));
     }
     m_profundidad = 0;
     if (anunciar)
@@ -1281,7 +1397,7 @@ void AlmacenTaller::cambiarEstadoCompra(qint64 compraId, EstadoCompra destino)
                     m.precioUnitario = a->precioVenta;
                     m.articuloId = a->id;
                     guardar(m);
-                    a->existencia = a->existencia + c->cantidad;
+                    a->existencia = sumaExacta(a->existencia, c->cantidad);
                     if (c->costoUnitario > Dinero())
                         a->costoUnitario = c->costoUnitario;
                     guardar(*a);
@@ -1311,6 +1427,12 @@ void AlmacenTaller::cambiarEstadoCompra(qint64 compraId, EstadoCompra destino)
         }
         guardar(*c);
     });
+}
+
+QString AlmacenTaller::conMotivoDeDisco(const QString &respaldo) const
+{
+    const QString disco = problemaDeDisco(m_ruta);
+    return disco.isEmpty() ? respaldo : respaldo + QLatin1Char(' ') + disco;
 }
 
 QString AlmacenTaller::verificarIntegridad() const

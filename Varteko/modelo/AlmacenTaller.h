@@ -43,7 +43,17 @@ public:
 
     // Opens (or creates) the store at `ruta`, migrating an older file after
     // copying it aside; a file from a newer version is refused untouched.
+    // A quick integrity check runs on every opening. Opened read-only, with
+    // `aviso()` saying why: a full or read-only disk (the write-ahead files
+    // cannot be created) and damaged pages (pointing to the backup copies).
     static std::unique_ptr<AlmacenTaller> abrir(const QString &ruta, QObject *parent = nullptr);
+    // What is wrong with the disk that holds `ruta` (full, read-only, no
+    // permission), in one sentence; empty when nothing is known to be wrong.
+    static QString problemaDeDisco(const QString &ruta);
+
+    bool soloLectura() const { return m_soloLectura; }
+    // Why the store is read-only, for the screens; empty when it is not.
+    QString aviso() const { return m_aviso; }
     // For tests: creates a store file with the schema up to `version` only.
     static void crearConVersion(const QString &ruta, int version);
 
@@ -168,10 +178,17 @@ signals:
 
 private:
     explicit AlmacenTaller(QString ruta, QString conexion, QObject *parent);
+    // Opens (creating or migrating) the file for writing on `conexion`; throws ErrorTaller.
+    static void abrirParaEscribir(const QString &conexion, const QString &ruta);
+    // `respaldo`, with what is wrong with the disk when something is.
+    QString conMotivoDeDisco(const QString &respaldo) const;
     void eliminarDe(const char *tabla, qint64 id);
 
     QString m_ruta;
     QString m_conexion;
+    bool m_soloLectura = false;
+    QString m_motivo;
+    QString m_aviso;
     int m_profundidad = 0;
 };
 

@@ -67,28 +67,28 @@ QList<Cargo> CuentaOrden::cargos() const
     return r;
 }
 
-Dinero CuentaOrden::totalVenta(Pagador pagador) const
+std::optional<Dinero> CuentaOrden::totalVenta(Pagador pagador) const
 {
     // The same lines as `cargos()`, without building their texts.
-    Dinero total;
+    std::optional<Dinero> total = Dinero();
     for (const Compra &c : compras)
         if (c.estadoRaw != QLatin1String("Cancelada") && pagadorDeTitulo(c.pagadorRaw) == pagador)
-            total += importeLinea(c.cantidad, c.precioUnitario);
+            acumular(total, importeLinea(c.cantidad, c.precioUnitario));
     for (const MovimientoConArticulo &m : movimientos)
         if (pagadorDeTitulo(m.movimiento.pagadorRaw) == pagador)
-            total += importeLinea(-m.movimiento.cantidad, m.movimiento.precioUnitario);
+            acumular(total, importeLinea(-m.movimiento.cantidad, m.movimiento.precioUnitario));
     for (const TrabajoManoObra &t : trabajos)
         if (pagadorDeTitulo(t.pagadorRaw) == pagador)
-            total += importeLinea(t.horas, t.tarifaHora);
+            acumular(total, importeLinea(t.horas, t.tarifaHora));
     return total;
 }
 
-Dinero CuentaOrden::totalPagado(Pagador pagador) const
+std::optional<Dinero> CuentaOrden::totalPagado(Pagador pagador) const
 {
-    Dinero total;
+    std::optional<Dinero> total = Dinero();
     for (const Pago &p : pagos)
         if (pagadorDeTitulo(p.pagadorRaw) == pagador)
-            total += p.monto;
+            acumular(total, p.monto);
     return total;
 }
 

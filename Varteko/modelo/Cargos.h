@@ -38,8 +38,9 @@ struct CuentaOrden
 
     // Purchase lines (cancelled ones left out), then stock, then labour.
     QList<Cargo> cargos() const;
-    Dinero totalVenta(Pagador pagador) const;
-    Dinero totalPagado(Pagador pagador) const;
+    // None when the sum does not fit (see acumular).
+    std::optional<Dinero> totalVenta(Pagador pagador) const;
+    std::optional<Dinero> totalPagado(Pagador pagador) const;
     QList<Compra> comprasOrdenadas() const;
     QList<MovimientoConArticulo> movimientosOrdenados() const;
     QList<TrabajoManoObra> trabajosOrdenados() const;

@@ -1,8 +1,12 @@
 #include "Dinero.h"
 
+#include "ErrorTaller.h"
+
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Varteko {
 
@@ -70,7 +74,40 @@ Dinero importeLinea(Cantidad cantidad, Dinero unitario)
     // in 64 bits at 1e19 it does not), so the product is taken in __int128.
     const __int128 p = static_cast<__int128>(cantidad.enMilesimas()) * unitario.enCentavos();
     const __int128 q = p >= 0 ? (p + 500) / 1000 : -((-p + 500) / 1000);
-    return Dinero::centavos(qint64(q));
+    constexpr __int128 kMax = std::numeric_limits<qint64>::max();
+    return Dinero::centavos(qint64(std::clamp<__int128>(q, -kMax, kMax)));
+}
+
+QString textoNoCabe()
+{
+    return QStringLiteral("Fuera de rango");
+}
+
+void rechazarSuma()
+{
+    throw ErrorTaller(QStringLiteral("La suma no cabe: pasa del máximo que el taller puede registrar. "
+                                     "Revisa las cantidades y los importes."));
+}
+
+namespace {
+template<typename T>
+T sumaOError(T a, T b)
+{
+    const std::optional<T> r = a.sumar(b);
+    if (!r)
+        rechazarSuma();
+    return *r;
+}
+} // namespace
+
+Dinero sumaExacta(Dinero a, Dinero b)
+{
+    return sumaOError(a, b);
+}
+
+Cantidad sumaExacta(Cantidad a, Cantidad b)
+{
+    return sumaOError(a, b);
 }
 
 } // namespace Varteko

@@ -8,6 +8,15 @@
 
 namespace Varteko {
 
+// a + b, or none when it does not fit in 64 bits.
+constexpr std::optional<qint64> sumaSinDesborde(qint64 a, qint64 b)
+{
+    qint64 r = 0;
+    if (__builtin_add_overflow(a, b, &r))
+        return std::nullopt;
+    return r;
+}
+
 // Exact amounts of the workshop: money in whole centavos, quantities and hours
 // in thousandths. A line's amount (quantity × unit price) is rounded once,
 // half away from zero, to the centavo; totals add those lines exactly.
@@ -32,14 +41,15 @@ public:
     constexpr qint64 enCentavos() const { return m_c; }
     double aDouble() const { return double(m_c) / 100.0; }
 
-    constexpr Dinero operator+(Dinero o) const { return centavos(m_c + o.m_c); }
+    // Sums are checked, as the dealership's Decimal does: a sum that does not
+    // fit is no amount, never a wrapped one (there is no unchecked `+`).
+    constexpr std::optional<Dinero> sumar(Dinero o) const
+    {
+        const std::optional<qint64> r = sumaSinDesborde(m_c, o.m_c);
+        return r ? std::optional(centavos(*r)) : std::nullopt;
+    }
     constexpr Dinero operator-(Dinero o) const { return centavos(m_c - o.m_c); }
     constexpr Dinero operator-() const { return centavos(-m_c); }
-    Dinero &operator+=(Dinero o)
-    {
-        m_c += o.m_c;
-        return *this;
-    }
     constexpr auto operator<=>(const Dinero &) const = default;
 
 private:
@@ -66,7 +76,11 @@ public:
     // Whole units toward zero.
     constexpr qint64 truncada() const { return m_m / 1000; }
 
-    constexpr Cantidad operator+(Cantidad o) const { return milesimas(m_m + o.m_m); }
+    constexpr std::optional<Cantidad> sumar(Cantidad o) const
+    {
+        const std::optional<qint64> r = sumaSinDesborde(m_m, o.m_m);
+        return r ? std::optional(milesimas(*r)) : std::nullopt;
+    }
     constexpr Cantidad operator-(Cantidad o) const { return milesimas(m_m - o.m_m); }
     constexpr Cantidad operator-() const { return milesimas(-m_m); }
     constexpr auto operator<=>(const Cantidad &) const = default;
@@ -76,6 +90,24 @@ private:
 };
 
 // quantity × unit price, rounded once half away from zero to the centavo.
+// The readers bound both factors, so a line always fits; values beyond them
+// (a damaged store) are clamped to the largest amount rather than wrapped.
 Dinero importeLinea(Cantidad cantidad, Dinero unitario);
+
+// A running total: adds `valor` to `total`; once a sum did not fit the total
+// stays none (shown as textoNoCabe(), refused where it would be stored).
+template<typename T>
+void acumular(std::optional<T> &total, T valor)
+{
+    if (total)
+        total = total->sumar(valor);
+}
+// A sum that must fit to go on (stock on hand, a payment): throws ErrorTaller
+// with a sentence that says so when it does not.
+[[noreturn]] void rechazarSuma();
+Dinero sumaExacta(Dinero a, Dinero b);
+Cantidad sumaExacta(Cantidad a, Cantidad b);
+// What the screens show for a total that does not fit.
+QString textoNoCabe();
 
 } // namespace Varteko

@@ -26,6 +26,8 @@ class EspacioTaller : public QObject
     Q_PROPERTY(QString nombre READ nombre WRITE setNombre NOTIFY tallerChanged)
     Q_PROPERTY(bool abierto READ abierto NOTIFY estadoChanged)
     Q_PROPERTY(QString error READ error NOTIFY estadoChanged)
+    // Opened read-only (full or read-only disk, damaged data): why.
+    Q_PROPERTY(QString aviso READ aviso NOTIFY estadoChanged)
     Q_PROPERTY(Varteko::Navegacion *navegacion READ navegacion CONSTANT)
     Q_PROPERTY(Varteko::AgendaCitas *agenda READ agenda NOTIFY estadoChanged)
     Q_PROPERTY(Varteko::CentroAvisos *centro READ centro NOTIFY estadoChanged)
@@ -43,6 +45,7 @@ public:
     void setNombre(const QString &n);
     bool abierto() const { return m_almacen != nullptr; }
     QString error() const { return m_error; }
+    QString aviso() const { return m_almacen ? m_almacen->aviso() : QString(); }
     Navegacion *navegacion() const { return &Navegacion::shared(); }
     AgendaCitas *agenda() const { return m_agenda; }
     CentroAvisos *centro() const { return m_centro; }

@@ -36,13 +36,13 @@ QVariant ModeloOrdenes::data(const QModelIndex &indice, int rol) const
     case FolioRol:
         return f.orden.folio;
     case ClienteRol:
-        return f.orden.clienteNombre;
+        return textoAcotado(f.orden.clienteNombre, kLargoNombre);
     case VehiculoRol:
-        return f.orden.nombreVehiculo();
+        return textoAcotado(f.orden.nombreVehiculo(), kLargoNombre);
     case EstadoRol:
         return titulo(f.orden.estado());
     case TotalRol:
-        return f.total ? formatoDinero(f.total->aDouble()) : QStringLiteral("Importe fuera de rango");
+        return f.total ? formatoDinero(f.total->aDouble()) : textoNoCabe();
     case TotalCentavosRol:
         return f.total ? QVariant(f.total->enCentavos()) : QVariant();
     case PagadoCentavosRol:

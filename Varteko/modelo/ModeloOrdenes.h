@@ -37,7 +37,7 @@ public:
     struct Fila
     {
         Orden orden;
-        // Empty when the sum does not fit (a damaged file).
+        // None when the order's sum does not fit.
         std::optional<Dinero> total;
         std::optional<Dinero> pagado;
     };

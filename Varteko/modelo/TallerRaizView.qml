@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
+import VelocaraInventario
 
 // The workshop module's root: the six tabs over the workshop's own store, or
 // the reason the store could not be opened, or a progress indicator meanwhile.
@@ -217,6 +218,21 @@ Page {
         visible: espacio.abierto
         anchors.fill: parent
         spacing: 0
+
+        // Opened read-only: says why (full or read-only disk, damaged data).
+        Label {
+            objectName: "avisoAlmacen"
+            Layout.fillWidth: true
+            visible: espacio.aviso.length > 0
+            padding: 8
+            text: espacio.aviso
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            color: Tema.blanco
+            background: Rectangle {
+                color: Tema.advertencia
+            }
+        }
 
         TabBar {
             id: pestanas

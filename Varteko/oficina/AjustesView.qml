@@ -110,6 +110,7 @@ Dialog {
             }
             Label { text: "Nombre"; textFormat: Text.PlainText }
             TextField {
+                maximumLength: 120
                 objectName: "ajusteNombre"
                 Layout.fillWidth: true
                 placeholderText: "Nombre"
@@ -118,6 +119,7 @@ Dialog {
             }
             Label { text: "Dirección"; textFormat: Text.PlainText }
             TextArea {
+                property int maximumLength: 300
                 objectName: "ajusteDireccion"
                 Layout.fillWidth: true
                 background: Rectangle {
@@ -129,13 +131,14 @@ Dialog {
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText
                 text: vm.direccion
-                onTextChanged: if (text !== vm.direccion) vm.direccion = text
+                onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (text !== vm.direccion) vm.direccion = text
                 KeyNavigation.priority: KeyNavigation.BeforeItem
                 KeyNavigation.tab: telefono
             }
             Label { text: "Teléfono"; textFormat: Text.PlainText }
             TextField {
                 id: telefono
+                maximumLength: 20
                 objectName: "ajusteTelefono"
                 Layout.fillWidth: true
                 placeholderText: "Teléfono"
@@ -146,6 +149,7 @@ Dialog {
             Label { text: "Horario de entregas"; textFormat: Text.PlainText }
             TextArea {
                 id: horario
+                property int maximumLength: 2000
                 objectName: "ajusteHorario"
                 Layout.fillWidth: true
                 background: Rectangle {
@@ -157,7 +161,7 @@ Dialog {
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText
                 text: vm.horario
-                onTextChanged: if (text !== vm.horario) vm.horario = text
+                onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (text !== vm.horario) vm.horario = text
                 KeyNavigation.priority: KeyNavigation.BeforeItem
                 KeyNavigation.tab: tarifa.entrada
             }
@@ -192,6 +196,7 @@ Dialog {
             }
             TextArea {
                 id: terminos
+                property int maximumLength: 2000
                 objectName: "ajusteTerminos"
                 background: Rectangle {
                     color: paleta.base
@@ -204,7 +209,7 @@ Dialog {
                 textFormat: TextEdit.PlainText
                 text: vm.terminos
                 Accessible.name: "Condiciones de la orden de servicio"
-                onTextChanged: if (text !== vm.terminos) vm.terminos = text
+                onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (text !== vm.terminos) vm.terminos = text
                 KeyNavigation.priority: KeyNavigation.BeforeItem
                 KeyNavigation.tab: restaurar
             }

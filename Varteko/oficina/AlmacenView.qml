@@ -107,6 +107,7 @@ Item {
                         leftPadding: 12
                     }
                     TextField {
+                        maximumLength: 40
                         objectName: "busquedaAlmacen"
                         Layout.fillWidth: true
                         Layout.maximumWidth: 420

@@ -115,10 +115,10 @@ void AlmacenViewModel::recargar()
 
 QString AlmacenViewModel::valorInventario() const
 {
-    Dinero total;
+    std::optional<Dinero> total = Dinero();
     for (const ArticuloAlmacen &a : m_articulos)
         if (a.existencia > Cantidad())
-            total += importeLinea(a.existencia, a.costoUnitario);
+            acumular(total, importeLinea(a.existencia, a.costoUnitario));
     return textoDinero(total);
 }
 
@@ -205,21 +205,21 @@ void ArticuloDetalleViewModel::recargar()
             {QStringLiteral("entrada"), entra}});
     }
     int enCamino = 0;
-    Cantidad suma;
+    std::optional<Cantidad> suma = Cantidad();
     for (const Compra &c : std::as_const(compras)) {
         if (c.articuloId != m_id)
             continue;
         const EstadoCompra e = c.estado();
         if (e == EstadoCompra::porPedir || e == EstadoCompra::pedida) {
             ++enCamino;
-            suma = suma + c.cantidad;
+            acumular(suma, c.cantidad);
         }
     }
     m_enCamino = enCamino == 0 || !m_articulo
                      ? QString()
                      : QStringLiteral("%1 compra(s) en camino: %2 %3")
                            .arg(enCamino)
-                           .arg(formatoNumero(suma.aDouble()), m_articulo->unidad);
+                           .arg(suma ? formatoNumero(suma->aDouble()) : textoNoCabe(), m_articulo->unidad);
     emit datosChanged();
 }
 
@@ -327,7 +327,7 @@ qint64 ArticuloFormViewModel::guardar()
                 m.precioUnitario = art.precioVenta;
                 m.articuloId = art.id;
                 a.guardar(m);
-                art.existencia = art.existencia + inicial;
+                art.existencia = sumaExacta(art.existencia, inicial);
                 a.guardar(art);
             }
         },
@@ -390,7 +390,7 @@ bool EntradaAlmacenViewModel::guardar()
             m.precioUnitario = art->precioVenta;
             m.articuloId = id;
             a.guardar(m);
-            art->existencia = art->existencia + cantidad;
+            art->existencia = sumaExacta(art->existencia, cantidad);
             if (costo > Dinero())
                 art->costoUnitario = costo;
             a.guardar(*art);

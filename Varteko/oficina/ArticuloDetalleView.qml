@@ -128,6 +128,7 @@ Page {
                     textFormat: Text.PlainText
                 }
                 TextField {
+                    maximumLength: 120
                     objectName: "campoNombre"
                     Layout.fillWidth: true
                     enabled: vm.existe
@@ -145,6 +146,7 @@ Page {
                     textFormat: Text.PlainText
                 }
                 TextField {
+                    maximumLength: 40
                     objectName: "campoCodigo"
                     Layout.fillWidth: true
                     enabled: vm.existe

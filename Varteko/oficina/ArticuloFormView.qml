@@ -45,6 +45,7 @@ HojaOficina {
         }
         TextField {
             id: nombre
+            maximumLength: 120
             objectName: "campoNombre"
             Layout.fillWidth: true
             placeholderText: "Aceite 5W-30"
@@ -62,6 +63,7 @@ HojaOficina {
             textFormat: Text.PlainText
         }
         TextField {
+            maximumLength: 40
             objectName: "campoCodigo"
             Layout.fillWidth: true
             placeholderText: "Opcional"

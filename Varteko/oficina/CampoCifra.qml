@@ -58,10 +58,11 @@ ColumnLayout {
         }
         TextField {
             id: entrada
+            maximumLength: 20
             objectName: campo.objectName.length > 0 ? campo.objectName + ":entrada" : ""
             Layout.fillWidth: true
             horizontalAlignment: TextInput.AlignRight
-            placeholderText: campo.dinero ? "$0" : "0"
+            placeholderText: campo.dinero ? "$0" : "0" // texto propio
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             selectByMouse: true
             Accessible.name: campo.titulo

@@ -111,6 +111,11 @@ QString textoDinero(Dinero d)
     return (d.enCentavos() < 0 ? QStringLiteral("-$") : QStringLiteral("$")) + cifra;
 }
 
+QString textoDinero(std::optional<Dinero> d)
+{
+    return d ? textoDinero(*d) : textoNoCabe();
+}
+
 QString textoCantidad(Cantidad c)
 {
     const QString cifra = escalado(c.enMilesimas(), 3, true);

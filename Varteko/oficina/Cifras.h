@@ -29,6 +29,8 @@ std::optional<Cantidad> leerCantidad(const QString &texto, bool negativos = fals
 
 // "$1,234.50", "-$80.00".
 QString textoDinero(Dinero d);
+// The same for a total, textoNoCabe() when the sum did not fit.
+QString textoDinero(std::optional<Dinero> d);
 // "1,250.5", "2.125", "0": every thousandth kept, no trailing zeros.
 QString textoCantidad(Cantidad c);
 

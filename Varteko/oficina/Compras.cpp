@@ -52,12 +52,12 @@ bool incluye(FiltroCompras filtro, const Compra &compra)
     return true;
 }
 
-Dinero costoDe(const QList<Compra> &compras)
+std::optional<Dinero> costoDe(const QList<Compra> &compras)
 {
-    Dinero total;
+    std::optional<Dinero> total = Dinero();
     for (const Compra &c : compras)
         if (c.estadoRaw != titulo(EstadoCompra::cancelada))
-            total += c.costoTotal();
+            acumular(total, c.costoTotal());
     return total;
 }
 

@@ -27,7 +27,7 @@ QString titulo(FiltroCompras filtro);
 bool incluye(FiltroCompras filtro, const Compra &compra);
 // What the listed purchases cost the workshop: every line but those stored
 // exactly as "Cancelada", each line rounded once, added exactly.
-Dinero costoDe(const QList<Compra> &compras);
+std::optional<Dinero> costoDe(const QList<Compra> &compras);
 
 // What a purchase is for: "#<folio> · <vehicle>" for an order, "Almacén" for a
 // stock article, else "Sin asignar".

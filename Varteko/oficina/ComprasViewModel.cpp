@@ -35,7 +35,7 @@ void ComprasViewModel::setBusqueda(const QString &texto)
 
 QString ComprasViewModel::pie() const
 {
-    return QStringLiteral("Total: ") + formatoDinero(m_total.aDouble())
+    return QStringLiteral("Total: ") + (m_total ? formatoDinero(m_total->aDouble()) : textoNoCabe())
            + QStringLiteral(" · Haz clic derecho en una compra para avanzar su estado.");
 }
 

@@ -30,7 +30,7 @@ public:
     ModeloCompras *filas() const { return m_filas; }
     bool vacio() const { return m_filas->rowCount() == 0; }
     QString pie() const;
-    Dinero total() const { return m_total; }
+    std::optional<Dinero> total() const { return m_total; }
 
     // Moves the purchase with this id to `siguiente` (the state its row
     // offered), in one transaction that reads the purchase again: when it has
@@ -53,7 +53,7 @@ private:
     QList<FilaCompraDatos> m_todas;
     FiltroCompras m_filtro = FiltroCompras::porPedir;
     QString m_busqueda;
-    Dinero m_total;
+    std::optional<Dinero> m_total = Dinero();
 };
 
 } // namespace Varteko

@@ -47,6 +47,7 @@ HojaOficina {
             textFormat: Text.PlainText
         }
         TextField {
+            maximumLength: 2000
             objectName: "campoNota"
             Layout.fillWidth: true
             placeholderText: "Nota (ajuste, devolución, conteo…)"

@@ -19,9 +19,9 @@ MesTecnico MesTecnico::de(const QList<TrabajoManoObra> &trabajos, const QDateTim
         if (d.year() != hoy.year() || d.month() != hoy.month())
             continue;
         m.trabajos.append(t);
-        m.horas = m.horas + t.horas;
-        m.aPagar += importeLinea(t.horas, t.costoHora);
-        m.cobrado += importeLinea(t.horas, t.tarifaHora);
+        acumular(m.horas, t.horas);
+        acumular(m.aPagar, importeLinea(t.horas, t.costoHora));
+        acumular(m.cobrado, importeLinea(t.horas, t.tarifaHora));
     }
     std::stable_sort(m.trabajos.begin(), m.trabajos.end(),
                      [](const TrabajoManoObra &a, const TrabajoManoObra &b) { return a.fecha > b.fecha; });
@@ -72,8 +72,10 @@ void EquipoViewModel::recargar()
             {QStringLiteral("id"), t.id},
             {QStringLiteral("nombre"), t.nombre},
             {QStringLiteral("activo"), t.activo},
-            {QStringLiteral("linea"), (abiertas == 1 ? QStringLiteral("1 orden activa") : QStringLiteral("%1 órdenes activas").arg(abiertas))
-                                          + QStringLiteral(" · %1 h este mes").arg(formatoNumero(mes.horas.aDouble()))}});
+            {QStringLiteral("linea"),
+             (abiertas == 1 ? QStringLiteral("1 orden activa") : QStringLiteral("%1 órdenes activas").arg(abiertas))
+                 + QStringLiteral(" · %1 h este mes")
+                       .arg(mes.horas ? formatoNumero(mes.horas->aDouble()) : textoNoCabe())}});
     }
     m_sinTecnico.clear();
     for (const Orden &o : activas)
@@ -99,7 +101,7 @@ QString TecnicoDetalleViewModel::costoHora() const
 }
 QString TecnicoDetalleViewModel::horasMes() const
 {
-    return formatoNumero(m_mes.horas.aDouble());
+    return m_mes.horas ? formatoNumero(m_mes.horas->aDouble()) : textoNoCabe();
 }
 QString TecnicoDetalleViewModel::aPagar() const
 {

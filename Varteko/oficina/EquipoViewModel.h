@@ -13,9 +13,10 @@ namespace Varteko {
 struct MesTecnico
 {
     QList<TrabajoManoObra> trabajos; // newest first
-    Cantidad horas;
-    Dinero aPagar;
-    Dinero cobrado;
+    // None when the month's sum does not fit.
+    std::optional<Cantidad> horas = Cantidad();
+    std::optional<Dinero> aPagar = Dinero();
+    std::optional<Dinero> cobrado = Dinero();
 
     static MesTecnico de(const QList<TrabajoManoObra> &trabajos, const QDateTime &ahora = QDateTime::currentDateTime());
 };

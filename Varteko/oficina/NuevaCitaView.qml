@@ -71,6 +71,7 @@ Dialog {
                     columnSpacing: 8
                     Label { text: "Nombre"; textFormat: Text.PlainText; Layout.preferredWidth: 90 }
                     TextField {
+                        maximumLength: 120
                         objectName: "campoNombre"
                         Layout.fillWidth: true
                         placeholderText: "Nombre"
@@ -79,6 +80,7 @@ Dialog {
                     }
                     Label { text: "WhatsApp"; textFormat: Text.PlainText }
                     TextField {
+                        maximumLength: 20
                         objectName: "campoTelefono"
                         Layout.fillWidth: true
                         placeholderText: "WhatsApp (10 dígitos)"
@@ -100,6 +102,7 @@ Dialog {
                     columnSpacing: 8
                     Label { text: "VIN"; textFormat: Text.PlainText; Layout.preferredWidth: 90 }
                     TextField {
+                        maximumLength: 17
                         objectName: "campoVin"
                         Layout.fillWidth: true
                         placeholderText: "VIN (opcional)"
@@ -109,6 +112,7 @@ Dialog {
                     }
                     Label { text: "Marca"; textFormat: Text.PlainText }
                     TextField {
+                        maximumLength: 120
                         objectName: "campoMarca"
                         Layout.fillWidth: true
                         placeholderText: "Marca"
@@ -117,6 +121,7 @@ Dialog {
                     }
                     Label { text: "Modelo"; textFormat: Text.PlainText }
                     TextField {
+                        maximumLength: 120
                         objectName: "campoModelo"
                         Layout.fillWidth: true
                         placeholderText: "Modelo"
@@ -125,6 +130,7 @@ Dialog {
                     }
                     Label { text: "Placas"; textFormat: Text.PlainText }
                     TextField {
+                        maximumLength: 15
                         objectName: "campoPlacas"
                         Layout.fillWidth: true
                         placeholderText: "Placas"
@@ -162,6 +168,7 @@ Dialog {
                     }
                     Label { text: "Comentarios"; textFormat: Text.PlainText; Layout.alignment: Qt.AlignTop }
                     TextArea {
+                        property int maximumLength: 2000
                         objectName: "campoComentarios"
                         background: Rectangle {
                             color: paleta.base
@@ -173,7 +180,7 @@ Dialog {
                         placeholderText: "Comentarios"
                         wrapMode: TextEdit.Wrap
                         textFormat: TextEdit.PlainText
-                        onTextChanged: vm.comentarios = text
+                        onTextChanged: if (length > maximumLength) remove(maximumLength, length); else vm.comentarios = text
                         // Enter adds a line here; Ctrl+Enter saves.
                         Keys.onReturnPressed: evento => {
                             if (evento.modifiers & Qt.ControlModifier)

@@ -32,6 +32,7 @@ RowLayout {
     }
     TextField {
         id: campo
+        maximumLength: 10
         objectName: "campoDia"
         Layout.preferredWidth: 120
         text: fila.textoCorto()

@@ -34,6 +34,7 @@ HojaOficina {
         }
         TextField {
             id: nombre
+            maximumLength: 120
             objectName: "campoNombreTecnico"
             Layout.fillWidth: true
             Accessible.name: "Nombre"
@@ -50,6 +51,7 @@ HojaOficina {
             textFormat: Text.PlainText
         }
         TextField {
+            maximumLength: 20
             objectName: "campoTelefonoTecnico"
             Layout.fillWidth: true
             Accessible.name: "Teléfono"

@@ -69,6 +69,7 @@ HojaOficina {
         }
         TextArea {
             id: descripcion
+            property int maximumLength: 2000
             objectName: "campoDescripcion"
             Layout.fillWidth: true
             Layout.minimumHeight: 64
@@ -76,7 +77,7 @@ HojaOficina {
             Accessible.name: "Trabajo realizado"
             wrapMode: TextEdit.Wrap
             text: vm.descripcion
-            onTextChanged: if (descripcion.text !== vm.descripcion) vm.descripcion = descripcion.text
+            onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (descripcion.text !== vm.descripcion) vm.descripcion = descripcion.text
             // Tab moves on (a tab is not typed into the description).
             KeyNavigation.priority: KeyNavigation.BeforeItem
             KeyNavigation.tab: menos

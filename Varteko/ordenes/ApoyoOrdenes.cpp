@@ -1,5 +1,7 @@
 #include "ApoyoOrdenes.h"
 
+#include "EscrituraTaller.h"
+
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
@@ -85,7 +87,8 @@ QString ApoyoOrdenes::guardarCopia(const QString &origen, const QUrl &destino) c
         return QStringLiteral("No se pudo leer el documento.");
     const QByteArray bytes = entrada.readAll();
     QSaveFile salida(destino.toLocalFile());
-    if (!salida.open(QIODevice::WriteOnly) || salida.write(bytes) != bytes.size() || !salida.commit())
+    // The checked write: a full disk is a failure, and an existing file stays as it was.
+    if (!salida.open(QIODevice::WriteOnly) || !escribirYConfirmar(salida, bytes))
         return QStringLiteral("No se pudo guardar la copia: ") + salida.errorString();
     return {};
 }

@@ -11,6 +11,7 @@ ColumnLayout {
     property alias text: entrada.text
     property alias placeholderText: entrada.placeholderText
     property alias campo: entrada
+    property alias maximumLength: entrada.maximumLength
     property int lineasMinimas: 2
     property int lineasMaximas: 5
     property bool soloLectura: false
@@ -27,6 +28,7 @@ ColumnLayout {
     }
     TextArea {
         id: entrada
+        property int maximumLength: 2000
         objectName: area.objectName !== "" ? area.objectName + ":entrada" : ""
         readonly property real alturaLinea: fontMetrics.lineSpacing
         Layout.fillWidth: true
@@ -46,7 +48,7 @@ ColumnLayout {
             entrada.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             evento.accepted = true
         }
-        onTextChanged: if (entrada.activeFocus) area.textEdited()
+        onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (entrada.activeFocus) area.textEdited()
         onEditingFinished: area.editingFinished()
         FontMetrics {
             id: fontMetrics

@@ -58,7 +58,7 @@ Page {
     }
     // Row actions that undo recorded work ask first, as deleting does elsewhere.
     function preguntar(titulo, boton, accion) {
-        confirmarAccion.title = titulo
+        confirmarAccion.title = titulo // texto propio
         confirmarAccion.textoBoton = boton
         confirmarAccion.accion = accion
         confirmarAccion.open()

@@ -30,6 +30,12 @@ QString textoDinero(Dinero d)
     return formatoDinero(d.aDouble());
 }
 
+// A total: textoNoCabe() when its sum did not fit.
+QString textoDinero(const std::optional<Dinero> &d)
+{
+    return d ? textoDinero(*d) : textoNoCabe();
+}
+
 // A typed amount for an editable money field ("" reads as zero).
 std::optional<Dinero> leerDinero(const QString &t)
 {
@@ -151,31 +157,31 @@ void OrdenDetalleViewModel::leer()
         v[QStringLiteral("tienePromesa")] = o.fechaPromesa.has_value() && editable;
         v[QStringLiteral("fechaPromesa")] = o.fechaPromesa ? RecepcionViewModel::escribirFechaHora(*o.fechaPromesa) : QString();
         v[QStringLiteral("entregadoEl")] = o.fechaEntrega ? formatoFechaHora(*o.fechaEntrega) : QString();
-        v[QStringLiteral("clienteNombre")] = o.clienteNombre;
-        v[QStringLiteral("clienteTelefono")] = o.clienteTelefono;
+        v[QStringLiteral("clienteNombre")] = textoAcotado(o.clienteNombre, kLargoNombre);
+        v[QStringLiteral("clienteTelefono")] = textoAcotado(o.clienteTelefono, kLargoNombre);
         v[QStringLiteral("enlaceTelefono")] = QStringLiteral("tel:") + digitos(o.clienteTelefono);
-        v[QStringLiteral("clienteCorreo")] = o.clienteCorreo;
-        v[QStringLiteral("vehiculo")] = o.nombreVehiculo();
-        v[QStringLiteral("version")] = o.version;
-        v[QStringLiteral("color")] = o.color;
-        v[QStringLiteral("placas")] = o.placas;
+        v[QStringLiteral("clienteCorreo")] = textoAcotado(o.clienteCorreo, kLargoNombre);
+        v[QStringLiteral("vehiculo")] = textoAcotado(o.nombreVehiculo(), kLargoNombre);
+        v[QStringLiteral("version")] = textoAcotado(o.version, kLargoNombre);
+        v[QStringLiteral("color")] = textoAcotado(o.color, kLargoNombre);
+        v[QStringLiteral("placas")] = textoAcotado(o.placas, kLargoNombre);
         v[QStringLiteral("vin")] = o.vin;
         v[QStringLiteral("km")] = formatoKm(o.kmRecepcion);
         v[QStringLiteral("gasolina")] = textoGasolina(o.gasolina);
-        v[QStringLiteral("fallaReportada")] = o.fallaReportada;
-        v[QStringLiteral("diagnostico")] = o.diagnostico;
+        v[QStringLiteral("fallaReportada")] = textoAcotado(o.fallaReportada, kLargoNota);
+        v[QStringLiteral("diagnostico")] = textoAcotado(o.diagnostico, kLargoNota);
         v[QStringLiteral("presupuesto")] = textoEditableDinero(o.presupuesto);
-        v[QStringLiteral("certificadoTavri")] = o.certificadoTavri;
-        v[QStringLiteral("numeroReclamo")] = o.numeroReclamo;
+        v[QStringLiteral("certificadoTavri")] = textoAcotado(o.certificadoTavri, kLargoNombre);
+        v[QStringLiteral("numeroReclamo")] = textoAcotado(o.numeroReclamo, kLargoNombre);
         v[QStringLiteral("estadoReclamo")] = titulo(o.estadoReclamo());
         v[QStringLiteral("montoAutorizado")] = textoEditableDinero(o.montoAutorizado);
-        v[QStringLiteral("inventario")] = o.inventario.join(QStringLiteral(", "));
-        v[QStringLiteral("objetosPersonales")] = o.objetosPersonales;
-        v[QStringLiteral("danosVisibles")] = o.danosVisibles;
+        v[QStringLiteral("inventario")] = textoAcotado(o.inventario.join(QStringLiteral(", ")), kLargoNota);
+        v[QStringLiteral("objetosPersonales")] = textoAcotado(o.objetosPersonales, kLargoNota);
+        v[QStringLiteral("danosVisibles")] = textoAcotado(o.danosVisibles, kLargoNota);
         v[QStringLiteral("kmEntrega")] = o.kmEntrega ? formatoKm(*o.kmEntrega) : QString();
-        v[QStringLiteral("trabajosRealizados")] = o.trabajosRealizados;
+        v[QStringLiteral("trabajosRealizados")] = textoAcotado(o.trabajosRealizados, kLargoNota);
         v[QStringLiteral("cobrado")] = o.totalCobrado.enCentavos() > 0 ? textoDinero(o.totalCobrado) : QString();
-        v[QStringLiteral("recibioNombre")] = o.recibioNombre;
+        v[QStringLiteral("recibioNombre")] = textoAcotado(o.recibioNombre, kLargoNombre);
         // The notice block.
         const QString estado = titulo(o.estado());
         if (o.deAgencia) {
@@ -263,35 +269,37 @@ void OrdenDetalleViewModel::leer()
         const QList<Cargo> cargos = cuenta.cargos();
         QVariantList bloques;
         for (Pagador p : todos<Pagador>()) {
-            const Dinero venta = cuenta.totalVenta(p);
-            const Dinero pagado = cuenta.totalPagado(p);
-            if (venta.enCentavos() <= 0 && pagado.enCentavos() <= 0)
+            const std::optional<Dinero> venta = cuenta.totalVenta(p);
+            const std::optional<Dinero> pagado = cuenta.totalPagado(p);
+            if (venta && pagado && venta->enCentavos() <= 0 && pagado->enCentavos() <= 0)
                 continue;
-            const Dinero saldo = venta - pagado;
+            const std::optional<Dinero> saldo = venta && pagado ? std::optional(*venta - *pagado) : std::nullopt;
+            const bool liquidado = saldo && saldo->enCentavos() <= 0;
             bloques.append(QVariantMap{{QStringLiteral("pagador"), titulo(p)},
                                        {QStringLiteral("venta"), textoDinero(venta)},
                                        {QStringLiteral("conPagado"), p != Pagador::agencia},
                                        {QStringLiteral("pagado"), QStringLiteral("Pagado ") + textoDinero(pagado)},
-                                       {QStringLiteral("liquidado"), saldo.enCentavos() <= 0},
-                                       {QStringLiteral("saldo"), saldo.enCentavos() <= 0 ? QStringLiteral("Liquidado")
-                                                                                         : QStringLiteral("Saldo ") + textoDinero(saldo)}});
+                                       {QStringLiteral("liquidado"), liquidado},
+                                       {QStringLiteral("saldo"), liquidado ? QStringLiteral("Liquidado")
+                                                                           : QStringLiteral("Saldo ") + textoDinero(saldo)}});
         }
-        Dinero totalVenta, totalCosto;
+        std::optional<Dinero> totalVenta = Dinero(), totalCosto = Dinero();
         for (const Cargo &c : cargos) {
-            totalVenta += c.venta;
-            totalCosto += c.costo;
+            acumular(totalVenta, c.venta);
+            acumular(totalCosto, c.costo);
         }
-        const Dinero ventaTavri = cuenta.totalVenta(Pagador::tavri);
+        const std::optional<Dinero> ventaTavri = cuenta.totalVenta(Pagador::tavri);
         QString avisoGarantia;
-        if (garantia && o.montoAutorizado.enCentavos() > 0 && ventaTavri > o.montoAutorizado)
+        if (garantia && o.montoAutorizado.enCentavos() > 0 && (!ventaTavri || *ventaTavri > o.montoAutorizado))
             avisoGarantia = QStringLiteral("Lo cargado a Tavri (") + textoDinero(ventaTavri)
                           + QStringLiteral(") supera el monto autorizado (") + textoDinero(o.montoAutorizado) + QStringLiteral(").");
-        const Dinero utilidad = totalVenta - totalCosto;
+        const std::optional<Dinero> utilidad =
+            totalVenta && totalCosto ? std::optional(*totalVenta - *totalCosto) : std::nullopt;
         m_costos = {{QStringLiteral("bloques"), bloques},
                     {QStringLiteral("avisoGarantia"), avisoGarantia},
                     {QStringLiteral("costoTaller"), textoDinero(totalCosto)},
                     {QStringLiteral("utilidad"), textoDinero(utilidad)},
-                    {QStringLiteral("utilidadNegativa"), utilidad.enCentavos() < 0},
+                    {QStringLiteral("utilidadNegativa"), utilidad && utilidad->enCentavos() < 0},
                     {QStringLiteral("sinCargos"), cargos.isEmpty()}};
         m_vista = v;
     } catch (...) {

@@ -108,6 +108,7 @@ StackView {
                 }
                 TextField {
                     id: campoBusqueda
+                    maximumLength: 17
                     objectName: "campoBusqueda"
                     Layout.fillWidth: true
                     placeholderText: "Cliente, placas, VIN, folio"

@@ -117,7 +117,7 @@ Page {
                 id: campoReferencia
                 objectName: "campoReferencia"
                 etiqueta: "Referencia"
-                placeholderText: vm.placeholderReferencia
+                placeholderText: vm.placeholderReferencia // texto propio
                 text: vm.referencia
                 onTextEdited: vm.referencia = campoReferencia.text
             }

@@ -38,7 +38,9 @@ Dinero PagoViewModel::saldo(Pagador p) const
         return {};
     try {
         const CuentaOrden c = CuentaOrden::de(*a, m_ordenId);
-        return c.totalVenta(p) - c.totalPagado(p);
+        const std::optional<Dinero> venta = c.totalVenta(p);
+        const std::optional<Dinero> pagado = c.totalPagado(p);
+        return venta && pagado ? *venta - *pagado : Dinero();
     } catch (const ErrorTaller &) {
         return {};
     }
@@ -153,9 +155,14 @@ bool PagoViewModel::guardar()
             p.referencia = m_referencia;
             p.ordenId = m_ordenId;
             a->guardar(p);
+            // A payment whose sum with the others does not fit is refused.
+            const CuentaOrden c = CuentaOrden::de(*a, m_ordenId);
+            const std::optional<Dinero> pagado = c.totalPagado(pagador);
+            if (!pagado)
+                rechazarSuma();
             if (pagador == Pagador::tavri) {
-                const CuentaOrden c = CuentaOrden::de(*a, m_ordenId);
-                if ((c.totalVenta(Pagador::tavri) - c.totalPagado(Pagador::tavri)).enCentavos() <= 0) {
+                const std::optional<Dinero> venta = c.totalVenta(Pagador::tavri);
+                if (venta && (*venta - *pagado).enCentavos() <= 0) {
                     o->setEstadoReclamo(EstadoReclamo::pagado);
                     a->guardar(*o);
                 }

@@ -16,6 +16,13 @@
 
 namespace Varteko {
 
+namespace {
+QString formatoTotal(const std::optional<Dinero> &total)
+{
+    return total ? formatoDinero(total->aDouble()) : textoNoCabe();
+}
+} // namespace
+
 QFont PaginaPdf::fuente(double puntos, bool negrita)
 {
     QFont f = QGuiApplication::font();
@@ -222,16 +229,14 @@ QString generarPDFOrden(const AlmacenTaller &almacen, qint64 ordenId, bool entre
                     p.dibujarTexto(c.concepto + QStringLiteral(": ") + c.detalle + QStringLiteral(" = ")
                                        + formatoDinero(c.venta.aDouble()),
                                    P::fuente(10, false), P::negro());
-                p.dibujarTexto(QStringLiteral("Total: ") + formatoDinero(cuenta.totalVenta(Pagador::cliente).aDouble())
-                                   + QStringLiteral("   Pagado: ")
-                                   + formatoDinero(cuenta.totalPagado(Pagador::cliente).aDouble()),
+                p.dibujarTexto(QStringLiteral("Total: ") + formatoTotal(cuenta.totalVenta(Pagador::cliente))
+                                   + QStringLiteral("   Pagado: ") + formatoTotal(cuenta.totalPagado(Pagador::cliente)),
                                P::fuente(10, true), P::negro());
             } else if (o.totalCobrado > Dinero()) {
                 p.dibujarLinea(QStringLiteral("Total cobrado al cliente"), formatoDinero(o.totalCobrado.aDouble()));
             }
-            if (garantia && cuenta.totalVenta(Pagador::tavri) > Dinero())
-                p.dibujarLinea(QStringLiteral("Cubierto por la garantía Tavri"),
-                               formatoDinero(cuenta.totalVenta(Pagador::tavri).aDouble()));
+            if (const std::optional<Dinero> tavri = cuenta.totalVenta(Pagador::tavri); garantia && (!tavri || *tavri > Dinero()))
+                p.dibujarLinea(QStringLiteral("Cubierto por la garantía Tavri"), formatoTotal(tavri));
             if (!o.checklistEntrega.isEmpty())
                 p.dibujarLinea(QStringLiteral("Revisión de entrega"), o.checklistEntrega.join(QStringLiteral(", ")));
             const QList<PiezaCambiada> piezas = piezasOrdenadas(almacen.piezasDeOrden(o.id));

@@ -51,7 +51,10 @@ QString fechaPromesa(const QDateTime &fecha)
 
 QString frasePago(const Orden &o, const CuentaOrden &cuenta)
 {
-    const Dinero saldo = cuenta.totalVenta(Pagador::cliente) - cuenta.totalPagado(Pagador::cliente);
+    const std::optional<Dinero> venta = cuenta.totalVenta(Pagador::cliente);
+    const std::optional<Dinero> pagado = cuenta.totalPagado(Pagador::cliente);
+    // A sum that does not fit says no amount rather than a wrong one.
+    const Dinero saldo = venta && pagado ? *venta - *pagado : Dinero();
     if (o.tipo() == TipoServicio::garantiaTavri) {
         if (saldo > Dinero())
             return QStringLiteral(" La reparación de garantía no tiene costo; lo no cubierto suma ") + dinero(saldo)

@@ -8,6 +8,7 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -234,12 +235,19 @@ QByteArray ResumenPendientes::aJson() const
 
 void ResumenPendientes::guardar(const QString &ruta) const
 {
-    if (ruta.isEmpty() || !QDir().mkpath(QFileInfo(ruta).path()))
+    // Customer names and vehicles: a private file (0600) in a private folder
+    // (0700), as the workshop's other files; older copies made 0644 in 0755
+    // are tightened on the next write.
+    const QString carpeta = QFileInfo(ruta).path();
+    if (ruta.isEmpty() || !QDir().mkpath(carpeta))
         return;
+    QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QByteArray datos = aJson();
     QSaveFile f(ruta);
-    if (f.open(QIODevice::WriteOnly))
+    if (f.open(QIODevice::WriteOnly)) {
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         escribirYConfirmar(f, datos);
+    }
     // The widget reload is a no-op here: the widget reads the file when it shows.
 }
 

@@ -34,6 +34,7 @@ Page {
         spacing: 8
         TextField {
             id: campoBusqueda
+            maximumLength: 100
             objectName: "busqueda"
             Layout.fillWidth: true
             focus: true

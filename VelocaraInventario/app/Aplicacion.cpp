@@ -9,14 +9,44 @@
 
 #include <QCryptographicHash>
 #include <QJSEngine>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QQmlEngine>
+#include <QQmlNetworkAccessManagerFactory>
 
 #include <Navegacion.h>
 #include <Sesion.h>
 
 namespace {
 QPointer<Aplicacion> g_instancia;
-}
+
+// The screens never load anything from the network themselves (server
+// pictures come through DescargaImagen): a request of the QML engine for any
+// other scheme than a local file, a resource or inline data is refused before
+// it leaves. Text read as markup by mistake (an <img> in a server's text) so
+// fetches nothing.
+class AccesoSoloLocal : public QNetworkAccessManager
+{
+public:
+    using QNetworkAccessManager::QNetworkAccessManager;
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &pedido, QIODevice *datos) override
+    {
+        const QString esquema = pedido.url().scheme();
+        if (esquema == QLatin1String("file") || esquema == QLatin1String("qrc") || esquema == QLatin1String("data"))
+            return QNetworkAccessManager::createRequest(op, pedido, datos);
+        return QNetworkAccessManager::createRequest(op, QNetworkRequest(QUrl(QStringLiteral("bloqueado:"))), nullptr);
+    }
+};
+
+class FabricaSoloLocal : public QQmlNetworkAccessManagerFactory
+{
+public:
+    QNetworkAccessManager *create(QObject *parent) override { return new AccesoSoloLocal(parent); }
+};
+} // namespace
 
 Aplicacion::Aplicacion(ProfilesRepository &repositorio, NetworkMonitor &red, APIClient &cliente, QObject *parent)
     : QObject(parent), m_repositorio(repositorio), m_red(red), m_cliente(cliente),
@@ -49,9 +79,12 @@ void Aplicacion::establecerInstancia(Aplicacion *app)
     g_instancia = app;
 }
 
-Aplicacion *Aplicacion::create(QQmlEngine *, QJSEngine *)
+Aplicacion *Aplicacion::create(QQmlEngine *motor, QJSEngine *)
 {
     Q_ASSERT(g_instancia);
+    static FabricaSoloLocal soloLocal;
+    if (motor && !motor->networkAccessManagerFactory())
+        motor->setNetworkAccessManagerFactory(&soloLocal);
     QJSEngine::setObjectOwnership(g_instancia, QJSEngine::CppOwnership);
     return g_instancia;
 }

@@ -11,6 +11,7 @@ ColumnLayout {
     property alias texto: entrada.text
     property alias placeholder: entrada.placeholderText
     property alias entrada: entrada
+    property alias maximumLength: entrada.maximumLength
     property bool soloNumeros: false
     signal editado(string texto)
     signal aceptado()
@@ -25,6 +26,7 @@ ColumnLayout {
     }
     TextField {
         id: entrada
+        maximumLength: 120
         objectName: campo.objectName + "Entrada"
         Layout.fillWidth: true
         selectByMouse: true

@@ -12,6 +12,7 @@ RowLayout {
     property alias placeholderText: entrada.placeholderText
     property alias inputMethodHints: entrada.inputMethodHints
     property alias validator: entrada.validator
+    property alias maximumLength: entrada.maximumLength
     property alias echoMode: entrada.echoMode
     readonly property alias campo: entrada
     signal textEdited()
@@ -31,6 +32,7 @@ RowLayout {
     }
     TextField {
         id: entrada
+        maximumLength: 120
         objectName: campo.objectName !== "" ? campo.objectName + ":entrada" : ""
         Layout.fillWidth: true
         Accessible.name: campo.etiqueta

@@ -12,7 +12,8 @@
 # The zip holds one folder at its top level: the new program folder. It must
 # carry an executable "velocarainventario" and a "BUILD" file whose number is
 # greater than the installed one's. Its declared size and number of entries
-# are checked before anything is unpacked; what is unpacked gets plain modes
+# are checked before anything is unpacked, and the bytes its entries really
+# unpack to are counted (to the limit) before they are written; what is unpacked gets plain modes
 # (0755 for folders and executables, 0644 for the rest). The new folder is
 # copied beside the installed one and written to the disk; then the two are
 # exchanged in one atomic step, so that the installed path always holds a whole
@@ -151,9 +152,22 @@ if ((${#BASH_REMATCH[2]} > 15 || BASH_REMATCH[2] > LIMITE_BYTES_ZIP)); then
   fallar "el zip es demasiado grande al descomprimirlo"
 fi
 
-# No unpacked file may outgrow the whole limit, whatever the zip declares.
+# The sizes above are what the zip declares, and a zip can lie: its entries
+# are unpacked once to nowhere and the bytes that really come out are counted,
+# stopping at the limit.
+reales="$( (unzip -p -- "$ZIP" </dev/null 2>/dev/null || true) | head -c $((LIMITE_BYTES_ZIP + 1)) | wc -c)"
+if ((reales > LIMITE_BYTES_ZIP)); then
+  fallar "el zip es demasiado grande al descomprimirlo"
+fi
+
+# No unpacked file may outgrow the whole limit either, and what was written
+# is counted again.
 if ! (ulimit -f $((LIMITE_BYTES_ZIP / 1024 + 1)) && unzip -q -n "$ZIP" -d "$TEMPORAL" </dev/null); then
   fallar "no se pudo descomprimir"
+fi
+escritos="$(find "$TEMPORAL" -type f -printf '%s\n' | awk '{ s += $1 } END { printf "%d", s }')"
+if [[ ! "$escritos" =~ ^[0-9]+$ ]] || ((escritos > LIMITE_BYTES_ZIP)); then
+  fallar "el zip es demasiado grande al descomprimirlo"
 fi
 
 shopt -s nullglob dotglob

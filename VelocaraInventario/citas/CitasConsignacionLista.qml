@@ -190,6 +190,9 @@ FocusScope {
     Dialog {
         id: opciones
         objectName: "opcionesConsigna"
+        header: TituloDialogo {
+            dialogo: opciones
+        }
         property string citaId
         property string mensaje
         parent: Overlay.overlay

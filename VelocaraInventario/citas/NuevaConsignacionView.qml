@@ -116,6 +116,7 @@ HojaCitas {
             }
             Label { textFormat: Text.PlainText; text: "Notas (opcional)"; font.bold: true }
             TextArea {
+                property int maximumLength: 2000
                 objectName: "notasConsigna"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 64
@@ -123,7 +124,7 @@ HojaCitas {
                 Accessible.name: "Notas (opcional)"
                 text: hoja.vm.notas
                 wrapMode: TextEdit.Wrap
-                onTextChanged: hoja.vm.notas = text
+                onTextChanged: if (length > maximumLength) remove(maximumLength, length); else hoja.vm.notas = text
                 KeyNavigation.priority: KeyNavigation.BeforeItem
                 Keys.onTabPressed: evento => { nextItemInFocusChain().forceActiveFocus(Qt.TabFocusReason); evento.accepted = true }
             }

@@ -60,6 +60,7 @@ Page {
 
         TextField {
             id: busqueda
+            maximumLength: 17
             objectName: "busquedaUbicaciones"
             Layout.fillWidth: true
             placeholderText: "Buscar por referencia, VIN, marca o modelo"

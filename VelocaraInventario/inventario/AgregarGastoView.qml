@@ -37,6 +37,7 @@ Dialog {
             textFormat: Text.PlainText
         }
         TextField {
+            maximumLength: 120
             objectName: "concepto"
             Accessible.name: "Concepto"
             Layout.fillWidth: true
@@ -54,7 +55,7 @@ Dialog {
             ComboBox {
                 objectName: "categoria"
                 Layout.fillWidth: true
-                model: hoja.vm ? hoja.vm.categorias : []
+                model: hoja.vm ? hoja.vm.categorias : [] // texto propio
                 textRole: "titulo"
                 currentIndex: hoja.vm ? hoja.vm.categoria : -1
                 onActivated: index => { if (hoja.vm) hoja.vm.categoria = index }
@@ -65,6 +66,7 @@ Dialog {
             textFormat: Text.PlainText
         }
         TextField {
+            maximumLength: 20
             objectName: "monto"
             Accessible.name: "Monto"
             Layout.fillWidth: true
@@ -99,6 +101,7 @@ Dialog {
             }
         }
         TextArea {
+            property int maximumLength: 2000
             objectName: "notas"
             Layout.fillWidth: true
             Layout.minimumHeight: 48
@@ -106,7 +109,7 @@ Dialog {
             placeholderText: "Notas (opcional)"
             wrapMode: TextEdit.Wrap
             text: hoja.vm ? hoja.vm.notas : ""
-            onTextChanged: if (hoja.vm && text !== hoja.vm.notas) hoja.vm.notas = text
+            onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (hoja.vm && text !== hoja.vm.notas) hoja.vm.notas = text
         }
         Label {
             objectName: "error"

@@ -214,26 +214,28 @@ ColumnLayout {
             onToggled: campos.vm.kitHerramientas = checked
         }
         TextArea {
+            property int maximumLength: 2000
             Layout.fillWidth: true
             Layout.minimumHeight: 48
             Layout.maximumHeight: 130
             placeholderText: "Notas sobre el equipamiento (opcional)"
             wrapMode: TextEdit.Wrap
             text: campos.vm.notasEquipamiento
-            onTextChanged: if (text !== campos.vm.notasEquipamiento) campos.vm.notasEquipamiento = text
+            onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (text !== campos.vm.notasEquipamiento) campos.vm.notasEquipamiento = text
         }
     }
 
     SeccionFormulario {
         encabezado: "Descripción"
         TextArea {
+            property int maximumLength: 2000
             Layout.fillWidth: true
             Layout.minimumHeight: 70
             Layout.maximumHeight: 220
             placeholderText: "Descripción libre"
             wrapMode: TextEdit.Wrap
             text: campos.vm.descripcion
-            onTextChanged: if (text !== campos.vm.descripcion) campos.vm.descripcion = text
+            onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (text !== campos.vm.descripcion) campos.vm.descripcion = text
         }
     }
 }

@@ -35,6 +35,7 @@ Page {
         spacing: 8
         TextField {
             id: campoBusqueda
+            maximumLength: 100
             objectName: "busqueda"
             Layout.fillWidth: true
             focus: true

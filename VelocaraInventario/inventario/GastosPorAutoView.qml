@@ -30,6 +30,7 @@ Page {
         anchors.margins: 12
         spacing: 8
         TextField {
+            maximumLength: 17
             objectName: "busqueda"
             Layout.fillWidth: true
             placeholderText: "Buscar por referencia, VIN, marca o modelo"

@@ -95,6 +95,7 @@ Page {
 
         TextField {
             id: campoBusqueda
+            maximumLength: 17
             objectName: "campoBusqueda"
             Layout.preferredWidth: 440
             placeholderText: "Buscar: marca, modelo, año, VIN o referencia"

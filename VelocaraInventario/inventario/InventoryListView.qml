@@ -32,6 +32,7 @@ Page {
         onAtras: pantalla.StackView.view.pop()
 
         TextField {
+            maximumLength: 17
             objectName: "campoBusqueda"
             Layout.preferredWidth: 440
             placeholderText: "Buscar por referencia, VIN, marca o modelo"

@@ -44,6 +44,7 @@ Dialog {
         }
         TextField {
             id: campoNombre
+            maximumLength: 120
             objectName: "campoNombre"
             Layout.fillWidth: true
             placeholderText: "Nombre de la persona o agencia"
@@ -69,6 +70,7 @@ Dialog {
         }
         TextField {
             id: campoPrecio
+            maximumLength: 20
             objectName: "campoPrecio"
             Layout.fillWidth: true
             placeholderText: "Precio final de venta"

@@ -19,6 +19,7 @@ ColumnLayout {
 
     TextField {
         id: busqueda
+        maximumLength: 100
         objectName: "busquedaAutos"
         Layout.fillWidth: true
         placeholderText: "Marca, modelo o referencia"

@@ -7,9 +7,19 @@
 //    delegates, menu items, check boxes, switches) and binds `text` to
 //    anything but a literal replaces its contentItem (EtiquetaPlana), or marks
 //    the line "// texto propio" when the text is the program's own;
-//  - a ComboBox over a bound model brings its own delegate;
-//  - a bound popup title and a bound ToolTip.text are the program's own
-//    ("// texto propio").
+//  - a ComboBox over any model but a list of literals brings its own delegate
+//    (or its model line says "// texto propio");
+//  - a bound Dialog title brings its own header, a bound GroupBox title its
+//    own label;
+//  - a bound ToolTip text (attached, ToolTip item or ToolTip.show), a bound
+//    placeholderText and a bound Action text are the program's own
+//    ("// texto propio");
+//  - every TextField states its maximumLength, and every TextArea declares
+//    one and cuts its text to it;
+//  - the same rules hold for what a script assigns: `x.title = …`,
+//    `x.text = …` and `x.placeholderText = …` are checked against the item
+//    `x` names in the same file (an item of another file: the program's own,
+//    or the line says "// texto propio").
 
 #include <QDirIterator>
 #include <QFile>
@@ -103,6 +113,162 @@ bool esLiteralOPropio(const QString &linea)
     return literal.match(linea).hasMatch() || linea.contains(QLatin1String("// texto propio"));
 }
 
+// A model that is a list of string literals only (["A", "B"]).
+bool esListaDeLiterales(const QString &linea)
+{
+    static const QRegularExpression lista(
+        QStringLiteral("^model:\\s*\\[\\s*(\"[^\"]*\"\\s*(,\\s*\"[^\"]*\"\\s*)*)?\\]\\s*(//.*)?$"));
+    return lista.match(linea).hasMatch();
+}
+
+const QStringList &conEtiquetaDelEstilo()
+{
+    static const QStringList tipos{
+        QStringLiteral("Button"),       QStringLiteral("ToolButton"),     QStringLiteral("ItemDelegate"),
+        QStringLiteral("MenuItem"),     QStringLiteral("CheckBox"),       QStringLiteral("Switch"),
+        QStringLiteral("SwitchDelegate"), QStringLiteral("CheckDelegate"), QStringLiteral("RadioButton"),
+        QStringLiteral("RadioDelegate"), QStringLiteral("TabButton"),     QStringLiteral("RoundButton"),
+        QStringLiteral("DelayButton"),  QStringLiteral("FilaNavegable"),  QStringLiteral("SwipeDelegate")};
+    return tipos;
+}
+
+// The item types whose `text` is never read as markup.
+const QStringList &textoSiemprePlano()
+{
+    static const QStringList tipos{QStringLiteral("TextField"), QStringLiteral("TextInput"),
+                                   QStringLiteral("TextArea"), QStringLiteral("TextEdit")};
+    return tipos;
+}
+
+// An assignment from script, `objeto.propiedad = valor`, with its line.
+struct Asignacion
+{
+    QString objeto;
+    QString propiedad;
+    QString valor;
+    int linea = 0;
+};
+
+QList<Asignacion> asignaciones(const QString &texto)
+{
+    static const QRegularExpression re(QStringLiteral(
+        "(?<![\\w.])([a-z_]\\w*)\\.(title|text|placeholderText)\\s*=(?!=)\\s*([^\\n;}]*)"));
+    QList<Asignacion> r;
+    auto it = re.globalMatch(texto);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const qsizetype inicioLinea = texto.lastIndexOf(QLatin1Char('\n'), m.capturedStart()) + 1;
+        const QString antes = texto.mid(inicioLinea, m.capturedStart() - inicioLinea);
+        if (antes.contains(QLatin1String("//")))
+            continue; // inside a comment
+        r.append({m.captured(1), m.captured(2), m.captured(3).trimmed(),
+                  int(texto.left(m.capturedStart()).count(QLatin1Char('\n'))) + 1});
+    }
+    return r;
+}
+
+// What is wrong with `bloque` drawing `valor` (a binding line "prop: …" or an
+// assigned expression) in its property `propiedad`; empty when nothing.
+QString faltaDe(const Bloque &b, const QString &propiedad, const QString &linea)
+{
+    if (esLiteralOPropio(linea))
+        return {};
+    if (propiedad == QLatin1String("text")) {
+        if (b.tipo == QLatin1String("Text") || b.tipo == QLatin1String("Label")) {
+            const QString formato = enlace(b, QStringLiteral("textFormat"));
+            return formato.contains(QLatin1String("PlainText")) ? QString()
+                                                                : QStringLiteral("texto sin Text.PlainText: ") + linea;
+        }
+        if (conEtiquetaDelEstilo().contains(b.tipo))
+            return enlace(b, QStringLiteral("contentItem")).isEmpty()
+                       ? QStringLiteral("texto enlazado dibujado por la etiqueta del estilo: ") + linea
+                       : QString();
+        if (b.tipo == QLatin1String("ToolTip") || b.tipo == QLatin1String("Action"))
+            return QStringLiteral("texto enlazado de ") + b.tipo + QStringLiteral(": ") + linea;
+        return {};
+    }
+    if (propiedad == QLatin1String("title")) {
+        if (b.tipo == QLatin1String("GroupBox"))
+            return enlace(b, QStringLiteral("label")).isEmpty() ? QStringLiteral("título enlazado: ") + linea : QString();
+        if (b.tipo == QLatin1String("Dialog") || b.tipo == QLatin1String("Popup") || b.tipo == QLatin1String("Menu"))
+            return enlace(b, QStringLiteral("header")).isEmpty() ? QStringLiteral("título enlazado: ") + linea : QString();
+        return {};
+    }
+    if (propiedad == QLatin1String("placeholderText"))
+        return QStringLiteral("placeholderText enlazado: ") + linea;
+    return {};
+}
+
+// Every rule above, over one file's text.
+QStringList faltasEn(const QString &texto, const QString &nombre)
+{
+    QStringList faltas;
+    const QList<Bloque> todos = bloques(texto);
+    for (const Bloque &b : todos) {
+        const auto falta = [&](const QString &que) {
+            if (!que.isEmpty())
+                faltas << QStringLiteral("%1:%2 %3: %4").arg(nombre).arg(b.linea).arg(b.tipo, que);
+        };
+        if ((b.tipo == QLatin1String("Text") || b.tipo == QLatin1String("Label"))
+            && enlace(b, QStringLiteral("textFormat")).isEmpty())
+            falta(QStringLiteral("sin textFormat"));
+        for (const char *propiedad : {"text", "title", "placeholderText"}) {
+            const QString l = enlace(b, QLatin1String(propiedad));
+            if (!l.isEmpty() && !((b.tipo == QLatin1String("Text") || b.tipo == QLatin1String("Label"))
+                                  && enlace(b, QStringLiteral("textFormat")).isEmpty()))
+                falta(faltaDe(b, QLatin1String(propiedad), l));
+        }
+        // Every text field has a length limit (a TextArea, which has none of
+        // its own, declares one and cuts what goes past it).
+        if (textoSiemprePlano().contains(b.tipo) && b.tipo != QLatin1String("TextEdit")
+            && enlace(b, QStringLiteral("maximumLength")).isEmpty()
+            && enlace(b, QStringLiteral("property int maximumLength")).isEmpty())
+            falta(QStringLiteral("sin maximumLength"));
+        if (b.tipo == QLatin1String("TextArea") && !enlace(b, QStringLiteral("property int maximumLength")).isEmpty()
+            && !enlace(b, QStringLiteral("onTextChanged")).contains(QLatin1String("remove(maximumLength")))
+            falta(QStringLiteral("maximumLength sin cortar el texto"));
+        if (b.tipo == QLatin1String("ComboBox")) {
+            const QString m = enlace(b, QStringLiteral("model"));
+            if (!m.isEmpty() && !esListaDeLiterales(m) && !m.contains(QLatin1String("// texto propio"))
+                && enlace(b, QStringLiteral("delegate")).isEmpty())
+                falta(QStringLiteral("modelo sin delegate propio: ") + m);
+        }
+        const QString ayuda = enlace(b, QStringLiteral("ToolTip.text"));
+        if (!ayuda.isEmpty() && !esLiteralOPropio(ayuda))
+            falta(QStringLiteral("ToolTip.text enlazado: ") + ayuda);
+        for (const QString &l : b.propias) {
+            static const QRegularExpression mostrar(QStringLiteral("ToolTip\\.show\\(\\s*([^\"\\s][^,)]*)"));
+            const auto m = mostrar.match(l);
+            if (m.hasMatch() && !l.contains(QLatin1String("// texto propio")))
+                falta(QStringLiteral("ToolTip.show con texto no literal: ") + l);
+        }
+    }
+    // Assignments from script, against the item they name.
+    for (const Asignacion &a : asignaciones(texto)) {
+        const QString linea = a.propiedad + QStringLiteral(": ") + a.valor;
+        const QString dueno = QStringLiteral("id: ") + a.objeto;
+        const Bloque *destino = nullptr;
+        for (const Bloque &b : todos)
+            for (const QString &l : b.propias)
+                if (l == dueno || l.startsWith(dueno + QLatin1Char(' ')) || l.startsWith(dueno + QLatin1Char(';')))
+                    destino = &b;
+        QString que;
+        if (!destino) {
+            if (!esLiteralOPropio(linea))
+                que = QStringLiteral("asignado a un item de otro archivo: ") + linea;
+        } else if (a.propiedad != QLatin1String("text") || !textoSiemprePlano().contains(destino->tipo)) {
+            que = faltaDe(*destino, a.propiedad, linea);
+            if (que.isEmpty() && a.propiedad == QLatin1String("text") && destino->tipo != QLatin1String("Text")
+                && destino->tipo != QLatin1String("Label") && !conEtiquetaDelEstilo().contains(destino->tipo)
+                && !esLiteralOPropio(linea))
+                que = QStringLiteral("texto asignado a un ") + destino->tipo + QStringLiteral(": ") + linea;
+        }
+        if (!que.isEmpty())
+            faltas << QStringLiteral("%1:%2 asignación a %3.%4: %5").arg(nombre).arg(a.linea).arg(a.objeto, a.propiedad, que);
+    }
+    return faltas;
+}
+
 } // namespace
 
 class TestTextoPlano : public QObject
@@ -128,41 +294,58 @@ private slots:
         QFile f(archivo);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString texto = QString::fromUtf8(f.readAll());
-        static const QStringList conEtiquetaDelEstilo{
-            QStringLiteral("Button"),       QStringLiteral("ToolButton"),     QStringLiteral("ItemDelegate"),
-            QStringLiteral("MenuItem"),     QStringLiteral("CheckBox"),       QStringLiteral("Switch"),
-            QStringLiteral("SwitchDelegate"), QStringLiteral("CheckDelegate"), QStringLiteral("RadioButton"),
-            QStringLiteral("RadioDelegate"), QStringLiteral("TabButton"),     QStringLiteral("RoundButton"),
-            QStringLiteral("DelayButton"),  QStringLiteral("FilaNavegable"),  QStringLiteral("SwipeDelegate")};
-        static const QStringList conTitulo{QStringLiteral("Dialog"), QStringLiteral("Menu"), QStringLiteral("Popup"),
-                                           QStringLiteral("GroupBox")};
-        QStringList faltas;
-        for (const Bloque &b : bloques(texto)) {
-            const auto falta = [&](const QString &que) {
-                faltas << QStringLiteral("%1:%2 %3: %4").arg(QFileInfo(archivo).fileName()).arg(b.linea).arg(b.tipo, que);
-            };
-            if ((b.tipo == QLatin1String("Text") || b.tipo == QLatin1String("Label")) && enlace(b, QStringLiteral("textFormat")).isEmpty())
-                falta(QStringLiteral("sin textFormat"));
-            if (conEtiquetaDelEstilo.contains(b.tipo)) {
-                const QString t = enlace(b, QStringLiteral("text"));
-                if (!t.isEmpty() && !esLiteralOPropio(t) && enlace(b, QStringLiteral("contentItem")).isEmpty())
-                    falta(QStringLiteral("texto enlazado dibujado por la etiqueta del estilo: ") + t);
-            }
-            if (b.tipo == QLatin1String("ComboBox")) {
-                const QString m = enlace(b, QStringLiteral("model"));
-                if (!m.isEmpty() && !m.contains(QLatin1Char('[')) && enlace(b, QStringLiteral("delegate")).isEmpty())
-                    falta(QStringLiteral("modelo enlazado sin delegate propio"));
-            }
-            if (conTitulo.contains(b.tipo)) {
-                const QString t = enlace(b, QStringLiteral("title"));
-                if (!t.isEmpty() && !esLiteralOPropio(t) && enlace(b, QStringLiteral("header")).isEmpty())
-                    falta(QStringLiteral("título enlazado: ") + t);
-            }
-            const QString ayuda = enlace(b, QStringLiteral("ToolTip.text"));
-            if (!ayuda.isEmpty() && !esLiteralOPropio(ayuda))
-                falta(QStringLiteral("ToolTip.text enlazado: ") + ayuda);
-        }
-        QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
+        QVERIFY2(faltasEn(texto, QFileInfo(archivo).fileName()).isEmpty(),
+                 qPrintable(faltasEn(texto, QFileInfo(archivo).fileName()).join(QLatin1Char('\n'))));
+    }
+
+    // Each rule on a small sample: what it must find and what it must let through.
+    void muestras_data()
+    {
+        QTest::addColumn<QString>("qml");
+        QTest::addColumn<int>("faltas");
+        const auto fila = [](const char *nombre, const char *qml, int faltas) {
+            QTest::newRow(nombre) << QString::fromUtf8(qml) << faltas;
+        };
+        fila("título de diálogo asignado", "Item {\n function f(t) { opciones.title = t[\"titulo\"] }\n"
+             " Dialog {\n  id: opciones\n }\n}\n", 1);
+        fila("título asignado con encabezado propio", "Item {\n function f(t) { opciones.title = t }\n"
+             " Dialog {\n  id: opciones\n  header: TituloPlano {}\n }\n}\n", 0);
+        fila("título literal asignado", "Item {\n function f() { opciones.title = \"Hola\" }\n"
+             " Dialog {\n  id: opciones\n }\n}\n", 0);
+        fila("texto asignado a un botón", "Item {\n function f(t) { boton.text = t }\n Button {\n  id: boton\n }\n}\n", 1);
+        fila("texto asignado a un campo", "Item {\n function f(t) { campo.text = t }\n TextField {\n  id: campo\n"
+             "  maximumLength: 20\n }\n}\n", 0);
+        fila("campo sin límite", "Item {\n TextField {\n  text: vm.nombre\n }\n}\n", 1);
+        fila("área con límite", "Item {\n TextArea {\n  property int maximumLength: 2000\n"
+             "  onTextChanged: if (length > maximumLength) remove(maximumLength, length)\n }\n}\n", 0);
+        fila("área que no corta", "Item {\n TextArea {\n  property int maximumLength: 2000\n }\n}\n", 1);
+        fila("texto asignado a una etiqueta sin PlainText", "Item {\n function f(t) { e.text = t }\n"
+             " Label {\n  id: e\n  textFormat: Text.StyledText\n }\n}\n", 1);
+        fila("asignado a un item de otro archivo", "Item {\n function f(t) { otro.title = t }\n}\n", 1);
+        fila("asignado, marcado propio", "Item {\n function f(t) { otro.title = t // texto propio\n }\n}\n", 0);
+        fila("comentario", "Item {\n // e.text = t\n}\n", 0);
+        fila("placeholder enlazado", "Item {\n TextField {\n  maximumLength: 9\n  placeholderText: vm.nombre\n }\n}\n", 1);
+        fila("placeholder literal", "Item {\n TextField {\n  maximumLength: 9\n  placeholderText: \"Nombre\"\n }\n}\n", 0);
+        fila("placeholder asignado", "Item {\n function f(t) { campo.placeholderText = t }\n"
+             " TextField {\n  id: campo\n  maximumLength: 9\n }\n}\n", 1);
+        fila("ToolTip enlazado", "Item {\n ToolTip {\n  text: vm.nombre\n }\n}\n", 1);
+        fila("ToolTip.show", "Item {\n MouseArea {\n  onClicked: ToolTip.show(vm.nombre)\n }\n}\n", 1);
+        fila("ToolTip.show literal", "Item {\n MouseArea {\n  onClicked: ToolTip.show(\"Copiado\")\n }\n}\n", 0);
+        fila("Action enlazada", "Menu {\n Action {\n  text: vm.nombre\n }\n}\n", 1);
+        fila("GroupBox sin label", "Item {\n GroupBox {\n  title: vm.nombre\n }\n}\n", 1);
+        fila("GroupBox con label", "Item {\n GroupBox {\n  title: vm.nombre\n  label: EtiquetaPlana {}\n }\n}\n", 0);
+        fila("ComboBox de literales", "Item {\n ComboBox {\n  model: [\"A\", \"B\"]\n }\n}\n", 0);
+        fila("ComboBox de una lista con datos", "Item {\n ComboBox {\n  model: [\"A\", vm.nombre]\n }\n}\n", 1);
+        fila("CheckBox enlazado", "Item {\n CheckBox {\n  text: vm.nombre\n }\n}\n", 1);
+        fila("TabButton enlazado", "Item {\n TabButton {\n  text: vm.nombre\n }\n}\n", 1);
+        fila("Label enlazado en PlainText", "Item {\n Label {\n  text: vm.nombre\n  textFormat: Text.PlainText\n }\n}\n", 0);
+    }
+    void muestras()
+    {
+        QFETCH(QString, qml);
+        QFETCH(int, faltas);
+        const QStringList encontradas = faltasEn(qml, QStringLiteral("muestra.qml"));
+        QVERIFY2(encontradas.size() == faltas, qPrintable(encontradas.join(QLatin1Char('\n'))));
     }
 
     // The check itself finds what it must.

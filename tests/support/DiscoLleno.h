@@ -1,7 +1,8 @@
 #pragma once
 
-// A tiny file system (tmpfs) that a test can fill up, to see what writes do on
-// a full disk. Mounting needs root; without it `montado()` is false.
+// A tiny file system (tmpfs) that a test can fill up or make read-only, to see
+// what writes do on a full or read-only disk. Mounting needs root; without it
+// `montado()` is false.
 
 #include <QByteArray>
 #include <QFile>
@@ -33,6 +34,15 @@ public:
 
     bool montado() const { return m_montado; }
     QString ruta() const { return m_punto.path(); }
+
+    // Makes the disk read-only (a remount); true when it is.
+    bool soloLectura()
+    {
+        return m_montado
+            && ::mount(nullptr, QFile::encodeName(m_punto.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                       nullptr)
+            == 0;
+    }
 
     // Fills what is left with one file; true when the disk is full.
     bool llenar()

@@ -130,7 +130,9 @@ bool ServidorPrueba::handleRequest(const QHttpServerRequest &request, QTcpSocket
     m_peticiones.append(p);
     emit peticionRecibida();
 
-    const RespuestaPrueba r = responderA(p);
+    RespuestaPrueba r = responderA(p);
+    if (alResponder)
+        alResponder(p, r);
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
     if (r.goteoMs >= 0) {
         transmitir(socket, r);

@@ -112,6 +112,8 @@ public:
     void cuandoPatron(const QByteArray &metodo, const QString &patron, Manejador manejador);
     // Answers whatever no route matches (default: 404 with a JSON message).
     void porDefecto(Manejador manejador) { m_porDefecto = std::move(manejador); }
+    // Sees (and may change) every reply before it leaves: a hostile proxy.
+    std::function<void(const PeticionGrabada &, RespuestaPrueba &)> alResponder;
 
     const QList<PeticionGrabada> &peticiones() const { return m_peticiones; }
     PeticionGrabada ultima() const { return m_peticiones.isEmpty() ? PeticionGrabada{} : m_peticiones.last(); }

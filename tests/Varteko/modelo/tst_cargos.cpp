@@ -1,6 +1,8 @@
 #include "AlmacenTaller.h"
 #include "Cargos.h"
 #include "ModeloOrdenes.h"
+#include "EquipoViewModel.h"
+#include "ErrorTaller.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -20,9 +22,66 @@ private slots:
         const CuentaOrden c;
         QVERIFY(c.cargos().isEmpty());
         for (Pagador p : todos<Pagador>()) {
-            QCOMPARE(c.totalVenta(p), Dinero());
-            QCOMPARE(c.totalPagado(p), Dinero());
+            QCOMPARE(c.totalVenta(p), std::optional(Dinero()));
+            QCOMPARE(c.totalPagado(p), std::optional(Dinero()));
         }
+    }
+
+    // Sums are checked: 1000 lines of 1,000,000 × $100,000,000.00 do not fit
+    // in 64 bits of centavos and must never come out as a wrapped amount.
+    void sumasQueNoCaben()
+    {
+        constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+        QCOMPARE(Dinero::centavos(kMax).sumar(Dinero::centavos(1)), std::nullopt);
+        QCOMPARE(Dinero::centavos(-kMax).sumar(Dinero::centavos(-2)), std::nullopt);
+        QCOMPARE(Cantidad::milesimas(kMax).sumar(Cantidad::milesimas(1)), std::nullopt);
+        QVERIFY_THROWS_EXCEPTION(ErrorTaller, sumaExacta(Dinero::centavos(kMax), Dinero::centavos(1)));
+        QVERIFY_THROWS_EXCEPTION(ErrorTaller, sumaExacta(Cantidad::milesimas(kMax), Cantidad::milesimas(1)));
+        QCOMPARE(sumaExacta(Dinero::pesos(2), Dinero::pesos(3)), Dinero::pesos(5));
+
+        const Cantidad millon = Cantidad::unidades(1'000'000);
+        const Dinero cienMillones = Dinero::pesos(100'000'000);
+        CuentaOrden c;
+        Compra linea;
+        linea.cantidad = millon;
+        linea.precioUnitario = cienMillones;
+        TrabajoManoObra trabajo;
+        trabajo.horas = millon;
+        trabajo.tarifaHora = cienMillones;
+        trabajo.costoHora = cienMillones;
+        trabajo.fecha = QDateTime::currentDateTime();
+        Pago pago;
+        pago.monto = Dinero::centavos(kMax / 2 + 1);
+        for (int i = 0; i < 1000; ++i)
+            c.compras.append(linea);
+        c.pagos = {pago, pago};
+        QCOMPARE(importeLinea(millon, cienMillones), Dinero::pesos(100'000'000'000'000));
+        QCOMPARE(c.totalVenta(Pagador::cliente), std::nullopt);
+        QCOMPARE(c.totalPagado(Pagador::cliente), std::nullopt);
+        QCOMPARE(c.cargos().size(), 1000);
+
+        // A technician's month: hours, cost and charge.
+        const MesTecnico mes = MesTecnico::de(QList<TrabajoManoObra>(1000, trabajo));
+        QCOMPARE(mes.aPagar, std::nullopt);
+        QCOMPARE(mes.cobrado, std::nullopt);
+        QCOMPARE(mes.horas, std::optional(Cantidad::unidades(1'000'000'000)));
+
+        // The order list shows that the total does not fit, not a negative amount.
+        QTemporaryDir dir;
+        auto a = AlmacenTaller::abrir(dir.filePath(QStringLiteral("Taller.store")));
+        Orden o = a->crearOrden(Orden::nueva(0, TipoServicio::reparacion));
+        a->transaccion([&] {
+            for (int i = 0; i < 1000; ++i) {
+                Compra compra = linea;
+                compra.fechaSolicitud = QDateTime::currentDateTimeUtc();
+                compra.ordenId = o.id;
+                a->guardar(compra);
+            }
+        });
+        ModeloOrdenes modelo;
+        modelo.cargar(*a);
+        QCOMPARE(modelo.data(modelo.index(0), ModeloOrdenes::TotalRol).toString(), textoNoCabe());
+        QVERIFY(!modelo.data(modelo.index(0), ModeloOrdenes::TotalCentavosRol).isValid());
     }
 
     void lineasYTotales()
@@ -73,11 +132,11 @@ private slots:
         QCOMPARE(l[3].detalle, QStringLiteral("1.5 h × $450.00"));
         QCOMPARE(l[3].venta, Dinero::pesos(675));
         QCOMPARE(l[3].costo, Dinero());
-        QCOMPARE(c.totalVenta(Pagador::cliente), Dinero::pesos(3400));
-        QCOMPARE(c.totalVenta(Pagador::tavri), Dinero::pesos(150));
-        QCOMPARE(c.totalVenta(Pagador::agencia), Dinero::pesos(675));
-        QCOMPARE(c.totalPagado(Pagador::cliente), Dinero::pesos(1000));
-        QCOMPARE(c.totalPagado(Pagador::tavri), Dinero::pesos(1000));
+        QCOMPARE(c.totalVenta(Pagador::cliente), std::optional(Dinero::pesos(3400)));
+        QCOMPARE(c.totalVenta(Pagador::tavri), std::optional(Dinero::pesos(150)));
+        QCOMPARE(c.totalVenta(Pagador::agencia), std::optional(Dinero::pesos(675)));
+        QCOMPARE(c.totalPagado(Pagador::cliente), std::optional(Dinero::pesos(1000)));
+        QCOMPARE(c.totalPagado(Pagador::tavri), std::optional(Dinero::pesos(1000)));
         // Recomputed lines are equal but for their identifiers.
         const QList<Cargo> otra = c.cargos();
         QVERIFY(otra[0].id != l[0].id);
@@ -145,7 +204,7 @@ private slots:
         const CuentaOrden c = CuentaOrden::de(*a, o.id);
         QCOMPARE(c.cargos().size(), 1);
         QCOMPARE(c.cargos().first().detalle, QStringLiteral("4.5 l × $150.00"));
-        QCOMPARE(c.totalVenta(Pagador::tavri), Dinero::centavos(67500));
+        QCOMPARE(c.totalVenta(Pagador::tavri), std::optional(Dinero::centavos(67500)));
 
         // The order list reads every order's totals in bulk: the same figures.
         Orden otra = a->crearOrden(Orden::nueva(0, TipoServicio::reparacion));

@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(importeLinea(Cantidad::milesimas(1500), Dinero::centavos(5)).enCentavos(), 8);
         QCOMPARE(importeLinea(-Cantidad::milesimas(1500), Dinero::centavos(5)).enCentavos(), -8);
         // 0.1 + 0.2 pesos is exactly 0.3 pesos here.
-        QCOMPARE((Dinero::centavos(10) + Dinero::centavos(20)), Dinero::centavos(30));
+        QCOMPARE(Dinero::centavos(10).sumar(Dinero::centavos(20)), std::optional(Dinero::centavos(30)));
     }
 };
 

@@ -1,7 +1,9 @@
 #include "AlmacenTaller.h"
+#include "DiscoLleno.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
@@ -59,6 +61,98 @@ private slots:
                 QVERIFY2(folios.contains(f), qPrintable(QStringLiteral("falta el folio %1").arg(f)));
         }
         QVERIFY(confirmados.size() >= kVueltas);
+    }
+
+    // On a full or read-only disk SQLite cannot create the write-ahead files:
+    // the store opens read-only, says what is wrong, and the orders are there.
+    void discoLlenoOSoloLectura_data()
+    {
+        QTest::addColumn<bool>("lleno");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("lleno") << true << "El disco donde están los datos del taller está lleno";
+        QTest::newRow("sólo lectura") << false << "El disco donde están los datos del taller es de sólo lectura";
+    }
+    void discoLlenoOSoloLectura()
+    {
+        QFETCH(bool, lleno);
+        QFETCH(QString, motivo);
+        DiscoLleno disco("8m");
+        if (!disco.montado())
+            QSKIP("Se necesita montar un disco pequeño (root).");
+        const QString ruta = disco.ruta() + QStringLiteral("/Taller.store");
+        {
+            auto almacen = AlmacenTaller::abrir(ruta);
+            QVERIFY(!almacen->soloLectura());
+            QVERIFY(almacen->aviso().isEmpty());
+            for (int i = 0; i < 3; ++i) {
+                Orden o = almacen->crearOrden(Orden::nueva(0, TipoServicio::reparacion));
+                o.clienteNombre = QStringLiteral("Cliente %1").arg(i);
+                almacen->guardar(o);
+            }
+        }
+        QVERIFY(!QFileInfo::exists(ruta + QStringLiteral("-wal")));
+        QVERIFY(lleno ? disco.llenar() : disco.soloLectura());
+
+        auto almacen = AlmacenTaller::abrir(ruta);
+        QVERIFY(almacen->soloLectura());
+        QVERIFY2(almacen->aviso().contains(motivo), qPrintable(almacen->aviso()));
+        QVERIFY(!almacen->aviso().contains(QStringLiteral("no es legible")));
+        QCOMPARE(almacen->ordenes().size(), 3);
+        QCOMPARE(almacen->ordenesParaLista().size(), 3);
+        try {
+            almacen->crearOrden(Orden::nueva(0, TipoServicio::reparacion));
+            QFAIL("Se guardó en un almacén de sólo lectura.");
+        } catch (const ErrorTaller &e) {
+            QVERIFY2(e.descripcion().contains(motivo), qPrintable(e.descripcion()));
+        }
+        QCOMPARE(almacen->ordenes().size(), 3);
+        // A new store cannot be made there: the sentence says why.
+        try {
+            AlmacenTaller::abrir(disco.ruta() + QStringLiteral("/Otro.store"));
+            QFAIL("Se creó un almacén en un disco sin lugar.");
+        } catch (const ErrorTaller &e) {
+            QVERIFY2(e.descripcion().contains(motivo), qPrintable(e.descripcion()));
+        }
+    }
+
+    // Damaged pages are found when the store opens: it says so, opens
+    // read-only and points to the copies the migrations keep.
+    void datosDanados()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("Taller.store"));
+        {
+            auto almacen = AlmacenTaller::abrir(ruta);
+            for (int i = 0; i < 40; ++i) {
+                Orden o = almacen->crearOrden(Orden::nueva(0, TipoServicio::reparacion));
+                o.fallaReportada = QString(2000, QLatin1Char('a' + i % 26));
+                almacen->guardar(o);
+            }
+            QCOMPARE(almacen->verificarIntegridad(), QStringLiteral("ok"));
+        }
+        {
+            QFile respaldo(ruta + QStringLiteral(".v2.bak"));
+            QVERIFY(respaldo.open(QIODevice::WriteOnly));
+        }
+        {
+            auto almacen = AlmacenTaller::abrir(ruta);
+            QVERIFY(!almacen->soloLectura());
+        }
+        // Garbage over a page in the middle of the orders' table.
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const qint64 pagina = 4096;
+        QVERIFY(f.size() > 8 * pagina);
+        QVERIFY(f.seek((f.size() / pagina / 2) * pagina));
+        QVERIFY(f.write(QByteArray(pagina, '\xA5')) == pagina);
+        f.close();
+
+        auto almacen = AlmacenTaller::abrir(ruta);
+        QVERIFY(almacen->soloLectura());
+        QVERIFY2(almacen->aviso().contains(QStringLiteral("dañados")), qPrintable(almacen->aviso()));
+        QVERIFY2(almacen->aviso().contains(QStringLiteral("Taller.store.v2.bak")), qPrintable(almacen->aviso()));
+        QVERIFY2(almacen->aviso().contains(dir.path()), qPrintable(almacen->aviso()));
+        QVERIFY_THROWS_EXCEPTION(ErrorTaller, almacen->crearOrden(Orden::nueva(0, TipoServicio::reparacion)));
     }
 };
 

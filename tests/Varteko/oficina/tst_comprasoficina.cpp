@@ -118,8 +118,8 @@ private slots:
                               compra(QStringLiteral("b"), QStringLiteral("Cancelada"), 1, 50000),
                               compra(QStringLiteral("c"), QStringLiteral("otro"), 0.333, 1000)};
         // 3 × 33.33 = 99.99; 0.333 × 10.00 = 3.33 (each line rounded once).
-        QCOMPARE(costoDe(l), Dinero::centavos(9999 + 333));
-        QCOMPARE(costoDe({l.at(1)}), Dinero());
+        QCOMPARE(costoDe(l), std::optional(Dinero::centavos(9999 + 333)));
+        QCOMPARE(costoDe({l.at(1)}), std::optional(Dinero()));
         QCOMPARE(tituloCompra(compra(QStringLiteral("Balata"), {}, 2)), QStringLiteral("2 × Balata"));
         QCOMPARE(tituloCompra(compra(QStringLiteral("Cable"), {}, 1.256)), QStringLiteral("1.26 × Cable"));
     }
@@ -189,10 +189,10 @@ private slots:
         ComprasViewModel vm;
         vm.setEspacio(m_a.get());
         QCOMPARE(vm.filas()->rowCount(), 1);
-        QCOMPARE(vm.total(), Dinero::pesos(380));
+        QCOMPARE(vm.total(), std::optional(Dinero::pesos(380)));
         vm.setFiltro(int(FiltroCompras::todas));
         QCOMPARE(vm.filas()->rowCount(), 2);
-        QCOMPARE(vm.total(), Dinero::pesos(380)); // the cancelled one is listed, not counted
+        QCOMPARE(vm.total(), std::optional(Dinero::pesos(380))); // the cancelled one is listed, not counted
         vm.setBusqueda(QStringLiteral("norte"));
         QCOMPARE(vm.filas()->rowCount(), 1);
         QCOMPARE(vm.filas()->data(vm.filas()->index(0), ModeloCompras::DestinoRol).toString(), QStringLiteral("Almacén"));

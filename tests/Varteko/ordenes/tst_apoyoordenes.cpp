@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include "DiscoLleno.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -68,6 +69,31 @@ private slots:
         QVERIFY(!a.guardarCopia(dir.filePath(QStringLiteral("no-existe.pdf")), QUrl::fromLocalFile(destino)).isEmpty());
         QVERIFY(a.guardarCopia(origen, QUrl::fromLocalFile(dir.filePath(QStringLiteral("no/existe/copia.pdf"))))
                     .startsWith(QStringLiteral("No se pudo guardar la copia")));
+    }
+
+    // On a full disk the copy fails, says so, and an existing copy stays whole.
+    void copiaEnDiscoLleno()
+    {
+        DiscoLleno disco;
+        if (!disco.montado())
+            QSKIP("Se necesita montar un disco pequeño (root).");
+        QTemporaryDir dir;
+        const QString origen = dir.filePath(QStringLiteral("Orden-1-recepcion.pdf"));
+        QFile f(origen);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(64 * 1024, 'p'));
+        f.close();
+        const QString destino = disco.ruta() + QStringLiteral("/copia.pdf");
+        QFile anterior(destino);
+        QVERIFY(anterior.open(QIODevice::WriteOnly));
+        anterior.write("%PDF-1.4 anterior");
+        anterior.close();
+        QVERIFY(disco.llenar());
+        ApoyoOrdenes a;
+        QVERIFY(a.guardarCopia(origen, QUrl::fromLocalFile(destino)).startsWith(QStringLiteral("No se pudo guardar la copia")));
+        QFile c(destino);
+        QVERIFY(c.open(QIODevice::ReadOnly));
+        QCOMPARE(c.readAll(), QByteArray("%PDF-1.4 anterior"));
     }
 
     void soloEnlacesDeTelefono()

@@ -4,6 +4,7 @@
 #include "ApoyoOrdenes.h"
 #include "ApoyoPruebas.h"
 #include "EspacioPrueba.h"
+#include "ModeloOrdenes.h"
 #include "Navegacion.h"
 #include "OrdenDetalleViewModel.h"
 
@@ -35,6 +36,37 @@ private slots:
         m_abiertas.clear();
         m_abre = true;
         Navegacion::shared().setFolioNFC(std::nullopt);
+    }
+
+    // Three 1 MB notes and a 10,000-character name: the screen gets them
+    // elided to the fields' limits, never whole.
+    void textosEnormesSeMuestranAcotados()
+    {
+        EspacioPrueba e;
+        const QString mega(1024 * 1024, QLatin1Char('n'));
+        const Orden o = e.orden([&](Orden &x) {
+            x.fallaReportada = mega;
+            x.diagnostico = mega;
+            x.trabajosRealizados = mega;
+            x.clienteNombre = QString(10000, QLatin1Char('c'));
+        });
+        QCOMPARE(e.almacen().orden(o.id)->diagnostico.size(), mega.size()); // stored whole
+        OrdenDetalleViewModel vm;
+        vm.setEspacio(e.espacio.get());
+        vm.setOrdenId(o.id);
+        const QVariantMap v = vm.orden();
+        for (const char *clave : {"fallaReportada", "diagnostico", "trabajosRealizados"}) {
+            const QString t = v.value(QLatin1String(clave)).toString();
+            QCOMPARE(t.size(), kLargoNota);
+            QVERIFY(t.endsWith(QChar(0x2026)));
+        }
+        QCOMPARE(v.value(QStringLiteral("clienteNombre")).toString().size(), kLargoNombre);
+        ModeloOrdenes lista;
+        lista.cargar(e.almacen());
+        QCOMPARE(lista.data(lista.index(0), ModeloOrdenes::ClienteRol).toString().size(), kLargoNombre);
+        QCOMPARE(textoAcotado(QStringLiteral("corto"), 10), QStringLiteral("corto"));
+        QCOMPARE(textoAcotado(QStringLiteral("abc") + QString::fromUtf8("😀") + QStringLiteral("def"), 5),
+                 QStringLiteral("abc") + QChar(0x2026));
     }
 
     void cambiarEstadoPreguntaSoloAlCliente()

@@ -98,6 +98,33 @@ private slots:
 
     // No location (no data folder on this computer) writes nothing: neither
     // a file in the working folder nor over the summary at the usual place.
+    // Customer names and vehicles: 0600 in 0700, also over an older 0644 in 0755.
+    void archivoPrivado()
+    {
+        const QString carpeta = m_dir.filePath(QStringLiteral("privada"));
+        const QString ruta = carpeta + QStringLiteral("/pendientes.json");
+        QVERIFY(QDir().mkpath(carpeta));
+        const auto abierto = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                           | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                           | QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(carpeta, abierto));
+        {
+            QFile viejo(ruta);
+            QVERIFY(viejo.open(QIODevice::WriteOnly));
+            viejo.write("{}");
+        }
+        QVERIFY(QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                | QFileDevice::ReadOther));
+        ResumenPendientes::de(pendientes(2, 1), QStringLiteral("Taller Centro"), QDateTime::currentDateTimeUtc()).guardar(ruta);
+        QCOMPARE(leer(ruta).value("total").toInt(), 2);
+        const auto soloDueno = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        QCOMPARE(QFileInfo(ruta).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+                 QFileDevice::Permissions(soloDueno));
+        QCOMPARE(QFileInfo(carpeta).permissions()
+                     & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+                 QFileDevice::Permissions(soloDueno | QFileDevice::ExeOwner));
+    }
+
     void sinUbicacion()
     {
         const QString usual = ResumenPendientes::rutaPorDefecto();

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QtEndian>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -59,6 +60,27 @@ bool comprimir(const QString &origen, const QStringList &entradas, const QString
     p.setWorkingDirectory(origen);
     p.start(QStringLiteral("zip"), QStringList{QStringLiteral("-qry"), zip} + entradas);
     return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Rewrites every entry's declared unpacked size (local and central headers)
+// to at most `declarado` bytes: a zip that lies about what it unpacks to.
+bool mentirTamanos(const QString &zip, quint32 declarado)
+{
+    QByteArray b = leer(zip);
+    const auto reescribir = [&](const QByteArray &firma, int desplazamiento) {
+        for (qsizetype i = b.indexOf(firma); i >= 0; i = b.indexOf(firma, i + 4)) {
+            if (i + desplazamiento + 4 > b.size())
+                return;
+            quint32 v = 0;
+            memcpy(&v, b.constData() + i + desplazamiento, 4);
+            v = qMin(qFromLittleEndian(v), declarado);
+            v = qToLittleEndian(v);
+            memcpy(b.data() + i + desplazamiento, &v, 4);
+        }
+    };
+    reescribir(QByteArray("PK\x03\x04", 4), 22);
+    reescribir(QByteArray("PK\x01\x02", 4), 24);
+    return escribir(zip, b);
 }
 
 // The id of a process that has already ended.
@@ -451,6 +473,31 @@ private slots:
         e.extra.insert(variable, QStringLiteral("99999999999"));
         QCOMPARE(e.correr(QString::number(pidTerminado()), false), 0);
         QCOMPARE(e.build(), "58\n");
+    }
+
+    // A zip whose headers declare 1 kB per entry but unpack to far more: the
+    // bytes really unpacked are counted and the update stops at the limit.
+    void unZipQueMienteSobreSuTamanoNoSeInstala()
+    {
+        Escenario e;
+        const QString nueva = e.raiz.filePath(QStringLiteral("fuente/velocara-inventario"));
+        QVERIFY(crearPrograma(nueva, "58", "nueva"));
+        // Four pieces of 60 kB: each under the limit, together over it.
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(escribir(nueva + QStringLiteral("/pieza%1.bin").arg(i), QByteArray(60000, char('a' + i))));
+        QVERIFY(comprimir(e.raiz.filePath(QStringLiteral("fuente")), {QStringLiteral("velocara-inventario")}, e.zip));
+        QVERIFY(mentirTamanos(e.zip, 1000));
+        e.extra.insert(QStringLiteral("LIMITE_BYTES"), QStringLiteral("100000"));
+        QCOMPARE(e.correr(QString::number(pidTerminado()), false), 1);
+        QVERIFY2(e.log().contains(QStringLiteral("el zip es demasiado grande al descomprimirlo")), qPrintable(e.log()));
+        QCOMPARE(e.build(), "57\n");
+        QVERIFY(!QFileInfo::exists(e.instalacion + QStringLiteral("/pieza0.bin")));
+        QVERIFY(e.sinRestos());
+        // Under a limit it fits in, the same zip installs.
+        e.extra.insert(QStringLiteral("LIMITE_BYTES"), QStringLiteral("300000"));
+        QCOMPARE(e.correr(QString::number(pidTerminado()), false), 0);
+        QCOMPARE(e.build(), "58\n");
+        QCOMPARE(QFileInfo(e.instalacion + QStringLiteral("/pieza3.bin")).size(), 60000);
     }
 
     void conNoAbrirNoSeAbreNada()
