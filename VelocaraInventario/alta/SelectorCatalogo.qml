@@ -3,13 +3,16 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import VelocaraInventario
 
-// One level of the catalogue (brand, model, year or version) as a labelled
-// drop-down; choosing an entry reports its identifier.
+// One level of the catalogue (brand, model or year) as a labelled drop-down.
+// Its first entry, "Elegir…", stands for no choice; choosing any entry
+// reports its identifier ("" for "Elegir…").
 ColumnLayout {
     id: selector
     property string etiqueta
     property var opciones: []
     property string elegidoId: ""
+    // Whether the level above is chosen; until its list arrives only "Elegir…" is offered.
+    property bool habilitado: true
     signal elegido(string id)
     spacing: 2
     Layout.fillWidth: true
@@ -24,17 +27,16 @@ ColumnLayout {
         id: combo
         objectName: selector.objectName + "Combo"
         Layout.fillWidth: true
-        model: selector.opciones
+        model: [{ id: "", nombre: "Elegir…" }].concat(selector.opciones)
         textRole: "nombre"
         valueRole: "id"
-        enabled: selector.opciones.length > 0
-        displayText: currentIndex >= 0 ? currentText : "Elegir…"
+        enabled: selector.habilitado
         currentIndex: {
             const opciones = selector.opciones
             for (let i = 0; i < opciones.length; ++i)
                 if (opciones[i].id === selector.elegidoId)
-                    return i
-            return -1
+                    return i + 1
+            return 0
         }
         Accessible.name: selector.etiqueta
         onActivated: selector.elegido(currentValue)

@@ -4,6 +4,7 @@
 #include "ApoyoPruebas.h"
 #include "VentanaPrueba.h"
 #include "alta/FabricaAlta.h"
+#include "fotos/FabricaFotos.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QTemporaryDir>
 
 
 namespace {
@@ -80,16 +82,27 @@ private slots:
         QVERIFY(pagina);
         // The page has slid into place.
         QVERIFY(v.esperar([&] { return pagina->x() == 0; }));
-        QVERIFY2(v.buscarTexto(u("Falta: marca, modelo, año, versión, precio")), "faltan campos");
+        QVERIFY2(v.buscarTexto(u("Falta: marca, modelo, año, versión, precio.")), "faltan campos");
         QVERIFY(!v.buscar(u("botonRevisar"))->isEnabled());
         QVERIFY2(elegir(v, u("selectorMarca"), u("Nissan")), qPrintable(v.ultimoError));
         QVERIFY2(elegir(v, u("selectorModelo"), u("Versa")), qPrintable(v.ultimoError));
         QVERIFY2(elegir(v, u("selectorAnio"), u("2020")), qPrintable(v.ultimoError));
         QVERIFY(v.clic(u("campoPrecioEntrada")));
         v.escribir(u("289,900"));
-        QVERIFY(v.clic(u("campoVersionLibreEntrada")) || v.buscar(u("selectorVersionCombo")));
-        if (v.buscar(u("campoVersionLibreEntrada")))
-            v.escribir(u("Sense"));
+        // The catalogue lists versions for the year: the version is picked
+        // from them, not typed.
+        QQuickItem *version = v.esperarItem(u("botonVersion"));
+        QVERIFY(version);
+        QVERIFY(!v.buscar(u("campoVersionLibreEntrada")));
+        QCOMPARE(VentanaPrueba::buscarEn(version, u("valor"))->property("text").toString(), u("Elegir…"));
+        QVERIFY(v.clic(version));
+        QVERIFY(v.esperarItem(u("versionPicker")));
+        QVERIFY(v.clic(v.esperarTexto(u("Sense"))));
+        QVERIFY(v.esperarItem(u("manualImport")));
+        QVERIFY(v.esperar([&] {
+            QQuickItem *fila = v.buscar(u("botonVersion"));
+            return fila && VentanaPrueba::buscarEn(fila, u("valor"))->property("text").toString() == u("Sense");
+        }));
         QVERIFY(v.esperar([&] { return v.buscar(u("botonRevisar"))->isEnabled(); }));
         v.captura(u("alta-manual"));
         QVERIFY(v.desplazarHasta(v.buscar(u("botonRevisar"))));
@@ -117,6 +130,52 @@ private slots:
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoCreado")); }));
         QVERIFY(v.esperarItem(u("homeView")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The shared form: a chosen brand cleared with "Elegir…", photos chosen
+    // in the file dialog (it starts in Pictures) shown as pictures in the
+    // grid, removed there, and the missing-fields line hidden while sending.
+    void formularioCompartido()
+    {
+        QTemporaryDir imagenes;
+        for (const char *nombre : {"frente.png", "lado.png"}) {
+            QImage foto(64, 48, QImage::Format_RGB32);
+            foto.fill(Qt::blue);
+            QVERIFY(foto.save(imagenes.filePath(QString::fromLatin1(nombre))));
+        }
+        VentanaPrueba v;
+        v.app->fotos()->setCarpetaImagenes(imagenes.path());
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(u("tarjeta:Manual"))));
+        QQuickItem *pagina = v.esperarItem(u("manualImport"));
+        QVERIFY(pagina);
+        QVERIFY(v.esperar([&] { return pagina->x() == 0; }));
+        QVERIFY(!v.buscar(u("selectorModeloCombo"))->isEnabled());
+        QVERIFY2(elegir(v, u("selectorMarca"), u("Nissan")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return v.buscar(u("selectorModeloCombo"))->isEnabled(); }));
+        QVERIFY2(elegir(v, u("selectorMarca"), u("Elegir…")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("selectorModeloCombo"))->isEnabled(); }));
+        QCOMPARE(v.buscar(u("selectorMarcaCombo"))->property("displayText").toString(), u("Elegir…"));
+
+        // Two photos, one by one through the dialog.
+        for (const char *nombre : {"frente.png", "lado.png"}) {
+            QQuickItem *elegirFotos = v.buscar(u("botonElegirFotos"));
+            QVERIFY(v.desplazarHasta(elegirFotos));
+            QVERIFY(v.clic(elegirFotos));
+            QVERIFY(v.esperar([&] { return v.dialogoDeArchivo() != nullptr; }));
+            QQuickItem *archivo = v.esperarTexto(QString::fromLatin1(nombre));
+            QVERIFY2(archivo, "el diálogo no empieza en la carpeta de imágenes");
+            QVERIFY(v.dobleClic(archivo));
+            QVERIFY(v.esperar([&] { return v.dialogoDeArchivo() == nullptr; }));
+        }
+        QVERIFY(v.esperar([&] { return v.buscar(u("botonElegirFotos"))->property("text").toString() == u("Elegir fotos (2)"); }));
+        QQuickItem *primera = v.esperarItem(u("fotoPorSubir"));
+        QVERIFY(primera);
+        QVERIFY(VentanaPrueba::buscarEn(primera, u("estrellaPrincipal")));
+        QVERIFY(v.desplazarHasta(primera));
+        QVERIFY(v.clic(VentanaPrueba::buscarEn(primera, u("quitarFoto"))));
+        QVERIFY(v.esperar([&] { return v.buscar(u("botonElegirFotos"))->property("text").toString() == u("Elegir fotos (1)"); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

@@ -3,6 +3,9 @@
 #include "ApoyoPruebas.h"
 #include "VentanaPrueba.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 #include <QApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -103,13 +106,43 @@ private slots:
         QVERIFY(v.buscarTexto(QStringLiteral("No se presentaron · reagendar")));
         v.captura(QStringLiteral("citas-consignacion.png"));
 
-        // A click on a programmed visit publishes its car with the owner's data.
+        // A click on a programmed visit publishes its car on the intake form,
+        // filled from the owner's data: catalogue, price, photos and review.
         QVERIFY(v.clic(jetta));
-        QQuickItem *publicar = v.esperarItem(QStringLiteral("botonPublicar"));
-        QVERIFY(publicar);
-        QVERIFY(v.esperar([&] { return publicar->isEnabled(); }));
-        QVERIFY(v.clic(publicar));
-        QVERIFY(v.esperarItem(QStringLiteral("unidadLista")));
+        QQuickItem *hoja = v.esperarItem(QStringLiteral("publicarConsigna"));
+        QVERIFY(hoja);
+        QVERIFY(v.esperar([&] { return v.buscarTexto(QStringLiteral("Jorge Ramírez Ochoa")) != nullptr; }));
+        QQuickItem *revisar = v.esperarItem(QStringLiteral("botonRevisar"));
+        QVERIFY(revisar);
+        QQuickItem *version = v.buscar(QStringLiteral("botonVersion"));
+        QVERIFY(v.esperar([&] { return revisar->isEnabled() || (version && version->isVisible()); }, 10000));
+        if (!revisar->isEnabled()) {
+            // The version is picked in a sheet of its own over this one.
+            QVERIFY(v.desplazarHasta(version));
+            QVERIFY(v.clic(version));
+            QVERIFY(v.esperarItem(QStringLiteral("versionPicker")));
+            QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Comfortline"))));
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("versionPicker")); }));
+        }
+        QVERIFY(v.esperar([&] { return revisar->isEnabled(); }));
+        QCOMPARE(v.buscar(QStringLiteral("campoVinEntrada"))->property("text").toString(),
+                 QStringLiteral("3VWFE21C04M000123"));
+        QVERIFY(v.desplazarHasta(revisar));
+        QVERIFY(v.clic(revisar));
+        QQuickItem *subir = v.esperarItem(QStringLiteral("botonSubirAhora"));
+        QVERIFY(subir);
+        // A consignment goes up at once: the queue is not offered.
+        QVERIFY(!v.buscar(QStringLiteral("botonAgregarALista"))->isVisible());
+        QVERIFY(v.clic(subir));
+        QVERIFY(v.esperarItem(QStringLiteral("unidadLista"), 20000));
+        const QJsonObject cuerpo = [&] {
+            for (const auto &p : v.demo.peticiones())
+                if (p.metodo == "POST" && p.ruta.endsWith(QStringLiteral("/api/vehicles")))
+                    return p.json().toObject();
+            return QJsonObject();
+        }();
+        QCOMPARE(cuerpo.value(QStringLiteral("piso")).toString(), QStringLiteral("CONSIGNA"));
+        QCOMPARE(cuerpo.value(QStringLiteral("brandIds")).toArray().size(), 1);
         QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "PATCH", "/consignacion-publicada") == 1; }));
         QCOMPARE(peticionesQueTerminanEn(v, "POST", "/api/vehicles"), 1);
         v.captura(QStringLiteral("citas-consignacion-publicada.png"));

@@ -172,6 +172,31 @@ private slots:
         QCOMPARE(vm.error(), QStringLiteral("Las credenciales de este perfil ya no son válidas."));
     }
 
+    // Whoever waits for the mark (the inventory reloads on it) hears of it
+    // only after the list came back with it.
+    void laMarcaSeAvisaDespuesDeLaRecarga()
+    {
+        Banco b;
+        b.banco.servidor.cuando(
+            "GET", QStringLiteral("/v1/citas/consignacion/recibidas"),
+            RespuestaPrueba::json(lista({cita("r1", "COMPLETADA", "2026-03-15T17:00:00Z", "2026-03-15", "11:00",
+                                              consigna())})));
+        b.banco.servidor.cuando("PATCH", QStringLiteral("/v1/citas/r1/consignacion-publicada"),
+                                RespuestaPrueba::json(cita("r1", "COMPLETADA", "2026-03-15T17:00:00Z", "2026-03-15",
+                                                           "11:00", consigna(",\"vehiculoPublicadoId\":\"veh-1\""))));
+        ConsignasRecibidasViewModel vm(b.repo);
+        esperar(vm.cargar());
+        int recargasAlAvisar = -1;
+        connect(&vm, &ListaConsignasBase::consignaMarcada, this, [&] {
+            recargasAlAvisar = b.banco.servidor.cuantas("GET", QStringLiteral("/v1/citas/consignacion/recibidas"));
+        });
+        vm.marcarConsignaPublicada(QStringLiteral("r1"), QStringLiteral("veh-1"));
+        QTRY_VERIFY(recargasAlAvisar >= 0);
+        QCOMPARE(b.banco.servidor.cuantas("PATCH", QStringLiteral("/v1/citas/r1/consignacion-publicada")), 1);
+        QCOMPARE(recargasAlAvisar, 2);
+        QVERIFY(!vm.cargando());
+    }
+
     void laCitaPendienteDeUnAvisoAbreSuPublicacionUnaVez_data()
     {
         QTest::addColumn<QString>("pendiente");
