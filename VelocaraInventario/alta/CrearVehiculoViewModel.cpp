@@ -5,6 +5,7 @@
 #include "ReglasAlta.h"
 #include "fotos/CompresionFotos.h"
 
+#include <QLocale>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QPointer>
@@ -264,6 +265,25 @@ QStringList CrearVehiculoViewModel::camposFaltantes() const
     if (m_precio.isEmpty())
         faltan << QStringLiteral("precio");
     return faltan;
+}
+
+QString CrearVehiculoViewModel::montoLegible(const QString &texto)
+{
+    const auto d = lectura::leerNumero(lectura::sinComas(lectura::recortarEspacios(texto)));
+    if (!d)
+        return texto;
+    const qint64 u = d->unidades();
+    const bool conCentavos = u % Decimal::kFactor != 0;
+    const QString cifra = QLocale(QStringLiteral("es_MX")).toString(std::abs(d->aDouble()), 'f', conCentavos ? 2 : 0);
+    return (u < 0 ? QStringLiteral("-$") : QStringLiteral("$")) + cifra;
+}
+
+QString CrearVehiculoViewModel::kmLegible(const QString &texto)
+{
+    const auto n = lectura::leerEntero64(lectura::sinComas(texto));
+    if (!n)
+        return texto;
+    return alta::formatoEntero(*n) + QStringLiteral(" km");
 }
 
 QString CrearVehiculoViewModel::textoFaltantes() const

@@ -95,6 +95,11 @@ class CrearVehiculoViewModel : public QObject
     Q_PROPERTY(QString tituloVehiculo READ tituloVehiculo NOTIFY formularioChanged)
     Q_PROPERTY(QString descripcionAutomatica READ descripcionAutomatica NOTIFY formularioChanged)
     Q_PROPERTY(QString errorPrecios READ errorPrecios NOTIFY formularioChanged)
+    // The typed prices and mileage as the review shows them ("$289,900",
+    // "45,000 km"); a text that is no number shows as typed.
+    Q_PROPERTY(QString precioLegible READ precioLegible NOTIFY formularioChanged)
+    Q_PROPERTY(QString precioOfertaLegible READ precioOfertaLegible NOTIFY formularioChanged)
+    Q_PROPERTY(QString kilometrajeLegible READ kilometrajeLegible NOTIFY formularioChanged)
 
 public:
     CrearVehiculoViewModel(std::shared_ptr<CatalogRepository> catalogo,
@@ -136,6 +141,11 @@ public:
     QString tituloVehiculo() const;
     // A sentence naming the typed price that cannot be read, or empty.
     QString errorPrecios() const;
+    static QString montoLegible(const QString &texto);
+    static QString kmLegible(const QString &texto);
+    QString precioLegible() const { return montoLegible(m_precio); }
+    QString precioOfertaLegible() const { return montoLegible(m_precioOferta); }
+    QString kilometrajeLegible() const { return kmLegible(m_kilometraje); }
 
     DatosAutoConsigna datosAutoConsigna() const;
     QCoro::Task<void> cargarDesdeConsigna(DatosAutoConsigna datos, std::optional<QString> vin,

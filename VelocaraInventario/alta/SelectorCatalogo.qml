@@ -31,13 +31,20 @@ ColumnLayout {
         textRole: "nombre"
         valueRole: "id"
         enabled: selector.habilitado
-        currentIndex: {
+        // The model's choice, also when it arrives with or after its list
+        // (a decoded VIN chooses the year while the years still load): set
+        // again whenever the choice or the list changes, since the combo
+        // resets its index when its list is replaced.
+        readonly property int indiceElegido: {
             const opciones = selector.opciones
             for (let i = 0; i < opciones.length; ++i)
                 if (opciones[i].id === selector.elegidoId)
                     return i + 1
             return 0
         }
+        onIndiceElegidoChanged: combo.currentIndex = combo.indiceElegido
+        onCountChanged: combo.currentIndex = combo.indiceElegido
+        Component.onCompleted: combo.currentIndex = combo.indiceElegido
         Accessible.name: selector.etiqueta
         onActivated: selector.elegido(currentValue)
         // Drawn as plain text, like every option list.

@@ -107,7 +107,20 @@ private slots:
         v.captura(u("alta-manual"));
         QVERIFY(v.desplazarHasta(v.buscar(u("botonRevisar"))));
         QVERIFY(v.clic(u("botonRevisar")));
-        QVERIFY(v.esperarItem(u("botonSubirAhora")));
+        QQuickItem *subirAhora = v.esperarItem(u("botonSubirAhora"));
+        QVERIFY(subirAhora);
+        // The upload button is in sight without scrolling the sheet, and the
+        // price and mileage read as money and kilometres.
+        QQuickItem *hojaRevision = subirAhora;
+        while (hojaRevision && !QByteArray(hojaRevision->metaObject()->className()).contains("PopupItem"))
+            hojaRevision = hojaRevision->parentItem();
+        QVERIFY(hojaRevision);
+        QVERIFY(v.esperar([&] {
+            const QRectF hoja = hojaRevision->mapRectToScene(QRectF(0, 0, hojaRevision->width(), hojaRevision->height()));
+            const QRectF boton = subirAhora->mapRectToScene(QRectF(0, 0, subirAhora->width(), subirAhora->height()));
+            return boton.height() > 0 && hoja.contains(boton);
+        }));
+        QVERIFY(VentanaPrueba::buscarTextoEn(v.buscar(u("revisionPrecio")), u("$289,900")));
         v.captura(u("alta-revision"));
         // A click that lands while the sheet is still opening is lost (slow
         // builds show it); a user clicks again, and the sheet never creates twice.
@@ -256,6 +269,16 @@ private slots:
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperarItem(u("seccionDetectado"), 10000));
         QVERIFY(v.esperarItem(u("origenVin")));
+        // The source's mark shows with its sentence, and the decoded year is
+        // chosen in the form's year picker.
+        QVERIFY(!v.buscar(u("simboloOrigen"))->property("nombre").toString().isEmpty());
+        QObject *porVin = v.buscar(u("vinImport"))->property("vm").value<QObject *>();
+        QVERIFY(porVin);
+        QVERIFY(v.esperar([&] {
+            QQuickItem *anio = v.buscar(u("selectorAnioCombo"));
+            const QString elegido = anio ? anio->property("displayText").toString() : QString();
+            return elegido.size() == 4 && porVin->property("aniosDetectados").toString().contains(elegido);
+        }, 10000));
         v.captura(u("alta-vin"));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperarTexto(u("¿Salir sin subir este vehículo?")));
