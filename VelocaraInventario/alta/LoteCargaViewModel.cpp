@@ -164,6 +164,8 @@ QCoro::Task<void> LoteCargaViewModel::subirTodo()
             v->estado = Estado::exito(creado->ref, creado->qr);
             ++subidos;
         }
+        // The notice spoke of this entry, whose upload is over now.
+        ponerAviso({});
         emit pendientesChanged();
     }
 

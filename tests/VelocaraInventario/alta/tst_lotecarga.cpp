@@ -134,11 +134,14 @@ private slots:
         QVERIFY(k.lote.subiendoTodo());
         k.lote.iniciarSubida(); // a second run does not start
         QCOMPARE(k.lote.entrada(a)->estado.caso, Caso::Subiendo);
-        QVERIFY(!k.lote.quitar(a));
+        QVERIFY(!k.lote.quitarFila(a.toString()));
+        QVERIFY(!k.lote.aviso().isEmpty());
         QVERIFY(k.lote.quitar(b));
         const QUuid c = k.lote.agregar(u("C"), cuerpo("ok"), {});
         QTRY_VERIFY(!k.lote.subiendoTodo());
         QCOMPARE(k.lote.entrada(a)->estado.caso, Caso::Exito);
+        // The notice about the entry being uploaded is gone with its upload.
+        QVERIFY(k.lote.aviso().isEmpty());
         QVERIFY(!k.lote.entrada(b));
         QCOMPARE(k.lote.entrada(c)->estado.caso, Caso::Pendiente);
         QCOMPARE(k.b.servidor.cuantas("POST", QStringLiteral("/api/vehicles")), 1);

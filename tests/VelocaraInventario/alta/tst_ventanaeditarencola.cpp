@@ -111,6 +111,9 @@ private slots:
         v.app->fotos()->setCarpetaImagenes(imagenes.path());
         QVERIFY(v.abrir());
         QVERIFY(abrirCola(v));
+        // A row that can be edited shows the mark that says so.
+        QQuickItem *marca = VentanaPrueba::buscarEn(v.buscar(QStringLiteral("filaCola0")), QStringLiteral("marcaEditable"));
+        QVERIFY(marca && marca->isVisible());
         QVERIFY(v.clic(v.buscar(QStringLiteral("filaCola0"))));
         QVERIFY(v.esperarTexto(QStringLiteral("Fotos (0)")));
         QVERIFY(v.buscar(QStringLiteral("botonTomarFotoCola")));
