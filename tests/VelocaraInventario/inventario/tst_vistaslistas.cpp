@@ -299,6 +299,31 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A sold vehicle's menu offers no "Vendido"; it still offers "Eliminar…".
+    void unVendidoNoOfreceVendido()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QQuickItem *lista = abrirLista(v, QStringLiteral("tarjeta:Inventario"), QStringLiteral("listaInventario"));
+        QVERIFY(lista);
+        QVERIFY(v.esperar([&] { return filasDe(lista) > 0; }));
+        QQuickItem *vendido = nullptr;
+        QVERIFY(v.esperar([&] {
+            for (QQuickItem *f : itemsDeNombre(v, QStringLiteral("filaInventario")))
+                if (f->property("vendido").toBool())
+                    vendido = f;
+            if (!vendido)
+                v.rueda(lista, -3);
+            return vendido != nullptr;
+        }, 15000));
+        QVERIFY(v.desplazarHasta(vendido));
+        QVERIFY(v.clic(vendido, Qt::RightButton));
+        QVERIFY(v.esperarItem(QStringLiteral("accionEliminar")));
+        QVERIFY(!v.buscar(QStringLiteral("accionVendido")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // "Eliminar…" from the row's menu asks first, then deletes that vehicle.
     void eliminarDesdeLaFilaPideConfirmacion()
     {
