@@ -283,6 +283,29 @@ private slots:
                  QStringLiteral("No se pudo guardar la copia de la ficha en ") + imposible + QLatin1Char('.'));
         QVERIFY(!vista->hayCopiaGuardada());
         QVERIFY(!QFile::exists(imposible));
+        // The next good save says so: the old failure goes.
+        QTemporaryDir otra;
+        vista->guardarCopia(QUrl::fromLocalFile(otra.path() + QStringLiteral("/copia.pdf")));
+        QVERIFY(vista->hayCopiaGuardada());
+        QVERIFY(vista->error().isEmpty());
+    }
+
+    // Without a Documents folder the dialog starts in the home folder, and
+    // nothing is created for it.
+    void laCarpetaSugeridaExiste()
+    {
+        Entorno e;
+        auto vista = e.vista(e.archivo(QStringLiteral("ficha-E.pdf"), pdfDe(1)));
+        QTemporaryDir hogar;
+        const QByteArray antesHome = qgetenv("HOME");
+        const QByteArray antesConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", hogar.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (hogar.path() + QStringLiteral("/config")).toUtf8());
+        const QString carpeta = vista->carpetaSugerida().toLocalFile();
+        qputenv("HOME", antesHome);
+        qputenv("XDG_CONFIG_HOME", antesConfig);
+        QVERIFY2(QFileInfo(carpeta).isDir(), qPrintable(carpeta));
+        QCOMPARE(QDir(hogar.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
     void nombreYCarpetaSugeridos()
