@@ -2,6 +2,7 @@
 // home menu, filled with mouse and keyboard, sent, queued and left.
 
 #include "ApoyoPruebas.h"
+#include "AtajosCoordinator.h"
 #include "VentanaPrueba.h"
 #include "alta/FabricaAlta.h"
 #include "fotos/FabricaFotos.h"
@@ -139,6 +140,13 @@ private slots:
         QVERIFY(v.buscar(u("avisoSinNFC")));
         QVERIFY(!v.buscar(u("textoSinEnlace")));
         v.captura(u("alta-creado.png"));
+        // The desktop's "Manual" link now opens a fresh intake page on top.
+        v.app->atajos()->abrir(u("velocarainventario://manual"));
+        QVERIFY(v.esperarItem(u("manualImport")));
+        QVERIFY(v.esperar([&] { return v.buscar(u("pilaInicio"))->property("depth").toInt() == 3; }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("manualImport")); }));
+        QVERIFY(v.esperarItem(u("vehiculoCreado")));
         // Enter presses "Listo", which closes it.
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoCreado")); }));
