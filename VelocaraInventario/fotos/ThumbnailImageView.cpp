@@ -45,6 +45,24 @@ void ThumbnailImageView::setRadio(qreal radio)
     update();
 }
 
+void ThumbnailImageView::setAjustar(bool ajustar)
+{
+    if (ajustar == m_ajustar)
+        return;
+    m_ajustar = ajustar;
+    emit ajustarChanged();
+    update();
+}
+
+void ThumbnailImageView::ponerEstado(bool cargando, bool fallida)
+{
+    if (cargando == m_cargando && fallida == m_fallida)
+        return;
+    m_cargando = cargando;
+    m_fallida = fallida;
+    emit estadoCargaChanged();
+}
+
 void ThumbnailImageView::componentComplete()
 {
     QQuickPaintedItem::componentComplete();
@@ -66,8 +84,11 @@ void ThumbnailImageView::recargar()
     m_interes.reset();
     ponerImagen(QImage()); // the placeholder shows at once
     const QUrl direccion(m_url, QUrl::StrictMode);
-    if (m_url.isEmpty() || !direccion.isValid())
+    if (m_url.isEmpty() || !direccion.isValid()) {
+        ponerEstado(false, !m_url.isEmpty());
         return;
+    }
+    ponerEstado(true, false);
     const QSizeF tamano = m_tamano.isEmpty() ? size() : m_tamano;
     const qreal escala = window() ? window()->effectiveDevicePixelRatio() : qApp->devicePixelRatio();
     ThumbnailLoader::Pedido pedido = ThumbnailLoader::compartido().pedir(direccion, tamano, escala);
@@ -82,7 +103,9 @@ QCoro::Task<void> ThumbnailImageView::cargar(quint64 generacion, QCoro::Task<QIm
     if (!yo || generacion != m_generacion)
         co_return;
     m_interes.reset();
+    const bool fallida = imagen.isNull();
     ponerImagen(std::move(imagen));
+    ponerEstado(false, fallida);
 }
 
 void ThumbnailImageView::paint(QPainter *painter)
@@ -99,9 +122,11 @@ void ThumbnailImageView::paint(QPainter *painter)
         painter->fillRect(marco, kRelleno);
         return;
     }
-    // Fill the frame keeping the aspect ratio; what overflows is cut.
+    // Fill the frame keeping the aspect ratio; what overflows is cut. A
+    // viewer fits the whole image instead.
     const QSizeF imagen = m_imagen.size();
-    const qreal factor = std::max(marco.width() / imagen.width(), marco.height() / imagen.height());
+    const qreal factor = m_ajustar ? std::min(marco.width() / imagen.width(), marco.height() / imagen.height())
+                                   : std::max(marco.width() / imagen.width(), marco.height() / imagen.height());
     const QSizeF dibujado = imagen * factor;
     const QRectF destino(marco.center().x() - dibujado.width() / 2, marco.center().y() - dibujado.height() / 2,
                          dibujado.width(), dibujado.height());

@@ -2,7 +2,8 @@
 
 // A vehicle photo's thumbnail cell: asks the shared thumbnail cache for the
 // image at the size it is drawn, fills its frame with it (cropping what
-// overflows, inside rounded corners), and shows a flat placeholder while
+// overflows, inside rounded corners; or fits it whole, for a viewer), says
+// whether it is loading or failed, and shows a flat placeholder while
 // nothing is loaded, when loading failed, or without an address. A cell that
 // no longer needs its image (another address, or destroyed) lets go of it.
 
@@ -24,6 +25,11 @@ class ThumbnailImageView : public QQuickPaintedItem
     Q_PROPERTY(qreal radio READ radio WRITE setRadio NOTIFY radioChanged)
     // An image is shown (not the placeholder).
     Q_PROPERTY(bool cargada READ cargada NOTIFY cargadaChanged)
+    // The image is on its way, or it could not be loaded (bad address, failed download).
+    Q_PROPERTY(bool cargando READ cargando NOTIFY estadoCargaChanged)
+    Q_PROPERTY(bool fallida READ fallida NOTIFY estadoCargaChanged)
+    // Fit the whole image inside the frame instead of filling it (a viewer).
+    Q_PROPERTY(bool ajustar READ ajustar WRITE setAjustar NOTIFY ajustarChanged)
 
 public:
     explicit ThumbnailImageView(QQuickItem *parent = nullptr);
@@ -36,6 +42,10 @@ public:
     void setRadio(qreal radio);
     bool cargada() const { return !m_imagen.isNull(); }
     const QImage &imagen() const { return m_imagen; }
+    bool cargando() const { return m_cargando; }
+    bool fallida() const { return m_fallida; }
+    bool ajustar() const { return m_ajustar; }
+    void setAjustar(bool ajustar);
 
     void paint(QPainter *painter) override;
 
@@ -44,6 +54,8 @@ signals:
     void tamanoChanged();
     void radioChanged();
     void cargadaChanged();
+    void estadoCargaChanged();
+    void ajustarChanged();
 
 protected:
     void componentComplete() override;
@@ -51,12 +63,16 @@ protected:
 private:
     void recargar();
     void ponerImagen(QImage imagen);
+    void ponerEstado(bool cargando, bool fallida);
     QCoro::Task<void> cargar(quint64 generacion, QCoro::Task<QImage> imagen);
 
     QString m_url;
     QSizeF m_tamano;
     qreal m_radio = 0;
     QImage m_imagen;
+    bool m_cargando = false;
+    bool m_fallida = false;
+    bool m_ajustar = false;
     // Raised by every new address: an older load that finishes later is dropped.
     quint64 m_generacion = 0;
     // Held while this cell waits for its image: a cell given another address,
