@@ -92,6 +92,41 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A reschedule whose sheet is closed while the move is on its way still
+    // reloads the list once the answer comes.
+    void reagendarYCerrarAntesDeLaRespuesta()
+    {
+        VentanaPrueba v;
+        v.demo.cuandoPatron("PATCH", QStringLiteral("/v1/citas/*/reagendar"), [](const PeticionGrabada &) {
+            RespuestaPrueba r = RespuestaPrueba::json(
+                R"({"id":"movida","tipo":"CONSIGNACION","estado":"PROGRAMADA","inicio":"2026-03-15T17:00:00Z",)"
+                R"("fin":"2026-03-15T18:00:00Z","hora":"11:00","fechaLocal":"2026-03-15","creadaPor":"Ana"})");
+            r.retenida = true;
+            return r;
+        });
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Citas"))));
+        QVERIFY(v.esperarItem(QStringLiteral("citasAgendaView")));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("apartadoConsignacion"))));
+        QQuickItem *mazda = v.esperarTexto(QStringLiteral("Mazda 3 2016 i Touring"));
+        QVERIFY(mazda);
+        QVERIFY(v.clic(mazda, Qt::RightButton));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Reagendar"))));
+        QVERIFY(v.esperar([&] { return casillaLibre(v) != nullptr; }));
+        QVERIFY(v.clic(casillaLibre(v)));
+        QQuickItem *reagendar = v.buscar(QStringLiteral("botonReagendar"));
+        QVERIFY(v.esperar([&] { return reagendar->isEnabled(); }));
+        QVERIFY(v.clic(reagendar));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonReagendar")); }));
+        const int cargas = peticionesQueTerminanEn(v, "GET", QStringLiteral("/v1/citas/consignacion"));
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "GET", QStringLiteral("/v1/citas/consignacion")) > cargas; }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     void consignacionPublicarReagendarYEliminar()
     {
         VentanaPrueba v;
