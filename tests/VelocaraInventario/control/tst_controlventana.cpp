@@ -142,7 +142,7 @@ private slots:
         QVERIFY(v.esperarItem(u("homeView")));
         QVERIFY(v.clic(u("tarjeta:Escanear NFC")));
         QVERIFY(v.esperarItem(u("escanearNFC")));
-        QVERIFY(v.esperarTexto(u("Este dispositivo no tiene lector NFC. Para escanear etiquetas NFC usa un iPhone (7 o posterior).")));
+        QVERIFY(v.esperarTexto(u("Esta computadora no tiene lector NFC. Para escanear etiquetas NFC conecta un lector NFC compatible.")));
         QVERIFY(!v.buscar(u("botonEscanear"))->isEnabled());
         v.captura(u("control-escanear.png"));
         v.tecla(Qt::Key_Escape);
