@@ -272,10 +272,12 @@ QString CrearVehiculoViewModel::montoLegible(const QString &texto)
     const auto d = lectura::leerNumero(lectura::sinComas(lectura::recortarEspacios(texto)));
     if (!d)
         return texto;
-    const qint64 u = d->unidades();
-    const bool conCentavos = u % Decimal::kFactor != 0;
-    const QString cifra = QLocale(QStringLiteral("es_MX")).toString(std::abs(d->aDouble()), 'f', conCentavos ? 2 : 0);
-    return (u < 0 ? QStringLiteral("-$") : QStringLiteral("$")) + cifra;
+    return textoMonto(*d);
+}
+
+QString CrearVehiculoViewModel::textoMonto(Decimal monto)
+{
+    return textoMoneda(monto, monto.unidades() % Decimal::kFactor != 0 ? 2 : 0);
 }
 
 QString CrearVehiculoViewModel::kmLegible(const QString &texto)

@@ -142,6 +142,8 @@ public:
     // A sentence naming the typed price that cannot be read, or empty.
     QString errorPrecios() const;
     static QString montoLegible(const QString &texto);
+    // "$215,000", or "$215,000.50" when there are cents.
+    static QString textoMonto(Decimal monto);
     static QString kmLegible(const QString &texto);
     QString precioLegible() const { return montoLegible(m_precio); }
     QString precioOfertaLegible() const { return montoLegible(m_precioOferta); }

@@ -157,7 +157,7 @@ private slots:
         const QVariantMap f = k.lote.filas().at(0).toMap();
         QCOMPARE(f.value(u("linea")).toString(), u("Pendiente"));
         QCOMPARE(f.value(u("fotos")).toInt(), 1);
-        QVERIFY(f.value(u("precio")).toString().contains(u("250")));
+        QCOMPARE(f.value(u("precio")).toString(), u("$250,000"));
         QVERIFY(f.value(u("editable")).toBool());
         esperar(k.lote.subirTodo());
         const QVariantMap g = k.lote.filas().at(0).toMap();
