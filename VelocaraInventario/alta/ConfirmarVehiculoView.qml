@@ -91,7 +91,7 @@ Dialog {
                 Label {
                     visible: hoja.vm.hayVinDuplicado
                     Layout.fillWidth: true
-                    text: "Ya existe un vehículo con este VIN (ref. " + hoja.vm.idVinDuplicado + ")"
+                    text: "Este VIN ya está en el inventario (id " + hoja.vm.idVinDuplicado.substring(0, 8) + "…)"
                     textFormat: Text.PlainText
                     color: Tema.naranja
                     wrapMode: Text.WordWrap
