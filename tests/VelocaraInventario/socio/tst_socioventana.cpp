@@ -111,6 +111,9 @@ private slots:
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonEstadoCuenta"))));
         QVERIFY(v.esperarItem(QStringLiteral("botonCompartir")));
         QVERIFY(!v.dialogoDeArchivo());
+        // Its title names the document, not a count of sheets.
+        QVERIFY(v.esperarTexto(QStringLiteral("Estado de cuenta"), 10000));
+        QVERIFY(!v.buscarTexto(QStringLiteral("1 ficha")));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonCompartir")); }));
 
