@@ -184,6 +184,7 @@ ColumnLayout {
         legend.visible: false
         backgroundColor: Tema.base
         BarSeries {
+            id: serieMeses
             barWidth: 0.6
             axisX: BarCategoryAxis {
                 titleText: "Mes"
@@ -199,17 +200,17 @@ ColumnLayout {
             }
             axisY: ValuesAxis {
                 objectName: "ejeGanancia"
-                min: (seccion.g.mesesEjeMinimo ?? 0) / parent.escala
-                max: (seccion.g.mesesEjeMaximo ?? 1) / parent.escala
-                labelFormat: parent.escala === 1000000 ? "%.1f" : "%.0f"
-                titleText: parent.escala === 1000000 ? "Millones de pesos"
-                         : parent.escala === 1000 ? "Miles de pesos" : "Pesos"
+                min: (seccion.g.mesesEjeMinimo ?? 0) / serieMeses.escala
+                max: (seccion.g.mesesEjeMaximo ?? 1) / serieMeses.escala
+                labelFormat: serieMeses.escala === 1000000 ? "%.1f" : "%.0f"
+                titleText: serieMeses.escala === 1000000 ? "Millones de pesos"
+                         : serieMeses.escala === 1000 ? "Miles de pesos" : "Pesos"
                 labelsColor: Tema.texto
                 titleBrush: Tema.texto
             }
             BarSet {
                 label: "Ganancia"
-                values: (seccion.g.mesesValores ?? []).map(v => v / parent.escala)
+                values: (seccion.g.mesesValores ?? []).map(v => v / serieMeses.escala)
                 color: Tema.acento
             }
         }
