@@ -34,6 +34,15 @@ void ThumbnailImageView::setTamano(QSizeF tamano)
         return;
     m_tamano = tamano;
     emit tamanoChanged();
+    if (isComponentComplete() && m_esperaTamano && !tamano.isEmpty())
+        recargar();
+}
+
+void ThumbnailImageView::geometryChange(const QRectF &nueva, const QRectF &anterior)
+{
+    QQuickPaintedItem::geometryChange(nueva, anterior);
+    if (isComponentComplete() && m_esperaTamano && m_tamano.isEmpty() && !nueva.size().isEmpty())
+        recargar();
 }
 
 void ThumbnailImageView::setRadio(qreal radio)
@@ -90,6 +99,10 @@ void ThumbnailImageView::recargar()
     }
     ponerEstado(true, false);
     const QSizeF tamano = m_tamano.isEmpty() ? size() : m_tamano;
+    // A cell laid out without a size yet would ask for nothing: it waits.
+    m_esperaTamano = tamano.isEmpty();
+    if (m_esperaTamano)
+        return;
     const qreal escala = window() ? window()->effectiveDevicePixelRatio() : qApp->devicePixelRatio();
     ThumbnailLoader::Pedido pedido = ThumbnailLoader::compartido().pedir(direccion, tamano, escala);
     m_interes = std::move(pedido.interes);

@@ -59,6 +59,7 @@ signals:
 
 protected:
     void componentComplete() override;
+    void geometryChange(const QRectF &nueva, const QRectF &anterior) override;
 
 private:
     void recargar();
@@ -73,6 +74,8 @@ private:
     bool m_cargando = false;
     bool m_fallida = false;
     bool m_ajustar = false;
+    // Laid out without a size yet: the image is asked for once it has one.
+    bool m_esperaTamano = false;
     // Raised by every new address: an older load that finishes later is dropped.
     quint64 m_generacion = 0;
     // Held while this cell waits for its image: a cell given another address,

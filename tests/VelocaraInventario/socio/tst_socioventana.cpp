@@ -99,6 +99,27 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // "Mis autos": a car's thumbnail arrives (it is asked for once its tile
+    // has a size) and no spinner stays.
+    void lasMiniaturasDeMisAutosLlegan()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        QVERIFY(v.abrir());
+        QQuickItem *fila = v.esperarItem(QStringLiteral("auto_veh-003"));
+        QVERIFY(fila);
+        QQuickItem *imagen = nullptr;
+        QVERIFY(v.esperar([&] {
+            for (QQuickItem *i : v.ventana->contentItem()->findChildren<QQuickItem *>(QStringLiteral("imagenFotoSocio")))
+                if (i->isVisible() && !i->property("url").toString().isEmpty())
+                    imagen = i;
+            return imagen != nullptr;
+        }));
+        QVERIFY2(v.esperar([&] { return imagen->property("cargada").toBool(); }, 15000),
+                 qPrintable(imagen->property("url").toString()));
+        QVERIFY(!imagen->property("cargando").toBool());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // The statement: "Estado de cuenta (PDF)" shows it; its share button,
     // reached by keyboard, brings the save dialog up over the preview.
     void estadoDeCuentaVerYCompartir()
