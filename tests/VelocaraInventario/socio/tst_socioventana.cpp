@@ -4,6 +4,8 @@
 #include "ApoyoPruebas.h"
 #include "VentanaPrueba.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -108,10 +110,19 @@ private slots:
         QQuickItem *fila = v.esperarItem(QStringLiteral("auto_veh-003"));
         QVERIFY(fila);
         QQuickItem *imagen = nullptr;
+        // The first tile with a photo, through the visual tree (rows have no object parent).
+        std::function<void(QQuickItem *)> recorrer = [&](QQuickItem *i) {
+            if (imagen || !i || !i->isVisible())
+                return;
+            if (i->objectName() == QStringLiteral("imagenFotoSocio") && !i->property("url").toString().isEmpty()) {
+                imagen = i;
+                return;
+            }
+            for (QQuickItem *hijo : i->childItems())
+                recorrer(hijo);
+        };
         QVERIFY(v.esperar([&] {
-            for (QQuickItem *i : v.ventana->contentItem()->findChildren<QQuickItem *>(QStringLiteral("imagenFotoSocio")))
-                if (i->isVisible() && !i->property("url").toString().isEmpty())
-                    imagen = i;
+            recorrer(v.ventana->contentItem());
             return imagen != nullptr;
         }));
         QVERIFY2(v.esperar([&] { return imagen->property("cargada").toBool(); }, 15000),
