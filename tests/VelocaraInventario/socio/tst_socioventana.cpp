@@ -68,17 +68,18 @@ private slots:
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_veh-008"))));
         QVERIFY(v.esperarItem(QStringLiteral("socioUnidadView")));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("pilaSocio"))->property("busy").toBool(); }));
-        // The photos: dots say which one is shown; Right shows the next.
-        if (QQuickItem *fotos = v.buscar(QStringLiteral("fotosAuto")); fotos && fotos->property("count").toInt() > 1) {
-            QQuickItem *puntos = v.buscar(QStringLiteral("indicadorFotos"));
-            QVERIFY(puntos);
-            QCOMPARE(puntos->property("count").toInt(), fotos->property("count").toInt());
-            QVERIFY(v.tabHasta(fotos));
-            v.tecla(Qt::Key_Right);
-            QVERIFY(v.esperar([&] { return puntos->property("currentIndex").toInt() == 1; }));
-            v.tecla(Qt::Key_Left);
-            QVERIFY(v.esperar([&] { return puntos->property("currentIndex").toInt() == 0; }));
-        }
+        // The car's two photos: dots say which one is shown; Right shows the next.
+        QQuickItem *fotos = v.esperarItem(QStringLiteral("fotosAuto"));
+        QVERIFY(fotos);
+        QCOMPARE(fotos->property("count").toInt(), 2);
+        QQuickItem *puntos = v.buscar(QStringLiteral("indicadorFotos"));
+        QVERIFY(puntos);
+        QCOMPARE(puntos->property("count").toInt(), 2);
+        QVERIFY(v.tabHasta(fotos));
+        v.tecla(Qt::Key_Right);
+        QVERIFY(v.esperar([&] { return puntos->property("currentIndex").toInt() == 1; }));
+        v.tecla(Qt::Key_Left);
+        QVERIFY(v.esperar([&] { return puntos->property("currentIndex").toInt() == 0; }));
         QQuickItem *lista = v.esperarItem(QStringLiteral("precioListaEntrada"));
         QVERIFY(lista);
         QVERIFY(!v.buscar(QStringLiteral("botonPublicarPrecio"))->isEnabled());
