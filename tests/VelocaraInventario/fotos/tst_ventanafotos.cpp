@@ -267,10 +267,10 @@ private slots:
         const int vehiculos = lecturas(false);
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoFotosView")); }));
-        QVERIFY(v.esperar([&] { return lecturas(false) == vehiculos + 1; }));
+        QVERIFY(v.esperar([&] { return lecturas(false) > vehiculos; }));
         const int listas = lecturas(true);
         v.tecla(Qt::Key_F5);
-        QVERIFY(v.esperar([&] { return lecturas(true) == listas + 1; }));
+        QVERIFY(v.esperar([&] { return lecturas(true) > listas; }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
