@@ -248,6 +248,11 @@ private slots:
         QQuickItem *tituloAuto = v.esperarItem(QStringLiteral("tituloAuto"));
         QVERIFY(tituloAuto);
         QVERIFY(tituloAuto->property("text").toString().startsWith(titulo + QStringLiteral(" \u00B7 ")));
+        // The price field stays where it is when the seller suggestions arrive.
+        QQuickItem *precio = v.buscar(QStringLiteral("campoPrecio"));
+        const QPointF dondeEstaba = precio->mapToScene(QPointF(0, 0));
+        QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("sugerencias")) != nullptr; }));
+        QVERIFY(v.esperar([&] { return precio->mapToScene(QPointF(0, 0)) == dondeEstaba; }));
         QVERIFY(v.clic(v.buscar(QStringLiteral("campoNombre"))));
         v.escribir(QStringLiteral("Ana Torres"));
         QVERIFY(v.clic(v.buscar(QStringLiteral("campoPrecio"))));
