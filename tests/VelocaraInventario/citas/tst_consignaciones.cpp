@@ -7,8 +7,10 @@
 #include "api/CatalogRepository.h"
 #include "citas/NuevaConsignacionViewModel.h"
 #include "citas/ReagendarConsignacionViewModel.h"
+#include "PreparacionInterfaz.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -120,7 +122,7 @@ private slots:
         c.estado = QStringLiteral("VENCIDA");
         f = filaConsignacion(c, false);
         QCOMPARE(f.value("whatsapp").toString(), QString());
-        QCOMPARE(f.value("icono").toString(), QStringLiteral("dialog-warning"));
+        QCOMPARE(f.value("icono").toString(), QStringLiteral("dialog-warning-symbolic"));
         // Digits of other scripts never reach a phone link.
         QCOMPARE(textoMarcable(QStringLiteral("+52 ٦١٤ 1+23")), QStringLiteral("+52123"));
     }
@@ -174,6 +176,16 @@ private slots:
 
     // Whoever waits for the mark (the inventory reloads on it) hears of it
     // only after the list came back with it.
+    // Every kind of visit, and the overdue mark, draws an icon of the
+    // desktop's theme ("Lavado" had none).
+    void cadaTipoDeCitaTieneSuIcono()
+    {
+        prepararInterfaz(*QCoreApplication::instance());
+        for (TipoCita tipo : {TipoCita::taller, TipoCita::detallado, TipoCita::lavado, TipoCita::consignacion})
+            QVERIFY2(!QIcon::fromTheme(iconoTipoCita(tipo)).isNull(), qPrintable(iconoTipoCita(tipo)));
+        QVERIFY(!QIcon::fromTheme(QStringLiteral("dialog-warning-symbolic")).isNull());
+    }
+
     void laMarcaSeAvisaDespuesDeLaRecarga()
     {
         Banco b;
