@@ -58,7 +58,7 @@ ColumnLayout {
             objectName: "botonWhatsAppDueno"
             flat: true
             visible: seccion.vm !== null && seccion.vm.enlaceWhatsApp !== ""
-            icon.name: "mail-send"
+            icon.name: "chat-message-new-symbolic"
             icon.color: Tema.verde
             text: "WhatsApp"
             onClicked: {

@@ -3,6 +3,7 @@
 #include "ThumbnailLoader.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -70,6 +71,7 @@ void ThumbnailImageView::ponerEstado(bool cargando, bool fallida)
     m_cargando = cargando;
     m_fallida = fallida;
     emit estadoCargaChanged();
+    update();
 }
 
 void ThumbnailImageView::componentComplete()
@@ -133,6 +135,15 @@ void ThumbnailImageView::paint(QPainter *painter)
     }
     if (m_imagen.isNull()) {
         painter->fillRect(marco, kRelleno);
+        // A vehicle without a photo (or whose photo failed) shows a car, not a blank tile.
+        if (!m_cargando && marco.width() >= 24 && marco.height() >= 24) {
+            static const QIcon auto_ = QIcon::fromTheme(QStringLiteral("velocara-auto-symbolic"));
+            const qreal lado = std::min(marco.width(), marco.height()) * 0.4;
+            const QRectF icono(marco.center().x() - lado / 2, marco.center().y() - lado / 2, lado, lado);
+            painter->setOpacity(0.45);
+            auto_.paint(painter, icono.toAlignedRect());
+            painter->setOpacity(1);
+        }
         return;
     }
     // Fill the frame keeping the aspect ratio; what overflows is cut. A
