@@ -300,6 +300,7 @@ Page {
                 Layout.fillHeight: true
                 tamano: Qt.size(width, height)
                 ajustar: true
+                iconoSinFoto: false
                 url: visor.foto ? visor.foto.url : ""
                 BusyIndicator {
                     objectName: "cargandoVisor"

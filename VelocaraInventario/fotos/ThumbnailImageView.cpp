@@ -136,7 +136,7 @@ void ThumbnailImageView::paint(QPainter *painter)
     if (m_imagen.isNull()) {
         painter->fillRect(marco, kRelleno);
         // A vehicle without a photo (or whose photo failed) shows a car, not a blank tile.
-        if (!m_cargando && marco.width() >= 24 && marco.height() >= 24) {
+        if (m_iconoSinFoto && !m_cargando && marco.width() >= 24 && marco.height() >= 24) {
             static const QIcon auto_ = QIcon::fromTheme(QStringLiteral("velocara-auto-symbolic"));
             const qreal lado = std::min(marco.width(), marco.height()) * 0.4;
             const QRectF icono(marco.center().x() - lado / 2, marco.center().y() - lado / 2, lado, lado);

@@ -30,6 +30,8 @@ class ThumbnailImageView : public QQuickPaintedItem
     Q_PROPERTY(bool fallida READ fallida NOTIFY estadoCargaChanged)
     // Fit the whole image inside the frame instead of filling it (a viewer).
     Q_PROPERTY(bool ajustar READ ajustar WRITE setAjustar NOTIFY ajustarChanged)
+    // The car drawn on a tile without a photo; off where the owner says it otherwise.
+    Q_PROPERTY(bool iconoSinFoto MEMBER m_iconoSinFoto NOTIFY iconoSinFotoChanged)
 
 public:
     explicit ThumbnailImageView(QQuickItem *parent = nullptr);
@@ -56,6 +58,7 @@ signals:
     void cargadaChanged();
     void estadoCargaChanged();
     void ajustarChanged();
+    void iconoSinFotoChanged();
 
 protected:
     void componentComplete() override;
@@ -74,6 +77,7 @@ private:
     bool m_cargando = false;
     bool m_fallida = false;
     bool m_ajustar = false;
+    bool m_iconoSinFoto = true;
     // Laid out without a size yet: the image is asked for once it has one.
     bool m_esperaTamano = false;
     // Raised by every new address: an older load that finishes later is dropped.

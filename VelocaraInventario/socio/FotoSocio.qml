@@ -4,7 +4,8 @@ import VelocaraInventario
 
 // One photo of a partner's car, cropped to its tile, through the shared
 // thumbnail cache (which only fetches https or the server's own addresses);
-// a car icon without a photo or when it could not be loaded, a spinner while it loads.
+// a car icon without a photo or when it could not be loaded (the cell draws
+// it then), a spinner while it loads.
 Rectangle {
     id: foto
     property string url
@@ -23,7 +24,7 @@ Rectangle {
     }
     Simbolo {
         anchors.centerIn: parent
-        visible: foto.url === "" || imagen.fallida
+        visible: foto.url === ""
         nombre: "velocara-auto-symbolic"
         color: Tema.textoSecundario
     }
