@@ -101,7 +101,16 @@ Page {
     Component {
         id: contenidoPestana
         Page {
+            // Every tab opens at its top, not where the previous one was left.
+            Connections {
+                target: pestanas
+                function onCurrentIndexChanged() {
+                    desplazableSocio.contentItem.contentY = 0
+                }
+            }
             ScrollView {
+                id: desplazableSocio
+                objectName: "desplazableSocio"
                 anchors.fill: parent
                 contentWidth: availableWidth
                 ColumnLayout {

@@ -140,6 +140,20 @@ private slots:
         QVERIFY2(v.esperar([&] { return imagen->property("cargada").toBool(); }, 15000),
                  qPrintable(imagen->property("url").toString()));
         QVERIFY(!imagen->property("cargando").toBool());
+
+        // Scrolled down in "Mis autos", "Mi dinero" still opens at its top.
+        QQuickItem *desplazable = v.buscar(QStringLiteral("desplazableSocio"));
+        QVERIFY(desplazable);
+        QObject *lienzo = desplazable->property("contentItem").value<QObject *>();
+        QVERIFY(lienzo);
+        QVERIFY(v.rueda(desplazable, -15));
+        QVERIFY(v.esperar([&] { return lienzo->property("contentY").toReal() > 0; }));
+        QVERIFY(v.clic(QStringLiteral("pestanaDinero")));
+        QVERIFY(v.esperarItem(QStringLiteral("saldo")));
+        QVERIFY(v.esperar([&] {
+            QObject *actual = v.buscar(QStringLiteral("desplazableSocio"))->property("contentItem").value<QObject *>();
+            return actual && actual->property("contentY").toReal() == 0;
+        }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
