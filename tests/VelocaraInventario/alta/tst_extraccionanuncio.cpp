@@ -70,9 +70,10 @@ private slots:
         QTest::newRow("año bajo") << u("Modelo 1899") << Opt() << Opt();
         QTest::newRow("año alto") << u("Modelo 2100") << Opt() << Opt();
         QTest::newRow("cinco cifras") << u("Modelo 20199") << Opt() << Opt();
-        // Read as spelled: full-width digits are no digits of the rules.
+        // Read as spelled: the year rule's "19"/"20" are ASCII, while a digit
+        // of the rules is any decimal digit.
         QTest::newRow("dígitos anchos") << u("Modelo \uff12\uff10\uff11\uff19, \uff18\uff15 mil km") << Opt()
-                                         << Opt();
+                                         << Opt(85000);
         QTest::newRow("espacio de ancho cero") << u("Modelo 20\u200b19") << Opt() << Opt();
         QTest::newRow("letras estilizadas") << u("\U0001d5d4\U0001d5fb\U0001d5FC 2017 \U0001f697 60 mil km")
                                              << Opt(2017) << Opt(60000);
