@@ -47,6 +47,19 @@ QQuickItem *casillaLibre(const VentanaPrueba &v)
     }
     return nullptr;
 }
+// From the consignment list: the Mazda's context menu, "Reagendar", a free
+// slot and the button that moves it.
+bool reagendarMazda(VentanaPrueba &v)
+{
+    QQuickItem *mazda = v.esperarTexto(QStringLiteral("Mazda 3 2016 i Touring"));
+    if (!mazda || !v.clic(mazda, Qt::RightButton) || !v.clic(v.esperarTexto(QStringLiteral("Reagendar"))))
+        return false;
+    if (!v.esperar([&] { return casillaLibre(v) != nullptr; }) || !v.clic(casillaLibre(v)))
+        return false;
+    QQuickItem *reagendar = v.buscar(QStringLiteral("botonReagendar"));
+    return reagendar && v.esperar([&] { return reagendar->isEnabled(); }) && v.clic(reagendar);
+}
+
 } // namespace
 
 class TestCitasVentana : public QObject
@@ -109,15 +122,7 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("citasAgendaView")));
         QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("apartadoConsignacion"))));
-        QQuickItem *mazda = v.esperarTexto(QStringLiteral("Mazda 3 2016 i Touring"));
-        QVERIFY(mazda);
-        QVERIFY(v.clic(mazda, Qt::RightButton));
-        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Reagendar"))));
-        QVERIFY(v.esperar([&] { return casillaLibre(v) != nullptr; }));
-        QVERIFY(v.clic(casillaLibre(v)));
-        QQuickItem *reagendar = v.buscar(QStringLiteral("botonReagendar"));
-        QVERIFY(v.esperar([&] { return reagendar->isEnabled(); }));
-        QVERIFY(v.clic(reagendar));
+        QVERIFY2(reagendarMazda(v), qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonReagendar")); }));
@@ -185,15 +190,7 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonListo")); }));
 
         // Context menu: reschedule into a free slot.
-        QQuickItem *mazda = v.esperarTexto(QStringLiteral("Mazda 3 2016 i Touring"));
-        QVERIFY(mazda);
-        QVERIFY(v.clic(mazda, Qt::RightButton));
-        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Reagendar"))));
-        QVERIFY(v.esperar([&] { return casillaLibre(v) != nullptr; }));
-        QVERIFY(v.clic(casillaLibre(v)));
-        QQuickItem *reagendar = v.buscar(QStringLiteral("botonReagendar"));
-        QVERIFY(v.esperar([&] { return reagendar->isEnabled(); }));
-        QVERIFY(v.clic(reagendar));
+        QVERIFY2(reagendarMazda(v), qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "PATCH", "/reagendar") == 1; }));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonReagendar")); }));
 
