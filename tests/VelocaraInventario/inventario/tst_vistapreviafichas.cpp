@@ -491,7 +491,8 @@ private slots:
         const QString carpeta = modelo->property("carpetaSugerida").toUrl().toLocalFile();
         const QString sugerido = modelo->property("archivoSugerido").toUrl().fileName();
         QVERIFY(!carpeta.isEmpty() && !sugerido.isEmpty());
-        QVERIFY(QDir().mkpath(carpeta));
+        // The suggested folder is one the user has: nothing is made for the dialog.
+        QVERIFY(QFileInfo(carpeta).isDir());
         const QString ocupado = escribir(carpeta + QLatin1Char('/') + sugerido, "viejo");
 
         QVERIFY(v.clic(compartir));
@@ -512,6 +513,22 @@ private slots:
         QVERIFY(v.esperar([&] { return leer(ocupado).startsWith("%PDF"); }));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAbrirCopia"))));
         QVERIFY(v.esperar([&] { return abiertos == QList<QUrl>{QUrl::fromLocalFile(ocupado)}; }));
+
+        // Another name typed in the dialog: the copy is written under it.
+        QVERIFY(v.clic(compartir));
+        QQuickItem *nombre = v.esperarTexto(sugerido);
+        QVERIFY(nombre);
+        QVERIFY(v.clic(nombre));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("otra-copia"));
+        const QString otra = carpeta + QStringLiteral("/otra-copia.pdf");
+        for (int vez = 0; vez < 3 && !QFileInfo::exists(otra); ++vez) {
+            if (QQuickItem *guardar = botonDeDialogo(v, QStringLiteral("Guardar")))
+                QVERIFY(v.clic(guardar));
+            v.esperar([&] { return QFileInfo::exists(otra); }, 1500);
+        }
+        QVERIFY2(leer(otra).startsWith("%PDF"), qPrintable(otra));
+        QVERIFY(!v.buscar(QStringLiteral("errorFichas")));
 
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCerrar"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("tituloFichas")); }));
