@@ -109,7 +109,7 @@ const QString kRespaldoCrear = QStringLiteral("No se pudo crear el vehículo.");
 
 CrearVehiculoViewModel::CrearVehiculoViewModel(std::shared_ptr<CatalogRepository> catalogo,
                                                std::shared_ptr<VehiclesRepository> vehiculos, QObject *parent)
-    : QObject(parent), m_catalogo(std::move(catalogo)), m_vehiculos(std::move(vehiculos))
+    : QObject(parent), m_catalogo(std::move(catalogo)), m_vehiculos(std::move(vehiculos)), m_cuadriculaFotos(this)
 {
     // The description is written again once the form has been quiet for 300 ms.
     m_temporizadorDescripcion.setSingleShot(true);
@@ -291,7 +291,7 @@ QString CrearVehiculoViewModel::kmLegible(const QString &texto)
 QString CrearVehiculoViewModel::textoFaltantes() const
 {
     const QStringList faltan = camposFaltantes();
-    return faltan.isEmpty() ? QString() : QStringLiteral("Falta: ") + faltan.join(QStringLiteral(", ")) + u'.';
+    return faltan.isEmpty() ? QString() : QStringLiteral("Falta: ") + faltan.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
 bool CrearVehiculoViewModel::hayDatos() const

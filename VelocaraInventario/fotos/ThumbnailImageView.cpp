@@ -39,9 +39,26 @@ void ThumbnailImageView::setTamano(QSizeF tamano)
         recargar();
 }
 
+void ThumbnailImageView::prepararCoche()
+{
+    // Drawn here, on the GUI thread: paint() may run on the render thread,
+    // where icons and pixmaps must not be used.
+    const QSizeF marco = size();
+    const int lado = int(std::min(marco.width(), marco.height()) * 0.4);
+    if (!m_iconoSinFoto || lado < 10) {
+        m_coche = QImage();
+        return;
+    }
+    if (m_coche.width() == lado)
+        return;
+    static const QIcon coche = QIcon::fromTheme(QStringLiteral("velocara-auto-symbolic"));
+    m_coche = coche.pixmap(QSize(lado, lado)).toImage();
+}
+
 void ThumbnailImageView::geometryChange(const QRectF &nueva, const QRectF &anterior)
 {
     QQuickPaintedItem::geometryChange(nueva, anterior);
+    prepararCoche();
     if (isComponentComplete() && m_esperaTamano && m_tamano.isEmpty() && !nueva.size().isEmpty())
         recargar();
 }
@@ -77,6 +94,7 @@ void ThumbnailImageView::ponerEstado(bool cargando, bool fallida)
 void ThumbnailImageView::componentComplete()
 {
     QQuickPaintedItem::componentComplete();
+    prepararCoche();
     recargar();
 }
 
@@ -136,12 +154,11 @@ void ThumbnailImageView::paint(QPainter *painter)
     if (m_imagen.isNull()) {
         painter->fillRect(marco, kRelleno);
         // A vehicle without a photo (or whose photo failed) shows a car, not a blank tile.
-        if (m_iconoSinFoto && !m_cargando && marco.width() >= 24 && marco.height() >= 24) {
-            static const QIcon auto_ = QIcon::fromTheme(QStringLiteral("velocara-auto-symbolic"));
+        if (m_iconoSinFoto && !m_cargando && !m_coche.isNull()) {
             const qreal lado = std::min(marco.width(), marco.height()) * 0.4;
             const QRectF icono(marco.center().x() - lado / 2, marco.center().y() - lado / 2, lado, lado);
             painter->setOpacity(0.45);
-            auto_.paint(painter, icono.toAlignedRect());
+            painter->drawImage(icono, m_coche);
             painter->setOpacity(1);
         }
         return;

@@ -68,6 +68,7 @@ private:
     void recargar();
     void ponerImagen(QImage imagen);
     void ponerEstado(bool cargando, bool fallida);
+    void prepararCoche();
     QCoro::Task<void> cargar(quint64 generacion, QCoro::Task<QImage> imagen);
 
     QString m_url;
@@ -78,6 +79,8 @@ private:
     bool m_fallida = false;
     bool m_ajustar = false;
     bool m_iconoSinFoto = true;
+    // The car of a tile without a photo, at this cell's size.
+    QImage m_coche;
     // Laid out without a size yet: the image is asked for once it has one.
     bool m_esperaTamano = false;
     // Raised by every new address: an older load that finishes later is dropped.
