@@ -132,7 +132,7 @@ ColumnLayout {
             Button {
                 objectName: "botonElegirFotos"
                 icon.name: "document-open"
-                text: "Elegir fotos (" + campos.vm.cantidadFotos + ")"
+                text: "Elegir fotos (" + campos.vm.cantidadFotos + ")" // texto propio
                 onClicked: dialogoFotos.open()
             }
         }

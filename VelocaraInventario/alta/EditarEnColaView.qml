@@ -111,7 +111,7 @@ Dialog {
                 }
             }
             SeccionFormulario {
-                encabezado: "Fotos (" + (editor.fotos ? editor.fotos.cantidad : 0) + ")"
+                encabezado: "Fotos (" + (editor.fotos ? editor.fotos.cantidad : 0) + ")" // texto propio
                 RowLayout {
                     Button {
                         objectName: "botonTomarFotoCola"
