@@ -59,11 +59,14 @@ bool elegir(VentanaPrueba &v, const QString &selector, const QString &texto)
             return false;
         VentanaPrueba::esperar([&] { return popup->property("opened").toBool(); }, 1500);
     }
-    if (!v.esperarTexto(texto)) {
+    // The entry inside the open list (the closed pickers may show the same text).
+    QQuickItem *lista = popup->property("contentItem").value<QQuickItem *>();
+    QQuickItem *entrada = nullptr;
+    if (!lista || !VentanaPrueba::esperar([&] { return (entrada = VentanaPrueba::buscarTextoEn(lista, texto)) != nullptr; })) {
         v.ultimoError = u("no aparece ") + texto;
         return false;
     }
-    return v.clicTexto(texto);
+    return v.clic(entrada);
 }
 } // namespace
 
