@@ -15,7 +15,8 @@ SeccionFormulario {
     // a sheet (publishing a consignment) shows it in a sheet of its own.
     function abrirVersiones() {
         let p = seccion.parent
-        while (p && !(p instanceof StackView))
+        // The nearest enclosing stack (it is the one with push and depth).
+        while (p && !(typeof p.push === "function" && p.depth !== undefined))
             p = p.parent
         const datos = { versiones: seccion.vm.versiones, seleccionadaId: seccion.vm.versionId }
         if (p) {
