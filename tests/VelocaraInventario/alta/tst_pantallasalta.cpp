@@ -221,11 +221,18 @@ private slots:
         QVERIFY(v.esperarItem(u("filaMarcaReconocida")));
         QVERIFY(v.esperar([&] { return v.buscar(u("campoPrecioEntrada"))->property("text").toString() == u("250000"); }));
         v.captura(u("alta-anuncio"));
-        // The ad names no version of the catalogue: it is typed as free text.
-        if (v.buscar(u("campoVersionLibreEntrada"))) {
-            QVERIFY(v.tabHasta(v.buscar(u("campoVersionLibreEntrada"))));
-            v.escribir(u("Advance"));
-        }
+        // The year has versions in the catalogue: the version is picked in
+        // the picker, by keyboard (Enter on the row, search, Tab, Enter).
+        QQuickItem *version = v.esperarItem(u("botonVersion"));
+        QVERIFY(version);
+        QVERIFY(v.tabHasta(version, 120));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(u("versionPicker")));
+        QVERIFY(v.esperar([&] { return v.buscar(u("busqueda")) && v.buscar(u("busqueda"))->hasActiveFocus(); }));
+        v.escribir(u("Advance"));
+        v.tab();
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("versionPicker")); }));
         QVERIFY2(v.esperar([&] { return v.buscar(u("botonRevisar"))->isEnabled(); }, 10000),
                  qPrintable(v.buscar(u("camposFaltantes")) ? v.buscar(u("camposFaltantes"))->property("text").toString() : QString()));
         QVERIFY(v.tabHasta(v.buscar(u("botonRevisar")), 120));

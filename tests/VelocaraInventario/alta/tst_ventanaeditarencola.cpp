@@ -115,8 +115,8 @@ private slots:
         QQuickItem *marca = VentanaPrueba::buscarEn(v.buscar(QStringLiteral("filaCola0")), QStringLiteral("marcaEditable"));
         QVERIFY(marca && marca->isVisible());
         QVERIFY(v.clic(v.buscar(QStringLiteral("filaCola0"))));
-        QVERIFY(v.esperarTexto(QStringLiteral("Fotos (0)")));
-        QVERIFY(v.buscar(QStringLiteral("botonTomarFotoCola")));
+        QVERIFY(v.esperarItem(QStringLiteral("botonTomarFotoCola")));
+        QVERIFY(!v.buscar(QStringLiteral("fotoPorSubir")));
         QQuickItem *galeria = v.buscar(QStringLiteral("botonFotosGaleria"));
         QVERIFY(galeria);
         QVERIFY(v.desplazarHasta(galeria));
@@ -126,7 +126,6 @@ private slots:
         QVERIFY2(archivo, "el diálogo no empieza en la carpeta de imágenes");
         QVERIFY(v.dobleClic(archivo));
         QVERIFY(v.esperar([&] { return v.dialogoDeArchivo() == nullptr; }));
-        QVERIFY(v.esperarTexto(QStringLiteral("Fotos (1)")));
         QVERIFY(v.esperarItem(QStringLiteral("fotoPorSubir")));
         QVERIFY(v.clic(v.buscar(QStringLiteral("botonGuardarEdicion"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarPrecioListaEntrada")); }));
