@@ -64,6 +64,8 @@ QCoro::Task<void> AnuncioImportViewModel::extraer()
     CrearVehiculoViewModel *f = m_formulario;
     const QString texto = m_texto.left(anuncio::kLimiteCaracteres);
     const DatosExtraidosAnuncio d = extraerDatosAnuncio(texto);
+    // A failed reading must not leave the previous ad's corrections on screen.
+    f->vaciarAvisosAnuncio();
     if (const auto p = digitosPrecio(d.precioVenta))
         f->setPrecio(*p);
     if (const auto p = digitosPrecio(d.precioOferta))

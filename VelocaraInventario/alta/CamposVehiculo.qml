@@ -133,63 +133,25 @@ ColumnLayout {
             Button {
                 objectName: "botonElegirFotos"
                 icon.name: "document-open"
-                text: campos.vm.cantidadFotos > 0 ? "Elegir fotos (" + campos.vm.cantidadFotos + ")" : "Elegir…" // texto propio
+                text: "Elegir fotos (" + campos.vm.cantidadFotos + ")" // texto propio
                 onClicked: dialogoFotos.open()
             }
         }
-        Repeater {
-            model: campos.vm.textosFotos
-            delegate: RowLayout {
-                id: filaFoto
-                required property int index
-                required property string modelData
-                Layout.fillWidth: true
-                Label {
-                    textFormat: Text.PlainText
-                    Layout.fillWidth: true
-                    text: filaFoto.modelData
-                }
-                ToolButton {
-                    icon.name: "go-up"
-                    enabled: filaFoto.index > 0
-                    Accessible.name: "Subir en el orden"
-                    onClicked: campos.vm.moverFoto(filaFoto.index, filaFoto.index - 1)
-                }
-                ToolButton {
-                    icon.name: "go-top"
-                    enabled: filaFoto.index > 0
-                    Accessible.name: "Poner primera (principal)"
-                    ToolTip.visible: hovered
-                    ToolTip.text: "Poner primera (principal)"
-                    onClicked: campos.vm.moverFoto(filaFoto.index, 0)
-                }
-                ToolButton {
-                    icon.name: "edit-delete"
-                    Accessible.name: "Quitar"
-                    ToolTip.visible: hovered
-                    ToolTip.text: "Quitar"
-                    onClicked: campos.vm.quitarFoto(filaFoto.index)
-                }
-            }
-        }
-        Label {
-            textFormat: Text.PlainText
-            visible: campos.vm.cantidadFotos > 1
+        // Reorder, put first and remove in the grid; the first is the principal photo.
+        FotosPorSubirView {
+            visible: campos.vm.cantidadFotos > 0
             Layout.fillWidth: true
-            wrapMode: Text.WordWrap
-            font.pixelSize: 11
-            opacity: 0.6
-            text: "Usa las flechas para cambiar el orden. La primera es la foto principal."
+            modelo: campos.vm.cuadriculaFotos
         }
     }
 
     Label {
         textFormat: Text.PlainText
         objectName: "camposFaltantes"
-        visible: campos.vm.textoFaltantes !== ""
+        visible: campos.vm.textoFaltantes !== "" && !campos.vm.enviando
         Layout.fillWidth: true
         text: campos.vm.textoFaltantes
-        color: Tema.naranja
+        color: Tema.textoSecundario
         wrapMode: Text.WordWrap
     }
     Label {
@@ -223,6 +185,7 @@ ColumnLayout {
         objectName: "dialogoFotos"
         title: "Elegir fotos"
         fileMode: FileDialog.OpenFiles
+        currentFolder: Aplicacion.fotos.carpetaFotos()
         nameFilters: ["Imágenes (*.jpg *.jpeg *.png *.webp *.bmp *.heic)"]
         onAccepted: campos.vm.agregarFotosDeArchivos(dialogoFotos.selectedFiles)
     }

@@ -10,6 +10,50 @@ SeccionFormulario {
     id: seccion
     required property CrearVehiculoViewModel vm
     encabezado: "Catálogo"
+
+    // The picker goes on the stack the intake screen lives in; a form inside
+    // a sheet (publishing a consignment) shows it in a sheet of its own.
+    function abrirVersiones() {
+        let p = seccion.parent
+        // The nearest enclosing stack (it is the one with push and depth).
+        while (p && !(typeof p.push === "function" && p.depth !== undefined))
+            p = p.parent
+        const datos = { versiones: seccion.vm.versiones, seleccionadaId: seccion.vm.versionId }
+        if (p) {
+            const picker = p.push(pantallaVersiones, datos)
+            picker.elegida.connect(id => seccion.vm.elegirVersion(id))
+            return
+        }
+        const hoja = hojaVersiones.createObject(seccion, datos)
+        hoja.closed.connect(() => hoja.destroy())
+        hoja.open()
+    }
+    Component {
+        id: pantallaVersiones
+        VersionPickerView {}
+    }
+    Component {
+        id: hojaVersiones
+        Dialog {
+            id: hoja
+            property var versiones: []
+            property string seleccionadaId: ""
+            parent: Overlay.overlay
+            anchors.centerIn: parent
+            width: Math.min(560, parent.width - 2 * Tema.margen)
+            height: Math.min(600, parent.height - 2 * Tema.margen)
+            modal: true
+            padding: 0
+            closePolicy: Popup.CloseOnEscape
+            VersionPickerView {
+                anchors.fill: parent
+                versiones: hoja.versiones
+                seleccionadaId: hoja.seleccionadaId
+                onElegida: id => seccion.vm.elegirVersion(id)
+                onSalir: hoja.close()
+            }
+        }
+    }
     SelectorCatalogo {
         objectName: "selectorMarca"
         etiqueta: "Marca"
@@ -19,6 +63,7 @@ SeccionFormulario {
     }
     SelectorCatalogo {
         objectName: "selectorModelo"
+        habilitado: seccion.vm.marcaId !== ""
         etiqueta: "Modelo"
         opciones: seccion.vm.modelos
         elegidoId: seccion.vm.modeloId
@@ -26,26 +71,49 @@ SeccionFormulario {
     }
     SelectorCatalogo {
         objectName: "selectorAnio"
+        habilitado: seccion.vm.modeloId !== ""
         etiqueta: "Año"
         opciones: seccion.vm.anios
         elegidoId: seccion.vm.anioId
         onElegido: id => seccion.vm.elegirAnio(id)
     }
-    SelectorCatalogo {
-        objectName: "selectorVersion"
+    // The version: with a chosen year whose versions the catalogue lists, a
+    // row that opens the version picker; without versions, a free text.
+    FilaValor {
+        objectName: "botonVersion"
+        visible: seccion.vm.anioId !== "" && seccion.vm.versiones.length > 0
         etiqueta: "Versión"
-        opciones: seccion.vm.versiones
-        elegidoId: seccion.vm.versionId
-        onElegido: id => seccion.vm.elegirVersion(id)
+        valor: seccion.vm.versionId !== "" ? seccion.vm.versionNombre : "Elegir…"
+        onClicked: seccion.abrirVersiones()
     }
     Label {
+        objectName: "subtituloVersion"
         textFormat: Text.PlainText
-        objectName: "notaVersionAutomatica"
+        visible: seccion.vm.versionId !== "" && seccion.vm.versionSubtitulo !== ""
+        Layout.fillWidth: true
+        text: seccion.vm.versionSubtitulo
+        color: Tema.textoSecundario
+        font.pixelSize: 12
+        wrapMode: Text.WordWrap
+    }
+    RowLayout {
         visible: seccion.vm.versionAutomatica
         Layout.fillWidth: true
-        text: "Versión elegida automáticamente con los datos del VIN. Verifícala."
-        color: Tema.naranja
-        wrapMode: Text.WordWrap
+        spacing: 6
+        Simbolo {
+            nombre: "tools-wizard"
+            color: Tema.textoSecundario
+            tamano: 14
+        }
+        Label {
+            textFormat: Text.PlainText
+            objectName: "notaVersionAutomatica"
+            Layout.fillWidth: true
+            text: "Versión elegida automáticamente con los datos del VIN. Verifícala."
+            color: Tema.textoSecundario
+            font.pixelSize: 12
+            wrapMode: Text.WordWrap
+        }
     }
     ColumnLayout {
         visible: seccion.vm.versionesSugeridas.length > 0 && seccion.vm.versionId === ""
@@ -72,6 +140,7 @@ SeccionFormulario {
     }
     Button {
         visible: seccion.vm.versionLibreSugerida !== "" && seccion.vm.versionId === ""
+                 && seccion.vm.versionesSugeridas.length === 0
                  && seccion.vm.versionLibre !== seccion.vm.versionLibreSugerida
         text: "Usar \u201c" + seccion.vm.versionLibreSugerida + "\u201d como versión"
         contentItem: EtiquetaPlana {}
@@ -79,7 +148,7 @@ SeccionFormulario {
     }
     CampoConEtiqueta {
         objectName: "campoVersionLibre"
-        visible: seccion.vm.versionId === ""
+        visible: seccion.vm.anioId !== "" && seccion.vm.versiones.length === 0
         etiqueta: "Versión (texto libre)"
         texto: seccion.vm.versionLibre
         onEditado: t => seccion.vm.versionLibre = t

@@ -167,6 +167,14 @@ Page {
                             onClicked: pantalla.programarEtiqueta(fila.modelData)
                         }
                     }
+                    // The mark of a row that opens its editor.
+                    Simbolo {
+                        objectName: "marcaEditable"
+                        visible: fila.modelData.editable
+                        nombre: "document-edit-symbolic"
+                        color: Tema.textoSecundario
+                        tamano: 14
+                    }
                     Label {
                         textFormat: Text.PlainText
                         visible: fila.modelData.fotos > 0

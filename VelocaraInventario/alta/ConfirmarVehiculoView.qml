@@ -57,10 +57,12 @@ Dialog {
     }
 
     contentItem: ScrollView {
+        id: desplazable
         clip: true
         contentWidth: availableWidth
         ColumnLayout {
-            width: parent.width
+            // Room for the scroll bar: it never covers a value.
+            width: desplazable.availableWidth - desplazable.ScrollBar.vertical.width - 4
             spacing: 10
             SeccionFormulario {
                 encabezado: "Catálogo"
@@ -74,13 +76,13 @@ Dialog {
             }
             SeccionFormulario {
                 encabezado: "Precio y kilometraje"
-                Fila { etiqueta: "Precio"; valor: hoja.valor(hoja.vm.precio) }
+                Fila { objectName: "revisionPrecio"; etiqueta: "Precio"; valor: hoja.valor(hoja.vm.precioLegible) }
                 Fila {
                     visible: hoja.vm.precioOferta !== ""
                     etiqueta: "Precio de oferta"
-                    valor: hoja.vm.precioOferta
+                    valor: hoja.vm.precioOfertaLegible
                 }
-                Fila { etiqueta: "Kilometraje"; valor: hoja.valor(hoja.vm.kilometraje) }
+                Fila { objectName: "revisionKilometraje"; etiqueta: "Kilometraje"; valor: hoja.valor(hoja.vm.kilometrajeLegible) }
             }
             SeccionFormulario {
                 visible: hoja.vm.vin !== ""
@@ -89,7 +91,7 @@ Dialog {
                 Label {
                     visible: hoja.vm.hayVinDuplicado
                     Layout.fillWidth: true
-                    text: "Ya existe un vehículo con este VIN (ref. " + hoja.vm.idVinDuplicado + ")"
+                    text: "Este VIN ya está en el inventario (id " + hoja.vm.idVinDuplicado.substring(0, 8) + "…)"
                     textFormat: Text.PlainText
                     color: Tema.naranja
                     wrapMode: Text.WordWrap
@@ -123,6 +125,15 @@ Dialog {
                       ? hoja.vm.cantidadFotos + " foto" + (hoja.vm.cantidadFotos === 1 ? "" : "s")
                       : "Sin fotos"
             }
+        }
+    }
+
+    // The actions stay in sight under the scrolled values.
+    footer: Pane {
+        background: null
+        ColumnLayout {
+            width: parent.width
+            spacing: 10
             Label {
                 objectName: "errorRevision"
                 visible: hoja.vm.hayError
@@ -170,6 +181,16 @@ Dialog {
                 text: hoja.vm.modoConsigna
                       ? "Se sube como consigna y se publica en los canales activos de la empresa."
                       : "\"Agregar a la lista\" guarda este vehículo sin subirlo y limpia el formulario para el siguiente — subís todos juntos después desde \"Cola de carga\"."
+            }
+            BotonesDialogo {
+                Layout.fillWidth: true
+                padding: 0
+                Button {
+                    objectName: "botonCancelarRevision"
+                    text: "Cancelar"
+                    enabled: !hoja.vm.enviando
+                    onClicked: hoja.reject()
+                }
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "ReglasAlta.h"
 #include "fotos/CompresionFotos.h"
 
+#include <QLocale>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QPointer>
@@ -108,12 +109,19 @@ const QString kRespaldoCrear = QStringLiteral("No se pudo crear el vehículo.");
 
 CrearVehiculoViewModel::CrearVehiculoViewModel(std::shared_ptr<CatalogRepository> catalogo,
                                                std::shared_ptr<VehiclesRepository> vehiculos, QObject *parent)
-    : QObject(parent), m_catalogo(std::move(catalogo)), m_vehiculos(std::move(vehiculos))
+    : QObject(parent), m_catalogo(std::move(catalogo)), m_vehiculos(std::move(vehiculos)), m_cuadriculaFotos(this)
 {
     // The description is written again once the form has been quiet for 300 ms.
     m_temporizadorDescripcion.setSingleShot(true);
     m_temporizadorDescripcion.setInterval(300);
     connect(&m_temporizadorDescripcion, &QTimer::timeout, this, &CrearVehiculoViewModel::actualizarDescripcionAuto);
+    // Reordering or removing in the grid is the form's photo list changing.
+    connect(&m_cuadriculaFotos, &FotosPorSubirModelo::cambiado, this, [this] {
+        if (m_copiandoACuadricula)
+            return;
+        m_fotos = m_cuadriculaFotos.lista();
+        emit fotosChanged();
+    });
 
     const QMetaObject *mo = metaObject();
     const QMetaMethod slot = mo->method(mo->indexOfSlot("alCambiarAlgo()"));
@@ -259,10 +267,31 @@ QStringList CrearVehiculoViewModel::camposFaltantes() const
     return faltan;
 }
 
+QString CrearVehiculoViewModel::montoLegible(const QString &texto)
+{
+    const auto d = lectura::leerNumero(lectura::sinComas(lectura::recortarEspacios(texto)));
+    if (!d)
+        return texto;
+    return textoMonto(*d);
+}
+
+QString CrearVehiculoViewModel::textoMonto(Decimal monto)
+{
+    return textoMoneda(monto, monto.unidades() % Decimal::kFactor != 0 ? 2 : 0);
+}
+
+QString CrearVehiculoViewModel::kmLegible(const QString &texto)
+{
+    const auto n = lectura::leerEntero64(lectura::sinComas(texto));
+    if (!n)
+        return texto;
+    return alta::formatoEntero(*n) + QStringLiteral(" km");
+}
+
 QString CrearVehiculoViewModel::textoFaltantes() const
 {
     const QStringList faltan = camposFaltantes();
-    return faltan.isEmpty() ? QString() : QStringLiteral("Falta: ") + faltan.join(QStringLiteral(", "));
+    return faltan.isEmpty() ? QString() : QStringLiteral("Falta: ") + faltan.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
 bool CrearVehiculoViewModel::hayDatos() const
@@ -658,6 +687,15 @@ void CrearVehiculoViewModel::escribirDerivados(const ResolucionAnuncio::Derivado
         setColorExterior(*d.color);
     if (d.rendimiento && m_rendimiento.isEmpty())
         setRendimiento(*d.rendimiento);
+}
+
+void CrearVehiculoViewModel::vaciarAvisosAnuncio()
+{
+    if (m_correcciones.isEmpty() && m_advertenciasAnuncio.isEmpty())
+        return;
+    m_correcciones.clear();
+    m_advertenciasAnuncio.clear();
+    emit sugerenciasChanged();
 }
 
 QCoro::Task<bool> CrearVehiculoViewModel::resolverAnuncio(QString texto, std::optional<qint64> anioTexto)
@@ -1169,8 +1207,7 @@ void CrearVehiculoViewModel::limpiarFormulario()
     setVersionLibre({});
     m_versionesSugeridas.clear();
     m_versionLibreSugerida.reset();
-    m_correcciones.clear();
-    m_advertenciasAnuncio.clear();
+    // The ad's corrections and warnings stay until the next ad is read.
     emit sugerenciasChanged();
     for (QString *campo : {&m_vin, &m_precio, &m_precioOferta, &m_kilometraje, &m_colorExterior, &m_motor,
                            &m_cilindros, &m_transmision, &m_combustible, &m_carroceria, &m_puertas, &m_pasajeros,
@@ -1349,17 +1386,33 @@ QCoro::Task<void> CrearVehiculoViewModel::cargarDesdeConsigna(DatosAutoConsigna 
 
 // ---- photos and screen entry points -------------------------------------------
 
+void CrearVehiculoViewModel::fotosCambiadas()
+{
+    m_copiandoACuadricula = true;
+    m_cuadriculaFotos.poner(m_fotos);
+    m_copiandoACuadricula = false;
+    emit fotosChanged();
+}
+
 void CrearVehiculoViewModel::setFotos(QList<QImage> fotos)
 {
     m_fotos = std::move(fotos);
-    emit fotosChanged();
+    m_fotos.removeIf([](const QImage &i) { return i.isNull(); });
+    fotosCambiadas();
 }
 
 void CrearVehiculoViewModel::agregarFotos(const QList<QImage> &fotos)
 {
-    if (fotos.isEmpty())
+    QList<QImage> nuevas = fotos;
+    nuevas.removeIf([](const QImage &i) { return i.isNull(); });
+    if (nuevas.isEmpty())
         return;
-    m_fotos.append(fotos);
+    m_fotos.append(nuevas);
+    // Appended one by one, so the pictures already in the grid keep their cells.
+    m_copiandoACuadricula = true;
+    for (const QImage &i : nuevas)
+        m_cuadriculaFotos.agregar(i);
+    m_copiandoACuadricula = false;
     emit fotosChanged();
 }
 
@@ -1375,7 +1428,7 @@ void CrearVehiculoViewModel::quitarFoto(int indice)
     if (indice < 0 || indice >= m_fotos.size())
         return;
     m_fotos.removeAt(indice);
-    emit fotosChanged();
+    fotosCambiadas();
 }
 
 void CrearVehiculoViewModel::moverFoto(int desde, int hasta)
@@ -1383,26 +1436,7 @@ void CrearVehiculoViewModel::moverFoto(int desde, int hasta)
     if (desde < 0 || desde >= m_fotos.size() || hasta < 0 || hasta >= m_fotos.size() || desde == hasta)
         return;
     m_fotos.move(desde, hasta);
-    emit fotosChanged();
-}
-
-QString CrearVehiculoViewModel::textoFoto(int indice) const
-{
-    if (indice < 0 || indice >= m_fotos.size())
-        return {};
-    const QImage &f = m_fotos.at(indice);
-    QString texto = QStringLiteral("Foto %1 · %2 × %3").arg(indice + 1).arg(f.width()).arg(f.height());
-    if (indice == 0)
-        texto += QStringLiteral(" · principal");
-    return texto;
-}
-
-QStringList CrearVehiculoViewModel::textosFotos() const
-{
-    QStringList textos;
-    for (int i = 0; i < m_fotos.size(); ++i)
-        textos << textoFoto(i);
-    return textos;
+    fotosCambiadas();
 }
 
 void CrearVehiculoViewModel::pedirMarcas()
@@ -1441,7 +1475,15 @@ void CrearVehiculoViewModel::usarVersionLibreSugerida()
 
 QVariantList CrearVehiculoViewModel::marcasQml() const { return filasCatalogo(m_marcas); }
 QVariantList CrearVehiculoViewModel::modelosQml() const { return filasCatalogo(m_modelos); }
-QVariantList CrearVehiculoViewModel::versionesQml() const { return filasCatalogo(m_versiones); }
+QVariantList CrearVehiculoViewModel::versionesQml() const
+{
+    QVariantList lista;
+    for (const VersionCatalogo &v : m_versiones)
+        lista.append(QVariantMap{{QStringLiteral("id"), v.id},
+                                 {QStringLiteral("nombre"), v.nombre},
+                                 {QStringLiteral("subtitulo"), v.subtitulo().value_or(QString())}});
+    return lista;
+}
 QVariantList CrearVehiculoViewModel::versionesSugeridasQml() const { return filasCatalogo(m_versionesSugeridas); }
 
 QVariantList CrearVehiculoViewModel::aniosQml() const

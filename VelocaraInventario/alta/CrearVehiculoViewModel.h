@@ -11,6 +11,7 @@
 
 #include "CatalogRepository.h"
 #include "Cita.h"
+#include "FotosPorSubirModelo.h"
 #include "VehiclesRepository.h"
 
 #include <QCoroTask>
@@ -67,7 +68,9 @@ class CrearVehiculoViewModel : public QObject
     Q_PROPERTY(QString descripcion READ descripcion WRITE setDescripcion NOTIFY descripcionChanged)
 
     Q_PROPERTY(int cantidadFotos READ cantidadFotos NOTIFY fotosChanged)
-    Q_PROPERTY(QStringList textosFotos READ textosFotos NOTIFY fotosChanged)
+    // The photos as the grid that shows, reorders and removes them.
+    Q_PROPERTY(FotosPorSubirModelo *cuadriculaFotos READ cuadriculaFotos CONSTANT)
+    Q_PROPERTY(QString versionSubtitulo READ versionSubtitulo NOTIFY versionSeleccionadaChanged)
     Q_PROPERTY(bool cargandoCatalogo READ cargandoCatalogo NOTIFY cargandoCatalogoChanged)
     Q_PROPERTY(bool enviando READ enviando NOTIFY enviandoChanged)
     Q_PROPERTY(QString error READ errorTexto NOTIFY errorChanged)
@@ -92,6 +95,11 @@ class CrearVehiculoViewModel : public QObject
     Q_PROPERTY(QString tituloVehiculo READ tituloVehiculo NOTIFY formularioChanged)
     Q_PROPERTY(QString descripcionAutomatica READ descripcionAutomatica NOTIFY formularioChanged)
     Q_PROPERTY(QString errorPrecios READ errorPrecios NOTIFY formularioChanged)
+    // The typed prices and mileage as the review shows them ("$289,900",
+    // "45,000 km"); a text that is no number shows as typed.
+    Q_PROPERTY(QString precioLegible READ precioLegible NOTIFY formularioChanged)
+    Q_PROPERTY(QString precioOfertaLegible READ precioOfertaLegible NOTIFY formularioChanged)
+    Q_PROPERTY(QString kilometrajeLegible READ kilometrajeLegible NOTIFY formularioChanged)
 
 public:
     CrearVehiculoViewModel(std::shared_ptr<CatalogRepository> catalogo,
@@ -118,6 +126,8 @@ public:
     // The form's on-demand button: writes the composed text whatever the field holds.
     Q_INVOKABLE void escribirDescripcionAutomatica();
 
+    // Forgets the previous ad's corrections and warnings (before a new ad is resolved).
+    void vaciarAvisosAnuncio();
     // True when the server's reading arrived and every list it needed loaded.
     QCoro::Task<bool> resolverAnuncio(QString texto, std::optional<qint64> anio);
     QCoro::Task<void> emparejarAnuncioLocal(QString texto, std::optional<qint64> anio);
@@ -131,6 +141,13 @@ public:
     QString tituloVehiculo() const;
     // A sentence naming the typed price that cannot be read, or empty.
     QString errorPrecios() const;
+    static QString montoLegible(const QString &texto);
+    // "$215,000", or "$215,000.50" when there are cents.
+    static QString textoMonto(Decimal monto);
+    static QString kmLegible(const QString &texto);
+    QString precioLegible() const { return montoLegible(m_precio); }
+    QString precioOfertaLegible() const { return montoLegible(m_precioOferta); }
+    QString kilometrajeLegible() const { return kmLegible(m_kilometraje); }
 
     DatosAutoConsigna datosAutoConsigna() const;
     QCoro::Task<void> cargarDesdeConsigna(DatosAutoConsigna datos, std::optional<QString> vin,
@@ -164,8 +181,7 @@ public:
     }
     Q_INVOKABLE void quitarFoto(int indice);
     Q_INVOKABLE void moverFoto(int desde, int hasta);
-    Q_INVOKABLE QString textoFoto(int indice) const;
-    QStringList textosFotos() const;
+    FotosPorSubirModelo *cuadriculaFotos() { return &m_cuadriculaFotos; }
     const QList<QImage> &fotos() const { return m_fotos; }
     void setFotos(QList<QImage> fotos);
 
@@ -217,6 +233,7 @@ public:
     QString anioTexto() const { return m_anio ? QString::number(m_anio->anio) : QString(); }
     QString versionId() const { return m_version ? m_version->id : QString(); }
     QString versionNombre() const { return m_version ? m_version->nombre : QString(); }
+    QString versionSubtitulo() const { return m_version ? m_version->subtitulo().value_or(QString()) : QString(); }
     bool versionAutomatica() const { return m_version && m_versionAutomaticaId == m_version->id; }
     QString versionLibreSugeridaTexto() const { return m_versionLibreSugerida.value_or(QString()); }
 
@@ -317,6 +334,7 @@ private:
     void ponerTexto(QString &campo, const QString &valor, Senal senal);
     QString *campoPorClave(const QString &clave, Senal *senal);
     void ponerError(std::optional<QString> e);
+    void fotosCambiadas();
     void empezarCatalogo();
     void terminarCatalogo();
     void setVersiones(QList<VersionCatalogo> v);
@@ -361,6 +379,9 @@ private:
     QString m_tipoFactura;
     QString m_descripcion;
     QList<QImage> m_fotos;
+    // Mirrors m_fotos; its own changes (made in the grid) come back into m_fotos.
+    FotosPorSubirModelo m_cuadriculaFotos;
+    bool m_copiandoACuadricula = false;
     int m_pedidosCatalogo = 0;
     bool m_enviando = false;
     std::optional<QString> m_error;

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Dialogs
 import QtQuick.Layouts
 import VelocaraInventario
 
@@ -75,7 +76,7 @@ Dialog {
                 font.pixelSize: 11
                 opacity: 0.6
                 text: editor.bloqueado
-                      ? "Este auto ya se creó en el servidor y solo falló la subida de fotos. Sus datos se editan después desde el inventario."
+                      ? "Este auto ya se creó en el servidor y solo falló la subida de fotos. Aquí puedes cambiar las fotos; sus datos se editan después desde el inventario."
                       : "La marca, el modelo y el año no se cambian aquí. Si están mal, quita el auto de la lista y vuelve a armarlo."
             }
             SeccionFormulario {
@@ -113,8 +114,22 @@ Dialog {
             }
             SeccionFormulario {
                 encabezado: "Fotos (" + (editor.fotos ? editor.fotos.cantidad : 0) + ")" // texto propio
+                RowLayout {
+                    Button {
+                        objectName: "botonTomarFotoCola"
+                        icon.name: "camera-photo"
+                        text: "Tomar foto"
+                        onClicked: camaraCola.open()
+                    }
+                    Button {
+                        objectName: "botonFotosGaleria"
+                        icon.name: "document-open"
+                        text: "Agregar fotos de la galería"
+                        onClicked: dialogoFotosCola.open()
+                    }
+                }
                 FotosPorSubirView {
-                    visible: editor.fotos !== null
+                    visible: editor.fotos !== null && editor.fotos.cantidad > 0
                     Layout.fillWidth: true
                     modelo: editor.fotos
                 }
@@ -129,6 +144,22 @@ Dialog {
                 wrapMode: Text.WordWrap
             }
         }
+    }
+
+    FileDialog {
+        id: dialogoFotosCola
+        objectName: "dialogoFotosCola"
+        title: "Agregar fotos de la galería"
+        fileMode: FileDialog.OpenFiles
+        currentFolder: Aplicacion.fotos.carpetaFotos()
+        nameFilters: ["Imágenes (*.jpg *.jpeg *.png *.webp *.bmp *.heic)"]
+        onAccepted: if (editor.fotos) editor.fotos.agregarDeArchivos(dialogoFotosCola.selectedFiles)
+    }
+
+    // The camera stays open: every photo joins this entry's list as it is taken.
+    CameraCaptureView {
+        id: camaraCola
+        onFotoCapturada: imagen => { if (editor.fotos) editor.fotos.agregar(imagen) }
     }
 
     footer: BotonesDialogo {

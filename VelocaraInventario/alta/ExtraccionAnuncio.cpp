@@ -157,37 +157,6 @@ QList<QStringView> lineasNoVacias(const QString &texto)
     return lineas;
 }
 
-// NFKC in linear time. Qt 6.4 normalizes in place and moves the rest of the
-// text for every character whose form changes length (styled letters,
-// ligatures, "½"), which is quadratic on a long paste. Pieces of about
-// `kPieza` characters, each cut just before an ASCII character, are
-// normalized apart: an ASCII character never composes with what precedes it
-// and no mark is reordered across it, so the joined pieces are the NFKC form
-// of the whole text.
-QString normalizarPorPiezas(const QString &t)
-{
-    constexpr qsizetype kPieza = 256;
-    QString r;
-    r.reserve(t.size());
-    qsizetype inicio = 0;
-    while (inicio < t.size()) {
-        qsizetype fin = std::min(t.size(), inicio + kPieza);
-        while (fin < t.size() && t.at(fin).unicode() >= 0x80)
-            ++fin;
-        r += t.mid(inicio, fin - inicio).normalized(QString::NormalizationForm_KC);
-        inicio = fin;
-    }
-    return r;
-}
-
-bool esInvisible(char16_t c)
-{
-    // Zero-width space, joiners, word joiner, byte-order mark, soft hyphen and
-    // variation selectors: they split words without showing anything.
-    return c == 0x200B || c == 0x200C || c == 0x200D || c == 0x2060 || c == 0xFEFF || c == 0x00AD
-        || (c >= 0xFE00 && c <= 0xFE0F);
-}
-
 } // namespace
 
 namespace anuncio {
@@ -195,16 +164,12 @@ namespace anuncio {
 QString normalizar(QStringView texto)
 {
     QString t = texto.left(kLimiteCaracteres).toString();
-    // Line ends first: CR LF, then a lone CR.
+    // Only the line ends: CR LF, then a lone CR. Nothing else is folded, so
+    // the rules find exactly what the ad spells (styled letters, full-width
+    // digits or invisible characters stay as they are).
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    t = normalizarPorPiezas(t);
-    QString limpio;
-    limpio.reserve(t.size());
-    for (QChar c : std::as_const(t))
-        if (!esInvisible(c.unicode()))
-            limpio.append(c);
-    return limpio;
+    return t;
 }
 
 std::optional<double> leerNumero(QStringView entrada)

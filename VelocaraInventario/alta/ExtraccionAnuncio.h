@@ -33,9 +33,8 @@ namespace anuncio {
 // tells the user). Forwarded chats of 100 KB are read whole.
 inline constexpr qsizetype kLimiteCaracteres = 250000;
 
-// What the reader works on: line ends unified to "\n", compatibility forms
-// folded (styled letters, full-width digits and signs, no-break spaces),
-// accents composed, invisible joiners removed, and cut at kLimiteCaracteres.
+// What the reader works on: the text cut at kLimiteCaracteres with its line
+// ends unified to "\n"; nothing else changes.
 QString normalizar(QStringView texto);
 
 // A short text of digits and separators as a number: "250,000", "250.000",

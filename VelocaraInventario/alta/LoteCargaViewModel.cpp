@@ -164,6 +164,8 @@ QCoro::Task<void> LoteCargaViewModel::subirTodo()
             v->estado = Estado::exito(creado->ref, creado->qr);
             ++subidos;
         }
+        // The notice spoke of this entry, whose upload is over now.
+        ponerAviso({});
         emit pendientesChanged();
     }
 
@@ -224,14 +226,13 @@ QVariantList LoteCargaViewModel::filas() const
 {
     using Caso = VehiculoEnCola::EstadoCarga::Caso;
     QVariantList lista;
-    const QLocale local;
     for (const VehiculoEnCola &v : m_pendientes) {
         QVariantMap f;
         f.insert(QStringLiteral("id"), textoId(v.id));
         f.insert(QStringLiteral("resumen"), v.resumen);
-        f.insert(QStringLiteral("precio"), v.datos.listPrice
-                     ? local.toCurrencyString(v.datos.listPrice->valor.aDouble(), QStringLiteral("MXN"))
-                     : QString());
+        // "$215,000", with cents only when there are some.
+        f.insert(QStringLiteral("precio"),
+                 v.datos.listPrice ? CrearVehiculoViewModel::textoMonto(v.datos.listPrice->valor) : QString());
         f.insert(QStringLiteral("fotos"), static_cast<int>(v.fotos.size()));
         QString estado;
         QString linea;

@@ -8,7 +8,7 @@ PaginaAlta {
     titulo: "Manual"
     readonly property CrearVehiculoViewModel vm: Aplicacion.alta.nuevoFormulario()
     hayDatos: pantalla.vm.hayDatos
-    mensajeAgregado: "Podés seguir cargando el siguiente vehículo — subilos todos juntos desde \"Cola de carga\"."
+    mensajeAgregado: "Podés seguir armando el siguiente vehículo — subilos todos juntos desde \"Cola de carga\"."
 
     Component.onCompleted: pantalla.vm.pedirMarcas()
 

@@ -15,11 +15,20 @@ Page {
     // Identifier of the owner's chosen version; empty without one.
     property string seleccionadaId: ""
     signal elegida(string id)
+    // Outside a stack (inside a sheet) the owner closes the picker on this.
+    signal salir()
+
+    function volver() {
+        if (pantalla.StackView.view)
+            pantalla.StackView.view.pop()
+        else
+            pantalla.salir()
+    }
 
     header: BarraPantalla {
         titulo: pantalla.title
         puedeVolver: pantalla.StackView.index > 0
-        onAtras: pantalla.StackView.view.pop()
+        onAtras: pantalla.volver()
     }
 
     FiltroVersiones {
@@ -73,7 +82,7 @@ Page {
                 }
                 onClicked: {
                     pantalla.elegida(fila.modelData.id)
-                    pantalla.StackView.view.pop()
+                    pantalla.volver()
                 }
                 contentItem: RowLayout {
                     ColumnLayout {

@@ -62,12 +62,21 @@ PaginaAlta {
             Label { textFormat: Text.PlainText; text: "Año"; opacity: 0.75 }
             Label { textFormat: Text.PlainText; text: pantalla.vm.aniosDetectados }
         }
-        Label {
-            textFormat: Text.PlainText
-            objectName: "origenVin"
-            text: pantalla.vm.origenTexto
-            font.pixelSize: 12
-            opacity: 0.7
+        RowLayout {
+            spacing: 6
+            Simbolo {
+                objectName: "simboloOrigen"
+                nombre: pantalla.vm.origenIcono
+                color: Tema.textoSecundario
+                tamano: 14
+            }
+            Label {
+                textFormat: Text.PlainText
+                objectName: "origenVin"
+                text: pantalla.vm.origenTexto
+                font.pixelSize: 12
+                color: Tema.textoSecundario
+            }
         }
     }
 

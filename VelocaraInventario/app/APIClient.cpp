@@ -134,7 +134,9 @@ QNetworkRequest APIClient::nuevaPeticion(const QUrl &url, bool permitirCache) co
 {
     QNetworkRequest peticion(url);
     peticion.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    peticion.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    // Redirects are followed by enviar(), which keeps every header (Qt drops
+    // Content-Type when it follows a redirect itself).
+    peticion.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     // Qt answers a 5xx reply with whatever its cache holds for the address,
     // as a success. So only a fresh entry stays (it is served without asking
     // the server); a stale one goes before the request does.
@@ -202,24 +204,49 @@ QNetworkRequest APIClient::prepararPublico(const QString &path)
 QCoro::Task<RespuestaHttp> APIClient::enviar(QNetworkRequest peticion, QByteArray method,
                                              std::optional<QByteArray> cuerpo)
 {
-    // Without a body, methods other than GET still go out with an empty one
-    // (Content-Length: 0): otherwise a PUT or POST waits for upload data.
-    QNetworkReply *reply = method == "GET" && !cuerpo ? m_manager->get(peticion)
-                                                      : m_manager->sendCustomRequest(peticion, method, cuerpo.value_or(QByteArray()));
-    // Time, inactivity and size are watched as the reply arrives.
-    VigiaDescarga vigia(reply, {m_limiteRespuesta, m_limiteTotal, m_limiteInactividad});
-    QPointer<QNetworkReply> guardia(reply);
-    co_await qCoro(reply, &QNetworkReply::finished);
-    if (!guardia)
-        throw APIError::networkError(descripcionTransporte(QNetworkReply::OperationCanceledError, false));
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> dueno(reply, [](QNetworkReply *r) { r->deleteLater(); });
+    // Same-origin redirects are followed here, at most kMaxSaltos of them,
+    // with the request's own headers; a redirect elsewhere is refused.
+    constexpr int kMaxSaltos = 10;
+    for (int saltos = 0;; ++saltos) {
+        // Without a body, methods other than GET still go out with an empty one
+        // (Content-Length: 0): otherwise a PUT or POST waits for upload data.
+        QNetworkReply *reply = method == "GET" && !cuerpo
+            ? m_manager->get(peticion)
+            : m_manager->sendCustomRequest(peticion, method, cuerpo.value_or(QByteArray()));
+        // Time, inactivity and size are watched as the reply arrives.
+        VigiaDescarga vigia(reply, {m_limiteRespuesta, m_limiteTotal, m_limiteInactividad});
+        QPointer<QNetworkReply> guardia(reply);
+        co_await qCoro(reply, &QNetworkReply::finished);
+        if (!guardia)
+            throw APIError::networkError(descripcionTransporte(QNetworkReply::OperationCanceledError, false));
+        std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> dueno(reply,
+                                                                         [](QNetworkReply *r) { r->deleteLater(); });
 
-    if (vigia.corte() == VigiaDescarga::Corte::Tamano)
-        throw APIError::networkError(QStringLiteral("La respuesta del servidor es demasiado grande."));
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (vigia.porTiempo() || !status.isValid())
-        throw APIError::networkError(descripcionTransporte(reply->error(), vigia.porTiempo()));
-    co_return RespuestaHttp{true, status.toInt(), vigia.tomarCuerpo()};
+        if (vigia.corte() == VigiaDescarga::Corte::Tamano)
+            throw APIError::networkError(QStringLiteral("La respuesta del servidor es demasiado grande."));
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (vigia.porTiempo() || !status.isValid())
+            throw APIError::networkError(descripcionTransporte(reply->error(), vigia.porTiempo()));
+        const int codigo = status.toInt();
+        const bool redirige = codigo == 301 || codigo == 302 || codigo == 303 || codigo == 307 || codigo == 308;
+        const QByteArray ubicacion = reply->rawHeader("Location");
+        if (!redirige || ubicacion.isEmpty())
+            co_return RespuestaHttp{true, codigo, vigia.tomarCuerpo()};
+        if (saltos >= kMaxSaltos)
+            throw APIError::networkError(descripcionTransporte(QNetworkReply::TooManyRedirectsError, false));
+        const QUrl origen = peticion.url();
+        const QUrl destino = origen.resolved(QUrl::fromEncoded(ubicacion));
+        if (!destino.isValid() || destino.scheme() != origen.scheme() || destino.host() != origen.host()
+            || destino.port(origen.scheme() == QLatin1String("https") ? 443 : 80)
+                != origen.port(origen.scheme() == QLatin1String("https") ? 443 : 80))
+            throw APIError::networkError(descripcionTransporte(QNetworkReply::InsecureRedirectError, false));
+        peticion.setUrl(destino);
+        // As browsers do: a 303, or a 301/302 after a POST, goes on as a GET without body.
+        if (codigo == 303 || ((codigo == 301 || codigo == 302) && method == "POST")) {
+            method = "GET";
+            cuerpo.reset();
+        }
+    }
 }
 
 QCoro::Task<void> APIClient::sinCuerpo(QString path, QByteArray method)

@@ -289,24 +289,39 @@ QString ActualizacionApp::mensajeAviso() const
         + QStringLiteral(" de velocara. ") + QStringLiteral("Se descargará para que la abras.");
 }
 
-void ActualizacionApp::empezar()
+void ActualizacionApp::empezar(QWindow *ventana)
 {
     if (m_empezado)
         return;
     m_empezado = true;
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this, &ActualizacionApp::alCambiarEstado);
+    if (ventana)
+        connect(ventana, &QWindow::visibilityChanged, this, &ActualizacionApp::alCambiarVisibilidad);
     comprobar(true);
 }
 
 void ActualizacionApp::alCambiarEstado(Qt::ApplicationState estado)
 {
-    // A return to the foreground: active again after having left it. The first
-    // activation of the window is the start, already checked.
-    if (estado != Qt::ApplicationActive) {
+    // On the desktop the application turns inactive whenever another window
+    // takes the keyboard (Alt+Tab): that is no leaving. Hidden or suspended is.
+    if (estado == Qt::ApplicationHidden || estado == Qt::ApplicationSuspended)
         m_dejoPrimerPlano = true;
-        return;
-    }
+    else if (estado == Qt::ApplicationActive)
+        alVolverAlPrimerPlano();
+}
+
+void ActualizacionApp::alCambiarVisibilidad(QWindow::Visibility visibilidad)
+{
+    if (visibilidad == QWindow::Minimized || visibilidad == QWindow::Hidden)
+        m_dejoPrimerPlano = true;
+    else
+        alVolverAlPrimerPlano();
+}
+
+void ActualizacionApp::alVolverAlPrimerPlano()
+{
+    // Only after having left it: the first showing is the start, already checked.
     if (!m_dejoPrimerPlano)
         return;
     m_dejoPrimerPlano = false;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
@@ -156,7 +157,9 @@ public:
 
     // Checks now (the window has just been shown) and on every return of the
     // application to the foreground.
-    void empezar();
+    // `ventana`: the main window, whose return from minimised or hidden is a
+    // return to the foreground (a mere change of the active window is not).
+    void empezar(QWindow *ventana = nullptr);
 
     // Tests shorten these.
     void setLimiteManifiestoMs(int ms) { m_limiteManifiestoMs = ms; }
@@ -194,6 +197,8 @@ signals:
 
 private:
     void alCambiarEstado(Qt::ApplicationState estado);
+    void alCambiarVisibilidad(QWindow::Visibility visibilidad);
+    void alVolverAlPrimerPlano();
     QCoro::Task<void> descargar(QUrl url, PaqueteLinux paquete, QString destino);
     void ponerMostrarAviso(bool valor);
     void ponerInstalando(bool valor);

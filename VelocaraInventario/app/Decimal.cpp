@@ -138,10 +138,10 @@ QString textoMoneda(Decimal monto, int decimales)
     QString numero = es.toString(qulonglong(redondeado / escala));
     if (decimales > 0)
         numero += es.decimalPoint() + QStringLiteral("%1").arg(redondeado % escala, decimales, 10, QLatin1Char('0'));
-    // The locale's own currency pattern around the number.
+    // The locale's own currency pattern around the number; a negative amount
+    // carries its sign in front ("-$10,500"; Qt's pattern would put it after the "$").
     static const QString kPositiva = es.toCurrencyString(qlonglong(1));
-    static const QString kNegativa = es.toCurrencyString(qlonglong(-1));
-    QString plantilla = negativo && redondeado != 0 ? kNegativa : kPositiva;
+    QString plantilla = kPositiva;
     plantilla.replace(plantilla.lastIndexOf(QLatin1Char('1')), 1, numero);
-    return plantilla;
+    return negativo && redondeado != 0 ? QStringLiteral("-") + plantilla : plantilla;
 }

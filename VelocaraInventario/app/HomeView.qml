@@ -73,6 +73,9 @@ Page {
         anchors.fill: parent
         initialItem: componenteMenu
         onDepthChanged: inicio.revisarPila()
+        // A page replaced by another (the intake page by the created unit's)
+        // no longer stands for its path entry: a link to it opens it afresh.
+        onCurrentItemChanged: inicio.revisarPila()
     }
 
     Component {

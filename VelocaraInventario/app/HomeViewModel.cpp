@@ -41,7 +41,7 @@ const QList<Seccion> &menu()
         {"Control de unidades",
          {{"Ubicación y llaves", "Dónde está cada unidad, quién tiene las llaves y las etiquetas NFC",
            "mappin.and.ellipse", Ruta::UbicacionLlaves},
-          {"Escanear NFC", "Acerca el iPhone a la etiqueta de una unidad y ve toda su información",
+          {"Escanear NFC", "Acerca el lector NFC a la etiqueta de una unidad y ve toda su información",
            "wave.3.right.circle", Ruta::EscanearNFC},
           {"Citas", "Taller, detallado, lavado y consignación: horarios agendados, sin empalmes",
            "calendar.badge.clock", Ruta::Citas}}},

@@ -119,6 +119,7 @@ QCoro::Task<void> KeychainManager::leerAlmacen()
         diccionario = co_await tomarArchivoAnterior();
         break;
     case LecturaSecreto::Resultado::NoEncontrado:
+        m_almacenVacio = true;
         diccionario = co_await tomarArchivoAnterior();
         break;
     }
@@ -228,8 +229,19 @@ QCoro::Task<std::optional<QString>> KeychainManager::escribirEnAlmacen(Diccionar
     QPointer<KeychainManager> yo(this);
     const QByteArray datos = codec::codificar(diccionario);
     const QString cuenta = QString::fromLatin1(kCuenta);
-    const std::optional<QString> fallo = co_await almacen().escribir(cuenta, datos);
-    if (!yo || fallo)
+    std::optional<QString> fallo = co_await almacen().escribir(cuenta, datos);
+    if (!yo)
+        co_return fallo;
+    if (fallo && m_almacenVacio && !m_archivoPorBorrar && !m_soloEnMemoria) {
+        // A secret service that answers but cannot store (no usable default
+        // keyring): with nothing stored there to lose, accounts are kept for
+        // this run only, as without a service, and the notice says so.
+        m_memoria = std::make_unique<AlmacenEnMemoria>();
+        m_soloEnMemoria = true;
+        m_memoria->escribirAhora(cuenta, datos);
+        fallo.reset();
+    }
+    if (fallo)
         co_return fallo;
     m_espejo = diccionario;
     if (m_archivoPorBorrar && !m_soloEnMemoria) {

@@ -95,6 +95,8 @@ private:
     std::optional<Diccionario> m_espejo;
     Estado m_estado = Estado::Disponible;
     bool m_soloEnMemoria = false;
+    // The service answered that it holds no accounts item.
+    bool m_almacenVacio = false;
     bool m_leyendo = false;
     bool m_escribiendo = false;
     bool m_archivoPorBorrar = false; // the old file was read and waits for the store to take it

@@ -25,8 +25,13 @@ void NetworkMonitor::setIsOnline(bool enLinea)
     emit isOnlineChanged();
 }
 
+bool NetworkMonitor::enLineaSegun(std::optional<QNetworkInformation::Reachability> alcance)
+{
+    return !alcance || *alcance != QNetworkInformation::Reachability::Disconnected;
+}
+
 void NetworkMonitor::leerAlcance()
 {
     auto *info = QNetworkInformation::instance();
-    setIsOnline(!info || info->reachability() != QNetworkInformation::Reachability::Disconnected);
+    setIsOnline(enLineaSegun(info ? std::optional(info->reachability()) : std::nullopt));
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QNetworkInformation>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 // The process-wide online flag, read before every request. Fed by the
 // system's reachability; with no backend or an unknown reachability the
@@ -23,6 +26,10 @@ public:
     bool isOnline() const { return m_isOnline; }
     // Every write announces a change, also when the value stays the same.
     void setIsOnline(bool enLinea);
+
+    // The flag for a reachability report; none stands for a system without a
+    // backend. Only a disconnected system is offline.
+    static bool enLineaSegun(std::optional<QNetworkInformation::Reachability> alcance);
 
 signals:
     void isOnlineChanged();

@@ -20,6 +20,26 @@ Popup {
     // The account waiting for the sign-out confirmation: {id, nombre}.
     property var perfilAEliminar: null
 
+    // The account being made active: the sheet closes once it is, and stays
+    // open with the reason when the change was refused.
+    property string activandoId: ""
+    function activar(id: string) {
+        if (id === hoja.vm.perfilActivoId) {
+            hoja.close()
+            return
+        }
+        hoja.activandoId = id
+        hoja.vm.activar(id)
+    }
+    onClosed: hoja.activandoId = ""
+    Connections {
+        target: hoja.vm
+        function onPerfilActivoIdChanged() {
+            if (hoja.activandoId !== "" && hoja.activandoId === hoja.vm.perfilActivoId)
+                hoja.close()
+        }
+    }
+
     function pedirCierre(perfil) {
         hoja.perfilAEliminar = perfil
         confirmacion.open()
@@ -80,10 +100,7 @@ Popup {
                 Keys.onReturnPressed: fila.clicked()
                 Keys.onEnterPressed: fila.clicked()
                 Keys.onDeletePressed: hoja.pedirCierre(fila.modelData)
-                onClicked: {
-                    hoja.vm.activar(fila.modelData.id)
-                    hoja.close()
-                }
+                onClicked: hoja.activar(fila.modelData.id)
                 contentItem: RowLayout {
                     spacing: 8
                     Label {
@@ -106,6 +123,31 @@ Popup {
                     }
                 }
             }
+        }
+
+        // Where the accounts are kept (only this run, an unreadable keyring)
+        // and why the last change was refused.
+        Label {
+            objectName: "avisoAlmacenCuentas"
+            visible: hoja.vm.avisoAlmacen !== ""
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            text: hoja.vm.avisoAlmacen
+            textFormat: Text.PlainText
+            color: Tema.advertencia
+            wrapMode: Text.WordWrap
+        }
+        Label {
+            objectName: "errorCuentas"
+            visible: hoja.vm.error !== ""
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            text: hoja.vm.error
+            textFormat: Text.PlainText
+            color: Tema.peligro
+            wrapMode: Text.WordWrap
         }
 
         Button {

@@ -157,7 +157,7 @@ int main(int argc, char *argv[])
         escritorio.instalar(IntegracionEscritorio::carpetaPorDefecto(), QCoreApplication::applicationFilePath(),
                             IntegracionEscritorio::leerAtajos(engine));
         // Look for a newer build now and on every return to the foreground.
-        aplicacion.actualizacion()->empezar();
+        aplicacion.actualizacion()->empezar(ventana);
     };
     alPrimerCuadroConRaiz(ventana, despuesDelPrimerCuadro);
     return app.exec();

@@ -274,6 +274,9 @@ FocusScope {
                 hojas.item[k] = hojas.propiedadesPendientes[k]
             hojas.item.open()
         }
+        // A sheet closed while its request runs stays loaded (unseen) until
+        // the answer came, so a booking or a move still reloads the list.
+        property bool esperandoRespuesta: false
         Connections {
             target: hojas.item
             ignoreUnknownSignals: true
@@ -281,11 +284,26 @@ FocusScope {
                 limpiarHoja.restart()
             }
         }
+        Connections {
+            target: hojas.esperandoRespuesta && hojas.item ? hojas.item.vm : null
+            ignoreUnknownSignals: true
+            function onGuardandoChanged() {
+                limpiarHoja.restart()
+            }
+            function onFaltantesChanged() {
+                limpiarHoja.restart()
+            }
+        }
     }
     Timer {
         id: limpiarHoja
         interval: 0
-        onTriggered: hojas.sourceComponent = null
+        onTriggered: {
+            const vm = hojas.item ? hojas.item.vm : null
+            hojas.esperandoRespuesta = !!vm && vm.guardando === true
+            if (!hojas.esperandoRespuesta && hojas.item && !hojas.item.visible)
+                hojas.sourceComponent = null
+        }
     }
     Component {
         id: nueva

@@ -97,6 +97,14 @@ QCoro::Task<void> ListaConsignasBase::marcarPublicada(QString id, QString vehicu
     return cambiar(std::move(peticion), m_errorPublicada, true);
 }
 
+QCoro::Task<void> ListaConsignasBase::marcarYAvisar(QString id, QString vehiculoId)
+{
+    QPointer<ListaConsignasBase> yo(this);
+    co_await marcarPublicada(std::move(id), std::move(vehiculoId));
+    if (yo)
+        emit consignaMarcada();
+}
+
 // ---- The working list ---------------------------------------------------------------
 
 ConsignacionesViewModel::ConsignacionesViewModel(std::shared_ptr<CitasRepository> repository,

@@ -39,12 +39,14 @@ public:
     QCoro::Task<void> marcarPublicada(QString id, QString vehiculoId);
 
     Q_INVOKABLE void pedirCarga() { cargar(); }
+    // Marks, reloads, and only then says `consignaMarcada` (also after a failure).
     Q_INVOKABLE void marcarConsignaPublicada(const QString &id, const QString &vehiculoId)
     {
-        marcarPublicada(id, vehiculoId);
+        marcarYAvisar(id, vehiculoId);
     }
 
 signals:
+    void consignaMarcada();
     void cargandoChanged();
     void errorChanged();
     void citasChanged();
@@ -58,6 +60,7 @@ protected:
     QCoro::Task<void> cambiar(std::function<QCoro::Task<Cita>(std::shared_ptr<CitasRepository>)> peticion,
                               QString respaldo, bool conservarFalla = false);
     void ponerError(std::optional<QString> e);
+    QCoro::Task<void> marcarYAvisar(QString id, QString vehiculoId);
 
     const std::shared_ptr<CitasRepository> m_repository;
 

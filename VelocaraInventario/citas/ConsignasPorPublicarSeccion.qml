@@ -72,8 +72,14 @@ ColumnLayout {
             onPublicada: (citaId, vehiculoId) => seccion.marcar(citaId, vehiculoId)
         }
     }
+    // The owner hears of it once the list has come back with the mark.
+    Connections {
+        target: seccion.vm
+        function onConsignaMarcada() {
+            seccion.alPublicar()
+        }
+    }
     function marcar(citaId: string, vehiculoId: string) {
         seccion.vm.marcarConsignaPublicada(citaId, vehiculoId)
-        seccion.alPublicar()
     }
 }

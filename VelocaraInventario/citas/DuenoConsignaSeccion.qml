@@ -58,10 +58,13 @@ ColumnLayout {
             objectName: "botonWhatsAppDueno"
             flat: true
             visible: seccion.vm !== null && seccion.vm.enlaceWhatsApp !== ""
-            icon.name: "mail-send"
+            icon.name: "chat-message-new-symbolic"
             icon.color: Tema.verde
             text: "WhatsApp"
-            onClicked: Aplicacion.citas.abrirEnlace(seccion.vm.enlaceWhatsApp)
+            onClicked: {
+                if (!Aplicacion.citas.abrirEnlace(seccion.vm.enlaceWhatsApp))
+                    sinWhatsApp.open()
+            }
         }
     }
     Repeater {
@@ -103,6 +106,37 @@ ColumnLayout {
         visible: seccion.vm !== null && seccion.vm.mostrarGuardado
         Simbolo { nombre: "emblem-ok-symbolic"; color: Tema.verde }
         Label { textFormat: Text.PlainText; text: "Guardado"; color: Tema.verde }
+    }
+
+    // Nothing on this computer opened the WhatsApp link: the user can copy it.
+    Dialog {
+        id: sinWhatsApp
+        objectName: "sinWhatsAppDueno"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 440
+        modal: true
+        title: "No se pudo abrir WhatsApp"
+        Label {
+            textFormat: Text.PlainText
+            width: 400
+            wrapMode: Text.WordWrap
+            text: "Este equipo no tiene una aplicación que abra WhatsApp. Puedes copiar el enlace y abrirlo en el navegador."
+        }
+        footer: DialogButtonBox {
+            Button {
+                text: "Copiar enlace"
+                icon.name: "edit-copy"
+                onClicked: {
+                    Aplicacion.citas.copiarTexto(seccion.vm.enlaceWhatsApp)
+                    sinWhatsApp.close()
+                }
+            }
+            Button {
+                text: "Cerrar"
+                onClicked: sinWhatsApp.close()
+            }
+        }
     }
 
     Dialog {

@@ -68,7 +68,8 @@ PublicarConsignaViewModel *FabricaCitas::nuevaPublicacion(ListaConsignasBase *li
     if (!cita)
         return nullptr;
     return deLaPantalla(
-        new PublicarConsignaViewModel(*cita, std::make_shared<VehiclesRepositoryImpl>(&m_app.cliente())));
+        new PublicarConsignaViewModel(*cita, std::make_shared<CatalogRepositoryImpl>(&m_app.cliente()),
+                                      std::make_shared<VehiclesRepositoryImpl>(&m_app.cliente())));
 }
 
 NuevaConsignacionViewModel *FabricaCitas::nuevaConsignacion()

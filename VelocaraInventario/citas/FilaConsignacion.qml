@@ -77,7 +77,7 @@ RowLayout {
             objectName: "whatsappConsigna"
             Layout.topMargin: 2
             visible: fila.datos.whatsapp !== ""
-            icon.name: "mail-send"
+            icon.name: "chat-message-new-symbolic"
             icon.color: Tema.verde
             text: "Confirmar por WhatsApp"
             font.pixelSize: 11

@@ -25,13 +25,13 @@ QString iconoTipoCita(TipoCita tipo)
 {
     switch (tipo) {
     case TipoCita::taller:
-        return QStringLiteral("applications-engineering");
+        return QStringLiteral("applications-engineering-symbolic");
     case TipoCita::detallado:
-        return QStringLiteral("starred");
+        return QStringLiteral("starred-symbolic");
     case TipoCita::lavado:
-        return QStringLiteral("weather-showers");
+        return QStringLiteral("weather-showers-symbolic");
     case TipoCita::consignacion:
-        return QStringLiteral("dialog-password");
+        return QStringLiteral("dialog-password-symbolic");
     }
     return {};
 }
@@ -136,7 +136,7 @@ QVariantMap filaConsignacion(const Cita &cita, bool mostrarDia)
     QString icono = iconoTipoCita(cita.tipo);
     QString color = colorTipoCita(cita.tipo);
     if (vencida) {
-        icono = QStringLiteral("dialog-warning");
+        icono = QStringLiteral("dialog-warning-symbolic");
         color = QStringLiteral("rojo");
     }
     const QString titulo = c && c->titulo ? *c->titulo : QStringLiteral("Consignación");

@@ -4,10 +4,11 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import VelocaraInventario
 
-// "Publicar consigna": the owner's data, the car as the owner sent it (VIN,
-// mileage, price and colour can be corrected), and the upload as a
-// consignment. After it, "Unidad lista" with the new reference and the
-// server's warnings; "Listo" closes.
+// "Publicar consigna": the owner's data and the shared vehicle form, filled
+// once from the car its owner described (catalogue, version, technical data;
+// photos are added here), uploaded at once as a consignment from its review.
+// After it, "Unidad lista" with the new reference and the server's warnings;
+// "Listo" closes.
 HojaCitas {
     id: hoja
     objectName: "publicarConsigna"
@@ -17,6 +18,12 @@ HojaCitas {
     readonly property PublicarConsignaViewModel vm: hoja.citaId !== "" && hoja.lista
         ? Aplicacion.citas.nuevaPublicacion(hoja.lista, hoja.citaId) : null
     signal publicada(string citaId, string vehiculoId)
+    // The form's review owns Escape while it is open; this sheet closes only
+    // when nothing is being sent.
+    closePolicy: hoja.vm && hoja.vm.formulario.enviando ? Popup.NoAutoClose : Popup.CloseOnEscape
+
+    onVmChanged: if (hoja.vm) hoja.vm.pedirPrecarga()
+    Component.onCompleted: if (hoja.vm) hoja.vm.pedirPrecarga()
 
     Connections {
         target: hoja.vm
@@ -26,11 +33,12 @@ HojaCitas {
     }
 
     ScrollView {
+        id: desplazable
         anchors.fill: parent
         contentWidth: availableWidth
         visible: hoja.vm !== null
         ColumnLayout {
-            width: parent.width - Tema.margen
+            width: desplazable.availableWidth - Tema.margen
             spacing: Tema.espacio
             Label {
                 text: hoja.vm ? hoja.vm.titulo : ""
@@ -38,9 +46,9 @@ HojaCitas {
                 font.bold: true
                 font.pixelSize: 16
             }
-            ColumnLayout {
+            SeccionFormulario {
                 visible: hoja.vm !== null && hoja.vm.hayConsigna && !hoja.vm.publicado
-                Label { textFormat: Text.PlainText; text: "Consigna"; font.bold: true }
+                encabezado: "Consigna"
                 Repeater {
                     model: hoja.vm ? hoja.vm.filasConsigna : []
                     delegate: RowLayout {
@@ -51,40 +59,14 @@ HojaCitas {
                     }
                 }
             }
-            GridLayout {
+            Loader {
                 Layout.fillWidth: true
+                active: hoja.vm !== null
                 visible: hoja.vm !== null && !hoja.vm.publicado
-                columns: 2
-                CampoConEtiqueta { objectName: "vinPublicar"; Layout.fillWidth: true; etiqueta: "VIN"; texto: hoja.vm ? hoja.vm.vin : ""; onEditado: t => hoja.vm.vin = t }
-                CampoConEtiqueta { objectName: "kmPublicar"; Layout.fillWidth: true; etiqueta: "Kilometraje"; texto: hoja.vm ? hoja.vm.kilometraje : ""; onEditado: t => hoja.vm.kilometraje = t }
-                CampoConEtiqueta { objectName: "precioPublicar"; Layout.fillWidth: true; etiqueta: "Precio de lista"; texto: hoja.vm ? hoja.vm.precio : ""; onEditado: t => hoja.vm.precio = t }
-                CampoConEtiqueta { objectName: "colorPublicar"; Layout.fillWidth: true; etiqueta: "Color exterior"; texto: hoja.vm ? hoja.vm.color : ""; onEditado: t => hoja.vm.color = t }
-            }
-            Label {
-                textFormat: Text.PlainText
-                Layout.fillWidth: true
-                visible: hoja.vm !== null && !hoja.vm.publicado
-                text: hoja.vm ? hoja.vm.nota : ""
-                wrapMode: Text.WordWrap
-                color: Tema.textoSecundario
-            }
-            Label {
-                textFormat: Text.PlainText
-                objectName: "avisoPublicar"
-                Layout.fillWidth: true
-                visible: text !== "" && hoja.vm !== null && !hoja.vm.publicado
-                text: hoja.vm ? hoja.vm.aviso : ""
-                wrapMode: Text.WordWrap
-                color: Tema.naranja
-            }
-            Label {
-                objectName: "errorPublicar"
-                Layout.fillWidth: true
-                visible: hoja.vm !== null && hoja.vm.hayError
-                text: hoja.vm ? hoja.vm.error : ""
-                textFormat: Text.PlainText
-                wrapMode: Text.WordWrap
-                color: Tema.rojo
+                sourceComponent: CamposVehiculo {
+                    vm: hoja.vm.formulario
+                    onEnviado: hoja.vm.alCrearse()
+                }
             }
             ColumnLayout {
                 objectName: "unidadLista"
@@ -108,17 +90,9 @@ HojaCitas {
     footer: DialogButtonBox {
         Button {
             visible: hoja.vm === null || !hoja.vm.publicado
+            enabled: hoja.vm === null || !hoja.vm.formulario.enviando
             text: "Cancelar"
             onClicked: hoja.close()
-        }
-        Button {
-            objectName: "botonPublicar"
-            visible: hoja.vm !== null && !hoja.vm.publicado
-            text: hoja.vm && hoja.vm.publicando ? "Subiendo…" : "Subir al inventario" // texto propio
-            icon.name: "document-export"
-            font.bold: true
-            enabled: hoja.vm !== null && hoja.vm.puedePublicar
-            onClicked: hoja.vm.publicarConsigna()
         }
         Button {
             objectName: "botonListo"

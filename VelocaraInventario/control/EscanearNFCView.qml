@@ -52,7 +52,7 @@ Page {
             Label {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: "Acerca el iPhone a la etiqueta NFC pegada en la unidad para ver toda su información."
+                text: "Acerca al lector la etiqueta NFC pegada en la unidad para ver toda su información."
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
                 color: Tema.textoSecundario

@@ -22,7 +22,7 @@ EscanearNFCViewModel::EscanearNFCViewModel(std::shared_ptr<InventoryRepository> 
 
 QString EscanearNFCViewModel::aviso()
 {
-    return QStringLiteral("Este dispositivo no tiene lector NFC. Para escanear etiquetas NFC usa un iPhone (7 o posterior).");
+    return QStringLiteral("Esta computadora no tiene lector NFC. Para escanear etiquetas NFC conecta un lector NFC compatible.");
 }
 
 QString EscanearNFCViewModel::textoBoton() const

@@ -141,7 +141,7 @@ void ControlesNFCViewModel::setBloquear(bool valor)
 
 QString ControlesNFCViewModel::aviso()
 {
-    return QStringLiteral("Este dispositivo no tiene lector NFC. Para programar etiquetas NFC usa un iPhone (7 o posterior).");
+    return QStringLiteral("Esta computadora no tiene lector NFC. Para programar etiquetas NFC conecta un lector NFC compatible.");
 }
 
 QString ControlesNFCViewModel::casoResultado() const

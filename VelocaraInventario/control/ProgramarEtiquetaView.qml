@@ -42,7 +42,7 @@ Page {
         spacing: 12
 
         SeccionFormulario {
-            pie: "Acerca el iPhone a una etiqueta NFC nueva (NTAG213 o NTAG215) y pégala en esta unidad."
+            pie: "Acerca al lector una etiqueta NFC nueva (NTAG213 o NTAG215) y pégala en esta unidad."
             Label {
                 objectName: "textoUnidad"
                 text: "Unidad " + pantalla.etiqueta.ref

@@ -294,11 +294,38 @@ Page {
                 }
             }
             ThumbnailImageView {
+                id: imagenVisor
                 objectName: "imagenVisor"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 tamano: Qt.size(width, height)
+                ajustar: true
+                iconoSinFoto: false
                 url: visor.foto ? visor.foto.url : ""
+                BusyIndicator {
+                    objectName: "cargandoVisor"
+                    anchors.centerIn: parent
+                    running: imagenVisor.cargando
+                    visible: running
+                }
+                ColumnLayout {
+                    objectName: "fallaVisor"
+                    anchors.centerIn: parent
+                    visible: imagenVisor.fallida
+                    spacing: 8
+                    Simbolo {
+                        Layout.alignment: Qt.AlignHCenter
+                        nombre: "image-missing-symbolic"
+                        color: Tema.blanco
+                        tamano: 48
+                    }
+                    Label {
+                        text: "No se pudo cargar la foto"
+                        textFormat: Text.PlainText
+                        color: Tema.blanco
+                        font.pixelSize: 18
+                    }
+                }
             }
         }
     }

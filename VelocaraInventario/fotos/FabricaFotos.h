@@ -6,6 +6,7 @@
 #include "VehiculoFotosViewModel.h"
 
 #include <QObject>
+#include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -36,6 +37,9 @@ public:
     Q_INVOKABLE CameraViewModel *nuevaCamara(QObject *duenio = nullptr);
     // An editor of pictures not uploaded yet, starting with `imagenes` (QImage values).
     Q_INVOKABLE FotosPorSubirModelo *nuevasFotosPorSubir(const QVariantList &imagenes = {});
+
+    // Where the photo file dialogs start: the user's Pictures folder.
+    Q_INVOKABLE QUrl carpetaFotos() const { return QUrl::fromLocalFile(m_carpetaImagenes); }
 
     // Tests put a fake camera and another Pictures folder here.
     void setFabricaCamara(FabricaCamara fabrica) { m_fabricaCamara = std::move(fabrica); }

@@ -1,5 +1,7 @@
 #include "FotosPorSubirModelo.h"
 
+#include "CompresionFotos.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -80,6 +82,14 @@ void FotosPorSubirModelo::agregar(const QImage &imagen)
     endInsertRows();
     emit cantidadChanged();
     emit cambiado();
+}
+
+int FotosPorSubirModelo::agregarDeArchivos(const QList<QUrl> &archivos)
+{
+    const QList<QImage> leidas = compresion::imagenesDeArchivos(archivos);
+    for (const QImage &i : leidas)
+        agregar(i);
+    return int(leidas.size());
 }
 
 int FotosPorSubirModelo::posicion(int clave) const

@@ -8,6 +8,7 @@
 
 #include <QAbstractListModel>
 #include <QImage>
+#include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -37,6 +38,9 @@ public:
     Q_INVOKABLE void ponerImagenes(const QVariantList &imagenes);
     Q_INVOKABLE QVariantList imagenes() const;
     Q_INVOKABLE void agregar(const QImage &imagen);
+    // Reads the chosen files (at most the first 16; unreadable ones skipped)
+    // and appends them in that order; how many were added.
+    Q_INVOKABLE int agregarDeArchivos(const QList<QUrl> &archivos);
     Q_INVOKABLE int posicion(int clave) const;
     Q_INVOKABLE void mover(int clave, int desplazamiento);
     Q_INVOKABLE void ponerPrimera(int clave);

@@ -468,6 +468,7 @@ Page {
         objectName: "dialogoArchivos"
         title: "Agregar fotos"
         fileMode: FileDialog.OpenFiles
+        currentFolder: Aplicacion.fotos.carpetaFotos()
         nameFilters: ["Imágenes (*.jpg *.jpeg *.png *.webp *.bmp *.gif *.tif *.tiff *.heic)", "Todos los archivos (*)"]
         onAccepted: pantalla.vm.pedirArchivos(dialogoArchivos.selectedFiles)
     }

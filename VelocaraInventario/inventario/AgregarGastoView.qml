@@ -22,6 +22,9 @@ Dialog {
         hoja.open()
     }
     onClosed: hoja.vm = null
+    // While an expense goes to the server the form stays: closing it then
+    // would neither stop the expense nor see the list reload with it.
+    closePolicy: hoja.vm && hoja.vm.guardando ? Popup.NoAutoClose : Popup.CloseOnEscape
 
     Connections {
         target: hoja.vm
@@ -125,7 +128,9 @@ Dialog {
     footer: RowLayout {
         Item { Layout.fillWidth: true }
         Button {
+            objectName: "botonCancelarGasto"
             text: "Cancelar"
+            enabled: !(hoja.vm && hoja.vm.guardando)
             onClicked: hoja.close()
         }
         TeclaPredeterminada {
@@ -145,12 +150,18 @@ Dialog {
         id: calendario
         modal: true
         anchors.centerIn: parent
-        property int anio: hoja.vm ? hoja.vm.anio : 2000
-        property int mes: hoja.vm ? hoja.vm.mes - 1 : 0
+        property int anio: 2000
+        property int mes: 0
+        // Each opening shows the month of the form's date, not the last one browsed.
+        onAboutToShow: {
+            calendario.anio = hoja.vm ? hoja.vm.anio : new Date().getFullYear()
+            calendario.mes = hoja.vm ? hoja.vm.mes - 1 : new Date().getMonth()
+        }
         ColumnLayout {
             RowLayout {
                 Layout.fillWidth: true
                 Button {
+                    objectName: "mesAnterior"
                     icon.name: "go-previous-symbolic"
                     display: AbstractButton.IconOnly
                     text: "Mes anterior"
@@ -160,6 +171,7 @@ Dialog {
                     }
                 }
                 Label {
+                    objectName: "tituloMes"
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter

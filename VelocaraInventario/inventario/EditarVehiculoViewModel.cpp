@@ -673,7 +673,7 @@ QString EditarVehiculoViewModel::pieEtiqueta() const
 {
     if (fechaEtiqueta())
         return QStringLiteral("Puedes verificarla o reprogramarla con otra etiqueta.");
-    return QStringLiteral("Acerca el iPhone a una etiqueta NFC nueva (NTAG213 o NTAG215) y pégala en esta unidad: "
+    return QStringLiteral("Acerca al lector una etiqueta NFC nueva (NTAG213 o NTAG215) y pégala en esta unidad: "
                           "al acercar un celular se abre su ficha con Tomar llaves y Agendar cita.");
 }
 

@@ -89,7 +89,9 @@ ItemDelegate {
         MenuItem {
             objectName: "accionVendido"
             text: "Vendido"
-            enabled: !fila.vendido
+            // A sold vehicle has no such action.
+            visible: !fila.vendido
+            height: visible ? implicitHeight : 0
             icon.name: "object-select-symbolic"
             onTriggered: fila.vm.pedirVenta(fila.vehiculoId)
         }

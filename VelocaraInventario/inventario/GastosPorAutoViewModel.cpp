@@ -15,5 +15,6 @@ GastosPorAutoViewModel::GastosPorAutoViewModel(std::shared_ptr<InventoryReposito
 
 void GastosPorAutoViewModel::alAparecer()
 {
-    m_filas.cargar();
+    // Coming back from a vehicle's expenses keeps the list where the user left it.
+    m_filas.cargarSiVacio();
 }

@@ -305,23 +305,6 @@ QCoro::Task<void> InventarioCompletoViewModel::marcarVendido(VehiculoListado veh
     ponerProcesando(std::nullopt);
 }
 
-QCoro::Task<void> InventarioCompletoViewModel::refrescarVehiculo(QString id)
-{
-    QPointer<InventarioCompletoViewModel> yo(this);
-    const std::shared_ptr<InventoryRepository> repositorio = this->repositorio();
-    std::optional<VehiculoListado> vehiculo;
-    try {
-        vehiculo = co_await repositorio->obtenerVehiculo(id);
-    } catch (...) {
-        // The row keeps what it showed.
-    }
-    if (!yo || !vehiculo)
-        co_return;
-    // The server answers for the asked identifier; a reply for another is not this row.
-    if (vehiculo->id == id)
-        modelo()->reemplazarVehiculo(*vehiculo);
-}
-
 QCoro::Task<void> InventarioCompletoViewModel::eliminar(VehiculoListado vehiculo)
 {
     QPointer<InventarioCompletoViewModel> yo(this);

@@ -96,7 +96,6 @@ public:
     QCoro::Task<void> generarFicha();
     QCoro::Task<void> cargarAsesores();
     QCoro::Task<void> marcarVendido(VehiculoListado vehiculo, QString vendidoPor, Decimal precio);
-    QCoro::Task<void> refrescarVehiculo(QString id);
     QCoro::Task<void> eliminar(VehiculoListado vehiculo);
 
     // Screen actions.

@@ -14,15 +14,31 @@ Page {
 
     readonly property InventoryListViewModel vm: Aplicacion.inventario.nuevoInventarioFotos()
 
+    // The vehicle whose photo manager is open: back from it, its row (and
+    // photo count) is read again.
+    property string abiertoId: ""
     // The vehicle's photo manager.
     function abrirFotos(vehiculoId: string) {
         const pila = pantalla.StackView.view
         const vehiculo = pantalla.vm.vehiculo(vehiculoId)
-        if (pila && vehiculo)
+        if (pila && vehiculo) {
+            pantalla.abiertoId = vehiculoId
             pila.push(Qt.resolvedUrl("../fotos/VehiculoFotosView.qml"), {vehiculo: vehiculo})
+        }
     }
 
-    StackView.onActivated: pantalla.vm.alAparecer()
+    StackView.onActivated: {
+        pantalla.vm.alAparecer()
+        if (pantalla.abiertoId !== "")
+            pantalla.vm.volvioDeVehiculo(pantalla.abiertoId)
+        pantalla.abiertoId = ""
+    }
+    // F5 reads the whole list again.
+    Shortcut {
+        sequences: ["F5", "Ctrl+R"]
+        enabled: pantalla.StackView.status === StackView.Active || pantalla.StackView.view === null
+        onActivated: pantalla.vm.recargar()
+    }
     // Outside a navigation stack the screen is shown once, when it is made.
     Component.onCompleted: if (pantalla.StackView.view === null) pantalla.vm.alAparecer()
 

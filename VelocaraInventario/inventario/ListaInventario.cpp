@@ -63,6 +63,23 @@ QVariantList ListaInventario::ordenesMenu() const
     return lista;
 }
 
+QCoro::Task<void> ListaInventario::refrescarVehiculo(QString id)
+{
+    QPointer<ListaInventario> yo(this);
+    const std::shared_ptr<InventoryRepository> repositorio = this->repositorio();
+    std::optional<VehiculoListado> vehiculo;
+    try {
+        vehiculo = co_await repositorio->obtenerVehiculo(id);
+    } catch (...) {
+        // The row keeps what it showed.
+    }
+    if (!yo || !vehiculo)
+        co_return;
+    // The server answers for the asked identifier; a reply for another is not this row.
+    if (vehiculo->id == id)
+        modelo()->reemplazarVehiculo(*vehiculo);
+}
+
 void ListaInventario::recargar()
 {
     cargar();

@@ -71,6 +71,11 @@ public:
     QCoro::Task<bool> cargar() { return m_modelo.cargar(); }
     // Page 1 only while no row is loaded.
     QCoro::Task<bool> cargarSiVacio() { return m_modelo.cargarSiVacio(); }
+    // Asks the server for one vehicle again and puts it in its row (a failed
+    // or mismatched reply leaves the row as it was).
+    QCoro::Task<void> refrescarVehiculo(QString id);
+    // The screen is back from one vehicle's page: that row is read again.
+    Q_INVOKABLE void volvioDeVehiculo(const QString &id) { refrescarVehiculo(id); }
 
     // Restarts the search pause: page 1 loads 350 ms after the last call.
     Q_INVOKABLE void buscar() { m_modelo.buscarTrasPausa(); }

@@ -18,8 +18,12 @@ Dialog {
     modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape
-    anchors.centerIn: Overlay.overlay
-    width: Math.min(480, (Overlay.overlay ? Overlay.overlay.width : 520) - 40)
+    // Held by its top edge: when the seller suggestions arrive (or a notice
+    // shows) the sheet grows downwards, and nothing above moves under the pointer.
+    parent: Overlay.overlay
+    x: Math.round(((parent ? parent.width : 520) - width) / 2)
+    y: Math.round(Math.min((parent ? parent.height : 600) * 0.12, 96))
+    width: Math.min(480, (parent ? parent.width : 520) - 40)
 
     onOpened: {
         hoja.modelo.cargarVendedores()

@@ -14,6 +14,8 @@ Popup {
     required property VistaPreviaFichasViewModel modelo
     // Opened from a share button: the save dialog comes up at once, over the preview.
     property bool compartirAlAbrir: false
+    // The title of a document that is no set of sheets (a partner's statement).
+    property string tituloDocumento: ""
 
     parent: Overlay.overlay
     x: 0
@@ -56,7 +58,8 @@ Popup {
                     objectName: "tituloFichas"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
-                    text: vista.modelo.generando ? "Generando…" : vista.modelo.titulo
+                    text: vista.modelo.generando ? "Generando…"
+                                                 : vista.tituloDocumento !== "" ? vista.tituloDocumento : vista.modelo.titulo
                     textFormat: Text.PlainText
                     font.bold: true
                     elide: Text.ElideRight

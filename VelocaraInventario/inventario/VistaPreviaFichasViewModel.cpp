@@ -1,6 +1,7 @@
 #include "VistaPreviaFichasViewModel.h"
 #include "EscrituraSegura.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfDocument>
@@ -59,7 +60,11 @@ QString VistaPreviaFichasViewModel::nombreSugerido() const
 
 QUrl VistaPreviaFichasViewModel::carpetaSugerida() const
 {
-    return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    // Documents when the user has that folder; never one created for the dialog.
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documentos.isEmpty() && QFileInfo(documentos).isDir())
+        return QUrl::fromLocalFile(documentos);
+    return QUrl::fromLocalFile(QDir::homePath());
 }
 
 QUrl VistaPreviaFichasViewModel::archivoSugerido() const
@@ -127,9 +132,17 @@ void VistaPreviaFichasViewModel::imprimir()
 
 void VistaPreviaFichasViewModel::guardarCopia(const QUrl &destino)
 {
-    if (!m_url.isLocalFile() || !destino.isLocalFile())
+    if (!m_url.isLocalFile())
         return;
-    QString ruta = destino.toLocalFile();
+    // A new attempt: the last one's failure no longer stands.
+    ponerError({});
+    // The dialog may hand a bare path instead of a file address.
+    QString ruta = destino.isLocalFile() ? destino.toLocalFile()
+                   : destino.scheme().isEmpty() ? destino.path() : QString();
+    if (ruta.isEmpty() || !QFileInfo(ruta).isAbsolute()) {
+        ponerError(QStringLiteral("No se pudo guardar la copia de la ficha: elige una carpeta de esta computadora."));
+        return;
+    }
     if (QFileInfo(ruta).suffix().isEmpty())
         ruta += QStringLiteral(".pdf");
     const QFileInfo origen(m_url.toLocalFile());

@@ -180,7 +180,7 @@ QByteArray documentoEstadoCuenta(const PanelSocio &panel, const QDateTime &ahora
                 l.nuevaPagina();
             const bool pago = m.tipo == QLatin1String("PAGO");
             l.linea(formatoFechaSocio(m.fecha) + QStringLiteral("  ·  ")
-                        + (pago ? m.concepto : QStringLiteral("Venta: ") + m.concepto),
+                        + conceptoMovimiento(pago, m.concepto),
                     renglon, (pago ? kMenos : QStringLiteral("+ ")) + formatoMonedaSocio(m.monto.valor));
             if (!pago && !porId.isEmpty()) {
                 if (const auto *u = porId.value(m.id)) {

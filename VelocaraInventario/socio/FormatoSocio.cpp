@@ -13,6 +13,13 @@ const QLocale &mexico()
 }
 } // namespace
 
+QString conceptoMovimiento(bool pago, const QString &concepto)
+{
+    if (pago || concepto.startsWith(QLatin1String("venta"), Qt::CaseInsensitive))
+        return concepto;
+    return QStringLiteral("Venta: ") + concepto;
+}
+
 QString formatoMonedaSocio(const std::optional<Decimal> &monto)
 {
     if (!monto)

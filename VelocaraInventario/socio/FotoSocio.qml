@@ -4,7 +4,8 @@ import VelocaraInventario
 
 // One photo of a partner's car, cropped to its tile, through the shared
 // thumbnail cache (which only fetches https or the server's own addresses);
-// a car icon without a photo, a spinner while it loads.
+// a car icon without a photo or when it could not be loaded (the cell draws
+// it then), a spinner while it loads.
 Rectangle {
     id: foto
     property string url
@@ -14,6 +15,7 @@ Rectangle {
 
     ThumbnailImageView {
         id: imagen
+        objectName: "imagenFotoSocio"
         anchors.fill: parent
         visible: foto.url !== ""
         url: foto.url
@@ -28,7 +30,7 @@ Rectangle {
     }
     BusyIndicator {
         anchors.centerIn: parent
-        visible: foto.url !== "" && !imagen.cargada
+        visible: imagen.cargando
         running: visible
         width: 28
         height: 28

@@ -46,7 +46,7 @@ ColumnLayout {
                 Simbolo {
                     Layout.preferredWidth: 24
                     Layout.alignment: Qt.AlignTop
-                    nombre: aviso.modelData.venta ? "emblem-default" : "applications-engineering"
+                    nombre: aviso.modelData.venta ? "emblem-ok-symbolic" : "applications-engineering-symbolic"
                     color: Tema.texto
                 }
                 ColumnLayout {

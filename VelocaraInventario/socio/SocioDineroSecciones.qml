@@ -171,6 +171,7 @@ ColumnLayout {
             }
             const vista = vistaPrevia.createObject(seccion, {
                 modelo: Aplicacion.inventario.nuevaVistaPreviaFichas(url),
+                tituloDocumento: "Estado de cuenta",
                 compartirAlAbrir: compartir
             })
             vista.closed.connect(() => vista.destroy())

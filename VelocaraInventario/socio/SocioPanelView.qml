@@ -101,7 +101,16 @@ Page {
     Component {
         id: contenidoPestana
         Page {
+            // Every tab opens at its top, not where the previous one was left.
+            Connections {
+                target: pestanas
+                function onCurrentIndexChanged() {
+                    desplazableSocio.contentItem.contentY = 0
+                }
+            }
             ScrollView {
+                id: desplazableSocio
+                objectName: "desplazableSocio"
                 anchors.fill: parent
                 contentWidth: availableWidth
                 ColumnLayout {
@@ -182,11 +191,25 @@ Page {
         closePolicy: Popup.NoAutoClose
         visible: pantalla.vm.sesionVencida
         title: "Tu sesión terminó"
-        Label {
-            textFormat: Text.PlainText
-            text: "Vuelve a entrar con tu correo y contraseña."
-            wrapMode: Text.WordWrap
+        ColumnLayout {
             width: 400
+            Label {
+                Layout.fillWidth: true
+                textFormat: Text.PlainText
+                text: "Vuelve a entrar con tu correo y contraseña."
+                wrapMode: Text.WordWrap
+            }
+            // The account could not be removed (the keyring refused): said here,
+            // and the sheet stays so the user can try again.
+            Label {
+                objectName: "errorSesionTerminada"
+                Layout.fillWidth: true
+                visible: Aplicacion.perfiles.error !== ""
+                textFormat: Text.PlainText
+                text: Aplicacion.perfiles.error
+                color: Tema.peligro
+                wrapMode: Text.WordWrap
+            }
         }
         footer: DialogButtonBox {
             Button {
@@ -195,8 +218,9 @@ Page {
                 onClicked: sesion.iniciarSesion()
             }
         }
+        // Removing the account brings up the sign-in screen in place of this
+        // panel; until then the sheet stays.
         function iniciarSesion() {
-            pantalla.vm.sesionVencida = false
             Aplicacion.socio.cerrarSesion()
         }
     }

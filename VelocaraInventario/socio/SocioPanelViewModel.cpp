@@ -434,7 +434,7 @@ QVariantMap SocioPanelViewModel::dinero() const
             linea2 += QStringLiteral(" · anotado por ") + (delSocio ? QStringLiteral("ti") : QStringLiteral("el administrador"));
         movimientos.append(QVariantMap{
             {QStringLiteral("id"), it->id},
-            {QStringLiteral("linea1"), pago ? it->concepto : QStringLiteral("Venta: ") + it->concepto},
+            {QStringLiteral("linea1"), conceptoMovimiento(pago, it->concepto)},
             {QStringLiteral("linea2"), linea2},
             {QStringLiteral("monto"), (pago ? kMenos : QStringLiteral("+ ")) + formatoMonedaSocio(it->monto.valor)},
             {QStringLiteral("saldo"), QStringLiteral("Saldo ") + formatoMonedaSocio(it->saldo.valor)},

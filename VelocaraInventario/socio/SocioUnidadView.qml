@@ -14,13 +14,19 @@ Page {
     objectName: "socioUnidadView"
     required property SocioPanelViewModel vm
     required property string unidadId
-    readonly property var u: pantalla.vm.hayPanel ? pantalla.vm.detalleUnidad(pantalla.unidadId) : ({hay: false, titulo: "Auto"})
+    // Read again on every new panel (the title and data follow a reload).
+    property int revision: 0
+    readonly property var u: {
+        pantalla.revision
+        return pantalla.vm.hayPanel ? pantalla.vm.detalleUnidad(pantalla.unidadId) : ({hay: false, titulo: "Auto"})
+    }
     readonly property SocioCuentaForm cuenta: Aplicacion.socio.nuevaCuenta(pantalla.vm, pantalla.unidadId)
     title: pantalla.u.titulo
 
     Connections {
         target: pantalla.vm
         function onPanelChanged() {
+            ++pantalla.revision
             pantalla.cuenta.llenarCampos()
         }
     }
@@ -63,21 +69,39 @@ Page {
                 text: "Este auto no está en el periodo elegido."
                 color: Tema.textoSecundario
             }
+            // The photos one at a time: dragged, or Left/Right once focused;
+            // the dots below say which one is shown.
             ListView {
+                id: carrusel
                 objectName: "fotosAuto"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 240
                 visible: pantalla.u.hay && (pantalla.u.fotos ?? []).length > 0
                 orientation: ListView.Horizontal
                 snapMode: ListView.SnapOneItem
+                highlightRangeMode: ListView.StrictlyEnforceRange
+                highlightMoveDuration: 200
+                keyNavigationEnabled: true
+                activeFocusOnTab: true
                 clip: true
+                Accessible.role: Accessible.List
+                Accessible.name: "Fotos del auto"
                 model: pantalla.u.fotos ?? []
                 delegate: FotoSocio {
                     required property string modelData
                     width: ListView.view.width
                     height: 240
                     url: modelData
+                    border.width: carrusel.activeFocus ? 2 : 0
+                    border.color: Tema.foco
                 }
+            }
+            PageIndicator {
+                objectName: "indicadorFotos"
+                Layout.alignment: Qt.AlignHCenter
+                visible: carrusel.visible && carrusel.count > 1
+                count: carrusel.count
+                currentIndex: carrusel.currentIndex
             }
             Titulo { visible: pantalla.u.hayFicha ?? false; text: "El auto" }
             Repeater {

@@ -1,4 +1,5 @@
 #include "ApoyoPruebas.h"
+#include "alta/AnuncioImportViewModel.h"
 #include "alta/CrearVehiculoViewModel.h"
 #include "alta/ReglasAlta.h"
 
@@ -402,6 +403,33 @@ private slots:
         QCOMPARE(k.vm->advertenciasAnuncio(), QStringList{u("Revisa el precio")});
     }
 
+    // Emptying the form after queueing keeps the ad's corrections and
+    // warnings; reading the next ad forgets them even when its resolution fails.
+    void avisosDelAnuncioHastaElSiguiente()
+    {
+        BancoDePruebas b;
+        b.servidor.cuando("GET", QStringLiteral("/v1/catalogos/marcas"), RespuestaPrueba::json(kMarcas));
+        b.servidor.cuando("POST", QStringLiteral("/v1/catalogos/resolver-anuncio"),
+                          RespuestaPrueba::json(R"({"alternativas":{"marcas":[],"versiones":[]},"derivados":{},
+              "correcciones":[{"campo":"modelo","escrito":"Verza","corregido":"Versa"}],
+              "advertencias":["Revisa el precio"]})"));
+        AnuncioImportViewModel vm(std::make_shared<CatalogRepositoryImpl>(b.cliente.get()),
+                                  std::make_shared<VehiclesRepositoryImpl>(b.cliente.get()));
+        CrearVehiculoViewModel *f = vm.formulario();
+        vm.setTextoAnuncio(u("Nissan Verza 2019 $185,000"));
+        esperar(vm.extraer());
+        QCOMPARE(f->correccionesAnuncio().size(), 1);
+        f->limpiarFormulario();
+        QCOMPARE(f->correccionesAnuncio().size(), 1);
+        QCOMPARE(f->advertenciasAnuncio(), QStringList{u("Revisa el precio")});
+
+        b.servidor.cuando("POST", QStringLiteral("/v1/catalogos/resolver-anuncio"), RespuestaPrueba::json("{}", 503));
+        vm.setTextoAnuncio(u("Kia Rio 2018"));
+        esperar(vm.extraer());
+        QVERIFY(f->correccionesAnuncio().isEmpty());
+        QVERIFY(f->advertenciasAnuncio().isEmpty());
+    }
+
     void anuncioSinServidorYLocal()
     {
         Banco k;
@@ -545,6 +573,7 @@ private slots:
         QVERIFY(k.vm->precio().isEmpty() && k.vm->motor().isEmpty());
         QVERIFY(k.vm->valoresAuto().isEmpty());
         QVERIFY(!k.vm->hayDatos());
+        QCOMPARE(k.vm->textoFaltantes(), u("Falta: marca, modelo, año, versión, precio."));
     }
 
     void reglas()

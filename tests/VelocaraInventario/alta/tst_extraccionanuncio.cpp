@@ -70,8 +70,11 @@ private slots:
         QTest::newRow("año bajo") << u("Modelo 1899") << Opt() << Opt();
         QTest::newRow("año alto") << u("Modelo 2100") << Opt() << Opt();
         QTest::newRow("cinco cifras") << u("Modelo 20199") << Opt() << Opt();
-        QTest::newRow("dígitos anchos") << u("Modelo \uff12\uff10\uff11\uff19, \uff18\uff15 mil km") << Opt(2019)
+        // Read as spelled: the year rule's "19"/"20" are ASCII, while a digit
+        // of the rules is any decimal digit.
+        QTest::newRow("dígitos anchos") << u("Modelo \uff12\uff10\uff11\uff19, \uff18\uff15 mil km") << Opt()
                                          << Opt(85000);
+        QTest::newRow("espacio de ancho cero") << u("Modelo 20\u200b19") << Opt() << Opt();
         QTest::newRow("letras estilizadas") << u("\U0001d5d4\U0001d5fb\U0001d5FC 2017 \U0001f697 60 mil km")
                                              << Opt(2017) << Opt(60000);
     }
@@ -127,7 +130,8 @@ private slots:
         QTest::newRow("estándar") << u("Transmisión estándar") << t("Manual") << OptT() << OptT() << OptT();
         QTest::newRow("std") << u("STD") << t("Manual") << OptT() << OptT() << OptT();
         QTest::newRow("dsg") << u("caja DSG") << t("Doble embrague") << OptT() << OptT() << OptT();
-        QTest::newRow("acento descompuesto") << u("Automa\u0301tico, sedan") << t("Automática") << OptT()
+        // Read as spelled: a decomposed accent is not the "á" of the rule.
+        QTest::newRow("acento descompuesto") << u("Automa\u0301tico, sedan") << OptT() << OptT()
                                               << t("Sedán") << OptT();
         QTest::newRow("híbrido") << u("Híbrido con motor eléctrico") << OptT() << t("Híbrido") << OptT() << OptT();
         QTest::newRow("eléctrico") << u("100% eléctrico") << OptT() << t("Eléctrico") << OptT() << OptT();
@@ -213,27 +217,22 @@ private slots:
         QCOMPARE(extraerDatosAnuncio(conCola).anio, Opt());
     }
 
-    // The normal form is the whole text's, however long: styled letters,
-    // ligatures, fractions, full-width digits and decomposed accents, in runs
-    // longer than the pieces it is normalized in (with and without ASCII
-    // between them), a mark right after a cut included.
-    void laFormaNormalEsLaDelTextoEntero_data()
+    // Only line ends are normalised: CR LF and a lone CR become LF; styled
+    // letters, decomposed accents and invisible characters stay.
+    void soloSeNormalizanLosSaltosDeLinea_data()
     {
-        QTest::addColumn<QString>("unidad");
-        QTest::addColumn<int>("veces");
-        QTest::newRow("letras estilizadas") << u("𝗡𝗶𝘀𝘀𝗮𝗻 Versa ") << 400;
-        QTest::newRow("acentos descompuestos") << u("único automático ") << 400;
-        QTest::newRow("ligaduras y fracciones sin ASCII") << u("ﬁ½™２ȩ́́") << 900;
-        QTest::newRow("marca tras ASCII") << u("ä́ȩ́𝗔") << 700;
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("leido");
+        QTest::newRow("CR LF") << u("Versa\r\n2019") << u("Versa\n2019");
+        QTest::newRow("CR solo") << u("Versa\r2019\r\n\r") << u("Versa\n2019\n\n");
+        QTest::newRow("letras estilizadas") << u("𝗡𝗶𝘀𝘀𝗮𝗻 Versa") << u("𝗡𝗶𝘀𝘀𝗮𝗻 Versa");
+        QTest::newRow("acento descompuesto y ancho cero") << u("u\u0301nico\u200b") << u("u\u0301nico\u200b");
     }
-    void laFormaNormalEsLaDelTextoEntero()
+    void soloSeNormalizanLosSaltosDeLinea()
     {
-        QFETCH(QString, unidad);
-        QFETCH(int, veces);
-        QString texto;
-        for (int i = 0; i < veces; ++i)
-            texto += unidad;
-        QCOMPARE(anuncio::normalizar(texto), texto.normalized(QString::NormalizationForm_KC));
+        QFETCH(QString, texto);
+        QFETCH(QString, leido);
+        QCOMPARE(anuncio::normalizar(texto), leido);
     }
 
     void cantidadesFueraDeRango()

@@ -134,11 +134,14 @@ private slots:
         QVERIFY(k.lote.subiendoTodo());
         k.lote.iniciarSubida(); // a second run does not start
         QCOMPARE(k.lote.entrada(a)->estado.caso, Caso::Subiendo);
-        QVERIFY(!k.lote.quitar(a));
+        QVERIFY(!k.lote.quitarFila(a.toString()));
+        QVERIFY(!k.lote.aviso().isEmpty());
         QVERIFY(k.lote.quitar(b));
         const QUuid c = k.lote.agregar(u("C"), cuerpo("ok"), {});
         QTRY_VERIFY(!k.lote.subiendoTodo());
         QCOMPARE(k.lote.entrada(a)->estado.caso, Caso::Exito);
+        // The notice about the entry being uploaded is gone with its upload.
+        QVERIFY(k.lote.aviso().isEmpty());
         QVERIFY(!k.lote.entrada(b));
         QCOMPARE(k.lote.entrada(c)->estado.caso, Caso::Pendiente);
         QCOMPARE(k.b.servidor.cuantas("POST", QStringLiteral("/api/vehicles")), 1);
@@ -154,7 +157,7 @@ private slots:
         const QVariantMap f = k.lote.filas().at(0).toMap();
         QCOMPARE(f.value(u("linea")).toString(), u("Pendiente"));
         QCOMPARE(f.value(u("fotos")).toInt(), 1);
-        QVERIFY(f.value(u("precio")).toString().contains(u("250")));
+        QCOMPARE(f.value(u("precio")).toString(), u("$250,000"));
         QVERIFY(f.value(u("editable")).toBool());
         esperar(k.lote.subirTodo());
         const QVariantMap g = k.lote.filas().at(0).toMap();

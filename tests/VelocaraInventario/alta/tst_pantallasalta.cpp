@@ -2,8 +2,10 @@
 // home menu, filled with mouse and keyboard, sent, queued and left.
 
 #include "ApoyoPruebas.h"
+#include "AtajosCoordinator.h"
 #include "VentanaPrueba.h"
 #include "alta/FabricaAlta.h"
+#include "fotos/FabricaFotos.h"
 
 #include <QApplication>
 
@@ -11,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QTemporaryDir>
 
 
 namespace {
@@ -56,11 +59,14 @@ bool elegir(VentanaPrueba &v, const QString &selector, const QString &texto)
             return false;
         VentanaPrueba::esperar([&] { return popup->property("opened").toBool(); }, 1500);
     }
-    if (!v.esperarTexto(texto)) {
+    // The entry inside the open list (the closed pickers may show the same text).
+    QQuickItem *lista = popup->property("contentItem").value<QQuickItem *>();
+    QQuickItem *entrada = nullptr;
+    if (!lista || !VentanaPrueba::esperar([&] { return (entrada = VentanaPrueba::buscarTextoEn(lista, texto)) != nullptr; })) {
         v.ultimoError = u("no aparece ") + texto;
         return false;
     }
-    return v.clicTexto(texto);
+    return v.clic(entrada);
 }
 } // namespace
 
@@ -80,21 +86,45 @@ private slots:
         QVERIFY(pagina);
         // The page has slid into place.
         QVERIFY(v.esperar([&] { return pagina->x() == 0; }));
-        QVERIFY2(v.buscarTexto(u("Falta: marca, modelo, año, versión, precio")), "faltan campos");
+        QVERIFY2(v.buscarTexto(u("Falta: marca, modelo, año, versión, precio.")), "faltan campos");
         QVERIFY(!v.buscar(u("botonRevisar"))->isEnabled());
         QVERIFY2(elegir(v, u("selectorMarca"), u("Nissan")), qPrintable(v.ultimoError));
         QVERIFY2(elegir(v, u("selectorModelo"), u("Versa")), qPrintable(v.ultimoError));
         QVERIFY2(elegir(v, u("selectorAnio"), u("2020")), qPrintable(v.ultimoError));
         QVERIFY(v.clic(u("campoPrecioEntrada")));
         v.escribir(u("289,900"));
-        QVERIFY(v.clic(u("campoVersionLibreEntrada")) || v.buscar(u("selectorVersionCombo")));
-        if (v.buscar(u("campoVersionLibreEntrada")))
-            v.escribir(u("Sense"));
+        // The catalogue lists versions for the year: the version is picked
+        // from them, not typed.
+        QQuickItem *version = v.esperarItem(u("botonVersion"));
+        QVERIFY(version);
+        QVERIFY(!v.buscar(u("campoVersionLibreEntrada")));
+        QCOMPARE(VentanaPrueba::buscarEn(version, u("valor"))->property("text").toString(), u("Elegir…"));
+        QVERIFY(v.clic(version));
+        QVERIFY(v.esperarItem(u("versionPicker")));
+        QVERIFY(v.clic(v.esperarTexto(u("Sense"))));
+        QVERIFY(v.esperarItem(u("manualImport")));
+        QVERIFY(v.esperar([&] {
+            QQuickItem *fila = v.buscar(u("botonVersion"));
+            return fila && VentanaPrueba::buscarEn(fila, u("valor"))->property("text").toString() == u("Sense");
+        }));
         QVERIFY(v.esperar([&] { return v.buscar(u("botonRevisar"))->isEnabled(); }));
         v.captura(u("alta-manual"));
         QVERIFY(v.desplazarHasta(v.buscar(u("botonRevisar"))));
         QVERIFY(v.clic(u("botonRevisar")));
-        QVERIFY(v.esperarItem(u("botonSubirAhora")));
+        QQuickItem *subirAhora = v.esperarItem(u("botonSubirAhora"));
+        QVERIFY(subirAhora);
+        // The upload button is in sight without scrolling the sheet, and the
+        // price and mileage read as money and kilometres.
+        QQuickItem *hojaRevision = subirAhora;
+        while (hojaRevision && !QByteArray(hojaRevision->metaObject()->className()).contains("PopupItem"))
+            hojaRevision = hojaRevision->parentItem();
+        QVERIFY(hojaRevision);
+        QVERIFY(v.esperar([&] {
+            const QRectF hoja = hojaRevision->mapRectToScene(QRectF(0, 0, hojaRevision->width(), hojaRevision->height()));
+            const QRectF boton = subirAhora->mapRectToScene(QRectF(0, 0, subirAhora->width(), subirAhora->height()));
+            return boton.height() > 0 && hoja.contains(boton);
+        }));
+        QVERIFY(VentanaPrueba::buscarTextoEn(v.buscar(u("revisionPrecio")), u("$289,900")));
         v.captura(u("alta-revision"));
         // A click that lands while the sheet is still opening is lost (slow
         // builds show it); a user clicks again, and the sheet never creates twice.
@@ -113,10 +143,63 @@ private slots:
         QVERIFY(v.buscar(u("avisoSinNFC")));
         QVERIFY(!v.buscar(u("textoSinEnlace")));
         v.captura(u("alta-creado.png"));
+        // The desktop's "Manual" link now opens a fresh intake page on top.
+        v.app->atajos()->abrir(u("velocarainventario://manual"));
+        QVERIFY(v.esperarItem(u("manualImport")));
+        QVERIFY(v.esperar([&] { return v.buscar(u("pilaInicio"))->property("depth").toInt() == 3; }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("manualImport")); }));
+        QVERIFY(v.esperarItem(u("vehiculoCreado")));
         // Enter presses "Listo", which closes it.
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoCreado")); }));
         QVERIFY(v.esperarItem(u("homeView")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The shared form: a chosen brand cleared with "Elegir…", photos chosen
+    // in the file dialog (it starts in Pictures) shown as pictures in the
+    // grid, removed there, and the missing-fields line hidden while sending.
+    void formularioCompartido()
+    {
+        QTemporaryDir imagenes;
+        for (const char *nombre : {"frente.png", "lado.png"}) {
+            QImage foto(64, 48, QImage::Format_RGB32);
+            foto.fill(Qt::blue);
+            QVERIFY(foto.save(imagenes.filePath(QString::fromLatin1(nombre))));
+        }
+        VentanaPrueba v;
+        v.app->fotos()->setCarpetaImagenes(imagenes.path());
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(u("tarjeta:Manual"))));
+        QQuickItem *pagina = v.esperarItem(u("manualImport"));
+        QVERIFY(pagina);
+        QVERIFY(v.esperar([&] { return pagina->x() == 0; }));
+        QVERIFY(!v.buscar(u("selectorModeloCombo"))->isEnabled());
+        QVERIFY2(elegir(v, u("selectorMarca"), u("Nissan")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return v.buscar(u("selectorModeloCombo"))->isEnabled(); }));
+        QVERIFY2(elegir(v, u("selectorMarca"), u("Elegir…")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("selectorModeloCombo"))->isEnabled(); }));
+        QCOMPARE(v.buscar(u("selectorMarcaCombo"))->property("displayText").toString(), u("Elegir…"));
+
+        // Two photos, one by one through the dialog.
+        for (const char *nombre : {"frente.png", "lado.png"}) {
+            QQuickItem *elegirFotos = v.buscar(u("botonElegirFotos"));
+            QVERIFY(v.desplazarHasta(elegirFotos));
+            QVERIFY(v.clic(elegirFotos));
+            QVERIFY(v.esperar([&] { return v.dialogoDeArchivo() != nullptr; }));
+            QQuickItem *archivo = v.esperarTexto(QString::fromLatin1(nombre));
+            QVERIFY2(archivo, "el diálogo no empieza en la carpeta de imágenes");
+            QVERIFY(v.dobleClic(archivo));
+            QVERIFY(v.esperar([&] { return v.dialogoDeArchivo() == nullptr; }));
+        }
+        QVERIFY(v.esperar([&] { return v.buscar(u("botonElegirFotos"))->property("text").toString() == u("Elegir fotos (2)"); }));
+        QQuickItem *primera = v.esperarItem(u("fotoPorSubir"));
+        QVERIFY(primera);
+        QVERIFY(VentanaPrueba::buscarEn(primera, u("estrellaPrincipal")));
+        QVERIFY(v.desplazarHasta(primera));
+        QVERIFY(v.clic(VentanaPrueba::buscarEn(primera, u("quitarFoto"))));
+        QVERIFY(v.esperar([&] { return v.buscar(u("botonElegirFotos"))->property("text").toString() == u("Elegir fotos (1)"); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
@@ -138,11 +221,18 @@ private slots:
         QVERIFY(v.esperarItem(u("filaMarcaReconocida")));
         QVERIFY(v.esperar([&] { return v.buscar(u("campoPrecioEntrada"))->property("text").toString() == u("250000"); }));
         v.captura(u("alta-anuncio"));
-        // The ad names no version of the catalogue: it is typed as free text.
-        if (v.buscar(u("campoVersionLibreEntrada"))) {
-            QVERIFY(v.tabHasta(v.buscar(u("campoVersionLibreEntrada"))));
-            v.escribir(u("Advance"));
-        }
+        // The year has versions in the catalogue: the version is picked in
+        // the picker, by keyboard (Enter on the row, search, Tab, Enter).
+        QQuickItem *version = v.esperarItem(u("botonVersion"));
+        QVERIFY(version);
+        QVERIFY(v.tabHasta(version, 120));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(u("versionPicker")));
+        QVERIFY(v.esperar([&] { return v.buscar(u("busqueda")) && v.buscar(u("busqueda"))->hasActiveFocus(); }));
+        v.escribir(u("Advance"));
+        v.tab();
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("versionPicker")); }));
         QVERIFY2(v.esperar([&] { return v.buscar(u("botonRevisar"))->isEnabled(); }, 10000),
                  qPrintable(v.buscar(u("camposFaltantes")) ? v.buscar(u("camposFaltantes"))->property("text").toString() : QString()));
         QVERIFY(v.tabHasta(v.buscar(u("botonRevisar")), 120));
@@ -197,6 +287,16 @@ private slots:
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperarItem(u("seccionDetectado"), 10000));
         QVERIFY(v.esperarItem(u("origenVin")));
+        // The source's mark shows with its sentence, and the decoded year is
+        // chosen in the form's year picker.
+        QVERIFY(!v.buscar(u("simboloOrigen"))->property("nombre").toString().isEmpty());
+        QObject *porVin = v.buscar(u("vinImport"))->property("vm").value<QObject *>();
+        QVERIFY(porVin);
+        QVERIFY(v.esperar([&] {
+            QQuickItem *anio = v.buscar(u("selectorAnioCombo"));
+            const QString elegido = anio ? anio->property("displayText").toString() : QString();
+            return elegido.size() == 4 && porVin->property("aniosDetectados").toString().contains(elegido);
+        }, 10000));
         v.captura(u("alta-vin"));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperarTexto(u("¿Salir sin subir este vehículo?")));

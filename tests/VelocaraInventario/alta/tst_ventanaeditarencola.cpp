@@ -8,6 +8,9 @@
 #include "VentanaPrueba.h"
 #include "alta/FabricaAlta.h"
 #include "alta/LoteCargaViewModel.h"
+#include "fotos/FabricaFotos.h"
+
+#include <QTemporaryDir>
 
 
 
@@ -92,6 +95,41 @@ private slots:
             return precio.contains(QStringLiteral("275")) && VentanaPrueba::buscarTextoEn(fila, precio) != nullptr;
         }));
         QCOMPARE(v.demo.cuantas("POST", QStringLiteral("/api/vehicles")), 0); // edited, not uploaded
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Photos join a queued vehicle from the file dialog, which starts in the
+    // Pictures folder; saving stores them with the entry.
+    void agregarFotosDesdeArchivos()
+    {
+        QTemporaryDir imagenes;
+        QImage foto(64, 48, QImage::Format_RGB32);
+        foto.fill(Qt::red);
+        QVERIFY(foto.save(imagenes.filePath(QStringLiteral("frente.png"))));
+        VentanaPrueba v;
+        const QUuid id = encolar(v);
+        v.app->fotos()->setCarpetaImagenes(imagenes.path());
+        QVERIFY(v.abrir());
+        QVERIFY(abrirCola(v));
+        // A row that can be edited shows the mark that says so.
+        QQuickItem *marca = VentanaPrueba::buscarEn(v.buscar(QStringLiteral("filaCola0")), QStringLiteral("marcaEditable"));
+        QVERIFY(marca && marca->isVisible());
+        QVERIFY(v.clic(v.buscar(QStringLiteral("filaCola0"))));
+        QVERIFY(v.esperarItem(QStringLiteral("botonTomarFotoCola")));
+        QVERIFY(!v.buscar(QStringLiteral("fotoPorSubir")));
+        QQuickItem *galeria = v.buscar(QStringLiteral("botonFotosGaleria"));
+        QVERIFY(galeria);
+        QVERIFY(v.desplazarHasta(galeria));
+        QVERIFY(v.clic(galeria));
+        QVERIFY(v.esperar([&] { return v.dialogoDeArchivo() != nullptr; }));
+        QQuickItem *archivo = v.esperarTexto(QStringLiteral("frente.png"));
+        QVERIFY2(archivo, "el diálogo no empieza en la carpeta de imágenes");
+        QVERIFY(v.dobleClic(archivo));
+        QVERIFY(v.esperar([&] { return v.dialogoDeArchivo() == nullptr; }));
+        QVERIFY(v.esperarItem(QStringLiteral("fotoPorSubir")));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("botonGuardarEdicion"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarPrecioListaEntrada")); }));
+        QCOMPARE(v.app->alta()->lote()->entrada(id)->fotos.size(), 1);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

@@ -14,6 +14,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWindow>
 
 
 namespace {
@@ -671,22 +672,35 @@ private slots:
 
     void seCompruebaAlEmpezarYEnCadaRegresoAlPrimerPlano()
     {
+        QWindow ventana;
         Banco b;
         b.publicar(57);
         const auto manifiestos = [&b] { return b.servidor.cuantas("GET", QStringLiteral("/app/version.json")); };
-        b.act->empezar();
+        b.act->empezar(&ventana);
         QTRY_COMPARE(manifiestos(), 1);
         emit qGuiApp->applicationStateChanged(Qt::ApplicationActive); // the window's first activation
         QTest::qWait(100);
         QCOMPARE(manifiestos(), 1);
+        // Another window taking the keyboard (Alt+Tab) and back is no return.
         for (int vuelta = 1; vuelta <= 3; ++vuelta) {
             emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
             emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+        }
+        QTest::qWait(100);
+        QCOMPARE(manifiestos(), 1);
+        // The window back from minimised or hidden is.
+        const QWindow::Visibility salidas[] = {QWindow::Minimized, QWindow::Hidden, QWindow::Minimized};
+        for (int vuelta = 1; vuelta <= 3; ++vuelta) {
+            emit ventana.visibilityChanged(salidas[vuelta - 1]);
+            emit ventana.visibilityChanged(QWindow::Windowed);
             QTRY_COMPARE(manifiestos(), 1 + vuelta);
         }
-        b.act->empezar(); // starting twice does not double the checks
+        emit qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+        emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+        QTRY_COMPARE(manifiestos(), 5);
+        b.act->empezar(&ventana); // starting twice does not double the checks
         QTest::qWait(100);
-        QCOMPARE(manifiestos(), 4);
+        QCOMPARE(manifiestos(), 5);
     }
 
     void laCarpetaDeTrabajoEsNuevaPrivadaYNoSigueEnlaces()

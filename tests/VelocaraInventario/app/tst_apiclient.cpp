@@ -423,6 +423,40 @@ private slots:
         QVERIFY(otro.peticiones().isEmpty());
     }
 
+    // A redirect within the same server is followed with every header of the
+    // request (Qt alone drops Content-Type); a loop of them ends in an error.
+    void unaRedireccionPropiaConservaLosEncabezados_data()
+    {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("ubicacion");
+        QTest::newRow("301 relativa") << 301 << QStringLiteral("/v1/eco");
+        QTest::newRow("302 absoluta") << 302 << QString();
+        QTest::newRow("307") << 307 << QStringLiteral("/v1/eco");
+        QTest::newRow("308") << 308 << QStringLiteral("eco");
+    }
+    void unaRedireccionPropiaConservaLosEncabezados()
+    {
+        QFETCH(int, codigo);
+        QFETCH(QString, ubicacion);
+        BancoDePruebas b;
+        RespuestaPrueba r = RespuestaPrueba::json({}, codigo);
+        r.conHeader("Location", (ubicacion.isEmpty() ? b.servidor.base() + QStringLiteral("/v1/eco") : ubicacion).toUtf8());
+        b.servidor.cuando("GET", QStringLiteral("/v1/viejo"), r);
+        b.servidor.cuando("GET", QStringLiteral("/v1/eco"), RespuestaPrueba::json(kEco));
+        QCOMPARE(esperar(b.cliente->request<Eco>(QStringLiteral("/v1/viejo"))).nombre, "Aveo");
+        QCOMPARE(b.servidor.peticiones().size(), 2);
+        const PeticionGrabada &seguida = b.servidor.peticiones().at(1);
+        QCOMPARE(seguida.ruta, QStringLiteral("/v1/eco"));
+        QCOMPARE(seguida.header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(seguida.header("X-API-Key"), b.servidor.peticiones().at(0).header("X-API-Key"));
+
+        RespuestaPrueba vuelta = RespuestaPrueba::json({}, 307);
+        vuelta.conHeader("Location", "/v1/vuelta");
+        b.servidor.cuando("GET", QStringLiteral("/v1/vuelta"), vuelta);
+        const APIError e = esperarAPIError(b.cliente->request<Eco>(QStringLiteral("/v1/vuelta")));
+        QCOMPARE(e.tipo(), APIError::Tipo::NetworkError);
+    }
+
     void sinPermisoDeCacheSiempreSePreguntaAlServidor()
     {
         BancoDePruebas b;

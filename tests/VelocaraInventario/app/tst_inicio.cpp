@@ -255,7 +255,7 @@ private slots:
              "Dónde está cada unidad, quién tiene las llaves y las etiquetas NFC", "mappin.and.ellipse",
              Ruta::UbicacionLlaves},
             {"Control de unidades", "Escanear NFC",
-             "Acerca el iPhone a la etiqueta de una unidad y ve toda su información", "wave.3.right.circle",
+             "Acerca el lector NFC a la etiqueta de una unidad y ve toda su información", "wave.3.right.circle",
              Ruta::EscanearNFC},
             {"Control de unidades", "Citas",
              "Taller, detallado, lavado y consignación: horarios agendados, sin empalmes", "calendar.badge.clock",

@@ -561,6 +561,25 @@ private slots:
         QCOMPARE(vm.perfilActivoId(), perfil(u'B').id);
     }
 
+    // A service that answers but cannot store (no usable default keyring):
+    // with nothing stored there, the account is kept for this run and the
+    // notice says so, as without a service.
+    void llaveroQueNoGuardaQuedaEnMemoria()
+    {
+        Banco<AlmacenQueFalla> b;
+        b.almacen->fallar = true;
+        ProfilesViewModel vm(b.repo);
+        QVERIFY(!esperar(b.repo.save(perfil(u'C'))));
+        QVERIFY(!esperar(b.repo.setActiveProfile(perfil(u'C').id)));
+        QVERIFY(b.keychain->soloEnMemoria());
+        vm.recargar();
+        QCOMPARE(vm.perfiles(), perfiles(QStringLiteral("C")));
+        QCOMPARE(vm.perfilActivo(), perfil(u'C'));
+        QVERIFY2(vm.avisoAlmacen().startsWith(QStringLiteral("No hay un llavero del sistema disponible")),
+                 qPrintable(vm.avisoAlmacen()));
+        QVERIFY(!hayElemento(*b.almacen));
+    }
+
     void sinLlaveroSeGuardaEnMemoria_data()
     {
         QTest::addColumn<QByteArray>("archivo"); // empty: no old file

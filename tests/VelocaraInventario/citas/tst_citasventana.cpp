@@ -3,6 +3,9 @@
 #include "ApoyoPruebas.h"
 #include "VentanaPrueba.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 #include <QApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -44,6 +47,19 @@ QQuickItem *casillaLibre(const VentanaPrueba &v)
     }
     return nullptr;
 }
+// From the consignment list: the Mazda's context menu, "Reagendar", a free
+// slot and the button that moves it.
+bool reagendarMazda(VentanaPrueba &v)
+{
+    QQuickItem *mazda = v.esperarTexto(QStringLiteral("Mazda 3 2016 i Touring"));
+    if (!mazda || !v.clic(mazda, Qt::RightButton) || !v.clic(v.esperarTexto(QStringLiteral("Reagendar"))))
+        return false;
+    if (!v.esperar([&] { return casillaLibre(v) != nullptr; }) || !v.clic(casillaLibre(v)))
+        return false;
+    QQuickItem *reagendar = v.buscar(QStringLiteral("botonReagendar"));
+    return reagendar && v.esperar([&] { return reagendar->isEnabled(); }) && v.clic(reagendar);
+}
+
 } // namespace
 
 class TestCitasVentana : public QObject
@@ -89,6 +105,33 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A reschedule whose sheet is closed while the move is on its way still
+    // reloads the list once the answer comes.
+    void reagendarYCerrarAntesDeLaRespuesta()
+    {
+        VentanaPrueba v;
+        v.demo.cuandoPatron("PATCH", QStringLiteral("/v1/citas/*/reagendar"), [](const PeticionGrabada &) {
+            RespuestaPrueba r = RespuestaPrueba::json(
+                R"({"id":"movida","tipo":"CONSIGNACION","estado":"PROGRAMADA","inicio":"2026-03-15T17:00:00Z",)"
+                R"("fin":"2026-03-15T18:00:00Z","hora":"11:00","fechaLocal":"2026-03-15","creadaPor":"Ana"})");
+            r.retenida = true;
+            return r;
+        });
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Citas"))));
+        QVERIFY(v.esperarItem(QStringLiteral("citasAgendaView")));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("apartadoConsignacion"))));
+        QVERIFY2(reagendarMazda(v), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonReagendar")); }));
+        const int cargas = peticionesQueTerminanEn(v, "GET", QStringLiteral("/v1/citas/consignacion"));
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "GET", QStringLiteral("/v1/citas/consignacion")) > cargas; }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     void consignacionPublicarReagendarYEliminar()
     {
         VentanaPrueba v;
@@ -103,13 +146,43 @@ private slots:
         QVERIFY(v.buscarTexto(QStringLiteral("No se presentaron · reagendar")));
         v.captura(QStringLiteral("citas-consignacion.png"));
 
-        // A click on a programmed visit publishes its car with the owner's data.
+        // A click on a programmed visit publishes its car on the intake form,
+        // filled from the owner's data: catalogue, price, photos and review.
         QVERIFY(v.clic(jetta));
-        QQuickItem *publicar = v.esperarItem(QStringLiteral("botonPublicar"));
-        QVERIFY(publicar);
-        QVERIFY(v.esperar([&] { return publicar->isEnabled(); }));
-        QVERIFY(v.clic(publicar));
-        QVERIFY(v.esperarItem(QStringLiteral("unidadLista")));
+        QQuickItem *hoja = v.esperarItem(QStringLiteral("publicarConsigna"));
+        QVERIFY(hoja);
+        QVERIFY(v.esperar([&] { return v.buscarTexto(QStringLiteral("Jorge Ramírez Ochoa")) != nullptr; }));
+        QQuickItem *revisar = v.esperarItem(QStringLiteral("botonRevisar"));
+        QVERIFY(revisar);
+        QQuickItem *version = v.buscar(QStringLiteral("botonVersion"));
+        QVERIFY(v.esperar([&] { return revisar->isEnabled() || (version && version->isVisible()); }, 10000));
+        if (!revisar->isEnabled()) {
+            // The version is picked in a sheet of its own over this one.
+            QVERIFY(v.desplazarHasta(version));
+            QVERIFY(v.clic(version));
+            QVERIFY(v.esperarItem(QStringLiteral("versionPicker")));
+            QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Comfortline"))));
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("versionPicker")); }));
+        }
+        QVERIFY(v.esperar([&] { return revisar->isEnabled(); }));
+        QCOMPARE(v.buscar(QStringLiteral("campoVinEntrada"))->property("text").toString(),
+                 QStringLiteral("3VWFE21C04M000123"));
+        QVERIFY(v.desplazarHasta(revisar));
+        QVERIFY(v.clic(revisar));
+        QQuickItem *subir = v.esperarItem(QStringLiteral("botonSubirAhora"));
+        QVERIFY(subir);
+        // A consignment goes up at once: the queue is not offered.
+        QVERIFY(!v.buscar(QStringLiteral("botonAgregarALista"))->isVisible());
+        QVERIFY(v.clic(subir));
+        QVERIFY(v.esperarItem(QStringLiteral("unidadLista"), 20000));
+        const QJsonObject cuerpo = [&] {
+            for (const auto &p : v.demo.peticiones())
+                if (p.metodo == "POST" && p.ruta.endsWith(QStringLiteral("/api/vehicles")))
+                    return p.json().toObject();
+            return QJsonObject();
+        }();
+        QCOMPARE(cuerpo.value(QStringLiteral("piso")).toString(), QStringLiteral("CONSIGNA"));
+        QCOMPARE(cuerpo.value(QStringLiteral("brandIds")).toArray().size(), 1);
         QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "PATCH", "/consignacion-publicada") == 1; }));
         QCOMPARE(peticionesQueTerminanEn(v, "POST", "/api/vehicles"), 1);
         v.captura(QStringLiteral("citas-consignacion-publicada.png"));
@@ -117,15 +190,7 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonListo")); }));
 
         // Context menu: reschedule into a free slot.
-        QQuickItem *mazda = v.esperarTexto(QStringLiteral("Mazda 3 2016 i Touring"));
-        QVERIFY(mazda);
-        QVERIFY(v.clic(mazda, Qt::RightButton));
-        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Reagendar"))));
-        QVERIFY(v.esperar([&] { return casillaLibre(v) != nullptr; }));
-        QVERIFY(v.clic(casillaLibre(v)));
-        QQuickItem *reagendar = v.buscar(QStringLiteral("botonReagendar"));
-        QVERIFY(v.esperar([&] { return reagendar->isEnabled(); }));
-        QVERIFY(v.clic(reagendar));
+        QVERIFY2(reagendarMazda(v), qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "PATCH", "/reagendar") == 1; }));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonReagendar")); }));
 

@@ -7,8 +7,10 @@
 #include "api/CatalogRepository.h"
 #include "citas/NuevaConsignacionViewModel.h"
 #include "citas/ReagendarConsignacionViewModel.h"
+#include "PreparacionInterfaz.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -120,7 +122,7 @@ private slots:
         c.estado = QStringLiteral("VENCIDA");
         f = filaConsignacion(c, false);
         QCOMPARE(f.value("whatsapp").toString(), QString());
-        QCOMPARE(f.value("icono").toString(), QStringLiteral("dialog-warning"));
+        QCOMPARE(f.value("icono").toString(), QStringLiteral("dialog-warning-symbolic"));
         // Digits of other scripts never reach a phone link.
         QCOMPARE(textoMarcable(QStringLiteral("+52 ٦١٤ 1+23")), QStringLiteral("+52123"));
     }
@@ -170,6 +172,41 @@ private slots:
                  QStringLiteral("veh-1"));
         QCOMPARE(b.banco.servidor.cuantas("GET", QStringLiteral("/v1/citas/consignacion/recibidas")), 2);
         QCOMPARE(vm.error(), QStringLiteral("Las credenciales de este perfil ya no son válidas."));
+    }
+
+    // Whoever waits for the mark (the inventory reloads on it) hears of it
+    // only after the list came back with it.
+    // Every kind of visit, and the overdue mark, draws an icon of the
+    // desktop's theme ("Lavado" had none).
+    void cadaTipoDeCitaTieneSuIcono()
+    {
+        prepararInterfaz(*QCoreApplication::instance());
+        for (TipoCita tipo : {TipoCita::taller, TipoCita::detallado, TipoCita::lavado, TipoCita::consignacion})
+            QVERIFY2(!QIcon::fromTheme(iconoTipoCita(tipo)).isNull(), qPrintable(iconoTipoCita(tipo)));
+        QVERIFY(!QIcon::fromTheme(QStringLiteral("dialog-warning-symbolic")).isNull());
+    }
+
+    void laMarcaSeAvisaDespuesDeLaRecarga()
+    {
+        Banco b;
+        b.banco.servidor.cuando(
+            "GET", QStringLiteral("/v1/citas/consignacion/recibidas"),
+            RespuestaPrueba::json(lista({cita("r1", "COMPLETADA", "2026-03-15T17:00:00Z", "2026-03-15", "11:00",
+                                              consigna())})));
+        b.banco.servidor.cuando("PATCH", QStringLiteral("/v1/citas/r1/consignacion-publicada"),
+                                RespuestaPrueba::json(cita("r1", "COMPLETADA", "2026-03-15T17:00:00Z", "2026-03-15",
+                                                           "11:00", consigna(",\"vehiculoPublicadoId\":\"veh-1\""))));
+        ConsignasRecibidasViewModel vm(b.repo);
+        esperar(vm.cargar());
+        int recargasAlAvisar = -1;
+        connect(&vm, &ListaConsignasBase::consignaMarcada, this, [&] {
+            recargasAlAvisar = b.banco.servidor.cuantas("GET", QStringLiteral("/v1/citas/consignacion/recibidas"));
+        });
+        vm.marcarConsignaPublicada(QStringLiteral("r1"), QStringLiteral("veh-1"));
+        QTRY_VERIFY(recargasAlAvisar >= 0);
+        QCOMPARE(b.banco.servidor.cuantas("PATCH", QStringLiteral("/v1/citas/r1/consignacion-publicada")), 1);
+        QCOMPARE(recargasAlAvisar, 2);
+        QVERIFY(!vm.cargando());
     }
 
     void laCitaPendienteDeUnAvisoAbreSuPublicacionUnaVez_data()

@@ -142,7 +142,7 @@ private slots:
         QVERIFY(v.esperarItem(u("homeView")));
         QVERIFY(v.clic(u("tarjeta:Escanear NFC")));
         QVERIFY(v.esperarItem(u("escanearNFC")));
-        QVERIFY(v.esperarTexto(u("Este dispositivo no tiene lector NFC. Para escanear etiquetas NFC usa un iPhone (7 o posterior).")));
+        QVERIFY(v.esperarTexto(u("Esta computadora no tiene lector NFC. Para escanear etiquetas NFC conecta un lector NFC compatible.")));
         QVERIFY(!v.buscar(u("botonEscanear"))->isEnabled());
         v.captura(u("control-escanear.png"));
         v.tecla(Qt::Key_Escape);
@@ -180,7 +180,9 @@ private slots:
         QVERIFY(v.buscarTexto(u("Identificación")) || v.buscarTexto(u("IDENTIFICACIÓN")));
         v.captura(u("control-ficha.png"));
 
-        // Mouse: on to the workshop history, a photo in the viewer.
+        // Mouse: on to the workshop history, a photo in the viewer. One photo
+        // of the order cannot be downloaded.
+        v.demo.cuando("GET", u("/demo/taller/ft-1048-b.png"), RespuestaPrueba::json("{}", 404));
         QVERIFY(v.desplazarHasta(v.buscar(u("botonVerTaller"))));
         QVERIFY(v.clic(u("botonVerTaller")));
         QVERIFY(v.esperarItem(u("tallerDelAuto")));
@@ -192,8 +194,21 @@ private slots:
         QVERIFY(v.desplazarHasta(v.buscar(u("foto:ft-1048-a"))));
         QVERIFY(v.clic(u("foto:ft-1048-a")));
         QVERIFY(v.esperarItem(u("botonCerrarVisor")));
-        QVERIFY(v.buscar(u("imagenVisor")));
+        QQuickItem *imagen = v.buscar(u("imagenVisor"));
+        QVERIFY(imagen);
+        // The whole photo fits the window once it arrived; no failure shown.
+        QVERIFY(v.esperar([&] { return imagen->property("cargada").toBool(); }, 10000));
+        QVERIFY(imagen->property("ajustar").toBool());
+        QVERIFY(!v.buscar(u("fallaVisor")));
+        QVERIFY(!v.buscar(u("cargandoVisor")));
         v.captura(u("control-visor.png"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("botonCerrarVisor")); }));
+        // The photo that cannot be downloaded says so in the viewer.
+        QVERIFY(v.desplazarHasta(v.buscar(u("foto:ft-1048-b"))));
+        QVERIFY(v.clic(u("foto:ft-1048-b")));
+        QVERIFY(v.esperarItem(u("botonCerrarVisor")));
+        QVERIFY(v.esperarTexto(u("No se pudo cargar la foto"), 10000));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(u("botonCerrarVisor")); }));
         QVERIFY(v.buscar(u("tallerDelAuto")));

@@ -78,7 +78,7 @@ private slots:
         QVERIFY(!vm.disponible());
         QVERIFY(!vm.trabajando());
         QCOMPARE(vm.casoResultado(), QString());
-        QCOMPARE(vm.aviso(), QStringLiteral("Este dispositivo no tiene lector NFC. Para programar etiquetas NFC usa un iPhone (7 o posterior)."));
+        QCOMPARE(vm.aviso(), QStringLiteral("Esta computadora no tiene lector NFC. Para programar etiquetas NFC conecta un lector NFC compatible."));
         QTest::qWait(50);
         QCOMPARE(programada.count(), 0);
         QCOMPARE(cuantasPeticiones(b.banco.servidor), 0);
@@ -168,7 +168,7 @@ private slots:
         QCOMPARE(vm.textoBoton(), QStringLiteral("Escanear etiqueta NFC"));
         vm.escanear();
         QVERIFY(!vm.nfc()->trabajando());
-        QCOMPARE(vm.aviso(), QStringLiteral("Este dispositivo no tiene lector NFC. Para escanear etiquetas NFC usa un iPhone (7 o posterior)."));
+        QCOMPARE(vm.aviso(), QStringLiteral("Esta computadora no tiene lector NFC. Para escanear etiquetas NFC conecta un lector NFC compatible."));
     }
 
     void unEnlaceConTokenAbreLaFicha()

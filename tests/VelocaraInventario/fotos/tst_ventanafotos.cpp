@@ -3,6 +3,8 @@
 
 #include "ApoyoPruebas.h"
 #include "VentanaPrueba.h"
+
+#include <QRegularExpression>
 #include "fotos/CamaraBackend.h"
 
 #include <QApplication>
@@ -254,6 +256,23 @@ private slots:
         }));
         QVERIFY(v.esperar([&] { return !v.buscar(u("barraSeleccion")); }));
         QVERIFY(v.esperar([&] { return rejilla->property("count").toInt() == antes - 3; }));
+
+        // Back on "Fotos por auto" the vehicle's row is read again (its photo
+        // count changed), and F5 reads the whole list again.
+        const auto lecturas = [&v](bool lista) {
+            static const QRegularExpression unVehiculo(QStringLiteral("^/v1/inventory/[^/]+$"));
+            int n = 0;
+            for (const PeticionGrabada &p : v.demo.peticiones())
+                n += p.metodo == "GET" && (lista ? p.ruta == u("/v1/inventory") : unVehiculo.match(p.ruta).hasMatch());
+            return n;
+        };
+        const int vehiculos = lecturas(false);
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoFotosView")); }));
+        QVERIFY(v.esperar([&] { return lecturas(false) > vehiculos; }));
+        const int listas = lecturas(true);
+        v.tecla(Qt::Key_F5);
+        QVERIFY(v.esperar([&] { return lecturas(true) > listas; }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

@@ -115,9 +115,9 @@ private slots:
         QCOMPARE(b.listados().size(), 2);
     }
 
-    // Shown again (back from a vehicle's expenses): page 1 again, the rows
-    // on show staying until it arrives.
-    void cadaVezQueSeMuestraRecarga()
+    // Shown again (back from a vehicle's expenses): the list already there
+    // stays as it was, pages and all; an empty one loads.
+    void mostrarDeNuevoNoRecarga()
     {
         Banco b;
         int veces = 0;
@@ -125,20 +125,15 @@ private slots:
             ++veces;
             RespuestaPrueba r = RespuestaPrueba::json(pagina(1, 1, {QStringLiteral("v%1").arg(veces)}));
             r.conHeader("Cache-Control", "no-store");
-            r.retenida = veces == 2;
             return r;
         });
         b.vm.alAparecer();
         QTRY_COMPARE(b.vm.cantidad(), 1);
         QTRY_VERIFY(!b.vm.cargando());
         b.vm.alAparecer();
-        QTRY_COMPARE(b.banco.servidor.retenidas(), 1);
-        QVERIFY(b.vm.cargando());
+        QVERIFY(!b.vm.cargando());
+        QCOMPARE(b.listados().size(), 1);
         QCOMPARE(b.vm.filas()->vehiculos().constFirst().id, QStringLiteral("v1"));
-        b.banco.servidor.soltarRetenidas();
-        QTRY_VERIFY(!b.vm.cargando());
-        QCOMPARE(b.vm.filas()->vehiculos().constFirst().id, QStringLiteral("v2"));
-        QCOMPARE(b.listados().size(), 2);
     }
 
     void laBusquedaEsperaAlUltimoTecleo()

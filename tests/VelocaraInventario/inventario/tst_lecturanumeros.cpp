@@ -100,8 +100,8 @@ private slots:
         QTest::newRow("entero") << "350000.00" << "350000" << "350000" << "$350,000.00";
         QTest::newRow("medio") << "250.5" << "250" << "250.5" << "$250.50";
         QTest::newRow("redondeo a centavos") << "0.125" << "0" << "0.125" << "$0.13";
-        QTest::newRow("negativo") << "-1.5" << "-1" << "-1.5" << "$-1.50";
-        QTest::newRow("negativo menor que uno") << "-0.5" << "0" << "-0.5" << "$-0.50";
+        QTest::newRow("negativo") << "-1.5" << "-1" << "-1.5" << "-$1.50";
+        QTest::newRow("negativo menor que uno") << "-0.5" << "0" << "-0.5" << "-$0.50";
     }
     void textosDeImportes()
     {

@@ -155,7 +155,7 @@ private slots:
         QTest::newRow("medio centavo sube") << qint64(12350) << 2 << "$1.24";
         QTest::newRow("sin centavos") << qint64(2799005000) << 0 << "$279,901";
         QTest::newRow("cero") << qint64(0) << 2 << "$0.00";
-        QTest::newRow("negativo") << qint64(-12345000) << 2 << "$-1,234.50";
+        QTest::newRow("negativo") << qint64(-12345000) << 2 << "-$1,234.50";
         QTest::newRow("negativo que redondea a cero") << qint64(-40) << 2 << "$0.00";
         QTest::newRow("miles de millones") << qint64(99999999990000) << 0 << "$9,999,999,999";
     }

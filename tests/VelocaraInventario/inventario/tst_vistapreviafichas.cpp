@@ -283,6 +283,29 @@ private slots:
                  QStringLiteral("No se pudo guardar la copia de la ficha en ") + imposible + QLatin1Char('.'));
         QVERIFY(!vista->hayCopiaGuardada());
         QVERIFY(!QFile::exists(imposible));
+        // The next good save says so: the old failure goes.
+        QTemporaryDir otra;
+        vista->guardarCopia(QUrl::fromLocalFile(otra.path() + QStringLiteral("/copia.pdf")));
+        QVERIFY(vista->hayCopiaGuardada());
+        QVERIFY(vista->error().isEmpty());
+    }
+
+    // Without a Documents folder the dialog starts in the home folder, and
+    // nothing is created for it.
+    void laCarpetaSugeridaExiste()
+    {
+        Entorno e;
+        auto vista = e.vista(e.archivo(QStringLiteral("ficha-E.pdf"), pdfDe(1)));
+        QTemporaryDir hogar;
+        const QByteArray antesHome = qgetenv("HOME");
+        const QByteArray antesConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", hogar.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (hogar.path() + QStringLiteral("/config")).toUtf8());
+        const QString carpeta = vista->carpetaSugerida().toLocalFile();
+        qputenv("HOME", antesHome);
+        qputenv("XDG_CONFIG_HOME", antesConfig);
+        QVERIFY2(QFileInfo(carpeta).isDir(), qPrintable(carpeta));
+        QCOMPARE(QDir(hogar.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
     void nombreYCarpetaSugeridos()
@@ -471,7 +494,8 @@ private slots:
         const QString carpeta = modelo->property("carpetaSugerida").toUrl().toLocalFile();
         const QString sugerido = modelo->property("archivoSugerido").toUrl().fileName();
         QVERIFY(!carpeta.isEmpty() && !sugerido.isEmpty());
-        QVERIFY(QDir().mkpath(carpeta));
+        // The suggested folder is one the user has: nothing is made for the dialog.
+        QVERIFY(QFileInfo(carpeta).isDir());
         const QString ocupado = escribir(carpeta + QLatin1Char('/') + sugerido, "viejo");
 
         QVERIFY(v.clic(compartir));
@@ -492,6 +516,22 @@ private slots:
         QVERIFY(v.esperar([&] { return leer(ocupado).startsWith("%PDF"); }));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAbrirCopia"))));
         QVERIFY(v.esperar([&] { return abiertos == QList<QUrl>{QUrl::fromLocalFile(ocupado)}; }));
+
+        // Another name typed in the dialog: the copy is written under it.
+        QVERIFY(v.clic(compartir));
+        QQuickItem *nombre = v.esperarTexto(sugerido);
+        QVERIFY(nombre);
+        QVERIFY(v.clic(nombre));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("otra-copia"));
+        const QString otra = carpeta + QStringLiteral("/otra-copia.pdf");
+        for (int vez = 0; vez < 3 && !QFileInfo::exists(otra); ++vez) {
+            if (QQuickItem *guardar = botonDeDialogo(v, QStringLiteral("Guardar")))
+                QVERIFY(v.clic(guardar));
+            v.esperar([&] { return QFileInfo::exists(otra); }, 1500);
+        }
+        QVERIFY2(leer(otra).startsWith("%PDF"), qPrintable(otra));
+        QVERIFY(!v.buscar(QStringLiteral("errorFichas")));
 
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCerrar"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("tituloFichas")); }));

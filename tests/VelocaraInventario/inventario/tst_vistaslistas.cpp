@@ -248,6 +248,11 @@ private slots:
         QQuickItem *tituloAuto = v.esperarItem(QStringLiteral("tituloAuto"));
         QVERIFY(tituloAuto);
         QVERIFY(tituloAuto->property("text").toString().startsWith(titulo + QStringLiteral(" \u00B7 ")));
+        // The price field stays where it is when the seller suggestions arrive.
+        QQuickItem *precio = v.buscar(QStringLiteral("campoPrecio"));
+        const QPointF dondeEstaba = precio->mapToScene(QPointF(0, 0));
+        QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("sugerencias")) != nullptr; }));
+        QVERIFY(v.esperar([&] { return precio->mapToScene(QPointF(0, 0)) == dondeEstaba; }));
         QVERIFY(v.clic(v.buscar(QStringLiteral("campoNombre"))));
         v.escribir(QStringLiteral("Ana Torres"));
         QVERIFY(v.clic(v.buscar(QStringLiteral("campoPrecio"))));
@@ -296,6 +301,31 @@ private slots:
         QVERIFY(v.tabHasta(lista));
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperarItem(QStringLiteral("editarVehiculo")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A sold vehicle's menu offers no "Vendido"; it still offers "Eliminar…".
+    void unVendidoNoOfreceVendido()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QQuickItem *lista = abrirLista(v, QStringLiteral("tarjeta:Inventario"), QStringLiteral("listaInventario"));
+        QVERIFY(lista);
+        QVERIFY(v.esperar([&] { return filasDe(lista) > 0; }));
+        QQuickItem *vendido = nullptr;
+        QVERIFY(v.esperar([&] {
+            for (QQuickItem *f : itemsDeNombre(v, QStringLiteral("filaInventario")))
+                if (f->property("vendido").toBool())
+                    vendido = f;
+            if (!vendido)
+                v.rueda(lista, -3);
+            return vendido != nullptr;
+        }, 15000));
+        QVERIFY(v.desplazarHasta(vendido));
+        QVERIFY(v.clic(vendido, Qt::RightButton));
+        QVERIFY(v.esperarItem(QStringLiteral("accionEliminar")));
+        QVERIFY(!v.buscar(QStringLiteral("accionVendido")));
+        v.tecla(Qt::Key_Escape);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

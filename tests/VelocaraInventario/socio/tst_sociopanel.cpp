@@ -86,6 +86,10 @@ private slots:
         QCOMPARE(formatoMonedaSocio(std::nullopt), QStringLiteral("—"));
         QCOMPARE(formatoMonedaSocio(Decimal::desdeEntero(250000)), QStringLiteral("$250,000"));
         QCOMPARE(formatoMonedaSocio(*Decimal::desdeTexto(u"1234.5")), QStringLiteral("$1,234.5"));
+        QCOMPARE(formatoMonedaSocio(Decimal::desdeEntero(-10500000)), QStringLiteral("-$10,500,000"));
+        QCOMPARE(conceptoMovimiento(false, QStringLiteral("Ajuste")), QStringLiteral("Venta: Ajuste"));
+        QCOMPARE(conceptoMovimiento(false, QStringLiteral("Venta de Mazda 3 2019")), QStringLiteral("Venta de Mazda 3 2019"));
+        QCOMPARE(conceptoMovimiento(true, QStringLiteral("Transferencia")), QStringLiteral("Transferencia"));
         QCOMPARE(formatoFechaSocio(std::nullopt), QStringLiteral("—"));
         const QString marzo = etiquetaMes(QStringLiteral("2025-03"));
         QVERIFY(marzo.contains(QStringLiteral("2025")));

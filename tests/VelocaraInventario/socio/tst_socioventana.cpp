@@ -4,6 +4,8 @@
 #include "ApoyoPruebas.h"
 #include "VentanaPrueba.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -66,6 +68,18 @@ private slots:
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_veh-008"))));
         QVERIFY(v.esperarItem(QStringLiteral("socioUnidadView")));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("pilaSocio"))->property("busy").toBool(); }));
+        // The car's two photos: dots say which one is shown; Right shows the next.
+        QQuickItem *fotos = v.esperarItem(QStringLiteral("fotosAuto"));
+        QVERIFY(fotos);
+        QCOMPARE(fotos->property("count").toInt(), 2);
+        QQuickItem *puntos = v.buscar(QStringLiteral("indicadorFotos"));
+        QVERIFY(puntos);
+        QCOMPARE(puntos->property("count").toInt(), 2);
+        QVERIFY(v.tabHasta(fotos));
+        v.tecla(Qt::Key_Right);
+        QVERIFY(v.esperar([&] { return puntos->property("currentIndex").toInt() == 1; }));
+        v.tecla(Qt::Key_Left);
+        QVERIFY(v.esperar([&] { return puntos->property("currentIndex").toInt() == 0; }));
         QQuickItem *lista = v.esperarItem(QStringLiteral("precioListaEntrada"));
         QVERIFY(lista);
         QVERIFY(!v.buscar(QStringLiteral("botonPublicarPrecio"))->isEnabled());
@@ -99,6 +113,50 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // "Mis autos": a car's thumbnail arrives (it is asked for once its tile
+    // has a size) and no spinner stays.
+    void lasMiniaturasDeMisAutosLlegan()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        QVERIFY(v.abrir());
+        QQuickItem *fila = v.esperarItem(QStringLiteral("auto_veh-003"));
+        QVERIFY(fila);
+        QQuickItem *imagen = nullptr;
+        // The first tile with a photo, through the visual tree (rows have no object parent).
+        std::function<void(QQuickItem *)> recorrer = [&](QQuickItem *i) {
+            if (imagen || !i || !i->isVisible())
+                return;
+            if (i->objectName() == QStringLiteral("imagenFotoSocio") && !i->property("url").toString().isEmpty()) {
+                imagen = i;
+                return;
+            }
+            for (QQuickItem *hijo : i->childItems())
+                recorrer(hijo);
+        };
+        QVERIFY(v.esperar([&] {
+            recorrer(v.ventana->contentItem());
+            return imagen != nullptr;
+        }));
+        QVERIFY2(v.esperar([&] { return imagen->property("cargada").toBool(); }, 15000),
+                 qPrintable(imagen->property("url").toString()));
+        QVERIFY(!imagen->property("cargando").toBool());
+
+        // Scrolled down in "Mis autos", "Mi dinero" still opens at its top.
+        QQuickItem *desplazable = v.buscar(QStringLiteral("desplazableSocio"));
+        QVERIFY(desplazable);
+        QObject *lienzo = desplazable->property("contentItem").value<QObject *>();
+        QVERIFY(lienzo);
+        QVERIFY(v.rueda(desplazable, -15));
+        QVERIFY(v.esperar([&] { return lienzo->property("contentY").toReal() > 0; }));
+        QVERIFY(v.clic(QStringLiteral("pestanaDinero")));
+        QVERIFY(v.esperarItem(QStringLiteral("saldo")));
+        QVERIFY(v.esperar([&] {
+            QObject *actual = v.buscar(QStringLiteral("desplazableSocio"))->property("contentItem").value<QObject *>();
+            return actual && actual->property("contentY").toReal() == 0;
+        }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // The statement: "Estado de cuenta (PDF)" shows it; its share button,
     // reached by keyboard, brings the save dialog up over the preview.
     void estadoDeCuentaVerYCompartir()
@@ -111,6 +169,9 @@ private slots:
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonEstadoCuenta"))));
         QVERIFY(v.esperarItem(QStringLiteral("botonCompartir")));
         QVERIFY(!v.dialogoDeArchivo());
+        // Its title names the document, not a count of sheets.
+        QVERIFY(v.esperarTexto(QStringLiteral("Estado de cuenta"), 10000));
+        QVERIFY(!v.buscarTexto(QStringLiteral("1 ficha")));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonCompartir")); }));
 
