@@ -5,9 +5,12 @@
 // sees, what the workshop's store kept, and what the server received.
 
 #include "AlmacenTaller.h"
+#include "ApoyoOrdenes.h"
 #include "ApoyoPruebas.h"
 #include "BuscadorVIN.h"
+#include "ComunOficina.h"
 #include "EspacioTaller.h"
+#include "InstanciaUnica.h"
 #include "Sesion.h"
 #include "ServidorPrueba.h"
 #include "TallerPrueba.h"
@@ -18,7 +21,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QUrlQuery>
+
+#include <ctime>
 
 namespace {
 
@@ -467,6 +474,109 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("detalleTecnico")));
         QCOMPARE(texto(v.buscar(QStringLiteral("tituloTecnico"))), QStringLiteral("Luis Hernández"));
         QVERIFY(v.esperarTexto(QStringLiteral("#1001 · Nissan Sentra 2017")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 23. Appointments: one made for another day, confirmed, moved; with the
+    // computer in another time zone than the workshop, the hour is the same
+    // on every screen and in the customer's message.
+    void citasDelTaller()
+    {
+        // The computer in Tokyo; the workshop in Mexico.
+        const QByteArray zonaAntes = qgetenv("TZ");
+        qputenv("TZ", "Asia/Tokyo");
+        tzset();
+        const auto restaurar = qScopeGuard([&] {
+            if (zonaAntes.isEmpty())
+                qunsetenv("TZ");
+            else
+                qputenv("TZ", zonaAntes);
+            tzset();
+        });
+        QList<QUrl> mensajes;
+        Varteko::abridorEnlaces() = [&](const QUrl &u) {
+            mensajes.append(u);
+            return true;
+        };
+        const auto olvidarAbridor = qScopeGuard([] { Varteko::abridorEnlaces() = {}; });
+
+        Tarea v;
+        QVERIFY2(entrarAlTaller(v), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(QStringLiteral("pestanaCitas")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonNuevaCita"))));
+        QVERIFY(v.esperarItem(QStringLiteral("guardarNuevaCita")));
+        // The day after tomorrow, by its arrow; the third hour.
+        QVERIFY(v.clic(QStringLiteral("diaSiguiente")));
+        QVERIFY(v.clic(QStringLiteral("diaSiguiente")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("listaHoras"))));
+        QQuickItem *hora = v.esperarItem(QStringLiteral("hora_2"));
+        QVERIFY(hora);
+        const QString horaElegida = texto(hora);
+        QVERIFY(v.clic(hora));
+        QVERIFY(v.escribirEn(QStringLiteral("Nombre"), QStringLiteral("Pedro Gómez")));
+        QVERIFY(v.escribirEn(QStringLiteral("WhatsApp"), QStringLiteral("6145551234")));
+        QVERIFY(v.escribirEn(QStringLiteral("VIN"), QStringLiteral("3N1AB7AP5HY123456")));
+        QQuickItem *guardar = v.buscar(QStringLiteral("guardarNuevaCita"));
+        QVERIFY(v.esperar([&] { return guardar->isEnabled(); }));
+        QVERIFY(v.clic(guardar));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("guardarNuevaCita")); }));
+        const QList<PeticionGrabada> altas = v.recibidas("POST", QStringLiteral("/v1/taller/citas"));
+        QCOMPARE(altas.size(), 1);
+        const QJsonObject alta = altas.constFirst().json().toObject();
+        const QString horaEnviada = alta.value(QStringLiteral("hora")).toString();
+        QVERIFY(!horaEnviada.isEmpty());
+
+        // Its detail: the hour the staff picked; confirmed.
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Pedro Gómez"))));
+        QVERIFY(v.esperarItem(QStringLiteral("citaDetalle")));
+        QQuickItem *fecha = v.esperarItem(QStringLiteral("datoFecha"));
+        QVERIFY(fecha);
+        const QString horaEnDetalle = texto(VentanaPrueba::buscarEn(fecha, QStringLiteral("valor")));
+        QVERIFY2(horaEnDetalle.contains(horaElegida) || horaElegida.isEmpty(), qPrintable(horaEnDetalle + " / " + horaElegida));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmarCita"))));
+        QVERIFY(v.esperar([&] {
+            for (const PeticionGrabada &p : v.recibidas("PATCH", QStringLiteral("/v1/taller/citas")))
+                if (p.json().toObject().value(QStringLiteral("estado")).toString() == QStringLiteral("confirmada"))
+                    return true;
+            return false;
+        }));
+
+        // Moved one more day, at its first free hour; the customer is told.
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonReagendarCita"))));
+        QVERIFY(v.esperarItem(QStringLiteral("guardarReagendar")));
+        QVERIFY(v.clic(QStringLiteral("diaSiguiente")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("listaHoras"))));
+        QQuickItem *nueva = v.esperarItem(QStringLiteral("hora_1"));
+        QVERIFY(nueva);
+        const QString horaNueva = texto(nueva);
+        QVERIFY(v.clic(nueva));
+        QVERIFY(v.clic(QStringLiteral("guardarReagendar")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("guardarReagendar")); }));
+        const QString enDetalle = texto(VentanaPrueba::buscarEn(v.esperarItem(QStringLiteral("datoFecha")), QStringLiteral("valor")));
+        QVERIFY(v.esperar([&] { return !mensajes.isEmpty(); }));
+        const QString mensaje = QUrlQuery(mensajes.constLast()).queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded);
+        PENDIENTE("los mensajes al cliente usan la zona horaria de la computadora y las pantallas la del taller");
+        QVERIFY2(enDetalle.contains(horaNueva), qPrintable(enDetalle + " / " + horaNueva));
+        QVERIFY2(mensaje.contains(horaNueva), qPrintable(mensaje + " / " + horaNueva));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 24. Notices: `velocarainventario://avisos` opens the workshop's "Avisos" tab.
+    void avisosDelTaller()
+    {
+        Tarea v;
+        QTemporaryDir runtime;
+        InstanciaUnica primera(QStringLiteral("velocara-tarea-taller"), runtime.path());
+        QVERIFY(primera.iniciar());
+        dirigirUrls(primera, *v.app->atajos(), {});
+        QVERIFY2(entrarAlTaller(v), qPrintable(v.ultimoError));
+        QVERIFY(v.buscar(QStringLiteral("tabOrdenes")));
+        InstanciaUnica segunda(QStringLiteral("velocara-tarea-taller"), runtime.path());
+        QVERIFY(!segunda.iniciar());
+        QVERIFY(segunda.entregar({QStringLiteral("velocarainventario://avisos")}));
+        PENDIENTE("velocarainventario://avisos no llega a la pestaña «Avisos» del taller (EspacioTaller::abrirUrl sin llamar)");
+        QVERIFY(v.esperarItem(QStringLiteral("avisosView")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("tabOrdenes")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

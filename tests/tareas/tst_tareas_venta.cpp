@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QStandardPaths>
 #include <QJsonObject>
@@ -450,6 +451,121 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("vistaPreviaFichas")); }));
         QVERIFY(v.buscar(QStringLiteral("listaInventario")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 6. Manual intake: brand, model, year and version from the catalogue,
+    // three photos from files seen as thumbnails, the main one chosen,
+    // reviewed and uploaded; the "Manual" link again gives a fresh form.
+    void altaManual()
+    {
+        QTemporaryDir dir;
+        QStringList fotos;
+        for (const auto &[nombre, color] : {std::pair{"frente.jpg", Qt::darkRed}, std::pair{"lado.jpg", Qt::darkBlue},
+                                            std::pair{"atras.jpg", Qt::darkGreen}}) {
+            QImage foto(1200, 900, QImage::Format_RGB32);
+            foto.fill(color);
+            fotos << dir.filePath(QString::fromLatin1(nombre));
+            QVERIFY(foto.save(fotos.constLast()));
+        }
+        Tarea v;
+        QVERIFY2(v.entrar(kVentas), qPrintable(v.ultimoError));
+        QVERIFY(v.clicTexto(QStringLiteral("Manual")));
+        QVERIFY(v.esperarItem(QStringLiteral("manualImport")));
+        const auto elegir = [&](const char *selector, const QString &opcion) {
+            QQuickItem *combo = v.esperarItem(QString::fromLatin1(selector) + QStringLiteral("Combo"));
+            if (!combo || !v.esperar([&] { return combo->isEnabled(); }))
+                return false;
+            QObject *popup = combo->property("popup").value<QObject *>();
+            for (int intento = 0; intento < 2 && !popup->property("opened").toBool(); ++intento) {
+                if (!v.desplazarHasta(combo) || !v.clic(combo))
+                    return false;
+                VentanaPrueba::esperar([&] { return popup->property("opened").toBool(); }, 1500);
+            }
+            return v.esperarTexto(opcion) && v.clicTexto(opcion)
+                && v.esperar([&] { return combo->property("currentText").toString() == opcion; });
+        };
+        QVERIFY(elegir("selectorMarca", QStringLiteral("Nissan")));
+        QVERIFY(elegir("selectorModelo", QStringLiteral("Versa")));
+        QVERIFY(elegir("selectorAnio", QStringLiteral("2020")));
+        QVERIFY(v.escribirEn(QStringLiteral("Precio de lista"), QStringLiteral("289,900")));
+
+        // The catalogue lists versions for it: the picker, not free text.
+        PENDIENTE("el alta muestra la versión como texto libre aunque el catálogo tenga versiones (sin selector de versión)");
+        QVERIFY(!v.buscar(QStringLiteral("campoVersionLibreEntrada")));
+        QQuickItem *version = v.esperarItem(QStringLiteral("botonVersion"));
+        QVERIFY(version && v.desplazarHasta(version) && v.clic(version));
+        QQuickItem *versiones = v.esperarItem(QStringLiteral("versiones"));
+        QVERIFY(versiones && v.esperar([&] { return versiones->property("count").toInt() > 0; }));
+        QVERIFY(v.clic(Tarea::filaEn(versiones, 0)));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("versionPicker")); }));
+
+        // Three photos from files, shown as thumbnails; the second made the main one.
+        QQuickItem *elegirFotos = v.buscar(QStringLiteral("botonElegirFotos"));
+        QVERIFY(v.desplazarHasta(elegirFotos) && v.clic(elegirFotos));
+        QVERIFY2(v.elegirArchivos(fotos, QStringLiteral("Abrir")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return texto(elegirFotos) == QStringLiteral("Elegir fotos (3)"); }));
+        QList<QQuickItem *> miniaturas;
+        QVERIFY(v.esperar([&] {
+            miniaturas.clear();
+            for (QQuickItem *i : v.buscar(QStringLiteral("manualImport"))->findChildren<QQuickItem *>())
+                if (i->isVisible() && QByteArray(i->metaObject()->className()).contains("ThumbnailImageView"))
+                    miniaturas << i;
+            return miniaturas.size() == 3;
+        }));
+        QVERIFY(v.desplazarHasta(miniaturas.at(1)) && v.clic(miniaturas.at(1), Qt::RightButton));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Marcar como principal"))));
+
+        // Reviewed and uploaded: the created unit's screen.
+        QQuickItem *revisar = v.buscar(QStringLiteral("botonRevisar"));
+        QVERIFY2(v.esperar([&] { return revisar->isEnabled(); }), qPrintable(texto(v.buscar(QStringLiteral("camposFaltantes")))));
+        QVERIFY(v.desplazarHasta(revisar) && v.clic(revisar));
+        QQuickItem *subir = v.esperarItem(QStringLiteral("botonSubirAhora"));
+        QVERIFY(subir && v.desplazarHasta(subir) && v.clic(subir));
+        QVERIFY(v.esperarItem(QStringLiteral("vehiculoCreado"), 20000));
+        QCOMPARE(v.cuantasRecibidas("POST", QStringLiteral("/api/vehicles")), 1);
+        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("POST", QStringLiteral("/api/vehicles/")) >= 3; }, 20000));
+
+        // The "Manual" link again: a fresh form on top.
+        v.app->atajos()->abrir(QStringLiteral("velocarainventario://manual"));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("vehiculoCreado")); }));
+        QQuickItem *marca = v.esperarItem(QStringLiteral("selectorMarcaCombo"));
+        QVERIFY(marca && v.esperar([&] { return marca->property("currentIndex").toInt() < 0; }));
+        QCOMPARE(texto(v.campo(QStringLiteral("Precio de lista"))), QString());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 8. Intake by ad: what was read, its corrections and warnings; a second
+    // ad whose resolution fails keeps none of the first one's.
+    void altaPorAnuncio()
+    {
+        Tarea v;
+        QVERIFY2(v.entrar(kVentas), qPrintable(v.ultimoError));
+        QVERIFY(v.clicTexto(QStringLiteral("Por anuncio")));
+        QQuickItem *anuncio = v.esperarItem(QStringLiteral("textoAnuncio"));
+        QVERIFY(anuncio && v.clic(anuncio));
+        v.escribir(QStringLiteral("Vendo Nisan Versa 2020 Advance\n45,000 km, automático\nPrecio $250,000\n"));
+        QVERIFY(v.clicTexto(QStringLiteral("Extraer datos")));
+        QVERIFY(v.esperarItem(QStringLiteral("seccionValidado"), 10000));
+        QVERIFY(v.esperar([&] { return texto(v.buscar(QStringLiteral("filaMarcaReconocida"))).startsWith(QStringLiteral("Nissan Versa")); }));
+        const QString correccion = QStringLiteral("Corregí «Nisan» por Nissan — confírmalo");
+        QVERIFY(v.esperarTexto(correccion));
+        QVERIFY(v.esperar([&] { return texto(v.campo(QStringLiteral("Precio de lista"))) == QStringLiteral("250000"); }));
+
+        // A second ad, whose resolution the server cannot give.
+        v.demo.cuando("POST", QStringLiteral("/v1/catalogos/resolver-anuncio"),
+                      RespuestaPrueba::json(R"({"message":"El servicio no está disponible."})", 503));
+        QVERIFY(v.clic(anuncio));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.tecla(Qt::Key_Delete);
+        v.escribir(QStringLiteral("Toyota Corolla 2018\nPrecio $199,000\n"));
+        const int antes = v.cuantasRecibidas("POST", QStringLiteral("/v1/catalogos/resolver-anuncio"));
+        QVERIFY(v.clicTexto(QStringLiteral("Extraer datos")));
+        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("POST", QStringLiteral("/v1/catalogos/resolver-anuncio")) > antes; }));
+        QVERIFY(v.esperar([&] { return texto(v.campo(QStringLiteral("Precio de lista"))) == QStringLiteral("199000"); }));
+        PENDIENTE("una resolución de anuncio fallida deja las correcciones y advertencias del anuncio anterior");
+        QVERIFY(!v.buscarTexto(correccion));
+        QVERIFY(!v.buscarTexto(QStringLiteral("Nissan Versa 2020")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
