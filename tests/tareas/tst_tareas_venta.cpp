@@ -524,7 +524,12 @@ private slots:
         QVERIFY(subir && v.desplazarHasta(subir) && v.clic(subir));
         QVERIFY(v.esperarItem(QStringLiteral("vehiculoCreado"), 20000));
         QCOMPARE(v.cuantasRecibidas("POST", QStringLiteral("/api/vehicles")), 1);
-        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("POST", QStringLiteral("/api/vehicles/")) >= 3; }, 20000));
+        QVERIFY(v.esperar([&] {
+            for (const PeticionGrabada &p : v.recibidas("POST", QStringLiteral("/v1/inventory/")))
+                if (p.ruta.endsWith(QStringLiteral("/fotos")))
+                    return true;
+            return false;
+        }, 20000));
 
         // The "Manual" link again: a fresh form on top.
         v.app->atajos()->abrir(QStringLiteral("velocarainventario://manual"));
