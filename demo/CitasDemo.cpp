@@ -53,31 +53,11 @@ std::optional<QDateTime> leerIso(const QString &texto)
     return t.toUTC();
 }
 
-struct Unidad
+// Any unit of the demo inventory can be booked.
+std::optional<UnidadDemo> buscarUnidad(const QString &id)
 {
-    QString id;
-    QString ref;
-    QString titulo;
-};
-
-// Units of the demo inventory that have service appointments.
-const QList<Unidad> &unidades()
-{
-    static const QList<Unidad> lista{
-        {"veh-001", "VC-0001", "Nissan Versa 2021 Advance"},
-        {"veh-002", "VC-0002", "Chevrolet Aveo 2020 LT"},
-        {"veh-004", "VC-0004", "Toyota Corolla 2019 LE"},
-        {"veh-005", "VC-0005", "Kia Rio 2022 EX"},
-        {"veh-006", "VC-0006", "Honda CR-V 2018 Turbo Plus"},
-        {"veh-009", "VC-0009", "Ford Ranger 2021 XLT"},
-        {"veh-010", "VC-0010", "Volkswagen Vento 2020 Comfortline"},
-    };
-    return lista;
-}
-
-std::optional<Unidad> buscarUnidad(const QString &id)
-{
-    for (const Unidad &u : unidades())
+    static const QList<UnidadDemo> unidades = unidadesDemo();
+    for (const UnidadDemo &u : unidades)
         if (u.id == id)
             return u;
     return std::nullopt;
@@ -394,7 +374,7 @@ private:
     void servicio(const QString &vehiculoId, const QString &tipo, const QDateTime &inicio, const QString &estado,
                   const QString &notas = {})
     {
-        const Unidad u = *buscarUnidad(vehiculoId);
+        const UnidadDemo u = *buscarUnidad(vehiculoId);
         QJsonObject c = nueva(tipo, inicio, notas);
         c.insert("estado", estado);
         c.insert("creadaPor", "Mariana López");
@@ -495,6 +475,22 @@ private:
                                                              {"carroceria", "Pick-up"},
                                                              {"puertas", "4"},
                                                              {"pasajeros", "5"}}}});
+        m_citas.last().insert("estado", "COMPLETADA");
+        // Arrived, waiting to be published; booked by phone, its car data
+        // is only the names the owner gave (no catalogue ids).
+        consigna(en(ayer, 16, 0), {{"vin", "9BGKS48B0MG123456"},
+                                   {"titulo", "Chevrolet Onix 2021 Premier"},
+                                   {"kilometraje", 35200},
+                                   {"duenoNombre", "Ernesto Varela"},
+                                   {"duenoTelefono", "6143332211"},
+                                   {"llegoEn", iso(en(ayer, 16, 20))},
+                                   {"datosAuto", QJsonObject{{"marcaTexto", "Chevrolet"},
+                                                             {"modeloTexto", "Onix"},
+                                                             {"anio", 2021},
+                                                             {"versionTexto", "Premier"},
+                                                             {"precio", "259000"},
+                                                             {"colorExterior", "Azul"},
+                                                             {"transmision", "AUTOMATICA"}}}});
         m_citas.last().insert("estado", "COMPLETADA");
         // Arrived and already in the inventory.
         consigna(en(ayer, 10, 30), {{"vin", "KNADN512XL6123456"},

@@ -1,7 +1,7 @@
 // Demo accounts: sign-in for staff, a workshop and a partner; push devices.
 //   ventas@demo.mx / demo    dealership staff
 //   taller@demo.mx / demo    workshop ("TALLER")
-//   socio@demo.mx  / demo    partner (the staff sign-in refuses it, the partner one accepts)
+//   socio@demo.mx  / demo    partner (the staff sign-in refuses it, the partner one, in SocioDemo.cpp, accepts)
 
 #include "ServidorDemo.h"
 
@@ -33,15 +33,6 @@ void registrarCuentasDemo(ServidorPrueba &s)
                                                {"apiSecret", "taller-secret"},
                                                {"empresa", QJsonObject{{"id", "taller-demo"}, {"nombre", "Taller Demo"}}},
                                                {"usuario", QJsonObject{{"nombre", "Jefe de taller"}, {"tipoCuenta", "TALLER"}}}}));
-        return RespuestaPrueba::json(json({{"message", "Correo o contraseña incorrectos."}}), 401);
-    });
-
-    s.cuando("POST", QStringLiteral("/v1/socio/login"), [](const PeticionGrabada &p) {
-        const QJsonObject cuerpo = p.json().toObject();
-        if (cuerpo.value(QLatin1String("email")).toString().toLower() == QLatin1String("socio@demo.mx")
-            && cuerpo.value(QLatin1String("password")).toString() == QLatin1String("demo"))
-            return RespuestaPrueba::json(
-                json({{"token", "socio-token-demo"}, {"nombre", "Socio Demo"}, {"email", "socio@demo.mx"}}));
         return RespuestaPrueba::json(json({{"message", "Correo o contraseña incorrectos."}}), 401);
     });
 

@@ -19,6 +19,15 @@ void registrarCitasDemo(ServidorPrueba &s);
 void registrarSocioDemo(ServidorPrueba &s);
 // Inventory: 36 vehicles ("veh-001" … "veh-036"), photos, keys, tags, consignments.
 void registrarVehiculosDemo(ServidorPrueba &s);
+// The units of the demo inventory as seeded ("veh-001" … "veh-036"), by the
+// names other areas show them with (the appointment book books any of them).
+struct UnidadDemo
+{
+    QString id;
+    QString ref;
+    QString titulo; // brand, model, year and version
+};
+QList<UnidadDemo> unidadesDemo();
 // Catalogue and ad reading, company branding and photo guide, the staff inbox,
 // and the workshop history and expenses of the units veh-001 … veh-036.
 void registrarCatalogoDemo(ServidorPrueba &s);

@@ -752,16 +752,23 @@ QByteArray imagenDemo(const QString &semilla, int ancho, int alto)
     return bmp + datos;
 }
 
-bool autorizado(const PeticionGrabada &p)
+// The partner's session on the server: ended by "/demo/socio/terminar-sesion"
+// (to show what the panel does when a session expires) until he signs in again.
+struct SesionSocio
 {
-    return p.header("Authorization") == "Bearer " + kToken;
+    bool terminada = false;
+};
+
+bool autorizado(const SesionSocio &sesion, const PeticionGrabada &p)
+{
+    return !sesion.terminada && p.header("Authorization") == "Bearer " + kToken;
 }
 
 template <class F>
-ServidorPrueba::Manejador delSocio(F f)
+ServidorPrueba::Manejador delSocio(const std::shared_ptr<SesionSocio> &sesion, F f)
 {
-    return [f](const PeticionGrabada &p) {
-        if (!autorizado(p))
+    return [sesion, f](const PeticionGrabada &p) {
+        if (!autorizado(*sesion, p))
             return mensaje(401, QStringLiteral("Tu sesión terminó. Vuelve a entrar."));
         return f(p);
     };
@@ -777,8 +784,23 @@ QString segmentoDecodificado(const PeticionGrabada &p, int i)
 void registrarSocioDemo(ServidorPrueba &s)
 {
     auto panel = std::make_shared<Panel>(s);
+    auto sesion = std::make_shared<SesionSocio>();
 
-    s.cuando("GET", QStringLiteral("/v1/socio/panel"), delSocio([panel](const PeticionGrabada &p) {
+    s.cuando("POST", QStringLiteral("/v1/socio/login"), [sesion](const PeticionGrabada &p) {
+        const QJsonObject cuerpo = p.json().toObject();
+        if (cuerpo.value(QLatin1String("email")).toString().toLower() != QLatin1String("socio@demo.mx")
+            || cuerpo.value(QLatin1String("password")).toString() != QLatin1String("demo"))
+            return mensaje(401, QStringLiteral("Correo o contraseña incorrectos."));
+        sesion->terminada = false;
+        return RespuestaPrueba::json(
+            json({{"token", QString::fromLatin1(kToken)}, {"nombre", "Socio Demo"}, {"email", "socio@demo.mx"}}));
+    });
+    s.cuando("POST", QStringLiteral("/demo/socio/terminar-sesion"), [sesion](const PeticionGrabada &) {
+        sesion->terminada = true;
+        return RespuestaPrueba::json(R"({"ok":true})");
+    });
+
+    s.cuando("GET", QStringLiteral("/v1/socio/panel"), delSocio(sesion, [panel](const PeticionGrabada &p) {
                  const QUrlQuery q(p.query);
                  std::optional<QDate> desde;
                  if (q.hasQueryItem(QStringLiteral("desde"))) {
@@ -788,27 +810,27 @@ void registrarSocioDemo(ServidorPrueba &s)
                  }
                  return RespuestaPrueba::json(json(panel->panel(desde)));
              }));
-    s.cuando("GET", QStringLiteral("/v1/socio/avisos"), delSocio([panel](const PeticionGrabada &) {
+    s.cuando("GET", QStringLiteral("/v1/socio/avisos"), delSocio(sesion, [panel](const PeticionGrabada &) {
                  return RespuestaPrueba::json(json(panel->avisos()));
              }));
-    s.cuando("POST", QStringLiteral("/v1/socio/avisos/leidos"), delSocio([panel](const PeticionGrabada &) {
+    s.cuando("POST", QStringLiteral("/v1/socio/avisos/leidos"), delSocio(sesion, [panel](const PeticionGrabada &) {
                  panel->marcarLeidos();
                  return RespuestaPrueba::json(R"({"ok":true})");
              }));
     s.cuando("POST", QStringLiteral("/v1/socio/pagos"),
-             delSocio([panel](const PeticionGrabada &p) { return panel->registrarPago(p.json().toObject()); }));
-    s.cuandoPatron("DELETE", QStringLiteral("/v1/socio/pagos/*"), delSocio([panel](const PeticionGrabada &p) {
+             delSocio(sesion, [panel](const PeticionGrabada &p) { return panel->registrarPago(p.json().toObject()); }));
+    s.cuandoPatron("DELETE", QStringLiteral("/v1/socio/pagos/*"), delSocio(sesion, [panel](const PeticionGrabada &p) {
                        return panel->eliminarPago(segmentoDecodificado(p, 4));
                    }));
-    s.cuandoPatron("PUT", QStringLiteral("/v1/socio/unidades/*/cuenta"), delSocio([panel](const PeticionGrabada &p) {
+    s.cuandoPatron("PUT", QStringLiteral("/v1/socio/unidades/*/cuenta"), delSocio(sesion, [panel](const PeticionGrabada &p) {
                        return panel->guardarCuenta(segmentoDecodificado(p, 4), p.json().toObject());
                    }));
-    s.cuandoPatron("PUT", QStringLiteral("/v1/socio/unidades/*/precio"), delSocio([panel](const PeticionGrabada &p) {
+    s.cuandoPatron("PUT", QStringLiteral("/v1/socio/unidades/*/precio"), delSocio(sesion, [panel](const PeticionGrabada &p) {
                        return panel->guardarPrecio(segmentoDecodificado(p, 4), p.json().toObject());
                    }));
     // Registration (POST) is answered with the sign-in routes.
     s.cuandoPatron("DELETE", QStringLiteral("/v1/socio/dispositivos/*"),
-                   delSocio([](const PeticionGrabada &) { return RespuestaPrueba::json(R"({"ok":true})"); }));
+                   delSocio(sesion, [](const PeticionGrabada &) { return RespuestaPrueba::json(R"({"ok":true})"); }));
 
     s.cuandoPatron("GET", QStringLiteral("/demo/socio/fotos/*/*"), [](const PeticionGrabada &p) {
         const QString archivo = segmentoDecodificado(p, 5);

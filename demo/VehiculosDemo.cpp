@@ -791,6 +791,20 @@ QJsonObject decodificarVin(const EstadoDemo &e, const QString &vin)
 
 } // namespace
 
+QList<UnidadDemo> unidadesDemo()
+{
+    QList<UnidadDemo> r;
+    for (int n = 1; n <= int(std::size(kMuestras)); ++n) {
+        const Muestra &m = kMuestras[n - 1];
+        const ModeloDemo &mod = kModelos[m.modelo];
+        r.append({QStringLiteral("veh-%1").arg(n, 3, 10, QLatin1Char('0')), QStringLiteral("VC-%1").arg(n, 4, 10, QLatin1Char('0')),
+                  QStringLiteral("%1 %2 %3 %4").arg(QString::fromUtf8(mod.marca), QString::fromUtf8(mod.modelo))
+                      .arg(m.anio)
+                      .arg(QString::fromUtf8(m.version))});
+    }
+    return r;
+}
+
 void registrarVehiculosDemo(ServidorPrueba &s)
 {
     auto e = std::make_shared<EstadoDemo>();

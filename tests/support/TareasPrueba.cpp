@@ -1,0 +1,274 @@
+#include "TareasPrueba.h"
+
+#include "ApoyoPruebas.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+
+bool seMuestra(const QQuickItem *item)
+{
+    return item && item->isVisible() && item->width() > 0 && item->height() > 0;
+}
+
+bool esCampoDeTexto(const QQuickItem *item)
+{
+    if (item->inherits("QQuickTextInput"))
+        return !item->property("readOnly").toBool();
+    if (item->inherits("QQuickTextEdit"))
+        return !item->property("readOnly").toBool();
+    return false;
+}
+
+// The name QML's `Accessible.name` gave the item (its attached object is one of its children).
+QString nombreAccesible(const QQuickItem *item)
+{
+    for (const QObject *hijo : item->children())
+        if (QByteArray(hijo->metaObject()->className()).contains("AccessibleAttached"))
+            return hijo->property("name").toString();
+    return {};
+}
+
+bool enVentanaEmergente(const QQuickItem *item)
+{
+    for (const QQuickItem *i = item; i; i = i->parentItem())
+        if (i->inherits("QQuickOverlay"))
+            return true;
+    return false;
+}
+
+void juntar(QQuickItem *raiz, const std::function<bool(QQuickItem *)> &cumple, QList<QQuickItem *> &encontrados)
+{
+    if (!raiz || !raiz->isVisible())
+        return;
+    if (seMuestra(raiz) && cumple(raiz))
+        encontrados << raiz;
+    for (QQuickItem *hijo : raiz->childItems())
+        juntar(hijo, cumple, encontrados);
+}
+
+// The field under the label: the first text field that follows the label
+// among its neighbours, looking one level further out each time.
+QQuickItem *campoJuntoA(QQuickItem *etiqueta)
+{
+    QQuickItem *propio = etiqueta;
+    QQuickItem *nivel = etiqueta->parentItem();
+    for (int vuelta = 0; nivel && vuelta < 3; ++vuelta, propio = nivel, nivel = nivel->parentItem()) {
+        const QList<QQuickItem *> hijos = nivel->childItems();
+        for (qsizetype i = hijos.indexOf(propio); i >= 0 && i < hijos.size(); ++i) {
+            QList<QQuickItem *> campos;
+            juntar(hijos.at(i), esCampoDeTexto, campos);
+            if (!campos.isEmpty())
+                return campos.constFirst();
+        }
+    }
+    return nullptr;
+}
+
+// Of several matches, the one in the popup on top (the last opened), else the first.
+QQuickItem *elDeArriba(const QList<QQuickItem *> &items)
+{
+    for (auto i = items.crbegin(); i != items.crend(); ++i)
+        if (enVentanaEmergente(*i))
+            return *i;
+    return items.value(0);
+}
+
+} // namespace
+
+Tarea::Tarea(MuestraTaller muestra) : VentanaPrueba(Cuenta::Ninguna, muestra)
+{
+    // The same device, with a secret store the task can make refuse writes.
+    auto almacen = std::make_unique<AlmacenQueFalla>();
+    secretos = almacen.get();
+    Aplicacion::establecerInstancia(nullptr);
+    app.reset();
+    repo = std::make_unique<ProfilesRepositoryImpl>(
+        std::make_shared<KeychainManager>(std::move(almacen), carpeta.path() + QStringLiteral("/c.json")));
+    app = std::make_unique<Aplicacion>(*repo, red, *cliente);
+    Aplicacion::establecerInstancia(app.get());
+}
+
+bool Tarea::entrar(const QString &correo)
+{
+    if (!abrir())
+        return false;
+    if (!esperarItem(QStringLiteral("loginView"))) {
+        ultimoError = QStringLiteral("no se muestra el inicio de sesión");
+        return false;
+    }
+    if (!escribirEn(QStringLiteral("Email"), correo) || !escribirEn(QStringLiteral("Contraseña"), QStringLiteral("demo")))
+        return false;
+    QQuickItem *boton = esperarTexto(QStringLiteral("Iniciar sesión"));
+    if (!boton || !esperar([&] { return boton->isEnabled(); }) || !clic(boton))
+        return false;
+    if (!esperar([&] { return repo->activeProfile().has_value() && !buscar(QStringLiteral("loginView")); }, 10000)) {
+        ultimoError = QStringLiteral("la sesión de %1 no se inició").arg(correo);
+        return false;
+    }
+    return true;
+}
+
+QQuickItem *Tarea::campo(const QString &etiqueta, QQuickItem *raiz) const
+{
+    QQuickItem *donde = raiz ? raiz : (ventana ? ventana->contentItem() : nullptr);
+    QList<QQuickItem *> porNombre;
+    juntar(donde, [&](QQuickItem *i) { return esCampoDeTexto(i) && nombreAccesible(i) == etiqueta; }, porNombre);
+    if (!porNombre.isEmpty())
+        return elDeArriba(porNombre);
+    QList<QQuickItem *> etiquetas;
+    juntar(donde, [&](QQuickItem *i) { return !esCampoDeTexto(i) && i->property("text").toString() == etiqueta; },
+           etiquetas);
+    QList<QQuickItem *> campos;
+    for (QQuickItem *e : std::as_const(etiquetas))
+        if (QQuickItem *c = campoJuntoA(e))
+            campos << c;
+    return elDeArriba(campos);
+}
+
+bool Tarea::escribirEn(const QString &etiqueta, const QString &texto, QQuickItem *raiz)
+{
+    QQuickItem *item = nullptr;
+    if (!esperar([&] { return (item = campo(etiqueta, raiz)) != nullptr; })) {
+        ultimoError = QStringLiteral("no hay un campo «%1»").arg(etiqueta);
+        return false;
+    }
+    // A click on a form still gliding from the wheel only stops it: again then.
+    for (int vez = 0; vez < 5 && foco() != item; ++vez) {
+        if (!desplazarHasta(item))
+            tabHasta(item, 200);
+        if (!clic(item))
+            return false;
+        esperar([&] { return foco() == item; }, 300);
+    }
+    if (foco() != item) {
+        ultimoError = QStringLiteral("el campo «%1» no toma el foco").arg(etiqueta);
+        return false;
+    }
+    tecla(Qt::Key_A, Qt::ControlModifier);
+    tecla(Qt::Key_Delete);
+    escribir(texto);
+    return true;
+}
+
+bool Tarea::elegirDia(const QString &etiqueta, QDate dia)
+{
+    QList<QQuickItem *> botones;
+    juntar(ventana->contentItem(), [](QQuickItem *i) { return i->objectName() == QLatin1String("botonDia"); }, botones);
+    QQuickItem *boton = nullptr;
+    for (QQuickItem *b : std::as_const(botones))
+        if (nombreAccesible(b).startsWith(etiqueta + QStringLiteral(": ")))
+            boton = b;
+    if (!boton) {
+        ultimoError = QStringLiteral("no hay un selector de día «%1»").arg(etiqueta);
+        return false;
+    }
+    if (!desplazarHasta(boton) || !clic(boton))
+        return false;
+    QQuickItem *rejilla = esperarItem(QStringLiteral("rejillaDias"));
+    if (!rejilla) {
+        ultimoError = QStringLiteral("el calendario no se abrió");
+        return false;
+    }
+    QQuickItem *popup = rejilla->parentItem();
+    while (popup && !popup->parentItem()->inherits("QQuickOverlay"))
+        popup = popup->parentItem();
+    const auto flecha = [&](const QString &nombre) {
+        QList<QQuickItem *> r;
+        juntar(popup, [&](QQuickItem *i) { return nombreAccesible(i) == nombre; }, r);
+        return r.value(0);
+    };
+    const int meta = dia.year() * 12 + dia.month() - 1;
+    for (int vuelta = 0; vuelta < 24; ++vuelta) {
+        const int ahora = rejilla->property("year").toInt() * 12 + rejilla->property("month").toInt();
+        if (ahora == meta)
+            break;
+        if (!clic(flecha(ahora < meta ? QStringLiteral("Mes siguiente") : QStringLiteral("Mes anterior"))))
+            return false;
+        if (!esperar([&] { return rejilla->property("year").toInt() * 12 + rejilla->property("month").toInt() != ahora; }, 1000)) {
+            ultimoError = QStringLiteral("el calendario no pasa de %1/%2")
+                              .arg(rejilla->property("month").toInt() + 1)
+                              .arg(rejilla->property("year").toInt());
+            return false;
+        }
+    }
+    // The grid also shows the ends of the months around: a day before the
+    // 15th is the first cell with its number, a later one the last.
+    QList<QQuickItem *> celdas;
+    juntar(rejilla, [&](QQuickItem *i) { return i->objectName() == QStringLiteral("dia_%1").arg(dia.day()); }, celdas);
+    QQuickItem *celda = dia.day() < 15 ? celdas.value(0) : (celdas.isEmpty() ? nullptr : celdas.constLast());
+    if (!celda) {
+        ultimoError = QStringLiteral("el calendario no muestra el %1").arg(dia.toString(Qt::ISODate));
+        return false;
+    }
+    if (!celda->property("valido").toBool()) {
+        ultimoError = QStringLiteral("el calendario no permite elegir el %1").arg(dia.toString(Qt::ISODate));
+        return false;
+    }
+    if (!clic(celda))
+        return false;
+    if (!esperar([&] { return !buscar(QStringLiteral("rejillaDias")); })) {
+        ultimoError = QStringLiteral("el calendario no se cerró al elegir el día");
+        return false;
+    }
+    return true;
+}
+
+bool Tarea::elegirArchivos(const QStringList &rutas, const QString &aceptar)
+{
+    if (rutas.isEmpty() || !esperar([&] { return dialogoDeArchivo() != nullptr; })) {
+        ultimoError = QStringLiteral("no se abrió el diálogo de archivos");
+        return false;
+    }
+    tecla(Qt::Key_L, Qt::ControlModifier);
+    escribir(QFileInfo(rutas.constFirst()).absolutePath());
+    tecla(Qt::Key_Return);
+    for (qsizetype i = 0; i < rutas.size(); ++i) {
+        QQuickItem *archivo = esperarTexto(QFileInfo(rutas.at(i)).fileName());
+        if (!archivo) {
+            ultimoError = QStringLiteral("el diálogo no muestra %1").arg(rutas.at(i));
+            return false;
+        }
+        if (i == 0) {
+            if (!clic(archivo))
+                return false;
+        } else {
+            const QPoint p = archivo->mapToScene(QPointF(archivo->width() / 2, archivo->height() / 2)).toPoint();
+            QTest::mouseClick(ventana, Qt::LeftButton, Qt::ControlModifier, p);
+        }
+    }
+    QQuickItem *boton = esperarTexto(aceptar);
+    if (!boton || !clic(boton))
+        return false;
+    if (!esperar([&] { return dialogoDeArchivo() == nullptr; })) {
+        ultimoError = QStringLiteral("el diálogo de archivos no se cerró");
+        return false;
+    }
+    return true;
+}
+
+QQuickItem *Tarea::filaEn(QQuickItem *lista, int indice)
+{
+    QQuickItem *fila = nullptr;
+    esperar([&] {
+        QMetaObject::invokeMethod(lista, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, fila), Q_ARG(int, indice));
+        return fila != nullptr;
+    });
+    return fila;
+}
+
+QList<PeticionGrabada> Tarea::recibidas(const QByteArray &metodo, const QString &ruta) const
+{
+    QList<PeticionGrabada> r;
+    for (const PeticionGrabada &p : demo.peticiones())
+        if (p.metodo == metodo && p.ruta.startsWith(ruta))
+            r << p;
+    return r;
+}
+
+bool Tarea::abierto(const QString &nombre) const
+{
+    QObject *o = ventana ? ventana->findChild<QObject *>(nombre) : nullptr;
+    return o && o->property("opened").toBool();
+}

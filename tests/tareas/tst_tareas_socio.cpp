@@ -1,0 +1,125 @@
+// The partner's task at the desk: the program starts at the sign-in screen
+// over the demo server, socio@demo.mx signs in, and works through his panel
+// by mouse through the real window.
+
+#include "ApoyoPruebas.h"
+#include "TareasPrueba.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace {
+
+QString texto(const QQuickItem *item)
+{
+    return item ? item->property("text").toString() : QString();
+}
+
+bool pilaSocioQuieta(const VentanaPrueba &v)
+{
+    QQuickItem *pila = v.buscar(QStringLiteral("pilaSocio"));
+    return pila && !pila->property("busy").toBool();
+}
+
+} // namespace
+
+class TareasSocio : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { prepararHogarDePrueba(); }
+
+    // 16. Panel: the chart and the units; a unit's price published; the
+    // account statement saved; signed in again from the expired-session
+    // notice; a payment dated last week.
+    void panel()
+    {
+        Tarea v;
+        QVERIFY2(v.entrar(QStringLiteral("socio@demo.mx")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarItem(QStringLiteral("socioPanelView")));
+        QVERIFY(v.esperarItem(QStringLiteral("auto_veh-003")));
+
+        // The chart.
+        QVERIFY(v.clicTexto(QStringLiteral("Ganancias")));
+        QVERIFY(v.esperarItem(QStringLiteral("graficaMeses")));
+
+        // A unit: its price published.
+        QVERIFY(v.clicTexto(QStringLiteral("Mis autos")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_veh-008"))));
+        QVERIFY(v.esperarItem(QStringLiteral("socioUnidadView")));
+        QVERIFY(v.esperar([&] { return pilaSocioQuieta(v); }));
+        QQuickItem *publicar = v.esperarItem(QStringLiteral("botonPublicarPrecio"));
+        QVERIFY(publicar && !publicar->isEnabled());
+        QQuickItem *precio = v.esperarItem(QStringLiteral("precioListaEntrada"));
+        QVERIFY(precio);
+        QVERIFY(v.desplazarHasta(precio) && v.clic(precio));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("245000"));
+        QVERIFY(v.esperar([&] { return publicar->isEnabled(); }));
+        QVERIFY(v.clic(publicar));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmarPrecio"))));
+        QVERIFY(v.esperar([&] { return texto(v.buscar(QStringLiteral("piePrecio"))) == QStringLiteral("Precio publicado."); }));
+        const QList<PeticionGrabada> precios = v.recibidas("PUT", QStringLiteral("/v1/socio/unidades/veh-008/precio"));
+        QCOMPARE(precios.size(), 1);
+        QVERIFY2(QString::fromUtf8(precios.constFirst().cuerpo).contains(QStringLiteral("245000")), precios.constFirst().cuerpo.constData());
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("socioUnidadView")); }));
+
+        // The statement, saved through the file dialog.
+        QVERIFY(v.clicTexto(QStringLiteral("Mi dinero")));
+        QVERIFY(v.esperarItem(QStringLiteral("saldo")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCompartirEstadoCuenta"))));
+        QVERIFY(v.esperar([&] { return v.dialogoDeArchivo() != nullptr; }));
+        QQuickItem *dialogo = v.dialogoDeArchivo();
+        Q_UNUSED(dialogo);
+        QVERIFY(v.clicTexto(QStringLiteral("Guardar")));
+        QVERIFY(v.esperar([&] { return v.dialogoDeArchivo() == nullptr; }));
+        const QDir documentos(QDir::home().filePath(QStringLiteral("Documents")));
+        QVERIFY(v.esperar([&] {
+            const QFileInfoList pdfs = documentos.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files);
+            return !pdfs.isEmpty() && pdfs.constFirst().size() > 0;
+        }));
+        v.tecla(Qt::Key_Escape);
+
+        // The server ends the session: the next reload says so; "Iniciar
+        // sesión" leads to the sign-in, where he comes back to his panel.
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonCompartir")); }));
+        QCOMPARE(v.demo.cuantas("POST", QStringLiteral("/demo/socio/terminar-sesion")), 0);
+        QNetworkAccessManager red;
+        QNetworkReply *terminar = red.post(QNetworkRequest(QUrl(v.demo.base() + QStringLiteral("/demo/socio/terminar-sesion"))),
+                                           QByteArray());
+        QVERIFY(v.esperar([&] { return terminar->isFinished(); }));
+        terminar->deleteLater();
+        QVERIFY(v.clic(QStringLiteral("botonActualizarSocio")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Tu sesión terminó")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonIniciarSesion"))));
+        QVERIFY(v.esperarItem(QStringLiteral("loginView")));
+        QVERIFY(v.escribirEn(QStringLiteral("Email"), QStringLiteral("socio@demo.mx")));
+        QVERIFY(v.escribirEn(QStringLiteral("Contraseña"), QStringLiteral("demo")));
+        QVERIFY(v.clicTexto(QStringLiteral("Iniciar sesión")));
+        QVERIFY(v.esperarItem(QStringLiteral("socioPanelView"), 10000));
+        QVERIFY(v.esperarItem(QStringLiteral("auto_veh-003")));
+        QCOMPARE(v.repo->loadAll().size(), 1);
+
+        // A payment dated last week, the day chosen in the picker.
+        QVERIFY(v.clicTexto(QStringLiteral("Mi dinero")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAnotarPago"))));
+        QVERIFY(v.esperarItem(QStringLiteral("pagoRecibido")));
+        QVERIFY(v.escribirEn(QStringLiteral("Cantidad recibida"), QStringLiteral("2500")));
+        const QDate semanaPasada = QDate::currentDate().addDays(-7);
+        PENDIENTE("el selector de día solo deja elegir hoy (SelectorDia.permitido)");
+        QVERIFY2(v.elegirDia(QStringLiteral("Fecha"), semanaPasada), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(QStringLiteral("botonGuardarPago")));
+        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("POST", QStringLiteral("/v1/socio/pagos")) == 1; }));
+        const QString cuerpo = QString::fromUtf8(v.recibidas("POST", QStringLiteral("/v1/socio/pagos")).constFirst().cuerpo);
+        QVERIFY2(cuerpo.contains(semanaPasada.toString(Qt::ISODate)), qPrintable(cuerpo));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+};
+
+VELOCARA_TEST_MAIN(TareasSocio)
+#include "tst_tareas_socio.moc"

@@ -1,0 +1,960 @@
+// The dealership staff's day at the desk, one whole task per test: the
+// program starts at the sign-in screen over the demo server, ventas@demo.mx
+// signs in, and the task is done by mouse (and by keyboard where it says so)
+// through the real window. Each test checks what the user sees and what the
+// server received.
+
+#include "AlmacenSecretos.h"
+#include "ApoyoPruebas.h"
+#include "InstanciaUnica.h"
+#include "TareasPrueba.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QStandardPaths>
+#include <QJsonObject>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+const QString kVentas = QStringLiteral("ventas@demo.mx");
+
+QString texto(const QQuickItem *item)
+{
+    return item ? item->property("text").toString() : QString();
+}
+
+// Every shown row of that name, top to bottom.
+QList<QQuickItem *> filasVisibles(const VentanaPrueba &v, const QString &nombre)
+{
+    QList<QQuickItem *> filas;
+    const std::function<void(QQuickItem *)> juntar = [&](QQuickItem *i) {
+        if (!i->isVisible())
+            return;
+        const QRectF r = i->mapRectToScene(i->boundingRect());
+        if (i->objectName() == nombre && i->property("index").toInt() >= 0
+            && r.intersects(QRectF(QPointF(), v.ventana->size())))
+            filas << i;
+        for (QQuickItem *h : i->childItems())
+            juntar(h);
+    };
+    juntar(v.ventana->contentItem());
+    std::sort(filas.begin(), filas.end(),
+              [](QQuickItem *a, QQuickItem *b) { return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y(); });
+    return filas;
+}
+
+QQuickItem *filaDeVehiculo(const VentanaPrueba &v, const QString &nombre, const QString &id)
+{
+    for (QQuickItem *f : filasVisibles(v, nombre))
+        if (f->property("vehiculoId").toString() == id)
+            return f;
+    return nullptr;
+}
+
+// A page pushed on the home stack has stopped sliding.
+bool pilaQuieta(const VentanaPrueba &v)
+{
+    QQuickItem *pila = v.buscar(QStringLiteral("pilaInicio"));
+    return pila && !pila->property("busy").toBool();
+}
+
+} // namespace
+
+class TareasVenta : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { prepararHogarDePrueba(); }
+
+    // 1. Accounts: a second account added from "Cuentas", switched to and
+    // back, one session closed; a refused keyring write is shown.
+    void cuentas()
+    {
+        Tarea v;
+        QVERIFY2(v.entrar(kVentas), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarItem(QStringLiteral("homeView")));
+
+        // "Cuentas", "+": the sign-in sheet; the partner's account is added and shown.
+        QVERIFY2(v.clicTexto(QStringLiteral("Cuentas")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return v.abierto(QStringLiteral("profilesView")); }));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAgregar"))));
+        QVERIFY(v.esperar([&] { return v.abierto(QStringLiteral("hojaAgregarCuenta")); }));
+        QVERIFY2(v.escribirEn(QStringLiteral("Email"), QStringLiteral("socio@demo.mx")), qPrintable(v.ultimoError));
+        QVERIFY2(v.escribirEn(QStringLiteral("Contraseña"), QStringLiteral("demo")), qPrintable(v.ultimoError));
+        QVERIFY(v.clicTexto(QStringLiteral("Iniciar sesión")));
+        QVERIFY(v.esperar([&] { return v.repo->loadAll().size() == 2; }));
+        QVERIFY(v.esperarItem(QStringLiteral("socioPanelView"), 10000));
+        QCOMPARE(v.app->nombreCuenta(), QStringLiteral("Socio Demo"));
+
+        // Back to the dealership from the partner's "Cuentas": its row.
+        QVERIFY2(v.clicTexto(QStringLiteral("Cuentas")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return v.abierto(QStringLiteral("profilesView")); }));
+        QQuickItem *agencia = v.esperarTexto(QStringLiteral("Autos Demo Chihuahua"));
+        QVERIFY(agencia);
+        QVERIFY(v.clic(agencia));
+        QVERIFY(v.esperarItem(QStringLiteral("homeView"), 10000));
+        QCOMPARE(v.app->nombreCuenta(), QStringLiteral("Autos Demo Chihuahua"));
+
+        // The partner's session closed from its row: asks first, then one account is left.
+        QVERIFY(v.clicTexto(QStringLiteral("Cuentas")));
+        QVERIFY(v.esperar([&] { return v.abierto(QStringLiteral("profilesView")); }));
+        QQuickItem *lista = v.esperarItem(QStringLiteral("listaCuentas"));
+        QVERIFY(lista);
+        QQuickItem *filaSocio = nullptr;
+        QVERIFY(v.esperar([&] {
+            for (int i = 0; i < lista->property("count").toInt(); ++i) {
+                QQuickItem *f = Tarea::filaEn(lista, i);
+                if (f && texto(f) == QStringLiteral("Socio Demo"))
+                    filaSocio = f;
+            }
+            return filaSocio != nullptr;
+        }));
+        QVERIFY(v.clic(VentanaPrueba::buscarTextoEn(filaSocio, QStringLiteral("Cerrar sesión"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmarCierre"))));
+        QVERIFY(v.esperar([&] { return v.repo->loadAll().size() == 1; }));
+        QCOMPARE(v.repo->activeProfile().value_or(Perfil{}).correo, kVentas);
+        QVERIFY(v.buscar(QStringLiteral("homeView")));
+
+        // The keyring refuses the next write: adding an account says so.
+        QVERIFY(v.esperar([&] { return v.abierto(QStringLiteral("profilesView")); }));
+        v.secretos->fallar = true;
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAgregar"))));
+        QVERIFY(v.esperar([&] { return v.abierto(QStringLiteral("hojaAgregarCuenta")); }));
+        QVERIFY(v.escribirEn(QStringLiteral("Email"), QStringLiteral("taller@demo.mx")));
+        QVERIFY(v.escribirEn(QStringLiteral("Contraseña"), QStringLiteral("demo")));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarTexto(QStringLiteral("No se pudieron guardar las cuentas en el llavero del sistema.")));
+        QCOMPARE(v.repo->loadAll().size(), 1);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 2. Edit: a vehicle searched for, opened, its price and its version
+    // (through the version picker) changed and saved; the list shows the price.
+    void editar()
+    {
+        Tarea v;
+        QVERIFY2(v.entrar(kVentas), qPrintable(v.ultimoError));
+        QVERIFY(v.clicTexto(QStringLiteral("Inventario")));
+        QQuickItem *lista = v.esperarItem(QStringLiteral("listaInventario"));
+        QVERIFY(lista);
+        QVERIFY(v.esperar([&] { return lista->property("count").toInt() > 0; }));
+        QVERIFY2(v.escribirEn(QStringLiteral("Buscar"), QStringLiteral("Corolla")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("GET", QStringLiteral("/v1/inventory")) >= 2; }));
+        QVERIFY(v.esperar([&] {
+            const QList<QQuickItem *> filas = filasVisibles(v, QStringLiteral("filaInventario"));
+            return !filas.isEmpty() && std::all_of(filas.cbegin(), filas.cend(), [](QQuickItem *f) {
+                return f->property("titulo").toString().contains(QStringLiteral("Corolla"));
+            });
+        }));
+        QQuickItem *fila = filasVisibles(v, QStringLiteral("filaInventario")).constFirst();
+        const QString id = fila->property("vehiculoId").toString();
+        QVERIFY(v.clic(fila));
+        QQuickItem *form = v.esperarItem(QStringLiteral("editarVehiculo"));
+        QVERIFY(form);
+        auto *vm = form->property("vm").value<QObject *>();
+        QVERIFY(vm && v.esperar([&] { return !vm->property("cargandoCatalogo").toBool(); }));
+
+        // The version, picked in its picker.
+        QQuickItem *version = v.esperarItem(QStringLiteral("botonVersion"));
+        QVERIFY(version);
+        QVERIFY(v.desplazarHasta(version) && v.clic(version));
+        QQuickItem *versiones = v.esperarItem(QStringLiteral("versiones"));
+        QVERIFY(versiones);
+        QVERIFY(v.esperar([&] { return versiones->property("count").toInt() > 1; }));
+        QString elegida;
+        QQuickItem *otra = nullptr;
+        for (int i = 0; i < versiones->property("count").toInt() && !otra; ++i) {
+            QQuickItem *f = Tarea::filaEn(versiones, i);
+            const QString nombre = f->property("modelData").toMap().value(QStringLiteral("nombre")).toString();
+            if (nombre != version->property("valor").toString()) {
+                otra = f;
+                elegida = nombre;
+            }
+        }
+        QVERIFY(otra);
+        QVERIFY(v.clic(otra));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("versionPicker")); }));
+        QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("botonVersion"))->property("valor").toString() == elegida; }));
+
+        // The price, typed into its labelled field; "Guardar".
+        QVERIFY2(v.escribirEn(QStringLiteral("Precio de lista"), QStringLiteral("301,500")), qPrintable(v.ultimoError));
+        QQuickItem *guardar = v.buscar(QStringLiteral("botonGuardar"));
+        QVERIFY(v.desplazarHasta(guardar) && v.clic(guardar));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarVehiculo")); }, 10000));
+        const QList<PeticionGrabada> cambios = v.recibidas("PATCH", QStringLiteral("/v1/inventory/") + id);
+        QCOMPARE(cambios.size(), 1);
+        const QJsonObject cuerpo = cambios.constFirst().json().toObject();
+        QCOMPARE(cuerpo.value("pricing").toObject().value("precioLista").toDouble(), 301500.0);
+        QVERIFY2(QString::fromUtf8(cambios.constFirst().cuerpo).contains(elegida), cambios.constFirst().cuerpo.constData());
+
+        // The list shows the new price on that vehicle's row.
+        QVERIFY(v.esperar([&] {
+            QQuickItem *f = filaDeVehiculo(v, QStringLiteral("filaInventario"), id);
+            return f && f->property("precioLista").toString().contains(QStringLiteral("301,500"));
+        }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 3. Sold and delete, by keyboard only: a row's menu marks it sold; on
+    // another row, Enter on "Cancelar" of the deletion deletes nothing; asked
+    // again and confirmed, the vehicle is gone.
+    void venderYEliminarConElTeclado()
+    {
+        Tarea v;
+        QVERIFY2(v.entrar(kVentas), qPrintable(v.ultimoError));
+        QQuickItem *tarjeta = v.esperarItem(QStringLiteral("tarjeta:Inventario"));
+        QVERIFY(tarjeta);
+        QVERIFY(v.tabHasta(tarjeta));
+        v.tecla(Qt::Key_Return);
+        QQuickItem *lista = v.esperarItem(QStringLiteral("listaInventario"));
+        QVERIFY(lista);
+        QVERIFY(v.esperar([&] { return lista->property("count").toInt() > 2; }));
+        QVERIFY(v.tabHasta(lista));
+        QVERIFY(v.esperar([&] { return lista->property("currentIndex").toInt() >= 0; }));
+        const QString vendido = Tarea::filaEn(lista, lista->property("currentIndex").toInt())->property("vehiculoId").toString();
+
+        // The row's menu (Menu key), "Vendido", seller and price, Enter.
+        v.tecla(Qt::Key_Menu);
+        QQuickItem *accion = v.esperarItem(QStringLiteral("accionVendido"));
+        QVERIFY(accion);
+        QVERIFY(v.esperar([&] { return accion->hasActiveFocus() || accion->property("highlighted").toBool(); }, 1000)
+                || (v.tecla(Qt::Key_Down), v.esperar([&] { return accion->property("highlighted").toBool(); })));
+        v.tecla(Qt::Key_Return);
+        QQuickItem *nombre = v.esperarItem(QStringLiteral("campoNombre"));
+        QVERIFY(nombre);
+        QVERIFY(v.esperar([&] { return v.foco() == nombre; }));
+        v.escribir(QStringLiteral("Ana Torres"));
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("campoPrecio")), 10));
+        v.escribir(QStringLiteral("245000"));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("PATCH", QStringLiteral("/v1/inventory/") + vendido) == 1; }));
+        QCOMPARE(v.recibidas("PATCH", QStringLiteral("/v1/inventory/") + vendido).constFirst().json().toObject()
+                     .value("status").toObject().value("estado").toString(),
+                 QStringLiteral("VENDIDO"));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoNombre")); }));
+
+        // Another row: Delete asks; the focus moved to "Cancelar", Enter.
+        QVERIFY(v.esperar([&] { return lista->hasActiveFocus(); }) || v.tabHasta(lista));
+        v.tecla(Qt::Key_Down);
+        const QString otro = Tarea::filaEn(lista, lista->property("currentIndex").toInt())->property("vehiculoId").toString();
+        QVERIFY(otro != vendido);
+        v.tecla(Qt::Key_Delete);
+        QQuickItem *eliminar = v.esperarItem(QStringLiteral("botonConfirmarEliminar"));
+        QVERIFY(eliminar);
+        QQuickItem *cancelar = VentanaPrueba::buscarTextoEn(eliminar->parentItem(), QStringLiteral("Cancelar"));
+        QVERIFY(cancelar);
+        for (int i = 0; i < 4 && !cancelar->hasActiveFocus(); ++i)
+            v.tab(1, true);
+        QVERIFY(cancelar->hasActiveFocus());
+        PENDIENTE("Enter en «Cancelar» del diálogo de eliminar confirma el borrado (TeclaPredeterminada)");
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmarEliminar")); }));
+        QCOMPARE(v.cuantasRecibidas("DELETE", QStringLiteral("/v1/inventory/")), 0);
+
+        // Asked again and confirmed with Enter on "Eliminar".
+        v.tecla(Qt::Key_Delete);
+        QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarEliminar")));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("DELETE", QStringLiteral("/v1/inventory/") + otro) == 1; }));
+        QVERIFY(v.esperar([&] { return !filaDeVehiculo(v, QStringLiteral("filaInventario"), otro); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 15. Desktop links: given at start and handed over by a later launch
+    // while another screen is shown, twice each: each time its fresh screen
+    // is on top.
+    void enlacesDeEscritorio()
+    {
+        QTemporaryDir runtime;
+        {
+            // Started by the link: once signed in, its screen is on top.
+            Tarea v;
+            InstanciaUnica primera(QStringLiteral("velocara-tarea"), runtime.path());
+            QVERIFY(primera.iniciar());
+            dirigirUrls(primera, *v.app->atajos(), {QStringLiteral("velocarainventario://manual")});
+            QVERIFY2(v.entrar(kVentas), qPrintable(v.ultimoError));
+            QVERIFY(v.esperarItem(QStringLiteral("manualImport"), 10000));
+            QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+        }
+
+        Tarea v;
+        InstanciaUnica primera(QStringLiteral("velocara-tarea"), runtime.path());
+        QVERIFY(primera.iniciar());
+        dirigirUrls(primera, *v.app->atajos(), {});
+        QVERIFY2(v.entrar(kVentas), qPrintable(v.ultimoError));
+        QVERIFY(v.clicTexto(QStringLiteral("Gastos por auto")));
+        QVERIFY(v.esperarItem(QStringLiteral("gastosPorAuto")));
+        const auto arriba = [&] {
+            QQuickItem *pila = v.buscar(QStringLiteral("pilaInicio"));
+            return pila ? pila->property("currentItem").value<QQuickItem *>() : nullptr;
+        };
+        const auto entregar = [&](const QString &enlace) {
+            InstanciaUnica otra(QStringLiteral("velocara-tarea"), runtime.path());
+            return !otra.iniciar() && otra.entregar({enlace});
+        };
+        struct Caso
+        {
+            const char *enlace;
+            const char *pagina;
+            const char *campo; // a field typed into the first time, empty the second
+        };
+        for (const Caso &caso : {Caso{"velocarainventario://manual", "manualImport", "Precio de lista"},
+                                 Caso{"velocarainventario://porvin", "vinImport", "Número de serie"},
+                                 Caso{"velocarainventario://poranuncio", "anuncioImport", nullptr}}) {
+            const QString pagina = QString::fromLatin1(caso.pagina);
+            QVERIFY(entregar(QString::fromLatin1(caso.enlace)));
+            QVERIFY2(v.esperar([&] { return arriba() && arriba()->objectName() == pagina; }), caso.enlace);
+            QPointer<QQuickItem> primeraVez = arriba();
+            if (caso.campo)
+                QVERIFY(v.escribirEn(QString::fromUtf8(caso.campo), QStringLiteral("12345")));
+            else
+                v.escribir(QStringLiteral("Nissan Versa 2020"));
+            QVERIFY(entregar(QString::fromLatin1(caso.enlace)));
+            PENDIENTE("el mismo enlace de escritorio otra vez no abre una pantalla nueva (AtajosCoordinator lo descarta)");
+            QVERIFY2(v.esperar([&] { return arriba() && arriba() != primeraVez && arriba()->objectName() == pagina; }),
+                     caso.enlace);
+            if (caso.campo)
+                QVERIFY(texto(v.campo(QString::fromUtf8(caso.campo), arriba())).isEmpty());
+        }
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 4. Expenses: past the first page of "Gastos por auto", a vehicle gets an
+    // expense dated last month; back, the list keeps its place; the expense is
+    // deleted after the question.
+    void gastos()
+    {
+        Tarea v;
+        QVERIFY2(v.entrar(kVentas), qPrintable(v.ultimoError));
+        QVERIFY(v.clicTexto(QStringLiteral("Gastos por auto")));
+        QQuickItem *lista = v.esperarItem(QStringLiteral("vehiculos"));
+        QVERIFY(lista);
+        QVERIFY(v.esperar([&] { return lista->property("count").toInt() == 25; }));
+        // The wheel down to the end of the list: the next page comes.
+        QVERIFY(v.esperar([&] {
+            v.rueda(lista, -5);
+            return lista->property("count").toInt() > 25;
+        }, 10000));
+        QVERIFY(v.esperar([&] {
+            const QList<QQuickItem *> filas = filasVisibles(v, QStringLiteral("filaVehiculoGastos"));
+            return !filas.isEmpty() && filas.constLast()->property("index").toInt() >= 25;
+        }));
+        QQuickItem *fila = filasVisibles(v, QStringLiteral("filaVehiculoGastos")).constLast();
+        const QString id = fila->property("vehiculoId").toString();
+        const qreal lugar = lista->property("contentY").toReal();
+        QVERIFY(lugar > 0);
+        QVERIFY(v.clic(fila));
+        QVERIFY(v.esperarItem(QStringLiteral("gastosVehiculo")));
+        QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("filaTotal")) || v.buscar(QStringLiteral("sinGastos")); }));
+
+        // A new expense dated on the 15th of last month.
+        QVERIFY(v.clic(QStringLiteral("botonAgregar")));
+        QVERIFY(v.esperarItem(QStringLiteral("agregarGasto")));
+        QVERIFY2(v.escribirEn(QStringLiteral("Concepto"), QStringLiteral("Alineación")), qPrintable(v.ultimoError));
+        QVERIFY2(v.escribirEn(QStringLiteral("Monto"), QStringLiteral("850")), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(QStringLiteral("fecha")));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Mes anterior"))));
+        const QDate mesPasado = QDate::currentDate().addMonths(-1);
+        QQuickItem *rejilla = nullptr;
+        QVERIFY(v.esperar([&] {
+            rejilla = v.buscarClase("QQuickMonthGrid");
+            return rejilla && rejilla->property("month").toInt() == mesPasado.month() - 1;
+        }));
+        QVERIFY(v.clic(VentanaPrueba::buscarTextoEn(rejilla, QStringLiteral("15"))));
+        QVERIFY(v.esperar([&] { return !v.buscarClase("QQuickMonthGrid"); }));
+        QVERIFY(v.clic(QStringLiteral("botonGuardar")));
+        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("POST", QStringLiteral("/v1/inventory/") + id) == 1; }));
+        const QString enviado = QString::fromUtf8(v.recibidas("POST", QStringLiteral("/v1/inventory/") + id).constFirst().cuerpo);
+        QVERIFY2(enviado.contains(QDate(mesPasado.year(), mesPasado.month(), 15).toString(Qt::ISODate)), qPrintable(enviado));
+        QVERIFY(v.esperarTexto(QStringLiteral("Alineación")));
+
+        // Back: the list is where it was.
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("gastosVehiculo")); }));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        PENDIENTE("«Gastos por auto» vuelve a cargar la primera página cada vez que se muestra y pierde el lugar");
+        QVERIFY(v.esperar([&] { return filaDeVehiculo(v, QStringLiteral("filaVehiculoGastos"), id) != nullptr; }));
+        QCOMPARE(lista->property("contentY").toReal(), lugar);
+
+        // Opened again, the expense is deleted after the question.
+        QVERIFY(v.clic(filaDeVehiculo(v, QStringLiteral("filaVehiculoGastos"), id)));
+        QVERIFY(v.esperarTexto(QStringLiteral("Alineación")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonEliminarGasto"))));
+        QVERIFY(v.esperarItem(QStringLiteral("botonEliminar")));
+        QCOMPARE(v.cuantasRecibidas("DELETE", QStringLiteral("/v1/gastos/")), 0);
+        QVERIFY(v.clic(QStringLiteral("botonEliminar")));
+        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("DELETE", QStringLiteral("/v1/gastos/")) == 1; }));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("Alineación")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 5. Sale sheets: three vehicles selected, their sheets previewed, a copy
+    // saved through the file dialog, the print dialog opened, closed with Escape.
+    void hojasDeVenta()
+    {
+        Tarea v;
+        QVERIFY2(v.entrar(kVentas), qPrintable(v.ultimoError));
+        QVERIFY(v.clicTexto(QStringLiteral("Inventario")));
+        QQuickItem *lista = v.esperarItem(QStringLiteral("listaInventario"));
+        QVERIFY(lista && v.esperar([&] { return lista->property("count").toInt() > 3; }));
+        QVERIFY(v.clic(QStringLiteral("botonModoSeleccion")));
+        QList<QQuickItem *> filas;
+        QVERIFY(v.esperar([&] { return (filas = filasVisibles(v, QStringLiteral("filaInventario"))).size() >= 3; }));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(v.clic(filas[i]));
+        QQuickItem *imprimir = v.esperarItem(QStringLiteral("botonImprimirFicha"));
+        QVERIFY(imprimir);
+        QVERIFY(v.esperar([&] { return texto(imprimir) == QStringLiteral("Imprimir ficha (3)"); }));
+        QVERIFY(v.clic(imprimir));
+        QQuickItem *compartir = v.esperarItem(QStringLiteral("botonCompartir"), 20000);
+        QVERIFY(compartir);
+        QVERIFY(v.esperar([&] { return compartir->isEnabled(); }, 20000));
+        QVERIFY(v.esperarItem(QStringLiteral("paginasFichas")));
+
+        // "Compartir": the save dialog; a name typed, "Guardar".
+        QVERIFY(v.clic(compartir));
+        QVERIFY(v.esperar([&] { return v.dialogoDeArchivo() != nullptr; }));
+        QDir carpeta(QDir::home().filePath(QStringLiteral("Documents")));
+        PENDIENTE("«Guardar una copia» no guarda donde eligió el usuario (carpeta sugerida inexistente, el nombre escrito se ignora)");
+        QVERIFY(v.escribirEn(QStringLiteral("Nombre del archivo"), QStringLiteral("fichas-tarea.pdf")));
+        QVERIFY(v.clicTexto(QStringLiteral("Guardar")));
+        QVERIFY(v.esperar([&] { return v.dialogoDeArchivo() == nullptr; }));
+        QVERIFY(v.esperarItem(QStringLiteral("botonAbrirCopia")));
+        QVERIFY(QFile::exists(carpeta.filePath(QStringLiteral("fichas-tarea.pdf"))));
+        v.tecla(Qt::Key_Escape);
+
+        // "Imprimir": the print dialog (its own loop) is looked at and cancelled.
+        QString visto;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            if (auto *d = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+                visto = d->windowTitle();
+                d->reject();
+            }
+        });
+        vigia.start(50);
+        QVERIFY(v.clic(QStringLiteral("botonImprimir")));
+        QVERIFY(v.esperar([&] { return !visto.isEmpty(); }));
+        vigia.stop();
+        QCOMPARE(visto, QStringLiteral("Imprimir"));
+        v.ventana->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(v.ventana));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("vistaPreviaFichas")); }));
+        QVERIFY(v.buscar(QStringLiteral("listaInventario")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 6. Manual intake: brand, model, year and version from the catalogue,
+    // three photos from files seen as thumbnails, the main one chosen,
+    // reviewed and uploaded; the "Manual" link again gives a fresh form.
+    void altaManual()
+    {
+        QTemporaryDir dir;
+        QStringList fotos;
+        for (const auto &[nombre, color] : {std::pair{"frente.jpg", Qt::darkRed}, std::pair{"lado.jpg", Qt::darkBlue},
+                                            std::pair{"atras.jpg", Qt::darkGreen}}) {
+            QImage foto(1200, 900, QImage::Format_RGB32);
+            foto.fill(color);
+            fotos << dir.filePath(QString::fromLatin1(nombre));
+            QVERIFY(foto.save(fotos.constLast()));
+        }
+        Tarea v;
+        QVERIFY2(v.entrar(kVentas), qPrintable(v.ultimoError));
+        QVERIFY(v.clicTexto(QStringLiteral("Manual")));
+        QVERIFY(v.esperarItem(QStringLiteral("manualImport")));
+        const auto elegir = [&](const char *selector, const QString &opcion) {
+            QQuickItem *combo = v.esperarItem(QString::fromLatin1(selector) + QStringLiteral("Combo"));
+            if (!combo || !v.esperar([&] { return combo->isEnabled(); }))
+                return false;
+            QObject *popup = combo->property("popup").value<QObject *>();
+            for (int intento = 0; intento < 2 && !popup->property("opened").toBool(); ++intento) {
+                if (!v.desplazarHasta(combo) || !v.clic(combo))
+                    return false;
+                VentanaPrueba::esperar([&] { return popup->property("opened").toBool(); }, 1500);
+            }
+            return v.esperarTexto(opcion) && v.clicTexto(opcion)
+                && v.esperar([&] { return combo->property("currentText").toString() == opcion; });
+        };
+        QVERIFY(elegir("selectorMarca", QStringLiteral("Nissan")));
+        QVERIFY(elegir("selectorModelo", QStringLiteral("Versa")));
+        QVERIFY(elegir("selectorAnio", QStringLiteral("2020")));
+        QVERIFY(v.escribirEn(QStringLiteral("Precio de lista"), QStringLiteral("289,900")));
+
+        // The catalogue lists versions for it: the picker, not free text.
+        PENDIENTE("el alta muestra la versión como texto libre aunque el catálogo tenga versiones (sin selector de versión)");
+        QVERIFY(!v.buscar(QStringLiteral("campoVersionLibreEntrada")));
+        QQuickItem *version = v.esperarItem(QStringLiteral("botonVersion"));
+        QVERIFY(version && v.desplazarHasta(version) && v.clic(version));
+        QQuickItem *versiones = v.esperarItem(QStringLiteral("versiones"));
+        QVERIFY(versiones && v.esperar([&] { return versiones->property("count").toInt() > 0; }));
+        QVERIFY(v.clic(Tarea::filaEn(versiones, 0)));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("versionPicker")); }));
+
+        // Three photos from files, shown as thumbnails; the second made the main one.
+        QQuickItem *elegirFotos = v.buscar(QStringLiteral("botonElegirFotos"));
+        QVERIFY(v.desplazarHasta(elegirFotos) && v.clic(elegirFotos));
+        QVERIFY2(v.elegirArchivos(fotos, QStringLiteral("Abrir")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return texto(elegirFotos) == QStringLiteral("Elegir fotos (3)"); }));
+        QList<QQuickItem *> miniaturas;
+        QVERIFY(v.esperar([&] {
+            miniaturas.clear();
+            for (QQuickItem *i : v.buscar(QStringLiteral("manualImport"))->findChildren<QQuickItem *>())
+                if (i->isVisible() && QByteArray(i->metaObject()->className()).contains("ThumbnailImageView"))
+                    miniaturas << i;
+            return miniaturas.size() == 3;
+        }));
+        QVERIFY(v.desplazarHasta(miniaturas.at(1)) && v.clic(miniaturas.at(1), Qt::RightButton));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Marcar como principal"))));
+
+        // Reviewed and uploaded: the created unit's screen.
+        QQuickItem *revisar = v.buscar(QStringLiteral("botonRevisar"));
+        QVERIFY2(v.esperar([&] { return revisar->isEnabled(); }), qPrintable(texto(v.buscar(QStringLiteral("camposFaltantes")))));
+        QVERIFY(v.desplazarHasta(revisar) && v.clic(revisar));
+        QQuickItem *subir = v.esperarItem(QStringLiteral("botonSubirAhora"));
+        QVERIFY(subir && v.desplazarHasta(subir) && v.clic(subir));
+        QVERIFY(v.esperarItem(QStringLiteral("vehiculoCreado"), 20000));
+        QCOMPARE(v.cuantasRecibidas("POST", QStringLiteral("/api/vehicles")), 1);
+        QVERIFY(v.esperar([&] {
+            for (const PeticionGrabada &p : v.recibidas("POST", QStringLiteral("/v1/inventory/")))
+                if (p.ruta.endsWith(QStringLiteral("/fotos")))
+                    return true;
+            return false;
+        }, 20000));
+
+        // The "Manual" link again: a fresh form on top.
+        v.app->atajos()->abrir(QStringLiteral("velocarainventario://manual"));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("vehiculoCreado")); }));
+        QQuickItem *marca = v.esperarItem(QStringLiteral("selectorMarcaCombo"));
+        QVERIFY(marca && v.esperar([&] { return marca->property("currentIndex").toInt() < 0; }));
+        QCOMPARE(texto(v.campo(QStringLiteral("Precio de lista"))), QString());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 8. Intake by ad: what was read, its corrections and warnings; a second
+    // ad whose resolution fails keeps none of the first one's.
+    void altaPorAnuncio()
+    {
+        Tarea v;
+        QVERIFY2(v.entrar(kVentas), qPrintable(v.ultimoError));
+        QVERIFY(v.clicTexto(QStringLiteral("Por anuncio")));
+        QQuickItem *anuncio = v.esperarItem(QStringLiteral("textoAnuncio"));
+        QVERIFY(anuncio && v.clic(anuncio));
+        v.escribir(QStringLiteral("Vendo Nisan Versa 2020 Advance\n45,000 km, automático\nPrecio $250,000\n"));
+        QVERIFY(v.clicTexto(QStringLiteral("Extraer datos")));
+        QVERIFY(v.esperarItem(QStringLiteral("seccionValidado"), 10000));
+        QVERIFY(v.esperar([&] { return texto(v.buscar(QStringLiteral("filaMarcaReconocida"))).startsWith(QStringLiteral("Nissan Versa")); }));
+        const QString correccion = QStringLiteral("Corregí «Nisan» por Nissan — confírmalo");
+        QVERIFY(v.esperarTexto(correccion));
+        QVERIFY(v.esperar([&] { return texto(v.campo(QStringLiteral("Precio de lista"))) == QStringLiteral("250000"); }));
+
+        // A second ad, whose resolution the server cannot give.
+        v.demo.cuando("POST", QStringLiteral("/v1/catalogos/resolver-anuncio"),
+                      RespuestaPrueba::json(R"({"message":"El servicio no está disponible."})", 503));
+        QVERIFY(v.clic(anuncio));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.tecla(Qt::Key_Delete);
+        v.escribir(QStringLiteral("Toyota Corolla 2018\nPrecio $199,000\n"));
+        const int antes = v.cuantasRecibidas("POST", QStringLiteral("/v1/catalogos/resolver-anuncio"));
+        QVERIFY(v.clicTexto(QStringLiteral("Extraer datos")));
+        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("POST", QStringLiteral("/v1/catalogos/resolver-anuncio")) > antes; }));
+        QVERIFY(v.esperar([&] { return texto(v.campo(QStringLiteral("Precio de lista"))) == QStringLiteral("199000"); }));
+        PENDIENTE("una resolución de anuncio fallida deja las correcciones y advertencias del anuncio anterior");
+        QVERIFY(!v.buscarTexto(correccion));
+        QVERIFY(!v.buscarTexto(QStringLiteral("Nissan Versa 2020")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 7. Intake by VIN: an invalid VIN says why; a valid one decodes and
+    // fills the form; uploaded.
+    void altaPorVin()
+    {
+        Tarea v;
+        QVERIFY2(v.entrar(kVentas), qPrintable(v.ultimoError));
+        QVERIFY(v.clicTexto(QStringLiteral("Por VIN")));
+        QVERIFY(v.esperarItem(QStringLiteral("vinImport")));
+        QVERIFY2(v.escribirEn(QStringLiteral("Número de serie"), QStringLiteral("3N1CN8AE")), qPrintable(v.ultimoError));
+        QVERIFY(v.clicTexto(QStringLiteral("Decodificar")) || (v.tecla(Qt::Key_Return), true));
+        QQuickItem *error = v.esperarItem(QStringLiteral("errorDecodificar"));
+        QVERIFY(error);
+        QVERIFY(v.esperar([&] { return !texto(error).isEmpty(); }));
+        QVERIFY(!v.buscar(QStringLiteral("seccionDetectado")));
+
+        QVERIFY(v.escribirEn(QStringLiteral("Número de serie"), QStringLiteral("3N1CN8AE5ML812345")));
+        QVERIFY(v.clicTexto(QStringLiteral("Decodificar")));
+        QVERIFY(v.esperarItem(QStringLiteral("seccionDetectado"), 10000));
+        QVERIFY(v.esperarTexto(QStringLiteral("Nissan")));
+        QVERIFY(!error->isVisible() || texto(error).isEmpty());
+        QVERIFY(v.esperar([&] { return texto(v.campo(QStringLiteral("VIN (opcional)"))) == QStringLiteral("3N1CN8AE5ML812345"); }));
+
+        // What the VIN does not say, then "Revisar" and "Subir ahora".
+        QVERIFY(v.escribirEn(QStringLiteral("Precio de lista"), QStringLiteral("289,900")));
+        if (QQuickItem *libre = v.buscar(QStringLiteral("campoVersionLibreEntrada"))) {
+            QVERIFY(v.desplazarHasta(libre) && v.clic(libre));
+            v.escribir(QStringLiteral("Sense"));
+        }
+        QQuickItem *revisar = v.buscar(QStringLiteral("botonRevisar"));
+        QVERIFY2(v.esperar([&] { return revisar->isEnabled(); }),
+                 qPrintable(texto(v.buscar(QStringLiteral("camposFaltantes")))));
+        QVERIFY(v.desplazarHasta(revisar) && v.clic(revisar));
+        QQuickItem *subir = v.esperarItem(QStringLiteral("botonSubirAhora"));
+        QVERIFY(subir && v.desplazarHasta(subir) && v.clic(subir));
+        QVERIFY(v.esperarItem(QStringLiteral("vehiculoCreado"), 20000));
+        const QList<PeticionGrabada> altas = v.recibidas("POST", QStringLiteral("/api/vehicles"));
+        QCOMPARE(altas.size(), 1);
+        QCOMPARE(altas.constFirst().json().toObject().value(QStringLiteral("vin")).toString(), QStringLiteral("3N1CN8AE5ML812345"));
+        QCOMPARE(altas.constFirst().json().toObject().value(QStringLiteral("listPrice")).toDouble(), 289900.0);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 10. Photos: reordered by keyboard and by dragging, the main one set, one
+    // rotated, a background replaced, all exported to Pictures; a deletion
+    // kept by Enter on "Cancelar".
+    void fotos()
+    {
+        Tarea v;
+        QVERIFY2(v.entrar(kVentas), qPrintable(v.ultimoError));
+        QVERIFY(v.clicTexto(QStringLiteral("Fotos por auto")));
+        QQuickItem *lista = v.esperarItem(QStringLiteral("listaFotosPorAuto"));
+        QVERIFY(lista && v.esperar([&] { return lista->property("count").toInt() > 0; }));
+        QVERIFY(v.clic(Tarea::filaEn(lista, 0)));
+        QQuickItem *rejilla = v.esperarItem(QStringLiteral("rejillaFotos"));
+        QVERIFY(rejilla && v.esperar([&] { return rejilla->property("count").toInt() > 3; }));
+        // The photo guide's button joins the row once the settings arrive.
+        QQuickItem *guiada = v.esperarItem(QStringLiteral("botonFotoGuiada"));
+        QQuickItem *tomar = v.buscar(QStringLiteral("botonTomarFoto"));
+        QVERIFY(guiada && tomar && v.esperar([&] { return guiada->x() > tomar->x() + tomar->width() - 1; }));
+        const auto celda = [&](int indice) -> QQuickItem * {
+            const auto hijos = rejilla->property("contentItem").value<QQuickItem *>()->childItems();
+            for (QQuickItem *h : hijos)
+                if (h->isVisible() && h->property("indice").toInt() == indice && h->property("fotoId").isValid())
+                    return VentanaPrueba::buscarEn(h, QStringLiteral("celdaFoto"));
+            return nullptr;
+        };
+        const auto idEn = [&](int indice) { return celda(indice) ? celda(indice)->property("fotoId").toString() : QString(); };
+        const auto ordenEnviado = [&] {
+            const QList<PeticionGrabada> r = v.recibidas("PATCH", QStringLiteral("/v1/inventory/"));
+            for (auto i = r.crbegin(); i != r.crend(); ++i)
+                if (i->ruta.endsWith(QStringLiteral("/fotos/orden")))
+                    return i->json().toObject().value(QStringLiteral("fotoIds")).toArray();
+            return QJsonArray();
+        };
+        const auto cuantasAl = [&](const QByteArray &metodo, const QString &fin) {
+            int n = 0;
+            for (const PeticionGrabada &p : v.demo.peticiones())
+                n += p.metodo == metodo && p.ruta.endsWith(fin);
+            return n;
+        };
+        const QString a = idEn(0), b = idEn(1), c = idEn(2);
+
+        // Keyboard: Ctrl+Right moves the current (first) photo one place on.
+        QVERIFY(v.tabHasta(rejilla));
+        v.tecla(Qt::Key_Right, Qt::ControlModifier);
+        QVERIFY(v.esperar([&] { return cuantasAl("PATCH", QStringLiteral("/fotos/orden")) == 1; }));
+        QCOMPARE(ordenEnviado().at(0).toString(), b);
+        QCOMPARE(ordenEnviado().at(1).toString(), a);
+
+        // Dragging the first photo onto the third.
+        const QPoint desde = celda(0)->mapToScene(QPointF(celda(0)->width() / 2, celda(0)->height() / 3)).toPoint();
+        const QPoint hasta = celda(2)->mapToScene(QPointF(celda(2)->width() / 2, celda(2)->height() / 3)).toPoint();
+        QTest::mouseMove(v.ventana, desde);
+        QTest::mousePress(v.ventana, Qt::LeftButton, Qt::NoModifier, desde);
+        for (int paso = 1; paso <= 20; ++paso) {
+            QTest::mouseMove(v.ventana, desde + (hasta - desde) * paso / 20);
+            QTest::qWait(15);
+        }
+        QVERIFY(v.esperar([&] { return idEn(2) == b; }));
+        QTest::mouseRelease(v.ventana, Qt::LeftButton, Qt::NoModifier, hasta);
+        QVERIFY(v.esperar([&] { return cuantasAl("PATCH", QStringLiteral("/fotos/orden")) == 2; }));
+        QCOMPARE(ordenEnviado().at(0).toString(), a);
+        QCOMPARE(ordenEnviado().at(1).toString(), c);
+        QCOMPARE(ordenEnviado().at(2).toString(), b);
+
+        // The main photo, from the second photo's menu.
+        const QString principal = idEn(1);
+        QVERIFY(v.clic(celda(1), Qt::RightButton));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Marcar como principal"))));
+        QVERIFY(v.esperar([&] { return cuantasAl("PATCH", QStringLiteral("/fotos/") + principal + QStringLiteral("/principal")) == 1; }));
+
+        // One rotated to the right.
+        const QString girada = idEn(2);
+        QVERIFY(v.clic(celda(2), Qt::RightButton));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Girar foto"))));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("A la derecha (90°)"))));
+        QVERIFY(v.esperar([&] { return cuantasAl("POST", QStringLiteral("/fotos/") + girada + QStringLiteral("/girar")) == 1; }));
+
+        // A background replaced.
+        const QString fondo = idEn(0);
+        QVERIFY(v.clic(celda(0), Qt::RightButton));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("accionCambiarFondo"))));
+        if (v.esperarItem(QStringLiteral("tipoCabina"), 1000))
+            QVERIFY(v.clic(QStringLiteral("tipoCabina")));
+        QVERIFY(v.esperar([&] { return cuantasAl("POST", QStringLiteral("/fotos/") + fondo + QStringLiteral("/fondo")) == 1; }));
+
+        // All exported to Pictures.
+        const QDir imagenes(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+        const int carpetasAntes = int(imagenes.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+        const int n = rejilla->property("count").toInt();
+        QVERIFY(v.clic(QStringLiteral("botonDescargar")));
+        QVERIFY(v.esperarItem(QStringLiteral("botonListo"), 10000));
+        const QFileInfoList carpetas = imagenes.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Time);
+        QCOMPARE(carpetas.size(), carpetasAntes + 1);
+        QCOMPARE(QDir(carpetas.constFirst().filePath()).entryList(QDir::Files).size(), n);
+        QVERIFY(v.clic(QStringLiteral("botonListo")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonListo")); }));
+
+        // A deletion: the focus on "Cancelar", Enter keeps the photo.
+        const QString borrar = idEn(0);
+        QVERIFY(v.clic(celda(0), Qt::RightButton));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("accionEliminarFoto"))));
+        QQuickItem *si = v.esperarItem(QStringLiteral("confirmarEliminarFotoSi"));
+        QVERIFY(si);
+        QQuickItem *cancelar = VentanaPrueba::buscarTextoEn(si->parentItem(), QStringLiteral("Cancelar"));
+        QVERIFY(cancelar);
+        for (int i = 0; i < 4 && !cancelar->hasActiveFocus(); ++i)
+            v.tab(1, true);
+        QVERIFY(cancelar->hasActiveFocus());
+        PENDIENTE("Enter en «Cancelar» del diálogo de eliminar foto confirma el borrado (TeclaPredeterminada)");
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("confirmarEliminarFotoSi")); }));
+        QCOMPARE(cuantasAl("DELETE", QStringLiteral("/fotos/") + borrar), 0);
+        QCOMPARE(rejilla->property("count").toInt(), n);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 11. Unit control: a unit's location and keys; its workshop history and
+    // a photo there, shown whole.
+    void controlDeUnidades()
+    {
+        Tarea v;
+        QVERIFY2(v.entrar(kVentas), qPrintable(v.ultimoError));
+        QVERIFY(v.clicTexto(QStringLiteral("Ubicación y llaves")));
+        QVERIFY(v.esperarItem(QStringLiteral("ubicacionUnidades")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("unidad:VC-0008"))));
+        QVERIFY(v.esperarItem(QStringLiteral("ubicacionLlaves")));
+        QVERIFY(v.esperar([&] { return texto(v.buscar(QStringLiteral("tituloLugar"))) == QStringLiteral("En taller"); }));
+        QVERIFY(v.esperarTexto(QStringLiteral("Taller Norte")));
+        QVERIFY(v.buscar(QStringLiteral("seccionHistorialLlaves")));
+        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("GET", QStringLiteral("/v1/inventory/veh-008/llaves")) == 1; }));
+
+        PENDIENTE("la pantalla de ubicación y llaves de una unidad no lleva a su historial de taller");
+        QVERIFY(v.clic(QStringLiteral("botonVerTaller")));
+        QVERIFY(v.esperarItem(QStringLiteral("tallerDelAuto")));
+        QVERIFY(v.esperarItem(QStringLiteral("orden:ord-8")));
+        QQuickItem *foto = v.buscar(QStringLiteral("foto:ft-1048-a"));
+        QVERIFY(v.desplazarHasta(foto) && v.clic(foto));
+        QQuickItem *imagen = v.esperarItem(QStringLiteral("imagenVisor"));
+        QVERIFY(imagen);
+        // Whole: the picture fits the viewer, nothing of it is cut.
+        QVERIFY(v.esperar([&] { return imagen->property("status").toInt() == 1; }));
+        QCOMPARE(imagen->property("fillMode").toInt(), 1); // Image.PreserveAspectFit
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("imagenVisor")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 12. Appointment: a service appointment for a unit on a day next week,
+    // at a free slot; seen under "Citas"; cancelled after the question.
+    void citaDeServicio()
+    {
+        Tarea v;
+        QVERIFY2(v.entrar(kVentas), qPrintable(v.ultimoError));
+        QVERIFY(v.clicTexto(QStringLiteral("Ubicación y llaves")));
+        QVERIFY(v.esperarItem(QStringLiteral("ubicacionUnidades")));
+        // VC-0003, a unit with no appointment yet.
+        QVERIFY2(v.escribirEn(QStringLiteral("Buscar"), QStringLiteral("VC-0003")), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("unidad:VC-0003"))));
+        QVERIFY(v.esperarItem(QStringLiteral("ubicacionLlaves")));
+        QQuickItem *agendar = v.esperarItem(QStringLiteral("botonAgendarCitaUnidad"));
+        QVERIFY(agendar && v.desplazarHasta(agendar) && v.clic(agendar));
+        QVERIFY(v.esperarItem(QStringLiteral("agendarCita")));
+        QVERIFY(v.clicTexto(QStringLiteral("Taller")));
+        QDate dia = QDate::currentDate().addDays(7);
+        if (dia.dayOfWeek() == 7)
+            dia = dia.addDays(1);
+        PENDIENTE("el selector de día solo deja elegir hoy (SelectorDia.permitido)");
+        QVERIFY2(v.elegirDia(QStringLiteral("Día"), dia), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] {
+            return v.cuantasRecibidas("GET", QStringLiteral("/v1/citas/disponibilidad")) > 0
+                && v.recibidas("GET", QStringLiteral("/v1/citas/disponibilidad")).constLast().query.contains(dia.toString(Qt::ISODate));
+        }));
+        QQuickItem *casilla = nullptr;
+        QVERIFY(v.esperar([&] {
+            for (int i = 0; i < 40 && !casilla; ++i)
+                if (QQuickItem *c = v.buscar(QStringLiteral("casilla_%1").arg(i)); c && c->isEnabled())
+                    casilla = c;
+            return casilla != nullptr;
+        }));
+        QVERIFY(v.desplazarHasta(casilla) && v.clic(casilla));
+        QVERIFY(v.clic(QStringLiteral("botonAgendarCita")));
+        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("POST", QStringLiteral("/v1/citas")) == 1; }));
+        const QJsonObject cita = v.recibidas("POST", QStringLiteral("/v1/citas")).constFirst().json().toObject();
+        QCOMPARE(cita.value(QStringLiteral("vehiculoId")).toString(), QStringLiteral("veh-003"));
+        QCOMPARE(cita.value(QStringLiteral("tipo")).toString(), QStringLiteral("TALLER"));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("agendarCita")); }));
+
+        // Under "Citas": its row; cancelled after the question.
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("ubicacionLlaves")); }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Citas"))));
+        QVERIFY(v.esperarItem(QStringLiteral("citasAgendaView")));
+        QQuickItem *fila = nullptr;
+        QVERIFY(v.esperar([&] {
+            fila = nullptr;
+            for (QQuickItem *i : v.ventana->contentItem()->findChildren<QQuickItem *>())
+                if (i->isVisible() && i->objectName().startsWith(QStringLiteral("cita_"))
+                    && VentanaPrueba::buscarTextoEn(i, QStringLiteral("Volkswagen Jetta 2019 Comfortline")))
+                    fila = i;
+            return fila != nullptr;
+        }));
+        QVERIFY(v.desplazarHasta(fila) && v.clic(fila, Qt::RightButton));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Cancelar cita"))));
+        QVERIFY(v.esperarItem(QStringLiteral("confirmarCancelar")));
+        QCOMPARE(v.cuantasRecibidas("PATCH", QStringLiteral("/v1/citas/")), 0);
+        QVERIFY(v.clic(QStringLiteral("confirmarCancelar")));
+        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("PATCH", QStringLiteral("/v1/citas/")) == 1; }));
+        QVERIFY(v.recibidas("PATCH", QStringLiteral("/v1/citas/")).constFirst().ruta.endsWith(QStringLiteral("/cancelar")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 13. Consignment: a visit booked for next week, moved to another day,
+    // marked arrived and published through the intake form; and a visit
+    // whose car data has no catalogue ids published the same way.
+    void consignacion()
+    {
+        Tarea v;
+        QVERIFY2(v.entrar(kVentas), qPrintable(v.ultimoError));
+        QVERIFY(v.clicTexto(QStringLiteral("Citas")));
+        QVERIFY(v.esperarItem(QStringLiteral("citasAgendaView")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("apartadoConsignacion"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonNuevaConsigna"))));
+        QVERIFY(v.esperarItem(QStringLiteral("nuevaConsignacion")));
+        QVERIFY(v.escribirEn(QStringLiteral("Número de serie (17 caracteres)"), QStringLiteral("3VWFE21C04M009999")));
+        for (const char *nivel : {"selectorMarcaCombo", "selectorModeloCombo", "selectorAnioCombo"}) {
+            QQuickItem *combo = v.esperarItem(QString::fromLatin1(nivel));
+            QVERIFY2(combo && v.esperar([&] { return combo->isEnabled(); }), nivel);
+            QObject *popup = combo->property("popup").value<QObject *>();
+            QVERIFY(v.desplazarHasta(combo) && v.clic(combo));
+            QVERIFY(v.esperar([&] { return popup->property("opened").toBool(); }));
+            v.tecla(Qt::Key_Down);
+            v.tecla(Qt::Key_Return);
+            QVERIFY2(v.esperar([&] { return combo->property("currentIndex").toInt() >= 0; }), nivel);
+        }
+        QVERIFY(v.escribirEn(QStringLiteral("Kilometraje"), QStringLiteral("75,300")));
+        QVERIFY(v.escribirEn(QStringLiteral("Nombre del dueño"), QStringLiteral("Marta Ruiz")));
+        QVERIFY(v.escribirEn(QStringLiteral("Teléfono del dueño"), QStringLiteral("614 100 2000")));
+        QDate dia = QDate::currentDate().addDays(7);
+        if (dia.dayOfWeek() == 7)
+            dia = dia.addDays(1);
+        PENDIENTE("el selector de día solo deja elegir hoy (SelectorDia.permitido)");
+        QVERIFY2(v.elegirDia(QStringLiteral("Día"), dia), qPrintable(v.ultimoError));
+        const auto casillaLibre = [&] {
+            for (int i = 0; i < 40; ++i)
+                if (QQuickItem *c = v.buscar(QStringLiteral("casilla_%1").arg(i)); c && c->isEnabled())
+                    return c;
+            return static_cast<QQuickItem *>(nullptr);
+        };
+        QVERIFY(v.esperar([&] { return casillaLibre() != nullptr; }));
+        QVERIFY(v.clic(casillaLibre()));
+        QVERIFY(v.clic(QStringLiteral("botonAgendarConsigna")));
+        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("POST", QStringLiteral("/v1/citas/consignacion")) == 1; }));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("nuevaConsignacion")); }));
+        QVERIFY(v.recibidas("POST", QStringLiteral("/v1/citas/consignacion")).constFirst().json().toObject()
+                    .value(QStringLiteral("inicio")).toString().startsWith(dia.toString(Qt::ISODate)));
+
+        // Moved to the day after.
+        QQuickItem *fila = v.esperarTexto(QStringLiteral("Marta Ruiz"));
+        QVERIFY(fila && v.clic(fila, Qt::RightButton));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Reagendar"))));
+        QVERIFY(v.esperarItem(QStringLiteral("reagendarConsignacion")));
+        QVERIFY2(v.elegirDia(QStringLiteral("Día"), dia.addDays(1)), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return casillaLibre() != nullptr; }));
+        QVERIFY(v.clic(casillaLibre()));
+        QVERIFY(v.clic(QStringLiteral("botonReagendar")));
+        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("PATCH", QStringLiteral("/v1/citas/")) == 1; }));
+
+        // Arrived ("Llegó"), then published from "Ya llegaron · por publicar"
+        // through the intake form.
+        fila = v.esperarTexto(QStringLiteral("Marta Ruiz"));
+        QVERIFY(fila && v.clic(fila, Qt::RightButton));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Llegó"))));
+        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("PATCH", QStringLiteral("/v1/citas/")) == 2; }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación"))));
+        QVERIFY(v.esperarTexto(QStringLiteral("Ya llegaron · por publicar")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Chevrolet Onix 2021 Premier")));
+        PENDIENTE("publicar una consigna usa un formulario reducido sin catálogo, versión ni fotos");
+        // The visit without catalogue ids: the intake form with its pickers,
+        // the brand and model found from the names the owner gave.
+        QQuickItem *publicarOnix = nullptr;
+        for (QQuickItem *i : v.ventana->contentItem()->findChildren<QQuickItem *>())
+            if (i->isVisible() && i->objectName().startsWith(QStringLiteral("publicar_"))
+                && VentanaPrueba::buscarTextoEn(i->parentItem(), QStringLiteral("Chevrolet Onix 2021 Premier")))
+                publicarOnix = i;
+        QVERIFY(publicarOnix && v.clic(publicarOnix));
+        QQuickItem *marca = v.esperarItem(QStringLiteral("selectorMarcaCombo"));
+        QVERIFY(marca);
+        QVERIFY(v.esperar([&] { return marca->property("currentText").toString() == QStringLiteral("Chevrolet"); }));
+        QVERIFY(v.esperar([&] {
+            QQuickItem *modelo = v.buscar(QStringLiteral("selectorModeloCombo"));
+            return modelo && modelo->property("currentText").toString() == QStringLiteral("Onix");
+        }));
+        QVERIFY(v.buscar(QStringLiteral("botonElegirFotos")));
+        QQuickItem *revisar = v.buscar(QStringLiteral("botonRevisar"));
+        QVERIFY2(v.esperar([&] { return revisar->isEnabled(); }), qPrintable(texto(v.buscar(QStringLiteral("camposFaltantes")))));
+        QVERIFY(v.desplazarHasta(revisar) && v.clic(revisar));
+        QQuickItem *subir = v.esperarItem(QStringLiteral("botonSubirAhora"));
+        QVERIFY(subir && v.desplazarHasta(subir) && v.clic(subir));
+        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("POST", QStringLiteral("/api/vehicles")) == 1; }, 20000));
+        const QJsonObject alta = v.recibidas("POST", QStringLiteral("/api/vehicles")).constFirst().json().toObject();
+        QCOMPARE(alta.value(QStringLiteral("brandIds")).toArray().at(0).toString(), QStringLiteral("mar-chevrolet"));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("Chevrolet Onix 2021 Premier")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 14. Notifications: the inbox from the bell, one marked read, one deleted
+    // after the question, one followed to its screen.
+    void notificaciones()
+    {
+        Tarea v;
+        QVERIFY2(v.entrar(kVentas), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonNotificaciones"))));
+        QQuickItem *lista = v.esperarItem(QStringLiteral("listaNotificaciones"));
+        QVERIFY(lista && v.esperar([&] { return lista->property("count").toInt() == 15; }));
+
+        // "Nueva versión disponible" (unread, leads nowhere): a click marks it read.
+        QVERIFY(v.clicTexto(QStringLiteral("Nueva versión disponible")));
+        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("PATCH", QStringLiteral("/v1/notificaciones/ntf-009/leida")) == 1; }));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("fila:ntf-009"))->property("noLeida").toBool(); }));
+        QVERIFY(v.buscar(QStringLiteral("notificacionesView")));
+
+        // Its trash button asks; "Eliminar" deletes it.
+        QVERIFY(v.clic(VentanaPrueba::buscarEn(v.buscar(QStringLiteral("fila:ntf-009")), QStringLiteral("botonEliminar"))));
+        QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarEliminar")));
+        QCOMPARE(v.cuantasRecibidas("DELETE", QStringLiteral("/v1/notificaciones")), 0);
+        QVERIFY(v.clic(QStringLiteral("botonConfirmarEliminar")));
+        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("DELETE", QStringLiteral("/v1/notificaciones/ntf-009")) == 1; }));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("fila:ntf-009")); }));
+        QCOMPARE(lista->property("count").toInt(), 14);
+
+        // "Nueva consigna: Jetta 2019" leads to the consignment appointments.
+        QVERIFY(v.clicTexto(QStringLiteral("Nueva consigna: Jetta 2019")));
+        QVERIFY(v.esperarItem(QStringLiteral("citasAgendaView")));
+        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("GET", QStringLiteral("/v1/citas/consignacion")) >= 1; }));
+        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("PATCH", QStringLiteral("/v1/notificaciones/ntf-012/leida")) == 1; }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+};
+
+VELOCARA_TEST_MAIN(TareasVenta)
+#include "tst_tareas_venta.moc"
