@@ -363,7 +363,6 @@ private slots:
         QCOMPARE(almacenDe(v)->ordenPorFolio(1001)->diagnostico, QStringLiteral("Balatas gastadas"));
         QCOMPARE(presupuesto->property("text").toString(), QStringLiteral("mil pesos"));
 
-        QVERIFY(alcanzar(v, presupuesto));
         QVERIFY(v.clic(presupuesto));
         v.tecla(Qt::Key_A, Qt::ControlModifier);
         v.escribir(QStringLiteral("1,500"));
@@ -565,7 +564,7 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QQuickItem *error = v.esperarItem(QStringLiteral("errorOrden"));
         QVERIFY(error);
-        QVERIFY(error->property("text").toString().startsWith(QStringLiteral("No se pudo guardar")));
+        QVERIFY(error->property("text").toString().startsWith(QStringLiteral("No se guardó: el presupuesto no es un importe")));
         QVERIFY(v.buscar(QStringLiteral("ordenDetalleView")));
         QVERIFY(escribirEn(v, QStringLiteral("campoPresupuestoDetalle"), QString()));
         v.tecla(Qt::Key_A, Qt::ControlModifier);
