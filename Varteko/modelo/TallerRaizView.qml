@@ -240,6 +240,15 @@ Page {
             Layout.fillWidth: true
             currentIndex: espacio.navegacion.pestana
             onCurrentIndexChanged: raiz.mostrarPestana(pestanas.currentIndex)
+            // A click on a tab sets the index itself (the binding above no
+            // longer holds): a notice, a link or a row that sets the tab later
+            // still moves it.
+            Connections {
+                target: espacio.navegacion
+                function onPestanaChanged() {
+                    pestanas.setCurrentIndex(espacio.navegacion.pestana)
+                }
+            }
 
             PestanaTaller {
                 objectName: "pestanaOrdenes"

@@ -174,9 +174,12 @@ Page {
                         currentIndex: vm.indiceTecnico
                         Accessible.name: "Técnico"
                         onActivated: indice => vm.asignarTecnico(indice)
+                        // The picker's own text colour on its face (never the
+                        // highlighted text's).
                         contentItem: EtiquetaPlana {
                             leftPadding: 8
                             text: comboTecnico.displayText
+                            color: comboTecnico.palette.buttonText
                         }
                         delegate: ItemDelegate {
                             required property int index
@@ -552,15 +555,15 @@ Page {
                         text: modelData.titulo // texto propio
                         onClicked: pagina.abrirCompra(modelData.idCompra, 0)
                         contentItem: FilaCompra {
-                            titulo: filaCompra.modelData.titulo
-                            destino: filaCompra.modelData.destino
+                            titulo: filaCompra.modelData.titulo ?? ""
+                            destino: filaCompra.modelData.destino ?? ""
                             mostrarDestino: false
-                            proveedor: filaCompra.modelData.proveedor
-                            sinProveedor: filaCompra.modelData.sinProveedor
-                            costo: filaCompra.modelData.costo
-                            estadoTitulo: filaCompra.modelData.estadoTitulo
-                            estadoIcono: filaCompra.modelData.estadoIcono
-                            estadoColor: filaCompra.modelData.estadoColor
+                            proveedor: filaCompra.modelData.proveedor ?? ""
+                            sinProveedor: filaCompra.modelData.sinProveedor ?? false
+                            costo: filaCompra.modelData.costo ?? ""
+                            estadoTitulo: filaCompra.modelData.estadoTitulo ?? ""
+                            estadoIcono: filaCompra.modelData.estadoIcono ?? ""
+                            estadoColor: filaCompra.modelData.estadoColor ?? ""
                         }
                     }
                 }

@@ -1,6 +1,7 @@
 #include "Navegacion.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace Varteko {
 

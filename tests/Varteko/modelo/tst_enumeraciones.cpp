@@ -67,7 +67,8 @@ private slots:
         QCOMPARE(formatoDinero(0), QStringLiteral("$0.00"));
         QCOMPARE(formatoKm(0), QStringLiteral("0 km"));
         QCOMPARE(formatoKm(123456), QStringLiteral("123,456 km"));
-        const QDateTime t(QDate(2026, 3, 5), QTime(15, 7), Qt::LocalTime);
+        // A wall-clock time at the workshop reads the same on any computer.
+        const QDateTime t = momentoTaller(QDate(2026, 3, 5), QTime(15, 7));
         QCOMPARE(formatoHora(t), QStringLiteral("3:07 p.m."));
         QVERIFY(formatoFechaHora(t).startsWith(QStringLiteral("5 ")));
         QVERIFY(formatoFechaHora(t).contains(QStringLiteral("2026")));

@@ -109,9 +109,9 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("tallerRaiz")));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaCompras"))));
         QVERIFY(v.esperarItem(QStringLiteral("paginaCompras")));
-        QVERIFY(!v.buscar(QStringLiteral("avisosView")));
+        QVERIFY(!v.buscar(QStringLiteral("tabAvisos")));
         v.app->atajos()->abrir(QStringLiteral("velocarainventario://avisos"));
-        QVERIFY(v.esperarItem(QStringLiteral("avisosView")));
+        QVERIFY(v.esperarItem(QStringLiteral("tabAvisos")));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("paginaCompras")); }));
         QCOMPARE(v.buscar(QStringLiteral("pestanasTaller"))->property("currentIndex").toInt(), 2);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));

@@ -142,26 +142,26 @@ private slots:
     }
 
     // A photo far larger than what is kept (a 48-megapixel camera) is decoded
-    // straight at the kept size, within the reader's memory limit (lowered
-    // here so that a small file stands for it). A picture that cannot be
+    // scaled, within the reader's memory limit (lowered here so that a
+    // 12-megapixel file stands for it: 48 MB in full, 12 MB at half size). A picture that cannot be
     // decoded within the limit says so, apart from a file that is no picture.
     void fotoGrandeSeLeeEscalada()
     {
         const int limite = QImageReader::allocationLimit();
-        QImageReader::setAllocationLimit(8); // MB; 3000 × 2000 × 4 bytes do not fit
+        QImageReader::setAllocationLimit(16); // MB; 4000 × 3000 × 4 bytes do not fit
         auto restaurar = qScopeGuard([limite] { QImageReader::setAllocationLimit(limite); });
         QTemporaryDir dir;
-        const QString jpeg = escribirImagen(dir, QStringLiteral("camara.jpg"), QSize(3000, 2000), "jpeg");
+        const QString jpeg = escribirImagen(dir, QStringLiteral("camara.jpg"), QSize(4000, 3000), "jpeg");
         QVERIFY(!jpeg.isEmpty());
         const FotoLeida leida = leerFoto(jpeg);
         QCOMPARE(leida.falla, FotoLeida::Falla::ninguna);
-        QCOMPARE(tamanoDe(leida.jpeg), QSize(1600, 1067));
+        QCOMPARE(tamanoDe(leida.jpeg), QSize(1600, 1200));
         // The blue marker is still in the top-left corner.
         QVERIFY(QImage::fromData(leida.jpeg).pixelColor(20, 20).blue() > 150);
 
-        // PNG decodes only at full size: too large, and told as such.
-        const QString png = escribirImagen(dir, QStringLiteral("captura.png"), QSize(3000, 2000));
-        QCOMPARE(leerFoto(png).falla, FotoLeida::Falla::demasiadoGrande);
+        // BMP decodes only at full size: too large, and told as such.
+        const QString bmp = escribirImagen(dir, QStringLiteral("captura.bmp"), QSize(4000, 3000), "bmp");
+        QCOMPARE(leerFoto(bmp).falla, FotoLeida::Falla::demasiadoGrande);
         QFile texto(dir.filePath(QStringLiteral("nota.jpg")));
         QVERIFY(texto.open(QIODevice::WriteOnly));
         texto.write("no soy una foto");
@@ -170,7 +170,7 @@ private slots:
 
         ListaFotos lista;
         QSignalSpy agregadas(&lista, &ListaFotos::agregadas);
-        lista.agregarArchivos({QUrl::fromLocalFile(jpeg), QUrl::fromLocalFile(png), QUrl::fromLocalFile(texto.fileName())});
+        lista.agregarArchivos({QUrl::fromLocalFile(jpeg), QUrl::fromLocalFile(bmp), QUrl::fromLocalFile(texto.fileName())});
         QVERIFY(agregadas.wait(20000));
         QCOMPARE(lista.cantidad(), 1);
         QCOMPARE(lista.aviso(), QStringLiteral("Un archivo no es una imagen y no se agregó. "

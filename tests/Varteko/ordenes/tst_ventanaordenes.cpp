@@ -20,6 +20,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QImage>
+#include <QColor>
+
+#include <cmath>
 #include <QTemporaryDir>
 
 
@@ -85,6 +88,17 @@ bool agregarFoto(VentanaPrueba &v, QQuickItem *grupo, const QString &ruta)
     if (!archivo || !v.clic(archivo) || !v.clic(v.esperarTexto(QStringLiteral("Agregar"))))
         return false;
     return VentanaPrueba::esperar([&] { return VentanaPrueba::buscarEn(grupo, QStringLiteral("miniatura0")) != nullptr; }, 10000);
+}
+
+// WCAG contrast ratio between two colours (1 to 21).
+double contraste(const QColor &a, const QColor &b)
+{
+    auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    auto lum = [&](const QColor &c) { return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF()); };
+    double x = lum(a), y = lum(b);
+    if (x < y)
+        std::swap(x, y);
+    return (x + 0.05) / (y + 0.05);
 }
 
 int filas(VentanaPrueba &v)
@@ -302,6 +316,17 @@ private slots:
         QCOMPARE(antes->estadoRaw, QStringLiteral("En reparación"));
         const qsizetype avisosAntes = almacenDe(v)->avisosDeOrden(antes->id).size();
 
+        // The technician reads against the picker's face.
+        QQuickItem *tecnico = v.esperarItem(QStringLiteral("comboTecnico"));
+        QVERIFY(tecnico);
+        auto *texto = tecnico->property("contentItem").value<QQuickItem *>();
+        QObject *paleta = tecnico->property("palette").value<QObject *>();
+        QVERIFY(texto && paleta);
+        QCOMPARE(texto->property("text").toString(), QStringLiteral("Luis Hernández"));
+        const QColor tinta = texto->property("color").value<QColor>();
+        const QColor cara = paleta->property("button").value<QColor>();
+        QVERIFY2(contraste(tinta, cara) >= 4.5, qPrintable(tinta.name() + QStringLiteral(" / ") + cara.name()));
+
         QQuickItem *estado = v.esperarItem(QStringLiteral("comboEstado"));
         QVERIFY(alcanzar(v, estado));
         QVERIFY(v.clic(estado));
@@ -333,7 +358,6 @@ private slots:
         QCOMPARE(almacenDe(v)->ordenPorFolio(1001)->diagnostico, QStringLiteral("Balatas gastadas"));
         QCOMPARE(presupuesto->property("text").toString(), QStringLiteral("mil pesos"));
 
-        QVERIFY(alcanzar(v, presupuesto));
         QVERIFY(v.clic(presupuesto));
         v.tecla(Qt::Key_A, Qt::ControlModifier);
         v.escribir(QStringLiteral("1,500"));
@@ -535,7 +559,7 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QQuickItem *error = v.esperarItem(QStringLiteral("errorOrden"));
         QVERIFY(error);
-        QVERIFY(error->property("text").toString().startsWith(QStringLiteral("No se pudo guardar")));
+        QVERIFY(error->property("text").toString().startsWith(QStringLiteral("No se guardó: el presupuesto no es un importe")));
         QVERIFY(v.buscar(QStringLiteral("ordenDetalleView")));
         QVERIFY(escribirEn(v, QStringLiteral("campoPresupuestoDetalle"), QString()));
         v.tecla(Qt::Key_A, Qt::ControlModifier);

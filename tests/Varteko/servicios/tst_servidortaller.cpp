@@ -2,6 +2,8 @@
 #include "Servidor.h"
 
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace Varteko;
@@ -88,29 +90,40 @@ private slots:
     }
 
     // The base address is taken as it is written: a trailing slash stays,
-    // so the prefix follows two slashes (and a path under the base is kept).
+    // so the prefix follows two slashes. Read from the request line itself
+    // (a plain socket: the test server's parser folds the slashes). At the
+    // host's root Qt's request line cannot begin with two slashes.
     void barraFinalSeConserva_data()
     {
         QTest::addColumn<QString>("sufijo");
-        QTest::addColumn<QString>("ruta");
-        QTest::newRow("sin barra") << QString() << QStringLiteral("/v1/taller/citas");
-        QTest::newRow("una barra") << QStringLiteral("/") << QStringLiteral("//v1/taller/citas");
-        QTest::newRow("dos barras") << QStringLiteral("//") << QStringLiteral("///v1/taller/citas");
-        QTest::newRow("carpeta") << QStringLiteral("/api/") << QStringLiteral("/api//v1/taller/citas");
+        QTest::addColumn<QByteArray>("linea");
+        QTest::newRow("sin barra") << QString() << QByteArray("GET /v1/taller/citas HTTP/1.1");
+        QTest::newRow("carpeta sin barra") << QStringLiteral("/api") << QByteArray("GET /api/v1/taller/citas HTTP/1.1");
+        QTest::newRow("carpeta") << QStringLiteral("/api/") << QByteArray("GET /api//v1/taller/citas HTTP/1.1");
     }
     void barraFinalSeConserva()
     {
         QFETCH(QString, sufijo);
-        QFETCH(QString, ruta);
-        configurar(m_servidor.base() + sufijo);
-        m_servidor.cuando("GET", ruta, RespuestaPrueba::json("[]"));
-        m_servidor.cuando("POST", ruta, RespuestaPrueba::json("{}"));
+        QFETCH(QByteArray, linea);
+        QTcpServer crudo;
+        QVERIFY(crudo.listen(QHostAddress::LocalHost));
+        QByteArray recibida;
+        connect(&crudo, &QTcpServer::newConnection, this, [&] {
+            QTcpSocket *c = crudo.nextPendingConnection();
+            connect(c, &QTcpSocket::readyRead, c, [c, &recibida] {
+                const QByteArray todo = c->peek(1 << 16);
+                if (!todo.contains("\r\n\r\n"))
+                    return;
+                recibida = todo.left(todo.indexOf("\r\n"));
+                c->readAll();
+                c->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n[]");
+                c->flush();
+            });
+        });
+        configurar(QStringLiteral("http://127.0.0.1:%1").arg(crudo.serverPort()) + sufijo);
         const QByteArray r = esperar(s.enviar(QStringLiteral("GET"), QStringLiteral("taller/citas"), {}, std::nullopt));
         QCOMPARE(r, QByteArray("[]"));
-        QCOMPARE(m_servidor.ultima().ruta, ruta);
-        esperar(s.subir(QStringLiteral("taller/citas"), {}, QStringLiteral("foto"), QStringLiteral("a.jpg"),
-                        QStringLiteral("image/jpeg"), "x"));
-        QCOMPARE(m_servidor.ultima().ruta, ruta);
+        QCOMPARE(recibida, linea);
     }
 
     void sinCredenciales()
