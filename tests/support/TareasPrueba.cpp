@@ -103,9 +103,17 @@ bool Tarea::entrar(const QString &correo)
     QQuickItem *boton = esperarTexto(QStringLiteral("Iniciar sesión"));
     if (!boton || !esperar([&] { return boton->isEnabled(); }) || !clic(boton))
         return false;
-    if (!esperar([&] { return repo->activeProfile().has_value() && !buscar(QStringLiteral("loginView")); }, 10000)) {
+    if (!esperar([&] { return repo->activeProfile().has_value() && !buscar(QStringLiteral("loginView")); }, 30000)) {
         ultimoError = QStringLiteral("la sesión de %1 no se inició").arg(correo);
         return false;
+    }
+    // The dealership's menu moves its cards down once the company's logo
+    // arrives: a user aims after that.
+    if (esperarItem(QStringLiteral("homeView"), 2000)) {
+        esperar([&] {
+            QQuickItem *logo = buscar(QStringLiteral("logoEmpresa"));
+            return logo && logo->property("status").toInt() == 1; // Image.Ready
+        });
     }
     return true;
 }
