@@ -13,6 +13,8 @@ PAQUETES_APP=(
   qml6-module-qtmultimedia qml6-module-qttest
   fonts-dejavu-core fonts-urw-base35
   libturbojpeg0-dev
+  # The workshop store reads with the sqlite3 C API (headers for the build).
+  libsqlite3-dev
   # What the screens load at run time: the file dialog's folder model, SVG
   # icons, the freedesktop icon theme and Qt's own Spanish texts.
   qml6-module-qt-labs-folderlistmodel libqt6svg6 adwaita-icon-theme hicolor-icon-theme

@@ -17,17 +17,23 @@ Item {
         centro: pantalla.espacioTaller.centro
     }
 
-    ColumnLayout {
+    // Plain anchors, no layout around the list: the counters on top, the
+    // reminders at the bottom, the list between them.
+    Item {
+        id: columna
         anchors.fill: parent
         anchors.leftMargin: Math.max(0, (parent.width - 760) / 2)
         anchors.rightMargin: anchors.leftMargin
-        spacing: 0
 
         RowLayout {
+            id: contadores
             objectName: "contadoresAvisos"
             visible: vm.total > 0
-            Layout.fillWidth: true
-            Layout.margins: 12
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.margins: 12
+            height: visible ? implicitHeight : 0
             spacing: 12
             Contador {
                 objectName: "contadorPendientes"
@@ -50,8 +56,11 @@ Item {
         ListView {
             id: lista
             objectName: "listaAvisos"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
+            anchors.top: contadores.bottom
+            anchors.topMargin: contadores.visible ? 12 : 0
+            anchors.bottom: recordatorios.top
+            anchors.left: parent.left
+            anchors.right: parent.right
             clip: true
             reuseItems: true
             boundsBehavior: Flickable.StopAtBounds
@@ -144,68 +153,73 @@ Item {
             }
         }
 
-        ColumnLayout {
-        objectName: "proximosAvisos"
-        visible: vm.proximos.length > 0
-        Layout.fillWidth: true
-        Layout.leftMargin: 12
-        Layout.rightMargin: 12
-        Layout.bottomMargin: 8
-        spacing: 4
-        Label {
-            Layout.topMargin: 16
-            text: "Próximas notificaciones"
-            textFormat: Text.PlainText
-            font.bold: true
-            opacity: 0.8
-        }
-        Repeater {
-            model: vm.proximos
-            delegate: RowLayout {
-                id: recordatorio
-                required property var modelData
-                objectName: "recordatorio"
-                Layout.fillWidth: true
-                spacing: 12
-                Button {
-                    Layout.alignment: Qt.AlignTop
-                    Layout.preferredWidth: 24
-                    flat: true
-                    enabled: false
-                    focusPolicy: Qt.NoFocus
-                    padding: 0
-                    icon.name: "preferences-system-notifications-symbolic"
-                    display: AbstractButton.IconOnly
-                    Accessible.ignored: true
-                }
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 2
-                    Label {
-                        Layout.fillWidth: true
-                        text: recordatorio.modelData.titulo
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
+        // A positioner, not a layout: its rows come and go with the reminders.
+        Column {
+            id: recordatorios
+            objectName: "proximosAvisos"
+            visible: vm.proximos.length > 0
+            anchors.bottom: parent.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            anchors.bottomMargin: visible ? 8 : 0
+            height: visible ? implicitHeight : 0
+            spacing: 4
+            Label {
+                topPadding: 16
+                text: "Próximas notificaciones"
+                textFormat: Text.PlainText
+                font.bold: true
+                opacity: 0.8
+            }
+            Repeater {
+                model: vm.proximos
+                delegate: RowLayout {
+                    id: recordatorio
+                    required property var modelData
+                    objectName: "recordatorio"
+                    width: recordatorios.width
+                    spacing: 12
+                    Button {
+                        Layout.alignment: Qt.AlignTop
+                        Layout.preferredWidth: 24
+                        flat: true
+                        enabled: false
+                        focusPolicy: Qt.NoFocus
+                        padding: 0
+                        icon.name: "preferences-system-notifications-symbolic"
+                        display: AbstractButton.IconOnly
+                        Accessible.ignored: true
                     }
-                    Label {
-                        objectName: "cuandoRecordatorio"
-                        text: recordatorio.modelData.cuando
-                        textFormat: Text.PlainText
-                        opacity: 0.7
-                        font.pixelSize: 12
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Label {
+                            Layout.fillWidth: true
+                            text: recordatorio.modelData.titulo
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                        }
+                        Label {
+                            objectName: "cuandoRecordatorio"
+                            text: recordatorio.modelData.cuando
+                            textFormat: Text.PlainText
+                            opacity: 0.7
+                            font.pixelSize: 12
+                        }
                     }
                 }
             }
+            Label {
+                width: recordatorios.width
+                text: "Se activan o desactivan por tipo en Ajustes."
+                textFormat: Text.PlainText
+                opacity: 0.7
+                font.pixelSize: 12
+                wrapMode: Text.WordWrap
+            }
         }
-        Label {
-            Layout.fillWidth: true
-            text: "Se activan o desactivan por tipo en Ajustes."
-            textFormat: Text.PlainText
-            opacity: 0.7
-            font.pixelSize: 12
-            wrapMode: Text.WordWrap
-        }
-                }
     }
 
     ColumnLayout {
