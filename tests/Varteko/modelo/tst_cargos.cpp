@@ -1,7 +1,6 @@
 #include "AlmacenTaller.h"
 #include "Cargos.h"
 #include "ModeloOrdenes.h"
-#include "EquipoViewModel.h"
 #include "ErrorTaller.h"
 
 #include <QSqlQuery>
@@ -59,12 +58,6 @@ private slots:
         QCOMPARE(c.totalVenta(Pagador::cliente), std::nullopt);
         QCOMPARE(c.totalPagado(Pagador::cliente), std::nullopt);
         QCOMPARE(c.cargos().size(), 1000);
-
-        // A technician's month: hours, cost and charge.
-        const MesTecnico mes = MesTecnico::de(QList<TrabajoManoObra>(1000, trabajo));
-        QCOMPARE(mes.aPagar, std::nullopt);
-        QCOMPARE(mes.cobrado, std::nullopt);
-        QCOMPARE(mes.horas, std::optional(Cantidad::unidades(1'000'000'000)));
 
         // The order list shows that the total does not fit, not a negative amount.
         QTemporaryDir dir;

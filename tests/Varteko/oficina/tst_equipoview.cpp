@@ -108,9 +108,19 @@ private slots:
         const MesTecnico m = MesTecnico::de(t, ahora);
         QCOMPARE(m.trabajos.size(), 2);
         QCOMPARE(m.trabajos.first().horas, Cantidad::milesimas(2250)); // newest first
-        QCOMPARE(m.horas, Cantidad::milesimas(3750));
-        QCOMPARE(m.aPagar, Dinero::centavos(86250)); // 1.5 × 200 + 2.25 × 250
-        QCOMPARE(m.cobrado, Dinero::centavos(168750));
+        QCOMPARE(m.horas, std::optional(Cantidad::milesimas(3750)));
+        QCOMPARE(m.aPagar, std::optional(Dinero::centavos(86250))); // 1.5 × 200 + 2.25 × 250
+        QCOMPARE(m.cobrado, std::optional(Dinero::centavos(168750)));
+
+        // 1000 entries of 1,000,000 h × $100,000,000.00 do not fit: no wrapped amount.
+        TrabajoManoObra enorme = trabajo(QDateTime(QDate(2026, 12, 3), QTime(10, 0)), 0, 0, 0);
+        enorme.horas = Cantidad::unidades(1'000'000);
+        enorme.costoHora = Dinero::pesos(100'000'000);
+        enorme.tarifaHora = Dinero::pesos(100'000'000);
+        const MesTecnico mucho = MesTecnico::de(QList<TrabajoManoObra>(1000, enorme), ahora);
+        QCOMPARE(mucho.aPagar, std::nullopt);
+        QCOMPARE(mucho.cobrado, std::nullopt);
+        QCOMPARE(mucho.horas, std::optional(Cantidad::unidades(1'000'000'000)));
     }
 
     void listaYDetalle()
