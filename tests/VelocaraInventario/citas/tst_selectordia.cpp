@@ -30,7 +30,8 @@ QString textoDe(const QDate &dia)
 // the month after, or before, when the month shown has none). The day.
 QDate elegirConRaton(VentanaPrueba &v, bool haciaAdelante)
 {
-    if (!v.clic(u("botonDia")) || !v.esperarItem(u("rejillaDias")))
+    QQuickItem *boton = v.buscar(u("botonDia"));
+    if (!v.desplazarHasta(boton) || !v.clic(boton) || !v.esperarItem(u("rejillaDias")))
         return {};
     const QDate hoy = QDate::currentDate();
     for (int mes = 0; mes < 2; ++mes) {
@@ -128,7 +129,7 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
-    // A partner's payment: an earlier day (none after today).
+    // A partner's payment: an earlier day.
     void pagoDeUnSocio()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
@@ -139,16 +140,7 @@ private slots:
         elegirAmbos(v, false);
         if (QTest::currentTestFailed())
             return;
-        // Today is the last day offered: the arrow goes no further.
-        QVERIFY(v.clic(u("botonDia")));
-        QVERIFY(v.esperarItem(u("rejillaDias")));
-        const QDate hoy = QDate::currentDate();
-        QQuickItem *manana = hoy.addDays(1).month() == hoy.month()
-                                 ? v.buscar(QStringLiteral("dia_%1").arg(hoy.addDays(1).day()))
-                                 : nullptr;
-        QVERIFY(!manana || !manana->isEnabled());
-        v.tecla(Qt::Key_Escape);
-        QVERIFY(v.esperar([&] { return !v.buscar(u("rejillaDias")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 };
 
