@@ -100,14 +100,19 @@ class TestSelectorDia : public QObject
 private slots:
     void initTestCase() { prepararHogarDePrueba(); }
 
-    // A new consignment visit: a later day.
+    // A new consignment visit, by keyboard (its day field sits below the
+    // window's bottom in the offscreen window): a later day.
     void nuevaVisitaDeConsignacion()
     {
         VentanaPrueba v;
         QVERIFY(abrirConsignacion(v));
         QVERIFY(v.clic(v.esperarItem(u("botonNuevaConsigna"))));
         QVERIFY(v.esperarItem(u("botonAgendarConsigna")));
-        elegirAmbos(v, true);
+        const QDate hoy = diaMostrado(v);
+        const QDate dia = elegirConTeclado(v, true);
+        QVERIFY(dia.isValid() && dia != hoy);
+        QCOMPARE(diaMostrado(v), dia);
+        QCOMPARE(v.buscar(u("botonDia"))->property("text").toString(), textoDe(dia));
         if (QTest::currentTestFailed())
             return;
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
