@@ -342,7 +342,7 @@ private slots:
         QVERIFY(v.esperar([&] { return v.buscar(u("pestanasTaller"))->property("currentIndex").toInt() == 4; }));
         QVERIFY(v.clic(u("pestanaOrdenes")));
         QVERIFY(v.esperarItem(u("filaOrden0")));
-        QVERIFY(!v.buscar(u("recepcionView")));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("recepcionView")); }));
     }
 
     // Ctrl+Q quits at once when nothing would be lost, and asks first over a
