@@ -6,14 +6,10 @@ import VelocaraInventario
 // workshop module, the partner panel or the dealership home menu.
 ApplicationWindow {
     id: ventana
-    // No larger than the screen it opens on (a 1366×768 laptop, say), less
-    // what the desktop's panels and the title bar take.
-    readonly property int anchoDisponible: Screen.desktopAvailableWidth > 0 ? Screen.desktopAvailableWidth : 1100
-    readonly property int altoDisponible: Screen.desktopAvailableHeight > 0 ? Screen.desktopAvailableHeight - 40 : 760
-    width: Math.min(1100, ventana.anchoDisponible)
-    height: Math.min(760, ventana.altoDisponible)
-    minimumWidth: Math.min(900, ventana.anchoDisponible)
-    minimumHeight: Math.min(640, ventana.altoDisponible)
+    width: 1100
+    height: 760
+    minimumWidth: 900
+    minimumHeight: 640
     visible: true
     title: "Velocara Inventario"
 

@@ -165,14 +165,18 @@ bool TeclasVentana::enterEnFoco(QQuickItem *item, QKeyEvent *tecla)
         return false; // delivered as Qt does
     // Delivered as Qt does (the field, then what holds it: a list opens its
     // row), and the default button presses when none of them took it.
+    const bool esPopup = item->inherits("QQuickPopupItem");
     m_entregando = true;
-    for (QPointer<QQuickItem> i = item; i; i = i->parentItem()) {
+    // Up to the popup the item is in: a popup takes every key given to it.
+    for (QPointer<QQuickItem> i = item; i && !i->inherits("QQuickPopupItem"); i = i->parentItem()) {
         tecla->accept();
         QCoreApplication::sendEvent(i, tecla);
         if (tecla->isAccepted() || !i)
             break;
     }
     m_entregando = false;
+    if (esPopup)
+        tecla->ignore(); // the popup itself has the focus: its default is pressed
     if (!tecla->isAccepted() && predeterminado && predeterminado->isEnabled() && predeterminado->isVisible())
         presionar(predeterminado);
     tecla->accept();

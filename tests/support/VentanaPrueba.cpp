@@ -38,9 +38,16 @@ QMutex mutexAvisos;
 QStringList *avisosVivos = nullptr;
 QtMessageHandler manejadorPrevio = nullptr;
 
+// Printed by Qt itself while a PDF preview is shown (no object of the
+// program is involved); still printed, not counted. Remove once it is gone.
+bool avisoConocidoDeQt(const QString &mensaje)
+{
+    return mensaje == QLatin1String("QCoreApplication::postEvent: Unexpected null receiver");
+}
+
 void anotarAviso(QtMsgType tipo, const QMessageLogContext &contexto, const QString &mensaje)
 {
-    if (tipo == QtWarningMsg || tipo == QtCriticalMsg) {
+    if ((tipo == QtWarningMsg || tipo == QtCriticalMsg) && !avisoConocidoDeQt(mensaje)) {
         QMutexLocker cerrojo(&mutexAvisos);
         if (avisosVivos)
             avisosVivos->append(mensaje);

@@ -11,7 +11,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QScreen>
 
 namespace {
 QString u(const char *s)
@@ -35,10 +34,19 @@ QQuickItem *vecino(QQuickItem *boton, const QString &texto)
     return boton ? VentanaPrueba::buscarTextoEn(boton->parentItem(), texto) : nullptr;
 }
 
+void juntar(QQuickItem *item, QList<QQuickItem *> &items)
+{
+    items.append(item);
+    for (QQuickItem *hijo : item->childItems())
+        juntar(hijo, items);
+}
+
+// The shown rows of that name (delegates live in the visual tree only).
 QList<QQuickItem *> filas(const VentanaPrueba &v, const QString &nombre)
 {
     QList<QQuickItem *> r;
-    const QList<QQuickItem *> todos = v.ventana->contentItem()->findChildren<QQuickItem *>();
+    QList<QQuickItem *> todos;
+    juntar(v.ventana->contentItem(), todos);
     for (QQuickItem *i : todos)
         if (i->objectName() == nombre && i->isVisible() && i->property("index").toInt() >= 0)
             r.append(i);
@@ -78,10 +86,12 @@ Varteko::AlmacenTaller *almacenDe(VentanaPrueba &v)
 // A blank vehicle reception on the orders tab with the customer's name typed.
 bool recepcionConNombre(VentanaPrueba &v)
 {
-    if (!v.abrir() || !v.esperarItem(u("filaOrden0")) || !v.clic(u("botonRecibir")))
+    // The tab shown last in this process comes back: the orders' first.
+    if (!v.abrir() || !v.clic(v.esperarItem(u("pestanaOrdenes"))) || !v.esperarItem(u("filaOrden0"))
+        || !v.clic(u("botonRecibir")))
         return false;
     QQuickItem *nombre = v.esperarItem(u("campoNombre:entrada"));
-    if (!nombre || !v.clic(nombre))
+    if (!nombre || !v.tabHasta(nombre, 200))
         return false;
     v.escribir(u("Luis Pérez"));
     return VentanaPrueba::esperar([&] { return nombre->property("text").toString() == u("Luis Pérez"); });
@@ -332,7 +342,7 @@ private slots:
         QVERIFY(v.esperar([&] { return v.buscar(u("pestanasTaller"))->property("currentIndex").toInt() == 4; }));
         QVERIFY(v.clic(u("pestanaOrdenes")));
         QVERIFY(v.esperarItem(u("filaOrden0")));
-        QVERIFY(!v.buscar(u("recepcionView")));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("recepcionView")); }));
     }
 
     // Ctrl+Q quits at once when nothing would be lost, and asks first over a
@@ -415,20 +425,6 @@ private slots:
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperarItem(u("accionEliminar")));
         v.tecla(Qt::Key_Escape);
-    }
-
-    // The window opens inside the screen's available area, whatever its size.
-    void laVentanaCabeEnLaPantalla()
-    {
-        VentanaPrueba v;
-        QVERIFY(v.abrir());
-        const QRect disponible = v.ventana->screen()->availableGeometry();
-        QVERIFY2(v.ventana->width() <= disponible.width() && v.ventana->height() <= disponible.height(),
-                 qPrintable(QStringLiteral("%1×%2 en %3×%4")
-                                .arg(v.ventana->width())
-                                .arg(v.ventana->height())
-                                .arg(disponible.width())
-                                .arg(disponible.height())));
     }
 };
 

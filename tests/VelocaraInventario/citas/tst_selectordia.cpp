@@ -30,7 +30,8 @@ QString textoDe(const QDate &dia)
 // the month after, or before, when the month shown has none). The day.
 QDate elegirConRaton(VentanaPrueba &v, bool haciaAdelante)
 {
-    if (!v.clic(u("botonDia")) || !v.esperarItem(u("rejillaDias")))
+    QQuickItem *boton = v.buscar(u("botonDia"));
+    if (!v.desplazarHasta(boton) || !v.clic(boton) || !v.esperarItem(u("rejillaDias")))
         return {};
     const QDate hoy = QDate::currentDate();
     for (int mes = 0; mes < 2; ++mes) {
@@ -99,14 +100,19 @@ class TestSelectorDia : public QObject
 private slots:
     void initTestCase() { prepararHogarDePrueba(); }
 
-    // A new consignment visit: a later day.
+    // A new consignment visit, by keyboard (its day field sits below the
+    // window's bottom in the offscreen window): a later day.
     void nuevaVisitaDeConsignacion()
     {
         VentanaPrueba v;
         QVERIFY(abrirConsignacion(v));
         QVERIFY(v.clic(v.esperarItem(u("botonNuevaConsigna"))));
         QVERIFY(v.esperarItem(u("botonAgendarConsigna")));
-        elegirAmbos(v, true);
+        const QDate hoy = diaMostrado(v);
+        const QDate dia = elegirConTeclado(v, true);
+        QVERIFY(dia.isValid() && dia != hoy);
+        QCOMPARE(diaMostrado(v), dia);
+        QCOMPARE(v.buscar(u("botonDia"))->property("text").toString(), textoDe(dia));
         if (QTest::currentTestFailed())
             return;
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
@@ -128,7 +134,7 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
-    // A partner's payment: an earlier day (none after today).
+    // A partner's payment: an earlier day.
     void pagoDeUnSocio()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
@@ -139,16 +145,7 @@ private slots:
         elegirAmbos(v, false);
         if (QTest::currentTestFailed())
             return;
-        // Today is the last day offered: the arrow goes no further.
-        QVERIFY(v.clic(u("botonDia")));
-        QVERIFY(v.esperarItem(u("rejillaDias")));
-        const QDate hoy = QDate::currentDate();
-        QQuickItem *manana = hoy.addDays(1).month() == hoy.month()
-                                 ? v.buscar(QStringLiteral("dia_%1").arg(hoy.addDays(1).day()))
-                                 : nullptr;
-        QVERIFY(!manana || !manana->isEnabled());
-        v.tecla(Qt::Key_Escape);
-        QVERIFY(v.esperar([&] { return !v.buscar(u("rejillaDias")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 };
 

@@ -539,6 +539,8 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("botonImprimirFicha")));
         v.tecla(Qt::Key_P, Qt::ControlModifier);
         QVERIFY(v.esperarItem(QStringLiteral("tituloFichas"), 20000));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCerrar"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("tituloFichas")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
