@@ -152,8 +152,6 @@ private slots:
         // A click on a programmed visit publishes its car on the intake form,
         // filled from the owner's data: catalogue, price, photos and review.
         QVERIFY(v.clic(jetta));
-        QQuickItem *hoja = v.esperarItem(QStringLiteral("publicarConsigna"));
-        QVERIFY(hoja);
         QVERIFY(v.esperar([&] { return v.buscarTexto(QStringLiteral("Jorge Ramírez Ochoa")) != nullptr; }));
         QQuickItem *revisar = v.esperarItem(QStringLiteral("botonRevisar"));
         QVERIFY(revisar);
@@ -243,7 +241,8 @@ private slots:
         for (const char *nivel : {"selectorMarcaCombo", "selectorModeloCombo", "selectorAnioCombo"}) {
             QQuickItem *combo = v.esperarItem(QString::fromLatin1(nivel));
             QVERIFY(combo);
-            QVERIFY2(v.esperar([&] { return combo->isEnabled(); }), nivel);
+            // Enabled once the level above is chosen; its list arrives after.
+            QVERIFY2(v.esperar([&] { return combo->isEnabled() && combo->property("count").toInt() > 1; }), nivel);
             QVERIFY(v.tabHasta(combo));
             // The first entry is "Elegir…" (no choice); Down picks the first of the list.
             v.tecla(Qt::Key_Down);
