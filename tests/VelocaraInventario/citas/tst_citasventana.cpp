@@ -168,8 +168,8 @@ private slots:
         QVERIFY(v.esperar([&] { return revisar->isEnabled(); }));
         QCOMPARE(v.buscar(QStringLiteral("campoVinEntrada"))->property("text").toString(),
                  QStringLiteral("3VWFE21C04M000123"));
-        QVERIFY(v.desplazarHasta(revisar));
-        QVERIFY(v.clic(revisar));
+        QVERIFY(v.tabHasta(revisar, 120));
+        v.tecla(Qt::Key_Space);
         QQuickItem *subir = v.esperarItem(QStringLiteral("botonSubirAhora"));
         QVERIFY(subir);
         // A consignment goes up at once: the queue is not offered.
