@@ -173,7 +173,7 @@ private slots:
         QQuickItem *subir = v.esperarItem(QStringLiteral("botonSubirAhora"));
         QVERIFY(subir);
         // A consignment goes up at once: the queue is not offered.
-        QVERIFY(!v.buscar(QStringLiteral("botonAgregarALista"))->isVisible());
+        QVERIFY(!v.buscar(QStringLiteral("botonAgregarALista")));
         QVERIFY(v.clic(subir));
         QVERIFY(v.esperarItem(QStringLiteral("unidadLista"), 20000));
         const QJsonObject cuerpo = [&] {
