@@ -150,6 +150,8 @@ Dialog {
         id: dialogoFotosCola
         objectName: "dialogoFotosCola"
         title: "Agregar fotos de la galería"
+        // Over this sheet's window (a sheet is no window of its own).
+        parentWindow: columna.Window.window
         fileMode: FileDialog.OpenFiles
         currentFolder: Aplicacion.fotos.carpetaFotos()
         nameFilters: ["Imágenes (*.jpg *.jpeg *.png *.webp *.bmp *.heic)"]

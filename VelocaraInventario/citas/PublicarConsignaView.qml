@@ -1,4 +1,6 @@
-pragma ComponentBehavior: Bound
+// The form is loaded once the sheet has its visit; a bound component could
+// not be built from the list's Loader in Qt 6.4, so this file is not bound.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts

@@ -149,6 +149,8 @@ Dialog {
     Popup {
         id: calendario
         modal: true
+        // Escape closes the calendar, not the form under it.
+        focus: true
         anchors.centerIn: parent
         property int anio: 2000
         property int mes: 0

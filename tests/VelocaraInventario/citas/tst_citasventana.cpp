@@ -47,17 +47,17 @@ QQuickItem *casillaLibre(const VentanaPrueba &v)
     }
     return nullptr;
 }
-// From the consignment list: the Mazda's context menu, "Reagendar", a free
-// slot and the button that moves it.
-bool reagendarMazda(VentanaPrueba &v)
+// From the consignment list: the Mazda's context menu, "Reagendar" and a free
+// slot; the button that moves it, enabled (null when something failed).
+QQuickItem *prepararReagendarMazda(VentanaPrueba &v)
 {
     QQuickItem *mazda = v.esperarTexto(QStringLiteral("Mazda 3 2016 i Touring"));
     if (!mazda || !v.clic(mazda, Qt::RightButton) || !v.clic(v.esperarTexto(QStringLiteral("Reagendar"))))
-        return false;
+        return nullptr;
     if (!v.esperar([&] { return casillaLibre(v) != nullptr; }) || !v.clic(casillaLibre(v)))
-        return false;
+        return nullptr;
     QQuickItem *reagendar = v.buscar(QStringLiteral("botonReagendar"));
-    return reagendar && v.esperar([&] { return reagendar->isEnabled(); }) && v.clic(reagendar);
+    return reagendar && v.esperar([&] { return reagendar->isEnabled(); }) ? reagendar : nullptr;
 }
 
 } // namespace
@@ -110,19 +110,22 @@ private slots:
     void reagendarYCerrarAntesDeLaRespuesta()
     {
         VentanaPrueba v;
-        v.demo.cuandoPatron("PATCH", QStringLiteral("/v1/citas/*/reagendar"), [](const PeticionGrabada &) {
-            RespuestaPrueba r = RespuestaPrueba::json(
-                R"({"id":"movida","tipo":"CONSIGNACION","estado":"PROGRAMADA","inicio":"2026-03-15T17:00:00Z",)"
-                R"("fin":"2026-03-15T18:00:00Z","hora":"11:00","fechaLocal":"2026-03-15","creadaPor":"Ana"})");
-            r.retenida = true;
-            return r;
-        });
+        RespuestaPrueba movida = RespuestaPrueba::json(
+            R"({"id":"movida","tipo":"CONSIGNACION","estado":"PROGRAMADA","inicio":"2026-03-15T17:00:00Z",)"
+            R"("fin":"2026-03-15T18:00:00Z","hora":"11:00","fechaLocal":"2026-03-15","creadaPor":"Ana"})");
+        movida.retenida = true;
         QVERIFY(v.abrir());
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Citas"))));
         QVERIFY(v.esperarItem(QStringLiteral("citasAgendaView")));
         QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("apartadoConsignacion"))));
-        QVERIFY2(reagendarMazda(v), qPrintable(v.ultimoError));
+        QQuickItem *reagendar = prepararReagendarMazda(v);
+        QVERIFY2(reagendar, qPrintable(v.ultimoError));
+        QObject *hoja = v.ventana->findChild<QObject *>(QStringLiteral("reagendarConsignacion"));
+        QVERIFY(hoja);
+        v.demo.cuando("PATCH", QStringLiteral("/v1/citas/") + hoja->property("citaId").toString() + QStringLiteral("/reagendar"),
+                      movida);
+        QVERIFY(v.clic(reagendar));
         QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonReagendar")); }));
@@ -149,8 +152,6 @@ private slots:
         // A click on a programmed visit publishes its car on the intake form,
         // filled from the owner's data: catalogue, price, photos and review.
         QVERIFY(v.clic(jetta));
-        QQuickItem *hoja = v.esperarItem(QStringLiteral("publicarConsigna"));
-        QVERIFY(hoja);
         QVERIFY(v.esperar([&] { return v.buscarTexto(QStringLiteral("Jorge Ramírez Ochoa")) != nullptr; }));
         QQuickItem *revisar = v.esperarItem(QStringLiteral("botonRevisar"));
         QVERIFY(revisar);
@@ -167,12 +168,12 @@ private slots:
         QVERIFY(v.esperar([&] { return revisar->isEnabled(); }));
         QCOMPARE(v.buscar(QStringLiteral("campoVinEntrada"))->property("text").toString(),
                  QStringLiteral("3VWFE21C04M000123"));
-        QVERIFY(v.desplazarHasta(revisar));
-        QVERIFY(v.clic(revisar));
+        QVERIFY(v.tabHasta(revisar, 120));
+        v.tecla(Qt::Key_Space);
         QQuickItem *subir = v.esperarItem(QStringLiteral("botonSubirAhora"));
         QVERIFY(subir);
         // A consignment goes up at once: the queue is not offered.
-        QVERIFY(!v.buscar(QStringLiteral("botonAgregarALista"))->isVisible());
+        QVERIFY(!v.buscar(QStringLiteral("botonAgregarALista")));
         QVERIFY(v.clic(subir));
         QVERIFY(v.esperarItem(QStringLiteral("unidadLista"), 20000));
         const QJsonObject cuerpo = [&] {
@@ -190,7 +191,9 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonListo")); }));
 
         // Context menu: reschedule into a free slot.
-        QVERIFY2(reagendarMazda(v), qPrintable(v.ultimoError));
+        QQuickItem *reagendar = prepararReagendarMazda(v);
+        QVERIFY2(reagendar, qPrintable(v.ultimoError));
+        QVERIFY(v.clic(reagendar));
         QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "PATCH", "/reagendar") == 1; }));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonReagendar")); }));
 
@@ -238,10 +241,12 @@ private slots:
         for (const char *nivel : {"selectorMarcaCombo", "selectorModeloCombo", "selectorAnioCombo"}) {
             QQuickItem *combo = v.esperarItem(QString::fromLatin1(nivel));
             QVERIFY(combo);
-            QVERIFY2(v.esperar([&] { return combo->isEnabled(); }), nivel);
+            // Enabled once the level above is chosen; its list arrives after.
+            QVERIFY2(v.esperar([&] { return combo->isEnabled() && combo->property("count").toInt() > 1; }), nivel);
             QVERIFY(v.tabHasta(combo));
+            // The first entry is "Elegir…" (no choice); Down picks the first of the list.
             v.tecla(Qt::Key_Down);
-            QVERIFY(v.esperar([&] { return combo->property("currentIndex").toInt() == 0; }));
+            QVERIFY(v.esperar([&] { return combo->property("currentIndex").toInt() == 1; }));
             titulo << combo->property("currentText").toString();
         }
         QVERIFY(escribirEn("kilometraje", QStringLiteral("75,300")));

@@ -532,6 +532,11 @@ private slots:
         }
         QVERIFY2(leer(otra).startsWith("%PDF"), qPrintable(otra));
         QVERIFY(!v.buscar(QStringLiteral("errorFichas")));
+        // The notice of the saved copy goes with Escape.
+        if (v.esperarItem(QStringLiteral("botonAbrirCopia"), 2000)) {
+            v.tecla(Qt::Key_Escape);
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonAbrirCopia")); }));
+        }
 
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCerrar"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("tituloFichas")); }));

@@ -309,19 +309,28 @@ private slots:
     {
         VentanaPrueba v;
         QVERIFY(v.abrir());
-        QQuickItem *lista = abrirLista(v, QStringLiteral("tarjeta:Inventario"), QStringLiteral("listaInventario"));
-        QVERIFY(lista);
-        QVERIFY(v.esperar([&] { return filasDe(lista) > 0; }));
+        QVERIFY(abrirLista(v, QStringLiteral("tarjeta:Inventario"), QStringLiteral("listaInventario")));
+        QQuickItem *fila = esperarFilas(v).value(0);
+        QVERIFY(fila);
+        const QString id = fila->property("vehiculoId").toString();
+        // Sold through its own menu first.
+        QVERIFY(v.clic(fila, Qt::RightButton));
+        QVERIFY2(v.clic(v.esperarItem(QStringLiteral("accionVendido"))), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("campoNombre"))));
+        v.escribir(QStringLiteral("Ana Torres"));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("campoPrecio"))));
+        v.escribir(QStringLiteral("245000"));
+        QQuickItem *confirmar = v.buscar(QStringLiteral("botonConfirmar"));
+        QVERIFY(v.esperar([&] { return confirmar->isEnabled(); }));
+        QVERIFY(v.clic(confirmar));
         QQuickItem *vendido = nullptr;
         QVERIFY(v.esperar([&] {
             for (QQuickItem *f : itemsDeNombre(v, QStringLiteral("filaInventario")))
-                if (f->property("vendido").toBool())
+                if (f->property("vehiculoId").toString() == id && f->property("vendido").toBool())
                     vendido = f;
-            if (!vendido)
-                v.rueda(lista, -3);
             return vendido != nullptr;
-        }, 15000));
-        QVERIFY(v.desplazarHasta(vendido));
+        }));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoNombre")); }));
         QVERIFY(v.clic(vendido, Qt::RightButton));
         QVERIFY(v.esperarItem(QStringLiteral("accionEliminar")));
         QVERIFY(!v.buscar(QStringLiteral("accionVendido")));
