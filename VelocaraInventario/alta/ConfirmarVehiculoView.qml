@@ -194,13 +194,4 @@ Dialog {
             }
         }
     }
-
-    footer: BotonesDialogo {
-        Button {
-            objectName: "botonCancelarRevision"
-            text: "Cancelar"
-            enabled: !hoja.vm.enviando
-            onClicked: hoja.reject()
-        }
-    }
 }
