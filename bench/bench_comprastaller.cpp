@@ -136,7 +136,7 @@ int main(int argc, char **argv)
                 ComprasViewModel vm;
                 vm.setFiltro(3); // "Todas"
                 vm.setEspacio(almacen.get());
-                return (long long)vm.filas()->rowCount() + vm.total().enCentavos();
+                return (long long)vm.filas()->rowCount() + (vm.total() ? vm.total()->enCentavos() : 0);
             },
             [&] { return crudo(base); }, testigo);
         todo = banco::informar("cargar la pestaña", carga, 1.5) && todo;
