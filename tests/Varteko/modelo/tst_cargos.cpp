@@ -309,7 +309,7 @@ private slots:
         QCOMPARE(modelo.filas().at(0).orden.id, rota.id);
         QVERIFY(!modelo.filas().at(0).total.has_value());
         QCOMPARE(modelo.data(modelo.index(0), ModeloOrdenes::TotalRol).toString(),
-                 QStringLiteral("Importe fuera de rango"));
+                 textoNoCabe());
         QVERIFY(!modelo.data(modelo.index(0), ModeloOrdenes::TotalCentavosRol).isValid());
         QCOMPARE(modelo.filas().at(1).total, std::optional(Dinero::centavos(2 * precio)));
     }

@@ -56,7 +56,9 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
-    void losGastosPidenSusAutosCadaVezQueSeMuestran()
+    // Back from a vehicle's expenses the chooser keeps what it loaded (and the
+    // user's place): it asks the server again only when it is empty.
+    void losGastosNoRecarganAlVolver()
     {
         VentanaPrueba v;
         QVERIFY(v.abrir());
@@ -78,9 +80,8 @@ private slots:
         QVERIFY(gastos);
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("gastosVehiculo")); }));
-        QVERIFY2(v.esperar([&] { return v.demo.cuantas("GET", kInventario) == 2; }),
-                 qPrintable(QString::number(v.demo.cuantas("GET", kInventario))));
-        QVERIFY(v.esperar([&] { return lista->property("count").toInt() == 25; }));
+        QVERIFY(v.esperar([&] { return lista->isVisible() && lista->property("count").toInt() == 25; }));
+        QCOMPARE(v.demo.cuantas("GET", kInventario), 1);
 
         // Scrolling to the end brings the next page.
         QVERIFY(v.esperar(
