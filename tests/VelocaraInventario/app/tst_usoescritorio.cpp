@@ -109,9 +109,11 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("accionEliminar")));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("accionEliminar")); }));
-        // Keyboard: Tab reaches the list, Delete asks, Enter confirms.
+        // Keyboard: Tab reaches the list, Delete asks; the dialog has no default, so
+        // Tab moves to "Eliminar" and Enter presses it.
         v.tecla(Qt::Key_Delete);
         QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarEliminar")));
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("botonConfirmarEliminar"))));
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return cuantasCon(v, "DELETE", QStringLiteral("/v1/inventory/")) == 1; }));
 
@@ -217,6 +219,7 @@ private slots:
         QVERIFY(v.tabHasta(lista));
         v.tecla(Qt::Key_Delete);
         QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarEliminar")));
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("botonConfirmarEliminar"))));
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return cuantasCon(v, "DELETE", QStringLiteral("/v1/notificaciones")) == 1; }));
         v.tecla(Qt::Key_Escape);
