@@ -39,10 +39,13 @@ QStringList *avisosVivos = nullptr;
 QtMessageHandler manejadorPrevio = nullptr;
 
 // Printed by Qt itself while a PDF preview is shown (no object of the
-// program is involved); still printed, not counted. Remove once it is gone.
+// program is involved), and by the headless test platform when the print
+// dialog (a widget window) opens; still printed, not counted. Remove the
+// first once it is gone.
 bool avisoConocidoDeQt(const QString &mensaje)
 {
-    return mensaje == QLatin1String("QCoreApplication::postEvent: Unexpected null receiver");
+    return mensaje == QLatin1String("QCoreApplication::postEvent: Unexpected null receiver")
+        || mensaje == QLatin1String("This plugin does not support propagateSizeHints()");
 }
 
 void anotarAviso(QtMsgType tipo, const QMessageLogContext &contexto, const QString &mensaje)

@@ -396,10 +396,11 @@ private slots:
         QVERIFY(v.esperarTexto(QStringLiteral("Balatas"))); // the list reloaded with it
         v.captura(QStringLiteral("gastos_vehiculo.png"));
 
-        // Deleting asks first; Enter confirms.
+        // Deleting asks first; Tab reaches "Eliminar" and Enter presses it.
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonEliminarGasto"))));
         QVERIFY(v.esperarItem(QStringLiteral("botonEliminar")));
         QCOMPARE(cuantasCon(v, "DELETE", QStringLiteral("/v1/gastos/")), 0);
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("botonEliminar"))));
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return cuantasCon(v, "DELETE", QStringLiteral("/v1/gastos/")) == 1; }));
         v.tecla(Qt::Key_Escape);
