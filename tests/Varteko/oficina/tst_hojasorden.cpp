@@ -4,6 +4,7 @@
 
 #include "AlmacenTaller.h"
 #include "ApoyoPruebas.h"
+#include "TeclasVentana.h"
 #include "VentanaPrueba.h"
 
 #include <QQmlComponent>
@@ -157,7 +158,12 @@ class TstHojasOrden : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { prepararHogarDePrueba(); }
+    // The sheets run under the program's key rules (Enter presses the focused button).
+    void initTestCase()
+    {
+        prepararHogarDePrueba();
+        TeclasVentana::instalar();
+    }
 
     void pagadorPropuestoPorTipo_data()
     {

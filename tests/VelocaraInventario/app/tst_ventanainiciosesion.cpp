@@ -138,7 +138,9 @@ private slots:
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCerrarActiva"))));
         QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarCierre")));
         QVERIFY(!v.buscar(QStringLiteral("avisoColaCierre")));
-        v.tecla(Qt::Key_Return); // the question's default button
+        // Signing out has no default button: Tab reaches it, Enter presses it.
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("botonConfirmarCierre"))));
+        v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return v.repo->loadAll().isEmpty(); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
