@@ -275,14 +275,10 @@ private slots:
         QVERIFY(grupoCitas);
         QVERIFY(v.esperarItem(QStringLiteral("contadorUrgentes")));
         v.captura(QStringLiteral("oficina-avisos.png"));
-        // An appointment item opens that appointment on its tab.
-        QQuickItem *primero = nullptr;
-        for (QQuickItem *i : grupoCitas->childItems())
-            if (i->objectName().startsWith(QStringLiteral("pendiente_")) && i->isVisible()) {
-                primero = i;
-                break;
-            }
-        QVERIFY(primero);
+        // An appointment item opens that appointment on its tab. The group's
+        // heading is drawn by the group's first row.
+        QQuickItem *primero = grupoCitas->parentItem();
+        QVERIFY(primero && primero->objectName().startsWith(QStringLiteral("pendiente_")) && primero->isVisible());
         // By keyboard: Tab to the item, Enter opens it.
         QVERIFY(v.tabHasta(primero));
         v.tecla(Qt::Key_Return);
