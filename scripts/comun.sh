@@ -3,7 +3,7 @@
 
 # Building and running the application.
 PAQUETES_APP=(
-  cmake ninja-build g++ pkg-config ccache
+  cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-declarative-dev qt6-httpserver-dev qt6-pdf-dev qt6-charts-dev
   qt6-multimedia-dev qcoro-qt6-dev qtkeychain-qt6-dev libqt6sql6-sqlite
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
@@ -35,9 +35,6 @@ PAQUETES_FUZZ=(
 RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 COMPILACION="$RAIZ/build"
 COMPILACION_ASAN="$RAIZ/build-asan"
-# ccache sees paths inside the checkout as relative ones, so that another
-# clone of the project (CI's among them) finds what this one compiled.
-export CCACHE_BASEDIR="$RAIZ"
 
 # Installs, with apt, whichever of the given packages are not installed yet.
 # Nothing is downloaded (and the package index is not refreshed) when all are.
@@ -66,7 +63,7 @@ instalar_faltantes() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${faltan[@]}"
 }
 
-# Configures build/ once (CMake + Ninja; ccache when present) and builds what
+# Configures build/ once (CMake + Ninja) and builds what
 # changed. Later runs let Ninja re-run CMake when needed.
 compilar() {
   if [ ! -f "$COMPILACION/build.ninja" ]; then

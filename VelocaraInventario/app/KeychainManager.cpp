@@ -244,6 +244,10 @@ QCoro::Task<std::optional<QString>> KeychainManager::escribirEnAlmacen(Diccionar
     if (fallo)
         co_return fallo;
     m_espejo = diccionario;
+    // The service holds the accounts now: a later refusal would lose them,
+    // so it is reported, not turned into a session-only store.
+    if (!m_soloEnMemoria)
+        m_almacenVacio = false;
     if (m_archivoPorBorrar && !m_soloEnMemoria) {
         // The folder stays.
         QFile::remove(m_archivoAnterior);

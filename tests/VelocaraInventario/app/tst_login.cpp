@@ -175,15 +175,25 @@ private slots:
         QVERIFY(e.banco.servidor.peticiones().isEmpty());
     }
 
+    // With accounts already in the keyring, a write it refuses is not taken
+    // as signed in: the stored accounts stay as they were. (An empty keyring
+    // that cannot store keeps accounts for this run only; the accounts' own
+    // tests cover that.)
     void unaFallaAlGuardarNoSeDaPorEntrada()
     {
         Escenario e;
         e.banco.servidor.cuando("POST", QStringLiteral("/v1/auth/login"), RespuestaPrueba::json(kStaff));
-        e.almacen.secretos->fallar = true;
         e.credenciales(QStringLiteral("a@b.mx"), QStringLiteral("x"));
+        QVERIFY(esperar(e.vm->iniciarSesion()));
+        const auto antes = e.almacen.repo.loadAll();
+        QCOMPARE(antes.size(), 1);
+
+        e.almacen.secretos->fallar = true;
+        e.credenciales(QStringLiteral("b@b.mx"), QStringLiteral("x"));
         QVERIFY(!esperar(e.vm->iniciarSesion()));
-        QVERIFY(!e.vm->error().isEmpty());
-        QVERIFY(e.almacen.repo.loadAll().isEmpty());
+        QCOMPARE(e.vm->error(), "No se pudieron guardar las cuentas en el llavero del sistema.");
+        QCOMPARE(e.almacen.repo.loadAll(), antes);
+        QCOMPARE(e.almacen.repo.activeProfile()->id, antes[0].id);
     }
 
     // The sign-in belongs to the accounts, not to its screen: closing the
@@ -228,11 +238,12 @@ private slots:
         e.banco.servidor.cuando("POST", QStringLiteral("/v1/auth/login"),
                                 RespuestaPrueba::json(R"({"message":"No es empleado"})", 401));
         e.banco.servidor.cuando("POST", QStringLiteral("/v1/socio/login"), RespuestaPrueba::json(kSesionSocio));
+        QVERIFY(!esperar(e.almacen.repo.save(perfilDePrueba())));
         e.almacen.secretos->fallar = true;
         e.credenciales(QStringLiteral("luis@correo.mx"), QStringLiteral("pw"));
         QVERIFY(!esperar(e.vm->iniciarSesion()));
         QCOMPARE(e.vm->error(), "No se pudieron guardar las cuentas en el llavero del sistema.");
-        QVERIFY(e.almacen.repo.loadAll().isEmpty());
+        QCOMPARE(e.almacen.repo.loadAll(), QList<Perfil>{perfilDePrueba()});
         QVERIFY(!e.vm->iniciandoSesion());
     }
 
