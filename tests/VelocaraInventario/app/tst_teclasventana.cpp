@@ -212,9 +212,24 @@ private slots:
         QVERIFY(v.tabHasta(v.buscar(u("botonExtraer"))));
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperarItem(u("seccionValidado"), 10000));
-        if (QQuickItem *libre = v.buscar(u("campoVersionLibreEntrada"))) {
-            QVERIFY(v.tabHasta(libre));
+        // The catalogue lists this model's versions: the picker opens with
+        // Enter, its search narrows to the one typed, Tab reaches its row and
+        // Enter takes it.
+        QQuickItem *version = v.esperarItem(u("botonVersion"));
+        QVERIFY(version);
+        if (version->property("valor").toString() != u("Advance")) {
+            QVERIFY(v.tabHasta(version, 120));
+            v.tecla(Qt::Key_Return);
+            QQuickItem *busqueda = v.esperarItem(u("busqueda"));
+            QVERIFY(busqueda && v.esperar([&] { return busqueda->hasActiveFocus(); }));
             v.escribir(u("Advance"));
+            QQuickItem *versiones = v.esperarItem(u("versiones"));
+            QVERIFY(versiones && v.esperar([&] { return versiones->property("count").toInt() == 1; }));
+            v.tecla(Qt::Key_Tab);
+            QVERIFY(v.esperar([&] { return versiones->hasActiveFocus(); }));
+            v.tecla(Qt::Key_Return);
+            QVERIFY(v.esperar([&] { return !v.buscar(u("versionPicker")); }));
+            QCOMPARE(version->property("valor").toString(), u("Advance"));
         }
         QVERIFY(v.esperar([&] { return v.buscar(u("botonRevisar"))->isEnabled(); }, 10000));
         QVERIFY(v.tabHasta(v.buscar(u("botonRevisar")), 120));
