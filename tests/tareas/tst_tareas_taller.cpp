@@ -202,7 +202,7 @@ private slots:
         QVERIFY(v.clic(QStringLiteral("pestanaEquipo")));
         QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Luis Hernández"))));
         QVERIFY(v.esperarItem(QStringLiteral("detalleTecnico")));
-        QCOMPARE(texto(v.buscar(QStringLiteral("tituloTecnico"))), QStringLiteral("Luis Hernández"));
+        QVERIFY(v.esperar([&] { return texto(v.buscar(QStringLiteral("tituloPagina"))) == QStringLiteral("Luis Hernández"); }));
         QVERIFY(v.esperarTexto(QStringLiteral("#1001 · Nissan Sentra 2017")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }

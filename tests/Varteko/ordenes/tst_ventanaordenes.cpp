@@ -358,7 +358,8 @@ private slots:
         QCOMPARE(almacenDe(v)->ordenPorFolio(1001)->diagnostico, QStringLiteral("Balatas gastadas"));
         QCOMPARE(presupuesto->property("text").toString(), QStringLiteral("mil pesos"));
 
-        QVERIFY(v.clic(presupuesto));
+        // The refused field keeps the focus: the amount is typed again there.
+        QVERIFY(presupuesto->hasActiveFocus());
         v.tecla(Qt::Key_A, Qt::ControlModifier);
         v.escribir(QStringLiteral("1,500"));
         v.tecla(Qt::Key_Left, Qt::AltModifier);
