@@ -61,8 +61,9 @@ struct CompresorTurbo
 QByteArray codificarJpeg(const QImage &imagen, int calidad)
 {
     // libjpeg-turbo set up as Qt's JPEG writer sets up libjpeg (4:2:0 colour,
-    // baseline, the same 0–100 quality scale; grey images stay grey), without
-    // the writer's row-by-row conversion.
+    // baseline, the same 0–100 quality scale, the accurate DCT that TurboJPEG
+    // only uses when asked; grey images stay grey), without the writer's
+    // row-by-row conversion: the same bytes as Qt's writer.
     if (imagen.isNull())
         return {};
     thread_local CompresorTurbo turbo;
@@ -75,7 +76,8 @@ QByteArray codificarJpeg(const QImage &imagen, int calidad)
     unsigned char *salida = nullptr;
     unsigned long largo = 0;
     if (tjCompress2(turbo.h, fuente.constBits(), fuente.width(), int(fuente.bytesPerLine()), fuente.height(),
-                    formato, &salida, &largo, gris ? TJSAMP_GRAY : TJSAMP_420, std::clamp(calidad, 0, 100), 0)
+                    formato, &salida, &largo, gris ? TJSAMP_GRAY : TJSAMP_420, std::clamp(calidad, 0, 100),
+                    TJFLAG_ACCURATEDCT)
         != 0) {
         tjFree(salida);
         return {};

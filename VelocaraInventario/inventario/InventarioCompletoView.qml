@@ -64,7 +64,10 @@ Page {
                 modelo: Aplicacion.inventario.nuevoVendidoPor(pantalla.vm.vehiculoAVender, "", "", "Guardar")
             })
             hoja.confirmado.connect((nombre, precio) => pantalla.vm.confirmarVenta(nombre, precio))
+            // A sheet closed as the window goes away goes with its screen.
             hoja.closed.connect(() => {
+                if (!pantalla)
+                    return
                 pantalla.vm.descartarVenta()
                 hoja.destroy()
             })
@@ -77,6 +80,8 @@ Page {
                 modelo: Aplicacion.inventario.nuevaVistaPreviaFichas(pantalla.vm.fichaGenerada)
             })
             vista.closed.connect(() => {
+                if (!pantalla)
+                    return
                 pantalla.vm.limpiarFicha()
                 vista.destroy()
             })
