@@ -15,7 +15,12 @@ EspacioTaller::EspacioTaller(QObject *parent) : QObject(parent)
 {
     // Becoming active reloads the appointments; going to the background
     // refreshes the pending items.
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState estado) {
+    // (Only a GUI application has such states; qGuiApp would be a wrong cast
+    // in any other.)
+    auto *aplicacion = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (!aplicacion)
+        return;
+    connect(aplicacion, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState estado) {
         if (estado == Qt::ApplicationActive)
             cambioDeFase(true);
         else if (estado == Qt::ApplicationHidden || estado == Qt::ApplicationSuspended)
