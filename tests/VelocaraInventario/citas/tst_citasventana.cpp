@@ -47,6 +47,32 @@ QQuickItem *casillaLibre(const VentanaPrueba &v)
     }
     return nullptr;
 }
+// A free slot on the day shown or, late in the day when today has none left,
+// on a following day picked with the keyboard (Tab to the day, Enter, Right,
+// Enter). Null when none came up within a week.
+QQuickItem *casillaLibreDesdeHoy(VentanaPrueba &v)
+{
+    if (VentanaPrueba::esperar([&] { return casillaLibre(v) != nullptr; }, 3000))
+        return casillaLibre(v);
+    for (int dia = 0; dia < 7; ++dia) {
+        QQuickItem *boton = v.buscar(QStringLiteral("botonDia"));
+        if (!boton || !v.tabHasta(boton))
+            return nullptr;
+        v.tecla(Qt::Key_Return);
+        if (!v.esperarItem(QStringLiteral("rejillaDias")))
+            return nullptr;
+        v.tecla(Qt::Key_Right);
+        v.tecla(Qt::Key_Return);
+        if (v.buscar(QStringLiteral("rejillaDias"))) // a day that can't be booked: stay on the one shown
+            v.tecla(Qt::Key_Escape);
+        if (!VentanaPrueba::esperar([&] { return !v.buscar(QStringLiteral("rejillaDias")); }))
+            return nullptr;
+        if (VentanaPrueba::esperar([&] { return casillaLibre(v) != nullptr; }, 3000))
+            return casillaLibre(v);
+    }
+    return nullptr;
+}
+
 // From the consignment list: the Mazda's context menu, "Reagendar" and a free
 // slot; the button that moves it, enabled (null when something failed).
 QQuickItem *prepararReagendarMazda(VentanaPrueba &v)
@@ -54,7 +80,7 @@ QQuickItem *prepararReagendarMazda(VentanaPrueba &v)
     QQuickItem *mazda = v.esperarTexto(QStringLiteral("Mazda 3 2016 i Touring"));
     if (!mazda || !v.clic(mazda, Qt::RightButton) || !v.clic(v.esperarTexto(QStringLiteral("Reagendar"))))
         return nullptr;
-    if (!v.esperar([&] { return casillaLibre(v) != nullptr; }) || !v.clic(casillaLibre(v)))
+    if (!v.clic(casillaLibreDesdeHoy(v)))
         return nullptr;
     QQuickItem *reagendar = v.buscar(QStringLiteral("botonReagendar"));
     return reagendar && v.esperar([&] { return reagendar->isEnabled(); }) ? reagendar : nullptr;
@@ -253,8 +279,8 @@ private slots:
         QVERIFY(escribirEn("duenoNombre", QStringLiteral("Marta Ruiz")));
         QVERIFY(escribirEn("duenoTelefono", QStringLiteral("614 100 2000")));
         QCOMPARE(v.buscar(QStringLiteral("vinEntrada"))->property("text").toString(), QStringLiteral("3VWFE21C04M009999"));
-        QVERIFY(v.esperar([&] { return casillaLibre(v) != nullptr; }));
-        QQuickItem *casilla = casillaLibre(v);
+        QQuickItem *casilla = casillaLibreDesdeHoy(v);
+        QVERIFY(casilla);
         QVERIFY(v.tabHasta(casilla));
         v.tecla(Qt::Key_Space);
         QVERIFY(v.esperar([&] { return agendar->isEnabled(); }));
