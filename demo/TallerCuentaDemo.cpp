@@ -9,6 +9,7 @@
 #include "ServidorDemo.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -38,7 +39,10 @@ RespuestaPrueba noAutorizado()
 
 QJsonArray citasIniciales()
 {
-    const QDate hoy = QDate::currentDate();
+    // The workshop's day is Mexico City's, as the workshop screens count it,
+    // not the computer's.
+    const QDate hoy =
+        QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(QByteArrayLiteral("America/Mexico_City"))).date();
     auto cita = [&](const char *id, int dias, const char *hora, const char *nombre, const char *marca,
                     const char *modelo, int anio, const char *servicio, const char *estado, const char *origen) {
         return QJsonObject{{"id", QString::fromUtf8(id)},
