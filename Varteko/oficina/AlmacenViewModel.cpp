@@ -1,6 +1,7 @@
 #include "AlmacenViewModel.h"
 
 #include "Cifras.h"
+#include "FilasEnSuLugar.h"
 #include "TextoOficina.h"
 
 #include <algorithm>
@@ -24,6 +25,12 @@ QString textoExistencia(const ArticuloAlmacen &a)
 
 void FilasArticulos::poner(QList<ArticuloAlmacen> filas)
 {
+    // The same articles again (a save elsewhere): updated in place, the rows kept.
+    if (mismosRegistros(m_filas, filas, [](const ArticuloAlmacen &a) { return a.id; })) {
+        m_filas = std::move(filas);
+        avisarFilasCambiadas(*this);
+        return;
+    }
     const int antes = int(m_filas.size());
     beginResetModel();
     m_filas = std::move(filas);

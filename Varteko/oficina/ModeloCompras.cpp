@@ -1,6 +1,7 @@
 #include "ModeloCompras.h"
 
 #include "AlmacenTaller.h"
+#include "FilasEnSuLugar.h"
 
 namespace Varteko {
 
@@ -28,6 +29,12 @@ QList<FilaCompraDatos> leerFilasCompra(const AlmacenTaller &almacen, const QList
 
 void ModeloCompras::poner(QList<FilaCompraDatos> filas)
 {
+    // The same purchases again (a save elsewhere): updated in place, the rows kept.
+    if (mismosRegistros(m_filas, filas, [](const FilaCompraDatos &f) { return f.compra.id; })) {
+        m_filas = std::move(filas);
+        avisarFilasCambiadas(*this);
+        return;
+    }
     const int antes = m_filas.size();
     beginResetModel();
     m_filas = std::move(filas);

@@ -1,12 +1,19 @@
 #include "ProveedoresViewModel.h"
 
 #include "AlmacenTaller.h"
+#include "FilasEnSuLugar.h"
 #include "PedidoWhatsApp.h"
 
 namespace Varteko {
 
 void ModeloProveedores::poner(QList<Fila> filas)
 {
+    // The same suppliers again (a save elsewhere): updated in place, the rows kept.
+    if (mismosRegistros(m_filas, filas, [](const Fila &f) { return f.proveedor.id; })) {
+        m_filas = std::move(filas);
+        avisarFilasCambiadas(*this);
+        return;
+    }
     beginResetModel();
     m_filas = std::move(filas);
     endResetModel();

@@ -3,6 +3,7 @@
 
 #include "AlmacenTaller.h"
 #include "EspacioTaller.h"
+#include "FilasEnSuLugar.h"
 #include "Navegacion.h"
 #include "Sesion.h"
 
@@ -153,9 +154,22 @@ void OrdenesViewModel::recargar()
 
 void OrdenesViewModel::reconstruir()
 {
-    beginResetModel();
-    m_filas = posicionesVisibles(m_todas, Filtro(m_filtro), m_busqueda);
-    endResetModel();
+    QList<qsizetype> filas = posicionesVisibles(m_todas, Filtro(m_filtro), m_busqueda);
+    QList<qint64> ids;
+    ids.reserve(filas.size());
+    for (const qsizetype i : std::as_const(filas))
+        ids.append(m_todas.at(i).id);
+    // The same orders again (a save elsewhere, the upload's report): updated
+    // in place, the rows kept.
+    if (ids == m_ids) {
+        m_filas = std::move(filas);
+        avisarFilasCambiadas(*this);
+    } else {
+        beginResetModel();
+        m_filas = std::move(filas);
+        m_ids = std::move(ids);
+        endResetModel();
+    }
     emit filasChanged();
 }
 

@@ -101,6 +101,7 @@ private:
     QPointer<EspacioTaller> m_espacio;
     QList<Orden> m_todas;
     QList<qsizetype> m_filas; // positions in m_todas
+    QList<qint64> m_ids;      // the ids of the orders shown, row by row
     int m_filtro = enTaller;
     QString m_busqueda;
     QString m_error;

@@ -3,6 +3,7 @@
 // working on a real store (one transaction per step, re-read inside it).
 
 #include "AlmacenTaller.h"
+#include "AlmacenViewModel.h"
 #include "CompraViewModel.h"
 #include "Compras.h"
 #include "ComprasViewModel.h"
@@ -10,6 +11,7 @@
 #include "ProveedorFormViewModel.h"
 #include "ProveedoresViewModel.h"
 
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -498,6 +500,55 @@ private slots:
         QCOMPARE(edita.guardar(), alfa.id);
         QCOMPARE(m_a->proveedor(alfa.id)->notas, QStringLiteral("Crédito 15 días"));
         QCOMPARE(m_a->proveedor(alfa.id)->contacto, QStringLiteral("Ana"));
+    }
+
+    // A save that leaves a list's records as they were (made by another
+    // screen, or by the background upload) updates its rows in place: the
+    // views keep them, and what a row has open (its menu). A record added
+    // rebuilds that list only.
+    void recargaConservaLasFilas()
+    {
+        Proveedor zeta = proveedor(QStringLiteral("Zeta"), QStringLiteral("614 000"));
+        proveedor(QStringLiteral("Alfa"), {});
+        ArticuloAlmacen balatas = articulo(QStringLiteral("Balatas"), 1, 2);
+        Compra c = compra(QStringLiteral("Balatas"), QStringLiteral("Por pedir"));
+        c.proveedorId = zeta.id;
+        m_a->guardar(c);
+        ProveedoresViewModel proveedores;
+        proveedores.setEspacio(m_a.get());
+        ComprasViewModel compras;
+        compras.setEspacio(m_a.get());
+        AlmacenViewModel almacen;
+        almacen.setEspacio(m_a.get());
+        QSignalSpy proveedoresRehechos(proveedores.filas(), &QAbstractItemModel::modelReset);
+        QSignalSpy proveedoresCambiados(proveedores.filas(), &QAbstractItemModel::dataChanged);
+        QSignalSpy comprasRehechas(compras.filas(), &QAbstractItemModel::modelReset);
+        QSignalSpy comprasCambiadas(compras.filas(), &QAbstractItemModel::dataChanged);
+        QSignalSpy bajosRehechos(almacen.porSurtir(), &QAbstractItemModel::modelReset);
+        QSignalSpy bajosCambiados(almacen.porSurtir(), &QAbstractItemModel::dataChanged);
+
+        zeta.nombre = QStringLiteral("Zeta Norte");
+        m_a->guardar(zeta);
+        balatas.existencia = *Cantidad::desdeDouble(1.5);
+        m_a->guardar(balatas);
+        QCOMPARE(proveedoresRehechos.size(), 0);
+        QCOMPARE(comprasRehechas.size(), 0);
+        QCOMPARE(bajosRehechos.size(), 0);
+        QVERIFY(!proveedoresCambiados.isEmpty());
+        QVERIFY(!comprasCambiadas.isEmpty());
+        QVERIFY(!bajosCambiados.isEmpty());
+        QCOMPARE(proveedores.filas()->data(proveedores.filas()->index(1), ModeloProveedores::NombreRol).toString(),
+                 QStringLiteral("Zeta Norte"));
+        QCOMPARE(compras.filas()->data(compras.filas()->index(0), ModeloCompras::ProveedorRol).toString(),
+                 QStringLiteral("Zeta Norte"));
+        QCOMPARE(almacen.porSurtir()->data(almacen.porSurtir()->index(0), FilasArticulos::ExistenciaRol).toString(),
+                 QStringLiteral("1.5 pza"));
+
+        proveedor(QStringLiteral("Beta"), {});
+        QCOMPARE(proveedoresRehechos.size(), 1);
+        QCOMPARE(proveedores.filas()->rowCount(), 3);
+        QCOMPARE(comprasRehechas.size(), 0);
+        QCOMPARE(bajosRehechos.size(), 0);
     }
 };
 

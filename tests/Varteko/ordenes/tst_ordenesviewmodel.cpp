@@ -87,6 +87,35 @@ private slots:
         QCOMPARE(vm.filtros().first(), QStringLiteral("En taller (0)"));
     }
 
+    // A save that keeps the listed orders (the upload writing back the
+    // dealership flag, another screen editing the client) updates the rows in
+    // place; an order received rebuilds them.
+    void recargaConservaLasFilas()
+    {
+        EspacioPrueba e;
+        Orden a = e.orden();
+        e.orden();
+        OrdenesViewModel vm;
+        vm.setEspacio(e.espacio.get());
+        QSignalSpy rehecha(&vm, &QAbstractItemModel::modelReset);
+        QSignalSpy cambiada(&vm, &QAbstractItemModel::dataChanged);
+        e.almacen().setDeAgencia(a.id, true);
+        a = *e.almacen().orden(a.id);
+        a.clienteNombre = QStringLiteral("Beatriz Soto");
+        e.almacen().guardar(a);
+        QCOMPARE(rehecha.size(), 0);
+        QVERIFY(!cambiada.isEmpty());
+        QCOMPARE(vm.rowCount(), 2);
+        QStringList clientes;
+        for (int i = 0; i < vm.rowCount(); ++i)
+            clientes << vm.data(vm.index(i), OrdenesViewModel::LineaClienteRol).toString();
+        QCOMPARE(clientes.count(QStringLiteral("Beatriz Soto")), 1);
+
+        e.orden();
+        QCOMPARE(rehecha.size(), 1);
+        QCOMPARE(vm.rowCount(), 3);
+    }
+
     void promesaEnLaFila()
     {
         EspacioPrueba e;

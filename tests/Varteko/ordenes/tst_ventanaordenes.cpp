@@ -177,15 +177,26 @@ private slots:
         // Deleting asks first (context menu on the row).
         QVERIFY(v.clic(QStringLiteral("filtro0")));
         QVERIFY(v.esperar([&] { return filas(v) == 3; }));
-        QVERIFY(v.clic(QStringLiteral("filaOrden0"), Qt::RightButton));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("accion_eliminar"))));
+        QVERIFY2(v.clic(QStringLiteral("filaOrden0"), Qt::RightButton), qPrintable(v.ultimoError));
+        QVERIFY2(v.clic(v.esperarItem(QStringLiteral("accion_eliminar"))), qPrintable(v.ultimoError));
         QVERIFY(v.esperarTexto(QStringLiteral("¿Eliminar la orden #1004? Se borran sus fotos y firmas.")));
         v.tecla(Qt::Key_Escape); // cancel: nothing deleted
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmarEliminar")); }));
         QCOMPARE(filas(v), 3);
-        QVERIFY(v.clic(QStringLiteral("filaOrden0"), Qt::RightButton));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("accion_eliminar"))));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmarEliminar"))));
+        QVERIFY2(v.clic(QStringLiteral("filaOrden0"), Qt::RightButton), qPrintable(v.ultimoError));
+        QQuickItem *eliminar = v.esperarItem(QStringLiteral("accion_eliminar"));
+        QVERIFY(eliminar);
+        // A save made meanwhile in the background (the upload writing back the
+        // dealership flag the server reported) leaves the open menu as it was.
+        QQuickItem *primera = v.buscar(QStringLiteral("filaOrden0"));
+        QVERIFY(primera);
+        const qint64 id = primera->property("ordenId").toLongLong();
+        Varteko::AlmacenTaller *almacen = almacenDe(v);
+        QVERIFY(almacen && almacen->orden(id));
+        almacen->setDeAgencia(id, !almacen->orden(id)->deAgencia);
+        QVERIFY2(v.clic(eliminar), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarTexto(QStringLiteral("¿Eliminar la orden #1004? Se borran sus fotos y firmas.")));
+        QVERIFY2(v.clic(v.esperarItem(QStringLiteral("botonConfirmarEliminar"))), qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] { return filas(v) == 2; }));
         QCOMPARE(almacenDe(v)->contarOrdenes(), 4);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
