@@ -82,6 +82,11 @@ public:
     bool clic(QQuickItem *item, Qt::MouseButton boton = Qt::LeftButton);
     bool clic(const QString &nombre, Qt::MouseButton boton = Qt::LeftButton);
     bool clicTexto(const QString &texto, Qt::MouseButton boton = Qt::LeftButton);
+    // Clicks what `hallar` finds now (nothing found: false, with `faltante` in
+    // `ultimoError`); when a list rebuilds that row while the click waits, the
+    // new row is found and clicked, as a user's pointer would.
+    bool clicEnLoQueMuestre(const std::function<QQuickItem *()> &hallar, const QString &faltante,
+                            Qt::MouseButton boton = Qt::LeftButton);
     bool clicEn(QQuickItem *item, QPointF punto, Qt::MouseButton boton = Qt::LeftButton);
     bool clicDerecho(const QString &nombre) { return clic(nombre, Qt::RightButton); }
     bool dobleClic(QQuickItem *item);
@@ -120,8 +125,6 @@ public:
     QString avisos() const { return avisosQml.join(QLatin1Char('\n')); }
 
 private:
-    bool clicEnLoQueMuestre(const std::function<QQuickItem *()> &hallar, const QString &faltante,
-                            Qt::MouseButton boton);
     // Waits until no navigation stack of the window is sliding a page.
     void esperarPilasQuietas() const;
 

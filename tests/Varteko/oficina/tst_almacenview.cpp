@@ -36,12 +36,45 @@ QList<QQuickItem *> todos(VentanaPrueba &v, const QString &nombre)
     return r;
 }
 
+// The shown item with this object name, also before the layout gave it a size.
+QQuickItem *aunSinTamano(QQuickItem *raiz, const QString &nombre)
+{
+    if (!raiz || !raiz->isVisible())
+        return nullptr;
+    if (raiz->objectName() == nombre)
+        return raiz;
+    for (QQuickItem *h : raiz->childItems())
+        if (QQuickItem *i = aunSinTamano(h, nombre))
+            return i;
+    return nullptr;
+}
+
 QStringList nombres(VentanaPrueba &v, const QString &fila)
 {
     QStringList r;
     for (QQuickItem *f : todos(v, fila))
-        r << VentanaPrueba::buscarEn(f, QStringLiteral("nombreArticulo"))->property("text").toString();
+        if (const QQuickItem *nombre = VentanaPrueba::buscarEn(f, QStringLiteral("nombreArticulo")))
+            r << nombre->property("text").toString();
     return r;
+}
+
+// The row of the list `fila` ("filaPorSurtir", "filaArticulo") that shows this article.
+QQuickItem *filaDe(VentanaPrueba &v, const QString &fila, const QString &articulo)
+{
+    for (QQuickItem *f : todos(v, fila))
+        if (const QQuickItem *nombre = VentanaPrueba::buscarEn(f, QStringLiteral("nombreArticulo"));
+            nombre && nombre->property("text").toString() == articulo)
+            return f;
+    return nullptr;
+}
+
+// Clicks the article's row once its list shows it (a list lays out its rows
+// a few at a time); a row rebuilt meanwhile is found again and clicked.
+bool clicEnFila(VentanaPrueba &v, const QString &fila, const QString &articulo, Qt::MouseButton boton = Qt::LeftButton)
+{
+    const auto hallar = [&] { return filaDe(v, fila, articulo); };
+    v.esperar([&] { return hallar() != nullptr; });
+    return v.clicEnLoQueMuestre(hallar, QStringLiteral("no se muestra «%1» en %2").arg(articulo, fila), boton);
 }
 
 QString texto(VentanaPrueba &v, const QString &nombre)
@@ -82,7 +115,7 @@ class TstAlmacenView : public QObject
 {
     Q_OBJECT
 
-    // A fresh demo workshop on its stock tab.
+    // A fresh demo workshop on its stock tab, both lists laid out.
     bool abrirAlmacen(VentanaPrueba &v)
     {
         QFile::remove(rutaDemo());
@@ -92,7 +125,13 @@ class TstAlmacenView : public QObject
             return false;
         if (!v.clic(v.esperarItem(QStringLiteral("pestanaAlmacen"))))
             return false;
-        return v.esperar([&] { return todos(v, QStringLiteral("filaArticulo")).size() == 5; });
+        // "Por surtir" grows with its rows (up to a few): it lays them out a
+        // few at a time, after the whole list may already show its own.
+        return v.esperar([&] {
+            const QQuickItem *bajos = aunSinTamano(v.ventana->contentItem(), QStringLiteral("listaPorSurtir"));
+            return todos(v, QStringLiteral("filaArticulo")).size() == 5
+                   && (!bajos || todos(v, QStringLiteral("filaPorSurtir")).size() == bajos->property("count").toInt());
+        });
     }
 
 private slots:
@@ -142,7 +181,8 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonGuardar")); }));
         QCOMPARE(leerDemo()->articulos().size(), antes);
 
-        QVERIFY(v.clic(todos(v, QStringLiteral("filaPorSurtir")).value(1)));
+        QVERIFY2(clicEnFila(v, QStringLiteral("filaPorSurtir"), QStringLiteral("Líquido de frenos DOT 4")),
+                 qPrintable(v.ultimoError));
         QVERIFY(v.esperarItem(QStringLiteral("detalleArticulo")));
         QVERIFY(v.clic(QStringLiteral("botonRegistrarEntrada")));
         QVERIFY(v.esperarItem(QStringLiteral("campoNota")));
@@ -242,7 +282,8 @@ private slots:
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
         QVERIFY(abrirAlmacen(v));
-        QVERIFY(v.clic(todos(v, QStringLiteral("filaPorSurtir")).value(1)));
+        QVERIFY2(clicEnFila(v, QStringLiteral("filaPorSurtir"), QStringLiteral("Líquido de frenos DOT 4")),
+                 qPrintable(v.ultimoError));
         QVERIFY(v.esperarItem(QStringLiteral("detalleArticulo")));
         QCOMPARE(texto(v, QStringLiteral("existenciaDetalle")), QStringLiteral("1.5 l"));
         QVERIFY(v.clic(QStringLiteral("botonRegistrarEntrada")));
@@ -307,8 +348,8 @@ private slots:
             return nombres(v, QStringLiteral("filaArticulo"))
                    == QStringList({QStringLiteral("Aceite 5W-30"), QStringLiteral("Filtro de aceite")});
         }));
-        QQuickItem *segunda = todos(v, QStringLiteral("filaArticulo")).at(1);
-        QVERIFY(v.clic(segunda, Qt::RightButton));
+        QVERIFY2(clicEnFila(v, QStringLiteral("filaArticulo"), QStringLiteral("Filtro de aceite"), Qt::RightButton),
+                 qPrintable(v.ultimoError));
         QVERIFY(v.esperarItem(QStringLiteral("accion_eliminar")));
         QVERIFY2(v.clic(QStringLiteral("accion_eliminar")), qPrintable(v.ultimoError));
         QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarEliminar")));

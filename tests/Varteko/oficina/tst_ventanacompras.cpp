@@ -269,13 +269,13 @@ private slots:
 
         // Deleting asks first; Escape keeps the supplier, "Eliminar" removes it.
         QVERIFY2(v.clicTexto(QStringLiteral("Lubricantes La Paz"), Qt::RightButton), qPrintable(v.ultimoError));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("accion_eliminar"))));
+        QVERIFY2(v.clic(v.esperarItem(QStringLiteral("accion_eliminar"))), qPrintable(v.ultimoError));
         QVERIFY(v.esperarItem(QStringLiteral("botonConfirmar")));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmar")); }));
         QVERIFY(v.buscarTexto(QStringLiteral("Lubricantes La Paz")));
         QVERIFY2(v.clicTexto(QStringLiteral("Lubricantes La Paz"), Qt::RightButton), qPrintable(v.ultimoError));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("accion_eliminar"))));
+        QVERIFY2(v.clic(v.esperarItem(QStringLiteral("accion_eliminar"))), qPrintable(v.ultimoError));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmar"))));
         QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("Lubricantes La Paz")); }));
 
