@@ -36,12 +36,6 @@ QString rutaVehiculo(const QString &vehiculoId)
     return QStringLiteral("/v1/inventory/") + segmento(vehiculoId);
 }
 
-// One query value: only ASCII letters, digits and - . _ ~ stay as they are,
-// so a value can never add, end or change a parameter.
-QString valorQuery(const QString &valor)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(valor));
-}
 } // namespace
 
 QList<OrdenInventario> todasLasOrdenes()

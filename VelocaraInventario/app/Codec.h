@@ -271,6 +271,12 @@ struct Monto
     bool operator==(const Monto &) const = default;
 };
 
+// The amount an optional field holds, as a plain decimal.
+inline std::optional<Decimal> decimal(const std::optional<Monto> &m)
+{
+    return m ? std::optional(m->valor) : std::nullopt;
+}
+
 template <>
 struct Traits<Monto>
 {

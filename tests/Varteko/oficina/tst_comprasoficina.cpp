@@ -9,6 +9,7 @@
 #include "PedidoWhatsApp.h"
 #include "ProveedorFormViewModel.h"
 #include "ProveedoresViewModel.h"
+#include "TextoOficina.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
