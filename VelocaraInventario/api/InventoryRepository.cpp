@@ -5,7 +5,7 @@ namespace {
 struct MarcarNfcRequest
 {
     bool programada = false;
-    static constexpr auto campos() { return std::tuple{codec::campo("programada", &MarcarNfcRequest::programada)}; }
+    static constexpr auto campos() { return codec::Campos{codec::campo("programada", &MarcarNfcRequest::programada)}; }
 };
 
 struct MarcarNfcRespuesta
@@ -13,7 +13,7 @@ struct MarcarNfcRespuesta
     std::optional<QDateTime> programadoEn;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("programadoEn", &MarcarNfcRespuesta::programadoEn)};
+        return codec::Campos{codec::campo("programadoEn", &MarcarNfcRespuesta::programadoEn)};
     }
 };
 
