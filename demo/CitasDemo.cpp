@@ -4,6 +4,7 @@
 // owners' document checklist. Bookings, cancellations, arrivals, reschedules
 // and the checklist change the state for the rest of the run.
 
+#include "CatalogoDemoInterno.h"
 #include "ServidorDemo.h"
 
 #include <QDateTime>
@@ -18,18 +19,9 @@
 #include <optional>
 
 namespace {
+using catalogo_demo::json;
 
-QByteArray json(const QJsonValue &v)
-{
-    if (v.isArray())
-        return QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact);
-    return QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact);
-}
 
-RespuestaPrueba mensaje(int status, const QString &texto)
-{
-    return RespuestaPrueba::json(json(QJsonObject{{"message", texto}}), status);
-}
 
 const QTimeZone &zonaSucursal()
 {
@@ -40,10 +32,6 @@ const QTimeZone &zonaSucursal()
     return zona;
 }
 
-QString iso(const QDateTime &t)
-{
-    return t.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"));
-}
 
 std::optional<QDateTime> leerIso(const QString &texto)
 {
@@ -113,7 +101,7 @@ public:
         if (h) {
             for (QTime t = h->first; t < h->second; t = t.addSecs(kDuracion * 60)) {
                 const QDateTime inicio = enSucursal(dia, t);
-                QJsonObject casilla{{"inicio", iso(inicio)}, {"hora", t.toString(QStringLiteral("HH:mm"))}};
+                QJsonObject casilla{{"inicio", catalogo_demo::fechaIso(inicio)}, {"hora", t.toString(QStringLiteral("HH:mm"))}};
                 if (const QJsonObject *cita = ocupante(inicio)) {
                     casilla.insert("estado", "OCUPADA");
                     casilla.insert("tipoTexto", textoTipo(cita->value("tipo").toString()));
@@ -181,10 +169,10 @@ public:
         const QString tipo = cuerpo.value("tipo").toString();
         const auto inicio = leerIso(cuerpo.value("inicio").toString());
         if (!inicio || !QStringList{"TALLER", "DETALLADO", "LAVADO"}.contains(tipo))
-            return mensaje(400, QStringLiteral("Faltan datos de la cita."));
+            return catalogo_demo::error(400, QStringLiteral("Faltan datos de la cita."));
         const auto unidad = buscarUnidad(vehiculoId);
         if (!unidad)
-            return mensaje(404, QStringLiteral("No se encontró la unidad."));
+            return catalogo_demo::error(404, QStringLiteral("No se encontró la unidad."));
         if (auto problema = problemaDeHorario(*inicio, {}))
             return *problema;
         QJsonObject cita = nueva(tipo, *inicio, cuerpo.value("notas").toString());
@@ -200,7 +188,7 @@ public:
         if (!inicio || vin.isEmpty() || cuerpo.value("duenoNombre").toString().isEmpty()
             || cuerpo.value("duenoTelefono").toString().isEmpty() || !cuerpo.value("kilometraje").isDouble()
             || !cuerpo.value("datosAuto").isObject())
-            return mensaje(400, QStringLiteral("Faltan datos de la consignación."));
+            return catalogo_demo::error(400, QStringLiteral("Faltan datos de la consignación."));
         if (auto problema = problemaDeHorario(*inicio, {}))
             return *problema;
         QJsonObject cita = nueva(QStringLiteral("CONSIGNACION"), *inicio, cuerpo.value("notas").toString());
@@ -210,7 +198,7 @@ public:
                              {"duenoNombre", cuerpo.value("duenoNombre").toString()},
                              {"duenoTelefono", cuerpo.value("duenoTelefono").toString()},
                              {"datosAuto", cuerpo.value("datosAuto").toObject()},
-                             {"limiteLlegada", iso(inicio->addSecs(2 * 3600))},
+                             {"limiteLlegada", catalogo_demo::fechaIso(inicio->addSecs(2 * 3600))},
                              {"whatsappUrl", enlaceWhatsApp(cuerpo.value("duenoTelefono").toString(),
                                                             cuerpo.value("duenoNombre").toString())}};
         if (cuerpo.value("asesor").isString())
@@ -228,7 +216,7 @@ public:
         const QString accion = partes.value(4);
         const qsizetype i = indice(id);
         if (i < 0)
-            return mensaje(404, QStringLiteral("No se encontró la cita."));
+            return catalogo_demo::error(404, QStringLiteral("No se encontró la cita."));
         QJsonObject cita = conEstadoActual(m_citas[i]);
         QJsonObject consigna = cita.value("consigna").toObject();
         const bool esConsigna = cita.value("tipo").toString() == QLatin1String("CONSIGNACION");
@@ -239,24 +227,24 @@ public:
         } else if (accion == QLatin1String("completar")) {
             cita.insert("estado", "COMPLETADA");
             if (esConsigna)
-                consigna.insert("llegoEn", iso(QDateTime::currentDateTimeUtc()));
+                consigna.insert("llegoEn", catalogo_demo::fechaIso(QDateTime::currentDateTimeUtc()));
         } else if (accion == QLatin1String("reagendar")) {
             const auto inicio = leerIso(cuerpo.value("inicio").toString());
             if (!inicio)
-                return mensaje(400, QStringLiteral("Indica el nuevo horario."));
+                return catalogo_demo::error(400, QStringLiteral("Indica el nuevo horario."));
             if (auto problema = problemaDeHorario(*inicio, id))
                 return *problema;
             ponerHorario(cita, *inicio);
             cita.insert("estado", "PROGRAMADA");
             if (esConsigna)
-                consigna.insert("limiteLlegada", iso(inicio->addSecs(2 * 3600)));
+                consigna.insert("limiteLlegada", catalogo_demo::fechaIso(inicio->addSecs(2 * 3600)));
         } else if (accion == QLatin1String("consignacion-publicada")) {
             const QString vehiculoId = cuerpo.value("vehiculoId").toString();
             if (!esConsigna || vehiculoId.isEmpty())
-                return mensaje(400, QStringLiteral("Esta cita no es de consignación."));
+                return catalogo_demo::error(400, QStringLiteral("Esta cita no es de consignación."));
             consigna.insert("vehiculoPublicadoId", vehiculoId);
         } else {
-            return mensaje(404, QStringLiteral("Ruta no encontrada"));
+            return catalogo_demo::error(404, QStringLiteral("Ruta no encontrada"));
         }
         if (esConsigna)
             cita.insert("consigna", consigna);
@@ -280,8 +268,8 @@ private:
     static void ponerHorario(QJsonObject &c, const QDateTime &inicio)
     {
         const QDateTime local = inicio.toTimeZone(zonaSucursal());
-        c.insert("inicio", iso(inicio));
-        c.insert("fin", iso(inicio.addSecs(kDuracion * 60)));
+        c.insert("inicio", catalogo_demo::fechaIso(inicio));
+        c.insert("fin", catalogo_demo::fechaIso(inicio.addSecs(kDuracion * 60)));
         c.insert("hora", local.time().toString(QStringLiteral("HH:mm")));
         c.insert("fechaLocal", local.date().toString(Qt::ISODate));
     }
@@ -337,11 +325,11 @@ private:
     std::optional<RespuestaPrueba> problemaDeHorario(const QDateTime &inicio, const QString &excepto) const
     {
         if (!esHorarioValido(inicio))
-            return mensaje(400, QStringLiteral("La sucursal no atiende en ese horario."));
+            return catalogo_demo::error(400, QStringLiteral("La sucursal no atiende en ese horario."));
         if (inicio < QDateTime::currentDateTimeUtc())
-            return mensaje(400, QStringLiteral("Ese horario ya pasó."));
+            return catalogo_demo::error(400, QStringLiteral("Ese horario ya pasó."));
         if (ocupante(inicio, excepto))
-            return mensaje(409, QStringLiteral("Ese horario ya está ocupado. Elige otro."));
+            return catalogo_demo::error(409, QStringLiteral("Ese horario ya está ocupado. Elige otro."));
         return std::nullopt;
     }
 
@@ -387,7 +375,7 @@ private:
         QJsonObject c = nueva(QStringLiteral("CONSIGNACION"), inicio, notas);
         c.insert("creadaPor", "Luis Fernández");
         if (!datos.contains("limiteLlegada"))
-            datos.insert("limiteLlegada", iso(inicio.addSecs(2 * 3600)));
+            datos.insert("limiteLlegada", catalogo_demo::fechaIso(inicio.addSecs(2 * 3600)));
         datos.insert("whatsappUrl",
                      enlaceWhatsApp(datos.value("duenoTelefono").toString(), datos.value("duenoNombre").toString()));
         c.insert("consigna", datos);
@@ -463,7 +451,7 @@ private:
                                    {"duenoNombre", "Rosa María Chávez"},
                                    {"duenoTelefono", "6144567890"},
                                    {"asesor", "Ricardo Méndez"},
-                                   {"llegoEn", iso(llego)},
+                                   {"llegoEn", catalogo_demo::fechaIso(llego)},
                                    {"datosAuto", QJsonObject{{"marcaId", "mar-toyota"}, {"modeloId", "mod-hilux"}, {"anioId", "anio-hilux-2019"}, {"marcaTexto", "Toyota"},
                                                              {"modeloTexto", "Hilux"},
                                                              {"anio", 2019},
@@ -483,7 +471,7 @@ private:
                                    {"kilometraje", 35200},
                                    {"duenoNombre", "Ernesto Varela"},
                                    {"duenoTelefono", "6143332211"},
-                                   {"llegoEn", iso(en(ayer, 16, 20))},
+                                   {"llegoEn", catalogo_demo::fechaIso(en(ayer, 16, 20))},
                                    {"datosAuto", QJsonObject{{"marcaTexto", "Chevrolet"},
                                                              {"modeloTexto", "Onix"},
                                                              {"anio", 2021},
@@ -499,7 +487,7 @@ private:
                                     {"duenoNombre", "Adrián Loya"},
                                     {"duenoTelefono", "6147778899"},
                                     {"asesor", "Luis Fernández"},
-                                    {"llegoEn", iso(en(ayer, 10, 45))},
+                                    {"llegoEn", catalogo_demo::fechaIso(en(ayer, 10, 45))},
                                     {"vehiculoPublicadoId", "veh-011"},
                                     {"datosAuto", QJsonObject{{"precio", "229000"}}}});
         m_citas.last().insert("estado", "COMPLETADA");
@@ -543,7 +531,7 @@ ServidorPrueba::Manejador conLlaves(F f)
 {
     return [f](const PeticionGrabada &p) {
         if (!conClaves(p))
-            return mensaje(401, QStringLiteral("Faltan las credenciales de la agencia."));
+            return catalogo_demo::error(401, QStringLiteral("Faltan las credenciales de la agencia."));
         return f(p);
     };
 }
@@ -560,7 +548,7 @@ void registrarCitasDemo(ServidorPrueba &s)
                  const QDate dia = QDate::fromString(q.queryItemValue(QStringLiteral("fecha"), QUrl::FullyDecoded),
                                                      QStringLiteral("yyyy-MM-dd"));
                  if (!dia.isValid())
-                     return mensaje(400, QStringLiteral("La fecha debe tener la forma AAAA-MM-DD."));
+                     return catalogo_demo::error(400, QStringLiteral("La fecha debe tener la forma AAAA-MM-DD."));
                  return RespuestaPrueba::json(json(agenda->disponibilidad(dia)));
              }));
     s.cuando("GET", QStringLiteral("/v1/citas"), conLlaves([agenda](const PeticionGrabada &p) {
@@ -588,11 +576,11 @@ void registrarCitasDemo(ServidorPrueba &s)
              conLlaves([documentos](const PeticionGrabada &p) {
                  const QJsonValue lista = p.json().toObject().value("documentos");
                  if (!lista.isArray())
-                     return mensaje(400, QStringLiteral("Envía la lista de documentos."));
+                     return catalogo_demo::error(400, QStringLiteral("Envía la lista de documentos."));
                  QStringList nuevos;
                  for (const QJsonValue &d : lista.toArray()) {
                      if (!d.isString())
-                         return mensaje(400, QStringLiteral("Cada documento debe ser un texto."));
+                         return catalogo_demo::error(400, QStringLiteral("Cada documento debe ser un texto."));
                      if (!d.toString().trimmed().isEmpty())
                          nuevos << d.toString().trimmed();
                  }

@@ -57,7 +57,7 @@ QDateTime mediodiaEnChihuahua(const QDate &dia)
     return QDateTime(dia, QTime(12, 0), QTimeZone(QByteArrayLiteral("America/Chihuahua"))).toUTC();
 }
 
-std::shared_ptr<Libro> sembrar()
+std::shared_ptr<Libro> sembrarGastos()
 {
     struct Concepto
     {
@@ -175,7 +175,7 @@ RespuestaPrueba crear(const std::shared_ptr<Libro> &libro, const QString &vehicu
 
 void registrarGastosDemo(ServidorPrueba &s)
 {
-    const std::shared_ptr<Libro> libro = sembrar();
+    const std::shared_ptr<Libro> libro = sembrarGastos();
     for (auto it = libro->porVehiculo.cbegin(); it != libro->porVehiculo.cend(); ++it) {
         const QString vehiculo = it.key();
         const QString ruta = QStringLiteral("/v1/inventory/%1/gastos").arg(vehiculo);

@@ -63,7 +63,7 @@ QString whatsapp(const QString &telefono, const QString &mensaje)
     return QStringLiteral("https://wa.me/%1?text=%2").arg(telefono, QString::fromLatin1(QUrl::toPercentEncoding(mensaje)));
 }
 
-std::shared_ptr<Bandeja> sembrar()
+std::shared_ptr<Bandeja> sembrarBandeja()
 {
     const QDateTime ahora = QDateTime::currentDateTimeUtc();
     const auto hace = [&](int minutos) { return ahora.addSecs(-60LL * minutos); };
@@ -167,7 +167,7 @@ RespuestaPrueba pagina(Bandeja &b, const PeticionGrabada &p)
 
 void registrarNotificacionesDemo(ServidorPrueba &s)
 {
-    const std::shared_ptr<Bandeja> bandeja = sembrar();
+    const std::shared_ptr<Bandeja> bandeja = sembrarBandeja();
     const QString base = QStringLiteral("/v1/notificaciones");
 
     s.cuando("GET", base, [bandeja](const PeticionGrabada &p) { return pagina(*bandeja, p); });

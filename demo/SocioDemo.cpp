@@ -5,6 +5,7 @@
 // change the state for the rest of the run, and the panel is recomputed from
 // it on every request. Photos are small generated images.
 
+#include "CatalogoDemoInterno.h"
 #include "ServidorDemo.h"
 
 #include <QDateTime>
@@ -20,20 +21,13 @@
 #include <optional>
 
 namespace {
+using catalogo_demo::json;
 
 const QByteArray kToken = "socio-token-demo";
 
-QByteArray json(const QJsonObject &o)
-{
-    return QJsonDocument(o).toJson(QJsonDocument::Compact);
-}
 
-RespuestaPrueba mensaje(int status, const QString &texto)
-{
-    return RespuestaPrueba::json(json(QJsonObject{{"message", texto}}), status);
-}
 
-QString iso(const QDateTime &t)
+QString isoSegundos(const QDateTime &t)
 {
     return t.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
 }
@@ -343,8 +337,8 @@ public:
                           {"tipo", it->tipo},
                           {"titulo", it->titulo},
                           {"cuerpo", it->cuerpo},
-                          {"createdAt", iso(it->createdAt)},
-                          {"leidoEn", it->leidoEn ? QJsonValue(iso(*it->leidoEn)) : QJsonValue(QJsonValue::Null)}};
+                          {"createdAt", isoSegundos(it->createdAt)},
+                          {"leidoEn", it->leidoEn ? QJsonValue(isoSegundos(*it->leidoEn)) : QJsonValue(QJsonValue::Null)}};
             if (it->vehiculoId)
                 o.insert("vehiculoId", *it->vehiculoId);
             if (!it->leidoEn)
@@ -367,9 +361,9 @@ public:
         const QString textoFecha = cuerpo.value("fecha").toString();
         const QDateTime fecha = QDateTime::fromString(textoFecha, Qt::ISODate);
         if (!monto || !*monto || **monto == 0)
-            return mensaje(400, QStringLiteral("El monto debe ser mayor que cero."));
+            return catalogo_demo::error(400, QStringLiteral("El monto debe ser mayor que cero."));
         if (!fecha.isValid() || !textoFecha.endsWith(QLatin1Char('Z')))
-            return mensaje(400, QStringLiteral("La fecha del pago no es válida."));
+            return catalogo_demo::error(400, QStringLiteral("La fecha del pago no es válida."));
         const QString nota = cuerpo.value("nota").toString().trimmed();
         m_pagos.append({QStringLiteral("pago-%1").arg(++m_siguientePago), fecha.toUTC(),
                         nota.isEmpty() ? QStringLiteral("Pago recibido") : nota, **monto, QStringLiteral("SOCIO")});
@@ -382,22 +376,22 @@ public:
             if (m_pagos[i].id != id)
                 continue;
             if (m_pagos[i].registradoPor != QLatin1String("SOCIO"))
-                return mensaje(403, QStringLiteral("Ese pago lo registró la agencia; pídele que lo corrija."));
+                return catalogo_demo::error(403, QStringLiteral("Ese pago lo registró la agencia; pídele que lo corrija."));
             m_pagos.removeAt(i);
             return RespuestaPrueba::json(R"({"ok":true})");
         }
-        return mensaje(404, QStringLiteral("No se encontró el pago."));
+        return catalogo_demo::error(404, QStringLiteral("No se encontró el pago."));
     }
 
     RespuestaPrueba guardarCuenta(const QString &unidadId, const QJsonObject &cuerpo)
     {
         Unidad *u = buscar(unidadId);
         if (!u)
-            return mensaje(404, QStringLiteral("No se encontró la unidad."));
+            return catalogo_demo::error(404, QStringLiteral("No se encontró la unidad."));
         const auto costo = leerMonto(cuerpo, "costoReal", true);
         const auto comision = leerMonto(cuerpo, "comision", true);
         if (!cuerpo.contains("costoReal") || !cuerpo.contains("comision") || !costo || !comision)
-            return mensaje(400, QStringLiteral("El costo y la comisión deben ser números o quedar vacíos."));
+            return catalogo_demo::error(400, QStringLiteral("El costo y la comisión deben ser números o quedar vacíos."));
         u->costoReal = *costo;
         u->comision = *comision;
         return RespuestaPrueba::json(R"({"ok":true})");
@@ -407,15 +401,15 @@ public:
     {
         Unidad *u = buscar(unidadId);
         if (!u)
-            return mensaje(404, QStringLiteral("No se encontró la unidad."));
+            return catalogo_demo::error(404, QStringLiteral("No se encontró la unidad."));
         if (u->vendida())
-            return mensaje(400, QStringLiteral("La unidad ya se vendió; su precio ya no cambia."));
+            return catalogo_demo::error(400, QStringLiteral("La unidad ya se vendió; su precio ya no cambia."));
         const auto lista = leerMonto(cuerpo, "precioLista", false);
         const auto oferta = leerMonto(cuerpo, "precioOferta", true);
         if (!lista || !*lista || **lista == 0 || !cuerpo.contains("precioOferta") || !oferta)
-            return mensaje(400, QStringLiteral("Indica un precio de lista válido."));
+            return catalogo_demo::error(400, QStringLiteral("Indica un precio de lista válido."));
         if (*oferta && !(**oferta < **lista))
-            return mensaje(400, QStringLiteral("La oferta debe ser menor que el precio de lista."));
+            return catalogo_demo::error(400, QStringLiteral("La oferta debe ser menor que el precio de lista."));
         u->precioLista = **lista;
         u->precioOferta = *oferta;
         return RespuestaPrueba::json(R"({"ok":true})");
@@ -455,7 +449,7 @@ private:
             gastos.append(QJsonObject{{"concepto", g.concepto},
                                       {"categoria", g.categoria},
                                       {"monto", num(g.monto)},
-                                      {"fecha", iso(g.fecha)}});
+                                      {"fecha", isoSegundos(g.fecha)}});
         QJsonObject o{{"ficha", ficha},
                       {"vin", u.vin},
                       {"id", u.id},
@@ -470,7 +464,7 @@ private:
                       {"faltan", QJsonArray::fromStringList(u.faltan())}};
         if (u.vendida()) {
             o.insert("precioVenta", numero(u.precioVenta));
-            o.insert("fechaVenta", iso(*u.fechaVenta));
+            o.insert("fechaVenta", isoSegundos(*u.fechaVenta));
             if (u.vendidoPor)
                 o.insert("vendidoPor", *u.vendidoPor);
             o.insert("leCorresponde", numero(u.leCorresponde()));
@@ -508,7 +502,7 @@ private:
             corresponde += *monto;
             movs.append({QJsonObject{{"tipo", "VENTA"},
                                      {"id", u.id},
-                                     {"fecha", iso(*u.fechaVenta)},
+                                     {"fecha", isoSegundos(*u.fechaVenta)},
                                      {"concepto", QStringLiteral("Venta de ") + u.titulo()},
                                      {"monto", num(*monto)}},
                          *u.fechaVenta, *monto});
@@ -517,7 +511,7 @@ private:
             pagado += p.monto;
             movs.append({QJsonObject{{"tipo", "PAGO"},
                                      {"id", p.id},
-                                     {"fecha", iso(p.fecha)},
+                                     {"fecha", isoSegundos(p.fecha)},
                                      {"concepto", p.concepto},
                                      {"monto", num(p.monto)},
                                      {"registradoPor", p.registradoPor}},
@@ -769,7 +763,7 @@ ServidorPrueba::Manejador delSocio(const std::shared_ptr<SesionSocio> &sesion, F
 {
     return [sesion, f](const PeticionGrabada &p) {
         if (!autorizado(*sesion, p))
-            return mensaje(401, QStringLiteral("Tu sesión terminó. Vuelve a entrar."));
+            return catalogo_demo::error(401, QStringLiteral("Tu sesión terminó. Vuelve a entrar."));
         return f(p);
     };
 }
@@ -790,10 +784,10 @@ void registrarSocioDemo(ServidorPrueba &s)
         const QJsonObject cuerpo = p.json().toObject();
         if (cuerpo.value(QLatin1String("email")).toString().toLower() != QLatin1String("socio@demo.mx")
             || cuerpo.value(QLatin1String("password")).toString() != QLatin1String("demo"))
-            return mensaje(401, QStringLiteral("Correo o contraseña incorrectos."));
+            return catalogo_demo::error(401, QStringLiteral("Correo o contraseña incorrectos."));
         sesion->terminada = false;
         return RespuestaPrueba::json(
-            json({{"token", QString::fromLatin1(kToken)}, {"nombre", "Socio Demo"}, {"email", "socio@demo.mx"}}));
+            json(QJsonObject{{"token", QString::fromLatin1(kToken)}, {"nombre", "Socio Demo"}, {"email", "socio@demo.mx"}}));
     });
     s.cuando("POST", QStringLiteral("/demo/socio/terminar-sesion"), [sesion](const PeticionGrabada &) {
         sesion->terminada = true;
@@ -806,7 +800,7 @@ void registrarSocioDemo(ServidorPrueba &s)
                  if (q.hasQueryItem(QStringLiteral("desde"))) {
                      desde = QDate::fromString(q.queryItemValue(QStringLiteral("desde")), QStringLiteral("yyyy-MM-dd"));
                      if (!desde->isValid())
-                         return mensaje(400, QStringLiteral("La fecha de inicio debe tener la forma AAAA-MM-DD."));
+                         return catalogo_demo::error(400, QStringLiteral("La fecha de inicio debe tener la forma AAAA-MM-DD."));
                  }
                  return RespuestaPrueba::json(json(panel->panel(desde)));
              }));

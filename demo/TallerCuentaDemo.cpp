@@ -6,6 +6,7 @@
 // that fills a demo device's empty workshop store (a local file, never a server
 // route).
 
+#include "CatalogoDemoInterno.h"
 #include "ServidorDemo.h"
 
 #include <QDateTime>
@@ -20,12 +21,7 @@
 #include <memory>
 
 namespace {
-QByteArray json(const QJsonValue &v)
-{
-    if (v.isArray())
-        return QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact);
-    return QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact);
-}
+using catalogo_demo::json;
 
 bool autorizado(const PeticionGrabada &p)
 {

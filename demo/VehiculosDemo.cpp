@@ -7,6 +7,7 @@
 // (thumbnails), /demo/fondos/ (after a background change) and /demo/subidas/
 // (uploaded bytes, served back as sent).
 
+#include "CatalogoDemoInterno.h"
 #include "ServidorDemo.h"
 
 #include <QColor>
@@ -30,6 +31,7 @@
 #include <memory>
 
 namespace {
+using catalogo_demo::json;
 
 // --- Catalogue names the demo knows (brand, model and year identifiers) -------
 
@@ -184,11 +186,6 @@ QString sinAcentos(const QString &texto)
     return r.toLower();
 }
 
-QByteArray json(const QJsonValue &v)
-{
-    return v.isArray() ? QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact)
-                       : QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact);
-}
 
 RespuestaPrueba error(int status, const QString &mensaje)
 {

@@ -76,10 +76,13 @@ compilar() {
 # build-asan/ (scripts/test runs the tests there too). Line tables only (-g1):
 # enough for the sanitizers' stack traces, a fraction of the time and disk of
 # full debug information.
+# The libraries again under the sanitizers; the tests link the plain build's
+# test objects (build first with compilar), so their sources compile once.
 compilar_sanitizadores() {
   if [ ! -f "$COMPILACION_ASAN/build.ninja" ]; then
     cmake -S "$RAIZ" -B "$COMPILACION_ASAN" -G Ninja -DVELOCARA_SANITIZADORES=ON \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+      -DVELOCARA_PRUEBAS_COMPILADAS="$COMPILACION"
   fi
   cmake --build "$COMPILACION_ASAN" -j"$(nproc)" "$@"
 }

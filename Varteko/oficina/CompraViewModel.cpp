@@ -1,3 +1,4 @@
+#include "TextoOficina.h"
 #include "CompraViewModel.h"
 
 #include "AlmacenTaller.h"

@@ -132,15 +132,4 @@ Cantidad cantidadParaSurtir(const ArticuloAlmacen &articulo)
     return Cantidad::unidades(std::max<qint64>(unidades, 1));
 }
 
-QString recortarEspacios(const QString &texto)
-{
-    auto espacio = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
-    qsizetype i = 0, f = texto.size();
-    while (i < f && espacio(texto.at(i)))
-        ++i;
-    while (f > i && espacio(texto.at(f - 1)))
-        --f;
-    return texto.mid(i, f - i);
-}
-
 } // namespace Varteko

@@ -53,7 +53,5 @@ std::optional<QUrl> enlaceTelefono(const QString &telefono);
 // The quantity that brings an article to twice its minimum, whole, at least 1.
 Cantidad cantidadParaSurtir(const ArticuloAlmacen &articulo);
 
-// Removes spaces and tabs (not line breaks) from both ends.
-QString recortarEspacios(const QString &texto);
 
 } // namespace Varteko

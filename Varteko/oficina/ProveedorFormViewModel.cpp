@@ -1,3 +1,4 @@
+#include "TextoOficina.h"
 #include "ProveedorFormViewModel.h"
 
 #include "AlmacenTaller.h"

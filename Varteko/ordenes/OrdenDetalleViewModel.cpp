@@ -25,19 +25,19 @@ QString digitos(const QString &t)
     return r;
 }
 
-QString textoDinero(Dinero d)
+QString textoDineroOrden(Dinero d)
 {
     return formatoDinero(d.aDouble());
 }
 
 // A total: textoNoCabe() when its sum did not fit.
-QString textoDinero(const std::optional<Dinero> &d)
+QString textoDineroOrden(const std::optional<Dinero> &d)
 {
-    return d ? textoDinero(*d) : textoNoCabe();
+    return d ? textoDineroOrden(*d) : textoNoCabe();
 }
 
 // A typed amount for an editable money field ("" reads as zero).
-std::optional<Dinero> leerDinero(const QString &t)
+std::optional<Dinero> leerDineroOrden(const QString &t)
 {
     const QString s = t.trimmed();
     if (s.isEmpty())
@@ -180,7 +180,7 @@ void OrdenDetalleViewModel::leer()
         v[QStringLiteral("danosVisibles")] = textoAcotado(o.danosVisibles, kLargoNota);
         v[QStringLiteral("kmEntrega")] = o.kmEntrega ? formatoKm(*o.kmEntrega) : QString();
         v[QStringLiteral("trabajosRealizados")] = textoAcotado(o.trabajosRealizados, kLargoNota);
-        v[QStringLiteral("cobrado")] = o.totalCobrado.enCentavos() > 0 ? textoDinero(o.totalCobrado) : QString();
+        v[QStringLiteral("cobrado")] = o.totalCobrado.enCentavos() > 0 ? textoDineroOrden(o.totalCobrado) : QString();
         v[QStringLiteral("recibioNombre")] = textoAcotado(o.recibioNombre, kLargoNombre);
         // The notice block.
         const QString estado = titulo(o.estado());
@@ -253,7 +253,7 @@ void OrdenDetalleViewModel::leer()
                 {QStringLiteral("detalle"),
                  (t.tecnicoId && nombres.contains(*t.tecnicoId) ? nombres.value(*t.tecnicoId) : QStringLiteral("Sin técnico"))
                      + QStringLiteral(" · ") + formatoNumero(t.horas.aDouble()) + QStringLiteral(" h · ")
-                     + textoDinero(importeLinea(t.horas, t.tarifaHora))}});
+                     + textoDineroOrden(importeLinea(t.horas, t.tarifaHora))}});
         for (const Pago &p : cuenta.pagosOrdenados()) {
             QStringList detalle{formatoFechaHora(p.fecha)};
             if (!p.referencia.isEmpty())
@@ -262,7 +262,7 @@ void OrdenDetalleViewModel::leer()
                 {QStringLiteral("id"), p.id},
                 {QStringLiteral("titulo"), titulo(pagadorDeTitulo(p.pagadorRaw)) + QStringLiteral(" · ") + titulo(p.metodo())},
                 {QStringLiteral("detalle"), detalle.join(QStringLiteral(" · "))},
-                {QStringLiteral("monto"), textoDinero(p.monto)}});
+                {QStringLiteral("monto"), textoDineroOrden(p.monto)}});
         }
 
         // Costs per payer.
@@ -276,12 +276,12 @@ void OrdenDetalleViewModel::leer()
             const std::optional<Dinero> saldo = venta && pagado ? std::optional(*venta - *pagado) : std::nullopt;
             const bool liquidado = saldo && saldo->enCentavos() <= 0;
             bloques.append(QVariantMap{{QStringLiteral("pagador"), titulo(p)},
-                                       {QStringLiteral("venta"), textoDinero(venta)},
+                                       {QStringLiteral("venta"), textoDineroOrden(venta)},
                                        {QStringLiteral("conPagado"), p != Pagador::agencia},
-                                       {QStringLiteral("pagado"), QStringLiteral("Pagado ") + textoDinero(pagado)},
+                                       {QStringLiteral("pagado"), QStringLiteral("Pagado ") + textoDineroOrden(pagado)},
                                        {QStringLiteral("liquidado"), liquidado},
                                        {QStringLiteral("saldo"), liquidado ? QStringLiteral("Liquidado")
-                                                                           : QStringLiteral("Saldo ") + textoDinero(saldo)}});
+                                                                           : QStringLiteral("Saldo ") + textoDineroOrden(saldo)}});
         }
         std::optional<Dinero> totalVenta = Dinero(), totalCosto = Dinero();
         for (const Cargo &c : cargos) {
@@ -291,14 +291,14 @@ void OrdenDetalleViewModel::leer()
         const std::optional<Dinero> ventaTavri = cuenta.totalVenta(Pagador::tavri);
         QString avisoGarantia;
         if (garantia && o.montoAutorizado.enCentavos() > 0 && (!ventaTavri || *ventaTavri > o.montoAutorizado))
-            avisoGarantia = QStringLiteral("Lo cargado a Tavri (") + textoDinero(ventaTavri)
-                          + QStringLiteral(") supera el monto autorizado (") + textoDinero(o.montoAutorizado) + QStringLiteral(").");
+            avisoGarantia = QStringLiteral("Lo cargado a Tavri (") + textoDineroOrden(ventaTavri)
+                          + QStringLiteral(") supera el monto autorizado (") + textoDineroOrden(o.montoAutorizado) + QStringLiteral(").");
         const std::optional<Dinero> utilidad =
             totalVenta && totalCosto ? std::optional(*totalVenta - *totalCosto) : std::nullopt;
         m_costos = {{QStringLiteral("bloques"), bloques},
                     {QStringLiteral("avisoGarantia"), avisoGarantia},
-                    {QStringLiteral("costoTaller"), textoDinero(totalCosto)},
-                    {QStringLiteral("utilidad"), textoDinero(utilidad)},
+                    {QStringLiteral("costoTaller"), textoDineroOrden(totalCosto)},
+                    {QStringLiteral("utilidad"), textoDineroOrden(utilidad)},
                     {QStringLiteral("utilidadNegativa"), utilidad && utilidad->enCentavos() < 0},
                     {QStringLiteral("sinCargos"), cargos.isEmpty()}};
         m_vista = v;
@@ -385,7 +385,7 @@ QStringList OrdenDetalleViewModel::aplicarPendientes(Orden &o, QStringList *prob
         } else if (c == QLatin1String("numeroReclamo")) {
             o.numeroReclamo = v;
         } else if (c == QLatin1String("presupuesto") || c == QLatin1String("montoAutorizado")) {
-            const std::optional<Dinero> d = leerDinero(v);
+            const std::optional<Dinero> d = leerDineroOrden(v);
             if (!d) {
                 problemas->append(c == QLatin1String("presupuesto") ? QStringLiteral("el presupuesto no es un importe")
                                                                     : QStringLiteral("el monto autorizado no es un importe"));

@@ -1,3 +1,4 @@
+#include "DeLaPantalla.h"
 #include "FabricaAlta.h"
 
 #include "APIClient.h"
@@ -6,15 +7,6 @@
 #include "VehiclesRepository.h"
 
 #include <QJSEngine>
-
-namespace {
-template <typename T>
-T *deLaPantalla(T *vm)
-{
-    QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
-    return vm;
-}
-} // namespace
 
 FabricaAlta::FabricaAlta(Aplicacion &app, QObject *parent)
     : QObject(parent), m_app(app),

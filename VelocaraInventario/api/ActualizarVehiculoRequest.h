@@ -22,7 +22,7 @@ struct ActualizarVehiculoRequest
 
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("precioLista", &Pricing::precioLista),
+            return codec::Campos{codec::campo("precioLista", &Pricing::precioLista),
                               codec::campo("precioVenta", &Pricing::precioVenta),
                               codec::campo("descuento", &Pricing::descuento)};
         }
@@ -47,7 +47,7 @@ struct ActualizarVehiculoRequest
 
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("motor", &Technical::motor),
+            return codec::Campos{codec::campo("motor", &Technical::motor),
                               codec::campo("cilindros", &Technical::cilindros),
                               codec::campo("kilometraje", &Technical::kilometraje),
                               codec::campo("colorExterior", &Technical::colorExterior),
@@ -76,7 +76,7 @@ struct ActualizarVehiculoRequest
 
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("descripcion", &Classification::descripcion),
+            return codec::Campos{codec::campo("descripcion", &Classification::descripcion),
                               codec::campo("categoria", &Classification::categoria),
                               codec::campo("condicion", &Classification::condicion),
                               codec::campo("segmento", &Classification::segmento),
@@ -96,7 +96,7 @@ struct ActualizarVehiculoRequest
 
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("estado", &Status::estado),
+            return codec::Campos{codec::campo("estado", &Status::estado),
                               codec::campo("vendidoPor", &Status::vendidoPor),
                               codec::campo("precioVentaFinal", &Status::precioVentaFinal)};
         }
@@ -114,7 +114,7 @@ struct ActualizarVehiculoRequest
 
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("birloSeguridad", &Equipment::birloSeguridad),
+            return codec::Campos{codec::campo("birloSeguridad", &Equipment::birloSeguridad),
                               codec::campo("birloSeguridadUbicacion", &Equipment::birloSeguridadUbicacion),
                               codec::campo("llantaRefaccion", &Equipment::llantaRefaccion),
                               codec::campo("kitHerramientas", &Equipment::kitHerramientas),
@@ -139,7 +139,7 @@ struct ActualizarVehiculoRequest
     static constexpr auto campos()
     {
         using R = ActualizarVehiculoRequest;
-        return std::tuple{codec::campo("vin", &R::vin),
+        return codec::Campos{codec::campo("vin", &R::vin),
                           codec::campo("marcaId", &R::marcaId),
                           codec::campo("modeloId", &R::modeloId),
                           codec::campo("versionId", &R::versionId),

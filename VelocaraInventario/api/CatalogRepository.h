@@ -19,7 +19,7 @@ struct MarcaCatalogo
     bool operator==(const MarcaCatalogo &) const = default;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("id", &MarcaCatalogo::id), codec::campo("nombre", &MarcaCatalogo::nombre)};
+        return codec::Campos{codec::campo("id", &MarcaCatalogo::id), codec::campo("nombre", &MarcaCatalogo::nombre)};
     }
 };
 
@@ -30,7 +30,7 @@ struct ModeloCatalogo
     bool operator==(const ModeloCatalogo &) const = default;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("id", &ModeloCatalogo::id), codec::campo("nombre", &ModeloCatalogo::nombre)};
+        return codec::Campos{codec::campo("id", &ModeloCatalogo::id), codec::campo("nombre", &ModeloCatalogo::nombre)};
     }
 };
 
@@ -41,7 +41,7 @@ struct AnioCatalogo
     bool operator==(const AnioCatalogo &) const = default;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("id", &AnioCatalogo::id), codec::campo("anio", &AnioCatalogo::anio)};
+        return codec::Campos{codec::campo("id", &AnioCatalogo::id), codec::campo("anio", &AnioCatalogo::anio)};
     }
 };
 
@@ -58,7 +58,7 @@ struct VersionCatalogo
     bool operator==(const VersionCatalogo &) const = default;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("id", &VersionCatalogo::id), codec::campo("nombre", &VersionCatalogo::nombre),
+        return codec::Campos{codec::campo("id", &VersionCatalogo::id), codec::campo("nombre", &VersionCatalogo::nombre),
                           codec::campo("motorDescripcion", &VersionCatalogo::motorDescripcion),
                           codec::campo("transmisionSugerida", &VersionCatalogo::transmisionSugerida)};
     }
@@ -78,7 +78,7 @@ struct CompletarFichaRequest
     std::optional<QString> modeloId;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("versionId", &CompletarFichaRequest::versionId),
+        return codec::Campos{codec::campo("versionId", &CompletarFichaRequest::versionId),
                           codec::campo("modeloId", &CompletarFichaRequest::modeloId)};
     }
 };
@@ -89,7 +89,7 @@ struct ResolverAnuncioRequest
     std::optional<qint64> anio; // the year already read from the text
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("texto", &ResolverAnuncioRequest::texto),
+        return codec::Campos{codec::campo("texto", &ResolverAnuncioRequest::texto),
                           codec::campo("anio", &ResolverAnuncioRequest::anio)};
     }
 };

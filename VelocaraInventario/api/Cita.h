@@ -47,7 +47,7 @@ struct UnidadCita
     bool operator==(const UnidadCita &) const = default;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("id", &UnidadCita::id), codec::campo("ref", &UnidadCita::ref),
+        return codec::Campos{codec::campo("id", &UnidadCita::id), codec::campo("ref", &UnidadCita::ref),
                           codec::campo("titulo", &UnidadCita::titulo)};
     }
 };
@@ -81,7 +81,7 @@ struct DatosAutoConsigna
     static constexpr auto campos()
     {
         using D = DatosAutoConsigna;
-        return std::tuple{codec::campo("marcaId", &D::marcaId),
+        return codec::Campos{codec::campo("marcaId", &D::marcaId),
                           codec::campo("modeloId", &D::modeloId),
                           codec::campo("anioId", &D::anioId),
                           codec::campo("versionId", &D::versionId),
@@ -123,7 +123,7 @@ struct ConsignaInfo
     static constexpr auto campos()
     {
         using C = ConsignaInfo;
-        return std::tuple{codec::campo("vin", &C::vin),
+        return codec::Campos{codec::campo("vin", &C::vin),
                           codec::campo("titulo", &C::titulo),
                           codec::campo("kilometraje", &C::kilometraje),
                           codec::campo("duenoNombre", &C::duenoNombre),
@@ -160,7 +160,7 @@ struct Cita
     bool operator==(const Cita &) const = default;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("id", &Cita::id),
+        return codec::Campos{codec::campo("id", &Cita::id),
                           codec::campo("tipo", &Cita::tipo),
                           codec::campo("estado", &Cita::estado),
                           codec::campo("inicio", &Cita::inicio),
@@ -190,7 +190,7 @@ struct CasillaCita
     bool operator==(const CasillaCita &) const = default;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("inicio", &CasillaCita::inicio), codec::campo("hora", &CasillaCita::hora),
+        return codec::Campos{codec::campo("inicio", &CasillaCita::inicio), codec::campo("hora", &CasillaCita::hora),
                           codec::campo("estado", &CasillaCita::estado),
                           codec::campo("tipoTexto", &CasillaCita::tipoTexto),
                           codec::campo("unidad", &CasillaCita::unidad)};
@@ -210,7 +210,7 @@ struct DisponibilidadCitas
     static constexpr auto campos()
     {
         using D = DisponibilidadCitas;
-        return std::tuple{codec::campo("fecha", &D::fecha), codec::campo("sucursal", &D::sucursal),
+        return codec::Campos{codec::campo("fecha", &D::fecha), codec::campo("sucursal", &D::sucursal),
                           codec::campo("atiende", &D::atiende), codec::campo("duracionMinutos", &D::duracionMinutos),
                           codec::campo("casillas", &D::casillas)};
     }
@@ -225,7 +225,7 @@ struct DocumentosConsigna
     bool operator==(const DocumentosConsigna &) const = default;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("documentos", &DocumentosConsigna::documentos),
+        return codec::Campos{codec::campo("documentos", &DocumentosConsigna::documentos),
                           codec::campo("porDefecto", &DocumentosConsigna::porDefecto)};
     }
 };
@@ -241,7 +241,7 @@ struct AgendarCitaRequest
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("vehiculoId", &AgendarCitaRequest::vehiculoId),
+        return codec::Campos{codec::campo("vehiculoId", &AgendarCitaRequest::vehiculoId),
                           codec::campo("tipo", &AgendarCitaRequest::tipo),
                           codec::campo("inicio", &AgendarCitaRequest::inicio),
                           codec::campo("notas", &AgendarCitaRequest::notas)};
@@ -264,7 +264,7 @@ struct AgendarConsignacionRequest
     static constexpr auto campos()
     {
         using A = AgendarConsignacionRequest;
-        return std::tuple{codec::campo("vin", &A::vin),
+        return codec::Campos{codec::campo("vin", &A::vin),
                           codec::campo("tituloAuto", &A::tituloAuto),
                           codec::campo("kilometraje", &A::kilometraje),
                           codec::campo("duenoNombre", &A::duenoNombre),
@@ -279,13 +279,13 @@ struct AgendarConsignacionRequest
 struct GuardarDocumentosRequest
 {
     QStringList documentos;
-    static constexpr auto campos() { return std::tuple{codec::campo("documentos", &GuardarDocumentosRequest::documentos)}; }
+    static constexpr auto campos() { return codec::Campos{codec::campo("documentos", &GuardarDocumentosRequest::documentos)}; }
 };
 
 struct ReagendarConsignacionRequest
 {
     QString inicio; // written by formatoInicioISO
-    static constexpr auto campos() { return std::tuple{codec::campo("inicio", &ReagendarConsignacionRequest::inicio)}; }
+    static constexpr auto campos() { return codec::Campos{codec::campo("inicio", &ReagendarConsignacionRequest::inicio)}; }
 };
 
 struct ConsignacionPublicadaRequest
@@ -293,7 +293,7 @@ struct ConsignacionPublicadaRequest
     QString vehiculoId;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("vehiculoId", &ConsignacionPublicadaRequest::vehiculoId)};
+        return codec::Campos{codec::campo("vehiculoId", &ConsignacionPublicadaRequest::vehiculoId)};
     }
 };
 

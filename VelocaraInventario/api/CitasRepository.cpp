@@ -8,11 +8,6 @@
 // destroys braced temporaries inside a co_await expression twice.
 
 namespace {
-QString valorQuery(const QString &valor)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(valor));
-}
-
 QString rutaCita(const QString &id, QLatin1StringView accion)
 {
     return QStringLiteral("/v1/citas/") + segmento(id) + QLatin1Char('/') + accion;

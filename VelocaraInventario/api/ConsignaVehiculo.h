@@ -22,7 +22,7 @@ struct ConsignaVehiculo
 
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("nombre", &Dueno::nombre), codec::campo("telefono", &Dueno::telefono)};
+            return codec::Campos{codec::campo("nombre", &Dueno::nombre), codec::campo("telefono", &Dueno::telefono)};
         }
     };
 
@@ -42,7 +42,7 @@ struct ConsignaVehiculo
 
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("inicio", &CitaOrigen::inicio),
+            return codec::Campos{codec::campo("inicio", &CitaOrigen::inicio),
                               codec::campo("agendadaPor", &CitaOrigen::agendadaPor),
                               codec::campo("llegoEn", &CitaOrigen::llegoEn),
                               codec::campo("notas", &CitaOrigen::notas),
@@ -61,7 +61,7 @@ struct ConsignaVehiculo
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("esConsigna", &ConsignaVehiculo::esConsigna),
+        return codec::Campos{codec::campo("esConsigna", &ConsignaVehiculo::esConsigna),
                           codec::campo("dueno", &ConsignaVehiculo::dueno),
                           codec::campo("asesor", &ConsignaVehiculo::asesor),
                           codec::campo("kilometrajeActual", &ConsignaVehiculo::kilometrajeActual),
@@ -80,7 +80,7 @@ struct ActualizarDuenoConsignaRequest
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("duenoNombre", &ActualizarDuenoConsignaRequest::duenoNombre),
+        return codec::Campos{codec::campo("duenoNombre", &ActualizarDuenoConsignaRequest::duenoNombre),
                           codec::campo("duenoTelefono", &ActualizarDuenoConsignaRequest::duenoTelefono)};
     }
 };

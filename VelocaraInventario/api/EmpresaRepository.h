@@ -15,7 +15,7 @@ struct FondosConfig
     bool operator==(const FondosConfig &) const = default;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("activo", &FondosConfig::activo),
+        return codec::Campos{codec::campo("activo", &FondosConfig::activo),
                           codec::campo("automatico", &FondosConfig::automatico)};
     }
 };
@@ -39,7 +39,7 @@ struct EmpresaMarca
     bool operator==(const EmpresaMarca &) const = default;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("id", &EmpresaMarca::id),
+        return codec::Campos{codec::campo("id", &EmpresaMarca::id),
                           codec::campo("nombre", &EmpresaMarca::nombre),
                           codec::campo("logoUrl", &EmpresaMarca::logoUrl),
                           codec::campo("elementoUrl", &EmpresaMarca::elementoUrl),
@@ -67,7 +67,7 @@ struct GuiaFotos
         bool operator==(const Toma &) const = default;
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("id", &Toma::id), codec::campo("tipo", &Toma::tipo),
+            return codec::Campos{codec::campo("id", &Toma::id), codec::campo("tipo", &Toma::tipo),
                               codec::campo("etiqueta", &Toma::etiqueta),
                               codec::campo("indicacion", &Toma::indicacion), codec::campo("orden", &Toma::orden)};
         }
@@ -75,7 +75,7 @@ struct GuiaFotos
 
     QList<Toma> tomas;
     bool operator==(const GuiaFotos &) const = default;
-    static constexpr auto campos() { return std::tuple{codec::campo("tomas", &GuiaFotos::tomas)}; }
+    static constexpr auto campos() { return codec::Campos{codec::campo("tomas", &GuiaFotos::tomas)}; }
 };
 
 // The company's branding and photo guide; the company is the one of the

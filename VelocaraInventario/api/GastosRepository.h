@@ -56,7 +56,7 @@ struct Gasto
     bool operator==(const Gasto &) const = default;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("id", &Gasto::id),
+        return codec::Campos{codec::campo("id", &Gasto::id),
                           codec::campo("vehiculoId", &Gasto::vehiculoId),
                           codec::campo("concepto", &Gasto::concepto),
                           codec::campo("categoria", &Gasto::categoria),
@@ -76,7 +76,7 @@ struct GastosDeVehiculo
     bool operator==(const GastosDeVehiculo &) const = default;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("total", &GastosDeVehiculo::total),
+        return codec::Campos{codec::campo("total", &GastosDeVehiculo::total),
                           codec::campo("items", &GastosDeVehiculo::items)};
     }
 };
@@ -91,7 +91,7 @@ struct CrearGastoRequest
     std::optional<QString> notas;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("concepto", &CrearGastoRequest::concepto),
+        return codec::Campos{codec::campo("concepto", &CrearGastoRequest::concepto),
                           codec::campo("categoria", &CrearGastoRequest::categoria),
                           codec::campo("monto", &CrearGastoRequest::monto),
                           codec::campo("fecha", &CrearGastoRequest::fecha),

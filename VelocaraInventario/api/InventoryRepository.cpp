@@ -5,7 +5,7 @@ namespace {
 struct MarcarNfcRequest
 {
     bool programada = false;
-    static constexpr auto campos() { return std::tuple{codec::campo("programada", &MarcarNfcRequest::programada)}; }
+    static constexpr auto campos() { return codec::Campos{codec::campo("programada", &MarcarNfcRequest::programada)}; }
 };
 
 struct MarcarNfcRespuesta
@@ -13,7 +13,7 @@ struct MarcarNfcRespuesta
     std::optional<QDateTime> programadoEn;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("programadoEn", &MarcarNfcRespuesta::programadoEn)};
+        return codec::Campos{codec::campo("programadoEn", &MarcarNfcRespuesta::programadoEn)};
     }
 };
 
@@ -36,12 +36,6 @@ QString rutaVehiculo(const QString &vehiculoId)
     return QStringLiteral("/v1/inventory/") + segmento(vehiculoId);
 }
 
-// One query value: only ASCII letters, digits and - . _ ~ stay as they are,
-// so a value can never add, end or change a parameter.
-QString valorQuery(const QString &valor)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(valor));
-}
 } // namespace
 
 QList<OrdenInventario> todasLasOrdenes()

@@ -30,7 +30,7 @@ struct Notificacion
     bool operator==(const Notificacion &) const = default;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("id", &Notificacion::id),
+        return codec::Campos{codec::campo("id", &Notificacion::id),
                           codec::campo("tipo", &Notificacion::tipo),
                           codec::campo("titulo", &Notificacion::titulo),
                           codec::campo("cuerpo", &Notificacion::cuerpo),
@@ -45,7 +45,7 @@ struct Notificacion
 struct NoLeidasInfo
 {
     int total = 0;
-    static constexpr auto campos() { return std::tuple{codec::campo("total", &NoLeidasInfo::total)}; }
+    static constexpr auto campos() { return codec::Campos{codec::campo("total", &NoLeidasInfo::total)}; }
 };
 
 // The inbox on the server: pages of 25 notices, the unread count, marking read

@@ -14,7 +14,7 @@ struct Paginacion
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("page", &Paginacion::page), codec::campo("pageSize", &Paginacion::pageSize),
+        return codec::Campos{codec::campo("page", &Paginacion::page), codec::campo("pageSize", &Paginacion::pageSize),
                           codec::campo("total", &Paginacion::total),
                           codec::campo("totalPages", &Paginacion::totalPages)};
     }
@@ -28,6 +28,6 @@ struct Paginado
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("data", &Paginado::data), codec::campo("pagination", &Paginado::pagination)};
+        return codec::Campos{codec::campo("data", &Paginado::data), codec::campo("pagination", &Paginado::pagination)};
     }
 };

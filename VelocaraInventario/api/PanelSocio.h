@@ -23,7 +23,7 @@ struct PanelSocio
         QString empresa; // the dealership he deals with
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("nombre", &Socio::nombre), codec::campo("empresa", &Socio::empresa)};
+            return codec::Campos{codec::campo("nombre", &Socio::nombre), codec::campo("empresa", &Socio::empresa)};
         }
     };
 
@@ -43,7 +43,7 @@ struct PanelSocio
         std::optional<int> diasPromedioParaVender;
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("enInventario", &Resumen::enInventario),
+            return codec::Campos{codec::campo("enInventario", &Resumen::enInventario),
                               codec::campo("vendidas", &Resumen::vendidas),
                               codec::campo("invertidoEnInventario", &Resumen::invertidoEnInventario),
                               codec::campo("totalVentas", &Resumen::totalVentas),
@@ -67,7 +67,7 @@ struct PanelSocio
         const QString &id() const { return nombre; }
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("nombre", &Grupo::nombre), codec::campo("cantidad", &Grupo::cantidad),
+            return codec::Campos{codec::campo("nombre", &Grupo::nombre), codec::campo("cantidad", &Grupo::cantidad),
                               codec::campo("ventas", &Grupo::ventas), codec::campo("ganancia", &Grupo::ganancia)};
         }
     };
@@ -78,7 +78,7 @@ struct PanelSocio
         QUrl miniatura;
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("url", &Foto::url), codec::campo("miniatura", &Foto::miniatura)};
+            return codec::Campos{codec::campo("url", &Foto::url), codec::campo("miniatura", &Foto::miniatura)};
         }
     };
 
@@ -96,7 +96,7 @@ struct PanelSocio
         QList<Foto> fotos;
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("version", &Ficha::version),
+            return codec::Campos{codec::campo("version", &Ficha::version),
                               codec::campo("kilometraje", &Ficha::kilometraje),
                               codec::campo("color", &Ficha::color),
                               codec::campo("transmision", &Ficha::transmision),
@@ -117,7 +117,7 @@ struct PanelSocio
         QDateTime fecha;
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("concepto", &Gasto::concepto), codec::campo("categoria", &Gasto::categoria),
+            return codec::Campos{codec::campo("concepto", &Gasto::concepto), codec::campo("categoria", &Gasto::categoria),
                               codec::campo("monto", &Gasto::monto), codec::campo("fecha", &Gasto::fecha)};
         }
     };
@@ -148,7 +148,7 @@ struct PanelSocio
         QStringList faltan; // data still missing, one item each
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("ficha", &Unidad::ficha),
+            return codec::Campos{codec::campo("ficha", &Unidad::ficha),
                               codec::campo("precioLista", &Unidad::precioLista),
                               codec::campo("precioOferta", &Unidad::precioOferta),
                               codec::campo("leCorresponde", &Unidad::leCorresponde),
@@ -184,7 +184,7 @@ struct PanelSocio
         const QString &id() const { return nombre; }
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("nombre", &Rendimiento::nombre),
+            return codec::Campos{codec::campo("nombre", &Rendimiento::nombre),
                               codec::campo("cantidad", &Rendimiento::cantidad),
                               codec::campo("ganancia", &Rendimiento::ganancia),
                               codec::campo("gananciaPromedio", &Rendimiento::gananciaPromedio),
@@ -203,7 +203,7 @@ struct PanelSocio
         QList<Rendimiento> vendedor;
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("marca", &Analisis::marca),   codec::campo("modelo", &Analisis::modelo),
+            return codec::Campos{codec::campo("marca", &Analisis::marca),   codec::campo("modelo", &Analisis::modelo),
                               codec::campo("anio", &Analisis::anio),     codec::campo("precio", &Analisis::precio),
                               codec::campo("tiempo", &Analisis::tiempo), codec::campo("vendedor", &Analisis::vendedor)};
         }
@@ -216,7 +216,7 @@ struct PanelSocio
         const QString &id() const { return categoria; }
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("categoria", &GastoCategoria::categoria),
+            return codec::Campos{codec::campo("categoria", &GastoCategoria::categoria),
                               codec::campo("monto", &GastoCategoria::monto)};
         }
     };
@@ -232,7 +232,7 @@ struct PanelSocio
         codec::Monto saldo;                   // balance after this movement
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("tipo", &Movimiento::tipo),
+            return codec::Campos{codec::campo("tipo", &Movimiento::tipo),
                               codec::campo("id", &Movimiento::id),
                               codec::campo("fecha", &Movimiento::fecha),
                               codec::campo("concepto", &Movimiento::concepto),
@@ -253,7 +253,7 @@ struct PanelSocio
         QList<Movimiento> movimientos;
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("corresponde", &Cuenta::corresponde),
+            return codec::Campos{codec::campo("corresponde", &Cuenta::corresponde),
                               codec::campo("pagado", &Cuenta::pagado),
                               codec::campo("saldo", &Cuenta::saldo),
                               codec::campo("ventasSinPrecio", &Cuenta::ventasSinPrecio),
@@ -273,7 +273,7 @@ struct PanelSocio
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("socio", &PanelSocio::socio),
+        return codec::Campos{codec::campo("socio", &PanelSocio::socio),
                           codec::campo("resumen", &PanelSocio::resumen),
                           codec::campo("porMes", &PanelSocio::porMes),
                           codec::campo("porVendedor", &PanelSocio::porVendedor),
@@ -298,7 +298,7 @@ struct AvisosSocio
         std::optional<QDateTime> leidoEn; // absent while unread
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("id", &Aviso::id),
+            return codec::Campos{codec::campo("id", &Aviso::id),
                               codec::campo("tipo", &Aviso::tipo),
                               codec::campo("titulo", &Aviso::titulo),
                               codec::campo("cuerpo", &Aviso::cuerpo),
@@ -313,6 +313,6 @@ struct AvisosSocio
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("sinLeer", &AvisosSocio::sinLeer), codec::campo("avisos", &AvisosSocio::avisos)};
+        return codec::Campos{codec::campo("sinLeer", &AvisosSocio::sinLeer), codec::campo("avisos", &AvisosSocio::avisos)};
     }
 };

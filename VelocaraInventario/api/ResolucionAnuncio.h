@@ -17,7 +17,7 @@ struct ResolucionAnuncio
         bool operator==(const Ref &) const = default;
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("id", &Ref::id), codec::campo("nombre", &Ref::nombre)};
+            return codec::Campos{codec::campo("id", &Ref::id), codec::campo("nombre", &Ref::nombre)};
         }
     };
 
@@ -29,7 +29,7 @@ struct ResolucionAnuncio
         bool operator==(const AnioRef &) const = default;
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("id", &AnioRef::id), codec::campo("anio", &AnioRef::anio)};
+            return codec::Campos{codec::campo("id", &AnioRef::id), codec::campo("anio", &AnioRef::anio)};
         }
     };
 
@@ -41,7 +41,7 @@ struct ResolucionAnuncio
         bool operator==(const Alternativa &) const = default;
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("id", &Alternativa::id), codec::campo("nombre", &Alternativa::nombre)};
+            return codec::Campos{codec::campo("id", &Alternativa::id), codec::campo("nombre", &Alternativa::nombre)};
         }
     };
 
@@ -52,7 +52,7 @@ struct ResolucionAnuncio
         bool operator==(const Alternativas &) const = default;
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("marcas", &Alternativas::marcas),
+            return codec::Campos{codec::campo("marcas", &Alternativas::marcas),
                               codec::campo("versiones", &Alternativas::versiones)};
         }
     };
@@ -76,7 +76,7 @@ struct ResolucionAnuncio
         bool operator==(const Derivados &) const = default;
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("motor", &Derivados::motor),
+            return codec::Campos{codec::campo("motor", &Derivados::motor),
                               codec::campo("cilindros", &Derivados::cilindros),
                               codec::campo("transmision", &Derivados::transmision),
                               codec::campo("combustible", &Derivados::combustible),
@@ -103,7 +103,7 @@ struct ResolucionAnuncio
         bool operator==(const Correccion &) const = default;
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("campo", &Correccion::campo),
+            return codec::Campos{codec::campo("campo", &Correccion::campo),
                               codec::campo("escrito", &Correccion::escrito),
                               codec::campo("corregido", &Correccion::corregido)};
         }
@@ -123,7 +123,7 @@ struct ResolucionAnuncio
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("marca", &ResolucionAnuncio::marca),
+        return codec::Campos{codec::campo("marca", &ResolucionAnuncio::marca),
                           codec::campo("modelo", &ResolucionAnuncio::modelo),
                           codec::campo("anio", &ResolucionAnuncio::anio),
                           codec::campo("version", &ResolucionAnuncio::version),

@@ -23,7 +23,7 @@ public:
         bool operator==(const CredencialApple &) const = default;
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("identityToken", &CredencialApple::identityToken),
+            return codec::Campos{codec::campo("identityToken", &CredencialApple::identityToken),
                               codec::campo("nonce", &CredencialApple::nonce)};
         }
     };
@@ -35,7 +35,7 @@ public:
         std::optional<QString> email;
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("token", &RespuestaApple::token),
+            return codec::Campos{codec::campo("token", &RespuestaApple::token),
                               codec::campo("nombre", &RespuestaApple::nombre),
                               codec::campo("email", &RespuestaApple::email)};
         }
@@ -50,7 +50,7 @@ public:
         std::optional<QString> appleNonce;
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("email", &Entrada::email), codec::campo("password", &Entrada::password),
+            return codec::Campos{codec::campo("email", &Entrada::email), codec::campo("password", &Entrada::password),
                               codec::campo("app", &Entrada::app), codec::campo("appleToken", &Entrada::appleToken),
                               codec::campo("appleNonce", &Entrada::appleNonce)};
         }
@@ -63,7 +63,7 @@ public:
         QString email;
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("token", &Sesion::token), codec::campo("nombre", &Sesion::nombre),
+            return codec::Campos{codec::campo("token", &Sesion::token), codec::campo("nombre", &Sesion::nombre),
                               codec::campo("email", &Sesion::email)};
         }
     };
@@ -76,7 +76,7 @@ public:
         std::optional<QString> nota;
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("monto", &Pago::monto), codec::campo("fecha", &Pago::fecha),
+            return codec::Campos{codec::campo("monto", &Pago::monto), codec::campo("fecha", &Pago::fecha),
                               codec::campo("nota", &Pago::nota)};
         }
     };
@@ -88,7 +88,7 @@ public:
         codec::Nulable<codec::Monto> comision;
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("costoReal", &Cuenta::costoReal),
+            return codec::Campos{codec::campo("costoReal", &Cuenta::costoReal),
                               codec::campo("comision", &Cuenta::comision)};
         }
     };
@@ -100,7 +100,7 @@ public:
         codec::Nulable<codec::Monto> precioOferta;
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("precioLista", &Precio::precioLista),
+            return codec::Campos{codec::campo("precioLista", &Precio::precioLista),
                               codec::campo("precioOferta", &Precio::precioOferta)};
         }
     };
@@ -112,7 +112,7 @@ public:
         QString entorno = QStringLiteral("production");
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("token", &Dispositivo::token),
+            return codec::Campos{codec::campo("token", &Dispositivo::token),
                               codec::campo("entorno", &Dispositivo::entorno)};
         }
     };

@@ -23,7 +23,7 @@ struct CambioDeEstado
     bool operator==(const CambioDeEstado &) const = default;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("estado", &CambioDeEstado::estado),
+        return codec::Campos{codec::campo("estado", &CambioDeEstado::estado),
                           codec::campo("etiqueta", &CambioDeEstado::etiqueta), codec::campo("en", &CambioDeEstado::en)};
     }
 };
@@ -40,7 +40,7 @@ struct FotoDeTaller
     bool operator==(const FotoDeTaller &) const = default;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("id", &FotoDeTaller::id),
+        return codec::Campos{codec::campo("id", &FotoDeTaller::id),
                           codec::campo("categoria", &FotoDeTaller::categoria),
                           codec::campo("grupo", &FotoDeTaller::grupo),
                           codec::campo("fecha", &FotoDeTaller::fecha),
@@ -72,7 +72,7 @@ struct OrdenDeTaller
     bool operator==(const OrdenDeTaller &) const = default;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("id", &OrdenDeTaller::id),
+        return codec::Campos{codec::campo("id", &OrdenDeTaller::id),
                           codec::campo("folio", &OrdenDeTaller::folio),
                           codec::campo("taller", &OrdenDeTaller::taller),
                           codec::campo("tipo", &OrdenDeTaller::tipo),
@@ -94,7 +94,7 @@ struct TallerDeUnidad
 {
     QList<OrdenDeTaller> ordenes; // in the server's order
     bool operator==(const TallerDeUnidad &) const = default;
-    static constexpr auto campos() { return std::tuple{codec::campo("ordenes", &TallerDeUnidad::ordenes)}; }
+    static constexpr auto campos() { return codec::Campos{codec::campo("ordenes", &TallerDeUnidad::ordenes)}; }
 };
 
 // GET "/v1/inventory/<unit>/taller" with the key pair.

@@ -48,7 +48,7 @@ struct UbicacionInfo
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("tipo", &UbicacionInfo::tipo),
+        return codec::Campos{codec::campo("tipo", &UbicacionInfo::tipo),
                           codec::campo("detalle", &UbicacionInfo::detalle),
                           codec::campo("llavesTomadasPor", &UbicacionInfo::llavesTomadasPor),
                           codec::campo("salioEn", &UbicacionInfo::salioEn),
@@ -68,7 +68,7 @@ struct QrInfo
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("token", &QrInfo::token), codec::campo("url", &QrInfo::url),
+        return codec::Campos{codec::campo("token", &QrInfo::token), codec::campo("url", &QrInfo::url),
                           codec::campo("programadoEn", &QrInfo::programadoEn)};
     }
 };
@@ -89,7 +89,7 @@ struct MovimientoLlaves
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("id", &MovimientoLlaves::id),
+        return codec::Campos{codec::campo("id", &MovimientoLlaves::id),
                           codec::campo("tipo", &MovimientoLlaves::tipo),
                           codec::campo("persona", &MovimientoLlaves::persona),
                           codec::campo("registradoPor", &MovimientoLlaves::registradoPor),

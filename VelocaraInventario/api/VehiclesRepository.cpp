@@ -12,31 +12,31 @@ namespace {
 struct RespuestaId
 {
     QString id;
-    static constexpr auto campos() { return std::tuple{codec::campo("id", &RespuestaId::id)}; }
+    static constexpr auto campos() { return codec::Campos{codec::campo("id", &RespuestaId::id)}; }
 };
 
 struct RespuestaEncoladas
 {
     int encoladas = 0;
-    static constexpr auto campos() { return std::tuple{codec::campo("encoladas", &RespuestaEncoladas::encoladas)}; }
+    static constexpr auto campos() { return codec::Campos{codec::campo("encoladas", &RespuestaEncoladas::encoladas)}; }
 };
 
 struct CuerpoFondo
 {
     std::optional<QString> tipo; // "EXTERIOR", "CABINA"; without it the body is {}
-    static constexpr auto campos() { return std::tuple{codec::campo("tipo", &CuerpoFondo::tipo)}; }
+    static constexpr auto campos() { return codec::Campos{codec::campo("tipo", &CuerpoFondo::tipo)}; }
 };
 
 struct CuerpoGirar
 {
     int grados = 0;
-    static constexpr auto campos() { return std::tuple{codec::campo("grados", &CuerpoGirar::grados)}; }
+    static constexpr auto campos() { return codec::Campos{codec::campo("grados", &CuerpoGirar::grados)}; }
 };
 
 struct CuerpoOrden
 {
     QList<QString> fotoIds;
-    static constexpr auto campos() { return std::tuple{codec::campo("fotoIds", &CuerpoOrden::fotoIds)}; }
+    static constexpr auto campos() { return codec::Campos{codec::campo("fotoIds", &CuerpoOrden::fotoIds)}; }
 };
 
 struct StatusVendido
@@ -46,7 +46,7 @@ struct StatusVendido
     std::optional<codec::Monto> precioVentaFinal;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("estado", &StatusVendido::estado),
+        return codec::Campos{codec::campo("estado", &StatusVendido::estado),
                           codec::campo("vendidoPor", &StatusVendido::vendidoPor),
                           codec::campo("precioVentaFinal", &StatusVendido::precioVentaFinal)};
     }
@@ -55,7 +55,7 @@ struct StatusVendido
 struct CuerpoVendido
 {
     StatusVendido status;
-    static constexpr auto campos() { return std::tuple{codec::campo("status", &CuerpoVendido::status)}; }
+    static constexpr auto campos() { return codec::Campos{codec::campo("status", &CuerpoVendido::status)}; }
 };
 
 QString rutaVehiculo(const QString &vehiculoId)

@@ -19,7 +19,7 @@ struct FotoExterna
 
     bool operator==(const FotoExterna &) const = default;
 
-    static constexpr auto campos() { return std::tuple{codec::campo("url", &FotoExterna::url)}; }
+    static constexpr auto campos() { return codec::Campos{codec::campo("url", &FotoExterna::url)}; }
 };
 
 // The body that creates a vehicle. The three catalogue identifier lists are
@@ -62,7 +62,7 @@ struct CrearVehiculoRequest
     static constexpr auto campos()
     {
         using R = CrearVehiculoRequest;
-        return std::tuple{codec::campo("brandIds", &R::brandIds),
+        return codec::Campos{codec::campo("brandIds", &R::brandIds),
                           codec::campo("modelIds", &R::modelIds),
                           codec::campo("yearIds", &R::yearIds),
                           codec::campo("trimIds", &R::trimIds),
@@ -106,7 +106,7 @@ struct VehiculoCreado
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("id", &VehiculoCreado::id), codec::campo("ref", &VehiculoCreado::ref),
+        return codec::Campos{codec::campo("id", &VehiculoCreado::id), codec::campo("ref", &VehiculoCreado::ref),
                           codec::campo("warnings", &VehiculoCreado::warnings),
                           codec::campo("qr", &VehiculoCreado::qr)};
     }
@@ -126,7 +126,7 @@ struct DetallesVin
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("motorLitros", &DetallesVin::motorLitros),
+        return codec::Campos{codec::campo("motorLitros", &DetallesVin::motorLitros),
                           codec::campo("cilindros", &DetallesVin::cilindros),
                           codec::campo("transmision", &DetallesVin::transmision),
                           codec::campo("trim", &DetallesVin::trim),
@@ -155,7 +155,7 @@ struct VinDecodificado
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("marca", &VinDecodificado::marca),
+        return codec::Campos{codec::campo("marca", &VinDecodificado::marca),
                           codec::campo("modelo", &VinDecodificado::modelo),
                           codec::campo("anioCandidatos", &VinDecodificado::anioCandidatos),
                           codec::campo("bodyClass", &VinDecodificado::bodyClass),
@@ -177,6 +177,6 @@ struct VehiculoResumen
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("id", &VehiculoResumen::id), codec::campo("vin", &VehiculoResumen::vin)};
+        return codec::Campos{codec::campo("id", &VehiculoResumen::id), codec::campo("vin", &VehiculoResumen::vin)};
     }
 };

@@ -23,7 +23,7 @@ struct NombreItem
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("id", &NombreItem::id), codec::campo("nombre", &NombreItem::nombre)};
+        return codec::Campos{codec::campo("id", &NombreItem::id), codec::campo("nombre", &NombreItem::nombre)};
     }
 };
 
@@ -39,7 +39,7 @@ struct TrimInfo
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("id", &TrimInfo::id), codec::campo("nombre", &TrimInfo::nombre),
+        return codec::Campos{codec::campo("id", &TrimInfo::id), codec::campo("nombre", &TrimInfo::nombre),
                           codec::campo("motorSugerido", &TrimInfo::motorSugerido),
                           codec::campo("transmisionSugerida", &TrimInfo::transmisionSugerida)};
     }
@@ -62,7 +62,7 @@ struct FotoItem
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("id", &FotoItem::id),
+        return codec::Campos{codec::campo("id", &FotoItem::id),
                           codec::campo("orden", &FotoItem::orden),
                           codec::campo("url", &FotoItem::url),
                           codec::campo("thumbnailUrl", &FotoItem::thumbnailUrl),
@@ -80,7 +80,7 @@ struct MediaFotos
 
     bool operator==(const MediaFotos &) const = default;
 
-    static constexpr auto campos() { return std::tuple{codec::campo("fotos", &MediaFotos::fotos)}; }
+    static constexpr auto campos() { return codec::Campos{codec::campo("fotos", &MediaFotos::fotos)}; }
 };
 
 struct EstadoInfo
@@ -91,7 +91,7 @@ struct EstadoInfo
 
     bool operator==(const EstadoInfo &) const = default;
 
-    static constexpr auto campos() { return std::tuple{codec::campo("estado", &EstadoInfo::estado)}; }
+    static constexpr auto campos() { return codec::Campos{codec::campo("estado", &EstadoInfo::estado)}; }
 };
 
 // A price as the server wrote it, read where its value is needed: it counts
@@ -122,7 +122,7 @@ struct PrecioInfo
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("precioLista", &PrecioInfo::precioLista),
+        return codec::Campos{codec::campo("precioLista", &PrecioInfo::precioLista),
                           codec::campo("precioVenta", &PrecioInfo::precioVenta),
                           codec::campo("descuento", &PrecioInfo::descuento)};
     }
@@ -147,7 +147,7 @@ struct TechnicalInfo
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("motor", &TechnicalInfo::motor),
+        return codec::Campos{codec::campo("motor", &TechnicalInfo::motor),
                           codec::campo("kilometraje", &TechnicalInfo::kilometraje),
                           codec::campo("colorExterior", &TechnicalInfo::colorExterior),
                           codec::campo("transmision", &TechnicalInfo::transmision),
@@ -176,7 +176,7 @@ struct ClassificationInfo
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("descripcion", &ClassificationInfo::descripcion),
+        return codec::Campos{codec::campo("descripcion", &ClassificationInfo::descripcion),
                           codec::campo("categoria", &ClassificationInfo::categoria),
                           codec::campo("condicion", &ClassificationInfo::condicion),
                           codec::campo("segmento", &ClassificationInfo::segmento),
@@ -198,7 +198,7 @@ struct VentaInfo
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("fechaVenta", &VentaInfo::fechaVenta),
+        return codec::Campos{codec::campo("fechaVenta", &VentaInfo::fechaVenta),
                           codec::campo("vendidoPor", &VentaInfo::vendidoPor),
                           codec::campo("precioVentaFinal", &VentaInfo::precioVentaFinal)};
     }
@@ -217,7 +217,7 @@ struct EquipmentInfo
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("birloSeguridad", &EquipmentInfo::birloSeguridad),
+        return codec::Campos{codec::campo("birloSeguridad", &EquipmentInfo::birloSeguridad),
                           codec::campo("birloSeguridadUbicacion", &EquipmentInfo::birloSeguridadUbicacion),
                           codec::campo("llantaRefaccion", &EquipmentInfo::llantaRefaccion),
                           codec::campo("kitHerramientas", &EquipmentInfo::kitHerramientas),
@@ -251,7 +251,7 @@ struct TallerInfo
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("ordenId", &TallerInfo::ordenId),
+        return codec::Campos{codec::campo("ordenId", &TallerInfo::ordenId),
                           codec::campo("folio", &TallerInfo::folio),
                           codec::campo("nombre", &TallerInfo::nombre),
                           codec::campo("estado", &TallerInfo::estado),
@@ -294,7 +294,7 @@ struct VehiculoListado
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("id", &VehiculoListado::id),
+        return codec::Campos{codec::campo("id", &VehiculoListado::id),
                           codec::campo("ref", &VehiculoListado::ref),
                           codec::campo("vin", &VehiculoListado::vin),
                           codec::campo("brand", &VehiculoListado::brand),

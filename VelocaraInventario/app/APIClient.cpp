@@ -87,6 +87,11 @@ QString segmento(const QString &valor)
     return QString::fromLatin1(QUrl::toPercentEncoding(valor));
 }
 
+QString valorQuery(const QString &valor)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(valor));
+}
+
 APIClient::APIClient(NetworkMonitor *monitor, QString base, QObject *parent)
     : QObject(parent), m_monitor(monitor), m_base(std::move(base)), m_proveedor([] { return std::nullopt; }),
       m_limiteRespuesta(limites::kRespuestaApi)

@@ -27,6 +27,10 @@ const QString &apiBaseURL();
 // APIError::invalidURL (it would name the collection instead).
 QString segmento(const QString &valor);
 
+// Percent-encodes one query value: only ASCII letters, digits and - . _ ~
+// stay as they are, so a value can never add, end or change a parameter.
+QString valorQuery(const QString &valor);
+
 // The one REST client of the dealership application. Every operation checks
 // the online flag first, then (keyed ones) the active profile, then the address,
 // and sends with a whole-request limit of 60 s, 30 s without traffic and a

@@ -65,7 +65,7 @@ struct ErrorResponse
     std::optional<QString> error;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("message", &ErrorResponse::message),
+        return codec::Campos{codec::campo("message", &ErrorResponse::message),
                           codec::campo("error", &ErrorResponse::error)};
     }
 };

@@ -29,7 +29,7 @@ struct PaqueteLinux
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("url", &PaqueteLinux::url), codec::campo("sha256", &PaqueteLinux::sha256),
+        return codec::Campos{codec::campo("url", &PaqueteLinux::url), codec::campo("sha256", &PaqueteLinux::sha256),
                           codec::campo("bytes", &PaqueteLinux::bytes)};
     }
 };
@@ -45,7 +45,7 @@ struct VersionPublicada
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("build", &VersionPublicada::build), codec::campo("ios", &VersionPublicada::ios),
+        return codec::Campos{codec::campo("build", &VersionPublicada::build), codec::campo("ios", &VersionPublicada::ios),
                           codec::campo("mac", &VersionPublicada::mac),
                           codec::campo("linux", &VersionPublicada::paqueteLinux)};
     }

@@ -11,7 +11,7 @@ struct LoginRequest
     QString password;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("email", &LoginRequest::email),
+        return codec::Campos{codec::campo("email", &LoginRequest::email),
                           codec::campo("password", &LoginRequest::password)};
     }
 };
@@ -22,7 +22,7 @@ struct EmpresaLogin
     QString nombre;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("id", &EmpresaLogin::id), codec::campo("nombre", &EmpresaLogin::nombre)};
+        return codec::Campos{codec::campo("id", &EmpresaLogin::id), codec::campo("nombre", &EmpresaLogin::nombre)};
     }
 };
 
@@ -32,7 +32,7 @@ struct UsuarioLogin
     std::optional<QString> tipoCuenta;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("nombre", &UsuarioLogin::nombre),
+        return codec::Campos{codec::campo("nombre", &UsuarioLogin::nombre),
                           codec::campo("tipoCuenta", &UsuarioLogin::tipoCuenta)};
     }
 };
@@ -45,7 +45,7 @@ struct LoginResponse
     UsuarioLogin usuario;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("apiKey", &LoginResponse::apiKey),
+        return codec::Campos{codec::campo("apiKey", &LoginResponse::apiKey),
                           codec::campo("apiSecret", &LoginResponse::apiSecret),
                           codec::campo("empresa", &LoginResponse::empresa),
                           codec::campo("usuario", &LoginResponse::usuario)};

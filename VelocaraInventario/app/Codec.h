@@ -8,7 +8,7 @@
 //         QString email;
 //         QString password;
 //         static constexpr auto campos() {
-//             return std::tuple{codec::campo("email", &LoginRequest::email),
+//             return codec::Campos{codec::campo("email", &LoginRequest::email),
 //                               codec::campo("password", &LoginRequest::password)};
 //         }
 //     };
@@ -77,6 +77,39 @@ constexpr Campo<C, M> campo(const char *clave, M C::*miembro)
 {
     return {clave, miembro, qsizetype(std::char_traits<char>::length(clave))};
 }
+
+// A record's table of fields: `return codec::Campos{codec::campo("clave",
+// &R::miembro), ...};`. A plain aggregate of its fields rather than a
+// std::tuple: a std::tuple of fifty members cost every source that saw the
+// record seconds of compile time in its constructors' constraints.
+namespace detalle {
+template <std::size_t I, class T>
+struct Casilla
+{
+    T valor;
+};
+template <class Indices, class... T>
+struct BaseCampos;
+template <std::size_t... I, class... T>
+struct BaseCampos<std::index_sequence<I...>, T...> : Casilla<I, T>...
+{
+    constexpr BaseCampos(T... v) : Casilla<I, T>{v}... { }
+};
+template <std::size_t I, class T>
+constexpr const T &obtener(const Casilla<I, T> &c)
+{
+    return c.valor;
+}
+} // namespace detalle
+
+template <class... T>
+struct Campos : detalle::BaseCampos<std::index_sequence_for<T...>, T...>
+{
+    using detalle::BaseCampos<std::index_sequence_for<T...>, T...>::BaseCampos;
+    static constexpr std::size_t cuantos = sizeof...(T);
+};
+template <class... T>
+Campos(T...) -> Campos<T...>;
 
 template <class T>
 concept Registro = requires { T::campos(); };
@@ -270,6 +303,12 @@ struct Monto
     operator Decimal() const { return valor; }
     bool operator==(const Monto &) const = default;
 };
+
+// The amount an optional field holds, as a plain decimal.
+inline std::optional<Decimal> decimal(const std::optional<Monto> &m)
+{
+    return m ? std::optional(m->valor) : std::nullopt;
+}
 
 template <>
 struct Traits<Monto>
@@ -539,8 +578,8 @@ bool leerPorClave(const QString &clave, const QJsonValue &v, C &destino, const T
                   std::index_sequence<I...>)
 {
     // The length check first: most candidate keys differ in length.
-    return ((clave.size() == std::get<I>(campos).largo && clave == std::get<I>(campos).vista()
-                 ? (leerValor(v, destino, std::get<I>(campos)), leidos[I] = true)
+    return ((clave.size() == detalle::obtener<I>(campos).largo && clave == detalle::obtener<I>(campos).vista()
+                 ? (leerValor(v, destino, detalle::obtener<I>(campos)), leidos[I] = true)
                  : false)
             || ...);
 }
@@ -561,7 +600,7 @@ void completarAusente(C &destino, const Campo<C, M> &c, bool leido)
 template <class C, class Tabla, std::size_t... I>
 void completarAusentes(C &destino, const Tabla &campos, const bool *leidos, std::index_sequence<I...>)
 {
-    (completarAusente(destino, std::get<I>(campos), leidos[I]), ...);
+    (completarAusente(destino, detalle::obtener<I>(campos), leidos[I]), ...);
 }
 
 // The same from the reply's bytes: a member's failure is kept, not thrown,
@@ -588,8 +627,8 @@ template <class C, class Tabla, std::size_t... I>
 bool leerMiembro(LectorJson &l, const LectorJson::Texto &clave, C &destino, const Tabla &campos, bool *leidos,
                  std::optional<Error> *errores, std::index_sequence<I...>)
 {
-    return ((l.esClave(clave, std::get<I>(campos).clave, std::get<I>(campos).largo)
-                 ? (leerCampo(l, destino, std::get<I>(campos), errores[I]), leidos[I] = true)
+    return ((l.esClave(clave, detalle::obtener<I>(campos).clave, detalle::obtener<I>(campos).largo)
+                 ? (leerCampo(l, destino, detalle::obtener<I>(campos), errores[I]), leidos[I] = true)
                  : false)
             || ...);
 }
@@ -599,7 +638,7 @@ bool leerMiembro(LectorJson &l, const LectorJson::Texto &clave, C &destino, cons
 template <class Tabla, std::size_t... I>
 void fallarPorOrden(const Tabla &campos, const std::optional<Error> *errores, std::index_sequence<I...>)
 {
-    const char *claves[] = {std::get<I>(campos).clave...};
+    const char *claves[] = {detalle::obtener<I>(campos).clave...};
     int primero = -1;
     for (int i = 0; i < int(sizeof...(I)); ++i)
         if (errores[i] && (primero < 0 || std::strcmp(claves[i], claves[primero]) < 0))
@@ -632,7 +671,7 @@ struct Traits<T>
         // One pass over the object's members: a keyed lookup per field costs a
         // binary search of UTF-8 comparisons, several times a key read.
         constexpr auto campos = T::campos();
-        constexpr std::size_t N = std::tuple_size_v<decltype(campos)>;
+        constexpr std::size_t N = decltype(campos)::cuantos;
         bool leidos[N] = {};
         for (auto it = obj.constBegin(), fin = obj.constEnd(); it != fin; ++it)
             detalle::leerPorClave(it.key(), it.value(), r, campos, leidos, std::make_index_sequence<N>{});
@@ -646,7 +685,7 @@ struct Traits<T>
             tipoIncorrecto("objeto", l, tipo);
         T r{};
         constexpr auto campos = T::campos();
-        constexpr std::size_t N = std::tuple_size_v<decltype(campos)>;
+        constexpr std::size_t N = decltype(campos)::cuantos;
         bool leidos[N] = {};
         std::optional<Error> errores[N];
         if (l.abrirObjeto()) {
@@ -663,7 +702,10 @@ struct Traits<T>
     static QJsonValue codificar(const T &r)
     {
         QJsonObject obj;
-        std::apply([&](const auto &...c) { (detalle::escribirCampo(obj, r, c), ...); }, T::campos());
+        constexpr auto campos = T::campos();
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (detalle::escribirCampo(obj, r, detalle::obtener<I>(campos)), ...);
+        }(std::make_index_sequence<decltype(campos)::cuantos>{});
         return obj;
     }
 };

@@ -24,7 +24,7 @@ struct Perfil
 
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("id", &Perfil::id),
+        return codec::Campos{codec::campo("id", &Perfil::id),
                           codec::campo("nombre", &Perfil::nombre),
                           codec::campo("apiKey", &Perfil::apiKey),
                           codec::campo("apiSecret", &Perfil::apiSecret),

@@ -34,14 +34,14 @@ public:
         QString entorno = QStringLiteral("production");
         static constexpr auto campos()
         {
-            return std::tuple{codec::campo("token", &Cuerpo::token), codec::campo("entorno", &Cuerpo::entorno)};
+            return codec::Campos{codec::campo("token", &Cuerpo::token), codec::campo("entorno", &Cuerpo::entorno)};
         }
     };
     // Its reply; read and dropped.
     struct Respuesta
     {
         bool ok = false;
-        static constexpr auto campos() { return std::tuple{codec::campo("ok", &Respuesta::ok)}; }
+        static constexpr auto campos() { return codec::Campos{codec::campo("ok", &Respuesta::ok)}; }
     };
 
     // `cliente` and `perfiles` must outlive the registrar. `archivoAjustes` is

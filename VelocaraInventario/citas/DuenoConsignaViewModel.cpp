@@ -1,3 +1,4 @@
+#include "FilaDato.h"
 #include "DuenoConsignaViewModel.h"
 
 #include "ErrorDescrito.h"
@@ -33,10 +34,6 @@ QString fechaHora(const QDateTime &instante)
         + l.toString(local.time(), QLocale::ShortFormat);
 }
 
-QVariantMap fila(const QString &etiqueta, const QString &valor)
-{
-    return {{QStringLiteral("etiqueta"), etiqueta}, {QStringLiteral("valor"), valor}};
-}
 } // namespace
 
 DuenoConsignaViewModel::DuenoConsignaViewModel(QString vehiculoId, std::shared_ptr<InventoryRepository> repository,
@@ -97,22 +94,22 @@ QVariantList DuenoConsignaViewModel::filas() const
     QVariantList r;
     if (!m_info)
         return r;
-    r.append(fila(QStringLiteral("Asesor"), m_info->asesor.value_or(QStringLiteral("Sin asesor"))));
+    r.append(filaDato(QStringLiteral("Asesor"), m_info->asesor.value_or(QStringLiteral("Sin asesor"))));
     if (const auto &cita = m_info->cita) {
         if (cita->kilometrajeAlAgendar)
-            r.append(fila(QStringLiteral("Km al agendar"),
+            r.append(filaDato(QStringLiteral("Km al agendar"),
                           QLocale().toString(*cita->kilometrajeAlAgendar) + QStringLiteral(" km")));
         if (cita->precioEsperado) {
             if (const auto precio = numeroPosix(*cita->precioEsperado))
-                r.append(fila(QStringLiteral("Precio esperado"), QLocale().toCurrencyString(*precio, QStringLiteral("$"))));
+                r.append(filaDato(QStringLiteral("Precio esperado"), QLocale().toCurrencyString(*precio, QStringLiteral("$"))));
         }
-        r.append(fila(QStringLiteral("Cita"), fechaHora(cita->inicio)));
+        r.append(filaDato(QStringLiteral("Cita"), fechaHora(cita->inicio)));
         if (cita->llegoEn)
-            r.append(fila(QStringLiteral("Llegó"), fechaHora(*cita->llegoEn)));
+            r.append(filaDato(QStringLiteral("Llegó"), fechaHora(*cita->llegoEn)));
         if (cita->agendadaPor)
-            r.append(fila(QStringLiteral("Agendada por"), *cita->agendadaPor));
+            r.append(filaDato(QStringLiteral("Agendada por"), *cita->agendadaPor));
         if (cita->notas && !cita->notas->isEmpty())
-            r.append(fila(QStringLiteral("Notas"), *cita->notas));
+            r.append(filaDato(QStringLiteral("Notas"), *cita->notas));
     }
     return r;
 }

@@ -1,3 +1,4 @@
+#include "DeLaPantalla.h"
 #include "FabricaCitas.h"
 
 #include "CatalogRepository.h"
@@ -12,15 +13,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJSEngine>
-
-namespace {
-template <typename T>
-T *deLaPantalla(T *vm)
-{
-    QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
-    return vm;
-}
-} // namespace
 
 FabricaCitas::FabricaCitas(Aplicacion &app, QObject *parent) : QObject(parent), m_app(app) {}
 

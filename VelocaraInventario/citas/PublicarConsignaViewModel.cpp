@@ -5,7 +5,7 @@
 #include <QPointer>
 
 namespace {
-QVariantMap fila(const QString &etiqueta, const std::optional<QString> &valor)
+QVariantMap filaPublicacion(const QString &etiqueta, const std::optional<QString> &valor)
 {
     return {{QStringLiteral("etiqueta"), etiqueta}, {QStringLiteral("valor"), valor.value_or(QStringLiteral("—"))}};
 }
@@ -53,8 +53,8 @@ QVariantList PublicarConsignaViewModel::filasConsigna() const
     if (!m_cita.consigna)
         return {};
     const ConsignaInfo &c = *m_cita.consigna;
-    return {fila(QStringLiteral("Dueño"), c.duenoNombre), fila(QStringLiteral("Teléfono"), c.duenoTelefono),
-            fila(QStringLiteral("Asesor"), c.asesor)};
+    return {filaPublicacion(QStringLiteral("Dueño"), c.duenoNombre), filaPublicacion(QStringLiteral("Teléfono"), c.duenoTelefono),
+            filaPublicacion(QStringLiteral("Asesor"), c.asesor)};
 }
 
 QString PublicarConsignaViewModel::titulo() const

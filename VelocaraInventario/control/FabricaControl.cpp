@@ -1,3 +1,4 @@
+#include "DeLaPantalla.h"
 #include "FabricaControl.h"
 
 #include "Aplicacion.h"
@@ -10,15 +11,6 @@
 
 #include <QJSEngine>
 #include <QUuid>
-
-namespace {
-template <class T>
-T *deLaPantalla(T *vm)
-{
-    QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
-    return vm;
-}
-} // namespace
 
 FabricaControl::FabricaControl(Aplicacion &app, QObject *parent)
     : QObject(parent), m_app(app), m_lector([] { return std::make_shared<SinLectorNFC>(); }),

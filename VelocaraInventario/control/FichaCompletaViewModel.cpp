@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 
 namespace {
-QVariantMap fila(const QString &tipo, const QString &etiqueta, const QString &valor = {}, const QString &estado = {})
+QVariantMap filaFicha(const QString &tipo, const QString &etiqueta, const QString &valor = {}, const QString &estado = {})
 {
     return {{QStringLiteral("tipo"), tipo},
             {QStringLiteral("etiqueta"), etiqueta},
@@ -28,9 +28,9 @@ bool conTexto(const std::optional<QString> &t)
 QVariantMap filaEquipo(const QString &etiqueta, const std::optional<bool> &valor)
 {
     if (!valor)
-        return fila(QStringLiteral("equipo"), etiqueta, QStringLiteral("Sin revisar"));
-    return *valor ? fila(QStringLiteral("equipo"), etiqueta, QStringLiteral("Sí"), QStringLiteral("si"))
-                  : fila(QStringLiteral("equipo"), etiqueta, QStringLiteral("No"), QStringLiteral("no"));
+        return filaFicha(QStringLiteral("equipo"), etiqueta, QStringLiteral("Sin revisar"));
+    return *valor ? filaFicha(QStringLiteral("equipo"), etiqueta, QStringLiteral("Sí"), QStringLiteral("si"))
+                  : filaFicha(QStringLiteral("equipo"), etiqueta, QStringLiteral("No"), QStringLiteral("no"));
 }
 
 // A price counts only as a plain decimal number (sign, digits, point, exponent).
@@ -68,20 +68,20 @@ QVariantList FichaCompletaViewModel::secciones() const
     const QString dato = QStringLiteral("dato");
     QVariantList lista;
 
-    QVariantList ident{fila(dato, QStringLiteral("Vehículo"),
+    QVariantList ident{filaFicha(dato, QStringLiteral("Vehículo"),
                             v.brand.nombre + QLatin1Char(' ') + v.model.nombre + QLatin1Char(' ') + QString::number(v.year)),
-                       fila(dato, QStringLiteral("Referencia"), v.ref)};
+                       filaFicha(dato, QStringLiteral("Referencia"), v.ref)};
     if (conTexto(v.vin))
-        ident.append(fila(dato, QStringLiteral("VIN"), *v.vin));
-    ident.append(fila(dato, QStringLiteral("Estado"), v.status.estado));
+        ident.append(filaFicha(dato, QStringLiteral("VIN"), *v.vin));
+    ident.append(filaFicha(dato, QStringLiteral("Estado"), v.status.estado));
     lista.append(seccion(QStringLiteral("Identificación"), ident));
 
     if (v.pricing) {
         QVariantList precios;
         if (const auto t = textoPrecio(v.pricing->precioLista))
-            precios.append(fila(QStringLiteral("dinero"), QStringLiteral("Precio de lista"), *t));
+            precios.append(filaFicha(QStringLiteral("dinero"), QStringLiteral("Precio de lista"), *t));
         if (const auto t = textoPrecio(v.pricing->precioVenta))
-            precios.append(fila(QStringLiteral("dinero"), QStringLiteral("Precio de oferta"), *t));
+            precios.append(filaFicha(QStringLiteral("dinero"), QStringLiteral("Precio de oferta"), *t));
         lista.append(seccion(QStringLiteral("Precio"), precios));
     }
 
@@ -89,25 +89,25 @@ QVariantList FichaCompletaViewModel::secciones() const
         const TechnicalInfo &t = *v.technical;
         QVariantList filas;
         if (t.kilometraje)
-            filas.append(fila(dato, QStringLiteral("Kilometraje"), QString::number(*t.kilometraje) + QStringLiteral(" km")));
+            filas.append(filaFicha(dato, QStringLiteral("Kilometraje"), QString::number(*t.kilometraje) + QStringLiteral(" km")));
         if (conTexto(t.colorExterior))
-            filas.append(fila(dato, QStringLiteral("Color exterior"), *t.colorExterior));
+            filas.append(filaFicha(dato, QStringLiteral("Color exterior"), *t.colorExterior));
         if (conTexto(t.colorInterior))
-            filas.append(fila(dato, QStringLiteral("Color interior"), *t.colorInterior));
+            filas.append(filaFicha(dato, QStringLiteral("Color interior"), *t.colorInterior));
         if (conTexto(t.motor))
-            filas.append(fila(dato, QStringLiteral("Motor"), *t.motor));
+            filas.append(filaFicha(dato, QStringLiteral("Motor"), *t.motor));
         if (t.transmision)
-            filas.append(fila(dato, QStringLiteral("Transmisión"), *t.transmision));
+            filas.append(filaFicha(dato, QStringLiteral("Transmisión"), *t.transmision));
         if (t.combustible)
-            filas.append(fila(dato, QStringLiteral("Combustible"), *t.combustible));
+            filas.append(filaFicha(dato, QStringLiteral("Combustible"), *t.combustible));
         if (t.traccion)
-            filas.append(fila(dato, QStringLiteral("Tracción"), *t.traccion));
+            filas.append(filaFicha(dato, QStringLiteral("Tracción"), *t.traccion));
         if (t.puertas)
-            filas.append(fila(dato, QStringLiteral("Puertas"), QString::number(*t.puertas)));
+            filas.append(filaFicha(dato, QStringLiteral("Puertas"), QString::number(*t.puertas)));
         if (t.pasajeros)
-            filas.append(fila(dato, QStringLiteral("Pasajeros"), QString::number(*t.pasajeros)));
+            filas.append(filaFicha(dato, QStringLiteral("Pasajeros"), QString::number(*t.pasajeros)));
         if (conTexto(t.rendimientoCombustible))
-            filas.append(fila(dato, QStringLiteral("Rendimiento"), *t.rendimientoCombustible));
+            filas.append(filaFicha(dato, QStringLiteral("Rendimiento"), *t.rendimientoCombustible));
         lista.append(seccion(QStringLiteral("Especificaciones"), filas));
     }
 
@@ -115,30 +115,30 @@ QVariantList FichaCompletaViewModel::secciones() const
         const ClassificationInfo &c = *v.classification;
         QVariantList filas;
         if (c.categoria)
-            filas.append(fila(dato, QStringLiteral("Carrocería"), *c.categoria));
+            filas.append(filaFicha(dato, QStringLiteral("Carrocería"), *c.categoria));
         if (c.condicion)
-            filas.append(fila(dato, QStringLiteral("Condición"), *c.condicion));
+            filas.append(filaFicha(dato, QStringLiteral("Condición"), *c.condicion));
         if (c.piso)
-            filas.append(fila(dato, QStringLiteral("Tipo de inventario"), *c.piso));
+            filas.append(filaFicha(dato, QStringLiteral("Tipo de inventario"), *c.piso));
         if (conTexto(c.segmento))
-            filas.append(fila(dato, QStringLiteral("Segmento"), *c.segmento));
+            filas.append(filaFicha(dato, QStringLiteral("Segmento"), *c.segmento));
         if (conTexto(c.tipoFactura))
-            filas.append(fila(dato, QStringLiteral("Tipo de factura"), *c.tipoFactura));
+            filas.append(filaFicha(dato, QStringLiteral("Tipo de factura"), *c.tipoFactura));
         if (conTexto(c.descripcion))
-            filas.append(fila(QStringLiteral("bloque"), QStringLiteral("Descripción"), *c.descripcion));
+            filas.append(filaFicha(QStringLiteral("bloque"), QStringLiteral("Descripción"), *c.descripcion));
         lista.append(seccion(QStringLiteral("Clasificación"), filas));
     }
 
     const std::optional<EquipmentInfo> &e = v.equipment;
     QVariantList equipo{filaEquipo(QStringLiteral("Birlo de seguridad"), e ? e->birloSeguridad : std::nullopt)};
     if (e && e->birloSeguridad.value_or(false) && conTexto(e->birloSeguridadUbicacion))
-        equipo.append(fila(dato, QStringLiteral("¿En dónde está?"), *e->birloSeguridadUbicacion));
+        equipo.append(filaFicha(dato, QStringLiteral("¿En dónde está?"), *e->birloSeguridadUbicacion));
     equipo.append(filaEquipo(QStringLiteral("Llanta de refacción"), e ? e->llantaRefaccion : std::nullopt));
     equipo.append(filaEquipo(QStringLiteral("Kit de herramientas"), e ? e->kitHerramientas : std::nullopt));
     if (e && conTexto(e->notas))
-        equipo.append(fila(QStringLiteral("bloque"), QStringLiteral("Notas"), *e->notas));
+        equipo.append(filaFicha(QStringLiteral("bloque"), QStringLiteral("Notas"), *e->notas));
     if (!e)
-        equipo.append(fila(QStringLiteral("nota"), QStringLiteral("Sin revisar todavía.")));
+        equipo.append(filaFicha(QStringLiteral("nota"), QStringLiteral("Sin revisar todavía.")));
     lista.append(seccion(QStringLiteral("Equipamiento"), equipo));
     return lista;
 }

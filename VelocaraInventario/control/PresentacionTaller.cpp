@@ -16,7 +16,7 @@ QString hora(const QDateTime &local)
     return localeMx().toString(local.time(), QLocale::ShortFormat);
 }
 
-QVariantMap fila(const QString &titulo, const QString &valor, bool negrita = false)
+QVariantMap filaTaller(const QString &titulo, const QString &valor, bool negrita = false)
 {
     return {{QStringLiteral("titulo"), titulo}, {QStringLiteral("valor"), valor}, {QStringLiteral("negrita"), negrita}};
 }
@@ -55,12 +55,12 @@ QColor colorEstadoOrden(const QString &estado)
 
 QVariantMap presentarSeccionTaller(const TallerInfo &taller)
 {
-    QVariantList filas{fila(QStringLiteral("Taller"), taller.nombre.value_or(QStringLiteral("Sin nombre"))),
-                       fila(QStringLiteral("Orden"), QStringLiteral("#") + QString::number(taller.folio)
+    QVariantList filas{filaTaller(QStringLiteral("Taller"), taller.nombre.value_or(QStringLiteral("Sin nombre"))),
+                       filaTaller(QStringLiteral("Orden"), QStringLiteral("#") + QString::number(taller.folio)
                                                          + QStringLiteral(" · ") + taller.tipoEtiqueta()),
-                       fila(QStringLiteral("Estado"), taller.estadoEtiqueta())};
+                       filaTaller(QStringLiteral("Estado"), taller.estadoEtiqueta())};
     if (taller.desde)
-        filas.append(fila(QStringLiteral("Entró"), formatoEntradaTaller(*taller.desde)));
+        filas.append(filaTaller(QStringLiteral("Entró"), formatoEntradaTaller(*taller.desde)));
     return {{QStringLiteral("filas"), filas},
             {QStringLiteral("queSeHace"), taller.queSeHace},
             {QStringLiteral("diagnostico"), taller.diagnostico.value_or(QString())},
@@ -69,13 +69,13 @@ QVariantMap presentarSeccionTaller(const TallerInfo &taller)
 
 QVariantMap presentarOrden(const OrdenDeTaller &orden)
 {
-    QVariantList filas{fila(QStringLiteral("Taller"), orden.taller.value_or(QStringLiteral("Sin nombre")))};
+    QVariantList filas{filaTaller(QStringLiteral("Taller"), orden.taller.value_or(QStringLiteral("Sin nombre")))};
     if (orden.entradaEn)
-        filas.append(fila(QStringLiteral("Entró"), formatoFechaTaller(*orden.entradaEn)));
+        filas.append(filaTaller(QStringLiteral("Entró"), formatoFechaTaller(*orden.entradaEn)));
     if (orden.listoEn)
-        filas.append(fila(QStringLiteral("Quedó listo"), formatoFechaTaller(*orden.listoEn), true));
+        filas.append(filaTaller(QStringLiteral("Quedó listo"), formatoFechaTaller(*orden.listoEn), true));
     if (orden.entregadoEn)
-        filas.append(fila(QStringLiteral("Se entregó"), formatoFechaTaller(*orden.entregadoEn), true));
+        filas.append(filaTaller(QStringLiteral("Se entregó"), formatoFechaTaller(*orden.entregadoEn), true));
 
     QVariantList historial;
     for (const CambioDeEstado &c : orden.historial)

@@ -9,7 +9,7 @@
 #include <QPointer>
 
 namespace {
-QVariantMap fila(const QString &titulo, const QString &valor, bool resaltado = false)
+QVariantMap filaUbicacion(const QString &titulo, const QString &valor, bool resaltado = false)
 {
     return {{QStringLiteral("titulo"), titulo}, {QStringLiteral("valor"), valor}, {QStringLiteral("resaltado"), resaltado}};
 }
@@ -58,14 +58,14 @@ QVariantList UbicacionLlavesViewModel::filasUbicacion() const
     const UbicacionInfo &u = *m_ubicacion;
     const bool conDueno = u.tipo == UbicacionTipo::consignacionDueno;
     if (u.detalle && !u.detalle->isEmpty())
-        filas.append(fila(QStringLiteral("Destino"), *u.detalle));
-    filas.append(fila(conDueno ? QStringLiteral("Responsable") : QStringLiteral("Llaves con"),
+        filas.append(filaUbicacion(QStringLiteral("Destino"), *u.detalle));
+    filas.append(filaUbicacion(conDueno ? QStringLiteral("Responsable") : QStringLiteral("Llaves con"),
                       u.llavesTomadasPor.value_or(QStringLiteral("—"))));
     if (u.salioEn)
-        filas.append(fila(QStringLiteral("Salió a las"),
+        filas.append(filaUbicacion(QStringLiteral("Salió a las"),
                           QLocale().toString(u.salioEn->toLocalTime().time(), QLocale::ShortFormat)));
     if (u.minutosFuera)
-        filas.append(fila(QStringLiteral("Tiempo fuera"), UbicacionInfo::textoMinutos(*u.minutosFuera),
+        filas.append(filaUbicacion(QStringLiteral("Tiempo fuera"), UbicacionInfo::textoMinutos(*u.minutosFuera),
                           !conDueno && *u.minutosFuera >= 120));
     return filas;
 }

@@ -1,3 +1,4 @@
+#include "DeLaPantalla.h"
 #include "FabricaFotos.h"
 
 #include "Aplicacion.h"
@@ -8,15 +9,6 @@
 
 #include <QJSEngine>
 #include <QStandardPaths>
-
-namespace {
-template <typename T>
-T *deLaPantalla(T *vm)
-{
-    QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
-    return vm;
-}
-} // namespace
 
 FabricaFotos::FabricaFotos(Aplicacion &app, QObject *parent)
     : QObject(parent), m_app(app),

@@ -1,3 +1,4 @@
+#include "DeLaPantalla.h"
 #include "FabricaInventario.h"
 
 #include "APIClient.h"
@@ -15,15 +16,6 @@
 #include "VistaPreviaFichasViewModel.h"
 
 #include <QJSEngine>
-
-namespace {
-template <typename T>
-T *deLaPantalla(T *vm)
-{
-    QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
-    return vm;
-}
-} // namespace
 
 FabricaInventario::FabricaInventario(APIClient &cliente, QObject *parent)
     : QObject(parent), m_cliente(cliente), m_fichas(std::make_unique<ServiciosFichas>(cliente))

@@ -113,10 +113,6 @@ private:
     const Estilo *m_fuente = nullptr;
 };
 
-std::optional<Decimal> dec(const std::optional<codec::Monto> &m)
-{
-    return m ? std::optional(m->valor) : std::nullopt;
-}
 } // namespace
 
 QByteArray documentoEstadoCuenta(const PanelSocio &panel, const QDateTime &ahora)
@@ -184,10 +180,10 @@ QByteArray documentoEstadoCuenta(const PanelSocio &panel, const QDateTime &ahora
                     renglon, (pago ? kMenos : QStringLiteral("+ ")) + formatoMonedaSocio(m.monto.valor));
             if (!pago && !porId.isEmpty()) {
                 if (const auto *u = porId.value(m.id)) {
-                    l.linea(QStringLiteral("Venta ") + formatoMonedaSocio(dec(u->precioVenta))
+                    l.linea(QStringLiteral("Venta ") + formatoMonedaSocio(codec::decimal(u->precioVenta))
                                 + QStringLiteral(" − gastos ") + formatoMonedaSocio(u->totalGastos.valor)
                                 + QStringLiteral(" − comisión ")
-                                + formatoMonedaSocio(dec(u->comision).value_or(Decimal())),
+                                + formatoMonedaSocio(codec::decimal(u->comision).value_or(Decimal())),
                             nota);
                 }
             }
@@ -204,8 +200,8 @@ QByteArray documentoEstadoCuenta(const PanelSocio &panel, const QDateTime &ahora
                 hayEnVenta = true;
             }
             l.linea(u.titulo + QStringLiteral(" (") + u.ref + QLatin1Char(')'), renglon,
-                    QStringLiteral("Precio ") + formatoMonedaSocio(dec(u.precioPublicado)));
-            l.linea(QStringLiteral("Invertido (costo real + gastos): ") + formatoMonedaSocio(dec(u.inversion)), nota);
+                    QStringLiteral("Precio ") + formatoMonedaSocio(codec::decimal(u.precioPublicado)));
+            l.linea(QStringLiteral("Invertido (costo real + gastos): ") + formatoMonedaSocio(codec::decimal(u.inversion)), nota);
         }
         p.end();
     }

@@ -1,3 +1,4 @@
+#include "DeLaPantalla.h"
 #include "FabricaSocio.h"
 
 #include "Aplicacion.h"
@@ -7,15 +8,6 @@
 
 #include <QGuiApplication>
 #include <QJSEngine>
-
-namespace {
-template <typename T>
-T *deLaPantalla(T *vm)
-{
-    QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
-    return vm;
-}
-} // namespace
 
 FabricaSocio::FabricaSocio(Aplicacion &app, QObject *parent) : QObject(parent), m_app(app) {}
 

@@ -1,3 +1,4 @@
+#include "FilaDato.h"
 #include "GananciasSocio.h"
 
 #include "FormatoSocio.h"
@@ -68,10 +69,6 @@ QVariantMap filaUnidad(const PanelSocio::Unidad &u)
             {QStringLiteral("valor"), formatoMonedaSocio(u.ganancia ? std::optional(u.ganancia->valor) : std::nullopt)}};
 }
 
-QVariantMap fila(const QString &etiqueta, const QString &valor)
-{
-    return {{QStringLiteral("etiqueta"), etiqueta}, {QStringLiteral("valor"), valor}};
-}
 } // namespace
 
 QStringList titulosAgrupacionSocio()
@@ -178,7 +175,7 @@ QVariantMap seccionesGanancias(const PanelSocio &panel, AgrupacionSocio agrupaci
     r[QStringLiteral("mesesEjeMaximo")] = barras.ejeMaximo;
     QVariantList meses;
     for (auto it = panel.porMes.crbegin(); it != panel.porMes.crend(); ++it)
-        meses.append(fila(etiquetaMes(it->nombre) + QStringLiteral(" · ") + plural(it->cantidad, QStringLiteral("venta")),
+        meses.append(filaDato(etiquetaMes(it->nombre) + QStringLiteral(" · ") + plural(it->cantidad, QStringLiteral("venta")),
                           formatoMonedaSocio(it->ganancia.valor)));
     r[QStringLiteral("meses")] = meses;
 
@@ -224,16 +221,16 @@ QVariantMap seccionesGanancias(const PanelSocio &panel, AgrupacionSocio agrupaci
     r[QStringLiteral("mejores")] = mejores;
     r[QStringLiteral("peores")] = peores;
 
-    QVariantList resumen{fila(QStringLiteral("Autos vendidos"), QString::number(res.vendidas)),
-                         fila(QStringLiteral("Total vendido"), formatoMonedaSocio(res.totalVentas.valor)),
-                         fila(QStringLiteral("Costo real de lo vendido"), formatoMonedaSocio(res.totalCosto.valor)),
-                         fila(QStringLiteral("Gastos de lo vendido"), formatoMonedaSocio(res.totalGastos.valor)),
-                         fila(QStringLiteral("Comisiones"), formatoMonedaSocio(res.totalComisiones.valor)),
-                         fila(QStringLiteral("Autos en venta"), QString::number(res.enInventario)),
-                         fila(QStringLiteral("Invertido en autos en venta"),
+    QVariantList resumen{filaDato(QStringLiteral("Autos vendidos"), QString::number(res.vendidas)),
+                         filaDato(QStringLiteral("Total vendido"), formatoMonedaSocio(res.totalVentas.valor)),
+                         filaDato(QStringLiteral("Costo real de lo vendido"), formatoMonedaSocio(res.totalCosto.valor)),
+                         filaDato(QStringLiteral("Gastos de lo vendido"), formatoMonedaSocio(res.totalGastos.valor)),
+                         filaDato(QStringLiteral("Comisiones"), formatoMonedaSocio(res.totalComisiones.valor)),
+                         filaDato(QStringLiteral("Autos en venta"), QString::number(res.enInventario)),
+                         filaDato(QStringLiteral("Invertido en autos en venta"),
                               formatoMonedaSocio(res.invertidoEnInventario.valor))};
     if (res.diasPromedioParaVender)
-        resumen.append(fila(QStringLiteral("Días promedio para vender"), QString::number(*res.diasPromedioParaVender)));
+        resumen.append(filaDato(QStringLiteral("Días promedio para vender"), QString::number(*res.diasPromedioParaVender)));
     r[QStringLiteral("resumen")] = resumen;
     return r;
 }

@@ -3,11 +3,6 @@
 #include "FormatoSocio.h"
 
 namespace {
-std::optional<Decimal> dec(const std::optional<codec::Monto> &m)
-{
-    return m ? std::optional(m->valor) : std::nullopt;
-}
-
 // A whole number of pesos as plain digits (halves away from zero); "" for none.
 QString textoEntero(const std::optional<Decimal> &d)
 {
@@ -112,7 +107,7 @@ std::optional<Decimal> SocioPrecioForm::listaActual() const
     const auto *u = unidad();
     if (!u)
         return std::nullopt;
-    return u->precioLista ? dec(u->precioLista) : dec(u->precioOferta);
+    return u->precioLista ? codec::decimal(u->precioLista) : codec::decimal(u->precioOferta);
 }
 
 std::optional<Decimal> SocioPrecioForm::ofertaActual() const
@@ -120,7 +115,7 @@ std::optional<Decimal> SocioPrecioForm::ofertaActual() const
     const auto *u = unidad();
     if (!u || !u->precioLista)
         return std::nullopt;
-    return dec(u->precioOferta);
+    return codec::decimal(u->precioOferta);
 }
 
 std::optional<Decimal> SocioPrecioForm::precioEfectivo() const
@@ -154,7 +149,7 @@ QString SocioPrecioForm::ganarias() const
         return {};
     // An amount that does not fit shows as none.
     const std::optional<Decimal> sinInversion = precio->restar(u->inversion->valor);
-    return formatoMonedaSocio(sinInversion ? sinInversion->restar(dec(u->comision).value_or(Decimal())) : std::nullopt);
+    return formatoMonedaSocio(sinInversion ? sinInversion->restar(codec::decimal(u->comision).value_or(Decimal())) : std::nullopt);
 }
 
 bool SocioPrecioForm::hayCambios() const
@@ -175,7 +170,7 @@ QString SocioPrecioForm::tituloConfirmacion() const
 QString SocioPrecioForm::mensajeConfirmacion() const
 {
     const auto *u = unidad();
-    return QStringLiteral("Antes: ") + formatoMonedaSocio(u ? dec(u->precioPublicado) : std::nullopt);
+    return QStringLiteral("Antes: ") + formatoMonedaSocio(u ? codec::decimal(u->precioPublicado) : std::nullopt);
 }
 
 void SocioPrecioForm::ponerMensaje(QString m)

@@ -10,11 +10,6 @@
 #include <cmath>
 
 namespace {
-std::optional<Decimal> dec(const std::optional<codec::Monto> &m)
-{
-    return m ? std::optional(m->valor) : std::nullopt;
-}
-
 bool esNoAutorizado(const std::exception_ptr &falla)
 {
     try {
@@ -83,7 +78,7 @@ QString textoCantidad(const std::optional<codec::Monto> &m)
     return QString::asprintf("%.2f", m->valor.aDouble());
 }
 
-QVariantMap fila(const QString &etiqueta, const QString &valor, const QString &detalle = {}, bool negrita = false)
+QVariantMap filaPanel(const QString &etiqueta, const QString &valor, const QString &detalle = {}, bool negrita = false)
 {
     return {{QStringLiteral("etiqueta"), etiqueta},
             {QStringLiteral("valor"), valor},
@@ -349,9 +344,9 @@ QVariantList SocioPanelViewModel::autos() const
         QString linea3;
         QString linea4;
         if (vendido) {
-            linea3 = QStringLiteral("Ganancia ") + formatoMonedaSocio(dec(u.ganancia));
+            linea3 = QStringLiteral("Ganancia ") + formatoMonedaSocio(codec::decimal(u.ganancia));
         } else {
-            linea3 = formatoMonedaSocio(dec(u.precioPublicado));
+            linea3 = formatoMonedaSocio(codec::decimal(u.precioPublicado));
             QStringList partes;
             if (titulosEstadoSocio().contains(u.estado))
                 partes << titulosEstadoSocio().value(u.estado);
@@ -496,49 +491,49 @@ QVariant SocioPanelViewModel::detalleUnidad(const QString &id) const
     QVariantList filasAuto;
     auto siHay = [&](const QString &etiqueta, const std::optional<QString> &valor) {
         if (valor && !valor->isEmpty())
-            filasAuto.append(fila(etiqueta, *valor));
+            filasAuto.append(filaPanel(etiqueta, *valor));
     };
     if (u->ficha) {
         const PanelSocio::Ficha &f = *u->ficha;
         for (const auto &foto : f.fotos)
             fotos.append(foto.url.toString());
         if (u->precioPublicado)
-            filasAuto.append(fila(QStringLiteral("Precio publicado"), formatoMonedaSocio(dec(u->precioPublicado))));
+            filasAuto.append(filaPanel(QStringLiteral("Precio publicado"), formatoMonedaSocio(codec::decimal(u->precioPublicado))));
         if (!vendido) {
             if (titulosUbicacionSocio().contains(f.ubicacion))
-                filasAuto.append(fila(QStringLiteral("Ubicación"), titulosUbicacionSocio().value(f.ubicacion)));
+                filasAuto.append(filaPanel(QStringLiteral("Ubicación"), titulosUbicacionSocio().value(f.ubicacion)));
             if (f.diasEnInventario)
-                filasAuto.append(fila(QStringLiteral("Días en inventario"), QString::number(*f.diasEnInventario)));
+                filasAuto.append(filaPanel(QStringLiteral("Días en inventario"), QString::number(*f.diasEnInventario)));
         }
         siHay(QStringLiteral("Versión"), f.version);
         if (f.kilometraje)
-            filasAuto.append(fila(QStringLiteral("Kilometraje"), QLocale().toString(*f.kilometraje) + QStringLiteral(" km")));
+            filasAuto.append(filaPanel(QStringLiteral("Kilometraje"), QLocale().toString(*f.kilometraje) + QStringLiteral(" km")));
         siHay(QStringLiteral("Color"), f.color);
         siHay(QStringLiteral("Transmisión"), f.transmision ? std::optional(capitalizar(*f.transmision)) : std::nullopt);
         siHay(QStringLiteral("Combustible"), f.combustible ? std::optional(capitalizar(*f.combustible)) : std::nullopt);
         siHay(QStringLiteral("VIN"), u->vin);
-        filasAuto.append(fila(QStringLiteral("Vistas en tu anuncio"), QString::number(f.vistas)));
-        filasAuto.append(fila(QStringLiteral("Contactos de interesados"), QString::number(f.contactos)));
+        filasAuto.append(filaPanel(QStringLiteral("Vistas en tu anuncio"), QString::number(f.vistas)));
+        filasAuto.append(filaPanel(QStringLiteral("Contactos de interesados"), QString::number(f.contactos)));
     }
     QVariantList gastos;
     for (const auto &g : u->gastos)
-        gastos.append(fila(g.concepto, formatoMonedaSocio(g.monto.valor),
+        gastos.append(filaPanel(g.concepto, formatoMonedaSocio(g.monto.valor),
                            tituloOCodigo(titulosCategoriaSocio(), g.categoria) + QStringLiteral(" · ")
                                + formatoFechaSocio(g.fecha)));
     QVariantList cuenta;
     if (vendido) {
-        cuenta << fila(QStringLiteral("Precio de venta"), formatoMonedaSocio(dec(u->precioVenta)),
+        cuenta << filaPanel(QStringLiteral("Precio de venta"), formatoMonedaSocio(codec::decimal(u->precioVenta)),
                        formatoFechaSocio(u->fechaVenta) + QStringLiteral(" · vendió ")
                            + u->vendidoPor.value_or(QStringLiteral("sin registrar")))
-               << fila(kMenos + QStringLiteral("Costo real"), formatoMonedaSocio(dec(u->costoReal)))
-               << fila(kMenos + QStringLiteral("Gastos"), formatoMonedaSocio(u->totalGastos.valor))
-               << fila(kMenos + QStringLiteral("Comisión"), formatoMonedaSocio(dec(u->comision)))
-               << fila(QStringLiteral("Ganancia real"), formatoMonedaSocio(dec(u->ganancia)), {}, true);
+               << filaPanel(kMenos + QStringLiteral("Costo real"), formatoMonedaSocio(codec::decimal(u->costoReal)))
+               << filaPanel(kMenos + QStringLiteral("Gastos"), formatoMonedaSocio(u->totalGastos.valor))
+               << filaPanel(kMenos + QStringLiteral("Comisión"), formatoMonedaSocio(codec::decimal(u->comision)))
+               << filaPanel(QStringLiteral("Ganancia real"), formatoMonedaSocio(codec::decimal(u->ganancia)), {}, true);
     } else {
-        cuenta << fila(QStringLiteral("Precio publicado"), formatoMonedaSocio(dec(u->precioPublicado)))
-               << fila(QStringLiteral("Invertido (costo real + gastos)"), formatoMonedaSocio(dec(u->inversion)))
-               << fila(QStringLiteral("Ganancia estimada, antes de comisión"),
-                       formatoMonedaSocio(dec(u->gananciaEstimada)), {}, true);
+        cuenta << filaPanel(QStringLiteral("Precio publicado"), formatoMonedaSocio(codec::decimal(u->precioPublicado)))
+               << filaPanel(QStringLiteral("Invertido (costo real + gastos)"), formatoMonedaSocio(codec::decimal(u->inversion)))
+               << filaPanel(QStringLiteral("Ganancia estimada, antes de comisión"),
+                       formatoMonedaSocio(codec::decimal(u->gananciaEstimada)), {}, true);
     }
     return QVariantMap{{QStringLiteral("hay"), true},
             {QStringLiteral("id"), u->id},

@@ -1,16 +1,12 @@
 #include "TareasPrueba.h"
 
 #include "ApoyoPruebas.h"
+#include "VentanaPrueba.h"
 
 #include <QFileInfo>
 #include <QTest>
 
 namespace {
-
-bool seMuestra(const QQuickItem *item)
-{
-    return item && item->isVisible() && item->width() > 0 && item->height() > 0;
-}
 
 bool esCampoDeTexto(const QQuickItem *item)
 {

@@ -12,13 +12,12 @@
 #include <QUuid>
 #include <QWheelEvent>
 
-namespace {
-
 bool seMuestra(const QQuickItem *item)
 {
     return item && item->isVisible() && item->width() > 0 && item->height() > 0;
 }
 
+namespace {
 QQuickItem *buscarVisible(QQuickItem *raiz, const std::function<bool(QQuickItem *)> &cumple)
 {
     if (!raiz || !raiz->isVisible())

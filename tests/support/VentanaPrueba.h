@@ -23,6 +23,9 @@
 #include <functional>
 #include <memory>
 
+// Shown on screen: visible and of some size.
+bool seMuestra(const QQuickItem *item);
+
 class VentanaPrueba
 {
 public:

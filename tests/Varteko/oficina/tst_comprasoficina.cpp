@@ -10,6 +10,7 @@
 #include "PedidoWhatsApp.h"
 #include "ProveedorFormViewModel.h"
 #include "ProveedoresViewModel.h"
+#include "TextoOficina.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>

@@ -11,7 +11,7 @@ struct Eco
     QDateTime cuando;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("nombre", &Eco::nombre), codec::campo("cuando", &Eco::cuando)};
+        return codec::Campos{codec::campo("nombre", &Eco::nombre), codec::campo("cuando", &Eco::cuando)};
     }
 };
 
@@ -21,7 +21,7 @@ struct Cuerpo
     double monto = 0;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("nota", &Cuerpo::nota), codec::campo("monto", &Cuerpo::monto)};
+        return codec::Campos{codec::campo("nota", &Cuerpo::nota), codec::campo("monto", &Cuerpo::monto)};
     }
 };
 

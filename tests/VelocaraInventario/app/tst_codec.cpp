@@ -10,7 +10,7 @@ namespace {
 struct Interior
 {
     QString nombre;
-    static constexpr auto campos() { return std::tuple{codec::campo("nombre", &Interior::nombre)}; }
+    static constexpr auto campos() { return codec::Campos{codec::campo("nombre", &Interior::nombre)}; }
 };
 
 struct Muestra
@@ -25,7 +25,7 @@ struct Muestra
     QList<Interior> lista;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("texto", &Muestra::texto),       codec::campo("entero", &Muestra::entero),
+        return codec::Campos{codec::campo("texto", &Muestra::texto),       codec::campo("entero", &Muestra::entero),
                           codec::campo("bandera", &Muestra::bandera),   codec::campo("precio", &Muestra::precio),
                           codec::campo("fecha", &Muestra::fecha),       codec::campo("opcional", &Muestra::opcional),
                           codec::campo("nulable", &Muestra::nulable),   codec::campo("lista", &Muestra::lista)};
@@ -39,7 +39,7 @@ struct ConPredeterminado
     std::optional<int> nivel = 3;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("id", &ConPredeterminado::id), codec::campo("nivel", &ConPredeterminado::nivel)};
+        return codec::Campos{codec::campo("id", &ConPredeterminado::id), codec::campo("nivel", &ConPredeterminado::nivel)};
     }
 };
 

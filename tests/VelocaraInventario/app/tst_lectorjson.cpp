@@ -10,7 +10,7 @@ namespace {
 struct Hoja
 {
     QString nombre;
-    static constexpr auto campos() { return std::tuple{codec::campo("nombre", &Hoja::nombre)}; }
+    static constexpr auto campos() { return codec::Campos{codec::campo("nombre", &Hoja::nombre)}; }
 };
 
 struct Registro
@@ -25,7 +25,7 @@ struct Registro
     std::optional<QJsonValue> libre;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("texto", &Registro::texto),     codec::campo("entero", &Registro::entero),
+        return codec::Campos{codec::campo("texto", &Registro::texto),     codec::campo("entero", &Registro::entero),
                           codec::campo("precio", &Registro::precio),   codec::campo("fecha", &Registro::fecha),
                           codec::campo("opcional", &Registro::opcional), codec::campo("lista", &Registro::lista),
                           codec::campo("hoja", &Registro::hoja),       codec::campo("libre", &Registro::libre)};

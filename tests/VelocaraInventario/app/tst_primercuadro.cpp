@@ -40,7 +40,12 @@ private slots:
         QProcess programa;
         programa.setProcessEnvironment(entorno);
         QSignalSpy terminado(&programa, &QProcess::finished);
-        programa.start(QStringLiteral(VELOCARA_PROGRAMA), {});
+        // The program of the build that runs the test (CTest names it), else
+        // the one beside the tests' folder.
+        const QString ruta = qEnvironmentVariableIsSet("VELOCARA_PROGRAMA")
+            ? qEnvironmentVariable("VELOCARA_PROGRAMA")
+            : QCoreApplication::applicationDirPath() + QStringLiteral("/../velocarainventario");
+        programa.start(ruta, {});
         QVERIFY2(programa.waitForStarted(), qPrintable(programa.errorString()));
         // The demo server answers from this process's event loop while it waits.
         if (!terminado.wait(120000))

@@ -13,7 +13,7 @@ struct Auto
     qint64 anio = 0;
     static constexpr auto campos()
     {
-        return std::tuple{codec::campo("modelo", &Auto::modelo), codec::campo("anio", &Auto::anio)};
+        return codec::Campos{codec::campo("modelo", &Auto::modelo), codec::campo("anio", &Auto::anio)};
     }
 };
 
