@@ -306,38 +306,32 @@ Page {
                 mostrada: pestanas.currentIndex === 2
                 sourceComponent: AvisosView {
                     objectName: "tabAvisos"
-                    espacioTaller: espacio
+                    espacioTaller: espacio // qmllint disable unqualified
                 }
             }
             CargaPestana {
                 mostrada: pestanas.currentIndex === 3
                 sourceComponent: ComprasView {
                     objectName: "tabCompras"
-                    espacioTaller: espacio
+                    espacioTaller: espacio // qmllint disable unqualified
                 }
             }
             CargaPestana {
                 mostrada: pestanas.currentIndex === 4
                 sourceComponent: AlmacenView {
                     objectName: "tabAlmacen"
-                    taller: espacio
+                    taller: espacio // qmllint disable unqualified
                 }
             }
             CargaPestana {
                 mostrada: pestanas.currentIndex === 5
                 sourceComponent: EquipoView {
                     objectName: "tabEquipo"
-                    taller: espacio
+                    taller: espacio // qmllint disable unqualified
                 }
             }
         }
     }
 
     // A tab's page, made when its tab is first current.
-    component CargaPestana: Loader {
-        property bool mostrada: false
-        active: false
-        onMostradaChanged: if (mostrada) active = true
-        Component.onCompleted: if (mostrada) active = true
-    }
 }

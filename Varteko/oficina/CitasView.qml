@@ -25,7 +25,9 @@ Item {
 
     // A form on top (the reception opened from an appointment) with unsaved
     // input: a notice, another tab or signing out ask before they drop it.
-    readonly property bool cambiosSinGuardar: !!pila.currentItem && pila.currentItem.cambiosSinGuardar === true
+    // Any page may be on top: its own flag, read without knowing its type.
+    readonly property var paginaActual: pila.currentItem
+    readonly property bool cambiosSinGuardar: !!paginaActual && paginaActual.cambiosSinGuardar === true
     function descartarCambios() {
         pila.pop()
     }

@@ -15,7 +15,9 @@ StackView {
 
     // A form on top with unsaved input (reception, delivery…): a notice, a
     // link, another tab or signing out ask before they drop it.
-    readonly property bool cambiosSinGuardar: !!pila.currentItem && pila.currentItem.cambiosSinGuardar === true
+    // Any page may be on top: its own flag, read without knowing its type.
+    readonly property var paginaActual: pila.currentItem
+    readonly property bool cambiosSinGuardar: !!paginaActual && paginaActual.cambiosSinGuardar === true
     function descartarCambios() {
         pila.pop()
     }

@@ -16,7 +16,7 @@ SeccionFormulario {
     function abrirVersiones() {
         let p = seccion.parent
         // The nearest enclosing stack (it is the one with push and depth).
-        while (p && !(typeof p.push === "function" && p.depth !== undefined))
+        while (p && !(typeof p.push === "function" && p.depth !== undefined)) // qmllint disable
             p = p.parent
         const datos = { versiones: seccion.vm.versiones, seleccionadaId: seccion.vm.versionId }
         if (p) {

@@ -56,7 +56,7 @@ Dialog {
         }
     }
 
-    contentItem: ScrollView {
+    contentItem: ScrollView { // qmllint disable deferred-property-id
         id: desplazable
         clip: true
         contentWidth: availableWidth

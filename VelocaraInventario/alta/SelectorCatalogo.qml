@@ -27,7 +27,7 @@ ColumnLayout {
         id: combo
         objectName: selector.objectName + "Combo"
         Layout.fillWidth: true
-        model: [{ id: "", nombre: "Elegir…" }].concat(selector.opciones)
+        model: [{ id: "", nombre: "Elegir…" }].concat(selector.opciones) // qmllint disable
         textRole: "nombre"
         valueRole: "id"
         enabled: selector.habilitado

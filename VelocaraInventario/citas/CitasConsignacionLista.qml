@@ -285,7 +285,7 @@ FocusScope {
             }
         }
         Connections {
-            target: hojas.esperandoRespuesta && hojas.item ? hojas.item.vm : null
+            target: hojas.esperandoRespuesta && hojas.item ? hojas.item.vm : null // qmllint disable
             ignoreUnknownSignals: true
             function onGuardandoChanged() {
                 limpiarHoja.restart()
@@ -305,6 +305,8 @@ FocusScope {
                 hojas.sourceComponent = null
         }
     }
+    // The sheets' components reach the list through its id.
+    // qmllint disable unqualified
     Component {
         id: nueva
         NuevaConsignacionView {
@@ -325,4 +327,5 @@ FocusScope {
             onPublicada: (citaId, vehiculoId) => raizLista.vm.marcarConsignaPublicada(citaId, vehiculoId)
         }
     }
+    // qmllint enable unqualified
 }

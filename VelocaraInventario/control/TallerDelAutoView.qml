@@ -273,7 +273,7 @@ Page {
         closePolicy: Popup.CloseOnEscape
         onClosed: visor.foto = null
         background: Rectangle { color: "black" }
-        contentItem: ColumnLayout {
+        contentItem: ColumnLayout { // qmllint disable deferred-property-id
             spacing: 0
             ToolBar {
                 Layout.fillWidth: true

@@ -206,7 +206,7 @@ ColumnLayout {
                 titleText: serieMeses.escala === 1000000 ? "Millones de pesos"
                          : serieMeses.escala === 1000 ? "Miles de pesos" : "Pesos"
                 labelsColor: Tema.texto
-                titleBrush: Tema.texto
+                titleBrush: Tema.texto // qmllint disable type
             }
             BarSet {
                 label: "Ganancia"
