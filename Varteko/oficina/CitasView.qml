@@ -99,10 +99,8 @@ Item {
                         visible: vm.configurado
                         enabled: !vm.cargando
                         icon.name: "view-refresh"
-                        text: "Recargar"
-                        display: AbstractButton.IconOnly
-                        ToolTip.visible: hovered
-                        ToolTip.text: "Recargar"
+                        // Named for what it reloads: the bar above also has "Actualizar".
+                        text: "Recargar citas"
                         onClicked: vm.recargar()
                     }
                     ToolButton {

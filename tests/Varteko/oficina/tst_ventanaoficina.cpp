@@ -173,6 +173,21 @@ private slots:
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("cancelarNuevaCita"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("guardarNuevaCita")); }));
         QCOMPARE(cambiosDe(v.demo).size(), 1);
+
+        // The list's own reload is named beside "Nueva cita" and asks the server again.
+        auto lecturas = [&] {
+            qsizetype n = 0;
+            for (const PeticionGrabada &p : v.demo.peticiones())
+                n += p.metodo == "GET" && p.ruta.startsWith(QLatin1String("/v1/taller/citas"));
+            return n;
+        };
+        const qsizetype antes = lecturas();
+        QQuickItem *recargar = v.buscarTexto(QStringLiteral("Recargar citas"));
+        QVERIFY(recargar);
+        QVERIFY(recargar->property("display").toInt() != 0); // its name is drawn, not only its icon
+        QVERIFY2(v.clic(recargar), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return lecturas() > antes; }));
+        QVERIFY(v.esperarItem(kJorge));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
