@@ -16,20 +16,26 @@
 
 namespace Varteko {
 
-// Whether `antes` and `despues` hold the same records, in the same order, by `clave`.
-template <typename Fila, typename Clave>
-bool mismosRegistros(const QList<Fila> &antes, const QList<Fila> &despues, Clave clave)
-{
-    return std::equal(antes.cbegin(), antes.cend(), despues.cbegin(), despues.cend(),
-                      [&](const Fila &a, const Fila &b) { return clave(a) == clave(b); });
-}
-
 // Tells the views that any row's data may have changed; the rows stay.
 inline void avisarFilasCambiadas(QAbstractItemModel &modelo)
 {
     const int n = modelo.rowCount();
     if (n > 0)
         emit modelo.dataChanged(modelo.index(0, 0), modelo.index(n - 1, 0));
+}
+
+// When `nuevas` holds the same records as `actuales`, in the same order (by
+// `clave`), takes them in place and tells the views; true if it did. Otherwise
+// leaves both alone, for the caller to reset its model.
+template <typename Fila, typename Clave>
+bool ponerEnSuLugar(QAbstractItemModel &modelo, QList<Fila> &actuales, QList<Fila> &nuevas, Clave clave)
+{
+    if (!std::equal(actuales.cbegin(), actuales.cend(), nuevas.cbegin(), nuevas.cend(),
+                    [&](const Fila &a, const Fila &b) { return clave(a) == clave(b); }))
+        return false;
+    actuales = std::move(nuevas);
+    avisarFilasCambiadas(modelo);
+    return true;
 }
 
 } // namespace Varteko

@@ -26,11 +26,8 @@ QString textoExistencia(const ArticuloAlmacen &a)
 void FilasArticulos::poner(QList<ArticuloAlmacen> filas)
 {
     // The same articles again (a save elsewhere): updated in place, the rows kept.
-    if (mismosRegistros(m_filas, filas, [](const ArticuloAlmacen &a) { return a.id; })) {
-        m_filas = std::move(filas);
-        avisarFilasCambiadas(*this);
+    if (ponerEnSuLugar(*this, m_filas, filas, [](const ArticuloAlmacen &a) { return a.id; }))
         return;
-    }
     const int antes = int(m_filas.size());
     beginResetModel();
     m_filas = std::move(filas);

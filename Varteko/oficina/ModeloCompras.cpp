@@ -30,11 +30,8 @@ QList<FilaCompraDatos> leerFilasCompra(const AlmacenTaller &almacen, const QList
 void ModeloCompras::poner(QList<FilaCompraDatos> filas)
 {
     // The same purchases again (a save elsewhere): updated in place, the rows kept.
-    if (mismosRegistros(m_filas, filas, [](const FilaCompraDatos &f) { return f.compra.id; })) {
-        m_filas = std::move(filas);
-        avisarFilasCambiadas(*this);
+    if (ponerEnSuLugar(*this, m_filas, filas, [](const FilaCompraDatos &f) { return f.compra.id; }))
         return;
-    }
     const int antes = m_filas.size();
     beginResetModel();
     m_filas = std::move(filas);

@@ -9,11 +9,8 @@ namespace Varteko {
 void ModeloProveedores::poner(QList<Fila> filas)
 {
     // The same suppliers again (a save elsewhere): updated in place, the rows kept.
-    if (mismosRegistros(m_filas, filas, [](const Fila &f) { return f.proveedor.id; })) {
-        m_filas = std::move(filas);
-        avisarFilasCambiadas(*this);
+    if (ponerEnSuLugar(*this, m_filas, filas, [](const Fila &f) { return f.proveedor.id; }))
         return;
-    }
     beginResetModel();
     m_filas = std::move(filas);
     endResetModel();

@@ -163,6 +163,18 @@ QQuickItem *VentanaPrueba::buscarEn(QQuickItem *raiz, const QString &nombre)
     return buscarVisible(raiz, [&](QQuickItem *i) { return i->objectName() == nombre; });
 }
 
+QQuickItem *VentanaPrueba::buscarAunSinTamanoEn(QQuickItem *raiz, const QString &nombre)
+{
+    if (!raiz || !raiz->isVisible())
+        return nullptr;
+    if (raiz->objectName() == nombre)
+        return raiz;
+    for (QQuickItem *hijo : raiz->childItems())
+        if (QQuickItem *i = buscarAunSinTamanoEn(hijo, nombre))
+            return i;
+    return nullptr;
+}
+
 QQuickItem *VentanaPrueba::buscarTextoEn(QQuickItem *raiz, const QString &texto)
 {
     return buscarVisible(raiz, [&](QQuickItem *i) {

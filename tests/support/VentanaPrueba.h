@@ -68,6 +68,8 @@ public:
     // The same, under `raiz` only.
     static QQuickItem *buscarEn(QQuickItem *raiz, const QString &nombre);
     static QQuickItem *buscarTextoEn(QQuickItem *raiz, const QString &texto);
+    // The visible item with this name, also before the layout gave it a size.
+    static QQuickItem *buscarAunSinTamanoEn(QQuickItem *raiz, const QString &nombre);
     // The first visible item whose class name holds `parteDeClase` (Qt's own
     // controls that carry no object name).
     QQuickItem *buscarClase(const char *parteDeClase) const;

@@ -36,19 +36,6 @@ QList<QQuickItem *> todos(VentanaPrueba &v, const QString &nombre)
     return r;
 }
 
-// The shown item with this object name, also before the layout gave it a size.
-QQuickItem *aunSinTamano(QQuickItem *raiz, const QString &nombre)
-{
-    if (!raiz || !raiz->isVisible())
-        return nullptr;
-    if (raiz->objectName() == nombre)
-        return raiz;
-    for (QQuickItem *h : raiz->childItems())
-        if (QQuickItem *i = aunSinTamano(h, nombre))
-            return i;
-    return nullptr;
-}
-
 QStringList nombres(VentanaPrueba &v, const QString &fila)
 {
     QStringList r;
@@ -128,7 +115,7 @@ class TstAlmacenView : public QObject
         // "Por surtir" grows with its rows (up to a few): it lays them out a
         // few at a time, after the whole list may already show its own.
         return v.esperar([&] {
-            const QQuickItem *bajos = aunSinTamano(v.ventana->contentItem(), QStringLiteral("listaPorSurtir"));
+            const QQuickItem *bajos = VentanaPrueba::buscarAunSinTamanoEn(v.ventana->contentItem(), QStringLiteral("listaPorSurtir"));
             return todos(v, QStringLiteral("filaArticulo")).size() == 5
                    && (!bajos || todos(v, QStringLiteral("filaPorSurtir")).size() == bajos->property("count").toInt());
         });
