@@ -2,6 +2,7 @@
 
 #include "ErrorTaller.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -10,9 +11,13 @@
 
 namespace Varteko {
 
+const QLocale &localeMexico()
+{
+    static const QLocale l(QStringLiteral("es_MX"));
+    return l;
+}
+
 namespace {
-constexpr double kMaxPesos = 100'000'000.0;
-constexpr double kMaxUnidades = 1'000'000.0;
 
 // Strict decimal text with at most `decimales` places, scaled to an integer.
 std::optional<qint64> leerEscalado(QString texto, int decimales, qint64 maximo)
@@ -39,7 +44,7 @@ std::optional<qint64> leerEscalado(QString texto, int decimales, qint64 maximo)
 
 std::optional<Dinero> Dinero::desdeDouble(double pesos)
 {
-    if (!std::isfinite(pesos) || std::fabs(pesos) > kMaxPesos)
+    if (!std::isfinite(pesos) || std::fabs(pesos) > double(kMaxPesos))
         return std::nullopt;
     return centavos(qint64(std::round(pesos * 100.0)));
 }
@@ -47,7 +52,7 @@ std::optional<Dinero> Dinero::desdeDouble(double pesos)
 std::optional<Dinero> Dinero::desdeTexto(QString texto)
 {
     texto.remove(QLatin1Char('$'));
-    const auto v = leerEscalado(std::move(texto), 2, qint64(kMaxPesos));
+    const auto v = leerEscalado(std::move(texto), 2, kMaxPesos);
     if (!v)
         return std::nullopt;
     return centavos(*v);
@@ -55,14 +60,14 @@ std::optional<Dinero> Dinero::desdeTexto(QString texto)
 
 std::optional<Cantidad> Cantidad::desdeDouble(double valor)
 {
-    if (!std::isfinite(valor) || std::fabs(valor) > kMaxUnidades)
+    if (!std::isfinite(valor) || std::fabs(valor) > double(kMaxUnidades))
         return std::nullopt;
     return milesimas(qint64(std::round(valor * 1000.0)));
 }
 
 std::optional<Cantidad> Cantidad::desdeTexto(QString texto)
 {
-    const auto v = leerEscalado(std::move(texto), 3, qint64(kMaxUnidades));
+    const auto v = leerEscalado(std::move(texto), 3, kMaxUnidades);
     if (!v)
         return std::nullopt;
     return milesimas(*v);

@@ -6,7 +6,16 @@
 #include <compare>
 #include <optional>
 
+class QLocale;
+
 namespace Varteko {
+
+// The largest amount (whole pesos) and quantity (units) the workshop takes.
+inline constexpr qint64 kMaxPesos = 100'000'000;
+inline constexpr qint64 kMaxUnidades = 1'000'000;
+
+// The locale of the workshop's figures and dates (es_MX).
+const QLocale &localeMexico();
 
 // a + b, or none when it does not fit in 64 bits.
 constexpr std::optional<qint64> sumaSinDesborde(qint64 a, qint64 b)

@@ -1,5 +1,7 @@
 #include "Enumeraciones.h"
 
+#include "Dinero.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -64,12 +66,6 @@ QString tituloDe(E v)
         if (f.first == v)
             return f.second;
     return {};
-}
-
-const QLocale &mx()
-{
-    static const QLocale l(QStringLiteral("es_MX"));
-    return l;
 }
 
 // Rounds to two decimals, halves to even, as the platform's number formatter does.
@@ -151,7 +147,7 @@ QString formatoNumero(double valor)
 {
     if (!std::isfinite(valor))
         return QStringLiteral("—");
-    QString t = mx().toString(redondearPar2(valor), 'f', 2);
+    QString t = localeMexico().toString(redondearPar2(valor), 'f', 2);
     if (t.contains(QLatin1Char('.'))) {
         while (t.endsWith(QLatin1Char('0')))
             t.chop(1);
@@ -168,7 +164,7 @@ QString formatoDinero(double pesos)
     if (!std::isfinite(pesos))
         return QStringLiteral("—");
     const double r = redondearPar2(pesos);
-    const QString cifra = mx().toString(std::fabs(r), 'f', 2);
+    const QString cifra = localeMexico().toString(std::fabs(r), 'f', 2);
     return (r < 0 ? QStringLiteral("-$") : QStringLiteral("$")) + cifra;
 }
 
@@ -228,12 +224,12 @@ QString horaMx(const QTime &t)
 QString formatoFechaHora(const QDateTime &momento)
 {
     const QDateTime l = enZonaTaller(momento);
-    return mx().toString(l.date(), QStringLiteral("d MMM yyyy")) + QStringLiteral(", ") + horaMx(l.time());
+    return localeMexico().toString(l.date(), QStringLiteral("d MMM yyyy")) + QStringLiteral(", ") + horaMx(l.time());
 }
 
 QString formatoKm(qint64 km)
 {
-    return mx().toString(km) + QStringLiteral(" km");
+    return localeMexico().toString(km) + QStringLiteral(" km");
 }
 
 QString formatoHora(const QDateTime &momento)
@@ -243,7 +239,7 @@ QString formatoHora(const QDateTime &momento)
 
 QString formatoDiaCorto(const QDateTime &momento)
 {
-    return mx().toString(enZonaTaller(momento).date(), QStringLiteral("ddd d MMM"));
+    return localeMexico().toString(enZonaTaller(momento).date(), QStringLiteral("ddd d MMM"));
 }
 
 QString formatoDiaHora(const QDateTime &momento)

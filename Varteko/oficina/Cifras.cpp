@@ -1,13 +1,13 @@
 #include "Cifras.h"
 
+#include "Dinero.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
 namespace Varteko {
 
 namespace {
-constexpr qint64 kMaxPesos = 100'000'000;
-constexpr qint64 kMaxUnidades = 1'000'000;
 
 enum class Falla { ninguna, vacio, ilegible, decimales, grande, negativo };
 
@@ -65,12 +65,6 @@ Lectura leer(QString texto, int decimales, qint64 maximoEntero, bool conPesos, b
     return {Falla::ninguna, v};
 }
 
-const QLocale &mx()
-{
-    static const QLocale l(QStringLiteral("es_MX"));
-    return l;
-}
-
 // Whole part grouped by es_MX, then the fraction with `decimales` digits.
 QString escalado(qint64 v, int decimales, bool recortar)
 {
@@ -78,7 +72,7 @@ QString escalado(qint64 v, int decimales, bool recortar)
     for (int i = 0; i < decimales; ++i)
         factor *= 10;
     const qint64 a = v < 0 ? -v : v;
-    QString t = mx().toString(a / factor);
+    QString t = localeMexico().toString(a / factor);
     QString f = QString::number(a % factor).rightJustified(decimales, QLatin1Char('0'));
     if (recortar)
         while (f.endsWith(QLatin1Char('0')))

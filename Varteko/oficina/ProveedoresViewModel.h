@@ -88,7 +88,7 @@ public:
     QString contacto() const { return m_proveedor ? m_proveedor->contacto : QString(); }
     QString telefono() const { return m_proveedor ? m_proveedor->telefono : QString(); }
     QString notas() const { return m_proveedor ? m_proveedor->notas : QString(); }
-    bool llamable() const { return enlaceTelefono(telefono()).has_value(); }
+    bool llamable() const { return Varteko::enlaceTelefono(telefono()).has_value(); }
     ModeloCompras *porPedir() const { return m_porPedir; }
     ModeloCompras *historial() const { return m_historial; }
     bool puedeEnviar() const { return m_porPedir->rowCount() > 0 && !telefono().isEmpty(); }

@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QQuickItem>
 
+namespace tst_sondahtml {
+
 namespace {
 // The texts a person reads: names, titles, notes, messages.
 const QStringList &clavesDeTexto()
@@ -125,5 +127,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSondaHtml)
+VELOCARA_PRUEBA(TestSondaHtml)
+
+} // namespace tst_sondahtml
+
 #include "tst_sondahtml.moc"

@@ -26,6 +26,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
+#include "RegistroPruebas.h"
+
+namespace tst_textoplano {
 
 namespace {
 
@@ -366,5 +369,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTextoPlano)
+VELOCARA_PRUEBA(TestTextoPlano)
+
+} // namespace tst_textoplano
+
 #include "tst_textoplano.moc"

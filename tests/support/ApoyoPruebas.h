@@ -6,6 +6,7 @@
 #include "APIClient.h"
 #include "AlmacenSecretos.h"
 #include "NetworkMonitor.h"
+#include "RegistroPruebas.h"
 #include "ServidorPrueba.h"
 
 #include <QCoroTask>
@@ -135,14 +136,3 @@ APIError esperarAPIError(QCoro::Task<T> &&tarea)
     QTest::qFail("La tarea no terminó con APIError", __FILE__, __LINE__);
     return APIError::unknown();
 }
-
-#define VELOCARA_TEST_MAIN(Clase)                                                                                     \
-    int main(int argc, char **argv)                                                                                   \
-    {                                                                                                                 \
-        prepararHogarDePrueba();                                                                                      \
-        QApplication app(argc, argv);                                                                                 \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                      \
-        Clase prueba;                                                                                                 \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                                    \
-        return QTest::qExec(&prueba, argc, argv);                                                                     \
-    }

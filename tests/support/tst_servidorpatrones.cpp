@@ -6,6 +6,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+namespace tst_servidorpatrones {
+
 class TestServidorPatrones : public QObject
 {
     Q_OBJECT
@@ -49,4 +51,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestServidorPatrones)
+
+} // namespace tst_servidorpatrones
+
 #include "tst_servidorpatrones.moc"

@@ -7,6 +7,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 
+namespace tst_ventanaprueba {
 
 class TestVentanaPrueba : public QObject
 {
@@ -55,5 +56,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVentanaPrueba)
+VELOCARA_PRUEBA(TestVentanaPrueba)
+
+} // namespace tst_ventanaprueba
+
 #include "tst_ventanaprueba.moc"

@@ -11,6 +11,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+namespace tst_tareas_socio {
+
 namespace {
 
 QString texto(const QQuickItem *item)
@@ -122,4 +124,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TareasSocio)
+
+} // namespace tst_tareas_socio
+
 #include "tst_tareas_socio.moc"

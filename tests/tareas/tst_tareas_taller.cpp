@@ -27,6 +27,8 @@
 
 #include <ctime>
 
+namespace tst_tareas_taller {
+
 namespace {
 
 const QString kTaller = QStringLiteral("taller@demo.mx");
@@ -209,4 +211,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TareasTaller)
+
+} // namespace tst_tareas_taller
+
 #include "tst_tareas_taller.moc"

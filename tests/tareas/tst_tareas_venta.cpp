@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+namespace tst_tareas_venta {
+
 namespace {
 
 const QString kVentas = QStringLiteral("ventas@demo.mx");
@@ -650,4 +652,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TareasVenta)
+
+} // namespace tst_tareas_venta
+
 #include "tst_tareas_venta.moc"

@@ -16,6 +16,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+namespace tst_widget {
+
 namespace {
 QString rutaWidget(const char *archivo)
 {
@@ -255,4 +257,7 @@ private:
 };
 
 VELOCARA_TEST_MAIN(TestWidget)
+
+} // namespace tst_widget
+
 #include "tst_widget.moc"

@@ -8,6 +8,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include "RegistroPruebas.h"
+
+namespace tst_almacentaller {
 
 using namespace Varteko;
 
@@ -384,6 +387,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstAlmacenTaller)
-#include "tst_almacentaller.moc"
+VELOCARA_PRUEBA_SIN_GUI(TstAlmacenTaller)
 
+} // namespace tst_almacentaller
+
+#include "tst_almacentaller.moc"

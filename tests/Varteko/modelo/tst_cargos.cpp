@@ -8,6 +8,9 @@
 #include <QTest>
 
 #include <limits>
+#include "RegistroPruebas.h"
+
+namespace tst_cargos {
 
 using namespace Varteko;
 
@@ -315,6 +318,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstCargos)
-#include "tst_cargos.moc"
+VELOCARA_PRUEBA_SIN_GUI(TstCargos)
 
+} // namespace tst_cargos
+
+#include "tst_cargos.moc"

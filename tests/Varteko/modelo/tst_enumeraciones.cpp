@@ -2,6 +2,9 @@
 #include "Enumeraciones.h"
 
 #include <QTest>
+#include "RegistroPruebas.h"
+
+namespace tst_enumeraciones {
 
 using namespace Varteko;
 
@@ -95,6 +98,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstEnumeraciones)
-#include "tst_enumeraciones.moc"
+VELOCARA_PRUEBA_SIN_GUI(TstEnumeraciones)
 
+} // namespace tst_enumeraciones
+
+#include "tst_enumeraciones.moc"

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QSqlQuery>
 
+namespace tst_ventanataller {
 
 namespace {
 QString detalleDe(VentanaPrueba &v, const QString &pestana)
@@ -159,5 +160,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstVentanaTaller)
+VELOCARA_PRUEBA(TstVentanaTaller)
+
+} // namespace tst_ventanataller
+
 #include "tst_ventanataller.moc"

@@ -17,6 +17,8 @@
 
 #include <ctime>
 
+namespace tst_ajustesoficina {
+
 using namespace Varteko;
 
 namespace {
@@ -209,5 +211,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstAjustesOficina)
+VELOCARA_PRUEBA(TstAjustesOficina)
+
+} // namespace tst_ajustesoficina
+
 #include "tst_ajustesoficina.moc"

@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+namespace tst_almacenview {
 
 using namespace Varteko;
 
@@ -359,5 +360,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstAlmacenView)
+VELOCARA_PRUEBA(TstAlmacenView)
+
+} // namespace tst_almacenview
+
 #include "tst_almacenview.moc"

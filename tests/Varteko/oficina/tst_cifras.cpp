@@ -10,6 +10,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
+namespace tst_cifras {
 
 using namespace Varteko;
 
@@ -210,5 +211,8 @@ Item {
     }
 };
 
-QTEST_MAIN(TstCifras)
+VELOCARA_PRUEBA(TstCifras)
+
+} // namespace tst_cifras
+
 #include "tst_cifras.moc"

@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QUrlQuery>
 
+namespace tst_citasoficina {
+
 using namespace Varteko;
 
 namespace {
@@ -559,5 +561,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstCitasOficina)
+VELOCARA_PRUEBA(TstCitasOficina)
+
+} // namespace tst_citasoficina
+
 #include "tst_citasoficina.moc"

@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
+#include "RegistroPruebas.h"
+
+namespace tst_comprasoficina {
 
 using namespace Varteko;
 
@@ -163,9 +166,9 @@ private slots:
 
     void auxiliares()
     {
-        QCOMPARE(enlaceTelefono(QStringLiteral("+52 (614) 444-55-66"))->toString(), QStringLiteral("tel:526144445566"));
-        QVERIFY(!enlaceTelefono(QStringLiteral("sin número")));
-        QCOMPARE(enlaceTelefono(QStringLiteral("٦١٤"))->toString(), QStringLiteral("tel:614"));
+        QCOMPARE(Varteko::enlaceTelefono(QStringLiteral("+52 (614) 444-55-66"))->toString(), QStringLiteral("tel:526144445566"));
+        QVERIFY(!Varteko::enlaceTelefono(QStringLiteral("sin número")));
+        QCOMPARE(Varteko::enlaceTelefono(QStringLiteral("٦١٤"))->toString(), QStringLiteral("tel:614"));
         QCOMPARE(recortarEspacios(QStringLiteral(" \t Refacciones\u00a0 ")), QStringLiteral("Refacciones"));
         QCOMPARE(recortarEspacios(QStringLiteral("\nA\n")), QStringLiteral("\nA\n"));
         struct Caso { double minimo, existencia; qint64 unidades; };
@@ -553,5 +556,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstComprasOficina)
+VELOCARA_PRUEBA(TstComprasOficina)
+
+} // namespace tst_comprasoficina
+
 #include "tst_comprasoficina.moc"

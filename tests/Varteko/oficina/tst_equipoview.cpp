@@ -7,7 +7,7 @@
 #include "Sesion.h"
 #include "VentanaPrueba.h"
 
-
+namespace tst_equipoview {
 
 using namespace Varteko;
 
@@ -208,5 +208,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstEquipoView)
+VELOCARA_PRUEBA(TstEquipoView)
+
+} // namespace tst_equipoview
+
 #include "tst_equipoview.moc"

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_hojasorden {
 
 using namespace Varteko;
 
@@ -381,5 +382,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstHojasOrden)
+VELOCARA_PRUEBA(TstHojasOrden)
+
+} // namespace tst_hojasorden
+
 #include "tst_hojasorden.moc"

@@ -11,6 +11,8 @@
 #include <QIcon>
 #include <QQmlProperty>
 
+namespace tst_solicitarcompra {
+
 using namespace Varteko;
 
 namespace {
@@ -128,5 +130,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstSolicitarCompra)
+VELOCARA_PRUEBA(TstSolicitarCompra)
+
+} // namespace tst_solicitarcompra
+
 #include "tst_solicitarcompra.moc"

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTest>
 
+namespace tst_ventanaavisos {
+
 using namespace Varteko;
 
 class TstVentanaAvisos : public QObject
@@ -51,5 +53,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstVentanaAvisos)
+VELOCARA_PRUEBA(TstVentanaAvisos)
+
+} // namespace tst_ventanaavisos
+
 #include "tst_ventanaavisos.moc"

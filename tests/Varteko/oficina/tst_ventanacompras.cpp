@@ -10,6 +10,7 @@
 
 #include <QUrlQuery>
 
+namespace tst_ventanacompras {
 
 namespace {
 QString texto(QQuickItem *item)
@@ -293,5 +294,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstVentanaCompras)
+VELOCARA_PRUEBA(TstVentanaCompras)
+
+} // namespace tst_ventanacompras
+
 #include "tst_ventanacompras.moc"

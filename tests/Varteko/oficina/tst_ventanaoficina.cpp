@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QUrlQuery>
 
+namespace tst_ventanaoficina {
 
 namespace {
 const QString kMaria = QStringLiteral("filaCita_6F1C2A3E-0B1D-4C5E-9F70-1A2B3C4D5E01");
@@ -350,5 +351,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstVentanaOficina)
+VELOCARA_PRUEBA(TstVentanaOficina)
+
+} // namespace tst_ventanaoficina
+
 #include "tst_ventanaoficina.moc"

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_apoyoordenes {
+
 using namespace Varteko;
 
 class TstApoyoOrdenes : public QObject
@@ -110,5 +112,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstApoyoOrdenes)
+VELOCARA_PRUEBA(TstApoyoOrdenes)
+
+} // namespace tst_apoyoordenes
+
 #include "tst_apoyoordenes.moc"

@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+namespace tst_entregaviewmodel {
+
 using namespace Varteko;
 
 namespace {
@@ -138,5 +140,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstEntregaViewModel)
+VELOCARA_PRUEBA(TstEntregaViewModel)
+
+} // namespace tst_entregaviewmodel
+
 #include "tst_entregaviewmodel.moc"

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_fotosyfirma {
+
 using namespace Varteko;
 
 namespace {
@@ -213,5 +215,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstFotosYFirma)
+VELOCARA_PRUEBA(TstFotosYFirma)
+
+} // namespace tst_fotosyfirma
+
 #include "tst_fotosyfirma.moc"

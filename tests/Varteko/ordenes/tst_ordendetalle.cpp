@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QUrlQuery>
 
+namespace tst_ordendetalle {
+
 using namespace Varteko;
 
 class TstOrdenDetalle : public QObject
@@ -323,5 +325,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstOrdenDetalle)
+VELOCARA_PRUEBA(TstOrdenDetalle)
+
+} // namespace tst_ordendetalle
+
 #include "tst_ordendetalle.moc"

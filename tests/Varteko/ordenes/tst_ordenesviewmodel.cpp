@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace tst_ordenesviewmodel {
+
 using namespace Varteko;
 
 namespace {
@@ -176,5 +178,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstOrdenesViewModel)
+VELOCARA_PRUEBA(TstOrdenesViewModel)
+
+} // namespace tst_ordenesviewmodel
+
 #include "tst_ordenesviewmodel.moc"

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+namespace tst_pagoviewmodel {
+
 using namespace Varteko;
 
 class TstPagoViewModel : public QObject
@@ -102,5 +104,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstPagoViewModel)
+VELOCARA_PRUEBA(TstPagoViewModel)
+
+} // namespace tst_pagoviewmodel
+
 #include "tst_pagoviewmodel.moc"

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QTest>
 
+namespace tst_piezaviewmodel {
+
 using namespace Varteko;
 
 namespace {
@@ -138,5 +140,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstPiezaViewModel)
+VELOCARA_PRUEBA(TstPiezaViewModel)
+
+} // namespace tst_piezaviewmodel
+
 #include "tst_piezaviewmodel.moc"

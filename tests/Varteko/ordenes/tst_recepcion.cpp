@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+namespace tst_recepcion {
+
 using namespace Varteko;
 
 namespace {
@@ -349,5 +351,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstRecepcion)
+VELOCARA_PRUEBA(TstRecepcion)
+
+} // namespace tst_recepcion
+
 #include "tst_recepcion.moc"

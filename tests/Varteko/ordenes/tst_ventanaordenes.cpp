@@ -25,6 +25,7 @@
 #include <cmath>
 #include <QTemporaryDir>
 
+namespace tst_ventanaordenes {
 
 namespace {
 Varteko::AlmacenTaller *almacenDe(VentanaPrueba &v)
@@ -583,5 +584,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstVentanaOrdenes)
+VELOCARA_PRUEBA(TstVentanaOrdenes)
+
+} // namespace tst_ventanaordenes
+
 #include "tst_ventanaordenes.moc"

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_agendacitas {
+
 using namespace Varteko;
 
 namespace {
@@ -248,5 +250,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstAgendaCitas)
+VELOCARA_PRUEBA_SIN_GUI(TstAgendaCitas)
+
+} // namespace tst_agendacitas
+
 #include "tst_agendacitas.moc"

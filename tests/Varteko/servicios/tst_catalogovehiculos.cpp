@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_catalogovehiculos {
+
 using namespace Varteko;
 using Fuente = DatosVehiculo::Fuente;
 
@@ -406,5 +408,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstCatalogoVehiculos)
+VELOCARA_PRUEBA_SIN_GUI(TstCatalogoVehiculos)
+
+} // namespace tst_catalogovehiculos
+
 #include "tst_catalogovehiculos.moc"

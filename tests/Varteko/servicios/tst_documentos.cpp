@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_documentos {
+
 using namespace Varteko;
 
 namespace {
@@ -135,5 +137,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstDocumentos)
+VELOCARA_PRUEBA(TstDocumentos)
+
+} // namespace tst_documentos
+
 #include "tst_documentos.moc"

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QUrlQuery>
 
+namespace tst_mensajeswhatsapp {
+
 using namespace Varteko;
 
 class TstMensajesWhatsApp : public QObject
@@ -218,5 +220,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstMensajesWhatsApp)
+VELOCARA_PRUEBA_SIN_GUI(TstMensajesWhatsApp)
+
+} // namespace tst_mensajeswhatsapp
+
 #include "tst_mensajeswhatsapp.moc"

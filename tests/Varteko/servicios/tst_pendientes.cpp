@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+namespace tst_pendientes {
+
 using namespace Varteko;
 
 namespace {
@@ -257,5 +259,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstPendientes)
+VELOCARA_PRUEBA_SIN_GUI(TstPendientes)
+
+} // namespace tst_pendientes
+
 #include "tst_pendientes.moc"

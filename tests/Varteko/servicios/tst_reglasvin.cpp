@@ -1,6 +1,9 @@
 #include "BuscadorVIN.h"
 
 #include <QTest>
+#include "RegistroPruebas.h"
+
+namespace tst_reglasvin {
 
 using namespace Varteko;
 
@@ -113,5 +116,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstReglasVIN)
+VELOCARA_PRUEBA_SIN_GUI(TstReglasVIN)
+
+} // namespace tst_reglasvin
+
 #include "tst_reglasvin.moc"

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_resumenpendientes {
+
 using namespace Varteko;
 
 namespace {
@@ -179,5 +181,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstResumenPendientes)
+VELOCARA_PRUEBA_SIN_GUI(TstResumenPendientes)
+
+} // namespace tst_resumenpendientes
+
 #include "tst_resumenpendientes.moc"

@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QTest>
 
+namespace tst_servidortaller {
+
 using namespace Varteko;
 
 namespace {
@@ -345,5 +347,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstServidorTaller)
+VELOCARA_PRUEBA_SIN_GUI(TstServidorTaller)
+
+} // namespace tst_servidortaller
+
 #include "tst_servidortaller.moc"

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_sesionyajustes {
+
 using namespace Varteko;
 
 class TstSesionYAjustes : public QObject
@@ -180,5 +182,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstSesionYAjustes)
+VELOCARA_PRUEBA_SIN_GUI(TstSesionYAjustes)
+
+} // namespace tst_sesionyajustes
+
 #include "tst_sesionyajustes.moc"

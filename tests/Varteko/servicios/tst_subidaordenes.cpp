@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QTimeZone>
 
+namespace tst_subidaordenes {
+
 using namespace Varteko;
 namespace SO = Varteko::SincronizadorOrdenes;
 
@@ -509,5 +511,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstSubidaOrdenes)
+VELOCARA_PRUEBA(TstSubidaOrdenes)
+
+} // namespace tst_subidaordenes
+
 #include "tst_subidaordenes.moc"

@@ -16,16 +16,11 @@
 
 #include <ctime>
 
+namespace tst_zonataller {
+
 using namespace Varteko;
 
 namespace {
-// Set before anything reads the zone.
-const bool g_zonaLejana = [] {
-    qputenv("TZ", "Asia/Tokyo");
-    tzset();
-    return true;
-}();
-
 // Friday 14 March 2025, 9:30 in Mexico City: 00:30 on Saturday in Tokyo.
 Cita cita(const QString &estado)
 {
@@ -56,10 +51,17 @@ class TstZonaTaller : public QObject
 
     QTemporaryDir m_dir;
 
+public:
+    // Before the application exists, so before anything reads the zone.
+    static void initMain()
+    {
+        qputenv("TZ", "Asia/Tokyo");
+        tzset();
+    }
+
 private slots:
     void initTestCase()
     {
-        QVERIFY(g_zonaLejana);
         prepararHogarDePrueba();
         // The computer really is in Tokyo for this test.
         QCOMPARE(QDateTime(QDate(2025, 3, 14), QTime(12, 0)).offsetFromUtc(), 9 * 3600);
@@ -120,5 +122,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstZonaTaller)
+VELOCARA_PRUEBA_SIN_GUI(TstZonaTaller)
+
+} // namespace tst_zonataller
+
 #include "tst_zonataller.moc"

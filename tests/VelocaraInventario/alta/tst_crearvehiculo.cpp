@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 
+namespace tst_crearvehiculo {
+
 namespace {
 const QByteArray kMarcas = R"([{"id":"mar-nissan","nombre":"Nissan"},{"id":"mar-mb","nombre":"Mercedes Benz"},
                                {"id":"mar-kia","nombre":"Kia"}])";
@@ -591,4 +593,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestCrearVehiculo)
+
+} // namespace tst_crearvehiculo
+
 #include "tst_crearvehiculo.moc"

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 
+namespace tst_extraccionanuncio {
+
 namespace {
 using Opt = std::optional<qint64>;
 using OptD = std::optional<double>;
@@ -243,4 +245,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestExtraccionAnuncio)
+
+} // namespace tst_extraccionanuncio
+
 #include "tst_extraccionanuncio.moc"

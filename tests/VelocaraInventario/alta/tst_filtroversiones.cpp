@@ -4,6 +4,8 @@
 #include "ApoyoPruebas.h"
 #include "alta/FiltroVersiones.h"
 
+namespace tst_filtroversiones {
+
 namespace {
 QVariantMap version(const QString &id, const QString &nombre, const QString &subtitulo = {})
 {
@@ -72,4 +74,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestFiltroVersiones)
+
+} // namespace tst_filtroversiones
+
 #include "tst_filtroversiones.moc"

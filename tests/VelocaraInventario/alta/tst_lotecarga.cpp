@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+namespace tst_lotecarga {
+
 namespace {
 QString u(const char *s)
 {
@@ -168,4 +170,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestLoteCarga)
+
+} // namespace tst_lotecarga
+
 #include "tst_lotecarga.moc"

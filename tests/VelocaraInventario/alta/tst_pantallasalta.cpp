@@ -15,6 +15,7 @@
 #include <QQuickItem>
 #include <QTemporaryDir>
 
+namespace tst_pantallasalta {
 
 namespace {
 QString u(const char *s)
@@ -315,4 +316,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestPantallasAlta)
+
+} // namespace tst_pantallasalta
+
 #include "tst_pantallasalta.moc"

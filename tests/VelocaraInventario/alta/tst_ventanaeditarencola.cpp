@@ -12,7 +12,7 @@
 
 #include <QTemporaryDir>
 
-
+namespace tst_ventanaeditarencola {
 
 namespace {
 
@@ -150,4 +150,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestVentanaEditarEnCola)
+
+} // namespace tst_ventanaeditarencola
+
 #include "tst_ventanaeditarencola.moc"

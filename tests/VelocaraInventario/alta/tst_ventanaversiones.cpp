@@ -4,7 +4,7 @@
 #include "ApoyoPruebas.h"
 #include "VentanaPrueba.h"
 
-
+namespace tst_ventanaversiones {
 
 namespace {
 
@@ -135,4 +135,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestVentanaVersiones)
+
+} // namespace tst_ventanaversiones
+
 #include "tst_ventanaversiones.moc"

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QSet>
 
+namespace tst_catalogo {
+
 namespace {
 // What a level's list looks like, one "id|name|subtitle" line per element.
 QStringList listar(CatalogRepository &repo, const QString &nivel, const QString &id)
@@ -460,4 +462,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestCatalogo)
+
+} // namespace tst_catalogo
+
 #include "tst_catalogo.moc"

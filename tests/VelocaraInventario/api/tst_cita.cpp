@@ -6,6 +6,9 @@
 #include <QTimeZone>
 
 #include <ctime>
+Q_DECLARE_METATYPE(TipoCita)
+
+namespace tst_cita {
 
 using cambios_json::con;
 using cambios_json::sin;
@@ -51,8 +54,6 @@ QStringList claves(const QJsonObject &o)
     return k;
 }
 } // namespace
-
-Q_DECLARE_METATYPE(TipoCita)
 
 class TestCita : public QObject
 {
@@ -384,4 +385,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestCita)
+
+} // namespace tst_cita
+
 #include "tst_cita.moc"

@@ -6,10 +6,14 @@
 #include <QTimeZone>
 
 #include <functional>
+#include "TiposPrueba.h"
+
+namespace tst_citasrepository {
 
 using Llamada = std::function<QCoro::Task<void>(CitasRepository &)>;
-Q_DECLARE_METATYPE(Llamada)
-Q_DECLARE_METATYPE(APIError::Tipo)
+} // namespace tst_citasrepository
+Q_DECLARE_METATYPE(tst_citasrepository::Llamada)
+namespace tst_citasrepository {
 
 namespace {
 QByteArray fixture(const char *nombre)
@@ -336,4 +340,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestCitasRepository)
+
+} // namespace tst_citasrepository
+
 #include "tst_citasrepository.moc"

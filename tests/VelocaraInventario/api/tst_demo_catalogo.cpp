@@ -17,6 +17,8 @@
 #include <QNetworkReply>
 #include <QSignalSpy>
 
+namespace tst_demo_catalogo {
+
 namespace {
 QImage imagen(const QString &url)
 {
@@ -334,4 +336,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestDemoCatalogo)
+
+} // namespace tst_demo_catalogo
+
 #include "tst_demo_catalogo.moc"

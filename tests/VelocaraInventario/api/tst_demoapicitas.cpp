@@ -12,9 +12,10 @@
 #include <QNetworkReply>
 #include <QTimeZone>
 
+namespace tst_demoapicitas {
+
 namespace {
 const QString kToken = QStringLiteral("socio-token-demo");
-
 
 // A weekday at least two days ahead, in the branch's calendar.
 QDate diaEntreSemana()
@@ -287,4 +288,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestDemoApiCitas)
+
+} // namespace tst_demoapicitas
+
 #include "tst_demoapicitas.moc"

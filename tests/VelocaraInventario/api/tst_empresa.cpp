@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+namespace tst_empresa {
+
 namespace {
 
 const QByteArray kMarcaMinima = R"({"id":"emp-2","nombre":"Agencia Dos","colorMarca":"1A2B3C"})";
@@ -146,4 +148,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestEmpresa)
+
+} // namespace tst_empresa
+
 #include "tst_empresa.moc"

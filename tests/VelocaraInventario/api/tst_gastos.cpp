@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+namespace tst_gastos {
+
 namespace {
 const QByteArray kGasto = R"({"id":"gas-1","vehiculoId":"veh-001","concepto":"Lavado","categoria":"DETALLADO",
     "monto":"350.00","fecha":"2026-03-01T18:00:00Z","createdAt":"2026-03-01T18:05:00Z"})";
@@ -268,4 +270,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestGastos)
+
+} // namespace tst_gastos
+
 #include "tst_gastos.moc"

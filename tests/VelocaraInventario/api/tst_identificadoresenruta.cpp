@@ -15,6 +15,8 @@
 
 #include <QApplication>
 
+namespace tst_identificadoresenruta {
+
 namespace {
 using Llamada = QCoro::Task<void> (*)(APIClient *, QString);
 
@@ -171,4 +173,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestIdentificadoresEnRuta)
+
+} // namespace tst_identificadoresenruta
+
 #include "tst_identificadoresenruta.moc"

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+namespace tst_inventoryrepository {
+
 namespace {
 const QString kInventario = QStringLiteral("/v1/inventory");
 
@@ -567,4 +569,7 @@ private:
 };
 
 VELOCARA_TEST_MAIN(TestInventoryRepository)
+
+} // namespace tst_inventoryrepository
+
 #include "tst_inventoryrepository.moc"

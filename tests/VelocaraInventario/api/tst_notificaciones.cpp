@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+namespace tst_notificaciones {
+
 namespace {
 
 const QByteArray kNotificacion
@@ -30,7 +32,9 @@ QCoro::Task<void> ejecutar(NotificacionesRepository &repo, Operacion op, const Q
 }
 } // namespace
 
-Q_DECLARE_METATYPE(Operacion)
+} // namespace tst_notificaciones
+Q_DECLARE_METATYPE(tst_notificaciones::Operacion)
+namespace tst_notificaciones {
 
 class TestNotificaciones : public QObject
 {
@@ -310,4 +314,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestNotificaciones)
+
+} // namespace tst_notificaciones
+
 #include "tst_notificaciones.moc"

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QTimeZone>
 
+namespace tst_panelsocio {
+
 using cambios_json::con;
 using cambios_json::sin;
 
@@ -176,4 +178,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestPanelSocio)
+
+} // namespace tst_panelsocio
+
 #include "tst_panelsocio.moc"

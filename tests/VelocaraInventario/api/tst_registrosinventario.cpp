@@ -5,6 +5,8 @@
 
 #include <limits>
 
+namespace tst_registrosinventario {
+
 class TestRegistrosInventario : public QObject
 {
     Q_OBJECT
@@ -164,4 +166,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestRegistrosInventario)
+
+} // namespace tst_registrosinventario
+
 #include "tst_registrosinventario.moc"

@@ -6,10 +6,14 @@
 #include <QTimeZone>
 
 #include <functional>
+#include "TiposPrueba.h"
+
+namespace tst_sociorepository {
 
 using LlamadaSocio = std::function<QCoro::Task<void>(SocioRepository &)>;
-Q_DECLARE_METATYPE(LlamadaSocio)
-Q_DECLARE_METATYPE(APIError::Tipo)
+} // namespace tst_sociorepository
+Q_DECLARE_METATYPE(tst_sociorepository::LlamadaSocio)
+namespace tst_sociorepository {
 
 namespace {
 const QString kToken = QStringLiteral("tok-socio-9f2");
@@ -441,4 +445,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestSocioRepository)
+
+} // namespace tst_sociorepository
+
 #include "tst_sociorepository.moc"

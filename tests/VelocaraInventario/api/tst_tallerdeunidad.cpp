@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+namespace tst_tallerdeunidad {
+
 namespace {
 const QByteArray kOrden = R"({"id":"ot-1","folio":7,"tipo":"SERVICIO","estado":"RECIBIDO","estadoEtiqueta":"Recibido",
     "queSeHace":"Servicio de 60 mil","trabajos":[],"historial":[],"fotos":[]})";
@@ -153,4 +155,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestTallerDeUnidad)
+
+} // namespace tst_tallerdeunidad
+
 #include "tst_tallerdeunidad.moc"

@@ -7,6 +7,8 @@
 #include "inventario/EditarVehiculoViewModel.h"
 #include "inventario/FormatoFicha.h"
 
+namespace tst_transmisiones {
+
 class TestTransmisiones : public QObject
 {
     Q_OBJECT
@@ -50,4 +52,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestTransmisiones)
+
+} // namespace tst_transmisiones
+
 #include "tst_transmisiones.moc"

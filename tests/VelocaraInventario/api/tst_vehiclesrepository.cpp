@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace tst_vehiclesrepository {
+
 namespace {
 using Operacion = std::function<QCoro::Task<void>(VehiclesRepository &)>;
 
@@ -56,7 +58,9 @@ CrearVehiculoRequest solicitudCompleta()
 }
 } // namespace
 
-Q_DECLARE_METATYPE(Operacion)
+} // namespace tst_vehiclesrepository
+Q_DECLARE_METATYPE(tst_vehiclesrepository::Operacion)
+namespace tst_vehiclesrepository {
 
 class TestVehiclesRepository : public QObject
 {
@@ -635,4 +639,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestVehiclesRepository)
+
+} // namespace tst_vehiclesrepository
+
 #include "tst_vehiclesrepository.moc"

@@ -13,6 +13,8 @@
 #include <QNetworkReply>
 #include <QCoroNetworkReply>
 
+namespace tst_vehiculosdemo {
+
 namespace {
 struct BancoVehiculos : BancoDemo
 {
@@ -226,4 +228,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestVehiculosDemo)
+
+} // namespace tst_vehiculosdemo
+
 #include "tst_vehiculosdemo.moc"

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+namespace tst_actualizacion {
 
 namespace {
 // The system as the updater sees it, recorded.
@@ -858,4 +859,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestActualizacion)
+
+} // namespace tst_actualizacion
+
 #include "tst_actualizacion.moc"

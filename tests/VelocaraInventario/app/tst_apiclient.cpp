@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include "TiposPrueba.h"
+
+namespace tst_apiclient {
 
 namespace {
 struct Eco
@@ -41,8 +44,9 @@ QCoro::Task<void> ejecutar(APIClient &c, Operacion op, const QString &ruta)
 }
 } // namespace
 
-Q_DECLARE_METATYPE(Operacion)
-Q_DECLARE_METATYPE(APIError::Tipo)
+} // namespace tst_apiclient
+Q_DECLARE_METATYPE(tst_apiclient::Operacion)
+namespace tst_apiclient {
 
 class TestAPIClient : public QObject
 {
@@ -542,4 +546,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestAPIClient)
+
+} // namespace tst_apiclient
+
 #include "tst_apiclient.moc"

@@ -9,9 +9,9 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-
-
 Q_DECLARE_METATYPE(std::optional<AtajoDestino>)
+
+namespace tst_atajos {
 
 namespace {
 char *describir(const AtajoDestino &d)
@@ -23,19 +23,20 @@ char *describir(const AtajoDestino &d)
     return qstrdup(texto.constData());
 }
 } // namespace
+} // namespace tst_atajos
 
 namespace QTest {
 template <>
 char *toString(const std::optional<AtajoDestino> &d)
 {
-    return d ? describir(*d) : qstrdup("ignorada");
+    return d ? tst_atajos::describir(*d) : qstrdup("ignorada");
 }
 template <>
 char *toString(const QList<AtajoDestino> &lista)
 {
     QByteArray texto = "[";
     for (const AtajoDestino &d : lista) {
-        char *uno = describir(d);
+        char *uno = tst_atajos::describir(d);
         texto += uno;
         texto += ' ';
         delete[] uno;
@@ -43,6 +44,8 @@ char *toString(const QList<AtajoDestino> &lista)
     return qstrdup((texto.trimmed() + "]").constData());
 }
 } // namespace QTest
+
+namespace tst_atajos {
 
 class TestAtajos : public QObject
 {
@@ -253,4 +256,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestAtajos)
+
+} // namespace tst_atajos
+
 #include "tst_atajos.moc"

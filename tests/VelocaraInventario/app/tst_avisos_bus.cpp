@@ -7,6 +7,8 @@
 #include <QDBusMessage>
 #include <QSignalSpy>
 
+namespace tst_avisos_bus {
+
 namespace {
 const QString kServicio = QString::fromLatin1(CentroNotificacionesFreedesktop::kServicio);
 const QString kRuta = QString::fromLatin1(CentroNotificacionesFreedesktop::kRuta);
@@ -281,4 +283,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestAvisosBus)
+
+} // namespace tst_avisos_bus
+
 #include "tst_avisos_bus.moc"

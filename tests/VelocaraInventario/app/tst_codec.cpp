@@ -6,6 +6,8 @@
 
 #include <limits>
 
+namespace tst_codec {
+
 namespace {
 struct Interior
 {
@@ -261,4 +263,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestCodec)
+
+} // namespace tst_codec
+
 #include "tst_codec.moc"

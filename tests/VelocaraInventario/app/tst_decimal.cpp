@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace tst_decimal {
+
 namespace {
 constexpr qint64 kMax = std::numeric_limits<qint64>::max();
 constexpr qint64 kMin = std::numeric_limits<qint64>::min();
@@ -227,4 +229,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestDecimal)
+
+} // namespace tst_decimal
+
 #include "tst_decimal.moc"

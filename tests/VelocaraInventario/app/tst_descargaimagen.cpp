@@ -9,6 +9,8 @@
 #include <QBuffer>
 #include <QNetworkAccessManager>
 
+namespace tst_descargaimagen {
+
 namespace {
 QByteArray png(int ancho, int alto)
 {
@@ -164,4 +166,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestDescargaImagen)
+
+} // namespace tst_descargaimagen
+
 #include "tst_descargaimagen.moc"

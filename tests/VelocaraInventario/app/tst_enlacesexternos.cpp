@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QUrlQuery>
 
+namespace tst_enlacesexternos {
+
 class TestEnlacesExternos : public QObject
 {
     Q_OBJECT
@@ -90,4 +92,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestEnlacesExternos)
+
+} // namespace tst_enlacesexternos
+
 #include "tst_enlacesexternos.moc"

@@ -11,6 +11,8 @@
 
 #include <sys/stat.h>
 
+namespace tst_escritorio {
+
 namespace {
 struct Llamada
 {
@@ -238,4 +240,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestEscritorio)
+
+} // namespace tst_escritorio
+
 #include "tst_escritorio.moc"

@@ -13,7 +13,10 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+Q_DECLARE_METATYPE(RutaInicio::Ruta)
+Q_DECLARE_METATYPE(QList<AtajoDestino>)
 
+namespace tst_inicio {
 
 using RutaInicio::Ruta;
 
@@ -129,9 +132,6 @@ void vaciarPendientes()
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Ruta)
-Q_DECLARE_METATYPE(QList<AtajoDestino>)
 
 class TestInicio : public QObject
 {
@@ -624,7 +624,7 @@ private slots:
         Menu m;
         logoUrl.replace(QStringLiteral("{base}"), m.base());
         if (marca.cuerpo.isEmpty())
-            marca = ::marca(logoUrl == QLatin1String("-") ? QJsonValue(QJsonValue::Undefined) : QJsonValue(logoUrl));
+            marca = tst_inicio::marca(logoUrl == QLatin1String("-") ? QJsonValue(QJsonValue::Undefined) : QJsonValue(logoUrl));
         m.banco.servidor.cuando("GET", kMarca, marca);
         m.banco.servidor.cuando("GET", QStringLiteral("/logo.png"), descarga);
         HomeViewModel &vm = m.crear();
@@ -736,4 +736,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestInicio)
+
+} // namespace tst_inicio
+
 #include "tst_inicio.moc"

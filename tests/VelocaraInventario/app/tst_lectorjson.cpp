@@ -5,6 +5,9 @@
 #include "Codec.h"
 
 #include <QTest>
+#include "RegistroPruebas.h"
+
+namespace tst_lectorjson {
 
 namespace {
 struct Hoja
@@ -178,5 +181,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLectorJson)
+VELOCARA_PRUEBA_SIN_GUI(TestLectorJson)
+
+} // namespace tst_lectorjson
+
 #include "tst_lectorjson.moc"

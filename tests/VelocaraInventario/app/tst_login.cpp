@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+namespace tst_login {
+
 namespace {
 const QByteArray kStaff = R"({"apiKey":"k1","apiSecret":"s1","empresa":{"id":"emp-9","nombre":"Autos del Norte"},
                              "usuario":{"nombre":"Ana","tipoCuenta":"AGENCIA"},"extra":true})";
@@ -357,4 +359,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestLogin)
+
+} // namespace tst_login
+
 #include "tst_login.moc"

@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+Q_DECLARE_METATYPE(std::optional<QNetworkInformation::Reachability>)
+
+namespace tst_networkmonitor {
 
 using Alcance = QNetworkInformation::Reachability;
-Q_DECLARE_METATYPE(std::optional<QNetworkInformation::Reachability>)
 
 class TestNetworkMonitor : public QObject
 {
@@ -48,4 +50,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestNetworkMonitor)
+
+} // namespace tst_networkmonitor
+
 #include "tst_networkmonitor.moc"

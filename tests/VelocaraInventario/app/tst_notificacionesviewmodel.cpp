@@ -9,6 +9,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+Q_DECLARE_METATYPE(RespuestaPrueba)
+
+namespace tst_notificacionesviewmodel {
 
 namespace {
 
@@ -168,8 +171,9 @@ enum class Operacion { Cargar, MarcarTodas, Eliminar, EliminarTodas };
 
 } // namespace
 
-Q_DECLARE_METATYPE(Operacion)
-Q_DECLARE_METATYPE(RespuestaPrueba)
+} // namespace tst_notificacionesviewmodel
+Q_DECLARE_METATYPE(tst_notificacionesviewmodel::Operacion)
+namespace tst_notificacionesviewmodel {
 
 class TestNotificacionesViewModel : public QObject
 {
@@ -772,4 +776,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestNotificacionesViewModel)
+
+} // namespace tst_notificacionesviewmodel
+
 #include "tst_notificacionesviewmodel.moc"

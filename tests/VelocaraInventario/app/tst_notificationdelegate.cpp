@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+Q_DECLARE_METATYPE(RutaDeToque::Destino)
+
+namespace tst_notificationdelegate {
 
 namespace {
 using D = RutaDeToque::Destino;
@@ -68,8 +71,6 @@ void correrEfectos()
     QCoreApplication::sendPostedEvents();
 }
 } // namespace
-
-Q_DECLARE_METATYPE(RutaDeToque::Destino)
 
 class TestNotificationDelegate : public QObject
 {
@@ -322,4 +323,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestNotificationDelegate)
+
+} // namespace tst_notificationdelegate
+
 #include "tst_notificationdelegate.moc"

@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+namespace tst_perfiles {
+
 namespace {
 using Diccionario = KeychainManager::Diccionario;
 
@@ -702,4 +704,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestPerfiles)
+
+} // namespace tst_perfiles
+
 #include "tst_perfiles.moc"

@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+namespace tst_primercuadro {
+
 class TestPrimerCuadro : public QObject
 {
     Q_OBJECT
@@ -60,4 +62,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestPrimerCuadro)
+
+} // namespace tst_primercuadro
+
 #include "tst_primercuadro.moc"

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+namespace tst_pushregistrar {
+
 namespace {
 const QByteArray kToken = QByteArray::fromHex("00a1ff10");
 const QString kTokenHex = QStringLiteral("00a1ff10");
@@ -352,4 +354,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestPushRegistrar)
+
+} // namespace tst_pushregistrar
+
 #include "tst_pushregistrar.moc"

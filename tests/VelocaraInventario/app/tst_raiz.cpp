@@ -8,7 +8,9 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+Q_DECLARE_METATYPE(Aplicacion::Raiz)
 
+namespace tst_raiz {
 
 namespace {
 Perfil perfil(const QString &nombre, std::optional<QString> tipo, std::optional<QString> empresa,
@@ -45,8 +47,6 @@ struct Entorno
     }
 };
 } // namespace
-
-Q_DECLARE_METATYPE(Aplicacion::Raiz)
 
 class TestRaiz : public QObject
 {
@@ -188,4 +188,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestRaiz)
+
+} // namespace tst_raiz
+
 #include "tst_raiz.moc"

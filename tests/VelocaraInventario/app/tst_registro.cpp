@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+namespace tst_registro {
+
 namespace {
 struct Auto
 {
@@ -72,4 +74,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestRegistro)
+
+} // namespace tst_registro
+
 #include "tst_registro.moc"

@@ -15,6 +15,8 @@
 
 #include <sys/stat.h>
 
+namespace tst_scriptactualizacion {
+
 // The update script run for real on a throwaway installation: a program folder
 // whose "velocarainventario" is a tiny shell script that leaves a mark in HOME
 // when it is opened, and zips of newer (or broken) program folders.
@@ -233,7 +235,9 @@ struct PlataformaDePrueba : PlataformaActualizacion
 };
 } // namespace
 
-Q_DECLARE_METATYPE(Zip)
+} // namespace tst_scriptactualizacion
+Q_DECLARE_METATYPE(tst_scriptactualizacion::Zip)
+namespace tst_scriptactualizacion {
 
 class TestScriptActualizacion : public QObject
 {
@@ -610,4 +614,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestScriptActualizacion)
+
+} // namespace tst_scriptactualizacion
+
 #include "tst_scriptactualizacion.moc"

@@ -12,6 +12,8 @@
 #include <QAccessible>
 #include <QApplication>
 
+namespace tst_teclasventana {
+
 namespace {
 QString u(const char *s)
 {
@@ -443,5 +445,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTeclasVentana)
+VELOCARA_PRUEBA(TestTeclasVentana)
+
+} // namespace tst_teclasventana
+
 #include "tst_teclasventana.moc"

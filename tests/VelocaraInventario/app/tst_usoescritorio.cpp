@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QTimer>
 
+namespace tst_usoescritorio {
 
 namespace {
 
@@ -460,5 +461,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUsoEscritorio)
+VELOCARA_PRUEBA(TestUsoEscritorio)
+
+} // namespace tst_usoescritorio
+
 #include "tst_usoescritorio.moc"

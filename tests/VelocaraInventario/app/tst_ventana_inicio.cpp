@@ -15,6 +15,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
+namespace tst_ventana_inicio {
 
 namespace {
 
@@ -386,4 +387,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestVentanaInicio)
+
+} // namespace tst_ventana_inicio
+
 #include "tst_ventana_inicio.moc"

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace tst_ventanaactualizacion {
 
 // Takes the addresses the program would open in the browser.
 class Navegador : public QObject
@@ -116,4 +117,7 @@ private:
 };
 
 VELOCARA_TEST_MAIN(TestVentanaActualizacion)
+
+} // namespace tst_ventanaactualizacion
+
 #include "tst_ventanaactualizacion.moc"

@@ -8,7 +8,7 @@
 #include "alta/FabricaAlta.h"
 #include "alta/LoteCargaViewModel.h"
 
-
+namespace tst_ventanainiciosesion {
 
 class TestVentanaInicioSesion : public QObject
 {
@@ -147,4 +147,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestVentanaInicioSesion)
+
+} // namespace tst_ventanainiciosesion
+
 #include "tst_ventanainiciosesion.moc"

@@ -11,6 +11,8 @@
 
 #include <ctime>
 
+namespace tst_agendarcita {
+
 namespace {
 QByteArray casilla(const char *inicio, const char *hora, const char *estado, const char *extra = "")
 {
@@ -234,4 +236,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestAgendarCita)
+
+} // namespace tst_agendarcita
+
 #include "tst_agendarcita.moc"

@@ -10,6 +10,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+namespace tst_citasventana {
 
 namespace {
 // The row (an item named with `prefijo`) that holds `item`.
@@ -294,5 +295,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCitasVentana)
+VELOCARA_PRUEBA(TestCitasVentana)
+
+} // namespace tst_citasventana
+
 #include "tst_citasventana.moc"

@@ -16,6 +16,8 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 
+namespace tst_consignaciones {
+
 namespace {
 QByteArray cita(const char *id, const char *estado, const char *inicio, const char *fecha, const char *hora,
                 const QByteArray &consigna = {})
@@ -443,4 +445,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestConsignaciones)
+
+} // namespace tst_consignaciones
+
 #include "tst_consignaciones.moc"

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QLocale>
 
+namespace tst_selectordia {
+
 namespace {
 QString u(const char *s)
 {
@@ -149,5 +151,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSelectorDia)
+VELOCARA_PRUEBA(TestSelectorDia)
+
+} // namespace tst_selectordia
+
 #include "tst_selectordia.moc"

@@ -13,6 +13,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+namespace tst_controlventana {
 
 namespace {
 QString u(const char *texto)
@@ -241,5 +242,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestControlVentana)
+VELOCARA_PRUEBA(TestControlVentana)
+
+} // namespace tst_controlventana
+
 #include "tst_controlventana.moc"

@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 
+namespace tst_etiquetanfc {
+
 namespace {
 struct Banco
 {
@@ -300,4 +302,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestEtiquetaNFC)
+
+} // namespace tst_etiquetanfc
+
 #include "tst_etiquetanfc.moc"

@@ -3,12 +3,13 @@
 #include "ApoyoPruebas.h"
 #include "MenuOrdenInventario.h"
 #include "PresentacionUbicacion.h"
-
 Q_DECLARE_METATYPE(UbicacionTipo)
 Q_DECLARE_METATYPE(ColorNombrado)
 Q_DECLARE_METATYPE(std::optional<UbicacionInfo>)
 Q_DECLARE_METATYPE(FiltrosInventario)
 Q_DECLARE_METATYPE(OrdenInventario)
+
+namespace tst_presentacionubicacion {
 
 namespace {
 std::optional<UbicacionInfo> en(UbicacionTipo tipo, std::optional<QString> detalle = std::nullopt,
@@ -152,4 +153,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestPresentacionUbicacion)
+
+} // namespace tst_presentacionubicacion
+
 #include "tst_presentacionubicacion.moc"

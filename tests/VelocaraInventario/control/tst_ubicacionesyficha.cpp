@@ -20,6 +20,8 @@
 #include <QUrlQuery>
 #include <QTimeZone>
 
+namespace tst_ubicacionesyficha {
+
 namespace {
 struct Banco
 {
@@ -474,4 +476,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestUbicacionesYFicha)
+
+} // namespace tst_ubicacionesyficha
+
 #include "tst_ubicacionesyficha.moc"

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QSignalSpy>
 
+namespace tst_camara {
+
 namespace {
 QString u(const char *s)
 {
@@ -291,4 +293,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestCamara)
+
+} // namespace tst_camara
+
 #include "tst_camara.moc"

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+namespace tst_compresionfotos {
+
 using namespace compresion;
 
 namespace {
@@ -234,4 +236,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestCompresionFotos)
+
+} // namespace tst_compresionfotos
+
 #include "tst_compresionfotos.moc"

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 
+namespace tst_fotosporsubir {
+
 namespace {
 QImage de(Qt::GlobalColor color)
 {
@@ -88,4 +90,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestFotosPorSubir)
+
+} // namespace tst_fotosporsubir
+
 #include "tst_fotosporsubir.moc"

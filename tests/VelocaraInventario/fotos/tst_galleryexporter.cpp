@@ -7,6 +7,8 @@
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
 
+namespace tst_galleryexporter {
+
 namespace {
 QString u(const char *s)
 {
@@ -144,4 +146,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestGalleryExporter)
+
+} // namespace tst_galleryexporter
+
 #include "tst_galleryexporter.moc"

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <limits>
 
+namespace tst_miniaturas {
 
 namespace {
 // A JPEG of the given size: red on the left half, blue on the right.
@@ -531,4 +532,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestMiniaturas)
+
+} // namespace tst_miniaturas
+
 #include "tst_miniaturas.moc"

@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+namespace tst_vehiculofotos {
+
 namespace {
 QString u(const char *s)
 {
@@ -606,4 +608,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestVehiculoFotos)
+
+} // namespace tst_vehiculofotos
+
 #include "tst_vehiculofotos.moc"

@@ -13,6 +13,8 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 
+namespace tst_ventanafotos {
+
 namespace {
 QString u(const char *s)
 {
@@ -522,4 +524,7 @@ void TestVentanaFotos::fotosPorSubirEnLaCola()
 }
 
 VELOCARA_TEST_MAIN(TestVentanaFotos)
+
+} // namespace tst_ventanafotos
+
 #include "tst_ventanafotos.moc"

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace tst_editarvehiculo {
+
 namespace {
 // A listed vehicle with every group the form reads.
 const char *const kVehiculo = R"({
@@ -656,4 +658,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestEditarVehiculo)
+
+} // namespace tst_editarvehiculo
+
 #include "tst_editarvehiculo.moc"

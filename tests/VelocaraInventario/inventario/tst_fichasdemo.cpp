@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QSignalSpy>
 
+namespace tst_fichasdemo {
+
 namespace {
 // The shared demo bench with the inventory and the services the application builds.
 struct Demo : BancoDemo
@@ -102,4 +104,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestFichasDemo)
+
+} // namespace tst_fichasdemo
+
 #include "tst_fichasdemo.moc"

@@ -7,6 +7,8 @@
 
 #include <QSignalSpy>
 
+namespace tst_filtrocatalogo {
+
 namespace {
 QVariantList entradas(const QStringList &nombres, const QString &clave = QStringLiteral("nombre"))
 {
@@ -120,4 +122,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestFiltroCatalogo)
+
+} // namespace tst_filtrocatalogo
+
 #include "tst_filtrocatalogo.moc"

@@ -9,9 +9,11 @@
 
 #include <QApplication>
 #include <QTimeZone>
+#include "TiposPrueba.h"
+
+namespace tst_formatoficha {
 
 using ficha::Plantilla;
-Q_DECLARE_METATYPE(Plantilla)
 
 class TestFormatoFicha : public QObject
 {
@@ -209,4 +211,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestFormatoFicha)
+
+} // namespace tst_formatoficha
+
 #include "tst_formatoficha.moc"

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QUrlQuery>
 
+namespace tst_gastosporauto {
+
 namespace {
 QByteArray vehiculo(const QString &id, const QByteArray &fotos = "[]")
 {
@@ -195,4 +197,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestGastosPorAuto)
+
+} // namespace tst_gastosporauto
+
 #include "tst_gastosporauto.moc"

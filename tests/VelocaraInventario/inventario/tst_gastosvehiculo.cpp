@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTimeZone>
 
+namespace tst_gastosvehiculo {
+
 namespace {
 const QByteArray kLista = R"({"total":"ignored"})";
 
@@ -269,4 +271,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestGastosVehiculo)
+
+} // namespace tst_gastosvehiculo
+
 #include "tst_gastosvehiculo.moc"

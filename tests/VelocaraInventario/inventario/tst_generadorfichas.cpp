@@ -18,10 +18,16 @@
 
 #include <functional>
 
+namespace tst_generadorfichas {
+
 using Datos = FichaVehiculoPDFGenerator::Datos;
 using CambioVehiculo = std::function<void(VehiculoListado &)>;
-Q_DECLARE_METATYPE(CambioVehiculo)
-Q_DECLARE_METATYPE(Datos)
+} // namespace tst_generadorfichas
+Q_DECLARE_METATYPE(tst_generadorfichas::CambioVehiculo)
+namespace tst_generadorfichas {
+} // namespace tst_generadorfichas
+Q_DECLARE_METATYPE(tst_generadorfichas::Datos)
+namespace tst_generadorfichas {
 
 namespace {
 QByteArray png(QColor color, int w = 40, int h = 20)
@@ -462,4 +468,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestGeneradorFichas)
+
+} // namespace tst_generadorfichas
+
 #include "tst_generadorfichas.moc"

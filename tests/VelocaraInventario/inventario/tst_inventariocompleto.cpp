@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QUrlQuery>
 
+namespace tst_inventariocompleto {
+
 namespace {
 struct Llamada
 {
@@ -419,4 +421,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestInventarioCompleto)
+
+} // namespace tst_inventariocompleto
+
 #include "tst_inventariocompleto.moc"

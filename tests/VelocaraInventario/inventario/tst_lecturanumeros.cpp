@@ -3,6 +3,8 @@
 
 #include <QApplication>
 
+namespace tst_lecturanumeros {
+
 using namespace lectura;
 
 namespace {
@@ -125,4 +127,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestLecturaNumeros)
+
+} // namespace tst_lecturanumeros
+
 #include "tst_lecturanumeros.moc"

@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QUrlQuery>
 
+namespace tst_listainventario {
+
 namespace {
 QString valor(const PeticionGrabada &p, const QString &clave)
 {
@@ -504,4 +506,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestListaInventario)
+
+} // namespace tst_listainventario
+
 #include "tst_listainventario.moc"

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 
+namespace tst_listasenpantalla {
 
 namespace {
 const QString kInventario = QStringLiteral("/v1/inventory");
@@ -95,4 +96,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestListasEnPantalla)
+
+} // namespace tst_listasenpantalla
+
 #include "tst_listasenpantalla.moc"

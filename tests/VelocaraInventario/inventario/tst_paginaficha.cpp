@@ -15,13 +15,17 @@
 #include <QPdfDocument>
 
 #include <functional>
+#include "TiposPrueba.h"
+
+namespace tst_paginaficha {
 
 using Datos = FichaVehiculoPDFGenerator::Datos;
 using Recursos = FichaVehiculoPDFGenerator::Recursos;
 using ficha::Plantilla;
 using Cambio = std::function<void(VehiculoListado &, Datos &, Recursos &)>;
-Q_DECLARE_METATYPE(Cambio)
-Q_DECLARE_METATYPE(Plantilla)
+} // namespace tst_paginaficha
+Q_DECLARE_METATYPE(tst_paginaficha::Cambio)
+namespace tst_paginaficha {
 
 namespace {
 // Design units to page points.
@@ -662,4 +666,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestPaginaFicha)
+
+} // namespace tst_paginaficha
+
 #include "tst_paginaficha.moc"

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace tst_pantallasinventario {
 
 namespace {
 
@@ -286,4 +287,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestPantallasInventario)
+
+} // namespace tst_pantallasinventario
+
 #include "tst_pantallasinventario.moc"

@@ -3,8 +3,9 @@
 #include "ApoyoPruebas.h"
 #include "DatosInventario.h"
 #include "PresentacionVehiculo.h"
-
 Q_DECLARE_METATYPE(ColorNombrado)
+
+namespace tst_presentacionvehiculo {
 
 namespace {
 // The vehicle of `vehiculoJson` with the members of `extra` merged in.
@@ -169,4 +170,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestPresentacionVehiculo)
+
+} // namespace tst_presentacionvehiculo
+
 #include "tst_presentacionvehiculo.moc"

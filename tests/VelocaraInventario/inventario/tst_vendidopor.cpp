@@ -7,8 +7,9 @@
 
 #include <QApplication>
 #include <QSignalSpy>
-
 Q_DECLARE_METATYPE(LecturaPrecio::Motivo)
+
+namespace tst_vendidopor {
 
 namespace {
 struct Entorno
@@ -384,4 +385,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestVendidoPor)
+
+} // namespace tst_vendidopor
+
 #include "tst_vendidopor.moc"

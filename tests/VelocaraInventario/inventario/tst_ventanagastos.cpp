@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QQuickItem>
 
+namespace tst_ventanagastos {
+
 namespace {
 // The expenses path of the vehicle whose screen is open ("" when none was asked for).
 QString rutaGastos(const VentanaPrueba &v)
@@ -91,4 +93,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestVentanaGastos)
+
+} // namespace tst_ventanagastos
+
 #include "tst_ventanagastos.moc"

@@ -19,8 +19,9 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-
 Q_DECLARE_METATYPE(Impresora::Resultado)
+
+namespace tst_vistapreviafichas {
 
 namespace {
 class ImpresoraQueGraba : public Impresora
@@ -552,4 +553,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestVistaPreviaFichas)
+
+} // namespace tst_vistapreviafichas
+
 #include "tst_vistapreviafichas.moc"

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QUrlQuery>
 
+namespace tst_vistaslistas {
 
 namespace {
 
@@ -432,4 +433,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestVistasListas)
+
+} // namespace tst_vistaslistas
+
 #include "tst_vistaslistas.moc"

@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTimeZone>
 
+namespace tst_sociopanel {
+
 namespace {
 QByteArray panelJson()
 {
@@ -394,4 +396,7 @@ private slots:
 };
 
 VELOCARA_TEST_MAIN(TestSocioPanel)
+
+} // namespace tst_sociopanel
+
 #include "tst_sociopanel.moc"

@@ -10,6 +10,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+namespace tst_socioventana {
 
 namespace {
 int peticiones(const VentanaPrueba &v, const QByteArray &metodo, const QString &ruta)
@@ -189,5 +190,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSocioVentana)
+VELOCARA_PRUEBA(TestSocioVentana)
+
+} // namespace tst_socioventana
+
 #include "tst_socioventana.moc"
