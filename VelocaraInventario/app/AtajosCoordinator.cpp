@@ -1,6 +1,8 @@
 #include "AtajosCoordinator.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QEvent>
 
 namespace {
 
@@ -148,7 +150,25 @@ std::optional<PartesUrl> partir(QStringView texto)
 
 } // namespace
 
-AtajosCoordinator::AtajosCoordinator(QObject *parent) : QObject(parent) {}
+AtajosCoordinator::AtajosCoordinator(QObject *parent) : QObject(parent)
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+bool AtajosCoordinator::eventFilter(QObject *objeto, QEvent *evento)
+{
+    switch (evento->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+        m_usadoDesdeUltimo = true;
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(objeto, evento);
+}
 
 std::optional<AtajoDestino> AtajosCoordinator::destinoDeUrl(QStringView url)
 {
@@ -172,9 +192,11 @@ void AtajosCoordinator::abrir(const QString &url)
         emit enlaceAjeno(url);
         return;
     }
-    // A link to the screen already on top shows that same page: repeated
-    // links (a double click on a tile, a flood of them) never pile up pages.
-    if (m_path.isEmpty() || m_path.constLast() != *destino)
+    // A link to the screen last opened, not used since, shows that same
+    // page: repeated links (a double click on a tile, a flood of them) never
+    // pile up pages. Once the user has worked on it, the link gives a fresh
+    // one on top (the page below keeps what was typed).
+    if (m_path.isEmpty() || m_path.constLast() != *destino || m_usadoDesdeUltimo)
         agregar(*destino);
 }
 
@@ -188,6 +210,7 @@ void AtajosCoordinator::setPath(const QList<AtajoDestino> &path)
 
 void AtajosCoordinator::agregar(const AtajoDestino &destino)
 {
+    m_usadoDesdeUltimo = false;
     m_path.append(destino);
     emit pathChanged();
 }

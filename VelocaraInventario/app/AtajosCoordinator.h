@@ -94,8 +94,10 @@ public:
     int cantidad() const { return int(m_path.size()); }
 
     // An opened URL, judged on its text as it was given: appends the intake
-    // screen it names, or does nothing (also when that screen is already the
-    // last entry).
+    // screen it names, or does nothing. The same screen as the last entry is
+    // appended again (a fresh form on top) only once the user has pressed a
+    // key or a mouse button in the program since that entry came: a double
+    // launch or a flood of the same link shows one page.
     Q_INVOKABLE void abrir(const QString &url);
     // The destination that a URL text names, if any.
     static std::optional<AtajoDestino> destinoDeUrl(QStringView url);
@@ -117,8 +119,13 @@ signals:
     // (the workshop module takes its own links from here).
     void enlaceAjeno(const QString &url);
 
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
 private:
     QVariantList destinosQml() const;
 
     QList<AtajoDestino> m_path;
+    // A key or mouse button was pressed since the last entry was appended.
+    bool m_usadoDesdeUltimo = false;
 };

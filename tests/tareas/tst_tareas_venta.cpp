@@ -291,14 +291,17 @@ private slots:
         for (int i = 0; i < 4 && !cancelar->hasActiveFocus(); ++i)
             v.tab(1, true);
         QVERIFY(cancelar->hasActiveFocus());
-        PENDIENTE("Enter en «Cancelar» del diálogo de eliminar confirma el borrado (TeclaPredeterminada)");
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmarEliminar")); }));
         QCOMPARE(v.cuantasRecibidas("DELETE", QStringLiteral("/v1/inventory/")), 0);
 
-        // Asked again and confirmed with Enter on "Eliminar".
+        // Asked again: a plain Enter confirms nothing; Tab to "Eliminar", Enter.
         v.tecla(Qt::Key_Delete);
-        QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarEliminar")));
+        QQuickItem *confirmar = v.esperarItem(QStringLiteral("botonConfirmarEliminar"));
+        QVERIFY(confirmar);
+        for (int i = 0; i < 4 && !confirmar->hasActiveFocus(); ++i)
+            v.tab();
+        QVERIFY(confirmar->hasActiveFocus());
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return v.cuantasRecibidas("DELETE", QStringLiteral("/v1/inventory/") + otro) == 1; }));
         QVERIFY(v.esperar([&] { return !filaDeVehiculo(v, QStringLiteral("filaInventario"), otro); }));
@@ -355,7 +358,6 @@ private slots:
             else
                 v.escribir(QStringLiteral("Nissan Versa 2020"));
             QVERIFY(entregar(QString::fromLatin1(caso.enlace)));
-            PENDIENTE("el mismo enlace de escritorio otra vez no abre una pantalla nueva (AtajosCoordinator lo descarta)");
             QVERIFY2(v.esperar([&] { return arriba() && arriba() != primeraVez && arriba()->objectName() == pagina; }),
                      caso.enlace);
             if (caso.campo)

@@ -118,8 +118,8 @@ private slots:
         QCOMPARE(cambios.size(), destino ? 1 : 0);
     }
 
-    // Repeated links collapse into the page already on top; another screen
-    // in between still gets its own page.
+    // Repeated links collapse into the page already on top until the user
+    // works in the program; another screen in between gets its own page.
     void laMismaUrlRepetidaEsUnaSolaPantalla()
     {
         AtajosCoordinator atajos;
@@ -134,6 +134,19 @@ private slots:
         atajos.abrir(QStringLiteral("velocarainventario://manual"));
         const QList<AtajoDestino> esperado{AtajoDestino::manual(), AtajoDestino::porVin(), AtajoDestino::manual()};
         QCOMPARE(atajos.path(), esperado);
+
+        // Once the user has typed or clicked, the same link gives a fresh page
+        // on top; a flood after that is again one page.
+        QObject destinatario;
+        for (const QEvent::Type tipo : {QEvent::KeyPress, QEvent::MouseButtonPress}) {
+            QEvent evento(tipo);
+            QCoreApplication::sendEvent(&destinatario, &evento);
+            for (int i = 0; i < 3; ++i)
+                atajos.abrir(QStringLiteral("velocarainventario://manual"));
+        }
+        const QList<AtajoDestino> despues =
+            esperado + QList<AtajoDestino>{AtajoDestino::manual(), AtajoDestino::manual()};
+        QCOMPARE(atajos.path(), despues);
     }
 
     void igualdadYHashDeLosDestinos()
