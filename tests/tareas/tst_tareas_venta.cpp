@@ -15,12 +15,14 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
-#include <QStandardPaths>
 #include <QJsonObject>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace tst_tareas_venta {
 
@@ -392,8 +394,9 @@ private slots:
         // "Compartir": the save dialog; a name typed, "Guardar".
         QVERIFY(v.clic(compartir));
         QVERIFY(v.esperar([&] { return v.dialogoDeArchivo() != nullptr; }));
-        QDir carpeta(QDir::home().filePath(QStringLiteral("Documents")));
-        PENDIENTE("«Guardar una copia» no guarda donde eligió el usuario (carpeta sugerida inexistente, el nombre escrito se ignora)");
+        // The dialog starts in Documents when the user has that folder, else at home.
+        const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QDir carpeta(QFileInfo(documentos).isDir() ? documentos : QDir::homePath());
         QVERIFY(v.escribirEn(QStringLiteral("Nombre del archivo"), QStringLiteral("fichas-tarea.pdf")));
         QVERIFY(v.clicTexto(QStringLiteral("Guardar")));
         QVERIFY(v.esperar([&] { return v.dialogoDeArchivo() == nullptr; }));
@@ -460,7 +463,6 @@ private slots:
         QVERIFY(v.escribirEn(QStringLiteral("Precio de lista"), QStringLiteral("289,900")));
 
         // The catalogue lists versions for it: the picker, not free text.
-        PENDIENTE("el alta muestra la versión como texto libre aunque el catálogo tenga versiones (sin selector de versión)");
         QVERIFY(!v.buscar(QStringLiteral("campoVersionLibreEntrada")));
         QQuickItem *version = v.esperarItem(QStringLiteral("botonVersion"));
         QVERIFY(version && v.desplazarHasta(version) && v.clic(version));
@@ -470,20 +472,37 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("versionPicker")); }));
 
         // Three photos from files, shown as thumbnails; the second made the main one.
+        // Qt 6.4's file dialog selects one file at a time: one pick per photo.
         QQuickItem *elegirFotos = v.buscar(QStringLiteral("botonElegirFotos"));
-        QVERIFY(v.desplazarHasta(elegirFotos) && v.clic(elegirFotos));
-        QVERIFY2(v.elegirArchivos(fotos, QStringLiteral("Abrir")), qPrintable(v.ultimoError));
-        QVERIFY(v.esperar([&] { return texto(elegirFotos) == QStringLiteral("Elegir fotos (3)"); }));
-        QList<QQuickItem *> miniaturas;
+        for (qsizetype i = 0; i < fotos.size(); ++i) {
+            QVERIFY(v.desplazarHasta(elegirFotos) && v.clic(elegirFotos));
+            QVERIFY2(v.elegirArchivos({fotos.at(i)}, QStringLiteral("Abrir")), qPrintable(v.ultimoError));
+            QVERIFY(v.esperar([&] { return texto(elegirFotos) == QStringLiteral("Elegir fotos (%1)").arg(i + 1); }));
+        }
+        const auto miniaturas = [&] {
+            QList<QQuickItem *> celdas;
+            const std::function<void(QQuickItem *)> juntar = [&](QQuickItem *i) {
+                if (!i || !i->isVisible())
+                    return;
+                if (i->objectName() == QLatin1String("fotoPorSubir"))
+                    celdas << i;
+                for (QQuickItem *h : i->childItems())
+                    juntar(h);
+            };
+            juntar(v.buscar(QStringLiteral("manualImport")));
+            std::sort(celdas.begin(), celdas.end(), [](QQuickItem *a, QQuickItem *b) {
+                return a->property("indice").toInt() < b->property("indice").toInt();
+            });
+            return celdas;
+        };
+        QVERIFY(v.esperar([&] { return miniaturas().size() == 3; }));
+        const int segunda = miniaturas().at(1)->property("clave").toInt();
+        QVERIFY(v.desplazarHasta(miniaturas().at(1)) && v.clic(miniaturas().at(1), Qt::RightButton));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Poner primera (principal)"))));
         QVERIFY(v.esperar([&] {
-            miniaturas.clear();
-            for (QQuickItem *i : v.buscar(QStringLiteral("manualImport"))->findChildren<QQuickItem *>())
-                if (i->isVisible() && QByteArray(i->metaObject()->className()).contains("ThumbnailImageView"))
-                    miniaturas << i;
-            return miniaturas.size() == 3;
+            const QList<QQuickItem *> celdas = miniaturas();
+            return !celdas.isEmpty() && celdas.constFirst()->property("clave").toInt() == segunda;
         }));
-        QVERIFY(v.desplazarHasta(miniaturas.at(1)) && v.clic(miniaturas.at(1), Qt::RightButton));
-        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Marcar como principal"))));
 
         // Reviewed and uploaded: the created unit's screen.
         QQuickItem *revisar = v.buscar(QStringLiteral("botonRevisar"));
@@ -501,10 +520,18 @@ private slots:
 
         // The "Manual" link again: a fresh form on top.
         v.app->atajos()->abrir(QStringLiteral("velocarainventario://manual"));
-        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("vehiculoCreado")); }));
-        QQuickItem *marca = v.esperarItem(QStringLiteral("selectorMarcaCombo"));
-        QVERIFY(marca && v.esperar([&] { return marca->property("currentIndex").toInt() < 0; }));
-        QCOMPARE(texto(v.campo(QStringLiteral("Precio de lista"))), QString());
+        QQuickItem *pila = v.buscar(QStringLiteral("pilaInicio"));
+        QPointer<QQuickItem> nuevo;
+        QVERIFY(pila && v.esperar([&] {
+            auto *arriba = pila->property("currentItem").value<QQuickItem *>();
+            nuevo = arriba && arriba->objectName() == QLatin1String("manualImport") ? arriba : nullptr;
+            return nuevo != nullptr;
+        }));
+        QPointer<QQuickItem> marca = VentanaPrueba::buscarEn(nuevo, QStringLiteral("selectorMarcaCombo"));
+        QVERIFY(marca);
+        // No brand chosen: the picker shows its prompt.
+        QVERIFY(v.esperar([&] { return marca && marca->property("currentText").toString() == QStringLiteral("Elegir…"); }));
+        QCOMPARE(texto(v.campo(QStringLiteral("Precio de lista"), nuevo)), QString());
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
