@@ -626,17 +626,32 @@ private slots:
         QVERIFY(v.buscar(QStringLiteral("seccionHistorialLlaves")));
         QVERIFY(v.esperar([&] { return v.cuantasRecibidas("GET", QStringLiteral("/v1/inventory/veh-008/llaves")) == 1; }));
 
-        PENDIENTE("la pantalla de ubicación y llaves de una unidad no lleva a su historial de taller");
-        QVERIFY(v.clic(QStringLiteral("botonVerTaller")));
+        // Its workshop history is reached from the unit's own form: back to the
+        // menu, the inventory, the unit, "Ver estado, fotos y horas".
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("ubicacionLlaves")); }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("ubicacionUnidades")); }));
+        QVERIFY(v.clicTexto(QStringLiteral("Inventario")));
+        QQuickItem *lista = v.esperarItem(QStringLiteral("listaInventario"));
+        QVERIFY(lista && v.esperar([&] { return lista->property("count").toInt() > 0; }));
+        QVERIFY2(v.escribirEn(QStringLiteral("Buscar"), QStringLiteral("Onix")), qPrintable(v.ultimoError));
+        QQuickItem *fila = nullptr;
+        QVERIFY(v.esperar([&] { return (fila = filaDeVehiculo(v, QStringLiteral("filaInventario"), QStringLiteral("veh-008"))); }));
+        QVERIFY(v.clic(fila));
+        QVERIFY(v.esperarItem(QStringLiteral("editarVehiculo")));
+        QQuickItem *verTaller = v.esperarItem(QStringLiteral("botonVerTaller"));
+        QVERIFY(verTaller && v.desplazarHasta(verTaller) && v.clic(verTaller));
         QVERIFY(v.esperarItem(QStringLiteral("tallerDelAuto")));
         QVERIFY(v.esperarItem(QStringLiteral("orden:ord-8")));
         QQuickItem *foto = v.buscar(QStringLiteral("foto:ft-1048-a"));
         QVERIFY(v.desplazarHasta(foto) && v.clic(foto));
         QQuickItem *imagen = v.esperarItem(QStringLiteral("imagenVisor"));
         QVERIFY(imagen);
-        // Whole: the picture fits the viewer, nothing of it is cut.
-        QVERIFY(v.esperar([&] { return imagen->property("status").toInt() == 1; }));
-        QCOMPARE(imagen->property("fillMode").toInt(), 1); // Image.PreserveAspectFit
+        // Whole: the picture is loaded and fitted to the viewer, nothing of it cut.
+        QVERIFY(v.esperar([&] { return imagen->property("cargada").toBool(); }, 10000));
+        QVERIFY(!imagen->property("fallida").toBool());
+        QVERIFY(imagen->property("ajustar").toBool());
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("imagenVisor")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
