@@ -183,17 +183,25 @@ bool Tarea::elegirDia(const QString &etiqueta, QDate dia)
         juntar(popup, [&](QQuickItem *i) { return nombreAccesible(i) == nombre; }, r);
         return r.value(0);
     };
+    // The month shown: the open calendar's cursor day.
+    QObject *calendario = popup ? popup->parent() : nullptr; // the popup item's popup
+    if (!calendario || calendario->objectName() != QLatin1String("calendarioDia")) {
+        ultimoError = QStringLiteral("no se encontró el calendario abierto");
+        return false;
+    }
+    const auto mesMostrado = [&] {
+        const QDate cursor = calendario->property("cursor").toDateTime().date();
+        return cursor.year() * 12 + cursor.month() - 1;
+    };
     const int meta = dia.year() * 12 + dia.month() - 1;
     for (int vuelta = 0; vuelta < 24; ++vuelta) {
-        const int ahora = rejilla->property("year").toInt() * 12 + rejilla->property("month").toInt();
+        const int ahora = mesMostrado();
         if (ahora == meta)
             break;
         if (!clic(flecha(ahora < meta ? QStringLiteral("Mes siguiente") : QStringLiteral("Mes anterior"))))
             return false;
-        if (!esperar([&] { return rejilla->property("year").toInt() * 12 + rejilla->property("month").toInt() != ahora; }, 1000)) {
-            ultimoError = QStringLiteral("el calendario no pasa de %1/%2")
-                              .arg(rejilla->property("month").toInt() + 1)
-                              .arg(rejilla->property("year").toInt());
+        if (!esperar([&] { return mesMostrado() != ahora; }, 1000)) {
+            ultimoError = QStringLiteral("el calendario no pasa de %1/%2").arg(ahora % 12 + 1).arg(ahora / 12);
             return false;
         }
     }

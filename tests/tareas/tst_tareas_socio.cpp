@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QStandardPaths>
 
 namespace tst_tareas_socio {
 
@@ -98,22 +99,26 @@ private slots:
         QQuickItem *dialogo = v.dialogoDeArchivo();
         Q_UNUSED(dialogo);
         QVERIFY(v.clicTexto(QStringLiteral("Guardar")));
-        PENDIENTE("la copia del estado de cuenta no aparece en la carpeta que propone el diálogo");
         QVERIFY(v.esperar([&] { return v.dialogoDeArchivo() == nullptr; }));
-        const QDir documentos(QDir::home().filePath(QStringLiteral("Documents")));
+        // The dialog starts in Documents when the user has that folder, else at home.
+        const QString carpetaDocumentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QDir documentos(QFileInfo(carpetaDocumentos).isDir() ? carpetaDocumentos : QDir::homePath());
         QVERIFY(v.esperar([&] {
             const QFileInfoList pdfs = documentos.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files);
             return !pdfs.isEmpty() && pdfs.constFirst().size() > 0;
         }));
+        // The saved copy's notice, then the preview, each closed with Escape.
+        QVERIFY(v.esperarItem(QStringLiteral("botonAbrirCopia")));
         v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonAbrirCopia")); }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("vistaPreviaFichas")); }));
 
         // A payment dated last week, the day chosen in the picker.
-        QVERIFY(v.clicTexto(QStringLiteral("Mi dinero")));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAnotarPago"))));
-        QVERIFY(v.esperarItem(QStringLiteral("pagoRecibido")));
+        QVERIFY(v.esperar([&] { return v.abierto(QStringLiteral("pagoRecibido")); }));
         QVERIFY(v.escribirEn(QStringLiteral("Cantidad recibida"), QStringLiteral("2500")));
         const QDate semanaPasada = QDate::currentDate().addDays(-7);
-        PENDIENTE("el selector de día solo deja elegir hoy (SelectorDia.permitido)");
         QVERIFY2(v.elegirDia(QStringLiteral("Fecha"), semanaPasada), qPrintable(v.ultimoError));
         QVERIFY(v.clic(QStringLiteral("botonGuardarPago")));
         QVERIFY(v.esperar([&] { return v.cuantasRecibidas("POST", QStringLiteral("/v1/socio/pagos")) == 1; }));

@@ -563,7 +563,6 @@ private slots:
         QVERIFY(v.clicTexto(QStringLiteral("Extraer datos")));
         QVERIFY(v.esperar([&] { return v.cuantasRecibidas("POST", QStringLiteral("/v1/catalogos/resolver-anuncio")) > antes; }));
         QVERIFY(v.esperar([&] { return texto(v.campo(QStringLiteral("Precio de lista"))) == QStringLiteral("199000"); }));
-        PENDIENTE("una resolución de anuncio fallida deja las correcciones y advertencias del anuncio anterior");
         QVERIFY(!v.buscarTexto(correccion));
         QVERIFY(!v.buscarTexto(QStringLiteral("Nissan Versa 2020")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
