@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QTranslator>
 
+#include <algorithm>
+
 namespace {
 // The texts of Qt Quick's own dialogs (the file dialog shown where the desktop
 // offers none, the message dialog) that Qt's Spanish catalogues leave out.
@@ -87,20 +89,42 @@ void prepararInterfaz(QCoreApplication &app)
         QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/velocara/iconos/mx.velocara.inventario.svg")));
 }
 
+QRect geometriaQueCabe(QRect deseada, bool conPosicion, QSize minimo, QRect libre, QMargins marco)
+{
+    const QRect interior = libre.marginsRemoved(marco);
+    const QSize tamano = deseada.size().boundedTo(interior.size()).expandedTo(minimo);
+    QPoint arriba = conPosicion ? deseada.topLeft()
+                                : interior.topLeft() + QPoint((interior.width() - tamano.width()) / 2,
+                                                              (interior.height() - tamano.height()) / 2);
+    // Inside the free area, the top left corner first: the title bar stays reachable.
+    arriba.setX(std::max(interior.left(), std::min(arriba.x(), interior.right() + 1 - tamano.width())));
+    arriba.setY(std::max(interior.top(), std::min(arriba.y(), interior.bottom() + 1 - tamano.height())));
+    return QRect(arriba, tamano);
+}
+
 void recordarGeometria(QQuickWindow *ventana, const QString &clave)
 {
     if (!ventana)
         return;
     QSettings ajustes;
     const QRect guardada = ajustes.value(clave).toRect();
-    if (guardada.isValid()) {
-        // A position off every screen (a monitor unplugged since) keeps the size only.
-        bool visible = false;
-        for (const QScreen *pantalla : QGuiApplication::screens())
-            visible = visible || pantalla->availableGeometry().intersects(guardada);
-        ventana->resize(guardada.size().expandedTo(ventana->minimumSize()));
-        if (visible)
-            ventana->setPosition(guardada.topLeft());
+    // A position off every screen (a monitor unplugged since) keeps the size only.
+    const QScreen *pantalla = nullptr;
+    if (guardada.isValid())
+        for (const QScreen *p : QGuiApplication::screens())
+            if (!pantalla && p->availableGeometry().intersects(guardada))
+                pantalla = p;
+    const bool conPosicion = pantalla != nullptr;
+    if (!pantalla)
+        pantalla = ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen();
+    if (pantalla) {
+        // Room for the window manager's title bar and borders.
+        const QMargins marco(8, 40, 8, 8);
+        const QRect deseada = guardada.isValid() ? guardada : QRect(QPoint(), ventana->size());
+        const QRect cabe = geometriaQueCabe(deseada, conPosicion, ventana->minimumSize(),
+                                            pantalla->availableGeometry(), marco);
+        ventana->resize(cabe.size());
+        ventana->setPosition(cabe.topLeft());
     }
     QObject::connect(ventana, &QQuickWindow::visibleChanged, ventana, [ventana, clave](bool visible) {
         if (!visible && ventana->visibility() != QWindow::Minimized)

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
 class QCoreApplication;
 class QQuickWindow;
 class QString;
@@ -11,5 +15,12 @@ class QString;
 void prepararInterfaz(QCoreApplication &app);
 
 // Gives the window the size and position it had when it was last closed
-// (kept in the settings under `clave`), and stores them as it closes.
+// (kept in the settings under `clave`), and stores them as it closes. The
+// window always opens whole on its screen (see geometriaQueCabe).
 void recordarGeometria(QQuickWindow *ventana, const QString &clave);
+
+// Where a window of geometry `deseada` goes on a screen whose free area is
+// `libre`: no larger than that area less `marco` (the title bar and borders
+// the window manager adds), no smaller than `minimo`, and moved inside the
+// area; a window with no position yet (`conPosicion` false) is centred.
+QRect geometriaQueCabe(QRect deseada, bool conPosicion, QSize minimo, QRect libre, QMargins marco);

@@ -2,6 +2,7 @@
 #include "DiscoLleno.h"
 #include "IntegracionEscritorio.h"
 #include "LectorEscritorio.h"
+#include "PreparacionInterfaz.h"
 
 #include <QApplication>
 #include <QDir>
@@ -236,6 +237,35 @@ private slots:
     {
         QJSEngine motor;
         QVERIFY(IntegracionEscritorio::leerAtajos(motor, QStringLiteral(":/no/existe.mjs")).isEmpty());
+    }
+
+    // The window opens whole on its screen, title bar included.
+    void laVentanaCabeEnLaPantalla_data()
+    {
+        QTest::addColumn<QRect>("deseada");
+        QTest::addColumn<bool>("conPosicion");
+        QTest::addColumn<QRect>("libre");
+        QTest::addColumn<QRect>("esperada");
+        QTest::newRow("primera vez en 1366×768") << QRect(0, 0, 1100, 760) << false << QRect(0, 0, 1366, 728)
+                                                  << QRect(133, 40, 1100, 680);
+        QTest::newRow("guardada y cabe") << QRect(200, 150, 1100, 760) << true << QRect(0, 0, 1920, 1050)
+                                         << QRect(200, 150, 1100, 760);
+        QTest::newRow("guardada salida por la derecha") << QRect(1000, 100, 1100, 700) << true
+                                                        << QRect(0, 0, 1920, 1040) << QRect(812, 100, 1100, 700);
+        QTest::newRow("guardada encima del panel") << QRect(300, -20, 1000, 700) << true << QRect(0, 30, 1920, 1050)
+                                                   << QRect(300, 70, 1000, 700);
+        QTest::newRow("segunda pantalla") << QRect(0, 0, 1100, 760) << false << QRect(1920, 0, 1280, 1024)
+                                          << QRect(2010, 148, 1100, 760);
+        QTest::newRow("pantalla menor que el mínimo") << QRect(0, 0, 1100, 760) << false << QRect(0, 0, 800, 600)
+                                                      << QRect(8, 40, 900, 640);
+    }
+    void laVentanaCabeEnLaPantalla()
+    {
+        QFETCH(QRect, deseada);
+        QFETCH(bool, conPosicion);
+        QFETCH(QRect, libre);
+        QFETCH(QRect, esperada);
+        QCOMPARE(geometriaQueCabe(deseada, conPosicion, QSize(900, 640), libre, QMargins(8, 40, 8, 8)), esperada);
     }
 };
 
