@@ -50,6 +50,34 @@ Page {
         inicio.sincronizando = false
     }
 
+    // The window is closing (Ctrl+Q, its close button): a page on the stack
+    // with unsaved input (an intake form, an edited vehicle) asks first.
+    property bool cierreConfirmado: false
+    function alCerrar(cierre) {
+        if (inicio.cierreConfirmado)
+            return
+        let cambios = false
+        for (let i = 0; i < pila.depth && !cambios; ++i) {
+            const p = pila.get(i, StackView.DontLoad)
+            if (!p)
+                continue
+            if (typeof p["sinGuardar"] === "function")
+                cambios = p["sinGuardar"]()
+            else if (p["hayDatos"] === true)
+                cambios = true
+        }
+        if (!cambios)
+            return
+        cierre.accepted = false
+        descartarAlCerrar.salir(true, () => {
+            inicio.cierreConfirmado = true
+            inicio.Window.window.close()
+        })
+    }
+    PreguntaDescartar {
+        id: descartarAlCerrar
+    }
+
     // A screen went back by itself: the view model learns which of its
     // pages are still on the stack.
     function revisarPila() {

@@ -60,10 +60,27 @@ Page {
     Component.onCompleted: pantalla.vm.pedirVersiones()
     StackView.onActivated: pantalla.vm.pedirVersiones()
 
+    // Back (the button, Escape, Alt+Left) asks first while the form holds
+    // changes not saved.
+    function intentarSalir() {
+        descartar.salir(pantalla.vm.hayCambios(), () => {
+            if (pantalla.StackView.view)
+                pantalla.StackView.view.pop()
+        })
+    }
+    // The window is closing (Ctrl+Q, its close button): the same question.
+    function sinGuardar(): bool {
+        return pantalla.vm.hayCambios()
+    }
+
     header: BarraPantalla {
         titulo: pantalla.title
         puedeVolver: pantalla.StackView.index > 0
-        onAtras: pantalla.StackView.view.pop()
+        onAtras: pantalla.intentarSalir()
+    }
+
+    PreguntaDescartar {
+        id: descartar
     }
 
     Component {

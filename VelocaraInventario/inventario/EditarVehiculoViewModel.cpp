@@ -121,6 +121,7 @@ EditarVehiculoViewModel::EditarVehiculoViewModel(VehiculoListado v, std::shared_
         m_notasEquipamiento = oVacio(e->notas);
     }
 
+    m_cuerpoGuardado = cuerpoActualizacion();
     connect(this, &EditarVehiculoViewModel::anioChanged, this, &EditarVehiculoViewModel::alCambiarAnio);
     connect(this, &EditarVehiculoViewModel::estadoChanged, this, &EditarVehiculoViewModel::alCambiarEstado);
 }
@@ -535,6 +536,11 @@ EditarVehiculoViewModel::Cuerpo EditarVehiculoViewModel::cuerpoActualizacion() c
     return r;
 }
 
+bool EditarVehiculoViewModel::hayCambios() const
+{
+    return !guardando() && cuerpoActualizacion() != m_cuerpoGuardado;
+}
+
 QCoro::Task<bool> EditarVehiculoViewModel::guardar()
 {
     QPointer<EditarVehiculoViewModel> yo(this);
@@ -559,6 +565,8 @@ QCoro::Task<bool> EditarVehiculoViewModel::guardar()
         co_return false;
     if (falla)
         ponerError(describirError(falla, QStringLiteral("No se pudieron guardar los cambios.")));
+    else
+        m_cuerpoGuardado = cuerpo;
     ponerGuardando(false);
     co_return !falla;
 }

@@ -126,6 +126,9 @@ public:
     // cannot be read (nothing is sent then).
     using Cuerpo = std::variant<ActualizarVehiculoRequest, QString>;
     Cuerpo cuerpoActualizacion() const;
+    // Whether the form holds input that a save would send and that leaving
+    // would lose: the body differs from the one of the form as it opened.
+    Q_INVOKABLE bool hayCambios() const;
 
     // Catalogue operations; none of them fails to its caller.
     QCoro::Task<void> cargarCatalogo();
@@ -341,4 +344,6 @@ private:
     bool m_pidiendoVendedor = false;
     std::optional<QString> m_estadoAntesDeVender;
     std::optional<QDateTime> m_nfcProgramadoEn;
+    // The save body of the form as it opened (or as last saved).
+    Cuerpo m_cuerpoGuardado;
 };

@@ -32,10 +32,11 @@ QList<PeticionGrabada> peticiones(const VentanaPrueba &v, const QByteArray &meto
     return r;
 }
 
-// The home menu's "Inventario", then the first vehicle's edit form.
+// The home menu's "Inventario" (unless the list is shown already), then the
+// first vehicle's edit form.
 QQuickItem *abrirEdicion(VentanaPrueba &v, QString *id = nullptr)
 {
-    if (!v.clic(v.esperarItem(QStringLiteral("tarjeta:Inventario"))))
+    if (!v.buscar(QStringLiteral("listaInventario")) && !v.clic(v.esperarItem(QStringLiteral("tarjeta:Inventario"))))
         return nullptr;
     QQuickItem *lista = v.esperarItem(QStringLiteral("listaInventario"));
     if (!lista)
@@ -199,6 +200,48 @@ private slots:
             QVERIFY2(cuerpo.value(QLatin1String(grupo)).isObject(), grupo);
         QCOMPARE(cuerpo.value("pricing").toObject().value("precioLista").toDouble(), 299000.0);
         QVERIFY(!cuerpo.contains("marcaId") && !cuerpo.contains("modeloId") && !cuerpo.contains("year"));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Leaving the form: at once while nothing changed; with a changed price,
+    // Escape asks, "Seguir editando" keeps the form, "Descartar" leaves and
+    // nothing is sent.
+    void salirConCambiosPregunta()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(abrirEdicion(v));
+        // The catalogue's versions came in: the form still has no change.
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarVehiculo")); }));
+        QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+
+        QQuickItem *form = abrirEdicion(v);
+        QVERIFY(form);
+        QQuickItem *precio = v.buscar(QStringLiteral("campoPrecio:entrada"));
+        QVERIFY(v.tabHasta(precio));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("311,000"));
+        v.tecla(Qt::Key_Escape);
+        QQuickItem *descartar = v.esperarItem(QStringLiteral("botonDescartar"));
+        QVERIFY(descartar);
+        QQuickItem *seguir = v.buscar(QStringLiteral("botonSeguirEditando"));
+        QVERIFY(seguir && v.esperar([&] { return seguir->hasActiveFocus(); }));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonDescartar")); }));
+        QVERIFY(v.buscar(QStringLiteral("editarVehiculo")));
+        QCOMPARE(v.buscar(QStringLiteral("campoPrecio:entrada"))->property("text").toString(), QStringLiteral("311,000"));
+
+        // Ctrl+Q asks the same; "Seguir editando" keeps the window open.
+        v.tecla(Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonDescartar")); }));
+        QVERIFY(v.ventana->isVisible());
+
+        QVERIFY(v.clic(VentanaPrueba::buscarEn(form, QStringLiteral("botonAtras"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarVehiculo")); }));
+        QCOMPARE(peticiones(v, "PATCH").size(), 0);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
