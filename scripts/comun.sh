@@ -75,13 +75,14 @@ compilar() {
 # The same build under AddressSanitizer and UndefinedBehaviorSanitizer, in
 # build-asan/ (scripts/test runs the tests there too). Line tables only (-g1):
 # enough for the sanitizers' stack traces, a fraction of the time and disk of
-# full debug information.
+# full debug information. Not optimised: the tests' time goes to Qt and the
+# window, not to this code, and the build takes a quarter less.
 # The libraries again under the sanitizers; the tests link the plain build's
 # test objects (build first with compilar), so their sources compile once.
 compilar_sanitizadores() {
   if [ ! -f "$COMPILACION_ASAN/build.ninja" ]; then
     cmake -S "$RAIZ" -B "$COMPILACION_ASAN" -G Ninja -DVELOCARA_SANITIZADORES=ON \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1" \
       -DVELOCARA_PRUEBAS_COMPILADAS="$COMPILACION"
   fi
   cmake --build "$COMPILACION_ASAN" -j"$(nproc)" "$@"
