@@ -104,6 +104,41 @@ bool volverAlInicio(VentanaPrueba &v)
     return false;
 }
 
+// Brings `item` into the view of the scrolling area that holds it (a sheet
+// smaller than the window scrolls on its own) with the mouse wheel.
+bool aLaVista(VentanaPrueba &v, QQuickItem *item)
+{
+    if (!item)
+        return false;
+    QQuickItem *area = item->parentItem();
+    while (area && !area->inherits("QQuickFlickable"))
+        area = area->parentItem();
+    const QRectF ventana(QPointF(), v.ventana->size());
+    for (int vuelta = 0; vuelta < 60; ++vuelta) {
+        const QRectF r = item->mapRectToScene(item->boundingRect());
+        const QRectF visible = area ? area->mapRectToScene(area->boundingRect()).intersected(ventana) : ventana;
+        if (visible.contains(r))
+            return true;
+        if (!area)
+            return v.desplazarHasta(item);
+        v.rueda(area, r.top() < visible.top() ? 1 : -1);
+        QTest::qWait(20);
+    }
+    v.ultimoError = QStringLiteral("no se llega a ver %1").arg(item->objectName());
+    return false;
+}
+
+// Types into the field labelled `etiqueta` once it is in view.
+bool escribirEnVista(Tarea &v, const QString &etiqueta, const QString &texto)
+{
+    QQuickItem *c = nullptr;
+    if (!v.esperar([&] { return (c = v.campo(etiqueta)) != nullptr; })) {
+        v.ultimoError = QStringLiteral("no hay un campo «%1»").arg(etiqueta);
+        return false;
+    }
+    return aLaVista(v, c) && v.escribirEn(etiqueta, texto);
+}
+
 // The branch-local day of an instant as the server sends it.
 QDate diaEnSucursal(const QString &iso)
 {
@@ -130,7 +165,7 @@ bool elegirEnLista(Tarea &v, const QString &selector, const QString &opcion, QQu
         return true;
     QObject *popup = combo->property("popup").value<QObject *>();
     for (int intento = 0; intento < 2 && !popup->property("opened").toBool(); ++intento) {
-        if (!v.desplazarHasta(combo) || !v.clic(combo))
+        if (!aLaVista(v, combo) || !v.clic(combo))
             return false;
         VentanaPrueba::esperar([&] { return popup->property("opened").toBool(); }, 1500);
     }
@@ -176,13 +211,13 @@ bool revisarYSubir(Tarea &v)
         return false;
     }
     const int antes = v.cuantasRecibidas("POST", QStringLiteral("/api/vehicles"));
-    if (!v.desplazarHasta(revisar) || !v.clic(revisar))
+    if (!aLaVista(v, revisar) || !v.clic(revisar))
         return false;
     for (int intento = 0; intento < 3; ++intento) {
         QQuickItem *subir = v.esperarItem(QStringLiteral("botonSubirAhora"));
         if (!subir)
             break;
-        if (!v.desplazarHasta(subir) || !v.clic(subir))
+        if (!aLaVista(v, subir) || !v.clic(subir))
             break;
         if (VentanaPrueba::esperar([&] { return v.cuantasRecibidas("POST", QStringLiteral("/api/vehicles")) > antes; }, 3000))
             return true;
@@ -254,7 +289,7 @@ private slots:
         // "Agendar cita": the day from the picker, then a free slot of it.
         QQuickItem *agendarCita = v.esperarItem(QStringLiteral("botonAgendarCitaUnidad"));
         QVERIFY(agendarCita);
-        QVERIFY(v.desplazarHasta(agendarCita) && v.clic(agendarCita));
+        QVERIFY(aLaVista(v, agendarCita) && v.clic(agendarCita));
         QVERIFY(v.esperar([&] { return v.abierto(QStringLiteral("agendarCita")); }));
         const QDate dia = miercolesProximo();
         QVERIFY2(v.elegirDia(QStringLiteral("Día"), dia), qPrintable(v.ultimoError));
@@ -262,7 +297,7 @@ private slots:
         QQuickItem *casilla = casillaLibre(v);
         const QString hora = casilla->property("modelData").toMap().value(QStringLiteral("hora")).toString();
         QVERIFY(!hora.isEmpty());
-        QVERIFY(v.desplazarHasta(casilla) && v.clic(casilla));
+        QVERIFY(aLaVista(v, casilla) && v.clic(casilla));
         QQuickItem *agendar = v.buscar(QStringLiteral("botonAgendarCita"));
         QVERIFY(agendar && v.esperar([&] { return agendar->isEnabled(); }));
         QVERIFY(v.clic(agendar));
@@ -296,7 +331,7 @@ private slots:
         QVERIFY2(v.buscarTexto(titulo), qPrintable(titulo));
 
         // Its menu, "Cancelar": asks first; "Cancelar cita" cancels it.
-        QVERIFY(v.desplazarHasta(fila) && v.clic(fila, Qt::RightButton));
+        QVERIFY(aLaVista(v, fila) && v.clic(fila, Qt::RightButton));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("accion_cancelar"))));
         QVERIFY(v.esperar([&] { return v.abierto(QStringLiteral("confirmarCancelarCita")); }));
         QTest::qWait(200);
@@ -307,6 +342,263 @@ private slots:
         }));
         QVERIFY(v.esperar([&] { return laCita() == nullptr; }));
         QCOMPARE(v.cuantasRecibidas("PATCH", QStringLiteral("/v1/citas/")), 1);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 13. Consignment: a visit booked for a day of next week, rescheduled to
+    // another day, marked received and published to the inventory through
+    // the vehicle form (catalogue, version, photos); a received visit whose
+    // car data has no catalogue ids is published the same way.
+    void consignacion()
+    {
+        QTemporaryDir dir;
+        const QStringList fotos = fotosDePrueba(dir, 2);
+        Tarea v;
+        QVERIFY2(v.entrar(kVentas), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Citas"))));
+        QVERIFY(v.esperarItem(QStringLiteral("citasAgendaView")));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("apartadoConsignacion"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonNuevaConsigna"))));
+        QVERIFY(v.esperar([&] { return v.abierto(QStringLiteral("nuevaConsignacion")); }));
+
+        // The car from the catalogue's lists, the owner, a day of next week.
+        QVERIFY2(escribirEnVista(v, QStringLiteral("Número de serie (17 caracteres)"), QStringLiteral("3N1CN8AE5ML812345")),
+                 qPrintable(v.ultimoError));
+        QVERIFY2(elegirEnLista(v, QStringLiteral("selectorMarca"), QStringLiteral("Nissan")), qPrintable(v.ultimoError));
+        QVERIFY2(elegirEnLista(v, QStringLiteral("selectorModelo"), QStringLiteral("Versa")), qPrintable(v.ultimoError));
+        QVERIFY2(elegirEnLista(v, QStringLiteral("selectorAnio"), QStringLiteral("2020")), qPrintable(v.ultimoError));
+        QVERIFY2(escribirEnVista(v, QStringLiteral("Kilometraje"), QStringLiteral("61,000")), qPrintable(v.ultimoError));
+        QVERIFY2(escribirEnVista(v, QStringLiteral("Nombre del dueño"), QStringLiteral("Marta Ruiz")), qPrintable(v.ultimoError));
+        QVERIFY2(escribirEnVista(v, QStringLiteral("Teléfono del dueño"), QStringLiteral("614 100 2000")), qPrintable(v.ultimoError));
+        const QDate dia = miercolesProximo();
+        QVERIFY2(v.elegirDia(QStringLiteral("Día"), dia), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return grillaDelDia(v, QStringLiteral("nuevaConsignacion"), dia); }));
+        QQuickItem *casilla = casillaLibre(v);
+        QVERIFY(aLaVista(v, casilla) && v.clic(casilla));
+        QQuickItem *agendar = v.buscar(QStringLiteral("botonAgendarConsigna"));
+        QVERIFY2(agendar && v.esperar([&] { return agendar->isEnabled(); }),
+                 qPrintable(texto(v.buscar(QStringLiteral("pieNuevaConsigna")))));
+        QVERIFY(v.clic(agendar));
+        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("POST", QStringLiteral("/v1/citas/consignacion")) == 1; }));
+        const QJsonObject alta = v.recibidas("POST", QStringLiteral("/v1/citas/consignacion")).constFirst().json().toObject();
+        QCOMPARE(diaEnSucursal(alta.value(QStringLiteral("inicio")).toString()), dia);
+        QCOMPARE(alta.value(QStringLiteral("vin")).toString(), QStringLiteral("3N1CN8AE5ML812345"));
+        QVERIFY(!alta.value(QStringLiteral("datosAuto")).toObject().value(QStringLiteral("marcaId")).toString().isEmpty());
+        QVERIFY(v.esperar([&] { return !v.abierto(QStringLiteral("nuevaConsignacion")); }));
+        QQuickItem *fila = nullptr;
+        QVERIFY(v.esperar([&] { return (fila = filaConsigna(v, QStringLiteral("Nissan Versa 2020"))) != nullptr; }));
+        const QString id = fila->objectName().mid(9);
+
+        // Rescheduled from its menu to Thursday.
+        QVERIFY(aLaVista(v, fila) && v.clic(fila, Qt::RightButton));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("accion_reagendar"))));
+        QVERIFY(v.esperar([&] { return v.abierto(QStringLiteral("reagendarConsignacion")); }));
+        const QDate otroDia = dia.addDays(1);
+        QVERIFY2(v.elegirDia(QStringLiteral("Día"), otroDia), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return grillaDelDia(v, QStringLiteral("reagendarConsignacion"), otroDia); }));
+        casilla = casillaLibre(v);
+        QVERIFY(aLaVista(v, casilla) && v.clic(casilla));
+        QQuickItem *reagendar = v.buscar(QStringLiteral("botonReagendar"));
+        QVERIFY(reagendar && v.esperar([&] { return reagendar->isEnabled(); }));
+        QVERIFY(v.clic(reagendar));
+        const QString ruta = QStringLiteral("/v1/citas/") + id;
+        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("PATCH", ruta + QStringLiteral("/reagendar")) == 1; }));
+        QCOMPARE(diaEnSucursal(v.recibidas("PATCH", ruta + QStringLiteral("/reagendar")).constFirst().json().toObject()
+                                   .value(QStringLiteral("inicio")).toString()),
+                 otroDia);
+        QVERIFY(v.esperar([&] { return !v.abierto(QStringLiteral("reagendarConsignacion")); }));
+
+        // "Llegó": the visit leaves the list of those still expected.
+        QVERIFY(v.esperar([&] { return (fila = filaConsigna(v, QStringLiteral("Nissan Versa 2020"))) != nullptr; }));
+        QVERIFY(aLaVista(v, fila) && v.clic(fila, Qt::RightButton));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("accion_llego"))));
+        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("PATCH", ruta + QStringLiteral("/completar")) == 1; }));
+        QVERIFY(v.esperar([&] { return !filaConsigna(v, QStringLiteral("Nissan Versa 2020")); }));
+
+        // "Consignación": it waits to be published; "Publicar" gives the
+        // vehicle form filled from the visit; version and photos added.
+        QVERIFY2(volverAlInicio(v), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación"))));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        QQuickItem *publicar = v.esperarItem(QStringLiteral("publicar_") + id, 10000);
+        QVERIFY(publicar);
+        QVERIFY(aLaVista(v, publicar) && v.clic(publicar));
+        QVERIFY(v.esperar([&] { return v.abierto(QStringLiteral("publicarConsigna")); }));
+        QQuickItem *marca = v.esperarItem(QStringLiteral("selectorMarcaCombo"));
+        QVERIFY(marca && v.esperar([&] { return marca->property("currentText").toString() == QStringLiteral("Nissan"); }));
+        QQuickItem *anio = v.esperarItem(QStringLiteral("selectorAnioCombo"));
+        QVERIFY(anio && v.esperar([&] { return anio->property("currentText").toString() == QStringLiteral("2020"); }, 10000));
+        const auto publicarConVersionYFotos = [&](const QString &version) {
+            QQuickItem *botonVersion = v.esperarItem(QStringLiteral("botonVersion"));
+            if (!botonVersion || !aLaVista(v, botonVersion) || !v.clic(botonVersion))
+                return false;
+            QQuickItem *versiones = v.esperarItem(QStringLiteral("versiones"));
+            QQuickItem *opcion = nullptr;
+            if (!versiones || !v.esperar([&] { return (opcion = VentanaPrueba::buscarTextoEn(versiones, version)) != nullptr; })) {
+                v.ultimoError = QStringLiteral("el selector no ofrece la versión %1").arg(version);
+                return false;
+            }
+            if (!v.clic(opcion) || !v.esperar([&] { return !v.buscar(QStringLiteral("versiones")); }))
+                return false;
+            QQuickItem *elegirFotos = v.buscar(QStringLiteral("botonElegirFotos"));
+            // One picture per opening of the file dialog.
+            for (const QString &foto : fotos)
+                if (!elegirFotos || !aLaVista(v, elegirFotos) || !v.clic(elegirFotos)
+                    || !v.elegirArchivos({foto}, QStringLiteral("Abrir")))
+                    return false;
+            if (!v.esperar([&] { return texto(elegirFotos) == QStringLiteral("Elegir fotos (2)"); })) {
+                v.ultimoError = QStringLiteral("las fotos no se agregaron: ") + texto(elegirFotos);
+                return false;
+            }
+            return revisarYSubir(v);
+        };
+        // The owner gave no price: the list price is typed here.
+        QVERIFY2(escribirEnVista(v, QStringLiteral("Precio de lista"), QStringLiteral("255,000")), qPrintable(v.ultimoError));
+        QVERIFY2(publicarConVersionYFotos(QStringLiteral("Advance")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarItem(QStringLiteral("unidadLista"), 20000));
+        QList<PeticionGrabada> altas = v.recibidas("POST", QStringLiteral("/api/vehicles"));
+        QCOMPARE(altas.size(), 1);
+        QJsonObject auto1 = altas.constLast().json().toObject();
+        QCOMPARE(auto1.value(QStringLiteral("piso")).toString(), QStringLiteral("CONSIGNA"));
+        QCOMPARE(auto1.value(QStringLiteral("vin")).toString(), QStringLiteral("3N1CN8AE5ML812345"));
+        QCOMPARE(auto1.value(QStringLiteral("listPrice")).toDouble(), 255000.0);
+        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("PATCH", ruta + QStringLiteral("/consignacion-publicada")) == 1; }));
+        const auto fotosSubidas = [&] {
+            int n = 0;
+            for (const PeticionGrabada &p : v.recibidas("POST", QStringLiteral("/v1/inventory/")))
+                n += p.ruta.endsWith(QStringLiteral("/fotos"));
+            return n;
+        };
+        QVERIFY(v.esperar([&] { return fotosSubidas() >= 1; }, 20000));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonListo"))));
+        QVERIFY(v.esperar([&] { return !v.abierto(QStringLiteral("publicarConsigna")); }));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("publicar_") + id); }));
+
+        // The Onix, booked by phone: its data has only names. The same form
+        // finds it in the catalogue lists (or the user picks it there).
+        QQuickItem *onix = nullptr;
+        QVERIFY(v.esperar([&] {
+            for (QQuickItem *b : itemsQueEmpiezan(v, QStringLiteral("publicar_")))
+                if (b->parentItem() && VentanaPrueba::buscarTextoEn(b->parentItem(), QStringLiteral("Chevrolet Onix 2021 Premier")))
+                    onix = b;
+            return onix != nullptr;
+        }));
+        const QString idOnix = onix->objectName().mid(9);
+        QVERIFY(aLaVista(v, onix) && v.clic(onix));
+        QVERIFY(v.esperar([&] { return v.abierto(QStringLiteral("publicarConsigna")); }));
+        QVERIFY2(elegirEnLista(v, QStringLiteral("selectorMarca"), QStringLiteral("Chevrolet")), qPrintable(v.ultimoError));
+        QVERIFY2(elegirEnLista(v, QStringLiteral("selectorModelo"), QStringLiteral("Onix")), qPrintable(v.ultimoError));
+        QVERIFY2(elegirEnLista(v, QStringLiteral("selectorAnio"), QStringLiteral("2021")), qPrintable(v.ultimoError));
+        QVERIFY2(publicarConVersionYFotos(QStringLiteral("Premier")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarItem(QStringLiteral("unidadLista"), 20000));
+        altas = v.recibidas("POST", QStringLiteral("/api/vehicles"));
+        QCOMPARE(altas.size(), 2);
+        const QJsonObject auto2 = altas.constLast().json().toObject();
+        QCOMPARE(auto2.value(QStringLiteral("piso")).toString(), QStringLiteral("CONSIGNA"));
+        QCOMPARE(auto2.value(QStringLiteral("brandIds")).toArray().size(), 1);
+        QCOMPARE(auto2.value(QStringLiteral("vin")).toString(), QStringLiteral("9BGKS48B0MG123456"));
+        QVERIFY(v.esperar([&] {
+            return v.cuantasRecibidas("PATCH", QStringLiteral("/v1/citas/") + idOnix + QStringLiteral("/consignacion-publicada")) == 1;
+        }));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonListo"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("publicar_") + idOnix); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 4. Expenses: "Gastos por auto" scrolled past its first page, a vehicle
+    // opened, an expense dated last month added; back, the list is where it
+    // was; the expense deleted after the question.
+    void gastos()
+    {
+        Tarea v;
+        QVERIFY2(v.entrar(kVentas), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Gastos por auto"))));
+        QQuickItem *lista = v.esperarItem(QStringLiteral("vehiculos"));
+        QVERIFY(lista);
+        QVERIFY(v.esperar([&] { return lista->property("count").toInt() > 0; }));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        const int primeraPagina = lista->property("count").toInt();
+
+        // The wheel down to a row of the second page.
+        const auto filaDeSegundaPagina = [&]() -> QQuickItem * {
+            for (QQuickItem *f : itemsQueEmpiezan(v, QStringLiteral("filaVehiculoGastos"))) {
+                const QRectF r = f->mapRectToScene(f->boundingRect());
+                const QRectF vista = lista->mapRectToScene(lista->boundingRect());
+                if (f->property("index").toInt() >= primeraPagina && vista.contains(r))
+                    return f;
+            }
+            return nullptr;
+        };
+        for (int vuelta = 0; vuelta < 60 && !filaDeSegundaPagina(); ++vuelta) {
+            v.rueda(lista, -3);
+            QTest::qWait(30);
+        }
+        QQuickItem *fila = filaDeSegundaPagina();
+        QVERIFY2(fila, qPrintable(QStringLiteral("%1 filas").arg(lista->property("count").toInt())));
+        QVERIFY(v.esperar([&] { return !lista->property("moving").toBool(); }));
+        fila = filaDeSegundaPagina();
+        const QString vehiculo = fila->property("vehiculoId").toString();
+        const int cuantos = lista->property("count").toInt();
+        const qreal lugar = lista->property("contentY").toReal();
+        QVERIFY(v.clic(fila));
+        QVERIFY(v.esperarItem(QStringLiteral("gastosVehiculo")));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        const QString ruta = QStringLiteral("/v1/inventory/") + vehiculo + QStringLiteral("/gastos");
+        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("GET", ruta) == 1; }));
+
+        // "+": concept, amount and the 15th of last month in the calendar.
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAgregar"))));
+        QVERIFY(v.esperar([&] { return v.abierto(QStringLiteral("agregarGasto")); }));
+        QVERIFY2(v.escribirEn(QStringLiteral("Concepto"), QStringLiteral("Cambio de llantas")), qPrintable(v.ultimoError));
+        QVERIFY2(v.escribirEn(QStringLiteral("Monto"), QStringLiteral("6400")), qPrintable(v.ultimoError));
+        const QDate dia = QDate::currentDate().addMonths(-1);
+        const QDate quince(dia.year(), dia.month(), 15);
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("fecha"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("mesAnterior"))));
+        QQuickItem *rejilla = v.buscarClase("MonthGrid");
+        QVERIFY(rejilla);
+        QVERIFY(v.esperar([&] { return rejilla->property("month").toInt() == quince.month() - 1; }));
+        QVERIFY(v.clic(VentanaPrueba::buscarTextoEn(rejilla, QStringLiteral("15"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("tituloMes")); }));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonGuardar"))));
+        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("POST", ruta) == 1; }));
+        const QJsonObject gasto = v.recibidas("POST", ruta).constFirst().json().toObject();
+        QCOMPARE(gasto.value(QStringLiteral("fecha")).toString(), quince.toString(Qt::ISODate));
+        QCOMPARE(gasto.value(QStringLiteral("concepto")).toString(), QStringLiteral("Cambio de llantas"));
+        QVERIFY(v.esperar([&] { return !v.abierto(QStringLiteral("agregarGasto")); }));
+        QVERIFY(v.esperarTexto(QStringLiteral("Cambio de llantas")));
+
+        // Back: the list as it was left, the same row under the pointer.
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAtras"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("gastosVehiculo")) && pilaQuieta(v); }));
+        QCOMPARE(lista->property("count").toInt(), cuantos);
+        QVERIFY2(qFuzzyCompare(lista->property("contentY").toReal(), lugar),
+                 qPrintable(QStringLiteral("la lista pasó de %1 a %2").arg(lugar).arg(lista->property("contentY").toReal())));
+        fila = nullptr;
+        for (QQuickItem *f : itemsQueEmpiezan(v, QStringLiteral("filaVehiculoGastos")))
+            if (f->property("vehiculoId").toString() == vehiculo)
+                fila = f;
+        QVERIFY(fila);
+
+        // Opened again, the expense is there; its trash button asks first.
+        QVERIFY(v.clic(fila));
+        QVERIFY(v.esperarItem(QStringLiteral("gastosVehiculo")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Cambio de llantas")));
+        QQuickItem *eliminar = nullptr;
+        QVERIFY(v.esperar([&] {
+            for (QQuickItem *b : itemsQueEmpiezan(v, QStringLiteral("botonEliminarGasto")))
+                if (b->parentItem() && VentanaPrueba::buscarTextoEn(b->parentItem(), QStringLiteral("Cambio de llantas")))
+                    eliminar = b;
+            return eliminar != nullptr;
+        }));
+        QVERIFY(v.clic(eliminar));
+        QVERIFY(v.esperar([&] { return v.abierto(QStringLiteral("confirmarEliminar")); }));
+        QTest::qWait(200);
+        QCOMPARE(v.cuantasRecibidas("DELETE", QStringLiteral("/v1/gastos/")), 0);
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonEliminar"))));
+        QVERIFY(v.esperar([&] { return v.cuantasRecibidas("DELETE", QStringLiteral("/v1/gastos/")) == 1; }));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("Cambio de llantas")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
