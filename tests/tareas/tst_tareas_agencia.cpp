@@ -113,6 +113,14 @@ bool aLaVista(VentanaPrueba &v, QQuickItem *item)
         area = area->parentItem();
     const QRectF ventana(QPointF(), v.ventana->size());
     for (int vuelta = 0; vuelta < 60; ++vuelta) {
+        // Judged once it stands still (a sheet opening, a list settling).
+        QPointF antes = item->mapToScene(QPointF());
+        for (int quieto = 0, espera = 0; quieto < 3 && espera < 100; ++espera) {
+            QTest::qWait(10);
+            const QPointF ahora = item->mapToScene(QPointF());
+            quieto = ahora == antes ? quieto + 1 : 0;
+            antes = ahora;
+        }
         const QRectF r = item->mapRectToScene(item->boundingRect());
         const QRectF visible = area ? area->mapRectToScene(area->boundingRect()).intersected(ventana) : ventana;
         if (visible.contains(r))
@@ -132,7 +140,9 @@ bool clicALaVista(VentanaPrueba &v, const QString &nombre)
 {
     for (int intento = 0; intento < 5; ++intento) {
         QQuickItem *item = v.esperarItem(nombre);
-        if (item && aLaVista(v, item) && v.clic(item))
+        if (!item)
+            v.ultimoError = QStringLiteral("no se muestra");
+        else if (aLaVista(v, item) && v.clic(item))
             return true;
         QTest::qWait(200);
     }
@@ -214,17 +224,33 @@ QQuickItem *filaConsigna(const VentanaPrueba &v, const QString &titulo)
     return nullptr;
 }
 
-// In the sheet on show, "Revisar" and then "Subir ahora": true once the
-// vehicle was sent.
-bool revisarYSubir(Tarea &v)
+// "Revisar" of the vehicle form, clicked until its review shows (a click
+// while the form still moves may be lost).
+bool abrirRevision(Tarea &v)
 {
     QQuickItem *revisar = v.buscar(QStringLiteral("botonRevisar"));
     if (!revisar || !v.esperar([&] { return revisar->isEnabled(); })) {
         v.ultimoError = QStringLiteral("«Revisar» sigue apagado: ") + texto(v.buscar(QStringLiteral("camposFaltantes")));
         return false;
     }
+    for (int intento = 0; intento < 3; ++intento) {
+        if (v.buscar(QStringLiteral("botonSubirAhora")))
+            return true;
+        if (!aLaVista(v, revisar) || !v.clic(revisar))
+            return false;
+        if (v.esperarItem(QStringLiteral("botonSubirAhora"), 3000))
+            return true;
+    }
+    v.ultimoError = QStringLiteral("la revisión no se abrió");
+    return false;
+}
+
+// In the form on show, "Revisar" and then "Subir ahora": true once the
+// vehicle was sent.
+bool revisarYSubir(Tarea &v)
+{
     const int antes = v.cuantasRecibidas("POST", QStringLiteral("/api/vehicles"));
-    if (!aLaVista(v, revisar) || !v.clic(revisar))
+    if (!abrirRevision(v))
         return false;
     for (int intento = 0; intento < 3; ++intento) {
         if (!clicALaVista(v, QStringLiteral("botonSubirAhora")))
@@ -234,10 +260,9 @@ bool revisarYSubir(Tarea &v)
     }
     if (v.cuantasRecibidas("POST", QStringLiteral("/api/vehicles")) > antes)
         return true;
-    v.ultimoError = QStringLiteral("no se envió la unidad");
+    v.ultimoError = QStringLiteral("no se envió la unidad: ") + v.ultimoError;
     return false;
 }
-
 
 // The cell of the photo at `indice` in the photo grid.
 QQuickItem *celdaFoto(QQuickItem *rejilla, int indice)
@@ -782,9 +807,7 @@ private slots:
             QVERIFY(aLaVista(v, elegirFotos) && v.clic(elegirFotos));
             QVERIFY2(v.elegirArchivos({fotos.at(i)}, QStringLiteral("Abrir")), qPrintable(v.ultimoError));
             QVERIFY(v.esperar([&] { return texto(elegirFotos) == QStringLiteral("Elegir fotos (1)"); }));
-            QQuickItem *revisar = v.buscar(QStringLiteral("botonRevisar"));
-            QVERIFY2(v.esperar([&] { return revisar->isEnabled(); }), qPrintable(texto(v.buscar(QStringLiteral("camposFaltantes")))));
-            QVERIFY(aLaVista(v, revisar) && v.clic(revisar));
+            QVERIFY2(abrirRevision(v), qPrintable(v.ultimoError));
             QVERIFY2(clicALaVista(v, QStringLiteral("botonAgregarALista")), qPrintable(v.ultimoError));
             QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonAgregarALista")); }));
             // "Agregado a la lista": "Cargar otro".
