@@ -25,7 +25,7 @@ SeccionFormulario {
             return
         }
         const hoja = hojaVersiones.createObject(seccion, datos)
-        hoja.closed.connect(() => hoja.destroy())
+        hoja.closed.connect(hoja.destroy)
         hoja.open()
     }
     Component {

@@ -23,7 +23,7 @@ ColumnLayout {
         text: "Agendar cita"
         onClicked: {
             const hoja = agendar.createObject(seccion, {vehiculo: seccion.vehiculo})
-            hoja.closed.connect(() => hoja.destroy())
+            hoja.closed.connect(hoja.destroy)
             hoja.agendada.connect(() => seccion.vm.pedirCarga())
             hoja.open()
         }

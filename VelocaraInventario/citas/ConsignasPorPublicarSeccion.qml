@@ -51,7 +51,7 @@ ColumnLayout {
                     text: "Publicar"
                     onClicked: {
                         const hoja = publicar.createObject(seccion, {lista: seccion.vm, citaId: llegada.modelData.id})
-                        hoja.closed.connect(() => hoja.destroy())
+                        hoja.closed.connect(hoja.destroy)
                         hoja.open()
                     }
                 }

@@ -12,7 +12,17 @@ Page {
     title: "Gastos por auto"
     readonly property GastosPorAutoViewModel vm: Aplicacion.inventario.nuevoGastosPorAuto()
 
-    StackView.onActivated: pantalla.vm.alAparecer()
+    // Where the list was when a vehicle was opened: back from it, the list
+    // shows the same rows (a pass through the stack may move it on its own).
+    property real lugar: -1
+    StackView.onActivated: {
+        pantalla.vm.alAparecer()
+        if (pantalla.lugar >= 0) {
+            vehiculos.contentY = Math.min(pantalla.lugar,
+                                          vehiculos.originY + Math.max(0, vehiculos.contentHeight - vehiculos.height))
+            pantalla.lugar = -1
+        }
+    }
 
     header: BarraPantalla {
         titulo: pantalla.title
@@ -62,6 +72,7 @@ Page {
             opacity: 0.6
         }
         ListView {
+            id: vehiculos
             objectName: "vehiculos"
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -93,6 +104,7 @@ Page {
                 Keys.onEnterPressed: fila.clicked()
                 onClicked: {
                     fila.ListView.view.currentIndex = fila.index
+                    pantalla.lugar = vehiculos.contentY
                     pantalla.StackView.view.push(pantallaGastos, {vehiculoId: fila.vehiculoId})
                 }
                 HoverHandler {

@@ -241,6 +241,33 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A unit's "Agendar cita" sheet goes away when closed, and one still open
+    // when the window goes away leaves no warning behind.
+    void hojaDeCitaSeVaAlCerrarse()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Ubicación y llaves"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("unidad:VC-0008"))));
+        QQuickItem *boton = v.esperarItem(QStringLiteral("botonAgendarCitaUnidad"));
+        QVERIFY(boton);
+        const auto abrirHoja = [&] {
+            for (int intento = 0; intento < 3 && !v.ventana->findChild<QObject *>(QStringLiteral("agendarCita")); ++intento) {
+                if (!v.desplazarHasta(boton) || !v.clic(boton))
+                    return false;
+                v.esperar([&] { return v.ventana->findChild<QObject *>(QStringLiteral("agendarCita")) != nullptr; }, 2000);
+            }
+            QObject *hoja = v.ventana->findChild<QObject *>(QStringLiteral("agendarCita"));
+            return hoja && v.esperar([&] { return hoja->property("opened").toBool(); });
+        };
+        QVERIFY(abrirHoja());
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return v.ventana->findChild<QObject *>(QStringLiteral("agendarCita")) == nullptr; }));
+        QVERIFY(abrirHoja());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+        // The fixture fails on any warning printed while the window closes.
+    }
+
     void nuevaCitaDeConsignacionConElTeclado()
     {
         VentanaPrueba v;
