@@ -138,9 +138,6 @@ ColumnLayout {
                 Layout.fillWidth: true
                 columns: 7
                 readonly property real ancho: width / 7
-                // The month shown (month 0–11), as Qt's own month grid names it.
-                readonly property int year: calendario.cursor.getFullYear()
-                readonly property int month: calendario.cursor.getMonth()
                 Repeater {
                     model: 7
                     delegate: Label {
