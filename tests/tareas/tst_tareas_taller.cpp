@@ -11,6 +11,7 @@
 #include "ComunOficina.h"
 #include "EspacioTaller.h"
 #include "InstanciaUnica.h"
+#include "Navegacion.h"
 #include "Sesion.h"
 #include "ServidorPrueba.h"
 #include "TallerPrueba.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QColor>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -116,6 +118,60 @@ bool agregarFoto(VentanaPrueba &v, QQuickItem *grupo, const QString &ruta, int m
         20000);
 }
 
+// The sheet (a dialog over the window) named `nombre`, once open: the frame
+// that holds its title, its fields and its buttons.
+QQuickItem *hojaAbierta(VentanaPrueba &v, const QString &nombre)
+{
+    QQuickItem *marco = nullptr;
+    VentanaPrueba::esperar([&] {
+        QObject *hoja = v.ventana->findChild<QObject *>(nombre);
+        if (!hoja || !hoja->property("opened").toBool())
+            return false;
+        auto *contenido = qvariant_cast<QQuickItem *>(hoja->property("contentItem"));
+        marco = contenido ? contenido->parentItem() : nullptr;
+        return marco != nullptr;
+    });
+    return marco;
+}
+
+// The item shown whose text starts with `inicio` (a picker's option that
+// also says its stock or price).
+// The items shown on the window (popups included) that `cumple` accepts, in
+// the order they are drawn.
+QList<QQuickItem *> mostradosEn(QQuickItem *raiz, const std::function<bool(QQuickItem *)> &cumple)
+{
+    QList<QQuickItem *> r;
+    const std::function<void(QQuickItem *)> juntar = [&](QQuickItem *raiz) {
+        if (!raiz || !raiz->isVisible())
+            return;
+        if (seMuestra(raiz) && cumple(raiz))
+            r << raiz;
+        for (QQuickItem *hijo : raiz->childItems())
+            juntar(hijo);
+    };
+    juntar(raiz);
+    return r;
+}
+
+QList<QQuickItem *> mostrados(VentanaPrueba &v, const std::function<bool(QQuickItem *)> &cumple)
+{
+    return mostradosEn(v.ventana->contentItem(), cumple);
+}
+
+// The item shown whose text starts with `inicio` (a picker's option that
+// also says its stock or price).
+QQuickItem *textoQueEmpieza(VentanaPrueba &v, const QString &inicio)
+{
+    QList<QQuickItem *> hallados;
+    VentanaPrueba::esperar([&] {
+        hallados = mostrados(v, [&](QQuickItem *i) { return i->property("text").toString().startsWith(inicio); });
+        return !hallados.isEmpty();
+    });
+    if (hallados.isEmpty())
+        v.ultimoError = QStringLiteral("no se muestra nada que empiece con «%1»").arg(inicio);
+    return hallados.value(0);
+}
+
 QString fotoDePrueba(const QTemporaryDir &dir, const QString &nombre, QSize tamano, Qt::GlobalColor color)
 {
     QImage foto(tamano, QImage::Format_RGB32);
@@ -155,6 +211,155 @@ private slots:
         const QString ruta = Varteko::Sesion::directorioTaller(QStringLiteral("taller-demo")) + QStringLiteral("/Taller.store");
         for (const char *sufijo : {"", "-wal", "-shm"})
             QFile::remove(ruta + QLatin1String(sufijo));
+        // A fresh program: on the orders tab, with nothing waiting to open
+        // (the workshop's navigation lives as long as the process).
+        Varteko::Navegacion &navegacion = Varteko::Navegacion::shared();
+        navegacion.setPestana(Varteko::Navegacion::ordenes);
+        navegacion.setFolioPorAbrir(std::nullopt);
+        navegacion.setCitaPorAbrir(std::nullopt);
+        navegacion.setFolioNFC(std::nullopt);
+    }
+
+    // 19. Order work: technician, labour, stock used, a part requested, two
+    // payments, a new state, the reception PDF; then, with a payment half
+    // typed, another order opened from "Avisos" asks first.
+    void trabajoEnUnaOrden()
+    {
+        Tarea v;
+        QVERIFY2(entrarAlTaller(v), qPrintable(v.ultimoError));
+        QVERIFY(v.clicTexto(QStringLiteral("Nissan Sentra 2017")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden #1001")));
+        Varteko::AlmacenTaller *almacen = almacenDe(v);
+        const qint64 id = almacen->ordenPorFolio(1001)->id;
+
+        // The technician, from its picker: the face reads the name in the
+        // picker's own text colour.
+        QQuickItem *tecnico = v.esperarItem(QStringLiteral("comboTecnico"));
+        QVERIFY(clicAlcanzado(v, tecnico));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Ricardo Peña"))));
+        QVERIFY(v.esperar([&] { return tecnico->property("displayText").toString() == QStringLiteral("Ricardo Peña"); }));
+        QQuickItem *cara = qvariant_cast<QQuickItem *>(tecnico->property("contentItem"));
+        QVERIFY(cara);
+        QCOMPARE(texto(cara), QStringLiteral("Ricardo Peña"));
+        const QVariant paleta = tecnico->property("palette");
+        QCOMPARE(cara->property("color").value<QColor>(),
+                 qvariant_cast<QObject *>(paleta)->property("buttonText").value<QColor>());
+        QVERIFY(v.esperar([&] {
+            const std::optional<qint64> t = almacen->orden(id)->tecnicoId;
+            if (!t)
+                return false;
+            for (const Varteko::Tecnico &x : almacen->tecnicos())
+                if (x.id == *t)
+                    return x.nombre == QStringLiteral("Ricardo Peña");
+            return false;
+        }));
+
+        // Labour, in its sheet: the description typed, saved.
+        const qsizetype trabajos = almacen->trabajosDeOrden(id).size();
+        QVERIFY(clicAlcanzado(v, v.buscarTexto(QStringLiteral("Registrar mano de obra"))));
+        QQuickItem *hoja = hojaAbierta(v, QStringLiteral("hojaTrabajo"));
+        QVERIFY(hoja);
+        QVERIFY(v.clic(VentanaPrueba::buscarEn(hoja, QStringLiteral("campoDescripcion"))));
+        v.escribir(QStringLiteral("Cambio de discos"));
+        QVERIFY(v.clic(VentanaPrueba::buscarEn(hoja, QStringLiteral("botonGuardar"))));
+        QVERIFY(v.esperar([&] { return almacen->trabajosDeOrden(id).size() == trabajos + 1; }));
+        QCOMPARE(almacen->trabajosDeOrden(id).constLast().descripcion, QStringLiteral("Cambio de discos"));
+        QVERIFY(v.esperar([&] { return !v.abierto(QStringLiteral("hojaTrabajo")); }));
+        QVERIFY(v.esperarTexto(QStringLiteral("Cambio de discos")));
+
+        // An article from stock, picked in its sheet.
+        const qsizetype usados = almacen->movimientosDeOrden(id).size();
+        QVERIFY(clicAlcanzado(v, v.buscar(QStringLiteral("botonUsarAlmacen"))));
+        hoja = hojaAbierta(v, QStringLiteral("hojaUsarAlmacen"));
+        QVERIFY(hoja);
+        QVERIFY(v.clic(VentanaPrueba::buscarEn(hoja, QStringLiteral("campoArticulo"))));
+        QVERIFY2(v.clic(textoQueEmpieza(v, QStringLiteral("Anticongelante"))), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return VentanaPrueba::buscarEn(hoja, QStringLiteral("campoCantidad")) != nullptr; }));
+        QQuickItem *guardarUso = VentanaPrueba::buscarEn(hoja, QStringLiteral("botonGuardar"));
+        QVERIFY(v.esperar([&] { return guardarUso->isEnabled(); }));
+        QVERIFY(v.clic(guardarUso));
+        QVERIFY(v.esperar([&] { return almacen->movimientosDeOrden(id).size() == usados + 1; }));
+        QVERIFY(v.esperar([&] { return !v.abierto(QStringLiteral("hojaUsarAlmacen")); }));
+
+        // A part requested: the purchase form, for this order.
+        const qsizetype compras = almacen->comprasDeOrden(id).size();
+        QVERIFY(clicAlcanzado(v, v.buscarTexto(QStringLiteral("Solicitar pieza"))));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
+        QVERIFY2(v.escribirEn(QStringLiteral("Descripción"), QStringLiteral("Disco de freno")), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(QStringLiteral("botonGuardarCompra")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("paginaCompra")); }));
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden #1001")));
+        QCOMPARE(almacen->comprasDeOrden(id).size(), compras + 1);
+        QCOMPARE(almacen->comprasDeOrden(id).constLast().descripcion, QStringLiteral("Disco de freno"));
+
+        // Two payments.
+        const qsizetype pagos = almacen->pagosDeOrden(id).size();
+        for (const QString &monto : {QStringLiteral("500"), QStringLiteral("250")}) {
+            QVERIFY(clicAlcanzado(v, v.buscar(QStringLiteral("botonRegistrarPago"))));
+            QVERIFY(v.esperarItem(QStringLiteral("pagoView")));
+            QVERIFY2(v.escribirEn(QStringLiteral("Monto"), monto), qPrintable(v.ultimoError));
+            QVERIFY(v.clic(QStringLiteral("botonGuardarPago")));
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("pagoView")); }));
+        }
+        const QList<Varteko::Pago> hechos = almacen->pagosDeOrden(id);
+        QCOMPARE(hechos.size(), pagos + 2);
+        QList<qint64> montos;
+        for (const Varteko::Pago &p : hechos.mid(pagos))
+            montos << p.monto.enCentavos();
+        std::sort(montos.begin(), montos.end());
+        QCOMPARE(montos, (QList<qint64>{25000, 50000}));
+
+        // A new state; the customer is not told this time.
+        QQuickItem *estado = v.buscar(QStringLiteral("comboEstado"));
+        QVERIFY(clicAlcanzado(v, estado));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Listo para entrega"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAhoraNo"))));
+        QVERIFY(v.esperar([&] { return almacen->orden(id)->estadoRaw == QStringLiteral("Listo para entrega"); }));
+        QCOMPARE(estado->property("displayText").toString(), QStringLiteral("Listo para entrega"));
+
+        // The reception PDF.
+        QVERIFY(clicAlcanzado(v, v.buscar(QStringLiteral("botonPdfRecepcion"))));
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden-1001-recepcion.pdf"), 10000));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("nombreDocumento")); }));
+
+        // A payment half typed, then "Avisos": asked first; "Seguir editando"
+        // keeps what was typed.
+        QVERIFY(clicAlcanzado(v, v.buscar(QStringLiteral("botonRegistrarPago"))));
+        QVERIFY(v.esperarItem(QStringLiteral("pagoView")));
+        QVERIFY(v.escribirEn(QStringLiteral("Referencia"), QStringLiteral("Transferencia 44")));
+        QVERIFY(v.clic(QStringLiteral("pestanaAvisos")));
+        QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("¿Salir sin guardar?")); }));
+        QVERIFY(v.buscar(QStringLiteral("pagoView")));
+        QCOMPARE(texto(v.campo(QStringLiteral("Referencia"))), QStringLiteral("Transferencia 44"));
+
+        // Again, discarding: "Avisos", and another order from there.
+        QVERIFY(v.clic(QStringLiteral("pestanaAvisos")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+        QVERIFY(v.esperarItem(QStringLiteral("tabAvisos")));
+        QQuickItem *otra = nullptr;
+        QString folioOtra;
+        QVERIFY(v.esperar([&] {
+            const auto filas = mostrados(v, [](QQuickItem *i) { return i->objectName().startsWith(QStringLiteral("pendiente_")); });
+            // A row whose detail starts with another order's folio.
+            for (QQuickItem *i : filas) {
+                for (QQuickItem *l : mostradosEn(i, [](QQuickItem *x) { return texto(x).startsWith(QStringLiteral("#10")); })) {
+                    if (!texto(l).startsWith(QStringLiteral("#1001"))) {
+                        otra = i;
+                        folioOtra = texto(l).mid(1, 4);
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }));
+        QVERIFY(v.clic(otra));
+        QVERIFY2(v.esperarTexto(QStringLiteral("Orden #") + folioOtra), qPrintable(folioOtra));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("pagoView")); }));
+        QCOMPARE(almacen->pagosDeOrden(id).size(), pagos + 2);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
     // 22. Suppliers and team: a supplier added and edited, another deleted
