@@ -220,6 +220,138 @@ private slots:
         navegacion.setFolioNFC(std::nullopt);
     }
 
+    // 17. Reception: a valid VIN decoded, then another VIN (nothing of the
+    // first car stays), photos from files including a 48-megapixel one,
+    // saved: the folio is in the list.
+    void recepcion()
+    {
+        Tarea v;
+        QVERIFY2(entrarAlTaller(v), qPrintable(v.ultimoError));
+        QVERIFY(v.clicTexto(QStringLiteral("Recibir vehículo")));
+        QVERIFY(v.esperarItem(QStringLiteral("recepcionView")));
+        const QString vin = QStringLiteral("VIN / número de serie (17)");
+        QVERIFY2(v.escribirEn(vin, QStringLiteral("3N1CN7AD3KL812345")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return texto(v.campo(QStringLiteral("Marca"))) == QStringLiteral("Nissan"); }, 10000));
+        QCOMPARE(texto(v.campo(QStringLiteral("Modelo"))), QStringLiteral("Versa"));
+        QCOMPARE(texto(v.campo(QStringLiteral("Año"))), QStringLiteral("2019"));
+
+        // Another VIN: the second car's data, none of the first's.
+        QVERIFY(v.escribirEn(vin, QStringLiteral("JM1BL1SF0A1234567")));
+        QVERIFY(v.esperar([&] { return texto(v.campo(QStringLiteral("Marca"))) == QStringLiteral("Mazda"); }, 10000));
+        QCOMPARE(texto(v.campo(QStringLiteral("Modelo"))), QStringLiteral("Mazda3"));
+        QCOMPARE(texto(v.campo(QStringLiteral("Año"))), QStringLiteral("2010"));
+
+        const std::pair<QString, QString> datos[] = {
+            {QStringLiteral("Kilometraje"), QStringLiteral("120500")},
+            {QStringLiteral("Nombre completo"), QStringLiteral("Luis Pérez")},
+            {QStringLiteral("Teléfono (WhatsApp, 10 dígitos)"), QStringLiteral("6145551234")},
+            {QStringLiteral("Falla o servicio que pide el cliente"), QStringLiteral("Ruido al frenar")}};
+        for (const auto &[etiqueta, valor] : datos)
+            QVERIFY2(v.escribirEn(etiqueta, valor), qPrintable(v.ultimoError));
+        QQuickItem *firma = v.buscar(QStringLiteral("firmaCliente"));
+        QVERIFY(clicAlcanzado(v, firma));
+        QVERIFY2(firmar(v), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("imagenFirma")) != nullptr; }));
+
+        // Photos from files: an ordinary one, then a 48-megapixel one.
+        QTemporaryDir dir;
+        const QString normal = fotoDePrueba(dir, QStringLiteral("frente.jpg"), QSize(1600, 1200), Qt::darkBlue);
+        QVERIFY(!normal.isEmpty());
+        QQuickItem *grupo = nullptr;
+        for (QQuickItem *i : v.ventana->findChildren<QQuickItem *>())
+            if (i->isVisible() && VentanaPrueba::buscarEn(i, QStringLiteral("agregarFotos")) && i->objectName().startsWith(QStringLiteral("fotos")))
+                grupo = i;
+        QVERIFY(grupo);
+        QVERIFY2(agregarFoto(v, grupo, normal), qPrintable(v.ultimoError));
+        const QString grande = fotoDePrueba(dir, QStringLiteral("grande.jpg"), QSize(8000, 6000), Qt::darkGreen);
+        QVERIFY(!grande.isEmpty());
+        QVERIFY2(agregarFoto(v, grupo, grande, 1), qPrintable(v.ultimoError));
+
+        QQuickItem *guardar = v.buscar(QStringLiteral("botonGuardarRecepcion"));
+        QVERIFY(v.esperar([&] { return guardar->isEnabled(); }));
+        QVERIFY(v.clic(guardar));
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden #1006"), 10000));
+        const std::optional<Varteko::Orden> o = almacenDe(v)->ordenPorFolio(1006);
+        QVERIFY(o);
+        QCOMPARE(o->vin, QStringLiteral("JM1BL1SF0A1234567"));
+        QCOMPARE(o->marca, QStringLiteral("Mazda"));
+        QCOMPARE(o->modelo, QStringLiteral("Mazda3"));
+        QCOMPARE(o->anio, QStringLiteral("2010"));
+        QCOMPARE(o->kmRecepcion, 120500);
+        QCOMPARE(almacenDe(v)->fotosDeOrden(o->id).size(), 2);
+        QVERIFY(o->firmaRecepcion && !o->firmaRecepcion->isEmpty());
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("ordenDetalleView")); }));
+        QVERIFY(v.esperarTexto(QStringLiteral("Mazda Mazda3 2010")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 18. From an appointment: "Ingresar auto" opens the reception filled
+    // from it; saving marks the appointment received; Escape and Alt+Left go back.
+    void desdeUnaCita()
+    {
+        Tarea v;
+        QVERIFY2(entrarAlTaller(v), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(QStringLiteral("pestanaCitas")));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Jorge Ramírez"))));
+        QVERIFY(v.esperarItem(QStringLiteral("citaDetalle")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonIngresarAuto"))));
+        QVERIFY(v.esperarItem(QStringLiteral("recepcionView")));
+        QVERIFY(v.esperar([&] { return texto(v.campo(QStringLiteral("Nombre completo"))) == QStringLiteral("Jorge Ramírez"); }));
+        QVERIFY(!texto(v.campo(QStringLiteral("Teléfono (WhatsApp, 10 dígitos)"))).isEmpty());
+
+        QCOMPARE(texto(v.campo(QStringLiteral("Marca"))), QStringLiteral("Chevrolet"));
+        QCOMPARE(texto(v.campo(QStringLiteral("Modelo"))), QStringLiteral("Aveo"));
+        QCOMPARE(texto(v.campo(QStringLiteral("Año"))), QStringLiteral("2018"));
+
+        // What the appointment did not say, typed; signed; saved.
+        const QString vin = QStringLiteral("VIN / número de serie (17)");
+        QCOMPARE(texto(v.campo(vin)), QString());
+        QVERIFY(v.escribirEn(vin, QStringLiteral("KL1TD5DE0BB123456")));
+        QVERIFY(v.escribirEn(QStringLiteral("Kilometraje"), QStringLiteral("80200")));
+        if (texto(v.campo(QStringLiteral("Falla o servicio que pide el cliente"))).isEmpty())
+            QVERIFY(v.escribirEn(QStringLiteral("Falla o servicio que pide el cliente"), QStringLiteral("Revisión de frenos")));
+        QVERIFY(clicAlcanzado(v, v.buscar(QStringLiteral("firmaCliente"))));
+        QVERIFY2(firmar(v), qPrintable(v.ultimoError));
+        QQuickItem *guardar = v.buscar(QStringLiteral("botonGuardarRecepcion"));
+        QVERIFY(v.esperar([&] { return guardar->isEnabled(); }));
+        const int cambiosAntes = v.cuantasRecibidas("PATCH", QStringLiteral("/v1/taller/citas"));
+        QVERIFY(v.clic(guardar));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("recepcionView")); }, 10000));
+        QVERIFY(v.esperar([&] {
+            for (const PeticionGrabada &p : v.recibidas("PATCH", QStringLiteral("/v1/taller/citas")).mid(cambiosAntes))
+                if (p.json().toObject().value(QStringLiteral("estado")).toString() == QStringLiteral("recibida"))
+                    return true;
+            return false;
+        }, 10000));
+        const std::optional<Varteko::Orden> o = almacenDe(v)->ordenPorFolio(1006);
+        QVERIFY(o);
+        QCOMPARE(o->clienteNombre, QStringLiteral("Jorge Ramírez"));
+        QCOMPARE(o->marca, QStringLiteral("Chevrolet"));
+        QCOMPARE(o->kmRecepcion, 80200);
+
+        // Its appointment, still open on its tab, says so; back to the list.
+        QVERIFY(v.clic(QStringLiteral("pestanaCitas")));
+        QVERIFY(v.esperarItem(QStringLiteral("citaDetalle")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Recibida")));
+        QVERIFY(v.esperarTexto(QStringLiteral("#1006")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("citaDetalle")); }));
+
+        // Another appointment's reception: Escape, then Alt+Left, go back.
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Ana Torres"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonIngresarAuto"))));
+        QVERIFY(v.esperarItem(QStringLiteral("recepcionView")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("recepcionView")); }));
+        QVERIFY(v.esperarItem(QStringLiteral("citaDetalle")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonIngresarAuto"))));
+        QVERIFY(v.esperarItem(QStringLiteral("recepcionView")));
+        v.tecla(Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("recepcionView")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // 19. Order work: technician, labour, stock used, a part requested, two
     // payments, a new state, the reception PDF; then, with a payment half
     // typed, another order opened from "Avisos" asks first.
