@@ -494,6 +494,128 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // 20. Delivery: signed with the mouse, delivered, the notice sent.
+    void entrega()
+    {
+        QList<QUrl> abiertos;
+        Varteko::abridorUrl() = [&](const QUrl &u) {
+            abiertos.append(u);
+            return true;
+        };
+        const auto olvidarAbridor = qScopeGuard([] { Varteko::abridorUrl() = {}; });
+        Tarea v;
+        QVERIFY2(entrarAlTaller(v), qPrintable(v.ultimoError));
+        // The ready list: the Corolla.
+        QVERIFY(v.clic(QStringLiteral("filtro1")));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Toyota Corolla 2021"))));
+        QVERIFY(v.esperarItem(QStringLiteral("ordenDetalleView")));
+        QVERIFY(clicAlcanzado(v, v.esperarItem(QStringLiteral("botonEntregar"))));
+        QVERIFY(v.esperarItem(QStringLiteral("entregaView")));
+        QQuickItem *confirmar = v.esperarItem(QStringLiteral("botonConfirmarEntrega"));
+        QVERIFY(!confirmar->isEnabled());
+        QVERIFY(v.escribirEn(QStringLiteral("Km de salida"), QStringLiteral("40300")));
+        QVERIFY(v.escribirEn(QStringLiteral("Qué se hizo"), QStringLiteral("Servicio de 40,000 km")));
+        QVERIFY(clicAlcanzado(v, v.buscar(QStringLiteral("punto0"))));
+        QTemporaryDir dir;
+        const QString ruta = fotoDePrueba(dir, QStringLiteral("entrega.jpg"), QSize(800, 600), Qt::darkGreen);
+        QVERIFY2(agregarFoto(v, v.buscar(QStringLiteral("fotosEntrega")), ruta), qPrintable(v.ultimoError));
+        QVERIFY(clicAlcanzado(v, v.buscar(QStringLiteral("firmaRecibido"))));
+        QVERIFY2(firmar(v), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return confirmar->isEnabled(); }));
+        QVERIFY(v.clic(confirmar));
+
+        QVERIFY(v.esperarTexto(QStringLiteral("Vehículo entregado")));
+        abiertos.clear();
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAgradecer"))));
+        QVERIFY(v.esperar([&] { return abiertos.size() == 1; }));
+        QCOMPARE(abiertos.first().host(), QStringLiteral("wa.me"));
+        const QString mensaje = QUrlQuery(abiertos.first()).queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded);
+        QVERIFY2(mensaje.contains(QStringLiteral("Patricia")), qPrintable(mensaje));
+        QVERIFY(v.esperar([&] { return !v.abierto(QStringLiteral("recienEntregado")); }));
+        QVERIFY(v.esperarItem(QStringLiteral("etiquetaEntregado")));
+        const std::optional<Varteko::Orden> o = almacenDe(v)->ordenPorFolio(1002);
+        QVERIFY(o);
+        QCOMPARE(o->estadoRaw, QStringLiteral("Entregado"));
+        QCOMPARE(o->kmEntrega.value_or(0), 40300);
+        QVERIFY(o->firmaEntrega && !o->firmaEntrega->isEmpty());
+        QVERIFY(v.esperar([&] { return almacenDe(v)->avisosDeOrden(o->id).size() == 1; }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 21. Stock to purchase: an article that needs restocking, "Solicitar
+    // compra", the purchase filled and saved, marked ordered and received:
+    // the article's stock and the purchase's row say the new figures.
+    void compraDeAlmacen()
+    {
+        Tarea v;
+        QVERIFY2(entrarAlTaller(v), qPrintable(v.ultimoError));
+        Varteko::AlmacenTaller *almacen = almacenDe(v);
+        QVERIFY(v.clic(QStringLiteral("pestanaAlmacen")));
+        // The demo's pads are below their minimum: "Por surtir".
+        QQuickItem *fila = v.esperarItem(QStringLiteral("filaPorSurtir"));
+        QVERIFY(fila);
+        QCOMPARE(texto(VentanaPrueba::buscarEn(fila, QStringLiteral("nombreArticulo"))),
+                 QStringLiteral("Balatas delanteras cerámicas"));
+        QVERIFY(v.clic(fila));
+        QVERIFY(v.esperarItem(QStringLiteral("detalleArticulo")));
+        QCOMPARE(texto(v.esperarItem(QStringLiteral("existenciaDetalle"))), QStringLiteral("1 juego"));
+
+        // The purchase, for this article: four sets from a supplier.
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSolicitarCompra"))));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
+        QCOMPARE(texto(v.campo(QStringLiteral("Descripción"))), QStringLiteral("Balatas delanteras cerámicas"));
+        QVERIFY2(v.escribirEn(QStringLiteral("Cantidad"), QStringLiteral("4")), qPrintable(v.ultimoError));
+        QVERIFY2(v.escribirEn(QStringLiteral("Costo unitario"), QStringLiteral("600")), qPrintable(v.ultimoError));
+        QQuickItem *proveedor = v.buscar(QStringLiteral("selectorProveedor:combo"));
+        QVERIFY(clicAlcanzado(v, proveedor));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Refacciones del Norte"))));
+        QVERIFY(v.esperar([&] { return proveedor->property("displayText").toString() == QStringLiteral("Refacciones del Norte"); }));
+        const qsizetype antes = almacen->compras().size();
+        QVERIFY(v.clic(QStringLiteral("botonGuardarCompra")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("paginaCompra")); }));
+        QVERIFY(v.esperarItem(QStringLiteral("detalleArticulo")));
+        QCOMPARE(almacen->compras().size(), antes + 1);
+        QVERIFY(v.esperar([&] { return !texto(v.buscar(QStringLiteral("enCamino"))).isEmpty(); }));
+
+        // Ordered, then received, from the purchases tab.
+        QVERIFY(v.clic(QStringLiteral("pestanaCompras")));
+        QQuickItem *filaCompra = nullptr;
+        QVERIFY(v.esperar([&] {
+            const auto filas = mostrados(v, [](QQuickItem *i) { return i->objectName().startsWith(QStringLiteral("filaCompra_")); });
+            for (QQuickItem *f : filas)
+                if (texto(VentanaPrueba::buscarEn(f, QStringLiteral("tituloCompra"))) == QStringLiteral("4 × Balatas delanteras cerámicas")
+                    && texto(VentanaPrueba::buscarEn(f, QStringLiteral("textoEstadoCompra"))) == QStringLiteral("Por pedir"))
+                    filaCompra = f;
+            return filaCompra != nullptr;
+        }));
+        QVERIFY(v.clic(filaCompra));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonMarcar"))));
+        QVERIFY(v.esperar([&] { return !texto(v.buscar(QStringLiteral("fechaPedida:valor"))).isEmpty(); }));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonMarcar"))));
+        QVERIFY(v.esperar([&] { return !texto(v.buscar(QStringLiteral("fechaRecibida:valor"))).isEmpty(); }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("paginaCompra")); }));
+        QVERIFY(v.clicTexto(QStringLiteral("Todas")));
+        QVERIFY(v.esperar([&] {
+            const auto filas = mostrados(v, [](QQuickItem *i) { return i->objectName().startsWith(QStringLiteral("filaCompra_")); });
+            for (QQuickItem *f : filas)
+                if (texto(VentanaPrueba::buscarEn(f, QStringLiteral("tituloCompra"))) == QStringLiteral("4 × Balatas delanteras cerámicas")
+                    && texto(VentanaPrueba::buscarEn(f, QStringLiteral("textoEstadoCompra"))) == QStringLiteral("Recibida"))
+                    return texto(VentanaPrueba::buscarEn(f, QStringLiteral("costoCompra"))) == QStringLiteral("$2,400.00");
+            return false;
+        }));
+
+        // The stock: one and the four received.
+        QVERIFY(v.clic(QStringLiteral("pestanaAlmacen")));
+        QVERIFY(v.esperarItem(QStringLiteral("detalleArticulo")));
+        QVERIFY(v.esperar([&] { return texto(v.buscar(QStringLiteral("existenciaDetalle"))) == QStringLiteral("5 juego"); }));
+        for (const Varteko::ArticuloAlmacen &a : almacen->articulos())
+            if (a.nombre == QStringLiteral("Balatas delanteras cerámicas"))
+                QCOMPARE(a.existencia.aDouble(), 5.0);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // 22. Suppliers and team: a supplier added and edited, another deleted
     // after the question; a technician and their labour.
     void proveedoresYEquipo()
