@@ -276,3 +276,9 @@ bool Tarea::abierto(const QString &nombre) const
     QObject *o = ventana ? ventana->findChild<QObject *>(nombre) : nullptr;
     return o && o->property("opened").toBool();
 }
+
+bool entrarAlTaller(Tarea &v)
+{
+    return v.entrar(QStringLiteral("taller@demo.mx")) && v.esperarItem(QStringLiteral("tallerRaiz"), 30000)
+        && v.esperarItem(QStringLiteral("filaOrden2"), 30000);
+}

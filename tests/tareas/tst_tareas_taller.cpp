@@ -33,8 +33,6 @@ namespace tst_tareas_taller {
 
 namespace {
 
-const QString kTaller = QStringLiteral("taller@demo.mx");
-
 QString texto(const QQuickItem *item)
 {
     return item ? item->property("text").toString() : QString();
@@ -45,13 +43,6 @@ Varteko::AlmacenTaller *almacenDe(VentanaPrueba &v)
     QQuickItem *raiz = v.buscar(QStringLiteral("tallerRaiz"));
     auto *espacio = raiz ? qvariant_cast<Varteko::EspacioTaller *>(raiz->property("espacioTaller")) : nullptr;
     return espacio ? espacio->almacen() : nullptr;
-}
-
-// Signs in as the workshop and waits for its orders.
-bool entrarAlTaller(Tarea &v)
-{
-    return v.entrar(kTaller) && v.esperarItem(QStringLiteral("tallerRaiz"), 30000)
-        && v.esperarItem(QStringLiteral("filaOrden2"), 30000);
 }
 
 // Brings an item of a long form into view the way a keyboard user does: Tab
