@@ -658,6 +658,45 @@ private slots:
         QVERIFY(v.esperarTexto(QStringLiteral("#1001 · Nissan Sentra 2017")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
+
+    // 24. Notices: `velocarainventario://avisos` opens the workshop's "Avisos" tab.
+    void avisosDelTaller()
+    {
+        Tarea v;
+        QTemporaryDir runtime;
+        InstanciaUnica primera(QStringLiteral("velocara-tarea-taller"), runtime.path());
+        QVERIFY(primera.iniciar());
+        dirigirUrls(primera, *v.app->atajos(), {});
+        QVERIFY2(entrarAlTaller(v), qPrintable(v.ultimoError));
+        QVERIFY(v.buscar(QStringLiteral("tabOrdenes")));
+        InstanciaUnica segunda(QStringLiteral("velocara-tarea-taller"), runtime.path());
+        QVERIFY(!segunda.iniciar());
+        QVERIFY(segunda.entregar({QStringLiteral("velocarainventario://avisos")}));
+        QVERIFY(v.esperarItem(QStringLiteral("tabAvisos")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("tabOrdenes")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 25. Settings: a setting changed is kept after the program restarts.
+    void ajustes()
+    {
+        {
+            Tarea v;
+            QVERIFY2(entrarAlTaller(v), qPrintable(v.ultimoError));
+            QVERIFY(v.clicTexto(QStringLiteral("Ajustes")));
+            QVERIFY(v.esperarItem(QStringLiteral("botonListoAjustes")));
+            QVERIFY(v.escribirEn(QStringLiteral("Nombre"), QStringLiteral("Taller Centro")));
+            QVERIFY(v.clic(QStringLiteral("botonListoAjustes")));
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonListoAjustes")); }));
+        }
+        // The program again, signed in again: the name is the one typed.
+        Tarea v;
+        QVERIFY2(entrarAlTaller(v), qPrintable(v.ultimoError));
+        QVERIFY(v.clicTexto(QStringLiteral("Ajustes")));
+        QVERIFY(v.esperarItem(QStringLiteral("botonListoAjustes")));
+        QCOMPARE(texto(v.campo(QStringLiteral("Nombre"))), QStringLiteral("Taller Centro"));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
 };
 
 VELOCARA_TEST_MAIN(TareasTaller)
