@@ -659,7 +659,8 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
-    // 24. Notices: `velocarainventario://avisos` opens the workshop's "Avisos" tab.
+    // 24. Notices: a reminder's "en N minutos" counts down while the tab is
+    // open; `velocarainventario://avisos` opens the workshop's "Avisos" tab.
     void avisosDelTaller()
     {
         Tarea v;
@@ -674,6 +675,23 @@ private slots:
         QVERIFY(segunda.entregar({QStringLiteral("velocarainventario://avisos")}));
         QVERIFY(v.esperarItem(QStringLiteral("tabAvisos")));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("tabOrdenes")); }));
+
+        // Order #1001 promised for two hours and a minute from now (as if set
+        // a moment ago): its "Entrega en 2 horas" reminder is a minute away,
+        // and the tab counts down to it.
+        Varteko::AlmacenTaller *almacen = almacenDe(v);
+        std::optional<Varteko::Orden> o = almacen->ordenPorFolio(1001);
+        QVERIFY(o);
+        o->fechaPromesa = QDateTime::currentDateTimeUtc().addSecs(7200 + 66);
+        almacen->guardar(*o);
+        const auto cuando = [&]() -> QString {
+            for (QQuickItem *r : mostrados(v, [](QQuickItem *i) { return i->objectName() == QStringLiteral("recordatorio"); }))
+                if (VentanaPrueba::buscarTextoEn(r, QStringLiteral("Entrega en 2 horas")))
+                    return texto(VentanaPrueba::buscarEn(r, QStringLiteral("cuandoRecordatorio")));
+            return {};
+        };
+        QVERIFY2(v.esperar([&] { return cuando() == QStringLiteral("en 1 minuto"); }), qPrintable(cuando()));
+        QVERIFY2(v.esperar([&] { return cuando() == QStringLiteral("ahora"); }, 12000), qPrintable(cuando()));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
