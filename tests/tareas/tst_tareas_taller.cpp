@@ -8,7 +8,6 @@
 #include "ApoyoOrdenes.h"
 #include "ApoyoPruebas.h"
 #include "BuscadorVIN.h"
-#include "ComunOficina.h"
 #include "EspacioTaller.h"
 #include "InstanciaUnica.h"
 #include "Navegacion.h"
@@ -17,17 +16,14 @@
 #include "TallerPrueba.h"
 #include "TareasPrueba.h"
 
-#include <QDir>
+#include <QColor>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
-#include <QColor>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrlQuery>
-
-#include <ctime>
 
 namespace tst_tareas_taller {
 
