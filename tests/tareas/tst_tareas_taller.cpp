@@ -227,6 +227,13 @@ private slots:
         QVERIFY(v.esperar([&] { return texto(v.campo(QStringLiteral("Marca"))) == QStringLiteral("Mazda"); }, 10000));
         QCOMPARE(texto(v.campo(QStringLiteral("Modelo"))), QStringLiteral("Mazda3"));
         QCOMPARE(texto(v.campo(QStringLiteral("Año"))), QStringLiteral("2010"));
+        // The decoder was asked about each car.
+        for (const QString &consultado : {QStringLiteral("3N1CN7AD3KL812345"), QStringLiteral("JM1BL1SF0A1234567")}) {
+            bool pedido = false;
+            for (const PeticionGrabada &p : m_decodificador.peticiones())
+                pedido |= p.ruta.contains(consultado);
+            QVERIFY2(pedido, qPrintable(consultado));
+        }
 
         const std::pair<QString, QString> datos[] = {
             {QStringLiteral("Kilometraje"), QStringLiteral("120500")},

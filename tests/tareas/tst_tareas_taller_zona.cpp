@@ -15,6 +15,8 @@
 #include <QScopeGuard>
 #include <QUrlQuery>
 
+#include <functional>
+
 #include <ctime>
 
 namespace tst_tareas_taller_zona {
@@ -169,6 +171,27 @@ private slots:
         const QString mensaje = QUrlQuery(mensajes.constLast()).queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded);
         QVERIFY2(enDetalle.contains(horaNueva), qPrintable(enDetalle + " / " + horaNueva));
         QVERIFY2(mensaje.contains(horaNueva), qPrintable(mensaje + " / " + horaNueva));
+
+        // The list of appointments says that hour too.
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("citaDetalle")); }));
+        QString enLista;
+        QVERIFY2(v.esperar([&] {
+            const std::function<QQuickItem *(QQuickItem *)> fila = [&](QQuickItem *i) -> QQuickItem * {
+                if (!i || !i->isVisible())
+                    return nullptr;
+                if (i->objectName().startsWith(QStringLiteral("filaCita_"))
+                    && VentanaPrueba::buscarTextoEn(i, QStringLiteral("Pedro Gómez")))
+                    return i;
+                for (QQuickItem *h : i->childItems())
+                    if (QQuickItem *r = fila(h))
+                        return r;
+                return nullptr;
+            };
+            QQuickItem *f = fila(v.ventana->contentItem());
+            enLista = f ? texto(VentanaPrueba::buscarEn(f, QStringLiteral("horaCita"))) : QString();
+            return enLista == horaNueva;
+        }), qPrintable(enLista + " / " + horaNueva));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 };
