@@ -13,6 +13,16 @@ Page {
     property var ordenId: 0
     signal cerrar()
 
+    // Leaving with an amount, method or reference typed asks first (also
+    // when a notice, another tab or signing out would leave it).
+    readonly property bool cambiosSinGuardar: vm.modificado
+    function salir() {
+        descartar.salir(pagina.cambiosSinGuardar, () => pagina.cerrar())
+    }
+    DescartarCambios {
+        id: descartar
+    }
+
     PagoViewModel {
         id: vm
         espacio: pagina.espacio
@@ -22,10 +32,10 @@ Page {
 
     header: BarraPantalla {
         titulo: "Registrar pago"
-        onAtras: pagina.cerrar()
+        onAtras: pagina.salir()
         Button {
             text: "Cancelar"
-            onClicked: pagina.cerrar()
+            onClicked: pagina.salir()
         }
         Button {
             id: botonGuardar

@@ -73,6 +73,7 @@ void PagoViewModel::setPagador(int p)
     if (p < 0 || p > 1 || p == m_pagador)
         return;
     m_pagador = p;
+    m_modificado = true;
     m_monto = textoMonto(saldo(pagadorActual()));
     if (p == 1) {
         m_metodo = int(MetodoPago::transferencia);
@@ -91,6 +92,7 @@ void PagoViewModel::setMonto(const QString &m)
     if (m == m_monto)
         return;
     m_monto = m;
+    m_modificado = true;
     emit cambiado();
 }
 
@@ -99,6 +101,7 @@ void PagoViewModel::setMetodo(int m)
     if (m < 0 || m > 2 || m == m_metodo)
         return;
     m_metodo = m;
+    m_modificado = true;
     emit cambiado();
 }
 
@@ -107,6 +110,7 @@ void PagoViewModel::setReferencia(const QString &r)
     if (r == m_referencia)
         return;
     m_referencia = r;
+    m_modificado = true;
     emit cambiado();
 }
 
@@ -175,6 +179,7 @@ bool PagoViewModel::guardar()
         return false;
     }
     m_error.clear();
+    m_modificado = false;
     emit cambiado();
     emit guardado();
     return true;

@@ -29,6 +29,9 @@ class PagoViewModel : public QObject
     Q_PROPERTY(QString pie READ pie NOTIFY cambiado)
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY cambiado)
     Q_PROPERTY(QString error READ error NOTIFY cambiado)
+    // Something typed or chosen that is not stored yet (the suggested amount
+    // alone is not): leaving the form asks first.
+    Q_PROPERTY(bool modificado READ modificado NOTIFY cambiado)
 
 public:
     // The identifier as QML numbers carry it (exact up to 2^53, beyond any row id).
@@ -53,6 +56,7 @@ public:
     QString pie() const;
     bool puedeGuardar() const;
     QString error() const { return m_error; }
+    bool modificado() const { return m_modificado; }
 
     Q_INVOKABLE QStringList metodos() const;
     Q_INVOKABLE bool guardar();
@@ -73,6 +77,7 @@ private:
     int m_metodo = 0;
     QString m_referencia;
     QString m_error;
+    bool m_modificado = false;
 };
 
 } // namespace Varteko

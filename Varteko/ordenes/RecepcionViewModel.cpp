@@ -158,6 +158,9 @@ void RecepcionViewModel::poner(const QString &campo, const QVariant &valor)
         const double g = std::clamp(valor.toDouble(), 0.0, 1.0);
         v = std::round(g * 8.0) / 8.0;
     }
+    // Typed by the user (even as the lookup had it): theirs from now on.
+    if (campo != QLatin1String("vin"))
+        m_llenadoPorVIN.remove(campo);
     if (m_campos.value(campo) == v) {
         if (v != valor)
             emit camposChanged(); // the field shows the normalised text again
@@ -261,6 +264,18 @@ void RecepcionViewModel::vinCambiado(const QString &vin)
     // without it (no dealership mark, no catalogue data of another car).
     m_datosVIN.reset();
     m_vinDatos.clear();
+    // Nor with the make, model, year or customer the old VIN brought in,
+    // unless the user has typed over them since.
+    bool quitado = false;
+    for (auto it = m_llenadoPorVIN.cbegin(); it != m_llenadoPorVIN.cend(); ++it) {
+        if (m_campos.value(it.key()) == it.value()) {
+            m_campos[it.key()] = QString();
+            quitado = true;
+        }
+    }
+    m_llenadoPorVIN.clear();
+    if (quitado)
+        cambio();
     if (vin.size() == 17 && BuscadorVIN::normalizarVIN(vin) == vin) {
         buscarVIN();
         return;
@@ -295,9 +310,14 @@ QCoro::Task<> RecepcionViewModel::buscarVIN()
             } catch (const ErrorTaller &) {
             }
             if (ultima) {
-                m_campos[QStringLiteral("nombre")] = ultima->clienteNombre;
-                m_campos[QStringLiteral("telefono")] = ultima->clienteTelefono;
-                m_campos[QStringLiteral("correo")] = ultima->clienteCorreo;
+                const std::pair<const char *, QString> cliente[] = {{"nombre", ultima->clienteNombre},
+                                                                    {"telefono", ultima->clienteTelefono},
+                                                                    {"correo", ultima->clienteCorreo}};
+                for (const auto &[clave, valor] : cliente) {
+                    m_campos[QLatin1String(clave)] = valor;
+                    if (!valor.isEmpty())
+                        m_llenadoPorVIN[QLatin1String(clave)] = valor;
+                }
                 cambio();
             }
         }
@@ -327,9 +347,13 @@ QCoro::Task<> RecepcionViewModel::buscarVIN()
         const std::pair<const char *, QString> llenar[] = {{"marca", datos->marca},     {"modelo", datos->modelo},
                                                            {"anio", datos->anio},       {"version", datos->version},
                                                            {"color", datos->color},     {"placas", datos->placas}};
-        for (const auto &[clave, valor] : llenar)
-            if (texto(clave).isEmpty())
+        for (const auto &[clave, valor] : llenar) {
+            if (texto(clave).isEmpty()) {
                 m_campos[QLatin1String(clave)] = valor;
+                if (!valor.isEmpty())
+                    m_llenadoPorVIN[QLatin1String(clave)] = valor;
+            }
+        }
         m_estadoVIN = QStringLiteral("encontrado");
         cambio();
     }

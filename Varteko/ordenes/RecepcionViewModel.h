@@ -124,6 +124,9 @@ private:
     QList<Orden> m_visitas;
     std::optional<DatosVehiculo> m_datosVIN;
     QString m_vinDatos; // the VIN `m_datosVIN` was found for
+    // The fields a VIN's lookup (or the car's earlier visit) filled, with the
+    // value it put there: another VIN takes back those still untouched.
+    QVariantMap m_llenadoPorVIN;
     QString m_error;
     bool m_guardando = false;
     bool m_modificado = false;

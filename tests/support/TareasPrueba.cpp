@@ -142,6 +142,13 @@ bool Tarea::escribirEn(const QString &etiqueta, const QString &texto, QQuickItem
     for (int vez = 0; vez < 5 && foco() != item; ++vez) {
         if (!desplazarHasta(item))
             tabHasta(item, 200);
+        // A click that did not reach it (a bar along the window's edge over
+        // it): the form one notch further, towards the middle.
+        if (vez > 0) {
+            const qreal medio = item->mapToScene(QPointF(0, item->height() / 2)).y();
+            rueda(item, medio > ventana->height() / 2 ? -1 : 1);
+            QTest::qWait(200);
+        }
         if (!clic(item))
             return false;
         esperar([&] { return foco() == item; }, 300);
@@ -283,4 +290,10 @@ bool Tarea::abierto(const QString &nombre) const
 {
     QObject *o = ventana ? ventana->findChild<QObject *>(nombre) : nullptr;
     return o && o->property("opened").toBool();
+}
+
+bool entrarAlTaller(Tarea &v)
+{
+    return v.entrar(QStringLiteral("taller@demo.mx")) && v.esperarItem(QStringLiteral("tallerRaiz"), 30000)
+        && v.esperarItem(QStringLiteral("filaOrden2"), 30000);
 }

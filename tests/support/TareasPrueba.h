@@ -67,3 +67,6 @@ public:
     // Whether a popup named `nombre` (dialog, sheet, menu) is open.
     bool abierto(const QString &nombre) const;
 };
+
+// Signs in as the demo workshop (taller@demo.mx) and waits for its orders.
+bool entrarAlTaller(Tarea &v);

@@ -8,15 +8,15 @@
 #include "ApoyoOrdenes.h"
 #include "ApoyoPruebas.h"
 #include "BuscadorVIN.h"
-#include "ComunOficina.h"
 #include "EspacioTaller.h"
 #include "InstanciaUnica.h"
+#include "Navegacion.h"
 #include "Sesion.h"
 #include "ServidorPrueba.h"
 #include "TallerPrueba.h"
 #include "TareasPrueba.h"
 
-#include <QDir>
+#include <QColor>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -25,13 +25,9 @@
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
-#include <ctime>
-
 namespace tst_tareas_taller {
 
 namespace {
-
-const QString kTaller = QStringLiteral("taller@demo.mx");
 
 QString texto(const QQuickItem *item)
 {
@@ -43,13 +39,6 @@ Varteko::AlmacenTaller *almacenDe(VentanaPrueba &v)
     QQuickItem *raiz = v.buscar(QStringLiteral("tallerRaiz"));
     auto *espacio = raiz ? qvariant_cast<Varteko::EspacioTaller *>(raiz->property("espacioTaller")) : nullptr;
     return espacio ? espacio->almacen() : nullptr;
-}
-
-// Signs in as the workshop and waits for its orders.
-bool entrarAlTaller(Tarea &v)
-{
-    return v.entrar(kTaller) && v.esperarItem(QStringLiteral("tallerRaiz"), 30000)
-        && v.esperarItem(QStringLiteral("filaOrden2"), 30000);
 }
 
 // Brings an item of a long form into view the way a keyboard user does: Tab
@@ -116,6 +105,60 @@ bool agregarFoto(VentanaPrueba &v, QQuickItem *grupo, const QString &ruta, int m
         20000);
 }
 
+// The sheet (a dialog over the window) named `nombre`, once open: the frame
+// that holds its title, its fields and its buttons.
+QQuickItem *hojaAbierta(VentanaPrueba &v, const QString &nombre)
+{
+    QQuickItem *marco = nullptr;
+    VentanaPrueba::esperar([&] {
+        QObject *hoja = v.ventana->findChild<QObject *>(nombre);
+        if (!hoja || !hoja->property("opened").toBool())
+            return false;
+        auto *contenido = qvariant_cast<QQuickItem *>(hoja->property("contentItem"));
+        marco = contenido ? contenido->parentItem() : nullptr;
+        return marco != nullptr;
+    });
+    return marco;
+}
+
+// The item shown whose text starts with `inicio` (a picker's option that
+// also says its stock or price).
+// The items shown on the window (popups included) that `cumple` accepts, in
+// the order they are drawn.
+QList<QQuickItem *> mostradosEn(QQuickItem *raiz, const std::function<bool(QQuickItem *)> &cumple)
+{
+    QList<QQuickItem *> r;
+    const std::function<void(QQuickItem *)> juntar = [&](QQuickItem *raiz) {
+        if (!raiz || !raiz->isVisible())
+            return;
+        if (seMuestra(raiz) && cumple(raiz))
+            r << raiz;
+        for (QQuickItem *hijo : raiz->childItems())
+            juntar(hijo);
+    };
+    juntar(raiz);
+    return r;
+}
+
+QList<QQuickItem *> mostrados(VentanaPrueba &v, const std::function<bool(QQuickItem *)> &cumple)
+{
+    return mostradosEn(v.ventana->contentItem(), cumple);
+}
+
+// The item shown whose text starts with `inicio` (a picker's option that
+// also says its stock or price).
+QQuickItem *textoQueEmpieza(VentanaPrueba &v, const QString &inicio)
+{
+    QList<QQuickItem *> hallados;
+    VentanaPrueba::esperar([&] {
+        hallados = mostrados(v, [&](QQuickItem *i) { return i->property("text").toString().startsWith(inicio); });
+        return !hallados.isEmpty();
+    });
+    if (hallados.isEmpty())
+        v.ultimoError = QStringLiteral("no se muestra nada que empiece con «%1»").arg(inicio);
+    return hallados.value(0);
+}
+
 QString fotoDePrueba(const QTemporaryDir &dir, const QString &nombre, QSize tamano, Qt::GlobalColor color)
 {
     QImage foto(tamano, QImage::Format_RGB32);
@@ -155,6 +198,416 @@ private slots:
         const QString ruta = Varteko::Sesion::directorioTaller(QStringLiteral("taller-demo")) + QStringLiteral("/Taller.store");
         for (const char *sufijo : {"", "-wal", "-shm"})
             QFile::remove(ruta + QLatin1String(sufijo));
+        // A fresh program: on the orders tab, with nothing waiting to open
+        // (the workshop's navigation lives as long as the process).
+        Varteko::Navegacion &navegacion = Varteko::Navegacion::shared();
+        navegacion.setPestana(Varteko::Navegacion::ordenes);
+        navegacion.setFolioPorAbrir(std::nullopt);
+        navegacion.setCitaPorAbrir(std::nullopt);
+        navegacion.setFolioNFC(std::nullopt);
+    }
+
+    // 17. Reception: a valid VIN decoded, then another VIN (nothing of the
+    // first car stays), photos from files including a 48-megapixel one,
+    // saved: the folio is in the list.
+    void recepcion()
+    {
+        Tarea v;
+        QVERIFY2(entrarAlTaller(v), qPrintable(v.ultimoError));
+        QVERIFY(v.clicTexto(QStringLiteral("Recibir vehículo")));
+        QVERIFY(v.esperarItem(QStringLiteral("recepcionView")));
+        const QString vin = QStringLiteral("VIN / número de serie (17)");
+        QVERIFY2(v.escribirEn(vin, QStringLiteral("3N1CN7AD3KL812345")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return texto(v.campo(QStringLiteral("Marca"))) == QStringLiteral("Nissan"); }, 10000));
+        QCOMPARE(texto(v.campo(QStringLiteral("Modelo"))), QStringLiteral("Versa"));
+        QCOMPARE(texto(v.campo(QStringLiteral("Año"))), QStringLiteral("2019"));
+
+        // Another VIN: the second car's data, none of the first's.
+        QVERIFY(v.escribirEn(vin, QStringLiteral("JM1BL1SF0A1234567")));
+        QVERIFY(v.esperar([&] { return texto(v.campo(QStringLiteral("Marca"))) == QStringLiteral("Mazda"); }, 10000));
+        QCOMPARE(texto(v.campo(QStringLiteral("Modelo"))), QStringLiteral("Mazda3"));
+        QCOMPARE(texto(v.campo(QStringLiteral("Año"))), QStringLiteral("2010"));
+        // The decoder was asked about each car.
+        for (const QString &consultado : {QStringLiteral("3N1CN7AD3KL812345"), QStringLiteral("JM1BL1SF0A1234567")}) {
+            bool pedido = false;
+            for (const PeticionGrabada &p : m_decodificador.peticiones())
+                pedido |= p.ruta.contains(consultado);
+            QVERIFY2(pedido, qPrintable(consultado));
+        }
+
+        const std::pair<QString, QString> datos[] = {
+            {QStringLiteral("Kilometraje"), QStringLiteral("120500")},
+            {QStringLiteral("Nombre completo"), QStringLiteral("Luis Pérez")},
+            {QStringLiteral("Teléfono (WhatsApp, 10 dígitos)"), QStringLiteral("6145551234")},
+            {QStringLiteral("Falla o servicio que pide el cliente"), QStringLiteral("Ruido al frenar")}};
+        for (const auto &[etiqueta, valor] : datos)
+            QVERIFY2(v.escribirEn(etiqueta, valor), qPrintable(v.ultimoError));
+        QQuickItem *firma = v.buscar(QStringLiteral("firmaCliente"));
+        QVERIFY(clicAlcanzado(v, firma));
+        QVERIFY2(firmar(v), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("imagenFirma")) != nullptr; }));
+
+        // Photos from files: an ordinary one, then a 48-megapixel one.
+        QTemporaryDir dir;
+        const QString normal = fotoDePrueba(dir, QStringLiteral("frente.jpg"), QSize(1600, 1200), Qt::darkBlue);
+        QVERIFY(!normal.isEmpty());
+        QQuickItem *grupo = nullptr;
+        for (QQuickItem *i : v.ventana->findChildren<QQuickItem *>())
+            if (i->isVisible() && VentanaPrueba::buscarEn(i, QStringLiteral("agregarFotos")) && i->objectName().startsWith(QStringLiteral("fotos")))
+                grupo = i;
+        QVERIFY(grupo);
+        QVERIFY2(agregarFoto(v, grupo, normal), qPrintable(v.ultimoError));
+        const QString grande = fotoDePrueba(dir, QStringLiteral("grande.jpg"), QSize(8000, 6000), Qt::darkGreen);
+        QVERIFY(!grande.isEmpty());
+        QVERIFY2(agregarFoto(v, grupo, grande, 1), qPrintable(v.ultimoError));
+
+        QQuickItem *guardar = v.buscar(QStringLiteral("botonGuardarRecepcion"));
+        QVERIFY(v.esperar([&] { return guardar->isEnabled(); }));
+        QVERIFY(v.clic(guardar));
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden #1006"), 10000));
+        const std::optional<Varteko::Orden> o = almacenDe(v)->ordenPorFolio(1006);
+        QVERIFY(o);
+        QCOMPARE(o->vin, QStringLiteral("JM1BL1SF0A1234567"));
+        QCOMPARE(o->marca, QStringLiteral("Mazda"));
+        QCOMPARE(o->modelo, QStringLiteral("Mazda3"));
+        QCOMPARE(o->anio, QStringLiteral("2010"));
+        QCOMPARE(o->kmRecepcion, 120500);
+        QCOMPARE(almacenDe(v)->fotosDeOrden(o->id).size(), 2);
+        QVERIFY(o->firmaRecepcion && !o->firmaRecepcion->isEmpty());
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("ordenDetalleView")); }));
+        QVERIFY(v.esperarTexto(QStringLiteral("Mazda Mazda3 2010")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 18. From an appointment: "Ingresar auto" opens the reception filled
+    // from it; saving marks the appointment received; Escape and Alt+Left go back.
+    void desdeUnaCita()
+    {
+        Tarea v;
+        QVERIFY2(entrarAlTaller(v), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(QStringLiteral("pestanaCitas")));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Jorge Ramírez"))));
+        QVERIFY(v.esperarItem(QStringLiteral("citaDetalle")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonIngresarAuto"))));
+        QVERIFY(v.esperarItem(QStringLiteral("recepcionView")));
+        QVERIFY(v.esperar([&] { return texto(v.campo(QStringLiteral("Nombre completo"))) == QStringLiteral("Jorge Ramírez"); }));
+        QVERIFY(!texto(v.campo(QStringLiteral("Teléfono (WhatsApp, 10 dígitos)"))).isEmpty());
+
+        QCOMPARE(texto(v.campo(QStringLiteral("Marca"))), QStringLiteral("Chevrolet"));
+        QCOMPARE(texto(v.campo(QStringLiteral("Modelo"))), QStringLiteral("Aveo"));
+        QCOMPARE(texto(v.campo(QStringLiteral("Año"))), QStringLiteral("2018"));
+
+        // What the appointment did not say, typed; signed; saved.
+        const QString vin = QStringLiteral("VIN / número de serie (17)");
+        QCOMPARE(texto(v.campo(vin)), QString());
+        QVERIFY(v.escribirEn(vin, QStringLiteral("KL1TD5DE0BB123456")));
+        QVERIFY(v.escribirEn(QStringLiteral("Kilometraje"), QStringLiteral("80200")));
+        if (texto(v.campo(QStringLiteral("Falla o servicio que pide el cliente"))).isEmpty())
+            QVERIFY(v.escribirEn(QStringLiteral("Falla o servicio que pide el cliente"), QStringLiteral("Revisión de frenos")));
+        QVERIFY(clicAlcanzado(v, v.buscar(QStringLiteral("firmaCliente"))));
+        QVERIFY2(firmar(v), qPrintable(v.ultimoError));
+        QQuickItem *guardar = v.buscar(QStringLiteral("botonGuardarRecepcion"));
+        QVERIFY(v.esperar([&] { return guardar->isEnabled(); }));
+        const int cambiosAntes = v.cuantasRecibidas("PATCH", QStringLiteral("/v1/taller/citas"));
+        QVERIFY(v.clic(guardar));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("recepcionView")); }, 10000));
+        QVERIFY(v.esperar([&] {
+            for (const PeticionGrabada &p : v.recibidas("PATCH", QStringLiteral("/v1/taller/citas")).mid(cambiosAntes))
+                if (p.json().toObject().value(QStringLiteral("estado")).toString() == QStringLiteral("recibida"))
+                    return true;
+            return false;
+        }, 10000));
+        const std::optional<Varteko::Orden> o = almacenDe(v)->ordenPorFolio(1006);
+        QVERIFY(o);
+        QCOMPARE(o->clienteNombre, QStringLiteral("Jorge Ramírez"));
+        QCOMPARE(o->marca, QStringLiteral("Chevrolet"));
+        QCOMPARE(o->kmRecepcion, 80200);
+
+        // Its appointment, still open on its tab, says so; back to the list.
+        QVERIFY(v.clic(QStringLiteral("pestanaCitas")));
+        QVERIFY(v.esperarItem(QStringLiteral("citaDetalle")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Recibida")));
+        QVERIFY(v.esperarTexto(QStringLiteral("#1006")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("citaDetalle")); }));
+
+        // Another appointment's reception: Escape, then Alt+Left, go back.
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Ana Torres"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonIngresarAuto"))));
+        QVERIFY(v.esperarItem(QStringLiteral("recepcionView")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("recepcionView")); }));
+        QVERIFY(v.esperarItem(QStringLiteral("citaDetalle")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonIngresarAuto"))));
+        QVERIFY(v.esperarItem(QStringLiteral("recepcionView")));
+        v.tecla(Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("recepcionView")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 19. Order work: technician, labour, stock used, a part requested, two
+    // payments, a new state, the reception PDF; then, with a payment half
+    // typed, another order opened from "Avisos" asks first.
+    void trabajoEnUnaOrden()
+    {
+        Tarea v;
+        QVERIFY2(entrarAlTaller(v), qPrintable(v.ultimoError));
+        QVERIFY(v.clicTexto(QStringLiteral("Nissan Sentra 2017")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden #1001")));
+        Varteko::AlmacenTaller *almacen = almacenDe(v);
+        const qint64 id = almacen->ordenPorFolio(1001)->id;
+
+        // The technician, from its picker: the face reads the name in the
+        // picker's own text colour.
+        QQuickItem *tecnico = v.esperarItem(QStringLiteral("comboTecnico"));
+        QVERIFY(clicAlcanzado(v, tecnico));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Ricardo Peña"))));
+        QVERIFY(v.esperar([&] { return tecnico->property("displayText").toString() == QStringLiteral("Ricardo Peña"); }));
+        QQuickItem *cara = qvariant_cast<QQuickItem *>(tecnico->property("contentItem"));
+        QVERIFY(cara);
+        QCOMPARE(texto(cara), QStringLiteral("Ricardo Peña"));
+        const QVariant paleta = tecnico->property("palette");
+        QCOMPARE(cara->property("color").value<QColor>(),
+                 qvariant_cast<QObject *>(paleta)->property("buttonText").value<QColor>());
+        QVERIFY(v.esperar([&] {
+            const std::optional<qint64> t = almacen->orden(id)->tecnicoId;
+            if (!t)
+                return false;
+            for (const Varteko::Tecnico &x : almacen->tecnicos())
+                if (x.id == *t)
+                    return x.nombre == QStringLiteral("Ricardo Peña");
+            return false;
+        }));
+
+        // Labour, in its sheet: the description typed, saved.
+        const qsizetype trabajos = almacen->trabajosDeOrden(id).size();
+        QVERIFY(clicAlcanzado(v, v.buscarTexto(QStringLiteral("Registrar mano de obra"))));
+        QQuickItem *hoja = hojaAbierta(v, QStringLiteral("hojaTrabajo"));
+        QVERIFY(hoja);
+        QVERIFY(v.clic(VentanaPrueba::buscarEn(hoja, QStringLiteral("campoDescripcion"))));
+        v.escribir(QStringLiteral("Cambio de discos"));
+        QVERIFY(v.clic(VentanaPrueba::buscarEn(hoja, QStringLiteral("botonGuardar"))));
+        QVERIFY(v.esperar([&] { return almacen->trabajosDeOrden(id).size() == trabajos + 1; }));
+        QCOMPARE(almacen->trabajosDeOrden(id).constLast().descripcion, QStringLiteral("Cambio de discos"));
+        QVERIFY(v.esperar([&] { return !v.abierto(QStringLiteral("hojaTrabajo")); }));
+        QVERIFY(v.esperarTexto(QStringLiteral("Cambio de discos")));
+
+        // An article from stock, picked in its sheet.
+        const qsizetype usados = almacen->movimientosDeOrden(id).size();
+        QVERIFY(clicAlcanzado(v, v.buscar(QStringLiteral("botonUsarAlmacen"))));
+        hoja = hojaAbierta(v, QStringLiteral("hojaUsarAlmacen"));
+        QVERIFY(hoja);
+        QVERIFY(v.clic(VentanaPrueba::buscarEn(hoja, QStringLiteral("campoArticulo"))));
+        QVERIFY2(v.clic(textoQueEmpieza(v, QStringLiteral("Anticongelante"))), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return VentanaPrueba::buscarEn(hoja, QStringLiteral("campoCantidad")) != nullptr; }));
+        QQuickItem *guardarUso = VentanaPrueba::buscarEn(hoja, QStringLiteral("botonGuardar"));
+        QVERIFY(v.esperar([&] { return guardarUso->isEnabled(); }));
+        QVERIFY(v.clic(guardarUso));
+        QVERIFY(v.esperar([&] { return almacen->movimientosDeOrden(id).size() == usados + 1; }));
+        QVERIFY(v.esperar([&] { return !v.abierto(QStringLiteral("hojaUsarAlmacen")); }));
+
+        // A part requested: the purchase form, for this order.
+        const qsizetype compras = almacen->comprasDeOrden(id).size();
+        QVERIFY(clicAlcanzado(v, v.buscarTexto(QStringLiteral("Solicitar pieza"))));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
+        QVERIFY2(v.escribirEn(QStringLiteral("Descripción"), QStringLiteral("Disco de freno")), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(QStringLiteral("botonGuardarCompra")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("paginaCompra")); }));
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden #1001")));
+        QCOMPARE(almacen->comprasDeOrden(id).size(), compras + 1);
+        QCOMPARE(almacen->comprasDeOrden(id).constLast().descripcion, QStringLiteral("Disco de freno"));
+
+        // Two payments.
+        const qsizetype pagos = almacen->pagosDeOrden(id).size();
+        for (const QString &monto : {QStringLiteral("500"), QStringLiteral("250")}) {
+            QVERIFY(clicAlcanzado(v, v.buscar(QStringLiteral("botonRegistrarPago"))));
+            QVERIFY(v.esperarItem(QStringLiteral("pagoView")));
+            QVERIFY2(v.escribirEn(QStringLiteral("Monto"), monto), qPrintable(v.ultimoError));
+            QVERIFY(v.clic(QStringLiteral("botonGuardarPago")));
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("pagoView")); }));
+        }
+        const QList<Varteko::Pago> hechos = almacen->pagosDeOrden(id);
+        QCOMPARE(hechos.size(), pagos + 2);
+        QList<qint64> montos;
+        for (const Varteko::Pago &p : hechos.mid(pagos))
+            montos << p.monto.enCentavos();
+        std::sort(montos.begin(), montos.end());
+        QCOMPARE(montos, (QList<qint64>{25000, 50000}));
+
+        // A new state; the customer is not told this time.
+        QQuickItem *estado = v.buscar(QStringLiteral("comboEstado"));
+        QVERIFY(clicAlcanzado(v, estado));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Listo para entrega"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAhoraNo"))));
+        QVERIFY(v.esperar([&] { return almacen->orden(id)->estadoRaw == QStringLiteral("Listo para entrega"); }));
+        QCOMPARE(estado->property("displayText").toString(), QStringLiteral("Listo para entrega"));
+
+        // The reception PDF.
+        QVERIFY(clicAlcanzado(v, v.buscar(QStringLiteral("botonPdfRecepcion"))));
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden-1001-recepcion.pdf"), 10000));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("nombreDocumento")); }));
+
+        // A payment half typed, then "Avisos": asked first; "Seguir editando"
+        // keeps what was typed.
+        QVERIFY(clicAlcanzado(v, v.buscar(QStringLiteral("botonRegistrarPago"))));
+        QVERIFY(v.esperarItem(QStringLiteral("pagoView")));
+        QVERIFY(v.escribirEn(QStringLiteral("Referencia"), QStringLiteral("Transferencia 44")));
+        QVERIFY(v.clic(QStringLiteral("pestanaAvisos")));
+        QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("¿Salir sin guardar?")); }));
+        QVERIFY(v.buscar(QStringLiteral("pagoView")));
+        QCOMPARE(texto(v.campo(QStringLiteral("Referencia"))), QStringLiteral("Transferencia 44"));
+
+        // Again, discarding: "Avisos", and another order from there.
+        QVERIFY(v.clic(QStringLiteral("pestanaAvisos")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+        QVERIFY(v.esperarItem(QStringLiteral("tabAvisos")));
+        QQuickItem *otra = nullptr;
+        QString folioOtra;
+        QVERIFY(v.esperar([&] {
+            const auto filas = mostrados(v, [](QQuickItem *i) { return i->objectName().startsWith(QStringLiteral("pendiente_")); });
+            // A row whose detail starts with another order's folio.
+            for (QQuickItem *i : filas) {
+                for (QQuickItem *l : mostradosEn(i, [](QQuickItem *x) { return texto(x).startsWith(QStringLiteral("#10")); })) {
+                    if (!texto(l).startsWith(QStringLiteral("#1001"))) {
+                        otra = i;
+                        folioOtra = texto(l).mid(1, 4);
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }));
+        QVERIFY(v.clic(otra));
+        QVERIFY2(v.esperarTexto(QStringLiteral("Orden #") + folioOtra), qPrintable(folioOtra));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("pagoView")); }));
+        QCOMPARE(almacen->pagosDeOrden(id).size(), pagos + 2);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 20. Delivery: signed with the mouse, delivered, the notice sent.
+    void entrega()
+    {
+        QList<QUrl> abiertos;
+        Varteko::abridorUrl() = [&](const QUrl &u) {
+            abiertos.append(u);
+            return true;
+        };
+        const auto olvidarAbridor = qScopeGuard([] { Varteko::abridorUrl() = {}; });
+        Tarea v;
+        QVERIFY2(entrarAlTaller(v), qPrintable(v.ultimoError));
+        // The ready list: the Corolla.
+        QVERIFY(v.clic(QStringLiteral("filtro1")));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Toyota Corolla 2021"))));
+        QVERIFY(v.esperarItem(QStringLiteral("ordenDetalleView")));
+        QVERIFY(clicAlcanzado(v, v.esperarItem(QStringLiteral("botonEntregar"))));
+        QVERIFY(v.esperarItem(QStringLiteral("entregaView")));
+        QQuickItem *confirmar = v.esperarItem(QStringLiteral("botonConfirmarEntrega"));
+        QVERIFY(!confirmar->isEnabled());
+        QVERIFY(v.escribirEn(QStringLiteral("Km de salida"), QStringLiteral("40300")));
+        QVERIFY(v.escribirEn(QStringLiteral("Qué se hizo"), QStringLiteral("Servicio de 40,000 km")));
+        QVERIFY(clicAlcanzado(v, v.buscar(QStringLiteral("punto0"))));
+        QTemporaryDir dir;
+        const QString ruta = fotoDePrueba(dir, QStringLiteral("entrega.jpg"), QSize(800, 600), Qt::darkGreen);
+        QVERIFY2(agregarFoto(v, v.buscar(QStringLiteral("fotosEntrega")), ruta), qPrintable(v.ultimoError));
+        QVERIFY(clicAlcanzado(v, v.buscar(QStringLiteral("firmaRecibido"))));
+        QVERIFY2(firmar(v), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return confirmar->isEnabled(); }));
+        QVERIFY(v.clic(confirmar));
+
+        QVERIFY(v.esperarTexto(QStringLiteral("Vehículo entregado")));
+        abiertos.clear();
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAgradecer"))));
+        QVERIFY(v.esperar([&] { return abiertos.size() == 1; }));
+        QCOMPARE(abiertos.first().host(), QStringLiteral("wa.me"));
+        const QString mensaje = QUrlQuery(abiertos.first()).queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded);
+        QVERIFY2(mensaje.contains(QStringLiteral("Patricia")), qPrintable(mensaje));
+        QVERIFY(v.esperar([&] { return !v.abierto(QStringLiteral("recienEntregado")); }));
+        QVERIFY(v.esperarItem(QStringLiteral("etiquetaEntregado")));
+        const std::optional<Varteko::Orden> o = almacenDe(v)->ordenPorFolio(1002);
+        QVERIFY(o);
+        QCOMPARE(o->estadoRaw, QStringLiteral("Entregado"));
+        QCOMPARE(o->kmEntrega.value_or(0), 40300);
+        QVERIFY(o->firmaEntrega && !o->firmaEntrega->isEmpty());
+        QVERIFY(v.esperar([&] { return almacenDe(v)->avisosDeOrden(o->id).size() == 1; }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 21. Stock to purchase: an article that needs restocking, "Solicitar
+    // compra", the purchase filled and saved, marked ordered and received:
+    // the article's stock and the purchase's row say the new figures.
+    void compraDeAlmacen()
+    {
+        Tarea v;
+        QVERIFY2(entrarAlTaller(v), qPrintable(v.ultimoError));
+        Varteko::AlmacenTaller *almacen = almacenDe(v);
+        QVERIFY(v.clic(QStringLiteral("pestanaAlmacen")));
+        // The demo's pads are below their minimum: "Por surtir".
+        QQuickItem *fila = v.esperarItem(QStringLiteral("filaPorSurtir"));
+        QVERIFY(fila);
+        QCOMPARE(texto(VentanaPrueba::buscarEn(fila, QStringLiteral("nombreArticulo"))),
+                 QStringLiteral("Balatas delanteras cerámicas"));
+        QVERIFY(v.clic(fila));
+        QVERIFY(v.esperarItem(QStringLiteral("detalleArticulo")));
+        QCOMPARE(texto(v.esperarItem(QStringLiteral("existenciaDetalle"))), QStringLiteral("1 juego"));
+
+        // The purchase, for this article: four sets from a supplier.
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSolicitarCompra"))));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
+        QCOMPARE(texto(v.campo(QStringLiteral("Descripción"))), QStringLiteral("Balatas delanteras cerámicas"));
+        QVERIFY2(v.escribirEn(QStringLiteral("Cantidad"), QStringLiteral("4")), qPrintable(v.ultimoError));
+        QVERIFY2(v.escribirEn(QStringLiteral("Costo unitario"), QStringLiteral("600")), qPrintable(v.ultimoError));
+        QQuickItem *proveedor = v.buscar(QStringLiteral("selectorProveedor:combo"));
+        QVERIFY(clicAlcanzado(v, proveedor));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Refacciones del Norte"))));
+        QVERIFY(v.esperar([&] { return proveedor->property("displayText").toString() == QStringLiteral("Refacciones del Norte"); }));
+        const qsizetype antes = almacen->compras().size();
+        QVERIFY(v.clic(QStringLiteral("botonGuardarCompra")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("paginaCompra")); }));
+        QVERIFY(v.esperarItem(QStringLiteral("detalleArticulo")));
+        QCOMPARE(almacen->compras().size(), antes + 1);
+        QVERIFY(v.esperar([&] { return !texto(v.buscar(QStringLiteral("enCamino"))).isEmpty(); }));
+
+        // Ordered, then received, from the purchases tab.
+        QVERIFY(v.clic(QStringLiteral("pestanaCompras")));
+        QQuickItem *filaCompra = nullptr;
+        QVERIFY(v.esperar([&] {
+            const auto filas = mostrados(v, [](QQuickItem *i) { return i->objectName().startsWith(QStringLiteral("filaCompra_")); });
+            for (QQuickItem *f : filas)
+                if (texto(VentanaPrueba::buscarEn(f, QStringLiteral("tituloCompra"))) == QStringLiteral("4 × Balatas delanteras cerámicas")
+                    && texto(VentanaPrueba::buscarEn(f, QStringLiteral("textoEstadoCompra"))) == QStringLiteral("Por pedir"))
+                    filaCompra = f;
+            return filaCompra != nullptr;
+        }));
+        QVERIFY(v.clic(filaCompra));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonMarcar"))));
+        QVERIFY(v.esperar([&] { return !texto(v.buscar(QStringLiteral("fechaPedida:valor"))).isEmpty(); }));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonMarcar"))));
+        QVERIFY(v.esperar([&] { return !texto(v.buscar(QStringLiteral("fechaRecibida:valor"))).isEmpty(); }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("paginaCompra")); }));
+        QVERIFY(v.clicTexto(QStringLiteral("Todas")));
+        QVERIFY(v.esperar([&] {
+            const auto filas = mostrados(v, [](QQuickItem *i) { return i->objectName().startsWith(QStringLiteral("filaCompra_")); });
+            for (QQuickItem *f : filas)
+                if (texto(VentanaPrueba::buscarEn(f, QStringLiteral("tituloCompra"))) == QStringLiteral("4 × Balatas delanteras cerámicas")
+                    && texto(VentanaPrueba::buscarEn(f, QStringLiteral("textoEstadoCompra"))) == QStringLiteral("Recibida"))
+                    return texto(VentanaPrueba::buscarEn(f, QStringLiteral("costoCompra"))) == QStringLiteral("$2,400.00");
+            return false;
+        }));
+
+        // The stock: one and the four received.
+        QVERIFY(v.clic(QStringLiteral("pestanaAlmacen")));
+        QVERIFY(v.esperarItem(QStringLiteral("detalleArticulo")));
+        QVERIFY(v.esperar([&] { return texto(v.buscar(QStringLiteral("existenciaDetalle"))) == QStringLiteral("5 juego"); }));
+        for (const Varteko::ArticuloAlmacen &a : almacen->articulos())
+            if (a.nombre == QStringLiteral("Balatas delanteras cerámicas"))
+                QCOMPARE(a.existencia.aDouble(), 5.0);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
     // 22. Suppliers and team: a supplier added and edited, another deleted
@@ -206,6 +659,63 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("detalleTecnico")));
         QVERIFY(v.esperar([&] { return texto(v.buscar(QStringLiteral("tituloPagina"))) == QStringLiteral("Luis Hernández"); }));
         QVERIFY(v.esperarTexto(QStringLiteral("#1001 · Nissan Sentra 2017")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 24. Notices: a reminder's "en N minutos" counts down while the tab is
+    // open; `velocarainventario://avisos` opens the workshop's "Avisos" tab.
+    void avisosDelTaller()
+    {
+        Tarea v;
+        QTemporaryDir runtime;
+        InstanciaUnica primera(QStringLiteral("velocara-tarea-taller"), runtime.path());
+        QVERIFY(primera.iniciar());
+        dirigirUrls(primera, *v.app->atajos(), {});
+        QVERIFY2(entrarAlTaller(v), qPrintable(v.ultimoError));
+        QVERIFY(v.buscar(QStringLiteral("tabOrdenes")));
+        InstanciaUnica segunda(QStringLiteral("velocara-tarea-taller"), runtime.path());
+        QVERIFY(!segunda.iniciar());
+        QVERIFY(segunda.entregar({QStringLiteral("velocarainventario://avisos")}));
+        QVERIFY(v.esperarItem(QStringLiteral("tabAvisos")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("tabOrdenes")); }));
+
+        // Order #1001 promised for two hours and a minute from now (as if set
+        // a moment ago): its "Entrega en 2 horas" reminder is a minute away,
+        // and the tab counts down to it.
+        Varteko::AlmacenTaller *almacen = almacenDe(v);
+        std::optional<Varteko::Orden> o = almacen->ordenPorFolio(1001);
+        QVERIFY(o);
+        o->fechaPromesa = QDateTime::currentDateTimeUtc().addSecs(7200 + 66);
+        almacen->guardar(*o);
+        const auto cuando = [&]() -> QString {
+            for (QQuickItem *r : mostrados(v, [](QQuickItem *i) { return i->objectName() == QStringLiteral("recordatorio"); }))
+                if (VentanaPrueba::buscarTextoEn(r, QStringLiteral("Entrega en 2 horas")))
+                    return texto(VentanaPrueba::buscarEn(r, QStringLiteral("cuandoRecordatorio")));
+            return {};
+        };
+        QVERIFY2(v.esperar([&] { return cuando() == QStringLiteral("en 1 minuto"); }), qPrintable(cuando()));
+        QVERIFY2(v.esperar([&] { return cuando() == QStringLiteral("ahora"); }, 12000), qPrintable(cuando()));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // 25. Settings: a setting changed is kept after the program restarts.
+    void ajustes()
+    {
+        {
+            Tarea v;
+            QVERIFY2(entrarAlTaller(v), qPrintable(v.ultimoError));
+            QVERIFY(v.clicTexto(QStringLiteral("Ajustes")));
+            QVERIFY(v.esperarItem(QStringLiteral("botonListoAjustes")));
+            QVERIFY(v.escribirEn(QStringLiteral("Nombre"), QStringLiteral("Taller Centro")));
+            QVERIFY(v.clic(QStringLiteral("botonListoAjustes")));
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonListoAjustes")); }));
+        }
+        // The program again, signed in again: the name is the one typed.
+        Tarea v;
+        QVERIFY2(entrarAlTaller(v), qPrintable(v.ultimoError));
+        QVERIFY(v.clicTexto(QStringLiteral("Ajustes")));
+        QVERIFY(v.esperarItem(QStringLiteral("botonListoAjustes")));
+        QCOMPARE(texto(v.campo(QStringLiteral("Nombre"))), QStringLiteral("Taller Centro"));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 };

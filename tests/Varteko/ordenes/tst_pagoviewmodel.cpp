@@ -47,11 +47,29 @@ private slots:
         QCOMPARE(vm.metodo(), int(MetodoPago::transferencia));
         QCOMPARE(vm.referencia(), QStringLiteral("TV-7"));
         QCOMPARE(vm.pie(), QStringLiteral("Saldo pendiente de tavri: $800.00"));
+        QVERIFY(!vm.modificado()); // the suggestion alone is nothing to lose
         vm.setPagador(0);
+        QVERIFY(vm.modificado());
         QCOMPARE(vm.monto(), QString());
         QVERIFY(!vm.puedeGuardar());
         QCOMPARE(vm.metodo(), int(MetodoPago::transferencia)); // kept
         QCOMPARE(vm.placeholderReferencia(), QStringLiteral("Referencia (opcional)"));
+    }
+
+    // What the user typed is unsaved until "Guardar" stores it.
+    void loEscritoQuedaPorGuardar()
+    {
+        EspacioPrueba e;
+        const Orden o = e.orden([](Orden &) {});
+        cargo(e, o.id, "Cliente", 300);
+        PagoViewModel vm;
+        vm.setEspacio(e.espacio.get());
+        vm.setOrdenId(o.id);
+        QVERIFY(!vm.modificado());
+        vm.setReferencia(QStringLiteral("Transferencia 44"));
+        QVERIFY(vm.modificado());
+        QVERIFY(vm.guardar());
+        QVERIFY(!vm.modificado());
     }
 
     void tavriLiquidaElReclamo()

@@ -218,6 +218,30 @@ private slots:
         QCOMPARE(filas.first().carroceria, QString());
     }
 
+    // Another VIN takes back what the first one's lookup wrote and nobody
+    // touched since; what the user typed stays, and the new car's data come in.
+    void otroVinQuitaLosDatosDelAnterior()
+    {
+        m_taller.decodificador.insert(kVin, QJsonObject{{"Make", "NISSAN"}, {"Model", "Versa"}, {"ModelYear", "2019"}});
+        const QString otro = QStringLiteral("JM1BL1SF0A1234567");
+        m_taller.decodificador.insert(otro, QJsonObject{{"Make", "MAZDA"}, {"ModelYear", "2010"}});
+        EspacioPrueba e;
+        RecepcionViewModel vm;
+        vm.setEspacio(e.espacio.get());
+        ponerVin(vm, kVin);
+        QCOMPARE(vm.campos().value(QStringLiteral("marca")).toString(), QStringLiteral("Nissan"));
+        vm.poner(QStringLiteral("modelo"), QStringLiteral("Versa Sense"));
+        vm.poner(QStringLiteral("vin"), QString());
+        QCOMPARE(vm.campos().value(QStringLiteral("marca")).toString(), QString());
+        QCOMPARE(vm.campos().value(QStringLiteral("anio")).toString(), QString());
+        QCOMPARE(vm.campos().value(QStringLiteral("modelo")).toString(), QStringLiteral("Versa Sense"));
+        ponerVin(vm, otro);
+        QCOMPARE(vm.estadoVIN(), QStringLiteral("encontrado"));
+        QCOMPARE(vm.campos().value(QStringLiteral("marca")).toString(), QStringLiteral("Mazda"));
+        QCOMPARE(vm.campos().value(QStringLiteral("anio")).toString(), QStringLiteral("2010"));
+        QCOMPARE(vm.campos().value(QStringLiteral("modelo")).toString(), QStringLiteral("Versa Sense"));
+    }
+
     void sinConexionSePuedeReintentar()
     {
         BuscadorVIN::establecerDireccionDecodificador(QStringLiteral("http://127.0.0.1:1"));
