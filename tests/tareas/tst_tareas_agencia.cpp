@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,11 +105,19 @@ bool volverAlInicio(VentanaPrueba &v)
 
 // Brings `item` into the view of the scrolling area that holds it (a sheet
 // smaller than the window scrolls on its own) with the mouse wheel.
-bool aLaVista(VentanaPrueba &v, QQuickItem *item)
+bool aLaVista(VentanaPrueba &v, QQuickItem *elegido)
 {
+    // A sheet being rebuilt may take the item away while the test waits.
+    const QPointer<QQuickItem> item(elegido);
+    const auto perdido = [&] {
+        if (item)
+            return false;
+        v.ultimoError = QStringLiteral("el elemento dejó de existir");
+        return true;
+    };
     if (!item)
         return false;
-    QQuickItem *area = item->parentItem();
+    QPointer<QQuickItem> area = item->parentItem();
     while (area && !area->inherits("QQuickFlickable"))
         area = area->parentItem();
     const QRectF ventana(QPointF(), v.ventana->size());
@@ -117,6 +126,8 @@ bool aLaVista(VentanaPrueba &v, QQuickItem *item)
         QPointF antes = item->mapToScene(QPointF());
         for (int quieto = 0, espera = 0; quieto < 3 && espera < 100; ++espera) {
             QTest::qWait(10);
+            if (perdido())
+                return false;
             const QPointF ahora = item->mapToScene(QPointF());
             quieto = ahora == antes ? quieto + 1 : 0;
             antes = ahora;
@@ -129,6 +140,8 @@ bool aLaVista(VentanaPrueba &v, QQuickItem *item)
             return v.desplazarHasta(item);
         v.rueda(area, r.top() < visible.top() ? 1 : -1);
         QTest::qWait(20);
+        if (perdido())
+            return false;
     }
     v.ultimoError = QStringLiteral("no se llega a ver %1").arg(item->objectName());
     return false;
@@ -222,6 +235,20 @@ QQuickItem *filaConsigna(const VentanaPrueba &v, const QString &titulo)
         if (f->property("modelData").toMap().value(QStringLiteral("titulo")).toString().startsWith(titulo))
             return f;
     return nullptr;
+}
+
+// Opens the context menu of the visit of that title by right-click; a list
+// reloaded meanwhile replaces the row, so the user aims again.
+bool menuDeConsigna(VentanaPrueba &v, const QString &titulo)
+{
+    for (int intento = 0; intento < 5; ++intento) {
+        QQuickItem *fila = nullptr;
+        if (v.esperar([&] { return (fila = filaConsigna(v, titulo)) != nullptr; }) && aLaVista(v, fila)
+            && v.clic(fila, Qt::RightButton))
+            return true;
+        QTest::qWait(200);
+    }
+    return false;
 }
 
 // "Revisar" of the vehicle form, clicked until its review shows (a click
@@ -448,7 +475,7 @@ private slots:
         const QString id = fila->objectName().mid(9);
 
         // Rescheduled from its menu to Thursday.
-        QVERIFY(aLaVista(v, fila) && v.clic(fila, Qt::RightButton));
+        QVERIFY(menuDeConsigna(v, QStringLiteral("Nissan Versa 2020")));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("accion_reagendar"))));
         QVERIFY(v.esperar([&] { return v.abierto(QStringLiteral("reagendarConsignacion")); }));
         const QDate otroDia = dia.addDays(1);
@@ -467,8 +494,7 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.abierto(QStringLiteral("reagendarConsignacion")); }));
 
         // "Llegó": the visit leaves the list of those still expected.
-        QVERIFY(v.esperar([&] { return (fila = filaConsigna(v, QStringLiteral("Nissan Versa 2020"))) != nullptr; }));
-        QVERIFY(aLaVista(v, fila) && v.clic(fila, Qt::RightButton));
+        QVERIFY(menuDeConsigna(v, QStringLiteral("Nissan Versa 2020")));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("accion_llego"))));
         QVERIFY(v.esperar([&] { return v.cuantasRecibidas("PATCH", ruta + QStringLiteral("/completar")) == 1; }));
         QVERIFY(v.esperar([&] { return !filaConsigna(v, QStringLiteral("Nissan Versa 2020")); }));
