@@ -44,16 +44,26 @@ Page {
     // The page takes the focus when it is shown: the first field gets it at once.
     onActiveFocusChanged: if (pagina.activeFocus) descripcion.campo.forceActiveFocus()
 
+    // Back, "Cancelar", Escape and the routes of the tab that holds the page
+    // ask first while the purchase holds changes not saved.
+    readonly property bool cambiosSinGuardar: vm.modificado
+    function intentarSalir() {
+        descartar.salir(pagina.cambiosSinGuardar, () => pagina.StackView.view.pop())
+    }
+    DescartarCambios {
+        id: descartar
+    }
+
     header: BarraPantalla {
         titulo: vm.titulo
-        onAtras: pagina.StackView.view.pop()
+        onAtras: pagina.intentarSalir()
         ToolButton {
             objectName: "botonCancelarCompra"
             visible: !vm.editando
             text: "Cancelar"
             icon.name: "window-close"
             display: AbstractButton.TextBesideIcon
-            onClicked: pagina.StackView.view.pop()
+            onClicked: pagina.intentarSalir()
         }
         ToolButton {
             id: botonGuardar

@@ -384,7 +384,19 @@ void CompraViewModel::cargar()
     } catch (...) {
         ponerFalla(QStringLiteral("No se pudo leer la compra."));
     }
+    m_formularioGuardado = formulario();
     emit formaChanged();
+}
+
+CompraViewModel::Formulario CompraViewModel::formulario() const
+{
+    return {m_descripcion, m_numeroParte, m_cantidad, m_costo,       m_precio, m_pagador,
+            m_ordenId,     m_articuloId,  m_proveedorId, m_factura, m_notas};
+}
+
+bool CompraViewModel::modificado() const
+{
+    return m_cargado && formulario() != m_formularioGuardado;
 }
 
 void CompraViewModel::escribirEn(Compra &c, const std::optional<Compra> &guardada) const
@@ -435,6 +447,7 @@ bool CompraViewModel::guardar()
     }
     // A second press updates this purchase; it never inserts another.
     setCompraId(m_nuevoId);
+    m_formularioGuardado = formulario();
     ponerError({});
     return true;
 }

@@ -4,6 +4,8 @@
 
 #include <QVariantList>
 
+#include <tuple>
+
 namespace Varteko {
 
 // The purchase form: a new purchase (for an order, for a stock article, or
@@ -50,6 +52,7 @@ class CompraViewModel : public Varteko::VistaOficina
     Q_PROPERTY(QString tituloPrecio READ tituloPrecio NOTIFY formaChanged)
     Q_PROPERTY(QString pie READ pie NOTIFY formaChanged)
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY formaChanged)
+    Q_PROPERTY(bool modificado READ modificado NOTIFY formaChanged)
 
     // The pickers' texts, "none" first.
     Q_PROPERTY(QStringList ordenes READ ordenes NOTIFY opcionesChanged)
@@ -128,6 +131,9 @@ public:
     // Writes the form to the purchase (a new one is inserted, "Por pedir").
     // False on failure, with "No se pudo guardar…" in `error`; nothing is lost.
     Q_INVOKABLE bool guardar();
+    // The form holds input not saved: it differs from the purchase as it was
+    // opened (or last saved).
+    bool modificado() const;
     // Saves and moves the purchase to the state its button offers, in one
     // transaction; a second click finds it already there and does nothing.
     Q_INVOKABLE bool marcar();
@@ -152,6 +158,11 @@ private:
     void guardarDentro();
     void leerGuardada();
     bool bloqueadaSegun(const Compra &c) const;
+    // What the user can change, to tell whether anything was.
+    using Formulario = std::tuple<QString, QString, Cantidad, Dinero, Dinero, Pagador, std::optional<qint64>,
+                                  std::optional<qint64>, std::optional<qint64>, QString, QString>;
+    Formulario formulario() const;
+    Formulario m_formularioGuardado;
 
     qint64 m_id = 0;
     qint64 m_nuevoId = 0;

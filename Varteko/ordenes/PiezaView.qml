@@ -14,6 +14,12 @@ Page {
     property var ordenId: 0
     property var piezaId: 0
     signal cerrar()
+    // Back, "Cancelar", Escape and the routes of the orders tab ask first
+    // while the part holds changes not saved.
+    readonly property bool cambiosSinGuardar: vm.modificado
+    function intentarCerrar() {
+        descartar.salir(pagina.cambiosSinGuardar, () => pagina.cerrar())
+    }
 
     PiezaViewModel {
         id: vm
@@ -24,11 +30,11 @@ Page {
 
     header: BarraPantalla {
         titulo: vm.titulo
-        onAtras: pagina.cerrar()
+        onAtras: pagina.intentarCerrar()
         Button {
             visible: !vm.soloLectura
             text: "Cancelar"
-            onClicked: pagina.cerrar()
+            onClicked: pagina.intentarCerrar()
         }
         Button {
             id: botonGuardar
@@ -45,6 +51,9 @@ Page {
             text: "Cerrar"
             onClicked: pagina.cerrar()
         }
+    }
+    DescartarCambios {
+        id: descartar
     }
     TeclaPredeterminada {
         boton: botonGuardar

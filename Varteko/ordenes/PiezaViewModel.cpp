@@ -26,6 +26,11 @@ PiezaViewModel::PiezaViewModel(QObject *parent)
     : QObject(parent), m_retiradas(new ListaFotos(this)), m_nuevas(new ListaFotos(this))
 {
     connect(m_nuevas, &ListaFotos::cambiada, this, &PiezaViewModel::camposChanged);
+    for (ListaFotos *lista : {m_retiradas, m_nuevas})
+        connect(lista, &ListaFotos::cambiada, this, [this] {
+            m_modificado = true;
+            emit camposChanged();
+        });
 }
 
 void PiezaViewModel::setEspacio(EspacioTaller *e)
@@ -87,6 +92,7 @@ void PiezaViewModel::cargar()
     } catch (...) {
         setError(describirErrorTaller(std::current_exception(), QStringLiteral("No se pudo leer la pieza.")));
     }
+    m_modificado = false; // what was read is no change of the user's
     emit cargada();
     emit camposChanged();
 }
@@ -96,6 +102,7 @@ void PiezaViewModel::setNombre(const QString &n)
     if (n == m_nombre || m_soloLectura)
         return;
     m_nombre = n;
+    m_modificado = true;
     emit camposChanged();
 }
 
@@ -108,6 +115,7 @@ void PiezaViewModel::setNumeroParte(const QString &n)
         return;
     }
     m_numeroParte = v;
+    m_modificado = true;
     emit camposChanged();
 }
 
@@ -117,6 +125,7 @@ void PiezaViewModel::setCantidad(int c)
     if (c == m_cantidad || m_soloLectura)
         return;
     m_cantidad = c;
+    m_modificado = true;
     emit camposChanged();
 }
 
@@ -188,6 +197,8 @@ bool PiezaViewModel::guardar()
         return false;
     }
     setError({});
+    m_modificado = false;
+    emit camposChanged();
     return true;
 }
 

@@ -27,6 +27,8 @@ class PiezaViewModel : public QObject
     Q_PROPERTY(int cantidad READ cantidad WRITE setCantidad NOTIFY camposChanged)
     Q_PROPERTY(QString titulo READ titulo NOTIFY camposChanged)
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY camposChanged)
+    // The user changed a field or a photo since the part was opened or saved.
+    Q_PROPERTY(bool modificado READ modificado NOTIFY camposChanged)
     Q_PROPERTY(bool faltaNueva READ faltaNueva NOTIFY camposChanged)
     Q_PROPERTY(Varteko::ListaFotos *retiradas READ retiradas CONSTANT)
     Q_PROPERTY(Varteko::ListaFotos *nuevas READ nuevas CONSTANT)
@@ -56,6 +58,7 @@ public:
     void setCantidad(int c);
     QString titulo() const;
     bool puedeGuardar() const;
+    bool modificado() const { return m_modificado; }
     bool faltaNueva() const { return !m_soloLectura && m_nuevas->cantidad() == 0; }
     ListaFotos *retiradas() const { return m_retiradas; }
     ListaFotos *nuevas() const { return m_nuevas; }
@@ -77,6 +80,7 @@ private:
     qint64 m_ordenId = 0;
     qint64 m_piezaId = 0;
     bool m_soloLectura = false;
+    bool m_modificado = false;
     QString m_nombre, m_numeroParte;
     int m_cantidad = 1;
     ListaFotos *m_retiradas, *m_nuevas;

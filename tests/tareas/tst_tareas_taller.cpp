@@ -76,12 +76,24 @@ bool firmar(VentanaPrueba &v)
         QTest::qWait(20);
         return quieto;
     });
-    const QPoint a = lienzo->mapToScene(QPointF(20, lienzo->height() / 2)).toPoint();
-    QTest::mousePress(v.ventana, Qt::LeftButton, Qt::NoModifier, a);
-    for (int i = 1; i <= 10; ++i)
-        QTest::mouseMove(v.ventana, a + QPoint(i * 20, (i % 2) * 15));
-    QTest::mouseRelease(v.ventana, Qt::LeftButton, Qt::NoModifier, a + QPoint(200, 0));
-    return v.clic(QStringLiteral("botonGuardarFirma"));
+    // "Guardar" is enabled once the pad holds a stroke; on a busy machine
+    // a stroke may not take, so the user signs again.
+    QQuickItem *guardar = v.esperarItem(QStringLiteral("botonGuardarFirma"));
+    for (int intento = 0; guardar && intento < 3 && !guardar->isEnabled(); ++intento) {
+        const QPoint a = lienzo->mapToScene(QPointF(20, lienzo->height() / 2)).toPoint();
+        QTest::mousePress(v.ventana, Qt::LeftButton, Qt::NoModifier, a);
+        for (int i = 1; i <= 10; ++i) {
+            QTest::mouseMove(v.ventana, a + QPoint(i * 20, (i % 2) * 15));
+            QTest::qWait(5);
+        }
+        QTest::mouseRelease(v.ventana, Qt::LeftButton, Qt::NoModifier, a + QPoint(200, 0));
+        VentanaPrueba::esperar([&] { return guardar->isEnabled(); }, 1000);
+    }
+    if (!guardar || !guardar->isEnabled()) {
+        v.ultimoError = QStringLiteral("la firma no quedó en el panel");
+        return false;
+    }
+    return v.clic(guardar);
 }
 
 // Picks a picture in a photo group's file dialog by mouse: the folder typed

@@ -123,11 +123,14 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("paginaCompras")));
         QVERIFY(v.esperar([&] { return hayFila(v, QStringLiteral("4 × Bujías de iridio")); }));
 
-        // Escape leaves a new purchase unsaved.
+        // Escape on a typed new purchase asks first; "Descartar" leaves it unsaved.
         QVERIFY(v.clic(QStringLiteral("botonNuevaCompra")));
         QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
         v.escribir(QStringLiteral("No se guarda"));
         v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
+        QVERIFY(v.buscar(QStringLiteral("paginaCompra")));
+        QVERIFY(v.clic(QStringLiteral("botonDescartar")));
         QVERIFY(v.esperarItem(QStringLiteral("paginaCompras")));
         // The form's page has left the stack (not only started to).
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("paginaCompra")); }));

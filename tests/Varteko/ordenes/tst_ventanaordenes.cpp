@@ -523,6 +523,13 @@ private slots:
         QVERIFY(img.save(ruta));
         QVERIFY(agregarFoto(v, v.buscar(QStringLiteral("fotosRetiradas")), ruta));
         QVERIFY(v.buscar(QStringLiteral("avisoPiezaNueva")));
+        // Escape with the part unsaved asks; "Seguir editando" keeps it all.
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("¿Salir sin guardar?")); }));
+        QVERIFY(v.buscar(QStringLiteral("piezaView")));
+        QCOMPARE(v.buscar(QStringLiteral("campoNombrePieza:entrada"))->property("text").toString(), QStringLiteral("Balatas"));
         v.tecla(Qt::Key_S, Qt::ControlModifier); // Ctrl+S saves, as "Guardar" does
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("piezaView")); }));
         QQuickItem *fila = v.esperarItem(QStringLiteral("pieza0"));
@@ -537,6 +544,8 @@ private slots:
         QVERIFY(alcanzar(v, fila));
         QVERIFY(v.clic(fila));
         QVERIFY(v.esperarItem(QStringLiteral("piezaView")));
+        QVERIFY(v.esperarItem(QStringLiteral("botonGuardarPieza")));
+        QVERIFY(!v.buscar(QStringLiteral("piezaView"))->property("cambiosSinGuardar").toBool());
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonGuardarPieza"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("piezaView")); }));
         QCOMPARE(almacen->fotosDePieza(piezas.first().id).size(), 1);
