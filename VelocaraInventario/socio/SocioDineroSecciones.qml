@@ -174,7 +174,7 @@ ColumnLayout {
                 tituloDocumento: "Estado de cuenta",
                 compartirAlAbrir: compartir
             })
-            vista.closed.connect(vista.destroy)
+            vista.closed.connect(vista.destroy) // qmllint disable
             vista.open()
         }
     }
