@@ -148,7 +148,9 @@ private slots:
         QVERIFY(recibidasAntes > 0);
 
         const QString fecha = clave(diaEntreSemana());
-        const CasillaCita *libre = primeraLibre(esperar(repo.obtenerDisponibilidad(std::nullopt, fecha)));
+        // Kept while its slot is read: the slot points into it.
+        const DisponibilidadCitas disponibles = esperar(repo.obtenerDisponibilidad(std::nullopt, fecha));
+        const CasillaCita *libre = primeraLibre(disponibles);
         QVERIFY(libre);
         AgendarConsignacionRequest r;
         r.vin = QStringLiteral("3N1AB7AP5KY123456");
