@@ -238,6 +238,13 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonDescartar")); }));
         QVERIFY(v.ventana->isVisible());
 
+        // The question closes with Escape too, keeping the form.
+        QVERIFY(v.clic(VentanaPrueba::buscarEn(form, QStringLiteral("botonAtras"))));
+        QVERIFY(v.esperarItem(QStringLiteral("botonDescartar")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonDescartar")); }));
+        QVERIFY(v.buscar(QStringLiteral("editarVehiculo")));
+
         QVERIFY(v.clic(VentanaPrueba::buscarEn(form, QStringLiteral("botonAtras"))));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarVehiculo")); }));
