@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Pdf
+import VelocaraInventario
 
 // The pages of a PDF file, one under another, scaled to fit the width.
 PdfMultiPageView {
@@ -7,15 +8,19 @@ PdfMultiPageView {
     required property url fuente
 
     function ajustar() {
-        if (paginas.width > 0 && documento.maxPageWidth > 0)
-            paginas.renderScale = Math.min(3, (paginas.width - 24) / documento.maxPageWidth)
+        if (paginas.width > 0 && paginas.document && paginas.document.maxPageWidth > 0)
+            paginas.renderScale = Math.min(3, (paginas.width - 24) / paginas.document.maxPageWidth)
     }
 
     onWidthChanged: paginas.ajustar()
-    document: PdfDocument {
-        id: documento
-        source: paginas.fuente
-        onStatusChanged: paginas.ajustar()
-        onMetaDataChanged: paginas.ajustar()
+    // The reader thread may still be drawing a page after this view is gone:
+    // the document is one that outlives it as long as that lasts.
+    document: RetiroPdf.documentoPara(paginas)
+    onFuenteChanged: paginas.document.source = paginas.fuente
+    Component.onCompleted: paginas.document.source = paginas.fuente
+    Connections {
+        target: paginas.document
+        function onStatusChanged() { paginas.ajustar() }
+        function onMetaDataChanged() { paginas.ajustar() }
     }
 }

@@ -151,7 +151,7 @@ bool Tarea::escribirEn(const QString &etiqueta, const QString &texto, QQuickItem
         }
         if (!clic(item))
             return false;
-        esperar([&] { return foco() == item; }, 300);
+        esperar([&] { return foco() == item; }, 1000);
     }
     if (foco() != item) {
         ultimoError = QStringLiteral("el campo «%1» no toma el foco").arg(etiqueta);

@@ -398,6 +398,27 @@ void VentanaPrueba::escribir(const QString &texto)
     }
 }
 
+bool VentanaPrueba::escribirEn(QQuickItem *campo, const QString &texto)
+{
+    if (!campo) {
+        ultimoError = QStringLiteral("no hay campo donde escribir");
+        return false;
+    }
+    for (int vez = 0; vez < 5 && foco() != campo; ++vez) {
+        if (!clic(campo))
+            return false;
+        esperar([&] { return foco() == campo; }, 1000);
+    }
+    if (foco() != campo) {
+        ultimoError = QStringLiteral("el campo %1 no toma el foco").arg(campo->objectName());
+        return false;
+    }
+    tecla(Qt::Key_A, Qt::ControlModifier);
+    tecla(Qt::Key_Delete);
+    escribir(texto);
+    return true;
+}
+
 void VentanaPrueba::tab(int veces, bool atras)
 {
     for (int i = 0; i < veces; ++i)

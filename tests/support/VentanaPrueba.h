@@ -111,6 +111,9 @@ public:
     void tecla(Qt::Key tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier);
     // Types the text into whatever has the focus.
     void escribir(const QString &texto);
+    // Clicks the field until it has the focus (a click on a busy window can
+    // land before the field takes it), then replaces its text with `texto`.
+    bool escribirEn(QQuickItem *campo, const QString &texto);
     // Tab (or Shift+Tab) `veces` times.
     void tab(int veces = 1, bool atras = false);
     // Tabs until `item` (or something inside it) has the focus; false after

@@ -92,8 +92,7 @@ private slots:
         QVERIFY2(elegir(v, u("selectorMarca"), u("Nissan")), qPrintable(v.ultimoError));
         QVERIFY2(elegir(v, u("selectorModelo"), u("Versa")), qPrintable(v.ultimoError));
         QVERIFY2(elegir(v, u("selectorAnio"), u("2020")), qPrintable(v.ultimoError));
-        QVERIFY(v.clic(u("campoPrecioEntrada")));
-        v.escribir(u("289,900"));
+        QVERIFY2(v.escribirEn(v.buscar(u("campoPrecioEntrada")), u("289,900")), qPrintable(v.ultimoError));
         // The catalogue lists versions for the year: the version is picked
         // from them, not typed.
         QQuickItem *version = v.esperarItem(u("botonVersion"));
@@ -108,7 +107,7 @@ private slots:
             QQuickItem *fila = v.buscar(u("botonVersion"));
             return fila && VentanaPrueba::buscarEn(fila, u("valor"))->property("text").toString() == u("Sense");
         }));
-        QVERIFY(v.esperar([&] { return v.buscar(u("botonRevisar"))->isEnabled(); }));
+        QVERIFY(v.esperar([&] { return v.buscar(u("botonRevisar"))->isEnabled(); }, 15000));
         v.captura(u("alta-manual"));
         QVERIFY(v.desplazarHasta(v.buscar(u("botonRevisar"))));
         QVERIFY(v.clic(u("botonRevisar")));

@@ -8,6 +8,7 @@
 #include "VentanaPrueba.h"
 #include "VehiculosPrueba.h"
 #include "inventario/CarpetaPrivada.h"
+#include "inventario/RetiroPdf.h"
 #include "inventario/ServiciosFichas.h"
 
 #include <QApplication>
@@ -453,6 +454,52 @@ private slots:
     // The preview on the real window: its title, "Imprimir" to the printer,
     // "Compartir" through the file dialog onto an existing file (which asks
     // first), the saved copy opened, "Cerrar".
+    // Pages are drawn on the image reader's thread from the view's own
+    // document. A view that goes while pages are being drawn leaves its
+    // document alive until the reader has answered a request made after it
+    // went; then the document is freed.
+    void elDocumentoDeUnaVistaCerradaEsperaAlLector()
+    {
+        QTemporaryDir tmp;
+        const QString archivo = escribir(tmp.path() + QStringLiteral("/varias.pdf"), pdfDe(4));
+        QQmlEngine motor;
+        motor.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent componente(&motor);
+        componente.setData("import QtQuick\nWindow { width: 1400; height: 900; visible: true }",
+                           QUrl(QStringLiteral("qrc:/prueba/Ventana.qml")));
+        std::unique_ptr<QObject> ventana(componente.create());
+        auto *window = qobject_cast<QQuickWindow *>(ventana.get());
+        QVERIFY2(window, qPrintable(componente.errorString()));
+        QQmlComponent paginas(&motor);
+        paginas.setData("import VelocaraInventario\nPaginasFichasPdf { width: 1400; height: 900 }",
+                        QUrl(QStringLiteral("qrc:/prueba/Paginas.qml")));
+        auto *retiro = motor.singletonInstance<RetiroPdf *>(qmlTypeId("VelocaraInventario", 1, 0, "RetiroPdf"));
+        QVERIFY(retiro);
+
+        QList<QPointer<QObject>> documentos;
+        for (int vez = 0; vez < 12; ++vez) {
+            auto *vista = qobject_cast<QQuickItem *>(
+                paginas.createWithInitialProperties({{QStringLiteral("fuente"), QUrl::fromLocalFile(archivo)}}));
+            QVERIFY2(vista, qPrintable(paginas.errorString()));
+            vista->setParentItem(window->contentItem());
+            QPointer<QObject> documento = vista->property("document").value<QObject *>();
+            QVERIFY(documento);
+            documentos << documento;
+            QVERIFY(VentanaPrueba::esperar([&] { return documento->property("status").toInt() == 2; })); // Ready
+            // Resized as a window being opened is: the pages are asked for
+            // again at each scale, and the view goes at some point of that.
+            for (int ancho = 1400; ancho > 600; ancho -= 200) {
+                vista->setWidth(ancho);
+                QTest::qWait(vez % 4);
+            }
+            delete vista;
+            QVERIFY(!documento.isNull());
+        }
+        QVERIFY(VentanaPrueba::esperar([&] { return retiro->retenidos() == 0; }, 20000));
+        for (const QPointer<QObject> &d : documentos)
+            QVERIFY(d.isNull());
+    }
+
     void laVistaPreviaEnLaVentana()
     {
         VentanaPrueba v;

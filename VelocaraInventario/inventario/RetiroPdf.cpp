@@ -1,0 +1,118 @@
+#include "RetiroPdf.h"
+
+#include <QImage>
+#include <QMetaProperty>
+#include <QQmlComponent>
+#include <QQuickImageProvider>
+#include <QQuickItem>
+
+namespace {
+const QString kProveedor = QStringLiteral("velocara-retiro-pdf");
+
+// A transparent pixel, made on the reader thread.
+class ProveedorSenal : public QQuickImageProvider
+{
+public:
+    ProveedorSenal() : QQuickImageProvider(QQuickImageProvider::Image) {}
+    QImage requestImage(const QString &, QSize *tamano, const QSize &) override
+    {
+        QImage punto(1, 1, QImage::Format_ARGB32);
+        punto.fill(Qt::transparent);
+        if (tamano)
+            *tamano = punto.size();
+        return punto;
+    }
+};
+
+QQmlComponent *componenteDe(QQmlEngine *motor, const QByteArray &qml, QObject *dueno)
+{
+    auto *c = new QQmlComponent(motor, dueno);
+    c->setData(qml, QUrl(QStringLiteral("qrc:/velocara/retiro-pdf.qml")));
+    if (!c->isReady())
+        qWarning("RetiroPdf: %s", qPrintable(c->errorString()));
+    return c;
+}
+} // namespace
+
+RetiroPdf::RetiroPdf(QQmlEngine *motor, QObject *parent) : QObject(parent), m_motor(motor) {}
+
+RetiroPdf *RetiroPdf::create(QQmlEngine *motor, QJSEngine *)
+{
+    return new RetiroPdf(motor);
+}
+
+RetiroPdf::~RetiroPdf()
+{
+    // The engine stops its reader before its singletons go: what is still
+    // held (children of this object) can go with it.
+    delete m_senal;
+}
+
+QObject *RetiroPdf::documentoPara(QObject *vista)
+{
+    if (!vista || !m_motor)
+        return nullptr;
+    if (!m_componente)
+        m_componente = componenteDe(m_motor, "import QtQuick.Pdf\nPdfDocument {}", this);
+    QObject *documento = m_componente->create();
+    if (!documento)
+        return nullptr;
+    documento->setParent(this);
+    QJSEngine::setObjectOwnership(documento, QJSEngine::CppOwnership);
+    QPointer<QObject> guardado(documento);
+    connect(vista, &QObject::destroyed, this, [this, guardado] {
+        if (guardado)
+            retener(guardado);
+    });
+    return documento;
+}
+
+void RetiroPdf::retener(QObject *documento)
+{
+    m_siguientes.append(documento);
+    // The request is made once the view is wholly gone: its page images have
+    // then withdrawn what they had queued.
+    if (!m_pidiendo)
+        QMetaObject::invokeMethod(this, &RetiroPdf::pedirSenal, Qt::QueuedConnection);
+}
+
+void RetiroPdf::pedirSenal()
+{
+    if (m_pidiendo || m_siguientes.isEmpty())
+        return;
+    if (!m_senal && m_motor) {
+        if (!m_motor->imageProvider(kProveedor))
+            m_motor->addImageProvider(kProveedor, new ProveedorSenal);
+        QQmlComponent *c = componenteDe(m_motor, "import QtQuick\nImage { asynchronous: true; cache: false; visible: false }", this);
+        m_senal = qobject_cast<QQuickItem *>(c->create());
+        delete c;
+        if (m_senal) {
+            QJSEngine::setObjectOwnership(m_senal, QJSEngine::CppOwnership);
+            const QMetaProperty estado = m_senal->metaObject()->property(m_senal->metaObject()->indexOfProperty("status"));
+            connect(m_senal, estado.notifySignal(), this, metaObject()->method(metaObject()->indexOfSlot("alTerminarSenal()")));
+        }
+    }
+    m_enEspera = std::exchange(m_siguientes, {});
+    if (!m_senal) {
+        // No reader to wait for.
+        alTerminarSenal();
+        return;
+    }
+    m_pidiendo = true;
+    m_senal->setProperty("source", QUrl(QStringLiteral("image://%1/%2").arg(kProveedor).arg(++m_pedidas)));
+}
+
+void RetiroPdf::alTerminarSenal()
+{
+    // Image.Ready or Image.Error: the reader has answered.
+    if (m_pidiendo) {
+        const int estado = m_senal->property("status").toInt();
+        if (estado != 1 && estado != 3)
+            return;
+    }
+    qDeleteAll(m_enEspera);
+    m_enEspera.clear();
+    m_pidiendo = false;
+    if (!m_siguientes.isEmpty())
+        pedirSenal();
+}
