@@ -154,7 +154,14 @@ bool Tarea::escribirEn(const QString &etiqueta, const QString &texto, QQuickItem
         esperar([&] { return foco() == item; }, 1000);
     }
     if (foco() != item) {
-        ultimoError = QStringLiteral("el campo «%1» no toma el foco").arg(etiqueta);
+        QQuickItem *f = foco();
+        const QPointF en = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        ultimoError = QStringLiteral("el campo «%1» (%2 en %3,%4) no toma el foco; lo tiene %5 «%6»")
+                          .arg(etiqueta, QString::fromLatin1(item->metaObject()->className()))
+                          .arg(en.x())
+                          .arg(en.y())
+                          .arg(f ? QString::fromLatin1(f->metaObject()->className()) : QStringLiteral("nada"),
+                               f ? f->objectName() : QString());
         return false;
     }
     tecla(Qt::Key_A, Qt::ControlModifier);

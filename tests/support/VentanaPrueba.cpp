@@ -286,11 +286,32 @@ bool VentanaPrueba::desplazarHasta(QQuickItem *item)
     if (!item || !ventana)
         return false;
     for (int vuelta = 0; vuelta < 80; ++vuelta) {
-        const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-        if (rect.top() >= 0 && rect.bottom() <= ventana->height())
-            return true;
-        const QPointF centro(ventana->width() / 2.0, ventana->height() / 2.0);
-        const int paso = rect.top() < 0 ? 120 : -120;
+        // What shows of the window where the item is: a scrolled form shows
+        // its content only inside its own frame, not under the bars around it.
+        QRectF zona(0, 0, ventana->width(), ventana->height());
+        for (QQuickItem *p = item->parentItem(); p; p = p->parentItem())
+            if (p->clip() || p->inherits("QQuickFlickable"))
+                zona &= p->mapRectToScene(QRectF(0, 0, p->width(), p->height()));
+        QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        const auto seVe = [&] {
+            // An item taller than its frame: enough that its middle shows.
+            return (rect.top() >= zona.top() && rect.bottom() <= zona.bottom())
+                   || (rect.height() > zona.height() && zona.contains(zona.center().x(), rect.center().y()));
+        };
+        if (seVe()) {
+            // Wheel turns leave the form gliding: in sight is where it stops.
+            for (int quieto = 0, vez = 0; quieto < 3 && vez < 100; ++vez) {
+                QTest::qWait(20);
+                const QRectF ahora = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+                quieto = ahora == rect ? quieto + 1 : 0;
+                rect = ahora;
+            }
+            if (seVe())
+                return true;
+            continue;
+        }
+        const QPointF centro = zona.isEmpty() ? QPointF(ventana->width() / 2.0, ventana->height() / 2.0) : zona.center();
+        const int paso = rect.top() < zona.top() ? 120 : -120;
         QWheelEvent rueda(centro, ventana->mapToGlobal(centro.toPoint()), QPoint(), QPoint(0, paso), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(ventana, &rueda);

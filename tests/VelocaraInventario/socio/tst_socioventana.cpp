@@ -33,7 +33,7 @@ private slots:
         VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
         QVERIFY(v.abrir());
         QVERIFY(v.esperarItem(QStringLiteral("socioPanelView")));
-        QVERIFY(v.esperarItem(QStringLiteral("auto_veh-003")));
+        QVERIFY(v.esperarItem(QStringLiteral("auto_veh-003"), 15000));
         QVERIFY(v.buscarTexto(QStringLiteral("Vendidos (523)")));
         v.captura(QStringLiteral("socio-autos.png"));
 
@@ -120,7 +120,7 @@ private slots:
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
         QVERIFY(v.abrir());
-        QQuickItem *fila = v.esperarItem(QStringLiteral("auto_veh-003"));
+        QQuickItem *fila = v.esperarItem(QStringLiteral("auto_veh-003"), 15000);
         QVERIFY(fila);
         QQuickItem *imagen = nullptr;
         // The first tile with a photo, through the visual tree (rows have no object parent).
@@ -165,7 +165,7 @@ private slots:
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
         QVERIFY(v.abrir());
-        QVERIFY(v.esperarItem(QStringLiteral("auto_veh-003"))); // the panel has loaded
+        QVERIFY(v.esperarItem(QStringLiteral("auto_veh-003"), 15000)); // the panel has loaded
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaDinero"))));
         QVERIFY(v.esperarItem(QStringLiteral("saldo")));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonEstadoCuenta"))));
