@@ -121,7 +121,7 @@ SeccionFormulario {
         Label {
             textFormat: Text.PlainText
             Layout.fillWidth: true
-            text: "El anuncio no alcanza para elegir la versión con certeza. Hacé clic en la correcta:"
+            text: "El anuncio no alcanza para elegir la versión con certeza. Haz clic en la correcta:"
             wrapMode: Text.WordWrap
         }
         Flow {

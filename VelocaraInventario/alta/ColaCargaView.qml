@@ -202,7 +202,7 @@ Page {
             wrapMode: Text.WordWrap
             font.pixelSize: 11
             opacity: 0.6
-            text: "Hacé clic en un auto para editarlo antes de subirlo. Se suben uno por uno, en el orden de la lista."
+            text: "Haz clic en un auto para editarlo antes de subirlo. Se suben uno por uno, en el orden de la lista."
         }
 
         Button {

@@ -103,7 +103,7 @@ FocusScope {
                 wrapMode: Text.WordWrap
                 font.pixelSize: 11
                 color: Tema.textoSecundario
-                text: "Hacé clic en una cita para subir el auto al inventario con los datos que mandó el cliente. Clic derecho: eliminar, reagendar y más opciones. Si el dueño no se presenta antes de las 5 PM del día de su cita, la cita vence y hay que reagendarla."
+                text: "Haz clic en una cita para subir el auto al inventario con los datos que mandó el cliente. Clic derecho: eliminar, reagendar y más opciones. Si el dueño no se presenta antes de las 5 PM del día de su cita, la cita vence y hay que reagendarla."
             }
             Label {
                 objectName: "errorConsignas"

@@ -69,7 +69,7 @@ ColumnLayout {
         wrapMode: Text.WordWrap
         font.pixelSize: 11
         color: Tema.textoSecundario
-        text: "Cada cita ocupa 30 minutos del calendario de la sucursal y nunca se empalma con otra. Hacé clic derecho en una cita para cancelarla o marcarla como completada."
+        text: "Cada cita ocupa 30 minutos del calendario de la sucursal y nunca se empalma con otra. Haz clic derecho en una cita para cancelarla o marcarla como completada."
     }
     Component {
         id: agendar

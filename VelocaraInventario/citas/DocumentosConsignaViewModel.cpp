@@ -28,7 +28,7 @@ QString DocumentosConsignaViewModel::nota() const
 {
     if (m_porDefecto && !m_hayCambios)
         return QStringLiteral("Esta es la lista estándar. Edítala para que quede con lo que pide tu agencia.");
-    return QStringLiteral("Hacé clic derecho en un documento para quitarlo o moverlo. Se envían por WhatsApp al "
+    return QStringLiteral("Haz clic derecho en un documento para quitarlo o moverlo. Se envían por WhatsApp al "
                           "confirmar cada cita.");
 }
 

@@ -11,6 +11,9 @@ import VelocaraInventario
 FocusScope {
     id: fila
     property var acciones: []
+    // Keeps the place of the actions button in a row without actions, so
+    // that rows with and without line up.
+    property bool reservarAcciones: false
     default property alias contenido: lugar.data
     signal accion(string clave)
     signal activada()
@@ -60,7 +63,10 @@ FocusScope {
         ToolButton {
             objectName: "botonAcciones"
             Layout.alignment: Qt.AlignTop
-            visible: fila.acciones.length > 0
+            visible: fila.acciones.length > 0 || fila.reservarAcciones
+            enabled: fila.acciones.length > 0
+            opacity: fila.acciones.length > 0 ? 1 : 0
+            Accessible.ignored: fila.acciones.length === 0
             focusPolicy: Qt.NoFocus
             icon.name: "view-more-symbolic"
             text: "Acciones"

@@ -221,7 +221,7 @@ Page {
             visible: pantalla.cantidad > 0 || pantalla.vm.cargando
             Layout.fillWidth: true
             text: pantalla.vm.seleccionando
-                  ? "Hacé clic en las fotos que quieras eliminar."
+                  ? "Haz clic en las fotos que quieras eliminar."
                   : "Arrastra las fotos o usa las flechas (Ctrl+Izquierda y Ctrl+Derecha) para cambiar el orden. Clic derecho para más opciones."
             textFormat: Text.PlainText
             color: Tema.textoSecundario

@@ -147,7 +147,7 @@ ItemDelegate {
                     tamano: 12
                 }
                 Label {
-                    text: fila.asesorConsigna !== "" ? fila.asesorConsigna : "Sin asesor · hacé clic para agregarlo"
+                    text: fila.asesorConsigna !== "" ? fila.asesorConsigna : "Sin asesor · haz clic para agregarlo"
                     textFormat: Text.PlainText
                     font.pixelSize: 12
                     color: fila.asesorConsigna !== "" ? Tema.gris : Tema.naranja

@@ -95,14 +95,26 @@ ColumnLayout {
             Accessible.name: mov.modelData.linea1 + ", " + mov.modelData.monto
             acciones: mov.modelData.quitable ? [{texto: "Quitar", icono: "edit-delete", peligro: true, clave: "quitar"}] : []
             onAccion: quitar.pedir(mov.modelData)
+            // Amounts and balances stand in columns from row to row, with or
+            // without the actions button.
+            reservarAcciones: true
             ColumnLayout {
+                Layout.fillWidth: true
                 spacing: 4
                 Label { textFormat: Text.PlainText; text: mov.modelData.linea1 }
                 Label { textFormat: Text.PlainText; text: mov.modelData.linea2; font.pixelSize: 11; color: Tema.textoSecundario }
                 RowLayout {
-                    Label { textFormat: Text.PlainText; text: mov.modelData.monto; font.bold: true; }
+                    Layout.fillWidth: true
+                    Label { objectName: "montoMovimiento"; textFormat: Text.PlainText; text: mov.modelData.monto; font.bold: true; }
                     Item { Layout.fillWidth: true }
-                    Label { textFormat: Text.PlainText; text: mov.modelData.saldo; font.pixelSize: 11; color: Tema.textoSecundario }
+                    Label {
+                        objectName: "saldoMovimiento"
+                        textFormat: Text.PlainText
+                        text: mov.modelData.saldo
+                        font.pixelSize: 11
+                        color: Tema.textoSecundario
+                        horizontalAlignment: Text.AlignRight
+                    }
                 }
             }
         }

@@ -114,6 +114,43 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // The money tab's movements: amounts start on one line and balances end
+    // on one line, in rows with actions (a payment) and without (a sale).
+    void losMovimientosEnColumnas()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("auto_veh-003"), 15000));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaDinero"))));
+        QVERIFY(v.esperarItem(QStringLiteral("saldoMovimiento")));
+        QList<QQuickItem *> filas;
+        const std::function<void(QQuickItem *)> juntar = [&](QQuickItem *i) {
+            if (i->objectName().startsWith(QStringLiteral("movimiento_")) && i->isVisible())
+                filas << i;
+            for (QQuickItem *h : i->childItems())
+                juntar(h);
+        };
+        juntar(v.ventana->contentItem());
+        QVERIFY(filas.size() >= 2);
+        int conAcciones = 0;
+        QList<qreal> inicios, finales;
+        for (QQuickItem *fila : std::as_const(filas)) {
+            QQuickItem *acciones = VentanaPrueba::buscarEn(fila, QStringLiteral("botonAcciones"));
+            conAcciones += acciones && acciones->isEnabled();
+            QQuickItem *monto = VentanaPrueba::buscarEn(fila, QStringLiteral("montoMovimiento"));
+            QQuickItem *saldo = VentanaPrueba::buscarEn(fila, QStringLiteral("saldoMovimiento"));
+            QVERIFY(monto && saldo);
+            inicios << monto->mapToScene(QPointF(0, 0)).x();
+            finales << saldo->mapToScene(QPointF(saldo->width(), 0)).x();
+        }
+        QVERIFY2(conAcciones > 0 && conAcciones < filas.size(), "filas con y sin acciones");
+        for (int i = 1; i < filas.size(); ++i) {
+            QCOMPARE(inicios[i], inicios[0]);
+            QCOMPARE(finales[i], finales[0]);
+        }
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // "Mis autos": a car's thumbnail arrives (it is asked for once its tile
     // has a size) and no spinner stays.
     void lasMiniaturasDeMisAutosLlegan()
