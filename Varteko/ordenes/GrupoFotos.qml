@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import VelocaraInventario
 import Varteko
@@ -65,10 +64,9 @@ ColumnLayout {
         font.pixelSize: 12
     }
 
-    FileDialog {
+    SelectorFotos {
         id: dialogo
         title: "Agregar fotos"
-        fileMode: FileDialog.OpenFiles
         acceptLabel: "Agregar"
         rejectLabel: "Cancelar"
         nameFilters: ["Imágenes (*.jpg *.jpeg *.png *.heic *.webp *.bmp)", "Todos los archivos (*)"]

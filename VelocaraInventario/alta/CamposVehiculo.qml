@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import VelocaraInventario
 
@@ -180,11 +179,10 @@ ColumnLayout {
         onAgregadoALaCola: campos.agregadoALaCola()
     }
 
-    FileDialog {
+    SelectorFotos {
         id: dialogoFotos
         objectName: "dialogoFotos"
         title: "Elegir fotos"
-        fileMode: FileDialog.OpenFiles
         currentFolder: Aplicacion.fotos.carpetaFotos()
         nameFilters: ["Imágenes (*.jpg *.jpeg *.png *.webp *.bmp *.heic)"]
         onAccepted: campos.vm.agregarFotosDeArchivos(dialogoFotos.selectedFiles)

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import VelocaraInventario
 
@@ -146,13 +145,12 @@ Dialog {
         }
     }
 
-    FileDialog {
+    SelectorFotos {
         id: dialogoFotosCola
         objectName: "dialogoFotosCola"
         title: "Agregar fotos de la galería"
         // Over this sheet's window (a sheet is no window of its own).
         parentWindow: columna.Window.window
-        fileMode: FileDialog.OpenFiles
         currentFolder: Aplicacion.fotos.carpetaFotos()
         nameFilters: ["Imágenes (*.jpg *.jpeg *.png *.webp *.bmp *.heic)"]
         onAccepted: if (editor.fotos) editor.fotos.agregarDeArchivos(dialogoFotosCola.selectedFiles)

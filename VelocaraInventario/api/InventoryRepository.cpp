@@ -31,12 +31,12 @@ bool vacioSinEspacios(const QString &texto)
     return true;
 }
 
+} // namespace
+
 QString rutaVehiculo(const QString &vehiculoId)
 {
     return QStringLiteral("/v1/inventory/") + segmento(vehiculoId);
 }
-
-} // namespace
 
 QList<OrdenInventario> todasLasOrdenes()
 {

@@ -31,6 +31,9 @@ struct codec::Traits<OrdenInventario> : codec::TraitsEnum<OrdenInventario, kTabl
 {
 };
 
+// The path of one vehicle of the inventory, its id escaped.
+QString rutaVehiculo(const QString &vehiculoId);
+
 // Every sort order, in menu order.
 QList<OrdenInventario> todasLasOrdenes();
 QString codigoOrden(OrdenInventario orden);

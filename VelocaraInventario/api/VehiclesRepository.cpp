@@ -1,5 +1,7 @@
 #include "VehiclesRepository.h"
 
+#include "InventoryRepository.h"
+
 #include <QUuid>
 
 #include <algorithm>
@@ -57,11 +59,6 @@ struct CuerpoVendido
     StatusVendido status;
     static constexpr auto campos() { return codec::Campos{codec::campo("status", &CuerpoVendido::status)}; }
 };
-
-QString rutaVehiculo(const QString &vehiculoId)
-{
-    return QStringLiteral("/v1/inventory/") + segmento(vehiculoId);
-}
 
 QString rutaFoto(const QString &vehiculoId, const QString &fotoId)
 {

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import VelocaraInventario
 
@@ -463,11 +462,10 @@ Page {
         }
     }
 
-    FileDialog {
+    SelectorFotos {
         id: dialogoArchivos
         objectName: "dialogoArchivos"
         title: "Agregar fotos"
-        fileMode: FileDialog.OpenFiles
         currentFolder: Aplicacion.fotos.carpetaFotos()
         nameFilters: ["Imágenes (*.jpg *.jpeg *.png *.webp *.bmp *.gif *.tif *.tiff *.heic)", "Todos los archivos (*)"]
         onAccepted: pantalla.vm.pedirArchivos(dialogoArchivos.selectedFiles)

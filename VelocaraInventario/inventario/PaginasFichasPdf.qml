@@ -15,7 +15,7 @@ PdfMultiPageView {
     onWidthChanged: paginas.ajustar()
     // The reader thread may still be drawing a page after this view is gone:
     // the document is one that outlives it as long as that lasts.
-    document: RetiroPdf.documentoPara(paginas)
+    document: RetiroPdf.documentoPara(paginas) // qmllint disable
     onFuenteChanged: paginas.document.source = paginas.fuente
     Component.onCompleted: paginas.document.source = paginas.fuente
     Connections {

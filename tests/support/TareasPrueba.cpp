@@ -241,39 +241,6 @@ bool Tarea::elegirDia(const QString &etiqueta, QDate dia)
     return true;
 }
 
-bool Tarea::elegirArchivos(const QStringList &rutas, const QString &aceptar)
-{
-    if (rutas.isEmpty() || !esperar([&] { return dialogoDeArchivo() != nullptr; })) {
-        ultimoError = QStringLiteral("no se abrió el diálogo de archivos");
-        return false;
-    }
-    tecla(Qt::Key_L, Qt::ControlModifier);
-    escribir(QFileInfo(rutas.constFirst()).absolutePath());
-    tecla(Qt::Key_Return);
-    for (qsizetype i = 0; i < rutas.size(); ++i) {
-        QQuickItem *archivo = esperarTexto(QFileInfo(rutas.at(i)).fileName());
-        if (!archivo) {
-            ultimoError = QStringLiteral("el diálogo no muestra %1").arg(rutas.at(i));
-            return false;
-        }
-        if (i == 0) {
-            if (!clic(archivo))
-                return false;
-        } else {
-            const QPoint p = archivo->mapToScene(QPointF(archivo->width() / 2, archivo->height() / 2)).toPoint();
-            QTest::mouseClick(ventana, Qt::LeftButton, Qt::ControlModifier, p);
-        }
-    }
-    QQuickItem *boton = esperarTexto(aceptar);
-    if (!boton || !clic(boton))
-        return false;
-    if (!esperar([&] { return dialogoDeArchivo() == nullptr; })) {
-        ultimoError = QStringLiteral("el diálogo de archivos no se cerró");
-        return false;
-    }
-    return true;
-}
-
 QQuickItem *Tarea::filaEn(QQuickItem *lista, int indice)
 {
     QQuickItem *fila = nullptr;

@@ -49,11 +49,6 @@ public:
     // `ultimoError`, when the picker does not offer that day.
     bool elegirDia(const QString &etiqueta, QDate dia);
 
-    // Picks files in Qt's file dialog on show, by mouse: the folder typed in
-    // its location bar (Ctrl+L), the files clicked (Ctrl+click after the
-    // first), then the button labelled `aceptar`.
-    bool elegirArchivos(const QStringList &rutas, const QString &aceptar);
-
     // The row of a list view at `indice`, once the list has drawn it.
     static QQuickItem *filaEn(QQuickItem *lista, int indice);
 

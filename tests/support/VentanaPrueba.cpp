@@ -4,8 +4,12 @@
 #include "ApoyoPruebas.h"
 #include "PreparacionInterfaz.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMutex>
 #include <QPointer>
 #include <QTest>
@@ -417,6 +421,45 @@ void VentanaPrueba::escribir(const QString &texto)
         QTest::sendKeyEvent(QTest::Press, ventana, codigo, QString(c), Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, ventana, codigo, QString(c), Qt::NoModifier);
     }
+}
+
+QFileDialog *VentanaPrueba::selectorDeFotos()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible() && d->objectName() == QLatin1String("selectorFotos"))
+            return d;
+    return nullptr;
+}
+
+bool VentanaPrueba::elegirFotos(const QStringList &rutas)
+{
+    QFileDialog *dialogo = nullptr;
+    if (rutas.isEmpty() || !esperar([&] { return (dialogo = selectorDeFotos()) != nullptr; })) {
+        ultimoError = QStringLiteral("no se abrió el selector de fotos");
+        return false;
+    }
+    auto *nombre = dialogo->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (!nombre) {
+        ultimoError = QStringLiteral("el selector de fotos no tiene campo de nombre");
+        return false;
+    }
+    QStringList entrecomillados;
+    for (const QString &r : rutas)
+        entrecomillados << QLatin1Char('"') + QFileInfo(r).absoluteFilePath() + QLatin1Char('"');
+    nombre->setFocus();
+    QTest::keyClick(nombre, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(nombre, entrecomillados.join(QLatin1Char(' ')));
+    QTest::keyClick(nombre, Qt::Key_Return);
+    if (!esperar([&] { return selectorDeFotos() == nullptr; })) {
+        ultimoError = QStringLiteral("el selector de fotos no se cerró con %1").arg(nombre->text());
+        return false;
+    }
+    // Keys go to the window again once it has the focus back.
+    if (!esperar([&] { return QGuiApplication::focusWindow() == ventana; })) {
+        ultimoError = QStringLiteral("la ventana no recuperó el foco tras el selector de fotos");
+        return false;
+    }
+    return true;
 }
 
 bool VentanaPrueba::escribirEn(QQuickItem *campo, const QString &texto)

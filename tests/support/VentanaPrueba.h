@@ -26,6 +26,8 @@
 // Shown on screen: visible and of some size.
 bool seMuestra(const QQuickItem *item);
 
+class QFileDialog;
+
 class VentanaPrueba
 {
 public:
@@ -75,6 +77,12 @@ public:
     QQuickItem *buscarClase(const char *parteDeClase) const;
     // Qt's save or open dialog (non-native), found by its folder bar.
     QQuickItem *dialogoDeArchivo() const { return buscarClase("FolderBreadcrumbBar"); }
+    // The photo chooser (a dialog window of its own), while it is open.
+    static QFileDialog *selectorDeFotos();
+    // Chooses `rutas` at once in the open photo chooser: their names typed
+    // into its name field, each in quotes, and Enter; false when it is not
+    // open or does not close.
+    bool elegirFotos(const QStringList &rutas);
     // The item with the keyboard focus.
     QQuickItem *foco() const;
     // Whether `item` is `ancestro` or lies inside it.

@@ -525,11 +525,9 @@ private slots:
             if (!v.clic(opcion) || !v.esperar([&] { return !v.buscar(QStringLiteral("versiones")); }))
                 return false;
             QQuickItem *elegirFotos = v.buscar(QStringLiteral("botonElegirFotos"));
-            // One picture per opening of the file dialog.
-            for (const QString &foto : fotos)
-                if (!elegirFotos || !aLaVista(v, elegirFotos) || !v.clic(elegirFotos)
-                    || !v.elegirArchivos({foto}, QStringLiteral("Abrir")))
-                    return false;
+            // Both pictures in one opening of the photo chooser.
+            if (!elegirFotos || !aLaVista(v, elegirFotos) || !v.clic(elegirFotos) || !v.elegirFotos(fotos))
+                return false;
             if (!v.esperar([&] { return texto(elegirFotos) == QStringLiteral("Elegir fotos (2)"); })) {
                 v.ultimoError = QStringLiteral("las fotos no se agregaron: ") + texto(elegirFotos);
                 return false;
@@ -831,7 +829,7 @@ private slots:
             }
             QQuickItem *elegirFotos = v.buscar(QStringLiteral("botonElegirFotos"));
             QVERIFY(aLaVista(v, elegirFotos) && v.clic(elegirFotos));
-            QVERIFY2(v.elegirArchivos({fotos.at(i)}, QStringLiteral("Abrir")), qPrintable(v.ultimoError));
+            QVERIFY2(v.elegirFotos({fotos.at(i)}), qPrintable(v.ultimoError));
             QVERIFY(v.esperar([&] { return texto(elegirFotos) == QStringLiteral("Elegir fotos (1)"); }));
             QVERIFY2(abrirRevision(v), qPrintable(v.ultimoError));
             QVERIFY2(clicALaVista(v, QStringLiteral("botonAgregarALista")), qPrintable(v.ultimoError));
@@ -889,7 +887,7 @@ private slots:
         QVERIFY(v.esperar([&] { return v.abierto(QStringLiteral("editarEnCola")); }));
         QQuickItem *galeria = v.esperarItem(QStringLiteral("botonFotosGaleria"));
         QVERIFY(galeria && aLaVista(v, galeria) && v.clic(galeria));
-        QVERIFY2(v.elegirArchivos({fotos.at(3)}, QStringLiteral("Abrir")), qPrintable(v.ultimoError));
+        QVERIFY2(v.elegirFotos({fotos.at(3)}), qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] { return itemsQueEmpiezan(v, QStringLiteral("fotoPorSubir")).size() == 2; }));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonGuardarEdicion"))));
         QVERIFY(v.esperar([&] { return !v.abierto(QStringLiteral("editarEnCola")); }));

@@ -51,8 +51,8 @@ bool alcanzar(VentanaPrueba &v, QQuickItem *item)
         const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         return r.top() >= 0 && r.bottom() <= v.ventana->height();
     };
-    if (visible())
-        return true;
+    // In its form's frame and standing still (a form still growing under a
+    // new thumbnail moves what is below it).
     return v.desplazarHasta(item) || (v.tabHasta(item, 200) && VentanaPrueba::esperar(visible, 2000));
 }
 
@@ -64,9 +64,11 @@ bool clicAlcanzado(VentanaPrueba &v, QQuickItem *item)
 // Signs in the pad with a mouse drag across its area, then "Guardar".
 bool firmar(VentanaPrueba &v)
 {
-    QQuickItem *lienzo = v.esperarItem(QStringLiteral("lienzoFirma"));
-    if (!lienzo || !VentanaPrueba::esperar([&] { return lienzo->width() > 100; }))
+    QQuickItem *lienzo = v.esperarItem(QStringLiteral("lienzoFirma"), 15000);
+    if (!lienzo || !VentanaPrueba::esperar([&] { return lienzo->width() > 100; })) {
+        v.ultimoError = QStringLiteral("no se abrió el panel de firma");
         return false;
+    }
     // The dialog stands still before the pen goes down.
     QPointF antes(-1, -1);
     VentanaPrueba::esperar([&] {
@@ -96,21 +98,12 @@ bool firmar(VentanaPrueba &v)
     return v.clic(guardar);
 }
 
-// Picks a picture in a photo group's file dialog by mouse: the folder typed
-// into the dialog's location bar, the file clicked, "Agregar".
+// Picks a picture for a photo group: "Agregar fotos…", the picture chosen in
+// the photo chooser.
 bool agregarFoto(VentanaPrueba &v, QQuickItem *grupo, const QString &ruta, int miniaturasAntes = 0)
 {
     QQuickItem *agregar = grupo ? VentanaPrueba::buscarEn(grupo, QStringLiteral("agregarFotos")) : nullptr;
-    if (!clicAlcanzado(v, agregar))
-        return false;
-    if (!VentanaPrueba::esperar([&] { return v.dialogoDeArchivo() != nullptr; }))
-        return false;
-    // Ctrl+L: the dialog's location field; the folder, Enter.
-    v.tecla(Qt::Key_L, Qt::ControlModifier);
-    v.escribir(QFileInfo(ruta).absolutePath());
-    v.tecla(Qt::Key_Return);
-    QQuickItem *archivo = v.esperarTexto(QFileInfo(ruta).fileName());
-    if (!archivo || !v.clic(archivo) || !v.clic(v.esperarTexto(QStringLiteral("Agregar"))))
+    if (!clicAlcanzado(v, agregar) || !v.elegirFotos({ruta}))
         return false;
     return VentanaPrueba::esperar(
         [&] { return VentanaPrueba::buscarEn(grupo, QStringLiteral("miniatura%1").arg(miniaturasAntes)) != nullptr; },

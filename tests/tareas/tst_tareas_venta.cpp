@@ -471,14 +471,12 @@ private slots:
         QVERIFY(v.clic(Tarea::filaEn(versiones, 0)));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("versionPicker")); }));
 
-        // Three photos from files, shown as thumbnails; the second made the main one.
-        // Qt 6.4's file dialog selects one file at a time: one pick per photo.
+        // Three photos from files, chosen together, shown as thumbnails; the
+        // second made the main one.
         QQuickItem *elegirFotos = v.buscar(QStringLiteral("botonElegirFotos"));
-        for (qsizetype i = 0; i < fotos.size(); ++i) {
-            QVERIFY(v.desplazarHasta(elegirFotos) && v.clic(elegirFotos));
-            QVERIFY2(v.elegirArchivos({fotos.at(i)}, QStringLiteral("Abrir")), qPrintable(v.ultimoError));
-            QVERIFY(v.esperar([&] { return texto(elegirFotos) == QStringLiteral("Elegir fotos (%1)").arg(i + 1); }));
-        }
+        QVERIFY(v.desplazarHasta(elegirFotos) && v.clic(elegirFotos));
+        QVERIFY2(v.elegirFotos(fotos), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return texto(elegirFotos) == QStringLiteral("Elegir fotos (%1)").arg(fotos.size()); }));
         const auto miniaturas = [&] {
             QList<QQuickItem *> celdas;
             const std::function<void(QQuickItem *)> juntar = [&](QQuickItem *i) {

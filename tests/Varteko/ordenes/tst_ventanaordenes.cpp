@@ -69,24 +69,12 @@ bool escribirEn(VentanaPrueba &v, const QString &campo, const QString &texto)
     return true;
 }
 
-// Picks a picture in a photo group's file dialog by mouse (the dialog starts
-// in the folder the picture is in).
+// Picks a picture for a photo group: "Agregar fotos…", the picture chosen in
+// the photo chooser.
 bool agregarFoto(VentanaPrueba &v, QQuickItem *grupo, const QString &ruta)
 {
     QQuickItem *agregar = grupo ? VentanaPrueba::buscarEn(grupo, QStringLiteral("agregarFotos")) : nullptr;
-    if (!alcanzar(v, agregar))
-        return false;
-    QObject *dialogo = nullptr;
-    for (QObject *o : grupo->findChildren<QObject *>())
-        if (o->inherits("QQuickFileDialog"))
-            dialogo = o;
-    if (!dialogo)
-        return false;
-    dialogo->setProperty("currentFolder", QUrl::fromLocalFile(QFileInfo(ruta).absolutePath()));
-    if (!v.clic(agregar))
-        return false;
-    QQuickItem *archivo = v.esperarTexto(QFileInfo(ruta).fileName());
-    if (!archivo || !v.clic(archivo) || !v.clic(v.esperarTexto(QStringLiteral("Agregar"))))
+    if (!alcanzar(v, agregar) || !v.clic(agregar) || !v.elegirFotos({ruta}))
         return false;
     return VentanaPrueba::esperar([&] { return VentanaPrueba::buscarEn(grupo, QStringLiteral("miniatura0")) != nullptr; }, 10000);
 }

@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QFileDialog>
 #include <QTemporaryDir>
 
 namespace tst_pantallasalta {
@@ -182,17 +183,14 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(u("selectorModeloCombo"))->isEnabled(); }));
         QCOMPARE(v.buscar(u("selectorMarcaCombo"))->property("displayText").toString(), u("Elegir…"));
 
-        // Two photos, one by one through the dialog.
-        for (const char *nombre : {"frente.png", "lado.png"}) {
-            QQuickItem *elegirFotos = v.buscar(u("botonElegirFotos"));
-            QVERIFY(v.desplazarHasta(elegirFotos));
-            QVERIFY(v.clic(elegirFotos));
-            QVERIFY(v.esperar([&] { return v.dialogoDeArchivo() != nullptr; }));
-            QQuickItem *archivo = v.esperarTexto(QString::fromLatin1(nombre));
-            QVERIFY2(archivo, "el diálogo no empieza en la carpeta de imágenes");
-            QVERIFY(v.dobleClic(archivo));
-            QVERIFY(v.esperar([&] { return v.dialogoDeArchivo() == nullptr; }));
-        }
+        // Two photos, chosen together in the photo chooser, which starts in Pictures.
+        QQuickItem *elegirFotos = v.buscar(u("botonElegirFotos"));
+        QVERIFY(v.desplazarHasta(elegirFotos));
+        QVERIFY(v.clic(elegirFotos));
+        QVERIFY(v.esperar([&] { return VentanaPrueba::selectorDeFotos() != nullptr; }));
+        QCOMPARE(VentanaPrueba::selectorDeFotos()->directory().absolutePath(), QDir(imagenes.path()).absolutePath());
+        QVERIFY2(v.elegirFotos({imagenes.filePath(u("frente.png")), imagenes.filePath(u("lado.png"))}),
+                 qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] { return v.buscar(u("botonElegirFotos"))->property("text").toString() == u("Elegir fotos (2)"); }));
         QQuickItem *primera = v.esperarItem(u("fotoPorSubir"));
         QVERIFY(primera);

@@ -99,13 +99,18 @@ private slots:
     }
 
     // A queued vehicle's editor offers its photo sources ("Tomar foto",
-    // "Agregar fotos de la galería"), and its row shows it can be edited.
+    // "Agregar fotos de la galería"); photos chosen together join the entry.
+    // Its row shows it can be edited.
     void agregarFotosDesdeArchivos()
     {
         QTemporaryDir imagenes;
-        QImage foto(64, 48, QImage::Format_RGB32);
-        foto.fill(Qt::red);
-        QVERIFY(foto.save(imagenes.filePath(QStringLiteral("frente.png"))));
+        QStringList rutas;
+        for (const char *nombre : {"frente.png", "lado.png"}) {
+            QImage foto(64, 48, QImage::Format_RGB32);
+            foto.fill(Qt::red);
+            rutas << imagenes.filePath(QString::fromLatin1(nombre));
+            QVERIFY(foto.save(rutas.last()));
+        }
         VentanaPrueba v;
         const QUuid id = encolar(v);
         v.app->fotos()->setCarpetaImagenes(imagenes.path());
@@ -117,10 +122,25 @@ private slots:
         QVERIFY(v.clic(v.buscar(QStringLiteral("filaCola0"))));
         QVERIFY(v.esperarItem(QStringLiteral("botonTomarFotoCola")));
         QVERIFY(!v.buscar(QStringLiteral("fotoPorSubir")));
-        QVERIFY(v.buscar(QStringLiteral("botonFotosGaleria")));
+        // By the keyboard: Tab to the button, Space.
+        QQuickItem *galeria = v.buscar(QStringLiteral("botonFotosGaleria"));
+        QVERIFY(galeria && v.tabHasta(galeria));
+        v.tecla(Qt::Key_Space);
+        QVERIFY2(v.elegirFotos(rutas), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] {
+            int n = 0;
+            const std::function<void(QQuickItem *)> contar = [&](QQuickItem *i) {
+                n += i->isVisible() && i->objectName() == QLatin1String("fotoPorSubir");
+                for (QQuickItem *h : i->childItems())
+                    contar(h);
+            };
+            contar(v.ventana->contentItem());
+            return n == 2;
+        }));
+        QCOMPARE(v.app->alta()->lote()->entrada(id)->fotos.size(), 0); // not before it is saved
         QVERIFY(v.clic(v.buscar(QStringLiteral("botonGuardarEdicion"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarPrecioListaEntrada")); }));
-        QCOMPARE(v.app->alta()->lote()->entrada(id)->fotos.size(), 0);
+        QCOMPARE(v.app->alta()->lote()->entrada(id)->fotos.size(), 2);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
