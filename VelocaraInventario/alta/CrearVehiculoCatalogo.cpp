@@ -130,60 +130,56 @@ void CrearVehiculoViewModel::asignarVersion(std::optional<VersionCatalogo> versi
     }
 }
 
-QCoro::Task<void> CrearVehiculoViewModel::cargarModelosDe(MarcaCatalogo marca, quint64 gen)
+template <class T>
+QCoro::Task<void> CrearVehiculoViewModel::cargarNivel(std::function<QCoro::Task<QList<T>>()> pedir, quint64 gen,
+                                                      const quint64 *genActual,
+                                                      std::function<void(QList<T>)> poner, QString error)
 {
     QPointer<CrearVehiculoViewModel> yo(this);
-    const auto repo = m_catalogo;
     empezarCatalogo();
-    auto lista = co_await sinFalla(repo->obtenerModelos(marca.id));
+    auto lista = co_await sinFalla(pedir());
     if (!yo)
         co_return;
-    if (gen == m_genModelos) {
-        if (lista) {
-            m_modelos = std::move(*lista);
-            emit modelosChanged();
-        } else {
-            ponerError(QStringLiteral("No se pudieron cargar los modelos de ") + marca.nombre + QLatin1Char('.'));
-        }
+    if (gen == *genActual) {
+        if (lista)
+            poner(std::move(*lista));
+        else
+            ponerError(error);
     }
     terminarCatalogo();
+}
+
+QCoro::Task<void> CrearVehiculoViewModel::cargarModelosDe(MarcaCatalogo marca, quint64 gen)
+{
+    const auto repo = m_catalogo;
+    return cargarNivel<ModeloCatalogo>(
+        [repo, id = marca.id] { return repo->obtenerModelos(id); }, gen, &m_genModelos,
+        [this](QList<ModeloCatalogo> l) {
+            m_modelos = std::move(l);
+            emit modelosChanged();
+        },
+        QStringLiteral("No se pudieron cargar los modelos de ") + marca.nombre + QLatin1Char('.'));
 }
 
 QCoro::Task<void> CrearVehiculoViewModel::cargarAniosDe(ModeloCatalogo modelo, quint64 gen)
 {
-    QPointer<CrearVehiculoViewModel> yo(this);
     const auto repo = m_catalogo;
-    empezarCatalogo();
-    auto lista = co_await sinFalla(repo->obtenerAnios(modelo.id));
-    if (!yo)
-        co_return;
-    if (gen == m_genAnios) {
-        if (lista) {
-            m_anios = std::move(*lista);
+    return cargarNivel<AnioCatalogo>(
+        [repo, id = modelo.id] { return repo->obtenerAnios(id); }, gen, &m_genAnios,
+        [this](QList<AnioCatalogo> l) {
+            m_anios = std::move(l);
             emit aniosChanged();
-        } else {
-            ponerError(QStringLiteral("No se pudieron cargar los años de ") + modelo.nombre + QLatin1Char('.'));
-        }
-    }
-    terminarCatalogo();
+        },
+        QStringLiteral("No se pudieron cargar los años de ") + modelo.nombre + QLatin1Char('.'));
 }
 
 QCoro::Task<void> CrearVehiculoViewModel::cargarVersionesDe(AnioCatalogo anio, quint64 gen)
 {
-    QPointer<CrearVehiculoViewModel> yo(this);
     const auto repo = m_catalogo;
-    empezarCatalogo();
-    auto lista = co_await sinFalla(repo->obtenerVersiones(anio.id));
-    if (!yo)
-        co_return;
-    if (gen == m_genVersiones) {
-        if (lista)
-            setVersiones(std::move(*lista));
-        else
-            ponerError(QStringLiteral("No se pudieron cargar las versiones de ") + QString::number(anio.anio)
-                       + QLatin1Char('.'));
-    }
-    terminarCatalogo();
+    return cargarNivel<VersionCatalogo>(
+        [repo, id = anio.id] { return repo->obtenerVersiones(id); }, gen, &m_genVersiones,
+        [this](QList<VersionCatalogo> l) { setVersiones(std::move(l)); },
+        QStringLiteral("No se pudieron cargar las versiones de ") + QString::number(anio.anio) + QLatin1Char('.'));
 }
 
 QCoro::Task<void> CrearVehiculoViewModel::completarFicha(std::optional<QString> versionId,

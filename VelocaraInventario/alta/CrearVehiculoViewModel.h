@@ -352,6 +352,11 @@ private:
     void empezarCatalogo();
     void terminarCatalogo();
     void setVersiones(QList<VersionCatalogo> v);
+    // A picker's list for the choice above it: kept unless that choice changed
+    // meanwhile (`gen` against what `genActual` holds then), else `error` is shown.
+    template <class T>
+    QCoro::Task<void> cargarNivel(std::function<QCoro::Task<QList<T>>()> pedir, quint64 gen,
+                                  const quint64 *genActual, std::function<void(QList<T>)> poner, QString error);
     QCoro::Task<void> cargarModelosDe(MarcaCatalogo marca, quint64 gen);
     QCoro::Task<void> cargarAniosDe(ModeloCatalogo modelo, quint64 gen);
     QCoro::Task<void> cargarVersionesDe(AnioCatalogo anio, quint64 gen);
