@@ -335,6 +335,8 @@ QString CrearVehiculoViewModel::tituloVehiculo() const
 
 void CrearVehiculoViewModel::limpiarFormulario()
 {
+    // A technical sheet still on its way belongs to the vehicle before.
+    ++m_tokenCompletar;
     setMarcaSeleccionada(std::nullopt);
     alCambiarMarca();
     setVersionLibre({});
