@@ -1,9 +1,8 @@
 // The intake form itself: its typed fields (kept as typed text until the
 // body is built), the technical values derived from the catalogue, the
 // required fields, the readable prices and mileage, the automatic description
-// and the emptying of the whole form. The form's other parts live beside it:
-// CrearVehiculoCatalogo.cpp, CrearVehiculoVin.cpp, CrearVehiculoAnuncio.cpp,
-// CrearVehiculoFotos.cpp, CrearVehiculoEnvio.cpp and CrearVehiculoConsigna.cpp.
+// and the emptying of the whole form. The form's other parts live beside it
+// (see the header).
 
 #include "CrearVehiculoViewModel.h"
 

@@ -8,6 +8,15 @@
 //
 // Late replies never land on a newer state: every kind of request carries its
 // own generation number and the model is guarded across every wait.
+//
+// The implementation is split by the form's parts: the fields, description
+// and emptying in CrearVehiculoViewModel.cpp; the catalogue cascade in
+// CrearVehiculoCatalogo.cpp; the VIN in CrearVehiculoVin.cpp; the pasted ad in
+// CrearVehiculoAnuncio.cpp; the photos in CrearVehiculoFotos.cpp; the
+// submission in CrearVehiculoEnvio.cpp; the consignment in
+// CrearVehiculoConsigna.cpp. The catalogue helpers (CatalogoAlta.h) and the
+// price reading and photo upload (EnvioVehiculo.h) are shared with the upload
+// queue.
 
 #include "CatalogRepository.h"
 #include "Cita.h"
