@@ -8,6 +8,15 @@
 //
 // Late replies never land on a newer state: every kind of request carries its
 // own generation number and the model is guarded across every wait.
+//
+// The implementation is split by the form's parts: the fields, description
+// and emptying in CrearVehiculoViewModel.cpp; the catalogue cascade in
+// CrearVehiculoCatalogo.cpp; the VIN in CrearVehiculoVin.cpp; the pasted ad in
+// CrearVehiculoAnuncio.cpp; the photos in CrearVehiculoFotos.cpp; the
+// submission in CrearVehiculoEnvio.cpp; the consignment in
+// CrearVehiculoConsigna.cpp. The catalogue helpers (CatalogoAlta.h) and the
+// price reading and photo upload (EnvioVehiculo.h) are shared with the upload
+// queue.
 
 #include "CatalogRepository.h"
 #include "Cita.h"
@@ -23,8 +32,10 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 class CrearVehiculoViewModel : public QObject
 {
@@ -331,20 +342,70 @@ private slots:
 
 private:
     using Senal = void (CrearVehiculoViewModel::*)();
+    // The typed text fields: the technical ones carry the key that derived
+    // values are written under; those a consignment carries name its member.
+    struct CampoTexto
+    {
+        QString CrearVehiculoViewModel::*campo;
+        Senal senal;
+        const char *clave;
+        std::optional<QString> DatosAutoConsigna::*consigna;
+    };
+    static std::span<const CampoTexto> camposTexto();
     void ponerTexto(QString &campo, const QString &valor, Senal senal);
     QString *campoPorClave(const QString &clave, Senal *senal);
     void ponerError(std::optional<QString> e);
-    void fotosCambiadas();
+    QStringList partesCatalogo() const;
+
+    // Catalogue cascade (CrearVehiculoCatalogo.cpp).
     void empezarCatalogo();
     void terminarCatalogo();
     void setVersiones(QList<VersionCatalogo> v);
+    // A picker's list for the choice above it: kept unless that choice changed
+    // meanwhile (`gen` against what `genActual` holds then), else `error` is shown.
+    template <class T>
+    QCoro::Task<void> cargarNivel(std::function<QCoro::Task<QList<T>>()> pedir, quint64 gen,
+                                  const quint64 *genActual, std::function<void(QList<T>)> poner, QString error);
     QCoro::Task<void> cargarModelosDe(MarcaCatalogo marca, quint64 gen);
     QCoro::Task<void> cargarAniosDe(ModeloCatalogo modelo, quint64 gen);
     QCoro::Task<void> cargarVersionesDe(AnioCatalogo anio, quint64 gen);
     QCoro::Task<void> completarFicha(std::optional<QString> versionId, std::optional<QString> modeloId,
                                      qint64 token);
-    QCoro::Task<bool> subirFotosDe(QString vehiculoId);
+    // One walk down the catalogue from outside data (a decoded VIN, an ad, a
+    // consignment): each level is chosen from its list and selected as the
+    // pickers would, which starts the pickers' own loading too.
+    struct Recorrido
+    {
+        // A level's choice among its loaded list. An empty function ends the
+        // walk before that list is asked for; no choice ends it after.
+        std::function<std::optional<MarcaCatalogo>(const QList<MarcaCatalogo> &)> marca;
+        std::function<std::optional<ModeloCatalogo>(const QList<ModeloCatalogo> &)> modelo;
+        std::function<std::optional<AnioCatalogo>(const QList<AnioCatalogo> &)> anio;
+        // After the year, its versions are loaded into the picker.
+        bool cargarVersiones = false;
+        // Loaded models and years become the pickers' lists.
+        bool guardarListas = false;
+        // A list that arrives after the level above changed ends the walk.
+        bool respetarCambios = true;
+    };
+    struct FinRecorrido
+    {
+        bool falla = false; // a list could not be loaded
+        std::optional<AnioCatalogo> anio;
+        bool versionesCargadas = false;
+    };
+    QCoro::Task<FinRecorrido> recorrerCatalogo(Recorrido r);
+
+    // Pasted ad (CrearVehiculoAnuncio.cpp).
     void escribirDerivados(const ResolucionAnuncio::Derivados &d);
+
+    // Photos (CrearVehiculoFotos.cpp).
+    void fotosCambiadas();
+
+    // Submission and upload (CrearVehiculoEnvio.cpp).
+    void empezarEnvio();
+    QCoro::Task<bool> subirFotosDe(QString vehiculoId);
+    QCoro::Task<void> subirFotosYTerminar(QString vehiculoId);
 
     std::shared_ptr<CatalogRepository> m_catalogo;
     std::shared_ptr<VehiclesRepository> m_vehiculos;

@@ -1,10 +1,10 @@
 #include "LoteCargaViewModel.h"
 
 #include "CrearVehiculoViewModel.h"
+#include "EnvioVehiculo.h"
 #include "ErrorDescrito.h"
 #include "NotificationDelegate.h"
 #include "VehiclesRepository.h"
-#include "fotos/CompresionFotos.h"
 
 #include "LecturaNumeros.h"
 
@@ -141,17 +141,7 @@ QCoro::Task<void> LoteCargaViewModel::subirTodo()
                 v->creado = creado;
         }
         if (v && !falla && !v->fotos.isEmpty()) {
-            QList<QImage> fotos = v->fotos;
-            QList<QByteArray> jpegs = co_await compresion::comprimirEnSegundoPlano(std::move(fotos));
-            if (!yo)
-                co_return;
-            const QString vehiculoId = creado->id;
-            try {
-                const QList<std::optional<QString>> sinPlanos;
-                co_await repo->subirFotos(vehiculoId, std::move(jpegs), sinPlanos);
-            } catch (...) {
-                falla = std::current_exception();
-            }
+            falla = (co_await envio::subirFotos(repo, creado->id, v->fotos, yo.data())).falla;
             if (!yo)
                 co_return;
             v = buscar(id);
@@ -315,14 +305,10 @@ CrearVehiculoRequest LoteCargaViewModel::aplicarEdicion(CrearVehiculoRequest d, 
         const QString limpio = lectura::recortarEspacios(lectura::sinComas(texto(clave)));
         if (limpio.isEmpty())
             return std::nullopt;
-        const auto valor = lectura::leerNumero(limpio);
-        if (!valor) {
-            if (falla && falla->isEmpty())
-                *falla = QString::fromUtf8(nombre)
-                    + QStringLiteral(" no es una cantidad válida: escribe sólo el número (por ejemplo 350000 o 350,000.50).");
-            return std::nullopt;
-        }
-        return codec::Monto(*valor);
+        const auto valor = envio::leerMonto(limpio);
+        if (!valor && falla && falla->isEmpty())
+            *falla = envio::montoInvalido(QString::fromUtf8(nombre));
+        return valor;
     };
     d.listPrice = monto("precioLista", "El precio de lista");
     d.newPrice = monto("precioNuevo", "El precio nuevo");

@@ -578,6 +578,27 @@ private slots:
         QCOMPARE(k.vm->textoFaltantes(), u("Falta: marca, modelo, año, versión, precio."));
     }
 
+    // The technical sheet asked for before the form was emptied never lands
+    // in the emptied form.
+    void fichaTardiaTrasLimpiar()
+    {
+        Banco k;
+        auto tardia = RespuestaPrueba::json(ficha(R"({"motor":"1.6L","cilindros":4})"));
+        tardia.retenida = true;
+        k.servidor().cuando("POST", QStringLiteral("/v1/catalogos/completar-ficha"), tardia);
+        k.elegirHasta(true);
+        QTRY_COMPARE(k.servidor().retenidas(), 2);
+        k.vm->limpiarFormulario();
+        QSignalSpy valores(k.vm.get(), &CrearVehiculoViewModel::motorChanged);
+        QSignalSpy enviadas(&k.servidor(), &ServidorPrueba::respuestaEnviada);
+        QCOMPARE(k.servidor().soltarRetenidas(), 2);
+        QTRY_COMPARE(enviadas.size(), 2);
+        QTest::qWait(300);
+        QCOMPARE(valores.size(), 0);
+        QCOMPARE(k.vm->motor(), QString());
+        QCOMPARE(k.vm->cilindros(), QString());
+    }
+
     void reglas()
     {
         QCOMPARE(alta::claveCatalogo(u(" Mercedes-Benz ")), alta::claveCatalogo(u("MERCEDES BENZ")));

@@ -1,0 +1,67 @@
+// The intake form's photos at full size, in upload order (the first is the
+// principal one), mirrored in the grid that shows, reorders and removes them.
+
+#include "CrearVehiculoViewModel.h"
+
+#include "fotos/CompresionFotos.h"
+
+namespace {
+
+QList<QImage> sinNulas(QList<QImage> fotos)
+{
+    fotos.removeIf([](const QImage &i) { return i.isNull(); });
+    return fotos;
+}
+
+} // namespace
+
+void CrearVehiculoViewModel::fotosCambiadas()
+{
+    m_copiandoACuadricula = true;
+    m_cuadriculaFotos.poner(m_fotos);
+    m_copiandoACuadricula = false;
+    emit fotosChanged();
+}
+
+void CrearVehiculoViewModel::setFotos(QList<QImage> fotos)
+{
+    m_fotos = sinNulas(std::move(fotos));
+    fotosCambiadas();
+}
+
+void CrearVehiculoViewModel::agregarFotos(const QList<QImage> &fotos)
+{
+    const QList<QImage> nuevas = sinNulas(fotos);
+    if (nuevas.isEmpty())
+        return;
+    m_fotos.append(nuevas);
+    // Appended one by one, so the pictures already in the grid keep their cells.
+    m_copiandoACuadricula = true;
+    for (const QImage &i : nuevas)
+        m_cuadriculaFotos.agregar(i);
+    m_copiandoACuadricula = false;
+    emit fotosChanged();
+}
+
+int CrearVehiculoViewModel::agregarFotosDeArchivos(const QList<QUrl> &archivos)
+{
+    const QList<QImage> leidas = compresion::imagenesDeArchivos(archivos);
+    agregarFotos(leidas);
+    return static_cast<int>(leidas.size());
+}
+
+void CrearVehiculoViewModel::quitarFoto(int indice)
+{
+    if (indice < 0 || indice >= m_fotos.size())
+        return;
+    m_fotos.removeAt(indice);
+    fotosCambiadas();
+}
+
+void CrearVehiculoViewModel::moverFoto(int desde, int hasta)
+{
+    if (desde < 0 || desde >= m_fotos.size() || hasta < 0 || hasta >= m_fotos.size() || desde == hasta)
+        return;
+    m_fotos.move(desde, hasta);
+    fotosCambiadas();
+}
