@@ -1221,6 +1221,13 @@ QList<Compra> AlmacenTaller::comprasDeProveedor(qint64 id) const
                          QStringLiteral("SELECT %1 FROM compra WHERE proveedor_id = ? ORDER BY id").arg(kColCompra),
                          {id}, compraDe);
 }
+QList<Compra> AlmacenTaller::comprasDeArticulo(qint64 id) const
+{
+    return todas<Compra>(db(),
+                         QStringLiteral("SELECT %1 FROM compra WHERE articulo_id = ? ORDER BY fechaSolicitud, id")
+                             .arg(kColCompra),
+                         {id}, compraDe);
+}
 QList<TrabajoManoObra> AlmacenTaller::trabajosDeOrden(qint64 id) const
 {
     return todas<TrabajoManoObra>(

@@ -126,6 +126,8 @@ public:
     std::optional<Compra> compra(qint64 id) const;
     QList<Compra> comprasDeOrden(qint64 ordenId) const;
     QList<Compra> comprasDeProveedor(qint64 proveedorId) const;
+    // An article's purchases, oldest request first (as `compras`).
+    QList<Compra> comprasDeArticulo(qint64 articuloId) const;
     QList<TrabajoManoObra> trabajosDeOrden(qint64 ordenId) const;
     QList<TrabajoManoObra> trabajosDeTecnico(qint64 tecnicoId) const;
     QList<TrabajoManoObra> trabajos() const;

@@ -188,7 +188,7 @@ void ArticuloDetalleViewModel::recargar()
             articulo = almacen()->articulo(m_id);
             if (articulo) {
                 movs = almacen()->movimientosDeArticulo(m_id);
-                compras = almacen()->compras();
+                compras = almacen()->comprasDeArticulo(m_id);
             }
         }
     } catch (const ErrorTaller &e) {

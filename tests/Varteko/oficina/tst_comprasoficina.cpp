@@ -350,6 +350,45 @@ private slots:
         QCOMPARE(vm.textoWhatsApp(), QString()); // only for a stored purchase
     }
 
+    // An article's detail and a new purchase for it look only at that
+    // article's purchases: what is on its way, and the supplier of the latest
+    // request that had one (by request date, not by when it was stored).
+    void articuloVeSoloSusCompras()
+    {
+        const QDateTime t = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, Qt::UTC);
+        const ArticuloAlmacen art = articulo(QStringLiteral("Balata"), 1, 4, 8500);
+        const ArticuloAlmacen otro = articulo(QStringLiteral("Bujía"), 1, 4, 3000);
+        const Proveedor uno = proveedor(QStringLiteral("Uno"), {});
+        const Proveedor dos = proveedor(QStringLiteral("Dos"), {});
+        const Proveedor tres = proveedor(QStringLiteral("Tres"), {});
+        struct Datos
+        {
+            const ArticuloAlmacen *articulo;
+            const char *estado;
+            double cantidad;
+            const Proveedor *proveedor;
+            qint64 segundos;
+        };
+        for (const Datos &d : {Datos{&art, "Por pedir", 2, &uno, 0}, Datos{&art, "Pedida", 1.5, &dos, -3600},
+                               Datos{&art, "Recibida", 4, nullptr, 60}, Datos{&otro, "Por pedir", 5, &tres, 3600}}) {
+            Compra c = compra(d.articulo->nombre, QString::fromUtf8(d.estado), d.cantidad);
+            c.articuloId = d.articulo->id;
+            if (d.proveedor)
+                c.proveedorId = d.proveedor->id;
+            c.fechaSolicitud = t.addSecs(d.segundos);
+            m_a->guardar(c);
+        }
+        ArticuloDetalleViewModel detalle;
+        detalle.setEspacio(m_a.get());
+        detalle.setArticuloId(art.id);
+        QCOMPARE(detalle.enCamino(), QStringLiteral("2 compra(s) en camino: 3.5 pza"));
+        CompraViewModel forma;
+        forma.setEspacio(m_a.get());
+        forma.setProperty("articuloInicialId", art.id);
+        forma.cargar();
+        QCOMPARE(forma.proveedorElegido(), std::optional(uno.id));
+    }
+
     void guardarNuevaCompra()
     {
         const ArticuloAlmacen art = articulo(QStringLiteral("Anticongelante"), 0, 0, 7000);
