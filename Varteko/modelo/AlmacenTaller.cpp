@@ -1192,12 +1192,6 @@ QList<Compra> AlmacenTaller::compras() const
     return todas<Compra>(db(), QStringLiteral("SELECT %1 FROM compra ORDER BY fechaSolicitud, id").arg(kColCompra), {},
                          compraDe);
 }
-QList<Compra> AlmacenTaller::comprasRecientes() const
-{
-    QList<Compra> r;
-    comprasRecientes([&]() -> Compra & { return r.emplace_back(); });
-    return r;
-}
 void AlmacenTaller::comprasRecientes(const std::function<Compra &()> &nueva) const
 {
     Fila q(db(), QStringLiteral("SELECT %1 FROM compra ORDER BY fechaSolicitud DESC, id DESC").arg(kColCompra));

@@ -119,9 +119,8 @@ public:
     QList<MovimientoAlmacen> movimientosDeArticulo(qint64 articuloId) const;
     QList<MovimientoAlmacen> movimientos() const;
     QList<Compra> compras() const;
-    // The same, newest request first (the purchases tab's order).
-    QList<Compra> comprasRecientes() const;
-    // The same, each read into the purchase `nueva` hands out.
+    // The same, newest request first (the purchases tab's order), each read
+    // into the purchase `nueva` hands out: for a list that keeps them in its rows.
     void comprasRecientes(const std::function<Compra &()> &nueva) const;
     std::optional<Compra> compra(qint64 id) const;
     QList<Compra> comprasDeOrden(qint64 ordenId) const;
