@@ -130,15 +130,18 @@ int main(int argc, char **argv)
         llenar(*almacen, n);
         banco::Crudo base(ruta);
         std::printf("%d compras (una por artículo, %d movimientos)\n", n, n * kMovimientosPorArticulo);
-        const auto carga = banco::alternar(
-            kRondas,
-            [&] {
-                ComprasViewModel vm;
-                vm.setFiltro(3); // "Todas"
-                vm.setEspacio(almacen.get());
-                return (long long)vm.filas()->rowCount() + (vm.total() ? vm.total()->enCentavos() : 0);
-            },
-            [&] { return crudo(base); }, testigo);
+        const auto pestana = [&] {
+            ComprasViewModel vm;
+            vm.setFiltro(3); // "Todas"
+            vm.setEspacio(almacen.get());
+            return (long long)vm.filas()->rowCount() + (vm.total() ? vm.total()->enCentavos() : 0);
+        };
+        // The two sides must agree (rows and total) before they are timed.
+        if (pestana() != crudo(base)) {
+            std::printf("  ¡A y B no dan lo mismo!\n");
+            return 1;
+        }
+        const auto carga = banco::alternar(kRondas, pestana, [&] { return crudo(base); }, testigo);
         todo = banco::informar("cargar la pestaña", carga, 1.5) && todo;
     }
     std::printf("Meta (carga ≤ 1.5× en cada tamaño): %s\n(testigo %lld)\n", todo ? "cumplida" : "NO cumplida",

@@ -19,6 +19,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -218,6 +219,21 @@ sqlite3 *manejador(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(v.constData());
 }
 
+// The titles of an enumeration with their UTF-8 bytes, to recognise a stored title.
+template<typename E>
+const QList<std::pair<QByteArray, QString>> &titulosUtf8()
+{
+    static const QList<std::pair<QByteArray, QString>> t = [] {
+        QList<std::pair<QByteArray, QString>> r;
+        for (const E e : todos<E>()) {
+            const QString s = titulo(e);
+            r.append({s.toUtf8(), s});
+        }
+        return r;
+    }();
+    return t;
+}
+
 // One read statement and its current row; any failure throws the read error.
 class Fila
 {
@@ -274,6 +290,20 @@ public:
     {
         const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_st, c));
         return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_st, c)) : QString();
+    }
+    // A stored title of `E`: the same text, shared with the title itself when it
+    // is one (thousands of rows then hold one string, not one each).
+    template<typename E>
+    QString titulo(int c) const
+    {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_st, c));
+        if (!p)
+            return QString();
+        const int n = sqlite3_column_bytes(m_st, c);
+        for (const auto &[bytes, texto] : titulosUtf8<E>())
+            if (bytes.size() == n && std::memcmp(bytes.constData(), p, size_t(n)) == 0)
+                return texto;
+        return QString::fromUtf8(p, n);
     }
     // The text equals `ascii` byte for byte (a stored title, a payer).
     bool textoEs(int c, std::string_view ascii) const
@@ -362,8 +392,8 @@ Orden ordenDe(const Fila &q, bool conFirmas)
     o.claveApp = q.texto(i++);
     o.deAgencia = q.entero(i++) != 0;
     o.fechaRecepcion = q.fecha(i++);
-    o.tipoRaw = q.texto(i++);
-    o.estadoRaw = q.texto(i++);
+    o.tipoRaw = q.titulo<TipoServicio>(i++);
+    o.estadoRaw = q.titulo<EstadoOrden>(i++);
     o.fechaEstado = q.fechaOpt(i++);
     o.fechaEstadoReclamo = q.fechaOpt(i++);
     for (QString *t : {&o.clienteNombre, &o.clienteTelefono, &o.clienteCorreo, &o.marca, &o.modelo, &o.anio,
@@ -380,7 +410,7 @@ Orden ordenDe(const Fila &q, bool conFirmas)
     o.presupuesto = Dinero::centavos(q.entero(i++));
     o.certificadoTavri = q.texto(i++);
     o.numeroReclamo = q.texto(i++);
-    o.estadoReclamoRaw = q.texto(i++);
+    o.estadoReclamoRaw = q.titulo<EstadoReclamo>(i++);
     o.montoAutorizado = Dinero::centavos(q.entero(i++));
     o.fechaEntrega = q.fechaOpt(i++);
     o.kmEntrega = q.enteroOpt(i++);
@@ -499,7 +529,7 @@ MovimientoAlmacen movimientoDe(const Fila &q)
             Cantidad::milesimas(q.entero(2)),
             Dinero::centavos(q.entero(3)),
             Dinero::centavos(q.entero(4)),
-            q.texto(5),
+            q.titulo<Pagador>(5),
             q.texto(6),
             q.enteroOpt(7),
             q.enteroOpt(8)};
@@ -507,17 +537,16 @@ MovimientoAlmacen movimientoDe(const Fila &q)
 const QString kColCompra = QStringLiteral(
     "id, descripcion, numeroParte, cantidad, costoUnitario, precioUnitario, estadoRaw, pagadorRaw,"
     " facturaProveedor, notas, fechaSolicitud, fechaPedido, fechaRecepcion, orden_id, proveedor_id, articulo_id");
-Compra compraDe(const Fila &q)
+void leerCompra(const Fila &q, Compra &c)
 {
-    Compra c;
     c.id = q.entero(0);
     c.descripcion = q.texto(1);
     c.numeroParte = q.texto(2);
     c.cantidad = Cantidad::milesimas(q.entero(3));
     c.costoUnitario = Dinero::centavos(q.entero(4));
     c.precioUnitario = Dinero::centavos(q.entero(5));
-    c.estadoRaw = q.texto(6);
-    c.pagadorRaw = q.texto(7);
+    c.estadoRaw = q.titulo<EstadoCompra>(6);
+    c.pagadorRaw = q.titulo<Pagador>(7);
     c.facturaProveedor = q.texto(8);
     c.notas = q.texto(9);
     c.fechaSolicitud = q.fecha(10);
@@ -526,6 +555,11 @@ Compra compraDe(const Fila &q)
     c.ordenId = q.enteroOpt(13);
     c.proveedorId = q.enteroOpt(14);
     c.articuloId = q.enteroOpt(15);
+}
+Compra compraDe(const Fila &q)
+{
+    Compra c;
+    leerCompra(q, c);
     return c;
 }
 const QString kColTrabajo =
@@ -538,7 +572,7 @@ TrabajoManoObra trabajoDe(const Fila &q)
             Cantidad::milesimas(q.entero(3)),
             Dinero::centavos(q.entero(4)),
             Dinero::centavos(q.entero(5)),
-            q.texto(6),
+            q.titulo<Pagador>(6),
             q.enteroOpt(7),
             q.enteroOpt(8)};
 }
@@ -548,8 +582,8 @@ Pago pagoDe(const Fila &q)
     return {q.entero(0),
             q.fecha(1),
             Dinero::centavos(q.entero(2)),
-            q.texto(3),
-            q.texto(4),
+            q.titulo<MetodoPago>(3),
+            q.titulo<Pagador>(4),
             q.texto(5),
             q.enteroOpt(6)};
 }
@@ -574,11 +608,9 @@ QList<T> todas(const QSqlDatabase &db, const QString &sql, const QVariantList &v
 {
     Fila q(db, sql, valores);
     QList<T> r;
-    while (q.siguiente()) {
-        if (r.size() == r.capacity())
-            r.reserve(std::max<qsizetype>(16, r.size() * 2));
+    // The list grows on its own (QList::reserve would copy every record read so far).
+    while (q.siguiente())
         r.append(de(q));
-    }
     return r;
 }
 
@@ -932,19 +964,25 @@ QList<Orden> AlmacenTaller::ordenesParaLista() const
 {
     QList<Orden> r;
     r.reserve(contarOrdenes());
+    ordenesParaLista([&]() -> Orden & { return r.emplace_back(); });
+    return r;
+}
+
+void AlmacenTaller::ordenesParaLista(const std::function<Orden &()> &nueva) const
+{
     Fila q(db(), QStringLiteral("SELECT id, folio, fechaRecepcion, tipoRaw, estadoRaw, fechaEstado, estadoReclamoRaw,"
                                 " fechaEstadoReclamo, clienteNombre, clienteTelefono, marca, modelo, anio, placas, vin,"
                                 " fechaPromesa, tecnico_id, numeroReclamo FROM orden"
                                 " ORDER BY fechaRecepcion DESC, id DESC"));
     while (q.siguiente()) {
-        Orden &o = r.emplace_back();
+        Orden &o = nueva();
         o.id = q.entero(0);
         o.folio = q.entero(1);
         o.fechaRecepcion = q.fecha(2);
-        o.tipoRaw = q.texto(3);
-        o.estadoRaw = q.texto(4);
+        o.tipoRaw = q.titulo<TipoServicio>(3);
+        o.estadoRaw = q.titulo<EstadoOrden>(4);
         o.fechaEstado = q.fechaOpt(5);
-        o.estadoReclamoRaw = q.texto(6);
+        o.estadoReclamoRaw = q.titulo<EstadoReclamo>(6);
         o.fechaEstadoReclamo = q.fechaOpt(7);
         o.clienteNombre = q.texto(8);
         o.clienteTelefono = q.texto(9);
@@ -957,7 +995,6 @@ QList<Orden> AlmacenTaller::ordenesParaLista() const
         o.tecnicoId = q.enteroOpt(16);
         o.numeroReclamo = q.texto(17);
     }
-    return r;
 }
 
 int AlmacenTaller::contarOrdenes() const
@@ -1155,6 +1192,12 @@ QList<Compra> AlmacenTaller::compras() const
     return todas<Compra>(db(), QStringLiteral("SELECT %1 FROM compra ORDER BY fechaSolicitud, id").arg(kColCompra), {},
                          compraDe);
 }
+void AlmacenTaller::comprasRecientes(const std::function<Compra &()> &nueva) const
+{
+    Fila q(db(), QStringLiteral("SELECT %1 FROM compra ORDER BY fechaSolicitud DESC, id DESC").arg(kColCompra));
+    while (q.siguiente())
+        leerCompra(q, nueva());
+}
 std::optional<Compra> AlmacenTaller::compra(qint64 id) const
 {
     const auto l =
@@ -1170,6 +1213,13 @@ QList<Compra> AlmacenTaller::comprasDeProveedor(qint64 id) const
 {
     return todas<Compra>(db(),
                          QStringLiteral("SELECT %1 FROM compra WHERE proveedor_id = ? ORDER BY id").arg(kColCompra),
+                         {id}, compraDe);
+}
+QList<Compra> AlmacenTaller::comprasDeArticulo(qint64 id) const
+{
+    return todas<Compra>(db(),
+                         QStringLiteral("SELECT %1 FROM compra WHERE articulo_id = ? ORDER BY fechaSolicitud, id")
+                             .arg(kColCompra),
                          {id}, compraDe);
 }
 QList<TrabajoManoObra> AlmacenTaller::trabajosDeOrden(qint64 id) const

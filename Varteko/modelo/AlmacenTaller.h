@@ -86,6 +86,9 @@ public:
     // kind, states, customer, vehicle, technician, claim number); the other
     // fields keep their defaults.
     QList<Orden> ordenesParaLista() const;
+    // The same rows, each read into the order `nueva` hands out, in the same
+    // order: for a list that keeps the orders inside its own rows.
+    void ordenesParaLista(const std::function<Orden &()> &nueva) const;
     int contarOrdenes() const;
     void eliminarOrden(qint64 id);
 
@@ -116,9 +119,14 @@ public:
     QList<MovimientoAlmacen> movimientosDeArticulo(qint64 articuloId) const;
     QList<MovimientoAlmacen> movimientos() const;
     QList<Compra> compras() const;
+    // The same, newest request first (the purchases tab's order), each read
+    // into the purchase `nueva` hands out: for a list that keeps them in its rows.
+    void comprasRecientes(const std::function<Compra &()> &nueva) const;
     std::optional<Compra> compra(qint64 id) const;
     QList<Compra> comprasDeOrden(qint64 ordenId) const;
     QList<Compra> comprasDeProveedor(qint64 proveedorId) const;
+    // An article's purchases, oldest request first (as `compras`).
+    QList<Compra> comprasDeArticulo(qint64 articuloId) const;
     QList<TrabajoManoObra> trabajosDeOrden(qint64 ordenId) const;
     QList<TrabajoManoObra> trabajosDeTecnico(qint64 tecnicoId) const;
     QList<TrabajoManoObra> trabajos() const;

@@ -6,16 +6,19 @@ namespace Varteko {
 
 void ModeloOrdenes::cargar(const AlmacenTaller &almacen)
 {
-    QList<Orden> ordenes = almacen.ordenesParaLista();
+    // The orders are read straight into the rows (an order is a large record:
+    // a second list of them would cost more than the reading itself).
+    QList<Fila> filas;
+    filas.reserve(almacen.contarOrdenes());
+    almacen.ordenesParaLista([&]() -> Orden & { return filas.emplace_back().orden; });
     const QHash<qint64, TotalesOrden> totales = almacen.totalesDeOrdenes(Pagador::cliente);
 
-    QList<Fila> filas;
-    filas.reserve(ordenes.size());
     static const TotalesOrden kSinLineas;
-    for (Orden &o : ordenes) {
-        const auto it = totales.constFind(o.id);
+    for (Fila &f : filas) {
+        const auto it = totales.constFind(f.orden.id);
         const TotalesOrden &t = it == totales.cend() ? kSinLineas : *it;
-        filas.append({std::move(o), t.venta, t.pagado});
+        f.total = t.venta;
+        f.pagado = t.pagado;
     }
     beginResetModel();
     m_filas = std::move(filas);

@@ -202,3 +202,13 @@ struct Vehiculo
 };
 
 } // namespace Varteko
+
+// The records hold only implicitly shared Qt values, integers and optionals of
+// them: a list of thousands grows by moving its memory, not record by record.
+Q_DECLARE_TYPEINFO(Varteko::Orden, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Varteko::Compra, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Varteko::ArticuloAlmacen, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Varteko::MovimientoAlmacen, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Varteko::TrabajoManoObra, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Varteko::Pago, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Varteko::Proveedor, Q_RELOCATABLE_TYPE);

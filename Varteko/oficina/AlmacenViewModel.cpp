@@ -96,7 +96,8 @@ void AlmacenViewModel::aplicarBusqueda()
 {
     QList<ArticuloAlmacen> filtrados = filtrar(m_articulos, m_busqueda);
     QList<ArticuloAlmacen> bajos;
-    for (const ArticuloAlmacen &a : filtrados)
+    // Read through a const view: the list is still shared with every article read.
+    for (const ArticuloAlmacen &a : std::as_const(filtrados))
         if (a.bajoMinimo())
             bajos.append(a);
     m_porSurtir->poner(std::move(bajos));
@@ -188,7 +189,7 @@ void ArticuloDetalleViewModel::recargar()
             articulo = almacen()->articulo(m_id);
             if (articulo) {
                 movs = almacen()->movimientosDeArticulo(m_id);
-                compras = almacen()->compras();
+                compras = almacen()->comprasDeArticulo(m_id);
             }
         }
     } catch (const ErrorTaller &e) {

@@ -376,8 +376,8 @@ void CompraViewModel::cargar()
                 m_numeroParte = art->codigo;
                 m_costo = art->costoUnitario;
                 m_cantidad = cantidadParaSurtir(*art);
-                for (const Compra &c : a->compras())
-                    if (c.articuloId == art->id && c.proveedorId)
+                for (const Compra &c : a->comprasDeArticulo(art->id))
+                    if (c.proveedorId)
                         m_proveedorId = c.proveedorId;
             }
         }

@@ -56,9 +56,14 @@ std::optional<Dinero> costoDe(const QList<Compra> &compras)
 {
     std::optional<Dinero> total = Dinero();
     for (const Compra &c : compras)
-        if (c.estadoRaw != titulo(EstadoCompra::cancelada))
-            acumular(total, c.costoTotal());
+        sumarCosto(total, c);
     return total;
+}
+
+void sumarCosto(std::optional<Dinero> &total, const Compra &compra)
+{
+    if (compra.estadoRaw != titulo(EstadoCompra::cancelada))
+        acumular(total, compra.costoTotal());
 }
 
 QString destinoCompra(const Compra &compra, const Orden *orden)

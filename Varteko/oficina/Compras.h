@@ -28,6 +28,8 @@ bool incluye(FiltroCompras filtro, const Compra &compra);
 // What the listed purchases cost the workshop: every line but those stored
 // exactly as "Cancelada", each line rounded once, added exactly.
 std::optional<Dinero> costoDe(const QList<Compra> &compras);
+// Adds one purchase's line to such a cost (nothing when it is cancelled).
+void sumarCosto(std::optional<Dinero> &total, const Compra &compra);
 
 // What a purchase is for: "#<folio> · <vehicle>" for an order, "Almacén" for a
 // stock article, else "Sin asignar".

@@ -44,9 +44,7 @@ void ComprasViewModel::recargar()
     m_todas.clear();
     if (const AlmacenTaller *a = almacen()) {
         try {
-            QList<Compra> compras = a->compras(); // oldest request first
-            std::reverse(compras.begin(), compras.end());
-            m_todas = leerFilasCompra(*a, compras);
+            m_todas = leerFilasCompraRecientes(*a);
         } catch (...) {
             ponerFalla(QStringLiteral("No se pudieron leer las compras."));
         }
@@ -57,19 +55,29 @@ void ComprasViewModel::recargar()
 void ComprasViewModel::filtrar()
 {
     const QString aguja = m_busqueda.trimmed();
+    const auto queda = [&](const FilaCompraDatos &f) {
+        return incluye(m_filtro, f.compra)
+               && (aguja.isEmpty() || f.compra.descripcion.contains(aguja, Qt::CaseInsensitive)
+                   || f.compra.numeroParte.contains(aguja, Qt::CaseInsensitive)
+                   || f.proveedor.contains(aguja, Qt::CaseInsensitive)
+                   || f.destino.contains(aguja, Qt::CaseInsensitive));
+    };
+    std::optional<Dinero> total = Dinero();
     QList<FilaCompraDatos> filas;
-    QList<Compra> compras;
-    for (const FilaCompraDatos &f : std::as_const(m_todas)) {
-        if (!incluye(m_filtro, f.compra))
-            continue;
-        if (!aguja.isEmpty() && !f.compra.descripcion.contains(aguja, Qt::CaseInsensitive)
-            && !f.compra.numeroParte.contains(aguja, Qt::CaseInsensitive)
-            && !f.proveedor.contains(aguja, Qt::CaseInsensitive) && !f.destino.contains(aguja, Qt::CaseInsensitive))
-            continue;
-        filas.append(f);
-        compras.append(f.compra);
+    if (m_filtro == FiltroCompras::todas && aguja.isEmpty()) {
+        // Every purchase: the rows are shared with the loaded list, not copied.
+        filas = m_todas;
+        for (const FilaCompraDatos &f : std::as_const(m_todas))
+            sumarCosto(total, f.compra);
+    } else {
+        for (const FilaCompraDatos &f : std::as_const(m_todas)) {
+            if (!queda(f))
+                continue;
+            filas.append(f);
+            sumarCosto(total, f.compra);
+        }
     }
-    m_total = costoDe(compras);
+    m_total = total;
     m_filas->poner(std::move(filas));
     emit listaChanged();
 }

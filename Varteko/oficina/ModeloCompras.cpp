@@ -3,27 +3,99 @@
 #include "AlmacenTaller.h"
 #include "FilasEnSuLugar.h"
 
+#include <QSet>
+
 namespace Varteko {
+
+namespace {
+// What a purchase's row shows besides the purchase: its supplier's name and
+// its destination, from one read of each table.
+class Destinos
+{
+public:
+    // `compras` are the purchases to be shown (`compraDe` gives each one's purchase).
+    template<typename Lista, typename CompraDe>
+    Destinos(const AlmacenTaller &almacen, const Lista &compras, CompraDe compraDe)
+    {
+        for (const Proveedor &p : almacen.proveedores())
+            m_proveedores.insert(p.id, p.nombre);
+        // Only the orders the purchases are for are kept (the store may hold
+        // thousands of orders and a few purchases).
+        QSet<qint64> conOrden;
+        for (const auto &x : compras)
+            if (const Compra &c = compraDe(x); c.ordenId)
+                conOrden.insert(*c.ordenId);
+        if (conOrden.isEmpty())
+            return;
+        Orden leida;
+        bool hayLeida = false;
+        const auto guardarLeida = [&] {
+            if (hayLeida && conOrden.contains(leida.id))
+                m_ordenes.insert(leida.id, std::move(leida));
+        };
+        almacen.ordenesParaLista([&]() -> Orden & {
+            guardarLeida();
+            leida = Orden();
+            hayLeida = true;
+            return leida;
+        });
+        guardarLeida();
+    }
+
+    // Fills the row's texts from its purchase.
+    void completar(FilaCompraDatos &f) const
+    {
+        const Compra &c = f.compra;
+        const auto o = c.ordenId ? m_ordenes.constFind(*c.ordenId) : m_ordenes.constEnd();
+        f.destino = destinoCompra(c, o != m_ordenes.constEnd() ? &*o : nullptr);
+        f.proveedor = c.proveedorId ? m_proveedores.value(*c.proveedorId) : QString();
+    }
+
+private:
+    QHash<qint64, QString> m_proveedores;
+    QHash<qint64, Orden> m_ordenes;
+};
+
+const Compra &mismaCompra(const Compra &c)
+{
+    return c;
+}
+} // namespace
 
 QList<FilaCompraDatos> leerFilasCompra(const AlmacenTaller &almacen, const QList<Compra> &compras)
 {
-    QHash<qint64, QString> proveedores;
-    for (const Proveedor &p : almacen.proveedores())
-        proveedores.insert(p.id, p.nombre);
-    QHash<qint64, Orden> ordenes;
-    bool conOrden = false;
-    for (const Compra &c : compras)
-        conOrden = conOrden || c.ordenId.has_value();
-    if (conOrden)
-        for (const Orden &o : almacen.ordenesParaLista())
-            ordenes.insert(o.id, o);
+    const Destinos destinos(almacen, compras, mismaCompra);
     QList<FilaCompraDatos> filas;
     filas.reserve(compras.size());
     for (const Compra &c : compras) {
-        const auto o = c.ordenId ? ordenes.constFind(*c.ordenId) : ordenes.constEnd();
-        filas.append({c, destinoCompra(c, o != ordenes.constEnd() ? &*o : nullptr),
-                      c.proveedorId ? proveedores.value(*c.proveedorId) : QString()});
+        FilaCompraDatos &f = filas.emplace_back();
+        f.compra = c;
+        destinos.completar(f);
     }
+    return filas;
+}
+
+QList<FilaCompraDatos> leerFilasCompra(const AlmacenTaller &almacen, QList<Compra> &&compras)
+{
+    const Destinos destinos(almacen, compras, mismaCompra);
+    QList<FilaCompraDatos> filas;
+    filas.reserve(compras.size());
+    for (Compra &c : compras) {
+        FilaCompraDatos &f = filas.emplace_back();
+        f.compra = std::move(c);
+        destinos.completar(f);
+    }
+    compras.clear();
+    return filas;
+}
+
+QList<FilaCompraDatos> leerFilasCompraRecientes(const AlmacenTaller &almacen)
+{
+    QList<FilaCompraDatos> filas;
+    almacen.comprasRecientes([&]() -> Compra & { return filas.emplace_back().compra; });
+    const Destinos destinos(almacen, filas, [](const FilaCompraDatos &f) -> const Compra & { return f.compra; });
+    for (FilaCompraDatos &f : filas)
+        destinos.completar(f);
     return filas;
 }
 

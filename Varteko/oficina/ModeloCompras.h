@@ -17,9 +17,18 @@ struct FilaCompraDatos
     QString proveedor; // empty: none
 };
 
+} // namespace Varteko
+
+Q_DECLARE_TYPEINFO(Varteko::FilaCompraDatos, Q_RELOCATABLE_TYPE);
+
+namespace Varteko {
+
 // Reads every purchase with its supplier's name and its destination, one query
-// per table (never one per row).
+// per table (never one per row). A list given whole is taken into the rows.
 QList<FilaCompraDatos> leerFilasCompra(const AlmacenTaller &almacen, const QList<Compra> &compras);
+QList<FilaCompraDatos> leerFilasCompra(const AlmacenTaller &almacen, QList<Compra> &&compras);
+// Every purchase of the store, newest request first, read straight into its row.
+QList<FilaCompraDatos> leerFilasCompraRecientes(const AlmacenTaller &almacen);
 
 // The rows of a list of purchases (the purchases tab, a supplier's lists).
 class ModeloCompras : public QAbstractListModel

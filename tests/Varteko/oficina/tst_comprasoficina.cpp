@@ -181,6 +181,88 @@ private slots:
     }
 
     // The tab: filter, search, total; advancing books a reception once however often it is clicked.
+    // The tab over a store with more orders than purchases: newest request
+    // first (the later one first on the same instant), each row's destination
+    // and supplier, the filter and the search over those texts, and the cost of
+    // what is listed. A title the program does not know is read back as stored.
+    void pestanaOrdenDestinosYBusqueda_data()
+    {
+        QTest::addColumn<int>("filtro");
+        QTest::addColumn<QString>("busqueda");
+        QTest::addColumn<QStringList>("filas");
+        QTest::addColumn<qint64>("totalCentavos");
+        const QString bujia = QStringLiteral("3 × Bujía | Sin asignar | Sin proveedor");
+        const QString aceite = QStringLiteral("1 × Aceite | Almacén | Sin proveedor");
+        const QString balatas = QStringLiteral("2 × Balatas | #%1 · Nissan Versa 2019 | Refacciones del Norte");
+        const QString tapon = QStringLiteral("1 × Tapón | Sin asignar | Sin proveedor");
+        QTest::newRow("todas") << int(FiltroCompras::todas) << QString() << QStringList{bujia, aceite, balatas, tapon}
+                               << qint64(3003 + 9500 + 90000);
+        QTest::newRow("por pedir, con el título desconocido")
+            << int(FiltroCompras::porPedir) << QString() << QStringList{bujia, aceite} << qint64(3003 + 9500);
+        QTest::newRow("busca en el destino") << int(FiltroCompras::todas) << QStringLiteral(" versa ")
+                                             << QStringList{balatas} << qint64(90000);
+        QTest::newRow("busca en el proveedor") << int(FiltroCompras::pedidas) << QStringLiteral("NORTE")
+                                               << QStringList{balatas} << qint64(90000);
+        QTest::newRow("sólo la cancelada") << int(FiltroCompras::todas) << QStringLiteral("tapón")
+                                           << QStringList{tapon} << qint64(0);
+        QTest::newRow("nada") << int(FiltroCompras::recibidas) << QString() << QStringList{} << qint64(0);
+    }
+    void pestanaOrdenDestinosYBusqueda()
+    {
+        QFETCH(int, filtro);
+        QFETCH(QString, busqueda);
+        QFETCH(QStringList, filas);
+        QFETCH(qint64, totalCentavos);
+        const QDateTime t = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, Qt::UTC);
+        QList<qint64> ordenes;
+        for (int i = 0; i < 3; ++i) {
+            Orden o = Orden::nueva(0, TipoServicio::reparacion, t.addDays(-i));
+            o.marca = QStringLiteral("Nissan");
+            o.modelo = i == 1 ? QStringLiteral("Versa") : QStringLiteral("Sentra");
+            o.anio = QStringLiteral("2019");
+            ordenes.append(m_a->crearOrden(o).id);
+        }
+        const Proveedor norte = proveedor(QStringLiteral("Refacciones del Norte"), QStringLiteral("6144445566"));
+        const ArticuloAlmacen art = articulo(QStringLiteral("Aceite"), 2, 1, 9000);
+        Compra balatas = compra(QStringLiteral("Balatas"), QStringLiteral("Pedida"), 2, 45000);
+        balatas.fechaSolicitud = t;
+        balatas.ordenId = ordenes.at(1);
+        balatas.proveedorId = norte.id;
+        m_a->guardar(balatas);
+        Compra aceite = compra(QStringLiteral("Aceite"), QStringLiteral("Por pedir"), 1, 9500);
+        aceite.fechaSolicitud = t;
+        aceite.articuloId = art.id;
+        m_a->guardar(aceite);
+        Compra tapon = compra(QStringLiteral("Tapón"), QStringLiteral("Cancelada"), 1, 5000);
+        tapon.fechaSolicitud = t.addSecs(-3600);
+        m_a->guardar(tapon);
+        Compra bujia = compra(QStringLiteral("Bujía"), QStringLiteral("Perdida"), 3, 1001);
+        bujia.pagadorRaw = QStringLiteral("Aseguradora");
+        bujia.fechaSolicitud = t.addSecs(3600);
+        m_a->guardar(bujia);
+
+        ComprasViewModel vm;
+        vm.setEspacio(m_a.get());
+        vm.setFiltro(filtro);
+        vm.setBusqueda(busqueda);
+        QStringList vistas;
+        const ModeloCompras *m = vm.filas();
+        for (int i = 0; i < m->rowCount(); ++i) {
+            const auto valor = [&](int rol) { return m->data(m->index(i), rol).toString(); };
+            vistas.append(valor(ModeloCompras::TituloRol) + QStringLiteral(" | ") + valor(ModeloCompras::DestinoRol)
+                          + QStringLiteral(" | ") + valor(ModeloCompras::ProveedorRol));
+        }
+        for (QString &f : filas)
+            f.replace(QStringLiteral("%1"), QString::number(m_a->orden(ordenes.at(1))->folio));
+        QCOMPARE(vistas, filas);
+        QCOMPARE(vm.total(), std::optional(Dinero::centavos(totalCentavos)));
+        QCOMPARE(vm.vacio(), filas.isEmpty());
+        const std::optional<Compra> leida = m_a->compra(bujia.id);
+        QCOMPARE(leida->estadoRaw, QStringLiteral("Perdida"));
+        QCOMPARE(leida->pagadorRaw, QStringLiteral("Aseguradora"));
+        QCOMPARE(m_a->compra(balatas.id)->estadoRaw, QStringLiteral("Pedida"));
+    }
+
     void pestanaAvanzaUnaVez()
     {
         const ArticuloAlmacen art = articulo(QStringLiteral("Aceite"), 2, 1, 9000);
@@ -266,6 +348,45 @@ private slots:
         QCOMPARE(vm.costoCentavos(), 8500);
         QCOMPARE(vm.proveedorElegido(), std::optional(dos.id));
         QCOMPARE(vm.textoWhatsApp(), QString()); // only for a stored purchase
+    }
+
+    // An article's detail and a new purchase for it look only at that
+    // article's purchases: what is on its way, and the supplier of the latest
+    // request that had one (by request date, not by when it was stored).
+    void articuloVeSoloSusCompras()
+    {
+        const QDateTime t = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, Qt::UTC);
+        const ArticuloAlmacen art = articulo(QStringLiteral("Balata"), 1, 4, 8500);
+        const ArticuloAlmacen otro = articulo(QStringLiteral("Bujía"), 1, 4, 3000);
+        const Proveedor uno = proveedor(QStringLiteral("Uno"), {});
+        const Proveedor dos = proveedor(QStringLiteral("Dos"), {});
+        const Proveedor tres = proveedor(QStringLiteral("Tres"), {});
+        struct Datos
+        {
+            const ArticuloAlmacen *articulo;
+            const char *estado;
+            double cantidad;
+            const Proveedor *proveedor;
+            qint64 segundos;
+        };
+        for (const Datos &d : {Datos{&art, "Por pedir", 2, &uno, 0}, Datos{&art, "Pedida", 1.5, &dos, -3600},
+                               Datos{&art, "Recibida", 4, nullptr, 60}, Datos{&otro, "Por pedir", 5, &tres, 3600}}) {
+            Compra c = compra(d.articulo->nombre, QString::fromUtf8(d.estado), d.cantidad);
+            c.articuloId = d.articulo->id;
+            if (d.proveedor)
+                c.proveedorId = d.proveedor->id;
+            c.fechaSolicitud = t.addSecs(d.segundos);
+            m_a->guardar(c);
+        }
+        ArticuloDetalleViewModel detalle;
+        detalle.setEspacio(m_a.get());
+        detalle.setArticuloId(art.id);
+        QCOMPARE(detalle.enCamino(), QStringLiteral("2 compra(s) en camino: 3.5 pza"));
+        CompraViewModel forma;
+        forma.setEspacio(m_a.get());
+        forma.setProperty("articuloInicialId", art.id);
+        forma.cargar();
+        QCOMPARE(forma.proveedorElegido(), std::optional(uno.id));
     }
 
     void guardarNuevaCompra()
