@@ -53,10 +53,10 @@ bool vigente(const Destino &d)
     return d.almacen && Sesion::shared().generacion() == d.sesion;
 }
 
-QHash<QString, QString> leerHuellas(const AjustesTaller &registro)
+QHash<QString, QString> leerHuellas(const QJsonObject &registro)
 {
     QHash<QString, QString> r;
-    const QJsonValue v = registro.valor(kClaveHuellas);
+    const QJsonValue v = registro.value(kClaveHuellas);
     if (!v.isObject())
         return r;
     const QJsonObject o = v.toObject();
@@ -68,10 +68,10 @@ QHash<QString, QString> leerHuellas(const AjustesTaller &registro)
     return r;
 }
 
-QSet<QString> leerFotos(const AjustesTaller &registro)
+QSet<QString> leerFotos(const QJsonObject &registro)
 {
     QSet<QString> r;
-    const QJsonValue v = registro.valor(kClaveFotos);
+    const QJsonValue v = registro.value(kClaveFotos);
     if (!v.isArray())
         return r;
     for (const QJsonValue &x : v.toArray()) {
@@ -102,9 +102,11 @@ void escribirRegistro(const AjustesTaller &archivo, const QHash<QString, QString
 class Registro
 {
 public:
-    explicit Registro(AjustesTaller archivo)
-        : m_archivo(std::move(archivo)), m_huellas(leerHuellas(m_archivo)), m_fotos(leerFotos(m_archivo))
+    explicit Registro(AjustesTaller archivo) : m_archivo(std::move(archivo))
     {
+        const QJsonObject leido = m_archivo.valores();
+        m_huellas = leerHuellas(leido);
+        m_fotos = leerFotos(leido);
     }
     // The file as it was already read (away from the screen).
     Registro(AjustesTaller archivo, QHash<QString, QString> huellas, QSet<QString> fotos)
@@ -208,8 +210,9 @@ QFuture<std::shared_ptr<Instantanea>> instantaneaAparte(QString rutaAlmacen, Aju
 {
     return enSegundoPlano<std::shared_ptr<Instantanea>>([rutaAlmacen, registro] {
         auto r = std::make_shared<Instantanea>();
-        r->huellas = leerHuellas(registro);
-        r->fotos = leerFotos(registro);
+        const QJsonObject leido = registro.valores();
+        r->huellas = leerHuellas(leido);
+        r->fotos = leerFotos(leido);
         try {
             const std::unique_ptr<AlmacenTaller> lector = AlmacenTaller::abrirParaLeer(rutaAlmacen);
             lector->leerJuntos([&] {
@@ -237,7 +240,7 @@ QFuture<QList<Candidata>> candidatasAparte(std::shared_ptr<const Instantanea> fo
         for (qsizetype i = desde; i < hasta; ++i) {
             const Orden &o = foto->ordenes.at(i);
             const auto c = foto->cuentas.constFind(o.id);
-            const QList<Cargo> cargos = c == foto->cuentas.cend() ? QList<Cargo>() : c->cargos();
+            const QList<Cargo> cargos = c == foto->cuentas.cend() ? QList<Cargo>() : c->cargosSinId();
             QByteArray cuerpo = cuerpoOrden(o, cargos, nombre);
             QString h = huella(cuerpo);
             if (!o.claveApp.isEmpty()) {
@@ -774,7 +777,7 @@ QCoro::Task<> sincronizar(Destino d)
                 const std::optional<Orden> actual = d.almacen->orden(candidata.id);
                 if (!actual)
                     continue; // deleted meanwhile
-                cuerpo = cuerpoOrden(*actual, CuentaOrden::de(*d.almacen, actual->id).cargos(), nombre);
+                cuerpo = cuerpoOrden(*actual, CuentaOrden::de(*d.almacen, actual->id).cargosSinId(), nombre);
                 deAgencia = actual->deAgencia;
             } catch (const ErrorTaller &) {
                 continue;
