@@ -4,6 +4,8 @@
 // QCryptographicHash of the same documents; the first upload of the whole
 // store to a local test server (time, and the longest the event loop stalled);
 // then runs over the store whose orders the server already has (none sent).
+// Each figure is given as minimum / median / maximum of its rounds; a goal is
+// judged on the median.
 
 #include "AlmacenTaller.h"
 #include "MedicionTaller.h"
@@ -142,31 +144,49 @@ int main(int argc, char **argv)
         testigo);
     banco::informar("cuerpo + huella (informativo)", cuerpos, 1.5);
 
-    // 2. The first upload of a store of 10,000 orders to a local test server.
+    // 2. The first upload of a store of 10,000 orders to a local test server:
+    // every round a new workshop with its own fresh store and no bookkeeping,
+    // so that each round gives keys to and sends every order.
     Sesion::establecerCarpetaBase(dir.path());
-    Sesion::shared().iniciar(TallerCuenta{QStringLiteral("bench"), nombre}, std::nullopt);
-    auto almacen = Sesion::contenedor(*Sesion::shared().taller());
-    llenar(*almacen, kOrdenes);
-    ServidorPrueba servidor;
-    TallerFalso taller;
-    taller.instalar(servidor);
-    servidor.escuchar();
-    Servidor::shared().setUrlBase(servidor.base());
     Servidor::shared().setCredenciales(Credenciales{QStringLiteral("clave"), QStringLiteral("secreto")});
-    const SO::Destino destino = *SO::destinoActual(almacen.get(), nombre);
-    QElapsedTimer reloj;
-    reloj.start();
-    const double pausaPrimera = mayorPausa([&] { QCoro::waitFor(SO::sincronizar(destino)); });
-    const double primera = double(reloj.elapsed()) / 1000.0;
-    const qint64 enviadas = qint64(servidor.peticiones().size());
-    const bool primeraCumple = primera < 10.0 && pausaPrimera <= 50.0 && enviadas == kOrdenes;
-    std::printf("Primera subida: %lld peticiones en %.2f s (meta < 10 s), mayor pausa del bucle de eventos %.0f ms "
-                "(meta ≤ 50 ms): %s\n",
-                static_cast<long long>(enviadas), primera, pausaPrimera, primeraCumple ? "cumple" : "NO cumple");
+    std::unique_ptr<ServidorPrueba> servidor;
+    std::unique_ptr<TallerFalso> taller;
+    constexpr int kRondasPrimera = 5;
+    std::vector<double> tiempos, pausasPrimera;
+    bool todasEnviadas = true;
+    std::unique_ptr<AlmacenTaller> almacen;
+    for (int r = 0; r < kRondasPrimera; ++r) {
+        almacen.reset();
+        Sesion::shared().iniciar(TallerCuenta{QStringLiteral("bench%1").arg(r), nombre}, std::nullopt);
+        almacen = Sesion::contenedor(*Sesion::shared().taller());
+        llenar(*almacen, kOrdenes);
+        // A test server of its own too: every round is received by an empty one.
+        servidor.reset();
+        taller = std::make_unique<TallerFalso>();
+        servidor = std::make_unique<ServidorPrueba>();
+        taller->instalar(*servidor);
+        servidor->escuchar();
+        Servidor::shared().setUrlBase(servidor->base());
+        const SO::Destino destino = *SO::destinoActual(almacen.get(), nombre);
+        QElapsedTimer reloj;
+        reloj.start();
+        pausasPrimera.push_back(mayorPausa([&] { QCoro::waitFor(SO::sincronizar(destino)); }));
+        tiempos.push_back(double(reloj.nsecsElapsed()) / 1e9);
+        todasEnviadas = todasEnviadas && servidor->peticiones().size() == kOrdenes;
+    }
+    const banco::Tres primera = banco::tres(tiempos), pausaPrimera = banco::tres(pausasPrimera);
+    const bool primeraCumple = primera.mediana < 10.0 && pausaPrimera.mediana <= 50.0 && todasEnviadas;
+    std::printf("Primera subida (%d rondas, tienda nueva en cada una): %.2f / %.2f / %.2f s (meta < 10 s), "
+                "mayor pausa del bucle de eventos %.0f / %.0f / %.0f ms (meta ≤ 50 ms), %s: %s\n",
+                kRondasPrimera, primera.min, primera.mediana, primera.max, pausaPrimera.min, pausaPrimera.mediana,
+                pausaPrimera.max, todasEnviadas ? "todas las órdenes enviadas en cada ronda" : "FALTARON órdenes",
+                primeraCumple ? "cumple" : "NO cumple");
     todo = todo && primeraCumple;
 
-    // 3. Runs over the same store, every order already accepted: nothing is sent.
-    servidor.limpiar();
+    // 3. Runs over the last store, every order already accepted: nothing is sent.
+    const SO::Destino destino = *SO::destinoActual(almacen.get(), nombre);
+    QElapsedTimer reloj;
+    servidor->limpiar();
     std::vector<double> tasas, pausas;
     for (int i = 0; i < 7; ++i) {
         reloj.restart();
@@ -174,11 +194,11 @@ int main(int argc, char **argv)
         tasas.push_back(kOrdenes / (double(reloj.nsecsElapsed()) / 1e9));
     }
     const banco::Tres tasa = banco::tres(tasas), pausa = banco::tres(pausas);
-    const bool saltoCumple = tasa.mediana >= 50'000 && servidor.peticiones().isEmpty();
+    const bool saltoCumple = tasa.mediana >= 50'000 && servidor->peticiones().isEmpty();
     std::printf("Corrida sin cambios (7 rondas): %.0f / %.0f / %.0f órdenes por segundo (meta ≥ 50,000), "
                 "mayor pausa %.0f / %.0f / %.0f ms, peticiones %lld: %s\n",
                 tasa.min, tasa.mediana, tasa.max, pausa.min, pausa.mediana, pausa.max,
-                static_cast<long long>(servidor.peticiones().size()), saltoCumple ? "cumple" : "NO cumple");
+                static_cast<long long>(servidor->peticiones().size()), saltoCumple ? "cumple" : "NO cumple");
     todo = todo && saltoCumple;
     std::printf("Meta: %s\n(testigo %lld)\n", todo ? "cumplida" : "NO cumplida", testigo);
     return todo ? 0 : 1;

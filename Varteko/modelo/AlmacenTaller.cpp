@@ -274,6 +274,14 @@ public:
         return *this;
     }
 
+    // Runs the statement again from the start with its one parameter set to `valor`.
+    void ligar(qint64 valor)
+    {
+        sqlite3_reset(m_st);
+        if (sqlite3_bind_int64(m_st, 1, valor) != SQLITE_OK)
+            throw ErrorTaller(kNoSeLeyo);
+    }
+
     bool siguiente()
     {
         const int rc = sqlite3_step(m_st);
@@ -808,6 +816,43 @@ std::unique_ptr<AlmacenTaller> AlmacenTaller::abrir(const QString &ruta, QObject
     return almacen;
 }
 
+std::unique_ptr<AlmacenTaller> AlmacenTaller::abrirParaLeer(const QString &ruta)
+{
+    const QString conexion = nuevaConexion();
+    try {
+        QSqlDatabase db = conectar(conexion, ruta);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open() || versionDe(db) != kVersionEsquema) {
+            db.close();
+            throw ErrorTaller(kNoSeLeyo);
+        }
+    } catch (...) {
+        QSqlDatabase::removeDatabase(conexion);
+        throw;
+    }
+    std::unique_ptr<AlmacenTaller> lector(new AlmacenTaller(ruta, conexion, nullptr));
+    lector->m_soloLectura = true;
+    lector->m_motivo = QStringLiteral("Esta copia de los datos del taller sólo se lee.");
+    return lector;
+}
+
+void AlmacenTaller::leerJuntos(const std::function<void()> &lecturas) const
+{
+    QSqlDatabase base = db();
+    QSqlQuery inicio(base);
+    if (!inicio.exec(QStringLiteral("BEGIN")))
+        throw ErrorTaller(kNoSeLeyo);
+    try {
+        lecturas();
+    } catch (...) {
+        QSqlQuery fin(base);
+        fin.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    QSqlQuery fin(base);
+    fin.exec(QStringLiteral("COMMIT"));
+}
+
 void AlmacenTaller::abrirParaEscribir(const QString &conexion, const QString &ruta)
 {
     {
@@ -1279,8 +1324,9 @@ QHash<qint64, QString> asignarClaves(const QSqlDatabase &db, const char *tabla, 
     QHash<qint64, QString> r;
     r.reserve(ids.size());
     QSqlQuery u = preparar(db, QStringLiteral("UPDATE %1 SET claveApp = ? WHERE id = ?").arg(QLatin1String(tabla)));
+    Fila q(db, QStringLiteral("SELECT claveApp FROM %1 WHERE id = ?").arg(QLatin1String(tabla)), {qint64(0)});
     for (const qint64 id : ids) {
-        Fila q(db, QStringLiteral("SELECT claveApp FROM %1 WHERE id = ?").arg(QLatin1String(tabla)), {id});
+        q.ligar(id);
         if (!q.siguiente())
             continue; // deleted meanwhile
         QString clave = q.texto(0);

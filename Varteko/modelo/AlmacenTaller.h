@@ -51,6 +51,15 @@ public:
     // permission), in one sentence; empty when nothing is known to be wrong.
     static QString problemaDeDisco(const QString &ruta);
 
+    // A handle of its own on the store file at `ruta`, for reading away from
+    // the thread of the store's screens: read-only, without migrating or
+    // checking the file. It belongs to the thread that opens it (used and
+    // destroyed there). Throws `ErrorTaller` when the file cannot be read.
+    static std::unique_ptr<AlmacenTaller> abrirParaLeer(const QString &ruta);
+    // Runs `lecturas` in one read transaction: every read inside sees the
+    // store as it was at the first one. Throws `ErrorTaller`.
+    void leerJuntos(const std::function<void()> &lecturas) const;
+
     bool soloLectura() const { return m_soloLectura; }
     // Why the store is read-only, for the screens; empty when it is not.
     QString aviso() const { return m_aviso; }

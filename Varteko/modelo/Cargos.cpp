@@ -26,11 +26,12 @@ CuentaOrden CuentaOrden::de(const AlmacenTaller &almacen, qint64 ordenId)
     return c;
 }
 
-Cargo cargoMaterial(const MovimientoConArticulo &mc)
+namespace {
+Cargo materialSinId(const MovimientoConArticulo &mc)
 {
     const MovimientoAlmacen &m = mc.movimiento;
     const Cantidad usada = -m.cantidad;
-    return {QUuid::createUuid(),
+    return {QUuid(),
             mc.articulo ? mc.articulo->nombre : QStringLiteral("Material"),
             formatoNumero(usada.aDouble()) + QLatin1Char(' ') + (mc.articulo ? mc.articulo->unidad : QString())
                 + QStringLiteral(" × ") + formatoDinero(m.precioUnitario.aDouble()),
@@ -39,31 +40,55 @@ Cargo cargoMaterial(const MovimientoConArticulo &mc)
             pagadorDeTitulo(m.pagadorRaw)};
 }
 
-Cargo cargoManoObra(const TrabajoManoObra &t)
+Cargo manoObraSinId(const TrabajoManoObra &t)
 {
-    return {QUuid::createUuid(),
+    return {QUuid(),
             QStringLiteral("Mano de obra: ") + t.descripcion,
             formatoNumero(t.horas.aDouble()) + QStringLiteral(" h × ") + formatoDinero(t.tarifaHora.aDouble()),
             importeLinea(t.horas, t.tarifaHora),
             importeLinea(t.horas, t.costoHora),
             pagadorDeTitulo(t.pagadorRaw)};
 }
+} // namespace
 
-QList<Cargo> CuentaOrden::cargos() const
+Cargo cargoMaterial(const MovimientoConArticulo &mc)
+{
+    Cargo c = materialSinId(mc);
+    c.id = QUuid::createUuid();
+    return c;
+}
+
+Cargo cargoManoObra(const TrabajoManoObra &t)
+{
+    Cargo c = manoObraSinId(t);
+    c.id = QUuid::createUuid();
+    return c;
+}
+
+QList<Cargo> CuentaOrden::cargosSinId() const
 {
     QList<Cargo> r;
+    r.reserve(compras.size() + movimientos.size() + trabajos.size());
     for (const Compra &c : compras) {
         if (c.estadoRaw == QLatin1String("Cancelada"))
             continue;
-        r.append({QUuid::createUuid(), c.descripcion,
+        r.append({QUuid(), c.descripcion,
                   formatoNumero(c.cantidad.aDouble()) + QStringLiteral(" × ") + formatoDinero(c.precioUnitario.aDouble()),
                   importeLinea(c.cantidad, c.precioUnitario), importeLinea(c.cantidad, c.costoUnitario),
                   pagadorDeTitulo(c.pagadorRaw)});
     }
     for (const MovimientoConArticulo &m : movimientos)
-        r.append(cargoMaterial(m));
+        r.append(materialSinId(m));
     for (const TrabajoManoObra &t : trabajos)
-        r.append(cargoManoObra(t));
+        r.append(manoObraSinId(t));
+    return r;
+}
+
+QList<Cargo> CuentaOrden::cargos() const
+{
+    QList<Cargo> r = cargosSinId();
+    for (Cargo &c : r)
+        c.id = QUuid::createUuid();
     return r;
 }
 

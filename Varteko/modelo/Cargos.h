@@ -38,6 +38,9 @@ struct CuentaOrden
 
     // Purchase lines (cancelled ones left out), then stock, then labour.
     QList<Cargo> cargos() const;
+    // The same lines with a null id each (no random id drawn): for the order
+    // upload, which does not send them, thousands of orders at a time.
+    QList<Cargo> cargosSinId() const;
     // None when the sum does not fit (see acumular).
     std::optional<Dinero> totalVenta(Pagador pagador) const;
     std::optional<Dinero> totalPagado(Pagador pagador) const;

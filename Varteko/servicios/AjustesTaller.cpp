@@ -112,6 +112,11 @@ QJsonValue AjustesTaller::valor(const QString &clave) const
     return leer().value(clave);
 }
 
+QJsonObject AjustesTaller::valores() const
+{
+    return leer();
+}
+
 void AjustesTaller::setValor(const QString &clave, const QJsonValue &valor) const
 {
     escribir({{clave, valor}});

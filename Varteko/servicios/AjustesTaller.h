@@ -39,6 +39,8 @@ public:
 
     // Any stored value (undefined when the file holds none for `clave`).
     QJsonValue valor(const QString &clave) const;
+    // Every stored value, from one read of the file.
+    QJsonObject valores() const;
 
     // Writes fail with `ErrorTaller` (nothing is changed then).
     void setValor(const QString &clave, const QJsonValue &valor) const;

@@ -249,7 +249,13 @@ QNetworkAccessManager &redPublica()
 
 std::optional<qint64> anioComoNumero(const QString &anio)
 {
-    static const QRegularExpression entero(QStringLiteral("^[+-]?[0-9]+$"));
+    // Compiled once, before any use: the order upload reads years on several
+    // threads at once, and a pattern compiled on first use is not safe for that.
+    static const QRegularExpression entero = [] {
+        QRegularExpression r(QStringLiteral("^[+-]?[0-9]+$"));
+        r.optimize();
+        return r;
+    }();
     if (!entero.match(anio).hasMatch())
         return std::nullopt;
     bool ok = false;

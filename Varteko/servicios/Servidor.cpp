@@ -92,12 +92,18 @@ QCoro::Task<QPair<int, QByteArray>> completarPeticion(QNetworkReply *reply, Limi
 {
     std::unique_ptr<QNetworkReply, BorrarDespues> dueno(reply);
     auto corte = std::make_shared<Corte>(Corte::ninguno);
-    // The whole exchange, not only a silence, must end in time.
-    QTimer::singleShot(limites.tiempoMs, reply, [reply, corte] {
+    // The whole exchange, not only a silence, must end in time. The timer is
+    // the reply's own, so it goes with the reply: a single-shot timer only
+    // bound to it would stay registered until it fired, and thousands of
+    // quick requests (an upload of every order) would pile them up.
+    auto *plazo = new QTimer(reply);
+    plazo->setSingleShot(true);
+    QObject::connect(plazo, &QTimer::timeout, reply, [reply, corte] {
         if (*corte == Corte::ninguno)
             *corte = Corte::tiempo;
         reply->abort();
     });
+    plazo->start(limites.tiempoMs);
     // The body is read as it arrives, through a small buffer, and counted.
     const qint64 tope = limites.topeBytes;
     auto cuerpo = std::make_shared<QByteArray>();

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace Varteko::SincronizadorOrdenes {
 
@@ -52,10 +53,10 @@ bool vigente(const Destino &d)
     return d.almacen && Sesion::shared().generacion() == d.sesion;
 }
 
-QHash<QString, QString> leerHuellas(const AjustesTaller &registro)
+QHash<QString, QString> leerHuellas(const QJsonObject &registro)
 {
     QHash<QString, QString> r;
-    const QJsonValue v = registro.valor(kClaveHuellas);
+    const QJsonValue v = registro.value(kClaveHuellas);
     if (!v.isObject())
         return r;
     const QJsonObject o = v.toObject();
@@ -67,10 +68,10 @@ QHash<QString, QString> leerHuellas(const AjustesTaller &registro)
     return r;
 }
 
-QSet<QString> leerFotos(const AjustesTaller &registro)
+QSet<QString> leerFotos(const QJsonObject &registro)
 {
     QSet<QString> r;
-    const QJsonValue v = registro.valor(kClaveFotos);
+    const QJsonValue v = registro.value(kClaveFotos);
     if (!v.isArray())
         return r;
     for (const QJsonValue &x : v.toArray()) {
@@ -81,13 +82,35 @@ QSet<QString> leerFotos(const AjustesTaller &registro)
     return r;
 }
 
+// The bookkeeping file's two keys, written whole in one atomic replacement of
+// the file. The fingerprints go in ascending key order, as the file keeps
+// them, so that building the object never moves what is already in it.
+void escribirRegistro(const AjustesTaller &archivo, const QHash<QString, QString> &huellas, const QSet<QString> &fotos)
+{
+    QStringList claves = huellas.keys();
+    claves.sort();
+    QJsonObject objeto;
+    for (const QString &clave : std::as_const(claves))
+        objeto.insert(clave, huellas.value(clave));
+    QStringList lista(fotos.begin(), fotos.end());
+    lista.sort();
+    archivo.setValores({{kClaveHuellas, objeto}, {kClaveFotos, QJsonArray::fromStringList(lista)}});
+}
+
 // What a run has had accepted: read once when it starts, written back once,
 // both keys in one atomic replacement of the file, when it ends or stops.
 class Registro
 {
 public:
-    explicit Registro(AjustesTaller archivo)
-        : m_archivo(std::move(archivo)), m_huellas(leerHuellas(m_archivo)), m_fotos(leerFotos(m_archivo))
+    explicit Registro(AjustesTaller archivo) : m_archivo(std::move(archivo))
+    {
+        const QJsonObject leido = m_archivo.valores();
+        m_huellas = leerHuellas(leido);
+        m_fotos = leerFotos(leido);
+    }
+    // The file as it was already read (away from the screen).
+    Registro(AjustesTaller archivo, QHash<QString, QString> huellas, QSet<QString> fotos)
+        : m_archivo(std::move(archivo)), m_huellas(std::move(huellas)), m_fotos(std::move(fotos))
     {
     }
     ~Registro() { guardar(); }
@@ -112,16 +135,15 @@ public:
         if (!m_cambio)
             return;
         m_cambio = false;
-        QJsonObject huellas;
-        for (auto i = m_huellas.begin(); i != m_huellas.end(); ++i)
-            huellas.insert(i.key(), i.value());
-        QStringList fotos(m_fotos.begin(), m_fotos.end());
-        fotos.sort();
         try {
-            m_archivo.setValores({{kClaveHuellas, huellas}, {kClaveFotos, QJsonArray::fromStringList(fotos)}});
+            escribirRegistro(m_archivo, m_huellas, m_fotos);
         } catch (const ErrorTaller &) {
         }
     }
+    // The same write on the thread pool, for the end of a whole run (thousands
+    // of fingerprints): the screen keeps turning while the file is replaced.
+    // The future is finished once the file is written (or the write failed).
+    QFuture<bool> guardarAparte();
 
 private:
     AjustesTaller m_archivo;
@@ -154,27 +176,91 @@ QFuture<T> enSegundoPlano(F trabajo)
     return futuro;
 }
 
-// The orders of the snapshot whose body differs from the accepted one, worked
-// out on the thread pool (a plain function: the containers are shared, never
-// moved out of the run's frame).
-QFuture<QList<Candidata>> candidatasAparte(QList<Orden> ordenes, QHash<qint64, CuentaOrden> cuentas,
-                                           QHash<QString, QString> huellas, QString nombre)
+QFuture<bool> Registro::guardarAparte()
 {
-    return enSegundoPlano<QList<Candidata>>([ordenes, cuentas, huellas, nombre] {
-        QList<Candidata> r;
-        for (const Orden &o : ordenes) {
-            if (o.claveApp.isEmpty())
-                continue;
-            const auto c = cuentas.constFind(o.id);
-            const QList<Cargo> cargos = c == cuentas.cend() ? QList<Cargo>() : c->cargos();
-            QByteArray cuerpo = cuerpoOrden(o, cargos, nombre);
-            QString h = huella(cuerpo);
-            const auto previa = huellas.constFind(o.claveApp);
-            if (previa == huellas.cend() || *previa != h)
-                r.append({o.id, o.claveApp, o.deAgencia, std::move(cuerpo), std::move(h)});
+    const bool cambio = std::exchange(m_cambio, false);
+    const AjustesTaller archivo = m_archivo;
+    const QHash<QString, QString> huellas = m_huellas;
+    const QSet<QString> fotos = m_fotos;
+    return enSegundoPlano<bool>([cambio, archivo, huellas, fotos] {
+        if (!cambio)
+            return false;
+        try {
+            escribirRegistro(archivo, huellas, fotos);
+        } catch (const ErrorTaller &) {
+        }
+        return true;
+    });
+}
+
+// What a run starts from: its bookkeeping and the store as it was. Read on
+// the thread pool through a connection of its own, and let go there too.
+struct Instantanea
+{
+    QHash<QString, QString> huellas;
+    QSet<QString> fotos;
+    bool leida = false; // the orders and their cost lines were read
+    QList<Orden> ordenes;
+    QHash<qint64, CuentaOrden> cuentas;
+};
+
+QHash<qint64, CuentaOrden> cuentasDeTodas(const AlmacenTaller &a);
+
+QFuture<std::shared_ptr<Instantanea>> instantaneaAparte(QString rutaAlmacen, AjustesTaller registro)
+{
+    return enSegundoPlano<std::shared_ptr<Instantanea>>([rutaAlmacen, registro] {
+        auto r = std::make_shared<Instantanea>();
+        const QJsonObject leido = registro.valores();
+        r->huellas = leerHuellas(leido);
+        r->fotos = leerFotos(leido);
+        try {
+            const std::unique_ptr<AlmacenTaller> lector = AlmacenTaller::abrirParaLeer(rutaAlmacen);
+            lector->leerJuntos([&] {
+                r->ordenes = lector->ordenes();
+                r->cuentas = cuentasDeTodas(*lector);
+            });
+            r->leida = true;
+        } catch (const ErrorTaller &) {
+            // Read then by the store itself, on the screen's thread.
+            r->ordenes.clear();
+            r->cuentas.clear();
         }
         return r;
     });
+}
+
+// The orders of one slice of the snapshot whose body differs from the
+// accepted one (an order without a key yet always does), worked out on the
+// thread pool; the snapshot is let go by the last slice.
+QFuture<QList<Candidata>> candidatasAparte(std::shared_ptr<const Instantanea> foto, qsizetype desde, qsizetype hasta,
+                                           QString nombre)
+{
+    return enSegundoPlano<QList<Candidata>>([foto = std::move(foto), desde, hasta, nombre]() mutable {
+        QList<Candidata> r;
+        for (qsizetype i = desde; i < hasta; ++i) {
+            const Orden &o = foto->ordenes.at(i);
+            const auto c = foto->cuentas.constFind(o.id);
+            const QList<Cargo> cargos = c == foto->cuentas.cend() ? QList<Cargo>() : c->cargosSinId();
+            QByteArray cuerpo = cuerpoOrden(o, cargos, nombre);
+            QString h = huella(cuerpo);
+            if (!o.claveApp.isEmpty()) {
+                const auto previa = foto->huellas.constFind(o.claveApp);
+                if (previa != foto->huellas.cend() && *previa == h)
+                    continue;
+            }
+            r.append({o.id, o.claveApp, o.deAgencia, std::move(cuerpo), std::move(h)});
+        }
+        foto.reset();
+        return r;
+    });
+}
+
+// Lets a shared value go on the thread pool (when nothing else holds it, its
+// memory is given back there).
+template<typename T>
+void soltarAparte(std::shared_ptr<T> valor)
+{
+    QThreadPool::globalInstance()->start([valor = std::move(valor)]() mutable { valor.reset(); });
 }
 
 QCoro::Task<> subirFotosDe(qint64 ordenId, QString claveOrden, Destino d, Registro &registro);
@@ -611,66 +697,87 @@ QCoro::Task<> sincronizar(Destino d)
     quint64 ajenos = 0;
     bool propio = false;
     QObject::connect(d.almacen, &AlmacenTaller::guardado, &contexto, [&] { ajenos += propio ? 0 : 1; });
-    // The snapshot is read in a few steps, the event loop turning between them.
-    QList<Orden> ordenes;
-    QHash<qint64, CuentaOrden> cuentas;
-    try {
-        ordenes = d.almacen->ordenes();
-    } catch (const ErrorTaller &) {
-        co_return;
-    }
-    co_await ceder();
+    const QString guardado = d.ajustes.texto(QStringLiteral("taller.nombre"));
+    const QString nombre = guardado.isEmpty() ? d.nombreTaller : guardado;
+
+    // The bookkeeping and the snapshot are read away from the screen, through
+    // a connection of the run's own, in one read transaction.
+    std::shared_ptr<Instantanea> foto = co_await instantaneaAparte(d.almacen->ruta(), d.registro);
     if (!vigente(d))
         co_return;
-    try {
-        cuentas = cuentasDeTodas(*d.almacen);
-    } catch (const ErrorTaller &) {
-        co_return;
+    Registro registro(d.registro, foto->huellas, foto->fotos);
+    if (!foto->leida) {
+        // That connection could not be had: the store reads it, in a few
+        // steps, the event loop turning between them.
+        try {
+            foto->ordenes = d.almacen->ordenes();
+        } catch (const ErrorTaller &) {
+            co_return;
+        }
+        co_await ceder();
+        if (!vigente(d))
+            co_return;
+        try {
+            foto->cuentas = cuentasDeTodas(*d.almacen);
+        } catch (const ErrorTaller &) {
+            co_return;
+        }
+        co_await ceder();
+        if (!vigente(d))
+            co_return;
     }
-    co_await ceder();
+
+    // Bodies and fingerprints of the whole snapshot are worked out on the
+    // thread pool, in as many slices as it has threads; only the orders that
+    // changed come back, in the snapshot's order.
+    const qsizetype total = foto->ordenes.size();
+    const qsizetype partes = std::clamp<qsizetype>(QThreadPool::globalInstance()->maxThreadCount(), 1, 16);
+    QList<QFuture<QList<Candidata>>> porParte;
+    for (qsizetype p = 0; p < partes; ++p)
+        porParte.append(candidatasAparte(foto, total * p / partes, total * (p + 1) / partes, nombre));
+    soltarAparte(std::move(foto));
+    QList<Candidata> candidatas;
+    for (QFuture<QList<Candidata>> &parte : porParte)
+        candidatas += co_await parte;
+    porParte.clear();
     if (!vigente(d))
         co_return;
-    Registro registro(d.registro);
 
     // An order is sent only under a key that is stored; keys are given in
     // batches, each its own transaction.
     QHash<qint64, qsizetype> sinClave;
-    for (qsizetype i = 0; i < ordenes.size(); ++i)
-        if (ordenes.at(i).claveApp.isEmpty())
-            sinClave.insert(ordenes.at(i).id, i);
+    for (qsizetype i = 0; i < candidatas.size(); ++i)
+        if (candidatas.at(i).clave.isEmpty())
+            sinClave.insert(candidatas.at(i).id, i);
     const QList<qint64> porDar = sinClave.keys();
     for (qsizetype i = 0; i < porDar.size(); i += kLoteClaves) {
         try {
             const QHash<qint64, QString> claves = d.almacen->asignarClavesOrdenes(porDar.mid(i, kLoteClaves));
             for (auto c = claves.begin(); c != claves.end(); ++c)
-                ordenes[sinClave.value(c.key())].claveApp = c.value();
+                candidatas[sinClave.value(c.key())].clave = c.value();
         } catch (const ErrorTaller &) {
         }
         co_await ceder();
         if (!vigente(d))
             co_return;
     }
-    const QString guardado = d.ajustes.texto(QStringLiteral("taller.nombre"));
-    const QString nombre = guardado.isEmpty() ? d.nombreTaller : guardado;
 
-    // Bodies and fingerprints of the whole snapshot are worked out away from
-    // the screen; only the orders that changed come back.
-    const QList<Candidata> candidatas = co_await candidatasAparte(ordenes, cuentas, registro.huellas(), nombre);
-    if (!vigente(d))
-        co_return;
-
-    for (const Candidata &candidata : candidatas) {
+    for (const Candidata &candidata : std::as_const(candidatas)) {
         const QString &clave = candidata.clave;
+        if (clave.isEmpty())
+            continue; // no key could be stored for it
         QByteArray cuerpo = candidata.cuerpo;
         QString h = candidata.huella;
         bool deAgencia = candidata.deAgencia;
+        if (registro.huellas().value(clave) == h)
+            continue; // its key was given meanwhile, to what the server already has
         if (ajenos != 0) {
             // The store changed meanwhile: sent as it is now, not as the run found it.
             try {
                 const std::optional<Orden> actual = d.almacen->orden(candidata.id);
                 if (!actual)
                     continue; // deleted meanwhile
-                cuerpo = cuerpoOrden(*actual, CuentaOrden::de(*d.almacen, actual->id).cargos(), nombre);
+                cuerpo = cuerpoOrden(*actual, CuentaOrden::de(*d.almacen, actual->id).cargosSinId(), nombre);
                 deAgencia = actual->deAgencia;
             } catch (const ErrorTaller &) {
                 continue;
@@ -710,6 +817,7 @@ QCoro::Task<> sincronizar(Destino d)
         if (!vigente(d))
             co_return;
     }
+    co_await registro.guardarAparte();
 }
 
 QCoro::Task<> subirFotos(qint64 ordenId, QString claveOrden, Destino d)

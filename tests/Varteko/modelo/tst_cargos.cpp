@@ -137,6 +137,18 @@ private slots:
         const QList<Cargo> otra = c.cargos();
         QVERIFY(otra[0].id != l[0].id);
         QCOMPARE(otra[0].detalle, l[0].detalle);
+        // The lines the order upload sends: the same, every id null.
+        const QList<Cargo> sinId = c.cargosSinId();
+        QCOMPARE(sinId.size(), l.size());
+        for (qsizetype i = 0; i < l.size(); ++i) {
+            QVERIFY(!l[i].id.isNull());
+            QVERIFY(sinId[i].id.isNull());
+            QCOMPARE(sinId[i].concepto, l[i].concepto);
+            QCOMPARE(sinId[i].detalle, l[i].detalle);
+            QCOMPARE(sinId[i].venta, l[i].venta);
+            QCOMPARE(sinId[i].costo, l[i].costo);
+            QCOMPARE(sinId[i].pagador, l[i].pagador);
+        }
         QCOMPARE(c.comprasOrdenadas().size(), 3);
     }
 
