@@ -1,0 +1,45 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+import Varteko
+
+// Labour recorded on the order.
+SeccionOrden {
+    id: seccion
+    required property OrdenDetalleViewModel vm
+    required property bool editable
+    signal preguntar(string titulo, string boton, var accion)
+    signal registrarTrabajo()
+    titulo: "Mano de obra"
+    Repeater {
+        model: seccion.vm.trabajos
+        delegate: FilaAccionable {
+            id: filaTrabajo
+            required property var modelData
+            required property int index
+            objectName: "trabajo" + index
+            Layout.fillWidth: true
+            acciones: seccion.editable ? [{texto: "Eliminar", icono: "user-trash-symbolic", peligro: true, clave: "eliminar"}] : []
+            onAccion: seccion.preguntar("¿Eliminar esta mano de obra?", "Eliminar",
+                                        () => seccion.vm.eliminarTrabajo(filaTrabajo.modelData.id))
+            Label {
+                text: filaTrabajo.modelData.descripcion
+                textFormat: Text.PlainText
+            }
+            Label {
+                text: filaTrabajo.modelData.detalle
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                color: Tema.textoSecundario
+            }
+        }
+    }
+    Button {
+        visible: seccion.editable
+        icon.name: "appointment-new-symbolic"
+        text: "Registrar mano de obra"
+        onClicked: seccion.registrarTrabajo()
+    }
+}

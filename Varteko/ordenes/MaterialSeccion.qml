@@ -1,0 +1,49 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+import Varteko
+
+// Stock used on the order, each returnable while the order is open.
+SeccionOrden {
+    id: seccion
+    required property OrdenDetalleViewModel vm
+    required property bool editable
+    signal preguntar(string titulo, string boton, var accion)
+    signal usarAlmacen()
+    titulo: "Material del almacén"
+    Repeater {
+        model: seccion.vm.movimientos
+        delegate: FilaAccionable {
+            id: filaMaterial
+            required property var modelData
+            required property int index
+            objectName: "material" + index
+            Layout.fillWidth: true
+            acciones: seccion.editable ? [{texto: "Devolver", icono: "edit-undo-symbolic", peligro: true, clave: "devolver"}] : []
+            onAccion: seccion.preguntar("¿Devolver este material al almacén?", "Devolver",
+                                        () => seccion.vm.devolver(filaMaterial.modelData.id))
+            RowLayout {
+                Layout.fillWidth: true
+                Label {
+                    Layout.fillWidth: true
+                    text: filaMaterial.modelData.nombre
+                    textFormat: Text.PlainText
+                }
+                Label {
+                    text: filaMaterial.modelData.cantidad
+                    textFormat: Text.PlainText
+                    color: Tema.textoSecundario
+                }
+            }
+        }
+    }
+    Button {
+        objectName: "botonUsarAlmacen"
+        visible: seccion.editable
+        icon.name: "package-x-generic-symbolic"
+        text: "Usar del almacén"
+        onClicked: seccion.usarAlmacen()
+    }
+}

@@ -1,0 +1,57 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraInventario
+import Varteko
+
+// The payments recorded on the order.
+SeccionOrden {
+    id: seccion
+    required property OrdenDetalleViewModel vm
+    signal preguntar(string titulo, string boton, var accion)
+    signal registrarPago()
+    objectName: "seccionPagos"
+    titulo: "Pagos"
+    Repeater {
+        model: seccion.vm.pagos
+        delegate: FilaAccionable {
+            id: filaPago
+            required property var modelData
+            required property int index
+            objectName: "pago" + index
+            Layout.fillWidth: true
+            acciones: [{texto: "Eliminar", icono: "user-trash-symbolic", peligro: true, clave: "eliminar"}]
+            onAccion: seccion.preguntar("¿Eliminar este pago?", "Eliminar",
+                                        () => seccion.vm.eliminarPago(filaPago.modelData.id))
+            RowLayout {
+                Layout.fillWidth: true
+                ColumnLayout {
+                    spacing: 2
+                    Label {
+                        text: filaPago.modelData.titulo
+                        textFormat: Text.PlainText
+                    }
+                    Label {
+                        text: filaPago.modelData.detalle
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12
+                        color: Tema.textoSecundario
+                    }
+                }
+                Item { Layout.fillWidth: true }
+                Label {
+                    text: filaPago.modelData.monto
+                    textFormat: Text.PlainText
+                    font.family: "monospace"
+                }
+            }
+        }
+    }
+    Button {
+        objectName: "botonRegistrarPago"
+        icon.name: "wallet-open-symbolic"
+        text: "Registrar pago"
+        onClicked: seccion.registrarPago()
+    }
+}
