@@ -3,6 +3,7 @@
 // scrolled to its end. The goal is an absolute one: under 200 MB.
 
 #include "AlmacenTaller.h"
+#include "MemoriaProceso.h"
 #include "ApoyoPruebas.h"
 #include "Sesion.h"
 #include "VentanaPrueba.h"
@@ -15,19 +16,6 @@
 
 using namespace Varteko;
 
-namespace {
-// "VmRSS" or "VmHWM" of this process, in MiB.
-double memoria(const char *clave)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &linea : f.readAll().split('\n'))
-        if (linea.startsWith(clave))
-            return linea.mid(int(qstrlen(clave)) + 1).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
-} // namespace
 
 int main(int argc, char **argv)
 {

@@ -6,6 +6,7 @@
 // 30 MiB more at the peak.
 
 #include "AlmacenTaller.h"
+#include "MemoriaProceso.h"
 #include "ApoyoPruebas.h"
 #include "Sesion.h"
 #include "VentanaPrueba.h"
@@ -19,17 +20,6 @@
 using namespace Varteko;
 
 namespace {
-// "VmRSS" or "VmHWM" of this process, in MiB.
-double memoria(const char *clave)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &linea : f.readAll().split('\n'))
-        if (linea.startsWith(clave))
-            return linea.mid(int(qstrlen(clave)) + 1).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
 
 // One case: prints "entrar detalle pico" in MiB, or nothing on failure.
 int medirCaso(qsizetype largo)
