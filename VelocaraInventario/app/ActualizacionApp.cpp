@@ -128,7 +128,7 @@ qint64 PlataformaActualizacion::buildActual() const
 
 QString PlataformaActualizacion::carpetaPrograma() const
 {
-    return QCoreApplication::applicationDirPath();
+    return ActualizacionApp::carpetaInstalacion(QCoreApplication::applicationDirPath());
 }
 
 bool PlataformaActualizacion::puedeActualizarse() const
@@ -193,6 +193,28 @@ bool ActualizacionApp::puedeActualizarse(const QString &carpeta)
     // The folder is renamed aside and replaced: its parent must be writable too.
     const QFileInfo padre(programa.absolutePath());
     return padre.isDir() && padre.isWritable();
+}
+
+QString ActualizacionApp::carpetaInstalacion(const QString &carpetaDelPrograma)
+{
+    // "<instalación>/compilacion-N", reached through "<instalación>/actual" and
+    // "<instalación>/velocarainventario" -> "actual/velocarainventario".
+    const QFileInfo programa(carpetaDelPrograma);
+    const QString instalacion = programa.absolutePath();
+    const QFileInfo actual(instalacion + QStringLiteral("/actual"));
+    const QFileInfo enlace(instalacion + QStringLiteral("/velocarainventario"));
+    const QString canonica = programa.canonicalFilePath();
+    if (!canonica.isEmpty() && actual.isSymLink() && enlace.isSymLink()
+        && actual.canonicalFilePath() == canonica
+        && enlace.canonicalFilePath() == QDir(canonica).filePath(QStringLiteral("velocarainventario")))
+        return instalacion;
+    return carpetaDelPrograma;
+}
+
+QString ActualizacionApp::programaInstalado()
+{
+    return QDir(carpetaInstalacion(QCoreApplication::applicationDirPath()))
+        .filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
 }
 
 bool ActualizacionApp::lanzarScript(const QString &script, const QStringList &argumentos)

@@ -178,6 +178,13 @@ public:
     static qint64 buildDesdeTexto(QStringView texto);
     // Whether `carpeta` is an installed program folder that the user can replace.
     static bool puedeActualizarse(const QString &carpeta);
+    // The installed program folder of a program that runs from `carpetaDelPrograma`:
+    // itself, or, where the installation keeps its versions inside it (see
+    // actualizar.sh), the folder that holds them and their links.
+    static QString carpetaInstalacion(const QString &carpetaDelPrograma);
+    // What starts this installation: its folder's "velocarainventario", which
+    // stays in place across updates.
+    static QString programaInstalado();
     // Starts the script with bash in a new session, detached; true when started.
     static bool lanzarScript(const QString &script, const QStringList &argumentos);
     // Only https, or plain http to this machine (tests).

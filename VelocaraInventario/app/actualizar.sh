@@ -13,24 +13,35 @@
 # carry an executable "velocarainventario" and a "BUILD" file whose number is
 # greater than the installed one's. Its declared size and number of entries
 # are checked before anything is unpacked, and the bytes its entries really
-# unpack to are counted (to the limit) before they are written; what is unpacked gets plain modes
-# (0755 for folders and executables, 0644 for the rest). The new folder is
-# copied beside the installed one and written to the disk; then the two are
-# exchanged in one atomic step, so that the installed path always holds a whole
-# program, even if this script is killed at any point; and only then is the
-# old one deleted. On a file system that cannot exchange, the installed one is
-# renamed aside and the new one renamed into place (a later run puts back one
-# left aside). Any failure leaves (or puts back) the installed folder and opens
-# it. With NO_ABRIR set to a non-empty value nothing is opened. Tests may lower
-# the unpacking limits (LIMITE_BYTES, LIMITE_ENTRADAS), forbid the exchange
+# unpack to are counted (to the limit) before they are written; what is
+# unpacked gets plain modes (0755 for folders and executables, 0644 for the
+# rest).
+#
+# The installed program is swapped so that DESTINO/velocarainventario always
+# starts a whole program, old or new, even if this script is killed at any
+# point:
+# - A plain program folder is exchanged with a copy of the new one made beside
+#   it, in one atomic step (renameat2 with RENAME_EXCHANGE), and only then is
+#   the old one deleted.
+# - Where the file system cannot exchange two folders, the installation keeps
+#   its versions inside itself: DESTINO/compilacion-N holds version N,
+#   DESTINO/actual is a link to the one in use, and DESTINO/velocarainventario
+#   and DESTINO/BUILD are links through "actual". A new version is copied in
+#   and "actual" is replaced by a new link in one rename; a plain folder is
+#   turned into this layout the same way, its program file replaced by the
+#   link in one rename. An installation in this layout is always updated so.
+# Any failure leaves (or puts back) the installed program and opens it. With
+# NO_ABRIR set to a non-empty value nothing is opened. Tests may lower the
+# unpacking limits (LIMITE_BYTES, LIMITE_ENTRADAS), forbid the exchange
 # (SIN_INTERCAMBIO), have the script killed at a step (DETENER_EN) and make
-# putting the new folder in place fail (FALLAR_EN=poner).
+# putting the new version in place fail (FALLAR_EN=poner).
 set -euo pipefail
 
 export PATH=/usr/bin:/bin:/usr/sbin:/sbin
 cd /
 
 readonly PROGRAMA=velocarainventario
+readonly PREFIJO=compilacion-
 readonly ESPERAS=60
 # What the zip may unpack to.
 LIMITE_BYTES_ZIP=$((1024 * 1024 * 1024))
@@ -114,13 +125,57 @@ leer_build() {
   printf '%s' "$((10#$valor))"
 }
 
+# Replaces (or makes) the link DESTINO/$1 with one to $2, in one rename.
+enlazar() {
+  local temporal="$DESTINO/.enlace-$$"
+  rm -f -- "$temporal"
+  if ! ln -s -- "$2" "$temporal"; then
+    return 1
+  fi
+  if ! mv -f -T -- "$temporal" "$DESTINO/$1"; then
+    rm -f -- "$temporal" || true
+    return 1
+  fi
+}
+
+# An installation that keeps its versions inside it: prints the name of the
+# version folder in use. Fails for a plain program folder, and for links this
+# script did not make.
+version_en_uso() {
+  local programa enlace
+  if [ ! -L "$DESTINO/$PROGRAMA" ] || [ ! -L "$DESTINO/actual" ]; then
+    return 1
+  fi
+  programa="$(readlink -- "$DESTINO/$PROGRAMA")" || return 1
+  enlace="$(readlink -- "$DESTINO/actual")" || return 1
+  if [ "$programa" != "actual/$PROGRAMA" ] || [[ ! "$enlace" =~ ^${PREFIJO}[0-9]{1,18}$ ]]; then
+    return 1
+  fi
+  if [ -L "$DESTINO/$enlace" ] || [ ! -d "$DESTINO/$enlace" ]; then
+    return 1
+  fi
+  printf '%s' "$enlace"
+}
+
+# In an installation that keeps its versions inside it, leaves only the
+# version in use ($1), its links and BUILD through "actual": what a killed run
+# or the plain folder it was made from left is removed.
+ordenar_versiones() {
+  if [ "$(readlink -- "$DESTINO/BUILD" 2>/dev/null)" != actual/BUILD ]; then
+    enlazar BUILD actual/BUILD || return 1
+  fi
+  find "$DESTINO" -mindepth 1 -maxdepth 1 ! -name "$PROGRAMA" ! -name BUILD ! -name actual ! -name "$1" \
+    -exec rm -rf -- {} +
+}
+
 if [[ ! "$PID" =~ ^[1-9][0-9]{0,9}$ ]]; then
   echo "identificador de proceso no válido: $PID"
   exit 2
 fi
 
-# An earlier run that stopped between its two renames left the installed
-# version only at the set-aside path.
+# An update by an earlier version of this script, which renamed the installed
+# folder aside before renaming the new one in, and was stopped in between, left
+# the installed version only at the set-aside path.
 if [ ! -e "$DESTINO" ] && [ -d "$APARTADA" ]; then
   mv -T -- "$APARTADA" "$DESTINO" && echo "se recuperó la versión apartada"
 fi
@@ -188,55 +243,86 @@ if [ -L "$NUEVA/$PROGRAMA" ] || [ ! -f "$NUEVA/$PROGRAMA" ] || [ ! -x "$NUEVA/$P
   fallar "el zip no trae $PROGRAMA ejecutable"
 fi
 nuevo="$(leer_build "$NUEVA")" || fallar "el programa nuevo no dice su compilación"
-actual="$(leer_build "$DESTINO")" || fallar "la instalación no dice su compilación"
+if en_uso="$(version_en_uso)"; then
+  ordenar_versiones "$en_uso" || true
+  actual="$(leer_build "$DESTINO/$en_uso")" || fallar "la instalación no dice su compilación"
+else
+  en_uso=""
+  actual="$(leer_build "$DESTINO")" || fallar "la instalación no dice su compilación"
+fi
 if ((nuevo <= actual)); then
   fallar "la compilación $nuevo no es más reciente que la instalada ($actual)"
 fi
 
-# The copy beside the installed folder is on its file system, so the two
-# renames below are atomic.
-rm -rf -- "$ENTRANTE"
-if ! cp -a -T -- "$NUEVA" "$ENTRANTE"; then
-  rm -rf -- "$ENTRANTE" || true
-  fallar "no se pudo copiar la versión nueva junto a la actual"
-fi
-
-# On the disk before it is put in place.
-if ! find "$ENTRANTE" \( -type f -o -type d \) -exec sync -- {} +; then
-  rm -rf -- "$ENTRANTE" || true
-  fallar "no se pudo escribir la versión nueva en el disco"
-fi
 PADRE="$(dirname -- "$DESTINO")"
 readonly PADRE
+readonly VERSION="$PREFIJO$nuevo"
+rm -rf -- "$ENTRANTE" "$DESTINO/$VERSION"
 
-paso antes
-if intercambiar "$ENTRANTE" "$DESTINO"; then
-  # The installed path now holds the new version; the old one is at ENTRANTE.
-  paso intercambiada
-  sync -- "$PADRE" || true
-  rm -rf -- "$ENTRANTE" || true
+terminar_bien() {
   echo "actualizada"
   echo "compilación $actual -> $nuevo"
-else
-  rm -rf -- "$APARTADA" || true
-  if ! mv -T -- "$DESTINO" "$APARTADA"; then
-    rm -rf -- "$ENTRANTE" || true
-    fallar "no se pudo apartar la versión actual"
-  fi
-  paso apartada
-  if [ "${FALLAR_EN:-}" != poner ] && mv -T -- "$ENTRANTE" "$DESTINO"; then
-    sync -- "$PADRE" || true
-    rm -rf -- "$APARTADA" || true
-    echo "actualizada"
-    echo "compilación $actual -> $nuevo"
-  else
-    echo "no se pudo poner la nueva; se restaura la anterior"
-    rm -rf -- "$ENTRANTE" || true
-    if ! mv -T -- "$APARTADA" "$DESTINO"; then
-      echo "no se pudo restaurar la anterior; quedó en $APARTADA"
-    fi
-  fi
-fi
+  rm -f -- "$ZIP" || true
+  abrir
+  exit 0
+}
 
-rm -f -- "$ZIP" || true
-abrir
+# Copies the new version to $1 and writes it to the disk.
+copiar_nueva() {
+  if ! cp -a -T -- "$NUEVA" "$1"; then
+    rm -rf -- "$1" || true
+    fallar "no se pudo copiar la versión nueva junto a la actual"
+  fi
+  if ! find "$1" \( -type f -o -type d \) -exec sync -- {} +; then
+    rm -rf -- "$1" || true
+    fallar "no se pudo escribir la versión nueva en el disco"
+  fi
+}
+
+if [ -z "$en_uso" ]; then
+  # A plain program folder: a copy beside it, on its file system, exchanged
+  # with it in one step.
+  copiar_nueva "$ENTRANTE"
+  paso antes
+  if intercambiar "$ENTRANTE" "$DESTINO"; then
+    # The installed path now holds the new version; the old one is at ENTRANTE.
+    paso intercambiada
+    sync -- "$PADRE" || true
+    rm -rf -- "$ENTRANTE" || true
+    terminar_bien
+  fi
+  # No exchange here: the installation takes the copy inside it.
+  if ! mv -T -- "$ENTRANTE" "$DESTINO/$VERSION"; then
+    rm -rf -- "$ENTRANTE" || true
+    fallar "no se pudo copiar la versión nueva junto a la actual"
+  fi
+else
+  copiar_nueva "$DESTINO/$VERSION"
+fi
+sync -- "$DESTINO" || true
+paso copiada
+
+# Each step below is one rename: whoever starts DESTINO/velocarainventario in
+# between gets the old version or the new one, whole.
+if [ "${FALLAR_EN:-}" = poner ] || ! enlazar actual "$VERSION"; then
+  if [ -z "$en_uso" ]; then
+    rm -f -- "$DESTINO/actual" || true
+  fi
+  rm -rf -- "$DESTINO/$VERSION" || true
+  fallar "no se pudo poner la nueva; queda la anterior"
+fi
+paso cambiada
+if [ -z "$en_uso" ]; then
+  # A plain folder until now: its program file becomes the link, and only
+  # then is the old version's content removed.
+  if ! enlazar "$PROGRAMA" "actual/$PROGRAMA"; then
+    rm -f -- "$DESTINO/actual" || true
+    rm -rf -- "$DESTINO/$VERSION" || true
+    fallar "no se pudo poner la nueva; queda la anterior"
+  fi
+  paso programa
+fi
+sync -- "$DESTINO" || true
+ordenar_versiones "$VERSION" || echo "no se pudo quitar todo lo de la versión anterior"
+sync -- "$DESTINO" || true
+terminar_bien

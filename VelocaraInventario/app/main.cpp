@@ -1,3 +1,4 @@
+#include "ActualizacionApp.h"
 #include "Aplicacion.h"
 #include "CentroNotificaciones.h"
 #include "FuenteTokenPush.h"
@@ -154,7 +155,7 @@ int main(int argc, char *argv[])
         // When the root first shows, the stored push token is registered.
         push.registrar();
         IntegracionEscritorio escritorio;
-        escritorio.instalar(IntegracionEscritorio::carpetaPorDefecto(), QCoreApplication::applicationFilePath(),
+        escritorio.instalar(IntegracionEscritorio::carpetaPorDefecto(), ActualizacionApp::programaInstalado(),
                             IntegracionEscritorio::leerAtajos(engine));
         // Look for a newer build now and on every return to the foreground.
         aplicacion.actualizacion()->empezar(ventana);

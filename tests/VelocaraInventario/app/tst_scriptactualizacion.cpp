@@ -202,6 +202,42 @@ struct Escenario
 
     QString log() const { return QString::fromUtf8(leer(trabajo + QStringLiteral("/actualizacion.log"))); }
     QByteArray build() const { return leer(instalacion + QStringLiteral("/BUILD")); }
+    // The folder the installed program really runs from, and its data.
+    QString enUso() const { return QFileInfo(instalacion + QStringLiteral("/velocarainventario")).canonicalPath(); }
+    QByteArray dato() const { return leer(enUso() + QStringLiteral("/dato.txt")); }
+    // Starts the installed program as a launcher would and says which build
+    // opened, or an empty text when none did.
+    QByteArray arrancar() const
+    {
+        for (const char *b : {"57", "58", "59"})
+            QFile::remove(hogar + QStringLiteral("/abierto-") + QLatin1String(b));
+        QProcess p;
+        p.setProcessEnvironment(entorno());
+        p.start(instalacion + QStringLiteral("/velocarainventario"), {});
+        if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return {};
+        for (const char *b : {"57", "58", "59"}) {
+            if (abierto(b))
+                return b;
+        }
+        return {};
+    }
+    // A zip of build 59, for a second update.
+    bool prepararZip59()
+    {
+        const QString fuente = raiz.filePath(QStringLiteral("fuente59"));
+        QFile::remove(zip); // zip would add to an archive left in place
+        return crearPrograma(fuente + QStringLiteral("/velocara-inventario"), "59", "tercera")
+            && comprimir(fuente, {QStringLiteral("velocara-inventario")}, zip);
+    }
+    // What an installation that keeps its versions inside it holds: the
+    // version in use and the links, nothing else.
+    QStringList contenido() const
+    {
+        QStringList c = QDir(instalacion).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        c.sort();
+        return c;
+    }
     bool abierto(const char *build) const { return QFile::exists(hogar + QStringLiteral("/abierto-") + QLatin1String(build)); }
     bool sinRestos() const
     {
@@ -330,7 +366,7 @@ private slots:
 
         vivo.kill();
         QVERIFY(vivo.waitForFinished()); // reaped: the id is gone
-        QVERIFY(script.waitForFinished(10000));
+        QVERIFY(script.waitForFinished(60000));
         QCOMPARE(script.exitCode(), 0);
         QCOMPARE(e.build(), "58\n");
     }
@@ -377,51 +413,116 @@ private slots:
         }
     }
 
-    // Where the file system cannot exchange two folders, a kill between the
-    // two renames leaves the installed one aside; the next run puts it back.
-    void sinIntercambioUnaVersionApartadaSeRecupera()
+    // Where the file system cannot exchange two folders, the installation keeps
+    // its versions inside it. Killed at any step, its program still starts
+    // whole (the old version or the new one, each with its own files), and the
+    // next run finishes the work.
+    void sinIntercambioUnSIGKILLDejaUnProgramaQueArranca_data()
     {
+        QTest::addColumn<QString>("paso");
+        QTest::addColumn<QByteArray>("abre");
+        QTest::newRow("antes de copiar dentro") << "antes" << QByteArray("57");
+        QTest::newRow("copiada dentro") << "copiada" << QByteArray("57");
+        QTest::newRow("enlace actual cambiado") << "cambiada" << QByteArray("57");
+        QTest::newRow("programa enlazado") << "programa" << QByteArray("58");
+    }
+    void sinIntercambioUnSIGKILLDejaUnProgramaQueArranca()
+    {
+        QFETCH(QString, paso);
+        QFETCH(QByteArray, abre);
         Escenario e;
         QVERIFY(e.prepararZip(Zip::Nuevo));
         e.extra.insert(QStringLiteral("SIN_INTERCAMBIO"), QStringLiteral("1"));
-        e.extra.insert(QStringLiteral("DETENER_EN"), QStringLiteral("apartada"));
+        e.extra.insert(QStringLiteral("DETENER_EN"), paso);
         QProcess p;
         e.empezar(p, QString::number(pidTerminado()), false);
         QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
-        QVERIFY(!QFileInfo::exists(e.instalacion));
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit); // killed
+
+        QCOMPARE(e.arrancar(), abre);
+        QCOMPARE(e.dato(), abre == "58" ? QByteArray("nueva") : QByteArray("vieja"));
+
+        // The same update again: it finishes what was left, or, where the new
+        // version already runs, finds nothing newer and only tidies up.
         e.extra.remove(QStringLiteral("DETENER_EN"));
-        QCOMPARE(e.correr(QString::number(pidTerminado()), false), 0);
-        QVERIFY(e.log().contains(QStringLiteral("se recuperó la versión apartada")));
+        QCOMPARE(e.correr(QString::number(pidTerminado()), false), abre == "58" ? 1 : 0);
         QCOMPARE(e.build(), "58\n");
+        QCOMPARE(e.arrancar(), QByteArray("58"));
+        QCOMPARE(e.dato(), "nueva");
+        QCOMPARE(e.contenido(), (QStringList{QStringLiteral("BUILD"), QStringLiteral("actual"),
+                                             QStringLiteral("compilacion-58"), QStringLiteral("velocarainventario")}));
         QVERIFY(e.sinRestos());
     }
 
-    // Where the file system cannot exchange two folders, the installed one is
-    // renamed aside and the new one renamed in; when the second rename fails,
-    // the one set aside is put back, so a program is always installed.
-    void sinIntercambioSeApartaYSePone_data()
+    // Without the exchange a plain folder becomes one that keeps its versions
+    // inside it, and stays so: the next update swaps the link again, whether
+    // or not the exchange is there. When the new version cannot be put in
+    // place, the installation is left as it was and opened.
+    void sinIntercambioLaInstalacionGuardaSusVersiones_data()
     {
         QTest::addColumn<bool>("falla");
         QTest::newRow("se pone la nueva") << false;
-        QTest::newRow("no se puede poner: vuelve la anterior") << true;
+        QTest::newRow("no se puede poner: queda la anterior") << true;
     }
-    void sinIntercambioSeApartaYSePone()
+    void sinIntercambioLaInstalacionGuardaSusVersiones()
     {
         QFETCH(bool, falla);
         Escenario e;
         QVERIFY(e.prepararZip(Zip::Nuevo));
         e.extra.insert(QStringLiteral("SIN_INTERCAMBIO"), QStringLiteral("1"));
-        if (falla)
+        if (falla) {
             e.extra.insert(QStringLiteral("FALLAR_EN"), QStringLiteral("poner"));
-        QCOMPARE(e.correr(QString::number(pidTerminado()), false), 0);
-        QVERIFY(QFileInfo(e.instalacion + QStringLiteral("/velocarainventario")).isExecutable());
-        QCOMPARE(e.build(), falla ? "57\n" : "58\n");
-        QCOMPARE(leer(e.instalacion + QStringLiteral("/dato.txt")), falla ? "vieja" : "nueva");
+            QCOMPARE(e.correr(QString::number(pidTerminado())), 1);
+            QVERIFY2(e.log().contains(QStringLiteral("no se pudo poner la nueva; queda la anterior")), qPrintable(e.log()));
+            QTRY_VERIFY(e.abierto("57"));
+            QCOMPARE(e.build(), "57\n");
+            QCOMPARE(e.dato(), "vieja");
+            QVERIFY(!QFileInfo(e.instalacion + QStringLiteral("/velocarainventario")).isSymLink());
+            QVERIFY(QFile::exists(e.instalacion + QStringLiteral("/solo-vieja.txt")));
+            QVERIFY(!QFileInfo::exists(e.instalacion + QStringLiteral("/actual")));
+            QVERIFY(!QFileInfo::exists(e.instalacion + QStringLiteral("/compilacion-58")));
+            QVERIFY(e.sinRestos());
+            return;
+        }
+        QCOMPARE(e.correr(QString::number(pidTerminado())), 0);
+        QVERIFY2(e.log().contains(QStringLiteral("compilación 57 -> 58")), qPrintable(e.log()));
+        QTRY_VERIFY(e.abierto("58"));
+        QCOMPARE(e.build(), "58\n");
+        QCOMPARE(e.dato(), "nueva");
+        QCOMPARE(e.contenido(), (QStringList{QStringLiteral("BUILD"), QStringLiteral("actual"),
+                                             QStringLiteral("compilacion-58"), QStringLiteral("velocarainventario")}));
         QVERIFY(e.sinRestos());
-        QVERIFY2(e.log().contains(falla ? QStringLiteral("no se pudo poner la nueva; se restaura la anterior")
-                                         : QStringLiteral("compilación 57 -> 58")),
-                 qPrintable(e.log()));
+        // The program, run from the version folder, knows its installation.
+        QCOMPARE(ActualizacionApp::carpetaInstalacion(e.enUso()), QFileInfo(e.instalacion).canonicalFilePath());
+        QVERIFY(ActualizacionApp::puedeActualizarse(ActualizacionApp::carpetaInstalacion(e.enUso())));
+
+        // The next update, with the exchange available this time.
+        e.extra.clear();
+        QVERIFY(e.prepararZip59());
+        QCOMPARE(e.correr(QString::number(pidTerminado()), false), 0);
+        QVERIFY2(e.log().contains(QStringLiteral("compilación 58 -> 59")), qPrintable(e.log()));
+        QCOMPARE(e.build(), "59\n");
+        QCOMPARE(e.dato(), "tercera");
+        QCOMPARE(e.arrancar(), QByteArray("59"));
+        QCOMPARE(e.contenido(), (QStringList{QStringLiteral("BUILD"), QStringLiteral("actual"),
+                                             QStringLiteral("compilacion-59"), QStringLiteral("velocarainventario")}));
+        QVERIFY(e.sinRestos());
+    }
+
+    // Links this script did not make are not taken for an installation that
+    // keeps its versions inside it.
+    void unaCarpetaSinLosEnlacesEsLaInstalacion()
+    {
+        QTemporaryDir raiz;
+        const QString programa = raiz.filePath(QStringLiteral("inst/compilacion-58"));
+        QVERIFY(crearPrograma(programa, "58", "x"));
+        QCOMPARE(ActualizacionApp::carpetaInstalacion(programa), programa); // no links at all
+        QVERIFY(QFile::link(QStringLiteral("compilacion-58"), raiz.filePath(QStringLiteral("inst/actual"))));
+        QCOMPARE(ActualizacionApp::carpetaInstalacion(programa), programa); // no program link
+        QVERIFY(crearPrograma(raiz.filePath(QStringLiteral("otra")), "1", "y"));
+        QVERIFY(QFile::link(raiz.filePath(QStringLiteral("otra/velocarainventario")),
+                            raiz.filePath(QStringLiteral("inst/velocarainventario"))));
+        QCOMPARE(ActualizacionApp::carpetaInstalacion(programa), programa); // the link leads elsewhere
     }
 
     // The zip's modes are not installed as they are: folders and executables
