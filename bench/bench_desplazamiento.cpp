@@ -1,12 +1,29 @@
-// Scrolling a list of 5,000 rows, each with a vehicle thumbnail, as fast as a
-// flicked wheel would: every frame the list moves on and the window is drawn
-// (software renderer, offscreen). Reported: frame times (median, 95th
-// percentile, maximum) and the frames over 16.7 ms, beside the same list
-// whose rows carry a flat rectangle instead of a thumbnail. The photos (1600 ×
-// 1200 JPEGs) come from a server on 127.0.0.1, one address per row, through
-// the real thumbnail cache; rows scrolled away drop their downloads and decodes.
-// Usage: bench_desplazamiento [pixels per frame]   (default 120)
+// Scrolling the full inventory list: 5,000 vehicles in the real list model
+// (InventarioCompletoViewModel, its pages read from a server) drawn by the real
+// row (FilaInventario), moved on every frame as fast as a flicked wheel would
+// and drawn (software renderer, offscreen). Each vehicle's thumbnail comes from
+// a 12-megapixel JPEG (4000 × 3000) served on 127.0.0.1, one address per row,
+// through the real thumbnail cache, which starts empty every round.
+//
+// Baseline: the same model and the same rows for vehicles without photos,
+// which draw the placeholder instead of a thumbnail. The two take turns, round
+// by round. Reported per kind: the frame time's median, 95th percentile and
+// maximum, and the frames over 16.7 ms; round by round, min/median/max. Goal:
+// no frame over 16.7 ms with thumbnails.
+//
+// The server answers from a thread of its own, as a real one would not share
+// the program's GUI thread.
+//
+// Usage: bench_desplazamiento [rounds] [pixels per frame]   (defaults 7, 120)
 
+#include "APIClient.h"
+#include "ApoyoPruebas.h"
+#include "InventarioCompletoViewModel.h"
+#include "InventoryRepository.h"
+#include "EmpresaRepository.h"
+#include "CitasRepository.h"
+#include "VehiclesRepository.h"
+#include "Medicion.h"
 #include "ServidorPrueba.h"
 #include "ThumbnailLoader.h"
 
@@ -14,6 +31,9 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -21,34 +41,116 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QtQml/qqmlextensionplugin.h>
+#include <QThread>
+#include <QUrlQuery>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
-
 
 namespace {
 QTextStream salida(stdout);
 
-QByteArray foto()
+constexpr int kFilas = 5000;
+constexpr int kPorPagina = 25;
+constexpr int kFotosDistintas = 6;
+
+// A 12-megapixel photo with detail all over it, as a phone camera takes them.
+QByteArray foto(int semilla)
 {
-    QImage imagen(1600, 1200, QImage::Format_RGB32);
+    QImage imagen(4000, 3000, QImage::Format_RGB32);
     QPainter p(&imagen);
-    QLinearGradient g(0, 0, 1600, 1200);
-    g.setColorAt(0, QColor(90, 140, 200));
-    g.setColorAt(1, QColor(200, 80, 60));
+    QLinearGradient g(0, 0, 4000, 3000);
+    g.setColorAt(0, QColor::fromHsv((semilla * 53) % 360, 120, 210));
+    g.setColorAt(1, QColor::fromHsv((semilla * 97 + 180) % 360, 160, 120));
     p.fillRect(imagen.rect(), g);
-    for (int i = 0; i < 400; ++i) {
-        p.setBrush(QColor::fromHsv((i * 37) % 360, 180, 200));
-        p.drawEllipse(QPointF((i * 131) % 1600, (i * 71) % 1200), 20 + i % 40, 10 + i % 30);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 2500; ++i) {
+        p.setBrush(QColor::fromHsv((i * 37 + semilla * 11) % 360, 180, 200));
+        p.drawEllipse(QPointF((i * 131 + semilla * 7) % 4000, (i * 71) % 3000), 10 + i % 60, 8 + i % 45);
     }
     p.end();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "jpg").write(imagen);
+    QImageWriter escritor(&buffer, "jpg");
+    escritor.setQuality(90);
+    escritor.write(imagen);
     return bytes;
 }
+
+QJsonObject vehiculo(int i, const QString &base, bool conFoto)
+{
+    QJsonArray fotos;
+    if (conFoto)
+        fotos.append(QJsonObject{{"id", QStringLiteral("f%1").arg(i)},
+                                 {"orden", 0},
+                                 {"url", QStringLiteral("%1/fotos/%2.jpg").arg(base).arg(i)},
+                                 {"esPrincipal", true}});
+    return QJsonObject{{"id", QStringLiteral("v-%1").arg(i)},
+                       {"ref", QStringLiteral("VC-%1").arg(i)},
+                       {"brand", QJsonObject{{"nombre", "Nissan"}}},
+                       {"model", QJsonObject{{"nombre", "Versa"}}},
+                       {"year", 2015 + i % 10},
+                       {"price", QJsonObject{{"listPrice", 189900 + i}}},
+                       {"media", QJsonObject{{"fotos", fotos}}},
+                       {"status", QJsonObject{{"estado", i % 7 == 0 ? "APARTADO" : "DISPONIBLE"}}}};
+}
+
+// A test server living on a thread of its own: listing pages of `kFilas`
+// vehicles (with a photo each, or none) and the photos.
+class ServidorEnHilo
+{
+public:
+    ServidorEnHilo(bool conFotos, const std::vector<QByteArray> &fotos)
+    {
+        m_hilo.start();
+        m_ancla.moveToThread(&m_hilo);
+        QMetaObject::invokeMethod(
+            &m_ancla,
+            [this, conFotos, &fotos] {
+                m_servidor = new ServidorPrueba;
+                m_servidor->escuchar();
+                m_base = m_servidor->base();
+                const QString base = m_base;
+                m_servidor->porDefecto([base, conFotos, fotos](const PeticionGrabada &p) {
+                    if (p.ruta.startsWith(QLatin1String("/fotos/"))) {
+                        RespuestaPrueba r;
+                        r.cuerpo = fotos[size_t(p.ruta.mid(7).section(u'.', 0, 0).toInt()) % fotos.size()];
+                        r.tipo = "image/jpeg";
+                        return r;
+                    }
+                    if (p.ruta == QLatin1String("/v1/inventory")) {
+                        const int pagina = qMax(1, QUrlQuery(p.query).queryItemValue(QStringLiteral("page")).toInt());
+                        QJsonArray data;
+                        for (int i = (pagina - 1) * kPorPagina; i < qMin(kFilas, pagina * kPorPagina); ++i)
+                            data.append(vehiculo(i, base, conFotos));
+                        const QJsonObject cuerpo{{"data", data},
+                                                 {"pagination", QJsonObject{{"page", pagina},
+                                                                            {"pageSize", kPorPagina},
+                                                                            {"total", kFilas},
+                                                                            {"totalPages", kFilas / kPorPagina}}}};
+                        return RespuestaPrueba::json(QJsonDocument(cuerpo).toJson(QJsonDocument::Compact));
+                    }
+                    return RespuestaPrueba::json(R"({"message":"no"})", 404);
+                });
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~ServidorEnHilo()
+    {
+        QMetaObject::invokeMethod(&m_ancla, [this] { delete m_servidor; }, Qt::BlockingQueuedConnection);
+        m_hilo.quit();
+        m_hilo.wait();
+    }
+    QString base() const { return m_base; }
+
+private:
+    QThread m_hilo;
+    QObject m_ancla;
+    ServidorPrueba *m_servidor = nullptr;
+    QString m_base;
+};
 
 const char *kLista = R"(
 import QtQuick
@@ -57,83 +159,111 @@ import VelocaraInventario
 ListView {
     id: lista
     width: 900; height: 640
-    required property string base
-    required property bool conMiniaturas
-    model: 5000
+    required property InventarioCompletoViewModel vm
+    clip: true
+    model: lista.vm.vehiculos
     reuseItems: true
-    delegate: Item {
-        id: fila
-        required property int index
-        width: ListView.view.width
-        height: 72
-        Loader {
-            x: 12; y: 8; width: 56; height: 56
-            active: lista.conMiniaturas
-            sourceComponent: ThumbnailImageView {
-                tamano: Qt.size(56, 56)
-                radio: 8
-                url: lista.base + "/fotos/" + fila.index + ".jpg"
-            }
-        }
-        Rectangle {
-            x: 12; y: 8; width: 56; height: 56; radius: 8
-            visible: !lista.conMiniaturas
-            color: "#e0e0e4"
-        }
-        Label { x: 80; y: 14; text: "Vehículo " + fila.index; font.pixelSize: 15 }
-        Label { x: 80; y: 40; text: "VC-" + fila.index + " · Disponible"; opacity: 0.6 }
+    boundsBehavior: Flickable.StopAtBounds
+    delegate: FilaInventario {
+        vm: lista.vm
+        soloConsigna: false
     }
 }
 )";
 
-struct Resultado
+struct Ronda
 {
-    double p50, p95, max;
-    int lentos, cuadros;
+    double p50 = 0, p95 = 0, max = 0;
+    int lentos = 0, cuadros = 0;
+    int pedidas = 0;
 };
 
-Resultado desplazar(QQmlEngine &motor, const QString &base, bool conMiniaturas, int paso)
+// One round: a fresh cache and model over `servidor`, every page read, then
+// the list scrolled from top to bottom, `paso` pixels a frame.
+Ronda desplazar(QQmlEngine &motor, const ServidorEnHilo &servidor, int paso)
 {
-    QQuickWindow ventana;
-    ventana.resize(900, 640);
-    QQmlComponent componente(&motor);
-    componente.setData(kLista, QUrl(QStringLiteral("qrc:/bench/Lista.qml")));
-    std::unique_ptr<QObject> objeto(componente.createWithInitialProperties(
-        {{"base", base}, {"conMiniaturas", conMiniaturas}}));
-    auto *lista = qobject_cast<QQuickItem *>(objeto.get());
-    if (!lista) {
-        salida << componente.errorString() << '\n';
-        return {};
-    }
-    lista->setParentItem(ventana.contentItem());
-    ventana.show();
-    ventana.grabWindow();
+    QTemporaryDir carpeta;
+    NetworkMonitor monitor{false};
+    APIClient cliente(&monitor, servidor.base());
+    std::optional<Perfil> perfil = perfilDePrueba();
+    cliente.setCredentialsProvider([&perfil] { return perfil; });
+    ThumbnailLoader cache(carpeta.filePath(QStringLiteral("Miniaturas")), QUrl(servidor.base()));
+    ThumbnailLoader::establecerCompartido(&cache);
+    Ronda r;
+    {
+        InventarioCompletoViewModel vm(false, std::make_shared<InventoryRepositoryImpl>(&cliente),
+                                       std::make_shared<VehiclesRepositoryImpl>(&cliente),
+                                       std::make_shared<EmpresaRepositoryImpl>(&cliente),
+                                       std::make_shared<CitasRepositoryImpl>(&cliente), GeneradorFichas{});
+        vm.alAparecer();
+        QElapsedTimer espera;
+        espera.start();
+        auto *modelo = vm.modelo();
+        while (modelo->rowCount() < kFilas && espera.elapsed() < 60000) {
+            if (!vm.cargando() && !vm.cargandoMas())
+                modelo->pedirSiguiente();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        if (modelo->rowCount() < kFilas)
+            qFatal("El modelo no recibió las %d filas (%d)", kFilas, modelo->rowCount());
 
-    std::vector<double> ms;
-    const qreal fin = lista->property("contentHeight").toReal() - 640;
-    for (qreal y = 0; y < fin; y += paso) {
-        QElapsedTimer reloj;
-        reloj.start();
-        lista->setProperty("contentY", y);
-        QCoreApplication::processEvents();
-        ventana.grabWindow(); // polish, sync and render of one frame
-        ms.push_back(double(reloj.nsecsElapsed()) / 1e6);
+        QQuickWindow ventana;
+        ventana.resize(900, 640);
+        QQmlComponent componente(&motor);
+        componente.setData(kLista, QUrl(QStringLiteral("qrc:/bench/Lista.qml")));
+        std::unique_ptr<QObject> objeto(componente.createWithInitialProperties({{"vm", QVariant::fromValue(&vm)}}));
+        auto *lista = qobject_cast<QQuickItem *>(objeto.get());
+        if (!lista)
+            qFatal("%s", qPrintable(componente.errorString()));
+        lista->setParentItem(ventana.contentItem());
+        ventana.show();
+        ventana.grabWindow();
+
+        std::vector<double> ms;
+        const qreal fin = lista->property("contentHeight").toReal() - 640;
+        for (qreal y = 0; y < fin; y += paso) {
+            QElapsedTimer reloj;
+            reloj.start();
+            lista->setProperty("contentY", y);
+            QCoreApplication::processEvents();
+            ventana.grabWindow(); // polish, sync and render of one frame
+            ms.push_back(double(reloj.nsecsElapsed()) / 1e6);
+        }
+        std::sort(ms.begin(), ms.end());
+        r.p50 = ms[ms.size() / 2];
+        r.p95 = ms[ms.size() * 95 / 100];
+        r.max = ms.back();
+        r.lentos = int(std::count_if(ms.begin(), ms.end(), [](double t) { return t > 16.7; }));
+        r.cuadros = int(ms.size());
+        objeto.reset();
     }
-    std::sort(ms.begin(), ms.end());
-    const int lentos = int(std::count_if(ms.begin(), ms.end(), [](double t) { return t > 16.7; }));
-    return {ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.back(), lentos, int(ms.size())};
+    ThumbnailLoader::establecerCompartido(nullptr);
+    return r;
 }
 
-void imprimir(const char *nombre, const Resultado &r)
+QString tres(const std::vector<double> &v, int decimales = 2)
 {
-    salida << QStringLiteral("  %1  p50 %2 ms   p95 %3 ms   máx %4 ms   cuadros > 16,7 ms: %5 de %6\n")
-                  .arg(QLatin1String(nombre), -28)
-                  .arg(r.p50, 7, 'f', 2)
-                  .arg(r.p95, 7, 'f', 2)
-                  .arg(r.max, 7, 'f', 2)
-                  .arg(r.lentos)
-                  .arg(r.cuadros);
-    salida.flush();
+    const Cifras c = cifrasDe(v);
+    return QStringLiteral("%1 / %2 / %3")
+        .arg(c.min, 0, 'f', decimales)
+        .arg(c.mediana, 0, 'f', decimales)
+        .arg(c.max, 0, 'f', decimales);
+}
+
+void informar(const char *nombre, const std::vector<Ronda> &rondas)
+{
+    std::vector<double> p50, p95, max, lentos;
+    for (const Ronda &r : rondas) {
+        p50.push_back(r.p50);
+        p95.push_back(r.p95);
+        max.push_back(r.max);
+        lentos.push_back(r.lentos);
+    }
+    salida << QStringLiteral("  %1 (%2 cuadros por ronda)\n").arg(QLatin1String(nombre)).arg(rondas.front().cuadros)
+           << QStringLiteral("    mediana del cuadro, ms (mín/mediana/máx):   %1\n").arg(tres(p50))
+           << QStringLiteral("    percentil 95, ms:                           %1\n").arg(tres(p95))
+           << QStringLiteral("    cuadro más lento, ms:                       %1\n").arg(tres(max))
+           << QStringLiteral("    cuadros de más de 16,7 ms:                  %1\n").arg(tres(lentos, 0));
 }
 } // namespace
 
@@ -142,30 +272,46 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
-    const int paso = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 120;
+    const int rondas = std::max(argc > 1 ? QByteArray(argv[1]).toInt() : 7, kRondasMinimas);
+    const int paso = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 120;
 
-    ServidorPrueba servidor;
-    servidor.escuchar();
-    RespuestaPrueba respuesta;
-    respuesta.cuerpo = foto();
-    respuesta.tipo = "image/jpeg";
-    servidor.porDefecto([&respuesta](const PeticionGrabada &) { return respuesta; });
-
-    QTemporaryDir carpeta;
-    ThumbnailLoader cache(carpeta.filePath(QStringLiteral("Miniaturas")), QUrl(servidor.base()));
-    ThumbnailLoader::establecerCompartido(&cache);
+    std::vector<QByteArray> fotos;
+    for (int i = 0; i < kFotosDistintas; ++i)
+        fotos.push_back(foto(i));
+    ServidorEnHilo conFotos(true, fotos);
+    ServidorEnHilo sinFotos(false, fotos);
     QQmlEngine motor;
     motor.addImportPath(QStringLiteral("qrc:/qt/qml"));
 
-    salida << QStringLiteral("Desplazar 5000 filas de 72 px a %1 px por cuadro (renderizador de software)\n").arg(paso);
-    const Resultado base = desplazar(motor, servidor.base(), false, paso);
-    imprimir("filas sin miniatura", base);
-    const Resultado conFotos = desplazar(motor, servidor.base(), true, paso);
-    imprimir("filas con miniatura", conFotos);
-    salida << QStringLiteral("  proporción p95: %1×\n").arg(QString::number(conFotos.p95 / base.p95, 'g', 3));
-    salida << QStringLiteral("  fotos pedidas al servidor: %1 de 5000 filas; trabajo en curso al final: %2\n")
-                  .arg(servidor.peticiones().size())
-                  .arg(cache.enCurso());
-    ThumbnailLoader::establecerCompartido(nullptr);
+    salida << QStringLiteral("Desplazar %1 filas reales del inventario a %2 px por cuadro, %3 rondas alternadas "
+                             "(renderizador de software); fotos de 4000 × 3000 (%4 KB cada una)\n")
+                  .arg(kFilas)
+                  .arg(paso)
+                  .arg(rondas)
+                  .arg(fotos.front().size() / 1024);
+    salida.flush();
+    // One unmeasured round of each: first use of code, QML types and pools.
+    desplazar(motor, sinFotos, paso);
+    desplazar(motor, conFotos, paso);
+    std::vector<Ronda> base, medido;
+    std::vector<double> proporcion;
+    for (int i = 0; i < rondas; ++i) {
+        if (i % 2 == 0) {
+            base.push_back(desplazar(motor, sinFotos, paso));
+            medido.push_back(desplazar(motor, conFotos, paso));
+        } else {
+            medido.push_back(desplazar(motor, conFotos, paso));
+            base.push_back(desplazar(motor, sinFotos, paso));
+        }
+        proporcion.push_back(medido.back().p95 / base.back().p95);
+    }
+    informar("base: las mismas filas sin foto", base);
+    informar("con miniaturas de 12 MP", medido);
+    int peor = 0;
+    for (const Ronda &r : medido)
+        peor = std::max(peor, r.lentos);
+    salida << QStringLiteral("  proporción del percentil 95 (con / sin), mín/mediana/máx: %1×\n").arg(tres(proporcion))
+           << QStringLiteral("  meta: ningún cuadro de más de 16,7 ms con miniaturas: %1\n")
+                  .arg(peor == 0 ? QStringLiteral("cumplida") : QStringLiteral("no cumplida"));
     return 0;
 }
