@@ -1,7 +1,7 @@
 // Scrolling the full inventory list: 5,000 vehicles in the real list model
 // (InventarioCompletoViewModel, its pages read from a server) drawn by the real
-// row (FilaInventario), moved on every frame as fast as a flicked wheel would
-// and drawn (software renderer, offscreen). Each vehicle's thumbnail comes from
+// row (FilaInventario), moved on every frame of a 60 Hz screen as fast as a
+// flicked wheel would, and drawn (software renderer, offscreen). Each vehicle's thumbnail comes from
 // a 12-megapixel JPEG (4000 × 3000) served on 127.0.0.1, one address per row,
 // through the real thumbnail cache, which starts empty every round.
 //
@@ -14,7 +14,7 @@
 // The server answers from a thread of its own, as a real one would not share
 // the program's GUI thread.
 //
-// Usage: bench_desplazamiento [rounds] [pixels per frame]   (defaults 7, 120)
+// Usage: bench_desplazamiento [rounds] [pixels per frame]   (defaults 7, 240)
 
 #include "APIClient.h"
 #include "ApoyoPruebas.h"
@@ -42,9 +42,11 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,6 +56,7 @@ QTextStream salida(stdout);
 constexpr int kFilas = 5000;
 constexpr int kPorPagina = 25;
 constexpr int kFotosDistintas = 6;
+constexpr qint64 kCuadroNs = 16'666'667;
 
 // A 12-megapixel photo with detail all over it, as a phone camera takes them.
 QByteArray foto(int semilla)
@@ -219,16 +222,33 @@ Ronda desplazar(QQmlEngine &motor, const ServidorEnHilo &servidor, int paso)
         ventana.show();
         ventana.grabWindow();
 
+        // Frames are due every 16.7 ms, as on a 60 Hz screen; between them
+        // the event loop delivers downloads and decoded thumbnails. A frame's
+        // time runs from when it was due to when it is drawn, so work that
+        // holds the GUI thread past a frame's time counts against it.
         std::vector<double> ms;
         const qreal fin = lista->property("contentHeight").toReal() - 640;
-        for (qreal y = 0; y < fin; y += paso) {
-            QElapsedTimer reloj;
-            reloj.start();
+        QElapsedTimer reloj;
+        reloj.start();
+        QEventLoop ciclo;
+        qint64 debido = 0;
+        qreal y = 0;
+        std::function<void()> cuadro = [&] {
             lista->setProperty("contentY", y);
-            QCoreApplication::processEvents();
             ventana.grabWindow(); // polish, sync and render of one frame
-            ms.push_back(double(reloj.nsecsElapsed()) / 1e6);
-        }
+            const qint64 ahora = reloj.nsecsElapsed();
+            ms.push_back(double(ahora - debido) / 1e6);
+            y += paso;
+            if (y >= fin) {
+                ciclo.quit();
+                return;
+            }
+            debido += kCuadroNs;
+            QTimer::singleShot(std::max<qint64>(0, (debido - reloj.nsecsElapsed()) / 1000000), Qt::PreciseTimer,
+                               &ciclo, cuadro);
+        };
+        QTimer::singleShot(0, &ciclo, cuadro);
+        ciclo.exec();
         std::sort(ms.begin(), ms.end());
         r.p50 = ms[ms.size() / 2];
         r.p95 = ms[ms.size() * 95 / 100];
@@ -273,7 +293,7 @@ int main(int argc, char **argv)
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
     const int rondas = std::max(argc > 1 ? QByteArray(argv[1]).toInt() : 7, kRondasMinimas);
-    const int paso = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 120;
+    const int paso = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 240;
 
     std::vector<QByteArray> fotos;
     for (int i = 0; i < kFotosDistintas; ++i)

@@ -3,8 +3,14 @@
 #include "APIClient.h"
 #include "DescargaImagen.h"
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 #include <QBuffer>
 #include <QCoroFuture>
+#include <QCoroTimer>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -72,6 +78,20 @@ constexpr QFileDevice::Permissions kCarpetaPrivada =
 // Files being written: "<hash>.jpg.XXXXXX.parcial"; removed when a write fails.
 const QString kParcial = QStringLiteral(".parcial");
 
+// Qt's thread priorities change nothing for ordinary Linux threads, so each
+// thread of the pool lowers its own nice value the first time it works: while
+// the list scrolls, the GUI thread gets the processor first.
+void cederAlaInterfaz()
+{
+#ifdef Q_OS_LINUX
+    static thread_local bool hecho = false;
+    if (!hecho) {
+        hecho = true;
+        setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
+    }
+#endif
+}
+
 // Runs `trabajo` on the pool unless `cancelada` is set by then; its result
 // arrives through the future (null when skipped).
 template <class F>
@@ -80,6 +100,7 @@ QFuture<QImage> enHilo(QThreadPool &hilos, std::shared_ptr<std::atomic_bool> can
     auto promesa = std::make_shared<PromesaMiniatura>();
     QFuture<QImage> futuro = promesa->futuro();
     hilos.start([promesa, cancelada, trabajo = std::move(trabajo)]() mutable {
+        cederAlaInterfaz();
         promesa->cumplir(cancelada->load() ? QImage() : trabajo());
     });
     return futuro;
@@ -211,10 +232,13 @@ ThumbnailLoader::ThumbnailLoader(QString carpetaDisco, QUrl baseServidor, QNetwo
     QDir().mkpath(m_carpeta);
     QFile::setPermissions(m_carpeta, kCarpetaPrivada);
     m_disco->carpeta = m_carpeta;
-    // A small pool below the GUI's priority: scrolling stays smooth.
+    // A small pool below the GUI's priority (see cederAlaInterfaz): scrolling stays smooth.
     m_hilos.setMaxThreadCount(kHilos);
     m_hilos.setThreadPriority(QThread::LowPriority);
-    m_hilos.start([disco = m_disco] { recortar(*disco, true); });
+    m_hilos.start([disco = m_disco] {
+        cederAlaInterfaz();
+        recortar(*disco, true);
+    });
 }
 
 ThumbnailLoader::~ThumbnailLoader()
@@ -363,6 +387,12 @@ QCoro::Task<void> ThumbnailLoader::producir(std::shared_ptr<Produccion> producci
     // temporaries of a co_await expression twice.)
     const QFuture<QImage> delDisco = enHilo(m_hilos, cancelada, [ruta] { return leerDeDisco(ruta); });
     QImage resultado = co_await delDisco;
+    if (resultado.isNull() && sigue()) {
+        // Rows flicked past let go before this wait is over: their photos are
+        // never asked for, and the GUI thread neither starts nor aborts their
+        // downloads while the list moves.
+        co_await QCoro::sleepFor(kEsperaDescarga);
+    }
     if (resultado.isNull() && sigue()) {
         const std::optional<DescargaImagen::Bytes> bajada = co_await m_descarga->bytes(url, &produccion->vigia);
         if (sigue() && bajada && !bajada->cuerpo.isEmpty()) {

@@ -22,6 +22,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,9 @@ public:
     static constexpr int kMaximoEnMemoria = 300;
     static constexpr qint64 kLimiteDisco = 200LL * 1024 * 1024;
     static constexpr int kHilos = 2;
+    // How long a photo that is neither in memory nor on disk waits before it
+    // is downloaded: a row scrolled past in less never downloads it.
+    static constexpr std::chrono::milliseconds kEsperaDescarga{120};
 
     // `carpetaDisco` is created when missing (a failure only means every disk
     // read misses); `baseServidor` is the API base address; `red` (long-lived)

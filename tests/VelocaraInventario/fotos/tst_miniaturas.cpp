@@ -435,6 +435,31 @@ private slots:
         ThumbnailLoader::establecerCompartido(nullptr);
     }
 
+    // A row flicked past lets go of its cell before the download would start:
+    // the photo is never asked for. One that stays gets it.
+    void unaFilaQuePasaDeLargoNoDescarga()
+    {
+        Cache c;
+        ThumbnailLoader::establecerCompartido(c.loader.get());
+        c.servidor.cuando("GET", QStringLiteral("/a.jpg"), imagenJpeg(jpeg(80, 60)));
+        QQmlEngine motor;
+        std::unique_ptr<ThumbnailImageView> pasa = crearCelda(motor);
+        QVERIFY(pasa);
+        pasa->setUrl(c.url(QStringLiteral("/a.jpg")).toString());
+        QTest::qWait(30);
+        pasa.reset();
+        QTest::qWait(int(ThumbnailLoader::kEsperaDescarga.count()) * 3);
+        QVERIFY(c.servidor.peticiones().isEmpty());
+        QCOMPARE(c.loader->enCurso(), 0);
+
+        std::unique_ptr<ThumbnailImageView> queda = crearCelda(motor);
+        QVERIFY(queda);
+        queda->setUrl(c.url(QStringLiteral("/a.jpg")).toString());
+        QTRY_VERIFY(queda->cargada());
+        QCOMPARE(c.servidor.cuantas("GET", QStringLiteral("/a.jpg")), 1);
+        ThumbnailLoader::establecerCompartido(nullptr);
+    }
+
     // A cached file cut short (a full disk, a crash) or that is no image is
     // removed and the thumbnail made again.
     void unaCopiaCortadaSeDescartaYSeVuelveAPedir_data()
