@@ -188,7 +188,6 @@ protected:
 private:
     QString m_nombre, m_codigo, m_unidad = QStringLiteral("pza");
     double m_existencia = 0, m_minimo = 0, m_costo = 0, m_precio = 0;
-    bool m_hecho = false; // a form saves once (a second click while it closes does nothing)
 };
 
 // Units of one article coming in outside a purchase: one movement, the stock
@@ -215,7 +214,7 @@ public:
     void setArticuloIdQml(double id) { setArticuloId(qint64(id)); }
     QString nombre() const { return m_articulo ? m_articulo->nombre : QString(); }
     QString unidad() const { return m_articulo ? m_articulo->unidad : QString(); }
-    bool puedeGuardar() const { return !m_hecho && m_articulo && m_cantidad > 0; }
+    bool puedeGuardar() const { return !hecho() && m_articulo && m_cantidad > 0; }
     Q_INVOKABLE bool guardar();
 
 signals:
@@ -228,8 +227,6 @@ protected:
 private:
     qint64 m_id = 0;
     std::optional<ArticuloAlmacen> m_articulo;
-    bool m_propuesto = false;
-    bool m_hecho = false;
     double m_cantidad = 1000, m_costo = 0;
     QString m_nota;
 };
@@ -300,8 +297,6 @@ private:
     Cantidad m_cantidad = Cantidad::unidades(1);
     Dinero m_precio;
     Pagador m_pagador = Pagador::cliente;
-    bool m_propuesto = false;
-    bool m_usado = false;
 };
 
 } // namespace Varteko

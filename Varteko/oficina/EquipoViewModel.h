@@ -133,8 +133,6 @@ protected:
 
 private:
     qint64 m_id = 0;
-    bool m_cargado = false;
-    bool m_hecho = false;
     QString m_nombre, m_telefono;
     double m_costoHora = 0;
     bool m_activo = true;
@@ -209,8 +207,6 @@ private:
     Cantidad m_horas = Cantidad::unidades(1);
     Dinero m_tarifa;
     Pagador m_pagador = Pagador::cliente;
-    bool m_propuesto = false;
-    bool m_guardado = false;
 };
 
 } // namespace Varteko
