@@ -394,23 +394,13 @@ bool EntradaAlmacenViewModel::guardar()
 
 // ---------------------------------------------------------------------------
 
-void UsarAlmacenViewModel::setOrdenId(qint64 id)
-{
-    if (m_ordenId == id)
-        return;
-    m_ordenId = id;
-    proponerDeNuevo();
-    emit ordenChanged();
-    recargar();
-}
-
 void UsarAlmacenViewModel::recargar()
 {
     std::optional<Orden> orden;
     QList<ArticuloAlmacen> articulos;
-    if (m_ordenId > 0)
+    if (ordenId() > 0)
         leerCon([&](AlmacenTaller &a) {
-            orden = a.orden(m_ordenId);
+            orden = a.orden(ordenId());
             articulos = a.articulos();
         });
     m_orden = orden;
@@ -521,7 +511,7 @@ bool UsarAlmacenViewModel::guardar()
     if (!puedeGuardar())
         return false;
     const qint64 articuloId = m_articuloId;
-    const qint64 ordenId = m_ordenId;
+    const qint64 idOrden = ordenId();
     const Cantidad cantidad = m_cantidad;
     const Dinero precio = m_precio;
     const Pagador pagador = m_pagador;
@@ -535,7 +525,7 @@ bool UsarAlmacenViewModel::guardar()
             if (cantidad > art->existencia)
                 throw ErrorTaller(QStringLiteral("Sólo hay ") + formatoNumero(art->existencia.aDouble()) + QLatin1Char(' ')
                                   + art->unidad + QStringLiteral(" en existencia."));
-            a.usarEnOrden(articuloId, ordenId, cantidad, precio, pagador, art->existencia);
+            a.usarEnOrden(articuloId, idOrden, cantidad, precio, pagador, art->existencia);
         },
         QStringLiteral("No se pudo guardar el uso del almacén."));
     if (ok)

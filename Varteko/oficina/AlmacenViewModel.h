@@ -234,11 +234,10 @@ private:
 // Stock taken for a work order. The payer is proposed once from the order's
 // kind and the price each time the person picks an article; the stock is
 // checked again inside the saving transaction, and a form books at most once.
-class UsarAlmacenViewModel : public Varteko::VistaOficina
+class UsarAlmacenViewModel : public Varteko::FormularioOrden
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(double ordenId READ ordenIdQml WRITE setOrdenIdQml NOTIFY ordenChanged)
     Q_PROPERTY(QVariantList opciones READ opciones NOTIFY datosChanged)
     Q_PROPERTY(double articuloId READ articuloIdQml NOTIFY formaChanged)
     Q_PROPERTY(int indiceArticulo READ indiceArticulo NOTIFY formaChanged)
@@ -252,12 +251,8 @@ class UsarAlmacenViewModel : public Varteko::VistaOficina
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY formaChanged)
 
 public:
-    using VistaOficina::VistaOficina;
+    using FormularioOrden::FormularioOrden;
 
-    qint64 ordenId() const { return m_ordenId; }
-    void setOrdenId(qint64 id);
-    double ordenIdQml() const { return double(m_ordenId); }
-    void setOrdenIdQml(double id) { setOrdenId(qint64(id)); }
     QVariantList opciones() const { return m_opciones; }
     qint64 articuloId() const { return m_articuloId; }
     double articuloIdQml() const { return double(m_articuloId); }
@@ -279,7 +274,6 @@ public:
     Q_INVOKABLE bool guardar();
 
 signals:
-    void ordenChanged();
     void datosChanged();
     void formaChanged();
 
@@ -289,7 +283,6 @@ protected:
 private:
     const ArticuloAlmacen *elegido() const;
 
-    qint64 m_ordenId = 0;
     std::optional<Orden> m_orden;
     QList<ArticuloAlmacen> m_articulos;
     QVariantList m_opciones;

@@ -206,23 +206,13 @@ bool TecnicoFormViewModel::guardar()
 
 // ---------------------------------------------------------------------------
 
-void TrabajoViewModel::setOrdenId(qint64 id)
-{
-    if (m_ordenId == id)
-        return;
-    m_ordenId = id;
-    proponerDeNuevo();
-    emit ordenChanged();
-    recargar();
-}
-
 void TrabajoViewModel::recargar()
 {
     std::optional<Orden> orden;
     QList<Tecnico> todosLos;
-    if (m_ordenId > 0)
+    if (ordenId() > 0)
         leerCon([&](AlmacenTaller &a) {
-            orden = a.orden(m_ordenId);
+            orden = a.orden(ordenId());
             todosLos = a.tecnicos();
         });
     m_orden = orden;
@@ -325,7 +315,7 @@ bool TrabajoViewModel::guardar()
 {
     if (!puedeGuardar())
         return false;
-    const qint64 ordenId = m_ordenId;
+    const qint64 idOrden = ordenId();
     const std::optional<qint64> tecnicoId = m_tecnicoId;
     TrabajoManoObra t;
     t.descripcion = recortarEspacios(m_descripcion);
@@ -334,7 +324,7 @@ bool TrabajoViewModel::guardar()
     t.pagadorRaw = titulo(m_pagador);
     const bool ok = guardarUnaVez(
         [&](AlmacenTaller &a) {
-            std::optional<Orden> orden = a.orden(ordenId);
+            std::optional<Orden> orden = a.orden(idOrden);
             if (!orden)
                 throw ErrorTaller(QStringLiteral("La orden ya no existe."));
             TrabajoManoObra nuevo = t;
@@ -346,7 +336,7 @@ bool TrabajoViewModel::guardar()
                 nuevo.costoHora = tecnico->costoHora; // the cost of today, kept with the entry
                 nuevo.tecnicoId = tecnicoId;
             }
-            nuevo.ordenId = ordenId;
+            nuevo.ordenId = idOrden;
             a.guardar(nuevo);
             if (!orden->tecnicoId && tecnicoId) {
                 orden->tecnicoId = tecnicoId;

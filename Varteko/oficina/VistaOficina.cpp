@@ -93,6 +93,16 @@ bool VistaOficina::guardarCon(const std::function<void(AlmacenTaller &)> &cambio
     return true;
 }
 
+void FormularioOrden::setOrdenId(qint64 id)
+{
+    if (m_ordenId == id)
+        return;
+    m_ordenId = id;
+    proponerDeNuevo();
+    emit ordenChanged();
+    recargar();
+}
+
 bool VistaOficina::guardarUnaVez(const std::function<void(AlmacenTaller &)> &cambio, const QString &respaldo)
 {
     if (m_hecho || !guardarCon(cambio, respaldo))

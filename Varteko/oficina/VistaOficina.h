@@ -76,4 +76,27 @@ private:
     bool m_hecho = false;
 };
 
+// An office form on one work order (`ordenId`, given by the screen that opens
+// it); another order has the form's values proposed again.
+class FormularioOrden : public VistaOficina
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(double ordenId READ ordenIdQml WRITE setOrdenIdQml NOTIFY ordenChanged)
+
+public:
+    using VistaOficina::VistaOficina;
+
+    qint64 ordenId() const { return m_ordenId; }
+    void setOrdenId(qint64 id);
+    double ordenIdQml() const { return double(m_ordenId); }
+    void setOrdenIdQml(double id) { setOrdenId(qint64(id)); }
+
+signals:
+    void ordenChanged();
+
+private:
+    qint64 m_ordenId = 0;
+};
+
 } // namespace Varteko
