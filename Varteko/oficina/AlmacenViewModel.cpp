@@ -107,12 +107,7 @@ void AlmacenViewModel::aplicarBusqueda()
 void AlmacenViewModel::recargar()
 {
     QList<ArticuloAlmacen> articulos;
-    try {
-        if (almacen())
-            articulos = almacen()->articulos();
-    } catch (const ErrorTaller &e) {
-        ponerError(e.descripcion());
-    }
+    leerCon([&](AlmacenTaller &a) { articulos = a.articulos(); });
     m_articulos = std::move(articulos);
     aplicarBusqueda();
     emit datosChanged();
@@ -184,17 +179,14 @@ void ArticuloDetalleViewModel::recargar()
     std::optional<ArticuloAlmacen> articulo;
     QList<MovimientoAlmacen> movs;
     QList<Compra> compras;
-    try {
-        if (almacen() && m_id > 0) {
-            articulo = almacen()->articulo(m_id);
+    if (m_id > 0)
+        leerCon([&](AlmacenTaller &a) {
+            articulo = a.articulo(m_id);
             if (articulo) {
-                movs = almacen()->movimientosDeArticulo(m_id);
-                compras = almacen()->comprasDeArticulo(m_id);
+                movs = a.movimientosDeArticulo(m_id);
+                compras = a.comprasDeArticulo(m_id);
             }
-        }
-    } catch (const ErrorTaller &e) {
-        ponerError(e.descripcion());
-    }
+        });
     m_articulo = articulo;
     // Newest first; movements of the same moment keep their stored order.
     std::sort(movs.begin(), movs.end(), [](const MovimientoAlmacen &x, const MovimientoAlmacen &y) { return x.id < y.id; });
@@ -303,7 +295,7 @@ bool ArticuloDetalleViewModel::cambiarPrecio(double centavos)
 
 bool ArticuloFormViewModel::puedeGuardar() const
 {
-    return !m_hecho && !recortarEspacios(m_nombre).isEmpty() && m_minimo >= 0 && m_costo >= 0 && m_precio >= 0 && m_existencia >= 0;
+    return !hecho() && !recortarEspacios(m_nombre).isEmpty() && m_minimo >= 0 && m_costo >= 0 && m_precio >= 0 && m_existencia >= 0;
 }
 
 qint64 ArticuloFormViewModel::guardar()
@@ -318,7 +310,7 @@ qint64 ArticuloFormViewModel::guardar()
     art.costoUnitario = Dinero::centavos(qint64(std::llround(m_costo)));
     art.precioVenta = Dinero::centavos(qint64(std::llround(m_precio)));
     const Cantidad inicial = Cantidad::milesimas(qint64(std::llround(m_existencia)));
-    const bool ok = guardarCon(
+    const bool ok = guardarUnaVez(
         [&](AlmacenTaller &a) {
             art.id = 0;
             art.existencia = Cantidad();
@@ -339,7 +331,6 @@ qint64 ArticuloFormViewModel::guardar()
         QStringLiteral("No se pudo guardar el artículo."));
     if (!ok)
         return 0;
-    m_hecho = true;
     emit formaChanged();
     return art.id;
 }
@@ -351,24 +342,19 @@ void EntradaAlmacenViewModel::setArticuloId(qint64 id)
     if (m_id == id)
         return;
     m_id = id;
-    m_propuesto = false;
+    proponerDeNuevo();
     recargar();
 }
 
 void EntradaAlmacenViewModel::recargar()
 {
     std::optional<ArticuloAlmacen> a;
-    try {
-        if (almacen() && m_id > 0)
-            a = almacen()->articulo(m_id);
-    } catch (const ErrorTaller &e) {
-        ponerError(e.descripcion());
-    }
+    if (m_id > 0)
+        leerCon([&](AlmacenTaller &almacen) { a = almacen.articulo(m_id); });
     m_articulo = a;
     emit articuloChanged();
     // The article's cost is proposed once, when the form first has it.
-    if (m_articulo && !m_propuesto) {
-        m_propuesto = true;
+    if (m_articulo && proponerUnaVez()) {
         m_costo = double(m_articulo->costoUnitario.enCentavos());
     }
     emit formaChanged();
@@ -382,7 +368,7 @@ bool EntradaAlmacenViewModel::guardar()
     const Cantidad cantidad = Cantidad::milesimas(qint64(std::llround(m_cantidad)));
     const Dinero costo = Dinero::centavos(qint64(std::llround(m_costo)));
     const QString nota = m_nota.isEmpty() ? QStringLiteral("Entrada manual") : m_nota;
-    const bool ok = guardarCon(
+    const bool ok = guardarUnaVez(
         [&](AlmacenTaller &a) {
             std::optional<ArticuloAlmacen> art = a.articulo(id);
             if (!art)
@@ -401,37 +387,22 @@ bool EntradaAlmacenViewModel::guardar()
             a.guardar(*art);
         },
         QStringLiteral("No se pudo guardar la entrada."));
-    if (ok) {
-        m_hecho = true;
+    if (ok)
         emit formaChanged();
-    }
     return ok;
 }
 
 // ---------------------------------------------------------------------------
 
-void UsarAlmacenViewModel::setOrdenId(qint64 id)
-{
-    if (m_ordenId == id)
-        return;
-    m_ordenId = id;
-    m_propuesto = false;
-    emit ordenChanged();
-    recargar();
-}
-
 void UsarAlmacenViewModel::recargar()
 {
     std::optional<Orden> orden;
     QList<ArticuloAlmacen> articulos;
-    try {
-        if (almacen() && m_ordenId > 0) {
-            orden = almacen()->orden(m_ordenId);
-            articulos = almacen()->articulos();
-        }
-    } catch (const ErrorTaller &e) {
-        ponerError(e.descripcion());
-    }
+    if (ordenId() > 0)
+        leerCon([&](AlmacenTaller &a) {
+            orden = a.orden(ordenId());
+            articulos = a.articulos();
+        });
     m_orden = orden;
     m_articulos = std::move(articulos);
     m_opciones = {QVariantMap{{QStringLiteral("texto"), QStringLiteral("Elegir…")}, {QStringLiteral("id"), 0}}};
@@ -441,10 +412,8 @@ void UsarAlmacenViewModel::recargar()
         m_articuloId = 0;
     // The payer is proposed once, when the order is first known; later
     // reloads (a picker closing, a save elsewhere) keep the person's choice.
-    if (m_orden && !m_propuesto) {
-        m_propuesto = true;
+    if (m_orden && proponerUnaVez())
         m_pagador = pagadorSugerido(m_orden->tipo());
-    }
     emit datosChanged();
     emit formaChanged();
 }
@@ -534,7 +503,7 @@ QString UsarAlmacenViewModel::pie() const
 
 bool UsarAlmacenViewModel::puedeGuardar() const
 {
-    return !m_usado && m_orden && elegido() && m_cantidad > Cantidad() && !demasiado();
+    return !hecho() && m_orden && elegido() && m_cantidad > Cantidad() && !demasiado();
 }
 
 bool UsarAlmacenViewModel::guardar()
@@ -542,13 +511,13 @@ bool UsarAlmacenViewModel::guardar()
     if (!puedeGuardar())
         return false;
     const qint64 articuloId = m_articuloId;
-    const qint64 ordenId = m_ordenId;
+    const qint64 idOrden = ordenId();
     const Cantidad cantidad = m_cantidad;
     const Dinero precio = m_precio;
     const Pagador pagador = m_pagador;
     // The stock is read again inside the transaction: what another window or
     // a second click took meanwhile counts.
-    const bool ok = guardarCon(
+    const bool ok = guardarUnaVez(
         [&](AlmacenTaller &a) {
             const std::optional<ArticuloAlmacen> art = a.articulo(articuloId);
             if (!art)
@@ -556,13 +525,11 @@ bool UsarAlmacenViewModel::guardar()
             if (cantidad > art->existencia)
                 throw ErrorTaller(QStringLiteral("Sólo hay ") + formatoNumero(art->existencia.aDouble()) + QLatin1Char(' ')
                                   + art->unidad + QStringLiteral(" en existencia."));
-            a.usarEnOrden(articuloId, ordenId, cantidad, precio, pagador, art->existencia);
+            a.usarEnOrden(articuloId, idOrden, cantidad, precio, pagador, art->existencia);
         },
         QStringLiteral("No se pudo guardar el uso del almacén."));
-    if (ok) {
-        m_usado = true;
+    if (ok)
         emit formaChanged();
-    }
     return ok;
 }
 

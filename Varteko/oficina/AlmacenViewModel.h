@@ -188,7 +188,6 @@ protected:
 private:
     QString m_nombre, m_codigo, m_unidad = QStringLiteral("pza");
     double m_existencia = 0, m_minimo = 0, m_costo = 0, m_precio = 0;
-    bool m_hecho = false; // a form saves once (a second click while it closes does nothing)
 };
 
 // Units of one article coming in outside a purchase: one movement, the stock
@@ -215,7 +214,7 @@ public:
     void setArticuloIdQml(double id) { setArticuloId(qint64(id)); }
     QString nombre() const { return m_articulo ? m_articulo->nombre : QString(); }
     QString unidad() const { return m_articulo ? m_articulo->unidad : QString(); }
-    bool puedeGuardar() const { return !m_hecho && m_articulo && m_cantidad > 0; }
+    bool puedeGuardar() const { return !hecho() && m_articulo && m_cantidad > 0; }
     Q_INVOKABLE bool guardar();
 
 signals:
@@ -228,8 +227,6 @@ protected:
 private:
     qint64 m_id = 0;
     std::optional<ArticuloAlmacen> m_articulo;
-    bool m_propuesto = false;
-    bool m_hecho = false;
     double m_cantidad = 1000, m_costo = 0;
     QString m_nota;
 };
@@ -237,11 +234,10 @@ private:
 // Stock taken for a work order. The payer is proposed once from the order's
 // kind and the price each time the person picks an article; the stock is
 // checked again inside the saving transaction, and a form books at most once.
-class UsarAlmacenViewModel : public Varteko::VistaOficina
+class UsarAlmacenViewModel : public Varteko::FormularioOrden
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(double ordenId READ ordenIdQml WRITE setOrdenIdQml NOTIFY ordenChanged)
     Q_PROPERTY(QVariantList opciones READ opciones NOTIFY datosChanged)
     Q_PROPERTY(double articuloId READ articuloIdQml NOTIFY formaChanged)
     Q_PROPERTY(int indiceArticulo READ indiceArticulo NOTIFY formaChanged)
@@ -255,12 +251,8 @@ class UsarAlmacenViewModel : public Varteko::VistaOficina
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY formaChanged)
 
 public:
-    using VistaOficina::VistaOficina;
+    using FormularioOrden::FormularioOrden;
 
-    qint64 ordenId() const { return m_ordenId; }
-    void setOrdenId(qint64 id);
-    double ordenIdQml() const { return double(m_ordenId); }
-    void setOrdenIdQml(double id) { setOrdenId(qint64(id)); }
     QVariantList opciones() const { return m_opciones; }
     qint64 articuloId() const { return m_articuloId; }
     double articuloIdQml() const { return double(m_articuloId); }
@@ -282,7 +274,6 @@ public:
     Q_INVOKABLE bool guardar();
 
 signals:
-    void ordenChanged();
     void datosChanged();
     void formaChanged();
 
@@ -292,7 +283,6 @@ protected:
 private:
     const ArticuloAlmacen *elegido() const;
 
-    qint64 m_ordenId = 0;
     std::optional<Orden> m_orden;
     QList<ArticuloAlmacen> m_articulos;
     QVariantList m_opciones;
@@ -300,8 +290,6 @@ private:
     Cantidad m_cantidad = Cantidad::unidades(1);
     Dinero m_precio;
     Pagador m_pagador = Pagador::cliente;
-    bool m_propuesto = false;
-    bool m_usado = false;
 };
 
 } // namespace Varteko

@@ -167,32 +167,32 @@ void CitaDetalleViewModel::llamar()
                    + QLatin1Char('.'));
 }
 
-QCoro::Task<> CitaDetalleViewModel::cambiar(EstadoCita estado, std::optional<qint64> folio)
+QCoro::Task<bool> CitaDetalleViewModel::enAgenda(std::function<QCoro::Task<bool>(AgendaCitas &, const Cita &)> paso)
 {
     QPointer<CitaDetalleViewModel> yo(this);
     QPointer<AgendaCitas> agenda = m_agenda;
     if (!agenda)
-        co_return;
+        co_return false;
     const Cita cita = actual();
     ponerOcupado(true);
-    co_await agenda->cambiarEstado(cita, estado, folio);
-    if (yo)
-        ponerOcupado(false);
+    const bool hecho = co_await paso(*agenda, cita);
+    if (!yo)
+        co_return false;
+    ponerOcupado(false);
+    co_return hecho;
+}
+
+QCoro::Task<> CitaDetalleViewModel::cambiar(EstadoCita estado, std::optional<qint64> folio)
+{
+    co_await enAgenda([estado, folio](AgendaCitas &agenda, const Cita &cita) -> QCoro::Task<bool> {
+        co_await agenda.cambiarEstado(cita, estado, folio);
+        co_return true;
+    });
 }
 
 QCoro::Task<> CitaDetalleViewModel::borrar()
 {
-    QPointer<CitaDetalleViewModel> yo(this);
-    QPointer<AgendaCitas> agenda = m_agenda;
-    if (!agenda)
-        co_return;
-    const Cita cita = actual();
-    ponerOcupado(true);
-    const bool hecho = co_await agenda->eliminar(cita);
-    if (!yo)
-        co_return;
-    ponerOcupado(false);
-    if (hecho)
+    if (co_await enAgenda([](AgendaCitas &agenda, const Cita &cita) { return agenda.eliminar(cita); }))
         emit cerrar();
 }
 

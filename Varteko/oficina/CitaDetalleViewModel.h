@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 namespace Varteko {
 
 // One appointment's detail. It keeps no copy of its own beyond the one it was
@@ -93,6 +95,10 @@ signals:
     void cerrar();
 
 private:
+    // One step of the agenda on the appointment shown, the screen busy while
+    // it runs: whether it was done and the screen is still there (false
+    // without an agenda).
+    QCoro::Task<bool> enAgenda(std::function<QCoro::Task<bool>(AgendaCitas &, const Cita &)> paso);
     QCoro::Task<> cambiar(EstadoCita estado, std::optional<qint64> folio);
     QCoro::Task<> borrar();
     void ponerOcupado(bool o);

@@ -49,15 +49,11 @@ void EquipoViewModel::recargar()
     QList<Tecnico> tecnicos;
     QList<Orden> ordenes;
     QList<TrabajoManoObra> trabajos;
-    try {
-        if (almacen()) {
-            tecnicos = almacen()->tecnicos();
-            ordenes = almacen()->ordenesParaLista();
-            trabajos = almacen()->trabajos();
-        }
-    } catch (const ErrorTaller &e) {
-        ponerError(e.descripcion());
-    }
+    leerCon([&](AlmacenTaller &a) {
+        tecnicos = a.tecnicos();
+        ordenes = a.ordenesParaLista();
+        trabajos = a.trabajos();
+    });
     QHash<qint64, QList<TrabajoManoObra>> porTecnico;
     for (const TrabajoManoObra &t : std::as_const(trabajos))
         if (t.tecnicoId)
@@ -118,19 +114,16 @@ void TecnicoDetalleViewModel::recargar()
     QList<Orden> ordenes;
     QList<TrabajoManoObra> trabajos;
     QHash<qint64, qint64> folios;
-    try {
-        if (almacen() && m_id > 0) {
-            tecnico = almacen()->tecnico(m_id);
+    if (m_id > 0)
+        leerCon([&](AlmacenTaller &a) {
+            tecnico = a.tecnico(m_id);
             if (tecnico) {
-                ordenes = almacen()->ordenesDeTecnico(m_id);
-                trabajos = almacen()->trabajosDeTecnico(m_id);
-                for (const Orden &o : almacen()->ordenesParaLista())
+                ordenes = a.ordenesDeTecnico(m_id);
+                trabajos = a.trabajosDeTecnico(m_id);
+                for (const Orden &o : a.ordenesParaLista())
                     folios.insert(o.id, o.folio);
             }
-        }
-    } catch (const ErrorTaller &e) {
-        ponerError(e.descripcion());
-    }
+        });
     m_tecnico = tecnico;
     m_mes = MesTecnico::de(trabajos);
     m_ordenes.clear();
@@ -154,7 +147,7 @@ void TecnicoFormViewModel::setTecnicoId(qint64 id)
     if (m_id == id)
         return;
     m_id = id;
-    m_cargado = false;
+    proponerDeNuevo();
     recargar();
 }
 
@@ -162,25 +155,23 @@ void TecnicoFormViewModel::recargar()
 {
     // The stored values fill the form once; later saves elsewhere do not
     // overwrite what is being typed.
-    if (m_cargado || m_id <= 0 || !almacen())
+    if (propuesto() || m_id <= 0 || !almacen())
         return;
-    try {
-        if (const auto t = almacen()->tecnico(m_id)) {
+    leerCon([&](AlmacenTaller &a) {
+        if (const auto t = a.tecnico(m_id)) {
             m_nombre = t->nombre;
             m_telefono = t->telefono;
             m_costoHora = double(t->costoHora.enCentavos());
             m_activo = t->activo;
-            m_cargado = true;
+            proponerUnaVez();
         }
-    } catch (const ErrorTaller &e) {
-        ponerError(e.descripcion());
-    }
+    });
     emit formaChanged();
 }
 
 bool TecnicoFormViewModel::puedeGuardar() const
 {
-    return !m_hecho && !recortarEspacios(m_nombre).isEmpty() && m_costoHora >= 0 && (m_id <= 0 || m_cargado);
+    return !hecho() && !recortarEspacios(m_nombre).isEmpty() && m_costoHora >= 0 && (m_id <= 0 || propuesto());
 }
 
 bool TecnicoFormViewModel::guardar()
@@ -192,7 +183,7 @@ bool TecnicoFormViewModel::guardar()
     const QString telefono = m_telefono;
     const Dinero costo = Dinero::centavos(qint64(std::llround(m_costoHora)));
     const bool activo = id > 0 ? m_activo : true;
-    const bool ok = guardarCon(
+    const bool ok = guardarUnaVez(
         [&](AlmacenTaller &a) {
             Tecnico t;
             if (id > 0) {
@@ -208,40 +199,24 @@ bool TecnicoFormViewModel::guardar()
             a.guardar(t);
         },
         QStringLiteral("No se pudo guardar el técnico."));
-    if (ok) {
-        m_hecho = true;
+    if (ok)
         emit formaChanged();
-    }
     return ok;
 }
 
 // ---------------------------------------------------------------------------
 
-void TrabajoViewModel::setOrdenId(qint64 id)
-{
-    if (m_ordenId == id)
-        return;
-    m_ordenId = id;
-    m_propuesto = false;
-    emit ordenChanged();
-    recargar();
-}
-
 void TrabajoViewModel::recargar()
 {
     std::optional<Orden> orden;
     QList<Tecnico> todosLos;
-    try {
-        if (almacen() && m_ordenId > 0) {
-            orden = almacen()->orden(m_ordenId);
-            todosLos = almacen()->tecnicos();
-        }
-    } catch (const ErrorTaller &e) {
-        ponerError(e.descripcion());
-    }
+    if (ordenId() > 0)
+        leerCon([&](AlmacenTaller &a) {
+            orden = a.orden(ordenId());
+            todosLos = a.tecnicos();
+        });
     m_orden = orden;
-    if (m_orden && !m_propuesto) {
-        m_propuesto = true;
+    if (m_orden && proponerUnaVez()) {
         m_tecnicoId = m_orden->tecnicoId;
         m_pagador = pagadorSugerido(m_orden->tipo());
         std::optional<Dinero> tarifa = tarifaTaller;
@@ -333,23 +308,23 @@ QString TrabajoViewModel::total() const
 
 bool TrabajoViewModel::puedeGuardar() const
 {
-    return !m_guardado && m_orden && !recortarEspacios(m_descripcion).isEmpty();
+    return !hecho() && m_orden && !recortarEspacios(m_descripcion).isEmpty();
 }
 
 bool TrabajoViewModel::guardar()
 {
     if (!puedeGuardar())
         return false;
-    const qint64 ordenId = m_ordenId;
+    const qint64 idOrden = ordenId();
     const std::optional<qint64> tecnicoId = m_tecnicoId;
     TrabajoManoObra t;
     t.descripcion = recortarEspacios(m_descripcion);
     t.horas = m_horas;
     t.tarifaHora = m_tarifa;
     t.pagadorRaw = titulo(m_pagador);
-    const bool ok = guardarCon(
+    const bool ok = guardarUnaVez(
         [&](AlmacenTaller &a) {
-            std::optional<Orden> orden = a.orden(ordenId);
+            std::optional<Orden> orden = a.orden(idOrden);
             if (!orden)
                 throw ErrorTaller(QStringLiteral("La orden ya no existe."));
             TrabajoManoObra nuevo = t;
@@ -361,7 +336,7 @@ bool TrabajoViewModel::guardar()
                 nuevo.costoHora = tecnico->costoHora; // the cost of today, kept with the entry
                 nuevo.tecnicoId = tecnicoId;
             }
-            nuevo.ordenId = ordenId;
+            nuevo.ordenId = idOrden;
             a.guardar(nuevo);
             if (!orden->tecnicoId && tecnicoId) {
                 orden->tecnicoId = tecnicoId;
@@ -369,10 +344,8 @@ bool TrabajoViewModel::guardar()
             }
         },
         QStringLiteral("No se pudo guardar la mano de obra."));
-    if (ok) {
-        m_guardado = true;
+    if (ok)
         emit formaChanged();
-    }
     return ok;
 }
 

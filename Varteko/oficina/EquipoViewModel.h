@@ -133,8 +133,6 @@ protected:
 
 private:
     qint64 m_id = 0;
-    bool m_cargado = false;
-    bool m_hecho = false;
     QString m_nombre, m_telefono;
     double m_costoHora = 0;
     bool m_activo = true;
@@ -144,11 +142,10 @@ private:
 // known: the order's technician, the workshop's rate and the payer of the
 // order's kind. Saved in one transaction that re-reads the technician's cost
 // and the order (which takes the technician when it has none).
-class TrabajoViewModel : public Varteko::VistaOficina
+class TrabajoViewModel : public Varteko::FormularioOrden
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(double ordenId READ ordenIdQml WRITE setOrdenIdQml NOTIFY ordenChanged)
     Q_PROPERTY(QVariantList opciones READ opciones NOTIFY datosChanged)
     Q_PROPERTY(int indiceTecnico READ indiceTecnico NOTIFY formaChanged)
     Q_PROPERTY(QString descripcion MEMBER m_descripcion NOTIFY formaChanged)
@@ -161,14 +158,10 @@ class TrabajoViewModel : public Varteko::VistaOficina
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY formaChanged)
 
 public:
-    using VistaOficina::VistaOficina;
+    using FormularioOrden::FormularioOrden;
     static constexpr qint64 kPasoHoras = 500;      // half an hour, in thousandths
     static constexpr qint64 kMaxHoras = 100'000;   // 100 hours
 
-    qint64 ordenId() const { return m_ordenId; }
-    void setOrdenId(qint64 id);
-    double ordenIdQml() const { return double(m_ordenId); }
-    void setOrdenIdQml(double id) { setOrdenId(qint64(id)); }
     QVariantList opciones() const { return m_opciones; }
     int indiceTecnico() const;
     double horas() const { return double(m_horas.enMilesimas()); }
@@ -192,7 +185,6 @@ public:
     std::optional<Dinero> tarifaTaller;
 
 signals:
-    void ordenChanged();
     void datosChanged();
     void formaChanged();
 
@@ -200,7 +192,6 @@ protected:
     void recargar() override;
 
 private:
-    qint64 m_ordenId = 0;
     std::optional<Orden> m_orden;
     QList<Tecnico> m_tecnicos; // offered: the active ones, plus the proposed one
     QVariantList m_opciones;
@@ -209,8 +200,6 @@ private:
     Cantidad m_horas = Cantidad::unidades(1);
     Dinero m_tarifa;
     Pagador m_pagador = Pagador::cliente;
-    bool m_propuesto = false;
-    bool m_guardado = false;
 };
 
 } // namespace Varteko

@@ -61,6 +61,17 @@ QString VistaOficina::nombreTaller() const
     }
 }
 
+void VistaOficina::leerCon(const std::function<void(AlmacenTaller &)> &lectura)
+{
+    if (!m_almacen)
+        return;
+    try {
+        lectura(*m_almacen);
+    } catch (const ErrorTaller &e) {
+        ponerError(e.descripcion());
+    }
+}
+
 bool VistaOficina::guardarCon(const std::function<void(AlmacenTaller &)> &cambio, const QString &respaldo)
 {
     AlmacenTaller *a = m_almacen;
@@ -79,6 +90,24 @@ bool VistaOficina::guardarCon(const std::function<void(AlmacenTaller &)> &cambio
         return false;
     }
     ponerError({});
+    return true;
+}
+
+void FormularioOrden::setOrdenId(qint64 id)
+{
+    if (m_ordenId == id)
+        return;
+    m_ordenId = id;
+    proponerDeNuevo();
+    emit ordenChanged();
+    recargar();
+}
+
+bool VistaOficina::guardarUnaVez(const std::function<void(AlmacenTaller &)> &cambio, const QString &respaldo)
+{
+    if (m_hecho || !guardarCon(cambio, respaldo))
+        return false;
+    m_hecho = true;
     return true;
 }
 

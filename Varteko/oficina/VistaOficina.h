@@ -7,6 +7,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <utility>
 
 namespace Varteko {
 
@@ -42,12 +43,27 @@ signals:
 protected:
     // Reads what the screen shows from the store (also when it has none yet).
     virtual void recargar() = 0;
+    // Runs `lectura` with the store, when there is one. A read that fails
+    // leaves the store's sentence in `error`; what was read before it stays.
+    void leerCon(const std::function<void(AlmacenTaller &)> &lectura);
     void ponerError(const QString &e);
     // The sentence of the failure being handled: its own, else `respaldo`.
     void ponerFalla(const QString &respaldo);
     // Runs `cambio` in one transaction of the store; on failure keeps the
     // sentence in `error` ("No se pudo guardar…" unless the store said why).
     bool guardarCon(const std::function<void(AlmacenTaller &)> &cambio, const QString &respaldo);
+
+    // A form's values are proposed from the store once, when it first has
+    // them: later reloads (a save elsewhere, a picker closing) keep what the
+    // person typed. True the first time it is asked, again after
+    // `proponerDeNuevo` (the form was given another record).
+    bool proponerUnaVez() { return !std::exchange(m_propuesto, true); }
+    bool propuesto() const { return m_propuesto; }
+    void proponerDeNuevo() { m_propuesto = false; }
+    // A form saves once: a second click while it closes does nothing. The
+    // change as `guardarCon` makes it; once one succeeded, `hecho` is true.
+    bool guardarUnaVez(const std::function<void(AlmacenTaller &)> &cambio, const QString &respaldo);
+    bool hecho() const { return m_hecho; }
 
 private:
     void enlazar();
@@ -56,6 +72,31 @@ private:
     QPointer<AlmacenTaller> m_almacen;
     QMetaObject::Connection m_guardado;
     QString m_error;
+    bool m_propuesto = false;
+    bool m_hecho = false;
+};
+
+// An office form on one work order (`ordenId`, given by the screen that opens
+// it); another order has the form's values proposed again.
+class FormularioOrden : public VistaOficina
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(double ordenId READ ordenIdQml WRITE setOrdenIdQml NOTIFY ordenChanged)
+
+public:
+    using VistaOficina::VistaOficina;
+
+    qint64 ordenId() const { return m_ordenId; }
+    void setOrdenId(qint64 id);
+    double ordenIdQml() const { return double(m_ordenId); }
+    void setOrdenIdQml(double id) { setOrdenId(qint64(id)); }
+
+signals:
+    void ordenChanged();
+
+private:
+    qint64 m_ordenId = 0;
 };
 
 } // namespace Varteko

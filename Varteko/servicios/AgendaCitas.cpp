@@ -124,27 +124,35 @@ void AgendaCitas::notarCitasNuevas()
     }
 }
 
-QCoro::Task<> AgendaCitas::cambiarEstado(Cita cita, EstadoCita estado, std::optional<qint64> folioOrden)
+QCoro::Task<bool> AgendaCitas::pedirSobreCita(QUuid id, QString metodo, std::optional<QByteArray> cuerpo,
+                                              QString respaldo)
 {
     const quint64 sesion = Sesion::shared().generacion();
-    QJsonObject cuerpo{{QStringLiteral("estado"), textoEstadoCita(estado)}};
-    if (folioOrden)
-        cuerpo.insert(QStringLiteral("folioOrden"), double(*folioOrden));
     QPointer<AgendaCitas> yo(this);
     QString fallo;
     try {
-        const QString ruta = QStringLiteral("taller/citas/") + cita.id.toString(QUuid::WithoutBraces);
-        const std::optional<QByteArray> datos = QJsonDocument(cuerpo).toJson(QJsonDocument::Compact);
-        co_await m_servidor.enviar(QStringLiteral("PATCH"), ruta, {}, datos);
+        const QString ruta = QStringLiteral("taller/citas/") + id.toString(QUuid::WithoutBraces);
+        co_await m_servidor.enviar(metodo, ruta, {}, cuerpo);
     } catch (...) {
-        fallo = describirErrorTaller(std::current_exception(), QStringLiteral("No se pudo cambiar la cita."));
+        fallo = describirErrorTaller(std::current_exception(), respaldo);
     }
     if (!yo || !vigente(sesion))
-        co_return;
+        co_return false;
     if (!fallo.isEmpty()) {
         setError(fallo);
-        co_return;
+        co_return false;
     }
+    co_return true;
+}
+
+QCoro::Task<> AgendaCitas::cambiarEstado(Cita cita, EstadoCita estado, std::optional<qint64> folioOrden)
+{
+    QJsonObject cuerpo{{QStringLiteral("estado"), textoEstadoCita(estado)}};
+    if (folioOrden)
+        cuerpo.insert(QStringLiteral("folioOrden"), double(*folioOrden));
+    if (!co_await pedirSobreCita(cita.id, QStringLiteral("PATCH"), QJsonDocument(cuerpo).toJson(QJsonDocument::Compact),
+                                 QStringLiteral("No se pudo cambiar la cita.")))
+        co_return;
     for (Cita &c : m_citas)
         if (c.id == cita.id) {
             c.estado = textoEstadoCita(estado);
@@ -157,25 +165,11 @@ QCoro::Task<> AgendaCitas::cambiarEstado(Cita cita, EstadoCita estado, std::opti
 
 QCoro::Task<bool> AgendaCitas::reagendar(Cita cita, QDate fecha, QString hora)
 {
-    const quint64 sesion = Sesion::shared().generacion();
     const QString dia = textoDia(fecha);
-    QPointer<AgendaCitas> yo(this);
-    QString fallo;
-    try {
-        const QString ruta = QStringLiteral("taller/citas/") + cita.id.toString(QUuid::WithoutBraces);
-        const std::optional<QByteArray> datos =
-            QJsonDocument(QJsonObject{{QStringLiteral("fecha"), dia}, {QStringLiteral("hora"), hora}})
-                .toJson(QJsonDocument::Compact);
-        co_await m_servidor.enviar(QStringLiteral("PATCH"), ruta, {}, datos);
-    } catch (...) {
-        fallo = describirErrorTaller(std::current_exception(), QStringLiteral("No se pudo cambiar la cita."));
-    }
-    if (!yo || !vigente(sesion))
+    const QByteArray cuerpo = QJsonDocument(QJsonObject{{QStringLiteral("fecha"), dia}, {QStringLiteral("hora"), hora}})
+                                  .toJson(QJsonDocument::Compact);
+    if (!co_await pedirSobreCita(cita.id, QStringLiteral("PATCH"), cuerpo, QStringLiteral("No se pudo cambiar la cita.")))
         co_return false;
-    if (!fallo.isEmpty()) {
-        setError(fallo);
-        co_return false;
-    }
     for (Cita &c : m_citas)
         if (c.id == cita.id) {
             c.fecha = dia;
@@ -189,21 +183,9 @@ QCoro::Task<bool> AgendaCitas::reagendar(Cita cita, QDate fecha, QString hora)
 
 QCoro::Task<bool> AgendaCitas::eliminar(Cita cita)
 {
-    const quint64 sesion = Sesion::shared().generacion();
-    QPointer<AgendaCitas> yo(this);
-    QString fallo;
-    try {
-        const QString ruta = QStringLiteral("taller/citas/") + cita.id.toString(QUuid::WithoutBraces);
-        co_await m_servidor.enviar(QStringLiteral("DELETE"), ruta, {}, std::nullopt);
-    } catch (...) {
-        fallo = describirErrorTaller(std::current_exception(), QStringLiteral("No se pudo eliminar la cita."));
-    }
-    if (!yo || !vigente(sesion))
+    if (!co_await pedirSobreCita(cita.id, QStringLiteral("DELETE"), std::nullopt,
+                                 QStringLiteral("No se pudo eliminar la cita.")))
         co_return false;
-    if (!fallo.isEmpty()) {
-        setError(fallo);
-        co_return false;
-    }
     m_citas.removeIf([&](const Cita &c) { return c.id == cita.id; });
     emit citasChanged();
     setError({});

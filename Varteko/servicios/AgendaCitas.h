@@ -54,6 +54,10 @@ signals:
 
 private:
     bool vigente(quint64 generacionSesion) const;
+    // One request on the appointment `id`: whether the server accepted it and
+    // this agenda and its session are still there. A failure leaves its
+    // sentence (`respaldo` unless the server said why) in `error`.
+    QCoro::Task<bool> pedirSobreCita(QUuid id, QString metodo, std::optional<QByteArray> cuerpo, QString respaldo);
     void setCitas(const QList<Cita> &c);
     void setCargando(bool v);
     void setError(const QString &e);

@@ -214,6 +214,14 @@ QString generarPDFOrden(const AlmacenTaller &almacen, qint64 ordenId, bool entre
                 p.dibujarLinea(QStringLiteral("Monto autorizado"), formatoDinero(o.montoAutorizado.aDouble()));
         }
         const QList<Foto> fotos = almacen.fotosDeOrden(o.id);
+        // A section of the order's photos of one category, when it has any.
+        const auto seccionFotos = [&](CategoriaFoto categoria, const QString &tituloSeccion) {
+            const QList<Foto> deLaCategoria = fotosPorCategoria(fotos, categoria);
+            if (deLaCategoria.isEmpty())
+                return;
+            p.dibujarSeccion(tituloSeccion);
+            p.dibujarFotos(deLaCategoria);
+        };
         if (entrega) {
             p.dibujarSeccion(QStringLiteral("Trabajos realizados"));
             p.dibujarLinea(QStringLiteral("Diagnóstico"), o.diagnostico);
@@ -255,16 +263,8 @@ QString generarPDFOrden(const AlmacenTaller &almacen, qint64 ordenId, bool entre
                     p.y += 4;
                 }
             }
-            const QList<Foto> reparada = fotosPorCategoria(fotos, CategoriaFoto::fallaReparada);
-            if (!reparada.isEmpty()) {
-                p.dibujarSeccion(QStringLiteral("Fotos de entrega · Falla reparada"));
-                p.dibujarFotos(reparada);
-            }
-            const QList<Foto> condiciones = fotosPorCategoria(fotos, CategoriaFoto::condicionesEntrega);
-            if (!condiciones.isEmpty()) {
-                p.dibujarSeccion(QStringLiteral("Fotos de entrega · Condiciones de entrega"));
-                p.dibujarFotos(condiciones);
-            }
+            seccionFotos(CategoriaFoto::fallaReparada, QStringLiteral("Fotos de entrega · Falla reparada"));
+            seccionFotos(CategoriaFoto::condicionesEntrega, QStringLiteral("Fotos de entrega · Condiciones de entrega"));
             p.dibujarSeccion(QStringLiteral("Conformidad"));
             p.dibujarTexto(QStringLiteral("Recibo el vehículo descrito a mi entera satisfacción, con los accesorios y "
                                           "pertenencias registrados en la recepción."),
@@ -283,16 +283,8 @@ QString generarPDFOrden(const AlmacenTaller &almacen, qint64 ordenId, bool entre
                                                                                 : o.inventario.join(QStringLiteral(", ")));
             p.dibujarLinea(QStringLiteral("Objetos personales"), o.objetosPersonales);
             p.dibujarLinea(QStringLiteral("Daños visibles"), o.danosVisibles);
-            const QList<Foto> falla = fotosPorCategoria(fotos, CategoriaFoto::fallaLlegada);
-            if (!falla.isEmpty()) {
-                p.dibujarSeccion(QStringLiteral("Fotos de llegada · Falla"));
-                p.dibujarFotos(falla);
-            }
-            const QList<Foto> generales = fotosPorCategoria(fotos, CategoriaFoto::condicionesLlegada);
-            if (!generales.isEmpty()) {
-                p.dibujarSeccion(QStringLiteral("Fotos de llegada · Condiciones generales"));
-                p.dibujarFotos(generales);
-            }
+            seccionFotos(CategoriaFoto::fallaLlegada, QStringLiteral("Fotos de llegada · Falla"));
+            seccionFotos(CategoriaFoto::condicionesLlegada, QStringLiteral("Fotos de llegada · Condiciones generales"));
             p.dibujarSeccion(QStringLiteral("Condiciones"));
             p.dibujarTexto(ajustes.texto(QStringLiteral("taller.terminos")), P::fuente(8, false), P::grisOscuro());
             p.dibujarFirma(o.firmaRecepcion, QStringLiteral("Firma del cliente · ") + o.clienteNombre);

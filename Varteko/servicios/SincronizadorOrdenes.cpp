@@ -23,7 +23,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace Varteko::SincronizadorOrdenes {
@@ -312,14 +316,22 @@ QCoro::Task<> bucle()
 }
 } // namespace
 
-QString fechaInternet(const QDateTime &fecha)
+namespace {
+// "2026-12-16T13:05:09Z" into `texto`; its length.
+int escribirFecha(char (&texto)[32], const QDateTime &fecha)
 {
     const QDateTime utc = fecha.toUTC();
     const QDate d = utc.date();
     const QTime t = utc.time();
+    return std::snprintf(texto, sizeof texto, "%04d-%02d-%02dT%02d:%02d:%02dZ", d.year(), d.month(), d.day(),
+                         t.hour(), t.minute(), t.second());
+}
+} // namespace
+
+QString fechaInternet(const QDateTime &fecha)
+{
     char texto[32];
-    std::snprintf(texto, sizeof texto, "%04d-%02d-%02dT%02d:%02d:%02dZ", d.year(), d.month(), d.day(), t.hour(),
-                  t.minute(), t.second());
+    escribirFecha(texto, fecha);
     return QString::fromLatin1(texto);
 }
 
@@ -356,76 +368,66 @@ QString vinParaSubir(const QString &vin)
     return r;
 }
 
+namespace {
+// The code a case travels as. One row per case; a case missing from its table
+// would travel as the table's first row.
+template<typename E>
+struct CodigoCaso
+{
+    E caso;
+    const char *codigo; // plain ASCII capitals and underscores
+};
+
+constexpr CodigoCaso<TipoServicio> kCodigosTipo[] = {{TipoServicio::reparacion, "REPARACION"},
+                                                     {TipoServicio::garantiaTavri, "GARANTIA"},
+                                                     {TipoServicio::servicio, "SERVICIO"},
+                                                     {TipoServicio::preparacion, "PREPARACION"}};
+constexpr CodigoCaso<EstadoOrden> kCodigosEstado[] = {{EstadoOrden::recibido, "RECIBIDO"},
+                                                      {EstadoOrden::diagnostico, "DIAGNOSTICO"},
+                                                      {EstadoOrden::esperandoAutorizacion, "ESPERANDO_AUTORIZACION"},
+                                                      {EstadoOrden::enReparacion, "EN_REPARACION"},
+                                                      {EstadoOrden::listo, "LISTO"},
+                                                      {EstadoOrden::entregado, "ENTREGADO"}};
+constexpr CodigoCaso<Pagador> kCodigosPagador[] = {
+    {Pagador::cliente, "CLIENTE"}, {Pagador::tavri, "GARANTIA"}, {Pagador::agencia, "AGENCIA"}};
+constexpr CodigoCaso<CategoriaFoto> kCodigosCategoria[] = {
+    {CategoriaFoto::condicionesLlegada, "CONDICIONES_LLEGADA"}, {CategoriaFoto::fallaLlegada, "FALLA_LLEGADA"},
+    {CategoriaFoto::piezaRetirada, "PIEZA_RETIRADA"},           {CategoriaFoto::piezaNueva, "PIEZA_NUEVA"},
+    {CategoriaFoto::fallaReparada, "FALLA_REPARADA"},           {CategoriaFoto::condicionesEntrega, "CONDICIONES_ENTREGA"}};
+
+template<typename E, std::size_t N>
+constexpr QLatin1StringView codigoDe(E caso, const CodigoCaso<E> (&tabla)[N])
+{
+    for (const CodigoCaso<E> &fila : tabla)
+        if (fila.caso == caso)
+            return QLatin1StringView(fila.codigo);
+    return QLatin1StringView(tabla[0].codigo);
+}
+} // namespace
+
 QString codigoTipo(const QString &tipoRaw)
 {
-    switch (leerTitulo<TipoServicio>(tipoRaw)) {
-    case TipoServicio::garantiaTavri:
-        return QStringLiteral("GARANTIA");
-    case TipoServicio::servicio:
-        return QStringLiteral("SERVICIO");
-    case TipoServicio::preparacion:
-        return QStringLiteral("PREPARACION");
-    case TipoServicio::reparacion:
-        break;
-    }
-    return QStringLiteral("REPARACION");
+    return QString(codigoDe(leerTitulo<TipoServicio>(tipoRaw), kCodigosTipo));
 }
 
 QString codigoEstado(const QString &estadoRaw)
 {
-    switch (leerTitulo<EstadoOrden>(estadoRaw)) {
-    case EstadoOrden::diagnostico:
-        return QStringLiteral("DIAGNOSTICO");
-    case EstadoOrden::esperandoAutorizacion:
-        return QStringLiteral("ESPERANDO_AUTORIZACION");
-    case EstadoOrden::enReparacion:
-        return QStringLiteral("EN_REPARACION");
-    case EstadoOrden::listo:
-        return QStringLiteral("LISTO");
-    case EstadoOrden::entregado:
-        return QStringLiteral("ENTREGADO");
-    case EstadoOrden::recibido:
-        break;
-    }
-    return QStringLiteral("RECIBIDO");
+    return QString(codigoDe(leerTitulo<EstadoOrden>(estadoRaw), kCodigosEstado));
 }
 
 QString codigoPagador(Pagador pagador)
 {
-    switch (pagador) {
-    case Pagador::tavri:
-        return QStringLiteral("GARANTIA");
-    case Pagador::agencia:
-        return QStringLiteral("AGENCIA");
-    case Pagador::cliente:
-        break;
-    }
-    return QStringLiteral("CLIENTE");
+    return QString(codigoDe(pagador, kCodigosPagador));
 }
 
 QString codigoCategoria(const QString &categoriaRaw)
 {
-    switch (leerTitulo<CategoriaFoto>(categoriaRaw)) {
-    case CategoriaFoto::fallaLlegada:
-        return QStringLiteral("FALLA_LLEGADA");
-    case CategoriaFoto::piezaRetirada:
-        return QStringLiteral("PIEZA_RETIRADA");
-    case CategoriaFoto::piezaNueva:
-        return QStringLiteral("PIEZA_NUEVA");
-    case CategoriaFoto::fallaReparada:
-        return QStringLiteral("FALLA_REPARADA");
-    case CategoriaFoto::condicionesEntrega:
-        return QStringLiteral("CONDICIONES_ENTREGA");
-    case CategoriaFoto::condicionesLlegada:
-        break;
-    }
-    return QStringLiteral("CONDICIONES_LLEGADA");
+    return QString(codigoDe(leerTitulo<CategoriaFoto>(categoriaRaw), kCodigosCategoria));
 }
 
 namespace {
-// A compact JSON writer for the upload body: the keys are written in
-// ascending order by the caller, texts escaped as JSON requires, amounts in
-// exact decimals from centavos. Deterministic by construction.
+// A compact JSON writer for the upload body: texts escaped as JSON requires,
+// amounts in exact decimals from centavos. Deterministic by construction.
 class Escritor
 {
 public:
@@ -462,6 +464,24 @@ public:
                 }
             }
         }
+        m += '"';
+        m_primero = false;
+    }
+    // A code of the tables above: nothing in it needs escaping.
+    void codigo(QLatin1StringView c)
+    {
+        m += '"';
+        m.append(c.data(), c.size());
+        m += '"';
+        m_primero = false;
+    }
+    // "2026-12-16T13:05:09Z", as `fechaInternet` gives it.
+    void fecha(const QDateTime &f)
+    {
+        char t[32];
+        const int largo = escribirFecha(t, f);
+        m += '"';
+        m.append(t, largo);
         m += '"';
         m_primero = false;
     }
@@ -509,6 +529,169 @@ private:
     QByteArray &m;
     bool m_primero = true;
 };
+
+// One key of a record's upload body: the JSON key, how the value is read
+// from the record (a member of it, or a function of it) and how it is
+// written (a member function of Escritor, or a function of the writer and
+// the value). A value read as a std::optional leaves its key out when it is
+// absent. A table lists its keys in ascending order, as the body has them.
+template<typename Leer, typename Escribir>
+struct Campo
+{
+    const char *clave;
+    Leer leer;
+    Escribir escribir;
+};
+
+template<typename Leer, typename Escribir>
+constexpr Campo<Leer, Escribir> campo(const char *clave, Leer leer, Escribir escribir)
+{
+    return {clave, leer, escribir};
+}
+
+template<typename T>
+constexpr bool kOpcional = false;
+template<typename T>
+constexpr bool kOpcional<std::optional<T>> = true;
+
+constexpr bool antes(const char *a, const char *b)
+{
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return static_cast<unsigned char>(*a) < static_cast<unsigned char>(*b);
+}
+
+// Every key of the table after the one before it: the bodies' bytes, and so
+// their fingerprints, depend on it.
+template<typename... C>
+constexpr bool ascendentes(const std::tuple<C...> &campos)
+{
+    return std::apply(
+        [](const auto &...c) {
+            const char *claves[] = {c.clave...};
+            for (std::size_t i = 1; i < sizeof...(C); ++i)
+                if (!antes(claves[i - 1], claves[i]))
+                    return false;
+            return true;
+        },
+        campos);
+}
+
+// What one order's body is written from: the order, its cost lines and the
+// workshop's name. In the order's table a member of Orden reads the order's
+// own value; a function reads from the whole of this.
+struct OrdenSubida
+{
+    const Orden &orden;
+    const QList<Cargo> &cargos;
+    const QString &tallerNombre;
+};
+
+template<typename R, typename Leer>
+decltype(auto) valorDe(const R &registro, const Leer &leer)
+{
+    return std::invoke(leer, registro);
+}
+
+template<typename M>
+const M &valorDe(const OrdenSubida &s, M Orden::*miembro)
+{
+    return s.orden.*miembro;
+}
+
+template<typename R, typename... C>
+void escribirRegistro(Escritor &e, const R &registro, const std::tuple<C...> &campos)
+{
+    e.abrir('{');
+    std::apply(
+        [&](const auto &...campo) {
+            const auto uno = [&](const auto &c) {
+                decltype(auto) valor = valorDe(registro, c.leer);
+                if constexpr (kOpcional<std::remove_cvref_t<decltype(valor)>>) {
+                    if (valor) {
+                        e.clave(c.clave);
+                        std::invoke(c.escribir, e, *valor);
+                    }
+                } else {
+                    e.clave(c.clave);
+                    std::invoke(c.escribir, e, valor);
+                }
+            };
+            (uno(campo), ...);
+        },
+        campos);
+    e.cerrar('}');
+}
+
+// A list of records, each written with the table `campos`.
+template<const auto &campos>
+constexpr auto lista = [](Escritor &e, const auto &registros) {
+    e.abrir('[');
+    for (const auto &r : registros) {
+        e.coma();
+        escribirRegistro(e, r, campos);
+    }
+    e.cerrar(']');
+};
+
+std::optional<QDateTime> siEsValida(const std::optional<QDateTime> &f)
+{
+    return f && f->isValid() ? f : std::nullopt;
+}
+
+// A cost line.
+constexpr std::tuple kCamposCargo{
+    campo("concepto", &Cargo::concepto, &Escritor::texto),
+    campo("costo", &Cargo::costo, &Escritor::pesos),
+    campo("detalle", &Cargo::detalle, &Escritor::texto),
+    campo("pagador", [](const Cargo &c) { return codigoDe(c.pagador, kCodigosPagador); }, &Escritor::codigo),
+    campo("venta", &Cargo::venta, &Escritor::pesos),
+};
+static_assert(ascendentes(kCamposCargo));
+
+// An order. Left out when absent: the year that is no whole number, the dates
+// not set (or not valid), the delivery mileage.
+constexpr std::tuple kCamposOrden{
+    campo("anio", [](const OrdenSubida &s) { return BuscadorVIN::anioComoNumero(s.orden.anio); }, &Escritor::entero),
+    campo("cargos", [](const OrdenSubida &s) -> const QList<Cargo> & { return s.cargos; }, lista<kCamposCargo>),
+    campo("clienteCorreo", &Orden::clienteCorreo, &Escritor::texto),
+    campo("clienteNombre", &Orden::clienteNombre, &Escritor::texto),
+    campo("clienteTelefono", &Orden::clienteTelefono, &Escritor::texto),
+    campo("color", &Orden::color, &Escritor::texto),
+    campo("diagnostico", &Orden::diagnostico, &Escritor::texto),
+    campo("estado", [](const OrdenSubida &s) { return codigoDe(leerTitulo<EstadoOrden>(s.orden.estadoRaw), kCodigosEstado); },
+          &Escritor::codigo),
+    campo("fallaReportada", &Orden::fallaReportada, &Escritor::texto),
+    campo("fechaEntrega", [](const OrdenSubida &s) { return siEsValida(s.orden.fechaEntrega); }, &Escritor::fecha),
+    campo("fechaEstado", [](const OrdenSubida &s) { return siEsValida(s.orden.fechaEstado); }, &Escritor::fecha),
+    campo("fechaPromesa", [](const OrdenSubida &s) { return siEsValida(s.orden.fechaPromesa); }, &Escritor::fecha),
+    campo("fechaRecepcion", &Orden::fechaRecepcion, &Escritor::fecha),
+    campo("folio", &Orden::folio, &Escritor::entero),
+    campo("gasolina",
+          [](const OrdenSubida &s) { return std::isnan(s.orden.gasolina) ? 0.0 : std::clamp(s.orden.gasolina, 0.0, 1.0); },
+          &Escritor::real),
+    campo("kmEntrega",
+          [](const OrdenSubida &s) -> std::optional<qint64> {
+              if (!s.orden.kmEntrega)
+                  return std::nullopt;
+              return std::max<qint64>(*s.orden.kmEntrega, 0);
+          },
+          &Escritor::entero),
+    campo("kmRecepcion", [](const OrdenSubida &s) { return std::max<qint64>(s.orden.kmRecepcion, 0); }, &Escritor::entero),
+    campo("marca", &Orden::marca, &Escritor::texto),
+    campo("modelo", &Orden::modelo, &Escritor::texto),
+    campo("placas", &Orden::placas, &Escritor::texto),
+    campo("presupuesto", &Orden::presupuesto, &Escritor::pesos),
+    campo("tallerNombre", [](const OrdenSubida &s) -> const QString & { return s.tallerNombre; }, &Escritor::texto),
+    campo("tipo", [](const OrdenSubida &s) { return codigoDe(leerTitulo<TipoServicio>(s.orden.tipoRaw), kCodigosTipo); },
+          &Escritor::codigo),
+    campo("trabajosRealizados", &Orden::trabajosRealizados, &Escritor::texto),
+    campo("version", &Orden::version, &Escritor::texto),
+    campo("vin", [](const OrdenSubida &s) { return vinParaSubir(s.orden.vin); }, &Escritor::texto),
+};
+static_assert(ascendentes(kCamposOrden));
 } // namespace
 
 QByteArray cuerpoOrden(const Orden &o, const QList<Cargo> &cargos, const QString &tallerNombre)
@@ -516,83 +699,7 @@ QByteArray cuerpoOrden(const Orden &o, const QList<Cargo> &cargos, const QString
     QByteArray salida;
     salida.reserve(1024 + 160 * cargos.size());
     Escritor e(salida);
-    e.abrir('{');
-    if (const auto anio = BuscadorVIN::anioComoNumero(o.anio)) {
-        e.clave("anio");
-        e.entero(*anio);
-    }
-    e.clave("cargos");
-    e.abrir('[');
-    for (const Cargo &c : cargos) {
-        e.coma();
-        e.abrir('{');
-        e.clave("concepto");
-        e.texto(c.concepto);
-        e.clave("costo");
-        e.pesos(c.costo);
-        e.clave("detalle");
-        e.texto(c.detalle);
-        e.clave("pagador");
-        e.texto(codigoPagador(c.pagador));
-        e.clave("venta");
-        e.pesos(c.venta);
-        e.cerrar('}');
-    }
-    e.cerrar(']');
-    e.clave("clienteCorreo");
-    e.texto(o.clienteCorreo);
-    e.clave("clienteNombre");
-    e.texto(o.clienteNombre);
-    e.clave("clienteTelefono");
-    e.texto(o.clienteTelefono);
-    e.clave("color");
-    e.texto(o.color);
-    e.clave("diagnostico");
-    e.texto(o.diagnostico);
-    e.clave("estado");
-    e.texto(codigoEstado(o.estadoRaw));
-    e.clave("fallaReportada");
-    e.texto(o.fallaReportada);
-    auto fecha = [&](const char *clave, const std::optional<QDateTime> &f) {
-        if (f && f->isValid()) {
-            e.clave(clave);
-            e.texto(fechaInternet(*f));
-        }
-    };
-    fecha("fechaEntrega", o.fechaEntrega);
-    fecha("fechaEstado", o.fechaEstado);
-    fecha("fechaPromesa", o.fechaPromesa);
-    e.clave("fechaRecepcion");
-    e.texto(fechaInternet(o.fechaRecepcion));
-    e.clave("folio");
-    e.entero(o.folio);
-    e.clave("gasolina");
-    e.real(std::isnan(o.gasolina) ? 0.0 : std::clamp(o.gasolina, 0.0, 1.0));
-    if (o.kmEntrega) {
-        e.clave("kmEntrega");
-        e.entero(std::max<qint64>(*o.kmEntrega, 0));
-    }
-    e.clave("kmRecepcion");
-    e.entero(std::max<qint64>(o.kmRecepcion, 0));
-    e.clave("marca");
-    e.texto(o.marca);
-    e.clave("modelo");
-    e.texto(o.modelo);
-    e.clave("placas");
-    e.texto(o.placas);
-    e.clave("presupuesto");
-    e.pesos(o.presupuesto);
-    e.clave("tallerNombre");
-    e.texto(tallerNombre);
-    e.clave("tipo");
-    e.texto(codigoTipo(o.tipoRaw));
-    e.clave("trabajosRealizados");
-    e.texto(o.trabajosRealizados);
-    e.clave("version");
-    e.texto(o.version);
-    e.clave("vin");
-    e.texto(vinParaSubir(o.vin));
-    e.cerrar('}');
+    escribirRegistro(e, OrdenSubida{o, cargos, tallerNombre}, kCamposOrden);
     return salida;
 }
 

@@ -95,6 +95,9 @@ private slots:
         QVERIFY(tr.contains(QStringLiteral("FIN-DE-LOS-TERMINOS")));
         QVERIFY(tr.count(QLatin1Char('\f')) >= 3);
         QVERIFY(tr.contains(QStringLiteral("Firma del cliente · Carlos Gutiérrez")));
+        // A photo section only for a category the order has photos of.
+        QVERIFY(tr.contains(QStringLiteral("FOTOS DE LLEGADA · FALLA")));
+        QVERIFY(!tr.contains(QStringLiteral("FOTOS DE LLEGADA · CONDICIONES GENERALES")));
 
         const QString entrega = generarPDFOrden(*a, o.id, true, ajustes);
         QCOMPARE(QFileInfo(entrega).fileName(), QStringLiteral("Orden-1001-entrega.pdf"));
@@ -103,6 +106,7 @@ private slots:
         QVERIFY(te.contains(QStringLiteral("Total: $1,700.00 Pagado: $0.00")));
         QVERIFY(te.contains(QStringLiteral("Recibió · Carlos")));
         QVERIFY(!te.contains(QStringLiteral("Kilometraje de salida")));
+        QVERIFY(!te.contains(QStringLiteral("FOTOS DE ENTREGA")));
         // A second call replaces the file.
         QCOMPARE(generarPDFOrden(*a, o.id, true, ajustes), entrega);
     }

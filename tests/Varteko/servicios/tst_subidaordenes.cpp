@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -192,6 +193,112 @@ private slots:
         QCOMPARE(SO::codigoTipo(QStringLiteral("Preparación de seminuevo")), QStringLiteral("PREPARACION"));
         QCOMPARE(SO::codigoCategoria(QStringLiteral("Pieza nueva instalada")), QStringLiteral("PIEZA_NUEVA"));
         QCOMPARE(SO::codigoCategoria(QStringLiteral("Otra")), QStringLiteral("CONDICIONES_LLEGADA"));
+    }
+
+    // A stored order with every kind of record its cost lines come from
+    // (purchases, a cancelled one among them, stock with and without its
+    // article, labour) and a payment, which does not travel: its body and
+    // fingerprint are exactly the ones earlier versions sent, both when worked
+    // out for the order alone and as a run sends it. A different fingerprint
+    // would send every order again after an update.
+    void cuerpoConTodosLosRegistros()
+    {
+        Orden o = Orden::nueva(0, TipoServicio::preparacion,
+                               QDateTime(QDate(2026, 11, 30), QTime(23, 59, 59, 999), QTimeZone("America/Mexico_City")));
+        o.estadoRaw = QStringLiteral("Entregado");
+        o.fechaEstado = QDateTime(QDate(2026, 12, 3), QTime(9, 0), Qt::UTC);
+        o.fechaPromesa = QDateTime(QDate(2026, 12, 2), QTime(17, 45, 30), Qt::UTC);
+        o.fechaEntrega = QDateTime(QDate(2026, 12, 3), QTime(8, 59, 1, 1), QTimeZone("America/Mexico_City"));
+        o.kmEntrega = -3;
+        o.kmRecepcion = 120345;
+        o.gasolina = 0.375;
+        o.vin = QStringLiteral(" ñ1hgcm82633a00435299 ");
+        o.marca = QStringLiteral("Chevrolet");
+        o.modelo = QStringLiteral("Aveo\t\"LS\"");
+        o.anio = QStringLiteral("2018");
+        o.version = QStringLiteral("Back\\slash");
+        o.color = QStringLiteral("Gris\b\f\x01");
+        o.placas = QStringLiteral("XYZ-98-76");
+        o.clienteNombre = QStringLiteral("José Ñúñez");
+        o.clienteTelefono = QStringLiteral("+52 (33) 1234-5678");
+        o.clienteCorreo = QStringLiteral("jose@ejemplo.mx");
+        o.fallaReportada = QStringLiteral("Vibra\r\nal acelerar");
+        o.diagnostico = QStringLiteral("Soportes de motor rotos");
+        o.trabajosRealizados = QStringLiteral("Cambio de soportes");
+        o.presupuesto = Dinero::centavos(1234507);
+        o = m_almacen->crearOrden(o);
+
+        ArticuloAlmacen aceite;
+        aceite.nombre = QStringLiteral("Aceite 5W-30");
+        aceite.unidad = QStringLiteral("l");
+        aceite.existencia = Cantidad::unidades(40);
+        m_almacen->guardar(aceite);
+        const auto movimiento = [&](std::optional<qint64> articulo, qint64 milesimas, qint64 precio, qint64 costo,
+                                    const QString &pagador) {
+            MovimientoAlmacen m;
+            m.fecha = QDateTime(QDate(2026, 12, 1), QTime(12, 0), Qt::UTC);
+            m.cantidad = Cantidad::milesimas(-milesimas);
+            m.precioUnitario = Dinero::centavos(precio);
+            m.costoUnitario = Dinero::centavos(costo);
+            m.pagadorRaw = pagador;
+            m.articuloId = articulo;
+            m.ordenId = o.id;
+            m_almacen->guardar(m);
+        };
+        movimiento(aceite.id, 4500, 18990, 12001, QStringLiteral("Agencia"));
+        movimiento(std::nullopt, 1000, 5, 0, QStringLiteral("Cliente"));
+
+        const auto compra = [&](const QString &descripcion, const QString &estado, qint64 milesimas, qint64 precio,
+                                qint64 costo, const QString &pagador) {
+            Compra c;
+            c.descripcion = descripcion;
+            c.estadoRaw = estado;
+            c.cantidad = Cantidad::milesimas(milesimas);
+            c.precioUnitario = Dinero::centavos(precio);
+            c.costoUnitario = Dinero::centavos(costo);
+            c.pagadorRaw = pagador;
+            c.fechaSolicitud = QDateTime(QDate(2026, 12, 1), QTime(10, 0), Qt::UTC);
+            c.ordenId = o.id;
+            m_almacen->guardar(c);
+        };
+        compra(QStringLiteral("Soporte de motor"), QStringLiteral("Recibida"), 2000, 145000, 98050, QStringLiteral("Tavri"));
+        compra(QStringLiteral("Tornillería"), QStringLiteral("Cancelada"), 1000, 9900, 5000, QStringLiteral("Cliente"));
+        compra(QStringLiteral("Soporte trasero"), QStringLiteral("Por pedir"), 1000, 0, 70000, QStringLiteral("Otro"));
+
+        TrabajoManoObra t;
+        t.fecha = QDateTime(QDate(2026, 12, 2), QTime(16, 0), Qt::UTC);
+        t.descripcion = QStringLiteral("Cambio de soportes");
+        t.horas = Cantidad::milesimas(2500);
+        t.tarifaHora = Dinero::centavos(45050);
+        t.costoHora = Dinero::centavos(20000);
+        t.pagadorRaw = QStringLiteral("Tavri");
+        t.ordenId = o.id;
+        m_almacen->guardar(t);
+
+        Pago p;
+        p.fecha = QDateTime(QDate(2026, 12, 3), QTime(9, 30), Qt::UTC);
+        p.monto = Dinero::pesos(5000);
+        p.ordenId = o.id;
+        m_almacen->guardar(p);
+
+        QFile archivo(QStringLiteral(VELOCARA_CARPETA_PRUEBA "/datos/cuerpo_orden_completa.json"));
+        QVERIFY(archivo.open(QIODevice::ReadOnly));
+        const QByteArray esperado = archivo.readAll();
+        QFile huellaArchivo(QStringLiteral(VELOCARA_CARPETA_PRUEBA "/datos/cuerpo_orden_completa.huella"));
+        QVERIFY(huellaArchivo.open(QIODevice::ReadOnly));
+        const QString huellaEsperada = QString::fromLatin1(huellaArchivo.readAll().trimmed());
+
+        const std::optional<Orden> guardada = m_almacen->orden(o.id);
+        QVERIFY(guardada);
+        const QByteArray cuerpo = SO::cuerpoOrden(*guardada, CuentaOrden::de(*m_almacen, o.id).cargosSinId(),
+                                                  QStringLiteral("Taller Uno"));
+        QCOMPARE(cuerpo, esperado);
+        QCOMPARE(SO::huella(cuerpo), huellaEsperada);
+
+        correr();
+        const QString clave = m_almacen->orden(o.id)->claveApp;
+        QCOMPARE(m_taller.ordenes.value(clave), esperado);
+        QCOMPARE(huellasGuardadas().value(clave).toString(), huellaEsperada);
     }
 
     // First run: keys given and stored, every order sent under its key; a
