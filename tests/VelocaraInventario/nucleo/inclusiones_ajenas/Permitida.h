@@ -1,0 +1,3 @@
+#pragma once
+
+// Never compiled: a header of the checked folder itself, which Ajena.h may include.
