@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-import VelocaraInventario
+import VelocaraComun
 
 // The workshop module's root: the six tabs over the workshop's own store, or
 // the reason the store could not be opened, or a progress indicator meanwhile.

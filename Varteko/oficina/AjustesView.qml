@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-import VelocaraInventario as App
+import VelocaraComun
 // The workshop's settings sheet. Every field is written as it changes (the
 // rate at every readable keystroke, and once more by "Listo"); a write that
 // fails puts the stored value back and says so. Restoring the suggested terms and
@@ -59,7 +59,7 @@ Dialog {
                 objectName: "botonCerrarSesionAjustes"
                 text: "Cerrar sesión"
                 icon.name: "system-log-out"
-                palette.buttonText: App.Tema.rojo
+                palette.buttonText: Tema.rojo
                 onClicked: confirmarSalida.open()
             }
 
@@ -234,7 +234,7 @@ Dialog {
                 Layout.fillWidth: true
                 text: vm.error
                 textFormat: Text.PlainText
-                color: App.Tema.rojo
+                color: Tema.rojo
                 wrapMode: Text.WordWrap
             }
         }
@@ -310,7 +310,7 @@ Dialog {
             Button {
                 objectName: "botonConfirmarSalidaAjustes"
                 text: "Cerrar sesión"
-                palette.buttonText: App.Tema.rojo
+                palette.buttonText: Tema.rojo
                 onClicked: confirmarSalida.accept()
             }
         }

@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-import VelocaraInventario as App
+import VelocaraComun
 // The stock tab: the articles at or below their minimum ("Por surtir"), every
 // article ("Todos"), the stock's value at cost; the search by name or code, a
 // new article, an article's detail, and deleting an article (asked first,
@@ -139,7 +139,7 @@ Item {
                     Layout.margins: 8
                     text: vm.error
                     textFormat: Text.PlainText
-                    color: App.Tema.rojo
+                    color: Tema.rojo
                     wrapMode: Text.WordWrap
                 }
                 // The low ones first, in a strip of their own (a few rows; it
@@ -156,7 +156,7 @@ Item {
                             enabled: false
                             focusPolicy: Qt.NoFocus
                             icon.name: "dialog-warning"
-                            icon.color: App.Tema.naranja
+                            icon.color: Tema.naranja
                             display: AbstractButton.IconOnly
                             Accessible.ignored: true
                             padding: 0
@@ -166,7 +166,7 @@ Item {
                             text: "Por surtir"
                             textFormat: Text.PlainText
                             font.bold: true
-                            color: App.Tema.naranja
+                            color: Tema.naranja
                         }
                     }
                     ListView {

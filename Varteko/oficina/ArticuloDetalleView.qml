@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-import VelocaraInventario as App
+import VelocaraComun
 // One stock article: its stock, the purchases on their way, its data (each
 // field stored as it is left) and its movements, newest first. From here a
 // stock entry is recorded, or a purchase of the article requested.
@@ -32,7 +32,7 @@ Page {
         articuloId: pagina.articuloId
     }
 
-    header: App.BarraPantalla {
+    header: BarraPantalla {
         titulo: vm.nombre
         onAtras: pagina.salir()
     }
@@ -71,7 +71,7 @@ Page {
                     text: vm.existencia
                     textFormat: Text.PlainText
                     font.bold: true
-                    color: vm.bajoMinimo ? App.Tema.naranja : pagina.palette.windowText
+                    color: vm.bajoMinimo ? Tema.naranja : pagina.palette.windowText
                 }
             }
             RowLayout {
@@ -109,7 +109,7 @@ Page {
                 Layout.fillWidth: true
                 text: vm.error
                 textFormat: Text.PlainText
-                color: App.Tema.rojo
+                color: Tema.rojo
                 wrapMode: Text.WordWrap
             }
 
@@ -250,7 +250,7 @@ Page {
                         objectName: "cantidadMovimiento"
                         text: movimiento.modelData.cantidad
                         textFormat: Text.PlainText
-                        color: movimiento.modelData.entrada ? App.Tema.verde : App.Tema.rojo
+                        color: movimiento.modelData.entrada ? Tema.verde : Tema.rojo
                     }
                 }
             }

@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-import VelocaraInventario as App
+import VelocaraComun
 // The notices tab: the counters, the pending items by category (urgent first
 // in each) and the next reminders. A pending item opens where it is dealt
 // with; the screen itself never asks for a recomputation.
@@ -40,14 +40,14 @@ Item {
                 Layout.fillWidth: true
                 valor: vm.total
                 titulo: "Pendientes"
-                tono: App.Tema.azul
+                tono: Tema.azul
             }
             Contador {
                 objectName: "contadorUrgentes"
                 Layout.fillWidth: true
                 valor: vm.urgentes
                 titulo: "Urgentes"
-                tono: vm.urgentes > 0 ? App.Tema.rojo : App.Tema.gris
+                tono: vm.urgentes > 0 ? Tema.rojo : Tema.gris
             }
         }
 
@@ -114,7 +114,7 @@ Item {
                         focusPolicy: Qt.NoFocus
                         padding: 0
                         icon.name: fila.icono
-                        icon.color: fila.urgente ? App.Tema.rojo : fila.palette.highlight
+                        icon.color: fila.urgente ? Tema.rojo : fila.palette.highlight
                         display: AbstractButton.IconOnly
                         Accessible.ignored: true
                     }
@@ -127,7 +127,7 @@ Item {
                             text: fila.titulo
                             textFormat: Text.PlainText
                             font.bold: true
-                            color: fila.urgente ? App.Tema.rojo : fila.palette.windowText
+                            color: fila.urgente ? Tema.rojo : fila.palette.windowText
                             elide: Text.ElideRight
                         }
                         Label {

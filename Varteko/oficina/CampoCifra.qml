@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-import VelocaraInventario as App
+import VelocaraComun
 // A labelled input row for a typed amount of money (`dinero`) or a quantity.
 // `valor` is owned by the caller, in whole centavos or thousandths; the row
 // hands every readable value back through `editado`, and the caller stores
@@ -84,7 +84,7 @@ ColumnLayout {
         horizontalAlignment: Text.AlignRight
         text: campo.motivo
         textFormat: Text.PlainText
-        color: App.Tema.rojo
+        color: Tema.rojo
         font.pixelSize: 12
         wrapMode: Text.WordWrap
     }

@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-import VelocaraInventario as App
+import VelocaraComun
 // One appointment: its data, always the agenda's latest copy, and the actions
 // that move it through its states. While one of its requests runs the action
 // buttons wait; a failure shows in red at the bottom.
@@ -90,7 +90,7 @@ Page {
                     objectName: "botonConfirmarCita"
                     text: vm.textoConfirmar // texto propio
                     icon.name: "mail-send-symbolic"
-                    icon.color: App.Tema.verde
+                    icon.color: Tema.verde
                     enabled: !vm.ocupado
                     onClicked: vm.confirmar()
                 }
@@ -209,7 +209,7 @@ Page {
                     enabled: !vm.ocupado
                     text: "Cancelar cita"
                     icon.name: "process-stop-symbolic"
-                    icon.color: App.Tema.naranja
+                    icon.color: Tema.naranja
                     onClicked: vm.cancelar()
                 }
                 Button {
@@ -217,7 +217,7 @@ Page {
                     enabled: !vm.ocupado
                     text: "Eliminar cita"
                     icon.name: "edit-delete"
-                    palette.buttonText: App.Tema.rojo
+                    palette.buttonText: Tema.rojo
                     onClicked: confirmarEliminar.open()
                 }
                 Label {
@@ -238,7 +238,7 @@ Page {
                 Layout.preferredWidth: Math.min(desplazable.availableWidth - 32, 680)
                 text: vm.aviso.length > 0 ? vm.aviso : vm.error
                 textFormat: Text.PlainText
-                color: App.Tema.rojo
+                color: Tema.rojo
                 wrapMode: Text.WordWrap
             }
         }
@@ -299,7 +299,7 @@ Page {
             Button {
                 objectName: "botonConfirmarEliminarDetalle"
                 text: "Eliminar"
-                palette.buttonText: App.Tema.rojo
+                palette.buttonText: Tema.rojo
                 onClicked: confirmarEliminar.accept()
             }
         }

@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-import VelocaraInventario as App
+import VelocaraComun
 // The appointments tab: upcoming or past appointments by day, each row with
 // its actions; the detail is pushed on the tab's own stack. While the tab is
 // on screen the agenda reloads every minute.
@@ -178,7 +178,7 @@ Item {
                             enabled: false
                             focusPolicy: Qt.NoFocus
                             icon.name: "dialog-warning-symbolic"
-                            icon.color: App.Tema.naranja
+                            icon.color: Tema.naranja
                             display: AbstractButton.IconOnly
                             Accessible.ignored: true
                         }
@@ -187,7 +187,7 @@ Item {
                             Layout.fillWidth: true
                             text: vm.aviso.length > 0 ? vm.aviso : vm.error
                             textFormat: Text.PlainText
-                            color: App.Tema.naranja
+                            color: Tema.naranja
                             wrapMode: Text.WordWrap
                         }
                     }
@@ -302,7 +302,7 @@ Item {
             Button {
                 objectName: "botonConfirmarEliminarCita"
                 text: "Eliminar"
-                palette.buttonText: App.Tema.rojo
+                palette.buttonText: Tema.rojo
                 onClicked: confirmarEliminar.accept()
             }
         }

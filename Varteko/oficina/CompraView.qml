@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-import VelocaraInventario
+import VelocaraComun
 
 // The purchase form: a new purchase (`compraId` 0; for `ordenInicialId` or
 // `articuloInicialId` when given) or an existing one. "Guardar" (also Enter)

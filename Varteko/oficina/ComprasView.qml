@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-import VelocaraInventario
+import VelocaraComun
 
 // The purchases tab: its own page stack, whose first page lists every
 // purchase of the workshop by state, with the cost of what is listed. A row

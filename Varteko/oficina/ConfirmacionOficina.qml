@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import VelocaraInventario
+import VelocaraComun
 
 // The question asked before a destructive step of the back office: a modal
 // dialog, Escape or "No" leaves everything as it was, Enter confirms.

@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-import VelocaraInventario as App
+import VelocaraComun
 // One stock article in a list: name and code, stock (orange at or below the
 // minimum) and minimum.
 FilaOficina {
@@ -44,7 +44,7 @@ FilaOficina {
             text: fila.existencia
             textFormat: Text.PlainText
             font.bold: true
-            color: fila.bajoMinimo ? App.Tema.naranja : fila.palette.windowText
+            color: fila.bajoMinimo ? Tema.naranja : fila.palette.windowText
         }
         Label {
             Layout.alignment: Qt.AlignRight

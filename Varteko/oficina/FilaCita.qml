@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-import VelocaraInventario as App
+import VelocaraComun
 // One appointment of the list: its time, customer, vehicle and plates,
 // service and state badge. A click or Enter opens it; its actions are in a
 // context menu (right click, Menu key, Shift+F10, the "more" button); Delete
@@ -106,7 +106,7 @@ FocusScope {
             enabled: false
             focusPolicy: Qt.NoFocus
             icon.name: fila.cita.estadoIcono
-            icon.color: App.Tema[TonosTaller.deEstado(fila.cita.estado)]
+            icon.color: Tema[TonosTaller.deEstado(fila.cita.estado)]
             display: AbstractButton.IconOnly
             text: fila.cita.estadoTitulo // texto propio
             Accessible.name: fila.cita.estadoTitulo
@@ -172,7 +172,7 @@ FocusScope {
             text: "Eliminar"
             icon.name: "edit-delete"
             enabled: !fila.cita.ocupada
-            palette.windowText: App.Tema.rojo
+            palette.windowText: Tema.rojo
             onTriggered: fila.eliminar()
         }
     }

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import VelocaraInventario
+import VelocaraComun
 
 // One purchase as every purchase list shows it: quantity and description,
 // what it is for (when asked), the supplier (orange "Sin proveedor" without

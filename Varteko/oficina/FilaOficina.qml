@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-import VelocaraInventario as App
+import VelocaraComun
 // A back-office list row: a click, Enter or Space activates it; its actions
 // are in a context menu (right click, Menu key, Shift+F10) and behind its
 // "more" button; Delete runs the destructive one (which asks first where it
@@ -106,7 +106,7 @@ FocusScope {
             objectName: "accion_" + opcion.modelData.clave
             text: opcion.modelData.texto // texto propio
             icon.name: opcion.modelData.icono ?? ""
-            palette.windowText: opcion.modelData.peligro ? App.Tema.rojo : fila.palette.windowText
+            palette.windowText: opcion.modelData.peligro ? Tema.rojo : fila.palette.windowText
             onTriggered: fila.accion(opcion.modelData.clave)
         }
         onObjectAdded: (indice, objeto) => menu.insertItem(indice, objeto)

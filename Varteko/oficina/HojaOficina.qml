@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-import VelocaraInventario as App
+import VelocaraComun
 // A back-office data-entry sheet: its title, its form, "Cancelar" and
 // "Guardar". "Guardar" first takes the focus (so a field still being edited
 // commits what it holds), then asks the form to save (`guardarPedido`); the
@@ -71,7 +71,7 @@ Dialog {
             Layout.rightMargin: 16
             text: hoja.error
             textFormat: Text.PlainText
-            color: App.Tema.rojo
+            color: Tema.rojo
             wrapMode: Text.WordWrap
         }
         DialogButtonBox {
@@ -93,7 +93,7 @@ Dialog {
     }
 
     // Enter in a one-line field saves (a multi-line field keeps its new line).
-    App.TeclaPredeterminada {
+    TeclaPredeterminada {
         boton: botonGuardar
     }
     Shortcut {

@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-import VelocaraInventario as App
+import VelocaraComun
 // The appointment the workshop books itself. Every keystroke reaches the
 // form at once, so "Guardar" (or Enter) sends what is on screen even while a
 // field has the focus. A failed send keeps the sheet and everything typed,
@@ -199,7 +199,7 @@ Dialog {
                     Layout.fillWidth: true
                     text: vm.error
                     textFormat: Text.PlainText
-                    color: App.Tema.rojo
+                    color: Tema.rojo
                     wrapMode: Text.WordWrap
                 }
             }

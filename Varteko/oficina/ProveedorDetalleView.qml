@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-import VelocaraInventario
+import VelocaraComun
 
 // One supplier: its contact data, the parts still to order from it (sent all
 // at once by WhatsApp) and the history of the rest. Each purchase opens its form.

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-import VelocaraInventario
+import VelocaraComun
 
 // The supplier form (new or edited). "Guardar" (also Enter) commits and goes
 // back, handing the saved supplier to `guardado`; "Cancelar" or Escape leave

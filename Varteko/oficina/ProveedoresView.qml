@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-import VelocaraInventario
+import VelocaraComun
 
 // The workshop's suppliers, by name, each with its contact line and how many
 // parts are still to order from it. A row opens the supplier; its menu

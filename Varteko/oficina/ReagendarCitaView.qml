@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-import VelocaraInventario as App
+import VelocaraComun
 // The sheet that moves an appointment to another day and free hour, and by
 // default tells the customer by WhatsApp. "Guardar" waits for an hour of the
 // day on show and for a save under way; a failed move keeps the sheet open.
@@ -70,7 +70,7 @@ Dialog {
                 Layout.fillWidth: true
                 text: vm.error
                 textFormat: Text.PlainText
-                color: App.Tema.rojo
+                color: Tema.rojo
                 wrapMode: Text.WordWrap
             }
         }

@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-import VelocaraInventario as App
+import VelocaraComun
 
 // One technician: phone, cost per hour, the month's hours, pay and labour
 // charged, the open orders and the month's labour entries.
@@ -24,7 +24,7 @@ Page {
         TecnicoFormView {}
     }
 
-    header: App.BarraPantalla {
+    header: BarraPantalla {
         titulo: vm.nombre
         onAtras: pagina.volver()
         ToolButton {

@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
-import VelocaraInventario as App
+import VelocaraComun
 // The sheet that takes stock for one work order: the article, the quantity,
 // the unit price charged and who pays it. Opened with the order's id:
 //   UsarAlmacenView { espacio: <EspacioTaller or AlmacenTaller>; ordenId: <id> }.open()
@@ -112,7 +112,7 @@ HojaOficina {
             horizontalAlignment: Text.AlignRight
             text: vm.pie
             textFormat: Text.PlainText
-            color: vm.demasiado ? App.Tema.rojo : hoja.palette.windowText
+            color: vm.demasiado ? Tema.rojo : hoja.palette.windowText
             font.bold: true
             wrapMode: Text.WordWrap
         }

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import VelocaraInventario
+import VelocaraComun
 
 // A multi-line text with its label always above it; grows with its text
 // between `lineasMinimas` and `lineasMaximas` lines. Tab leaves the field.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import VelocaraInventario
+import VelocaraComun
 import Varteko
 
 // A form's signature field: an invitation to sign, or the signature taken

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import VelocaraInventario
+import VelocaraComun
 import Varteko
 
 // One order of the list: folio, vehicle, warranty mark; client and plates;

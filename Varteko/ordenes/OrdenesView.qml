@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import VelocaraInventario
+import VelocaraComun
 import Varteko
 
 // The orders tab: the workshop's orders, newest reception first, in three

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import VelocaraInventario
+import VelocaraComun
 import Varteko
 
 // The signature pad: a white area to sign in with the mouse (or a pen). It

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import VelocaraInventario
+import VelocaraComun
 
 // A section of an order form: a header, its rows and an optional footer
 // (orange when it warns).

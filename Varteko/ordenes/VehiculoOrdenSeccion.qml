@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import VelocaraInventario
+import VelocaraComun
 import Varteko
 
 // The order's vehicle as it came in.

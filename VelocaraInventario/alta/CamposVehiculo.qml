@@ -26,39 +26,43 @@ ColumnLayout {
 
     SeccionFormulario {
         encabezado: "Precio y kilometraje"
-        CampoConEtiqueta {
+        CampoEtiquetado {
+            etiquetaArriba: true
             objectName: "campoPrecio"
             etiqueta: "Precio de lista"
-            placeholder: "Precio"
-            soloNumeros: true
-            texto: campos.vm.precio
-            onEditado: t => campos.vm.precio = t
+            placeholderText: "Precio"
+            inputMethodHints: Qt.ImhFormattedNumbersOnly
+            text: campos.vm.precio
+            onTextEdited: campos.vm.precio = text
         }
-        CampoConEtiqueta {
+        CampoEtiquetado {
+            etiquetaArriba: true
             objectName: "campoPrecioOferta"
             etiqueta: "Precio de oferta (opcional)"
-            soloNumeros: true
-            texto: campos.vm.precioOferta
-            onEditado: t => campos.vm.precioOferta = t
+            inputMethodHints: Qt.ImhFormattedNumbersOnly
+            text: campos.vm.precioOferta
+            onTextEdited: campos.vm.precioOferta = text
         }
-        CampoConEtiqueta {
+        CampoEtiquetado {
+            etiquetaArriba: true
             objectName: "campoKilometraje"
             etiqueta: "Kilometraje"
-            soloNumeros: true
-            texto: campos.vm.kilometraje
-            onEditado: t => campos.vm.kilometraje = t
+            inputMethodHints: Qt.ImhFormattedNumbersOnly
+            text: campos.vm.kilometraje
+            onTextEdited: campos.vm.kilometraje = text
         }
     }
 
     SeccionFormulario {
         encabezado: "Identificación"
-        CampoConEtiqueta {
+        CampoEtiquetado {
+            etiquetaArriba: true
             objectName: "campoVin"
             etiqueta: "VIN (opcional)"
-            texto: campos.vm.vin
-            entrada.font.capitalization: Font.AllUppercase
-            onEditado: t => {
-                campos.vm.vin = t
+            text: campos.vm.vin
+            campo.font.capitalization: Font.AllUppercase
+            onTextEdited: {
+                campos.vm.vin = text
                 campos.vm.pedirVerificacionVin()
             }
         }
@@ -71,17 +75,19 @@ ColumnLayout {
             color: Tema.naranja
             wrapMode: Text.WordWrap
         }
-        CampoConEtiqueta {
+        CampoEtiquetado {
+            etiquetaArriba: true
             objectName: "campoColor"
             etiqueta: "Color exterior"
-            texto: campos.vm.colorExterior
-            onEditado: t => campos.vm.colorExterior = t
+            text: campos.vm.colorExterior
+            onTextEdited: campos.vm.colorExterior = text
         }
-        CampoConEtiqueta {
+        CampoEtiquetado {
+            etiquetaArriba: true
             objectName: "campoFactura"
             etiqueta: "Tipo de factura (Agencia/Seminuevos)"
-            texto: campos.vm.tipoFactura
-            onEditado: t => campos.vm.tipoFactura = t
+            text: campos.vm.tipoFactura
+            onTextEdited: campos.vm.tipoFactura = text
         }
     }
 

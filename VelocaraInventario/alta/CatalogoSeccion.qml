@@ -146,12 +146,13 @@ SeccionFormulario {
         contentItem: EtiquetaPlana {}
         onClicked: seccion.vm.usarVersionLibreSugerida()
     }
-    CampoConEtiqueta {
+    CampoEtiquetado {
+        etiquetaArriba: true
         objectName: "campoVersionLibre"
         visible: seccion.vm.anioId !== "" && seccion.vm.versiones.length === 0
         etiqueta: "Versión (texto libre)"
-        texto: seccion.vm.versionLibre
-        onEditado: t => seccion.vm.versionLibre = t
+        text: seccion.vm.versionLibre
+        onTextEdited: seccion.vm.versionLibre = text
     }
     Label {
         textFormat: Text.PlainText

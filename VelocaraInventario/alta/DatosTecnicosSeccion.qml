@@ -13,56 +13,64 @@ SeccionFormulario {
         Layout.fillWidth: true
         columns: 2
         columnSpacing: 12
-        CampoConEtiqueta {
+        CampoEtiquetado {
+            etiquetaArriba: true
             objectName: "campoMotor"
             etiqueta: "Motor (ej. 1.6L)"
-            texto: seccion.vm.motor
-            onEditado: t => seccion.vm.motor = t
+            text: seccion.vm.motor
+            onTextEdited: seccion.vm.motor = text
         }
-        CampoConEtiqueta {
+        CampoEtiquetado {
+            etiquetaArriba: true
             objectName: "campoCilindros"
             etiqueta: "Cilindros"
-            soloNumeros: true
-            texto: seccion.vm.cilindros
-            onEditado: t => seccion.vm.cilindros = t
+            inputMethodHints: Qt.ImhFormattedNumbersOnly
+            text: seccion.vm.cilindros
+            onTextEdited: seccion.vm.cilindros = text
         }
-        CampoConEtiqueta {
+        CampoEtiquetado {
+            etiquetaArriba: true
             objectName: "campoTransmision"
             etiqueta: "Transmisión (Manual/Automática/CVT)"
-            texto: seccion.vm.transmision
-            onEditado: t => seccion.vm.transmision = t
+            text: seccion.vm.transmision
+            onTextEdited: seccion.vm.transmision = text
         }
-        CampoConEtiqueta {
+        CampoEtiquetado {
+            etiquetaArriba: true
             objectName: "campoCombustible"
             etiqueta: "Combustible (Gasolina/Diesel/Híbrido)"
-            texto: seccion.vm.combustible
-            onEditado: t => seccion.vm.combustible = t
+            text: seccion.vm.combustible
+            onTextEdited: seccion.vm.combustible = text
         }
-        CampoConEtiqueta {
+        CampoEtiquetado {
+            etiquetaArriba: true
             objectName: "campoCarroceria"
             etiqueta: "Carrocería (Sedán/SUV/Pickup)"
-            texto: seccion.vm.carroceria
-            onEditado: t => seccion.vm.carroceria = t
+            text: seccion.vm.carroceria
+            onTextEdited: seccion.vm.carroceria = text
         }
-        CampoConEtiqueta {
+        CampoEtiquetado {
+            etiquetaArriba: true
             objectName: "campoPuertas"
             etiqueta: "Puertas"
-            soloNumeros: true
-            texto: seccion.vm.puertas
-            onEditado: t => seccion.vm.puertas = t
+            inputMethodHints: Qt.ImhFormattedNumbersOnly
+            text: seccion.vm.puertas
+            onTextEdited: seccion.vm.puertas = text
         }
-        CampoConEtiqueta {
+        CampoEtiquetado {
+            etiquetaArriba: true
             objectName: "campoPasajeros"
             etiqueta: "Pasajeros"
-            soloNumeros: true
-            texto: seccion.vm.pasajeros
-            onEditado: t => seccion.vm.pasajeros = t
+            inputMethodHints: Qt.ImhFormattedNumbersOnly
+            text: seccion.vm.pasajeros
+            onTextEdited: seccion.vm.pasajeros = text
         }
-        CampoConEtiqueta {
+        CampoEtiquetado {
+            etiquetaArriba: true
             objectName: "campoRendimiento"
             etiqueta: "Rendimiento (ej. 12 – 16 km/l)"
-            texto: seccion.vm.rendimiento
-            onEditado: t => seccion.vm.rendimiento = t
+            text: seccion.vm.rendimiento
+            onTextEdited: seccion.vm.rendimiento = text
         }
     }
 }

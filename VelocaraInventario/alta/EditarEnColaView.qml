@@ -28,22 +28,22 @@ Dialog {
         editor.textos = editor.lote.textosEdicion(id)
         editor.falla = ""
         editor.fotos = Aplicacion.fotos.nuevasFotosPorSubir(editor.lote.fotosDeFila(id))
-        campoPrecioLista.texto = editor.textos.precioLista
-        campoPrecioNuevo.texto = editor.textos.precioNuevo
-        campoKm.texto = editor.textos.kilometraje
-        campoVin.texto = editor.textos.vin
-        campoVersion.texto = editor.textos.version
-        campoColor.texto = editor.textos.color
-        campoMotor.texto = editor.textos.motor
-        campoFactura.texto = editor.textos.tipoFactura
+        campoPrecioLista.campo.text = editor.textos.precioLista
+        campoPrecioNuevo.campo.text = editor.textos.precioNuevo
+        campoKm.campo.text = editor.textos.kilometraje
+        campoVin.campo.text = editor.textos.vin
+        campoVersion.campo.text = editor.textos.version
+        campoColor.campo.text = editor.textos.color
+        campoMotor.campo.text = editor.textos.motor
+        campoFactura.campo.text = editor.textos.tipoFactura
         campoDescripcion.text = editor.textos.descripcion
         editor.open()
     }
     function guardar() {
         const r = editor.lote.guardarEdicion(editor.filaId, {
-            precioLista: campoPrecioLista.texto, precioNuevo: campoPrecioNuevo.texto, kilometraje: campoKm.texto,
-            vin: campoVin.texto, version: campoVersion.texto, color: campoColor.texto, motor: campoMotor.texto,
-            tipoFactura: campoFactura.texto, descripcion: campoDescripcion.text })
+            precioLista: campoPrecioLista.text, precioNuevo: campoPrecioNuevo.text, kilometraje: campoKm.text,
+            vin: campoVin.text, version: campoVersion.text, color: campoColor.text, motor: campoMotor.text,
+            tipoFactura: campoFactura.text, descripcion: campoDescripcion.text })
         if (r === "" && editor.fotos && !editor.lote.guardarFotos(editor.filaId, editor.fotos.imagenes()))
             editor.falla = "Este auto ya se está subiendo: sus fotos ya no se pueden cambiar."
         else
@@ -81,18 +81,18 @@ Dialog {
             SeccionFormulario {
                 encabezado: "Precio y kilometraje"
                 enabled: !editor.bloqueado
-                CampoConEtiqueta { id: campoPrecioLista; objectName: "editarPrecioLista"; etiqueta: "Precio de lista"; soloNumeros: true }
-                CampoConEtiqueta { id: campoPrecioNuevo; etiqueta: "Precio nuevo (opcional)"; soloNumeros: true }
-                CampoConEtiqueta { id: campoKm; objectName: "editarKilometraje"; etiqueta: "Kilometraje"; soloNumeros: true }
+                CampoEtiquetado { id: campoPrecioLista; etiquetaArriba: true; objectName: "editarPrecioLista"; etiqueta: "Precio de lista"; inputMethodHints: Qt.ImhFormattedNumbersOnly }
+                CampoEtiquetado { id: campoPrecioNuevo; etiquetaArriba: true; etiqueta: "Precio nuevo (opcional)"; inputMethodHints: Qt.ImhFormattedNumbersOnly }
+                CampoEtiquetado { id: campoKm; etiquetaArriba: true; objectName: "editarKilometraje"; etiqueta: "Kilometraje"; inputMethodHints: Qt.ImhFormattedNumbersOnly }
             }
             SeccionFormulario {
                 encabezado: "Identificación y datos"
                 enabled: !editor.bloqueado
-                CampoConEtiqueta { id: campoVin; etiqueta: "VIN (opcional)"; entrada.font.capitalization: Font.AllUppercase }
-                CampoConEtiqueta { id: campoVersion; visible: editor.textos.conVersionLibre === true; etiqueta: "Versión" }
-                CampoConEtiqueta { id: campoColor; etiqueta: "Color exterior" }
-                CampoConEtiqueta { id: campoMotor; etiqueta: "Motor" }
-                CampoConEtiqueta { id: campoFactura; etiqueta: "Tipo de factura" }
+                CampoEtiquetado { id: campoVin; etiquetaArriba: true; etiqueta: "VIN (opcional)"; campo.font.capitalization: Font.AllUppercase }
+                CampoEtiquetado { id: campoVersion; etiquetaArriba: true; visible: editor.textos.conVersionLibre === true; etiqueta: "Versión" }
+                CampoEtiquetado { id: campoColor; etiquetaArriba: true; etiqueta: "Color exterior" }
+                CampoEtiquetado { id: campoMotor; etiquetaArriba: true; etiqueta: "Motor" }
+                CampoEtiquetado { id: campoFactura; etiquetaArriba: true; etiqueta: "Tipo de factura" }
             }
             SeccionFormulario {
                 encabezado: "Descripción"

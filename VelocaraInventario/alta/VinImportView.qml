@@ -14,20 +14,21 @@ PaginaAlta {
 
     Component.onCompleted: {
         pantalla.vm.formulario.pedirMarcas()
-        campoVin.entrada.forceActiveFocus()
+        campoVin.campo.forceActiveFocus()
     }
 
     SeccionFormulario {
         encabezado: "VIN"
-        CampoConEtiqueta {
+        CampoEtiquetado {
             id: campoVin
+            etiquetaArriba: true
             objectName: "campoVinDecodificar"
             etiqueta: "Número de serie"
-            placeholder: "Número de serie (17 caracteres)"
-            texto: pantalla.vm.vinTexto
-            entrada.font.family: "monospace"
-            onEditado: t => pantalla.vm.vinTexto = t
-            onAceptado: pantalla.vm.pedirDecodificacion()
+            placeholderText: "Número de serie (17 caracteres)"
+            text: pantalla.vm.vinTexto
+            campo.font.family: "monospace"
+            onTextEdited: pantalla.vm.vinTexto = text
+            onAccepted: pantalla.vm.pedirDecodificacion()
         }
         Button {
             objectName: "botonDecodificar"

@@ -89,15 +89,16 @@ Page {
             }
             RowLayout {
                 Layout.fillWidth: true
-                CampoConEtiqueta {
+                CampoEtiquetado {
                     id: nuevo
+                    etiquetaArriba: true
                     objectName: "nuevoDocumento"
                     Layout.fillWidth: true
                     etiqueta: "Nuevo documento"
-                    placeholder: "Agregar documento (ej. Carta responsiva)"
-                    texto: pantalla.vm.nuevo
-                    onEditado: t => pantalla.vm.nuevo = t
-                    entrada.onAccepted: pantalla.vm.agregar()
+                    placeholderText: "Agregar documento (ej. Carta responsiva)"
+                    text: pantalla.vm.nuevo
+                    onTextEdited: pantalla.vm.nuevo = text
+                    onAccepted: pantalla.vm.agregar()
                 }
                 Button {
                     objectName: "botonAgregarDocumento"

@@ -27,19 +27,21 @@ ColumnLayout {
         visible: seccion.vm !== null && seccion.vm.cargando && !seccion.vm.hayInfo
         running: visible
     }
-    CampoConEtiqueta {
+    CampoEtiquetado {
+        etiquetaArriba: true
         objectName: "duenoNombre"
         Layout.fillWidth: true
         etiqueta: "Nombre del dueño"
-        texto: seccion.vm ? seccion.vm.nombre : ""
-        onEditado: t => seccion.vm.nombre = t
+        text: seccion.vm ? seccion.vm.nombre : ""
+        onTextEdited: seccion.vm.nombre = text
     }
-    CampoConEtiqueta {
+    CampoEtiquetado {
+        etiquetaArriba: true
         objectName: "duenoTelefono"
         Layout.fillWidth: true
         etiqueta: "Teléfono del dueño"
-        texto: seccion.vm ? seccion.vm.telefono : ""
-        onEditado: t => seccion.vm.telefono = t
+        text: seccion.vm ? seccion.vm.telefono : ""
+        onTextEdited: seccion.vm.telefono = text
     }
     RowLayout {
         visible: seccion.vm !== null && seccion.vm.enlaceLlamar !== ""

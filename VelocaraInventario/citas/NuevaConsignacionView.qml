@@ -34,13 +34,14 @@ HojaCitas {
             spacing: Tema.espacio
 
             Label { textFormat: Text.PlainText; text: "VIN"; font.bold: true }
-            CampoConEtiqueta {
+            CampoEtiquetado {
+                etiquetaArriba: true
                 objectName: "vin"
                 Layout.fillWidth: true
                 etiqueta: "Número de serie (17 caracteres)"
-                texto: hoja.vm.vin
-                entrada.font.family: "monospace"
-                onEditado: t => hoja.vm.vin = t
+                text: hoja.vm.vin
+                campo.font.family: "monospace"
+                onTextEdited: hoja.vm.vin = text
             }
             Button {
                 objectName: "botonDecodificar"
@@ -80,8 +81,8 @@ HojaCitas {
             GridLayout {
                 Layout.fillWidth: true
                 columns: 2
-                CampoConEtiqueta { objectName: "kilometraje"; Layout.fillWidth: true; etiqueta: "Kilometraje"; placeholder: "45,000"; texto: hoja.vm.vehiculo.kilometraje; onEditado: t => hoja.vm.vehiculo.kilometraje = t }
-                CampoConEtiqueta { objectName: "precio"; Layout.fillWidth: true; etiqueta: "Precio esperado (opcional)"; texto: hoja.vm.vehiculo.precio; onEditado: t => hoja.vm.vehiculo.precio = t }
+                CampoEtiquetado { etiquetaArriba: true; objectName: "kilometraje"; Layout.fillWidth: true; etiqueta: "Kilometraje"; placeholderText: "45,000"; text: hoja.vm.vehiculo.kilometraje; onTextEdited: hoja.vm.vehiculo.kilometraje = text }
+                CampoEtiquetado { etiquetaArriba: true; objectName: "precio"; Layout.fillWidth: true; etiqueta: "Precio esperado (opcional)"; text: hoja.vm.vehiculo.precio; onTextEdited: hoja.vm.vehiculo.precio = text }
             }
             DatosTecnicosSeccion {
                 Layout.fillWidth: true
@@ -91,16 +92,17 @@ HojaCitas {
             GridLayout {
                 Layout.fillWidth: true
                 columns: 2
-                CampoConEtiqueta { objectName: "duenoNombre"; Layout.fillWidth: true; etiqueta: "Nombre del dueño"; texto: hoja.vm.duenoNombre; onEditado: t => hoja.vm.duenoNombre = t }
-                CampoConEtiqueta { objectName: "duenoTelefono"; Layout.fillWidth: true; etiqueta: "Teléfono del dueño"; placeholder: "614 123 4567"; texto: hoja.vm.duenoTelefono; onEditado: t => hoja.vm.duenoTelefono = t }
+                CampoEtiquetado { etiquetaArriba: true; objectName: "duenoNombre"; Layout.fillWidth: true; etiqueta: "Nombre del dueño"; text: hoja.vm.duenoNombre; onTextEdited: hoja.vm.duenoNombre = text }
+                CampoEtiquetado { etiquetaArriba: true; objectName: "duenoTelefono"; Layout.fillWidth: true; etiqueta: "Teléfono del dueño"; placeholderText: "614 123 4567"; text: hoja.vm.duenoTelefono; onTextEdited: hoja.vm.duenoTelefono = text }
             }
             Label { textFormat: Text.PlainText; text: "Asesor de la consigna"; font.bold: true }
-            CampoConEtiqueta {
+            CampoEtiquetado {
+                etiquetaArriba: true
                 objectName: "asesor"
                 Layout.fillWidth: true
                 etiqueta: "Nombre del asesor (opcional)"
-                texto: hoja.vm.asesor
-                onEditado: t => hoja.vm.asesor = t
+                text: hoja.vm.asesor
+                onTextEdited: hoja.vm.asesor = text
             }
             Label {
                 textFormat: Text.PlainText

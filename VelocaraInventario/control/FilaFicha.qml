@@ -22,7 +22,8 @@ Item {
         visible: raiz.tipo === "dato" || raiz.tipo === "dinero"
         anchors.left: parent.left
         anchors.right: parent.right
-        titulo: raiz.fila.etiqueta ?? ""
+        etiquetaTenue: true
+        etiqueta: raiz.fila.etiqueta ?? ""
         valor: raiz.fila.valor ?? ""
     }
     BloqueTexto {

@@ -30,7 +30,8 @@ SeccionFormulario {
         model: seccion.datos.filas ?? []
         FilaDato {
             required property var modelData
-            titulo: modelData.titulo
+            etiquetaTenue: true
+            etiqueta: modelData.titulo
             valor: modelData.valor
         }
     }

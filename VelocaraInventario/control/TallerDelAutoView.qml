@@ -107,11 +107,13 @@ Page {
                     SeccionFormulario {
                         encabezado: orden.modelData.encabezado
                         FilaDato {
-                            titulo: orden.modelData.filas[0].titulo
+                            etiquetaTenue: true
+                            etiqueta: orden.modelData.filas[0].titulo
                             valor: orden.modelData.filas[0].valor
                         }
                         FilaDato {
-                            titulo: "Estado"
+                            etiquetaTenue: true
+                            etiqueta: "Estado"
                             valor: orden.modelData.estado
                             colorValor: orden.modelData.colorEstado
                             negrita: true
@@ -120,7 +122,8 @@ Page {
                             model: orden.modelData.filas.slice(1)
                             FilaDato {
                                 required property var modelData
-                                titulo: modelData.titulo
+                                etiquetaTenue: true
+                                etiqueta: modelData.titulo
                                 valor: modelData.valor
                                 negrita: modelData.negrita
                             }

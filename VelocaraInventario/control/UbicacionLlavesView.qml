@@ -84,7 +84,8 @@ Page {
                     model: pantalla.vm.filasUbicacion
                     FilaDato {
                         required property var modelData
-                        titulo: modelData.titulo
+                        etiquetaTenue: true
+                        etiqueta: modelData.titulo
                         valor: modelData.valor
                         resaltado: modelData.resaltado
                     }

@@ -4,7 +4,6 @@
 
 Q_LOGGING_CATEGORY(lcDecodificacion, "velocara.decodificacion", QtCriticalMsg)
 Q_LOGGING_CATEGORY(lcDescargas, "velocara.descargas", QtCriticalMsg)
-Q_LOGGING_CATEGORY(lcTeclado, "velocara.teclado", QtWarningMsg)
 
 namespace registro {
 

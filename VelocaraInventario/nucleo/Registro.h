@@ -1,7 +1,7 @@
 #pragma once
 
-// Logging categories of the program, silent unless enabled (but for the
-// warnings of `velocara.teclado`, a fault of a screen itself), e.g.
+// Logging categories of the program, silent unless enabled (the keyboard
+// rules' `velocara.teclado`, in comun/TeclasVentana.cpp, warns), e.g.
 //   QT_LOGGING_RULES="velocara.*.debug=true" velocarainventario
 // They say where and why something failed, never a value, an address or a secret.
 
@@ -9,7 +9,6 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcDecodificacion) // "velocara.decodificacion": replies that fail to decode
 Q_DECLARE_LOGGING_CATEGORY(lcDescargas)      // "velocara.descargas": downloads cut short
-Q_DECLARE_LOGGING_CATEGORY(lcTeclado)        // "velocara.teclado": two shortcuts on one key (on)
 
 namespace registro {
 // A decoding failure's detail reduced to the member path and the reason,

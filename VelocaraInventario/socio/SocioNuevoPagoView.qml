@@ -28,14 +28,15 @@ Dialog {
     ColumnLayout {
         anchors.fill: parent
         spacing: Tema.espacio
-        CampoConEtiqueta {
+        CampoEtiquetado {
+            etiquetaArriba: true
             objectName: "montoPago"
             Layout.fillWidth: true
             etiqueta: "Cantidad recibida"
-            placeholder: "$1,500.00"
-            texto: hoja.vm.monto
-            onEditado: t => hoja.vm.monto = t
-            Component.onCompleted: entrada.forceActiveFocus()
+            placeholderText: "$1,500.00"
+            text: hoja.vm.monto
+            onTextEdited: hoja.vm.monto = text
+            Component.onCompleted: campo.forceActiveFocus()
         }
         SelectorDia {
             Layout.fillWidth: true
@@ -44,12 +45,13 @@ Dialog {
             maximo: hoja.vm.fechaMaxima
             onElegido: dia => hoja.vm.fecha = dia
         }
-        CampoConEtiqueta {
+        CampoEtiquetado {
+            etiquetaArriba: true
             objectName: "notaPago"
             Layout.fillWidth: true
             etiqueta: "Nota (transferencia, efectivo…)"
-            texto: hoja.vm.nota
-            onEditado: t => hoja.vm.nota = t
+            text: hoja.vm.nota
+            onTextEdited: hoja.vm.nota = text
         }
         Label {
             objectName: "piePago"

@@ -26,23 +26,25 @@ ColumnLayout {
     GridLayout {
         Layout.fillWidth: true
         columns: 2
-        CampoConEtiqueta {
+        CampoEtiquetado {
+            etiquetaArriba: true
             objectName: "precioLista"
             Layout.fillWidth: true
             etiqueta: "Precio de lista"
-            placeholder: "Obligatorio"
-            texto: seccion.form.lista
-            onEditado: t => seccion.form.lista = t
-            entrada.horizontalAlignment: TextInput.AlignRight
+            placeholderText: "Obligatorio"
+            text: seccion.form.lista
+            onTextEdited: seccion.form.lista = text
+            campo.horizontalAlignment: TextInput.AlignRight
         }
-        CampoConEtiqueta {
+        CampoEtiquetado {
+            etiquetaArriba: true
             objectName: "precioOferta"
             Layout.fillWidth: true
             etiqueta: "Precio de oferta"
-            placeholder: "Sin oferta"
-            texto: seccion.form.oferta
-            onEditado: t => seccion.form.oferta = t
-            entrada.horizontalAlignment: TextInput.AlignRight
+            placeholderText: "Sin oferta"
+            text: seccion.form.oferta
+            onTextEdited: seccion.form.oferta = text
+            campo.horizontalAlignment: TextInput.AlignRight
         }
     }
     RowLayout {

@@ -127,23 +127,25 @@ Page {
                 GridLayout {
                     Layout.fillWidth: true
                     columns: 2
-                    CampoConEtiqueta {
+                    CampoEtiquetado {
+                        etiquetaArriba: true
                         objectName: "costoReal"
                         Layout.fillWidth: true
                         etiqueta: "Costo real"
-                        placeholder: "Sin capturar"
-                        texto: pantalla.cuenta.costoReal
-                        onEditado: t => pantalla.cuenta.costoReal = t
-                        entrada.horizontalAlignment: TextInput.AlignRight
+                        placeholderText: "Sin capturar"
+                        text: pantalla.cuenta.costoReal
+                        onTextEdited: pantalla.cuenta.costoReal = text
+                        campo.horizontalAlignment: TextInput.AlignRight
                     }
-                    CampoConEtiqueta {
+                    CampoEtiquetado {
+                        etiquetaArriba: true
                         objectName: "comision"
                         Layout.fillWidth: true
                         etiqueta: "Comisión de la venta"
-                        placeholder: "Sin capturar"
-                        texto: pantalla.cuenta.comision
-                        onEditado: t => pantalla.cuenta.comision = t
-                        entrada.horizontalAlignment: TextInput.AlignRight
+                        placeholderText: "Sin capturar"
+                        text: pantalla.cuenta.comision
+                        onTextEdited: pantalla.cuenta.comision = text
+                        campo.horizontalAlignment: TextInput.AlignRight
                     }
                 }
                 Button {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import VelocaraInventario
+import VelocaraComun
 
 // A form row that opens a picker: its label, the value chosen (plain text,
 // it may come from the server) and a chevron. The whole row reacts.

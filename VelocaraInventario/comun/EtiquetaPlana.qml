@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import VelocaraInventario
+import VelocaraComun
 
 // The label of a button, row or menu item that shows text from outside (the
 // server, another user): set as the control's `contentItem`, it draws the

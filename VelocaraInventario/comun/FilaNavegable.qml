@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import VelocaraInventario
+import VelocaraComun
 
 // A row or card that opens another screen or a picker: all of it reacts to a
 // click, shows a pointing cursor and a hover highlight, takes the keyboard

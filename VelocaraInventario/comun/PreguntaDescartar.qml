@@ -1,10 +1,12 @@
 import QtQuick
 import QtQuick.Controls
-import VelocaraInventario
+import VelocaraComun
 
 // Asked before a page with unsaved input is left: "Seguir editando" (the
-// focused button, also Escape) or "Descartar". A route away from the page
-// goes through `salir`, which runs its action at once when nothing is unsaved.
+// focused button, also Escape) or "Descartar". Every route away from the
+// page (Back, Escape, Alt+Left, a notice or link that opens another screen,
+// another tab, signing out) goes through `salir`, which runs its action at
+// once when nothing is unsaved. `texto` says what is lost.
 Dialog {
     id: dialogo
     objectName: "preguntaDescartar"
@@ -36,17 +38,20 @@ Dialog {
         textFormat: Text.PlainText
         wrapMode: Text.WordWrap
     }
-    footer: BotonesDialogo {
+    // The buttons in the desktop's own order.
+    footer: DialogButtonBox {
         Button {
             id: botonSeguir
             objectName: "botonSeguirEditando"
             text: "Seguir editando"
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
             onClicked: dialogo.reject()
         }
         Button {
             objectName: "botonDescartar"
             text: "Descartar"
             palette.buttonText: Tema.rojo
+            DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable
             onClicked: {
                 const accion = dialogo.pendiente
                 dialogo.pendiente = null

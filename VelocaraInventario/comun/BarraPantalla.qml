@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import VelocaraInventario
 
 // The one top bar of every page: "‹ Atrás" on the left, the title, and the
 // page's own actions at the trailing end. While its page is the one on show,

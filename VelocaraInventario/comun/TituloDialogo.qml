@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import VelocaraInventario
+import VelocaraComun
 
 // The title of a dialog whose title can come from outside (the server,
 // another user), set as its `header`: drawn as plain text, where the style's

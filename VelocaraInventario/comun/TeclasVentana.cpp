@@ -1,12 +1,14 @@
 #include "TeclasVentana.h"
 
-#include "Registro.h"
-
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QQuickWindow>
 
 namespace {
+
+// "velocara.teclado": two shortcuts on one key, a fault of a screen itself (on).
+Q_LOGGING_CATEGORY(lcTeclado, "velocara.teclado", QtWarningMsg)
 
 QList<TeclaPredeterminada *> &predeterminadas()
 {

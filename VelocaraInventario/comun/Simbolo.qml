@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.impl
-import VelocaraInventario
+import VelocaraComun
 
 // A symbol by its name, drawn from the desktop's icon theme (symbolic icons,
 // tinted with `color`). Names the theme lacks come from the program's own

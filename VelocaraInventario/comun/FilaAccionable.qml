@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import VelocaraInventario
+import VelocaraComun
 
 // A list row with actions: a click (or Enter) activates it; its actions are
 // in a context menu (right click, Menu key, Shift+F10) and behind the "more"
