@@ -8,9 +8,12 @@
 // All are measured from the outside: the process is started with QProcess and
 // timed until it prints "primer-cuadro". The application does so when started
 // with VELOCARA_MEDIR_ARRANQUE=1, on the first frame drawn with its root
-// screen in place. All run offscreen with Qt Quick's software renderer, with a
+// screen in place. On the same line each program gives its peak resident
+// memory at that moment (VmHWM, in KiB), the memory the user pays for the
+// sign-in screen. All run offscreen with Qt Quick's software renderer, with a
 // fresh HOME each time and no session bus, and they take turns so that a busy
-// moment of the machine hits each.
+// moment of the machine hits each; the ratios to the floor are taken round by
+// round.
 // The application talks to a demo server run by this program.
 
 #include "demo/ServidorDemo.h"
@@ -33,6 +36,9 @@ namespace {
 
 constexpr auto kMarca = "primer-cuadro";
 constexpr int kLimiteMs = 30000;
+// The goals against the floor.
+constexpr double kMetaTiempo = 1.15;
+constexpr double kMetaMemoria = 1.2;
 
 struct Medida
 {
@@ -49,9 +55,24 @@ Medida resumir(std::vector<double> tiempos)
     return {tiempos.front(), mediana, tiempos.back()};
 }
 
-// Starts one process and returns the milliseconds until it printed the mark,
-// or nothing when it ended (or timed out) without printing it.
-std::optional<double> medirUna(const QString &programa, const QStringList &argumentos, const QString &servidor)
+struct Arranque
+{
+    double ms = 0;
+    double memoriaMiB = 0;
+};
+
+// The peak memory the program gives after the mark ("primer-cuadro 48620").
+double memoriaDeLaMarca(const QByteArray &salida)
+{
+    const qsizetype desde = salida.indexOf(kMarca) + qsizetype(qstrlen(kMarca));
+    const qsizetype fin = salida.indexOf('\n', desde);
+    return salida.mid(desde, fin < 0 ? -1 : fin - desde).trimmed().toDouble() / 1024.0;
+}
+
+// Starts one process and returns the milliseconds until it printed the mark
+// and its peak memory then, or nothing when it ended (or timed out) without
+// printing it.
+std::optional<Arranque> medirUna(const QString &programa, const QStringList &argumentos, const QString &servidor)
 {
     QTemporaryDir casa;
     if (!casa.isValid())
@@ -78,14 +99,15 @@ std::optional<double> medirUna(const QString &programa, const QStringList &argum
 
     QEventLoop bucle;
     QElapsedTimer reloj;
-    std::optional<double> resultado;
+    std::optional<double> ms;
     QByteArray salida;
     QObject::connect(&proceso, &QProcess::readyReadStandardOutput, &bucle, [&] {
         salida += proceso.readAllStandardOutput();
-        if (!resultado && salida.contains(kMarca)) {
-            resultado = reloj.nsecsElapsed() / 1e6;
+        if (!ms && salida.contains(kMarca))
+            ms = reloj.nsecsElapsed() / 1e6;
+        // The memory figure ends the line.
+        if (ms && salida.indexOf('\n', salida.indexOf(kMarca)) >= 0)
             bucle.quit();
-        }
     });
     QObject::connect(&proceso, &QProcess::finished, &bucle, &QEventLoop::quit);
     QObject::connect(&proceso, &QProcess::errorOccurred, &bucle, &QEventLoop::quit);
@@ -99,14 +121,32 @@ std::optional<double> medirUna(const QString &programa, const QStringList &argum
         proceso.kill();
         proceso.waitForFinished(2000);
     }
-    return resultado;
+    if (!ms)
+        return std::nullopt;
+    return Arranque{*ms, memoriaDeLaMarca(salida)};
 }
 
-void imprimirFila(QTextStream &out, const QString &nombre, const Medida &m)
+void imprimirFila(QTextStream &out, const QString &nombre, const Medida &m, int decimales = 1)
 {
-    out << qSetFieldWidth(24) << Qt::left << nombre << qSetFieldWidth(10) << Qt::right
-        << QString::number(m.minimo, 'f', 1) << QString::number(m.mediana, 'f', 1)
-        << QString::number(m.maximo, 'f', 1) << qSetFieldWidth(0) << Qt::left << '\n';
+    out << qSetFieldWidth(28) << Qt::left << nombre << qSetFieldWidth(10) << Qt::right
+        << QString::number(m.minimo, 'f', decimales) << QString::number(m.mediana, 'f', decimales)
+        << QString::number(m.maximo, 'f', decimales) << qSetFieldWidth(0) << Qt::left << '\n';
+}
+
+void imprimirEncabezado(QTextStream &out, const QString &titulo)
+{
+    out << titulo << '\n'
+        << qSetFieldWidth(28) << Qt::left << "" << qSetFieldWidth(10) << Qt::right << "mín" << "mediana" << "máx"
+        << qSetFieldWidth(0) << Qt::left << '\n';
+}
+
+// Round by round, the application's figure over the floor's.
+std::vector<double> proporciones(const std::vector<double> &app, const std::vector<double> &piso)
+{
+    std::vector<double> r;
+    for (size_t i = 0; i < app.size(); ++i)
+        r.push_back(app[i] / piso[i]);
+    return r;
 }
 
 int medir(int argc, char **argv)
@@ -165,30 +205,41 @@ int medir(int argc, char **argv)
     }
 
     std::vector<std::vector<double>> tiempos(programas.size());
+    std::vector<std::vector<double>> memorias(programas.size());
     for (int i = 0; i < veces; ++i) {
         for (qsizetype p = 0; p < programas.size(); ++p) {
-            const auto t = medirUna(programas[p], {}, demo.base());
-            if (!t) {
+            const auto a = medirUna(programas[p], {}, demo.base());
+            if (!a) {
                 err << "Un proceso terminó sin mostrar su primer cuadro: " << programas[p] << '\n';
                 return 1;
             }
-            tiempos[p].push_back(*t);
+            tiempos[p].push_back(a->ms);
+            memorias[p].push_back(a->memoriaMiB);
         }
+    }
+    if (*std::min_element(memorias[2].begin(), memorias[2].end()) <= 0) {
+        err << "La aplicación no dio su memoria junto a la marca\n";
+        return 1;
     }
 
     const Medida ms = resumir(tiempos[0]);
-    const Medida mp = resumir(tiempos[1]);
     const Medida mv = resumir(tiempos[2]);
-    out << "Arranque hasta el primer cuadro (offscreen), " << veces << " veces, en ms\n";
-    out << qSetFieldWidth(24) << Qt::left << "" << qSetFieldWidth(10) << Qt::right << "mín" << "mediana"
-        << "máx" << qSetFieldWidth(0) << Qt::left << '\n';
+    imprimirEncabezado(out, QStringLiteral("Arranque hasta el primer cuadro (offscreen), %1 veces, en ms").arg(veces));
     imprimirFila(out, QStringLiteral("ventana simple de Qt"), ms);
-    imprimirFila(out, QStringLiteral("piso: controles de login"), mp);
+    imprimirFila(out, QStringLiteral("piso: controles de login"), resumir(tiempos[1]));
     imprimirFila(out, QStringLiteral("Velocara Inventario"), mv);
+    imprimirFila(out, QStringLiteral("Velocara / piso, por vuelta"), resumir(proporciones(tiempos[2], tiempos[1])), 2);
     out << "proporción de medianas (Velocara / ventana simple): " << QString::number(mv.mediana / ms.mediana, 'f', 2)
         << '\n';
-    out << "proporción de medianas (Velocara / piso): " << QString::number(mv.mediana / mp.mediana, 'f', 2)
-        << " (meta: 1.15 o menos)\n";
+    out << "meta: mediana de Velocara / piso de " << QString::number(kMetaTiempo, 'f', 2) << " o menos\n\n";
+
+    imprimirEncabezado(out, QStringLiteral("Memoria residente máxima (VmHWM) en el primer cuadro, en MiB"));
+    imprimirFila(out, QStringLiteral("ventana simple de Qt"), resumir(memorias[0]));
+    imprimirFila(out, QStringLiteral("piso: controles de login"), resumir(memorias[1]));
+    imprimirFila(out, QStringLiteral("Velocara Inventario"), resumir(memorias[2]));
+    imprimirFila(out, QStringLiteral("Velocara / piso, por vuelta"), resumir(proporciones(memorias[2], memorias[1])),
+                 2);
+    out << "meta: mediana de Velocara / piso de " << QString::number(kMetaMemoria, 'f', 2) << " o menos\n";
     return 0;
 }
 

@@ -45,18 +45,25 @@ ApplicationWindow {
         anchors.fill: parent
     }
 
-    // Vehicles still in the upload queue are lost on quitting: ask first.
-    SalidaConCola {
+    // Vehicles still in the upload queue are lost on quitting: ask first. The
+    // question is built the first time the window is asked to close.
+    Loader {
         id: salidaConCola
-        ventana: ventana
+        readonly property ApplicationWindow ventanaPrincipal: ventana
+        active: false
+        sourceComponent: SalidaConCola {
+            ventana: salidaConCola.ventanaPrincipal
+        }
     }
     // Unsaved input of a form (the workshop's) asks first too.
     onClosing: cierre => {
         const pantalla = raiz.item
         if (pantalla && typeof pantalla["alCerrar"] === "function")
             pantalla["alCerrar"](cierre)
-        if (cierre.accepted)
-            salidaConCola.alCerrar(cierre)
+        if (cierre.accepted) {
+            salidaConCola.active = true
+            salidaConCola.item.alCerrar(cierre)
+        }
     }
     // Ctrl+Q quits from any screen, through the same questions as closing.
     Shortcut {
@@ -65,9 +72,18 @@ ApplicationWindow {
         onActivated: ventana.close()
     }
 
-    // The self-updater's prompt, download panel and failure alert, over any root.
-    AvisosActualizacion {
+    // The self-updater's prompt, download panel and failure alert, over any
+    // root. They are built the first time one of them is to show (the update
+    // check starts after the first frame) and kept from then on.
+    Loader {
+        id: avisosActualizacion
+        readonly property ActualizacionApp act: Aplicacion.actualizacion
+        readonly property bool pedido: act.mostrarAviso || act.instalando || act.hayError
         anchors.fill: parent
+        active: false
+        onPedidoChanged: if (pedido) active = true
+        Component.onCompleted: if (pedido) active = true
+        sourceComponent: AvisosActualizacion {}
     }
 
     Connections {

@@ -85,8 +85,11 @@ void prepararInterfaz(QCoreApplication &app)
         QIcon::setFallbackSearchPaths(QIcon::fallbackSearchPaths() << propios);
     if (qobject_cast<QGuiApplication *>(&app))
         TeclasVentana::instalar();
-    if (qobject_cast<QGuiApplication *>(&app))
-        QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/velocara/iconos/mx.velocara.inventario.svg")));
+}
+
+void ponerIconoDelPrograma()
+{
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/velocara/iconos/mx.velocara.inventario.svg")));
 }
 
 QRect geometriaQueCabe(QRect deseada, bool conPosicion, QSize minimo, QRect libre, QMargins marco)

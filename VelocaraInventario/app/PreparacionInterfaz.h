@@ -11,8 +11,13 @@ class QString;
 // What every window of the program needs from the desktop, whatever the
 // desktop's own settings: Spanish (Mexico) for numbers, dates and Qt's own
 // dialogs, the freedesktop icon theme with the program's own icons as a
-// fallback, the program's icon, and the keyboard rules of `TeclasVentana`.
+// fallback, and the keyboard rules of `TeclasVentana`.
 void prepararInterfaz(QCoreApplication &app);
+
+// The program's icon on its windows. Reading it loads the SVG icon engine,
+// which the sign-in screen does not need: the program sets it once its first
+// frame is up.
+void ponerIconoDelPrograma();
 
 // Gives the window the size and position it had when it was last closed
 // (kept in the settings under `clave`), and stores them as it closes. The

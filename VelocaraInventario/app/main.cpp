@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QFile>
 #include <Navegacion.h>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -38,13 +39,25 @@ void alPrimerCuadroConRaiz(QQuickWindow *ventana, std::function<void()> hacer)
     });
 }
 
+// The peak resident memory of the process so far, in KiB (0 when unreadable).
+qint64 memoriaPicoKiB()
+{
+    QFile estado(QStringLiteral("/proc/self/status"));
+    if (!estado.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &linea : estado.readAll().split('\n'))
+        if (linea.startsWith("VmHWM:"))
+            return linea.mid(6).trimmed().split(' ').constFirst().toLongLong();
+    return 0;
+}
+
 // Start-up measurement (bench/bench_arranque): with VELOCARA_MEDIR_ARRANQUE=1
-// the first frame drawn with the root screen in place is announced on stdout
-// and the application quits.
+// the first frame drawn with the root screen in place is announced on stdout,
+// with the peak memory so far, and the application quits.
 void medirArranque(QQuickWindow *ventana)
 {
     alPrimerCuadroConRaiz(ventana, [] {
-        std::fputs("primer-cuadro\n", stdout);
+        std::printf("primer-cuadro %lld\n", static_cast<long long>(memoriaPicoKiB()));
         std::fflush(stdout);
         QCoreApplication::quit();
     });
@@ -133,10 +146,12 @@ int main(int argc, char *argv[])
     FuenteTokenPushEscritorio fuenteToken;
     QObject::connect(&fuenteToken, &FuenteTokenPush::tokenRecibido, &push, &PushRegistrar::guardarToken);
 
-    // The rest waits for the first frame: the network state, the notices, the
-    // launcher with the scheme and the tiles' actions (its file is written
-    // with a forced flush), the update check and the push registration.
+    // The rest waits for the first frame: the window's icon, the network
+    // state, the notices, the launcher with the scheme and the tiles' actions
+    // (its file is written with a forced flush), the update check and the push
+    // registration.
     auto despuesDelPrimerCuadro = [&] {
+        ponerIconoDelPrograma();
         red.observarSistema();
         centroAvisos.emplace(QDBusConnection::sessionBus(), QStringLiteral("Velocara Inventario"),
                              QStringLiteral(VELOCARA_APP_ID));

@@ -1,5 +1,7 @@
 // A bare Qt Quick program for bench_arranque: shows its one window, prints
-// "primer-cuadro" on its first frame and quits.
+// "primer-cuadro" and its peak memory so far (KiB) on its first frame and quits.
+
+#include "../MemoriaProceso.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -19,7 +21,7 @@ int main(int argc, char **argv)
     QObject::connect(
         ventana, &QQuickWindow::frameSwapped, &app,
         [] {
-            std::fputs("primer-cuadro\n", stdout);
+            std::printf("primer-cuadro %.0f\n", memoria("VmHWM") * 1024);
             std::fflush(stdout);
             QCoreApplication::quit();
         },
