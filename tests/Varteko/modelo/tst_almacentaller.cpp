@@ -1,5 +1,6 @@
 #include "AlmacenTaller.h"
 #include "Cargos.h"
+#include "Compras.h"
 
 #include <QCryptographicHash>
 #include <QFile>
