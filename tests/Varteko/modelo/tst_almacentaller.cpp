@@ -368,6 +368,61 @@ private slots:
         QCOMPARE(huella(ruta), antes);
     }
 
+    // A step that fails leaves the file at the version it had, untouched by
+    // the half-done step, and says why it could not open.
+    void migracionFallidaSeDeshace()
+    {
+        const QString ruta = m_dir.filePath(QStringLiteral("atorado.store"));
+        AlmacenTaller::crearConVersion(ruta, 1);
+        {
+            // A table of the next step already there: its creation fails.
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("atorado"));
+            db.setDatabaseName(ruta);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE recordatorio (x)")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("atorado"));
+        try {
+            AlmacenTaller::abrir(ruta);
+            QFAIL("se abrió un archivo que no se pudo actualizar");
+        } catch (const ErrorTaller &e) {
+            QVERIFY2(e.descripcion().startsWith(QStringLiteral("No se pudieron actualizar los datos del taller.")),
+                     qPrintable(e.descripcion()));
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("atorado"));
+            db.setDatabaseName(ruta);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version")) && q.next());
+            QCOMPARE(q.value(0).toInt(), 1);
+            // The step's first table was not left behind.
+            QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'vehiculo'")) && q.next());
+            QCOMPARE(q.value(0).toInt(), 0);
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("atorado"));
+    }
+
+    // Reads that fail inside one read transaction end it: the failure goes on
+    // as it was thrown and the store still takes changes; reads that succeed
+    // see one state of the store.
+    void lecturasJuntasSeCierran()
+    {
+        auto a = abrirNuevo();
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, a->leerJuntos([&] {
+            a->contarOrdenes();
+            throw std::runtime_error("x");
+        }));
+        QCOMPARE(a->crearOrden(Orden::nueva(0, TipoServicio::servicio)).folio, 1001);
+        int ordenes = -1;
+        a->leerJuntos([&] { ordenes = a->contarOrdenes(); });
+        QCOMPARE(ordenes, 1);
+        QCOMPARE(a->crearOrden(Orden::nueva(0, TipoServicio::servicio)).folio, 1002);
+    }
+
     void transaccionFallidaSeDeshace()
     {
         auto a = abrirNuevo();
