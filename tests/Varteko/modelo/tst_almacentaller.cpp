@@ -11,6 +11,8 @@
 #include <QTest>
 #include "RegistroPruebas.h"
 
+#include <functional>
+
 namespace tst_almacentaller {
 
 using namespace Varteko;
@@ -29,6 +31,20 @@ QString pragma(const AlmacenTaller &a, const char *nombre)
     q.exec(QStringLiteral("PRAGMA %1").arg(QLatin1String(nombre)));
     q.next();
     return q.value(0).toString();
+}
+
+// Runs `hacer` on the store file at `ruta` through a connection of its own,
+// beside the store (as another program would).
+void enArchivo(const QString &ruta, const std::function<void(QSqlQuery &)> &hacer)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("aparte"));
+        db.setDatabaseName(ruta);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        hacer(q);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("aparte"));
 }
 
 int contar(const AlmacenTaller &a, const char *tabla)
@@ -374,15 +390,8 @@ private slots:
     {
         const QString ruta = m_dir.filePath(QStringLiteral("atorado.store"));
         AlmacenTaller::crearConVersion(ruta, 1);
-        {
-            // A table of the next step already there: its creation fails.
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("atorado"));
-            db.setDatabaseName(ruta);
-            QVERIFY(db.open());
-            QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE recordatorio (x)")));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("atorado"));
+        // A table of the next step already there: its creation fails.
+        enArchivo(ruta, [](QSqlQuery &q) { QVERIFY(q.exec(QStringLiteral("CREATE TABLE recordatorio (x)"))); });
         try {
             AlmacenTaller::abrir(ruta);
             QFAIL("se abrió un archivo que no se pudo actualizar");
@@ -390,20 +399,13 @@ private slots:
             QVERIFY2(e.descripcion().startsWith(QStringLiteral("No se pudieron actualizar los datos del taller.")),
                      qPrintable(e.descripcion()));
         }
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("atorado"));
-            db.setDatabaseName(ruta);
-            QVERIFY(db.open());
-            QSqlQuery q(db);
+        enArchivo(ruta, [](QSqlQuery &q) {
             QVERIFY(q.exec(QStringLiteral("PRAGMA user_version")) && q.next());
             QCOMPARE(q.value(0).toInt(), 1);
             // The step's first table was not left behind.
             QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'vehiculo'")) && q.next());
             QCOMPARE(q.value(0).toInt(), 0);
-            q.finish();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("atorado"));
+        });
     }
 
     // Reads that fail inside one read transaction end it: the failure goes on
