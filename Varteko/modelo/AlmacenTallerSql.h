@@ -1,7 +1,9 @@
 #pragma once
 
 // What the files of AlmacenTaller share to read and write the store's
-// tables. Private to those files: nothing else includes it.
+// tables. Private to those files: nothing else includes it. Everything here
+// has its one home in `almacenSql` (the library compiles its sources together
+// in batches, so a helper defined again in a second file would clash).
 
 #include "AlmacenTaller.h"
 
@@ -41,7 +43,6 @@ QSqlQuery leer(const QSqlDatabase &db, const QString &sql, const QVariantList &v
 // Reads go straight to the connection's SQLite handle: a list of thousands of
 // rows would otherwise pay a QVariant per value. Writes keep QSqlQuery.
 sqlite3 *manejador(const QSqlDatabase &db);
-
 
 // The titles of an enumeration with their UTF-8 bytes, to recognise a stored title.
 template<typename E>
