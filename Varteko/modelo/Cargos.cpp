@@ -159,15 +159,6 @@ bool tieneAviso(const QList<Aviso> &avisos, EstadoOrden estado)
     return std::any_of(avisos.begin(), avisos.end(), [&](const Aviso &a) { return a.estado == t; });
 }
 
-QList<Compra> comprasPorPedir(const QList<Compra> &lista)
-{
-    QList<Compra> r;
-    for (const Compra &c : lista)
-        if (c.estado() == EstadoCompra::porPedir)
-            r.append(c);
-    return ordenadosPorFecha(r, [](const Compra &c) { return c.fechaSolicitud; });
-}
-
 QList<Orden> ordenesActivas(const QList<Orden> &lista)
 {
     QList<Orden> r;

@@ -72,8 +72,6 @@ QList<Foto> fotosPorCategoria(const QList<Foto> &fotos, CategoriaFoto categoria)
 QList<PiezaCambiada> piezasOrdenadas(const QList<PiezaCambiada> &piezas);
 QList<Aviso> avisosOrdenados(const QList<Aviso> &avisos);
 bool tieneAviso(const QList<Aviso> &avisos, EstadoOrden estado);
-// A supplier's purchases still to order, oldest request first.
-QList<Compra> comprasPorPedir(const QList<Compra> &comprasDelProveedor);
 // A technician's orders not delivered, by folio.
 QList<Orden> ordenesActivas(const QList<Orden> &ordenesDelTecnico);
 // "#57 · Nissan Versa 2019", "Almacén" or "Sin asignar".

@@ -29,16 +29,41 @@ constexpr std::optional<qint64> sumaSinDesborde(qint64 a, qint64 b)
 // Exact amounts of the workshop: money in whole centavos, quantities and hours
 // in thousandths. A line's amount (quantity × unit price) is rounded once,
 // half away from zero, to the centavo; totals add those lines exactly.
-class Dinero
+//
+// What both share: a whole count of their smallest part, with checked sums,
+// differences and comparisons (a `T` only meets another `T`).
+template<typename T>
+class CifraExacta
+{
+public:
+    // Sums are checked, as the dealership's Decimal does: a sum that does not
+    // fit is no amount, never a wrapped one (there is no unchecked `+`).
+    constexpr std::optional<T> sumar(T o) const
+    {
+        const std::optional<qint64> r = sumaSinDesborde(m_n, o.m_n);
+        return r ? std::optional(de(*r)) : std::nullopt;
+    }
+    constexpr T operator-(T o) const { return de(m_n - o.m_n); }
+    constexpr T operator-() const { return de(-m_n); }
+    constexpr auto operator<=>(const CifraExacta &) const = default;
+
+protected:
+    constexpr CifraExacta() = default;
+    static constexpr T de(qint64 n)
+    {
+        T t;
+        static_cast<CifraExacta &>(t).m_n = n;
+        return t;
+    }
+
+    qint64 m_n = 0;
+};
+
+class Dinero : public CifraExacta<Dinero>
 {
 public:
     constexpr Dinero() = default;
-    static constexpr Dinero centavos(qint64 c)
-    {
-        Dinero d;
-        d.m_c = c;
-        return d;
-    }
+    static constexpr Dinero centavos(qint64 c) { return de(c); }
     static constexpr Dinero pesos(qint64 p) { return centavos(p * 100); }
     // A typed or stored amount: refuses non-finite values, more than 100
     // million pesos either way, and rounds half away from zero to the centavo.
@@ -47,55 +72,24 @@ public:
     // at most two decimals; no spaces, exponents, "inf" or "nan".
     static std::optional<Dinero> desdeTexto(QString texto);
 
-    constexpr qint64 enCentavos() const { return m_c; }
-    double aDouble() const { return double(m_c) / 100.0; }
-
-    // Sums are checked, as the dealership's Decimal does: a sum that does not
-    // fit is no amount, never a wrapped one (there is no unchecked `+`).
-    constexpr std::optional<Dinero> sumar(Dinero o) const
-    {
-        const std::optional<qint64> r = sumaSinDesborde(m_c, o.m_c);
-        return r ? std::optional(centavos(*r)) : std::nullopt;
-    }
-    constexpr Dinero operator-(Dinero o) const { return centavos(m_c - o.m_c); }
-    constexpr Dinero operator-() const { return centavos(-m_c); }
-    constexpr auto operator<=>(const Dinero &) const = default;
-
-private:
-    qint64 m_c = 0;
+    constexpr qint64 enCentavos() const { return m_n; }
+    double aDouble() const { return double(m_n) / 100.0; }
 };
 
-class Cantidad
+class Cantidad : public CifraExacta<Cantidad>
 {
 public:
     constexpr Cantidad() = default;
-    static constexpr Cantidad milesimas(qint64 m)
-    {
-        Cantidad c;
-        c.m_m = m;
-        return c;
-    }
+    static constexpr Cantidad milesimas(qint64 m) { return de(m); }
     static constexpr Cantidad unidades(qint64 u) { return milesimas(u * 1000); }
     // Refuses non-finite values and anything beyond one million units either way.
     static std::optional<Cantidad> desdeDouble(double valor);
     static std::optional<Cantidad> desdeTexto(QString texto);
 
-    constexpr qint64 enMilesimas() const { return m_m; }
-    double aDouble() const { return double(m_m) / 1000.0; }
+    constexpr qint64 enMilesimas() const { return m_n; }
+    double aDouble() const { return double(m_n) / 1000.0; }
     // Whole units toward zero.
-    constexpr qint64 truncada() const { return m_m / 1000; }
-
-    constexpr std::optional<Cantidad> sumar(Cantidad o) const
-    {
-        const std::optional<qint64> r = sumaSinDesborde(m_m, o.m_m);
-        return r ? std::optional(milesimas(*r)) : std::nullopt;
-    }
-    constexpr Cantidad operator-(Cantidad o) const { return milesimas(m_m - o.m_m); }
-    constexpr Cantidad operator-() const { return milesimas(-m_m); }
-    constexpr auto operator<=>(const Cantidad &) const = default;
-
-private:
-    qint64 m_m = 0;
+    constexpr qint64 truncada() const { return m_n / 1000; }
 };
 
 // quantity × unit price, rounded once half away from zero to the centavo.

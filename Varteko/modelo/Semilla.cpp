@@ -9,7 +9,7 @@
 namespace Varteko {
 
 namespace {
-Dinero dinero(const QJsonObject &o, const char *clave)
+Dinero dineroJson(const QJsonObject &o, const char *clave)
 {
     const std::optional<Dinero> d = Dinero::desdeDouble(o.value(QLatin1String(clave)).toDouble());
     if (!d)
@@ -17,7 +17,7 @@ Dinero dinero(const QJsonObject &o, const char *clave)
     return *d;
 }
 
-Cantidad cantidad(const QJsonObject &o, const char *clave)
+Cantidad cantidadJson(const QJsonObject &o, const char *clave)
 {
     const std::optional<Cantidad> c = Cantidad::desdeDouble(o.value(QLatin1String(clave)).toDouble());
     if (!c)
@@ -25,9 +25,39 @@ Cantidad cantidad(const QJsonObject &o, const char *clave)
     return *c;
 }
 
-QString texto(const QJsonObject &o, const char *clave)
+QString textoJson(const QJsonObject &o, const char *clave)
 {
     return o.value(QLatin1String(clave)).toString();
+}
+
+// The record at the position `v` of `ids` (the sample names records by their
+// place in their own list); none when `v` is no valid position.
+std::optional<qint64> idEnPosicion(const QList<qint64> &ids, const QJsonValue &v)
+{
+    const int i = v.toInt(-1);
+    return i >= 0 && i < ids.size() ? std::optional(ids.at(i)) : std::nullopt;
+}
+
+// What every sample purchase carries: what is bought, how many, at what cost.
+Compra compraDeMuestra(const QJsonObject &x)
+{
+    Compra compra;
+    compra.descripcion = textoJson(x, "descripcion");
+    compra.numeroParte = textoJson(x, "numeroParte");
+    compra.cantidad = cantidadJson(x, "cantidad");
+    compra.costoUnitario = dineroJson(x, "costoUnitario");
+    return compra;
+}
+
+// Takes a saved purchase through its states up to `destino`, one at a time,
+// as the screens would; a cancelled one is left as it is.
+void avanzarCompra(AlmacenTaller &almacen, qint64 compraId, EstadoCompra destino)
+{
+    if (destino == EstadoCompra::cancelada)
+        return;
+    for (EstadoCompra paso : {EstadoCompra::pedida, EstadoCompra::recibida, EstadoCompra::instalada})
+        if (int(paso) <= int(destino))
+            almacen.cambiarEstadoCompra(compraId, paso);
 }
 
 // The store-room purchases of the sample ("comprasAlmacen"): each for a stock
@@ -36,31 +66,21 @@ QString texto(const QJsonObject &o, const char *clave)
 void sembrarComprasAlmacen(AlmacenTaller &almacen, const QJsonObject &raiz, const QList<qint64> &proveedores,
                            const QList<qint64> &articulos, const QDateTime &ahora)
 {
-    auto indice = [](const QList<qint64> &l, const QJsonValue &v) -> std::optional<qint64> {
-        const int i = v.toInt(-1);
-        return i >= 0 && i < l.size() ? std::optional(l.at(i)) : std::nullopt;
-    };
     qint64 horas = 0;
     for (const QJsonValue &v : raiz.value(QStringLiteral("comprasAlmacen")).toArray()) {
         const QJsonObject x = v.toObject();
-        Compra compra;
-        compra.descripcion = texto(x, "descripcion");
-        compra.numeroParte = texto(x, "numeroParte");
-        compra.cantidad = cantidad(x, "cantidad");
-        compra.costoUnitario = dinero(x, "costoUnitario");
+        Compra compra = compraDeMuestra(x);
         compra.fechaSolicitud = ahora.addSecs(-3600 * (48 - horas));
         horas += 6;
-        compra.proveedorId = indice(proveedores, x.value(QStringLiteral("proveedor")));
-        compra.articuloId = indice(articulos, x.value(QStringLiteral("articulo")));
+        compra.proveedorId = idEnPosicion(proveedores, x.value(QStringLiteral("proveedor")));
+        compra.articuloId = idEnPosicion(articulos, x.value(QStringLiteral("articulo")));
         almacen.guardar(compra);
-        const EstadoCompra destino = leerTitulo<EstadoCompra>(texto(x, "estado"));
-        if (destino == EstadoCompra::cancelada) {
+        const EstadoCompra destino = leerTitulo<EstadoCompra>(textoJson(x, "estado"));
+        // A store-room purchase can be sampled cancelled.
+        if (destino == EstadoCompra::cancelada)
             almacen.cambiarEstadoCompra(compra.id, destino);
-            continue;
-        }
-        for (EstadoCompra paso : {EstadoCompra::pedida, EstadoCompra::recibida, EstadoCompra::instalada})
-            if (int(paso) <= int(destino))
-                almacen.cambiarEstadoCompra(compra.id, paso);
+        else
+            avanzarCompra(almacen, compra.id, destino);
     }
 }
 } // namespace
@@ -75,67 +95,65 @@ void sembrar(AlmacenTaller &almacen, const QByteArray &json)
         QList<qint64> tecnicos, proveedores, articulos;
         for (const QJsonValue &v : raiz.value(QStringLiteral("tecnicos")).toArray()) {
             const QJsonObject o = v.toObject();
-            Tecnico t{0, texto(o, "nombre"), texto(o, "telefono"), dinero(o, "costoHora"), true};
+            Tecnico t{0, textoJson(o, "nombre"), textoJson(o, "telefono"), dineroJson(o, "costoHora"), true};
             almacen.guardar(t);
             tecnicos.append(t.id);
         }
         for (const QJsonValue &v : raiz.value(QStringLiteral("proveedores")).toArray()) {
             const QJsonObject o = v.toObject();
-            Proveedor p{0, texto(o, "nombre"), texto(o, "contacto"), texto(o, "telefono"), texto(o, "notas")};
+            Proveedor p{0, textoJson(o, "nombre"), textoJson(o, "contacto"), textoJson(o, "telefono"),
+                        textoJson(o, "notas")};
             almacen.guardar(p);
             proveedores.append(p.id);
         }
         for (const QJsonValue &v : raiz.value(QStringLiteral("articulos")).toArray()) {
             const QJsonObject o = v.toObject();
-            ArticuloAlmacen a{0, texto(o, "nombre"), texto(o, "codigo"), texto(o, "unidad"),
-                              cantidad(o, "existencia"), cantidad(o, "minimo"), dinero(o, "costoUnitario"),
-                              dinero(o, "precioVenta")};
+            ArticuloAlmacen a{0, textoJson(o, "nombre"), textoJson(o, "codigo"), textoJson(o, "unidad"),
+                              cantidadJson(o, "existencia"), cantidadJson(o, "minimo"), dineroJson(o, "costoUnitario"),
+                              dineroJson(o, "precioVenta")};
             almacen.guardar(a);
             articulos.append(a.id);
         }
-        auto indice = [](const QList<qint64> &l, const QJsonValue &v) -> std::optional<qint64> {
-            const int i = v.toInt(-1);
-            return i >= 0 && i < l.size() ? std::optional(l.at(i)) : std::nullopt;
-        };
         for (const QJsonValue &v : raiz.value(QStringLiteral("ordenes")).toArray()) {
             const QJsonObject o = v.toObject();
             const QDateTime recepcion = ahora.addSecs(-qint64(o.value(QStringLiteral("horasDesdeRecepcion")).toDouble() * 3600));
-            Orden orden = Orden::nueva(0, leerTitulo<TipoServicio>(texto(o, "tipo")), recepcion);
-            orden.clienteNombre = texto(o, "clienteNombre");
-            orden.clienteTelefono = texto(o, "clienteTelefono");
-            orden.marca = texto(o, "marca");
-            orden.modelo = texto(o, "modelo");
-            orden.anio = texto(o, "anio");
-            orden.color = texto(o, "color");
-            orden.placas = texto(o, "placas");
-            orden.vin = texto(o, "vin");
+            Orden orden = Orden::nueva(0, leerTitulo<TipoServicio>(textoJson(o, "tipo")), recepcion);
+            orden.clienteNombre = textoJson(o, "clienteNombre");
+            orden.clienteTelefono = textoJson(o, "clienteTelefono");
+            orden.marca = textoJson(o, "marca");
+            orden.modelo = textoJson(o, "modelo");
+            orden.anio = textoJson(o, "anio");
+            orden.color = textoJson(o, "color");
+            orden.placas = textoJson(o, "placas");
+            orden.vin = textoJson(o, "vin");
             orden.kmRecepcion = o.value(QStringLiteral("kmRecepcion")).toInteger();
-            orden.fallaReportada = texto(o, "fallaReportada");
-            orden.diagnostico = texto(o, "diagnostico");
+            orden.fallaReportada = textoJson(o, "fallaReportada");
+            orden.diagnostico = textoJson(o, "diagnostico");
             if (o.contains(QStringLiteral("promesaEnHoras")))
                 orden.fechaPromesa = ahora.addSecs(qint64(o.value(QStringLiteral("promesaEnHoras")).toDouble() * 3600));
-            orden.tecnicoId = indice(tecnicos, o.value(QStringLiteral("tecnico")));
-            const EstadoOrden estado = leerTitulo<EstadoOrden>(texto(o, "estado"));
+            orden.tecnicoId = idEnPosicion(tecnicos, o.value(QStringLiteral("tecnico")));
+            const EstadoOrden estado = leerTitulo<EstadoOrden>(textoJson(o, "estado"));
             orden.setEstado(estado, recepcion.addSecs(3600));
             if (orden.tipo() == TipoServicio::garantiaTavri && o.contains(QStringLiteral("estadoReclamo"))) {
-                orden.numeroReclamo = texto(o, "numeroReclamo");
-                orden.setEstadoReclamo(leerTitulo<EstadoReclamo>(texto(o, "estadoReclamo")), recepcion.addSecs(7200));
+                orden.numeroReclamo = textoJson(o, "numeroReclamo");
+                orden.setEstadoReclamo(leerTitulo<EstadoReclamo>(textoJson(o, "estadoReclamo")),
+                                       recepcion.addSecs(7200));
             }
             orden = almacen.crearOrden(orden);
             for (const QJsonValue &t : o.value(QStringLiteral("trabajos")).toArray()) {
                 const QJsonObject x = t.toObject();
                 TrabajoManoObra tr;
                 tr.fecha = recepcion.addSecs(5400);
-                tr.descripcion = texto(x, "descripcion");
-                tr.horas = cantidad(x, "horas");
-                tr.tarifaHora = dinero(x, "tarifaHora");
+                tr.descripcion = textoJson(x, "descripcion");
+                tr.horas = cantidadJson(x, "horas");
+                tr.tarifaHora = dineroJson(x, "tarifaHora");
                 tr.pagadorRaw = titulo(pagadorSugerido(orden.tipo()));
                 tr.tecnicoId = orden.tecnicoId;
                 // Optional: when the work was done (hours before now) and by whom.
                 if (x.contains(QStringLiteral("horasAtras")))
                     tr.fecha = ahora.addSecs(-qint64(x.value(QStringLiteral("horasAtras")).toDouble() * 3600));
                 if (x.contains(QStringLiteral("tecnico")))
-                    tr.tecnicoId = indice(tecnicos, x.value(QStringLiteral("tecnico")));
+                    tr.tecnicoId = idEnPosicion(tecnicos, x.value(QStringLiteral("tecnico")));
                 if (tr.tecnicoId)
                     tr.costoHora = almacen.tecnico(*tr.tecnicoId)->costoHora;
                 tr.ordenId = orden.id;
@@ -143,35 +161,28 @@ void sembrar(AlmacenTaller &almacen, const QByteArray &json)
             }
             for (const QJsonValue &c : o.value(QStringLiteral("compras")).toArray()) {
                 const QJsonObject x = c.toObject();
-                Compra compra;
-                compra.descripcion = texto(x, "descripcion");
-                compra.numeroParte = texto(x, "numeroParte");
-                compra.cantidad = cantidad(x, "cantidad");
-                compra.costoUnitario = dinero(x, "costoUnitario");
-                compra.precioUnitario = dinero(x, "precioUnitario");
+                Compra compra = compraDeMuestra(x);
+                compra.precioUnitario = dineroJson(x, "precioUnitario");
                 compra.pagadorRaw = titulo(pagadorSugerido(orden.tipo()));
                 compra.fechaSolicitud = recepcion.addSecs(3600);
                 compra.ordenId = orden.id;
-                compra.proveedorId = indice(proveedores, x.value(QStringLiteral("proveedor")));
+                compra.proveedorId = idEnPosicion(proveedores, x.value(QStringLiteral("proveedor")));
                 almacen.guardar(compra);
-                const EstadoCompra destino = leerTitulo<EstadoCompra>(texto(x, "estado"));
-                for (EstadoCompra paso : {EstadoCompra::pedida, EstadoCompra::recibida, EstadoCompra::instalada})
-                    if (int(paso) <= int(destino) && destino != EstadoCompra::cancelada)
-                        almacen.cambiarEstadoCompra(compra.id, paso);
+                avanzarCompra(almacen, compra.id, leerTitulo<EstadoCompra>(textoJson(x, "estado")));
             }
             for (const QJsonValue &u : o.value(QStringLiteral("material")).toArray()) {
                 const QJsonObject x = u.toObject();
-                const std::optional<qint64> art = indice(articulos, x.value(QStringLiteral("articulo")));
+                const std::optional<qint64> art = idEnPosicion(articulos, x.value(QStringLiteral("articulo")));
                 if (art)
-                    almacen.usarEnOrden(*art, orden.id, cantidad(x, "cantidad"), almacen.articulo(*art)->precioVenta,
-                                        pagadorSugerido(orden.tipo()));
+                    almacen.usarEnOrden(*art, orden.id, cantidadJson(x, "cantidad"),
+                                        almacen.articulo(*art)->precioVenta, pagadorSugerido(orden.tipo()));
             }
             for (const QJsonValue &p : o.value(QStringLiteral("pagos")).toArray()) {
                 const QJsonObject x = p.toObject();
                 Pago pago;
                 pago.fecha = recepcion.addSecs(7200);
-                pago.monto = dinero(x, "monto");
-                pago.metodoRaw = titulo(leerTitulo<MetodoPago>(texto(x, "metodo")));
+                pago.monto = dineroJson(x, "monto");
+                pago.metodoRaw = titulo(leerTitulo<MetodoPago>(textoJson(x, "metodo")));
                 pago.pagadorRaw = titulo(pagadorSugerido(orden.tipo()));
                 pago.ordenId = orden.id;
                 almacen.guardar(pago);

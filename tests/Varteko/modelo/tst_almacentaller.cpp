@@ -1,5 +1,6 @@
 #include "AlmacenTaller.h"
 #include "Cargos.h"
+#include "Compras.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include "RegistroPruebas.h"
+
+#include <functional>
 
 namespace tst_almacentaller {
 
@@ -28,6 +31,20 @@ QString pragma(const AlmacenTaller &a, const char *nombre)
     q.exec(QStringLiteral("PRAGMA %1").arg(QLatin1String(nombre)));
     q.next();
     return q.value(0).toString();
+}
+
+// Runs `hacer` on the store file at `ruta` through a connection of its own,
+// beside the store (as another program would).
+void enArchivo(const QString &ruta, const std::function<void(QSqlQuery &)> &hacer)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("aparte"));
+        db.setDatabaseName(ruta);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        hacer(q);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("aparte"));
 }
 
 int contar(const AlmacenTaller &a, const char *tabla)
@@ -365,6 +382,47 @@ private slots:
             QVERIFY(e.descripcion().contains(QStringLiteral("versión más nueva")));
         }
         QCOMPARE(huella(ruta), antes);
+    }
+
+    // A step that fails leaves the file at the version it had, untouched by
+    // the half-done step, and says why it could not open.
+    void migracionFallidaSeDeshace()
+    {
+        const QString ruta = m_dir.filePath(QStringLiteral("atorado.store"));
+        AlmacenTaller::crearConVersion(ruta, 1);
+        // A table of the next step already there: its creation fails.
+        enArchivo(ruta, [](QSqlQuery &q) { QVERIFY(q.exec(QStringLiteral("CREATE TABLE recordatorio (x)"))); });
+        try {
+            AlmacenTaller::abrir(ruta);
+            QFAIL("se abrió un archivo que no se pudo actualizar");
+        } catch (const ErrorTaller &e) {
+            QVERIFY2(e.descripcion().startsWith(QStringLiteral("No se pudieron actualizar los datos del taller.")),
+                     qPrintable(e.descripcion()));
+        }
+        enArchivo(ruta, [](QSqlQuery &q) {
+            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version")) && q.next());
+            QCOMPARE(q.value(0).toInt(), 1);
+            // The step's first table was not left behind.
+            QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'vehiculo'")) && q.next());
+            QCOMPARE(q.value(0).toInt(), 0);
+        });
+    }
+
+    // Reads that fail inside one read transaction end it: the failure goes on
+    // as it was thrown and the store still takes changes; reads that succeed
+    // see one state of the store.
+    void lecturasJuntasSeCierran()
+    {
+        auto a = abrirNuevo();
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, a->leerJuntos([&] {
+            a->contarOrdenes();
+            throw std::runtime_error("x");
+        }));
+        QCOMPARE(a->crearOrden(Orden::nueva(0, TipoServicio::servicio)).folio, 1001);
+        int ordenes = -1;
+        a->leerJuntos([&] { ordenes = a->contarOrdenes(); });
+        QCOMPARE(ordenes, 1);
+        QCOMPARE(a->crearOrden(Orden::nueva(0, TipoServicio::servicio)).folio, 1002);
     }
 
     void transaccionFallidaSeDeshace()
