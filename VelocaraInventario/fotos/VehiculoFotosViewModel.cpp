@@ -25,6 +25,15 @@ QString plural(int n, const QString &palabra)
     return QString::number(n) + QLatin1Char(' ') + palabra + (n == 1 ? QString() : QStringLiteral("s"));
 }
 
+// One picture as a JPEG, compressed away from the screen's thread; empty when
+// the picture gives none.
+QCoro::Task<QList<QByteArray>> comprimirUna(QImage imagen)
+{
+    QList<QImage> una{std::move(imagen)};
+    std::function<void(int, int)> sinAvance;
+    co_return co_await compresion::comprimirEnSegundoPlano(std::move(una), sinAvance);
+}
+
 QList<QString> idsDe(const QList<FotoItem> &fotos)
 {
     QList<QString> ids;
@@ -201,8 +210,6 @@ QCoro::Task<void> VehiculoFotosViewModel::subir(QList<QImage> imagenes, Planos p
     if (imagenes.isEmpty())
         co_return;
     QPointer<VehiculoFotosViewModel> yo(this);
-    const auto repo = m_vehiculos;
-    const QString id = m_vehiculoId;
     const QString nombre = m_nombre;
     ocupar();
     ponerError(QString());
@@ -213,9 +220,8 @@ QCoro::Task<void> VehiculoFotosViewModel::subir(QList<QImage> imagenes, Planos p
     Planos planosEnviados;
     const bool conPlanos = !planos.isEmpty();
     for (qsizetype i = 0; i < imagenes.size(); ++i) {
-        QList<QImage> una{imagenes.at(i)};
-        std::function<void(int, int)> sinAvance;
-        QList<QByteArray> comprimida = co_await compresion::comprimirEnSegundoPlano(std::move(una), sinAvance);
+        QImage imagen = imagenes.at(i);
+        QList<QByteArray> comprimida = co_await comprimirUna(std::move(imagen));
         if (!yo)
             co_return;
         if (comprimida.isEmpty())
@@ -232,19 +238,8 @@ QCoro::Task<void> VehiculoFotosViewModel::subir(QList<QImage> imagenes, Planos p
     }
 
     const int enviadas = int(jpegs.size());
-    std::exception_ptr falla;
-    try {
-        co_await repo->subirFotos(id, std::move(jpegs), std::move(planosEnviados));
-    } catch (...) {
-        falla = std::current_exception();
-    }
-    if (!yo)
+    if (!co_await subirJpegs(std::move(jpegs), std::move(planosEnviados), kErrSubir))
         co_return;
-    if (falla) {
-        ponerError(describirError(falla, kErrSubir));
-        liberar();
-        co_return;
-    }
     co_await cargar();
     if (!yo)
         co_return;
@@ -328,6 +323,30 @@ QCoro::Task<bool> VehiculoFotosViewModel::eliminarVarias(QSet<QString> ids)
                    QStringLiteral(". Intenta de nuevo."));
     liberar();
     co_return fallas == 0;
+}
+
+// Sends the JPEGs (with their plans) to the vehicle's photos. On failure the
+// error shows and the screen is no longer busy. False when they did not go up
+// or the screen is gone.
+QCoro::Task<bool> VehiculoFotosViewModel::subirJpegs(QList<QByteArray> jpegs, Planos planos, QString error)
+{
+    QPointer<VehiculoFotosViewModel> yo(this);
+    const auto repo = m_vehiculos;
+    const QString id = m_vehiculoId;
+    std::exception_ptr falla;
+    try {
+        co_await repo->subirFotos(id, std::move(jpegs), std::move(planos));
+    } catch (...) {
+        falla = std::current_exception();
+    }
+    if (!yo)
+        co_return false;
+    if (falla) {
+        ponerError(describirError(falla, error));
+        liberar();
+        co_return false;
+    }
+    co_return true;
 }
 
 // One request on the vehicle's photos: on success the list is loaded again,
@@ -414,9 +433,7 @@ QCoro::Task<void> VehiculoFotosViewModel::retomar(QString fotoId, QImage imagen)
     ponerError(QString());
 
     // 1. The new picture goes up first, with the old photo's plan.
-    QList<QImage> una{std::move(imagen)};
-    std::function<void(int, int)> sinAvance;
-    QList<QByteArray> jpegs = co_await compresion::comprimirEnSegundoPlano(std::move(una), sinAvance);
+    QList<QByteArray> jpegs = co_await comprimirUna(std::move(imagen));
     if (!yo)
         co_return;
     if (jpegs.isEmpty()) {
@@ -426,21 +443,11 @@ QCoro::Task<void> VehiculoFotosViewModel::retomar(QString fotoId, QImage imagen)
     }
     const QList<QString> antes = idsDe(m_fotos.lista());
     Planos planos{vieja->plano};
-    std::exception_ptr falla;
-    try {
-        co_await repo->subirFotos(id, std::move(jpegs), std::move(planos));
-    } catch (...) {
-        falla = std::current_exception();
-    }
-    if (!yo)
+    if (!co_await subirJpegs(std::move(jpegs), std::move(planos), kErrRetomar))
         co_return;
-    if (falla) {
-        ponerError(describirError(falla, kErrRetomar));
-        liberar();
-        co_return;
-    }
 
     // 2. Which photo is the new one: the one listed now that was not before.
+    std::exception_ptr falla;
     std::optional<VehiculoListado> vehiculo;
     try {
         vehiculo = co_await inventario->obtenerVehiculo(id);
