@@ -349,6 +349,31 @@ QCoro::Task<bool> VehiculoFotosViewModel::subirJpegs(QList<QByteArray> jpegs, Pl
     co_return true;
 }
 
+// A later step of replacing a photo. On failure the error shows, the list is
+// loaded again and the screen is no longer busy; false then, or when the
+// screen is gone.
+QCoro::Task<bool> VehiculoFotosViewModel::pasoDeRetomar(Accion accion, QString error)
+{
+    QPointer<VehiculoFotosViewModel> yo(this);
+    const auto repo = m_vehiculos;
+    const QString id = m_vehiculoId;
+    std::exception_ptr falla;
+    try {
+        co_await accion(*repo, id);
+    } catch (...) {
+        falla = std::current_exception();
+    }
+    if (!yo)
+        co_return false;
+    if (!falla)
+        co_return true;
+    ponerError(describirError(falla, error));
+    co_await cargar();
+    if (yo)
+        liberar();
+    co_return false;
+}
+
 // One request on the vehicle's photos: on success the list is loaded again,
 // on failure the error shows (an earlier error is cleared when it starts).
 QCoro::Task<void> VehiculoFotosViewModel::accionYRecargar(Accion accion, QString error)
@@ -423,7 +448,6 @@ QCoro::Task<void> VehiculoFotosViewModel::guardarOrden()
 QCoro::Task<void> VehiculoFotosViewModel::retomar(QString fotoId, QImage imagen)
 {
     QPointer<VehiculoFotosViewModel> yo(this);
-    const auto repo = m_vehiculos;
     const QString id = m_vehiculoId;
     const auto inventario = m_inventario;
     const std::optional<FotoItem> vieja = m_fotos.foto(fotoId);
@@ -473,20 +497,11 @@ QCoro::Task<void> VehiculoFotosViewModel::retomar(QString fotoId, QImage imagen)
     m_fotos.poner(ahora);
 
     // 3. Only now the old photo goes.
-    try {
-        co_await repo->eliminarFoto(id, fotoId);
-    } catch (...) {
-        falla = std::current_exception();
-    }
-    if (!yo)
+    Accion quitarVieja = [fotoId](VehiclesRepository &r, const QString &idVehiculo) {
+        return r.eliminarFoto(idVehiculo, fotoId);
+    };
+    if (!co_await pasoDeRetomar(std::move(quitarVieja), kErrRetomar))
         co_return;
-    if (falla) {
-        ponerError(describirError(falla, kErrRetomar));
-        co_await cargar();
-        if (yo)
-            liberar();
-        co_return;
-    }
 
     // 4. The new photo takes the old one's place.
     QList<QString> orden;
@@ -501,15 +516,11 @@ QCoro::Task<void> VehiculoFotosViewModel::retomar(QString fotoId, QImage imagen)
             if (item.id == f)
                 local.append(item);
     m_fotos.poner(local);
-    try {
-        co_await repo->reordenarFotos(id, orden);
-    } catch (...) {
-        falla = std::current_exception();
-    }
-    if (!yo)
+    Accion ordenar = [orden](VehiclesRepository &r, const QString &idVehiculo) {
+        return r.reordenarFotos(idVehiculo, orden);
+    };
+    if (!co_await pasoDeRetomar(std::move(ordenar), kErrOrden))
         co_return;
-    if (falla)
-        ponerError(describirError(falla, kErrOrden));
     co_await cargar();
     if (yo)
         liberar();
