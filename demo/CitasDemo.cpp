@@ -41,16 +41,6 @@ std::optional<QDateTime> leerIso(const QString &texto)
     return t.toUTC();
 }
 
-// Any unit of the demo inventory can be booked.
-std::optional<UnidadDemo> buscarUnidad(const QString &id)
-{
-    static const QList<UnidadDemo> unidades = unidadesDemo();
-    for (const UnidadDemo &u : unidades)
-        if (u.id == id)
-            return u;
-    return std::nullopt;
-}
-
 QString textoTipo(const QString &tipo)
 {
     if (tipo == QLatin1String("DETALLADO"))
@@ -67,7 +57,7 @@ class Agenda
 public:
     static constexpr int kDuracion = 30;
 
-    Agenda() { sembrar(); }
+    explicit Agenda(BuscarUnidadDemo unidades) : m_unidades(std::move(unidades)) { sembrar(); }
 
     // Opening hours in branch time: Monday to Friday 9:00–18:00, Saturday 9:00–14:00.
     static std::optional<std::pair<QTime, QTime>> horario(const QDate &dia)
@@ -170,7 +160,8 @@ public:
         const auto inicio = leerIso(cuerpo.value("inicio").toString());
         if (!inicio || !QStringList{"TALLER", "DETALLADO", "LAVADO"}.contains(tipo))
             return catalogo_demo::error(400, QStringLiteral("Faltan datos de la cita."));
-        const auto unidad = buscarUnidad(vehiculoId);
+        // Any unit of the inventory, as it is now, can be booked.
+        const auto unidad = m_unidades(vehiculoId);
         if (!unidad)
             return catalogo_demo::error(404, QStringLiteral("No se encontró la unidad."));
         if (auto problema = problemaDeHorario(*inicio, {}))
@@ -362,7 +353,7 @@ private:
     void servicio(const QString &vehiculoId, const QString &tipo, const QDateTime &inicio, const QString &estado,
                   const QString &notas = {})
     {
-        const UnidadDemo u = *buscarUnidad(vehiculoId);
+        const UnidadDemo u = *m_unidades(vehiculoId);
         QJsonObject c = nueva(tipo, inicio, notas);
         c.insert("estado", estado);
         c.insert("creadaPor", "Mariana López");
@@ -493,6 +484,7 @@ private:
         m_citas.last().insert("estado", "COMPLETADA");
     }
 
+    const BuscarUnidadDemo m_unidades;
     QList<QJsonObject> m_citas;
     int m_siguiente = 180;
 };
@@ -538,9 +530,9 @@ ServidorPrueba::Manejador conLlaves(F f)
 
 } // namespace
 
-void registrarCitasDemo(ServidorPrueba &s)
+void registrarCitasDemo(ServidorPrueba &s, BuscarUnidadDemo unidades)
 {
-    auto agenda = std::make_shared<Agenda>();
+    auto agenda = std::make_shared<Agenda>(std::move(unidades));
     auto documentos = std::make_shared<Documentos>();
 
     s.cuando("GET", QStringLiteral("/v1/citas/disponibilidad"), conLlaves([agenda](const PeticionGrabada &p) {

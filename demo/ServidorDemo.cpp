@@ -2,10 +2,11 @@
 
 ServidorDemo::ServidorDemo(QObject *parent) : ServidorPrueba(parent)
 {
+    // The inventory first: the appointment book books its units.
+    const BuscarUnidadDemo unidades = registrarVehiculosDemo(*this);
     registrarCuentasDemo(*this);
-    registrarCitasDemo(*this);
+    registrarCitasDemo(*this, unidades);
     registrarSocioDemo(*this);
-    registrarVehiculosDemo(*this);
     registrarCatalogoDemo(*this);
     registrarTallerCuentaDemo(*this);
 }

@@ -2,6 +2,9 @@
 
 #include "ServidorPrueba.h"
 
+#include <functional>
+#include <optional>
+
 // The test server with sample data for every endpoint the application calls.
 // Each area of the server registers its routes from its own file.
 class ServidorDemo : public ServidorPrueba
@@ -13,21 +16,23 @@ public:
 
 // Areas (one file each).
 void registrarCuentasDemo(ServidorPrueba &s);
-// Appointment book: slots, service appointments, consignment visits, advisers, documents.
-void registrarCitasDemo(ServidorPrueba &s);
-// Partner panel of "socio-token-demo": cars, earnings, payments, notices.
-void registrarSocioDemo(ServidorPrueba &s);
-// Inventory: 36 vehicles ("veh-001" … "veh-036"), photos, keys, tags, consignments.
-void registrarVehiculosDemo(ServidorPrueba &s);
-// The units of the demo inventory as seeded ("veh-001" … "veh-036"), by the
-// names other areas show them with (the appointment book books any of them).
+// A unit of the demo inventory by the names other areas show it with.
 struct UnidadDemo
 {
     QString id;
     QString ref;
     QString titulo; // brand, model, year and version
 };
-QList<UnidadDemo> unidadesDemo();
+// The unit of that id as the inventory holds it now: seeded, created or
+// published during the run, edited; none once deleted.
+using BuscarUnidadDemo = std::function<std::optional<UnidadDemo>(const QString &id)>;
+// Inventory: 36 vehicles ("veh-001" … "veh-036"), photos, keys, tags, consignments.
+BuscarUnidadDemo registrarVehiculosDemo(ServidorPrueba &s);
+// Appointment book: slots, service appointments, consignment visits, advisers,
+// documents. Any unit of the inventory can be booked.
+void registrarCitasDemo(ServidorPrueba &s, BuscarUnidadDemo unidades);
+// Partner panel of "socio-token-demo": cars, earnings, payments, notices.
+void registrarSocioDemo(ServidorPrueba &s);
 // Catalogue and ad reading, company branding and photo guide, the staff inbox,
 // and the workshop history and expenses of the units veh-001 … veh-036.
 void registrarCatalogoDemo(ServidorPrueba &s);

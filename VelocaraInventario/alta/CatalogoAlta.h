@@ -1,16 +1,14 @@
 #pragma once
 
 // The catalogue lists as the intake forms use them: a request whose failure
-// is only an absent list, finding an entry by id or by name, and the rows the
-// pickers show.
+// is only an absent list, and finding an entry by id or by name (the rows the
+// pickers show are `filasCatalogo`, beside the catalogue's types).
 
 #include "ReglasAlta.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QString>
-#include <QVariantList>
-#include <QVariantMap>
 
 #include <optional>
 
@@ -69,17 +67,6 @@ std::optional<T> nombreMasLargoEn(const QList<T> &lista, const QString &claveTex
             elegido = x;
     }
     return elegido;
-}
-
-// {id, nombre} rows for a picker.
-template <class T>
-QVariantList filasCatalogo(const QList<T> &items)
-{
-    QVariantList lista;
-    lista.reserve(items.size());
-    for (const T &i : items)
-        lista.append(QVariantMap{{QStringLiteral("id"), i.id}, {QStringLiteral("nombre"), i.nombre}});
-    return lista;
 }
 
 } // namespace alta

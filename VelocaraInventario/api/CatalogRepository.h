@@ -6,6 +6,8 @@
 
 #include <QCoroTask>
 #include <QHashFunctions>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -68,6 +70,17 @@ size_t qHash(const MarcaCatalogo &m, size_t seed = 0) noexcept;
 size_t qHash(const ModeloCatalogo &m, size_t seed = 0) noexcept;
 size_t qHash(const AnioCatalogo &a, size_t seed = 0) noexcept;
 size_t qHash(const VersionCatalogo &v, size_t seed = 0) noexcept;
+
+// {id, nombre} rows of catalogue items (brands, models, versions) for a picker.
+template <class T>
+QVariantList filasCatalogo(const QList<T> &items)
+{
+    QVariantList lista;
+    lista.reserve(items.size());
+    for (const T &i : items)
+        lista.append(QVariantMap{{QStringLiteral("id"), i.id}, {QStringLiteral("nombre"), i.nombre}});
+    return lista;
+}
 
 // Spanish label of a transmission code; an unknown code is shown as it came.
 QString etiquetaTransmision(const QString &codigo);

@@ -1,5 +1,6 @@
 #include "AgendarCitaViewModel.h"
 
+#include "EnvioCita.h"
 #include "ErrorDescrito.h"
 #include "FormatoCitas.h"
 
@@ -203,10 +204,6 @@ QCoro::Task<std::optional<Cita>> AgendarCitaViewModel::agendar()
 {
     if (!m_seleccionada || !m_vehiculo)
         co_return std::nullopt;
-    QPointer<AgendarCitaViewModel> yo(this);
-    const auto repo = m_repository;
-    ponerGuardando(true);
-    ponerError(std::nullopt);
     std::optional<QString> notas = m_notas.trimmed();
     if (notas->isEmpty())
         notas.reset();
@@ -214,24 +211,14 @@ QCoro::Task<std::optional<Cita>> AgendarCitaViewModel::agendar()
     const QDateTime inicio = *m_seleccionada;
     const QString vehiculoId = m_vehiculo->id;
     const TipoCita tipo = m_tipo;
-    std::optional<Cita> cita;
-    std::exception_ptr falla;
-    try {
-        cita = co_await repo->agendarCita(vehiculoId, tipo, inicio, notas);
-    } catch (...) {
-        falla = std::current_exception();
-    }
-    if (!yo)
-        co_return cita;
-    if (cita) {
-        ponerGuardando(false);
-        co_return cita;
-    }
-    ponerError(describirError(falla, QStringLiteral("No se pudo agendar la cita.")));
-    co_await recargar(false);
-    if (yo)
-        ponerGuardando(false);
-    co_return std::nullopt;
+    // Named before the await: no temporary may span it.
+    EnvioCita envio{this, this, [this](bool v) { ponerGuardando(v); },
+                    [this](std::optional<QString> e) { ponerError(std::move(e)); },
+                    QStringLiteral("No se pudo agendar la cita.")};
+    std::function<QCoro::Task<Cita>()> enviar = [repo = m_repository, vehiculoId, tipo, inicio, notas] {
+        return repo->agendarCita(vehiculoId, tipo, inicio, notas);
+    };
+    co_return co_await enviarCita(std::move(envio), std::move(enviar));
 }
 
 void AgendarCitaViewModel::agendarCita()

@@ -5,7 +5,6 @@
 
 #include <QPointer>
 
-
 DocumentosConsignaViewModel::DocumentosConsignaViewModel(std::shared_ptr<CitasRepository> repository, QObject *parent)
     : QObject(parent), m_repository(std::move(repository))
 {
@@ -77,27 +76,43 @@ void DocumentosConsignaViewModel::aplicar(const DocumentosConsigna &d)
     emit documentosChanged();
 }
 
-QCoro::Task<void> DocumentosConsignaViewModel::cargar()
+// Awaits the list `pedir` answers and shows it; when none comes, the error
+// says why (`siFalla` when the failure brings no reason of its own).
+QCoro::Task<bool> DocumentosConsignaViewModel::recibir(std::function<QCoro::Task<DocumentosConsigna>()> pedir,
+                                                       QString siFalla)
 {
     QPointer<DocumentosConsignaViewModel> yo(this);
-    const auto repo = m_repository;
-    m_cargando = true;
-    emit estadoChanged();
     std::optional<DocumentosConsigna> d;
     std::exception_ptr falla;
     try {
-        d = co_await repo->obtenerDocumentosConsigna();
+        d = co_await pedir();
     } catch (...) {
         falla = std::current_exception();
     }
     if (!yo)
-        co_return;
-    if (d) {
-        aplicar(*d);
-        m_error.reset();
-    } else {
-        m_error = describirError(falla, QStringLiteral("No se pudieron cargar los documentos."));
+        co_return false;
+    if (!d) {
+        m_error = describirError(falla, siFalla);
+        co_return false;
     }
+    aplicar(*d);
+    co_return true;
+}
+
+QCoro::Task<void> DocumentosConsignaViewModel::cargar()
+{
+    QPointer<DocumentosConsignaViewModel> yo(this);
+    m_cargando = true;
+    emit estadoChanged();
+    std::function<QCoro::Task<DocumentosConsigna>()> pedir = [repo = m_repository] {
+        return repo->obtenerDocumentosConsigna();
+    };
+    const QString siFalla = QStringLiteral("No se pudieron cargar los documentos.");
+    const bool recibida = co_await recibir(std::move(pedir), siFalla);
+    if (!yo)
+        co_return;
+    if (recibida)
+        m_error.reset();
     m_cargando = false;
     emit estadoChanged();
 }
@@ -107,27 +122,19 @@ QCoro::Task<void> DocumentosConsignaViewModel::guardar()
     if (!puedeGuardar())
         co_return;
     QPointer<DocumentosConsignaViewModel> yo(this);
-    const auto repo = m_repository;
     agregar();
     m_guardando = true;
     m_error.reset();
     emit estadoChanged();
-    const QStringList lista = m_documentos;
-    std::optional<DocumentosConsigna> d;
-    std::exception_ptr falla;
-    try {
-        d = co_await repo->guardarDocumentosConsigna(lista);
-    } catch (...) {
-        falla = std::current_exception();
-    }
+    std::function<QCoro::Task<DocumentosConsigna>()> pedir = [repo = m_repository, lista = m_documentos] {
+        return repo->guardarDocumentosConsigna(lista);
+    };
+    const QString siFalla = QStringLiteral("No se pudieron guardar los documentos.");
+    const bool guardada = co_await recibir(std::move(pedir), siFalla);
     if (!yo)
         co_return;
-    if (d) {
-        aplicar(*d);
+    if (guardada)
         m_guardado = true;
-    } else {
-        m_error = describirError(falla, QStringLiteral("No se pudieron guardar los documentos."));
-    }
     m_guardando = false;
     emit estadoChanged();
 }

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -64,6 +65,7 @@ signals:
 
 private:
     void aplicar(const DocumentosConsigna &d);
+    QCoro::Task<bool> recibir(std::function<QCoro::Task<DocumentosConsigna>()> pedir, QString siFalla);
 
     const std::shared_ptr<CitasRepository> m_repository;
     QStringList m_documentos;

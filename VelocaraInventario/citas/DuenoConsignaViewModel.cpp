@@ -130,28 +130,42 @@ void DuenoConsignaViewModel::aplicar(const ConsignaVehiculo &c)
     emit camposChanged();
 }
 
-QCoro::Task<void> DuenoConsignaViewModel::cargar()
+// Awaits the consignment `pedir` answers and shows it; when none comes, the
+// error says why (`siFalla` when the failure brings no reason of its own).
+QCoro::Task<bool> DuenoConsignaViewModel::recibir(std::function<QCoro::Task<ConsignaVehiculo>()> pedir, QString siFalla)
 {
     QPointer<DuenoConsignaViewModel> yo(this);
-    const auto repo = m_repository;
-    const QString id = m_vehiculoId;
-    m_cargando = true;
-    emit estadoChanged();
     std::optional<ConsignaVehiculo> c;
     std::exception_ptr falla;
     try {
-        c = co_await repo->obtenerConsigna(id);
+        c = co_await pedir();
     } catch (...) {
         falla = std::current_exception();
     }
     if (!yo)
-        co_return;
-    if (c) {
-        aplicar(*c);
-        m_error.reset();
-    } else {
-        m_error = describirError(falla, QStringLiteral("No se pudo cargar la información del dueño."));
+        co_return false;
+    if (!c) {
+        m_error = describirError(falla, siFalla);
+        co_return false;
     }
+    aplicar(*c);
+    co_return true;
+}
+
+QCoro::Task<void> DuenoConsignaViewModel::cargar()
+{
+    QPointer<DuenoConsignaViewModel> yo(this);
+    m_cargando = true;
+    emit estadoChanged();
+    std::function<QCoro::Task<ConsignaVehiculo>()> pedir = [repo = m_repository, id = m_vehiculoId] {
+        return repo->obtenerConsigna(id);
+    };
+    const QString siFalla = QStringLiteral("No se pudo cargar la información del dueño.");
+    const bool recibida = co_await recibir(std::move(pedir), siFalla);
+    if (!yo)
+        co_return;
+    if (recibida)
+        m_error.reset();
     m_cargando = false;
     emit estadoChanged();
 }
@@ -161,27 +175,20 @@ QCoro::Task<void> DuenoConsignaViewModel::guardar()
     if (m_guardando)
         co_return;
     QPointer<DuenoConsignaViewModel> yo(this);
-    const auto repo = m_repository;
-    const QString id = m_vehiculoId;
     const ActualizarDuenoConsignaRequest datos{m_nombre, m_telefono};
     m_guardando = true;
     m_error.reset();
     emit estadoChanged();
-    std::optional<ConsignaVehiculo> c;
-    std::exception_ptr falla;
-    try {
-        c = co_await repo->actualizarDuenoConsigna(id, datos);
-    } catch (...) {
-        falla = std::current_exception();
-    }
+    std::function<QCoro::Task<ConsignaVehiculo>()> pedir = [repo = m_repository, id = m_vehiculoId, datos] {
+        return repo->actualizarDuenoConsigna(id, datos);
+    };
+    const QString siFalla = QStringLiteral("No se pudieron guardar los datos del dueño.");
+    const bool guardado = co_await recibir(std::move(pedir), siFalla);
     if (!yo)
         co_return;
-    if (c) {
-        aplicar(*c);
+    if (guardado) {
         m_guardado = true;
         emit camposChanged();
-    } else {
-        m_error = describirError(falla, QStringLiteral("No se pudieron guardar los datos del dueño."));
     }
     m_guardando = false;
     emit estadoChanged();

@@ -11,6 +11,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -71,6 +72,7 @@ signals:
 
 private:
     void aplicar(const ConsignaVehiculo &c);
+    QCoro::Task<bool> recibir(std::function<QCoro::Task<ConsignaVehiculo>()> pedir, QString siFalla);
 
     const QString m_vehiculoId;
     const std::shared_ptr<InventoryRepository> m_repository;

@@ -1,5 +1,6 @@
 #include "NuevaConsignacionViewModel.h"
 
+#include "EnvioCita.h"
 #include "ErrorDescrito.h"
 #include "FormatoCitas.h"
 
@@ -183,10 +184,6 @@ QCoro::Task<std::optional<Cita>> NuevaConsignacionViewModel::agendar()
     const auto km = kilometrajeLeido();
     if (!m_horario->seleccionada() || !km || m_guardando)
         co_return std::nullopt;
-    QPointer<NuevaConsignacionViewModel> yo(this);
-    const auto repo = m_citas;
-    ponerGuardando(true);
-    ponerError(std::nullopt);
     AgendarConsignacionRequest r;
     r.notas = siHay(m_notas);
     if (const QString a = sinEspaciosNiTabs(m_asesor); !a.isEmpty())
@@ -198,24 +195,12 @@ QCoro::Task<std::optional<Cita>> NuevaConsignacionViewModel::agendar()
     r.duenoTelefono = sinEspaciosNiTabs(m_duenoTelefono);
     r.inicio = formatoInicioISO(*m_horario->seleccionada());
     r.datosAuto = m_auto->datosAutoConsigna();
-    std::optional<Cita> cita;
-    std::exception_ptr falla;
-    try {
-        cita = co_await repo->agendarConsignacion(r);
-    } catch (...) {
-        falla = std::current_exception();
-    }
-    if (!yo)
-        co_return cita;
-    if (cita) {
-        ponerGuardando(false);
-        co_return cita;
-    }
-    ponerError(describirError(falla, QStringLiteral("No se pudo agendar la consignación.")));
-    co_await m_horario->recargar(false);
-    if (yo)
-        ponerGuardando(false);
-    co_return std::nullopt;
+    // Named before the await: no temporary may span it.
+    EnvioCita envio{this, m_horario, [this](bool v) { ponerGuardando(v); },
+                    [this](std::optional<QString> e) { ponerError(std::move(e)); },
+                    QStringLiteral("No se pudo agendar la consignación.")};
+    std::function<QCoro::Task<Cita>()> enviar = [repo = m_citas, r] { return repo->agendarConsignacion(r); };
+    co_return co_await enviarCita(std::move(envio), std::move(enviar));
 }
 
 void NuevaConsignacionViewModel::agendarConsignacion()

@@ -1,6 +1,6 @@
 #include "ReagendarConsignacionViewModel.h"
 
-#include "ErrorDescrito.h"
+#include "EnvioCita.h"
 #include "FormatoCitas.h"
 
 #include <QPointer>
@@ -38,30 +38,15 @@ QCoro::Task<std::optional<Cita>> ReagendarConsignacionViewModel::reagendar()
 {
     if (!m_horario->seleccionada())
         co_return std::nullopt;
-    QPointer<ReagendarConsignacionViewModel> yo(this);
-    const auto repo = m_repository;
-    const QString id = m_cita.id;
-    const QDateTime inicio = *m_horario->seleccionada();
-    ponerGuardando(true);
-    ponerError(std::nullopt);
-    std::optional<Cita> cita;
-    std::exception_ptr falla;
-    try {
-        cita = co_await repo->reagendarConsignacion(id, inicio);
-    } catch (...) {
-        falla = std::current_exception();
-    }
-    if (!yo)
-        co_return cita;
-    if (cita) {
-        ponerGuardando(false);
-        co_return cita;
-    }
-    ponerError(describirError(falla, QStringLiteral("No se pudo reagendar la consignación.")));
-    co_await m_horario->recargar(false);
-    if (yo)
-        ponerGuardando(false);
-    co_return std::nullopt;
+    // Named before the await: no temporary may span it.
+    EnvioCita envio{this, m_horario, [this](bool v) { ponerGuardando(v); },
+                    [this](std::optional<QString> e) { ponerError(std::move(e)); },
+                    QStringLiteral("No se pudo reagendar la consignación.")};
+    std::function<QCoro::Task<Cita>()> enviar = [repo = m_repository, id = m_cita.id,
+                                                 inicio = *m_horario->seleccionada()] {
+        return repo->reagendarConsignacion(id, inicio);
+    };
+    co_return co_await enviarCita(std::move(envio), std::move(enviar));
 }
 
 void ReagendarConsignacionViewModel::reagendarCita()

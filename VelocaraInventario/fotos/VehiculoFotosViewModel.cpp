@@ -25,6 +25,15 @@ QString plural(int n, const QString &palabra)
     return QString::number(n) + QLatin1Char(' ') + palabra + (n == 1 ? QString() : QStringLiteral("s"));
 }
 
+// One picture as a JPEG, compressed away from the screen's thread; empty when
+// the picture gives none.
+QCoro::Task<QList<QByteArray>> comprimirUna(QImage imagen)
+{
+    QList<QImage> una{std::move(imagen)};
+    std::function<void(int, int)> sinAvance;
+    co_return co_await compresion::comprimirEnSegundoPlano(std::move(una), sinAvance);
+}
+
 QList<QString> idsDe(const QList<FotoItem> &fotos)
 {
     QList<QString> ids;
@@ -201,8 +210,6 @@ QCoro::Task<void> VehiculoFotosViewModel::subir(QList<QImage> imagenes, Planos p
     if (imagenes.isEmpty())
         co_return;
     QPointer<VehiculoFotosViewModel> yo(this);
-    const auto repo = m_vehiculos;
-    const QString id = m_vehiculoId;
     const QString nombre = m_nombre;
     ocupar();
     ponerError(QString());
@@ -213,9 +220,8 @@ QCoro::Task<void> VehiculoFotosViewModel::subir(QList<QImage> imagenes, Planos p
     Planos planosEnviados;
     const bool conPlanos = !planos.isEmpty();
     for (qsizetype i = 0; i < imagenes.size(); ++i) {
-        QList<QImage> una{imagenes.at(i)};
-        std::function<void(int, int)> sinAvance;
-        QList<QByteArray> comprimida = co_await compresion::comprimirEnSegundoPlano(std::move(una), sinAvance);
+        QImage imagen = imagenes.at(i);
+        QList<QByteArray> comprimida = co_await comprimirUna(std::move(imagen));
         if (!yo)
             co_return;
         if (comprimida.isEmpty())
@@ -232,19 +238,8 @@ QCoro::Task<void> VehiculoFotosViewModel::subir(QList<QImage> imagenes, Planos p
     }
 
     const int enviadas = int(jpegs.size());
-    std::exception_ptr falla;
-    try {
-        co_await repo->subirFotos(id, std::move(jpegs), std::move(planosEnviados));
-    } catch (...) {
-        falla = std::current_exception();
-    }
-    if (!yo)
+    if (!co_await subirJpegs(std::move(jpegs), std::move(planosEnviados), kErrSubir))
         co_return;
-    if (falla) {
-        ponerError(describirError(falla, kErrSubir));
-        liberar();
-        co_return;
-    }
     co_await cargar();
     if (!yo)
         co_return;
@@ -330,6 +325,55 @@ QCoro::Task<bool> VehiculoFotosViewModel::eliminarVarias(QSet<QString> ids)
     co_return fallas == 0;
 }
 
+// Sends the JPEGs (with their plans) to the vehicle's photos. On failure the
+// error shows and the screen is no longer busy. False when they did not go up
+// or the screen is gone.
+QCoro::Task<bool> VehiculoFotosViewModel::subirJpegs(QList<QByteArray> jpegs, Planos planos, QString error)
+{
+    QPointer<VehiculoFotosViewModel> yo(this);
+    const auto repo = m_vehiculos;
+    const QString id = m_vehiculoId;
+    std::exception_ptr falla;
+    try {
+        co_await repo->subirFotos(id, std::move(jpegs), std::move(planos));
+    } catch (...) {
+        falla = std::current_exception();
+    }
+    if (!yo)
+        co_return false;
+    if (falla) {
+        ponerError(describirError(falla, error));
+        liberar();
+        co_return false;
+    }
+    co_return true;
+}
+
+// A later step of replacing a photo. On failure the error shows, the list is
+// loaded again and the screen is no longer busy; false then, or when the
+// screen is gone.
+QCoro::Task<bool> VehiculoFotosViewModel::pasoDeRetomar(Accion accion, QString error)
+{
+    QPointer<VehiculoFotosViewModel> yo(this);
+    const auto repo = m_vehiculos;
+    const QString id = m_vehiculoId;
+    std::exception_ptr falla;
+    try {
+        co_await accion(*repo, id);
+    } catch (...) {
+        falla = std::current_exception();
+    }
+    if (!yo)
+        co_return false;
+    if (!falla)
+        co_return true;
+    ponerError(describirError(falla, error));
+    co_await cargar();
+    if (yo)
+        liberar();
+    co_return false;
+}
+
 // One request on the vehicle's photos: on success the list is loaded again,
 // on failure the error shows (an earlier error is cleared when it starts).
 QCoro::Task<void> VehiculoFotosViewModel::accionYRecargar(Accion accion, QString error)
@@ -404,7 +448,6 @@ QCoro::Task<void> VehiculoFotosViewModel::guardarOrden()
 QCoro::Task<void> VehiculoFotosViewModel::retomar(QString fotoId, QImage imagen)
 {
     QPointer<VehiculoFotosViewModel> yo(this);
-    const auto repo = m_vehiculos;
     const QString id = m_vehiculoId;
     const auto inventario = m_inventario;
     const std::optional<FotoItem> vieja = m_fotos.foto(fotoId);
@@ -414,9 +457,7 @@ QCoro::Task<void> VehiculoFotosViewModel::retomar(QString fotoId, QImage imagen)
     ponerError(QString());
 
     // 1. The new picture goes up first, with the old photo's plan.
-    QList<QImage> una{std::move(imagen)};
-    std::function<void(int, int)> sinAvance;
-    QList<QByteArray> jpegs = co_await compresion::comprimirEnSegundoPlano(std::move(una), sinAvance);
+    QList<QByteArray> jpegs = co_await comprimirUna(std::move(imagen));
     if (!yo)
         co_return;
     if (jpegs.isEmpty()) {
@@ -426,21 +467,11 @@ QCoro::Task<void> VehiculoFotosViewModel::retomar(QString fotoId, QImage imagen)
     }
     const QList<QString> antes = idsDe(m_fotos.lista());
     Planos planos{vieja->plano};
-    std::exception_ptr falla;
-    try {
-        co_await repo->subirFotos(id, std::move(jpegs), std::move(planos));
-    } catch (...) {
-        falla = std::current_exception();
-    }
-    if (!yo)
+    if (!co_await subirJpegs(std::move(jpegs), std::move(planos), kErrRetomar))
         co_return;
-    if (falla) {
-        ponerError(describirError(falla, kErrRetomar));
-        liberar();
-        co_return;
-    }
 
     // 2. Which photo is the new one: the one listed now that was not before.
+    std::exception_ptr falla;
     std::optional<VehiculoListado> vehiculo;
     try {
         vehiculo = co_await inventario->obtenerVehiculo(id);
@@ -466,20 +497,11 @@ QCoro::Task<void> VehiculoFotosViewModel::retomar(QString fotoId, QImage imagen)
     m_fotos.poner(ahora);
 
     // 3. Only now the old photo goes.
-    try {
-        co_await repo->eliminarFoto(id, fotoId);
-    } catch (...) {
-        falla = std::current_exception();
-    }
-    if (!yo)
+    Accion quitarVieja = [fotoId](VehiclesRepository &r, const QString &idVehiculo) {
+        return r.eliminarFoto(idVehiculo, fotoId);
+    };
+    if (!co_await pasoDeRetomar(std::move(quitarVieja), kErrRetomar))
         co_return;
-    if (falla) {
-        ponerError(describirError(falla, kErrRetomar));
-        co_await cargar();
-        if (yo)
-            liberar();
-        co_return;
-    }
 
     // 4. The new photo takes the old one's place.
     QList<QString> orden;
@@ -494,15 +516,11 @@ QCoro::Task<void> VehiculoFotosViewModel::retomar(QString fotoId, QImage imagen)
             if (item.id == f)
                 local.append(item);
     m_fotos.poner(local);
-    try {
-        co_await repo->reordenarFotos(id, orden);
-    } catch (...) {
-        falla = std::current_exception();
-    }
-    if (!yo)
+    Accion ordenar = [orden](VehiclesRepository &r, const QString &idVehiculo) {
+        return r.reordenarFotos(idVehiculo, orden);
+    };
+    if (!co_await pasoDeRetomar(std::move(ordenar), kErrOrden))
         co_return;
-    if (falla)
-        ponerError(describirError(falla, kErrOrden));
     co_await cargar();
     if (yo)
         liberar();

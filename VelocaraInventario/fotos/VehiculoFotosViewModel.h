@@ -199,6 +199,8 @@ signals:
 private:
     using Accion = std::function<QCoro::Task<void>(VehiclesRepository &, const QString &)>;
     QCoro::Task<void> accionYRecargar(Accion accion, QString error);
+    QCoro::Task<bool> subirJpegs(QList<QByteArray> jpegs, Planos planos, QString error);
+    QCoro::Task<bool> pasoDeRetomar(Accion accion, QString error);
     void ponerError(const QString &texto);
     void ponerAviso(const QString &texto);
     void ocupar();

@@ -42,16 +42,6 @@ QVariantList tabla(std::initializer_list<std::pair<const char *, const char *>> 
     return lista;
 }
 
-template <class T>
-QVariantList nombres(const QList<T> &items)
-{
-    QVariantList lista;
-    lista.reserve(items.size());
-    for (const T &i : items)
-        lista.append(QVariantMap{{QStringLiteral("id"), i.id}, {QStringLiteral("nombre"), i.nombre}});
-    return lista;
-}
-
 const QString kVendido = QStringLiteral("VENDIDO");
 } // namespace
 
@@ -135,12 +125,12 @@ QVariant EditarVehiculoViewModel::vehiculo() const
 
 QVariantList EditarVehiculoViewModel::marcas() const
 {
-    return nombres(m_marcas);
+    return filasCatalogo(m_marcas);
 }
 
 QVariantList EditarVehiculoViewModel::modelos() const
 {
-    return nombres(m_modelos);
+    return filasCatalogo(m_modelos);
 }
 
 QVariantList EditarVehiculoViewModel::versiones() const

@@ -33,6 +33,14 @@ bool esDigito(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
+
+// Passes over a sign at `i`, if there is one; true when it is a minus.
+bool leerSigno(QStringView texto, qsizetype &i)
+{
+    if (i >= texto.size() || (texto[i] != u'+' && texto[i] != u'-'))
+        return false;
+    return texto[i++] == u'-';
+}
 } // namespace
 
 QString recortarEspacios(QStringView texto)
@@ -64,11 +72,7 @@ std::optional<Decimal> leerNumero(QStringView texto)
 {
     qsizetype i = 0;
     const qsizetype n = texto.size();
-    bool negativo = false;
-    if (i < n && (texto[i] == u'+' || texto[i] == u'-')) {
-        negativo = texto[i] == u'-';
-        ++i;
-    }
+    const bool negativo = leerSigno(texto, i);
     QString digitos; // significant digits of the mantissa, without the point
     qsizetype decimales = 0;
     bool hayDigitos = false;
@@ -89,11 +93,7 @@ std::optional<Decimal> leerNumero(QStringView texto)
     qint64 exponente = 0;
     if (i < n && (texto[i] == u'e' || texto[i] == u'E')) {
         ++i;
-        bool expNegativo = false;
-        if (i < n && (texto[i] == u'+' || texto[i] == u'-')) {
-            expNegativo = texto[i] == u'-';
-            ++i;
-        }
+        const bool expNegativo = leerSigno(texto, i);
         if (i >= n || !esDigito(texto[i]))
             return std::nullopt;
         while (i < n && esDigito(texto[i])) {
@@ -146,11 +146,7 @@ std::optional<qint64> leerEntero64(QStringView texto)
 {
     qsizetype i = 0;
     const qsizetype n = texto.size();
-    bool negativo = false;
-    if (i < n && (texto[i] == u'+' || texto[i] == u'-')) {
-        negativo = texto[i] == u'-';
-        ++i;
-    }
+    const bool negativo = leerSigno(texto, i);
     if (i >= n)
         return std::nullopt;
     unsigned __int128 valor = 0;

@@ -211,6 +211,16 @@ void dibujarTexto(QPainter &p, Plantilla plantilla, const QString &texto, const 
     p.restore();
 }
 
+// The small grey capitals over a value ("MOTOR", "VIN", "FOLIO"…); `factor`
+// is the KEO template's spacing for that place.
+Estilo estiloRotulo(Qt::Alignment alineacion, qreal factor)
+{
+    Estilo e{{10, Peso::Semibold}, kGrisTenue, alineacion};
+    e.espaciado = 1;
+    e.factor = factor;
+    return e;
+}
+
 void linea(QPainter &p, QPointF a, QPointF b, const QColor &color, qreal grosor)
 {
     QPen pluma(color, grosor, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
@@ -368,9 +378,7 @@ void FichaVehiculoPDFGenerator::dibujarPagina(QPainter &p, const VehiculoListado
          ficha::textoKilometraje(v.technical ? v.technical->kilometraje : std::nullopt),
          QStringLiteral("RENDIMIENTO EST."), datos.rendimiento.value_or(kGuion)},
     };
-    Estilo etiqueta{{10, Peso::Semibold}, kGrisTenue, Qt::AlignLeft};
-    etiqueta.espaciado = 1;
-    etiqueta.factor = 0.24;
+    const Estilo etiqueta = estiloRotulo(Qt::AlignLeft, 0.24);
     Estilo valor{{18, Peso::Bold}, kTinta, Qt::AlignLeft};
     valor.factor = 0.12;
     for (int fila = 0; fila < 3; ++fila) {
@@ -425,10 +433,7 @@ void FichaVehiculoPDFGenerator::dibujarPagina(QPainter &p, const VehiculoListado
     const qreal xFolio = 50 + 2 * columna;
     if (!r.marca || r.marca->mostrarEnganche != false) {
         const int pct = ficha::porcentajeEnganche(v.year, r.marca, r.hoy);
-        Estilo e1{{10, Peso::Semibold}, kGrisTenue, Qt::AlignLeft};
-        e1.espaciado = 1;
-        e1.factor = 0.25;
-        texto(QStringLiteral("ENGANCHE DESDE"), e1, QRectF(50, y, columna, 14));
+        texto(QStringLiteral("ENGANCHE DESDE"), estiloRotulo(Qt::AlignLeft, 0.25), QRectF(50, y, columna, 14));
         Estilo e2{{26, Peso::Heavy}, r.colorMarca, Qt::AlignLeft};
         e2.factor = 0.12;
         texto(precio ? ficha::textoPorcentajeDePrecio(*precio, pct) : kGuion, e2, QRectF(50, y + 16, columna, 34));
@@ -439,17 +444,11 @@ void FichaVehiculoPDFGenerator::dibujarPagina(QPainter &p, const VehiculoListado
         e4.factor = 0.09;
         texto(QStringLiteral("* Se aplican restricciones."), e4, QRectF(50, y + 66, columna, 12));
     }
-    Estilo vinEtiqueta{{10, Peso::Semibold}, kGrisTenue, Qt::AlignHCenter};
-    vinEtiqueta.espaciado = 1;
-    vinEtiqueta.factor = 0.28;
-    texto(QStringLiteral("VIN"), vinEtiqueta, QRectF(xVin, y, columna, 14));
+    texto(QStringLiteral("VIN"), estiloRotulo(Qt::AlignHCenter, 0.28), QRectF(xVin, y, columna, 14));
     Estilo vinValor{{13, Peso::Bold}, kTinta, Qt::AlignHCenter};
     vinValor.factor = 0.04;
     texto(v.vin.value_or(kGuion), vinValor, QRectF(xVin, y + 18, columna, 18));
-    Estilo folioEtiqueta{{10, Peso::Semibold}, kGrisTenue, Qt::AlignRight};
-    folioEtiqueta.espaciado = 1;
-    folioEtiqueta.factor = 0.23;
-    texto(QStringLiteral("FOLIO"), folioEtiqueta, QRectF(xFolio, y, columna, 14));
+    texto(QStringLiteral("FOLIO"), estiloRotulo(Qt::AlignRight, 0.23), QRectF(xFolio, y, columna, 14));
     Estilo folioValor{{15, Peso::Bold}, kTinta, Qt::AlignRight};
     folioValor.factor = 0.16;
     texto(v.ref, folioValor, QRectF(xFolio, y + 16, columna, 20));

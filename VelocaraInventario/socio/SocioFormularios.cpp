@@ -2,6 +2,8 @@
 
 #include "FormatoSocio.h"
 
+#include <functional>
+
 namespace {
 // A whole number of pesos as plain digits (halves away from zero); "" for none.
 QString textoEntero(const std::optional<Decimal> &d)
@@ -18,6 +20,32 @@ std::optional<Decimal> comoOpcional(const QString &t)
 {
     return leerMonto(t).comoOpcional();
 }
+
+// A typed field takes `v`; true when that changed it.
+bool cambiarCampo(QString &campo, const QString &v)
+{
+    if (v == campo)
+        return false;
+    campo = v;
+    return true;
+}
+
+// A form's save through the panel, and what the form then says: the panel's
+// reason when it could not save; nothing when the session ended meanwhile
+// (the panel reports that itself); `hecho` otherwise. A failure never reads
+// as success.
+QCoro::Task<std::optional<QString>>
+mensajeDeGuardado(QPointer<SocioPanelViewModel> panel,
+                  std::function<QCoro::Task<std::optional<QString>>(SocioPanelViewModel &)> guardar, QString hecho)
+{
+    const bool vencidaAntes = panel->sesionVencida();
+    const std::optional<QString> texto = co_await guardar(*panel);
+    if (texto)
+        co_return texto;
+    if (panel && panel->sesionVencida() && !vencidaAntes)
+        co_return std::nullopt;
+    co_return hecho;
+}
 } // namespace
 
 // ---- Real cost and commission ------------------------------------------------------------
@@ -29,18 +57,14 @@ SocioCuentaForm::SocioCuentaForm(SocioPanelViewModel *panel, QString unidadId, Q
 
 void SocioCuentaForm::setCostoReal(const QString &v)
 {
-    if (v == m_costoReal)
-        return;
-    m_costoReal = v;
-    emit camposChanged();
+    if (cambiarCampo(m_costoReal, v))
+        emit camposChanged();
 }
 
 void SocioCuentaForm::setComision(const QString &v)
 {
-    if (v == m_comision)
-        return;
-    m_comision = v;
-    emit camposChanged();
+    if (cambiarCampo(m_comision, v))
+        emit camposChanged();
 }
 
 QString SocioCuentaForm::pie() const
@@ -76,14 +100,15 @@ QCoro::Task<void> SocioCuentaForm::guardar()
     QPointer<SocioPanelViewModel> panel = m_panel;
     m_guardando = true;
     emit estadoChanged();
-    const bool vencidaAntes = panel->sesionVencida();
-    const auto texto = co_await panel->guardarCuenta(m_unidadId, costo.comoOpcional(), comision.comoOpcional());
+    std::function<QCoro::Task<std::optional<QString>>(SocioPanelViewModel &)> guardarEn =
+        [id = m_unidadId, costoReal = costo.comoOpcional(), porComision = comision.comoOpcional()](SocioPanelViewModel &p) {
+            return p.guardarCuenta(id, costoReal, porComision);
+        };
+    const QString hecho = QStringLiteral("Guardado.");
+    auto mensaje = co_await mensajeDeGuardado(panel, std::move(guardarEn), hecho);
     if (!yo)
         co_return;
-    m_mensaje = texto.value_or(QStringLiteral("Guardado."));
-    // An ended session is reported by the panel, never as "Guardado.".
-    if (!texto && panel && panel->sesionVencida() && !vencidaAntes)
-        m_mensaje.reset();
+    m_mensaje = std::move(mensaje);
     m_guardando = false;
     emit estadoChanged();
 }
@@ -127,18 +152,14 @@ std::optional<Decimal> SocioPrecioForm::precioEfectivo() const
 
 void SocioPrecioForm::setLista(const QString &v)
 {
-    if (v == m_lista)
-        return;
-    m_lista = v;
-    emit camposChanged();
+    if (cambiarCampo(m_lista, v))
+        emit camposChanged();
 }
 
 void SocioPrecioForm::setOferta(const QString &v)
 {
-    if (v == m_oferta)
-        return;
-    m_oferta = v;
-    emit camposChanged();
+    if (cambiarCampo(m_oferta, v))
+        emit camposChanged();
 }
 
 QString SocioPrecioForm::ganarias() const
@@ -216,17 +237,15 @@ QCoro::Task<void> SocioPrecioForm::publicar()
     QPointer<SocioPanelViewModel> panel = m_panel;
     m_guardando = true;
     emit estadoChanged();
-    const auto oferta = comoOpcional(m_oferta);
-    const bool vencidaAntes = panel->sesionVencida();
-    const auto texto = co_await panel->guardarPrecio(m_unidadId, lista.valor, oferta);
+    std::function<QCoro::Task<std::optional<QString>>(SocioPanelViewModel &)> guardarEn =
+        [id = m_unidadId, precioLista = lista.valor, oferta = comoOpcional(m_oferta)](SocioPanelViewModel &p) {
+            return p.guardarPrecio(id, precioLista, oferta);
+        };
+    const QString hecho = QStringLiteral("Precio publicado.");
+    auto mensaje = co_await mensajeDeGuardado(panel, std::move(guardarEn), hecho);
     if (!yo)
         co_return;
-    if (texto)
-        m_mensaje = *texto;
-    else if (panel && panel->sesionVencida() && !vencidaAntes)
-        m_mensaje.reset(); // the panel reports the ended session
-    else
-        m_mensaje = QStringLiteral("Precio publicado.");
+    m_mensaje = std::move(mensaje);
     m_guardando = false;
     emit estadoChanged();
     emit camposChanged();
@@ -241,10 +260,8 @@ SocioNuevoPago::SocioNuevoPago(SocioPanelViewModel *panel, QDateTime ahora, QObj
 
 void SocioNuevoPago::setMonto(const QString &v)
 {
-    if (v == m_monto)
-        return;
-    m_monto = v;
-    emit camposChanged();
+    if (cambiarCampo(m_monto, v))
+        emit camposChanged();
 }
 
 void SocioNuevoPago::setFecha(const QDate &d)
@@ -257,10 +274,8 @@ void SocioNuevoPago::setFecha(const QDate &d)
 
 void SocioNuevoPago::setNota(const QString &v)
 {
-    if (v == m_nota)
-        return;
-    m_nota = v;
-    emit camposChanged();
+    if (cambiarCampo(m_nota, v))
+        emit camposChanged();
 }
 
 bool SocioNuevoPago::puedeGuardar() const

@@ -4,6 +4,7 @@
 #include "ApoyoPruebas.h"
 #include "CitasRepository.h"
 #include "SocioRepository.h"
+#include "VehiclesRepository.h"
 #include "demo/ServidorDemo.h"
 
 #include <QApplication>
@@ -128,6 +129,39 @@ private slots:
         QVERIFY(casillaEn(liberada, inicio));
         QVERIFY(casillaEn(liberada, inicio)->esLibre());
         QCOMPARE(esperarAPIError(repo.completarCita(QStringLiteral("no-existe"))).mensaje(), "No se encontró la cita.");
+    }
+
+    // Any unit of the inventory as it stands can be booked: one created during
+    // the run, by its own names; one deleted, no longer.
+    void seAgendaCualquierUnidadDelInventario()
+    {
+        BancoDemo banco;
+        CitasRepositoryImpl repo(banco.cliente.get());
+        VehiclesRepositoryImpl vehiculos(banco.cliente.get());
+        CrearVehiculoRequest nueva;
+        nueva.brandIds = {QStringLiteral("mar-mazda")};
+        nueva.modelIds = {QStringLiteral("mod-cx5")};
+        nueva.yearIds = {QStringLiteral("anio-cx5-2023")};
+        nueva.customTrim = QStringLiteral("Signature");
+        const VehiculoCreado creado = esperar(vehiculos.crearVehiculo(nueva));
+
+        const QString fecha = clave(diaEntreSemana());
+        const DisponibilidadCitas disponibles = esperar(repo.obtenerDisponibilidad(creado.id, fecha));
+        const CasillaCita *libre = primeraLibre(disponibles);
+        QVERIFY(libre);
+        const Cita cita = esperar(repo.agendarCita(creado.id, TipoCita::lavado, libre->inicio, std::nullopt));
+        QVERIFY(cita.vehiculo);
+        QCOMPARE(cita.vehiculo->id, creado.id);
+        QCOMPARE(cita.vehiculo->ref, creado.ref);
+        QCOMPARE(cita.vehiculo->titulo, QStringLiteral("Mazda CX-5 2023 Signature"));
+        QVERIFY(buscar(esperar(repo.obtenerCitas(creado.id)), cita.id));
+
+        esperar(vehiculos.eliminarVehiculo(QStringLiteral("veh-030")));
+        const CasillaCita *otra = primeraLibre(esperar(repo.obtenerDisponibilidad(std::nullopt, fecha)));
+        QVERIFY(otra);
+        const APIError borrada =
+            esperarAPIError(repo.agendarCita(QStringLiteral("veh-030"), TipoCita::taller, otra->inicio, std::nullopt));
+        QCOMPARE(borrada.mensaje(), QStringLiteral("No se encontró la unidad."));
     }
 
     void consignacionDeInicioAFin()

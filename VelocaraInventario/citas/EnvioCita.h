@@ -1,0 +1,33 @@
+#pragma once
+
+// The last step of every booking form (a service appointment, a consignment
+// visit, a visit moved to another slot): the request goes out; on failure the
+// server's reason is shown and the day's slots are loaded again, so that a
+// slot taken meanwhile is no longer offered and the choice is dropped.
+
+#include "AgendarCitaViewModel.h"
+#include "Cita.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+struct EnvioCita
+{
+    // The form that sends; nothing of it is touched once it is gone.
+    QObject *formulario;
+    // Whose slots are reloaded after a failure (the form's own, or itself).
+    AgendarCitaViewModel *horario;
+    std::function<void(bool)> ponerGuardando;
+    std::function<void(std::optional<QString>)> ponerError;
+    // Shown when the failure brings no reason of its own.
+    QString siFalla;
+};
+
+// Marks the form as sending, clears its error and awaits `enviar()`. The
+// booked appointment on success; none on failure, once the error is shown and
+// the slots are reloaded. The form is no longer sending either way.
+QCoro::Task<std::optional<Cita>> enviarCita(EnvioCita envio, std::function<QCoro::Task<Cita>()> enviar);
