@@ -276,19 +276,12 @@ QCoro::Task<void> VehiculoFotosViewModel::agregarDeArchivos(QList<QUrl> archivos
 QCoro::Task<void> VehiculoFotosViewModel::eliminar(QString fotoId)
 {
     QPointer<VehiculoFotosViewModel> yo(this);
-    const auto repo = m_vehiculos;
-    const QString id = m_vehiculoId;
-    std::exception_ptr falla;
-    try {
-        co_await repo->eliminarFoto(id, fotoId);
-    } catch (...) {
-        falla = std::current_exception();
-    }
-    if (!yo)
-        co_return;
-    if (falla)
-        ponerError(describirError(falla, kErrEliminar));
-    else
+    // (The task is named before it is awaited: g++ 12 destroys some
+    // temporaries of a co_await expression twice.)
+    QCoro::Task<bool> paso = enServidor(
+        [fotoId](VehiclesRepository &repo, const QString &id) { return repo.eliminarFoto(id, fotoId); }, kErrEliminar);
+    const bool hecho = co_await std::move(paso);
+    if (yo && hecho)
         m_fotos.quitar(fotoId);
 }
 
@@ -374,14 +367,13 @@ QCoro::Task<bool> VehiculoFotosViewModel::pasoDeRetomar(Accion accion, QString e
     co_return false;
 }
 
-// One request on the vehicle's photos: on success the list is loaded again,
-// on failure the error shows (an earlier error is cleared when it starts).
-QCoro::Task<void> VehiculoFotosViewModel::accionYRecargar(Accion accion, QString error)
+// One request on the vehicle's photos; false when it failed (its error then
+// shows) or when the screen is gone.
+QCoro::Task<bool> VehiculoFotosViewModel::enServidor(Accion accion, QString error)
 {
     QPointer<VehiculoFotosViewModel> yo(this);
     const auto repo = m_vehiculos;
     const QString id = m_vehiculoId;
-    ponerError(QString());
     std::exception_ptr falla;
     try {
         co_await accion(*repo, id);
@@ -389,10 +381,21 @@ QCoro::Task<void> VehiculoFotosViewModel::accionYRecargar(Accion accion, QString
         falla = std::current_exception();
     }
     if (!yo)
-        co_return;
+        co_return false;
     if (falla)
         ponerError(describirError(falla, error));
-    else
+    co_return !falla;
+}
+
+// One request on the vehicle's photos: on success the list is loaded again,
+// on failure the error shows (an earlier error is cleared when it starts).
+QCoro::Task<void> VehiculoFotosViewModel::accionYRecargar(Accion accion, QString error)
+{
+    QPointer<VehiculoFotosViewModel> yo(this);
+    ponerError(QString());
+    QCoro::Task<bool> paso = enServidor(std::move(accion), std::move(error));
+    const bool hecho = co_await std::move(paso);
+    if (yo && hecho)
         co_await cargar();
 }
 

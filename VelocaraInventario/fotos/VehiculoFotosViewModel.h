@@ -198,6 +198,7 @@ signals:
 
 private:
     using Accion = std::function<QCoro::Task<void>(VehiclesRepository &, const QString &)>;
+    QCoro::Task<bool> enServidor(Accion accion, QString error);
     QCoro::Task<void> accionYRecargar(Accion accion, QString error);
     QCoro::Task<bool> subirJpegs(QList<QByteArray> jpegs, Planos planos, QString error);
     QCoro::Task<bool> pasoDeRetomar(Accion accion, QString error);

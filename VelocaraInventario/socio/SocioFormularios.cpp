@@ -21,13 +21,14 @@ std::optional<Decimal> comoOpcional(const QString &t)
     return leerMonto(t).comoOpcional();
 }
 
-// A typed field takes `v`; true when that changed it.
-bool cambiarCampo(QString &campo, const QString &v)
+// A typed field of `forma` takes `v`; the form tells when that changed it.
+template <class Forma>
+void ponerCampo(Forma *forma, QString &campo, const QString &v)
 {
     if (v == campo)
-        return false;
+        return;
     campo = v;
-    return true;
+    emit forma->camposChanged();
 }
 
 // A form's save through the panel, and what the form then says: the panel's
@@ -57,14 +58,12 @@ SocioCuentaForm::SocioCuentaForm(SocioPanelViewModel *panel, QString unidadId, Q
 
 void SocioCuentaForm::setCostoReal(const QString &v)
 {
-    if (cambiarCampo(m_costoReal, v))
-        emit camposChanged();
+    ponerCampo(this, m_costoReal, v);
 }
 
 void SocioCuentaForm::setComision(const QString &v)
 {
-    if (cambiarCampo(m_comision, v))
-        emit camposChanged();
+    ponerCampo(this, m_comision, v);
 }
 
 QString SocioCuentaForm::pie() const
@@ -152,14 +151,12 @@ std::optional<Decimal> SocioPrecioForm::precioEfectivo() const
 
 void SocioPrecioForm::setLista(const QString &v)
 {
-    if (cambiarCampo(m_lista, v))
-        emit camposChanged();
+    ponerCampo(this, m_lista, v);
 }
 
 void SocioPrecioForm::setOferta(const QString &v)
 {
-    if (cambiarCampo(m_oferta, v))
-        emit camposChanged();
+    ponerCampo(this, m_oferta, v);
 }
 
 QString SocioPrecioForm::ganarias() const
@@ -260,8 +257,7 @@ SocioNuevoPago::SocioNuevoPago(SocioPanelViewModel *panel, QDateTime ahora, QObj
 
 void SocioNuevoPago::setMonto(const QString &v)
 {
-    if (cambiarCampo(m_monto, v))
-        emit camposChanged();
+    ponerCampo(this, m_monto, v);
 }
 
 void SocioNuevoPago::setFecha(const QDate &d)
@@ -274,8 +270,7 @@ void SocioNuevoPago::setFecha(const QDate &d)
 
 void SocioNuevoPago::setNota(const QString &v)
 {
-    if (cambiarCampo(m_nota, v))
-        emit camposChanged();
+    ponerCampo(this, m_nota, v);
 }
 
 bool SocioNuevoPago::puedeGuardar() const

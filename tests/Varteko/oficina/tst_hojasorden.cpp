@@ -51,7 +51,8 @@ Item {
         if (auto *item = qobject_cast<QQuickItem *>(raiz.get()))
             item->setParentItem(ventana.contentItem());
         ventana.show();
-        QTest::qWaitForWindowExposed(&ventana);
+        if (!QTest::qWaitForWindowExposed(&ventana))
+            qWarning("La ventana de prueba no se mostró"); // a warning fails the test
         if (raiz)
             QMetaObject::invokeMethod(raiz.get(), "abrir");
         QTest::qWait(50); // the sheet's opening transition
