@@ -78,7 +78,7 @@ private:
 
 // An office form on one work order (`ordenId`, given by the screen that opens
 // it); another order has the form's values proposed again.
-class FormularioOrden : public VistaOficina
+class FormularioOrden : public Varteko::VistaOficina
 {
     Q_OBJECT
     QML_ANONYMOUS

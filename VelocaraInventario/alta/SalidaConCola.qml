@@ -7,7 +7,8 @@ import VelocaraInventario
 Dialog {
     id: aviso
     objectName: "salidaConCola"
-    required property ApplicationWindow ventana
+    // The window it keeps from closing; given by the window once it is loaded.
+    property ApplicationWindow ventana: null
     property bool confirmado: false
 
     // For the window's closing handler.

@@ -49,11 +49,9 @@ ApplicationWindow {
     // question is built the first time the window is asked to close.
     Loader {
         id: salidaConCola
-        readonly property ApplicationWindow ventanaPrincipal: ventana
         active: false
-        sourceComponent: SalidaConCola {
-            ventana: salidaConCola.ventanaPrincipal
-        }
+        sourceComponent: SalidaConCola {}
+        onLoaded: (salidaConCola.item as SalidaConCola).ventana = ventana
     }
     // Unsaved input of a form (the workshop's) asks first too.
     onClosing: cierre => {
