@@ -43,8 +43,13 @@ RetiroPdf *RetiroPdf::create(QQmlEngine *motor, QJSEngine *)
 
 RetiroPdf::~RetiroPdf()
 {
-    // The engine stops its reader before its singletons go: what is still
-    // held (children of this object) can go with it.
+    // The engine deletes its singletons before it stops its image reader,
+    // which may still be on a page of a document held here: what is still
+    // held is left to the end of the process instead of deleted under it.
+    for (QObject *hijo : children()) {
+        if (hijo != m_componente)
+            hijo->setParent(nullptr);
+    }
     delete m_senal;
 }
 
