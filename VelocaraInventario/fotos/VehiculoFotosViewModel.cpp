@@ -324,22 +324,15 @@ QCoro::Task<bool> VehiculoFotosViewModel::eliminarVarias(QSet<QString> ids)
 QCoro::Task<bool> VehiculoFotosViewModel::subirJpegs(QList<QByteArray> jpegs, Planos planos, QString error)
 {
     QPointer<VehiculoFotosViewModel> yo(this);
-    const auto repo = m_vehiculos;
-    const QString id = m_vehiculoId;
-    std::exception_ptr falla;
-    try {
-        co_await repo->subirFotos(id, std::move(jpegs), std::move(planos));
-    } catch (...) {
-        falla = std::current_exception();
-    }
-    if (!yo)
-        co_return false;
-    if (falla) {
-        ponerError(describirError(falla, error));
+    Accion subir = [jpegs = std::move(jpegs), planos = std::move(planos)](VehiclesRepository &repo,
+                                                                          const QString &id) {
+        return repo.subirFotos(id, jpegs, planos);
+    };
+    QCoro::Task<bool> paso = enServidor(std::move(subir), std::move(error));
+    const bool hecho = co_await std::move(paso);
+    if (!hecho && yo)
         liberar();
-        co_return false;
-    }
-    co_return true;
+    co_return hecho;
 }
 
 // A later step of replacing a photo. On failure the error shows, the list is
@@ -348,19 +341,11 @@ QCoro::Task<bool> VehiculoFotosViewModel::subirJpegs(QList<QByteArray> jpegs, Pl
 QCoro::Task<bool> VehiculoFotosViewModel::pasoDeRetomar(Accion accion, QString error)
 {
     QPointer<VehiculoFotosViewModel> yo(this);
-    const auto repo = m_vehiculos;
-    const QString id = m_vehiculoId;
-    std::exception_ptr falla;
-    try {
-        co_await accion(*repo, id);
-    } catch (...) {
-        falla = std::current_exception();
-    }
+    QCoro::Task<bool> paso = enServidor(std::move(accion), std::move(error));
+    if (co_await std::move(paso))
+        co_return true;
     if (!yo)
         co_return false;
-    if (!falla)
-        co_return true;
-    ponerError(describirError(falla, error));
     co_await cargar();
     if (yo)
         liberar();

@@ -51,8 +51,27 @@ mensajeDeGuardado(QPointer<SocioPanelViewModel> panel,
 
 // ---- Real cost and commission ------------------------------------------------------------
 
-SocioCuentaForm::SocioCuentaForm(SocioPanelViewModel *panel, QString unidadId, QObject *parent)
+FormaUnidadSocio::FormaUnidadSocio(SocioPanelViewModel *panel, QString unidadId, QObject *parent)
     : QObject(parent), m_panel(panel), m_unidadId(std::move(unidadId))
+{
+}
+
+QCoro::Task<void> FormaUnidadSocio::guardarEnPanel(Guardado guardarEn, QString hecho)
+{
+    QPointer<FormaUnidadSocio> yo(this);
+    QPointer<SocioPanelViewModel> panel = m_panel;
+    m_guardando = true;
+    emit estadoChanged();
+    auto mensaje = co_await mensajeDeGuardado(panel, std::move(guardarEn), hecho);
+    if (!yo)
+        co_return;
+    m_mensaje = std::move(mensaje);
+    m_guardando = false;
+    emit estadoChanged();
+}
+
+SocioCuentaForm::SocioCuentaForm(SocioPanelViewModel *panel, QString unidadId, QObject *parent)
+    : FormaUnidadSocio(panel, std::move(unidadId), parent)
 {
 }
 
@@ -95,27 +114,20 @@ QCoro::Task<void> SocioCuentaForm::guardar()
         emit estadoChanged();
         co_return;
     }
-    QPointer<SocioCuentaForm> yo(this);
-    QPointer<SocioPanelViewModel> panel = m_panel;
-    m_guardando = true;
-    emit estadoChanged();
-    std::function<QCoro::Task<std::optional<QString>>(SocioPanelViewModel &)> guardarEn =
-        [id = m_unidadId, costoReal = costo.comoOpcional(), porComision = comision.comoOpcional()](SocioPanelViewModel &p) {
-            return p.guardarCuenta(id, costoReal, porComision);
-        };
-    const QString hecho = QStringLiteral("Guardado.");
-    auto mensaje = co_await mensajeDeGuardado(panel, std::move(guardarEn), hecho);
-    if (!yo)
-        co_return;
-    m_mensaje = std::move(mensaje);
-    m_guardando = false;
-    emit estadoChanged();
+    Guardado guardarEn = [id = m_unidadId, costoReal = costo.comoOpcional(),
+                          porComision = comision.comoOpcional()](SocioPanelViewModel &p) {
+        return p.guardarCuenta(id, costoReal, porComision);
+    };
+    // (The task is named before it is awaited: g++ 12 destroys some
+    // temporaries of a co_await expression twice.)
+    QCoro::Task<void> paso = guardarEnPanel(std::move(guardarEn), QStringLiteral("Guardado."));
+    co_await std::move(paso);
 }
 
 // ---- Published price -----------------------------------------------------------------------
 
 SocioPrecioForm::SocioPrecioForm(SocioPanelViewModel *panel, QString unidadId, QObject *parent)
-    : QObject(parent), m_panel(panel), m_unidadId(std::move(unidadId))
+    : FormaUnidadSocio(panel, std::move(unidadId), parent)
 {
     if (m_panel)
         connect(m_panel, &SocioPanelViewModel::panelChanged, this, &SocioPrecioForm::camposChanged);
@@ -231,21 +243,14 @@ QCoro::Task<void> SocioPrecioForm::publicar()
     if (!lista.esMonto() || m_guardando || !m_panel)
         co_return;
     QPointer<SocioPrecioForm> yo(this);
-    QPointer<SocioPanelViewModel> panel = m_panel;
-    m_guardando = true;
-    emit estadoChanged();
-    std::function<QCoro::Task<std::optional<QString>>(SocioPanelViewModel &)> guardarEn =
-        [id = m_unidadId, precioLista = lista.valor, oferta = comoOpcional(m_oferta)](SocioPanelViewModel &p) {
-            return p.guardarPrecio(id, precioLista, oferta);
-        };
-    const QString hecho = QStringLiteral("Precio publicado.");
-    auto mensaje = co_await mensajeDeGuardado(panel, std::move(guardarEn), hecho);
-    if (!yo)
-        co_return;
-    m_mensaje = std::move(mensaje);
-    m_guardando = false;
-    emit estadoChanged();
-    emit camposChanged();
+    Guardado guardarEn = [id = m_unidadId, precioLista = lista.valor,
+                          oferta = comoOpcional(m_oferta)](SocioPanelViewModel &p) {
+        return p.guardarPrecio(id, precioLista, oferta);
+    };
+    QCoro::Task<void> paso = guardarEnPanel(std::move(guardarEn), QStringLiteral("Precio publicado."));
+    co_await std::move(paso);
+    if (yo)
+        emit camposChanged();
 }
 
 // ---- A payment received --------------------------------------------------------------------

@@ -12,16 +12,45 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <optional>
 
-class SocioCuentaForm : public QObject
+// What the two forms on one car share: the panel, the car, whether a save is
+// on its way, and the line that says how the last one went.
+class FormaUnidadSocio : public QObject
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(bool guardando READ guardando NOTIFY estadoChanged)
+
+public:
+    bool guardando() const { return m_guardando; }
+
+signals:
+    void camposChanged();
+    void estadoChanged();
+
+protected:
+    FormaUnidadSocio(SocioPanelViewModel *panel, QString unidadId, QObject *parent);
+    using Guardado = std::function<QCoro::Task<std::optional<QString>>(SocioPanelViewModel &)>;
+    // Saves through the panel: the form is busy meanwhile, then says how it
+    // went (`hecho` when it was saved).
+    QCoro::Task<void> guardarEnPanel(Guardado guardarEn, QString hecho);
+
+    QPointer<SocioPanelViewModel> m_panel;
+    const QString m_unidadId;
+    bool m_llenado = false;
+    bool m_guardando = false;
+    std::optional<QString> m_mensaje;
+};
+
+class SocioCuentaForm : public FormaUnidadSocio
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("La pantalla lo pide a la aplicación")
     Q_PROPERTY(QString costoReal READ costoReal WRITE setCostoReal NOTIFY camposChanged)
     Q_PROPERTY(QString comision READ comision WRITE setComision NOTIFY camposChanged)
-    Q_PROPERTY(bool guardando READ guardando NOTIFY estadoChanged)
     Q_PROPERTY(QString pie READ pie NOTIFY estadoChanged)
 
 public:
@@ -31,28 +60,18 @@ public:
     void setCostoReal(const QString &v);
     QString comision() const { return m_comision; }
     void setComision(const QString &v);
-    bool guardando() const { return m_guardando; }
     QString pie() const;
     // Fills the fields once from the car, when the panel holds it.
     Q_INVOKABLE void llenarCampos();
     QCoro::Task<void> guardar();
     Q_INVOKABLE void guardarCuenta() { guardar(); }
 
-signals:
-    void camposChanged();
-    void estadoChanged();
-
 private:
-    QPointer<SocioPanelViewModel> m_panel;
-    const QString m_unidadId;
     QString m_costoReal;
     QString m_comision;
-    bool m_llenado = false;
-    bool m_guardando = false;
-    std::optional<QString> m_mensaje;
 };
 
-class SocioPrecioForm : public QObject
+class SocioPrecioForm : public FormaUnidadSocio
 {
     Q_OBJECT
     QML_ELEMENT
@@ -62,7 +81,6 @@ class SocioPrecioForm : public QObject
     // "Ganarías con este precio"; empty when it cannot be said.
     Q_PROPERTY(QString ganarias READ ganarias NOTIFY camposChanged)
     Q_PROPERTY(bool hayCambios READ hayCambios NOTIFY camposChanged)
-    Q_PROPERTY(bool guardando READ guardando NOTIFY estadoChanged)
     Q_PROPERTY(QString pie READ pie NOTIFY estadoChanged)
     Q_PROPERTY(QString tituloConfirmacion READ tituloConfirmacion NOTIFY camposChanged)
     Q_PROPERTY(QString mensajeConfirmacion READ mensajeConfirmacion NOTIFY camposChanged)
@@ -76,7 +94,6 @@ public:
     void setOferta(const QString &v);
     QString ganarias() const;
     bool hayCambios() const;
-    bool guardando() const { return m_guardando; }
     QString pie() const;
     QString tituloConfirmacion() const;
     QString mensajeConfirmacion() const;
@@ -88,8 +105,6 @@ public:
     Q_INVOKABLE void publicarPrecio() { publicar(); }
 
 signals:
-    void camposChanged();
-    void estadoChanged();
     void confirmar();
 
 private:
@@ -99,13 +114,8 @@ private:
     std::optional<Decimal> precioEfectivo() const;
     void ponerMensaje(QString m);
 
-    QPointer<SocioPanelViewModel> m_panel;
-    const QString m_unidadId;
     QString m_lista;
     QString m_oferta;
-    bool m_llenado = false;
-    bool m_guardando = false;
-    std::optional<QString> m_mensaje;
 };
 
 class SocioNuevoPago : public QObject
