@@ -46,12 +46,13 @@ ApplicationWindow {
     }
 
     // Vehicles still in the upload queue are lost on quitting: ask first. The
-    // question is built the first time the window is asked to close.
+    // question is built the first time the window is asked to close; it is
+    // named by address, so nothing of it is even compiled before then.
     Loader {
         id: salidaConCola
         active: false
-        sourceComponent: SalidaConCola {}
-        onLoaded: (salidaConCola.item as SalidaConCola).ventana = ventana
+        source: "../alta/SalidaConCola.qml"
+        onLoaded: salidaConCola.item["ventana"] = ventana
     }
     // Unsaved input of a form (the workshop's) asks first too.
     onClosing: cierre => {
@@ -71,8 +72,8 @@ ApplicationWindow {
     }
 
     // The self-updater's prompt, download panel and failure alert, over any
-    // root. They are built the first time one of them is to show (the update
-    // check starts after the first frame) and kept from then on.
+    // root. They are built (and compiled) the first time one of them is to
+    // show (the update check starts after the first frame) and kept from then on.
     Loader {
         id: avisosActualizacion
         readonly property ActualizacionApp act: Aplicacion.actualizacion
@@ -81,7 +82,7 @@ ApplicationWindow {
         active: false
         onPedidoChanged: if (pedido) active = true
         Component.onCompleted: if (pedido) active = true
-        sourceComponent: AvisosActualizacion {}
+        source: "AvisosActualizacion.qml"
     }
 
     Connections {

@@ -51,13 +51,31 @@ qint64 memoriaPicoKiB()
     return 0;
 }
 
+// The file names of the shared libraries mapped so far, space-separated.
+QByteArray bibliotecasCargadas()
+{
+    QFile mapas(QStringLiteral("/proc/self/maps"));
+    if (!mapas.open(QIODevice::ReadOnly))
+        return {};
+    QList<QByteArray> nombres;
+    for (const QByteArray &linea : mapas.readAll().split('\n')) {
+        const QByteArray nombre = linea.mid(linea.lastIndexOf('/') + 1);
+        if (linea.contains('/') && nombre.contains(".so") && !nombres.contains(nombre))
+            nombres.append(nombre);
+    }
+    return nombres.join(' ');
+}
+
 // Start-up measurement (bench/bench_arranque): with VELOCARA_MEDIR_ARRANQUE=1
 // the first frame drawn with the root screen in place is announced on stdout,
-// with the peak memory so far, and the application quits.
+// with the peak memory so far, followed by the libraries then mapped, and the
+// application quits.
 void medirArranque(QQuickWindow *ventana)
 {
     alPrimerCuadroConRaiz(ventana, [] {
         std::printf("primer-cuadro %lld\n", static_cast<long long>(memoriaPicoKiB()));
+        std::fflush(stdout);
+        std::printf("bibliotecas %s\n", bibliotecasCargadas().constData());
         std::fflush(stdout);
         QCoreApplication::quit();
     });

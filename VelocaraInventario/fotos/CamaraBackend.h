@@ -4,7 +4,8 @@
 // devices of given kinds (with the constituents and switch-over zoom factors
 // of a multi-lens device), switching the session's input to one device,
 // flash, the live picture, and taking one photo. `QtCamaraBackend` is the one
-// over Qt Multimedia; tests give a fake. Desktop webcams report no position,
+// over Qt Multimedia, in a library of its own loaded when the camera first
+// opens (`nuevaCamaraDelSistema`); tests give a fake. Desktop webcams report no position,
 // one lens and often no flash: the Qt backend offers each video input as a
 // wide-angle lens and a flash only when the device has one.
 
@@ -65,31 +66,6 @@ signals:
     void capturada(const QImage &imagen);
 };
 
-class QCamera;
-class QImageCapture;
-class QMediaCaptureSession;
-
-class QtCamaraBackend : public CamaraBackend
-{
-    Q_OBJECT
-
-public:
-    explicit QtCamaraBackend(QObject *parent = nullptr);
-    ~QtCamaraBackend() override;
-
-    Permiso permiso() const override { return Permiso::Autorizado; }
-    QCoro::Task<bool> pedirPermiso() override;
-    QList<DispositivoCamara> descubrir(const QList<DispositivoCamara::Tipo> &tipos) override;
-    bool activar(const QString &id) override;
-    bool flashSoportado() const override;
-    void iniciarSesion() override;
-    void detenerSesion() override;
-    void ponerSalidaVideo(QObject *salida) override;
-    void capturar(bool flash) override;
-
-private:
-    std::unique_ptr<QMediaCaptureSession> m_sesion;
-    std::unique_ptr<QImageCapture> m_captura;
-    std::unique_ptr<QCamera> m_camara;
-    int m_pendiente = -1;
-};
+// The system's camera (Qt Multimedia), from its library; a camera with no
+// devices when that library cannot be loaded.
+std::unique_ptr<CamaraBackend> nuevaCamaraDelSistema();

@@ -12,7 +12,7 @@
 
 FabricaFotos::FabricaFotos(Aplicacion &app, QObject *parent)
     : QObject(parent), m_app(app),
-      m_fabricaCamara([] { return std::make_unique<QtCamaraBackend>(); }),
+      m_fabricaCamara(nuevaCamaraDelSistema),
       m_carpetaImagenes(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation))
 {
 }

@@ -1,50 +1,30 @@
 #include "Impresora.h"
 
-#include <QImage>
-#include <QPainter>
-#include <QPdfDocument>
-#include <QPrintDialog>
-#include <QPrinter>
+#include "ModuloDiferido.h"
+#include "Registro.h"
 
-Impresora::Resultado ImpresoraDelSistema::imprimir(const QString &archivo, const QString &trabajo)
+namespace {
+constexpr auto kModulo = "velocara_impresion";
+
+template <typename F>
+F *funcionImpresion(const char *entrada)
 {
-    QPrinter impresora(QPrinter::HighResolution);
-    impresora.setDocName(trabajo);
-    impresora.setPageSize(QPageSize(QPageSize::Letter));
-    impresora.setFullPage(true);
-    QPrintDialog dialogo(&impresora);
-    dialogo.setWindowTitle(QStringLiteral("Imprimir"));
-    if (dialogo.exec() != QDialog::Accepted)
-        return Resultado::Cancelado;
-    return imprimirEn(impresora, archivo) ? Resultado::Impreso : Resultado::Fallo;
+    QString error;
+    F *f = modulo_diferido::funcionComo<F>(kModulo, entrada, &error);
+    if (!f)
+        qCWarning(lcModulos) << "No se pudo cargar la impresión:" << error;
+    return f;
+}
+} // namespace
+
+Impresora::Resultado ImpresoraDelPrograma::imprimir(const QString &archivo, const QString &trabajo)
+{
+    auto *imprimirPdf = funcionImpresion<int(const QString &, const QString &)>("velocara_imprimir_pdf");
+    return imprimirPdf ? static_cast<Resultado>(imprimirPdf(archivo, trabajo)) : Resultado::Fallo;
 }
 
-bool ImpresoraDelSistema::imprimirEn(QPrinter &impresora, const QString &archivo)
+int paginasPdf(const QString &archivo)
 {
-    QPdfDocument documento;
-    if (documento.load(archivo) != QPdfDocument::Error::None || documento.pageCount() < 1)
-        return false;
-    QPainter p;
-    if (!p.begin(&impresora))
-        return false;
-    const int ppp = std::min(impresora.resolution(), 300);
-    for (int i = 0; i < documento.pageCount(); ++i) {
-        if (i > 0 && !impresora.newPage())
-            return false;
-        const QSizeF puntos = documento.pagePointSize(i);
-        const QSize pixeles = (puntos * ppp / 72.0).toSize();
-        QPdfDocumentRenderOptions opciones;
-        QImage pagina = documento.render(i, pixeles, opciones);
-        if (pagina.isNull())
-            return false;
-        // The page fitted to the paper, keeping its proportions, centred.
-        const QRectF papel = p.viewport();
-        const qreal escala = std::min(papel.width() / pagina.width(), papel.height() / pagina.height());
-        const QSizeF tam(pagina.width() * escala, pagina.height() * escala);
-        const QRectF destino(papel.x() + (papel.width() - tam.width()) / 2,
-                             papel.y() + (papel.height() - tam.height()) / 2, tam.width(), tam.height());
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(destino, pagina);
-    }
-    return p.end();
+    auto *contar = funcionImpresion<int(const QString &)>("velocara_paginas_pdf");
+    return contar ? contar(archivo) : 0;
 }

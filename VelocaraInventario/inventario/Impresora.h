@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class QPrinter;
-
 // Prints a PDF file. The program's printer asks the user with the system's
 // print dialog; tests put a recording one in its place.
 class Impresora
@@ -16,13 +14,14 @@ public:
     virtual Resultado imprimir(const QString &archivo, const QString &trabajo) = 0;
 };
 
-class ImpresoraDelSistema : public Impresora
+// The system's printer. Printing and reading PDFs live in a library of their
+// own (impresion/), loaded the first time a sheet is previewed or printed; a
+// failure to load it is a failed print.
+class ImpresoraDelPrograma : public Impresora
 {
 public:
-    // Shows the print dialog (letter paper, the whole sheet) and prints when accepted.
     Resultado imprimir(const QString &archivo, const QString &trabajo) override;
-
-    // Every page of the PDF `archivo` onto `impresora`, each fitted to the
-    // paper at up to 300 dpi; false when the file cannot be read or printed.
-    static bool imprimirEn(QPrinter &impresora, const QString &archivo);
 };
+
+// The pages of the PDF file `archivo`; 0 when it cannot be read.
+int paginasPdf(const QString &archivo);

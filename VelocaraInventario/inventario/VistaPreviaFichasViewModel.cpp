@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPdfDocument>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -32,10 +31,7 @@ int VistaPreviaFichasViewModel::paginas() const
 {
     if (!m_url.isLocalFile())
         return 0;
-    QPdfDocument documento;
-    if (documento.load(m_url.toLocalFile()) != QPdfDocument::Error::None)
-        return 0;
-    return documento.pageCount();
+    return paginasPdf(m_url.toLocalFile());
 }
 
 QString VistaPreviaFichasViewModel::titulo() const

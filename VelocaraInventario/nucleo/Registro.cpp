@@ -4,6 +4,7 @@
 
 Q_LOGGING_CATEGORY(lcDecodificacion, "velocara.decodificacion", QtCriticalMsg)
 Q_LOGGING_CATEGORY(lcDescargas, "velocara.descargas", QtCriticalMsg)
+Q_LOGGING_CATEGORY(lcModulos, "velocara.modulos", QtWarningMsg)
 
 namespace registro {
 

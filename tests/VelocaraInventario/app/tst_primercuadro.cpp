@@ -1,6 +1,7 @@
 // The real program, started as the user starts it (offscreen, in a fresh
 // home, with API_URL at the demo server), reaches its first frame and exits
-// cleanly, printing no QML warning on the way.
+// cleanly, printing no QML warning on the way, and without having loaded the
+// libraries of features the sign-in screen does not use.
 
 #include "ApoyoPruebas.h"
 #include "demo/ServidorDemo.h"
@@ -58,6 +59,16 @@ private slots:
         QCOMPARE(programa.exitCode(), 0);
         QVERIFY2(salida.contains("primer-cuadro"), salida.constData());
         QVERIFY2(!errores.contains("qrc:/"), errores.constData());
+
+        // The camera, printing and PDF libraries (and the workshop's database
+        // driver) wait for the screens that use them.
+        const qsizetype desde = salida.indexOf("bibliotecas ");
+        QVERIFY2(desde >= 0, salida.constData());
+        const QByteArray cargadas = salida.mid(desde, salida.indexOf('\n', desde) - desde);
+        QVERIFY2(cargadas.contains("libvelocara_app.so"), cargadas.constData());
+        for (const char *diferida : {"libvelocara_camara.so", "libvelocara_impresion.so", "libQt6Multimedia.so",
+                                     "libQt6Pdf.so", "libQt6PrintSupport.so", "libqsqlite.so"})
+            QVERIFY2(!cargadas.contains(diferida), diferida);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "VentanaPrueba.h"
 #include "VehiculosPrueba.h"
 #include "inventario/CarpetaPrivada.h"
+#include "inventario/impresion/ImpresoraDelSistema.h"
 #include "inventario/RetiroPdf.h"
 #include "inventario/ServiciosFichas.h"
 
