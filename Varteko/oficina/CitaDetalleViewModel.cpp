@@ -182,17 +182,26 @@ QCoro::Task<bool> CitaDetalleViewModel::enAgenda(std::function<QCoro::Task<bool>
     co_return hecho;
 }
 
+// The steps are named before they are awaited: g++ 12 destroys a lambda
+// written inside a co_await expression twice.
 QCoro::Task<> CitaDetalleViewModel::cambiar(EstadoCita estado, std::optional<qint64> folio)
 {
-    co_await enAgenda([estado, folio](AgendaCitas &agenda, const Cita &cita) -> QCoro::Task<bool> {
+    std::function<QCoro::Task<bool>(AgendaCitas &, const Cita &)> paso =
+        [estado, folio](AgendaCitas &agenda, const Cita &cita) -> QCoro::Task<bool> {
         co_await agenda.cambiarEstado(cita, estado, folio);
         co_return true;
-    });
+    };
+    QCoro::Task<bool> tarea = enAgenda(std::move(paso));
+    co_await std::move(tarea);
 }
 
 QCoro::Task<> CitaDetalleViewModel::borrar()
 {
-    if (co_await enAgenda([](AgendaCitas &agenda, const Cita &cita) { return agenda.eliminar(cita); }))
+    std::function<QCoro::Task<bool>(AgendaCitas &, const Cita &)> paso = [](AgendaCitas &agenda, const Cita &cita) {
+        return agenda.eliminar(cita);
+    };
+    QCoro::Task<bool> tarea = enAgenda(std::move(paso));
+    if (co_await std::move(tarea))
         emit cerrar();
 }
 

@@ -82,11 +82,12 @@ void EquipoViewModel::recargar()
 
 // ---------------------------------------------------------------------------
 
-void TecnicoDetalleViewModel::setTecnicoId(qint64 id)
+void FichaTecnico::setTecnicoId(qint64 id)
 {
-    if (m_id == id)
+    if (m_tecnicoId == id)
         return;
-    m_id = id;
+    m_tecnicoId = id;
+    proponerDeNuevo();
     emit tecnicoIdChanged();
     recargar();
 }
@@ -114,12 +115,13 @@ void TecnicoDetalleViewModel::recargar()
     QList<Orden> ordenes;
     QList<TrabajoManoObra> trabajos;
     QHash<qint64, qint64> folios;
-    if (m_id > 0)
+    const qint64 id = tecnicoId();
+    if (id > 0)
         leerCon([&](AlmacenTaller &a) {
-            tecnico = a.tecnico(m_id);
+            tecnico = a.tecnico(id);
             if (tecnico) {
-                ordenes = a.ordenesDeTecnico(m_id);
-                trabajos = a.trabajosDeTecnico(m_id);
+                ordenes = a.ordenesDeTecnico(id);
+                trabajos = a.trabajosDeTecnico(id);
                 for (const Orden &o : a.ordenesParaLista())
                     folios.insert(o.id, o.folio);
             }
@@ -142,23 +144,14 @@ void TecnicoDetalleViewModel::recargar()
 
 // ---------------------------------------------------------------------------
 
-void TecnicoFormViewModel::setTecnicoId(qint64 id)
-{
-    if (m_id == id)
-        return;
-    m_id = id;
-    proponerDeNuevo();
-    recargar();
-}
-
 void TecnicoFormViewModel::recargar()
 {
     // The stored values fill the form once; later saves elsewhere do not
     // overwrite what is being typed.
-    if (propuesto() || m_id <= 0 || !almacen())
+    if (propuesto() || tecnicoId() <= 0 || !almacen())
         return;
     leerCon([&](AlmacenTaller &a) {
-        if (const auto t = a.tecnico(m_id)) {
+        if (const auto t = a.tecnico(tecnicoId())) {
             m_nombre = t->nombre;
             m_telefono = t->telefono;
             m_costoHora = double(t->costoHora.enCentavos());
@@ -171,14 +164,14 @@ void TecnicoFormViewModel::recargar()
 
 bool TecnicoFormViewModel::puedeGuardar() const
 {
-    return !hecho() && !recortarEspacios(m_nombre).isEmpty() && m_costoHora >= 0 && (m_id <= 0 || propuesto());
+    return !hecho() && !recortarEspacios(m_nombre).isEmpty() && m_costoHora >= 0 && (tecnicoId() <= 0 || propuesto());
 }
 
 bool TecnicoFormViewModel::guardar()
 {
     if (!puedeGuardar())
         return false;
-    const qint64 id = m_id;
+    const qint64 id = tecnicoId();
     const QString nombre = recortarEspacios(m_nombre);
     const QString telefono = m_telefono;
     const Dinero costo = Dinero::centavos(qint64(std::llround(m_costoHora)));

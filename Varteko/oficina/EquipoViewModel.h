@@ -51,13 +51,35 @@ private:
     QStringList m_sinTecnico;
 };
 
+// A screen on one technician (`tecnicoId`, given by the screen that opens it;
+// 0 for none); another technician has the values proposed again.
+class FichaTecnico : public Varteko::VistaOficina
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(double tecnicoId READ tecnicoIdQml WRITE setTecnicoIdQml NOTIFY tecnicoIdChanged)
+
+public:
+    using VistaOficina::VistaOficina;
+
+    qint64 tecnicoId() const { return m_tecnicoId; }
+    void setTecnicoId(qint64 id);
+    double tecnicoIdQml() const { return double(m_tecnicoId); }
+    void setTecnicoIdQml(double id) { setTecnicoId(qint64(id)); }
+
+signals:
+    void tecnicoIdChanged();
+
+private:
+    qint64 m_tecnicoId = 0;
+};
+
 // One technician: data, the month's hours and money, open orders and the
 // month's labour entries.
-class TecnicoDetalleViewModel : public Varteko::VistaOficina
+class TecnicoDetalleViewModel : public Varteko::FichaTecnico
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(double tecnicoId READ tecnicoIdQml WRITE setTecnicoIdQml NOTIFY tecnicoIdChanged)
     Q_PROPERTY(bool existe READ existe NOTIFY datosChanged)
     Q_PROPERTY(QString nombre READ nombre NOTIFY datosChanged)
     Q_PROPERTY(QString telefono READ telefono NOTIFY datosChanged)
@@ -70,11 +92,7 @@ class TecnicoDetalleViewModel : public Varteko::VistaOficina
     Q_PROPERTY(QVariantList trabajos READ trabajos NOTIFY datosChanged)
 
 public:
-    using VistaOficina::VistaOficina;
-    qint64 tecnicoId() const { return m_id; }
-    void setTecnicoId(qint64 id);
-    double tecnicoIdQml() const { return double(m_id); }
-    void setTecnicoIdQml(double id) { setTecnicoId(qint64(id)); }
+    using FichaTecnico::FichaTecnico;
     bool existe() const { return m_tecnico.has_value(); }
     QString nombre() const { return m_tecnico ? m_tecnico->nombre : QString(); }
     QString telefono() const { return m_tecnico ? m_tecnico->telefono : QString(); }
@@ -87,14 +105,12 @@ public:
     QVariantList trabajos() const { return m_trabajos; }
 
 signals:
-    void tecnicoIdChanged();
     void datosChanged();
 
 protected:
     void recargar() override;
 
 private:
-    qint64 m_id = 0;
     std::optional<Tecnico> m_tecnico;
     MesTecnico m_mes;
     QVariantList m_ordenes;
@@ -103,11 +119,10 @@ private:
 
 // A new technician (`tecnicoId` 0) or the edit of one; the stored values are
 // loaded once, when the form first has them.
-class TecnicoFormViewModel : public Varteko::VistaOficina
+class TecnicoFormViewModel : public Varteko::FichaTecnico
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(double tecnicoId READ tecnicoIdQml WRITE setTecnicoIdQml NOTIFY formaChanged)
     Q_PROPERTY(QString titulo READ titulo NOTIFY formaChanged)
     Q_PROPERTY(QString nombre MEMBER m_nombre NOTIFY formaChanged)
     Q_PROPERTY(QString telefono MEMBER m_telefono NOTIFY formaChanged)
@@ -116,12 +131,8 @@ class TecnicoFormViewModel : public Varteko::VistaOficina
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY formaChanged)
 
 public:
-    using VistaOficina::VistaOficina;
-    qint64 tecnicoId() const { return m_id; }
-    void setTecnicoId(qint64 id);
-    double tecnicoIdQml() const { return double(m_id); }
-    void setTecnicoIdQml(double id) { setTecnicoId(qint64(id)); }
-    QString titulo() const { return m_id > 0 ? QStringLiteral("Editar técnico") : QStringLiteral("Nuevo técnico"); }
+    using FichaTecnico::FichaTecnico;
+    QString titulo() const { return tecnicoId() > 0 ? QStringLiteral("Editar técnico") : QStringLiteral("Nuevo técnico"); }
     bool puedeGuardar() const;
     Q_INVOKABLE bool guardar();
 
@@ -132,7 +143,6 @@ protected:
     void recargar() override;
 
 private:
-    qint64 m_id = 0;
     QString m_nombre, m_telefono;
     double m_costoHora = 0;
     bool m_activo = true;

@@ -24,17 +24,13 @@ QString formatoMonedaSocio(const std::optional<Decimal> &monto)
 {
     if (!monto)
         return QStringLiteral("—");
-    // To the cent first, then as few decimals as the cents need.
+    // To the cent first: a whole amount shows no decimals, any cents show
+    // both digits ("$2,300.50", never "$2,300.5").
     const qint64 u = monto->unidades();
     // In 128 bits: rounding the largest amounts must not wrap (the result fits).
     const __int128 centavos = (__int128(u) + (u >= 0 ? 50 : -50)) / 100;
     const Decimal redondeado = Decimal::desdeUnidades(qint64(centavos * 100));
-    int decimales = 2;
-    if (centavos % 100 == 0)
-        decimales = 0;
-    else if (centavos % 10 == 0)
-        decimales = 1;
-    return textoMoneda(redondeado, decimales);
+    return textoMoneda(redondeado, centavos % 100 == 0 ? 0 : 2);
 }
 
 QString formatoFechaSocio(const std::optional<QDateTime> &fecha)

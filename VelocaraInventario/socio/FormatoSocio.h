@@ -13,7 +13,8 @@
 
 #include <optional>
 
-// Mexican pesos with 0 to 2 decimals ("$250,000", "$1,234.5"); "—" for none.
+// Mexican pesos, to the cent: whole amounts without decimals ("$250,000"),
+// others with two ("$1,234.50"); "—" for none.
 QString formatoMonedaSocio(const std::optional<Decimal> &monto);
 // Day, abbreviated month and year in Spanish (Mexico); "—" for none.
 QString formatoFechaSocio(const std::optional<QDateTime> &fecha);

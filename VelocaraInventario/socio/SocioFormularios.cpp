@@ -33,8 +33,9 @@ void ponerCampo(Forma *forma, QString &campo, const QString &v)
 
 // A form's save through the panel, and what the form then says: the panel's
 // reason when it could not save; nothing when the session ended meanwhile
-// (the panel reports that itself); `hecho` otherwise. A failure never reads
-// as success.
+// (the panel reports that itself) or the panel went away before it answered
+// (it can no longer tell how the save went); `hecho` otherwise. A failure
+// never reads as success.
 QCoro::Task<std::optional<QString>>
 mensajeDeGuardado(QPointer<SocioPanelViewModel> panel,
                   std::function<QCoro::Task<std::optional<QString>>(SocioPanelViewModel &)> guardar, QString hecho)
@@ -43,7 +44,7 @@ mensajeDeGuardado(QPointer<SocioPanelViewModel> panel,
     const std::optional<QString> texto = co_await guardar(*panel);
     if (texto)
         co_return texto;
-    if (panel && panel->sesionVencida() && !vencidaAntes)
+    if (!panel || (panel->sesionVencida() && !vencidaAntes))
         co_return std::nullopt;
     co_return hecho;
 }

@@ -398,6 +398,29 @@ bool VentanaPrueba::trazar(QQuickItem *item)
     return true;
 }
 
+bool VentanaPrueba::arrastrarSobre(QQuickItem *origen, QQuickItem *destino)
+{
+    if (!seMuestra(origen) || !seMuestra(destino)) {
+        ultimoError = QStringLiteral("no se muestra lo que se arrastra o adonde");
+        return false;
+    }
+    const auto punto = [](QQuickItem *i) { return i->mapToScene(QPointF(i->width() / 2, i->height() / 3)).toPoint(); };
+    const QPoint desde = punto(origen);
+    m_finArrastre = punto(destino);
+    QTest::mouseMove(ventana, desde);
+    QTest::mousePress(ventana, Qt::LeftButton, Qt::NoModifier, desde);
+    for (int paso = 1; paso <= 20; ++paso) {
+        QTest::mouseMove(ventana, desde + (m_finArrastre - desde) * paso / 20);
+        QTest::qWait(15);
+    }
+    return true;
+}
+
+void VentanaPrueba::soltar()
+{
+    QTest::mouseRelease(ventana, Qt::LeftButton, Qt::NoModifier, m_finArrastre);
+}
+
 bool VentanaPrueba::pasarSobre(QQuickItem *item)
 {
     if (!seMuestra(item))

@@ -109,6 +109,12 @@ public:
     // Draws a zigzag stroke across the item with the mouse held down (a
     // signature on a pad); false when the item is not shown.
     bool trazar(QQuickItem *item);
+    // Presses the left button on the upper middle of `origen` and moves the
+    // pointer, in small steps and the button still held, to the same point
+    // of `destino` (a drag under way); `soltar` lets go there. False when
+    // either is not shown.
+    bool arrastrarSobre(QQuickItem *origen, QQuickItem *destino);
+    void soltar();
     // Moves the pointer over the item (hover).
     bool pasarSobre(QQuickItem *item);
     // Turns the mouse wheel over the item's middle: negative `pasos` scroll down.
@@ -146,4 +152,5 @@ private:
 
     Cuenta m_cuenta;
     QtMessageHandler m_manejadorAnterior = nullptr;
+    QPoint m_finArrastre;
 };

@@ -2,9 +2,10 @@
 
 // What the dealership's task tests do alike (appointments and consignment
 // visits in tst_tareas_citas; expenses, photos and the batch queue in
-// tst_tareas_vehiculos): finding what is on show, bringing it into view,
+// tst_tareas_vehiculos; the desk's day in tst_tareas_venta): finding what is
+// on show, opening a unit's location and keys, bringing it into view,
 // going back home, choosing in the catalogue lists, opening the vehicle
-// form's review, and pictures to add from files.
+// form's review and sending it, and pictures to add from files.
 
 #include "ApoyoPruebas.h"
 #include "TareasPrueba.h"
@@ -66,6 +67,17 @@ inline bool volverAlInicio(VentanaPrueba &v)
     if (v.esperarItem(QStringLiteral("homeView"), 1000) && v.esperar([&] { return pilaQuieta(v); }))
         return true;
     v.ultimoError = QStringLiteral("no se volvió al inicio");
+    return false;
+}
+
+// "Ubicación y llaves" from the home menu, then the unit `unidad` ("VC-0008")
+// clicked in its list: true once the unit's location and keys show.
+inline bool abrirLlavesDeUnidad(VentanaPrueba &v, const QString &unidad)
+{
+    if (v.clicTexto(QStringLiteral("Ubicación y llaves")) && v.esperarItem(QStringLiteral("ubicacionUnidades"))
+        && v.clic(v.esperarItem(QStringLiteral("unidad:") + unidad)) && v.esperarItem(QStringLiteral("ubicacionLlaves")))
+        return true;
+    v.ultimoError = QStringLiteral("no se abrió la unidad %1 en «Ubicación y llaves»: %2").arg(unidad, v.ultimoError);
     return false;
 }
 
@@ -191,6 +203,24 @@ inline bool abrirRevision(Tarea &v)
             return true;
     }
     v.ultimoError = QStringLiteral("la revisión no se abrió");
+    return false;
+}
+
+// "Subir ahora" of the review on show, clicked in view until the vehicle was
+// sent (a click while the sheet still opens may be lost).
+inline bool subirAhora(Tarea &v)
+{
+    const auto enviadas = [&] { return v.cuantasRecibidas("POST", QStringLiteral("/api/vehicles")); };
+    const int antes = enviadas();
+    for (int intento = 0; intento < 3; ++intento) {
+        if (!clicALaVista(v, QStringLiteral("botonSubirAhora")))
+            break;
+        if (VentanaPrueba::esperar([&] { return enviadas() > antes; }, 3000))
+            return true;
+    }
+    if (enviadas() > antes)
+        return true;
+    v.ultimoError = QStringLiteral("no se envió la unidad: ") + v.ultimoError;
     return false;
 }
 

@@ -91,25 +91,6 @@ bool menuDeConsigna(VentanaPrueba &v, const QString &titulo)
     return false;
 }
 
-// In the form on show, "Revisar" and then "Subir ahora": true once the
-// vehicle was sent.
-bool revisarYSubir(Tarea &v)
-{
-    const int antes = v.cuantasRecibidas("POST", QStringLiteral("/api/vehicles"));
-    if (!abrirRevision(v))
-        return false;
-    for (int intento = 0; intento < 3; ++intento) {
-        if (!clicALaVista(v, QStringLiteral("botonSubirAhora")))
-            break;
-        if (VentanaPrueba::esperar([&] { return v.cuantasRecibidas("POST", QStringLiteral("/api/vehicles")) > antes; }, 3000))
-            return true;
-    }
-    if (v.cuantasRecibidas("POST", QStringLiteral("/api/vehicles")) > antes)
-        return true;
-    v.ultimoError = QStringLiteral("no se envió la unidad: ") + v.ultimoError;
-    return false;
-}
-
 } // namespace
 
 class TareasCitas : public QObject
@@ -126,10 +107,7 @@ private slots:
     {
         Tarea v;
         QVERIFY2(v.entrar(kVentas), qPrintable(v.ultimoError));
-        QVERIFY(v.clicTexto(QStringLiteral("Ubicación y llaves")));
-        QVERIFY(v.esperarItem(QStringLiteral("ubicacionUnidades")));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("unidad:VC-0008"))));
-        QVERIFY(v.esperarItem(QStringLiteral("ubicacionLlaves")));
+        QVERIFY2(abrirLlavesDeUnidad(v, QStringLiteral("VC-0008")), qPrintable(v.ultimoError));
 
         // "Agendar cita": the day from the picker, then a free slot of it.
         QQuickItem *agendarCita = v.esperarItem(QStringLiteral("botonAgendarCitaUnidad"));
@@ -297,7 +275,7 @@ private slots:
                 v.ultimoError = QStringLiteral("las fotos no se agregaron: ") + texto(elegirFotos);
                 return false;
             }
-            return revisarYSubir(v);
+            return abrirRevision(v) && subirAhora(v);
         };
         // The owner gave no price: the list price is typed here.
         QVERIFY2(escribirEnVista(v, QStringLiteral("Precio de lista"), QStringLiteral("255,000")), qPrintable(v.ultimoError));

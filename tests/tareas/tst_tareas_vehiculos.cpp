@@ -212,18 +212,9 @@ private slots:
         QVERIFY(v.esperar([&] { return fotoEn(rejilla, 1) == a; }));
 
         // Mouse: the first photo dragged onto the third.
-        QQuickItem *origen = celdaFoto(rejilla, 0);
-        QQuickItem *destino = celdaFoto(rejilla, 2);
-        const QPoint desde = origen->mapToScene(QPointF(origen->width() / 2, origen->height() / 3)).toPoint();
-        const QPoint hasta = destino->mapToScene(QPointF(destino->width() / 2, destino->height() / 3)).toPoint();
-        QTest::mouseMove(v.ventana, desde);
-        QTest::mousePress(v.ventana, Qt::LeftButton, Qt::NoModifier, desde);
-        for (int paso = 1; paso <= 20; ++paso) {
-            QTest::mouseMove(v.ventana, desde + (hasta - desde) * paso / 20);
-            QTest::qWait(15);
-        }
+        QVERIFY2(v.arrastrarSobre(celdaFoto(rejilla, 0), celdaFoto(rejilla, 2)), qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] { return fotoEn(rejilla, 2) == b; }));
-        QTest::mouseRelease(v.ventana, Qt::LeftButton, Qt::NoModifier, hasta);
+        v.soltar();
         QVERIFY(v.esperar([&] { return cuantasQueTerminan(v, "PATCH", QStringLiteral("/fotos/orden")) == 2; }));
         QCOMPARE(ultimoOrden(v).mid(0, 3), (QStringList{a, c, b}));
 

@@ -7,7 +7,7 @@
 #include "AlmacenSecretos.h"
 #include "ApoyoPruebas.h"
 #include "InstanciaUnica.h"
-#include "TareasPrueba.h"
+#include "TareasAgencia.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,14 +26,9 @@
 
 namespace tst_tareas_venta {
 
+using namespace tareas_agencia;
+
 namespace {
-
-const QString kVentas = QStringLiteral("ventas@demo.mx");
-
-QString texto(const QQuickItem *item)
-{
-    return item ? item->property("text").toString() : QString();
-}
 
 // Every shown row of that name, top to bottom.
 QList<QQuickItem *> filasVisibles(const VentanaPrueba &v, const QString &nombre)
@@ -61,44 +56,6 @@ QQuickItem *filaDeVehiculo(const VentanaPrueba &v, const QString &nombre, const 
         if (f->property("vehiculoId").toString() == id)
             return f;
     return nullptr;
-}
-
-// "Confirmar y subir ahora" of the review sheet. A click that lands while the
-// sheet is still opening is lost: the user clicks again (the sheet never
-// creates twice). True once the vehicle was sent.
-bool subirAhora(Tarea &v)
-{
-    const int antes = v.cuantasRecibidas("POST", QStringLiteral("/api/vehicles"));
-    for (int intento = 0; intento < 3; ++intento) {
-        QQuickItem *subir = v.esperarItem(QStringLiteral("botonSubirAhora"));
-        if (!subir)
-            return v.cuantasRecibidas("POST", QStringLiteral("/api/vehicles")) > antes;
-        // The sheet scrolls under the wheel until the button is in view.
-        QQuickItem *hoja = subir->parentItem();
-        while (hoja && !hoja->inherits("QQuickFlickable"))
-            hoja = hoja->parentItem();
-        const auto aLaVista = [&] {
-            const QRectF r = subir->mapRectToScene(subir->boundingRect());
-            const QRectF visible = hoja ? hoja->mapRectToScene(hoja->boundingRect()) : QRectF(QPointF(), v.ventana->size());
-            return visible.contains(r) && QRectF(QPointF(), v.ventana->size()).contains(r);
-        };
-        for (int vuelta = 0; vuelta < 40 && !aLaVista(); ++vuelta) {
-            v.rueda(hoja ? hoja : v.ventana->contentItem(), -2);
-            QTest::qWait(20);
-        }
-        if (!v.clic(subir))
-            return v.cuantasRecibidas("POST", QStringLiteral("/api/vehicles")) > antes;
-        if (VentanaPrueba::esperar([&] { return v.cuantasRecibidas("POST", QStringLiteral("/api/vehicles")) > antes; }, 3000))
-            return true;
-    }
-    return false;
-}
-
-// A page pushed on the home stack has stopped sliding.
-bool pilaQuieta(const VentanaPrueba &v)
-{
-    QQuickItem *pila = v.buscar(QStringLiteral("pilaInicio"));
-    return pila && !pila->property("busy").toBool();
 }
 
 } // namespace
@@ -506,7 +463,7 @@ private slots:
         QQuickItem *revisar = v.buscar(QStringLiteral("botonRevisar"));
         QVERIFY2(v.esperar([&] { return revisar->isEnabled(); }), qPrintable(texto(v.buscar(QStringLiteral("camposFaltantes")))));
         QVERIFY(v.desplazarHasta(revisar) && v.clic(revisar));
-        QVERIFY(subirAhora(v));
+        QVERIFY2(subirAhora(v), qPrintable(v.ultimoError));
         QVERIFY(v.esperarItem(QStringLiteral("vehiculoCreado"), 20000));
         QCOMPARE(v.cuantasRecibidas("POST", QStringLiteral("/api/vehicles")), 1);
         QVERIFY(v.esperar([&] {
@@ -599,7 +556,7 @@ private slots:
         QVERIFY2(v.esperar([&] { return revisar->isEnabled(); }),
                  qPrintable(texto(v.buscar(QStringLiteral("camposFaltantes")))));
         QVERIFY(v.desplazarHasta(revisar) && v.clic(revisar));
-        QVERIFY(subirAhora(v));
+        QVERIFY2(subirAhora(v), qPrintable(v.ultimoError));
         QVERIFY(v.esperarItem(QStringLiteral("vehiculoCreado"), 20000));
         const QList<PeticionGrabada> altas = v.recibidas("POST", QStringLiteral("/api/vehicles"));
         QCOMPARE(altas.size(), 1);
@@ -614,10 +571,7 @@ private slots:
     {
         Tarea v;
         QVERIFY2(v.entrar(kVentas), qPrintable(v.ultimoError));
-        QVERIFY(v.clicTexto(QStringLiteral("Ubicación y llaves")));
-        QVERIFY(v.esperarItem(QStringLiteral("ubicacionUnidades")));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("unidad:VC-0008"))));
-        QVERIFY(v.esperarItem(QStringLiteral("ubicacionLlaves")));
+        QVERIFY2(abrirLlavesDeUnidad(v, QStringLiteral("VC-0008")), qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] { return texto(v.buscar(QStringLiteral("tituloLugar"))) == QStringLiteral("En taller"); }));
         QVERIFY(v.esperarTexto(QStringLiteral("Taller Norte")));
         QVERIFY(v.buscar(QStringLiteral("seccionHistorialLlaves")));

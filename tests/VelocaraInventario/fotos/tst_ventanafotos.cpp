@@ -187,19 +187,10 @@ private slots:
         QVERIFY(rejilla);
         QVERIFY(rejilla->property("count").toInt() >= 3);
         const QString a = idEn(rejilla, 0), b = idEn(rejilla, 1), c = idEn(rejilla, 2);
-        QQuickItem *origen = celda(rejilla, 0);
-        const QPoint desde = origen->mapToScene(QPointF(origen->width() / 2, origen->height() / 3)).toPoint();
-        QQuickItem *destino = celda(rejilla, 2);
-        const QPoint hasta = destino->mapToScene(QPointF(destino->width() / 2, destino->height() / 3)).toPoint();
-        QTest::mouseMove(v.ventana, desde);
-        QTest::mousePress(v.ventana, Qt::LeftButton, Qt::NoModifier, desde);
-        for (int paso = 1; paso <= 20; ++paso) {
-            QTest::mouseMove(v.ventana, desde + (hasta - desde) * paso / 20);
-            QTest::qWait(15);
-        }
+        QVERIFY2(v.arrastrarSobre(celda(rejilla, 0), celda(rejilla, 2)), qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] { return idEn(rejilla, 2) == a; }));
         QCOMPARE(cuantas(v, "PATCH", u("/fotos/orden")), 0); // nothing saved while dragging
-        QTest::mouseRelease(v.ventana, Qt::LeftButton, Qt::NoModifier, hasta);
+        v.soltar();
         QVERIFY(v.esperar([&] { return cuantas(v, "PATCH", u("/fotos/orden")) == 1; }));
         const QJsonArray orden = ultima(v, "PATCH", u("/fotos/orden")).json().toObject().value("fotoIds").toArray();
         QCOMPARE(orden.at(0).toString(), b);

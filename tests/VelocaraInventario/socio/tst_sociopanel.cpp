@@ -83,12 +83,33 @@ private slots:
             QCOMPARE(l.valor.aTexto(), valor);
     }
 
+    // Every partner amount: whole ones without decimals, cents always with
+    // two digits, rounded half away from zero to the cent; "" stands for none.
+    void montosDelSocio_data()
+    {
+        QTest::addColumn<QString>("monto");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("ninguno") << "" << "—";
+        QTest::newRow("entero") << "250000" << "$250,000";
+        QTest::newRow("entero negativo") << "-10500000" << "-$10,500,000";
+        QTest::newRow("un decimal") << "1234.5" << "$1,234.50";
+        QTest::newRow("ganancia con centavos") << "54099.5" << "$54,099.50";
+        QTest::newRow("centavos") << "2300.05" << "$2,300.05";
+        QTest::newRow("negativo con centavos") << "-2300.5" << "-$2,300.50";
+        QTest::newRow("redondea a entero") << "99.999" << "$100";
+        QTest::newRow("medio centavo") << "0.005" << "$0.01";
+    }
+    void montosDelSocio()
+    {
+        QFETCH(QString, monto);
+        QFETCH(QString, texto);
+        const std::optional<Decimal> valor = monto.isEmpty() ? std::nullopt : Decimal::desdeTexto(monto);
+        QVERIFY(monto.isEmpty() || valor);
+        QCOMPARE(formatoMonedaSocio(valor), texto);
+    }
+
     void textosCompartidos()
     {
-        QCOMPARE(formatoMonedaSocio(std::nullopt), QStringLiteral("—"));
-        QCOMPARE(formatoMonedaSocio(Decimal::desdeEntero(250000)), QStringLiteral("$250,000"));
-        QCOMPARE(formatoMonedaSocio(*Decimal::desdeTexto(u"1234.5")), QStringLiteral("$1,234.5"));
-        QCOMPARE(formatoMonedaSocio(Decimal::desdeEntero(-10500000)), QStringLiteral("-$10,500,000"));
         QCOMPARE(conceptoMovimiento(false, QStringLiteral("Ajuste")), QStringLiteral("Venta: Ajuste"));
         QCOMPARE(conceptoMovimiento(false, QStringLiteral("Venta de Mazda 3 2019")), QStringLiteral("Venta de Mazda 3 2019"));
         QCOMPARE(conceptoMovimiento(true, QStringLiteral("Transferencia")), QStringLiteral("Transferencia"));
@@ -231,6 +252,29 @@ private slots:
         QCOMPARE(cuerpo.value("costoReal").toDouble(), 1500.5);
         QVERIFY(cuerpo.contains("comision"));
         QVERIFY(cuerpo.value("comision").isNull());
+    }
+
+    // A panel gone while a save is on its way can no longer tell how it went:
+    // the form keeps its usual footer, never "Guardado.".
+    void sinPanelElGuardadoNoSeDaPorHecho()
+    {
+        BancoDePruebas banco;
+        banco.servidor.cuando("GET", QStringLiteral("/v1/socio/panel"), RespuestaPrueba::json(panelJson()));
+        auto panel = std::make_unique<SocioPanelViewModel>(kToken, SocioRepository(*banco.cliente));
+        esperar(panel->cargar());
+        SocioCuentaForm f(panel.get(), QStringLiteral("u2"));
+        f.llenarCampos();
+        RespuestaPrueba falla = RespuestaPrueba::json("{\"message\":\"No se pudo\"}", 500);
+        falla.retenida = true;
+        banco.servidor.cuando("PUT", QStringLiteral("/v1/socio/unidades/u2/cuenta"), falla);
+        QCoro::Task<void> guardado = f.guardar();
+        QTRY_COMPARE(banco.servidor.retenidas(), 1);
+        QVERIFY(f.guardando());
+        panel.reset();
+        QCOMPARE(banco.servidor.soltarRetenidas(), 1);
+        esperar(std::move(guardado));
+        QVERIFY(!f.guardando());
+        QCOMPARE(f.pie(), QStringLiteral("Estos dos datos solo los ven tú y el administrador de velocara."));
     }
 
     void precioPublicadoSoloTrasUnExito()
