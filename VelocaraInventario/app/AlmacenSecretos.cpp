@@ -1,4 +1,5 @@
 #include "AlmacenSecretos.h"
+#include "LecturaServicioSecretos.h"
 
 #include <QCoroSignal>
 
@@ -35,6 +36,11 @@ AlmacenKeychain::AlmacenKeychain(QString servicio) : m_servicio(std::move(servic
 
 QCoro::Task<LecturaSecreto> AlmacenKeychain::leer(QString clave)
 {
+    // Straight from the Secret Service where that is what QtKeychain would
+    // read; QtKeychain itself otherwise (a KDE wallet, a locked item).
+    auto directa = leerDelServicioDeSecretos(m_servicio, clave);
+    if (std::optional<LecturaSecreto> leida = co_await directa)
+        co_return std::move(*leida);
     auto *crudo = new QKeychain::ReadPasswordJob(m_servicio);
     Trabajo trabajo(crudo);
     crudo->setKey(clave);

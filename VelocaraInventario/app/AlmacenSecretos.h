@@ -33,8 +33,10 @@ public:
     virtual QCoro::Task<std::optional<QString>> escribir(QString clave, QByteArray datos) = 0;
 };
 
-// The system's secret service (freedesktop Secret Service, through QtKeychain),
-// items under `servicio`. Never falls back to a clear-text file.
+// The system's secret service (freedesktop Secret Service, through QtKeychain;
+// reads go straight to the service where they can, see
+// LecturaServicioSecretos.h), items under `servicio`. Never falls back to a
+// clear-text file.
 class AlmacenKeychain final : public AlmacenSecretos
 {
 public:

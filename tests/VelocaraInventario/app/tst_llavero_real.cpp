@@ -3,16 +3,22 @@
 
 #include "ApoyoPruebas.h"
 #include "KeychainManager.h"
+#include "LecturaServicioSecretos.h"
 #include "ProfilesRepository.h"
 #include "ProfilesViewModel.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <qt6keychain/keychain.h>
 
 namespace {
 const QString kCuenta = QStringLiteral("credenciales");
@@ -127,6 +133,60 @@ private slots:
         QCOMPARE(ProfilesRepositoryImpl(std::move(nuevo)).activeProfile(), cuenta(2, u"Taller Oriente"_qs));
         // No secret was left in a file.
         QCOMPARE(archivosQueContienen("secreto-2"), QStringList());
+    }
+
+    // Reads that go straight to the service find what QtKeychain stored, as
+    // text and as binary data, and leave to QtKeychain what only it can do.
+    void laLecturaDirectaLeeLoQueGuardoQtKeychain()
+    {
+        EXIGIR_SERVICIO_REAL();
+        const QString servicio = QStringLiteral(VELOCARA_APP_ID ".directa");
+        const QByteArray texto = R"({"ai_perfiles":"[]","nota":"añadido"})";
+        QCOMPARE(esperar(AlmacenKeychain(servicio).escribir(kCuenta, texto)), std::nullopt);
+        const QByteArray binario("\x00\xff\x01 no es UTF-8 \xc3", 18);
+        {
+            QKeychain::WritePasswordJob escritura(servicio);
+            escritura.setAutoDelete(false);
+            escritura.setKey(QStringLiteral("binario"));
+            escritura.setBinaryData(binario);
+            QSignalSpy listo(&escritura, &QKeychain::Job::finished);
+            escritura.start();
+            QVERIFY(listo.count() > 0 || listo.wait(30000));
+            QCOMPARE(escritura.error(), QKeychain::NoError);
+        }
+
+        const auto leer = [&](const QString &clave) { return esperar(leerDelServicioDeSecretos(servicio, clave)); };
+        std::optional<LecturaSecreto> leida = leer(kCuenta);
+        QVERIFY(leida);
+        QCOMPARE(leida->resultado, LecturaSecreto::Resultado::Encontrado);
+        QCOMPARE(leida->datos, texto);
+        leida = leer(QStringLiteral("binario"));
+        QVERIFY(leida);
+        QCOMPARE(leida->resultado, LecturaSecreto::Resultado::Encontrado);
+        QCOMPARE(leida->datos, binario);
+        leida = leer(QStringLiteral("no-existe"));
+        QVERIFY(leida);
+        QCOMPARE(leida->resultado, LecturaSecreto::Resultado::NoEncontrado);
+
+        // In a KDE session, or with another backend asked for, QtKeychain reads.
+        for (const auto &[variable, valor] : {std::pair{"QTKEYCHAIN_BACKEND", "kwallet5"},
+                                             std::pair{"XDG_CURRENT_DESKTOP", "KDE"}}) {
+            qputenv("KDE_SESSION_VERSION", "5");
+            qputenv(variable, valor);
+            QVERIFY2(!leer(kCuenta), variable);
+            qunsetenv(variable);
+            qunsetenv("KDE_SESSION_VERSION");
+        }
+
+        // A locked item needs the service's unlock prompt, which QtKeychain shows.
+        QDBusMessage bloquear = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+            QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("Lock"));
+        bloquear.setArguments({QVariant::fromValue(QList<QDBusObjectPath>{
+            QDBusObjectPath(QStringLiteral("/org/freedesktop/secrets/aliases/default"))})});
+        const QDBusMessage bloqueo = QDBusConnection::sessionBus().call(bloquear);
+        QVERIFY2(bloqueo.type() == QDBusMessage::ReplyMessage, qPrintable(bloqueo.errorMessage()));
+        QVERIFY(!leer(kCuenta));
     }
 
     // The same program, started where no session bus answers.
