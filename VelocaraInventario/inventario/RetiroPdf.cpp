@@ -5,9 +5,12 @@
 #include <QQmlComponent>
 #include <QQuickImageProvider>
 #include <QQuickItem>
+#include <QTimer>
 
 namespace {
 const QString kProveedor = QStringLiteral("velocara-retiro-pdf");
+// How long after its view went a document waits before the reader is asked.
+constexpr int kEsperaRetiro = 1000;
 
 // A transparent pixel, made on the reader thread.
 class ProveedorSenal : public QQuickImageProvider
@@ -34,7 +37,10 @@ QQmlComponent *componenteDe(QQmlEngine *motor, const QByteArray &qml, QObject *d
 }
 } // namespace
 
-RetiroPdf::RetiroPdf(QQmlEngine *motor, QObject *parent) : QObject(parent), m_motor(motor) {}
+RetiroPdf::RetiroPdf(QQmlEngine *motor, QObject *parent) : QObject(parent), m_motor(motor)
+{
+    m_reloj.start();
+}
 
 RetiroPdf *RetiroPdf::create(QQmlEngine *motor, QJSEngine *)
 {
@@ -74,17 +80,32 @@ QObject *RetiroPdf::documentoPara(QObject *vista)
 
 void RetiroPdf::retener(QObject *documento)
 {
-    m_siguientes.append(documento);
-    // The request is made once the view is wholly gone: its page images have
-    // then withdrawn what they had queued.
-    if (!m_pidiendo)
-        QMetaObject::invokeMethod(this, &RetiroPdf::pedirSenal, Qt::QueuedConnection);
+    m_siguientes.append({documento, m_reloj.elapsed()});
+    // The request is made once the view is wholly gone: its page images,
+    // deleted later than the view itself, have then withdrawn what they had
+    // queued. The reader serves its newest request first, so a page request
+    // still queued when the signal is asked for would be read after it.
+    QTimer::singleShot(kEsperaRetiro, this, &RetiroPdf::pedirSenal);
 }
 
 void RetiroPdf::pedirSenal()
 {
     if (m_pidiendo || m_siguientes.isEmpty())
         return;
+    // Only documents that have waited their moment; the others get theirs.
+    const qint64 ahora = m_reloj.elapsed();
+    QList<QPointer<QObject>> listos;
+    for (qsizetype i = 0; i < m_siguientes.size();) {
+        if (ahora - m_siguientes.at(i).desdeMs >= kEsperaRetiro) {
+            listos.append(m_siguientes.takeAt(i).documento);
+        } else {
+            ++i;
+        }
+    }
+    if (listos.isEmpty()) {
+        QTimer::singleShot(kEsperaRetiro - (ahora - m_siguientes.constFirst().desdeMs), this, &RetiroPdf::pedirSenal);
+        return;
+    }
     if (!m_senal && m_motor) {
         if (!m_motor->imageProvider(kProveedor))
             m_motor->addImageProvider(kProveedor, new ProveedorSenal);
@@ -97,7 +118,7 @@ void RetiroPdf::pedirSenal()
             connect(m_senal, estado.notifySignal(), this, metaObject()->method(metaObject()->indexOfSlot("alTerminarSenal()")));
         }
     }
-    m_enEspera = std::exchange(m_siguientes, {});
+    m_enEspera = std::move(listos);
     if (!m_senal) {
         // No reader to wait for.
         alTerminarSenal();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -13,7 +14,10 @@ class QQuickItem;
 // the wrong moment did. The views therefore take their document from here: it
 // lives apart from the view and, once the view is gone, it is deleted only
 // after a tiny image, asked of the same reader thread, has come back, which is
-// after whatever page the reader was working on.
+// after whatever page the reader was working on. The view's page images go
+// later than the view itself, and the reader serves its newest request first:
+// the tiny image is asked for only once a document has waited a moment, by
+// which time those images have withdrawn what they had queued.
 class RetiroPdf : public QObject
 {
     Q_OBJECT
@@ -45,5 +49,11 @@ private:
     int m_pedidas = 0;
     bool m_pidiendo = false;
     QList<QPointer<QObject>> m_enEspera;   // waiting for the request in flight
-    QList<QPointer<QObject>> m_siguientes; // handed over after it was made
+    struct Retenido
+    {
+        QPointer<QObject> documento;
+        qint64 desdeMs = 0; // when its view went (m_reloj)
+    };
+    QList<Retenido> m_siguientes;          // handed over after it was made
+    QElapsedTimer m_reloj;
 };
