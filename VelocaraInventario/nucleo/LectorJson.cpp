@@ -356,6 +356,7 @@ QString LectorJson::enBloque(const Texto &t)
     if (!m_bloque.d_ptr() || m_bloque.constAllocatedCapacity() - m_usadas < necesarias) {
         const qsizetype unidades = std::max(necesarias, std::min<qsizetype>(kUnidadesBloque, m_fin - t.datos));
         m_bloque = QString::DataPointer(QTypedArrayData<char16_t>::allocate(unidades));
+        Q_CHECK_PTR(m_bloque.data());
         m_usadas = 0;
     }
     char16_t *inicio = m_bloque.data() + m_usadas;
