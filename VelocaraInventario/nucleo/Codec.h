@@ -33,7 +33,9 @@
 #include <QString>
 #include <QUrl>
 #include <QUuid>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
 #include <concepts>
 #include <cstring>
@@ -415,16 +417,41 @@ struct Traits<QList<T>>
         QList<T> lista;
         if (!l.abrirLista())
             return lista;
+        // The list is allocated once, at its length: growing it element by
+        // element leaves up to half of it unused and holds the old and the new
+        // storage at once. Its first elements wait on the stack; a list
+        // longer than that counts the rest of its elements in the bytes.
+        constexpr qsizetype kEnPila = std::clamp<qsizetype>(4096 / qsizetype(sizeof(T)), 2, 32);
+        QVarLengthArray<T, kEnPila> primeros;
         // The first element that fails fails the list, once the list is read.
-        do {
-            try {
-                lista.push_back(codec::leer<T>(l));
-            } catch (const Error &) {
-                while (l.otroElemento())
-                    l.saltar();
-                throw;
+        try {
+            bool otro;
+            do {
+                primeros.push_back(codec::leer<T>(l));
+                otro = l.otroElemento();
+            } while (otro && primeros.size() < kEnPila);
+            qsizetype total = primeros.size();
+            if (otro) {
+                // Only a count the bytes could plausibly hold reserves: a
+                // long run of "{}" must not reserve thousands of records.
+                const LectorJson::Restantes resto = l.contarRestantes();
+                if (resto.elementos <= resto.bytes && resto.elementos * qsizetype(sizeof(T)) <= 8 * resto.bytes)
+                    total += resto.elementos;
             }
-        } while (l.otroElemento());
+            lista.reserve(total);
+            for (T &e : primeros)
+                lista.push_back(std::move(e));
+            primeros.clear();
+            if (otro) {
+                do
+                    lista.push_back(codec::leer<T>(l));
+                while (l.otroElemento());
+            }
+        } catch (const Error &) {
+            while (l.otroElemento())
+                l.saltar();
+            throw;
+        }
         return lista;
     }
     static QJsonValue codificar(const QList<T> &lista)

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 
 #if defined(__SSE2__)
@@ -66,6 +67,72 @@ int largoUtf8(const unsigned char *p, const unsigned char *fin)
         if (!esContinuacion(p[i]))
             return 0;
     return largo;
+}
+
+// UTF-16 of UTF-8 the reader has already checked (shortest forms, no
+// surrogates, nothing above U+10FFFF); returns the end of what it wrote.
+char16_t *utf16DeUtf8Valido(const unsigned char *p, const unsigned char *fin, char16_t *d)
+{
+    while (p != fin) {
+        const unsigned c = p[0];
+        if (c < 0x80) {
+            *d++ = char16_t(c);
+            p += 1;
+        } else if (c < 0xE0) {
+            *d++ = char16_t((c & 0x1F) << 6 | (p[1] & 0x3F));
+            p += 2;
+        } else if (c < 0xF0) {
+            *d++ = char16_t((c & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+            p += 3;
+        } else {
+            const unsigned u = ((c & 0x07) << 18 | (p[1] & 0x3F) << 12 | (p[2] & 0x3F) << 6 | (p[3] & 0x3F)) - 0x10000;
+            *d++ = char16_t(0xD800 + (u >> 10));
+            *d++ = char16_t(0xDC00 + (u & 0x3FF));
+            p += 4;
+        }
+    }
+    return d;
+}
+
+// The slot of a recent text: its first and last bytes and its length mixed;
+// texts that share a slot only replace one another.
+unsigned ranuraReciente(const char *p, qsizetype n)
+{
+    quint64 a = 0, b = 0;
+    if (n >= 8) {
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + n - 8, 8);
+    } else if (n >= 4) {
+        quint32 x, y;
+        std::memcpy(&x, p, 4);
+        std::memcpy(&y, p + n - 4, 4);
+        a = x;
+        b = y;
+    } else {
+        a = quint64((unsigned char)p[0]) | quint64((unsigned char)p[n / 2]) << 8
+            | quint64((unsigned char)p[n - 1]) << 16;
+    }
+    const quint64 h = (a ^ (b * 0x9E3779B97F4A7C15ull) ^ quint64(n)) * 0xC2B2AE3D27D4EB4Full;
+    return unsigned(h >> 40);
+}
+
+// The first quote or backslash from `p`, or `fin`.
+const char *comillaOBarra(const char *p, const char *fin)
+{
+#if defined(__SSE2__)
+    const __m128i comillas = _mm_set1_epi8('"');
+    const __m128i barra = _mm_set1_epi8('\\');
+    while (fin - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const int marcas = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, comillas), _mm_cmpeq_epi8(v, barra)));
+        if (marcas)
+            return p + __builtin_ctz(unsigned(marcas));
+        p += 16;
+    }
+#endif
+    while (p != fin && *p != '"' && *p != '\\')
+        ++p;
+    return p;
 }
 
 // An integral double inside qint64 is kept as an integer, as Qt does.
@@ -260,13 +327,56 @@ void LectorJson::resolverEscapes(const Texto &t, QString &destino)
 
 QString LectorJson::cadena(const Texto &t)
 {
-    if (t.ascii)
-        return QString::fromLatin1(t.datos, t.largo);
-    if (!t.escapado)
-        return QString::fromUtf8(t.datos, t.largo);
-    QString s;
-    resolverEscapes(t, s);
-    return s;
+    if (t.escapado) {
+        QString s;
+        resolverEscapes(t, s);
+        return s;
+    }
+    if (t.largo == 0 || t.largo > kLargoEnBloque)
+        return t.ascii ? QString::fromLatin1(t.datos, t.largo) : QString::fromUtf8(t.datos, t.largo);
+    if (t.largo > kLargoRepetido)
+        return enBloque(t);
+    if (!m_recientes)
+        m_recientes = std::make_unique<Reciente[]>(kRecientes);
+    Reciente &r = m_recientes[ranuraReciente(t.datos, t.largo) & (kRecientes - 1)];
+    if (r.largo != t.largo || std::memcmp(r.datos, t.datos, size_t(t.largo)) != 0) {
+        r.datos = t.datos;
+        r.largo = t.largo;
+        r.valor = enBloque(t);
+    }
+    return r.valor;
+}
+
+QString LectorJson::enBloque(const Texto &t)
+{
+    // A text of n bytes takes at most n units and its terminating null; as
+    // the quotes take two bytes, the rest of the reply never needs more
+    // units than it has bytes, which bounds the block of a short reply.
+    const qsizetype necesarias = t.largo + 1;
+    if (!m_bloque.d_ptr() || m_bloque.constAllocatedCapacity() - m_usadas < necesarias) {
+        const qsizetype unidades = std::max(necesarias, std::min<qsizetype>(kUnidadesBloque, m_fin - t.datos));
+        m_bloque = QString::DataPointer(QTypedArrayData<char16_t>::allocate(unidades));
+        Q_CHECK_PTR(m_bloque.data());
+        m_usadas = 0;
+    }
+    char16_t *inicio = m_bloque.data() + m_usadas;
+    char16_t *fin;
+    if (t.ascii) {
+        for (qsizetype i = 0; i < t.largo; ++i)
+            inicio[i] = (unsigned char)t.datos[i];
+        fin = inicio + t.largo;
+    } else {
+        // A byte-order mark that opens the text is dropped, as QString::fromUtf8 does.
+        const qsizetype marca = t.largo >= 3 && std::memcmp(t.datos, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+        fin = utf16DeUtf8Valido(reinterpret_cast<const unsigned char *>(t.datos) + marca,
+                                reinterpret_cast<const unsigned char *>(t.datos) + t.largo, inicio);
+    }
+    *fin = u'\0';
+    const qsizetype largo = fin - inicio;
+    m_usadas += largo + 1;
+    // Every QString made here holds one more reference to the block.
+    m_bloque.d_ptr()->ref();
+    return QString(QString::DataPointer(m_bloque.d_ptr(), inicio, largo));
 }
 
 QStringView LectorJson::vista(const Texto &t)
@@ -382,6 +492,34 @@ void LectorJson::saltar()
             } while (otroMiembro());
         break;
     }
+}
+
+LectorJson::Restantes LectorJson::contarRestantes() const
+{
+    const char *p = m_p;
+    qsizetype elementos = 1;
+    int profundidad = 0;
+    while (p < m_fin) {
+        const char c = *p++;
+        if (c == '"') {
+            // Past the text: an escape takes the byte after its backslash.
+            for (;;) {
+                p = comillaOBarra(p, m_fin);
+                if (p == m_fin || *p++ == '"')
+                    break;
+                if (p != m_fin)
+                    ++p;
+            }
+        } else if (c == '[' || c == '{') {
+            ++profundidad;
+        } else if (c == ']' || c == '}') {
+            if (--profundidad < 0)
+                break;
+        } else if (c == ',' && profundidad == 0) {
+            ++elementos;
+        }
+    }
+    return {elementos, p - m_p};
 }
 
 QJsonValue LectorJson::valor()

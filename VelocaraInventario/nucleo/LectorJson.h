@@ -17,6 +17,7 @@
 #include <QStringView>
 
 #include <cstring>
+#include <memory>
 
 namespace codec {
 
@@ -81,6 +82,11 @@ public:
         bool escapado; // holds escapes to resolve
     };
     Texto leerTexto();
+    // The text as a QString. Texts of one reply share storage: short ones
+    // sit side by side in blocks of a few kilobytes (each QString holds a
+    // reference to its block, so the block lives as long as any of them),
+    // and a text equal to one met shortly before is the same QString. A
+    // reply's records then weigh little more than their characters.
     QString cadena(const Texto &t);
     // The text in a buffer of the reader's own, valid until the next call.
     QStringView vista(const Texto &t);
@@ -102,6 +108,15 @@ public:
 
     // One value of any type, read and dropped.
     void saltar();
+    // After the comma of a list: how many elements are left in it, and the
+    // bytes they span, counted without reading them (nor checking them:
+    // bytes that are not JSON give a number that means nothing).
+    struct Restantes
+    {
+        qsizetype elementos;
+        qsizetype bytes;
+    };
+    Restantes contarRestantes() const;
     // One value of any type, as Qt would have built it.
     QJsonValue valor();
 
@@ -128,11 +143,34 @@ private:
             invalido();
     }
     void resolverEscapes(const Texto &t, QString &destino);
+    QString enBloque(const Texto &t);
+
+    // Texts up to this many bytes share blocks; longer ones have their own.
+    static constexpr qsizetype kLargoEnBloque = 256;
+    // Units of one block (its allocation is about twice this in bytes).
+    static constexpr qsizetype kUnidadesBloque = 2032;
+    // Texts up to this many bytes are looked up among the recent ones.
+    static constexpr qsizetype kLargoRepetido = 64;
+    static constexpr int kRecientes = 256; // a power of two
+
+    // A recent text: where its bytes are in the reply, and its QString.
+    struct Reciente
+    {
+        const char *datos = nullptr;
+        qsizetype largo = -1;
+        QString valor;
+    };
 
     const char *m_p;
     const char *m_fin;
     int m_profundidad = 0;
     QString m_vista;
+    // The block being filled and how many of its units are taken.
+    QString::DataPointer m_bloque;
+    qsizetype m_usadas = 0;
+    // Recent texts by a hash of their bytes, one per slot: a small table
+    // of fixed size, whatever the reply's length.
+    std::unique_ptr<Reciente[]> m_recientes;
 };
 
 } // namespace codec

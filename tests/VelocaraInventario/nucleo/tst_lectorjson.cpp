@@ -88,6 +88,15 @@ private slots:
         QTest::newRow("1024 listas") << QByteArray(1024, '[') + QByteArray(1024, ']');
         QTest::newRow("1025 listas") << QByteArray(1025, '[') + QByteArray(1025, ']');
         QTest::newRow("texto largo") << "[\"" + QByteArray(100, 'a') + "\xC3\xA9" + QByteArray(40, 'b') + "\"]";
+        // Texts of every length around the reader's limits, ASCII or not,
+        // repeated, and enough of them to fill several blocks.
+        QByteArray textos = "[";
+        for (int largo : {0, 1, 7, 8, 63, 64, 65, 255, 256, 257, 2040, 2100})
+            for (const QByteArray &letra : {QByteArray("a"), QByteArray("\xC3\xB1"), QByteArray("\xF0\x9F\x98\x80")})
+                textos += "\"" + letra.repeated(largo / letra.size()) + "\",\"" + QByteArray::number(largo) + "\",";
+        for (int i = 0; i < 600; ++i)
+            textos += "\"DISPONIBLE\",\"\xC3\x9Anico due\xC3\xB1o\",\"veh-" + QByteArray::number(i) + "\",";
+        QTest::newRow("muchos textos") << textos + "\"fin\"]";
     }
     void aceptaLoQueQtAcepta()
     {
@@ -160,6 +169,69 @@ private slots:
             QVERIFY2(!bytes.startsWith(QStringLiteral("error: ")), qPrintable(bytes));
         else
             QCOMPARE(bytes, QStringLiteral("error: ") + esperado);
+    }
+
+    // Texts of one reply share storage, yet every QString behaves as its own:
+    // changing one (also the last one left of its block) touches no other,
+    // and each ends in a null.
+    void textosCompartidosSonIndependientes()
+    {
+        const QByteArray json = R"(["uno","dos","uno","tr\u00e9s","cuatro"])";
+        QList<QString> textos = codec::decodificar<QList<QString>>(json);
+        QCOMPARE(textos, (QList<QString>{"uno", "dos", "uno", "trés", "cuatro"}));
+        for (const QString &t : textos)
+            QCOMPARE(t.utf16()[t.size()], u'\0');
+        textos[0].append(QStringLiteral("-cambiado"));
+        textos[1].replace(0, 1, QStringLiteral("D"));
+        QCOMPARE(textos, (QList<QString>{"uno-cambiado", "Dos", "uno", "trés", "cuatro"}));
+
+        // A byte-order mark opening a text is dropped, as QString::fromUtf8 drops it.
+        for (const QByteArray &texto : {QByteArray("\xEF\xBB\xBF al principio"), QByteArray("en \xEF\xBB\xBF medio")})
+            QCOMPARE(codec::decodificar<QString>("\"" + texto + "\""), QString::fromUtf8(texto));
+
+        QString sola = codec::decodificar<QList<QString>>(json).at(1);
+        sola.append(QStringLiteral(" y más texto que el resto del bloque"));
+        sola.prepend(QLatin1Char('<'));
+        QCOMPARE(sola, QStringLiteral("<dos y más texto que el resto del bloque"));
+        QCOMPARE(sola.utf16()[sola.size()], u'\0');
+        sola.squeeze();
+        sola.chop(3);
+        QCOMPARE(sola, QStringLiteral("<dos y más texto que el resto del blo"));
+    }
+
+    // A list is allocated at its length, short or long, and a failing element
+    // past the first ones fails it as through Qt's document.
+    void listasALaMedida_data()
+    {
+        QTest::addColumn<int>("elementos");
+        QTest::addColumn<int>("falla"); // index of the failing element, -1 for none
+        for (int n : {1, 2, 31, 32, 33, 100, 1000})
+            QTest::addRow("%d", n) << n << -1;
+        QTest::newRow("falla entre los primeros") << 100 << 3;
+        QTest::newRow("falla tras los primeros") << 100 << 40;
+        QTest::newRow("falla la última") << 100 << 99;
+    }
+    void listasALaMedida()
+    {
+        QFETCH(int, elementos);
+        QFETCH(int, falla);
+        QByteArrayList hojas, textos;
+        for (int i = 0; i < elementos; ++i) {
+            hojas << (i == falla ? QByteArray("{\"nombre\":[1,{\"a\":\"]\"}]}") : "{\"nombre\":\"h" + QByteArray::number(i) + "\"}");
+            textos << "\"t\\\"" + QByteArray::number(i) + "\"";
+        }
+        const QByteArray json = "[" + hojas.join(", ") + "]";
+        QCOMPARE(porBytes<QList<Hoja>>(json), porDocumento<QList<Hoja>>(json));
+        if (falla < 0) {
+            const QList<Hoja> lista = codec::decodificar<QList<Hoja>>(json);
+            QCOMPARE(lista.size(), elementos);
+            QCOMPARE(lista.capacity(), lista.size());
+            QCOMPARE(lista.last().nombre, QStringLiteral("h%1").arg(elementos - 1));
+            const QList<QString> texto = codec::decodificar<QList<QString>>("[" + textos.join(',') + "]");
+            QCOMPARE(texto.size(), elementos);
+            QCOMPARE(texto.capacity(), texto.size());
+            QCOMPARE(texto.last(), QStringLiteral("t\"%1").arg(elementos - 1));
+        }
     }
 
     // Lists, optionals and maps at the top of a reply.
