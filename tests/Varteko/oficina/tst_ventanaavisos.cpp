@@ -23,7 +23,9 @@ private slots:
     void hechaAlMostrarseYCuentaHaciaAtras()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller, VentanaPrueba::MuestraTaller::Sin);
-        // One order whose "two hours before the promise" reminder is 75 s away.
+        // One order whose "two hours before the promise" reminder is 90 s away:
+        // "en 1 minuto" while the window opens (up to 30 s on a loaded
+        // machine), "ahora" once under a minute is left.
         const QString ruta = Sesion::directorioTaller(QStringLiteral("taller-demo")) + QStringLiteral("/Taller.store");
         for (const char *fin : {"", "-wal", "-shm"})
             QFile::remove(ruta + QLatin1String(fin));
@@ -31,7 +33,7 @@ private slots:
             auto almacen = AlmacenTaller::abrir(ruta);
             Orden o = Orden::nueva(0, TipoServicio::reparacion);
             o.clienteNombre = QStringLiteral("Ana Ruiz");
-            o.fechaPromesa = QDateTime::currentDateTimeUtc().addSecs(2 * 3600 + 75);
+            o.fechaPromesa = QDateTime::currentDateTimeUtc().addSecs(2 * 3600 + 90);
             almacen->crearOrden(o);
         }
         QVERIFY(v.abrir());
@@ -48,7 +50,7 @@ private slots:
         };
         QVERIFY2(v.esperar([&] { return cuando() == QStringLiteral("en 1 minuto"); }), qPrintable(cuando()));
         // Nothing recomputes the notices meanwhile: the text follows the clock.
-        QVERIFY2(v.esperar([&] { return cuando() == QStringLiteral("ahora"); }, 20'000), qPrintable(cuando()));
+        QVERIFY2(v.esperar([&] { return cuando() == QStringLiteral("ahora"); }, 35'000), qPrintable(cuando()));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 };
