@@ -91,8 +91,8 @@ struct TipoGuardado
 // Text first, then binary, as QtKeychain looks them up.
 constexpr TipoGuardado kTipos[] = {{"plaintext", false}, {"base64", true}};
 
-} // namespace
-
+// Whether QtKeychain would pick a KDE wallet for this session (from the same
+// environment variables it reads).
 bool sesionConCarteraKde()
 {
     const auto esKde = [] {
@@ -117,6 +117,16 @@ bool sesionConCarteraKde()
     return !qgetenv("KDE_FULL_SESSION").isEmpty() && esKde();
 }
 
+LecturaSecreto sinServicio(QString detalle)
+{
+    LecturaSecreto r;
+    r.resultado = LecturaSecreto::Resultado::SinServicio;
+    r.detalle = std::move(detalle);
+    return r;
+}
+
+} // namespace
+
 QCoro::Task<std::optional<LecturaSecreto>> leerDelServicioDeSecretos(QString servicio, QString clave)
 {
     const QByteArray backend = qgetenv("QTKEYCHAIN_BACKEND");
@@ -124,12 +134,8 @@ QCoro::Task<std::optional<LecturaSecreto>> leerDelServicioDeSecretos(QString ser
         co_return std::nullopt;
 
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        LecturaSecreto sinBus;
-        sinBus.resultado = LecturaSecreto::Resultado::SinServicio;
-        sinBus.detalle = QStringLiteral("No hay un bus de sesión de D-Bus.");
-        co_return sinBus;
-    }
+    if (!bus.isConnected())
+        co_return sinServicio(QStringLiteral("No hay un bus de sesión de D-Bus."));
     qDBusRegisterMetaType<Atributos>();
     qDBusRegisterMetaType<SecretoDBus>();
     qDBusRegisterMetaType<SecretosDBus>();
@@ -141,12 +147,8 @@ QCoro::Task<std::optional<LecturaSecreto>> leerDelServicioDeSecretos(QString ser
     if (sesion.type() == QDBusMessage::ErrorMessage) {
         // Nobody owns the service's name, and nobody can be started for it.
         if (sesion.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")
-            || sesion.errorName() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")) {
-            LecturaSecreto sinServicio;
-            sinServicio.resultado = LecturaSecreto::Resultado::SinServicio;
-            sinServicio.detalle = sesion.errorMessage();
-            co_return sinServicio;
-        }
+            || sesion.errorName() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
+            co_return sinServicio(sesion.errorMessage());
         co_return std::nullopt;
     }
     if (sesion.arguments().size() != 2)

@@ -18,7 +18,3 @@
 // item (which needs the service's unlock prompt), an unexpected reply or a
 // KDE session give nothing, and the caller asks QtKeychain.
 QCoro::Task<std::optional<LecturaSecreto>> leerDelServicioDeSecretos(QString servicio, QString clave);
-
-// Whether QtKeychain would pick a KDE wallet for this session (from the same
-// environment variables it reads).
-bool sesionConCarteraKde();

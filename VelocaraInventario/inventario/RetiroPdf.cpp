@@ -102,10 +102,9 @@ void RetiroPdf::pedirSenal()
             ++i;
         }
     }
-    if (listos.isEmpty()) {
-        QTimer::singleShot(kEsperaRetiro - (ahora - m_siguientes.constFirst().desdeMs), this, &RetiroPdf::pedirSenal);
+    // Each document asks again itself once its moment is up (`retener`).
+    if (listos.isEmpty())
         return;
-    }
     if (!m_senal && m_motor) {
         if (!m_motor->imageProvider(kProveedor))
             m_motor->addImageProvider(kProveedor, new ProveedorSenal);
