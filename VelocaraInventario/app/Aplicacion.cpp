@@ -5,7 +5,9 @@
 #include "HomeViewModel.h"
 #include "LoginViewModel.h"
 #include "fotos/ThumbnailLoader.h"
+#include "ModuloDiferido.h"
 #include "NotificacionesViewModel.h"
+#include "Registro.h"
 
 #include <QCryptographicHash>
 #include <QJSEngine>
@@ -15,8 +17,7 @@
 #include <QQmlEngine>
 #include <QQmlNetworkAccessManagerFactory>
 
-#include <Navegacion.h>
-#include <Sesion.h>
+#include <EntradaTaller.h>
 
 namespace {
 QPointer<Aplicacion> g_instancia;
@@ -64,8 +65,10 @@ Aplicacion::Aplicacion(ProfilesRepository &repositorio, NetworkMonitor &red, API
     };
     // Links the home menu does not know may be the workshop's own ("avisos").
     connect(&m_atajos, &AtajosCoordinator::enlaceAjeno, this, [this](const QString &url) {
-        if (m_taller)
-            Varteko::TallerAvisos::abrirUrl(QUrl(url));
+        if (m_taller) {
+            if (const Varteko::EntradaTaller *taller = moduloTaller())
+                taller->abrirUrl(QUrl(url));
+        }
     });
     connect(&m_perfiles, &ProfilesViewModel::perfilesChanged, this, &Aplicacion::elegirRaiz);
     connect(&m_perfiles, &ProfilesViewModel::perfilActivoIdChanged, this, &Aplicacion::elegirRaiz);
@@ -151,12 +154,38 @@ NotificacionesViewModel *Aplicacion::nuevasNotificaciones()
 void Aplicacion::setAvisosTaller(Varteko::SalidaAvisos salida)
 {
     m_avisosTaller = std::move(salida);
-    Varteko::Notificaciones::establecerSalida(m_avisosTaller);
+    if (m_moduloTaller)
+        m_moduloTaller->establecerSalida(m_avisosTaller);
+}
+
+bool Aplicacion::procesarAvisoTaller(const QVariantMap &payload)
+{
+    const Varteko::EntradaTaller *taller = moduloTaller();
+    return taller && taller->procesarAviso(payload);
+}
+
+const Varteko::EntradaTaller *Aplicacion::moduloTaller()
+{
+    if (m_moduloTaller)
+        return m_moduloTaller;
+    QString error;
+    using Entrada = const Varteko::EntradaTaller *();
+    Entrada *entrada = modulo_diferido::funcionComo<Entrada>("varteko", Varteko::kEntradaTaller, &error);
+    if (!entrada) {
+        qCWarning(lcModulos) << "No se pudo cargar el módulo del taller:" << error;
+        return nullptr;
+    }
+    m_moduloTaller = entrada();
+    m_moduloTaller->establecerSalida(m_avisosTaller);
+    return m_moduloTaller;
 }
 
 // The workshop module is configured on every rebuild of its root.
 void Aplicacion::configurarModuloTaller()
 {
+    const Varteko::EntradaTaller *taller = moduloTaller();
+    if (!taller)
+        return;
     Varteko::ConfiguracionHost host;
     host.urlBase = m_taller->baseURL;
     host.apiKey = m_taller->apiKey;
@@ -174,7 +203,7 @@ void Aplicacion::configurarModuloTaller()
     host.avisos = m_avisosTaller;
     // `scripts/run --demo` names the workshop's sample data; never set otherwise.
     host.archivoSemilla = qEnvironmentVariable("VELOCARA_SEMILLA_TALLER");
-    Varteko::configurarTaller(host);
+    taller->configurar(host);
 }
 
 void Aplicacion::cerrarSesionTaller()

@@ -26,6 +26,9 @@ class AuthRepository;
 #include "socio/FabricaSocio.h"
 
 #include <Notificaciones.h>
+namespace Varteko {
+struct EntradaTaller;
+}
 class QQmlEngine;
 class ThumbnailLoader;
 class QJSEngine;
@@ -94,6 +97,9 @@ public:
     QString tallerId() const { return m_taller ? m_taller->tallerId : QString(); }
     // The desktop notification layer the workshop module shows its notices through.
     void setAvisosTaller(Varteko::SalidaAvisos salida);
+    // A tapped notice the shell does not route itself, for the workshop
+    // module (loaded now if it was not); true when it led somewhere.
+    bool procesarAvisoTaller(const QVariantMap &payload);
 
     // Called with the account being signed out before it leaves the store
     // (the partner's push device removal).
@@ -124,6 +130,9 @@ signals:
 private:
     void elegirRaiz();
     void configurarModuloTaller();
+    // The workshop module's entry points: its library is loaded the first
+    // time (and handed the notification layer); null when it cannot be.
+    const Varteko::EntradaTaller *moduloTaller();
 
     ProfilesRepository &m_repositorio;
     NetworkMonitor &m_red;
@@ -137,6 +146,7 @@ private:
     std::optional<Perfil> m_perfilRaiz;
     std::optional<ConfiguracionTaller> m_taller;
     Varteko::SalidaAvisos m_avisosTaller;
+    const Varteko::EntradaTaller *m_moduloTaller = nullptr;
     // The self-updater, on the client's base address.
     ActualizacionApp *m_actualizacion = nullptr;
     // The thumbnail cache of every vehicle list, on the client's base address.

@@ -47,11 +47,9 @@ void ponerLista(Diccionario &d, const QList<Perfil> &perfiles)
 
 std::optional<QUuid> uuidDesdeTexto(const QString &texto)
 {
-    try {
-        return codec::desdeJson<QUuid>(QJsonValue(texto));
-    } catch (const codec::Error &) {
+    if (!codec::esUuid(texto))
         return std::nullopt;
-    }
+    return QUuid::fromString(texto);
 }
 
 ProfilesRepositoryImpl::ProfilesRepositoryImpl(std::shared_ptr<KeychainManager> keychain)

@@ -12,7 +12,6 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QFile>
-#include <Navegacion.h>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
@@ -130,8 +129,8 @@ int main(int argc, char *argv[])
     // up (below); the workshop module shows its notices and reminders through
     // the same service and reads back the taps the shell does not route itself.
     std::optional<CentroNotificacionesFreedesktop> centroAvisos;
-    NotificationDelegate::shared().tallerAvisos = [](const QVariantMap &payload) {
-        return Varteko::TallerAvisos::procesar(payload);
+    NotificationDelegate::shared().tallerAvisos = [&aplicacion](const QVariantMap &payload) {
+        return aplicacion.procesarAvisoTaller(payload);
     };
     aplicacion.setAvisosTaller(Varteko::SalidaAvisos{
         [] {

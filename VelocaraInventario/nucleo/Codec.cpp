@@ -1,7 +1,6 @@
 #include "Codec.h"
 
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QTimeZone>
 
 QString describirError(std::exception_ptr error, const QString &respaldo)
@@ -216,11 +215,26 @@ QByteArray escribirValor(const QJsonValue &valor)
     return envuelto.mid(1, envuelto.size() - 2);
 }
 
+// The canonical form: 8-4-4-4-12 hexadecimal digits, either case, nothing around.
+bool esUuid(QStringView texto)
+{
+    if (texto.size() != 36)
+        return false;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t c = texto[i].unicode();
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != u'-')
+                return false;
+        } else if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QUuid Traits<QUuid>::desdeTexto(QStringView texto)
 {
-    static const QRegularExpression forma(QStringLiteral(
-        "^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
-    if (!forma.match(texto).hasMatch())
+    if (!esUuid(texto))
         throw Error(QStringLiteral("UUID no válido: ") + texto.toString());
     return QUuid::fromString(texto);
 }

@@ -110,6 +110,45 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(codec::Error, codec::decodificar<Muestra>(json));
     }
 
+    // A UUID is read only in its canonical form, either case; anything else
+    // is refused with the text named, both from a parsed value and from the
+    // reader over the reply's bytes.
+    void uuids_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("valido");
+        QTest::newRow("minúsculas") << "6f1c2a3b-4d5e-4f60-8a9b-0c1d2e3f4a5b" << true;
+        QTest::newRow("mayúsculas") << "6F1C2A3B-4D5E-4F60-8A9B-0C1D2E3F4A5B" << true;
+        QTest::newRow("vacío") << "" << false;
+        QTest::newRow("con llaves") << "{6f1c2a3b-4d5e-4f60-8a9b-0c1d2e3f4a5b}" << false;
+        QTest::newRow("salto de línea al final") << "6f1c2a3b-4d5e-4f60-8a9b-0c1d2e3f4a5b\n" << false;
+        QTest::newRow("sin guiones") << "6f1c2a3b4d5e4f608a9b0c1d2e3f4a5b" << false;
+        QTest::newRow("guion corrido") << "6f1c2a3-b4d5e-4f60-8a9b-0c1d2e3f4a5b" << false;
+        QTest::newRow("letra fuera de hexadecimal") << "6f1c2a3b-4d5e-4f60-8a9b-0c1d2e3f4a5g" << false;
+        QTest::newRow("un dígito de más") << "6f1c2a3b-4d5e-4f60-8a9b-0c1d2e3f4a5b0" << false;
+    }
+    void uuids()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, valido);
+        QCOMPARE(codec::esUuid(texto), valido);
+        const QByteArray json = QJsonDocument(QJsonArray{texto}).toJson(QJsonDocument::Compact);
+        if (valido) {
+            QCOMPARE(codec::desdeJson<QUuid>(QJsonValue(texto)), QUuid::fromString(texto));
+            QCOMPARE(codec::decodificar<QList<QUuid>>(json), QList<QUuid>{QUuid::fromString(texto)});
+            return;
+        }
+        for (const auto &leer : {std::function<void()>([&] { codec::desdeJson<QUuid>(QJsonValue(texto)); }),
+                                 std::function<void()>([&] { codec::decodificar<QList<QUuid>>(json); })}) {
+            try {
+                leer();
+                QFAIL("debió fallar");
+            } catch (const codec::Error &e) {
+                QVERIFY2(e.detalle().contains(QStringLiteral("UUID no válido")), qPrintable(e.detalle()));
+            }
+        }
+    }
+
     void fechaNoReconocidaNombraElTexto()
     {
         try {
