@@ -77,16 +77,21 @@ std::optional<Arranque> medirUna(const QString &programa, const QStringList &arg
     QTemporaryDir casa;
     if (!casa.isValid())
         return std::nullopt;
-    QDir(casa.path()).mkpath(QStringLiteral("run"));
-    QFile::setPermissions(casa.filePath(QStringLiteral("run")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The session's runtime folder is a memory file system on a desktop
+    // (/run/user/<uid>); where /dev/shm is one too, it stands in for it, so
+    // that what a program keeps there (the application's instance lock) costs
+    // what it costs the user.
+    QTemporaryDir memoria(QStringLiteral("/dev/shm/bench_arranque-XXXXXX"));
+    const QString run = memoria.isValid() ? memoria.path() : casa.filePath(QStringLiteral("run"));
+    QDir().mkpath(run);
+    QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     for (const char *nombre : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_CONFIG_HOME",
                                "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         entorno.remove(QString::fromLatin1(nombre));
     entorno.insert(QStringLiteral("HOME"), casa.path());
-    entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), casa.filePath(QStringLiteral("run")));
+    entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     entorno.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
     entorno.insert(QStringLiteral("VELOCARA_MEDIR_ARRANQUE"), QStringLiteral("1"));
