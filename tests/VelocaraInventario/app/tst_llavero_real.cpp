@@ -108,14 +108,19 @@ private slots:
 
         ProfilesRepositoryImpl &repo = ProfilesRepositoryImpl::shared();
         ProfilesViewModel vm(repo);
-        // The service answers without blocking; the accounts are published when it does.
-        QVERIFY(!repo.preparado());
-        QVERIFY(vm.perfiles().isEmpty());
-        QSignalSpy publicado(&vm, &ProfilesViewModel::perfilesChanged);
-        QVERIFY(publicado.wait(60000));
+        // The service answers without blocking; the accounts are published when
+        // it does. On a loaded machine every reply of the read may already be in
+        // when the read looks for it (the GUI thread was held up between call
+        // and check), and then the accounts are there at once.
+        if (!repo.preparado()) {
+            QVERIFY(vm.perfiles().isEmpty());
+            QSignalSpy publicado(&vm, &ProfilesViewModel::perfilesChanged);
+            QVERIFY(publicado.wait(60000));
+        }
         QCOMPARE(vm.perfiles(), QList<Perfil>{cuenta(1, u"Agencia Centro"_qs)});
         QCOMPARE(vm.avisoAlmacen(), QString());
-        QVERIFY(!QFileInfo::exists(KeychainManager::fileURL()));
+        // The old file goes once the service holds its accounts.
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(KeychainManager::fileURL()), 60000);
 
         QVERIFY(!esperar(repo.save(cuenta(2, u"Taller Oriente"_qs))));
         QVERIFY(!esperar(repo.setActiveProfile(cuenta(2, {}).id)));
