@@ -347,11 +347,11 @@ struct Traits<QDateTime>
     }
 };
 
-// UUIDs travel as the standard 36-character text; read in either case, written in upper case.
 // Whether the text is a UUID in its canonical form (8-4-4-4-12 hexadecimal
 // digits, either case), the only form a UUID is read in.
 bool esUuid(QStringView texto);
 
+// UUIDs travel as the standard 36-character text; read in either case, written in upper case.
 template <>
 struct Traits<QUuid>
 {
