@@ -8,7 +8,7 @@
 #include "Sesion.h"
 #include "VentanaPrueba.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QQuickItem>
 
@@ -19,7 +19,7 @@ using namespace Varteko;
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     prepararHogarDePrueba();
     constexpr int kOrdenes = 10'000;
     VentanaPrueba v(VentanaPrueba::Cuenta::Taller, VentanaPrueba::MuestraTaller::Sin);

@@ -7,7 +7,7 @@
 #include "inventario/CarpetaPrivada.h"
 #include "inventario/FichaVehiculoPDFGenerator.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
@@ -115,7 +115,7 @@ void imprimir(const char *nombre, const Cifras &propia, const Cifras &base)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     const int repeticiones = argc > 1 ? std::max(3, atoi(argv[1])) : 30;
     QTemporaryDir tmp;
     CarpetaPrivada carpeta(QStringLiteral("fichas"), {tmp.path()});

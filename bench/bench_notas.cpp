@@ -11,7 +11,7 @@
 #include "Sesion.h"
 #include "VentanaPrueba.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QProcess>
 
@@ -54,7 +54,7 @@ int medirCaso(qsizetype largo)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     if (argc > 2 && qstrcmp(argv[1], "--caso") == 0)
         return medirCaso(QByteArray(argv[2]).toLongLong());
 

@@ -12,7 +12,7 @@
 #include "socio/EstadoCuentaSocio.h"
 #include "socio/GananciasSocio.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QFontDatabase>
@@ -160,7 +160,7 @@ qint64 pdfBase(const PanelSocio &p, const QString &ruta)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     const int veces = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
     const PanelSocio panel = panelDeUnAnio();
     std::printf("Panel del socio: %d autos vendidos, %lld movimientos, %d repeticiones\n\n", kVendidos,

@@ -8,7 +8,7 @@
 #include "PreparacionInterfaz.h"
 #include "PushRegistrar.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QFile>
@@ -98,7 +98,7 @@ void traerAlFrente(QQmlApplicationEngine &engine)
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Velocara"));
     QCoreApplication::setApplicationName(QStringLiteral("VelocaraInventario"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELOCARA_VERSION));

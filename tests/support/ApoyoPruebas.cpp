@@ -2,7 +2,7 @@
 
 #include "demo/ServidorDemo.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QQuickWindow>
 #include <QDir>
 #include <QTemporaryDir>

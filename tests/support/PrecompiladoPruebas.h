@@ -12,7 +12,7 @@
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
-#include <QtWidgets/QApplication>
+#include <QtGui/QGuiApplication>
 
 #include <QCoroTask>
 

@@ -10,7 +10,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtTest/QTest>
-#include <QtWidgets/QApplication>
+#include <QtGui/QGuiApplication>
 
 namespace registro_pruebas {
 
@@ -39,14 +39,14 @@ void prepararHogarDePrueba();
     [[maybe_unused]] static const bool velocaraRegistrada##Clase =                                                   \
         ::registro_pruebas::registrar(__FILE__, &velocaraCorrer##Clase);
 
-// A private home (see prepararHogarDePrueba) and a widgets application.
+// A private home (see prepararHogarDePrueba) and a GUI application, as the program has.
 #define VELOCARA_TEST_MAIN(Clase)                                                                                     \
-    VELOCARA_REGISTRAR_PRUEBA(Clase, prepararHogarDePrueba(); QApplication app(argc, argv);                           \
+    VELOCARA_REGISTRAR_PRUEBA(Clase, prepararHogarDePrueba(); QGuiApplication app(argc, argv);                           \
                               app.setAttribute(Qt::AA_Use96Dpi, true);)
 
-// A widgets application in the real home (QtTest's own main).
+// A GUI application in the real home (QtTest's own main).
 #define VELOCARA_PRUEBA(Clase)                                                                                        \
-    VELOCARA_REGISTRAR_PRUEBA(Clase, QApplication app(argc, argv); app.setAttribute(Qt::AA_Use96Dpi, true);)
+    VELOCARA_REGISTRAR_PRUEBA(Clase, QGuiApplication app(argc, argv); app.setAttribute(Qt::AA_Use96Dpi, true);)
 
 // A core application only.
 #define VELOCARA_PRUEBA_SIN_GUI(Clase)                                                                                \

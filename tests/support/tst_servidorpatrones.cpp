@@ -2,7 +2,7 @@
 
 #include "ApoyoPruebas.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 

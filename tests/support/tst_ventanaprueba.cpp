@@ -3,7 +3,7 @@
 #include "ApoyoPruebas.h"
 #include "VentanaPrueba.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
 

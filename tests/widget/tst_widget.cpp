@@ -2,7 +2,7 @@
 #include "IntegracionEscritorio.h"
 #include "LectorEscritorio.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QColor>
 #include <QDesktopServices>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "Sesion.h"
 #include "VentanaPrueba.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QSqlQuery>
 

@@ -7,7 +7,7 @@
 #include "Sesion.h"
 #include "VentanaPrueba.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QJsonObject>
 #include <QUrlQuery>
 

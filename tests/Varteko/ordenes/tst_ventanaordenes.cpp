@@ -14,7 +14,7 @@
 #include "TallerPrueba.h"
 #include "VentanaPrueba.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>

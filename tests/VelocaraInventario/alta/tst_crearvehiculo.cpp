@@ -3,7 +3,7 @@
 #include "alta/CrearVehiculoViewModel.h"
 #include "alta/ReglasAlta.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>

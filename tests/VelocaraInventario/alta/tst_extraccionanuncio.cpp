@@ -1,7 +1,7 @@
 #include "ApoyoPruebas.h"
 #include "alta/ExtraccionAnuncio.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 namespace tst_extraccionanuncio {
 

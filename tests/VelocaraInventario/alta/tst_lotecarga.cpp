@@ -2,7 +2,7 @@
 #include "alta/LoteCargaViewModel.h"
 #include "VehiclesRepository.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 

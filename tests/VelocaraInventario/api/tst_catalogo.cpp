@@ -2,7 +2,7 @@
 #include "CatalogRepository.h"
 #include "ComprobacionesApi.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QSet>
 
 namespace tst_catalogo {

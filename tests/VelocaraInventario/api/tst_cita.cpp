@@ -2,7 +2,7 @@
 #include "CambiosJson.h"
 #include "Cita.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QTimeZone>
 
 #include <ctime>

@@ -2,7 +2,7 @@
 #include "CambiosJson.h"
 #include "CitasRepository.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QTimeZone>
 
 #include <functional>

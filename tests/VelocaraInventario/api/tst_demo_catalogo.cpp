@@ -11,7 +11,7 @@
 #include "TallerDeUnidad.h"
 #include "demo/ServidorDemo.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -7,7 +7,7 @@
 #include "VehiclesRepository.h"
 #include "demo/ServidorDemo.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -2,7 +2,7 @@
 #include "ComprobacionesApi.h"
 #include "EmpresaRepository.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 namespace tst_empresa {
 

@@ -2,7 +2,7 @@
 #include "ComprobacionesApi.h"
 #include "GastosRepository.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 namespace tst_gastos {
 

@@ -13,7 +13,7 @@
 #include "TallerDeUnidad.h"
 #include "VehiclesRepository.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 namespace tst_identificadoresenruta {
 

@@ -2,7 +2,7 @@
 #include "InventoryRepository.h"
 #include "Muestras.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 namespace tst_inventoryrepository {
 

@@ -2,7 +2,7 @@
 #include "ComprobacionesApi.h"
 #include "NotificacionesRepository.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 namespace tst_notificaciones {
 

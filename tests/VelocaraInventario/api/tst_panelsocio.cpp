@@ -2,7 +2,7 @@
 #include "CambiosJson.h"
 #include "PanelSocio.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QTimeZone>
 
 namespace tst_panelsocio {

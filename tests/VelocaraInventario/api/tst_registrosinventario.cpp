@@ -1,7 +1,7 @@
 #include "ApoyoPruebas.h"
 #include "VehiculoListado.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 #include <limits>
 

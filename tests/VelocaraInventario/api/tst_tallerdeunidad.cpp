@@ -2,7 +2,7 @@
 #include "ComprobacionesApi.h"
 #include "TallerDeUnidad.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 namespace tst_tallerdeunidad {
 

@@ -2,7 +2,7 @@
 #include "Muestras.h"
 #include "VehiclesRepository.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QRegularExpression>
 
 #include <functional>

@@ -6,7 +6,7 @@
 #include "VehiclesRepository.h"
 #include "demo/ServidorDemo.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QNetworkAccessManager>

@@ -3,7 +3,7 @@
 #include "ApoyoPruebas.h"
 #include "KeychainManager.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>

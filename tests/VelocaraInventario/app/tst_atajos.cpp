@@ -3,7 +3,7 @@
 #include "AtajosCoordinator.h"
 #include "KeychainManager.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSet>

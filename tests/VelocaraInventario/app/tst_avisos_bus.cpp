@@ -2,7 +2,7 @@
 #include "CentroNotificaciones.h"
 #include "NotificationDelegate.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QSignalSpy>

@@ -4,7 +4,7 @@
 #include "LectorEscritorio.h"
 #include "PreparacionInterfaz.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QJSEngine>

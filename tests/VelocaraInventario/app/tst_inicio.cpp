@@ -4,7 +4,7 @@
 #include "NotificationDelegate.h"
 #include "RutasInicio.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QJsonDocument>

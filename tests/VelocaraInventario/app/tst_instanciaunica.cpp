@@ -2,7 +2,7 @@
 #include "AtajosCoordinator.h"
 #include "InstanciaUnica.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
@@ -393,7 +393,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsSet(kPrimariaLimitada))
         return primariaLimitada(argc, argv);
     prepararHogarDePrueba();
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     TestInstanciaUnica prueba;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&prueba, argc, argv);

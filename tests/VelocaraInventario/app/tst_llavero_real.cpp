@@ -7,7 +7,7 @@
 #include "ProfilesRepository.h"
 #include "ProfilesViewModel.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -258,7 +258,7 @@ private slots:
 int main(int argc, char **argv)
 {
     prepararHogarDePrueba();
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QTEST_SET_MAIN_SOURCE_PATH
     if (qEnvironmentVariableIsSet(kHijoSinBus)) {
         PruebaSinBus prueba;

@@ -5,7 +5,7 @@
 #include "ProfilesRepository.h"
 #include "ProfilesViewModel.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 

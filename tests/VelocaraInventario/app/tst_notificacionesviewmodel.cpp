@@ -4,7 +4,7 @@
 #include "NotificationDelegate.h"
 
 #include <QAbstractItemModelTester>
-#include <QApplication>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 #include "ApoyoPruebas.h"
 #include "NotificationDelegate.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QSignalSpy>
 Q_DECLARE_METATYPE(RutaDeToque::Destino)
 

@@ -3,7 +3,7 @@
 #include "ProfilesRepository.h"
 #include "ProfilesViewModel.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QCoroSignal>
 #include <QDir>
 #include <QFile>

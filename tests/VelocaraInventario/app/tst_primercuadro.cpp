@@ -61,14 +61,15 @@ private slots:
         QVERIFY2(!errores.contains("qrc:/"), errores.constData());
 
         // The camera, printing and PDF libraries, the workshop module with its
-        // database libraries wait for the screens that use them.
+        // database libraries wait for the screens that use them; Qt Widgets
+        // and Qt Charts are never needed.
         const qsizetype desde = salida.indexOf("bibliotecas ");
         QVERIFY2(desde >= 0, salida.constData());
         const QByteArray cargadas = salida.mid(desde, salida.indexOf('\n', desde) - desde);
         QVERIFY2(cargadas.contains("libvelocara_app.so"), cargadas.constData());
         for (const char *diferida : {"libvelocara_camara.so", "libvelocara_impresion.so", "libQt6Multimedia.so",
                                      "libQt6Pdf.so", "libQt6PrintSupport.so", "libvarteko.so", "libQt6Sql.so",
-                                     "libsqlite3.so", "libqsqlite.so"})
+                                     "libsqlite3.so", "libqsqlite.so", "libQt6Widgets.so", "libQt6Charts.so"})
             QVERIFY2(!cargadas.contains(diferida), diferida);
     }
 };

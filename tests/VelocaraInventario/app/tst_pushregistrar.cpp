@@ -3,7 +3,7 @@
 #include "KeychainManager.h"
 #include "PushRegistrar.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QJsonObject>
 #include <QSettings>
 #include <QSignalSpy>

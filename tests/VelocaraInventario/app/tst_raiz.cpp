@@ -2,7 +2,7 @@
 #include "ApoyoPruebas.h"
 #include "KeychainManager.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -1,7 +1,7 @@
 #include "ActualizacionApp.h"
 #include "ApoyoPruebas.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>

@@ -10,7 +10,7 @@
 #include "Navegacion.h"
 
 #include <QAccessible>
-#include <QApplication>
+#include <QGuiApplication>
 
 namespace tst_teclasventana {
 

@@ -9,7 +9,7 @@
 #include "NotificationDelegate.h"
 #include "demo/ServidorDemo.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -2,7 +2,7 @@
 #include "citas/AgendarCitaViewModel.h"
 #include "citas/FormatoCitas.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -6,7 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 

@@ -9,7 +9,7 @@
 #include "citas/ReagendarConsignacionViewModel.h"
 #include "PreparacionInterfaz.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>

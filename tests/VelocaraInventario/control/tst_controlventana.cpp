@@ -7,7 +7,7 @@
 #include "ControlPrueba.h"
 #include "VentanaPrueba.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickItem>

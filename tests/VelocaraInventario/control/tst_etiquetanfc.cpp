@@ -6,7 +6,7 @@
 #include "ControlPrueba.h"
 #include "control/EscanearNFCViewModel.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>

@@ -11,7 +11,7 @@
 #include "control/UbicacionLlavesViewModel.h"
 #include "control/UbicacionUnidadesViewModel.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QClipboard>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>

@@ -1,7 +1,7 @@
 #include "ApoyoPruebas.h"
 #include "fotos/CameraViewModel.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QSignalSpy>
 
 namespace tst_camara {

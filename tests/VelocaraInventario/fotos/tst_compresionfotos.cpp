@@ -1,7 +1,7 @@
 #include "ApoyoPruebas.h"
 #include "fotos/CompresionFotos.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QBuffer>
 #include <QPainter>
 #include <QTemporaryDir>

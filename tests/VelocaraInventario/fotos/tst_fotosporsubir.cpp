@@ -1,7 +1,7 @@
 #include "ApoyoPruebas.h"
 #include "fotos/FotosPorSubirModelo.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 namespace tst_fotosporsubir {
 

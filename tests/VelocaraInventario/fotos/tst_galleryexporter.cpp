@@ -1,7 +1,7 @@
 #include "ApoyoPruebas.h"
 #include "fotos/GalleryExporter.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QNetworkAccessManager>

@@ -4,7 +4,7 @@
 #include "VehiclesRepository.h"
 #include "fotos/VehiculoFotosViewModel.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include "fotos/CamaraBackend.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>

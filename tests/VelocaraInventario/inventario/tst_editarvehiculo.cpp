@@ -3,7 +3,7 @@
 #include "Transmisiones.h"
 #include "inventario/EditarVehiculoViewModel.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>

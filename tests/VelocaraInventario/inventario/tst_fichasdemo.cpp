@@ -8,7 +8,7 @@
 #include "inventario/VendidoPorViewModel.h"
 #include "inventario/VistaPreviaFichasViewModel.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QSignalSpy>
 
 namespace tst_fichasdemo {

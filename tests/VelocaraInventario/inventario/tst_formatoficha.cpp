@@ -7,7 +7,7 @@
 
 #include <limits>
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QTimeZone>
 #include "TiposPrueba.h"
 

@@ -3,7 +3,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAbstractNetworkCache>
-#include <QApplication>
+#include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QUrlQuery>

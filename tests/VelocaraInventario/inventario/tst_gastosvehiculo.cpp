@@ -2,7 +2,7 @@
 #include "inventario/GastosVehiculoViewModel.h"
 
 #include <QAbstractNetworkCache>
-#include <QApplication>
+#include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QJsonDocument>
 #include <QJsonObject>

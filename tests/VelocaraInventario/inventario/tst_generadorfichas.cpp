@@ -8,7 +8,7 @@
 #include "DescargaImagen.h"
 #include "inventario/FichaVehiculoPDFGenerator.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QBuffer>
 #include <QFileInfo>
 #include <QJsonDocument>

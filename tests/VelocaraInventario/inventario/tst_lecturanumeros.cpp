@@ -1,7 +1,7 @@
 #include "ApoyoPruebas.h"
 #include "inventario/LecturaNumeros.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 namespace tst_lecturanumeros {
 

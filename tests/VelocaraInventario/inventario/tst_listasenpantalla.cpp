@@ -6,7 +6,7 @@
 #include "ApoyoPruebas.h"
 #include "VentanaPrueba.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 namespace tst_listasenpantalla {
 

@@ -7,7 +7,7 @@
 #include "inventario/FichaVehiculoPDFGenerator.h"
 #include "inventario/FormatoFicha.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetricsF>

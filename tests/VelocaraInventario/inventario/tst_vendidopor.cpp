@@ -5,7 +5,7 @@
 #include "VehiculosPrueba.h"
 #include "inventario/VendidoPorViewModel.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QSignalSpy>
 Q_DECLARE_METATYPE(LecturaPrecio::Motivo)
 

@@ -5,7 +5,7 @@
 #include "ApoyoPruebas.h"
 #include "VentanaPrueba.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QQuickItem>
 
 namespace tst_ventanagastos {

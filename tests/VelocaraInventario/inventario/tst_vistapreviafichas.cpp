@@ -12,7 +12,7 @@
 #include "inventario/RetiroPdf.h"
 #include "inventario/ServiciosFichas.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QPrinter>
 #include <QQmlComponent>

@@ -1,7 +1,7 @@
 #include "APIClient.h"
 #include "ApoyoPruebas.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include "TiposPrueba.h"
 

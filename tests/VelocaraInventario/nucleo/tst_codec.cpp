@@ -1,7 +1,7 @@
 #include "ApoyoPruebas.h"
 #include "Codec.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QTimeZone>
 
 #include <limits>

@@ -5,7 +5,7 @@
 #include "ApoyoPruebas.h"
 #include "DescargaImagen.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QBuffer>
 #include <QNetworkAccessManager>
 

@@ -1,7 +1,7 @@
 #include "ApoyoPruebas.h"
 #include "EnlacesExternos.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QUrlQuery>
 
 namespace tst_enlacesexternos {

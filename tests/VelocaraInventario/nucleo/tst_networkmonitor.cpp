@@ -4,7 +4,7 @@
 #include "ApoyoPruebas.h"
 #include "NetworkMonitor.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QSignalSpy>
 Q_DECLARE_METATYPE(std::optional<QNetworkInformation::Reachability>)
 

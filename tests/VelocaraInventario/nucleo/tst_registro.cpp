@@ -4,7 +4,7 @@
 #include "ApoyoPruebas.h"
 #include "Registro.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 namespace tst_registro {
 

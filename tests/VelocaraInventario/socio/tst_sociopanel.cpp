@@ -6,7 +6,7 @@
 #include "socio/SocioFormularios.h"
 #include "socio/SocioPanelViewModel.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>

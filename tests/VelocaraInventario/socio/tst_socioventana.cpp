@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 
