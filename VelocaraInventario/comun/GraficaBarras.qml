@@ -108,7 +108,9 @@ Rectangle {
                     y: banda.modelData.arriba * area.height
                     // A bar too small to see still shows one pixel.
                     height: Math.max(1, banda.modelData.alto * area.height)
-                    color: banda.modelData.negativa ? Tema.rojo : Tema.acento
+                    // Every bar, a loss too, in the accent colour: a loss reads by hanging
+                    // below the zero line.
+                    color: Tema.acento
                     Accessible.role: Accessible.Graphic
                     Accessible.name: banda.modelData.descripcion
                 }

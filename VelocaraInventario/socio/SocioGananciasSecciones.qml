@@ -181,7 +181,7 @@ ColumnLayout {
         Layout.bottomMargin: 6
         modelo: seccion.g.graficaMeses ?? ({})
         tituloCategorias: "Mes"
-        tituloValores: "Pesos"
+        tituloValores: "Ganancia"
         prefijoBarra: "barraMes_"
         Accessible.name: "Ganancia por mes"
     }

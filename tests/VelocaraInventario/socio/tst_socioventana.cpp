@@ -138,8 +138,9 @@ private slots:
                  qPrintable(QStringLiteral("%1 / %2").arg(enero->height()).arg(abril->height())));
         QVERIFY2(casiIgual(enero->height(), 24 * febrero->height()),
                  qPrintable(QStringLiteral("%1 / %2").arg(enero->height()).arg(febrero->height())));
-        QCOMPARE(febrero->property("color").value<QColor>(), colorDe(ColorNombrado::rojo));
-        QVERIFY(enero->property("color").value<QColor>() != colorDe(ColorNombrado::rojo));
+        // Every bar in the accent colour, the loss too.
+        QCOMPARE(febrero->property("color").value<QColor>(), enero->property("color").value<QColor>());
+        QVERIFY(febrero->property("color").value<QColor>() != colorDe(ColorNombrado::rojo));
 
         // Each bar reads as its month and amount, and says so on hover.
         QAccessibleInterface *accesible = QAccessible::queryAccessibleInterface(febrero);
