@@ -169,7 +169,7 @@ int main(int argc, char **argv)
 
     const Cifras ganancias = medir(veces, [&] {
         const QVariantMap s = seccionesGanancias(panel, AgrupacionSocio::modelo, MedidaSocio::porAuto);
-        return qint64(s.size() + barrasPorMes(panel).valores.size());
+        return qint64(s.size() + s.value(QStringLiteral("graficaMeses")).toMap().value(QStringLiteral("barras")).toList().size());
     }, testigo);
     const Cifras gananciasQt = medir(veces, [&] { return gananciasBase(panel); }, testigo);
     std::printf("%-26s propio min %8.2f  mediana %8.2f  max %8.2f ms\n", "Ganancias y gráfica", ganancias.min,

@@ -4,12 +4,12 @@
 # Building and running the application.
 PAQUETES_APP=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-declarative-dev qt6-httpserver-dev qt6-pdf-dev qt6-charts-dev
+  qt6-base-dev qt6-declarative-dev qt6-httpserver-dev qt6-pdf-dev
   qt6-multimedia-dev qcoro-qt6-dev qtkeychain-qt6-dev libqt6sql6-sqlite
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-dialogs
-  qml6-module-qtquick-shapes qml6-module-qtquick-pdf qml6-module-qtcharts
+  qml6-module-qtquick-shapes qml6-module-qtquick-pdf
   qml6-module-qtmultimedia qml6-module-qttest
   fonts-dejavu-core fonts-urw-base35
   libturbojpeg0-dev

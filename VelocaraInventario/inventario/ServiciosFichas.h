@@ -33,8 +33,8 @@ public:
     FichaVehiculoPDFGenerator &generador() { return m_generador; }
     CarpetaPrivada &carpeta() { return m_carpeta; }
 
-    // Replaceable by tests, before any screen is made: the print dialog and
-    // the desktop's opener.
+    // Replaceable by tests, before any screen is made: the printers and the
+    // desktop's opener.
     std::unique_ptr<Impresora> impresora;
     AbridorEnlaces abrir;
 

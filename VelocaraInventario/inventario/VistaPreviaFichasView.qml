@@ -6,7 +6,8 @@ import VelocaraInventario
 
 // A vehicle-sheet file shown over the whole window, with its page count in
 // the title, "Compartir" (a copy saved where the user chooses, which can then
-// be opened) and "Imprimir". The presenter gives the view model
+// be opened) and "Imprimir" (the print dialog; the job then goes on while
+// the preview stays in use). The presenter gives the view model
 // (Aplicacion.inventario.nuevasFichas or Aplicacion.inventario.nuevaVistaPreviaFichas) and opens it.
 Popup {
     id: vista
@@ -37,6 +38,9 @@ Popup {
         function onCopiaGuardadaChanged() {
             if (vista.modelo.hayCopiaGuardada)
                 dialogoCopia.open()
+        }
+        function onDialogoImprimirPedido() {
+            dialogoImprimir.open()
         }
     }
 
@@ -70,6 +74,14 @@ Popup {
                     text: "Compartir"
                     enabled: vista.modelo.hayArchivo
                     onClicked: dialogoGuardar.open()
+                }
+                BusyIndicator {
+                    objectName: "imprimiendo"
+                    Layout.preferredWidth: 28
+                    Layout.preferredHeight: 28
+                    running: vista.modelo.imprimiendo
+                    visible: running
+                    Accessible.name: "Imprimiendo"
                 }
                 Shortcut {
                     sequence: "Ctrl+P"
@@ -130,6 +142,14 @@ Popup {
         currentFolder: vista.modelo.carpetaSugerida
         selectedFile: vista.modelo.archivoSugerido
         onAccepted: vista.modelo.guardarCopia(dialogoGuardar.selectedFile)
+    }
+
+    DialogoImprimir {
+        id: dialogoImprimir
+        opciones: vista.modelo.opcionesImpresion
+        onAccepted: vista.modelo.confirmarImpresion()
+        // Back on the preview's "Imprimir", however the dialog closed.
+        onClosed: botonImprimir.forceActiveFocus()
     }
 
     Dialog {

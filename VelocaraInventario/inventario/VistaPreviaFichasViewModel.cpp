@@ -122,7 +122,26 @@ void VistaPreviaFichasViewModel::imprimir()
 {
     if (!m_url.isLocalFile() || !m_servicios.impresora)
         return;
-    if (m_servicios.impresora->imprimir(m_url.toLocalFile(), nombreTrabajo()) == Impresora::Resultado::Fallo)
+    m_opcionesImpresion.preparar(m_servicios.impresora->instaladas(), paginas());
+    emit dialogoImprimirPedido();
+}
+
+QCoro::Task<void> VistaPreviaFichasViewModel::imprimirConOpciones()
+{
+    const std::optional<Impresora::Pedido> pedido = m_opcionesImpresion.pedido();
+    if (!m_url.isLocalFile() || !m_servicios.impresora || !pedido)
+        co_return;
+    QPointer<VistaPreviaFichasViewModel> yo(this);
+    ponerError({});
+    if (m_trabajosEnCurso++ == 0)
+        emit imprimiendoChanged();
+    auto trabajo = m_servicios.impresora->imprimir(m_url.toLocalFile(), nombreTrabajo(), *pedido);
+    const Impresora::Resultado resultado = co_await std::move(trabajo);
+    if (!yo)
+        co_return;
+    if (--m_trabajosEnCurso == 0)
+        emit imprimiendoChanged();
+    if (resultado == Impresora::Resultado::Fallo)
         ponerError(QStringLiteral("No se pudo imprimir la ficha."));
 }
 

@@ -4,6 +4,7 @@
 #include "EnlacesExternos.h"
 #include "FichaVehiculoPDFGenerator.h"
 #include "Impresora.h"
+#include "OpcionesImpresion.h"
 #include "VehiculoListado.h"
 
 #include <QCoroTask>
@@ -13,7 +14,8 @@
 
 #include <optional>
 
-// The preview of a vehicle-sheet file: its page count in the title, printing,
+// The preview of a vehicle-sheet file: its page count in the title, printing
+// (through the window's print dialog, while the window goes on answering),
 // and a copy saved where the user chooses (never over another file without
 // asking), which can then be opened. Built for a file already written, or for
 // the vehicles whose sheets it generates first (with the company's branding;
@@ -42,6 +44,10 @@ class VistaPreviaFichasViewModel : public QObject
     // The last copy saved; the view offers to open it.
     Q_PROPERTY(QUrl copiaGuardada READ copiaGuardada NOTIFY copiaGuardadaChanged)
     Q_PROPERTY(bool hayCopiaGuardada READ hayCopiaGuardada NOTIFY copiaGuardadaChanged)
+    // The print dialog's choices, made fresh by `imprimir`.
+    Q_PROPERTY(OpcionesImpresion *opcionesImpresion READ opcionesImpresion CONSTANT)
+    // A print job still being drawn and sent.
+    Q_PROPERTY(bool imprimiendo READ imprimiendo NOTIFY imprimiendoChanged)
 
 public:
     struct Servicios
@@ -68,6 +74,8 @@ public:
     bool hayReemplazoPendiente() const { return !m_reemplazoPendiente.isEmpty(); }
     QUrl copiaGuardada() const { return m_copiaGuardada; }
     bool hayCopiaGuardada() const { return !m_copiaGuardada.isEmpty(); }
+    OpcionesImpresion *opcionesImpresion() { return &m_opcionesImpresion; }
+    bool imprimiendo() const { return m_trabajosEnCurso > 0; }
 
     // Shows a file already written.
     void mostrar(const QUrl &archivo);
@@ -75,8 +83,13 @@ public:
     // failure `error` says so and nothing is shown.
     QCoro::Task<void> generar(QList<VehiculoListado> vehiculos);
 
-    // Print dialog for the file shown.
+    // The print dialog for the file shown: its choices made fresh for the
+    // installed printers and the file's pages, then `dialogoImprimirPedido`.
     Q_INVOKABLE void imprimir();
+    // Prints with the dialog's choices (nothing when they make no request);
+    // a failure says so in `error`.
+    Q_INVOKABLE void confirmarImpresion() { imprimirConOpciones(); }
+    QCoro::Task<void> imprimirConOpciones();
     // A copy of the file at `destino` (".pdf" added when it has no suffix). A
     // file already there is only replaced after `confirmarReemplazo`.
     Q_INVOKABLE void guardarCopia(const QUrl &destino);
@@ -93,6 +106,8 @@ signals:
     void errorChanged();
     void reemplazoPendienteChanged();
     void copiaGuardadaChanged();
+    void imprimiendoChanged();
+    void dialogoImprimirPedido();
 
 private:
     void ponerError(const QString &v);
@@ -106,4 +121,6 @@ private:
     QString m_nombreBase; // "Ficha VC-0042", "Fichas"
     QUrl m_reemplazoPendiente;
     QUrl m_copiaGuardada;
+    OpcionesImpresion m_opcionesImpresion;
+    int m_trabajosEnCurso = 0;
 };

@@ -2,6 +2,7 @@
 #include "GananciasSocio.h"
 
 #include "FormatoSocio.h"
+#include "GraficaBarras.h"
 
 #include <QLocale>
 
@@ -83,27 +84,17 @@ QStringList titulosMedidaSocio()
     return {QStringLiteral("Por auto"), QStringLiteral("Total"), QStringLiteral("Rendimiento %")};
 }
 
-BarrasMes barrasPorMes(const PanelSocio &panel)
+QVariantMap graficaPorMes(const PanelSocio &panel)
 {
-    BarrasMes b;
+    QStringList etiquetas;
+    QList<double> valores;
+    QStringList textos;
     for (const PanelSocio::Grupo &g : panel.porMes) {
-        const double v = g.ganancia.valor.aDouble();
-        b.etiquetas.append(etiquetaMes(g.nombre));
-        b.valores.append(v);
-        b.minimo = std::min(b.minimo, v);
-        b.maximo = std::max(b.maximo, v);
+        etiquetas.append(etiquetaMes(g.nombre));
+        valores.append(g.ganancia.valor.aDouble());
+        textos.append(formatoMonedaSocio(g.ganancia.valor));
     }
-    const double rango = b.maximo - b.minimo;
-    if (rango > 0 && std::isfinite(rango)) {
-        // About four steps of 1, 2 or 5 times a power of ten.
-        const double bruto = rango / 4;
-        const double potencia = std::pow(10.0, std::floor(std::log10(bruto)));
-        const double fraccion = bruto / potencia;
-        const double paso = potencia * (fraccion <= 1 ? 1 : fraccion <= 2 ? 2 : fraccion <= 5 ? 5 : 10);
-        b.ejeMinimo = std::floor(b.minimo / paso) * paso;
-        b.ejeMaximo = std::ceil(b.maximo / paso) * paso;
-    }
-    return b;
+    return modeloGraficaBarras(etiquetas, valores, textos);
 }
 
 QVariantMap seccionesGanancias(const PanelSocio &panel, AgrupacionSocio agrupacion, MedidaSocio medida)
@@ -162,17 +153,8 @@ QVariantMap seccionesGanancias(const PanelSocio &panel, AgrupacionSocio agrupaci
     r[QStringLiteral("comparacion")] = comparacion;
 
     // Months.
-    const BarrasMes barras = barrasPorMes(panel);
     r[QStringLiteral("hayMeses")] = !panel.porMes.isEmpty();
-    r[QStringLiteral("mesesEtiquetas")] = barras.etiquetas;
-    QVariantList valores;
-    for (double v : barras.valores)
-        valores.append(v);
-    r[QStringLiteral("mesesValores")] = valores;
-    r[QStringLiteral("mesesMinimo")] = barras.minimo;
-    r[QStringLiteral("mesesMaximo")] = barras.maximo;
-    r[QStringLiteral("mesesEjeMinimo")] = barras.ejeMinimo;
-    r[QStringLiteral("mesesEjeMaximo")] = barras.ejeMaximo;
+    r[QStringLiteral("graficaMeses")] = graficaPorMes(panel);
     QVariantList meses;
     for (auto it = panel.porMes.crbegin(); it != panel.porMes.crend(); ++it)
         meses.append(filaDato(etiquetaMes(it->nombre) + QStringLiteral(" · ") + plural(it->cantidad, QStringLiteral("venta")),

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtCharts
 import VelocaraInventario
 
 // "Ganancias": the period, the real profit, the best groups, the comparison
@@ -173,47 +172,18 @@ ColumnLayout {
     }
 
     Titulo { visible: seccion.g.hayMeses ?? false; text: "Ganancia por mes" }
-    ChartView {
+    GraficaBarras {
         objectName: "graficaMeses"
         visible: seccion.g.hayMeses ?? false
         Layout.fillWidth: true
         Layout.preferredHeight: 180
         Layout.topMargin: 6
         Layout.bottomMargin: 6
-        antialiasing: true
-        legend.visible: false
-        backgroundColor: Tema.base
-        BarSeries {
-            id: serieMeses
-            barWidth: 0.6
-            axisX: BarCategoryAxis {
-                titleText: "Mes"
-                categories: seccion.g.mesesEtiquetas ?? []
-                labelsColor: Tema.texto
-            }
-            // The value axis under the name Qt 6.4's linter resolves. Its
-            // labels cannot group digits, so it counts in millions or
-            // thousands of pesos when the amounts are that large.
-            readonly property real escala: {
-                const tope = Math.max(Math.abs(seccion.g.mesesEjeMinimo ?? 0), Math.abs(seccion.g.mesesEjeMaximo ?? 1))
-                return tope >= 1000000 ? 1000000 : tope >= 10000 ? 1000 : 1
-            }
-            axisY: ValuesAxis {
-                objectName: "ejeGanancia"
-                min: (seccion.g.mesesEjeMinimo ?? 0) / serieMeses.escala
-                max: (seccion.g.mesesEjeMaximo ?? 1) / serieMeses.escala
-                labelFormat: serieMeses.escala === 1000000 ? "%.1f" : "%.0f"
-                titleText: serieMeses.escala === 1000000 ? "Millones de pesos"
-                         : serieMeses.escala === 1000 ? "Miles de pesos" : "Pesos"
-                labelsColor: Tema.texto
-                titleBrush: Tema.texto // qmllint disable type
-            }
-            BarSet {
-                label: "Ganancia"
-                values: (seccion.g.mesesValores ?? []).map(v => v / serieMeses.escala)
-                color: Tema.acento
-            }
-        }
+        modelo: seccion.g.graficaMeses ?? ({})
+        tituloCategorias: "Mes"
+        tituloValores: "Ganancia"
+        prefijoBarra: "barraMes_"
+        Accessible.name: "Ganancia por mes"
     }
     Repeater {
         model: seccion.g.meses ?? []

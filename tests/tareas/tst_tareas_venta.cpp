@@ -9,7 +9,6 @@
 #include "InstanciaUnica.h"
 #include "TareasAgencia.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,10 +16,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
-#include <QPrintDialog>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -361,22 +358,15 @@ private slots:
         QVERIFY(QFile::exists(carpeta.filePath(QStringLiteral("fichas-tarea.pdf"))));
         v.tecla(Qt::Key_Escape);
 
-        // "Imprimir": the print dialog (its own loop) is looked at and cancelled.
-        QString visto;
-        QTimer vigia;
-        QObject::connect(&vigia, &QTimer::timeout, [&] {
-            if (auto *d = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
-                visto = d->windowTitle();
-                d->reject();
-            }
-        });
-        vigia.start(50);
+        // "Imprimir": the print dialog over the preview, closed with Escape;
+        // the focus is back on the preview.
         QVERIFY(v.clic(QStringLiteral("botonImprimir")));
-        QVERIFY(v.esperar([&] { return !visto.isEmpty(); }));
-        vigia.stop();
-        QCOMPARE(visto, QStringLiteral("Imprimir"));
-        v.ventana->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(v.ventana));
+        QQuickItem *titulo = v.esperarItem(QStringLiteral("tituloImprimir"));
+        QVERIFY2(titulo, qPrintable(v.avisos()));
+        QCOMPARE(titulo->property("text").toString(), QStringLiteral("Imprimir"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("tituloImprimir")); }));
+        QVERIFY(v.esperar([&] { return v.foco() == v.buscar(QStringLiteral("botonImprimir")); }));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("vistaPreviaFichas")); }));
         QVERIFY(v.buscar(QStringLiteral("listaInventario")));

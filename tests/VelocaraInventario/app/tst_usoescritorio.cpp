@@ -4,12 +4,9 @@
 #include "ApoyoPruebas.h"
 #include "VentanaPrueba.h"
 
-#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPrintDialog>
-#include <QTimer>
 
 namespace tst_usoescritorio {
 
@@ -257,7 +254,7 @@ private slots:
     }
 
     // The sheets' preview: "Compartir" opens the save dialog, "Imprimir" the
-    // print dialog (so a missing module or package fails here), its pages
+    // print dialog (so a missing module or library fails here), its pages
     // never cover its bar, and Escape closes it.
     void vistaPreviaCompartirEImprimir()
     {
@@ -291,24 +288,16 @@ private slots:
         QVERIFY(v.esperar([&] { return v.dialogoDeArchivo() == nullptr; }));
         QVERIFY(v.buscar(QStringLiteral("botonCompartir")));
 
-        // The print dialog runs its own loop: it is looked at, then cancelled.
-        QString visto;
-        QTimer vigia;
-        QObject::connect(&vigia, &QTimer::timeout, [&] {
-            if (auto *d = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
-                visto = d->windowTitle();
-                d->reject();
-            }
-        });
-        vigia.start(50);
+        // The print dialog is the window's own: it opens over the preview,
+        // Escape closes it and the focus is back on "Imprimir".
         QVERIFY(v.clic(QStringLiteral("botonImprimir")));
-        QVERIFY(v.esperar([&] { return !visto.isEmpty(); }));
-        vigia.stop();
-        QCOMPARE(visto, QStringLiteral("Imprimir"));
-        // The window is active again once the print dialog is gone (a window
-        // manager does this; offscreen the test does).
-        v.ventana->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(v.ventana));
+        QQuickItem *titulo = v.esperarItem(QStringLiteral("tituloImprimir"));
+        QVERIFY2(titulo, qPrintable(v.avisos()));
+        QCOMPARE(titulo->property("text").toString(), QStringLiteral("Imprimir"));
+        v.captura(QStringLiteral("imprimir.png"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("tituloImprimir")); }));
+        QVERIFY(v.esperar([&] { return v.foco() == v.buscar(QStringLiteral("botonImprimir")); }));
 
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonCompartir")); }));

@@ -12,9 +12,15 @@
 #include "inventario/RetiroPdf.h"
 #include "inventario/ServiciosFichas.h"
 
+#include <QBuffer>
+#include <QCoroFuture>
 #include <QGuiApplication>
 #include <QDir>
+#include <QPdfDocument>
+#include <QPdfWriter>
+#include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -22,6 +28,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 Q_DECLARE_METATYPE(Impresora::Resultado)
+Q_DECLARE_METATYPE(Impresora::Pedido)
 
 namespace tst_vistapreviafichas {
 
@@ -29,15 +36,40 @@ namespace {
 class ImpresoraQueGraba : public Impresora
 {
 public:
-    Resultado resultado = Resultado::Impreso;
-    QList<QPair<QString, QString>> trabajos; // file and job name
-
-    Resultado imprimir(const QString &archivo, const QString &trabajo) override
+    struct Trabajo
     {
-        trabajos.append({archivo, trabajo});
-        return resultado;
+        QString archivo;
+        QString nombre;
+        Pedido pedido;
+    };
+    Instaladas lista{{QStringLiteral("Recepción"), QStringLiteral("Oficina")}, QStringLiteral("Recepción")};
+    Resultado resultado = Resultado::Impreso;
+    QList<Trabajo> trabajos;
+    // While set, each job waits for it to finish, as a slow printer's does.
+    std::optional<QFuture<void>> retener;
+    int terminados = 0;
+
+    Instaladas instaladas() override { return lista; }
+    QCoro::Task<Resultado> imprimir(QString archivo, QString trabajo, Pedido pedido) override
+    {
+        trabajos.append({archivo, trabajo, pedido});
+        if (retener) {
+            QFuture<void> espera = *retener;
+            co_await espera;
+        }
+        ++terminados;
+        co_return resultado;
     }
 };
+
+// A request as one line, for comparing: "Oficina ×2 2–3", "Recepción ×1 todas".
+QString textoDe(const std::optional<Impresora::Pedido> &p)
+{
+    if (!p)
+        return QStringLiteral("ninguno");
+    return p->impresora + QStringLiteral(" ×") + QString::number(p->copias) + QLatin1Char(' ')
+        + (p->todas() ? QStringLiteral("todas") : QString::number(p->desde) + QStringLiteral("–") + QString::number(p->hasta));
+}
 
 QString escribir(const QString &ruta, const QByteArray &bytes)
 {
@@ -86,6 +118,41 @@ QQuickItem *filaEn(QQuickItem *lista, int indice)
     return fila;
 }
 
+// A recording printer in place of the program's, before the window opens.
+ImpresoraQueGraba *impresoraQueGraba(VentanaPrueba &v)
+{
+    auto grabadora = std::make_unique<ImpresoraQueGraba>();
+    ImpresoraQueGraba *impresora = grabadora.get();
+    v.app->fichas().impresora = std::move(grabadora);
+    return impresora;
+}
+
+// The window opened and the sheets of its first `n` vehicles previewed as
+// the user gets there: the inventory, "Seleccionar", the rows, "Imprimir
+// ficha"; true once the file is shown.
+bool abrirFichasDe(VentanaPrueba &v, int n)
+{
+    if (!v.abrir() || !v.clic(v.esperarItem(QStringLiteral("tarjeta:Inventario"))))
+        return false;
+    QQuickItem *lista = v.esperarItem(QStringLiteral("listaInventario"));
+    if (!lista || !filaEn(lista, n - 1) || !v.clic(v.buscar(QStringLiteral("botonModoSeleccion"))))
+        return false;
+    for (int i = 0; i < n; ++i)
+        if (!v.clic(filaEn(lista, i)))
+            return false;
+    if (!v.clic(v.esperarItem(QStringLiteral("botonImprimirFicha"))))
+        return false;
+    QQuickItem *compartir = v.esperarItem(QStringLiteral("botonCompartir"), 20000);
+    return compartir && v.esperar([&] { return compartir->isEnabled(); }, 20000);
+}
+
+// The up or down arrow of a spin box, for the mouse.
+QQuickItem *flechaDe(QQuickItem *campo, const char *cual)
+{
+    auto *boton = campo ? campo->property(cual).value<QObject *>() : nullptr;
+    return boton ? boton->property("indicator").value<QQuickItem *>() : nullptr;
+}
+
 QByteArray pdfDe(int paginas)
 {
     QList<VehiculoListado> vehiculos;
@@ -93,6 +160,39 @@ QByteArray pdfDe(int paginas)
         vehiculos << jettaDePrueba();
     return FichaVehiculoPDFGenerator::renderizar(vehiculos, QList<FichaVehiculoPDFGenerator::Datos>(paginas, datosCompletos()),
                                                  recursosDePrueba(ficha::Plantilla::Estandar));
+}
+
+// A PDF of letter pages each filled with its own colour, in this order.
+QByteArray pdfDeColores(const QList<QColor> &colores)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter escritor(&buffer);
+    escritor.setPageSize(QPageSize(QPageSize::Letter));
+    escritor.setResolution(72);
+    QPainter p(&escritor);
+    for (int i = 0; i < colores.size(); ++i) {
+        if (i > 0)
+            escritor.newPage();
+        p.fillRect(QRect(QPoint(0, 0), escritor.pageLayout().fullRectPixels(72).size()), colores[i]);
+    }
+    p.end();
+    return bytes;
+}
+
+// The colour at the middle of each page of the PDF file `ruta`.
+QList<QColor> coloresDe(const QString &ruta)
+{
+    QPdfDocument documento;
+    QList<QColor> r;
+    if (documento.load(ruta) != QPdfDocument::Error::None)
+        return r;
+    for (int i = 0; i < documento.pageCount(); ++i) {
+        const QImage pagina = documento.render(i, QSize(61, 79));
+        r << pagina.pixelColor(pagina.width() / 2, pagina.height() / 2);
+    }
+    return r;
 }
 
 // The application over an in-memory account store and the recording server,
@@ -164,11 +264,20 @@ private slots:
         QCOMPARE(vista->nombreTrabajo(), trabajo);
         QVERIFY(vista->hayArchivo());
 
-        // Printing hands the file over as it is, even one that does not open.
+        // Printing hands the file over as it is, even one that does not open:
+        // the dialog is asked for, and its first choices print every page
+        // once on the system's default printer.
+        QSignalSpy pedido(vista.get(), &VistaPreviaFichasViewModel::dialogoImprimirPedido);
         vista->imprimir();
+        QCOMPARE(pedido.size(), 1);
+        QCOMPARE(vista->opcionesImpresion()->paginas(), paginas);
+        esperar(vista->imprimirConOpciones());
         QCOMPARE(e.impresora->trabajos.size(), 1);
-        QCOMPARE(e.impresora->trabajos.first(), qMakePair(ruta, trabajo));
+        QCOMPARE(e.impresora->trabajos.first().archivo, ruta);
+        QCOMPARE(e.impresora->trabajos.first().nombre, trabajo);
+        QCOMPARE(textoDe(e.impresora->trabajos.first().pedido), QStringLiteral("Recepción ×1 todas"));
         QVERIFY(vista->error().isEmpty());
+        QVERIFY(!vista->imprimiendo());
         QCOMPARE(leer(ruta), contenido);
     }
 
@@ -188,32 +297,209 @@ private slots:
         e.impresora->resultado = resultado;
         auto vista = e.vista(e.archivo(QStringLiteral("f.pdf"), pdfDe(1)));
         vista->imprimir();
+        esperar(vista->imprimirConOpciones());
         QCOMPARE(vista->error(), error);
+        // The next print clears the last failure.
+        e.impresora->resultado = Impresora::Resultado::Impreso;
+        vista->imprimir();
+        esperar(vista->imprimirConOpciones());
+        QVERIFY(vista->error().isEmpty());
     }
 
-    // The printer's own drawing: every page onto the paper, in order.
-    void imprimeCadaPaginaEnElPapel()
+    // A job that takes its time leaves the preview in use, saying it
+    // prints; it ends well whether the preview is still there or not.
+    void unaImpresionLentaNoDetieneLaVista_data()
     {
+        QTest::addColumn<bool>("cerrarAntes");
+        QTest::newRow("la vista sigue abierta") << false;
+        QTest::newRow("la vista se cierra antes") << true;
+    }
+    void unaImpresionLentaNoDetieneLaVista()
+    {
+        QFETCH(bool, cerrarAntes);
+        Entorno e;
+        QPromise<void> impresora;
+        impresora.start();
+        e.impresora->retener = impresora.future();
+        e.impresora->resultado = Impresora::Resultado::Fallo;
+        auto vista = e.vista(e.archivo(QStringLiteral("f.pdf"), pdfDe(2)));
+        QSignalSpy cambios(vista.get(), &VistaPreviaFichasViewModel::imprimiendoChanged);
+        vista->imprimir();
+        vista->confirmarImpresion();
+        QCOMPARE(e.impresora->trabajos.size(), 1);
+        QVERIFY(vista->imprimiendo());
+        QCOMPARE(cambios.size(), 1);
+        QVERIFY(vista->error().isEmpty());
+        if (cerrarAntes)
+            vista.reset();
+        impresora.finish();
+        QTRY_COMPARE(e.impresora->terminados, 1);
+        if (cerrarAntes)
+            return;
+        QTRY_VERIFY(!vista->imprimiendo());
+        QCOMPARE(cambios.size(), 2);
+        QCOMPARE(vista->error(), QStringLiteral("No se pudo imprimir la ficha."));
+    }
+
+    // The print dialog's choices: where they start, what they refuse and
+    // the request they make. A value of 0 (or -1 for the printer) leaves
+    // that choice as it starts.
+    void lasOpcionesDeImpresion_data()
+    {
+        QTest::addColumn<QStringList>("impresoras");
+        QTest::addColumn<QString>("predeterminada");
+        QTest::addColumn<int>("paginas");
+        QTest::addColumn<int>("impresora");
+        QTest::addColumn<int>("copias");
+        QTest::addColumn<int>("desde");
+        QTest::addColumn<int>("hasta");
+        QTest::addColumn<bool>("todasAlFinal");
+        QTest::addColumn<QString>("aviso");
+        QTest::addColumn<QString>("pedido");
+        const QStringList dos{QStringLiteral("Recepción"), QStringLiteral("Oficina")};
+        QTest::newRow("la predeterminada del sistema")
+            << dos << "Oficina" << 3 << -1 << 0 << 0 << 0 << false << "" << "Oficina ×1 todas";
+        QTest::newRow("sin predeterminada, la primera")
+            << dos << "" << 3 << -1 << 0 << 0 << 0 << false << "" << "Recepción ×1 todas";
+        QTest::newRow("una predeterminada que ya no está")
+            << dos << "Vieja" << 3 << -1 << 0 << 0 << 0 << false << "" << "Recepción ×1 todas";
+        QTest::newRow("otra impresora, copias y páginas")
+            << dos << "Recepción" << 4 << 1 << 2 << 2 << 3 << false << "" << "Oficina ×2 2–3";
+        QTest::newRow("una sola página del documento")
+            << dos << "Recepción" << 4 << -1 << 0 << 4 << 4 << false << "" << "Recepción ×1 4–4";
+        QTest::newRow("cambiar solo «Hasta» elige el intervalo")
+            << dos << "Recepción" << 4 << -1 << 0 << 0 << 2 << false << "" << "Recepción ×1 1–2";
+        QTest::newRow("hasta fuera del documento")
+            << dos << "Recepción" << 3 << -1 << 0 << 2 << 4 << false
+            << "El documento tiene 3 páginas: elige de la 1 a la 3." << "ninguno";
+        QTest::newRow("desde fuera del documento")
+            << dos << "Recepción" << 3 << -1 << 0 << 5 << 0 << false
+            << "El documento tiene 3 páginas: elige de la 1 a la 3." << "ninguno";
+        QTest::newRow("documento de una página")
+            << dos << "Recepción" << 1 << -1 << 0 << 0 << 2 << false << "El documento tiene una sola página." << "ninguno";
+        QTest::newRow("desde después de hasta")
+            << dos << "Recepción" << 4 << -1 << 0 << 3 << 2 << false << "«Desde» no puede ser mayor que «Hasta»."
+            << "ninguno";
+        QTest::newRow("un intervalo equivocado y luego todas")
+            << dos << "Recepción" << 3 << -1 << 0 << 5 << 0 << true << "" << "Recepción ×1 todas";
+        QTest::newRow("copias de más") << dos << "Recepción" << 3 << -1 << 100 << 0 << 0 << false
+                                       << "Elige de 1 a 99 copias." << "ninguno";
+        QTest::newRow("sin impresoras") << QStringList() << "" << 3 << -1 << 0 << 0 << 0 << false
+                                        << "No hay impresoras instaladas en este equipo." << "ninguno";
+    }
+    void lasOpcionesDeImpresion()
+    {
+        QFETCH(QStringList, impresoras);
+        QFETCH(QString, predeterminada);
+        QFETCH(int, paginas);
+        QFETCH(int, impresora);
+        QFETCH(int, copias);
+        QFETCH(int, desde);
+        QFETCH(int, hasta);
+        QFETCH(bool, todasAlFinal);
+        QFETCH(QString, aviso);
+        QFETCH(QString, pedido);
+        OpcionesImpresion o;
+        // Choices left from an earlier print do not carry over.
+        o.preparar({{QStringLiteral("X")}, {}}, 9);
+        o.setCopias(7);
+        o.setDesde(4);
+        o.preparar({impresoras, predeterminada}, paginas);
+        QCOMPARE(o.copias(), 1);
+        QVERIFY(o.todas());
+        QCOMPARE(o.desde(), 1);
+        QCOMPARE(o.hasta(), std::max(1, paginas));
+        QCOMPARE(o.impresoras(), impresoras);
+        QCOMPARE(o.deTotal(), QStringLiteral("de ") + QString::number(paginas));
+        if (impresora >= 0)
+            o.setImpresora(impresora);
+        if (copias > 0)
+            o.setCopias(copias);
+        if (desde > 0)
+            o.setDesde(desde);
+        if (hasta > 0)
+            o.setHasta(hasta);
+        if (todasAlFinal)
+            o.setTodas(true);
+        QCOMPARE(o.aviso(), aviso);
+        QCOMPARE(o.puedeImprimir(), aviso.isEmpty());
+        QCOMPARE(textoDe(o.pedido()), pedido);
+    }
+
+    // The printer's own drawing: the pages of the range (all when none) onto
+    // the paper, in order, once per copy when the printer makes no copies of
+    // its own (a PDF file does not); a range past the last page prints nothing.
+    void imprimeLasPaginasPedidasEnElPapel_data()
+    {
+        QTest::addColumn<Impresora::Pedido>("pedido");
+        QTest::addColumn<QList<QColor>>("impreso");
+        QTest::addColumn<bool>("imprime");
+        const QColor rojo(Qt::red), verde(Qt::green), azul(Qt::blue), amarillo(Qt::yellow);
+        auto pedido = [](int copias, int desde, int hasta) {
+            return Impresora::Pedido{QString(), copias, desde, hasta};
+        };
+        QTest::newRow("todas") << pedido(1, 0, 0) << QList<QColor>{rojo, verde, azul, amarillo} << true;
+        QTest::newRow("páginas 2 a 3, dos copias") << pedido(2, 2, 3) << QList<QColor>{verde, azul, verde, azul} << true;
+        QTest::newRow("la última") << pedido(1, 4, 4) << QList<QColor>{amarillo} << true;
+        QTest::newRow("más allá de la última") << pedido(1, 3, 5) << QList<QColor>{} << false;
+    }
+    void imprimeLasPaginasPedidasEnElPapel()
+    {
+        QFETCH(Impresora::Pedido, pedido);
+        QFETCH(QList<QColor>, impreso);
+        QFETCH(bool, imprime);
         QTemporaryDir tmp;
-        const QString origen = escribir(tmp.path() + QStringLiteral("/o.pdf"), pdfDe(3));
+        const QString origen =
+            escribir(tmp.path() + QStringLiteral("/o.pdf"), pdfDeColores({Qt::red, Qt::green, Qt::blue, Qt::yellow}));
         const QString salida = tmp.path() + QStringLiteral("/impreso.pdf");
         {
             QPrinter impresora(QPrinter::HighResolution);
             impresora.setOutputFormat(QPrinter::PdfFormat);
             impresora.setOutputFileName(salida);
-            impresora.setPageSize(QPageSize(QPageSize::Letter));
-            impresora.setFullPage(true);
-            QVERIFY(ImpresoraDelSistema::imprimirEn(impresora, origen));
+            ImpresoraDelSistema::preparar(impresora, QStringLiteral("Fichas (4)"), pedido);
+            QCOMPARE(impresora.docName(), QStringLiteral("Fichas (4)"));
+            QCOMPARE(impresora.copyCount(), pedido.copias);
+            QCOMPARE(ImpresoraDelSistema::imprimirEn(impresora, origen), imprime);
         }
+        if (!imprime)
+            return;
         const QList<PaginaPdf> paginas = leerPdf(leer(salida));
-        QCOMPARE(paginas.size(), 3);
+        QCOMPARE(paginas.size(), impreso.size());
         for (const PaginaPdf &p : paginas)
             QCOMPARE(p.tamano, QSizeF(612, 792));
+        const QList<QColor> colores = coloresDe(salida);
+        QCOMPARE(colores.size(), impreso.size());
+        for (int i = 0; i < colores.size(); ++i) {
+            const QColor &c = colores[i];
+            const QColor &e = impreso[i];
+            QVERIFY2(std::abs(c.red() - e.red()) < 40 && std::abs(c.green() - e.green()) < 40
+                         && std::abs(c.blue() - e.blue()) < 40,
+                     qPrintable(QStringLiteral("página %1: %2 en vez de %3").arg(i + 1).arg(c.name(), e.name())));
+        }
+    }
 
+    void unArchivoQueNoEsPdfNoSeImprime()
+    {
+        QTemporaryDir tmp;
         QPrinter otra(QPrinter::HighResolution);
         otra.setOutputFormat(QPrinter::PdfFormat);
         otra.setOutputFileName(tmp.path() + QStringLiteral("/nada.pdf"));
         QVERIFY(!ImpresoraDelSistema::imprimirEn(otra, escribir(tmp.path() + QStringLiteral("/x.pdf"), "hola")));
+    }
+
+    // The program's printer through the library it loads: the printers it
+    // offers are the system's, and one that is not installed prints nothing.
+    void laImpresoraDelProgramaUsaLasDelSistema()
+    {
+        ImpresoraDelPrograma impresora;
+        const Impresora::Instaladas instaladas = impresora.instaladas();
+        QCOMPARE(instaladas.nombres, QPrinterInfo::availablePrinterNames());
+        QCOMPARE(instaladas.predeterminada, QPrinterInfo::defaultPrinterName());
+        QTemporaryDir tmp;
+        const QString archivo = escribir(tmp.path() + QStringLiteral("/f.pdf"), pdfDe(1));
+        const Impresora::Pedido pedido{QStringLiteral("Impresora que no existe %1").arg(QCoreApplication::applicationPid())};
+        QCOMPARE(esperar(impresora.imprimir(archivo, QStringLiteral("Ficha"), pedido)), Impresora::Resultado::Fallo);
+        QCOMPARE(ImpresoraDelSistema::imprimir(archivo, QStringLiteral("Ficha"), pedido), Impresora::Resultado::Fallo);
     }
 
     // "Compartir": a copy where the user chose, which can then be opened.
@@ -389,6 +675,7 @@ private slots:
         QVERIFY(!vista.generando());
         QVERIFY(!vista.hayArchivo());
         vista.imprimir();
+        esperar(vista.imprimirConOpciones());
         QVERIFY(impresora.trabajos.isEmpty());
     }
 
@@ -504,36 +791,32 @@ private slots:
     void laVistaPreviaEnLaVentana()
     {
         VentanaPrueba v;
-        auto grabadora = std::make_unique<ImpresoraQueGraba>();
-        ImpresoraQueGraba *impresora = grabadora.get();
-        v.app->fichas().impresora = std::move(grabadora);
+        ImpresoraQueGraba *impresora = impresoraQueGraba(v);
         QList<QUrl> abiertos;
         v.app->fichas().abrir = [&abiertos](const QUrl &u) {
             abiertos << u;
             return true;
         };
-        QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Inventario"))));
-        QQuickItem *lista = v.esperarItem(QStringLiteral("listaInventario"));
-        QVERIFY(lista && filaEn(lista, 1));
-        QVERIFY(v.clic(v.buscar(QStringLiteral("botonModoSeleccion"))));
-        QVERIFY(v.clic(filaEn(lista, 0)));
-        QVERIFY(v.clic(filaEn(lista, 1)));
-        QQuickItem *imprimirFicha = v.esperarItem(QStringLiteral("botonImprimirFicha"));
-        QVERIFY(imprimirFicha);
-        QVERIFY(v.clic(imprimirFicha));
-
-        QQuickItem *titulo = v.esperarItem(QStringLiteral("tituloFichas"), 20000);
+        QVERIFY2(abrirFichasDe(v, 2), qPrintable(v.ultimoError + v.avisos()));
+        QQuickItem *titulo = v.esperarItem(QStringLiteral("tituloFichas"));
         QVERIFY2(titulo, qPrintable(v.avisos()));
         QCOMPARE(titulo->property("text").toString(), QStringLiteral("2 fichas"));
         QQuickItem *compartir = v.buscar(QStringLiteral("botonCompartir"));
-        QVERIFY(v.esperar([&] { return compartir->isEnabled(); }, 20000));
+
+        // "Imprimir" and Ctrl+P open the print dialog; it prints only when
+        // accepted (Enter: its first choices), under the sheets' job name.
         QVERIFY(v.clic(v.buscar(QStringLiteral("botonImprimir"))));
-        QVERIFY(v.esperar([&] { return impresora->trabajos.size() == 1; }));
-        QCOMPARE(impresora->trabajos.first().second, QStringLiteral("Fichas (2)"));
-        // Ctrl+P prints too.
+        QVERIFY(v.esperarItem(QStringLiteral("tituloImprimir")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("tituloImprimir")); }));
         v.tecla(Qt::Key_P, Qt::ControlModifier);
-        QVERIFY(v.esperar([&] { return impresora->trabajos.size() == 2; }));
+        QVERIFY(v.esperarItem(QStringLiteral("tituloImprimir")));
+        QVERIFY(impresora->trabajos.isEmpty());
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return impresora->trabajos.size() == 1; }));
+        QCOMPARE(impresora->trabajos.first().nombre, QStringLiteral("Fichas (2)"));
+        QCOMPARE(textoDe(impresora->trabajos.first().pedido), QStringLiteral("Recepción ×1 todas"));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("tituloImprimir")); }));
 
         // A file of the suggested name already sits in the suggested folder.
         QObject *previa = v.ventana->findChild<QObject *>(QStringLiteral("vistaPreviaFichas"));
@@ -598,6 +881,138 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // The print dialog on the window: a printer other than the default, two
+    // copies and pages 2 to 3 of four, chosen with the mouse alone or with
+    // the keyboard alone, are what goes to the printer; the dialog closes and
+    // the focus is back on the preview's "Imprimir". A failed print says so.
+    void imprimirDesdeElDialogo_data()
+    {
+        QTest::addColumn<bool>("porTeclado");
+        QTest::addColumn<Impresora::Resultado>("resultado");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("con el ratón") << false << Impresora::Resultado::Impreso << "";
+        QTest::newRow("con el teclado") << true << Impresora::Resultado::Impreso << "";
+        QTest::newRow("una impresión que falla")
+            << false << Impresora::Resultado::Fallo << "No se pudo imprimir la ficha.";
+    }
+    void imprimirDesdeElDialogo()
+    {
+        QFETCH(bool, porTeclado);
+        QFETCH(Impresora::Resultado, resultado);
+        QFETCH(QString, error);
+        VentanaPrueba v;
+        ImpresoraQueGraba *impresora = impresoraQueGraba(v);
+        impresora->resultado = resultado;
+        QVERIFY2(abrirFichasDe(v, 4), qPrintable(v.ultimoError + v.avisos()));
+        if (porTeclado)
+            v.tecla(Qt::Key_P, Qt::ControlModifier);
+        else
+            QVERIFY(v.clic(QStringLiteral("botonImprimir")));
+        QQuickItem *titulo = v.esperarItem(QStringLiteral("tituloImprimir"));
+        QVERIFY2(titulo, qPrintable(v.avisos()));
+        QCOMPARE(titulo->property("text").toString(), QStringLiteral("Imprimir"));
+        QQuickItem *campoImpresora = v.esperarItem(QStringLiteral("campoImpresora"));
+        QVERIFY(campoImpresora);
+        QCOMPARE(campoImpresora->property("currentText").toString(), QStringLiteral("Recepción"));
+        QCOMPARE(v.buscar(QStringLiteral("totalPaginas"))->property("text").toString(), QStringLiteral("de 4"));
+        QQuickItem *intervalo = v.buscar(QStringLiteral("paginasIntervalo"));
+        QVERIFY(!intervalo->property("checked").toBool());
+        v.captura(QStringLiteral("dialogo_imprimir.png"));
+
+        if (porTeclado) {
+            // Each field in reading order; the printer list has the focus first.
+            auto enfocado = [&](const char *nombre) {
+                return v.esperar([&] { return VentanaPrueba::dentroDe(v.foco(), v.buscar(QLatin1String(nombre))); });
+            };
+            QVERIFY(enfocado("campoImpresora"));
+            v.tecla(Qt::Key_Down);
+            v.tab();
+            QVERIFY(enfocado("campoCopias"));
+            v.tecla(Qt::Key_Up);
+            v.tab();
+            QVERIFY(enfocado("paginasTodas"));
+            v.tab();
+            QVERIFY(enfocado("paginasIntervalo"));
+            v.tecla(Qt::Key_Space);
+            v.tab();
+            QVERIFY(enfocado("campoDesde"));
+            v.tecla(Qt::Key_A, Qt::ControlModifier);
+            v.escribir(QStringLiteral("2"));
+            v.tab();
+            QVERIFY(enfocado("campoHasta"));
+            // The number typed and Enter at once: the dialog prints what was typed.
+            v.tecla(Qt::Key_A, Qt::ControlModifier);
+            v.escribir(QStringLiteral("3"));
+            v.tecla(Qt::Key_Return);
+        } else {
+            QVERIFY(v.clic(campoImpresora));
+            QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Oficina"))));
+            QVERIFY(v.esperar([&] { return campoImpresora->property("currentText").toString() == QStringLiteral("Oficina"); }));
+            QVERIFY(v.clic(flechaDe(v.buscar(QStringLiteral("campoCopias")), "up")));
+            QVERIFY(v.clic(intervalo));
+            QVERIFY(v.clic(flechaDe(v.buscar(QStringLiteral("campoDesde")), "up")));
+            QVERIFY(v.clic(flechaDe(v.buscar(QStringLiteral("campoHasta")), "down")));
+            QVERIFY(v.clic(QStringLiteral("botonAceptarImpresion")));
+        }
+        QVERIFY2(v.esperar([&] { return impresora->trabajos.size() == 1; }), qPrintable(v.avisos()));
+        QCOMPARE(impresora->trabajos.first().nombre, QStringLiteral("Fichas (4)"));
+        QCOMPARE(textoDe(impresora->trabajos.first().pedido), QStringLiteral("Oficina ×2 2–3"));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("tituloImprimir")); }));
+        QVERIFY(v.esperar([&] { return v.foco() == v.buscar(QStringLiteral("botonImprimir")); }));
+        if (error.isEmpty()) {
+            QVERIFY(!v.buscar(QStringLiteral("errorFichas")));
+        } else {
+            QQuickItem *aviso = v.esperarItem(QStringLiteral("errorFichas"));
+            QVERIFY(aviso);
+            QCOMPARE(aviso->property("text").toString(), error);
+        }
+        QCOMPARE(impresora->trabajos.size(), 1);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // What the dialog cannot print it says in words, and its "Imprimir" is
+    // off: a page past the document's last, or no printer installed. Escape
+    // closes it, nothing printed, the focus back on the preview.
+    void elDialogoDiceLoQueNoSePuedeImprimir_data()
+    {
+        QTest::addColumn<QStringList>("impresoras");
+        QTest::addColumn<bool>("pasarDeLaUltima");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("una página después de la última")
+            << QStringList{QStringLiteral("Recepción")} << true
+            << "El documento tiene 4 páginas: elige de la 1 a la 4.";
+        QTest::newRow("sin impresoras") << QStringList() << false << "No hay impresoras instaladas en este equipo.";
+    }
+    void elDialogoDiceLoQueNoSePuedeImprimir()
+    {
+        QFETCH(QStringList, impresoras);
+        QFETCH(bool, pasarDeLaUltima);
+        QFETCH(QString, aviso);
+        VentanaPrueba v;
+        ImpresoraQueGraba *impresora = impresoraQueGraba(v);
+        impresora->lista = {impresoras, QString()};
+        QVERIFY2(abrirFichasDe(v, 4), qPrintable(v.ultimoError + v.avisos()));
+        QVERIFY(v.clic(QStringLiteral("botonImprimir")));
+        QVERIFY(v.esperarItem(QStringLiteral("tituloImprimir")));
+        QQuickItem *aceptar = v.esperarItem(QStringLiteral("botonAceptarImpresion"));
+        QVERIFY(aceptar);
+        QCOMPARE(v.buscar(QStringLiteral("campoImpresora"))->isEnabled(), !impresoras.isEmpty());
+        if (pasarDeLaUltima) {
+            QVERIFY(aceptar->isEnabled());
+            QVERIFY(v.clic(flechaDe(v.buscar(QStringLiteral("campoHasta")), "up")));
+        }
+        QQuickItem *texto = v.esperarTexto(aviso);
+        QVERIFY2(texto, qPrintable(v.buscar(QStringLiteral("avisoImprimir"))->property("text").toString()));
+        QCOMPARE(texto->objectName(), QStringLiteral("avisoImprimir"));
+        QVERIFY(!aceptar->isEnabled());
+        QVERIFY(!v.clic(aceptar));
+        v.captura(QStringLiteral("dialogo_imprimir_aviso.png"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("tituloImprimir")); }));
+        QVERIFY(v.esperar([&] { return v.foco() == v.buscar(QStringLiteral("botonImprimir")); }));
+        QVERIFY(impresora->trabajos.isEmpty());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
 };
 
 VELOCARA_TEST_MAIN(TestVistaPreviaFichas)

@@ -390,12 +390,14 @@ private slots:
         // Five sold: the worst list holds the last two, lowest first; equal
         // profits keep the panel's order in the sorted list.
         QCOMPARE(campo(g.value("peores").toList(), "id"), (QStringList{"u6", "u4"}));
-        QCOMPARE(g.value("mesesEtiquetas").toStringList().size(), 2);
-        QCOMPARE(g.value("mesesMinimo").toDouble(), -5000.0);
-        // The axis holds zero and both bars, on round figures: -5,000 and
-        // 120,000 give steps of 50,000.
-        QCOMPARE(g.value("mesesEjeMinimo").toDouble(), -50000.0);
-        QCOMPARE(g.value("mesesEjeMaximo").toDouble(), 150000.0);
+        // The chart: a bar per month in the server's order, read as the
+        // month and its amount; the axis holds zero and both bars on round
+        // figures: -5,000 and 120,000 give steps of 25,000.
+        const QVariantMap grafica = g.value("graficaMeses").toMap();
+        QCOMPARE(campo(grafica.value("barras").toList(), "descripcion"),
+                 (QStringList{"ene 2025: $120,000", "feb 2025: -$5,000"}));
+        QCOMPARE(campo(grafica.value("marcas").toList(), "etiqueta"),
+                 (QStringList{"$125,000", "$100,000", "$75,000", "$50,000", "$25,000", "$0", "-$25,000"}));
         QCOMPARE(campo(g.value("categorias").toList(), "detalle"), (QStringList{"$3,500 · 70%", "$1,500 · 30%"}));
         QCOMPARE(campo(g.value("categorias").toList(), "titulo"), (QStringList{"Taller y reparaciones", "LLANTAS"}));
         QCOMPARE(campo(g.value("resumen").toList(), "etiqueta").last(), QStringLiteral("Días promedio para vender"));

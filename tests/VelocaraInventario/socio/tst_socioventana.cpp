@@ -2,13 +2,20 @@
 // and a payment, by mouse and by keyboard.
 
 #include "ApoyoPruebas.h"
+#include "ColoresSistema.h"
 #include "VentanaPrueba.h"
 
 #include <functional>
 
+#include <QAccessible>
 #include <QGuiApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QUrlQuery>
 
 namespace tst_socioventana {
 
@@ -19,6 +26,28 @@ int peticiones(const VentanaPrueba &v, const QByteArray &metodo, const QString &
     for (const PeticionGrabada &p : v.demo.peticiones())
         n += p.metodo == metodo && p.ruta.startsWith(ruta);
     return n;
+}
+
+QJsonObject panelDeArchivo()
+{
+    QFile f(QStringLiteral(VELOCARA_CARPETA_PRUEBA "/datos/panel.json"));
+    f.open(QIODevice::ReadOnly);
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+qreal arribaEnVentana(const QQuickItem *i)
+{
+    return i->mapToScene(QPointF(0, 0)).y();
+}
+
+qreal abajoEnVentana(const QQuickItem *i)
+{
+    return i->mapToScene(QPointF(0, i->height())).y();
+}
+
+bool casiIgual(qreal a, qreal b)
+{
+    return qAbs(a - b) < 0.01;
 }
 } // namespace
 
@@ -59,6 +88,73 @@ private slots:
         const int leidos = peticiones(v, "POST", QStringLiteral("/v1/socio/avisos/leidos"));
         QVERIFY(v.clic(QStringLiteral("pestanaAutos")));
         QVERIFY(v.esperar([&] { return peticiones(v, "POST", QStringLiteral("/v1/socio/avisos/leidos")) == leidos + 1; }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The monthly chart from known months: bars as tall as their profit, a
+    // loss hanging below the zero line in red, no bar for a month that made
+    // nothing, the axis in grouped pesos, a bar's month and amount on hover;
+    // a period without sales shows no chart.
+    void laGraficaDeMeses()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        const auto mes = [](const char *clave, double ganancia) {
+            return QJsonObject{{"nombre", clave}, {"cantidad", 1}, {"ventas", 300000}, {"ganancia", ganancia}};
+        };
+        const QJsonArray meses{mes("2025-1", 1200000), mes("2025-2", -50000), mes("2025-3", 0), mes("2025-4", 600000)};
+        v.demo.cuando("GET", QStringLiteral("/v1/socio/panel"), [meses](const PeticionGrabada &p) {
+            QJsonObject panel = panelDeArchivo();
+            panel[QStringLiteral("porMes")] = QUrlQuery(p.query).hasQueryItem(QStringLiteral("desde")) ? QJsonArray() : meses;
+            return RespuestaPrueba::json(QJsonDocument(panel).toJson());
+        });
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaGanancias"), 15000)));
+        QQuickItem *grafica = v.esperarItem(QStringLiteral("graficaMeses"));
+        QVERIFY(grafica);
+        QVERIFY(v.desplazarHasta(grafica));
+        v.captura(QStringLiteral("socio-grafica-meses.png"));
+
+        // From -$250,000 to $1,250,000 in steps of $250,000, top down.
+        QStringList marcas;
+        for (int i = 0; QQuickItem *m = VentanaPrueba::buscarEn(grafica, QStringLiteral("marcaEje_%1").arg(i)); ++i)
+            marcas << m->property("text").toString();
+        QCOMPARE(marcas, (QStringList{"$1,250,000", "$1,000,000", "$750,000", "$500,000", "$250,000", "$0", "-$250,000"}));
+
+        QQuickItem *cero = VentanaPrueba::buscarEn(grafica, QStringLiteral("lineaCero"));
+        QQuickItem *enero = VentanaPrueba::buscarEn(grafica, QStringLiteral("barraMes_0"));
+        QQuickItem *febrero = VentanaPrueba::buscarEn(grafica, QStringLiteral("barraMes_1"));
+        QQuickItem *abril = VentanaPrueba::buscarEn(grafica, QStringLiteral("barraMes_3"));
+        QVERIFY(cero && enero && febrero && abril);
+        // March made nothing: labelled, without a bar.
+        QVERIFY(!VentanaPrueba::buscarEn(grafica, QStringLiteral("barraMes_2")));
+        QVERIFY(VentanaPrueba::buscarTextoEn(grafica, QStringLiteral("mar 2025")));
+        const qreal yCero = arribaEnVentana(cero);
+        QVERIFY(casiIgual(abajoEnVentana(enero), yCero));
+        QVERIFY(casiIgual(abajoEnVentana(abril), yCero));
+        QVERIFY(casiIgual(arribaEnVentana(febrero), yCero));
+        QVERIFY(abajoEnVentana(febrero) > yCero + 1);
+        QVERIFY2(enero->height() > 60, qPrintable(QString::number(enero->height())));
+        QVERIFY2(casiIgual(enero->height(), 2 * abril->height()),
+                 qPrintable(QStringLiteral("%1 / %2").arg(enero->height()).arg(abril->height())));
+        QVERIFY2(casiIgual(enero->height(), 24 * febrero->height()),
+                 qPrintable(QStringLiteral("%1 / %2").arg(enero->height()).arg(febrero->height())));
+        // Every bar in the accent colour, the loss too.
+        QCOMPARE(febrero->property("color").value<QColor>(), enero->property("color").value<QColor>());
+        QVERIFY(febrero->property("color").value<QColor>() != colorDe(ColorNombrado::rojo));
+
+        // Each bar reads as its month and amount, and says so on hover.
+        QAccessibleInterface *accesible = QAccessible::queryAccessibleInterface(febrero);
+        QVERIFY(accesible);
+        QCOMPARE(accesible->text(QAccessible::Name), QStringLiteral("feb 2025: -$50,000"));
+        QVERIFY(!v.buscarTexto(QStringLiteral("ene 2025: $1,200,000")));
+        QVERIFY(v.pasarSobre(enero));
+        QVERIFY(v.esperarTexto(QStringLiteral("ene 2025: $1,200,000")));
+
+        // This month: no sales, no chart.
+        QVERIFY(v.clic(QStringLiteral("periodo")));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Ventas de este mes"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("graficaMeses")); }));
+        QVERIFY(!v.buscarTexto(QStringLiteral("Ganancia por mes")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
