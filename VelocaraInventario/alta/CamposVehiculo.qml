@@ -187,7 +187,6 @@ ColumnLayout {
 
     SelectorFotos {
         id: dialogoFotos
-        objectName: "dialogoFotos"
         title: "Elegir fotos"
         currentFolder: Aplicacion.fotos.carpetaFotos()
         nameFilters: ["Imágenes (*.jpg *.jpeg *.png *.webp *.bmp *.heic)"]

@@ -147,10 +147,7 @@ Dialog {
 
     SelectorFotos {
         id: dialogoFotosCola
-        objectName: "dialogoFotosCola"
         title: "Agregar fotos de la galería"
-        // Over this sheet's window (a sheet is no window of its own).
-        parentWindow: columna.Window.window
         currentFolder: Aplicacion.fotos.carpetaFotos()
         nameFilters: ["Imágenes (*.jpg *.jpeg *.png *.webp *.bmp *.heic)"]
         onAccepted: if (editor.fotos) editor.fotos.agregarDeArchivos(dialogoFotosCola.selectedFiles)

@@ -464,7 +464,6 @@ Page {
 
     SelectorFotos {
         id: dialogoArchivos
-        objectName: "dialogoArchivos"
         title: "Agregar fotos"
         currentFolder: Aplicacion.fotos.carpetaFotos()
         nameFilters: ["Imágenes (*.jpg *.jpeg *.png *.webp *.bmp *.gif *.tif *.tiff *.heic)", "Todos los archivos (*)"]

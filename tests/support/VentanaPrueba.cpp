@@ -4,12 +4,10 @@
 #include "ApoyoPruebas.h"
 #include "PreparacionInterfaz.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
+#include <QGuiApplication>
 #include <QMutex>
 #include <QPointer>
 #include <QTest>
@@ -233,7 +231,8 @@ bool VentanaPrueba::dentroDe(const QQuickItem *item, const QQuickItem *ancestro)
     return false;
 }
 
-bool VentanaPrueba::clicEn(QQuickItem *item, QPointF punto, Qt::MouseButton boton)
+bool VentanaPrueba::clicEn(QQuickItem *item, QPointF punto, Qt::MouseButton boton,
+                          Qt::KeyboardModifiers modificadores)
 {
     if (!item) {
         ultimoError = QStringLiteral("no se encontró el elemento");
@@ -281,7 +280,7 @@ bool VentanaPrueba::clicEn(QQuickItem *item, QPointF punto, Qt::MouseButton boto
     }
     const QPoint enVentana = item->mapToScene(punto).toPoint();
     QTest::mouseMove(ventana, enVentana);
-    QTest::mouseClick(ventana, boton, Qt::NoModifier, enVentana);
+    QTest::mouseClick(ventana, boton, modificadores, enVentana);
     return true;
 }
 
@@ -324,9 +323,9 @@ bool VentanaPrueba::desplazarHasta(QQuickItem *item)
     return false;
 }
 
-bool VentanaPrueba::clic(QQuickItem *item, Qt::MouseButton boton)
+bool VentanaPrueba::clic(QQuickItem *item, Qt::MouseButton boton, Qt::KeyboardModifiers modificadores)
 {
-    return clicEn(item, item ? QPointF(item->width() / 2, item->height() / 2) : QPointF(), boton);
+    return clicEn(item, item ? QPointF(item->width() / 2, item->height() / 2) : QPointF(), boton, modificadores);
 }
 
 // A click by name or text aims at whatever shows that name or text: when a
@@ -446,22 +445,26 @@ void VentanaPrueba::escribir(const QString &texto)
     }
 }
 
-QFileDialog *VentanaPrueba::selectorDeFotos()
+QQuickItem *VentanaPrueba::selectorDeFotos() const
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible() && d->objectName() == QLatin1String("selectorFotos"))
-            return d;
-    return nullptr;
+    // The dialog's item lies under the window's overlay; the dialog itself is its parent object.
+    return ventana ? buscarVisible(ventana->contentItem(),
+                                   [](QQuickItem *i) {
+                                       return i->inherits("QQuickPopupItem") && i->parent()
+                                              && i->parent()->objectName() == QLatin1String("selectorFotos");
+                                   })
+                   : nullptr;
 }
 
 bool VentanaPrueba::elegirFotos(const QStringList &rutas)
 {
-    QFileDialog *dialogo = nullptr;
-    if (rutas.isEmpty() || !esperar([&] { return (dialogo = selectorDeFotos()) != nullptr; })) {
+    QQuickItem *abierto = nullptr;
+    if (rutas.isEmpty() || !esperar([&] { return (abierto = selectorDeFotos()) != nullptr; })) {
         ultimoError = QStringLiteral("no se abrió el selector de fotos");
         return false;
     }
-    auto *nombre = dialogo->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    const QPointer<QQuickItem> selector(abierto);
+    QQuickItem *nombre = buscarEn(selector, QStringLiteral("nombreSelectorFotos:entrada"));
     if (!nombre) {
         ultimoError = QStringLiteral("el selector de fotos no tiene campo de nombre");
         return false;
@@ -469,17 +472,23 @@ bool VentanaPrueba::elegirFotos(const QStringList &rutas)
     QStringList entrecomillados;
     for (const QString &r : rutas)
         entrecomillados << QLatin1Char('"') + QFileInfo(r).absoluteFilePath() + QLatin1Char('"');
-    nombre->setFocus();
-    QTest::keyClick(nombre, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(nombre, entrecomillados.join(QLatin1Char(' ')));
-    QTest::keyClick(nombre, Qt::Key_Return);
+    if (!escribirEn(nombre, entrecomillados.join(QLatin1Char(' '))))
+        return false;
+    tecla(Qt::Key_Return);
     if (!esperar([&] { return selectorDeFotos() == nullptr; })) {
-        ultimoError = QStringLiteral("el selector de fotos no se cerró con %1").arg(nombre->text());
+        QQuickItem *error = buscarEn(selector, QStringLiteral("errorSelectorFotos"));
+        ultimoError = QStringLiteral("el selector de fotos no se cerró con %1 (%2)")
+                          .arg(nombre->property("text").toString(),
+                               error ? error->property("text").toString() : QString());
         return false;
     }
-    // Keys go to the window again once it has the focus back.
-    if (!esperar([&] { return QGuiApplication::focusWindow() == ventana; })) {
-        ultimoError = QStringLiteral("la ventana no recuperó el foco tras el selector de fotos");
+    // Keys go to the window again, where they went before the chooser opened.
+    if (!esperar([&] {
+            QQuickItem *f = foco();
+            return QGuiApplication::focusWindow() == ventana && f && f != ventana->contentItem()
+                   && !dentroDe(f, selector);
+        })) {
+        ultimoError = QStringLiteral("el teclado no volvió a la ventana tras el selector de fotos");
         return false;
     }
     return true;

@@ -26,8 +26,6 @@
 // Shown on screen: visible and of some size.
 bool seMuestra(const QQuickItem *item);
 
-class QFileDialog;
-
 class VentanaPrueba
 {
 public:
@@ -77,11 +75,11 @@ public:
     QQuickItem *buscarClase(const char *parteDeClase) const;
     // Qt's save or open dialog (non-native), found by its folder bar.
     QQuickItem *dialogoDeArchivo() const { return buscarClase("FolderBreadcrumbBar"); }
-    // The photo chooser (a dialog window of its own), while it is open.
-    static QFileDialog *selectorDeFotos();
-    // Chooses `rutas` at once in the open photo chooser: their names typed
-    // into its name field, each in quotes, and Enter; false when it is not
-    // open or does not close.
+    // The photo chooser (a dialog in the window), while it is shown.
+    QQuickItem *selectorDeFotos() const;
+    // Chooses `rutas` at once in the open photo chooser: their absolute
+    // paths typed into its file-name field, each in quotes, and Enter; false
+    // when it is not open, does not close or leaves the keyboard nowhere.
     bool elegirFotos(const QStringList &rutas);
     // The item with the keyboard focus.
     QQuickItem *foco() const;
@@ -90,9 +88,11 @@ public:
 
     // --- Mouse ------------------------------------------------------------
     // Real clicks at the middle of the item (or at `punto`, in item
-    // coordinates). Return false, with a reason in `ultimoError`, when the
-    // item is missing, hidden or disabled.
-    bool clic(QQuickItem *item, Qt::MouseButton boton = Qt::LeftButton);
+    // coordinates), with keys held when `modificadores` says so (Ctrl+click).
+    // Return false, with a reason in `ultimoError`, when the item is
+    // missing, hidden or disabled.
+    bool clic(QQuickItem *item, Qt::MouseButton boton = Qt::LeftButton,
+              Qt::KeyboardModifiers modificadores = Qt::NoModifier);
     bool clic(const QString &nombre, Qt::MouseButton boton = Qt::LeftButton);
     bool clicTexto(const QString &texto, Qt::MouseButton boton = Qt::LeftButton);
     // Clicks what `hallar` finds now (nothing found: false, with `faltante` in
@@ -100,7 +100,8 @@ public:
     // new row is found and clicked, as a user's pointer would.
     bool clicEnLoQueMuestre(const std::function<QQuickItem *()> &hallar, const QString &faltante,
                             Qt::MouseButton boton = Qt::LeftButton);
-    bool clicEn(QQuickItem *item, QPointF punto, Qt::MouseButton boton = Qt::LeftButton);
+    bool clicEn(QQuickItem *item, QPointF punto, Qt::MouseButton boton = Qt::LeftButton,
+                Qt::KeyboardModifiers modificadores = Qt::NoModifier);
     bool clicDerecho(const QString &nombre) { return clic(nombre, Qt::RightButton); }
     bool dobleClic(QQuickItem *item);
     // Turns the mouse wheel over the window until the item is wholly inside

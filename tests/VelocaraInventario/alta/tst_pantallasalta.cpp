@@ -7,13 +7,11 @@
 #include "alta/FabricaAlta.h"
 #include "fotos/FabricaFotos.h"
 
-#include <QApplication>
 
 #include <functional>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQuickItem>
-#include <QFileDialog>
 #include <QTemporaryDir>
 
 namespace tst_pantallasalta {
@@ -187,8 +185,10 @@ private slots:
         QQuickItem *elegirFotos = v.buscar(u("botonElegirFotos"));
         QVERIFY(v.desplazarHasta(elegirFotos));
         QVERIFY(v.clic(elegirFotos));
-        QVERIFY(v.esperar([&] { return VentanaPrueba::selectorDeFotos() != nullptr; }));
-        QCOMPARE(VentanaPrueba::selectorDeFotos()->directory().absolutePath(), QDir(imagenes.path()).absolutePath());
+        QVERIFY(v.esperar([&] { return v.selectorDeFotos() != nullptr; }));
+        QQuickItem *carpetaMostrada = VentanaPrueba::buscarEn(v.selectorDeFotos(), u("carpetaSelectorFotos"));
+        QVERIFY(carpetaMostrada);
+        QCOMPARE(carpetaMostrada->property("text").toString(), QDir(imagenes.path()).absolutePath());
         QVERIFY2(v.elegirFotos({imagenes.filePath(u("frente.png")), imagenes.filePath(u("lado.png"))}),
                  qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] { return v.buscar(u("botonElegirFotos"))->property("text").toString() == u("Elegir fotos (2)"); }));
