@@ -126,12 +126,11 @@ Rectangle {
                 ToolTip {
                     id: aviso
                     visible: encima.hovered
-                    text: banda.modelData.descripcion
                     x: (banda.width - width) / 2
                     y: barra.y - height - 4
                     contentItem: Label {
                         textFormat: Text.PlainText
-                        text: aviso.text
+                        text: banda.modelData.descripcion
                         color: aviso.palette.toolTipText
                     }
                 }
