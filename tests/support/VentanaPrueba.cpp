@@ -40,13 +40,10 @@ QStringList *avisosVivos = nullptr;
 QtMessageHandler manejadorPrevio = nullptr;
 
 // Printed by Qt itself while a PDF preview is shown (no object of the
-// program is involved), and by the headless test platform when the print
-// dialog (a widget window) opens; still printed, not counted. Remove the
-// first once it is gone.
+// program is involved); still printed, not counted. Remove it once it is gone.
 bool avisoConocidoDeQt(const QString &mensaje)
 {
-    return mensaje == QLatin1String("QCoreApplication::postEvent: Unexpected null receiver")
-        || mensaje == QLatin1String("This plugin does not support propagateSizeHints()");
+    return mensaje == QLatin1String("QCoreApplication::postEvent: Unexpected null receiver");
 }
 
 void anotarAviso(QtMsgType tipo, const QMessageLogContext &contexto, const QString &mensaje)
