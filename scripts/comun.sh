@@ -35,6 +35,7 @@ PAQUETES_FUZZ=(
 RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 COMPILACION="$RAIZ/build"
 COMPILACION_ASAN="$RAIZ/build-asan"
+COMPILACION_FUZZ="$RAIZ/build-fuzz"
 
 # Installs, with apt, whichever of the given packages are not installed yet.
 # Nothing is downloaded (and the package index is not refreshed) when all are.
@@ -86,4 +87,26 @@ compilar_sanitizadores() {
       -DVELOCARA_PRUEBAS_COMPILADAS="$COMPILACION"
   fi
   cmake --build "$COMPILACION_ASAN" -j"$(nproc)" "$@"
+}
+
+# The fuzz targets, with clang (libFuzzer and the sanitizers), in build-fuzz/:
+# a project of its own (fuzz/CMakeLists.txt), apart from the gcc builds.
+compilar_fuzz() {
+  if [ ! -f "$COMPILACION_FUZZ/build.ninja" ]; then
+    cmake -S "$RAIZ/fuzz" -B "$COMPILACION_FUZZ" -G Ninja -DCMAKE_CXX_COMPILER=clang++
+  fi
+  cmake --build "$COMPILACION_FUZZ" -j"$(nproc)" "$@"
+}
+
+# Runs a command (a function of this file too) in the background at the
+# lowest CPU and disk priority, its output to the file given; $! is its PID.
+# It takes only what the foreground leaves idle.
+en_segundo_plano() {
+  local registro="$1"
+  shift
+  (
+    renice -n 19 -p "$BASHPID" >/dev/null
+    ionice -c 3 -p "$BASHPID" 2>/dev/null || true
+    "$@"
+  ) >"$registro" 2>&1 &
 }
