@@ -24,17 +24,21 @@
 
 
 namespace {
-// Calls `hacer` once, right after the first frame drawn with the root screen
-// in place (the window shows nothing until the keychain has answered).
-void alPrimerCuadroConRaiz(QQuickWindow *ventana, std::function<void()> hacer)
+// Calls `hacer` once, when the first frame drawn with the root screen in place
+// (the window shows nothing until the keychain has answered) has been shown:
+// from the event loop right after it, or, `enElCuadro`, there and then.
+void alPrimerCuadroConRaiz(QQuickWindow *ventana, std::function<void()> hacer, bool enElCuadro = false)
 {
     auto conexion = std::make_shared<QMetaObject::Connection>();
-    *conexion = QObject::connect(ventana, &QQuickWindow::frameSwapped, ventana, [ventana, conexion, hacer] {
+    *conexion = QObject::connect(ventana, &QQuickWindow::frameSwapped, ventana, [ventana, conexion, hacer, enElCuadro] {
         const QObject *raiz = ventana->findChild<QObject *>(QStringLiteral("raiz"));
         if (!raiz || !raiz->property("item").value<QObject *>())
             return;
         QObject::disconnect(*conexion);
-        QTimer::singleShot(0, ventana, hacer);
+        if (enElCuadro)
+            hacer();
+        else
+            QTimer::singleShot(0, ventana, hacer);
     });
 }
 
@@ -71,13 +75,16 @@ QByteArray bibliotecasCargadas()
 // application quits.
 void medirArranque(QQuickWindow *ventana)
 {
-    alPrimerCuadroConRaiz(ventana, [] {
-        std::printf("primer-cuadro %lld\n", static_cast<long long>(memoriaPicoKiB()));
-        std::fflush(stdout);
-        std::printf("bibliotecas %s\n", bibliotecasCargadas().constData());
-        std::fflush(stdout);
-        QCoreApplication::quit();
-    });
+    alPrimerCuadroConRaiz(
+        ventana,
+        [] {
+            std::printf("primer-cuadro %lld\n", static_cast<long long>(memoriaPicoKiB()));
+            std::fflush(stdout);
+            std::printf("bibliotecas %s\n", bibliotecasCargadas().constData());
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        },
+        true);
 }
 
 // Another launch asked for the window: bring it up.
