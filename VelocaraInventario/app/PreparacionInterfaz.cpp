@@ -43,10 +43,14 @@ public:
     }
 };
 
-// Qt's own Spanish translations (file, print and calendar dialogs, context
-// menus of text fields), when the system has them installed.
+} // namespace
+
 void cargarTraduccionesDeQt(QCoreApplication &app)
 {
+    static bool traducido = false;
+    if (traducido)
+        return;
+    traducido = true;
     const QString carpeta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     for (const char *base : {"qtbase", "qtdeclarative", "qtmultimedia"}) {
         auto *traduccion = new QTranslator(&app);
@@ -58,16 +62,12 @@ void cargarTraduccionesDeQt(QCoreApplication &app)
     }
     QCoreApplication::installTranslator(new TextosDialogosQt(&app));
 }
-} // namespace
 
-void prepararInterfaz(QCoreApplication &app)
+void prepararInterfaz(QCoreApplication &app, Traducciones traducciones)
 {
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Mexico));
-    static bool traducido = false;
-    if (!traducido) {
-        traducido = true;
+    if (traducciones == Traducciones::Ahora)
         cargarTraduccionesDeQt(app);
-    }
     // The desktop's theme first; Adwaita (installed with the program) for
     // whatever it lacks or when the desktop names none (no desktop session,
     // offscreen), then the program's own icons.

@@ -11,8 +11,16 @@ class QString;
 // What every window of the program needs from the desktop, whatever the
 // desktop's own settings: Spanish (Mexico) for numbers, dates and Qt's own
 // dialogs, the freedesktop icon theme with the program's own icons as a
-// fallback, and the keyboard rules of `TeclasVentana`.
-void prepararInterfaz(QCoreApplication &app);
+// fallback, and the keyboard rules of `TeclasVentana`. With `Despues`, Qt's
+// own Spanish texts are left for the caller to load (cargarTraduccionesDeQt).
+enum class Traducciones { Ahora, Despues };
+void prepararInterfaz(QCoreApplication &app, Traducciones traducciones = Traducciones::Ahora);
+
+// Qt's own Spanish translations (file, print and calendar dialogs, context
+// menus of text fields), when the system has them installed; once per
+// process. The sign-in screen shows none of them: the program loads them once
+// its first frame is up.
+void cargarTraduccionesDeQt(QCoreApplication &app);
 
 // The program's icon on its windows. Reading it loads the SVG icon engine,
 // which the sign-in screen does not need: the program sets it once its first

@@ -110,7 +110,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("VelocaraInventario"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELOCARA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(VELOCARA_APP_ID));
-    prepararInterfaz(app);
+    prepararInterfaz(app, Traducciones::Despues);
 
     // One instance per user: a later launch hands its URLs over and ends.
     const QStringList urls = InstanciaUnica::urlsDeArgumentos(QCoreApplication::arguments());
@@ -170,11 +170,12 @@ int main(int argc, char *argv[])
     FuenteTokenPushEscritorio fuenteToken;
     QObject::connect(&fuenteToken, &FuenteTokenPush::tokenRecibido, &push, &PushRegistrar::guardarToken);
 
-    // The rest waits for the first frame: the window's icon, the network
-    // state, the notices, the launcher with the scheme and the tiles' actions
-    // (its file is written with a forced flush), the update check and the push
-    // registration.
+    // The rest waits for the first frame: Qt's Spanish texts, the window's
+    // icon, the network state, the notices, the launcher with the scheme and
+    // the tiles' actions (its file is written with a forced flush), the update
+    // check and the push registration.
     auto despuesDelPrimerCuadro = [&] {
+        cargarTraduccionesDeQt(app);
         ponerIconoDelPrograma();
         red.observarSistema();
         centroAvisos.emplace(QDBusConnection::sessionBus(), QStringLiteral("Velocara Inventario"),

@@ -228,13 +228,21 @@ ThumbnailLoader::ThumbnailLoader(QString carpetaDisco, QUrl baseServidor, QNetwo
     if (!red)
         red = new QNetworkAccessManager(this);
     m_descarga = std::make_unique<DescargaImagen>(*red, m_base.toString());
-    // The cache is this user's alone.
-    QDir().mkpath(m_carpeta);
-    QFile::setPermissions(m_carpeta, kCarpetaPrivada);
     m_disco->carpeta = m_carpeta;
     // A small pool below the GUI's priority (see cederAlaInterfaz): scrolling stays smooth.
     m_hilos.setMaxThreadCount(kHilos);
     m_hilos.setThreadPriority(QThread::LowPriority);
+}
+
+// The folder is made private, counted and trimmed when the first thumbnail is
+// asked for, not when the cache is made: the program starts without touching
+// the disk or starting a thread for thumbnails it may never show.
+void ThumbnailLoader::prepararDisco()
+{
+    m_discoPreparado = true;
+    // The cache is this user's alone.
+    QDir().mkpath(m_carpeta);
+    QFile::setPermissions(m_carpeta, kCarpetaPrivada);
     m_hilos.start([disco = m_disco] {
         cederAlaInterfaz();
         recortar(*disco, true);
@@ -366,6 +374,8 @@ void ThumbnailLoader::soltar(const std::weak_ptr<Produccion> &debil)
 std::shared_ptr<ThumbnailLoader::Produccion> ThumbnailLoader::iniciar(const QString &clave, const QUrl &url,
                                                                       QSizeF tamano, qreal escala)
 {
+    if (!m_discoPreparado)
+        prepararDisco();
     auto promesa = std::make_shared<PromesaMiniatura>();
     auto produccion = std::make_shared<Produccion>();
     produccion->clave = clave;

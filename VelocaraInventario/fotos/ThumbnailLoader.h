@@ -41,8 +41,8 @@ public:
     // is downloaded: a row scrolled past in less never downloads it.
     static constexpr std::chrono::milliseconds kEsperaDescarga{120};
 
-    // `carpetaDisco` is created when missing (a failure only means every disk
-    // read misses); `baseServidor` is the API base address; `red` (long-lived)
+    // `carpetaDisco` is created when missing, once a thumbnail is first asked
+    // for (a failure only means every disk read misses); `baseServidor` is the API base address; `red` (long-lived)
     // downloads the photos, else the cache has a network manager of its own.
     ThumbnailLoader(QString carpetaDisco, QUrl baseServidor, QNetworkAccessManager *red = nullptr,
                     QObject *parent = nullptr);
@@ -100,6 +100,7 @@ private:
     QCoro::Task<void> producir(std::shared_ptr<Produccion> produccion, QUrl url, QSizeF tamano, qreal escala,
                                std::shared_ptr<class PromesaMiniatura> promesa);
     void soltar(const std::weak_ptr<Produccion> &produccion);
+    void prepararDisco();
 
     QString m_carpeta;
     QUrl m_base;
@@ -108,6 +109,7 @@ private:
     // Work in progress, one per key; every request of the key waits on it.
     QHash<QString, std::shared_ptr<Produccion>> m_enCurso;
     bool m_cerrando = false;
+    bool m_discoPreparado = false;
     // What the folder holds and its limit, shared with the pool's jobs.
     std::shared_ptr<struct EstadoDisco> m_disco;
     // Decoding, disk reads and disk writes.

@@ -139,7 +139,6 @@ private slots:
             QCryptographicHash::hash(clave.toUtf8(), QCryptographicHash::Sha256).toHex());
         QCOMPARE(c.loader->rutaEnDisco(clave), c.loader->carpeta() + QLatin1Char('/') + esperado + ".jpg");
         QVERIFY(esperado == esperado.toLower() && esperado.size() == 64);
-        QVERIFY(QDir(c.loader->carpeta()).exists());
         QVERIFY(ThumbnailLoader::carpetaPorDefecto().endsWith(QStringLiteral("/Miniaturas")));
     }
 
@@ -476,6 +475,8 @@ private slots:
         c.servidor.cuando("GET", QStringLiteral("/foto.jpg"), imagenJpeg(jpeg(800, 600)));
         const QString ruta =
             c.loader->rutaEnDisco(*ThumbnailLoader::clave(c.url(QStringLiteral("/foto.jpg")), QSizeF(56, 56), 2));
+        // Left there by an earlier run.
+        QVERIFY(QDir().mkpath(c.loader->carpeta()));
         QFile archivo(ruta);
         QVERIFY(archivo.open(QIODevice::WriteOnly));
         archivo.write(contenido);
@@ -508,6 +509,43 @@ private slots:
         QCOMPARE(archivos.size(), 1);
         QCOMPARE(archivos.first().permissions() & ~QFileDevice::Permissions(0x0700),
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    // Making the cache (at start-up) touches nothing on disk; the first
+    // thumbnail asked for makes the folder private and clears what an
+    // interrupted write left in it.
+    void elDiscoSePreparaConLaPrimeraMiniatura()
+    {
+        QTemporaryDir raiz;
+        const QString carpeta = raiz.filePath(QStringLiteral("Miniaturas"));
+        QVERIFY(QDir().mkpath(carpeta));
+        QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                           | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        const QString cortado = carpeta + QStringLiteral("/abc.jpg.x1y2z3.parcial");
+        {
+            QFile f(cortado);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("a medias");
+        }
+        ServidorPrueba servidor;
+        servidor.escuchar();
+        servidor.cuando("GET", QStringLiteral("/foto.jpg"), imagenJpeg(jpeg(80, 60)));
+        ThumbnailLoader loader(carpeta, QUrl(servidor.base()));
+        loader.esperarHilos();
+        QVERIFY(QFile::exists(cortado));
+        QVERIFY(QFileInfo(carpeta).permissions() & QFileDevice::ReadOther);
+        QVERIFY(!esperar(loader.imagen(QUrl(servidor.base() + "/foto.jpg"), QSizeF(56, 56), 2)).isNull());
+        loader.esperarHilos();
+        QVERIFY(!QFile::exists(cortado));
+        QVERIFY(!(QFileInfo(carpeta).permissions() & QFileDevice::ReadOther));
+
+        // A folder that is not there yet is made only then.
+        const QString nueva = raiz.filePath(QStringLiteral("Otra"));
+        ThumbnailLoader otro(nueva, QUrl(servidor.base()));
+        QVERIFY(!QFileInfo::exists(nueva));
+        QVERIFY(!esperar(otro.imagen(QUrl(servidor.base() + "/foto.jpg"), QSizeF(56, 56), 2)).isNull());
+        otro.esperarHilos();
+        QVERIFY(QFileInfo(nueva).isDir());
     }
 
     // The folder is trimmed to its limit, least recently used files first.
