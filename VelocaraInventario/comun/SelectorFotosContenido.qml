@@ -206,7 +206,7 @@ ColumnLayout {
         visible: contenido.modelo.error !== ""
         text: contenido.modelo.error
         textFormat: Text.PlainText
-        color: Tema.rojo
+        color: Tema.peligro
         elide: Text.ElideMiddle
     }
 }
