@@ -11,6 +11,13 @@
 // maximum, and the frames over 16.7 ms; round by round, min/median/max. Goal:
 // no frame over 16.7 ms with thumbnails.
 //
+// A frame can be late without the program's doing: a virtual machine's CPU may
+// be taken away by its host for tens of milliseconds. So each round also takes
+// a turn with the same frame clock and nothing to draw (what the machine alone
+// misses), and every frame's CPU time on the GUI thread is kept: the work from
+// the end of the previous frame to the end of this one, downloads and decoded
+// thumbnails delivered in between included.
+//
 // The server answers from a thread of its own, as a real one would not share
 // the program's GUI thread.
 //
@@ -45,6 +52,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <ctime>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -57,6 +66,15 @@ constexpr int kFilas = 5000;
 constexpr int kPorPagina = 25;
 constexpr int kFotosDistintas = 6;
 constexpr qint64 kCuadroNs = 16'666'667;
+constexpr double kCuadroMs = 16.7;
+
+// CPU time of the calling thread, in nanoseconds.
+qint64 cpuDelHilo()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
 
 // A 12-megapixel photo with detail all over it, as a phone camera takes them.
 QByteArray foto(int semilla)
@@ -178,8 +196,50 @@ struct Ronda
 {
     double p50 = 0, p95 = 0, max = 0;
     int lentos = 0, cuadros = 0;
-    int pedidas = 0;
+    double cpuMax = 0;  // the GUI thread's busiest frame, ms of CPU
+    int cpuLentos = 0;  // frames with more than 16.7 ms of CPU on the GUI thread
 };
+
+// Frames due every 16.7 ms, as on a 60 Hz screen, `dibujar` run for each until
+// it says to stop. A frame's time runs from when it was due to when
+// `dibujar` returns, so work that holds the GUI thread past a frame's time
+// (events handled between frames included) counts against it.
+Ronda alCompas(const std::function<bool()> &dibujar)
+{
+    std::vector<double> ms, cpu;
+    QElapsedTimer reloj;
+    reloj.start();
+    QEventLoop ciclo;
+    qint64 debido = 0;
+    qint64 cpuAnterior = cpuDelHilo();
+    std::function<void()> cuadro = [&] {
+        const bool seguir = dibujar();
+        const qint64 ahora = reloj.nsecsElapsed();
+        const qint64 cpuAhora = cpuDelHilo();
+        ms.push_back(double(ahora - debido) / 1e6);
+        cpu.push_back(double(cpuAhora - cpuAnterior) / 1e6);
+        cpuAnterior = cpuAhora;
+        if (!seguir) {
+            ciclo.quit();
+            return;
+        }
+        debido += kCuadroNs;
+        QTimer::singleShot(std::max<qint64>(0, (debido - reloj.nsecsElapsed()) / 1000000), Qt::PreciseTimer,
+                           &ciclo, cuadro);
+    };
+    QTimer::singleShot(0, &ciclo, cuadro);
+    ciclo.exec();
+    Ronda r;
+    r.cuadros = int(ms.size());
+    r.lentos = int(std::count_if(ms.begin(), ms.end(), [](double t) { return t > kCuadroMs; }));
+    r.cpuLentos = int(std::count_if(cpu.begin(), cpu.end(), [](double t) { return t > kCuadroMs; }));
+    r.cpuMax = *std::max_element(cpu.begin(), cpu.end());
+    std::sort(ms.begin(), ms.end());
+    r.p50 = ms[ms.size() / 2];
+    r.p95 = ms[ms.size() * 95 / 100];
+    r.max = ms.back();
+    return r;
+}
 
 // One round: a fresh cache and model over `servidor`, every page read, then
 // the list scrolled from top to bottom, `paso` pixels a frame.
@@ -222,39 +282,15 @@ Ronda desplazar(QQmlEngine &motor, const ServidorEnHilo &servidor, int paso)
         ventana.show();
         ventana.grabWindow();
 
-        // Frames are due every 16.7 ms, as on a 60 Hz screen; between them
-        // the event loop delivers downloads and decoded thumbnails. A frame's
-        // time runs from when it was due to when it is drawn, so work that
-        // holds the GUI thread past a frame's time counts against it.
-        std::vector<double> ms;
+        // Between frames the event loop delivers downloads and decoded thumbnails.
         const qreal fin = lista->property("contentHeight").toReal() - 640;
-        QElapsedTimer reloj;
-        reloj.start();
-        QEventLoop ciclo;
-        qint64 debido = 0;
         qreal y = 0;
-        std::function<void()> cuadro = [&] {
+        r = alCompas([&] {
             lista->setProperty("contentY", y);
             ventana.grabWindow(); // polish, sync and render of one frame
-            const qint64 ahora = reloj.nsecsElapsed();
-            ms.push_back(double(ahora - debido) / 1e6);
             y += paso;
-            if (y >= fin) {
-                ciclo.quit();
-                return;
-            }
-            debido += kCuadroNs;
-            QTimer::singleShot(std::max<qint64>(0, (debido - reloj.nsecsElapsed()) / 1000000), Qt::PreciseTimer,
-                               &ciclo, cuadro);
-        };
-        QTimer::singleShot(0, &ciclo, cuadro);
-        ciclo.exec();
-        std::sort(ms.begin(), ms.end());
-        r.p50 = ms[ms.size() / 2];
-        r.p95 = ms[ms.size() * 95 / 100];
-        r.max = ms.back();
-        r.lentos = int(std::count_if(ms.begin(), ms.end(), [](double t) { return t > 16.7; }));
-        r.cuadros = int(ms.size());
+            return y < fin;
+        });
         objeto.reset();
     }
     ThumbnailLoader::establecerCompartido(nullptr);
@@ -272,18 +308,22 @@ QString tres(const std::vector<double> &v, int decimales = 2)
 
 void informar(const char *nombre, const std::vector<Ronda> &rondas)
 {
-    std::vector<double> p50, p95, max, lentos;
+    std::vector<double> p50, p95, max, lentos, cpuMax, cpuLentos;
     for (const Ronda &r : rondas) {
         p50.push_back(r.p50);
         p95.push_back(r.p95);
         max.push_back(r.max);
         lentos.push_back(r.lentos);
+        cpuMax.push_back(r.cpuMax);
+        cpuLentos.push_back(r.cpuLentos);
     }
     salida << QStringLiteral("  %1 (%2 cuadros por ronda)\n").arg(QLatin1String(nombre)).arg(rondas.front().cuadros)
            << QStringLiteral("    mediana del cuadro, ms (mín/mediana/máx):   %1\n").arg(tres(p50))
            << QStringLiteral("    percentil 95, ms:                           %1\n").arg(tres(p95))
            << QStringLiteral("    cuadro más lento, ms:                       %1\n").arg(tres(max))
-           << QStringLiteral("    cuadros de más de 16,7 ms:                  %1\n").arg(tres(lentos, 0));
+           << QStringLiteral("    cuadros de más de 16,7 ms:                  %1\n").arg(tres(lentos, 0))
+           << QStringLiteral("    CPU del hilo de la interfaz, cuadro más ocupado, ms: %1\n").arg(tres(cpuMax))
+           << QStringLiteral("    cuadros con más de 16,7 ms de CPU:          %1\n").arg(tres(cpuLentos, 0));
 }
 } // namespace
 
@@ -313,25 +353,39 @@ int main(int argc, char **argv)
     // One unmeasured round of each: first use of code, QML types and pools.
     desplazar(motor, sinFotos, paso);
     desplazar(motor, conFotos, paso);
-    std::vector<Ronda> base, medido;
+    std::vector<Ronda> base, medido, maquina;
     std::vector<double> proporcion;
+    // The three kinds take turns, each round starting with the next one.
+    const std::function<void()> turnos[] = {
+        [&] { base.push_back(desplazar(motor, sinFotos, paso)); },
+        [&] { medido.push_back(desplazar(motor, conFotos, paso)); },
+        [&] {
+            int quedan = base.empty() ? 1400 : base.back().cuadros;
+            maquina.push_back(alCompas([&] { return --quedan > 0; }));
+        },
+    };
     for (int i = 0; i < rondas; ++i) {
-        if (i % 2 == 0) {
-            base.push_back(desplazar(motor, sinFotos, paso));
-            medido.push_back(desplazar(motor, conFotos, paso));
-        } else {
-            medido.push_back(desplazar(motor, conFotos, paso));
-            base.push_back(desplazar(motor, sinFotos, paso));
-        }
+        for (int k = 0; k < 3; ++k)
+            turnos[(i + k) % 3]();
         proporcion.push_back(medido.back().p95 / base.back().p95);
     }
     informar("base: las mismas filas sin foto", base);
     informar("con miniaturas de 12 MP", medido);
-    int peor = 0;
-    for (const Ronda &r : medido)
+    std::vector<double> perdidosMaquina;
+    for (const Ronda &r : maquina)
+        perdidosMaquina.push_back(r.lentos);
+    int peor = 0, peorCpu = 0;
+    for (const Ronda &r : medido) {
         peor = std::max(peor, r.lentos);
-    salida << QStringLiteral("  proporción del percentil 95 (con / sin), mín/mediana/máx: %1×\n").arg(tres(proporcion))
+        peorCpu = std::max(peorCpu, r.cpuLentos);
+    }
+    salida << QStringLiteral("  la máquina sola (el mismo reloj de cuadros, nada que dibujar), cuadros de más de "
+                             "16,7 ms: %1\n")
+                  .arg(tres(perdidosMaquina, 0))
+           << QStringLiteral("  proporción del percentil 95 (con / sin), mín/mediana/máx: %1×\n").arg(tres(proporcion))
            << QStringLiteral("  meta: ningún cuadro de más de 16,7 ms con miniaturas: %1\n")
-                  .arg(peor == 0 ? QStringLiteral("cumplida") : QStringLiteral("no cumplida"));
+                  .arg(peor == 0 ? QStringLiteral("cumplida") : QStringLiteral("no cumplida"))
+           << QStringLiteral("  ningún cuadro con más de 16,7 ms de trabajo del hilo de la interfaz: %1\n")
+                  .arg(peorCpu == 0 ? QStringLiteral("sí") : QStringLiteral("no"));
     return 0;
 }
