@@ -11,9 +11,9 @@
 // screen in place. On the same line each program gives its peak resident
 // memory at that moment (VmHWM, in KiB), the memory the user pays for the
 // sign-in screen. All run offscreen with Qt Quick's software renderer, with a
-// fresh HOME each time and no session bus, and they take turns so that a busy
-// moment of the machine hits each; the ratios to the floor are taken round by
-// round.
+// fresh HOME each time and no session bus, and they take turns, each round
+// starting with the next one, so that a busy moment of the machine hits each;
+// the ratios to the floor are taken round by round.
 // The application talks to a demo server run by this program.
 
 #include "demo/ServidorDemo.h"
@@ -211,8 +211,11 @@ int medir(int argc, char **argv)
 
     std::vector<std::vector<double>> tiempos(programas.size());
     std::vector<std::vector<double>> memorias(programas.size());
+    // Each round starts with the next program, so none always runs right
+    // after the same other one (and on the files it left in the cache).
     for (int i = 0; i < veces; ++i) {
-        for (qsizetype p = 0; p < programas.size(); ++p) {
+        for (qsizetype k = 0; k < programas.size(); ++k) {
+            const qsizetype p = (i + k) % programas.size();
             const auto a = medirUna(programas[p], {}, demo.base());
             if (!a) {
                 err << "Un proceso terminó sin mostrar su primer cuadro: " << programas[p] << '\n';
