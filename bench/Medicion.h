@@ -12,10 +12,19 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <QTextStream>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <functional>
 #include <vector>
+
+// Benches that build windows draw offscreen unless a platform is asked for:
+// they run the same with or without a display.
+inline void sinPantallaSalvoQueSePida()
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
 
 struct Cifras
 {

@@ -5,6 +5,7 @@
 // B, ...) so that both see the same machine state, each ratio taken within
 // its round. The database of the baseline is opened before any timing.
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
 
@@ -57,14 +58,26 @@ inline Comparacion alternar(int rondas, const std::function<long long()> &a, con
     return {tres(ta), tres(tb), tres(r)};
 }
 
-// One line per comparison: both timings, the ratio and whether the median meets `meta`.
+// One line per comparison: both timings and the ratio, then `cola`.
+inline void imprimirLinea(const char *que, const Comparacion &c, const QByteArray &cola)
+{
+    std::printf("  %-34s A %8.2f %8.2f %8.2f | B %8.2f %8.2f %8.2f | A/B %5.2f %5.2f %5.2f  %s\n", que, c.a.min,
+                c.a.mediana, c.a.max, c.b.min, c.b.mediana, c.b.max, c.razon.min, c.razon.mediana, c.razon.max,
+                cola.constData());
+}
+
+// The line and whether the median meets `meta`.
 inline bool informar(const char *que, const Comparacion &c, double meta)
 {
     const bool cumple = c.razon.mediana <= meta;
-    std::printf("  %-34s A %8.2f %8.2f %8.2f | B %8.2f %8.2f %8.2f | A/B %5.2f %5.2f %5.2f  meta ≤ %.2f: %s\n", que,
-                c.a.min, c.a.mediana, c.a.max, c.b.min, c.b.mediana, c.b.max, c.razon.min, c.razon.mediana,
-                c.razon.max, meta, cumple ? "cumple" : "NO cumple");
+    imprimirLinea(que, c, QByteArray("meta ≤ ") + QByteArray::number(meta, 'f', 2) + (cumple ? ": cumple" : ": NO cumple"));
     return cumple;
+}
+
+// The line for a comparison shown for information, with no goal.
+inline void informarSinMeta(const char *que, const Comparacion &c)
+{
+    imprimirLinea(que, c, "(sin meta)");
 }
 
 // A read-only sqlite3 connection of its own, open for the whole benchmark.

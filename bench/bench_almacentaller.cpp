@@ -126,7 +126,7 @@ int main(int argc, char **argv)
                 return (long long)d.movimientos().size();
             },
             [&] { return movimientosCrudo(crudo, unArticulo); }, testigo);
-        banco::informar("detalle de un artículo (informativo)", detalle, 1.5);
+        banco::informarSinMeta("detalle de un artículo", detalle);
     }
     std::printf("Meta (carga ≤ 1.5× en cada tamaño): %s\n(testigo %lld)\n", todo ? "cumplida" : "NO cumplida",
                 testigo);

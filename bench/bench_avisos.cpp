@@ -2,6 +2,7 @@
 // date: resident size after sign-in, and after the notices tab is shown and
 // scrolled to its end. The goal is an absolute one: under 200 MB.
 
+#include "Medicion.h"
 #include "AlmacenTaller.h"
 #include "MemoriaProceso.h"
 #include "ApoyoPruebas.h"
@@ -19,6 +20,7 @@ using namespace Varteko;
 
 int main(int argc, char **argv)
 {
+    sinPantallaSalvoQueSePida();
     QGuiApplication app(argc, argv);
     prepararHogarDePrueba();
     constexpr int kOrdenes = 10'000;

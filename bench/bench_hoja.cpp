@@ -4,6 +4,7 @@
 //
 //   build/bench/bench_hoja [repeticiones]
 
+#include "Medicion.h"
 #include "inventario/CarpetaPrivada.h"
 #include "inventario/FichaVehiculoPDFGenerator.h"
 
@@ -85,23 +86,17 @@ QByteArray paginasDesnudas(int paginas)
     return bytes;
 }
 
-struct Cifras
-{
-    double min, mediana, max;
-};
-
 template <class F>
 Cifras medir(int repeticiones, F &&f)
 {
-    QList<double> ms;
+    std::vector<double> ms;
     for (int i = 0; i < repeticiones; ++i) {
         QElapsedTimer reloj;
         reloj.start();
         f();
-        ms << reloj.nsecsElapsed() / 1e6;
+        ms.push_back(reloj.nsecsElapsed() / 1e6);
     }
-    std::sort(ms.begin(), ms.end());
-    return {ms.first(), ms[ms.size() / 2], ms.last()};
+    return cifrasDe(std::move(ms));
 }
 
 void imprimir(const char *nombre, const Cifras &propia, const Cifras &base)
@@ -115,6 +110,7 @@ void imprimir(const char *nombre, const Cifras &propia, const Cifras &base)
 
 int main(int argc, char **argv)
 {
+    sinPantallaSalvoQueSePida();
     QGuiApplication app(argc, argv);
     const int repeticiones = argc > 1 ? std::max(3, atoi(argv[1])) : 30;
     QTemporaryDir tmp;

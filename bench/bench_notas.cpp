@@ -5,6 +5,7 @@
 // neither inherits the other's heap. The goal: the large notes cost less than
 // 30 MiB more at the peak.
 
+#include "Medicion.h"
 #include "AlmacenTaller.h"
 #include "MemoriaProceso.h"
 #include "ApoyoPruebas.h"
@@ -54,6 +55,7 @@ int medirCaso(qsizetype largo)
 
 int main(int argc, char **argv)
 {
+    sinPantallaSalvoQueSePida();
     QGuiApplication app(argc, argv);
     if (argc > 2 && qstrcmp(argv[1], "--caso") == 0)
         return medirCaso(QByteArray(argv[2]).toLongLong());

@@ -160,6 +160,7 @@ qint64 pdfBase(const PanelSocio &p, const QString &ruta)
 
 int main(int argc, char **argv)
 {
+    sinPantallaSalvoQueSePida();
     QGuiApplication app(argc, argv);
     const int veces = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
     const PanelSocio panel = panelDeUnAnio();

@@ -142,7 +142,7 @@ int main(int argc, char **argv)
             return s;
         },
         testigo);
-    banco::informar("cuerpo + huella (informativo)", cuerpos, 1.5);
+    banco::informarSinMeta("cuerpo + huella", cuerpos);
 
     // 2. The first upload of a store of 10,000 orders to a local test server:
     // every round a new workshop with its own fresh store and no bookkeeping,
