@@ -70,7 +70,8 @@ inline void imprimirLinea(const char *que, const Comparacion &c, const QByteArra
 inline bool informar(const char *que, const Comparacion &c, double meta)
 {
     const bool cumple = c.razon.mediana <= meta;
-    imprimirLinea(que, c, QByteArray("meta ≤ ") + QByteArray::number(meta, 'f', 2) + (cumple ? ": cumple" : ": NO cumple"));
+    imprimirLinea(que, c,
+                  QByteArray("meta ≤ ") + QByteArray::number(meta, 'f', 2) + (cumple ? ": cumple" : ": NO cumple"));
     return cumple;
 }
 

@@ -351,7 +351,8 @@ int main(int argc, char **argv)
                   .arg(fotos.front().size() / 1024);
     salida.flush();
     // One unmeasured round of each: first use of code, QML types and pools.
-    desplazar(motor, sinFotos, paso);
+    // The machine's turn runs as many frames as a scroll takes.
+    const int cuadrosPorRonda = desplazar(motor, sinFotos, paso).cuadros;
     desplazar(motor, conFotos, paso);
     std::vector<Ronda> base, medido, maquina;
     std::vector<double> proporcion;
@@ -360,7 +361,7 @@ int main(int argc, char **argv)
         [&] { base.push_back(desplazar(motor, sinFotos, paso)); },
         [&] { medido.push_back(desplazar(motor, conFotos, paso)); },
         [&] {
-            int quedan = base.empty() ? 1400 : base.back().cuadros;
+            int quedan = cuadrosPorRonda;
             maquina.push_back(alCompas([&] { return --quedan > 0; }));
         },
     };

@@ -42,8 +42,9 @@ public:
     static constexpr std::chrono::milliseconds kEsperaDescarga{120};
 
     // `carpetaDisco` is created when missing, once a thumbnail is first asked
-    // for (a failure only means every disk read misses); `baseServidor` is the API base address; `red` (long-lived)
-    // downloads the photos, else the cache has a network manager of its own.
+    // for (a failure only means every disk read misses); `baseServidor` is the
+    // API base address; `red` (long-lived) downloads the photos, else the
+    // cache has a network manager of its own.
     ThumbnailLoader(QString carpetaDisco, QUrl baseServidor, QNetworkAccessManager *red = nullptr,
                     QObject *parent = nullptr);
     ~ThumbnailLoader() override;
