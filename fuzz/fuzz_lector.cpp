@@ -24,6 +24,10 @@
 #include "VehiculoCreacion.h"
 #include "VehiculoListado.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -48,6 +52,29 @@ void comparar(const QByteArray &bytes, const std::optional<QJsonValue> &document
         __builtin_trap();
 }
 
+// Qt's parser sorts an object's keys by their bytes and only then drops a
+// byte-order mark that opens a key: such an object is out of order or holds
+// a key twice, and lookups in it miss. It is no reference for the reader.
+bool bienFormado(const QJsonValue &v)
+{
+    if (v.isArray()) {
+        const QJsonArray a = v.toArray();
+        return std::all_of(a.begin(), a.end(), [](const QJsonValue &x) { return bienFormado(x); });
+    }
+    if (!v.isObject())
+        return true;
+    const QJsonObject o = v.toObject();
+    QString anterior;
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (it != o.begin() && !(anterior < it.key()))
+            return false;
+        anterior = it.key();
+        if (!bienFormado(it.value()))
+            return false;
+    }
+    return true;
+}
+
 template <class... T>
 void compararTodos(const QByteArray &bytes, const std::optional<QJsonValue> &documento)
 {
@@ -63,6 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t largo)
         documento = codec::leerDocumento(bytes);
     } catch (const codec::Error &) {
     }
+    if (documento && !bienFormado(*documento))
+        return 0;
     compararTodos<QJsonValue, VehiculoListado, Paginado<VehiculoListado>, ConsignaVehiculo, QList<MovimientoLlaves>,
                   Cita, QList<Cita>, DisponibilidadCitas, DocumentosConsigna, EmpresaMarca, GuiaFotos, ErrorResponse,
                   Gasto, GastosDeVehiculo, NoLeidasInfo, Paginado<Notificacion>, Paginado<VehiculoResumen>, PanelSocio,

@@ -292,37 +292,43 @@ LectorJson::Texto LectorJson::leerTexto()
 
 void LectorJson::resolverEscapes(const Texto &t, QString &destino)
 {
-    destino.clear();
-    destino.reserve(t.largo);
+    // A text with escapes keeps a byte-order mark wherever it stands, as
+    // Qt's parser does (only a text without escapes goes through fromUtf8,
+    // which drops one that opens it).
+    destino.resize(t.largo);
+    char16_t *d = reinterpret_cast<char16_t *>(destino.data());
     const char *p = t.datos;
     const char *fin = t.datos + t.largo;
     while (p != fin) {
         const char *tramo = p;
         while (p != fin && *p != '\\')
             ++p;
-        if (p != tramo)
-            destino += QString::fromUtf8(tramo, p - tramo);
+        d = utf16DeUtf8Valido(reinterpret_cast<const unsigned char *>(tramo),
+                              reinterpret_cast<const unsigned char *>(p), d);
         if (p == fin)
             break;
         const char e = p[1];
         p += 2;
         switch (e) {
-        case 'b': destino += QChar(0x8); break;
-        case 'f': destino += QChar(0xC); break;
-        case 'n': destino += QChar(0xA); break;
-        case 'r': destino += QChar(0xD); break;
-        case 't': destino += QChar(0x9); break;
+        case 'b': *d++ = 0x8; break;
+        case 'f': *d++ = 0xC; break;
+        case 'n': *d++ = 0xA; break;
+        case 'r': *d++ = 0xD; break;
+        case 't': *d++ = 0x9; break;
         case 'u': {
             char16_t u = 0;
             for (int i = 0; i < 4; ++i)
                 u = char16_t(u << 4 | valorHex(p[i]));
             p += 4;
-            destino += QChar(u);
+            *d++ = u;
             break;
         }
-        default: destino += QChar(char16_t((unsigned char)e)); break;
+        default: *d++ = char16_t((unsigned char)e); break;
         }
     }
+    // Every escape and every UTF-8 sequence takes at least as many bytes as
+    // the units it gives.
+    destino.truncate(d - reinterpret_cast<const char16_t *>(destino.constData()));
 }
 
 QString LectorJson::cadena(const Texto &t)

@@ -90,12 +90,14 @@ public:
     QString cadena(const Texto &t);
     // The text in a buffer of the reader's own, valid until the next call.
     QStringView vista(const Texto &t);
-    // Whether the text is the ASCII key `clave`.
+    // Whether the text is the ASCII key `clave`. A byte-order mark that
+    // opens a text without escapes is dropped, as in `cadena`.
     bool esClave(const Texto &t, const char *clave, qsizetype largo)
     {
-        if (!t.escapado)
-            return t.largo == largo && std::memcmp(t.datos, clave, size_t(largo)) == 0;
-        return vista(t) == QLatin1StringView(clave, largo);
+        if (t.escapado)
+            return vista(t) == QLatin1StringView(clave, largo);
+        const qsizetype marca = !t.ascii && t.largo >= 3 && std::memcmp(t.datos, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+        return t.largo - marca == largo && std::memcmp(t.datos + marca, clave, size_t(largo)) == 0;
     }
 
     // Lists: `if (abrirLista()) do { <one value> } while (otroElemento());`

@@ -80,6 +80,7 @@ private slots:
             "[\"\xF4\x90\x80\x80\"]", "[\"\xC0\xAF\"]", "[\"\xC2\"]", "[\"\xF8\x88\x80\x80\x80\"]", "[\"\\\xC3\"]",
             "[\"\\\xC3\xA9\"]", "\xEF\xBB\xBF{}", "\xEF\xBB\xBF[1]", "\xEF\xBB\xBF\"x\"", "\xEF\xBB\xBF" "1",
             "{\"a\":1,\"a\":2}", "{\"a\":1,\"\\u0061\":[2]}", "{\"b\":{\"c\":[true,null,{}]},\"a\":\"\"}",
+            "[\"\xEF\xBB\xBF" "a\\n\"]", "[\"\\n\xEF\xBB\xBF\"]", "{\"\xEF\xBB\xBF\xC3\xA1\":2,\"b\":1}",
             "[\"a\" , \"b\" ]", "{ \"a\" : 1 }", "[1\x7f]", "[\"a\"\"b\"]", "{\"a\"}", "{\"a\":}", "[\x00]",
         };
         for (const char *c : casos)
@@ -144,6 +145,8 @@ private slots:
              "lista: nombre: Se esperaba texto y llegó número");
         fila("hoja sin nombre", kBase + R"(,"hoja":{})", "hoja: Falta el campo \"nombre\"");
         fila("no es objeto", kBase + R"(,"hoja":[{}])", "hoja: Se esperaba objeto y llegó lista");
+        fila("clave con marca de orden", kBase + ",\"hoja\":{\"\xEF\xBB\xBFnombre\":2}",
+             "hoja: nombre: Se esperaba texto y llegó número");
         // Two faults: the one whose key sorts first, as a QJsonObject meets it.
         fila("dos fallas", kBase + R"(,"texto":3,"entero":"x")", "entero: Se esperaba entero y llegó texto");
         fila("falla y ausente", R"("entero":"x","precio":"1.00","fecha":"2026-03-01T17:30:00Z","lista":[])",
@@ -169,6 +172,19 @@ private slots:
             QVERIFY2(!bytes.startsWith(QStringLiteral("error: ")), qPrintable(bytes));
         else
             QCOMPARE(bytes, QStringLiteral("error: ") + esperado);
+    }
+
+    // A key that opens with a byte-order mark is the key without it, as Qt
+    // reads it; Qt's own object then sorts it by its bytes (out of order, or
+    // twice), while the reader keeps the last of the repeated keys.
+    void claveConMarcaDeOrden()
+    {
+        QCOMPARE(codec::escribirValor(codec::decodificar<QJsonValue>("{\"\xEF\xBB\xBF" "a\":2,\"a\":1}")),
+                 QByteArray(R"({"a":1})"));
+        QCOMPARE(codec::escribirValor(codec::decodificar<QJsonValue>("{\"a\":1,\"\xEF\xBB\xBF" "a\":2}")),
+                 QByteArray(R"({"a":2})"));
+        QCOMPARE(codec::escribirValor(codec::decodificar<QJsonValue>("{\"zd\":1,\"\xEF\xBB\xBFyear\":2}")),
+                 QByteArray(R"({"year":2,"zd":1})"));
     }
 
     // Texts of one reply share storage, yet every QString behaves as its own:
