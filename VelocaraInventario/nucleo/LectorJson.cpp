@@ -373,7 +373,7 @@ QString LectorJson::enBloque(const Texto &t)
         fin = inicio + t.largo;
     } else {
         // A byte-order mark that opens the text is dropped, as QString::fromUtf8 does.
-        const qsizetype marca = t.largo >= 3 && std::memcmp(t.datos, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+        const qsizetype marca = largoMarca(t);
         fin = utf16DeUtf8Valido(reinterpret_cast<const unsigned char *>(t.datos) + marca,
                                 reinterpret_cast<const unsigned char *>(t.datos) + t.largo, inicio);
     }

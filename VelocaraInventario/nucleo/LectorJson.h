@@ -96,8 +96,13 @@ public:
     {
         if (t.escapado)
             return vista(t) == QLatin1StringView(clave, largo);
-        const qsizetype marca = !t.ascii && t.largo >= 3 && std::memcmp(t.datos, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+        const qsizetype marca = largoMarca(t);
         return t.largo - marca == largo && std::memcmp(t.datos + marca, clave, size_t(largo)) == 0;
+    }
+    // The bytes of a byte-order mark that opens the text, or 0.
+    static qsizetype largoMarca(const Texto &t)
+    {
+        return !t.ascii && t.largo >= 3 && std::memcmp(t.datos, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
     }
 
     // Lists: `if (abrirLista()) do { <one value> } while (otroElemento());`
