@@ -150,7 +150,7 @@ void LectorJson::empezarDocumento()
 {
     // Qt reads a mark only before an object or a list; a lone scalar is read
     // as the only element of a list, where the mark is not whitespace.
-    if (m_fin - m_p > 3 && std::memcmp(m_p, "\xEF\xBB\xBF", 3) == 0) {
+    if (m_fin - m_p > 3 && std::memcmp(m_p, kMarca, 3) == 0) {
         m_p += 3;
         espacios();
         if (m_p == m_fin || (*m_p != '{' && *m_p != '['))

@@ -99,11 +99,6 @@ public:
         const qsizetype marca = largoMarca(t);
         return t.largo - marca == largo && std::memcmp(t.datos + marca, clave, size_t(largo)) == 0;
     }
-    // The bytes of a byte-order mark that opens the text, or 0.
-    static qsizetype largoMarca(const Texto &t)
-    {
-        return !t.ascii && t.largo >= 3 && std::memcmp(t.datos, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
-    }
 
     // Lists: `if (abrirLista()) do { <one value> } while (otroElemento());`
     bool abrirLista();
@@ -151,6 +146,14 @@ private:
     }
     void resolverEscapes(const Texto &t, QString &destino);
     QString enBloque(const Texto &t);
+
+    // The byte-order mark in UTF-8.
+    static constexpr char kMarca[] = "\xEF\xBB\xBF";
+    // The bytes of a byte-order mark that opens the text, or 0.
+    static qsizetype largoMarca(const Texto &t)
+    {
+        return !t.ascii && t.largo >= 3 && std::memcmp(t.datos, kMarca, 3) == 0 ? 3 : 0;
+    }
 
     // Texts up to this many bytes share blocks; longer ones have their own.
     static constexpr qsizetype kLargoEnBloque = 256;
