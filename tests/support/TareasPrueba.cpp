@@ -17,31 +17,12 @@ bool esCampoDeTexto(const QQuickItem *item)
     return false;
 }
 
-// The name QML's `Accessible.name` gave the item (its attached object is one of its children).
-QString nombreAccesible(const QQuickItem *item)
-{
-    for (const QObject *hijo : item->children())
-        if (QByteArray(hijo->metaObject()->className()).contains("AccessibleAttached"))
-            return hijo->property("name").toString();
-    return {};
-}
-
 bool enVentanaEmergente(const QQuickItem *item)
 {
     for (const QQuickItem *i = item; i; i = i->parentItem())
         if (i->inherits("QQuickOverlay"))
             return true;
     return false;
-}
-
-void juntar(QQuickItem *raiz, const std::function<bool(QQuickItem *)> &cumple, QList<QQuickItem *> &encontrados)
-{
-    if (!raiz || !raiz->isVisible())
-        return;
-    if (seMuestra(raiz) && cumple(raiz))
-        encontrados << raiz;
-    for (QQuickItem *hijo : raiz->childItems())
-        juntar(hijo, cumple, encontrados);
 }
 
 // The field under the label: the first text field that follows the label
@@ -54,7 +35,7 @@ QQuickItem *campoJuntoA(QQuickItem *etiqueta)
         const QList<QQuickItem *> hijos = nivel->childItems();
         for (qsizetype i = hijos.indexOf(propio); i >= 0 && i < hijos.size(); ++i) {
             QList<QQuickItem *> campos;
-            juntar(hijos.at(i), esCampoDeTexto, campos);
+            VentanaPrueba::juntar(hijos.at(i), esCampoDeTexto, campos);
             if (!campos.isEmpty())
                 return campos.constFirst();
         }
@@ -118,11 +99,11 @@ QQuickItem *Tarea::campo(const QString &etiqueta, QQuickItem *raiz) const
 {
     QQuickItem *donde = raiz ? raiz : (ventana ? ventana->contentItem() : nullptr);
     QList<QQuickItem *> porNombre;
-    juntar(donde, [&](QQuickItem *i) { return esCampoDeTexto(i) && nombreAccesible(i) == etiqueta; }, porNombre);
+    VentanaPrueba::juntar(donde, [&](QQuickItem *i) { return esCampoDeTexto(i) && VentanaPrueba::nombreAccesible(i) == etiqueta; }, porNombre);
     if (!porNombre.isEmpty())
         return elDeArriba(porNombre);
     QList<QQuickItem *> etiquetas;
-    juntar(donde, [&](QQuickItem *i) { return !esCampoDeTexto(i) && i->property("text").toString() == etiqueta; },
+    VentanaPrueba::juntar(donde, [&](QQuickItem *i) { return !esCampoDeTexto(i) && i->property("text").toString() == etiqueta; },
            etiquetas);
     QList<QQuickItem *> campos;
     for (QQuickItem *e : std::as_const(etiquetas))

@@ -317,7 +317,7 @@ bool VentanaPrueba::desplazarHasta(QQuickItem *item)
         // On the clock of QTest's mouse events, as in `rueda`: a Flickable
         // that saw a click later than a wheel turn ignores the turn. Turns
         // a user's pace apart: quick ones add up to a fling past the item.
-        QTest::lastMouseTimestamp += 300;
+        QTest::lastMouseTimestamp += 120;
         rueda.setTimestamp(QTest::lastMouseTimestamp);
         QCoreApplication::sendEvent(ventana, &rueda);
         QTest::qWait(20);

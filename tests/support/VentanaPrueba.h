@@ -82,6 +82,11 @@ public:
     // paths typed into its file-name field, each in quotes, and Enter; false
     // when it is not open, does not close or leaves the keyboard nowhere.
     bool elegirFotos(const QStringList &rutas);
+    // The name QML's `Accessible.name` gave the item.
+    static QString nombreAccesible(const QQuickItem *item);
+    // Every shown item under `raiz` (itself included) for which `cumple` holds.
+    static void juntar(QQuickItem *raiz, const std::function<bool(QQuickItem *)> &cumple,
+                       QList<QQuickItem *> &encontrados);
     // The item with the keyboard focus.
     QQuickItem *foco() const;
     // Whether `item` is `ancestro` or lies inside it.

@@ -1,4 +1,4 @@
-// The fixture's steps on the shared day picker: its button (named by its
+// What the fixture finds by accessible name, and its steps on the shared day picker: its button (named by its
 // label and day), its month grid of day cells ("dia_<n>") and its calendar
 // popup ("calendarioDia", whose `cursor` is the marked day).
 
@@ -9,25 +9,6 @@
 bool seMuestra(const QQuickItem *item);
 
 namespace {
-
-// The name QML's `Accessible.name` gave the item (its attached object is one of its children).
-QString nombreAccesibleDelDia(const QQuickItem *item)
-{
-    for (const QObject *hijo : item->children())
-        if (QByteArray(hijo->metaObject()->className()).contains("AccessibleAttached"))
-            return hijo->property("name").toString();
-    return {};
-}
-
-void juntarDelDia(QQuickItem *raiz, const std::function<bool(QQuickItem *)> &cumple, QList<QQuickItem *> &encontrados)
-{
-    if (!raiz || !raiz->isVisible())
-        return;
-    if (seMuestra(raiz) && cumple(raiz))
-        encontrados << raiz;
-    for (QQuickItem *hijo : raiz->childItems())
-        juntarDelDia(hijo, cumple, encontrados);
-}
 
 // The calendar's popup item: the grid's ancestor that sits on the overlay.
 QQuickItem *ventanaDelCalendario(QQuickItem *rejilla)
@@ -51,43 +32,80 @@ QDate cursorDe(const QObject *calendario)
     return calendario->property("cursor").toDateTime().date();
 }
 
+// Opens the picker labelled `etiqueta` (a click on its button, brought into
+// view by the wheel, or Tab to it and Enter): its day grid, or nullptr with
+// the reason in `ultimoError`.
+QQuickItem *abrirCalendario(VentanaPrueba &v, const QString &etiqueta, bool conTeclado)
+{
+    QQuickItem *boton = v.selectorDeDia(etiqueta);
+    if (!boton) {
+        v.ultimoError = QStringLiteral("no hay un selector de día «%1»").arg(etiqueta);
+        return nullptr;
+    }
+    if (conTeclado) {
+        if (!v.tabHasta(boton)) {
+            v.ultimoError = QStringLiteral("Tab no llega al selector de día «%1»").arg(etiqueta);
+            return nullptr;
+        }
+        v.tecla(Qt::Key_Return);
+    } else {
+        if (!v.desplazarHasta(boton)) {
+            v.ultimoError = QStringLiteral("la rueda no trae a la vista el selector de día «%1»").arg(etiqueta);
+            return nullptr;
+        }
+        if (!v.clic(boton))
+            return nullptr;
+    }
+    QQuickItem *rejilla = v.esperarItem(QStringLiteral("rejillaDias"));
+    if (!rejilla || !calendarioDe(rejilla)) {
+        v.ultimoError = QStringLiteral("el calendario no se abrió");
+        return nullptr;
+    }
+    return rejilla;
+}
+
 } // namespace
+
+QString VentanaPrueba::nombreAccesible(const QQuickItem *item)
+{
+    // Its attached object is one of its children.
+    for (const QObject *hijo : item->children())
+        if (QByteArray(hijo->metaObject()->className()).contains("AccessibleAttached"))
+            return hijo->property("name").toString();
+    return {};
+}
+
+void VentanaPrueba::juntar(QQuickItem *raiz, const std::function<bool(QQuickItem *)> &cumple,
+                           QList<QQuickItem *> &encontrados)
+{
+    if (!raiz || !raiz->isVisible())
+        return;
+    if (seMuestra(raiz) && cumple(raiz))
+        encontrados << raiz;
+    for (QQuickItem *hijo : raiz->childItems())
+        juntar(hijo, cumple, encontrados);
+}
 
 QQuickItem *VentanaPrueba::selectorDeDia(const QString &etiqueta) const
 {
     QList<QQuickItem *> botones;
-    juntarDelDia(ventana->contentItem(), [](QQuickItem *i) { return i->objectName() == QLatin1String("botonDia"); },
-                 botones);
+    juntar(ventana->contentItem(), [](QQuickItem *i) { return i->objectName() == QLatin1String("botonDia"); }, botones);
     QQuickItem *boton = nullptr;
     for (QQuickItem *b : std::as_const(botones))
-        if (nombreAccesibleDelDia(b).startsWith(etiqueta + QStringLiteral(": ")))
+        if (nombreAccesible(b).startsWith(etiqueta + QStringLiteral(": ")))
             boton = b;
     return boton;
 }
 
 bool VentanaPrueba::elegirDia(const QString &etiqueta, QDate dia)
 {
-    QQuickItem *boton = selectorDeDia(etiqueta);
-    if (!boton) {
-        ultimoError = QStringLiteral("no hay un selector de día «%1»").arg(etiqueta);
+    QQuickItem *rejilla = abrirCalendario(*this, etiqueta, false);
+    if (!rejilla)
         return false;
-    }
-    if (!desplazarHasta(boton)) {
-        ultimoError = QStringLiteral("la rueda no trae a la vista el selector de día «%1»").arg(etiqueta);
-        return false;
-    }
-    if (!clic(boton))
-        return false;
-    QQuickItem *rejilla = esperarItem(QStringLiteral("rejillaDias"));
-    QObject *calendario = rejilla ? calendarioDe(rejilla) : nullptr;
-    if (!calendario) {
-        ultimoError = QStringLiteral("el calendario no se abrió");
-        return false;
-    }
+    const QObject *calendario = calendarioDe(rejilla);
     const auto flecha = [&](const QString &nombre) {
         QList<QQuickItem *> r;
-        juntarDelDia(ventanaDelCalendario(rejilla),
-                     [&](QQuickItem *i) { return nombreAccesibleDelDia(i) == nombre; }, r);
+        juntar(ventanaDelCalendario(rejilla), [&](QQuickItem *i) { return nombreAccesible(i) == nombre; }, r);
         return r.value(0);
     };
     const auto mesMostrado = [&] {
@@ -109,8 +127,7 @@ bool VentanaPrueba::elegirDia(const QString &etiqueta, QDate dia)
     // The grid also shows the ends of the months around: a day before the
     // 15th is the first cell with its number, a later one the last.
     QList<QQuickItem *> celdas;
-    juntarDelDia(rejilla, [&](QQuickItem *i) { return i->objectName() == QStringLiteral("dia_%1").arg(dia.day()); },
-                 celdas);
+    juntar(rejilla, [&](QQuickItem *i) { return i->objectName() == QStringLiteral("dia_%1").arg(dia.day()); }, celdas);
     QQuickItem *celda = dia.day() < 15 ? celdas.value(0) : (celdas.isEmpty() ? nullptr : celdas.constLast());
     if (!celda) {
         ultimoError = QStringLiteral("el calendario no muestra el %1").arg(dia.toString(Qt::ISODate));
@@ -131,22 +148,10 @@ bool VentanaPrueba::elegirDia(const QString &etiqueta, QDate dia)
 
 bool VentanaPrueba::elegirDiaConTeclado(const QString &etiqueta, QDate dia)
 {
-    QQuickItem *boton = selectorDeDia(etiqueta);
-    if (!boton) {
-        ultimoError = QStringLiteral("no hay un selector de día «%1»").arg(etiqueta);
+    QQuickItem *rejilla = abrirCalendario(*this, etiqueta, true);
+    if (!rejilla)
         return false;
-    }
-    if (!tabHasta(boton)) {
-        ultimoError = QStringLiteral("Tab no llega al selector de día «%1»").arg(etiqueta);
-        return false;
-    }
-    tecla(Qt::Key_Return);
-    QQuickItem *rejilla = esperarItem(QStringLiteral("rejillaDias"));
-    QObject *calendario = rejilla ? calendarioDe(rejilla) : nullptr;
-    if (!calendario) {
-        ultimoError = QStringLiteral("Enter no abrió el calendario");
-        return false;
-    }
+    const QObject *calendario = calendarioDe(rejilla);
     // Weeks first, then days: every day on the way lies between the marked
     // day and the one wanted, so the picker's limits never stop a step.
     qint64 faltan = cursorDe(calendario).daysTo(dia);
