@@ -2,7 +2,6 @@
 
 #include "ComunOficina.h"
 
-#include <QLocale>
 
 namespace Varteko {
 
@@ -28,26 +27,9 @@ void FormularioCita::setAgenda(AgendaCitas *a)
     recargarHoras();
 }
 
-QString FormularioCita::textoFecha() const
-{
-    QString t = QLocale(QStringLiteral("es_MX")).toString(m_fecha, QStringLiteral("dddd d 'de' MMMM 'de' yyyy"));
-    if (!t.isEmpty())
-        t[0] = t.at(0).toUpper();
-    return t;
-}
-
 void FormularioCita::moverDia(int dias)
 {
     ponerFecha(m_fecha.addDays(dias));
-}
-
-bool FormularioCita::ponerFechaTexto(const QString &texto)
-{
-    const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("d/M/yyyy"));
-    if (!d.isValid() || d < hoy())
-        return false;
-    ponerFecha(d);
-    return true;
 }
 
 void FormularioCita::ponerFecha(const QDate &dia)

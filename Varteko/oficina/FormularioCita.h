@@ -4,6 +4,7 @@
 #include "HorasLibres.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
@@ -19,9 +20,11 @@ class FormularioCita : public QObject
     QML_UNCREATABLE("Es la base de los formularios de cita.")
     Q_PROPERTY(Varteko::AgendaCitas *agenda READ agenda WRITE setAgenda NOTIFY agendaChanged)
     Q_PROPERTY(Varteko::HorasLibres *horas READ horas CONSTANT)
-    Q_PROPERTY(QString textoFecha READ textoFecha NOTIFY fechaChanged)
     Q_PROPERTY(QString fechaIso READ fechaIso NOTIFY fechaChanged)
-    Q_PROPERTY(bool puedeRetroceder READ puedeRetroceder NOTIFY fechaChanged)
+    // The day and the first day allowed, as the local midnights the day
+    // picker shows (the days are the workshop's, whatever the computer's zone).
+    Q_PROPERTY(QDateTime dia READ dia NOTIFY fechaChanged)
+    Q_PROPERTY(QDateTime diaMinimo READ diaMinimo NOTIFY fechaChanged)
     Q_PROPERTY(bool guardando READ guardando NOTIFY guardandoChanged)
 
 public:
@@ -31,14 +34,15 @@ public:
     void setAgenda(AgendaCitas *a);
     HorasLibres *horas() const { return m_horas; }
     QDate fecha() const { return m_fecha; }
-    QString textoFecha() const;
     QString fechaIso() const { return m_fecha.toString(Qt::ISODate); }
-    bool puedeRetroceder() const { return m_fecha > hoy(); }
+    QDateTime dia() const { return QDateTime(m_fecha, QTime(0, 0)); }
+    QDateTime diaMinimo() const { return QDateTime(hoy(), QTime(0, 0)); }
     bool guardando() const { return m_guardando; }
 
-    // The user's day: moved by days, or typed as "dd/mm/aaaa"; never before today.
-    Q_INVOKABLE void moverDia(int dias);
-    Q_INVOKABLE bool ponerFechaTexto(const QString &texto);
+    // The user's day, chosen in the day picker (its local date) or moved by
+    // days; never before today.
+    Q_INVOKABLE void elegirDia(const QDateTime &dia) { ponerFecha(dia.date()); }
+    void moverDia(int dias);
     void ponerFecha(const QDate &dia);
 
 signals:

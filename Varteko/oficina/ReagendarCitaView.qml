@@ -51,7 +51,12 @@ Dialog {
             }
             SelectorDia {
                 Layout.fillWidth: true
-                formulario: vm
+                alLado: true
+                anchoEtiqueta: 90
+                etiqueta: "Día"
+                fecha: vm.dia
+                minimo: vm.diaMinimo
+                onElegido: dia => vm.elegirDia(dia)
             }
             SelectorHora {
                 Layout.fillWidth: true

@@ -52,14 +52,20 @@ SeccionOrden {
             }
         }
     }
-    CampoEtiquetado {
+    SelectorFechaHora {
         id: campoPromesa
         objectName: "campoPromesaDetalle"
+        readonly property var partes: FechaHoraTaller.partes(seccion.vm.orden.fechaPromesa ?? "")
+        Layout.fillWidth: true
         visible: seccion.vm.orden.tienePromesa ?? false
-        etiqueta: "Promesa (d/m/aaaa h:mm)"
-        text: seccion.vm.orden.fechaPromesa ?? ""
-        onTextEdited: seccion.vm.editar("fechaPromesa", campoPromesa.text)
-        campo.onEditingFinished: seccion.vm.confirmar()
+        etiqueta: "Promesa"
+        fecha: campoPromesa.partes.dia
+        hora: campoPromesa.partes.hora
+        minuto: campoPromesa.partes.minuto
+        onElegido: (dia, hora, minuto) => {
+            seccion.vm.editar("fechaPromesa", FechaHoraTaller.texto(dia, hora, minuto))
+            seccion.vm.confirmar()
+        }
     }
     RowLayout {
         visible: seccion.editable

@@ -314,13 +314,18 @@ Page {
                     checked: vm.campos.conPromesa
                     onToggled: vm.poner("conPromesa", interruptorPromesa.checked)
                 }
-                CampoEtiquetado {
+                SelectorFechaHora {
                     id: campoPromesa
                     objectName: "campoPromesa"
+                    readonly property var partes: FechaHoraTaller.partes(vm.campos.promesa)
+                    Layout.fillWidth: true
                     visible: vm.campos.conPromesa
-                    etiqueta: "Entrega (d/m/aaaa h:mm)"
-                    text: vm.campos.promesa
-                    onTextEdited: vm.poner("promesa", campoPromesa.text)
+                    etiqueta: "Entrega"
+                    fecha: campoPromesa.partes.dia
+                    hora: campoPromesa.partes.hora
+                    minuto: campoPromesa.partes.minuto
+                    minimo: FechaHoraTaller.hoy()
+                    onElegido: (dia, hora, minuto) => vm.poner("promesa", FechaHoraTaller.texto(dia, hora, minuto))
                 }
             }
 

@@ -236,7 +236,7 @@ QStringList RecepcionViewModel::faltantes() const
     if (m_campos.value(QStringLiteral("conPromesa")).toBool()) {
         const QDateTime p = promesa();
         if (!p.isValid() || p < QDateTime::currentDateTime().addSecs(-60))
-            f.append(QStringLiteral("fecha promesa desde hoy (d/m/aaaa h:mm)"));
+            f.append(QStringLiteral("fecha promesa desde ahora"));
     }
     return f;
 }

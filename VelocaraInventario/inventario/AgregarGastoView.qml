@@ -88,19 +88,15 @@ Dialog {
             font.pixelSize: 11
             wrapMode: Text.WordWrap
         }
-        RowLayout {
+        SelectorDia {
             Layout.fillWidth: true
-            Label {
-                text: "Fecha"
-                textFormat: Text.PlainText
-                Layout.preferredWidth: 80
-            }
-            Button {
-                objectName: "fecha"
-                icon.name: "x-office-calendar-symbolic"
-                text: hoja.vm ? hoja.vm.textoFecha : "" // texto propio
-                Accessible.name: "Fecha: " + text
-                onClicked: calendario.open()
+            alLado: true
+            anchoEtiqueta: 80
+            etiqueta: "Fecha"
+            fecha: hoja.vm ? new Date(hoja.vm.anio, hoja.vm.mes - 1, hoja.vm.dia) : new Date()
+            onElegido: dia => {
+                if (hoja.vm)
+                    hoja.vm.ponerFecha(dia.getFullYear(), dia.getMonth() + 1, dia.getDate())
             }
         }
         TextArea {
@@ -143,66 +139,6 @@ Dialog {
             highlighted: true
             enabled: hoja.vm !== null && hoja.vm.puedeGuardar
             onClicked: hoja.vm.guardarGasto()
-        }
-    }
-
-    Popup {
-        id: calendario
-        modal: true
-        // Escape closes the calendar, not the form under it.
-        focus: true
-        anchors.centerIn: parent
-        property int anio: 2000
-        property int mes: 0
-        // Each opening shows the month of the form's date, not the last one browsed.
-        onAboutToShow: {
-            calendario.anio = hoja.vm ? hoja.vm.anio : new Date().getFullYear()
-            calendario.mes = hoja.vm ? hoja.vm.mes - 1 : new Date().getMonth()
-        }
-        ColumnLayout {
-            RowLayout {
-                Layout.fillWidth: true
-                Button {
-                    objectName: "mesAnterior"
-                    icon.name: "go-previous-symbolic"
-                    display: AbstractButton.IconOnly
-                    text: "Mes anterior"
-                    onClicked: {
-                        if (calendario.mes === 0) { calendario.mes = 11; calendario.anio -= 1 }
-                        else calendario.mes -= 1
-                    }
-                }
-                Label {
-                    objectName: "tituloMes"
-                    textFormat: Text.PlainText
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    text: rejilla.title
-                }
-                Button {
-                    icon.name: "go-next-symbolic"
-                    display: AbstractButton.IconOnly
-                    text: "Mes siguiente"
-                    onClicked: {
-                        if (calendario.mes === 11) { calendario.mes = 0; calendario.anio += 1 }
-                        else calendario.mes += 1
-                    }
-                }
-            }
-            DayOfWeekRow {
-                Layout.fillWidth: true
-            }
-            MonthGrid {
-                id: rejilla
-                Layout.fillWidth: true
-                year: calendario.anio
-                month: calendario.mes
-                onClicked: fecha => {
-                    if (hoja.vm)
-                        hoja.vm.ponerFecha(fecha.getFullYear(), fecha.getMonth() + 1, fecha.getDate())
-                    calendario.close()
-                }
-            }
         }
     }
 }

@@ -17,31 +17,12 @@ bool esCampoDeTexto(const QQuickItem *item)
     return false;
 }
 
-// The name QML's `Accessible.name` gave the item (its attached object is one of its children).
-QString nombreAccesible(const QQuickItem *item)
-{
-    for (const QObject *hijo : item->children())
-        if (QByteArray(hijo->metaObject()->className()).contains("AccessibleAttached"))
-            return hijo->property("name").toString();
-    return {};
-}
-
 bool enVentanaEmergente(const QQuickItem *item)
 {
     for (const QQuickItem *i = item; i; i = i->parentItem())
         if (i->inherits("QQuickOverlay"))
             return true;
     return false;
-}
-
-void juntar(QQuickItem *raiz, const std::function<bool(QQuickItem *)> &cumple, QList<QQuickItem *> &encontrados)
-{
-    if (!raiz || !raiz->isVisible())
-        return;
-    if (seMuestra(raiz) && cumple(raiz))
-        encontrados << raiz;
-    for (QQuickItem *hijo : raiz->childItems())
-        juntar(hijo, cumple, encontrados);
 }
 
 // The field under the label: the first text field that follows the label
@@ -54,7 +35,7 @@ QQuickItem *campoJuntoA(QQuickItem *etiqueta)
         const QList<QQuickItem *> hijos = nivel->childItems();
         for (qsizetype i = hijos.indexOf(propio); i >= 0 && i < hijos.size(); ++i) {
             QList<QQuickItem *> campos;
-            juntar(hijos.at(i), esCampoDeTexto, campos);
+            VentanaPrueba::juntar(hijos.at(i), esCampoDeTexto, campos);
             if (!campos.isEmpty())
                 return campos.constFirst();
         }
@@ -118,11 +99,11 @@ QQuickItem *Tarea::campo(const QString &etiqueta, QQuickItem *raiz) const
 {
     QQuickItem *donde = raiz ? raiz : (ventana ? ventana->contentItem() : nullptr);
     QList<QQuickItem *> porNombre;
-    juntar(donde, [&](QQuickItem *i) { return esCampoDeTexto(i) && nombreAccesible(i) == etiqueta; }, porNombre);
+    VentanaPrueba::juntar(donde, [&](QQuickItem *i) { return esCampoDeTexto(i) && VentanaPrueba::nombreAccesible(i) == etiqueta; }, porNombre);
     if (!porNombre.isEmpty())
         return elDeArriba(porNombre);
     QList<QQuickItem *> etiquetas;
-    juntar(donde, [&](QQuickItem *i) { return !esCampoDeTexto(i) && i->property("text").toString() == etiqueta; },
+    VentanaPrueba::juntar(donde, [&](QQuickItem *i) { return !esCampoDeTexto(i) && i->property("text").toString() == etiqueta; },
            etiquetas);
     QList<QQuickItem *> campos;
     for (QQuickItem *e : std::as_const(etiquetas))
@@ -167,77 +148,6 @@ bool Tarea::escribirEn(const QString &etiqueta, const QString &texto, QQuickItem
     tecla(Qt::Key_A, Qt::ControlModifier);
     tecla(Qt::Key_Delete);
     escribir(texto);
-    return true;
-}
-
-bool Tarea::elegirDia(const QString &etiqueta, QDate dia)
-{
-    QList<QQuickItem *> botones;
-    juntar(ventana->contentItem(), [](QQuickItem *i) { return i->objectName() == QLatin1String("botonDia"); }, botones);
-    QQuickItem *boton = nullptr;
-    for (QQuickItem *b : std::as_const(botones))
-        if (nombreAccesible(b).startsWith(etiqueta + QStringLiteral(": ")))
-            boton = b;
-    if (!boton) {
-        ultimoError = QStringLiteral("no hay un selector de día «%1»").arg(etiqueta);
-        return false;
-    }
-    if (!desplazarHasta(boton) || !clic(boton))
-        return false;
-    QQuickItem *rejilla = esperarItem(QStringLiteral("rejillaDias"));
-    if (!rejilla) {
-        ultimoError = QStringLiteral("el calendario no se abrió");
-        return false;
-    }
-    QQuickItem *popup = rejilla->parentItem();
-    while (popup && !popup->parentItem()->inherits("QQuickOverlay"))
-        popup = popup->parentItem();
-    const auto flecha = [&](const QString &nombre) {
-        QList<QQuickItem *> r;
-        juntar(popup, [&](QQuickItem *i) { return nombreAccesible(i) == nombre; }, r);
-        return r.value(0);
-    };
-    // The month shown: the open calendar's cursor day.
-    QObject *calendario = popup ? popup->parent() : nullptr; // the popup item's popup
-    if (!calendario || calendario->objectName() != QLatin1String("calendarioDia")) {
-        ultimoError = QStringLiteral("no se encontró el calendario abierto");
-        return false;
-    }
-    const auto mesMostrado = [&] {
-        const QDate cursor = calendario->property("cursor").toDateTime().date();
-        return cursor.year() * 12 + cursor.month() - 1;
-    };
-    const int meta = dia.year() * 12 + dia.month() - 1;
-    for (int vuelta = 0; vuelta < 24; ++vuelta) {
-        const int ahora = mesMostrado();
-        if (ahora == meta)
-            break;
-        if (!clic(flecha(ahora < meta ? QStringLiteral("Mes siguiente") : QStringLiteral("Mes anterior"))))
-            return false;
-        if (!esperar([&] { return mesMostrado() != ahora; }, 1000)) {
-            ultimoError = QStringLiteral("el calendario no pasa de %1/%2").arg(ahora % 12 + 1).arg(ahora / 12);
-            return false;
-        }
-    }
-    // The grid also shows the ends of the months around: a day before the
-    // 15th is the first cell with its number, a later one the last.
-    QList<QQuickItem *> celdas;
-    juntar(rejilla, [&](QQuickItem *i) { return i->objectName() == QStringLiteral("dia_%1").arg(dia.day()); }, celdas);
-    QQuickItem *celda = dia.day() < 15 ? celdas.value(0) : (celdas.isEmpty() ? nullptr : celdas.constLast());
-    if (!celda) {
-        ultimoError = QStringLiteral("el calendario no muestra el %1").arg(dia.toString(Qt::ISODate));
-        return false;
-    }
-    if (!celda->property("valido").toBool()) {
-        ultimoError = QStringLiteral("el calendario no permite elegir el %1").arg(dia.toString(Qt::ISODate));
-        return false;
-    }
-    if (!clic(celda))
-        return false;
-    if (!esperar([&] { return !buscar(QStringLiteral("rejillaDias")); })) {
-        ultimoError = QStringLiteral("el calendario no se cerró al elegir el día");
-        return false;
-    }
     return true;
 }
 

@@ -44,11 +44,6 @@ public:
     // Clicks that field (bringing it into view first), empties it and types `texto`.
     bool escribirEn(const QString &etiqueta, const QString &texto, QQuickItem *raiz = nullptr);
 
-    // Chooses `dia` in the day picker labelled `etiqueta` by mouse: its
-    // button, the month arrows, the day. False, with the reason in
-    // `ultimoError`, when the picker does not offer that day.
-    bool elegirDia(const QString &etiqueta, QDate dia);
-
     // The row of a list view at `indice`, once the list has drawn it.
     static QQuickItem *filaEn(QQuickItem *lista, int indice);
 

@@ -314,6 +314,11 @@ bool VentanaPrueba::desplazarHasta(QQuickItem *item)
         const int paso = rect.top() < zona.top() ? 120 : -120;
         QWheelEvent rueda(centro, ventana->mapToGlobal(centro.toPoint()), QPoint(), QPoint(0, paso), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
+        // On the clock of QTest's mouse events, as in `rueda`: a Flickable
+        // that saw a click later than a wheel turn ignores the turn. Turns
+        // a user's pace apart: quick ones add up to a fling past the item.
+        QTest::lastMouseTimestamp += 120;
+        rueda.setTimestamp(QTest::lastMouseTimestamp);
         QCoreApplication::sendEvent(ventana, &rueda);
         QTest::qWait(20);
     }

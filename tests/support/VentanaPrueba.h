@@ -13,6 +13,7 @@
 #include "ProfilesRepository.h"
 #include "demo/ServidorDemo.h"
 
+#include <QDate>
 #include <QPointF>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -81,6 +82,11 @@ public:
     // paths typed into its file-name field, each in quotes, and Enter; false
     // when it is not open, does not close or leaves the keyboard nowhere.
     bool elegirFotos(const QStringList &rutas);
+    // The name QML's `Accessible.name` gave the item.
+    static QString nombreAccesible(const QQuickItem *item);
+    // Every shown item under `raiz` (itself included) for which `cumple` holds.
+    static void juntar(QQuickItem *raiz, const std::function<bool(QQuickItem *)> &cumple,
+                       QList<QQuickItem *> &encontrados);
     // The item with the keyboard focus.
     QQuickItem *foco() const;
     // Whether `item` is `ancestro` or lies inside it.
@@ -134,6 +140,18 @@ public:
     // Tabs until `item` (or something inside it) has the focus; false after
     // `maximo` presses.
     bool tabHasta(QQuickItem *item, int maximo = 60);
+
+    // --- The day picker -------------------------------------------------------
+    // The button of the day picker labelled `etiqueta` ("Día", "Fecha"…),
+    // when one is shown; its accessible name is the label and the day.
+    QQuickItem *selectorDeDia(const QString &etiqueta) const;
+    // Chooses `dia` in that picker by mouse: its button, the month arrows,
+    // the day. False, with the reason in `ultimoError`, when the picker does
+    // not offer that day or does not close on it.
+    bool elegirDia(const QString &etiqueta, QDate dia);
+    // The same by keyboard: Tab to its button, Enter, the arrow keys (a week
+    // at a time, then days) and Enter.
+    bool elegirDiaConTeclado(const QString &etiqueta, QDate dia);
 
     // --- Waiting ------------------------------------------------------------
     // Processes events until `condicion` holds or `ms` pass.

@@ -50,12 +50,18 @@ QString horaLegible(const QString &opcion)
     return QStringLiteral("%1:%2 %3").arg(h).arg(t.minute(), 2, 10, QLatin1Char('0')).arg(t.hour() < 12 ? QStringLiteral("a.m.") : QStringLiteral("p.m."));
 }
 
-// The next day with service, by the day picker's arrow (at least once),
-// then the hour picker opened.
+// The next day with service, chosen in the day picker (at least one day
+// after the one shown), then the hour picker opened.
 bool siguienteDiaConServicio(Tarea &v)
 {
-    for (int dia = 0; dia < 7; ++dia) {
-        if (!v.clic(QStringLiteral("diaSiguiente")))
+    QQuickItem *boton = v.selectorDeDia(QStringLiteral("Día"));
+    if (!boton) {
+        v.ultimoError = QStringLiteral("no hay selector de día");
+        return false;
+    }
+    const QDate desde = boton->parentItem()->property("fecha").toDateTime().date();
+    for (int dia = 1; dia <= 7; ++dia) {
+        if (!v.elegirDia(QStringLiteral("Día"), desde.addDays(dia)))
             return false;
         QQuickItem *lista = nullptr;
         VentanaPrueba::esperar([&] {

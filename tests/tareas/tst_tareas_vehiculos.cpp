@@ -133,13 +133,7 @@ private slots:
         QVERIFY2(v.escribirEn(QStringLiteral("Monto"), QStringLiteral("6400")), qPrintable(v.ultimoError));
         const QDate dia = QDate::currentDate().addMonths(-1);
         const QDate quince(dia.year(), dia.month(), 15);
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("fecha"))));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("mesAnterior"))));
-        QQuickItem *rejilla = v.buscarClase("MonthGrid");
-        QVERIFY(rejilla);
-        QVERIFY(v.esperar([&] { return rejilla->property("month").toInt() == quince.month() - 1; }));
-        QVERIFY(v.clic(VentanaPrueba::buscarTextoEn(rejilla, QStringLiteral("15"))));
-        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("tituloMes")); }));
+        QVERIFY2(v.elegirDia(QStringLiteral("Fecha"), quince), qPrintable(v.ultimoError));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonGuardar"))));
         QVERIFY(v.esperar([&] { return v.cuantasRecibidas("POST", ruta) == 1; }));
         const QJsonObject gasto = v.recibidas("POST", ruta).constFirst().json().toObject();

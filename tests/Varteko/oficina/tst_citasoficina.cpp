@@ -394,8 +394,12 @@ private slots:
         // Never before today.
         vm.moverDia(-5);
         QCOMPARE(vm.fecha(), hoyTaller());
-        QVERIFY(!vm.ponerFechaTexto(hoyTaller().addDays(-1).toString(QStringLiteral("d/M/yyyy"))));
-        QVERIFY(vm.ponerFechaTexto(hoyTaller().addDays(1).toString(QStringLiteral("dd/MM/yyyy"))));
+        // The picker's day (its local midnight) is the workshop's day; one
+        // before today stays today.
+        vm.elegirDia(QDateTime(hoyTaller().addDays(-1), QTime(0, 0)));
+        QCOMPARE(vm.fecha(), hoyTaller());
+        vm.elegirDia(QDateTime(hoyTaller().addDays(1), QTime(0, 0)));
+        QCOMPARE(vm.fecha(), hoyTaller().addDays(1));
         QTRY_VERIFY(!vm.horas()->cargando());
         m_srv->cuando("GET", QStringLiteral("/v1/taller/disponibilidad?fecha=") + d1,
                           RespuestaPrueba::json("{}", 500));

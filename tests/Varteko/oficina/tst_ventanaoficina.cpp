@@ -231,25 +231,19 @@ private slots:
         QVERIFY(!guardar->isEnabled());
         QVERIFY(elegirHora(v, 1));
         QVERIFY(guardar->isEnabled());
-        // Another day forgets the hour.
-        QVERIFY(v.clic(QStringLiteral("diaSiguiente")));
-        QVERIFY(!guardar->isEnabled());
-        // From the day after tomorrow the previous-day arrow goes back a day,
-        // and on the first day it may offer it is off again.
-        QVERIFY(v.clic(QStringLiteral("diaSiguiente")));
-        QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("diaAnterior"))->isEnabled(); }));
-        QVERIFY2(v.clic(QStringLiteral("diaAnterior")), qPrintable(v.ultimoError));
-        QVERIFY(v.esperar([&] {
-            return v.buscar(QStringLiteral("campoDia"))->property("text").toString()
-                   == Varteko::hoyTaller().addDays(2).toString(QStringLiteral("dd/MM/yyyy"));
-        }));
-        QVERIFY(v.clic(QStringLiteral("diaAnterior")));
-        QVERIFY(v.clic(QStringLiteral("diaAnterior")));
-        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("diaAnterior"))->isEnabled(); }));
-        QCOMPARE(v.buscar(QStringLiteral("campoDia"))->property("text").toString(),
-                 Varteko::hoyTaller().toString(QStringLiteral("dd/MM/yyyy")));
-        QVERIFY(v.clic(QStringLiteral("diaSiguiente")));
-        QVERIFY(v.clic(QStringLiteral("diaSiguiente")));
+        // Another day, chosen by mouse in the day picker, forgets the hour.
+        const QDate hoy = Varteko::hoyTaller();
+        QVERIFY2(v.elegirDia(QStringLiteral("Día"), hoy.addDays(3)), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return !guardar->isEnabled(); }));
+        // No day before today can be chosen; Escape closes the calendar only.
+        QVERIFY(!v.elegirDia(QStringLiteral("Día"), hoy.addDays(-1)));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("rejillaDias")); }));
+        QVERIFY(v.buscar(QStringLiteral("guardarReagendar")));
+        // By keyboard: the day before that one.
+        QVERIFY2(v.elegirDiaConTeclado(QStringLiteral("Día"), hoy.addDays(2)), qPrintable(v.ultimoError));
+        QCOMPARE(v.selectorDeDia(QStringLiteral("Día"))->parentItem()->property("fecha").toDateTime().date(),
+                 hoy.addDays(2));
         // This time by keyboard: Tab to the hour list, Down picks the next hour.
         QVERIFY(v.esperarItem(QStringLiteral("listaHoras")));
         QVERIFY(v.tabHasta(v.buscar(QStringLiteral("listaHoras"))));

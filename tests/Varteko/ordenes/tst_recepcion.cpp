@@ -78,7 +78,7 @@ private slots:
         QTest::newRow("modelo de un espacio") << "modelo" << " " << QStringList();
         QTest::newRow("falla de espacios") << "falla" << " \n " << QStringList{"falla o servicio solicitado"};
         QTest::newRow("presupuesto ilegible") << "presupuesto" << "mil" << QStringList{"presupuesto válido"};
-        QTest::newRow("promesa ilegible") << "promesa" << "mañana" << QStringList{"fecha promesa desde hoy (d/m/aaaa h:mm)"};
+        QTest::newRow("promesa ilegible") << "promesa" << "mañana" << QStringList{"fecha promesa desde ahora"};
     }
     void faltantes()
     {

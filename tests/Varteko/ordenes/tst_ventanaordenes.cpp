@@ -57,6 +57,12 @@ bool alcanzar(VentanaPrueba &v, QQuickItem *item)
     };
     if (visible())
         return true;
+    // Focused already but scrolled away: the form follows the focus, so Tab
+    // leaves the field and Shift+Tab comes back to it.
+    if (VentanaPrueba::dentroDe(v.foco(), item)) {
+        v.tab();
+        v.tab(1, true);
+    }
     return v.tabHasta(item, 200) && VentanaPrueba::esperar(visible, 2000);
 }
 

@@ -2,24 +2,29 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import VelocaraInventario
+import VelocaraComun
 
-// A day field with its visible label: the chosen day as text, and a month
-// grid that only offers days between `minimo` and `maximo`. `fecha` is bound
-// to the form's day, which `elegido` sets. A click on an
-// allowed day chooses it; arrow keys move the marked day, Enter chooses it,
-// Page Up/Down change the month, Escape closes the grid.
+// The one day picker of both modules: a day field with its visible label (above
+// it, or beside it with `alLado`), the chosen day as text, and a month grid
+// that only offers days between `minimo` and `maximo`. `fecha` is bound to the
+// form's day (a local midnight), which `elegido` sets. A click on an allowed
+// day chooses it; arrow keys move the marked day, Enter chooses it, Page
+// Up/Down change the month, Escape closes the grid.
 // The grid is six weeks of plain cells (Qt's MonthGrid sets context
 // properties on its delegates, which Qt rejects with a warning per cell).
-ColumnLayout {
+GridLayout {
     id: selector
     property string etiqueta: "Día"
+    property bool alLado: false
+    property real anchoEtiqueta: Tema.anchoEtiqueta
     property date fecha: new Date()
     property date minimo: new Date(1900, 0, 1)
     property date maximo: new Date(2100, 0, 1)
     signal elegido(date dia)
 
-    spacing: 4
+    columns: selector.alLado ? 2 : 1
+    rowSpacing: 4
+    columnSpacing: Tema.espacio
 
     // Days are compared as the millisecond count of their local midnight.
     function soloDia(d) {
@@ -36,8 +41,9 @@ ColumnLayout {
 
     Label {
         textFormat: Text.PlainText
+        Layout.preferredWidth: selector.alLado ? selector.anchoEtiqueta : -1
         text: selector.etiqueta
-        font.bold: true
+        font.bold: !selector.alLado
     }
     Button {
         id: boton
@@ -62,8 +68,11 @@ ColumnLayout {
             const atras = (primero.getDay() - Qt.locale().firstDayOfWeek + 7) % 7
             return new Date(primero.getFullYear(), primero.getMonth(), 1 - atras)
         }
+        x: boton.x
         y: boton.y + boton.height
         width: Math.max(boton.width, 320)
+        // Kept inside the window when the field sits near its bottom.
+        margins: Tema.espacio
         modal: true
         focus: true
         padding: Tema.espacio
