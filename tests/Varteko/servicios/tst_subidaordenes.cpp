@@ -650,7 +650,7 @@ private slots:
         Servidor::shared().setUrlBase(demo.base());
         Servidor::shared().setCredenciales(Credenciales{QStringLiteral("taller-key"), QStringLiteral("taller-secret")});
         Orden o = nuevaOrden();
-        o.vin = QStringLiteral("MRHGM6640KP445566");
+        o.vin = QStringLiteral("MRHGM6643KP445566");
         m_almacen->guardar(o);
         agregarFoto(o.id, imagen(64, 48));
         const Orden otra = nuevaOrden();
