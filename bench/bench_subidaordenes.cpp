@@ -3,7 +3,8 @@
 // fingerprint through the module, beside QJsonDocument::toJson +
 // QCryptographicHash of the same documents; the first upload of the whole
 // store to a local test server (time, and the longest the event loop stalled);
-// then runs over the store whose orders the server already has (none sent).
+// then runs over the store whose orders the server already has (none sent);
+// then the time of one replacement of the bookkeeping file that holds them.
 // Each figure is given as minimum / median / maximum of its rounds; a goal is
 // judged on the median.
 
@@ -200,6 +201,22 @@ int main(int argc, char **argv)
                 tasa.min, tasa.mediana, tasa.max, pausa.min, pausa.mediana, pausa.max,
                 static_cast<long long>(servidor->peticiones().size()), saltoCumple ? "cumple" : "NO cumple");
     todo = todo && saltoCumple;
+
+    // 4. One replacement of the bookkeeping file as the upload writes it while
+    // it runs (every accepted fingerprint so far, on its writer thread): with
+    // the 10,000 of the last store, the worst a batch costs. A hard stop may
+    // repeat what was accepted in the last second plus during this write.
+    const QJsonObject registro = destino.registro.valores();
+    std::vector<double> escrituras;
+    for (int i = 0; i < 7; ++i) {
+        reloj.restart();
+        destino.registro.setValores(registro);
+        escrituras.push_back(double(reloj.nsecsElapsed()) / 1e6);
+    }
+    const banco::Tres escritura = banco::tres(escrituras);
+    std::printf("Reemplazo del registro con %lld huellas (7 rondas): %.1f / %.1f / %.1f ms (sin meta)\n",
+                static_cast<long long>(registro.value(QStringLiteral("sincronizacion.ordenes.huellas")).toObject().size()),
+                escritura.min, escritura.mediana, escritura.max);
     std::printf("Meta: %s\n(testigo %lld)\n", todo ? "cumplida" : "NO cumplida", testigo);
     return todo ? 0 : 1;
 }

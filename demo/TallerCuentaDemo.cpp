@@ -1,6 +1,8 @@
 // The demo workshop account's own area ("/v1/taller/…"): appointments booked
 // on the workshop's web page (state changes, moves and deletions are kept for
-// the rest of the run), free hours of a day, the vehicle catalogue by VIN and
+// the rest of the run), free hours of a day (by the workshop's opening hours
+// and the appointments already booked; a booking or a move to a past day, a
+// closed hour or a full one is refused), the vehicle catalogue by VIN and
 // the one-way upload of orders and their photos (kept for the rest of the run:
 // the Honda City of the seed is the dealership's own car); and the sample data
 // that fills a demo device's empty workshop store (a local file, never a server
@@ -19,6 +21,7 @@
 #include <QUuid>
 
 #include <memory>
+#include <optional>
 
 namespace {
 using catalogo_demo::json;
@@ -33,12 +36,82 @@ RespuestaPrueba noAutorizado()
     return RespuestaPrueba::json(R"({"message":"Credenciales inválidas."})", 401);
 }
 
+// The workshop's hours, as its default opening hours say ("Lunes a viernes
+// de 9:00 a 18:00, sábados de 9:00 a 14:00"): an appointment starts on the
+// hour, two cars at a time. Every day and hour is the workshop's own (Mexico
+// City), whatever the computer's zone.
+constexpr int kLugaresPorHora = 2;
+
+QTimeZone zonaDemo()
+{
+    return QTimeZone(QByteArrayLiteral("America/Mexico_City"));
+}
+
+QDateTime ahoraEnElTaller()
+{
+    return QDateTime::currentDateTimeUtc().toTimeZone(zonaDemo());
+}
+
+// A day written "yyyy-MM-dd"; invalid for anything else.
+QDate diaDe(const QString &texto)
+{
+    if (texto.size() != 10)
+        return {};
+    return QDate::fromString(texto, QStringLiteral("yyyy-MM-dd"));
+}
+
+// The hours a day offers: none on a past day or a Sunday.
+QStringList horasDeServicio(const QDate &dia)
+{
+    if (!dia.isValid() || dia < ahoraEnElTaller().date() || dia.dayOfWeek() == Qt::Sunday)
+        return {};
+    const int cierre = dia.dayOfWeek() == Qt::Saturday ? 14 : 18;
+    QStringList r;
+    for (int h = 9; h < cierre; ++h)
+        r.append(QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0')));
+    return r;
+}
+
+// Appointments that hold a place on `dia` at `hora` (its first five
+// characters), leaving out the one named `salvo`; cancelled and missed ones
+// free theirs.
+int ocupados(const QJsonArray &citas, const QDate &dia, const QString &hora, const QString &salvo)
+{
+    int n = 0;
+    for (const QJsonValue &v : citas) {
+        const QJsonObject c = v.toObject();
+        const QString estado = c.value("estado").toString();
+        if (estado == QLatin1String("cancelada") || estado == QLatin1String("no_asistio"))
+            continue;
+        if (!salvo.isEmpty() && c.value("id").toString().compare(salvo, Qt::CaseInsensitive) == 0)
+            continue;
+        if (diaDe(c.value("fecha").toString()) == dia && c.value("hora").toString().left(5) == hora.left(5))
+            ++n;
+    }
+    return n;
+}
+
+// Why an appointment cannot go to `fecha` at `hora`; none when it can.
+std::optional<RespuestaPrueba> rechazoDeHora(const QJsonArray &citas, const QString &fecha, const QString &hora,
+                                            const QString &salvo)
+{
+    const QDate dia = diaDe(fecha);
+    if (!dia.isValid())
+        return RespuestaPrueba::json(R"({"message":"La fecha no es válida."})", 400);
+    if (dia < ahoraEnElTaller().date())
+        return RespuestaPrueba::json(R"({"message":"No se pueden agendar citas en días pasados."})", 422);
+    if (!horasDeServicio(dia).contains(hora.left(5)))
+        return RespuestaPrueba::json(R"({"message":"El taller no da servicio en ese horario."})", 422);
+    if (ocupados(citas, dia, hora, salvo) >= kLugaresPorHora)
+        return RespuestaPrueba::json(R"({"message":"Esa hora ya está ocupada. Elige otra."})", 409);
+    return std::nullopt;
+}
+
 QJsonArray citasIniciales()
 {
     // The workshop's day is Mexico City's, as the workshop screens count it,
     // not the computer's.
-    const QDate hoy =
-        QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(QByteArrayLiteral("America/Mexico_City"))).date();
+    const QDate hoy = ahoraEnElTaller().date();
     auto cita = [&](const char *id, int dias, const char *hora, const char *nombre, const char *marca,
                     const char *modelo, int anio, const char *servicio, const char *estado, const char *origen) {
         return QJsonObject{{"id", QString::fromUtf8(id)},
@@ -60,10 +133,11 @@ QJsonArray citasIniciales()
             cita("6f1c2a3e-0b1d-4c5e-9f70-1a2b3c4d5e03", 3, "11:00:00", "Ana Torres", "Volkswagen", "Jetta", 2020,
                  "Servicio de 40,000 km", "pendiente", "telefono"),
             [&] {
-                // Last week's appointment, already taken in as an order.
-                QJsonObject c = cita("6f1c2a3e-0b1d-4c5e-9f70-1a2b3c4d5e04", -6, "10:00", "Héctor Salinas", "Ford",
-                                     "Focus", 2015, "Reparación", "recibida", "web");
-                c.insert("folioOrden", 5);
+                // An appointment of nine days ago, already taken in as the
+                // sample's delivered order #1005 (its customer, car and plates).
+                QJsonObject c = cita("6f1c2a3e-0b1d-4c5e-9f70-1a2b3c4d5e04", -9, "10:00", "Laura Vega", "Mazda", "3",
+                                     2016, "Reparación", "recibida", "web");
+                c.insert("folioOrden", 1005);
                 c.insert("placas", "PQR-654-E");
                 return c;
             }()};
@@ -138,7 +212,7 @@ QJsonObject semilla()
                            {"horasDesdeRecepcion", horas},      {"tecnico", tecnico}};
     };
     QJsonObject o1 = orden("Reparación", "En reparación", "Carlos Gutiérrez", "Nissan", "Sentra", "2017", "EFR-123-A",
-                           "3N1AB7AP5HY123456", 98450, "Ruido al frenar", 30, 0);
+                           "3N1AB7APXHY123456", 98450, "Ruido al frenar", 30, 0);
     o1.insert("promesaEnHoras", 5);
     o1.insert("trabajos", QJsonArray{QJsonObject{{"descripcion", "Cambio de balatas delanteras"}, {"horas", 1.5}, {"tarifaHora", 450}},
                                      trabajo("Diagnóstico de frenos", 1, 28), trabajo("Rectificado de discos", 2.5, 6)});
@@ -147,13 +221,13 @@ QJsonObject semilla()
                                                 {"estado", "Recibida"}, {"proveedor", 0}}});
     o1.insert("material", QJsonArray{QJsonObject{{"articulo", 2}, {"cantidad", 0.5}}});
     QJsonObject o2 = orden("Servicio / mantenimiento", "Listo para entrega", "Patricia Salas", "Toyota", "Corolla",
-                           "2021", "FGH-456-B", "2T1BURHE0MC654321", 40210, "Servicio de 40,000 km", 80, 1);
+                           "2021", "FGH-456-B", "2T1BURHE4MC654321", 40210, "Servicio de 40,000 km", 80, 1);
     o2.insert("trabajos", QJsonArray{QJsonObject{{"descripcion", "Servicio mayor"}, {"horas", 2}, {"tarifaHora", 450}},
                                      trabajo("Revisión de suspensión", 1.5, 70), trabajo("Alineación y balanceo", 1, 50)});
     o2.insert("material", QJsonArray{QJsonObject{{"articulo", 0}, {"cantidad", 4.5}}, QJsonObject{{"articulo", 1}, {"cantidad", 1}}});
     o2.insert("pagos", QJsonArray{QJsonObject{{"monto", 500}, {"metodo", "Tarjeta"}}});
     QJsonObject o3 = orden("Garantía Tavri", "En diagnóstico", "Roberto Díaz", "Kia", "Rio", "2022", "JKL-789-C",
-                           "3KPA24AD1NE112233", 21030, "Falla en transmisión", 50, 2);
+                           "3KPA24AD3NE112233", 21030, "Falla en transmisión", 50, 2);
     o3.insert("estadoReclamo", "Reportado a Tavri");
     o3.insert("trabajos", QJsonArray{trabajo("Diagnóstico de transmisión", 3, 45), trabajo("Escaneo de códigos", 0.5, 20)});
     o3.insert("numeroReclamo", "TV-55821");
@@ -161,7 +235,7 @@ QJsonObject semilla()
                                                 {"cantidad", 1}, {"costoUnitario", 1450}, {"precioUnitario", 1980},
                                                 {"estado", "Pedida"}, {"proveedor", 1}}});
     QJsonObject o4 = orden("Preparación de seminuevo", "Recibido", "Agencia Velocara", "Honda", "City", "2019",
-                           "MNO-321-D", "MRHGM6640KP445566", 67200, "Preparación para venta", 4, -1);
+                           "MNO-321-D", "MRHGM6643KP445566", 67200, "Preparación para venta", 4, -1);
     QJsonObject o5 = orden("Reparación", "Entregado", "Laura Vega", "Mazda", "3", "2016", "PQR-654-E",
                            "3MZBM1U7XGM778899", 120500, "Cambio de clutch", 200, 0);
     QJsonObject ajuste = trabajo("Ajuste de clutch", 2, 150);
@@ -173,16 +247,16 @@ QJsonObject semilla()
             {"ordenes", QJsonArray{o1, o2, o3, o4, o5}}};
 }
 // The dealership's own cars among the demo VINs.
-const QStringList kVinsDeAgencia{QStringLiteral("MRHGM6640KP445566")};
+const QStringList kVinsDeAgencia{QStringLiteral("MRHGM6643KP445566")};
 
 void registrarSubidasTaller(ServidorPrueba &s)
 {
     auto vehiculos = std::make_shared<QHash<QString, QJsonObject>>();
-    vehiculos->insert(QStringLiteral("MRHGM6640KP445566"),
+    vehiculos->insert(QStringLiteral("MRHGM6643KP445566"),
                       QJsonObject{{"marca", "Honda"}, {"modelo", "City"}, {"anio", 2019}, {"version", "EX"},
                                   {"motor", "1.5 L 4 cil."}, {"transmision", "Automática CVT"}, {"carroceria", "Sedán"},
                                   {"combustible", "Gasolina"}, {"color", "Plata"}, {"fuente", "inventario"}});
-    vehiculos->insert(QStringLiteral("3VWFE21C04M000123"),
+    vehiculos->insert(QStringLiteral("3VWFE21C34M000123"),
                       QJsonObject{{"marca", "Volkswagen"}, {"modelo", "Jetta"}, {"anio", 2004}, {"color", "Blanco"}});
     auto segmento = [](const PeticionGrabada &p, int desdeElFinal) {
         const QStringList partes = p.ruta.split(QLatin1Char('/'));
@@ -233,13 +307,15 @@ void registrarTallerCuentaDemo(ServidorPrueba &s)
             return noAutorizado();
         return RespuestaPrueba::json(json(*citas));
     });
-    s.cuando("GET", QStringLiteral("/v1/taller/disponibilidad"), [](const PeticionGrabada &p) {
+    s.cuando("GET", QStringLiteral("/v1/taller/disponibilidad"), [citas](const PeticionGrabada &p) {
         if (!autorizado(p))
             return noAutorizado();
+        const QDate dia = diaDe(QUrlQuery(p.query).queryItemValue(QStringLiteral("fecha")));
+        if (!dia.isValid())
+            return RespuestaPrueba::json(R"({"message":"La fecha no es válida."})", 400);
         QJsonArray horas;
-        for (int h = 9; h < 18; ++h)
-            horas.append(QJsonObject{{"hora", QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0'))},
-                                     {"lugares", h == 13 ? 0 : 2}});
+        for (const QString &hora : horasDeServicio(dia))
+            horas.append(QJsonObject{{"hora", hora}, {"lugares", kLugaresPorHora - ocupados(*citas, dia, hora, {})}});
         return RespuestaPrueba::json(json(QJsonObject{{"horas", horas}}));
     });
     auto cambiar = [citas](const PeticionGrabada &p) {
@@ -254,6 +330,12 @@ void registrarTallerCuentaDemo(ServidorPrueba &s)
                 citas->removeAt(i);
             } else {
                 const QJsonObject cambios = p.json().toObject();
+                if (cambios.contains("fecha") || cambios.contains("hora")) {
+                    const QString fecha = cambios.value("fecha").toString(c.value("fecha").toString());
+                    const QString hora = cambios.value("hora").toString(c.value("hora").toString());
+                    if (const std::optional<RespuestaPrueba> rechazo = rechazoDeHora(*citas, fecha, hora, id))
+                        return *rechazo;
+                }
                 for (auto it = cambios.begin(); it != cambios.end(); ++it)
                     c.insert(it.key(), it.value());
                 citas->replace(i, c);
@@ -270,6 +352,9 @@ void registrarTallerCuentaDemo(ServidorPrueba &s)
         for (const char *clave : {"fecha", "hora", "nombre", "telefono", "servicio"})
             if (!cuerpo.value(QLatin1String(clave)).isString() || cuerpo.value(QLatin1String(clave)).toString().isEmpty())
                 return RespuestaPrueba::json(R"({"message":"Faltan datos de la cita."})", 400);
+        if (const std::optional<RespuestaPrueba> rechazo =
+                rechazoDeHora(*citas, cuerpo.value("fecha").toString(), cuerpo.value("hora").toString(), {}))
+            return *rechazo;
         QJsonObject nueva = cuerpo;
         nueva.insert("id", QUuid::createUuid().toString(QUuid::WithoutBraces));
         nueva.insert("estado", "pendiente");

@@ -288,6 +288,7 @@ QString direccionDecodificador()
 
 void establecerDireccionDecodificador(const QString &direccion)
 {
+    protegerAjustesGenerales();
     QSettings ajustes;
     if (direccion.isEmpty())
         ajustes.remove(QLatin1String(kClaveDecodificador));

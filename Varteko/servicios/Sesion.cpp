@@ -3,6 +3,9 @@
 #include "Pendientes.h"
 #include "Servidor.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
@@ -40,6 +43,20 @@ std::optional<TallerCuenta> TallerCuenta::desdeJson(const QByteArray &json)
     return TallerCuenta{id.toString(), nombre.toString()};
 }
 
+void protegerAjustesGenerales()
+{
+    const QString ruta = QSettings().fileName();
+    const QString carpeta = QFileInfo(ruta).absolutePath();
+    QDir().mkpath(carpeta);
+    QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QFileDevice::Permissions soloDueno = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile archivo(ruta);
+    if (!archivo.exists())
+        archivo.open(QIODevice::WriteOnly | QIODevice::NewOnly, soloDueno);
+    archivo.close();
+    QFile::setPermissions(ruta, soloDueno);
+}
+
 Sesion &Sesion::shared()
 {
     static Sesion *s = new Sesion;
@@ -50,6 +67,7 @@ void Sesion::iniciar(const TallerCuenta &taller, const std::optional<QString> &c
 {
     if (m_taller && *m_taller == taller && m_correo == correo)
         return;
+    protegerAjustesGenerales();
     QSettings ajustesGenerales;
     ajustesGenerales.setValue(QStringLiteral("sesion.taller"), taller.aJson());
     if (correo)

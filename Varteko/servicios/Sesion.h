@@ -89,6 +89,12 @@ struct ConfiguracionHost
     QString archivoSemilla;
 };
 
+// The application's general settings file (QSettings' own) holds the signed-in
+// workshop and its e-mail: before anything is written to it, its folder is
+// made 0700 and the file 0600 (created so when missing; Qt's atomic rewrite
+// keeps the mode of the file it replaces).
+void protegerAjustesGenerales();
+
 // The module entry: configures the server client and the session, and
 // returns the workshop to show.
 TallerCuenta configurarTaller(const ConfiguracionHost &host);

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QCoroFuture>
+#include <QCoreApplication>
 #include <QCoroTimer>
 #include <QCryptographicHash>
 #include <QImageReader>
@@ -19,6 +20,7 @@
 #include <QSet>
 #include <QTextBoundaryFinder>
 #include <QThreadPool>
+#include <QTimer>
 #include <QTimeZone>
 
 #include <cmath>
@@ -37,6 +39,9 @@ const QString kClaveHuellas = QStringLiteral("sincronizacion.ordenes.huellas");
 const QString kClaveFotos = QStringLiteral("sincronizacion.ordenes.fotos");
 constexpr int kLadoMaximo = 1600;
 constexpr qsizetype kLoteClaves = 500;
+// The longest an accepted upload waits before the bookkeeping file is
+// rewritten with it.
+constexpr std::chrono::milliseconds kLote{1000};
 
 bool s_corriendo = false;
 bool s_pendiente = false;
@@ -101,23 +106,69 @@ void escribirRegistro(const AjustesTaller &archivo, const QHash<QString, QString
     archivo.setValores({{kClaveHuellas, objeto}, {kClaveFotos, QJsonArray::fromStringList(lista)}});
 }
 
-// What a run has had accepted: read once when it starts, written back once,
-// both keys in one atomic replacement of the file, when it ends or stops.
+// Runs `trabajo` on `pool`; the future carries its result.
+template<typename T, typename F>
+QFuture<T> enSegundoPlano(F trabajo, QThreadPool *pool = QThreadPool::globalInstance())
+{
+    auto promesa = std::make_shared<QPromise<T>>();
+    QFuture<T> futuro = promesa->future();
+    promesa->start();
+    pool->start([promesa, trabajo = std::move(trabajo)]() mutable {
+        promesa->addResult(trabajo());
+        promesa->finish();
+    });
+    return futuro;
+}
+
+// The one thread that writes bookkeeping files: writes run one at a time, in
+// the order they were handed over, so a later state never lands before an
+// earlier one.
+QThreadPool *escritor()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        return p;
+    }();
+    return pool;
+}
+
+// What a run has had accepted, kept durably as it goes: each acceptance is
+// handed to the writer in a batch at most `kLote` after it happened (a timer
+// starts with the first acceptance not yet handed over), the whole file
+// replaced atomically each time. A hard stop of the process therefore sends
+// again at most what was accepted in the last `kLote` before it, plus what
+// was accepted while the writer was still replacing the file. The rest of
+// what is pending is handed over when the run ends (and waited for), when
+// the run stops early, and when the application quits.
 class Registro
 {
 public:
-    explicit Registro(AjustesTaller archivo) : m_archivo(std::move(archivo))
-    {
-        const QJsonObject leido = m_archivo.valores();
-        m_huellas = leerHuellas(leido);
-        m_fotos = leerFotos(leido);
-    }
     // The file as it was already read (away from the screen).
     Registro(AjustesTaller archivo, QHash<QString, QString> huellas, QSet<QString> fotos)
         : m_archivo(std::move(archivo)), m_huellas(std::move(huellas)), m_fotos(std::move(fotos))
     {
+        m_lote.setSingleShot(true);
+        m_lote.setInterval(kLote);
+        QObject::connect(&m_lote, &QTimer::timeout, [this] { escribir(); });
+        if (QCoreApplication *app = QCoreApplication::instance())
+            m_salida = QObject::connect(app, &QCoreApplication::aboutToQuit, [this] { escribir().waitForFinished(); });
     }
-    ~Registro() { guardar(); }
+    // Reads the file on the calling thread.
+    explicit Registro(const AjustesTaller &archivo) : Registro(archivo, {}, {})
+    {
+        const QJsonObject leido = archivo.valores();
+        m_huellas = leerHuellas(leido);
+        m_fotos = leerFotos(leido);
+    }
+    // A run that stops early waits for its last batch: whoever looks at the
+    // file next finds everything the run had accepted.
+    ~Registro()
+    {
+        QObject::disconnect(m_salida);
+        if (m_cambio)
+            escribir().waitForFinished();
+    }
     Registro(const Registro &) = delete;
     Registro &operator=(const Registro &) = delete;
 
@@ -126,34 +177,50 @@ public:
     void aceptada(const QString &clave, const QString &huella)
     {
         m_huellas.insert(clave, huella);
-        m_cambio = true;
+        pendiente();
     }
     void fotoAceptada(const QString &clave)
     {
         m_fotos.insert(clave);
-        m_cambio = true;
+        pendiente();
     }
-    // A failed write is dropped: those uploads are simply repeated by a later run.
-    void guardar()
+    // Hands what is pending to the writer now. The future is finished once
+    // the file holds it and every earlier batch (or a write failed; those
+    // uploads are then simply repeated by a later run).
+    QFuture<bool> escribir()
     {
-        if (!m_cambio)
-            return;
-        m_cambio = false;
-        try {
-            escribirRegistro(m_archivo, m_huellas, m_fotos);
-        } catch (const ErrorTaller &) {
-        }
+        m_lote.stop();
+        const bool cambio = std::exchange(m_cambio, false);
+        const AjustesTaller archivo = m_archivo;
+        const QHash<QString, QString> huellas = m_huellas;
+        const QSet<QString> fotos = m_fotos;
+        return enSegundoPlano<bool>(
+            [cambio, archivo, huellas, fotos] {
+                if (!cambio)
+                    return false;
+                try {
+                    escribirRegistro(archivo, huellas, fotos);
+                } catch (const ErrorTaller &) {
+                }
+                return true;
+            },
+            escritor());
     }
-    // The same write on the thread pool, for the end of a whole run (thousands
-    // of fingerprints): the screen keeps turning while the file is replaced.
-    // The future is finished once the file is written (or the write failed).
-    QFuture<bool> guardarAparte();
 
 private:
+    void pendiente()
+    {
+        m_cambio = true;
+        if (!m_lote.isActive())
+            m_lote.start();
+    }
+
     AjustesTaller m_archivo;
     QHash<QString, QString> m_huellas;
     QSet<QString> m_fotos;
     bool m_cambio = false;
+    QTimer m_lote;
+    QMetaObject::Connection m_salida;
 };
 
 // An order the run will send: its fingerprint differs from the accepted one.
@@ -165,37 +232,6 @@ struct Candidata
     QByteArray cuerpo; // as the snapshot had it
     QString huella;
 };
-
-// Runs `trabajo` on the shared thread pool; the future carries its result.
-template<typename T, typename F>
-QFuture<T> enSegundoPlano(F trabajo)
-{
-    auto promesa = std::make_shared<QPromise<T>>();
-    QFuture<T> futuro = promesa->future();
-    promesa->start();
-    QThreadPool::globalInstance()->start([promesa, trabajo = std::move(trabajo)]() mutable {
-        promesa->addResult(trabajo());
-        promesa->finish();
-    });
-    return futuro;
-}
-
-QFuture<bool> Registro::guardarAparte()
-{
-    const bool cambio = std::exchange(m_cambio, false);
-    const AjustesTaller archivo = m_archivo;
-    const QHash<QString, QString> huellas = m_huellas;
-    const QSet<QString> fotos = m_fotos;
-    return enSegundoPlano<bool>([cambio, archivo, huellas, fotos] {
-        if (!cambio)
-            return false;
-        try {
-            escribirRegistro(archivo, huellas, fotos);
-        } catch (const ErrorTaller &) {
-        }
-        return true;
-    });
-}
 
 // What a run starts from: its bookkeeping and the store as it was. Read on
 // the thread pool through a connection of its own, and let go there too.
@@ -512,7 +548,7 @@ QCoro::Task<> sincronizar(Destino d)
                 co_return;
             continue;
         }
-        // Accepted: remembered for this workshop (written when the run ends).
+        // Accepted: remembered for this workshop (on disk within `kLote`).
         registro.aceptada(clave, h);
         if (!vigente(d))
             co_return;
@@ -533,7 +569,7 @@ QCoro::Task<> sincronizar(Destino d)
         if (!vigente(d))
             co_return;
     }
-    co_await registro.guardarAparte();
+    co_await registro.escribir();
 }
 
 QCoro::Task<> subirFotos(qint64 ordenId, QString claveOrden, Destino d)

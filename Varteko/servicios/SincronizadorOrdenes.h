@@ -22,14 +22,21 @@ class AlmacenTaller;
 // SHA-256 of its body, which is deterministic (sorted keys at every level,
 // whole-second UTC dates, absent optional keys, clamped amounts). The reply
 // says whether the vehicle belongs to the dealership; the photos of such
-// orders follow their order, and a photo the server does not have yet is sent
-// on every run until it is accepted.
+// orders follow their order: right after each accepted upload of the order,
+// the photos the server does not have yet are sent. A photo whose upload
+// failed, or one added to an order whose body did not change, waits for the
+// order's next accepted upload.
 //
 // A run waits 2 s after the first request; requests during the wait or the
 // run add exactly one more cycle. A run is bound to the workshop session and
 // the store it started with: it stops as soon as either changes. The
 // bookkeeping ("sincronizacion.ordenes.huellas", "sincronizacion.ordenes.fotos")
 // lives in the workshop's own "Sincronizacion.json", apart from its settings.
+// Every acceptance reaches that file while the run goes on, in batches no
+// older than one second, each an atomic replacement of the file: a process
+// stopped hard sends again only what was accepted in its last second (and
+// during the one file replacement then under way), and a run that ends or
+// stops early has written everything before it is over.
 namespace SincronizadorOrdenes {
 
 // What one run works on.

@@ -59,6 +59,32 @@ class TstVentanaOficina : public QObject
         return v.esperarItem(kJorge) != nullptr;
     }
 
+    // The day the picker shows.
+    static QDate diaMostrado(VentanaPrueba &v)
+    {
+        QQuickItem *boton = v.selectorDeDia(QStringLiteral("Día"));
+        return boton ? boton->parentItem()->property("fecha").toDateTime().date() : QDate();
+    }
+
+    // The day picker moved forward, when the day on show has no service
+    // hours (the demo workshop closes on Sundays), to the first that has
+    // them; that day, or none when a week has none.
+    static QDate diaConServicio(VentanaPrueba &v)
+    {
+        for (int i = 0; i < 7; ++i) {
+            QQuickItem *lista = nullptr;
+            VentanaPrueba::esperar([&] {
+                lista = v.buscar(QStringLiteral("listaHoras"));
+                return lista || v.buscar(QStringLiteral("sinServicio"));
+            });
+            if (lista)
+                return diaMostrado(v);
+            if (!v.elegirDia(QStringLiteral("Día"), diaMostrado(v).addDays(1)))
+                return {};
+        }
+        return {};
+    }
+
     // Opens the hour list and picks its `n`-th hour by mouse.
     bool elegirHora(VentanaPrueba &v, int n)
     {
@@ -125,7 +151,7 @@ private slots:
 
         // The past half.
         QVERIFY(v.clic(QStringLiteral("filtroPasadas")));
-        QVERIFY(v.esperarTexto(QStringLiteral("Héctor Salinas")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Laura Vega")));
         QVERIFY(!v.buscar(kJorge));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
@@ -139,6 +165,8 @@ private slots:
         QVERIFY(v.clic(QStringLiteral("botonNuevaCita")));
         QVERIFY(v.esperarItem(QStringLiteral("guardarNuevaCita")));
         QQuickItem *guardar = v.esperarItem(QStringLiteral("guardarNuevaCita"));
+        const QDate dia = diaConServicio(v);
+        QVERIFY(dia.isValid());
         QVERIFY(elegirHora(v, 2));
         QVERIFY(v.clic(QStringLiteral("campoNombre")));
         v.escribir(QStringLiteral("Pedro Gómez"));
@@ -158,8 +186,7 @@ private slots:
         QVERIFY(v.esperarTexto(QStringLiteral("Pedro Gómez")));
         const PeticionGrabada alta = cambiosDe(v.demo).first();
         QCOMPARE(alta.ruta, QStringLiteral("/v1/taller/citas"));
-        const QString manana = Varteko::textoDia(Varteko::hoyTaller().addDays(1));
-        QCOMPARE(alta.json().toObject(), (QJsonObject{{"fecha", manana},
+        QCOMPARE(alta.json().toObject(), (QJsonObject{{"fecha", Varteko::textoDia(dia)},
                                                       {"hora", "10:00"},
                                                       {"nombre", "Pedro Gómez"},
                                                       {"telefono", "6145551234"},
@@ -227,7 +254,7 @@ private slots:
         QVERIFY(v.clic(QStringLiteral("botonReagendarCita")));
         QVERIFY(v.esperarItem(QStringLiteral("guardarReagendar")));
         QQuickItem *guardar = v.esperarItem(QStringLiteral("guardarReagendar"));
-        QVERIFY(v.esperarItem(QStringLiteral("listaHoras")));
+        QVERIFY(diaConServicio(v).isValid());
         QVERIFY(!guardar->isEnabled());
         QVERIFY(elegirHora(v, 1));
         QVERIFY(guardar->isEnabled());
@@ -244,6 +271,9 @@ private slots:
         QVERIFY2(v.elegirDiaConTeclado(QStringLiteral("Día"), hoy.addDays(2)), qPrintable(v.ultimoError));
         QCOMPARE(v.selectorDeDia(QStringLiteral("Día"))->parentItem()->property("fecha").toDateTime().date(),
                  hoy.addDays(2));
+        // The day after, or the next one with service hours.
+        const QDate nuevo = diaConServicio(v);
+        QVERIFY(nuevo.isValid());
         // This time by keyboard: Tab to the hour list, Down picks the next hour.
         QVERIFY(v.esperarItem(QStringLiteral("listaHoras")));
         QVERIFY(v.tabHasta(v.buscar(QStringLiteral("listaHoras"))));
@@ -255,8 +285,6 @@ private slots:
         QVERIFY(v.clic(guardar));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("guardarReagendar")); }));
         QVERIFY(v.esperar([&] { return valorDe(v, QStringLiteral("datoEstado")) == QStringLiteral("Confirmada"); }));
-        // The day after the appointment's own (the demo dates it tomorrow).
-        const QDate nuevo = Varteko::hoyTaller().addDays(2);
         QVERIFY(valorDe(v, QStringLiteral("datoFecha")).startsWith(Varteko::textoDiaLargo(nuevo)));
         QVERIFY(valorDe(v, QStringLiteral("datoFecha")).endsWith(QStringLiteral("11:00 a.m.")));
         const auto cambios = cambiosDe(v.demo);

@@ -370,7 +370,7 @@ private slots:
         QVERIFY(demo.escuchar());
         Servidor::shared().setUrlBase(demo.base());
         Servidor::shared().setCredenciales(Credenciales{QStringLiteral("taller-key"), QStringLiteral("taller-secret")});
-        const auto honda = esperar(BuscadorVIN::buscar(QStringLiteral("MRHGM6640KP445566"), m_almacen.get()));
+        const auto honda = esperar(BuscadorVIN::buscar(QStringLiteral("MRHGM6643KP445566"), m_almacen.get()));
         QVERIFY(honda);
         QCOMPARE(honda->fuente, Fuente::inventario);
         QCOMPARE(honda->anio, QStringLiteral("2019"));

@@ -87,6 +87,38 @@ private slots:
         Sesion::shared().alCerrarSesion = nullptr;
     }
 
+    // The general settings file holds the workshop and its e-mail: only its
+    // user can read it, in a folder only its user can enter, whether signing
+    // in creates it or finds it left readable by others, and later writes
+    // through QSettings (the window's size, as the application saves it) keep it so.
+    void ajustesGeneralesSoloDelUsuario_data()
+    {
+        QTest::addColumn<bool>("existia");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("sin archivo") << false << QStringLiteral("P1");
+        QTest::newRow("archivo legible por otros") << true << QStringLiteral("P2");
+    }
+    void ajustesGeneralesSoloDelUsuario()
+    {
+        QFETCH(bool, existia);
+        QFETCH(QString, id);
+        const QString ruta = QSettings().fileName();
+        const QString carpeta = QFileInfo(ruta).absolutePath();
+        QFile::remove(ruta);
+        if (existia) {
+            QSettings().setValue(QStringLiteral("ventana"), 1);
+            QVERIFY(QFile::setPermissions(ruta, QFileDevice::Permissions(0x0644)));
+            QVERIFY(QFile::setPermissions(carpeta, QFileDevice::Permissions(0x0755)));
+        }
+        configurarTaller(host(id, QStringLiteral("Taller"), QStringLiteral("p@b.mx")));
+        QCOMPARE(QSettings().value(QStringLiteral("sesion.correo")).toString(), QStringLiteral("p@b.mx"));
+        QCOMPARE(QFileInfo(ruta).permissions() & 0x0777, QFileDevice::Permissions(0x0600));
+        QCOMPARE(QFileInfo(carpeta).permissions() & 0x0777, QFileDevice::Permissions(0x0700));
+        QSettings().setValue(QStringLiteral("ventana"), 2);
+        QCOMPARE(QFileInfo(ruta).permissions() & 0x0777, QFileDevice::Permissions(0x0600));
+        QCOMPARE(QSettings().value(QStringLiteral("ventana")).toInt(), 2);
+    }
+
     void ajustesPorTaller()
     {
         configurarTaller(host(QStringLiteral("A"), QStringLiteral("Taller A"), std::nullopt));

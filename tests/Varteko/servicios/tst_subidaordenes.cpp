@@ -13,10 +13,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTimeZone>
+
+#include <cstdlib>
 
 namespace tst_subidaordenes {
 
@@ -24,6 +29,30 @@ using namespace Varteko;
 namespace SO = Varteko::SincronizadorOrdenes;
 
 namespace {
+constexpr char kHijo[] = "VELOCARA_SUBIDA_HIJO";
+
+int subirHastaDetenerse()
+{
+    const QStringList datos = qEnvironmentVariable(kHijo).split(QLatin1Char('\n'));
+    if (datos.size() != 3)
+        return 2;
+    QCoreApplication::setOrganizationName(QStringLiteral("VelocaraPruebas"));
+    QCoreApplication::setApplicationName(QStringLiteral("SubidaOrdenes"));
+    Sesion::establecerCarpetaBase(datos.at(0));
+    ConfiguracionHost h;
+    h.urlBase = datos.at(1);
+    h.apiKey = QStringLiteral("clave");
+    h.apiSecret = QStringLiteral("secreto");
+    h.tallerId = datos.at(2);
+    h.nombre = QStringLiteral("Taller Uno");
+    configurarTaller(h);
+    const std::unique_ptr<AlmacenTaller> almacen = Sesion::contenedor(*Sesion::shared().taller());
+    QSocketNotifier alto(0, QSocketNotifier::Read);
+    QObject::connect(&alto, &QSocketNotifier::activated, [] { std::_Exit(0); });
+    esperar(SincronizadorOrdenes::sincronizar(*SincronizadorOrdenes::destinoActual(almacen.get(), h.nombre)));
+    return 3; // the run ended: its parent meant to stop it before
+}
+
 QByteArray imagen(int ancho, int alto, const char *formato = "JPG")
 {
     QImage i(ancho, alto, QImage::Format_RGB32);
@@ -495,39 +524,122 @@ private slots:
         QCOMPARE(destino().registro.valor(QStringLiteral("sincronizacion.ordenes.fotos")).toArray().size(), 2);
     }
 
-    // A run writes its bookkeeping once, when it ends: a first upload of many
-    // orders replaces the file one time, with every accepted fingerprint.
-    void registroEscritoUnaVezPorCorrida()
+    // The bookkeeping reaches the file while the run goes on: with the last
+    // of 30 orders still unanswered, the other 29 are already in it. Every
+    // version of the file seen meanwhile is whole and holds at least what the
+    // one before held: batches land in the order they were made.
+    void registroEscritoMientrasCorre()
     {
         for (int i = 0; i < 30; ++i)
             nuevaOrden(QStringLiteral("Cliente %1").arg(i));
-        const QString archivo = Sesion::directorioTaller(Sesion::shared().taller()->id)
-                                + QStringLiteral("/Sincronizacion.json");
-        correr(); // creates the file
-        QCOMPARE(huellasGuardadas().size(), 30);
-        for (int i = 0; i < 30; ++i)
-            nuevaOrden(QStringLiteral("Otro %1").arg(i));
-        m_servidor.limpiar();
-        int versiones = 0;
+        const AjustesTaller registro = destino().registro;
+        const QString archivo = registro.ruta();
+        int puestas = 0;
+        const auto sinRetener = qScopeGuard([&] { m_servidor.alResponder = nullptr; });
+        m_servidor.alResponder = [&](const PeticionGrabada &p, RespuestaPrueba &r) {
+            if (p.metodo == "PUT" && ++puestas == 30)
+                r.retenida = true;
+        };
+        QList<QStringList> versiones;
         QByteArray ultima;
-        // Every change of the file while the run goes is one more version seen.
         QTimer sondeo;
         connect(&sondeo, &QTimer::timeout, this, [&] {
             QFile f(archivo);
-            if (f.open(QIODevice::ReadOnly)) {
-                const QByteArray d = f.readAll();
-                if (d != ultima) {
-                    ultima = d;
-                    ++versiones;
-                }
-            }
+            if (!f.open(QIODevice::ReadOnly))
+                return;
+            const QByteArray d = f.readAll();
+            if (d == ultima)
+                return;
+            ultima = d;
+            QJsonParseError error;
+            const QJsonDocument doc = QJsonDocument::fromJson(d, &error);
+            QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+            versiones.append(doc.object().value(QStringLiteral("sincronizacion.ordenes.huellas")).toObject().keys());
         });
         sondeo.start(0);
-        correr();
+        auto tarea = SO::sincronizar(destino());
+        QTRY_COMPARE(m_servidor.retenidas(), 1);
+        QTRY_COMPARE(registro.valor(QStringLiteral("sincronizacion.ordenes.huellas")).toObject().size(), 29);
+        m_servidor.soltarRetenidas();
+        esperar(std::move(tarea));
         sondeo.stop();
         QCOMPARE(puts(), 30);
-        QCOMPARE(huellasGuardadas().size(), 60);
-        QCOMPARE(versiones, 2); // the file as the run found it, then as it left it
+        QCOMPARE(huellasGuardadas().size(), 30);
+        QVERIFY(!versiones.isEmpty());
+        for (qsizetype i = 1; i < versiones.size(); ++i)
+            for (const QString &clave : std::as_const(versiones.at(i - 1)))
+                QVERIFY2(versiones.at(i).contains(clave), qPrintable(clave));
+    }
+
+    // The process stopped hard (std::_Exit) once an order and its photo were
+    // accepted, while the next order waits for its answer: the next start
+    // sends only what the server had not accepted.
+    void detencionBrusca()
+    {
+        QList<qint64> ids;
+        for (const QString &cliente : {QStringLiteral("Ana"), QStringLiteral("Beto"), QStringLiteral("Carla")}) {
+            const Orden o = nuevaOrden(cliente);
+            ids.append(o.id);
+            agregarFoto(o.id, imagen(20, 20));
+        }
+        const QHash<qint64, QString> claves = m_almacen->asignarClavesOrdenes(ids);
+        for (const QString &clave : claves)
+            m_taller.deAgencia.insert(clave);
+        // The first order goes through; no later one ever gets its answer.
+        int puestas = 0;
+        const auto sinColgar = qScopeGuard([&] { m_servidor.alResponder = nullptr; });
+        m_servidor.alResponder = [&](const PeticionGrabada &p, RespuestaPrueba &r) {
+            if (p.metodo == "PUT" && ++puestas > 1)
+                r.colgar = true;
+        };
+        const AjustesTaller registro = destino().registro;
+
+        QProcess hijo;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QString::fromLatin1(kHijo), QStringList{Sesion::carpetaBase(), m_servidor.base(),
+                                                               Sesion::shared().taller()->id}
+                                                       .join(QLatin1Char('\n')));
+        hijo.setProcessEnvironment(entorno);
+        hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("tst_subidaordenes")});
+        QVERIFY(hijo.waitForStarted());
+        QTRY_VERIFY2_WITH_TIMEOUT(puestas == 2 || hijo.state() == QProcess::NotRunning,
+                                  hijo.readAllStandardError().constData(), 30000);
+        QCOMPARE(puestas, 2);
+        const QString primera = m_servidor.peticiones().first().ruta.section(QLatin1Char('/'), -1);
+        const QList<PeticionGrabada> fotos = fotosEnviadas();
+        QCOMPARE(fotos.size(), 1);
+        QString fotoAceptada;
+        for (const ParteFormulario &parte : partesFormulario(fotos.first()))
+            if (parte.nombre == QLatin1String("claveFoto"))
+                fotoAceptada = QString::fromUtf8(parte.datos);
+        QVERIFY(!fotoAceptada.isEmpty());
+        // What was accepted reaches the file while the upload still waits.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            registro.valor(QStringLiteral("sincronizacion.ordenes.huellas")).toObject().contains(primera)
+                && registro.valor(QStringLiteral("sincronizacion.ordenes.fotos")).toArray().contains(fotoAceptada),
+            10000);
+        hijo.write("\n");
+        QVERIFY(hijo.waitForFinished(10000));
+        QCOMPARE(hijo.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(hijo.exitCode(), 0); // it stopped where it was told to, not by finishing
+
+        m_servidor.alResponder = nullptr;
+        m_servidor.limpiar();
+        correr();
+        QSet<QString> enviadas, fotosDe;
+        for (const PeticionGrabada &p : m_servidor.peticiones()) {
+            if (p.metodo == "PUT")
+                enviadas.insert(p.ruta.section(QLatin1Char('/'), -1));
+            else
+                fotosDe.insert(p.ruta.section(QLatin1Char('/'), -2, -2));
+        }
+        QSet<QString> otras(claves.begin(), claves.end());
+        otras.remove(primera);
+        QCOMPARE(otras.size(), 2);
+        QCOMPARE(puts(), 2);
+        QCOMPARE(enviadas, otras);
+        QCOMPARE(fotosEnviadas().size(), 2);
+        QCOMPARE(fotosDe, otras);
     }
 
     // The demo server takes the uploads: its Honda City is the dealership's car.
@@ -538,7 +650,7 @@ private slots:
         Servidor::shared().setUrlBase(demo.base());
         Servidor::shared().setCredenciales(Credenciales{QStringLiteral("taller-key"), QStringLiteral("taller-secret")});
         Orden o = nuevaOrden();
-        o.vin = QStringLiteral("MRHGM6640KP445566");
+        o.vin = QStringLiteral("MRHGM6643KP445566");
         m_almacen->guardar(o);
         agregarFoto(o.id, imagen(64, 48));
         const Orden otra = nuevaOrden();
@@ -618,7 +730,11 @@ private slots:
     }
 };
 
-VELOCARA_PRUEBA(TstSubidaOrdenes)
+// Started again as a child (the environment names its store and server), the
+// program uploads that workshop's orders and stops hard at the first line its
+// parent writes to its standard input.
+VELOCARA_REGISTRAR_PRUEBA(TstSubidaOrdenes, QGuiApplication app(argc, argv); app.setAttribute(Qt::AA_Use96Dpi, true);
+                          if (qEnvironmentVariableIsSet(kHijo)) return subirHastaDetenerse();)
 
 } // namespace tst_subidaordenes
 
