@@ -127,6 +127,7 @@ GridLayout {
                     onClicked: calendario.mes(-1)
                 }
                 Label {
+                    objectName: "tituloMes"
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter

@@ -61,7 +61,7 @@ private slots:
         v.escribir(QStringLiteral("1500"));
 
         // The calendar opens on the form's month, whatever was browsed before.
-        QVERIFY(v.clic(QStringLiteral("fecha")));
+        QVERIFY(v.clic(v.selectorDeDia(QStringLiteral("Fecha"))));
         QQuickItem *titulo = v.esperarItem(QStringLiteral("tituloMes"));
         QVERIFY(titulo);
         const QString mesDelFormulario = titulo->property("text").toString();
@@ -71,7 +71,7 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("tituloMes")); }));
         QVERIFY(v.buscar(QStringLiteral("concepto")));
-        QVERIFY(v.clic(QStringLiteral("fecha")));
+        QVERIFY(v.clic(v.selectorDeDia(QStringLiteral("Fecha"))));
         QVERIFY(v.esperar([&] {
             QQuickItem *t = v.buscar(QStringLiteral("tituloMes"));
             return t && t->property("text").toString() == mesDelFormulario;
