@@ -247,4 +247,12 @@ QString formatoDiaHora(const QDateTime &momento)
     return formatoDiaCorto(momento) + QStringLiteral(", ") + formatoHora(momento);
 }
 
+QString conPunto(const QString &frase)
+{
+    if (frase.endsWith(QLatin1Char('.')) || frase.endsWith(QLatin1Char('?')) || frase.endsWith(QLatin1Char('!'))
+        || frase.endsWith(QChar(0x2026)))
+        return frase;
+    return frase + QLatin1Char('.');
+}
+
 } // namespace Varteko

@@ -69,6 +69,9 @@ QString formatoDinero(double pesos);
 QString textoGasolina(double nivel);
 QString formatoFechaHora(const QDateTime &momento);
 QString formatoKm(qint64 km);
+// A sentence's end: `frase` with a full stop, unless it already ends with
+// one (an hour ends "p.m.", a name "S.A.") or with "?", "!" or "…".
+QString conPunto(const QString &frase);
 // Time of day ("9:05 a.m."), short day ("mié 16 dic") and day with time.
 QString formatoHora(const QDateTime &momento);
 QString formatoDiaCorto(const QDateTime &momento);

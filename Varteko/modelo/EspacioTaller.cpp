@@ -1,6 +1,7 @@
 #include "EspacioTaller.h"
 
 #include "BuscadorVIN.h"
+#include "Enumeraciones.h"
 #include "Semilla.h"
 #include "Servidor.h"
 #include "SincronizadorOrdenes.h"
@@ -179,6 +180,25 @@ bool EspacioTaller::abrirUrl(const QUrl &url)
 void EspacioTaller::cambioDeFase(bool activa)
 {
     alActivarse(activa);
+}
+
+void EspacioTaller::actualizar()
+{
+    if (!m_actualizando)
+        actualizarAhora();
+}
+
+QCoro::Task<> EspacioTaller::actualizarAhora()
+{
+    QPointer<EspacioTaller> yo(this);
+    m_actualizando = true;
+    emit actualizacionChanged();
+    co_await alActivarse(true);
+    if (!yo)
+        co_return;
+    m_actualizando = false;
+    m_actualizado = QStringLiteral("Actualizado a las ") + formatoHora(QDateTime::currentDateTimeUtc());
+    emit actualizacionChanged();
 }
 
 QCoro::Task<> EspacioTaller::alActivarse(bool activa)

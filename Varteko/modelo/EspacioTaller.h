@@ -34,6 +34,9 @@ class EspacioTaller : public QObject
     Q_PROPERTY(int ordenes READ ordenes NOTIFY datosChanged)
     Q_PROPERTY(int articulos READ articulos NOTIFY datosChanged)
     Q_PROPERTY(int tecnicos READ tecnicos NOTIFY datosChanged)
+    // "Actualizar": running, and when it last finished ("Actualizado a las 9:05 a.m.").
+    Q_PROPERTY(bool actualizando READ actualizando NOTIFY actualizacionChanged)
+    Q_PROPERTY(QString actualizado READ actualizado NOTIFY actualizacionChanged)
 
 public:
     explicit EspacioTaller(QObject *parent = nullptr);
@@ -53,6 +56,8 @@ public:
     int ordenes() const;
     int articulos() const;
     int tecnicos() const;
+    bool actualizando() const { return m_actualizando; }
+    QString actualizado() const { return m_actualizado; }
 
     // Opens the workshop's store and starts the first-display work.
     Q_INVOKABLE void abrir();
@@ -60,12 +65,17 @@ public:
     Q_INVOKABLE bool abrirUrl(const QUrl &url);
     // The application became active (true) or went to the background.
     Q_INVOKABLE void cambioDeFase(bool activa);
+    // "Actualizar": reloads the appointments and the pending items and
+    // schedules the upload, as coming back to the application does, and says
+    // when it is done (once at a time).
+    Q_INVOKABLE void actualizar();
     Q_INVOKABLE void cerrarSesion();
 
 signals:
     void tallerChanged();
     void estadoChanged();
     void datosChanged();
+    void actualizacionChanged();
     // The first display's work is done (tests wait on it).
     void listo();
 
@@ -73,6 +83,7 @@ private:
     QCoro::Task<> primeraVez();
     QCoro::Task<> sembrarSiVacio();
     QCoro::Task<> alActivarse(bool activa);
+    QCoro::Task<> actualizarAhora();
     // Schedules the order upload of this workshop's store.
     void programarSubida();
 
@@ -82,6 +93,8 @@ private:
     QPointer<CentroAvisos> m_centro;
     QPointer<ProgramadorRecordatorios> m_programador;
     QString m_error;
+    bool m_actualizando = false;
+    QString m_actualizado;
 };
 
 } // namespace Varteko

@@ -78,6 +78,8 @@ Page {
     }
     DescartarCambios {
         id: descartar
+        // The tab on show may say itself what would be lost.
+        textoPagina: contenido.children[raiz.pestanaMostrada]?.textoDescartar ?? ""
     }
 
     header: ToolBar {
@@ -94,12 +96,28 @@ Page {
                 font.pixelSize: 17
                 font.bold: true
             }
+            // "Actualizar" says what it is doing and when it last finished.
+            Label {
+                objectName: "actualizadoTaller"
+                visible: espacio.actualizado.length > 0 && !espacio.actualizando
+                text: espacio.actualizado
+                textFormat: Text.PlainText
+                color: Tema.textoSecundario
+            }
+            BusyIndicator {
+                objectName: "actualizandoTaller"
+                Layout.preferredWidth: 24
+                Layout.preferredHeight: 24
+                running: espacio.actualizando
+                visible: running
+                Accessible.name: "Actualizando"
+            }
             ToolButton {
                 objectName: "botonActualizar"
                 icon.name: "view-refresh"
                 text: "Actualizar"
-                enabled: espacio.abierto
-                onClicked: espacio.cambioDeFase(true)
+                enabled: espacio.abierto && !espacio.actualizando
+                onClicked: espacio.actualizar()
             }
             ToolButton {
                 objectName: "botonAjustesTaller"
@@ -250,37 +268,39 @@ Page {
                 }
             }
 
+            // Symbolic icons: drawn from the theme's scalable pictures, so
+            // they stay sharp at the tabs' size.
             PestanaTaller {
                 objectName: "pestanaOrdenes"
                 titulo: "Órdenes"
-                icon.name: "document-edit"
+                icon.name: "document-edit-symbolic"
             }
             PestanaTaller {
                 objectName: "pestanaCitas"
                 titulo: "Citas"
-                icon.name: "x-office-calendar"
+                icon.name: "x-office-calendar-symbolic"
                 insignia: espacio.agenda ? espacio.agenda.pendientesProximas : 0
             }
             PestanaTaller {
                 objectName: "pestanaAvisos"
                 titulo: "Avisos"
-                icon.name: "preferences-desktop-notification"
+                icon.name: "preferences-system-notifications-symbolic"
                 insignia: espacio.centro ? espacio.centro.urgentes : 0
             }
             PestanaTaller {
                 objectName: "pestanaCompras"
                 titulo: "Compras"
-                icon.name: "view-list-details"
+                icon.name: "view-list-symbolic"
             }
             PestanaTaller {
                 objectName: "pestanaAlmacen"
                 titulo: "Almacén"
-                icon.name: "package-x-generic"
+                icon.name: "package-x-generic-symbolic"
             }
             PestanaTaller {
                 objectName: "pestanaEquipo"
                 titulo: "Equipo"
-                icon.name: "system-users"
+                icon.name: "system-users-symbolic"
             }
         }
 

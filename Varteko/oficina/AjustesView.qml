@@ -34,7 +34,11 @@ Dialog {
 
     ScrollView {
         id: desplazable
+        objectName: "desplazableAjustes"
         anchors.fill: parent
+        // The scroll bar stands at the right edge over the content: the
+        // fields stop short of it.
+        rightPadding: desplazable.ScrollBar.vertical ? desplazable.ScrollBar.vertical.width + 4 : 0
         contentWidth: availableWidth
         ColumnLayout {
             width: desplazable.availableWidth
@@ -93,7 +97,7 @@ Dialog {
                             wrapMode: Text.WordWrap
                         }
                     }
-                    Switch {
+                    Interruptor {
                         objectName: "aviso_" + aviso.modelData.categoria
                         checked: aviso.modelData.activo
                         Accessible.name: aviso.modelData.titulo

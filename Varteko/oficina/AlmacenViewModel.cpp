@@ -4,6 +4,8 @@
 #include "FilasEnSuLugar.h"
 #include "TextoOficina.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +15,16 @@ QStringList unidadesAlmacen()
 {
     return {QStringLiteral("pza"),   QStringLiteral("litro"), QStringLiteral("galón"), QStringLiteral("juego"),
             QStringLiteral("kit"),   QStringLiteral("metro"), QStringLiteral("kg")};
+}
+
+QString unidadEnNumero(const QString &unidad, bool una)
+{
+    // Abbreviations ("pza", "kg") and units this list does not know stay as written.
+    static const QHash<QString, QString> plurales{
+        {QStringLiteral("litro"), QStringLiteral("litros")}, {QStringLiteral("galón"), QStringLiteral("galones")},
+        {QStringLiteral("juego"), QStringLiteral("juegos")}, {QStringLiteral("kit"), QStringLiteral("kits")},
+        {QStringLiteral("metro"), QStringLiteral("metros")}};
+    return una ? unidad : plurales.value(unidad, unidad);
 }
 
 QString textoExistencia(const ArticuloAlmacen &a)
@@ -214,9 +226,11 @@ void ArticuloDetalleViewModel::recargar()
     }
     m_enCamino = enCamino == 0 || !m_articulo
                      ? QString()
-                     : QStringLiteral("%1 compra(s) en camino: %2 %3")
-                           .arg(enCamino)
-                           .arg(suma ? formatoNumero(suma->aDouble()) : textoNoCabe(), m_articulo->unidad);
+                     : QString::number(enCamino)
+                           + (enCamino == 1 ? QStringLiteral(" compra en camino: ") : QStringLiteral(" compras en camino: "))
+                           + (suma ? formatoNumero(suma->aDouble()) + QLatin1Char(' ')
+                                         + unidadEnNumero(m_articulo->unidad, suma->enMilesimas() == 1000)
+                                   : textoNoCabe());
     emit datosChanged();
 }
 
@@ -295,7 +309,7 @@ bool ArticuloDetalleViewModel::cambiarPrecio(double centavos)
 
 bool ArticuloFormViewModel::puedeGuardar() const
 {
-    return !hecho() && !recortarEspacios(m_nombre).isEmpty() && m_minimo >= 0 && m_costo >= 0 && m_precio >= 0 && m_existencia >= 0;
+    return !hecho() && !recortarEspacios(m_nombre).isEmpty() && m_minimo >= 0 && m_costo >= 0 && m_precio >= 0;
 }
 
 qint64 ArticuloFormViewModel::guardar()

@@ -10,6 +10,8 @@ namespace Varteko {
 
 // The stock units the article screens offer.
 QStringList unidadesAlmacen();
+// A unit after a quantity: "juego" for one, "juegos" for any other amount.
+QString unidadEnNumero(const QString &unidad, bool una);
 // "Aceite 5W-30 (19.5 l)".
 QString textoExistencia(const ArticuloAlmacen &a);
 

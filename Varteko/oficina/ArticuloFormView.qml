@@ -112,6 +112,8 @@ HojaOficina {
         id: existencia
         objectName: "campoExistencia"
         titulo: "Existencia inicial"
+        // A negative count is taken: the article starts at 0, with no movement.
+        negativos: true
         valor: vm.existencia
         onEditado: v => vm.existencia = v
     }

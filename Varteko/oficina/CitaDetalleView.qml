@@ -22,26 +22,10 @@ Page {
         onCerrar: pagina.salir()
     }
 
-    header: ToolBar {
-        RowLayout {
-            anchors.fill: parent
-            spacing: 4
-            ToolButton {
-                objectName: "botonVolverCitas"
-                icon.name: "go-previous"
-                text: "Citas"
-                onClicked: pagina.salir()
-            }
-            Label {
-                objectName: "tituloCita"
-                Layout.fillWidth: true
-                text: vm.nombre
-                textFormat: Text.PlainText
-                font.pixelSize: 17
-                font.bold: true
-                elide: Text.ElideRight
-            }
-        }
+    // The common bar: "‹ Atrás" (also Escape and Alt+Left) back to the list.
+    header: BarraPantalla {
+        titulo: vm.nombre
+        onAtras: pagina.salir()
     }
 
     ScrollView {

@@ -56,11 +56,11 @@ Item {
         hoja.open()
     }
 
-    // Back from the detail: Escape, Alt+Left or the Back key, only while the
-    // detail is the page on top (a page pushed over it, such as the reception,
-    // has its own bar, and two shortcuts on one key would make Qt run neither).
+    // Back from the detail with the Back key, only while the detail is the
+    // page on top (its bar takes Escape and Alt+Left; a page pushed over it,
+    // such as the reception, has its own bar).
     Shortcut {
-        sequences: ["Escape", "Alt+Left", "Back"]
+        sequences: ["Back"]
         enabled: pantalla.visible && pila.depth > 1 && pila.currentItem instanceof CitaDetalleView
         onActivated: pila.pop(StackView.Immediate)
     }

@@ -52,6 +52,7 @@ Page {
     }
     DescartarCambios {
         id: descartar
+        texto: "Lo que escribiste en este formulario se pierde."
     }
 
     header: BarraPantalla {

@@ -101,15 +101,9 @@ Page {
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                     }
-                    Label {
-                        text: orden.modelData.estado
-                        textFormat: Text.PlainText
-                        font.pixelSize: 12
-                        padding: 4
-                        background: Rectangle {
-                            radius: 4
-                            color: Qt.rgba(pagina.palette.highlight.r, pagina.palette.highlight.g, pagina.palette.highlight.b, 0.15)
-                        }
+                    EtiquetaEstado {
+                        objectName: "estadoOrdenTecnico"
+                        estado: orden.modelData.estado
                     }
                 }
             }

@@ -59,8 +59,10 @@ HojaOficina {
         }
     }
 
+    // Laid out from the start (only enabled once an article is chosen), so
+    // the sheet keeps its size and place when one is.
     ColumnLayout {
-        visible: vm.articuloId !== 0
+        enabled: vm.articuloId !== 0
         Layout.fillWidth: true
         spacing: 10
         CampoNumero {

@@ -1,12 +1,9 @@
 #include "ApoyoOrdenes.h"
 
-#include "EscrituraTaller.h"
+#include "CopiaArchivo.h"
 
 #include <QDesktopServices>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
 
 namespace Varteko {
 
@@ -80,21 +77,29 @@ QString ApoyoOrdenes::pistaCategoria(const QString &categoria) const
 
 QString ApoyoOrdenes::guardarCopia(const QString &origen, const QUrl &destino) const
 {
-    if (!destino.isLocalFile())
-        return QStringLiteral("Elige una carpeta de este equipo.");
-    QFile entrada(origen);
-    if (!entrada.open(QIODevice::ReadOnly))
-        return QStringLiteral("No se pudo leer el documento.");
-    const QByteArray bytes = entrada.readAll();
-    QSaveFile salida(destino.toLocalFile());
-    // The checked write: a full disk is a failure, and an existing file stays as it was.
-    if (!salida.open(QIODevice::WriteOnly) || !escribirYConfirmar(salida, bytes))
-        return QStringLiteral("No se pudo guardar la copia: ") + salida.errorString();
+    const QString ruta = CopiaArchivo::rutaElegida(destino, QStringLiteral(".pdf"));
+    if (ruta.isEmpty())
+        return QStringLiteral("No se pudo guardar la copia: elige una carpeta de esta computadora.");
+    // The copy is the generated file itself: nothing to write.
+    if (QFileInfo(ruta).canonicalFilePath() == QFileInfo(origen).canonicalFilePath() && QFileInfo::exists(ruta))
+        return {};
+    const QString falla = CopiaArchivo::copiar(origen, ruta);
+    if (!falla.isEmpty())
+        return QStringLiteral("No se pudo guardar la copia: ") + falla + QLatin1Char('.');
     return {};
+}
+
+QString ApoyoOrdenes::rutaCopia(const QUrl &destino) const
+{
+    return CopiaArchivo::rutaElegida(destino, QStringLiteral(".pdf"));
 }
 
 bool ApoyoOrdenes::abrirArchivo(const QString &ruta) const
 {
+    // The desktop's opener says yes as soon as it starts, even when nothing
+    // on this computer opens the file: that is asked first.
+    if (!CopiaArchivo::hayProgramaPara(ruta))
+        return false;
     return abridorUrl()(QUrl::fromLocalFile(ruta));
 }
 
@@ -108,8 +113,12 @@ bool ApoyoOrdenes::abrirTelefono(const QString &enlace) const
 
 QUrl ApoyoOrdenes::copiaSugerida(const QString &ruta) const
 {
-    return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/')
-                               + QFileInfo(ruta).fileName());
+    return CopiaArchivo::archivoSugerido(QFileInfo(ruta).fileName());
+}
+
+QUrl ApoyoOrdenes::carpetaCopia() const
+{
+    return CopiaArchivo::carpetaSugerida();
 }
 
 QString ApoyoOrdenes::nombreArchivo(const QString &ruta) const

@@ -45,9 +45,11 @@ public:
     // The hint under a photo category's section.
     Q_INVOKABLE QString pistaCategoria(const QString &categoria) const;
 
-    // Copies `origen` (a local file) to `destino`, replacing it atomically.
-    // Empty on success, else the sentence to show.
+    // Copies `origen` (a local file) to `destino` (the save dialog's answer),
+    // replacing it atomically. Empty on success, else the sentence to show.
     Q_INVOKABLE QString guardarCopia(const QString &origen, const QUrl &destino) const;
+    // Where that copy went, as a local path.
+    Q_INVOKABLE QString rutaCopia(const QUrl &destino) const;
     // Opens a local file with the desktop's viewer; false when nothing opened it.
     Q_INVOKABLE bool abrirArchivo(const QString &ruta) const;
     // Opens a "tel:" link; false when nothing on this computer takes it.
@@ -55,8 +57,10 @@ public:
     Q_INVOKABLE QUrl urlArchivo(const QString &ruta) const { return QUrl::fromLocalFile(ruta); }
     Q_INVOKABLE QString nombreArchivo(const QString &ruta) const;
     Q_INVOKABLE QString rutaLocal(const QUrl &url) const { return url.toLocalFile(); }
-    // Where "Guardar copia…" proposes to save: the documents folder, same name.
+    // Where "Guardar copia…" proposes to save: an existing folder (Documents,
+    // else home) and the document's own name.
     Q_INVOKABLE QUrl copiaSugerida(const QString &ruta) const;
+    Q_INVOKABLE QUrl carpetaCopia() const;
 };
 
 } // namespace Varteko

@@ -5,5 +5,7 @@ import VelocaraComun
 // signature is left without saving, saying so.
 PreguntaDescartar {
     objectName: "descartarCambios"
-    texto: "Lo que escribiste, las fotos y la firma de este formulario se pierden."
+    // What the page itself says is lost, when it says it.
+    property string textoPagina: ""
+    texto: textoPagina.length > 0 ? textoPagina : "Lo que escribiste, las fotos y la firma de este formulario se pierden."
 }

@@ -93,12 +93,8 @@ void EntregaViewModel::cargarValoresIniciales()
                                                                          : QStringLiteral("Debe llevar: ") + o->inventario.join(QStringLiteral(", "))}};
         m_campos[QStringLiteral("recibio")] = o->clienteNombre;
         m_campos[QStringLiteral("trabajos")] = o->diagnostico;
-        const std::optional<Dinero> suma = CuentaOrden::de(*a, o->id).totalVenta(Pagador::cliente);
-        if (!suma)
-            throw ErrorTaller(QStringLiteral("El total de la orden no cabe: ") + textoNoCabe().toLower() + QLatin1Char('.'));
-        const Dinero cliente = *suma;
-        const Dinero total = cliente.enCentavos() > 0 ? cliente : garantia ? Dinero() : o->presupuesto;
-        m_campos[QStringLiteral("total")] = total.enCentavos() == 0 ? QString() : QString::number(total.aDouble(), 'f', 2);
+        // What is charged starts at nothing: the person types what the customer paid.
+        m_campos[QStringLiteral("total")] = QString();
     } catch (...) {
         m_error = describirErrorTaller(std::current_exception(), QStringLiteral("No se pudo leer la orden."));
         emit errorChanged();

@@ -87,14 +87,16 @@ Dialog {
         rejectLabel: "Cancelar"
         nameFilters: ["Documentos PDF (*.pdf)"]
         defaultSuffix: "pdf"
-        currentFile: ApoyoOrdenes.copiaSugerida(hoja.ruta)
+        // An existing folder, so the dialog shows where the copy will go.
+        currentFolder: ApoyoOrdenes.carpetaCopia()
+        selectedFile: ApoyoOrdenes.copiaSugerida(hoja.ruta)
         onAccepted: {
             const falla = ApoyoOrdenes.guardarCopia(hoja.ruta, destino.selectedFile)
             hoja.error = falla.length > 0
             if (hoja.error) {
                 hoja.mensaje = falla
             } else {
-                hoja.copia = ApoyoOrdenes.rutaLocal(destino.selectedFile)
+                hoja.copia = ApoyoOrdenes.rutaCopia(destino.selectedFile)
                 hoja.mensaje = "Copia guardada. Puedes abrirla con \u201CAbrir\u201D."
             }
         }

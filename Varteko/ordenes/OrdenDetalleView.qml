@@ -40,6 +40,10 @@ Page {
         CompraView {}
     }
 
+    // A typed amount or date that does not read cannot be written when the
+    // page goes: a notice, another order or another tab ask first.
+    readonly property bool cambiosSinGuardar: vm.cambiosSinGuardar
+    readonly property string textoDescartar: vm.textoSinGuardar
     readonly property bool editable: vm.orden.editable ?? false
     readonly property var pila: pagina.StackView.view
 

@@ -407,6 +407,25 @@ QStringList OrdenDetalleViewModel::aplicarPendientes(Orden &o, QStringList *prob
     return aplicados;
 }
 
+QStringList OrdenDetalleViewModel::problemasPendientes() const
+{
+    if (!m_orden || m_pendientes.isEmpty())
+        return {};
+    Orden copia = *m_orden;
+    QStringList problemas;
+    aplicarPendientes(copia, &problemas);
+    return problemas;
+}
+
+QString OrdenDetalleViewModel::textoSinGuardar() const
+{
+    const QStringList problemas = problemasPendientes();
+    if (problemas.isEmpty())
+        return {};
+    return QStringLiteral("Lo que escribiste no se puede guardar (") + problemas.join(QStringLiteral("; "))
+         + QStringLiteral(") y se pierde.");
+}
+
 QString OrdenDetalleViewModel::escribirPendientes()
 {
     AlmacenTaller *a = m_espacio ? m_espacio->almacen() : nullptr;

@@ -44,6 +44,10 @@ class OrdenDetalleViewModel : public QObject
     Q_PROPERTY(Varteko::ListaFotos *fotosEntrega READ fotosEntrega CONSTANT)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(QString errorPDF READ errorPDF NOTIFY errorChanged)
+    // A typed budget, promise date or authorised amount that does not read:
+    // it cannot be written, so leaving the page asks first; the question's text.
+    Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY ordenChanged)
+    Q_PROPERTY(QString textoSinGuardar READ textoSinGuardar NOTIFY ordenChanged)
 
 public:
     // The identifier as QML numbers carry it (exact up to 2^53, beyond any row id).
@@ -74,6 +78,8 @@ public:
     QString error() const { return m_error; }
     QString errorPDF() const { return m_errorPDF; }
     const std::optional<Orden> &ordenActual() const { return m_orden; }
+    bool cambiosSinGuardar() const { return !problemasPendientes().isEmpty(); }
+    QString textoSinGuardar() const;
 
     // A typed text of the order (diagnostico, presupuesto, certificadoTavri,
     // numeroReclamo, montoAutorizado, fechaPromesa), kept until `confirmar`.
@@ -113,6 +119,8 @@ private:
     // Applies the typed texts that read; returns their fields and names in
     // `problemas` each one that does not.
     QStringList aplicarPendientes(Orden &o, QStringList *problemas) const;
+    // What of the typed texts does not read, named.
+    QStringList problemasPendientes() const;
     // Writes the typed texts in one transaction; the failure's sentence, or empty.
     QString escribirPendientes();
     void cargarFotos(const QList<Foto> &fotos);

@@ -18,11 +18,14 @@ StackView {
     // Any page may be on top: its own flag, read without knowing its type.
     readonly property var paginaActual: pila.currentItem
     readonly property bool cambiosSinGuardar: !!paginaActual && paginaActual.cambiosSinGuardar === true
+    readonly property string textoDescartar: paginaActual && paginaActual.textoDescartar ? paginaActual.textoDescartar : ""
     function descartarCambios() {
         pila.pop()
     }
     DescartarCambios {
         id: descartar
+        // The page on top may say itself what would be lost.
+        textoPagina: pila.textoDescartar
     }
 
     function abrirOrden(id) {

@@ -21,6 +21,7 @@ Page {
     }
     DescartarCambios {
         id: descartar
+        texto: "Lo que escribiste en este formulario se pierde."
     }
 
     PagoViewModel {

@@ -54,6 +54,7 @@ Page {
     }
     DescartarCambios {
         id: descartar
+        texto: "Lo que escribiste y las fotos de este formulario se pierden."
     }
     TeclaPredeterminada {
         boton: botonGuardar

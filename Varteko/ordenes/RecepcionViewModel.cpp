@@ -365,7 +365,7 @@ QString RecepcionViewModel::textoEstadoVIN() const
 {
     const QString vin = texto("vin");
     if (m_estadoVIN == QLatin1String("encontrado") && m_datosVIN)
-        return QStringLiteral("Datos de ") + DatosVehiculo::texto(m_datosVIN->fuente);
+        return DatosVehiculo::textoDatosDe(m_datosVIN->fuente);
     if (m_estadoVIN == QLatin1String("error"))
         return QStringLiteral("Sin conexión para consultar el VIN. Llena los datos a mano. Haz clic para reintentar.");
     if (m_estadoVIN == QLatin1String("buscando"))

@@ -229,7 +229,7 @@ std::optional<PiezasMensaje> piezas(const Cita &c, const AjustesTaller &ajustes)
     return PiezasMensaje{partes.isEmpty() ? c.nombre : partes.first(),
                          mx.toString(t->toTimeZone(zonaTaller()).date(), QStringLiteral("dddd d 'de' MMMM")),
                          formatoHora(*t), ajustes.texto(QStringLiteral("taller.nombre")),
-                         dir.isEmpty() ? QString() : QStringLiteral(" Dirección: ") + dir + QLatin1Char('.')};
+                         dir.isEmpty() ? QString() : QStringLiteral(" Dirección: ") + conPunto(dir)};
 }
 } // namespace
 
@@ -240,7 +240,7 @@ std::optional<QString> mensajeConfirmacionCita(const Cita &cita, const AjustesTa
         return std::nullopt;
     return QStringLiteral("Hola ") + p->primerNombre + QStringLiteral(", confirmamos tu cita en ") + p->taller
         + QStringLiteral(" el ") + p->fecha + QStringLiteral(" a las ") + p->hora + QStringLiteral(" para ")
-        + cita.servicio.toLower() + QLatin1Char('.') + p->direccion
+        + conPunto(cita.servicio.toLower()) + p->direccion
         + QStringLiteral(" Si no puedes asistir, avísanos por aquí.");
 }
 
@@ -250,7 +250,7 @@ std::optional<QString> mensajeCitaReagendada(const Cita &cita, const AjustesTall
     if (!p)
         return std::nullopt;
     return QStringLiteral("Hola ") + p->primerNombre + QStringLiteral(", tu cita en ") + p->taller
-        + QStringLiteral(" quedó cambiada al ") + p->fecha + QStringLiteral(" a las ") + p->hora + QLatin1Char('.')
+        + QStringLiteral(" quedó cambiada al ") + p->fecha + QStringLiteral(" a las ") + conPunto(p->hora)
         + p->direccion + QStringLiteral(" Si no te queda ese horario, avísanos por aquí.");
 }
 

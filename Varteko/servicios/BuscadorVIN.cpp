@@ -135,6 +135,14 @@ QString DatosVehiculo::texto(Fuente fuente)
     return {};
 }
 
+QString DatosVehiculo::textoDatosDe(Fuente fuente)
+{
+    const QString nombre = texto(fuente);
+    if (nombre.startsWith(QLatin1String("el ")))
+        return QStringLiteral("Datos del ") + nombre.mid(3);
+    return QStringLiteral("Datos de ") + nombre;
+}
+
 std::optional<DatosVehiculo::Fuente> DatosVehiculo::fuenteDesdeTexto(const QString &texto)
 {
     for (Fuente f : {Fuente::historial, Fuente::baseDatos, Fuente::inventario, Fuente::decodificador})

@@ -24,8 +24,11 @@ struct DatosVehiculo
     QString resumenMecanico() const;
     bool operator==(const DatosVehiculo &) const = default;
 
-    // The text shown after "Datos de " ("historial del taller", …).
+    // The source's own name ("historial del taller", "el inventario de la agencia", …).
     static QString texto(Fuente fuente);
+    // The line under a VIN that was found: "Datos de historial del taller",
+    // "Datos del inventario de la agencia" ("de el" contracts).
+    static QString textoDatosDe(Fuente fuente);
     // Exactly one of the four texts; none otherwise.
     static std::optional<Fuente> fuenteDesdeTexto(const QString &texto);
 };

@@ -83,7 +83,7 @@ QString mensajeWhatsApp(const Orden &o, const CuentaOrden &cuenta, const Ajustes
     QString cuerpo;
     switch (o.estado()) {
     case EstadoOrden::recibido:
-        cuerpo = QStringLiteral("recibimos tu ") + vehiculo + QStringLiteral(" en ") + taller + QStringLiteral(". ")
+        cuerpo = QStringLiteral("recibimos tu ") + vehiculo + QStringLiteral(" en ") + conPunto(taller) + QLatin1Char(' ')
             + folio;
         if (o.fechaPromesa)
             cuerpo += QStringLiteral(" Fecha estimada de entrega: ") + fechaPromesa(*o.fechaPromesa) + QLatin1Char('.');
@@ -98,12 +98,12 @@ QString mensajeWhatsApp(const Orden &o, const CuentaOrden &cuenta, const Ajustes
             cuerpo = QStringLiteral("ya reportamos la falla de tu ") + vehiculo
                 + QStringLiteral(" a Tavri y estamos esperando su autorización para la reparación.");
             if (!o.numeroReclamo.isEmpty())
-                cuerpo += QStringLiteral(" Número de reclamo: ") + o.numeroReclamo + QLatin1Char('.');
+                cuerpo += QStringLiteral(" Número de reclamo: ") + conPunto(o.numeroReclamo);
             cuerpo += QLatin1Char(' ') + folio;
         } else {
             cuerpo = QStringLiteral("ya tenemos el diagnóstico de tu ") + vehiculo + QLatin1Char('.');
             if (!o.diagnostico.isEmpty())
-                cuerpo += QLatin1Char(' ') + o.diagnostico + QLatin1Char('.');
+                cuerpo += QLatin1Char(' ') + conPunto(o.diagnostico);
             if (o.presupuesto > Dinero())
                 cuerpo += QStringLiteral(" El presupuesto es de ") + dinero(o.presupuesto) + QLatin1Char('.');
             cuerpo += QStringLiteral(" ¿Nos autorizas la reparación? ") + folio;
@@ -117,16 +117,17 @@ QString mensajeWhatsApp(const Orden &o, const CuentaOrden &cuenta, const Ajustes
         cuerpo = QStringLiteral("tu ") + vehiculo + QStringLiteral(" está listo para entrega.") + frasePago(o, cuenta);
         const QString horario = ajustes.texto(QStringLiteral("taller.horario"));
         if (!horario.isEmpty())
-            cuerpo += QStringLiteral(" Horario: ") + horario + QLatin1Char('.');
+            cuerpo += QStringLiteral(" Horario: ") + conPunto(horario);
         const QString direccion = ajustes.texto(QStringLiteral("taller.direccion"));
         if (!direccion.isEmpty())
-            cuerpo += QStringLiteral(" Dirección: ") + direccion + QLatin1Char('.');
+            cuerpo += QStringLiteral(" Dirección: ") + conPunto(direccion);
         cuerpo += QLatin1Char(' ') + folio;
         break;
     }
     case EstadoOrden::entregado:
-        cuerpo = QStringLiteral("gracias por confiar en ") + taller + QStringLiteral(". Te entregamos tu ") + vehiculo
-            + QStringLiteral(" el ") + formatoFechaHora(o.fechaEntrega.value_or(ahora)) + QStringLiteral(". ") + folio
+        cuerpo = QStringLiteral("gracias por confiar en ") + conPunto(taller) + QStringLiteral(" Te entregamos tu ")
+            + vehiculo + QStringLiteral(" el ") + conPunto(formatoFechaHora(o.fechaEntrega.value_or(ahora)))
+            + QLatin1Char(' ') + folio
             + QStringLiteral(" Cualquier duda, aquí estamos.");
         break;
     }

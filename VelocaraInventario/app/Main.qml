@@ -45,6 +45,43 @@ ApplicationWindow {
         anchors.fill: parent
     }
 
+    // The accounts are still being read: a locked keyring waits for the user
+    // to unlock it in the desktop's own prompt. After a moment the window
+    // says so instead of staying blank (a quick read shows nothing).
+    Timer {
+        id: esperaLlavero
+        property bool larga: false
+        interval: 800
+        running: Aplicacion.raiz === Aplicacion.Cargando
+        onTriggered: esperaLlavero.larga = true
+    }
+    Column {
+        objectName: "esperandoLlavero"
+        visible: Aplicacion.raiz === Aplicacion.Cargando && esperaLlavero.larga
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 460)
+        spacing: 8
+        BusyIndicator {
+            anchors.horizontalCenter: parent.horizontalCenter
+            running: parent.visible
+        }
+        Label {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            textFormat: Text.PlainText
+            font.bold: true
+            text: "Abriendo el llavero del sistema…"
+        }
+        Label {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            textFormat: Text.PlainText
+            text: "Si el sistema te pide desbloquear el llavero, escribe su contraseña para continuar."
+        }
+    }
+
     // Vehicles still in the upload queue are lost on quitting: ask first. The
     // question is built the first time the window is asked to close; it is
     // named by address, so nothing of it is even compiled before then.

@@ -1,13 +1,9 @@
 #include "VistaPreviaFichasViewModel.h"
-#include "EscrituraSegura.h"
+#include "CopiaArchivo.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QStandardPaths>
 
 namespace {
 // A name that is safe as one file name: no folders, no control characters.
@@ -56,16 +52,12 @@ QString VistaPreviaFichasViewModel::nombreSugerido() const
 
 QUrl VistaPreviaFichasViewModel::carpetaSugerida() const
 {
-    // Documents when the user has that folder; never one created for the dialog.
-    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documentos.isEmpty() && QFileInfo(documentos).isDir())
-        return QUrl::fromLocalFile(documentos);
-    return QUrl::fromLocalFile(QDir::homePath());
+    return CopiaArchivo::carpetaSugerida();
 }
 
 QUrl VistaPreviaFichasViewModel::archivoSugerido() const
 {
-    return QUrl::fromLocalFile(carpetaSugerida().toLocalFile() + QLatin1Char('/') + nombreSugerido());
+    return CopiaArchivo::archivoSugerido(nombreSugerido());
 }
 
 void VistaPreviaFichasViewModel::ponerError(const QString &v)
@@ -151,15 +143,11 @@ void VistaPreviaFichasViewModel::guardarCopia(const QUrl &destino)
         return;
     // A new attempt: the last one's failure no longer stands.
     ponerError({});
-    // The dialog may hand a bare path instead of a file address.
-    QString ruta = destino.isLocalFile() ? destino.toLocalFile()
-                   : destino.scheme().isEmpty() ? destino.path() : QString();
-    if (ruta.isEmpty() || !QFileInfo(ruta).isAbsolute()) {
+    const QString ruta = CopiaArchivo::rutaElegida(destino, QStringLiteral(".pdf"));
+    if (ruta.isEmpty()) {
         ponerError(QStringLiteral("No se pudo guardar la copia de la ficha: elige una carpeta de esta computadora."));
         return;
     }
-    if (QFileInfo(ruta).suffix().isEmpty())
-        ruta += QStringLiteral(".pdf");
     const QFileInfo origen(m_url.toLocalFile());
     const QFileInfo meta(ruta);
     if (meta.exists() && meta.canonicalFilePath() == origen.canonicalFilePath()) {
@@ -195,16 +183,10 @@ void VistaPreviaFichasViewModel::cancelarReemplazo()
 
 void VistaPreviaFichasViewModel::copiar(const QString &destino)
 {
-    QFile origen(m_url.toLocalFile());
-    QSaveFile copia(destino);
-    bool ok = origen.open(QIODevice::ReadOnly) && copia.open(QIODevice::WriteOnly);
-    if (ok) {
-        const QByteArray bytes = origen.readAll();
-        ok = origen.error() == QFileDevice::NoError && escribirYConfirmar(copia, bytes);
-    }
-    if (!ok) {
-        copia.cancelWriting();
-        ponerError(QStringLiteral("No se pudo guardar la copia de la ficha en ") + destino + QLatin1Char('.'));
+    const QString falla = CopiaArchivo::copiar(m_url.toLocalFile(), destino);
+    if (!falla.isEmpty()) {
+        ponerError(QStringLiteral("No se pudo guardar la copia de la ficha en ") + destino + QStringLiteral(": ") + falla
+                   + QLatin1Char('.'));
         return;
     }
     m_copiaGuardada = QUrl::fromLocalFile(destino);

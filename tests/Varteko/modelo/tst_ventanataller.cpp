@@ -6,9 +6,15 @@
 #include "Sesion.h"
 #include "VentanaPrueba.h"
 
+#include <QColor>
+#include <QDirIterator>
 #include <QGuiApplication>
 #include <QFile>
+#include <QIcon>
+#include <QQmlProperty>
 #include <QSqlQuery>
+
+#include <cmath>
 
 namespace tst_ventanataller {
 
@@ -18,6 +24,42 @@ QString detalleDe(VentanaPrueba &v, const QString &pestana)
     QQuickItem *tab = v.buscar(pestana);
     QQuickItem *d = tab ? VentanaPrueba::buscarEn(tab, QStringLiteral("detallePendiente")) : nullptr;
     return d ? d->property("text").toString() : QString();
+}
+// WCAG contrast ratio between two colours (1 to 21).
+double contraste(const QColor &a, const QColor &b)
+{
+    auto lin = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    auto lum = [&](const QColor &c) { return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF()); };
+    double x = lum(a), y = lum(b);
+    if (x < y)
+        std::swap(x, y);
+    return (x + 0.05) / (y + 0.05);
+}
+
+// Every shown descendant of `raiz` that inherits `clase`.
+void juntarClase(QQuickItem *raiz, const char *clase, QList<QQuickItem *> &r)
+{
+    if (!raiz || !raiz->isVisible())
+        return;
+    if (raiz->inherits(clase))
+        r.append(raiz);
+    for (QQuickItem *hijo : raiz->childItems())
+        juntarClase(hijo, clase, r);
+}
+
+// Whether the icon theme in use (or its fallback) has `nombre` as a
+// scalable picture, which stays sharp at any size.
+bool iconoEscalable(const QString &nombre)
+{
+    for (const QString &base : QIcon::themeSearchPaths())
+        for (const QString &tema : {QIcon::themeName(), QIcon::fallbackThemeName()}) {
+            QDirIterator it(base + QLatin1Char('/') + tema + QStringLiteral("/scalable"),
+                            {nombre + QStringLiteral(".svg"), nombre + QStringLiteral(".svgz")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            if (!tema.isEmpty() && it.hasNext())
+                return true;
+        }
+    return false;
 }
 } // namespace
 
@@ -76,6 +118,99 @@ private slots:
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmarCierre"))));
         QVERIFY(v.esperar([&] { return v.app->raiz() == Aplicacion::Raiz::Login; }));
         QVERIFY(!v.buscar(QStringLiteral("tallerRaiz")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Every tab shows a symbol of the installed icon theme, drawn from a
+    // scalable picture.
+    void pestanasConIconoNitido()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("tallerRaiz")));
+        for (const char *pestana : {"pestanaOrdenes", "pestanaCitas", "pestanaAvisos", "pestanaCompras", "pestanaAlmacen",
+                                    "pestanaEquipo"}) {
+            QQuickItem *tab = v.buscar(QString::fromLatin1(pestana));
+            QVERIFY2(tab, pestana);
+            const QString nombre = QQmlProperty::read(tab, QStringLiteral("icon.name")).toString();
+            QVERIFY2(QIcon::hasThemeIcon(nombre), qPrintable(QString::fromLatin1(pestana) + QLatin1Char(' ') + nombre));
+            QVERIFY2(iconoEscalable(nombre), qPrintable(QString::fromLatin1(pestana) + QLatin1Char(' ') + nombre));
+        }
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // "Actualizar" shows that it did something: it says when it finished.
+    void actualizarDaSenal()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("tallerRaiz")));
+        QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("botonActualizar"))->isEnabled(); }));
+        QVERIFY(!v.buscar(QStringLiteral("actualizadoTaller")));
+        QVERIFY(v.clic(QStringLiteral("botonActualizar")));
+        QQuickItem *hecho = v.esperarItem(QStringLiteral("actualizadoTaller"));
+        QVERIFY(hecho);
+        QVERIFY2(hecho->property("text").toString().startsWith(QStringLiteral("Actualizado a las ")),
+                 qPrintable(hecho->property("text").toString()));
+        QVERIFY(v.buscar(QStringLiteral("botonActualizar"))->isEnabled());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // "Ajustes": the scroll bar covers no field, and a switch's on and off
+    // states are told apart at a glance (colour and knob).
+    void ajustesLegibles()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("tallerRaiz")));
+        QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("botonAjustesTaller"))->isEnabled(); }));
+        QVERIFY(v.clic(QStringLiteral("botonAjustesTaller")));
+        QQuickItem *desplazable = v.esperarItem(QStringLiteral("desplazableAjustes"));
+        QVERIFY(desplazable);
+        QList<QQuickItem *> barras;
+        juntarClase(desplazable, "QQuickScrollBar", barras);
+        QQuickItem *barra = nullptr;
+        for (QQuickItem *b : std::as_const(barras))
+            if (b->property("orientation").toInt() == Qt::Vertical)
+                barra = b;
+        QVERIFY(barra);
+        QVERIFY2(barra->property("size").toReal() < 1.0, "los ajustes no caben sin desplazarse");
+        const qreal bordeBarra = barra->mapToScene(QPointF(0, 0)).x();
+        QList<QQuickItem *> campos;
+        for (const char *clase : {"QQuickTextField", "QQuickTextArea", "QQuickSwitch", "QQuickComboBox"})
+            juntarClase(desplazable, clase, campos);
+        QVERIFY(campos.size() > 3);
+        for (QQuickItem *c : std::as_const(campos)) {
+            const qreal derecha = c->mapToScene(QPointF(c->width(), 0)).x();
+            QVERIFY2(derecha <= bordeBarra, qPrintable(c->objectName() + QStringLiteral(": %1 > %2").arg(derecha).arg(bordeBarra)));
+        }
+
+        // A notice switch, off and on by mouse: its track and knob change
+        // clearly. (A change rebuilds the rows: each look finds them afresh.)
+        const auto interruptor = [&] { return v.buscar(QStringLiteral("aviso_citas")); };
+        const auto parte = [&](const char *nombre) {
+            QQuickItem *i = interruptor();
+            return i ? VentanaPrueba::buscarEn(i, QString::fromLatin1(nombre)) : nullptr;
+        };
+        // The knob's place along the track: 0 at the start, 1 at the end.
+        const auto lugar = [&] {
+            QQuickItem *pista = parte("pistaInterruptor");
+            QQuickItem *perilla = parte("perillaInterruptor");
+            return pista && perilla ? perilla->x() / (pista->width() - perilla->width()) : -1.0;
+        };
+        QVERIFY(interruptor() && parte("pistaInterruptor") && parte("perillaInterruptor"));
+        QVERIFY(interruptor()->property("checked").toBool());
+        QVERIFY(v.esperar([&] { return lugar() > 0.9; }));
+        const QColor encendido = parte("pistaInterruptor")->property("color").value<QColor>();
+        QVERIFY(v.clic(interruptor()));
+        QVERIFY(v.esperar([&] { return interruptor() && !interruptor()->property("checked").toBool(); }));
+        QVERIFY(v.esperar([&] { return lugar() >= 0 && lugar() < 0.1; }));
+        const QColor apagado = parte("pistaInterruptor")->property("color").value<QColor>();
+        QVERIFY2(contraste(encendido, apagado) >= 3.0, qPrintable(encendido.name() + QStringLiteral(" / ") + apagado.name()));
+        QVERIFY(v.clic(interruptor()));
+        QVERIFY(v.esperar([&] { return interruptor() && interruptor()->property("checked").toBool(); }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("desplazableAjustes")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

@@ -230,6 +230,29 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A negative initial stock does not hold the form: the article is saved
+    // at 0, with no movement.
+    void existenciaInicialNegativaGuardaSinMovimiento()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirAlmacen(v));
+        QVERIFY(v.clic(QStringLiteral("botonNuevoArticulo")));
+        QQuickItem *guardar = v.esperarItem(QStringLiteral("botonGuardar"));
+        QVERIFY(guardar);
+        v.escribir(QStringLiteral("Aditivo de radiador XR"));
+        QVERIFY(v.clic(QStringLiteral("campoExistencia:entrada")));
+        v.escribir(QStringLiteral("-4"));
+        QVERIFY(v.esperar([&] { return guardar->isEnabled(); }));
+        QVERIFY(v.clic(guardar));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoExistencia:entrada")); }));
+        auto a = leerDemo();
+        const auto art = articuloLlamado(*a, QStringLiteral("Aditivo de radiador XR"));
+        QVERIFY(art);
+        QCOMPARE(art->existencia, Cantidad());
+        QVERIFY(a->movimientosDeArticulo(art->id).isEmpty());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // A save that fails is rolled back whole, said in red, and the sheet
     // keeps what was typed; the next try saves.
     void guardadoFallidoConservaLaHoja()

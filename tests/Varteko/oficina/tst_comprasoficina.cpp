@@ -381,12 +381,47 @@ private slots:
         ArticuloDetalleViewModel detalle;
         detalle.setEspacio(m_a.get());
         detalle.setArticuloId(art.id);
-        QCOMPARE(detalle.enCamino(), QStringLiteral("2 compra(s) en camino: 3.5 pza"));
+        QCOMPARE(detalle.enCamino(), QStringLiteral("2 compras en camino: 3.5 pza"));
         CompraViewModel forma;
         forma.setEspacio(m_a.get());
         forma.setProperty("articuloInicialId", art.id);
         forma.cargar();
         QCOMPARE(forma.proveedorElegido(), std::optional(uno.id));
+    }
+
+    // What is on its way reads as a sentence: one purchase or several, one
+    // unit or several (abbreviations stay as they are).
+    void enCaminoEnSingularYPlural_data()
+    {
+        QTest::addColumn<QString>("unidad");
+        QTest::addColumn<QList<double>>("cantidades");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("una compra, varios juegos") << QStringLiteral("juego") << QList<double>{4} << QStringLiteral("1 compra en camino: 4 juegos");
+        QTest::newRow("un juego") << QStringLiteral("juego") << QList<double>{1} << QStringLiteral("1 compra en camino: 1 juego");
+        QTest::newRow("dos compras, un litro") << QStringLiteral("litro") << QList<double>{0.5, 0.5} << QStringLiteral("2 compras en camino: 1 litro");
+        QTest::newRow("galones") << QStringLiteral("galón") << QList<double>{1.5} << QStringLiteral("1 compra en camino: 1.5 galones");
+        QTest::newRow("kits") << QStringLiteral("kit") << QList<double>{2, 1} << QStringLiteral("2 compras en camino: 3 kits");
+        QTest::newRow("abreviatura") << QStringLiteral("pza") << QList<double>{2} << QStringLiteral("1 compra en camino: 2 pza");
+        QTest::newRow("kilos") << QStringLiteral("kg") << QList<double>{2.5} << QStringLiteral("1 compra en camino: 2.5 kg");
+    }
+    void enCaminoEnSingularYPlural()
+    {
+        QFETCH(QString, unidad);
+        QFETCH(QList<double>, cantidades);
+        QFETCH(QString, texto);
+        ArticuloAlmacen art;
+        art.nombre = QStringLiteral("Tapetes");
+        art.unidad = unidad;
+        m_a->guardar(art);
+        for (double cantidad : cantidades) {
+            Compra c = compra(art.nombre, QStringLiteral("Pedida"), cantidad);
+            c.articuloId = art.id;
+            m_a->guardar(c);
+        }
+        ArticuloDetalleViewModel detalle;
+        detalle.setEspacio(m_a.get());
+        detalle.setArticuloId(art.id);
+        QCOMPARE(detalle.enCamino(), texto);
     }
 
     void guardarNuevaCompra()

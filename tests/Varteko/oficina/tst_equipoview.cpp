@@ -147,6 +147,14 @@ private slots:
         QCOMPARE(texto(v, QStringLiteral("dato_costoHora")), QStringLiteral("$120.00"));
         QCOMPARE(textos(v, QStringLiteral("ordenTecnico")).size(), 1);
         QVERIFY(v.buscarTexto(QStringLiteral("#1001 · Nissan Sentra 2017")));
+        // The active order's state is the state badge the order screens show.
+        QQuickItem *insignia = VentanaPrueba::buscarEn(v.buscar(QStringLiteral("ordenTecnico")), QStringLiteral("estadoOrdenTecnico"));
+        QVERIFY(insignia);
+        QVERIFY2(QByteArray(insignia->metaObject()->className()).startsWith("EtiquetaEstado"),
+                 insignia->metaObject()->className());
+        QQuickItem *estado = VentanaPrueba::buscarEn(insignia, QStringLiteral("textoEstado"));
+        QVERIFY(estado);
+        QCOMPARE(estado->property("text").toString(), QStringLiteral("En reparación"));
         v.captura(QStringLiteral("equipo-detalle"));
         // Escape goes back to the list.
         v.tecla(Qt::Key_Escape);

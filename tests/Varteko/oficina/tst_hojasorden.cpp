@@ -207,13 +207,21 @@ private slots:
         Hoja h(QStringLiteral("UsarAlmacenView"), f.a.get(), o.id);
         QVERIFY(h.abierta());
         QVERIFY(!h.puedeGuardar());
-        QVERIFY(!h.item(QStringLiteral("campoCantidad")));
+        QVERIFY(h.item(QStringLiteral("campoCantidad:entrada")));
+        QVERIFY(!h.item(QStringLiteral("campoCantidad:entrada"))->isEnabled()); // until an article is chosen
         QCOMPARE(h.texto(QStringLiteral("campoArticulo")), QStringLiteral("Elegir…"));
+        // Where the sheet stands and how big it is, before an article is chosen.
+        const std::optional<QPoint> tituloAntes = h.quieto(h.item(QStringLiteral("tituloHoja")));
+        const std::optional<QPoint> guardarAntes = h.quieto(h.item(QStringLiteral("botonGuardar")));
         // The article picker has the focus: Down picks "Aceite (5 pza)".
         QVERIFY(h.item(QStringLiteral("campoArticulo")));
         QTRY_VERIFY(h.item(QStringLiteral("campoArticulo"))->hasActiveFocus());
         h.tecla(Qt::Key_Down);
         QTRY_COMPARE(h.texto(QStringLiteral("campoArticulo")), QStringLiteral("Aceite (5 pza)"));
+        // The sheet neither moved nor changed size.
+        QCOMPARE(h.quieto(h.item(QStringLiteral("tituloHoja"))), tituloAntes);
+        QCOMPARE(h.quieto(h.item(QStringLiteral("botonGuardar"))), guardarAntes);
+        QVERIFY(h.item(QStringLiteral("campoCantidad:entrada"))->isEnabled());
         QCOMPARE(h.texto(QStringLiteral("campoPrecio:entrada")), QStringLiteral("$150.00"));
         QCOMPARE(h.texto(QStringLiteral("pieUso")), QStringLiteral("Total: $150.00"));
         QVERIFY(h.puedeGuardar());

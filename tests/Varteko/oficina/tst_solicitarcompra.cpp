@@ -103,7 +103,9 @@ private slots:
         QCOMPARE(despues.last().estadoRaw, QStringLiteral("Por pedir"));
         // The detail counts it among the purchases on their way.
         QVERIFY(v.esperar([&] {
-            return texto(v, QStringLiteral("enCamino")).startsWith(QString::number(antes + 1) + QStringLiteral(" compra(s) en camino"));
+            return texto(v, QStringLiteral("enCamino"))
+                .startsWith(QString::number(antes + 1)
+                            + (antes == 0 ? QStringLiteral(" compra en camino") : QStringLiteral(" compras en camino")));
         }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }

@@ -20,6 +20,40 @@ class TstVentanaAvisos : public QObject
 private slots:
     void initTestCase() { prepararHogarDePrueba(); }
 
+    // The counters, the pending items and the next reminders are one page
+    // that scrolls as a whole: the list takes the tab's full height, and the
+    // reminders scroll with it instead of taking a fixed part of it.
+    void unaSolaPaginaDesplazable()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden0")));
+        QVERIFY2(v.clic(QStringLiteral("pestanaAvisos")), qPrintable(v.ultimoError));
+        QQuickItem *tab = v.esperarItem(QStringLiteral("tabAvisos"));
+        QVERIFY(tab);
+        QQuickItem *lista = v.esperarItem(QStringLiteral("listaAvisos"));
+        QVERIFY(lista);
+        QVERIFY(v.esperarItem(QStringLiteral("contadoresAvisos")));
+        QQuickItem *recordatorios = v.esperarItem(QStringLiteral("proximosAvisos"));
+        QVERIFY2(recordatorios, "la muestra tiene recordatorios");
+        QCOMPARE(lista->height(), tab->height());
+        QVERIFY(VentanaPrueba::dentroDe(v.buscar(QStringLiteral("contadoresAvisos")), lista));
+        QVERIFY(VentanaPrueba::dentroDe(recordatorios, lista));
+        // The wheel over the page scrolls it to its end: the reminders' last
+        // line is in view, inside the page.
+        QVERIFY2(v.rueda(lista, -60), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return lista->property("atYEnd").toBool(); }));
+        QVERIFY(v.esperar([&] {
+            const QRectF pagina = lista->mapRectToScene(QRectF(0, 0, lista->width(), lista->height()));
+            const QRectF parte = recordatorios->mapRectToScene(QRectF(0, 0, recordatorios->width(), recordatorios->height()));
+            return parte.bottom() <= pagina.bottom() + 1 && parte.bottom() > pagina.top();
+        }));
+        // Back on the orders, where the next window opens.
+        QVERIFY(v.clic(QStringLiteral("pestanaOrdenes")));
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden0")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     void hechaAlMostrarseYCuentaHaciaAtras()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller, VentanaPrueba::MuestraTaller::Sin);

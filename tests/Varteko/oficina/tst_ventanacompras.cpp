@@ -129,6 +129,7 @@ private slots:
         v.escribir(QStringLiteral("No se guarda"));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
+        QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste en este formulario se pierde.")));
         QVERIFY(v.buscar(QStringLiteral("paginaCompra")));
         QVERIFY(v.clic(QStringLiteral("botonDescartar")));
         QVERIFY(v.esperarItem(QStringLiteral("paginaCompras")));

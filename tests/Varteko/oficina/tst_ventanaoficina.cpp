@@ -125,11 +125,19 @@ private slots:
         QCOMPARE(cambiosDe(v.demo).size(), 1);
         QCOMPARE(cambiosDe(v.demo).first().json().toObject(), (QJsonObject{{"estado", "confirmada"}}));
 
-        // A click opens the detail; Escape comes back.
+        // A click opens the detail under the common bar; its "‹ Atrás", and
+        // Escape, come back.
         QVERIFY(v.clic(kMaria));
         QVERIFY(v.esperarItem(QStringLiteral("citaDetalle")));
         QCOMPARE(valorDe(v, QStringLiteral("datoEstado")), QStringLiteral("Confirmada"));
         QCOMPARE(valorDe(v, QStringLiteral("datoOrigen")), QStringLiteral("Página web"));
+        QQuickItem *atras = VentanaPrueba::buscarEn(v.buscar(QStringLiteral("citaDetalle")), QStringLiteral("botonAtras"));
+        QVERIFY(atras);
+        QCOMPARE(atras->property("text").toString(), QStringLiteral("\u2039 Atrás"));
+        QVERIFY(v.clic(atras));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("citaDetalle")); }));
+        QVERIFY(v.clic(kMaria));
+        QVERIFY(v.esperarItem(QStringLiteral("citaDetalle")));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("citaDetalle")); }));
 

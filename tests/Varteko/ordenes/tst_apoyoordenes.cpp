@@ -8,6 +8,7 @@
 #include <QIcon>
 #include "DiscoLleno.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +74,73 @@ private slots:
                     .startsWith(QStringLiteral("No se pudo guardar la copia")));
     }
 
+    // Wherever the dialog's answer points, as a file address or a bare path,
+    // the copy lands there; a name without suffix gets ".pdf".
+    void copiaEnCualquierCarpeta_data()
+    {
+        QTest::addColumn<QString>("elegido");
+        QTest::addColumn<bool>("comoDireccion");
+        QTest::addColumn<QString>("escrito");
+        QTest::newRow("dirección") << QStringLiteral("Imágenes/copia.pdf") << true << QStringLiteral("Imágenes/copia.pdf");
+        QTest::newRow("ruta sin esquema") << QStringLiteral("otra/copia.pdf") << false << QStringLiteral("otra/copia.pdf");
+        QTest::newRow("sin sufijo") << QStringLiteral("otra/Orden 7") << true << QStringLiteral("otra/Orden 7.pdf");
+    }
+    void copiaEnCualquierCarpeta()
+    {
+        QFETCH(QString, elegido);
+        QFETCH(bool, comoDireccion);
+        QFETCH(QString, escrito);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Imágenes")) && QDir(dir.path()).mkpath(QStringLiteral("otra")));
+        const QString origen = dir.filePath(QStringLiteral("Orden-7-recepcion.pdf"));
+        QFile f(origen);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 siete");
+        f.close();
+        const QString ruta = dir.filePath(elegido);
+        QUrl destino = comoDireccion ? QUrl::fromLocalFile(ruta) : QUrl();
+        if (!comoDireccion)
+            destino.setPath(ruta);
+        ApoyoOrdenes a;
+        QCOMPARE(a.guardarCopia(origen, destino), QString());
+        QCOMPARE(a.rutaCopia(destino), dir.filePath(escrito));
+        QFile c(dir.filePath(escrito));
+        QVERIFY(c.open(QIODevice::ReadOnly));
+        QCOMPARE(c.readAll(), QByteArray("%PDF-1.4 siete"));
+    }
+
+    // A copy that cannot be made says why, in Spanish, and writes nothing.
+    void copiaQueNoSePuedeDiceLaCausa_data()
+    {
+        QTest::addColumn<QString>("elegido");
+        QTest::addColumn<QString>("causa");
+        QTest::newRow("carpeta que no existe") << QStringLiteral("no/existe/copia.pdf")
+                                               << QStringLiteral("la carpeta %1/no/existe no existe");
+        QTest::newRow("una carpeta con ese nombre") << QStringLiteral("ocupado.pdf")
+                                                    << QStringLiteral("ya hay una carpeta con ese nombre");
+        QTest::newRow("un archivo como carpeta") << QStringLiteral("Orden-1-recepcion.pdf/copia.pdf")
+                                                 << QStringLiteral("lo que se eligió como carpeta es un archivo");
+    }
+    void copiaQueNoSePuedeDiceLaCausa()
+    {
+        QFETCH(QString, elegido);
+        QFETCH(QString, causa);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("ocupado.pdf")));
+        const QString origen = dir.filePath(QStringLiteral("Orden-1-recepcion.pdf"));
+        QFile f(origen);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 prueba");
+        f.close();
+        const QStringList antes = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        ApoyoOrdenes a;
+        QCOMPARE(a.guardarCopia(origen, QUrl::fromLocalFile(dir.filePath(elegido))),
+                 QStringLiteral("No se pudo guardar la copia: ") + causa.arg(dir.path()) + QLatin1Char('.'));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), antes);
+        QCOMPARE(a.guardarCopia(origen, QUrl(QStringLiteral("https://example.org/x.pdf"))),
+                 QStringLiteral("No se pudo guardar la copia: elige una carpeta de esta computadora."));
+    }
+
     // On a full disk the copy fails, says so, and an existing copy stays whole.
     void copiaEnDiscoLleno()
     {
@@ -92,7 +160,8 @@ private slots:
         anterior.close();
         QVERIFY(disco.llenar());
         ApoyoOrdenes a;
-        QVERIFY(a.guardarCopia(origen, QUrl::fromLocalFile(destino)).startsWith(QStringLiteral("No se pudo guardar la copia")));
+        QCOMPARE(a.guardarCopia(origen, QUrl::fromLocalFile(destino)),
+                 QStringLiteral("No se pudo guardar la copia: no hay espacio suficiente en el disco."));
         QFile c(destino);
         QVERIFY(c.open(QIODevice::ReadOnly));
         QCOMPARE(c.readAll(), QByteArray("%PDF-1.4 anterior"));

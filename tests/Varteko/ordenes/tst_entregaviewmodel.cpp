@@ -79,7 +79,8 @@ private slots:
         EntregaViewModel otra;
         otra.setEspacio(e.espacio.get());
         otra.setOrdenId(normal.id);
-        QCOMPARE(otra.campos().value(QStringLiteral("total")).toString(), QStringLiteral("900.00"));
+        // What is charged starts at nothing, also on an order with a budget.
+        QCOMPARE(otra.campos().value(QStringLiteral("total")).toString(), QString());
     }
 
     void entregarEscribeTodoJunto()

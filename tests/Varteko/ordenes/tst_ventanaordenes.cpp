@@ -85,6 +85,42 @@ bool agregarFoto(VentanaPrueba &v, QQuickItem *grupo, const QString &ruta)
     return VentanaPrueba::esperar([&] { return VentanaPrueba::buscarEn(grupo, QStringLiteral("miniatura0")) != nullptr; }, 10000);
 }
 
+// No program for PDF files while it lives: the system's folders of desktop
+// entries and associations point at empty ones (the user's are the test's
+// own); `instalarVisor` then puts a viewer among the user's entries.
+class SinVisorPdf
+{
+public:
+    SinVisorPdf()
+        : m_datos(qgetenv("XDG_DATA_DIRS")), m_config(qgetenv("XDG_CONFIG_DIRS"))
+    {
+        qputenv("XDG_DATA_DIRS", m_vacia.path().toUtf8());
+        qputenv("XDG_CONFIG_DIRS", m_vacia.path().toUtf8());
+        QFile::remove(entrada());
+    }
+    ~SinVisorPdf()
+    {
+        QFile::remove(entrada());
+        qputenv("XDG_DATA_DIRS", m_datos);
+        qputenv("XDG_CONFIG_DIRS", m_config);
+    }
+    void instalarVisor()
+    {
+        QDir().mkpath(QFileInfo(entrada()).absolutePath());
+        QFile f(entrada());
+        if (f.open(QIODevice::WriteOnly))
+            f.write("[Desktop Entry]\nType=Application\nName=Visor\nExec=visor %f\nMimeType=application/pdf;\n");
+    }
+
+private:
+    static QString entrada()
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation) + QStringLiteral("/visor-prueba.desktop");
+    }
+    QTemporaryDir m_vacia;
+    QByteArray m_datos, m_config;
+};
+
 // WCAG contrast ratio between two colours (1 to 21).
 double contraste(const QColor &a, const QColor &b)
 {
@@ -282,21 +318,46 @@ private slots:
         QVERIFY(v.clic(pdf));
         QVERIFY(v.esperarItem(QStringLiteral("nombreDocumento")));
         QVERIFY(v.esperarTexto(QStringLiteral("Orden-1006-recepcion.pdf")));
+        // "Abrir" with no program for PDF on this computer says so, and
+        // hands the file to no opener.
+        SinVisorPdf sinVisor;
         m_abiertas.clear();
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("abrirDocumento"))));
+        QVERIFY(v.esperarTexto(QStringLiteral("No hay un programa para abrir el PDF en este equipo.")));
+        QVERIFY(!v.buscarTexto(QStringLiteral("Se abrió el documento.")));
+        QVERIFY(m_abiertas.isEmpty());
+        // With a viewer installed, it opens.
+        sinVisor.instalarVisor();
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("abrirDocumento"))));
         QVERIFY(v.esperarTexto(QStringLiteral("Se abrió el documento.")));
         QCOMPARE(m_abiertas.size(), 1);
         QVERIFY(m_abiertas.first().toLocalFile().endsWith(QStringLiteral("Orden-1006-recepcion.pdf")));
-        // A copy saved where the user chooses (the dialog proposes the documents folder).
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).mkpath(QStringLiteral("."));
+        // A copy saved through the file dialog: it opens in a folder that
+        // exists (there is no Documents folder: the home folder), and a
+        // folder chosen in it takes the copy.
+        const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QDir(documentos).removeRecursively();
+        const QString carpeta = QDir::homePath() + QStringLiteral("/Copias de órdenes");
+        QVERIFY(QDir().mkpath(carpeta));
         QVERIFY(v.clic(QStringLiteral("guardarCopia")));
+        QVERIFY(v.esperarItem(QStringLiteral("fileDialogListView")));
+        QQuickItem *fila = v.esperarTexto(QStringLiteral("Copias de órdenes"));
+        QVERIFY2(fila, "la carpeta propuesta no muestra la carpeta de inicio");
+        QVERIFY(v.dobleClic(fila));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("Copias de órdenes")) || !fila->isVisible(); }));
+        // Qt's dialog clears the name on moving to another folder: typed again.
+        QQuickItem *nombre = v.esperarItem(QStringLiteral("fileNameTextField"));
+        QVERIFY(v.clic(nombre));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("Orden-1006-recepcion.pdf"));
+        v.tab(); // the dialog takes the name when its field is left
         QQuickItem *botonGuardarDialogo = v.esperarTexto(QStringLiteral("Guardar"));
         QVERIFY(botonGuardarDialogo);
-        QVERIFY(v.clic(botonGuardarDialogo));
+        QVERIFY2(v.clic(botonGuardarDialogo), qPrintable(v.ultimoError));
         QVERIFY(v.esperarTexto(QStringLiteral("Copia guardada. Puedes abrirla con “Abrir”.")));
-        const QString copia = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                            + QStringLiteral("/Orden-1006-recepcion.pdf");
+        const QString copia = carpeta + QStringLiteral("/Orden-1006-recepcion.pdf");
         QVERIFY(QFileInfo(copia).size() > 0);
+        QVERIFY(!QFileInfo::exists(documentos)); // nothing was made for the dialog
         m_abiertas.clear();
         QVERIFY(v.clic(QStringLiteral("abrirDocumento")));
         QVERIFY(v.esperar([&] { return m_abiertas.size() == 1; }));
@@ -392,6 +453,8 @@ private slots:
         QVERIFY(v.esperarTexto(QStringLiteral("Falta: kilometraje de salida (mayor o igual a 40,210 km), trabajos realizados, "
                                               "fotos de las condiciones de entrega, firma de recibido.")));
 
+        // What is charged starts empty, whatever the order's budget or charges.
+        QCOMPARE(v.buscar(QStringLiteral("campoTotalCobrado:entrada"))->property("text").toString(), QString());
         QVERIFY(escribirEn(v, QStringLiteral("campoKmSalida"), QStringLiteral("40300")));
         QVERIFY(escribirEn(v, QStringLiteral("campoTrabajos"), QStringLiteral("Servicio de 40,000 km")));
         QVERIFY(alcanzar(v, v.buscar(QStringLiteral("punto0"))));
@@ -426,7 +489,67 @@ private slots:
         QCOMPARE(entregada->estadoRaw, QStringLiteral("Entregado"));
         QCOMPARE(entregada->kmEntrega.value_or(0), 40300);
         QCOMPARE(entregada->checklistEntrega, QStringList{QStringLiteral("Vehículo lavado")});
+        QCOMPARE(entregada->totalCobrado, Varteko::Dinero());
         QVERIFY(entregada->firmaEntrega && !entregada->firmaEntrega->isEmpty());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A typed amount or date that does not read is not dropped without a
+    // word when a notice opens another order: the page asks, naming it;
+    // "Seguir editando" keeps it as typed, "Descartar" leaves and the stored
+    // value stays.
+    void textoIlegiblePreguntaAlSalirPorAviso_data()
+    {
+        QTest::addColumn<int>("folio");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("escrito");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("presupuesto") << 1001 << QStringLiteral("campoPresupuestoDetalle") << QStringLiteral("mil")
+                                     << QStringLiteral("el presupuesto no es un importe");
+        QTest::newRow("fecha promesa") << 1001 << QStringLiteral("campoPromesaDetalle") << QStringLiteral("mañana")
+                                       << QStringLiteral("escribe la fecha promesa como d/m/aaaa h:mm");
+        QTest::newRow("monto autorizado") << 1003 << QStringLiteral("campoMontoAutorizado") << QStringLiteral("mucho")
+                                          << QStringLiteral("el monto autorizado no es un importe");
+    }
+    void textoIlegiblePreguntaAlSalirPorAviso()
+    {
+        QFETCH(int, folio);
+        QFETCH(QString, campo);
+        QFETCH(QString, escrito);
+        QFETCH(QString, motivo);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        QVERIFY2(v.clicTexto(QStringLiteral("#") + QString::number(folio)), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden #") + QString::number(folio)));
+        const std::optional<Varteko::Orden> antes = almacenDe(v)->ordenPorFolio(folio);
+        QVERIFY(antes);
+        QQuickItem *entrada = v.esperarItem(campo + QStringLiteral(":entrada"));
+        QVERIFY(alcanzar(v, entrada));
+        QVERIFY(v.clic(entrada));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(escrito);
+        const auto avisoDeOrden = [] {
+            return Varteko::TallerAvisos::procesar({{QStringLiteral("destino"), QStringLiteral("orden")},
+                                                    {QStringLiteral("folio"), QStringLiteral("1002")}});
+        };
+
+        QVERIFY(avisoDeOrden());
+        QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
+        QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste no se puede guardar (") + motivo
+                              + QStringLiteral(") y se pierde.")));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("¿Salir sin guardar?")); }));
+        QVERIFY(v.buscarTexto(QStringLiteral("Orden #") + QString::number(folio)));
+        QCOMPARE(v.buscar(campo + QStringLiteral(":entrada"))->property("text").toString(), escrito);
+
+        QVERIFY(avisoDeOrden());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden #1002")));
+        const std::optional<Varteko::Orden> despues = almacenDe(v)->ordenPorFolio(folio);
+        QCOMPARE(despues->presupuesto, antes->presupuesto);
+        QCOMPARE(despues->montoAutorizado, antes->montoAutorizado);
+        QCOMPARE(despues->fechaPromesa, antes->fechaPromesa);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
@@ -520,6 +643,8 @@ private slots:
         // Escape with the part unsaved asks; "Seguir editando" keeps it all.
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
+        // It names what the form has: typed data and photos, no signature.
+        QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste y las fotos de este formulario se pierden.")));
         QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
         QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("¿Salir sin guardar?")); }));
         QVERIFY(v.buscar(QStringLiteral("piezaView")));
@@ -565,6 +690,19 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("pagoView")));
         QQuickItem *monto = v.esperarItem(QStringLiteral("campoMontoPago:entrada"));
         QVERIFY(!monto->property("text").toString().isEmpty());
+        // Leaving a typed payment asks, naming only typed data (the form has no photos or signature).
+        const QString montoPropuesto = monto->property("text").toString();
+        QVERIFY(v.clic(monto));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("10"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
+        QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste en este formulario se pierde.")));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("¿Salir sin guardar?")); }));
+        QVERIFY(v.clic(monto));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(montoPropuesto);
         QVERIFY(v.clic(QStringLiteral("botonGuardarPago")));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("pagoView")); }));
         QCOMPARE(almacen->pagosDeOrden(id).size(), 1);

@@ -245,6 +245,13 @@ private slots:
         QVERIFY(texto.endsWith(QStringLiteral("afinación. Si no puedes asistir, avísanos por aquí.")));
         a.setTexto(QStringLiteral("taller.direccion"), QStringLiteral("Av. Juárez 10"));
         QVERIFY(mensajeCitaReagendada(c, a)->contains(QStringLiteral(". Dirección: Av. Juárez 10. Si no te queda")));
+        // The hour ends its own sentence ("p.m."), and so does an address that ends with a full stop.
+        c.hora = QStringLiteral("15:00");
+        a.setTexto(QStringLiteral("taller.direccion"), QStringLiteral("Av. Juárez 10, Col. Centro."));
+        const QString reagendada = *mensajeCitaReagendada(c, a);
+        QVERIFY2(reagendada.contains(QStringLiteral(" a las 3:00 p.m. Dirección: Av. Juárez 10, Col. Centro. Si no te queda")),
+                 qPrintable(reagendada));
+        QVERIFY2(!reagendada.contains(QStringLiteral("..")), qPrintable(reagendada));
         c.nombre.clear();
         QVERIFY(mensajeCitaReagendada(c, a)->startsWith(QStringLiteral("Hola , tu cita en")));
     }

@@ -83,6 +83,23 @@ private slots:
         QVERIFY(!DatosVehiculo::fuenteDesdeTexto(QStringLiteral("Historial del taller")));
     }
 
+    // The line under a found VIN names its source as a sentence ("de el" contracts).
+    void renglonDeLosDatos_data()
+    {
+        QTest::addColumn<int>("fuente");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("historial") << int(Fuente::historial) << QStringLiteral("Datos de historial del taller");
+        QTest::newRow("base") << int(Fuente::baseDatos) << QStringLiteral("Datos de tu base de datos");
+        QTest::newRow("agencia") << int(Fuente::inventario) << QStringLiteral("Datos del inventario de la agencia");
+        QTest::newRow("decodificador") << int(Fuente::decodificador) << QStringLiteral("Datos de decodificador de VIN (NHTSA)");
+    }
+    void renglonDeLosDatos()
+    {
+        QFETCH(int, fuente);
+        QFETCH(QString, texto);
+        QCOMPARE(DatosVehiculo::textoDatosDe(Fuente(fuente)), texto);
+    }
+
     // A local row answers, even with every field empty; nobody else is asked.
     void catalogoLocalPrimero()
     {

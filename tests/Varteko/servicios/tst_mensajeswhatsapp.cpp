@@ -207,16 +207,26 @@ private slots:
                      + QString::number(o.folio) + QLatin1Char('.'));
     }
 
+    // The hour's own "p.m." ends its sentence: no second full stop.
     void entregado()
     {
         Orden o = orden(EstadoOrden::entregado);
         const QDateTime ahora(QDate(2026, 12, 16), QTime(17, 30), Qt::UTC);
-        const QString fin = QStringLiteral(". Folio #1042. Cualquier duda, aquí estamos.");
         QCOMPARE(mensajeWhatsApp(o, {}, m_ajustes, ahora),
-                 QStringLiteral("Hola Ana, gracias por confiar en Taller Centro. Te entregamos tu Nissan Versa 2019 el ")
-                     + formatoFechaHora(ahora) + fin);
-        o.fechaEntrega = QDateTime(QDate(2026, 12, 15), QTime(11, 5), Qt::UTC);
-        QVERIFY(mensajeWhatsApp(o, {}, m_ajustes, ahora).endsWith(formatoFechaHora(*o.fechaEntrega) + fin));
+                 QStringLiteral("Hola Ana, gracias por confiar en Taller Centro. Te entregamos tu Nissan Versa 2019 el "
+                                "16 dic 2026, 11:30 a.m. Folio #1042. Cualquier duda, aquí estamos."));
+        o.fechaEntrega = QDateTime(QDate(2026, 12, 16), QTime(5, 11), Qt::UTC);
+        QVERIFY(mensajeWhatsApp(o, {}, m_ajustes, ahora)
+                    .endsWith(QStringLiteral(" el 15 dic 2026, 11:11 p.m. Folio #1042. Cualquier duda, aquí estamos.")));
+        // A name or a schedule that ends with its own full stop keeps just that one.
+        m_ajustes.setTexto(QStringLiteral("taller.nombre"), QStringLiteral("Taller Centro S.A."));
+        m_ajustes.setTexto(QStringLiteral("taller.horario"), QStringLiteral("9:00 a.m. a 3:00 p.m."));
+        const QString entregado = mensajeWhatsApp(o, {}, m_ajustes, ahora);
+        QVERIFY2(entregado.contains(QStringLiteral("en Taller Centro S.A. Te entregamos")), qPrintable(entregado));
+        const QString listo = mensajeWhatsApp(orden(EstadoOrden::listo), {}, m_ajustes, ahora);
+        QVERIFY2(listo.contains(QStringLiteral(" Horario: 9:00 a.m. a 3:00 p.m. Folio")), qPrintable(listo));
+        for (const QString &m : {entregado, listo})
+            QVERIFY2(!m.contains(QStringLiteral("..")), qPrintable(m));
     }
 };
 

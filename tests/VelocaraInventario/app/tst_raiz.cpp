@@ -2,12 +2,14 @@
 #include "ApoyoPruebas.h"
 #include "KeychainManager.h"
 
+#include <QCoroSignal>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 Q_DECLARE_METATYPE(Aplicacion::Raiz)
 
 namespace tst_raiz {
@@ -45,6 +47,24 @@ struct Entorno
         Aplicacion::establecerInstancia(app.get());
         return *app;
     }
+};
+// A secret store that answers only when told (a locked keyring waiting for
+// the user to unlock it): then, that it holds no accounts.
+class AlmacenRetenido : public AlmacenSecretos
+{
+public:
+    AlmacenRetenido(QTimer *soltar) : m_soltar(soltar) { }
+    QCoro::Task<LecturaSecreto> leer(QString) override
+    {
+        co_await qCoro(m_soltar, &QTimer::timeout);
+        LecturaSecreto r;
+        r.resultado = LecturaSecreto::Resultado::NoEncontrado;
+        co_return r;
+    }
+    QCoro::Task<std::optional<QString>> escribir(QString, QByteArray) override { co_return std::nullopt; }
+
+private:
+    QTimer *m_soltar;
 };
 } // namespace
 
@@ -137,6 +157,51 @@ private slots:
     }
 
     // The real window offscreen: signing in against the server changes the root.
+    // While a locked keyring keeps the accounts from being read, the window
+    // says what it waits for instead of staying blank; once read, sign-in.
+    void llaveroBloqueadoLoDice()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".+")));
+        QTemporaryDir carpeta;
+        BancoDePruebas banco;
+        QTimer soltar;
+        soltar.setSingleShot(true);
+        ProfilesRepositoryImpl repo{std::make_shared<KeychainManager>(std::make_unique<AlmacenRetenido>(&soltar),
+                                                                      carpeta.path() + QStringLiteral("/c.json"))};
+        banco.cliente->setCredentialsProvider([&repo] { return repo.activeProfile(); });
+        Aplicacion app(repo, banco.monitor, *banco.cliente);
+        Aplicacion::establecerInstancia(&app);
+        QCOMPARE(app.raiz(), Aplicacion::Raiz::Cargando);
+        QStringList avisosQml;
+        {
+            QQmlApplicationEngine motor;
+            connect(&motor, &QQmlApplicationEngine::warnings, this, [&avisosQml](const QList<QQmlError> &w) {
+                for (const auto &a : w)
+                    avisosQml << a.toString();
+            });
+            motor.addImportPath(QStringLiteral("qrc:/qt/qml"));
+            motor.load(QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/app/Main.qml")));
+            QCOMPARE(motor.rootObjects().size(), 1);
+            auto *ventana = qobject_cast<QQuickWindow *>(motor.rootObjects().first());
+            QVERIFY(ventana);
+            QVERIFY(QTest::qWaitForWindowExposed(ventana));
+            auto *espera = ventana->findChild<QQuickItem *>(QStringLiteral("esperandoLlavero"));
+            QVERIFY(espera);
+            QTRY_VERIFY(espera->isVisible());
+            QStringList textos;
+            for (QQuickItem *hijo : espera->childItems())
+                textos << hijo->property("text").toString();
+            QVERIFY2(textos.contains(QStringLiteral("Abriendo el llavero del sistema…")), qPrintable(textos.join('|')));
+            QCOMPARE(app.raiz(), Aplicacion::Raiz::Cargando);
+
+            soltar.start(0);
+            QTRY_VERIFY(ventana->findChild<QQuickItem *>(QStringLiteral("loginView")));
+            QVERIFY(!espera->isVisible());
+        }
+        Aplicacion::establecerInstancia(nullptr);
+        QVERIFY2(avisosQml.isEmpty(), qPrintable(avisosQml.join(QLatin1Char('\n'))));
+    }
+
     void laVentanaEntraYCambiaDeRaiz()
     {
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".+")));

@@ -568,8 +568,10 @@ private slots:
         auto vista = e.vista(e.archivo(QStringLiteral("ficha-C.pdf"), pdfDe(1)));
         const QString imposible = e.carpeta.path() + QStringLiteral("/no/existe/copia.pdf");
         vista->guardarCopia(QUrl::fromLocalFile(imposible));
-        QCOMPARE(vista->error(),
-                 QStringLiteral("No se pudo guardar la copia de la ficha en ") + imposible + QLatin1Char('.'));
+        // The cause, in words for the user.
+        QCOMPARE(vista->error(), QStringLiteral("No se pudo guardar la copia de la ficha en ") + imposible
+                                     + QStringLiteral(": la carpeta ") + e.carpeta.path()
+                                     + QStringLiteral("/no/existe no existe."));
         QVERIFY(!vista->hayCopiaGuardada());
         QVERIFY(!QFile::exists(imposible));
         // The next good save says so: the old failure goes.

@@ -1,0 +1,176 @@
+#include "CopiaArchivo.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStorageInfo>
+
+namespace CopiaArchivo {
+
+QUrl carpetaSugerida()
+{
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documentos.isEmpty() && QFileInfo(documentos).isDir())
+        return QUrl::fromLocalFile(documentos);
+    return QUrl::fromLocalFile(QDir::homePath());
+}
+
+QUrl archivoSugerido(const QString &nombre)
+{
+    return QUrl::fromLocalFile(carpetaSugerida().toLocalFile() + QLatin1Char('/') + nombre);
+}
+
+QString rutaElegida(const QUrl &destino, const QString &sufijo)
+{
+    QString ruta = destino.isLocalFile() ? destino.toLocalFile()
+                   : destino.scheme().isEmpty() ? destino.path()
+                                                : QString();
+    if (ruta.isEmpty() || !QFileInfo(ruta).isAbsolute())
+        return {};
+    ruta = QDir::cleanPath(ruta);
+    if (QFileInfo(ruta).suffix().isEmpty() && !QFileInfo(ruta).isDir())
+        ruta += sufijo;
+    return ruta;
+}
+
+namespace {
+// Why writing `bytes` bytes at `destino` cannot work, looked at before and
+// after a failed write (Qt's own error texts are in English).
+QString causa(const QString &destino, qint64 bytes)
+{
+    const QFileInfo archivo(destino);
+    const QFileInfo carpeta(archivo.absolutePath());
+    if (!carpeta.exists())
+        return QStringLiteral("la carpeta ") + QDir::toNativeSeparators(carpeta.absoluteFilePath())
+             + QStringLiteral(" no existe");
+    if (!carpeta.isDir())
+        return QStringLiteral("lo que se eligió como carpeta es un archivo");
+    if (archivo.isDir())
+        return QStringLiteral("ya hay una carpeta con ese nombre");
+    const QStorageInfo disco(carpeta.absoluteFilePath());
+    if (disco.isValid() && disco.isReadOnly())
+        return QStringLiteral("el disco de esa carpeta es de sólo lectura");
+    if (!carpeta.isWritable())
+        return QStringLiteral("no tienes permiso para guardar en esa carpeta");
+    if (archivo.exists() && !archivo.isWritable())
+        return QStringLiteral("ya hay un archivo con ese nombre y no se puede reemplazar (es de sólo lectura)");
+    if (disco.isValid() && disco.bytesAvailable() < bytes + 64 * 1024)
+        return QStringLiteral("no hay espacio suficiente en el disco");
+    return QStringLiteral("no se pudo escribir el archivo");
+}
+} // namespace
+
+QString copiar(const QString &origen, const QString &destino)
+{
+    QFile entrada(origen);
+    if (!entrada.open(QIODevice::ReadOnly))
+        return QStringLiteral("no se pudo leer el documento");
+    const QByteArray bytes = entrada.readAll();
+    if (entrada.error() != QFileDevice::NoError)
+        return QStringLiteral("no se pudo leer el documento");
+    QSaveFile salida(destino);
+    bool ok = salida.open(QIODevice::WriteOnly);
+    // A write that failed when flushed (a full disk) is a failure too: only
+    // a file whose every byte reached the disk replaces the old one.
+    if (ok)
+        ok = salida.write(bytes) == bytes.size() && salida.flush() && salida.error() == QFileDevice::NoError;
+    if (!ok) {
+        if (salida.isOpen()) {
+            salida.cancelWriting();
+            salida.commit(); // discards the temporary file
+        }
+        return causa(destino, bytes.size());
+    }
+    if (!salida.commit())
+        return causa(destino, bytes.size());
+    return {};
+}
+
+namespace {
+// The installed desktop entry `id` ("org.gnome.Evince.desktop"; a "-" may
+// stand for a folder), unless it is hidden.
+bool entradaInstalada(const QStringList &carpetas, const QString &id)
+{
+    for (const QString &carpeta : carpetas) {
+        QString ruta = carpeta + QLatin1Char('/') + id;
+        if (!QFileInfo::exists(ruta))
+            ruta = carpeta + QLatin1Char('/') + QString(id).replace(QLatin1Char('-'), QLatin1Char('/'));
+        if (!QFileInfo::exists(ruta))
+            continue;
+        QFile f(ruta);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        return !f.readAll().contains("\nHidden=true");
+    }
+    return false;
+}
+
+// Whether a desktop entry's text declares one of `tipos` in its MimeType key.
+bool declara(const QByteArray &entrada, const QStringList &tipos)
+{
+    for (const QByteArray &linea : entrada.split('\n')) {
+        if (!linea.startsWith("MimeType="))
+            continue;
+        const QList<QByteArray> declarados = linea.mid(9).trimmed().split(';');
+        for (const QString &t : tipos)
+            if (declarados.contains(t.toUtf8()))
+                return true;
+    }
+    return false;
+}
+} // namespace
+
+bool hayProgramaPara(const QString &ruta)
+{
+    if (!QFileInfo(ruta).isFile())
+        return false;
+    const QMimeType tipo = QMimeDatabase().mimeTypeForFile(ruta);
+    QStringList tipos{tipo.name()};
+    tipos += tipo.aliases();
+    const QStringList aplicaciones = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+    // Associations first: the user's, the system's, those beside the entries.
+    QStringList listas;
+    for (const QString &c : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+        listas << c + QStringLiteral("/mimeapps.list");
+    for (const QString &c : aplicaciones)
+        listas << c + QStringLiteral("/mimeapps.list");
+    for (const QString &lista : std::as_const(listas)) {
+        if (!QFileInfo::exists(lista))
+            continue;
+        QFile f(lista);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        bool enGrupo = false;
+        for (const QByteArray &crudo : f.readAll().split('\n')) {
+            const QByteArray linea = crudo.trimmed();
+            if (linea.startsWith('[')) {
+                enGrupo = linea == "[Default Applications]" || linea == "[Added Associations]";
+                continue;
+            }
+            const qsizetype igual = linea.indexOf('=');
+            if (!enGrupo || igual < 0 || !tipos.contains(QString::fromUtf8(linea.left(igual).trimmed())))
+                continue;
+            for (const QByteArray &id : linea.mid(igual + 1).split(';'))
+                if (!id.trimmed().isEmpty() && entradaInstalada(aplicaciones, QString::fromUtf8(id.trimmed())))
+                    return true;
+        }
+    }
+    for (const QString &carpeta : aplicaciones) {
+        QDirIterator it(carpeta, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray entrada = f.readAll();
+            if (declara(entrada, tipos) && !entrada.contains("\nHidden=true"))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace CopiaArchivo
