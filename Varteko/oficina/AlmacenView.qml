@@ -19,6 +19,12 @@ Item {
         espacio: vista.taller
     }
 
+    // A purchase opened from an article, on top with unsaved input: another
+    // tab, signing out or quitting ask before they drop it.
+    readonly property bool cambiosSinGuardar: !!pila.currentItem && pila.currentItem["cambiosSinGuardar"] === true
+    function descartarCambios() {
+        pila.pop()
+    }
     function abrir(id) {
         pila.push(detalle, { espacio: vista.taller, articuloId: id })
     }

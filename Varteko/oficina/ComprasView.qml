@@ -13,6 +13,13 @@ Item {
     id: pestana
     property EspacioTaller espacioTaller
 
+    // A purchase on top with unsaved input: another tab, signing out or
+    // quitting ask before they drop it (the frame reads this flag).
+    readonly property bool cambiosSinGuardar: !!pila.currentItem && pila.currentItem["cambiosSinGuardar"] === true
+    function descartarCambios() {
+        pila.pop()
+    }
+
     // Opens the purchase with this id (0: a new one) on the tab's stack.
     function abrirCompra(id: int) {
         pila.push(formaCompra, { espacio: pestana.espacioTaller, compraId: id })

@@ -192,6 +192,125 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A workshop sheet with typed input is never dropped without a question:
+    // untouched, Escape closes it at once; once something was typed, Escape
+    // and "Cancelar" ask, "Seguir editando" keeps what was typed and
+    // "Descartar" closes it.
+    void hojaEscritaPreguntaAntesDeCerrarse_data()
+    {
+        QTest::addColumn<QString>("pestana");  // the tab it is opened from
+        QTest::addColumn<QString>("boton");    // object name or visible text that opens it
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("cancelar");
+        QTest::newRow("Nueva cita") << "pestanaCitas" << "botonNuevaCita" << "campoNombre"
+                                    << "cancelarNuevaCita";
+        QTest::newRow("Nuevo artículo") << "pestanaAlmacen" << "botonNuevoArticulo" << "campoNombre"
+                                        << "botonCancelar";
+        QTest::newRow("Registrar mano de obra") << "filaOrden1" << "Registrar mano de obra" << "campoDescripcion"
+                                                << "botonCancelar";
+    }
+    void hojaEscritaPreguntaAntesDeCerrarse()
+    {
+        QFETCH(QString, pestana);
+        QFETCH(QString, boton);
+        QFETCH(QString, campo);
+        QFETCH(QString, cancelar);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaOrdenes"))));
+        QVERIFY(v.clic(v.esperarItem(pestana)));
+        auto abrirHoja = [&]() -> QQuickItem * {
+            QQuickItem *b = nullptr;
+            v.esperar([&] { return (b = v.buscar(boton)) || (b = v.buscarTexto(boton)); });
+            // A long page: Tab brings the button into view, as a keyboard user's would.
+            if (!b || !(v.desplazarHasta(b) || v.tabHasta(b, 200)) || !v.clic(b))
+                return nullptr;
+            return v.esperarItem(campo);
+        };
+        auto cerrada = [&] { return v.esperar([&] { return !v.buscar(campo); }); };
+
+        QVERIFY(abrirHoja());
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(cerrada());
+        QVERIFY(!v.buscar(QStringLiteral("botonSeguirEditando")));
+
+        for (const bool conEscape : {true, false}) {
+            QQuickItem *c = abrirHoja();
+            QVERIFY(c);
+            QVERIFY(v.escribirEn(c, QStringLiteral("Ana Ruiz")));
+            auto salir = [&] {
+                if (conEscape)
+                    v.tecla(Qt::Key_Escape);
+                else
+                    QVERIFY(v.clic(v.buscar(cancelar)));
+            };
+            salir();
+            QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+            QVERIFY(v.buscar(campo));
+            QCOMPARE(v.buscar(campo)->property("text").toString(), QStringLiteral("Ana Ruiz"));
+            salir();
+            QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+            QVERIFY(cerrada());
+        }
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A purchase half typed on the "Compras" or "Almacén" tab is not dropped
+    // without a question by another tab, by signing out from the settings or
+    // by Ctrl+Q; "Descartar" on the way to another tab drops it.
+    void compraEscritaEnSuPestanaPregunta_data()
+    {
+        QTest::addColumn<QString>("pestana");
+        QTest::addColumn<QStringList>("pasos"); // object names or visible texts clicked in turn
+        QTest::newRow("Compras") << "pestanaCompras" << QStringList{QStringLiteral("botonNuevaCompra")};
+        QTest::newRow("Almacén") << "pestanaAlmacen"
+                                 << QStringList{QStringLiteral("Aceite 5W-30"), QStringLiteral("botonSolicitarCompra")};
+    }
+    void compraEscritaEnSuPestanaPregunta()
+    {
+        QFETCH(QString, pestana);
+        QFETCH(QStringList, pasos);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(pestana)));
+        for (const QString &paso : pasos) {
+            QQuickItem *b = nullptr;
+            QVERIFY2(v.esperar([&] { return (b = v.buscar(paso)) || (b = v.buscarTexto(paso)); }), qPrintable(paso));
+            QVERIFY2(v.clic(b), qPrintable(v.ultimoError));
+        }
+        QQuickItem *descripcion = v.esperarItem(QStringLiteral("campoDescripcion:entrada"));
+        QVERIFY(descripcion);
+        QVERIFY(v.escribirEn(descripcion, QStringLiteral("Balatas traseras")));
+        auto seguirEditando = [&] {
+            QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+            QVERIFY(v.buscar(QStringLiteral("campoDescripcion")));
+        };
+
+        QVERIFY(v.clic(QStringLiteral("pestanaOrdenes")));
+        seguirEditando();
+        v.tecla(Qt::Key_Q, Qt::ControlModifier);
+        seguirEditando();
+        QVERIFY(v.ventana->isVisible());
+        QVERIFY(v.clic(QStringLiteral("botonAjustesTaller")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCerrarSesionAjustes"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+        QVERIFY(!v.buscar(QStringLiteral("botonConfirmarSalidaAjustes")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("hojaAjustes")); }));
+        QVERIFY(v.buscar(QStringLiteral("tallerRaiz")));
+        QCOMPARE(v.buscar(QStringLiteral("campoDescripcion:entrada"))->property("text").toString(),
+                 QStringLiteral("Balatas traseras"));
+
+        QVERIFY(v.clic(QStringLiteral("pestanaOrdenes")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden1")));
+        QVERIFY(v.clic(pestana));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("paginaCompra")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // Rescheduling from the detail: the day moved by its button, an hour
     // picked, the customer told, the pending appointment confirmed.
     // "Ingresar auto" opens the orders' vehicle reception on this tab's
