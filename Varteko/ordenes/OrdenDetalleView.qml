@@ -113,6 +113,7 @@ Page {
             Item { Layout.preferredHeight: 4 }
 
             Label {
+                id: errorOrden
                 objectName: "errorOrden"
                 visible: vm.error.length > 0
                 Layout.fillWidth: true
@@ -149,13 +150,16 @@ Page {
                     opcional: true
                     lista: vm.fotosFalla
                     editable: pagina.editable
+                    guardadas: true
                 }
             }
             SeccionOrden {
                 GrupoFotos {
+                    objectName: "fotosCondicionesOrden"
                     categoria: "Condiciones generales al llegar"
                     lista: vm.fotosCondiciones
                     editable: pagina.editable
+                    guardadas: true
                 }
             }
 

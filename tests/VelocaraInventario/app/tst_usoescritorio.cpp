@@ -86,6 +86,10 @@ private slots:
         QVERIFY2(v.clic(v.esperarItem(QStringLiteral("accionEliminar"))), qPrintable(v.ultimoError));
         QQuickItem *confirmar = v.esperarItem(QStringLiteral("botonConfirmarEliminar"));
         QVERIFY(confirmar);
+        // The question names the vehicle of the row.
+        const QString titulo = fila->property("titulo").toString();
+        QVERIFY(!titulo.isEmpty());
+        QVERIFY2(v.buscarTexto(QStringLiteral("¿Eliminar %1?").arg(titulo)), qPrintable(titulo));
         v.captura(QStringLiteral("inventario_eliminar.png"));
         QCOMPARE(cuantasCon(v, "DELETE", QStringLiteral("/v1/inventory/")), 0);
         v.tecla(Qt::Key_Escape);
