@@ -158,7 +158,12 @@ Item {
                                        peligro: false, clave: "avanzar" }] : []
                         onActiveFocusChanged: if (fila.activeFocus) lista.currentIndex = fila.index
                         onActivada: pestana.abrirCompra(fila.idCompra)
-                        onAccion: vm.avanzar(fila.idCompra, fila.siguiente)
+                        onAccion: {
+                            const id = fila.idCompra
+                            const indice = fila.index
+                            vm.avanzar(id, fila.siguiente)
+                            lista.enfocarFila(id, indice)
+                        }
                         FilaCompra {
                             titulo: fila.titulo
                             destino: fila.destino
@@ -169,6 +174,28 @@ Item {
                             estadoIcono: fila.estadoIcono
                             estadoColor: fila.estadoColor
                         }
+                    }
+                    // After a row's action the keyboard stays on that purchase, once
+                    // the list is redrawn (on the row now at its place when the
+                    // filter took it out).
+                    function enfocarFila(id: int, indice: int) {
+                        Qt.callLater(() => {
+                            let destino = -1
+                            for (let i = 0; i < lista.count && destino < 0; ++i) {
+                                const f = lista.itemAtIndex(i)
+                                if (f && f["idCompra"] === id)
+                                    destino = i
+                            }
+                            if (destino < 0)
+                                destino = Math.min(indice, lista.count - 1)
+                            if (destino < 0)
+                                return
+                            lista.currentIndex = destino
+                            lista.positionViewAtIndex(destino, ListView.Contain)
+                            const f = lista.itemAtIndex(destino)
+                            if (f)
+                                f.forceActiveFocus(Qt.TabFocusReason)
+                        })
                     }
                     // Arrow keys move the focused row; Enter opens it, Menu opens its actions.
                     Keys.onUpPressed: {
