@@ -2,7 +2,7 @@
 
 #include "EscrituraTaller.h"
 
-#include <QDesktopServices>
+#include "AbrirEnlace.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -31,7 +31,7 @@ AspectoEstado aspectoEstado(EstadoOrden estado)
 
 AbridorUrl &abridorUrl()
 {
-    static AbridorUrl abridor = [](const QUrl &u) { return QDesktopServices::openUrl(u); };
+    static AbridorUrl abridor = [](const QUrl &u) { return abrirEnlaceEnEscritorio(u); };
     return abridor;
 }
 

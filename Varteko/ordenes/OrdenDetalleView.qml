@@ -101,6 +101,18 @@ Page {
         onAtras: if (vm.confirmar()) pagina.cerrar()
     }
 
+    // An error of an action far down the order (the thank-you after the
+    // delivery, the state notice) is scrolled into view where it shows; one
+    // about a field being typed in leaves that field where it is.
+    Connections {
+        target: vm
+        function onErrorChanged() {
+            const foco = pagina.Window.activeFocusItem
+            if (vm.error.length > 0 && !(foco instanceof TextInput) && !(foco instanceof TextEdit))
+                Qt.callLater(() => desplazable.mostrar(errorOrden))
+        }
+    }
+
     DesplazableOrden {
         id: desplazable
         anchors.fill: parent
