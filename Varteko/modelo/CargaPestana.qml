@@ -1,8 +1,17 @@
 import QtQuick
 
 // A tab's page, made the first time the tab is shown and kept from then on.
+// It passes on the page's unsaved input (`cambiosSinGuardar`, and
+// `descartarCambios` to drop it), so the frame asks before another tab,
+// signing out or quitting drops it, as for the tabs made at once.
 Loader {
+    id: carga
     property bool mostrada: false
+    readonly property bool cambiosSinGuardar: !!carga.item && carga.item["cambiosSinGuardar"] === true
+    function descartarCambios() {
+        if (carga.item && typeof carga.item["descartarCambios"] === "function")
+            carga.item["descartarCambios"]()
+    }
     active: false
     onMostradaChanged: if (mostrada) active = true
     Component.onCompleted: if (mostrada) active = true

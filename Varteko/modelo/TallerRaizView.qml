@@ -57,7 +57,11 @@ Page {
         return false
     }
     function cerrarSesion() {
-        descartar.salir(raiz.cambiosSinGuardar, () => confirmarCierre.open())
+        raiz.antesDeSalir(() => confirmarCierre.open())
+    }
+    // Signing out from here or from the settings: unsaved input asks first.
+    function antesDeSalir(accion) {
+        descartar.salir(raiz.cambiosSinGuardar, accion)
     }
     // The window is closing (Ctrl+Q, its close button): unsaved input asks first.
     property bool cierreConfirmado: false
@@ -124,7 +128,7 @@ Page {
                 icon.name: "preferences-system"
                 text: "Ajustes"
                 enabled: espacio.abierto
-                onClicked: (componenteAjustes.createObject(raiz, { espacioTaller: espacio }) as AjustesView).open()
+                onClicked: (componenteAjustes.createObject(raiz, { espacioTaller: espacio, antesDeSalir: raiz.antesDeSalir }) as AjustesView).open()
             }
             ToolButton {
                 objectName: "botonCerrarSesionTaller"

@@ -13,6 +13,10 @@ Dialog {
     objectName: "hojaAjustes"
     required property EspacioTaller espacioTaller
     property bool saliendo: false
+    // Runs the action once input not yet saved elsewhere in the workshop (a
+    // reception, a purchase) was discarded or when there is none; the frame
+    // gives its own, so signing out here asks as its "Cerrar sesión" does.
+    property var antesDeSalir: accion => accion()
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -64,7 +68,7 @@ Dialog {
                 text: "Cerrar sesión"
                 icon.name: "system-log-out"
                 palette.buttonText: Tema.rojo
-                onClicked: confirmarSalida.open()
+                onClicked: hoja.antesDeSalir(() => confirmarSalida.open())
             }
 
             Label {

@@ -19,6 +19,12 @@ Item {
         espacio: vista.taller
     }
 
+    // A purchase opened from an article, on top with unsaved input: another
+    // tab, signing out or quitting ask before they drop it.
+    readonly property bool cambiosSinGuardar: !!pila.currentItem && pila.currentItem["cambiosSinGuardar"] === true
+    function descartarCambios() {
+        pila.pop()
+    }
     function abrir(id) {
         pila.push(detalle, { espacio: vista.taller, articuloId: id })
     }
@@ -39,45 +45,14 @@ Item {
         ArticuloFormView {}
     }
 
-    Dialog {
+    PreguntaEliminar {
         id: confirmarEliminar
         objectName: "confirmarEliminarArticulo"
         property var articuloId: 0
         property string pregunta
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(parent ? parent.width - 48 : 460, 460)
-        modal: true
-        closePolicy: Popup.CloseOnEscape
-        header: Label {
-            text: "¿Eliminar el artículo?"
-            textFormat: Text.PlainText
-            font.bold: true
-            padding: 16
-            bottomPadding: 4
-        }
-        Label {
-            id: textoEliminar
-            width: parent.width
-            text: confirmarEliminar.pregunta
-            textFormat: Text.PlainText
-            wrapMode: Text.WordWrap
-        }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "botonCancelarEliminar"
-                text: "Cancelar"
-                onClicked: confirmarEliminar.reject()
-            }
-            Button {
-                objectName: "botonConfirmarEliminar"
-                text: "Eliminar"
-                icon.name: "edit-delete"
-                onClicked: confirmarEliminar.accept()
-            }
-        }
-        onOpened: textoEliminar.forceActiveFocus()
-        onAccepted: vm.eliminar(confirmarEliminar.articuloId)
+        title: "¿Eliminar el artículo?"
+        texto: confirmarEliminar.pregunta
+        onConfirmado: vm.eliminar(confirmarEliminar.articuloId)
     }
 
     StackView {

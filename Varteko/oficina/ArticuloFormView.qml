@@ -15,6 +15,8 @@ HojaOficina {
 
     titulo: "Nuevo artículo"
     puedeGuardar: vm.puedeGuardar && existencia.legible && minimo.legible && costo.legible && precio.legible
+    estado: [vm.nombre, vm.codigo, vm.indiceUnidad, existencia.entrada.text, minimo.entrada.text,
+             costo.entrada.text, precio.entrada.text]
     error: vm.error
     onGuardarPedido: {
         const id = vm.guardar()

@@ -257,37 +257,13 @@ Page {
         RecepcionView {}
     }
 
-    Dialog {
+    PreguntaEliminar {
         id: confirmarEliminar
         objectName: "confirmarEliminarCitaDetalle"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: 440
-        modal: true
+        nombreConfirmar: "botonConfirmarEliminarDetalle"
+        nombreCancelar: "cancelarEliminarCitaDetalle"
         title: "Eliminar cita"
-        closePolicy: Popup.CloseOnEscape
-        Label {
-            id: preguntaEliminar
-            width: confirmarEliminar.availableWidth
-            text: "¿Eliminar la cita de " + vm.nombre + "? No se puede deshacer."
-            textFormat: Text.PlainText
-            wrapMode: Text.WordWrap
-            Keys.onReturnPressed: confirmarEliminar.accept()
-            Keys.onEnterPressed: confirmarEliminar.accept()
-        }
-        footer: DialogButtonBox {
-            Button {
-                text: "Cancelar"
-                onClicked: confirmarEliminar.reject()
-            }
-            Button {
-                objectName: "botonConfirmarEliminarDetalle"
-                text: "Eliminar"
-                palette.buttonText: Tema.rojo
-                onClicked: confirmarEliminar.accept()
-            }
-        }
-        onOpened: preguntaEliminar.forceActiveFocus()
-        onAccepted: vm.eliminar()
+        texto: "¿Eliminar la cita de " + vm.nombre + "? No se puede deshacer."
+        onConfirmado: vm.eliminar()
     }
 }

@@ -274,40 +274,15 @@ Item {
         NuevaCitaView {}
     }
 
-    Dialog {
+    PreguntaEliminar {
         id: confirmarEliminar
         objectName: "confirmarEliminarCita"
         property string citaId
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: 440
-        modal: true
+        nombreConfirmar: "botonConfirmarEliminarCita"
+        nombreCancelar: "cancelarEliminarCita"
         title: "Eliminar cita"
-        closePolicy: Popup.CloseOnEscape
-        Label {
-            id: preguntaEliminar
-            width: confirmarEliminar.availableWidth
-            text: "¿Eliminar la cita de " + vm.nombreDe(confirmarEliminar.citaId) + "? No se puede deshacer."
-            textFormat: Text.PlainText
-            wrapMode: Text.WordWrap
-            Keys.onReturnPressed: confirmarEliminar.accept()
-            Keys.onEnterPressed: confirmarEliminar.accept()
-        }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "cancelarEliminarCita"
-                text: "Cancelar"
-                onClicked: confirmarEliminar.reject()
-            }
-            Button {
-                objectName: "botonConfirmarEliminarCita"
-                text: "Eliminar"
-                palette.buttonText: Tema.rojo
-                onClicked: confirmarEliminar.accept()
-            }
-        }
-        onOpened: preguntaEliminar.forceActiveFocus()
-        onAccepted: vm.eliminar(confirmarEliminar.citaId)
+        texto: "¿Eliminar la cita de " + vm.nombreDe(confirmarEliminar.citaId) + "? No se puede deshacer."
+        onConfirmado: vm.eliminar(confirmarEliminar.citaId)
         onClosed: confirmarEliminar.citaId = ""
     }
 }

@@ -13,6 +13,13 @@ Item {
     id: pestana
     property EspacioTaller espacioTaller
 
+    // A purchase on top with unsaved input: another tab, signing out or
+    // quitting ask before they drop it (the frame reads this flag).
+    readonly property bool cambiosSinGuardar: !!pila.currentItem && pila.currentItem["cambiosSinGuardar"] === true
+    function descartarCambios() {
+        pila.pop()
+    }
+
     // Opens the purchase with this id (0: a new one) on the tab's stack.
     function abrirCompra(id: int) {
         pila.push(formaCompra, { espacio: pestana.espacioTaller, compraId: id })
@@ -151,7 +158,12 @@ Item {
                                        peligro: false, clave: "avanzar" }] : []
                         onActiveFocusChanged: if (fila.activeFocus) lista.currentIndex = fila.index
                         onActivada: pestana.abrirCompra(fila.idCompra)
-                        onAccion: vm.avanzar(fila.idCompra, fila.siguiente)
+                        onAccion: {
+                            const id = fila.idCompra
+                            const indice = fila.index
+                            vm.avanzar(id, fila.siguiente)
+                            lista.enfocarFila(id, indice)
+                        }
                         FilaCompra {
                             titulo: fila.titulo
                             destino: fila.destino
@@ -162,6 +174,28 @@ Item {
                             estadoIcono: fila.estadoIcono
                             estadoColor: fila.estadoColor
                         }
+                    }
+                    // After a row's action the keyboard stays on that purchase, once
+                    // the list is redrawn (on the row now at its place when the
+                    // filter took it out).
+                    function enfocarFila(id: int, indice: int) {
+                        Qt.callLater(() => {
+                            let destino = -1
+                            for (let i = 0; i < lista.count && destino < 0; ++i) {
+                                const f = lista.itemAtIndex(i)
+                                if (f && f["idCompra"] === id)
+                                    destino = i
+                            }
+                            if (destino < 0)
+                                destino = Math.min(indice, lista.count - 1)
+                            if (destino < 0)
+                                return
+                            lista.currentIndex = destino
+                            lista.positionViewAtIndex(destino, ListView.Contain)
+                            const f = lista.itemAtIndex(destino)
+                            if (f)
+                                f.forceActiveFocus(Qt.TabFocusReason)
+                        })
                     }
                     // Arrow keys move the focused row; Enter opens it, Menu opens its actions.
                     Keys.onUpPressed: {

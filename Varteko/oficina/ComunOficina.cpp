@@ -1,6 +1,6 @@
 #include "ComunOficina.h"
 
-#include <QDesktopServices>
+#include "AbrirEnlace.h"
 #include <QLocale>
 
 namespace Varteko {
@@ -51,7 +51,7 @@ QString textoFechaCorta(const Cita &cita)
 
 AbridorEnlaces &abridorEnlaces()
 {
-    static AbridorEnlaces abridor = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    static AbridorEnlaces abridor = [](const QUrl &url) { return abrirEnlaceEnEscritorio(url); };
     return abridor;
 }
 

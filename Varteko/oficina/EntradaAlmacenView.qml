@@ -14,6 +14,7 @@ HojaOficina {
 
     titulo: "Entrada · " + vm.nombre
     puedeGuardar: vm.puedeGuardar && cantidad.legible && costo.legible
+    estado: [cantidad.entrada.text, costo.entrada.text, vm.nota]
     error: vm.error
     onGuardarPedido: if (vm.guardar()) hoja.close()
     onOpened: cantidad.entrada.forceActiveFocus()

@@ -9,9 +9,10 @@ import VelocaraComun
 // commits what it holds), then asks the form to save (`guardarPedido`); the
 // form closes the sheet only when the save succeeded, otherwise `error`
 // shows in red and everything typed stays. Enter saves (Ctrl+Enter inside a
-// multi-line field); Escape cancels. Created for one use: it destroys itself
-// once closed.
-Dialog {
+// multi-line field); Escape and "Cancelar" cancel, asking first once the form
+// changed (the form lists its fields in `estado`). Created for one use: it
+// destroys itself once closed.
+DialogoFormulario {
     id: hoja
     property string titulo
     property bool puedeGuardar: true
@@ -31,7 +32,6 @@ Dialog {
     height: Math.min(implicitHeight, parent ? parent.height - 48 : implicitHeight)
     modal: true
     focus: true
-    closePolicy: Popup.CloseOnEscape
     onClosed: hoja.destroy()
 
     header: Label {
@@ -79,7 +79,7 @@ Dialog {
             Button {
                 objectName: "botonCancelar"
                 text: "Cancelar"
-                onClicked: hoja.close()
+                onClicked: hoja.cancelar()
             }
             Button {
                 id: botonGuardar

@@ -7,8 +7,8 @@ import VelocaraComun
 // The appointment the workshop books itself. Every keystroke reaches the
 // form at once, so "Guardar" (or Enter) sends what is on screen even while a
 // field has the focus. A failed send keeps the sheet and everything typed,
-// and says why in red.
-Dialog {
+// and says why in red. Escape or "Cancelar" after typing asks first.
+DialogoFormulario {
     id: hoja
     objectName: "hojaNuevaCita"
     property alias agenda: vm.agenda
@@ -19,7 +19,7 @@ Dialog {
     height: Math.min(parent ? parent.height - 48 : 720, implicitHeight)
     modal: true
     title: "Nueva cita"
-    closePolicy: Popup.CloseOnEscape
+    estado: [vm.nombre, vm.telefono, vm.vin, vm.marca, vm.modelo, vm.placas, vm.servicio, vm.comentarios]
 
     SystemPalette {
         id: paleta
@@ -216,7 +216,7 @@ Dialog {
             id: cancelar
             objectName: "cancelarNuevaCita"
             text: "Cancelar"
-            onClicked: hoja.close()
+            onClicked: hoja.cancelar()
         }
         Button {
             id: guardar

@@ -4,7 +4,7 @@
 #include "Compras.h"
 #include "MensajesWhatsApp.h"
 
-#include <QDesktopServices>
+#include "AbrirEnlace.h"
 
 namespace Varteko {
 
@@ -44,7 +44,7 @@ bool abrirEnEscritorio(const QUrl &enlace)
 {
     if (abridor())
         return abridor()(enlace);
-    return QDesktopServices::openUrl(enlace);
+    return abrirEnlaceEnEscritorio(enlace);
 }
 
 } // namespace Varteko

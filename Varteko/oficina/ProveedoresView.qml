@@ -97,6 +97,7 @@ Page {
                                                        { espacio: pagina.espacio, proveedorId: fila.idProveedor })
                 onAccion: {
                     confirmarEliminar.proveedorId = fila.idProveedor
+                    confirmarEliminar.title = "¿Eliminar " + fila.nombre + "?"
                     confirmarEliminar.texto = "Se eliminará «" + fila.nombre
                             + "». Sus compras se conservan, sin proveedor."
                     confirmarEliminar.open()

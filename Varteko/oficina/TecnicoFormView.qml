@@ -14,6 +14,7 @@ HojaOficina {
 
     titulo: vm.titulo
     puedeGuardar: vm.puedeGuardar && costo.legible
+    estado: [vm.nombre, vm.telefono, costo.entrada.text, vm.activo]
     error: vm.error
     onGuardarPedido: if (vm.guardar()) hoja.close()
     onOpened: nombre.forceActiveFocus()

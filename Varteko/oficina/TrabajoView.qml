@@ -16,6 +16,7 @@ HojaOficina {
 
     titulo: "Mano de obra"
     puedeGuardar: vm.puedeGuardar && tarifa.legible
+    estado: [vm.indiceTecnico, vm.descripcion, vm.horas, tarifa.entrada.text, vm.pagador]
     error: vm.error
     onGuardarPedido: if (vm.guardar()) hoja.close()
     onOpened: descripcion.forceActiveFocus()

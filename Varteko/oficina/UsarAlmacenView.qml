@@ -17,6 +17,7 @@ HojaOficina {
 
     titulo: "Usar del almacén"
     puedeGuardar: vm.puedeGuardar && (vm.articuloId === 0 || (cantidad.legible && precio.legible))
+    estado: [vm.indiceArticulo, cantidad.entrada.text, precio.entrada.text, vm.pagador]
     error: vm.error
     onGuardarPedido: if (vm.guardar()) hoja.close()
     onOpened: articulo.forceActiveFocus()

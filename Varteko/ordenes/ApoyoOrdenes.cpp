@@ -2,7 +2,8 @@
 
 #include "CopiaArchivo.h"
 
-#include <QDesktopServices>
+#include "AbrirEnlace.h"
+
 #include <QFileInfo>
 
 namespace Varteko {
@@ -28,7 +29,7 @@ AspectoEstado aspectoEstado(EstadoOrden estado)
 
 AbridorUrl &abridorUrl()
 {
-    static AbridorUrl abridor = [](const QUrl &u) { return QDesktopServices::openUrl(u); };
+    static AbridorUrl abridor = [](const QUrl &u) { return abrirEnlaceEnEscritorio(u); };
     return abridor;
 }
 

@@ -13,6 +13,8 @@ ColumnLayout {
     property bool opcional: false
     property ListaFotos lista
     property bool editable: true
+    // The photos are already stored with the order: removing one asks first.
+    property bool guardadas: false
     spacing: 6
     Layout.fillWidth: true
 
@@ -25,6 +27,7 @@ ColumnLayout {
     TiraFotos {
         fotos: grupo.lista ? grupo.lista.fotos : []
         borrable: grupo.editable
+        guardadas: grupo.guardadas
         onBorrar: indice => grupo.lista.borrar(indice)
     }
     RowLayout {

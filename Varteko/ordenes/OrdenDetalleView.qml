@@ -105,6 +105,18 @@ Page {
         onAtras: if (vm.confirmar()) pagina.cerrar()
     }
 
+    // An error of an action far down the order (the thank-you after the
+    // delivery, the state notice) is scrolled into view where it shows; one
+    // about a field being typed in leaves that field where it is.
+    Connections {
+        target: vm
+        function onErrorChanged() {
+            const foco = pagina.Window.activeFocusItem
+            if (vm.error.length > 0 && !(foco instanceof TextInput) && !(foco instanceof TextEdit))
+                Qt.callLater(() => desplazable.mostrar(errorOrden))
+        }
+    }
+
     DesplazableOrden {
         id: desplazable
         anchors.fill: parent
@@ -117,6 +129,7 @@ Page {
             Item { Layout.preferredHeight: 4 }
 
             Label {
+                id: errorOrden
                 objectName: "errorOrden"
                 visible: vm.error.length > 0
                 Layout.fillWidth: true
@@ -153,13 +166,16 @@ Page {
                     opcional: true
                     lista: vm.fotosFalla
                     editable: pagina.editable
+                    guardadas: true
                 }
             }
             SeccionOrden {
                 GrupoFotos {
+                    objectName: "fotosCondicionesOrden"
                     categoria: "Condiciones generales al llegar"
                     lista: vm.fotosCondiciones
                     editable: pagina.editable
+                    guardadas: true
                 }
             }
 

@@ -7,12 +7,22 @@ import Varteko
 
 // A row of thumbnails (96 × 72, cropped); a click or Enter opens the photo
 // whole, the corner button (or Delete on a focused thumbnail) removes it when
-// the group allows it. Bytes that are no image leave no thumbnail.
+// the group allows it; a photo already saved (`guardadas`) only after the
+// common question. Bytes that are no image leave no thumbnail.
 ColumnLayout {
     id: tira
     property var fotos: []
     property bool borrable: false
+    property bool guardadas: false
     signal borrar(int indice)
+    function pedirBorrar(indice: int) {
+        if (!tira.guardadas) {
+            tira.borrar(indice)
+            return
+        }
+        confirmarQuitar.indice = indice
+        confirmarQuitar.open()
+    }
     spacing: 4
     Layout.fillWidth: true
 
@@ -48,13 +58,14 @@ ColumnLayout {
             text: "Foto " + (index + 1) // texto propio
             Accessible.name: "Foto " + (index + 1)
             onClicked: visor.abrir(tira.fotos[miniatura.index])
-            Keys.onDeletePressed: if (tira.borrable) tira.borrar(miniatura.index)
+            Keys.onDeletePressed: if (tira.borrable) tira.pedirBorrar(miniatura.index)
             contentItem: Item { // qmllint disable
                 ImagenBytes {
                     id: imagen
                     anchors.fill: parent
                     recortar: true
-                    datos: tira.fotos[miniatura.index]
+                    // A removed photo's row may read once more before it goes.
+                    datos: tira.fotos[miniatura.index] ?? new ArrayBuffer(0)
                 }
             }
             background: Rectangle {
@@ -78,9 +89,21 @@ ColumnLayout {
                 display: AbstractButton.IconOnly
                 text: "Quitar foto " + (miniatura.index + 1) // texto propio
                 Accessible.name: "Quitar foto " + (miniatura.index + 1)
-                onClicked: tira.borrar(miniatura.index)
+                onClicked: tira.pedirBorrar(miniatura.index)
             }
         }
+    }
+
+    PreguntaEliminar {
+        id: confirmarQuitar
+        objectName: "confirmarQuitarFoto"
+        property int indice: -1
+        title: "¿Quitar la foto " + (confirmarQuitar.indice + 1) + "?"
+        texto: "La foto se borra de la orden. No se puede deshacer."
+        textoAccion: "Quitar foto"
+        nombreConfirmar: "botonConfirmarQuitarFoto"
+        nombreCancelar: "botonCancelarQuitarFoto"
+        onConfirmado: tira.borrar(confirmarQuitar.indice)
     }
 
     Dialog {

@@ -114,6 +114,8 @@ Page {
         focus: true
         width: 440
         onClosed: pagina.forceActiveFocus()
+        // Its only button has the keyboard: Enter or Space takes the user on.
+        onOpened: botonCargarOtro.forceActiveFocus()
         anchors.centerIn: Overlay.overlay
         closePolicy: Popup.CloseOnEscape
         Label {
@@ -148,6 +150,8 @@ Page {
         focus: true
         width: 440
         onClosed: pagina.forceActiveFocus()
+        // Its only button has the keyboard: Enter or Space takes the user on.
+        onOpened: botonCargarOtro.forceActiveFocus()
         anchors.centerIn: Overlay.overlay
         closePolicy: Popup.CloseOnEscape
         Label {
@@ -158,6 +162,7 @@ Page {
         }
         footer: BotonesDialogo {
             Button {
+                id: botonCargarOtro
                 objectName: "botonCargarOtro"
                 text: "Cargar otro"
                 onClicked: agregado.accept()

@@ -226,38 +226,15 @@ FocusScope {
         }
     }
 
-    Dialog {
+    PreguntaEliminar {
         id: confirmacion
         objectName: "confirmarEliminarConsigna"
         property string citaId
         property string mensaje
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: 440
-        modal: true
         title: "¿Eliminar esta cita?"
-        Label {
-            width: 400
-            wrapMode: Text.WordWrap
-            text: confirmacion.mensaje
-            textFormat: Text.PlainText
-        }
-        footer: DialogButtonBox {
-            Button {
-                text: "Cancelar"
-                onClicked: confirmacion.close()
-            }
-            Button {
-                objectName: "confirmarEliminar"
-                text: "Eliminar"
-                icon.name: "edit-delete"
-                palette.buttonText: Tema.rojo
-                onClicked: {
-                    raizLista.vm.cancelarCita(confirmacion.citaId)
-                    confirmacion.close()
-                }
-            }
-        }
+        texto: confirmacion.mensaje
+        nombreConfirmar: "confirmarEliminar"
+        onConfirmado: raizLista.vm.cancelarCita(confirmacion.citaId)
     }
 
     // The sheet on show: a new visit, a reschedule or a publication.

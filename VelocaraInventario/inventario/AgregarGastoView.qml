@@ -5,8 +5,9 @@ import QtQuick.Layouts
 import VelocaraInventario
 
 // "Nuevo gasto": a sheet over the expenses screen. Each opening starts an
-// empty form (category "Otro", today's date).
-Dialog {
+// empty form (category "Otro", today's date). Escape or "Cancelar" after
+// anything was typed or chosen asks first.
+DialogoFormulario {
     id: hoja
     objectName: "agregarGasto"
     // The expenses screen's model, which hands out fresh forms.
@@ -24,7 +25,8 @@ Dialog {
     onClosed: hoja.vm = null
     // While an expense goes to the server the form stays: closing it then
     // would neither stop the expense nor see the list reload with it.
-    closePolicy: hoja.vm && hoja.vm.guardando ? Popup.NoAutoClose : Popup.CloseOnEscape
+    ocupado: !!hoja.vm && hoja.vm.guardando
+    estado: hoja.vm ? [hoja.vm.concepto, hoja.vm.categoria, hoja.vm.monto, hoja.vm.textoFecha, hoja.vm.notas] : []
 
     Connections {
         target: hoja.vm
@@ -127,7 +129,7 @@ Dialog {
             objectName: "botonCancelarGasto"
             text: "Cancelar"
             enabled: !(hoja.vm && hoja.vm.guardando)
-            onClicked: hoja.close()
+            onClicked: hoja.cancelar()
         }
         TeclaPredeterminada {
             boton: botonGuardar

@@ -171,7 +171,7 @@ Page {
     }
 
     // Deleting asks first and then acts on the expense it asked about.
-    Dialog {
+    PreguntaEliminar {
         id: confirmacion
         objectName: "confirmarEliminar"
         property string gastoId: ""
@@ -181,35 +181,10 @@ Page {
             confirmacion.concepto = concepto
             confirmacion.open()
         }
-        anchors.centerIn: parent
-        width: 380
-        modal: true
-        focus: true
-        title: "¿Eliminar este gasto?"
-        Label {
-            text: "Se eliminará «" + confirmacion.concepto + "». Esta acción no se puede deshacer."
-            textFormat: Text.PlainText
-            wrapMode: Text.WordWrap
-            width: confirmacion.availableWidth
-        }
-        footer: RowLayout {
-            Item { Layout.fillWidth: true }
-            Button {
-                text: "Cancelar"
-                onClicked: confirmacion.close()
-            }
-            Button {
-                id: botonEliminar
-                objectName: "botonEliminar"
-                text: "Eliminar"
-                highlighted: true
-                palette.buttonText: Tema.peligro
-                onClicked: {
-                    pantalla.vm.eliminarGasto(confirmacion.gastoId)
-                    confirmacion.close()
-                }
-            }
-        }
+        title: "¿Eliminar " + confirmacion.concepto + "?"
+        texto: "Se eliminará «" + confirmacion.concepto + "». Esta acción no se puede deshacer."
+        nombreConfirmar: "botonEliminar"
+        onConfirmado: pantalla.vm.eliminarGasto(confirmacion.gastoId)
     }
 
     AgregarGastoView {

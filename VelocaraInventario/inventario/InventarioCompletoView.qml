@@ -311,38 +311,13 @@ Page {
     }
 
     // --- Delete confirmation ----------------------------------------------------------------
-    Dialog {
+    PreguntaEliminar {
         id: confirmarEliminacion
         objectName: "confirmarEliminacion"
-        anchors.centerIn: Overlay.overlay
-        modal: true
-        focus: true
-        title: "¿Eliminar este vehículo?"
+        title: pantalla.vm.preguntaEliminacion
+        texto: "Deja de aparecer en el inventario y en la app. No se puede deshacer."
         visible: pantalla.vm.confirmandoEliminacion
+        onConfirmado: pantalla.vm.confirmarEliminacion()
         onClosed: pantalla.vm.descartarEliminacion()
-
-        ColumnLayout {
-            spacing: 16
-            Label {
-                textFormat: Text.PlainText
-                Layout.maximumWidth: 360
-                text: "Deja de aparecer en el inventario y en la app. No se puede deshacer."
-                wrapMode: Text.Wrap
-            }
-            RowLayout {
-                Layout.alignment: Qt.AlignRight
-                Button {
-                    text: "Cancelar"
-                    onClicked: confirmarEliminacion.close()
-                }
-                Button {
-                    id: botonConfirmarEliminar
-                    objectName: "botonConfirmarEliminar"
-                    text: "Eliminar"
-                    palette.buttonText: Tema.peligro
-                    onClicked: pantalla.vm.confirmarEliminacion()
-                }
-            }
-        }
     }
 }

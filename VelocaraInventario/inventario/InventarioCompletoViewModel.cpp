@@ -340,6 +340,13 @@ void InventarioCompletoViewModel::pedirEliminacion(const QString &vehiculoId)
     emit vehiculoAEliminarChanged();
 }
 
+QString InventarioCompletoViewModel::preguntaEliminacion() const
+{
+    if (!m_vehiculoAEliminar)
+        return QStringLiteral("¿Eliminar este vehículo?");
+    return QStringLiteral("¿Eliminar %1?").arg(tituloVehiculo(*m_vehiculoAEliminar));
+}
+
 void InventarioCompletoViewModel::confirmarEliminacion()
 {
     if (!m_vehiculoAEliminar)

@@ -47,6 +47,8 @@ class InventarioCompletoViewModel : public ListaInventario
     Q_PROPERTY(bool hayFicha READ hayFicha NOTIFY fichaGeneradaChanged)
     // The vehicle whose deletion is being confirmed, and the one being sold.
     Q_PROPERTY(bool confirmandoEliminacion READ confirmandoEliminacion NOTIFY vehiculoAEliminarChanged)
+    // The delete question, naming the vehicle ("¿Eliminar Nissan Versa 2019?").
+    Q_PROPERTY(QString preguntaEliminacion READ preguntaEliminacion NOTIFY vehiculoAEliminarChanged)
     Q_PROPERTY(bool vendiendo READ vendiendo NOTIFY vehiculoAVenderChanged)
     // Title of the sale sheet: brand model year · ref.
     Q_PROPERTY(QString tituloVenta READ tituloVenta NOTIFY vehiculoAVenderChanged)
@@ -77,6 +79,7 @@ public:
     QUrl fichaGenerada() const { return m_fichaGenerada; }
     bool hayFicha() const { return !m_fichaGenerada.isEmpty(); }
     bool confirmandoEliminacion() const { return m_vehiculoAEliminar.has_value(); }
+    QString preguntaEliminacion() const;
     bool vendiendo() const { return m_vehiculoAVender.has_value(); }
     QString tituloVenta() const;
     QVariant vehiculoAVender() const

@@ -6,8 +6,9 @@ import VelocaraInventario
 
 // "Vendido": who sold the vehicle and for how much. The presenter gives the
 // view model (Aplicacion.inventario.nuevoVendidoPor or Aplicacion.inventario.nuevaVenta) and opens
-// the sheet; it closes itself when the view model is done or on "Cancelar".
-Dialog {
+// the sheet; it closes itself when the view model is done, or on "Cancelar"
+// and Escape (asking first once the name or the price changed).
+DialogoFormulario {
     id: hoja
     objectName: "vendidoPorSheet"
     required property VendidoPorViewModel modelo
@@ -17,7 +18,7 @@ Dialog {
     title: "Vendido"
     modal: true
     focus: true
-    closePolicy: Popup.CloseOnEscape
+    estado: [hoja.modelo.nombre, hoja.modelo.precio]
     // Held by its top edge: when the seller suggestions arrive (or a notice
     // shows) the sheet grows downwards, and nothing above moves under the pointer.
     parent: Overlay.overlay
@@ -26,7 +27,8 @@ Dialog {
     width: Math.min(480, (parent ? parent.width : 520) - 40)
 
     onOpened: {
-        hoja.modelo.cargarVendedores()
+        hoja.modelo.cargarVendedores() // puts the initial name and price in
+        hoja.tomarComoInicial()
         campoNombre.forceActiveFocus()
     }
 
@@ -147,7 +149,7 @@ Dialog {
                 objectName: "botonCancelar"
                 text: "Cancelar"
                 flat: true
-                onClicked: hoja.close()
+                onClicked: hoja.cancelar()
             }
             Item { Layout.fillWidth: true }
             BusyIndicator {

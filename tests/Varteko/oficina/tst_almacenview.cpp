@@ -165,7 +165,8 @@ private slots:
         QVERIFY(v.clic(QStringLiteral("botonNuevoArticulo")));
         QVERIFY(v.esperarItem(QStringLiteral("botonGuardar")));
         v.escribir(QStringLiteral("Grasa"));
-        v.tecla(Qt::Key_Escape);
+        v.tecla(Qt::Key_Escape); // asks first: something was typed
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonGuardar")); }));
         QCOMPARE(leerDemo()->articulos().size(), antes);
 
@@ -176,6 +177,7 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("campoNota")));
         v.escribir(QStringLiteral("6"));
         v.tecla(Qt::Key_Escape);
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoNota")); }));
         QCOMPARE(texto(v, QStringLiteral("existenciaDetalle")), QStringLiteral("1.5 l"));
         v.tecla(Qt::Key_Escape);

@@ -198,13 +198,14 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoActivo")); }));
         QVERIFY(v.esperar([&] { return !tecnicoLlamado(QStringLiteral("Pedro Ruiz"))->activo; }));
 
-        // Cancel after typing changes nothing.
+        // Cancel after typing asks, and discarding changes nothing.
         QVERIFY(v.clic(QStringLiteral("botonEditarTecnico")));
         QVERIFY(v.esperarItem(QStringLiteral("campoNombreTecnico")));
         QVERIFY(v.clic(QStringLiteral("campoNombreTecnico")));
         v.tecla(Qt::Key_A, Qt::ControlModifier);
         v.escribir(QStringLiteral("Otro"));
         QVERIFY(v.clic(QStringLiteral("botonCancelar")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoNombreTecnico")); }));
         QVERIFY(tecnicoLlamado(QStringLiteral("Pedro Ruiz")));
 

@@ -371,19 +371,31 @@ private slots:
         }
         QCOMPARE(f.a->orden(o.id)->tecnicoId, std::optional<qint64>(beto.id));
         QCOMPARE(f.a->trabajosDeOrden(o.id).last().tecnicoId, std::optional<qint64>(ana.id));
-        // "Cancelar", by mouse or by Tab and Enter, records nothing.
+        // "Cancelar", by mouse or by Tab and Enter, asks what was typed and
+        // records nothing once it is discarded.
         {
             Hoja h(QStringLiteral("TrabajoView"), f.a.get(), o.id);
+            QVERIFY(h.clic(QStringLiteral("campoDescripcion")));
             h.escribir(QStringLiteral("Otra cosa"));
+            QCOMPARE(h.texto(QStringLiteral("campoDescripcion")), QStringLiteral("Otra cosa"));
             QVERIFY(h.clic(QStringLiteral("botonCancelar")));
+            QTRY_VERIFY(h.item(QStringLiteral("botonDescartar")));
+            QVERIFY(h.clic(QStringLiteral("botonDescartar")));
             QTRY_VERIFY(!h.abierta());
         }
         {
             Hoja h(QStringLiteral("TrabajoView"), f.a.get(), o.id);
+            QVERIFY(h.clic(QStringLiteral("campoDescripcion")));
             h.escribir(QStringLiteral("Otra cosa"));
+            QCOMPARE(h.texto(QStringLiteral("campoDescripcion")), QStringLiteral("Otra cosa"));
             for (int i = 0; i < 20 && h.ventana.activeFocusItem() != h.item(QStringLiteral("botonCancelar")); ++i)
                 h.tecla(Qt::Key_Tab);
             QCOMPARE(h.ventana.activeFocusItem(), h.item(QStringLiteral("botonCancelar")));
+            h.tecla(Qt::Key_Return);
+            QTRY_VERIFY(h.item(QStringLiteral("botonDescartar")));
+            for (int i = 0; i < 4 && h.ventana.activeFocusItem() != h.item(QStringLiteral("botonDescartar")); ++i)
+                h.tecla(Qt::Key_Tab);
+            QCOMPARE(h.ventana.activeFocusItem(), h.item(QStringLiteral("botonDescartar")));
             h.tecla(Qt::Key_Return);
             QTRY_VERIFY(!h.abierta());
         }

@@ -47,6 +47,46 @@ class TstVentanaCompras : public QObject
 private slots:
     void initTestCase() { prepararHogarDePrueba(); }
 
+    // After a row's action from its menu the keyboard stays on that
+    // purchase; when the filter takes it out of the list, on the row now in
+    // its place.
+    void elFocoSigueEnLaFilaTrasSuAccion_data()
+    {
+        QTest::addColumn<QString>("filtro");
+        QTest::addColumn<bool>("seQueda");
+        QTest::newRow("en Todas se queda") << "filtro_3" << true;
+        QTest::newRow("en Pedidas se va") << "filtro_1" << false;
+    }
+    void elFocoSigueEnLaFilaTrasSuAccion()
+    {
+        QFETCH(QString, filtro);
+        QFETCH(bool, seQueda);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirCompras(v));
+        QVERIFY(v.clic(filtro));
+        const QString titulo = QStringLiteral("12 × Aceite 5W-30");
+        QVERIFY(v.esperar([&] { return hayFila(v, titulo); }));
+        const auto filaDe = [](QQuickItem *i) {
+            while (i && !i->objectName().startsWith(QLatin1String("filaCompra_")))
+                i = i->parentItem();
+            return i;
+        };
+        QQuickItem *fila = filaDe(v.buscarTexto(titulo));
+        QVERIFY(fila);
+        const QString nombre = fila->objectName();
+        QVERIFY(v.clicTexto(titulo, Qt::RightButton));
+        QQuickItem *avanzar = v.esperarItem(QStringLiteral("accion_avanzar"));
+        QCOMPARE(texto(avanzar), QStringLiteral("Marcar como recibida"));
+        QVERIFY(v.clic(avanzar));
+        QVERIFY(v.esperar([&] { return hayFila(v, titulo) == seQueda; }));
+        QVERIFY2(v.esperar([&] {
+                     QQuickItem *enfocada = filaDe(v.foco());
+                     return enfocada && (enfocada->objectName() == nombre) == seQueda;
+                 }),
+                 qPrintable(v.foco() ? v.foco()->objectName() : QStringLiteral("(nada)")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     void comprasConRatonYTeclado()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);

@@ -2,6 +2,7 @@
 // appointments tab, its detail and forms, the notices tab and the settings,
 // used with the mouse and with the keyboard. Each step is a click or a key.
 
+#include "AbrirEnlace.h"
 #include "ApoyoPruebas.h"
 #include "ComunOficina.h"
 #include "Sesion.h"
@@ -9,6 +10,8 @@
 
 #include <QGuiApplication>
 #include <QJsonObject>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 
 namespace tst_ventanaoficina {
@@ -141,7 +144,7 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("citaDetalle")); }));
 
-        // Keyboard: Tab to a row, Menu key, delete; the dialog's Enter confirms.
+        // Keyboard: Tab to a row, Menu key, delete; Tab to the dialog's "Eliminar" and Enter confirm.
         QVERIFY(v.tabHasta(v.buscar(kAna)));
         v.tecla(Qt::Key_Delete);
         QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarEliminarCita")));
@@ -152,7 +155,7 @@ private slots:
         QVERIFY(v.tabHasta(v.buscar(kAna)));
         v.tecla(Qt::Key_Menu);
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("accionEliminar"))));
-        QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarEliminarCita")));
+        QVERIFY(v.tabHasta(v.esperarItem(QStringLiteral("botonConfirmarEliminarCita")), 6));
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return !v.buscar(kAna); }));
         QCOMPARE(cambiosDe(v.demo).last().metodo, QByteArray("DELETE"));
@@ -161,6 +164,43 @@ private slots:
         QVERIFY(v.clic(QStringLiteral("filtroPasadas")));
         QVERIFY(v.esperarTexto(QStringLiteral("Laura Vega")));
         QVERIFY(!v.buscar(kJorge));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // On a computer with nothing to open web links, confirming by WhatsApp
+    // says so next to the list and leaves the appointment pending; the link
+    // (the customer's phone and message) is written nowhere, so no warning.
+    void sinNavegadorElChatNoSeAbreYSeDice()
+    {
+        QTemporaryDir vacia;
+        QVERIFY(vacia.isValid());
+        const QByteArray ruta = qgetenv("PATH");
+        const QByteArray navegador = qgetenv("BROWSER");
+        qputenv("PATH", vacia.path().toLocal8Bit());
+        qunsetenv("BROWSER");
+        Varteko::abridorEnlaces() = [](const QUrl &u) { return abrirEnlaceEnEscritorio(u); };
+        const auto restaurar = qScopeGuard([&] {
+            qputenv("PATH", ruta);
+            if (!navegador.isEmpty())
+                qputenv("BROWSER", navegador);
+            Varteko::abridorEnlaces() = [this](const QUrl &u) {
+                m_abiertos.append(u);
+                return true;
+            };
+        });
+
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirCitas(v));
+        QCOMPARE(estadoDe(v, kJorge), QStringLiteral("Pendiente"));
+        QVERIFY(v.clicDerecho(kJorge));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("accionConfirmar"))));
+        QVERIFY(v.esperar([&] {
+            QQuickItem *t = v.buscar(QStringLiteral("textoErrorCitas"));
+            return t && t->property("text").toString() == QStringLiteral("No se pudo abrir WhatsApp en este equipo.");
+        }));
+        QTest::qWait(100);
+        QCOMPARE(estadoDe(v, kJorge), QStringLiteral("Pendiente"));
+        QVERIFY(cambiosDe(v.demo).isEmpty());
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
@@ -227,6 +267,183 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A workshop sheet with typed input is never dropped without a question:
+    // untouched, Escape closes it at once; once something was typed, Escape
+    // and "Cancelar" ask, "Seguir editando" keeps what was typed and
+    // "Descartar" closes it.
+    void hojaEscritaPreguntaAntesDeCerrarse_data()
+    {
+        QTest::addColumn<QString>("pestana");  // the tab it is opened from
+        QTest::addColumn<QString>("boton");    // object name or visible text that opens it
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("cancelar");
+        QTest::newRow("Nueva cita") << "pestanaCitas" << "botonNuevaCita" << "campoNombre"
+                                    << "cancelarNuevaCita";
+        QTest::newRow("Nuevo artículo") << "pestanaAlmacen" << "botonNuevoArticulo" << "campoNombre"
+                                        << "botonCancelar";
+        QTest::newRow("Registrar mano de obra") << "filaOrden1" << "Registrar mano de obra" << "campoDescripcion"
+                                                << "botonCancelar";
+    }
+    void hojaEscritaPreguntaAntesDeCerrarse()
+    {
+        QFETCH(QString, pestana);
+        QFETCH(QString, boton);
+        QFETCH(QString, campo);
+        QFETCH(QString, cancelar);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaOrdenes"))));
+        QVERIFY(v.clic(v.esperarItem(pestana)));
+        auto abrirHoja = [&]() -> QQuickItem * {
+            QQuickItem *b = nullptr;
+            v.esperar([&] { return (b = v.buscar(boton)) || (b = v.buscarTexto(boton)); });
+            // A long page: Tab brings the button into view, as a keyboard user's would.
+            if (!b || !(v.desplazarHasta(b) || v.tabHasta(b, 200)) || !v.clic(b))
+                return nullptr;
+            return v.esperarItem(campo);
+        };
+        auto cerrada = [&] { return v.esperar([&] { return !v.buscar(campo); }); };
+
+        QVERIFY(abrirHoja());
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(cerrada());
+        QVERIFY(!v.buscar(QStringLiteral("botonSeguirEditando")));
+
+        for (const bool conEscape : {true, false}) {
+            QQuickItem *c = abrirHoja();
+            QVERIFY(c);
+            QVERIFY(v.escribirEn(c, QStringLiteral("Ana Ruiz")));
+            auto salir = [&] {
+                if (conEscape)
+                    v.tecla(Qt::Key_Escape);
+                else
+                    QVERIFY(v.clic(v.buscar(cancelar)));
+            };
+            salir();
+            QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+            QVERIFY(v.buscar(campo));
+            QCOMPARE(v.buscar(campo)->property("text").toString(), QStringLiteral("Ana Ruiz"));
+            salir();
+            QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+            QVERIFY(cerrada());
+        }
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A purchase half typed on the "Compras" or "Almacén" tab is not dropped
+    // without a question by another tab, by signing out from the settings or
+    // by Ctrl+Q; "Descartar" on the way to another tab drops it.
+    void compraEscritaEnSuPestanaPregunta_data()
+    {
+        QTest::addColumn<QString>("pestana");
+        QTest::addColumn<QStringList>("pasos"); // object names or visible texts clicked in turn
+        QTest::newRow("Compras") << "pestanaCompras" << QStringList{QStringLiteral("botonNuevaCompra")};
+        QTest::newRow("Almacén") << "pestanaAlmacen"
+                                 << QStringList{QStringLiteral("Aceite 5W-30"), QStringLiteral("botonSolicitarCompra")};
+    }
+    void compraEscritaEnSuPestanaPregunta()
+    {
+        QFETCH(QString, pestana);
+        QFETCH(QStringList, pasos);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(pestana)));
+        for (const QString &paso : pasos) {
+            QQuickItem *b = nullptr;
+            QVERIFY2(v.esperar([&] { return (b = v.buscar(paso)) || (b = v.buscarTexto(paso)); }), qPrintable(paso));
+            QVERIFY2(v.clic(b), qPrintable(v.ultimoError));
+        }
+        QQuickItem *descripcion = v.esperarItem(QStringLiteral("campoDescripcion:entrada"));
+        QVERIFY(descripcion);
+        QVERIFY(v.escribirEn(descripcion, QStringLiteral("Balatas traseras")));
+        auto seguirEditando = [&] {
+            QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+            QVERIFY(v.buscar(QStringLiteral("campoDescripcion")));
+        };
+
+        QVERIFY(v.clic(QStringLiteral("pestanaOrdenes")));
+        seguirEditando();
+        v.tecla(Qt::Key_Q, Qt::ControlModifier);
+        seguirEditando();
+        QVERIFY(v.ventana->isVisible());
+        QVERIFY(v.clic(QStringLiteral("botonAjustesTaller")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCerrarSesionAjustes"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+        QVERIFY(!v.buscar(QStringLiteral("botonConfirmarSalidaAjustes")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("hojaAjustes")); }));
+        QVERIFY(v.buscar(QStringLiteral("tallerRaiz")));
+        QCOMPARE(v.buscar(QStringLiteral("campoDescripcion:entrada"))->property("text").toString(),
+                 QStringLiteral("Balatas traseras"));
+
+        QVERIFY(v.clic(QStringLiteral("pestanaOrdenes")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden1")));
+        QVERIFY(v.clic(pestana));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("paginaCompra")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A delete question opened from a row's menu deletes nothing on Enter
+    // while no button has the focus, nor on Enter on "Cancelar"; its own
+    // button, reached by Tab, deletes. It names what it deletes.
+    void eliminarSoloConSuBoton_data()
+    {
+        QTest::addColumn<QStringList>("pasos"); // clicked in turn: tab, then what opens the list
+        QTest::addColumn<QString>("fila");      // visible text of the row
+        QTest::addColumn<QString>("accion");    // the menu's "Eliminar"
+        QTest::addColumn<QString>("confirmar");
+        QTest::addColumn<QString>("cancelar");
+        QTest::addColumn<QString>("pregunta");  // shown text naming what goes
+        QTest::newRow("Proveedores") << QStringList{QStringLiteral("pestanaCompras"), QStringLiteral("botonProveedores")}
+                                     << "Lubricantes La Paz" << "accion_eliminar" << "botonConfirmar"
+                                     << "botonNoConfirmar" << "¿Eliminar Lubricantes La Paz?";
+        QTest::newRow("Citas") << QStringList{QStringLiteral("pestanaCitas")} << "Ana Torres" << "accionEliminar"
+                               << "botonConfirmarEliminarCita" << "cancelarEliminarCita"
+                               << "¿Eliminar la cita de Ana Torres? No se puede deshacer.";
+    }
+    void eliminarSoloConSuBoton()
+    {
+        QFETCH(QStringList, pasos);
+        QFETCH(QString, fila);
+        QFETCH(QString, accion);
+        QFETCH(QString, confirmar);
+        QFETCH(QString, cancelar);
+        QFETCH(QString, pregunta);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("tallerRaiz")));
+        for (const QString &paso : pasos)
+            QVERIFY2(v.clic(v.esperarItem(paso)), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarTexto(fila));
+        auto preguntar = [&] {
+            QVERIFY2(v.clicTexto(fila, Qt::RightButton), qPrintable(v.ultimoError));
+            QVERIFY2(v.clic(v.esperarItem(accion)), qPrintable(v.ultimoError));
+            QVERIFY(v.esperarItem(confirmar));
+            QVERIFY(v.buscarTexto(pregunta));
+        };
+
+        preguntar();
+        v.tecla(Qt::Key_Return);
+        v.tecla(Qt::Key_Enter);
+        QTest::qWait(100);
+        QVERIFY(v.buscar(confirmar)); // still asking
+        QVERIFY(v.buscarTexto(fila));
+        QVERIFY(v.tabHasta(v.buscar(cancelar), 6));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return !v.buscar(confirmar); }));
+        QTest::qWait(100);
+        QVERIFY(v.buscarTexto(fila));
+
+        preguntar();
+        QVERIFY(v.tabHasta(v.buscar(confirmar), 6));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(fila); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // Rescheduling from the detail: the day moved by its button, an hour
     // picked, the customer told, the pending appointment confirmed.
     // "Ingresar auto" opens the orders' vehicle reception on this tab's
@@ -244,6 +461,39 @@ private slots:
         QVERIFY(v.clic(QStringLiteral("botonCancelarRecepcion")));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("recepcionView")); }));
         QVERIFY(v.esperarItem(QStringLiteral("citaDetalle")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A page opened by keyboard (Tab to its button, Enter) puts the focus on
+    // its first field.
+    void paginaAbiertaConTecladoEnfocaSuPrimerCampo_data()
+    {
+        QTest::addColumn<QStringList>("pasos"); // clicked in turn, by name
+        QTest::addColumn<QString>("boton");     // reached by Tab, by name or visible text
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("Registrar pago") << QStringList{QStringLiteral("pestanaOrdenes"), QStringLiteral("filaOrden1")}
+                                        << "Registrar pago" << "campoMontoPago";
+        QTest::newRow("Ingresar auto") << QStringList{QStringLiteral("pestanaCitas"), kJorge} << "botonIngresarAuto"
+                                       << "campoVin";
+    }
+    void paginaAbiertaConTecladoEnfocaSuPrimerCampo()
+    {
+        QFETCH(QStringList, pasos);
+        QFETCH(QString, boton);
+        QFETCH(QString, campo);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("tallerRaiz")));
+        for (const QString &paso : pasos)
+            QVERIFY2(v.clic(v.esperarItem(paso)), qPrintable(paso + QLatin1Char(' ') + v.ultimoError));
+        QQuickItem *b = nullptr;
+        QVERIFY(v.esperar([&] { return (b = v.buscar(boton)) || (b = v.buscarTexto(boton)); }));
+        QVERIFY(v.tabHasta(b, 200));
+        v.tecla(Qt::Key_Return);
+        QQuickItem *c = v.esperarItem(campo);
+        QVERIFY(c);
+        QVERIFY2(v.esperar([&] { return VentanaPrueba::dentroDe(v.foco(), c); }),
+                 qPrintable(v.foco() ? v.foco()->objectName() : QStringLiteral("(nada)")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

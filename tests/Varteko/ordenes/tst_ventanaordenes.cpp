@@ -14,6 +14,7 @@
 #include "TallerPrueba.h"
 #include "VentanaPrueba.h"
 
+#include <QScopeGuard>
 #include <QGuiApplication>
 #include <QFile>
 #include <QDir>
@@ -608,6 +609,91 @@ private slots:
         QVERIFY(alcanzar(v, solicitar));
         QVERIFY(v.clic(solicitar));
         QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A photo already saved with the order goes only after a question: its
+    // corner button asks, Escape and Enter with no button focused keep it,
+    // "Quitar foto" removes it.
+    void quitarUnaFotoGuardadaPregunta()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden1")));
+        QVERIFY(v.clic(QStringLiteral("filaOrden1"))); // #1001
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden #1001")));
+        QTemporaryDir dir;
+        QImage foto(800, 600, QImage::Format_RGB32);
+        foto.fill(Qt::darkBlue);
+        const QString ruta = dir.filePath(QStringLiteral("llegada.jpg"));
+        QVERIFY(foto.save(ruta));
+        QQuickItem *grupo = v.esperarItem(QStringLiteral("fotosCondicionesOrden"));
+        QVERIFY(grupo);
+        const auto cuantas = [&] {
+            int n = 0;
+            while (VentanaPrueba::buscarEn(grupo, QStringLiteral("miniatura%1").arg(n)))
+                ++n;
+            return n;
+        };
+        const int antes = cuantas();
+        QVERIFY(agregarFoto(v, grupo, ruta));
+        QVERIFY(v.esperar([&] { return cuantas() == antes + 1; }));
+
+        QQuickItem *quitar = VentanaPrueba::buscarEn(grupo, QStringLiteral("quitarFoto%1").arg(antes));
+        QVERIFY(alcanzar(v, quitar));
+        QVERIFY(v.clic(quitar));
+        QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarQuitarFoto")));
+        v.tecla(Qt::Key_Return);
+        QTest::qWait(100);
+        QCOMPARE(cuantas(), antes + 1);
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmarQuitarFoto")); }));
+        QCOMPARE(cuantas(), antes + 1);
+        QVERIFY(v.buscar(QStringLiteral("ordenDetalleView"))); // Escape closed the question only
+
+        QVERIFY(v.clic(VentanaPrueba::buscarEn(grupo, QStringLiteral("quitarFoto%1").arg(antes))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmarQuitarFoto"))));
+        QVERIFY(v.esperar([&] { return cuantas() == antes; }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // An error of an action taken while the order is scrolled down (the
+    // customer's notice that cannot be sent) is brought into view.
+    void unErrorDeLaOrdenSeVe()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden1")));
+        QVERIFY(v.clic(QStringLiteral("filaOrden1"))); // #1001
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden #1001")));
+        QQuickItem *estado = v.esperarItem(QStringLiteral("comboEstado"));
+        QVERIFY(alcanzar(v, estado));
+        QVERIFY(v.tabHasta(estado, 200));
+        // Scrolled to the end with the wheel; the state keeps the keyboard.
+        QQuickItem *vista = estado;
+        while (vista && !vista->inherits("QQuickScrollView"))
+            vista = vista->parentItem();
+        QVERIFY(vista);
+        QVERIFY(v.rueda(vista, -40));
+        QVERIFY(v.esperar([&] { return estado->mapToScene(QPointF()).y() < 0; }));
+        QVERIFY(estado->hasActiveFocus());
+        Varteko::abridorUrl() = [](const QUrl &) { return false; };
+        const auto restaurar = qScopeGuard([this] {
+            Varteko::abridorUrl() = [this](const QUrl &u) {
+                m_abiertas.append(u);
+                return true;
+            };
+        });
+        v.tecla(Qt::Key_Down);
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAvisarWhatsApp"))));
+        QQuickItem *error = v.esperarItem(QStringLiteral("errorOrden"));
+        QVERIFY(error);
+        const auto enVista = [&] {
+            const QRectF r = error->mapRectToScene(QRectF(0, 0, error->width(), error->height()));
+            const QRectF marco = vista->mapRectToScene(QRectF(0, 0, vista->width(), vista->height()));
+            return r.top() >= marco.top() && r.bottom() <= marco.bottom();
+        };
+        QVERIFY(v.esperar(enVista));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

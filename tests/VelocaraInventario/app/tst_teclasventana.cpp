@@ -252,8 +252,9 @@ private slots:
         QVERIFY(otro);
         QCOMPARE(v.app->alta()->lote()->porSubir(), 1);
         QCOMPARE(v.demo.cuantas("POST", u("/api/vehicles")), 0);
-        QVERIFY(v.tabHasta(otro));
-        v.tecla(Qt::Key_Return);
+        // The notice's only button has the keyboard at once: Space presses it.
+        QVERIFY(v.esperar([&] { return otro->hasActiveFocus(); }));
+        v.tecla(Qt::Key_Space);
         QVERIFY(v.esperar([&] { return !v.buscar(u("botonCargarOtro")); }));
         QVERIFY(!v.buscar(u("seccionValidado")));
 

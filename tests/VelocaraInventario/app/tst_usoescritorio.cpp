@@ -86,6 +86,10 @@ private slots:
         QVERIFY2(v.clic(v.esperarItem(QStringLiteral("accionEliminar"))), qPrintable(v.ultimoError));
         QQuickItem *confirmar = v.esperarItem(QStringLiteral("botonConfirmarEliminar"));
         QVERIFY(confirmar);
+        // The question names the vehicle of the row.
+        const QString titulo = fila->property("titulo").toString();
+        QVERIFY(!titulo.isEmpty());
+        QVERIFY2(v.buscarTexto(QStringLiteral("¿Eliminar %1?").arg(titulo)), qPrintable(titulo));
         v.captura(QStringLiteral("inventario_eliminar.png"));
         QCOMPARE(cuantasCon(v, "DELETE", QStringLiteral("/v1/inventory/")), 0);
         v.tecla(Qt::Key_Escape);
@@ -118,6 +122,78 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("inventarioCompletoView")); }));
         QVERIFY(v.buscar(QStringLiteral("menuInicio")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A sheet with typed input is never dropped without a question:
+    // untouched, Escape closes it at once; once something was typed, Escape
+    // and "Cancelar" ask, "Seguir editando" keeps what was typed and
+    // "Descartar" closes it.
+    void hojaEscritaPreguntaAntesDeCerrarse_data()
+    {
+        QTest::addColumn<QString>("tarjeta");
+        QTest::addColumn<QString>("lista");
+        QTest::addColumn<QString>("fila");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("cancelar");
+        QTest::newRow("Vendido") << "tarjeta:Inventario" << "listaInventario" << "filaInventario" << "campoNombre"
+                                 << "botonCancelar";
+        QTest::newRow("Nuevo gasto") << "tarjeta:Gastos por auto" << "vehiculos" << "filaVehiculoGastos"
+                                     << "concepto" << "botonCancelarGasto";
+    }
+    void hojaEscritaPreguntaAntesDeCerrarse()
+    {
+        QFETCH(QString, tarjeta);
+        QFETCH(QString, lista);
+        QFETCH(QString, fila);
+        QFETCH(QString, campo);
+        QFETCH(QString, cancelar);
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY2(v.clic(v.esperarItem(tarjeta)), qPrintable(v.ultimoError));
+        QQuickItem *primera = primeraFila(v, lista, fila);
+        QVERIFY(primera);
+        const bool venta = campo == QStringLiteral("campoNombre");
+        if (!venta) // the vehicle's expenses, where "Nuevo gasto" is
+            QVERIFY(v.clic(primera));
+        auto abrirHoja = [&]() -> QQuickItem * {
+            if (venta) {
+                if (!v.clic(VentanaPrueba::buscarEn(primera, QStringLiteral("botonAccionesFila")))
+                    || !v.clic(v.esperarItem(QStringLiteral("accionVendido"))))
+                    return nullptr;
+            } else if (!v.clic(v.esperarItem(QStringLiteral("botonAgregar")))) {
+                return nullptr;
+            }
+            return v.esperarItem(campo);
+        };
+        auto cerrada = [&] { return v.esperar([&] { return !v.buscar(campo); }); };
+
+        QVERIFY(abrirHoja());
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(cerrada());
+        QVERIFY(!v.buscar(QStringLiteral("botonSeguirEditando")));
+
+        for (const bool conEscape : {true, false}) {
+            QQuickItem *c = abrirHoja();
+            QVERIFY(c);
+            QVERIFY(v.escribirEn(c, QStringLiteral("Ana Ruiz")));
+            auto salir = [&] {
+                if (conEscape)
+                    v.tecla(Qt::Key_Escape);
+                else
+                    QVERIFY(v.clic(v.buscar(cancelar)));
+            };
+            salir();
+            QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+            QVERIFY(v.buscar(campo));
+            QCOMPARE(v.buscar(campo)->property("text").toString(), QStringLiteral("Ana Ruiz"));
+            salir();
+            QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+            QVERIFY(cerrada());
+        }
+        QCOMPARE(cuantasCon(v, "POST", QStringLiteral("/v1/inventory/")), 0);
+        QCOMPARE(cuantasCon(v, "PATCH", QStringLiteral("/v1/inventory/")), 0);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

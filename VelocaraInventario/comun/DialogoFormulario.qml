@@ -1,0 +1,48 @@
+import QtQuick
+import QtQuick.Controls
+import VelocaraComun
+
+// A dialog or sheet that takes typed input. The form lists what it holds in
+// `estado` (its fields' values, in any order); what it held when it opened is
+// kept, and once anything differs (`cambiosSinGuardar`) every way out that
+// would drop it asks first with the common question: Escape, and "Cancelar"
+// or a close button through `cancelar()`. With nothing changed they close at
+// once. While `ocupado` (a save under way) neither closes it. Closing it from
+// code (`close()`, after a save) never asks.
+Dialog {
+    id: dialogo
+    property var estado: []
+    property bool ocupado: false
+    property string textoDescartar: "Lo que escribiste en este formulario se pierde."
+    // `estado` as it was when the dialog opened ("" while closed).
+    property string inicial: ""
+    readonly property bool cambiosSinGuardar: dialogo.inicial.length > 0
+                                              && JSON.stringify(dialogo.estado) !== dialogo.inicial
+
+    // What the form holds now is its starting point (for a form that fills
+    // itself in once open).
+    function tomarComoInicial() {
+        dialogo.inicial = JSON.stringify(dialogo.estado)
+    }
+    function cancelar() {
+        if (dialogo.ocupado)
+            return
+        pregunta.salir(dialogo.cambiosSinGuardar, () => dialogo.close())
+    }
+
+    onAboutToShow: dialogo.tomarComoInicial()
+    onClosed: dialogo.inicial = ""
+    // Escape is the dialog's own only while nothing would be lost.
+    closePolicy: dialogo.ocupado || dialogo.cambiosSinGuardar ? Popup.NoAutoClose : Popup.CloseOnEscape
+
+    Shortcut {
+        sequence: "Escape"
+        enabled: dialogo.opened && dialogo.cambiosSinGuardar && !dialogo.ocupado
+        onActivated: dialogo.cancelar()
+    }
+    PreguntaDescartar {
+        id: pregunta
+        objectName: "preguntaDescartarFormulario"
+        texto: dialogo.textoDescartar
+    }
+}

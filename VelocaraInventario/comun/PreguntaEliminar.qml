@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Controls
+import VelocaraComun
+
+// The question before anything is deleted, removed or cancelled for good.
+// The title names what goes ("¿Eliminar Nissan Versa 2019?"), `texto` says
+// what follows. "Cancelar" and the red action sit in the desktop's own order
+// (the button box places them by role). Nothing is focused on a button when
+// it opens, so Enter changes nothing: the action runs only when its button
+// is clicked, or pressed while it has the focus. Escape and "Cancelar" leave
+// everything as it was. `confirmado` is emitted once per confirmation.
+Dialog {
+    id: dialogo
+    property string texto
+    property string textoAccion: "Eliminar"
+    property string iconoAccion: "edit-delete"
+    // The buttons' object names, for the screen that uses it.
+    property string nombreConfirmar: "botonConfirmarEliminar"
+    property string nombreCancelar: "botonCancelarEliminar"
+    signal confirmado()
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 48 : 440, 440)
+    modal: true
+    closePolicy: Popup.CloseOnEscape
+    header: TituloDialogo {
+        dialogo: dialogo
+    }
+
+    Label {
+        id: etiqueta
+        objectName: "textoPreguntaEliminar"
+        width: dialogo.availableWidth
+        visible: dialogo.texto.length > 0
+        text: dialogo.texto
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        // Holds the keyboard while no button has it: Tab reaches the buttons.
+        Accessible.role: Accessible.StaticText
+        Accessible.name: dialogo.texto
+    }
+    footer: DialogButtonBox {
+        Button {
+            objectName: dialogo.nombreCancelar
+            text: "Cancelar"
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
+        }
+        Button {
+            objectName: dialogo.nombreConfirmar
+            text: dialogo.textoAccion // texto propio
+            icon.name: dialogo.iconoAccion
+            palette.buttonText: Tema.rojo
+            DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable
+            onClicked: dialogo.accept()
+        }
+    }
+    onOpened: etiqueta.forceActiveFocus()
+    onAccepted: dialogo.confirmado()
+}
