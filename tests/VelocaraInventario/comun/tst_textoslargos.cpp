@@ -6,14 +6,11 @@
 
 #include "ApoyoPruebas.h"
 #include "TextoAcotado.h"
+#include "TextosLargos.h"
 #include "VentanaPrueba.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSet>
 
 #include <functional>
 #include <limits>
@@ -21,61 +18,7 @@
 namespace tst_textoslargos {
 
 namespace {
-// One word of 100 KB without a blank: it cannot be wrapped at a word's end.
-const QString &textoLargo()
-{
-    static const QString t = QStringLiteral("Velocara").repeated(100 * 1024 / 8);
-    return t;
-}
-
-// `quedan`: how many more texts may grow, and only those of the first and
-// last records of each list (a reply stays under the client's size limit
-// even with hundreds of records).
-QJsonValue alargado(const QJsonValue &valor, const QSet<QString> &claves, int &quedan)
-{
-    if (valor.isArray()) {
-        // The first and the last records of a list: a list's order is the server's.
-        const QJsonArray lista = valor.toArray();
-        QJsonArray a;
-        for (qsizetype i = 0; i < lista.size(); ++i) {
-            int ninguno = 0;
-            const bool extremo = i < 8 || i >= lista.size() - 8;
-            a.append(alargado(lista.at(i), claves, extremo ? quedan : ninguno));
-        }
-        return a;
-    }
-    if (valor.isObject()) {
-        QJsonObject o = valor.toObject();
-        for (auto it = o.begin(); it != o.end(); ++it) {
-            if (it.value().isString() && claves.contains(it.key()) && quedan > 0) {
-                it.value() = textoLargo();
-                --quedan;
-            } else {
-                it.value() = alargado(it.value(), claves, quedan);
-            }
-        }
-        return o;
-    }
-    return valor;
-}
-
-// A hostile server: in the JSON answers to GET requests under `ruta`, the
-// texts under one of `claves` are 100 KB long (at most 200 of each reply).
-void alargarTextos(ServidorPrueba &servidor, const QString &ruta, const QSet<QString> &claves)
-{
-    servidor.alResponder = [ruta, claves](const PeticionGrabada &p, RespuestaPrueba &r) {
-        if (p.metodo != "GET" || !p.ruta.startsWith(ruta) || r.status != 200)
-            return;
-        const QJsonDocument doc = QJsonDocument::fromJson(r.cuerpo);
-        if (doc.isNull())
-            return;
-        const QJsonValue raiz = doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
-        int quedan = 200;
-        const QJsonValue largo = alargado(raiz, claves, quedan);
-        r.cuerpo = largo.isArray() ? QJsonDocument(largo.toArray()).toJson(QJsonDocument::Compact)
-                                   : QJsonDocument(largo.toObject()).toJson(QJsonDocument::Compact);
-    };
-}
+using textos_largos::alargarTextos;
 
 struct Revision
 {
@@ -83,14 +26,19 @@ struct Revision
     int largosVistos = 0; // texts shown that came from a long one
 };
 
-QString muestra(const QString &texto)
+// The text's start and length, and the nearest named item around it.
+QString muestra(const QQuickItem *item, const QString &texto)
 {
-    return texto.left(40) + (texto.size() > 40 ? QStringLiteral("… (%1)").arg(texto.size()) : QString());
+    QString donde;
+    for (const QQuickItem *i = item; i && donde.isEmpty(); i = i->parentItem())
+        donde = i->objectName();
+    return texto.left(40) + (texto.size() > 40 ? QStringLiteral("… (%1)").arg(texto.size()) : QString())
+        + QStringLiteral(" en ") + (donde.isEmpty() ? QStringLiteral("?") : donde);
 }
 
-// Walks the shown items under `item`. `izquierda`/`derecha`: the window
-// columns the clipping ancestors leave visible (only across: a text below
-// the fold is still checked, a text of a sideways list's hidden page is not).
+// Walks the shown items under `item`. `izquierda`/`derecha`: the columns
+// the clipping ancestors leave visible (only across: a text below the fold
+// is still checked, a text of a sideways list's hidden page is not).
 void revisar(QQuickItem *item, qreal izquierda, qreal derecha, qreal anchoVentana, Revision &r)
 {
     if (!item->isVisible() || item->opacity() <= 0)
@@ -118,12 +66,13 @@ void revisar(QQuickItem *item, qreal izquierda, qreal derecha, qreal anchoVentan
         if (texto.contains(QStringLiteral("VelocaraVelocara")))
             ++r.largosVistos;
         if (texto.size() > kLargoDetalle)
-            r.faltas << QStringLiteral("llegó entero a la pantalla: ") + muestra(texto);
+            r.faltas << QStringLiteral("llegó entero a la pantalla: ") + muestra(item, texto);
         if (der > izq && !texto.isEmpty()) {
             if (contenido > ancho + 1 && (desde < -1 || desde + contenido > ancho + 1))
-                r.faltas << QStringLiteral("se sale de su caja (%1 de %2): ").arg(contenido).arg(ancho) + muestra(texto);
-            if (pintado.right() > anchoVentana + 1 && der > anchoVentana + 1)
-                r.faltas << QStringLiteral("pasa del borde de la ventana (%1): ").arg(pintado.right()) + muestra(texto);
+                r.faltas << QStringLiteral("se sale de su caja (%1 de %2): ").arg(contenido).arg(ancho) + muestra(item, texto);
+            // Cut off at the window's edge (its own list's clip included) counts too.
+            if (pintado.right() > anchoVentana + 1)
+                r.faltas << QStringLiteral("pasa del borde de la ventana (%1): ").arg(pintado.right()) + muestra(item, texto);
         }
     }
     for (QQuickItem *hijo : item->childItems())
@@ -189,8 +138,7 @@ private slots:
                                           15000);
         };
         QTest::newRow("inventario") << Pantalla{
-            VentanaPrueba::Cuenta::Agencia, QStringLiteral("/v1/inventory"),
-            {"ref", "nombre", "asesorConsigna", "vendidoPor", "queSeHace", "colorExterior"},
+            VentanaPrueba::Cuenta::Agencia, QStringLiteral("/v1/inventory"), textos_largos::clavesInventario(),
             [esperarFila](VentanaPrueba &v) {
                 return v.clicTexto(QStringLiteral("Inventario")) && esperarFila(v, QStringLiteral("filaInventario"));
             }};
