@@ -133,16 +133,6 @@ Pagador pagadorSugerido(TipoServicio tipo)
     }
 }
 
-QString textoAcotado(const QString &texto, qsizetype maximo)
-{
-    if (texto.size() <= maximo || maximo < 2)
-        return texto;
-    qsizetype corte = maximo - 1;
-    if (texto.at(corte - 1).isHighSurrogate())
-        --corte; // never half a character
-    return texto.left(corte) + QChar(0x2026);
-}
-
 QString formatoNumero(double valor)
 {
     if (!std::isfinite(valor))

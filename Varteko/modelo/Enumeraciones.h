@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextoAcotado.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -58,12 +60,11 @@ QList<E> todos();
 Pagador pagadorSugerido(TipoServicio tipo);
 
 // Display formats in es_MX.
-// A stored text for a screen: at most `maximo` characters, the rest elided
-// with "…" (a 1 MB note or a 10,000-character name is never laid out whole).
-// The limits match the fields' own maximum lengths.
+// The longest a stored text is shown (cut with the common `textoAcotado`: a
+// 1 MB note or a 10,000-character name is never laid out whole). The limits
+// match the fields' own maximum lengths.
 constexpr qsizetype kLargoNombre = 120;
 constexpr qsizetype kLargoNota = 2000;
-QString textoAcotado(const QString &texto, qsizetype maximo);
 QString formatoNumero(double valor);
 QString formatoDinero(double pesos);
 QString textoGasolina(double nivel);

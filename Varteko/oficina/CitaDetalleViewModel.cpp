@@ -2,6 +2,7 @@
 
 #include "AccionesCita.h"
 #include "ComunOficina.h"
+#include "TextoAcotado.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -47,6 +48,26 @@ Cita CitaDetalleViewModel::actual() const
     return citaEnAgenda(m_agenda, m_cita.id).value_or(m_cita);
 }
 
+QString CitaDetalleViewModel::nombre() const
+{
+    return textoAcotado(actual().nombre, kLargoFila);
+}
+
+QString CitaDetalleViewModel::servicio() const
+{
+    return textoAcotado(actual().servicio, kLargoFila);
+}
+
+QString CitaDetalleViewModel::telefono() const
+{
+    return textoAcotado(actual().telefono, kLargoFila);
+}
+
+QString CitaDetalleViewModel::vehiculo() const
+{
+    return textoAcotado(actual().vehiculo(), kLargoFila);
+}
+
 QString CitaDetalleViewModel::fecha() const
 {
     return textoFechaCompleta(actual());
@@ -81,9 +102,9 @@ QString CitaDetalleViewModel::enlaceTelefono() const
 }
 
 namespace {
-QVariant opcional(const std::optional<QString> &v)
+QVariant opcional(const std::optional<QString> &v, qsizetype largo = kLargoFila)
 {
-    return v ? QVariant(*v) : QVariant();
+    return v ? QVariant(textoAcotado(*v, largo)) : QVariant();
 }
 } // namespace
 
@@ -99,12 +120,12 @@ QVariant CitaDetalleViewModel::placas() const
 
 QString CitaDetalleViewModel::vin() const
 {
-    return actual().vin.value_or(QStringLiteral("No lo proporcionó"));
+    return textoAcotado(actual().vin.value_or(QStringLiteral("No lo proporcionó")), kLargoFila);
 }
 
 QVariant CitaDetalleViewModel::comentarios() const
 {
-    return opcional(actual().comentarios);
+    return opcional(actual().comentarios, kLargoDetalle);
 }
 
 bool CitaDetalleViewModel::abierta() const

@@ -52,17 +52,19 @@ public:
 
     // The agenda's latest copy, or the one the screen was opened with.
     Cita actual() const;
-    QString nombre() const { return actual().nombre; }
+    // What the screen shows of the appointment's texts, as long as its lines
+    // can show (the comments as long as a detail block can).
+    QString nombre() const;
     QString fecha() const;
-    QString servicio() const { return actual().servicio; }
+    QString servicio() const;
     int estado() const { return int(actual().estadoLeido()); }
     QString estadoTitulo() const;
     QString orden() const;
     QString origen() const;
-    QString telefono() const { return actual().telefono; }
+    QString telefono() const;
     QString enlaceTelefono() const;
     QVariant correo() const;
-    QString vehiculo() const { return actual().vehiculo(); }
+    QString vehiculo() const;
     QVariant placas() const;
     QString vin() const;
     QVariant comentarios() const;

@@ -4,6 +4,7 @@
 #include "ComunOficina.h"
 #include "Navegacion.h"
 #include "Servidor.h"
+#include "TextoAcotado.h"
 
 #include <QCoroTimer>
 
@@ -138,9 +139,9 @@ QVariantList CitasViewModel::secciones() const
             const QString id = c.idTexto();
             filas.append(QVariantMap{{QStringLiteral("id"), id},
                                      {QStringLiteral("hora"), textoHoraCita(c)},
-                                     {QStringLiteral("nombre"), c.nombre},
-                                     {QStringLiteral("linea"), linea.join(QStringLiteral(" · "))},
-                                     {QStringLiteral("servicio"), c.servicio},
+                                     {QStringLiteral("nombre"), textoAcotado(c.nombre, kLargoFila)},
+                                     {QStringLiteral("linea"), textoAcotado(linea.join(QStringLiteral(" · ")), kLargoFila)},
+                                     {QStringLiteral("servicio"), textoAcotado(c.servicio, kLargoFila)},
                                      {QStringLiteral("estado"), int(leido)},
                                      {QStringLiteral("estadoTitulo"), tituloEstadoCita(leido)},
                                      {QStringLiteral("estadoIcono"), iconoEstadoCita(leido)},
@@ -225,7 +226,7 @@ QString CitasViewModel::nombreDe(const QString &id) const
 {
     const std::optional<QUuid> uuid = idDesdeTexto(id);
     const std::optional<Cita> cita = uuid ? citaEnAgenda(m_agenda, *uuid) : std::nullopt;
-    return cita ? cita->nombre : QString();
+    return cita ? textoAcotado(cita->nombre, kLargoFila) : QString();
 }
 
 void CitasViewModel::revisarPedida()

@@ -179,7 +179,8 @@ Page {
                             textFormat: Text.PlainText
                             font.pixelSize: 15
                             font.weight: fila.noLeida ? Font.DemiBold : Font.Normal
-                            wrapMode: Text.WordWrap
+                            // A word wider than the row breaks inside it rather than run under "Eliminar".
+                            wrapMode: Text.Wrap
                         }
                         Label {
                             Layout.fillWidth: true
@@ -187,9 +188,11 @@ Page {
                             textFormat: Text.PlainText
                             font.pixelSize: 13
                             color: Tema.textoSecundario
-                            wrapMode: Text.WordWrap
+                            wrapMode: Text.Wrap
                         }
                         Label {
+                            Layout.fillWidth: true
+                            elide: Text.ElideRight
                             text: fila.fecha
                             textFormat: Text.PlainText
                             font.pixelSize: 11

@@ -2,6 +2,7 @@
 
 #include "ErrorDescrito.h"
 #include "NotificationDelegate.h"
+#include "TextoAcotado.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -35,9 +36,9 @@ QVariant ModeloNotificaciones::data(const QModelIndex &index, int role) const
     case Tipo:
         return n.tipo;
     case Titulo:
-        return n.titulo;
+        return textoAcotado(n.titulo, kLargoFila);
     case Cuerpo:
-        return n.cuerpo;
+        return textoAcotado(n.cuerpo, kLargoFila);
     case Fecha:
         return textoFecha(n.createdAt);
     case NoLeida:

@@ -23,18 +23,24 @@ RowLayout {
             text: fila.datos.linea1
             textFormat: Text.PlainText
             font.weight: Font.DemiBold
+            elide: Text.ElideRight
+            maximumLineCount: 1
         }
         Label {
             Layout.fillWidth: true
             visible: fila.datos.unidad !== ""
             text: fila.datos.unidad
             textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
         }
         Label {
             Layout.fillWidth: true
             text: fila.datos.linea3
             textFormat: Text.PlainText
-            wrapMode: Text.WordWrap
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
+            elide: Text.ElideRight
             font.pixelSize: 11
             color: Tema.textoSecundario
         }

@@ -34,6 +34,8 @@ RowLayout {
             text: fila.datos.hora
             textFormat: Text.PlainText
             color: fila.datos.vencida ? Tema.rojo : Tema.texto
+            elide: Text.ElideRight
+            maximumLineCount: 1
         }
         Label {
             Layout.fillWidth: true
@@ -42,6 +44,8 @@ RowLayout {
             textFormat: Text.PlainText
             font.pixelSize: 11
             color: Tema.textoSecundario
+            elide: Text.ElideRight
+            maximumLineCount: 1
         }
         Label {
             Layout.fillWidth: true
@@ -49,6 +53,8 @@ RowLayout {
             textFormat: Text.PlainText
             font.pixelSize: 11
             color: Tema.textoSecundario
+            elide: Text.ElideRight
+            maximumLineCount: 1
         }
         Button {
             objectName: "telefonoConsigna"
@@ -69,7 +75,9 @@ RowLayout {
             Layout.fillWidth: true
             text: fila.datos.asesor
             textFormat: Text.PlainText
-            wrapMode: Text.WordWrap
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
+            elide: Text.ElideRight
             font.pixelSize: 11
             color: Tema.textoSecundario
         }

@@ -1,6 +1,7 @@
 #include "FormatoCitas.h"
 
 #include "EnlacesExternos.h"
+#include "TextoAcotado.h"
 
 #include <QLocale>
 
@@ -122,9 +123,9 @@ QVariantMap filaCita(const Cita &cita, bool mostrarUnidad, bool mostrarDia)
     return {{QStringLiteral("id"), cita.id},
             {QStringLiteral("icono"), iconoTipoCita(cita.tipo)},
             {QStringLiteral("color"), colorTipoCita(cita.tipo)},
-            {QStringLiteral("linea1"), linea1},
-            {QStringLiteral("unidad"), unidad},
-            {QStringLiteral("linea3"), linea3}};
+            {QStringLiteral("linea1"), textoAcotado(linea1, kLargoFila)},
+            {QStringLiteral("unidad"), textoAcotado(unidad, kLargoFila)},
+            {QStringLiteral("linea3"), textoAcotado(linea3, kLargoFila)}};
 }
 
 QVariantMap filaConsignacion(const Cita &cita, bool mostrarDia)
@@ -176,13 +177,13 @@ QVariantMap filaConsignacion(const Cita &cita, bool mostrarDia)
             {QStringLiteral("programada"), programada},
             {QStringLiteral("icono"), icono},
             {QStringLiteral("color"), color},
-            {QStringLiteral("titulo"), titulo},
+            {QStringLiteral("titulo"), textoAcotado(titulo, kLargoFila)},
             {QStringLiteral("hora"), hora},
-            {QStringLiteral("vin"), vin},
-            {QStringLiteral("dueno"), dueno},
+            {QStringLiteral("vin"), textoAcotado(vin, kLargoFila)},
+            {QStringLiteral("dueno"), textoAcotado(dueno, kLargoFila)},
             {QStringLiteral("telefono"), telefono},
             {QStringLiteral("enlaceTelefono"), enlaceTelefono},
-            {QStringLiteral("asesor"), asesor},
+            {QStringLiteral("asesor"), textoAcotado(asesor, kLargoFila)},
             {QStringLiteral("whatsapp"), whatsapp}};
 }
 

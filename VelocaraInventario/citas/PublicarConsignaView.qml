@@ -43,10 +43,12 @@ HojaCitas {
             width: desplazable.availableWidth - Tema.margen
             spacing: Tema.espacio
             Label {
+                Layout.fillWidth: true
                 text: hoja.vm ? hoja.vm.titulo : ""
                 textFormat: Text.PlainText
                 font.bold: true
                 font.pixelSize: 16
+                elide: Text.ElideRight
             }
             SeccionFormulario {
                 visible: hoja.vm !== null && hoja.vm.hayConsigna && !hoja.vm.publicado
@@ -56,8 +58,9 @@ HojaCitas {
                     delegate: RowLayout {
                         id: dato
                         required property var modelData
+                        Layout.fillWidth: true
                         Label { textFormat: Text.PlainText; text: dato.modelData.etiqueta; Layout.preferredWidth: 120; color: Tema.textoSecundario }
-                        Label { textFormat: Text.PlainText; text: dato.modelData.valor }
+                        Label { textFormat: Text.PlainText; text: dato.modelData.valor; Layout.fillWidth: true; elide: Text.ElideRight }
                     }
                 }
             }

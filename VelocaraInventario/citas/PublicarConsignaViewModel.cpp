@@ -1,13 +1,14 @@
 #include "PublicarConsignaViewModel.h"
 
 #include "ErrorDescrito.h"
+#include "TextoAcotado.h"
 
 #include <QPointer>
 
 namespace {
 QVariantMap filaPublicacion(const QString &etiqueta, const std::optional<QString> &valor)
 {
-    return {{QStringLiteral("etiqueta"), etiqueta}, {QStringLiteral("valor"), valor.value_or(QStringLiteral("—"))}};
+    return {{QStringLiteral("etiqueta"), etiqueta}, {QStringLiteral("valor"), textoAcotado(valor.value_or(QStringLiteral("—")), kLargoFila)}};
 }
 } // namespace
 
@@ -60,7 +61,7 @@ QVariantList PublicarConsignaViewModel::filasConsigna() const
 QString PublicarConsignaViewModel::titulo() const
 {
     if (m_cita.consigna && m_cita.consigna->titulo)
-        return *m_cita.consigna->titulo;
+        return textoAcotado(*m_cita.consigna->titulo, kLargoFila);
     return QStringLiteral("Consignación");
 }
 

@@ -37,7 +37,8 @@ RowLayout {
         Layout.fillWidth: true
         text: fila.valor
         textFormat: Text.PlainText
-        wrapMode: fila.etiquetaTenue ? Text.Wrap : Text.WordWrap
+        // At word ends, and inside a word longer than the line.
+        wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignRight
         color: fila.colorValor
         font.weight: fila.negrita ? Font.DemiBold : Font.Normal

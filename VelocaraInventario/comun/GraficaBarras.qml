@@ -119,7 +119,11 @@ Rectangle {
                     visible: banda.index % grafica.saltoEtiquetas === 0
                     text: banda.modelData.etiqueta
                     color: Tema.texto
-                    x: (banda.width - width) / 2
+                    // No wider than the bands up to the next label shown, and inside the chart.
+                    width: Math.min(implicitWidth, grafica.anchoBanda * grafica.saltoEtiquetas, area.width)
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignHCenter
+                    x: Math.max(-banda.x, Math.min((banda.width - width) / 2, area.width - banda.x - width))
                     y: area.height + 4
                 }
                 HoverHandler { id: encima }

@@ -1,6 +1,7 @@
 #include "UbicacionUnidadesViewModel.h"
 
 #include "PresentacionUbicacion.h"
+#include "TextoAcotado.h"
 #include "inventario/PresentacionVehiculo.h"
 
 #include <QPointer>
@@ -29,13 +30,13 @@ QVariant ModeloUbicaciones::data(const QModelIndex &index, int role) const
     case VehiculoIdRol:
         return v.id;
     case TituloRol:
-        return tituloVehiculo(v);
+        return textoAcotado(tituloVehiculo(v), kLargoFila);
     case ReferenciaRol:
-        return v.ref;
+        return textoAcotado(v.ref, kLargoFila);
     case MiniaturaRol:
         return textoMiniatura(v);
     case UbicacionRol:
-        return UbicacionBadge(v.ubicacion).paraQml();
+        return valorAcotado(UbicacionBadge(v.ubicacion).paraQml(), kLargoFila);
     case VehiculoRol:
         return QVariant::fromValue(v);
     default:

@@ -131,14 +131,19 @@ ItemDelegate {
                 font.pixelSize: 15
                 font.weight: Font.Medium
                 elide: Text.ElideRight
+                maximumLineCount: 1
             }
             Label {
+                Layout.fillWidth: true
                 text: fila.referencia
                 textFormat: Text.PlainText
                 font.pixelSize: 12
                 opacity: 0.6
+                elide: Text.ElideRight
+                maximumLineCount: 1
             }
-            Row {
+            RowLayout {
+                Layout.fillWidth: true
                 visible: fila.soloConsigna
                 spacing: 4
                 Simbolo {
@@ -147,13 +152,17 @@ ItemDelegate {
                     tamano: 12
                 }
                 Label {
+                    Layout.fillWidth: true
                     text: fila.asesorConsigna !== "" ? fila.asesorConsigna : "Sin asesor · haz clic para agregarlo"
                     textFormat: Text.PlainText
                     font.pixelSize: 12
                     color: fila.asesorConsigna !== "" ? Tema.gris : Tema.naranja
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                 }
             }
-            Row {
+            RowLayout {
+                Layout.fillWidth: true
                 visible: fila.vendidoPor !== ""
                 spacing: 4
                 opacity: 0.6
@@ -162,12 +171,16 @@ ItemDelegate {
                     tamano: 12
                 }
                 Label {
+                    Layout.fillWidth: true
                     text: fila.vendidoPor
                     textFormat: Text.PlainText
                     font.pixelSize: 12
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                 }
             }
-            Row {
+            RowLayout {
+                Layout.fillWidth: true
                 visible: fila.taller !== ""
                 spacing: 4
                 Simbolo {
@@ -176,10 +189,13 @@ ItemDelegate {
                     tamano: 12
                 }
                 Label {
+                    Layout.fillWidth: true
                     text: fila.taller
                     textFormat: Text.PlainText
                     font.pixelSize: 12
                     color: Tema.naranja
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                 }
             }
             Label {
@@ -193,11 +209,14 @@ ItemDelegate {
                 maximumLineCount: 1
             }
             Label {
+                Layout.fillWidth: true
                 visible: fila.precioLista !== ""
                 text: fila.precioLista
                 textFormat: Text.PlainText
                 font.pixelSize: 12
                 opacity: 0.6
+                elide: Text.ElideRight
+                maximumLineCount: 1
             }
         }
         BusyIndicator {
@@ -209,6 +228,10 @@ ItemDelegate {
         // The status badge.
         Label {
             visible: !fila.procesando
+            // A status the program does not know comes as the server wrote it.
+            Layout.maximumWidth: 140
+            elide: Text.ElideRight
+            maximumLineCount: 1
             text: fila.tituloEstado
             textFormat: Text.PlainText
             color: fila.colorEstado

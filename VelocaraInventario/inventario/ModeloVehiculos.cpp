@@ -1,6 +1,7 @@
 #include "ModeloVehiculos.h"
 
 #include "PresentacionVehiculo.h"
+#include "TextoAcotado.h"
 #include "control/PresentacionUbicacion.h"
 
 ModeloVehiculos::ModeloVehiculos(QObject *parent)
@@ -22,7 +23,19 @@ QVariant ModeloVehiculos::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() < 0 || index.row() >= m_vehiculos.size())
         return QVariant();
-    const VehiculoListado &v = m_vehiculos.at(index.row());
+    switch (role) {
+    case VehiculoIdRol:
+    case MiniaturaRol:
+    case EstadoRol:
+        // Handed back to the list or to the network, never shown: whole.
+        return valor(m_vehiculos.at(index.row()), role);
+    default:
+        return valorAcotado(valor(m_vehiculos.at(index.row()), role), kLargoFila);
+    }
+}
+
+QVariant ModeloVehiculos::valor(const VehiculoListado &v, int role) const
+{
     switch (role) {
     case VehiculoIdRol:
         return v.id;

@@ -67,6 +67,8 @@ protected:
     QCoro::Task<Pagina> traerPagina(int numero) override;
 
 private:
+    // What `data` gives before the texts a row shows are cut to a row's length.
+    QVariant valor(const VehiculoListado &v, int role) const;
     void avisarFilas(const QString &id, int rol);
 
     Fuente<VehiculoListado> m_fuente;

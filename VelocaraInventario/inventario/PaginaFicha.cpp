@@ -3,6 +3,7 @@
 // (612 across); the generator has already scaled and centred the space.
 
 #include "FichaVehiculoPDFGenerator.h"
+#include "TextoAcotado.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -237,11 +238,15 @@ void marco(QPainter &p, const QRectF &r, const QColor &color, qreal grosor)
     p.drawRect(r);
 }
 
-// The slogan in an outlined capsule whose right edge is `derecha`.
-void dibujarLema(QPainter &p, const QString &texto, const QColor &color, qreal derecha, qreal centroY)
+// The slogan in an outlined capsule whose right edge is `derecha`, at most
+// `anchoMaximo` wide: a longer slogan is cut with "…" rather than run over
+// the company's name on the left.
+void dibujarLema(QPainter &p, const QString &lema, const QColor &color, qreal derecha, qreal centroY,
+                 qreal anchoMaximo)
 {
     const QFont fuente = fuenteSistema({10, Peso::Bold});
     const QFontMetricsF m(fuente, p.device());
+    const QString texto = m.elidedText(lema, Qt::ElideRight, anchoMaximo - 32);
     const qreal w = m.horizontalAdvance(texto);
     const qreal h = m.height();
     const QRectF capsula(derecha - (w + 32), centroY - 14, w + 32, 28);
@@ -318,7 +323,8 @@ void FichaVehiculoPDFGenerator::dibujarPagina(QPainter &p, const VehiculoListado
         const qreal ancho = r.icono.width() * 34.0 / r.icono.height();
         dibujarImagen(p, r.icono, QRectF(562 - ancho, 44, ancho, 34));
     } else if (r.lema && !r.lema->isEmpty()) {
-        dibujarLema(p, r.lema->toUpper(), kTinta, 562, 61);
+        // The company's name takes the header up to 331.6.
+        dibujarLema(p, textoAcotado(*r.lema, kLargoFila).toUpper(), kTinta, 562, 61, 562 - 346);
     }
     linea(p, {50, 92}, {562, 92}, kTinta, 1.5);
 

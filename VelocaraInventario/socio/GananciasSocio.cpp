@@ -3,6 +3,7 @@
 
 #include "FormatoSocio.h"
 #include "GraficaBarras.h"
+#include "TextoAcotado.h"
 
 #include <QLocale>
 
@@ -65,8 +66,8 @@ QString textoMedida(const PanelSocio::Rendimiento &r, MedidaSocio m)
 QVariantMap filaUnidad(const PanelSocio::Unidad &u)
 {
     return {{QStringLiteral("id"), u.id},
-            {QStringLiteral("titulo"), u.titulo},
-            {QStringLiteral("ref"), u.ref},
+            {QStringLiteral("titulo"), textoAcotado(u.titulo, kLargoFila)},
+            {QStringLiteral("ref"), textoAcotado(u.ref, kLargoFila)},
             {QStringLiteral("valor"), formatoMonedaSocio(u.ganancia ? std::optional(u.ganancia->valor) : std::nullopt)}};
 }
 
@@ -90,7 +91,7 @@ QVariantMap graficaPorMes(const PanelSocio &panel)
     QList<double> valores;
     QStringList textos;
     for (const PanelSocio::Grupo &g : panel.porMes) {
-        etiquetas.append(etiquetaMes(g.nombre));
+        etiquetas.append(textoAcotado(etiquetaMes(g.nombre), kLargoFila));
         valores.append(g.ganancia.valor.aDouble());
         textos.append(formatoMonedaSocio(g.ganancia.valor));
     }
@@ -101,7 +102,8 @@ QVariantMap seccionesGanancias(const PanelSocio &panel, AgrupacionSocio agrupaci
 {
     QVariantMap r;
     const auto &res = panel.resumen;
-    r[QStringLiteral("encabezado")] = panel.socio.nombre + QStringLiteral(" · ") + panel.socio.empresa;
+    r[QStringLiteral("encabezado")] = textoAcotado(panel.socio.nombre, kLargoFila) + QStringLiteral(" · ")
+        + textoAcotado(panel.socio.empresa, kLargoFila);
     r[QStringLiteral("pieIncompletas")] =
         res.unidadesIncompletas >= 1
             ? QStringLiteral("Hay ") + QString::number(res.unidadesIncompletas)
@@ -126,7 +128,7 @@ QVariantMap seccionesGanancias(const PanelSocio &panel, AgrupacionSocio agrupaci
                 continue;
             const auto &e = l.first();
             mejoresGrupos.append(QVariantMap{
-                {QStringLiteral("nombre"), e.nombre},
+                {QStringLiteral("nombre"), textoAcotado(e.nombre, kLargoFila)},
                 {QStringLiteral("detalle"),
                  titulos.value(int(g)) + QStringLiteral(" · ") + plural(e.cantidad, QStringLiteral("vendido"))},
                 {QStringLiteral("valor"), formatoMonedaSocio(e.gananciaPromedio.valor)}});
@@ -143,7 +145,7 @@ QVariantMap seccionesGanancias(const PanelSocio &panel, AgrupacionSocio agrupaci
             QStringList detalle{textoMedida(e, medida), plural(e.cantidad, QStringLiteral("vendido"))};
             if (e.diasPromedio)
                 detalle << QString::number(*e.diasPromedio) + QStringLiteral(" días en venderse");
-            comparacion.append(QVariantMap{{QStringLiteral("nombre"), e.nombre},
+            comparacion.append(QVariantMap{{QStringLiteral("nombre"), textoAcotado(e.nombre, kLargoFila)},
                                            {QStringLiteral("proporcion"), std::fabs(v) / escala},
                                            {QStringLiteral("negativa"), v < 0},
                                            {QStringLiteral("detalle"), detalle.join(QStringLiteral(" · "))}});
@@ -157,7 +159,7 @@ QVariantMap seccionesGanancias(const PanelSocio &panel, AgrupacionSocio agrupaci
     r[QStringLiteral("graficaMeses")] = graficaPorMes(panel);
     QVariantList meses;
     for (auto it = panel.porMes.crbegin(); it != panel.porMes.crend(); ++it)
-        meses.append(filaDato(etiquetaMes(it->nombre) + QStringLiteral(" · ") + plural(it->cantidad, QStringLiteral("venta")),
+        meses.append(filaDato(textoAcotado(etiquetaMes(it->nombre), kLargoFila) + QStringLiteral(" · ") + plural(it->cantidad, QStringLiteral("venta")),
                           formatoMonedaSocio(it->ganancia.valor)));
     r[QStringLiteral("meses")] = meses;
 
@@ -174,7 +176,7 @@ QVariantMap seccionesGanancias(const PanelSocio &panel, AgrupacionSocio agrupaci
             const double v = c.monto.valor.aDouble();
             const double pct = std::round(v / divisor * 100.0);
             categorias.append(QVariantMap{
-                {QStringLiteral("titulo"), tituloOCodigo(titulosCategoriaSocio(), c.categoria)},
+                {QStringLiteral("titulo"), textoAcotado(tituloOCodigo(titulosCategoriaSocio(), c.categoria), kLargoFila)},
                 {QStringLiteral("proporcion"), std::fabs(v) / std::max(1.0, escala)},
                 {QStringLiteral("negativa"), v < 0},
                 {QStringLiteral("detalle"),

@@ -80,10 +80,10 @@ ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 3
                     Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: fila.modelData.titulo; font.bold: true; maximumLineCount: 2; wrapMode: Text.WordWrap; elide: Text.ElideRight }
-                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: fila.modelData.linea2; font.pixelSize: 11; color: Tema.textoSecundario }
-                    Label { textFormat: Text.PlainText; text: fila.modelData.linea3; font.weight: Font.DemiBold }
-                    Label { textFormat: Text.PlainText; visible: text !== ""; text: fila.modelData.linea4; font.pixelSize: 11; color: Tema.textoSecundario }
-                    Label { textFormat: Text.PlainText; visible: text !== ""; text: fila.modelData.falta; font.pixelSize: 11; color: Tema.textoSecundario }
+                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: fila.modelData.linea2; font.pixelSize: 11; color: Tema.textoSecundario }
+                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: fila.modelData.linea3; font.weight: Font.DemiBold }
+                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; visible: text !== ""; text: fila.modelData.linea4; font.pixelSize: 11; color: Tema.textoSecundario }
+                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; visible: text !== ""; text: fila.modelData.falta; font.pixelSize: 11; color: Tema.textoSecundario }
                 }
             }
         }

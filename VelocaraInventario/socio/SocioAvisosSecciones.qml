@@ -52,8 +52,8 @@ ColumnLayout {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 3
-                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: aviso.modelData.titulo; font.bold: !aviso.modelData.leido; wrapMode: Text.WordWrap }
-                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: aviso.modelData.cuerpo; wrapMode: Text.WordWrap; color: Tema.textoSecundario }
+                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: aviso.modelData.titulo; font.bold: !aviso.modelData.leido; wrapMode: Text.Wrap }
+                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: aviso.modelData.cuerpo; wrapMode: Text.Wrap; color: Tema.textoSecundario }
                     Label { textFormat: Text.PlainText; text: aviso.modelData.fecha; font.pixelSize: 11; color: Tema.textoSecundario }
                 }
                 Simbolo {

@@ -101,8 +101,8 @@ ColumnLayout {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 4
-                Label { textFormat: Text.PlainText; text: mov.modelData.linea1 }
-                Label { textFormat: Text.PlainText; text: mov.modelData.linea2; font.pixelSize: 11; color: Tema.textoSecundario }
+                Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: mov.modelData.linea1 }
+                Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: mov.modelData.linea2; font.pixelSize: 11; color: Tema.textoSecundario }
                 RowLayout {
                     Layout.fillWidth: true
                     Label { objectName: "montoMovimiento"; textFormat: Text.PlainText; text: mov.modelData.monto; font.bold: true; }

@@ -16,6 +16,8 @@ ColumnLayout {
 
     component Titulo: Label {
         textFormat: Text.PlainText
+        Layout.fillWidth: true
+        elide: Text.ElideRight
         Layout.topMargin: Tema.espacio
         font.bold: true
         color: Tema.textoSecundario
@@ -43,10 +45,11 @@ ColumnLayout {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 0
-            Label { textFormat: Text.PlainText; text: filaValor.etiqueta; font.bold: filaValor.negrita }
-            Label { textFormat: Text.PlainText; visible: text !== ""; text: filaValor.detalle; font.pixelSize: 11; color: Tema.textoSecundario }
+            Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: filaValor.etiqueta; font.bold: filaValor.negrita }
+            Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; visible: text !== ""; text: filaValor.detalle; font.pixelSize: 11; color: Tema.textoSecundario }
         }
-        Label { textFormat: Text.PlainText; text: filaValor.valor; font.bold: filaValor.negrita; }
+        // The value keeps at most half of the row.
+        Label { textFormat: Text.PlainText; Layout.maximumWidth: filaValor.width / 2; elide: Text.ElideRight; text: filaValor.valor; font.bold: filaValor.negrita; }
     }
     component FilaUnidad: ItemDelegate {
         id: filaUnidad
@@ -62,10 +65,10 @@ ColumnLayout {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 0
-                Label { textFormat: Text.PlainText; text: filaUnidad.modelData.titulo }
-                Label { textFormat: Text.PlainText; text: filaUnidad.modelData.ref; font.pixelSize: 11; color: Tema.textoSecundario }
+                Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: filaUnidad.modelData.titulo }
+                Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: filaUnidad.modelData.ref; font.pixelSize: 11; color: Tema.textoSecundario }
             }
-            Label { textFormat: Text.PlainText; text: filaUnidad.modelData.valor; }
+            Label { textFormat: Text.PlainText; Layout.maximumWidth: filaUnidad.availableWidth / 2; elide: Text.ElideRight; text: filaUnidad.modelData.valor; }
         }
     }
 
@@ -165,9 +168,9 @@ ColumnLayout {
             required property var modelData
             Layout.fillWidth: true
             spacing: 5
-            Label { textFormat: Text.PlainText; text: comparado.modelData.nombre }
+            Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: comparado.modelData.nombre }
             Barra { proporcion: comparado.modelData.proporcion; negativa: comparado.modelData.negativa }
-            Label { textFormat: Text.PlainText; text: comparado.modelData.detalle; font.pixelSize: 11; color: Tema.textoSecundario }
+            Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: comparado.modelData.detalle; font.pixelSize: 11; color: Tema.textoSecundario }
         }
     }
 
@@ -202,9 +205,9 @@ ColumnLayout {
             required property var modelData
             Layout.fillWidth: true
             spacing: 5
-            Label { textFormat: Text.PlainText; text: categoria.modelData.titulo }
+            Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: categoria.modelData.titulo }
             Barra { proporcion: categoria.modelData.proporcion; negativa: categoria.modelData.negativa }
-            Label { textFormat: Text.PlainText; text: categoria.modelData.detalle; font.pixelSize: 11; color: Tema.textoSecundario }
+            Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: categoria.modelData.detalle; font.pixelSize: 11; color: Tema.textoSecundario }
         }
     }
 

@@ -3,6 +3,7 @@
 #include "APIError.h"
 #include "ErrorDescrito.h"
 #include "FormatoSocio.h"
+#include "TextoAcotado.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -80,9 +81,9 @@ QString textoCantidad(const std::optional<codec::Monto> &m)
 
 QVariantMap filaPanel(const QString &etiqueta, const QString &valor, const QString &detalle = {}, bool negrita = false)
 {
-    return {{QStringLiteral("etiqueta"), etiqueta},
-            {QStringLiteral("valor"), valor},
-            {QStringLiteral("detalle"), detalle},
+    return {{QStringLiteral("etiqueta"), textoAcotado(etiqueta, kLargoFila)},
+            {QStringLiteral("valor"), textoAcotado(valor, kLargoFila)},
+            {QStringLiteral("detalle"), textoAcotado(detalle, kLargoFila)},
             {QStringLiteral("negrita"), negrita}};
 }
 } // namespace
@@ -356,12 +357,13 @@ QVariantList SocioPanelViewModel::autos() const
         }
         r.append(QVariantMap{
             {QStringLiteral("id"), u.id},
-            {QStringLiteral("titulo"), u.titulo},
-            {QStringLiteral("linea2"), linea2.join(QStringLiteral(" · "))},
+            {QStringLiteral("titulo"), textoAcotado(u.titulo, kLargoFila)},
+            {QStringLiteral("linea2"), textoAcotado(linea2.join(QStringLiteral(" · ")), kLargoFila)},
             {QStringLiteral("linea3"), linea3},
-            {QStringLiteral("linea4"), linea4},
-            {QStringLiteral("falta"),
-             u.faltan.isEmpty() ? QString() : QStringLiteral("Falta ") + u.faltan.join(QStringLiteral(", "))},
+            {QStringLiteral("linea4"), textoAcotado(linea4, kLargoFila)},
+            {QStringLiteral("falta"), u.faltan.isEmpty() ? QString()
+                                                         : textoAcotado(QStringLiteral("Falta ") + u.faltan.join(QStringLiteral(", ")),
+                                                                        kLargoFila)},
             {QStringLiteral("miniatura"), miniatura}});
     }
     return r;
@@ -429,7 +431,7 @@ QVariantMap SocioPanelViewModel::dinero() const
             linea2 += QStringLiteral(" · anotado por ") + (delSocio ? QStringLiteral("ti") : QStringLiteral("el administrador"));
         movimientos.append(QVariantMap{
             {QStringLiteral("id"), it->id},
-            {QStringLiteral("linea1"), conceptoMovimiento(pago, it->concepto)},
+            {QStringLiteral("linea1"), textoAcotado(conceptoMovimiento(pago, it->concepto), kLargoFila)},
             {QStringLiteral("linea2"), linea2},
             {QStringLiteral("monto"), (pago ? kMenos : QStringLiteral("+ ")) + formatoMonedaSocio(it->monto.valor)},
             {QStringLiteral("saldo"), QStringLiteral("Saldo ") + formatoMonedaSocio(it->saldo.valor)},
@@ -458,8 +460,8 @@ QVariantList SocioPanelViewModel::avisos() const
         if (a.vehiculoId && unidad(*a.vehiculoId))
             vehiculo = *a.vehiculoId;
         r.append(QVariantMap{{QStringLiteral("id"), a.id},
-                             {QStringLiteral("titulo"), a.titulo},
-                             {QStringLiteral("cuerpo"), a.cuerpo},
+                             {QStringLiteral("titulo"), textoAcotado(a.titulo, kLargoFila)},
+                             {QStringLiteral("cuerpo"), textoAcotado(a.cuerpo, kLargoDetalle)},
                              {QStringLiteral("fecha"), fechaRelativa(a.createdAt, ahora)},
                              {QStringLiteral("leido"), a.leidoEn.has_value()},
                              {QStringLiteral("venta"), a.tipo == QLatin1String("venta")},
@@ -537,13 +539,13 @@ QVariant SocioPanelViewModel::detalleUnidad(const QString &id) const
     }
     return QVariantMap{{QStringLiteral("hay"), true},
             {QStringLiteral("id"), u->id},
-            {QStringLiteral("titulo"), u->titulo},
+            {QStringLiteral("titulo"), textoAcotado(u->titulo, kLargoFila)},
             {QStringLiteral("vendido"), vendido},
             {QStringLiteral("hayFicha"), u->ficha.has_value()},
             {QStringLiteral("fotos"), fotos},
             {QStringLiteral("filasAuto"), filasAuto},
-            {QStringLiteral("encabezadoCuenta"),
-             u->ref + QStringLiteral(" · ") + tituloOCodigo(titulosEstadoSocio(), u->estado)},
+            {QStringLiteral("encabezadoCuenta"), textoAcotado(u->ref, kLargoFila) + QStringLiteral(" · ")
+                                                     + textoAcotado(tituloOCodigo(titulosEstadoSocio(), u->estado), kLargoFila)},
             {QStringLiteral("costoReal"), textoCantidad(u->costoReal)},
             {QStringLiteral("comision"), textoCantidad(u->comision)},
             {QStringLiteral("gastos"), gastos},

@@ -42,13 +42,16 @@ Page {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 0
-            Label { textFormat: Text.PlainText; text: dato.etiqueta; font.bold: dato.negrita }
-            Label { textFormat: Text.PlainText; visible: text !== ""; text: dato.detalle; font.pixelSize: 11; color: Tema.textoSecundario }
+            Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: dato.etiqueta; font.bold: dato.negrita }
+            Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; visible: text !== ""; text: dato.detalle; font.pixelSize: 11; color: Tema.textoSecundario }
         }
-        Label { textFormat: Text.PlainText; text: dato.valor; font.bold: dato.negrita }
+        // The value keeps at most half of the row.
+        Label { textFormat: Text.PlainText; Layout.maximumWidth: dato.width / 2; elide: Text.ElideRight; text: dato.valor; font.bold: dato.negrita }
     }
     component Titulo: Label {
         textFormat: Text.PlainText
+        Layout.fillWidth: true
+        elide: Text.ElideRight
         Layout.topMargin: Tema.espacio
         font.bold: true
         color: Tema.textoSecundario

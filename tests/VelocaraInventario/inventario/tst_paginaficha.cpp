@@ -564,6 +564,29 @@ private slots:
         QVERIFY(!oscuro(40) && !oscuro(572));
     }
 
+    // A slogan longer than its place is cut inside its capsule, right of the
+    // company's name (which ends at 331.6), whatever the server sent.
+    void unLemaLargoSeCortaEnSuCapsula_data()
+    {
+        QTest::addColumn<QString>("lema");
+        QTest::newRow("una frase") << QStringLiteral("Seminuevos certificados con garantía y crédito en todo el país");
+        QTest::newRow("100 KB sin espacios") << QStringLiteral("Velocara").repeated(100 * 1024 / 8);
+    }
+    void unLemaLargoSeCortaEnSuCapsula()
+    {
+        QFETCH(QString, lema);
+        Recursos r = recursosDePrueba(Plantilla::Estandar);
+        r.lema = lema;
+        const PaginaPdf pagina = paginaDe(jettaDePrueba(), datosCompletos(), r);
+        const LineaPdf nombre = pagina.linea(QStringLiteral("AUTOS SELECTOS"));
+        const LineaPdf linea = pagina.linea(lema.left(12).toUpper());
+        QVERIFY2(linea.texto.endsWith(QChar(0x2026)), qPrintable(linea.texto.right(20)));
+        QVERIFY2(linea.caja.left() >= px(346) - kTolX, qPrintable(QString::number(linea.caja.left())));
+        QVERIFY2(linea.caja.right() <= px(562) + kTolX, qPrintable(QString::number(linea.caja.right())));
+        QVERIFY(nombre.caja.right() < linea.caja.left());
+        QVERIFY(qAbs(linea.caja.center().y() - py(61)) <= 3);
+    }
+
     // The ornament beside the year: the company's picture, or three bars in its colour.
     void adornoDelAnio_data()
     {

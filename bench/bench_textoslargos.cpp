@@ -1,0 +1,97 @@
+// Memory of the real window's inventory list when the server sends 100 KB
+// texts (references, names, advisers, sellers, workshop lines, colours), beside
+// the same list with the demo's short texts: resident size after sign-in, with
+// the list shown, and after it was scrolled to its end (every page loaded) and
+// back to its start; and the peak. Each case runs in a process of its own
+// (this program started again), so that neither inherits the other's heap.
+// The goal: with long texts the peak stays within 1.2 times the short one's.
+
+#include "Medicion.h"
+#include "MemoriaProceso.h"
+#include "ApoyoPruebas.h"
+#include "TextosLargos.h"
+#include "VentanaPrueba.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQuickItem>
+
+#include <cstdio>
+
+namespace {
+
+// One case: prints "entrar lista vuelta pico filas" (MiB and rows), or nothing on failure.
+int medirCaso(bool largos)
+{
+    prepararHogarDePrueba();
+    VentanaPrueba v(VentanaPrueba::Cuenta::Agencia);
+    if (largos)
+        textos_largos::alargarTextos(v.demo, QStringLiteral("/v1/inventory"), textos_largos::clavesInventario());
+    if (!v.abrir())
+        return 1;
+    VentanaPrueba::esperar([] { return false; }, 500); // the home screen settles
+    const double alEntrar = memoria("VmRSS:");
+    if (!v.clicTexto(QStringLiteral("Inventario")))
+        return 1;
+    QQuickItem *lista = v.esperarItem(QStringLiteral("listaInventario"), 60'000);
+    if (!lista || !VentanaPrueba::esperar([&] { return lista->property("count").toInt() > 0; }, 60'000))
+        return 1;
+    VentanaPrueba::esperar([] { return false; }, 500);
+    const double conLista = memoria("VmRSS:");
+    // To the end, a page at a time, until no page is left to load.
+    int filas = 0;
+    for (int vuelta = 0; vuelta < 100; ++vuelta) {
+        QMetaObject::invokeMethod(lista, "positionViewAtEnd");
+        VentanaPrueba::esperar([] { return false; }, 400);
+        const int ahora = lista->property("count").toInt();
+        if (ahora == filas)
+            break;
+        filas = ahora;
+    }
+    QMetaObject::invokeMethod(lista, "positionViewAtBeginning");
+    VentanaPrueba::esperar([] { return false; }, 500);
+    std::printf("%.1f %.1f %.1f %.1f %d\n", alEntrar, conLista, memoria("VmRSS:"), memoria("VmHWM:"), filas);
+    return 0;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    sinPantallaSalvoQueSePida();
+    QGuiApplication app(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], "--caso") == 0)
+        return medirCaso(qstrcmp(argv[2], "largos") == 0);
+
+    struct Caso
+    {
+        const char *nombre;
+        const char *clave;
+        double entrar = 0, lista = 0, vuelta = 0, pico = 0;
+        int filas = 0;
+    } casos[] = {{"textos cortos (línea base)", "cortos"}, {"textos de 100 KB", "largos"}};
+    for (Caso &c : casos) {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--caso"), QString::fromLatin1(c.clave)});
+        if (!p.waitForFinished(300'000) || p.exitCode() != 0) {
+            std::printf("El caso «%s» no se pudo medir.\n", c.nombre);
+            return 1;
+        }
+        const QList<QByteArray> cifras = p.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+        if (cifras.size() != 5)
+            return 1;
+        c.entrar = cifras[0].toDouble();
+        c.lista = cifras[1].toDouble();
+        c.vuelta = cifras[2].toDouble();
+        c.pico = cifras[3].toDouble();
+        c.filas = cifras[4].toInt();
+    }
+    std::printf("Inventario en la ventana, memoria residente en MiB\n");
+    for (const Caso &c : casos)
+        std::printf("  %-28s tras entrar: %.1f · con la lista: %.1f · al final y de vuelta (%d autos): %.1f · pico: %.1f\n",
+                    c.nombre, c.entrar, c.lista, c.filas, c.vuelta, c.pico);
+    const double razon = casos[1].pico / casos[0].pico;
+    const bool cumple = razon <= 1.2 && casos[1].vuelta <= 1.2 * casos[0].vuelta;
+    std::printf("Pico con textos largos / pico con cortos: %.2f. Meta (≤ 1.2, también de vuelta al inicio): %s\n", razon,
+                cumple ? "cumplida" : "NO cumplida");
+    return cumple ? 0 : 1;
+}

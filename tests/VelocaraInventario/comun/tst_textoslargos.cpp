@@ -1,0 +1,204 @@
+// Texts of 100 KB from the server, in the real window of both modules: every
+// screen that shows them cuts them before they are laid out, and every text
+// it draws stays inside its own box and inside the window (a row elides each
+// line, a word longer than a line breaks inside it, a page never grows wider
+// than the window).
+
+#include "ApoyoPruebas.h"
+#include "TextoAcotado.h"
+#include "TextosLargos.h"
+#include "VentanaPrueba.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <functional>
+#include <limits>
+
+namespace tst_textoslargos {
+
+namespace {
+using textos_largos::alargarTextos;
+
+struct Revision
+{
+    QStringList faltas;
+    int largosVistos = 0; // texts shown that came from a long one
+};
+
+// The text's start and length, and the nearest named item around it.
+QString muestra(const QQuickItem *item, const QString &texto)
+{
+    QString donde;
+    for (const QQuickItem *i = item; i && donde.isEmpty(); i = i->parentItem())
+        donde = i->objectName();
+    return texto.left(40) + (texto.size() > 40 ? QStringLiteral("… (%1)").arg(texto.size()) : QString())
+        + QStringLiteral(" en ") + (donde.isEmpty() ? QStringLiteral("?") : donde);
+}
+
+// Walks the shown items under `item`. `izquierda`/`derecha`: the columns
+// the clipping ancestors leave visible (only across: a text below the fold
+// is still checked, a text of a sideways list's hidden page is not).
+void revisar(QQuickItem *item, qreal izquierda, qreal derecha, qreal anchoVentana, Revision &r)
+{
+    if (!item->isVisible() || item->opacity() <= 0)
+        return;
+    const QRectF enVentana = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    if (item->clip()) {
+        izquierda = std::max(izquierda, enVentana.left());
+        derecha = std::min(derecha, enVentana.right());
+    }
+    if (derecha <= izquierda)
+        return;
+    if (item->inherits("QQuickText")) {
+        const QString texto = item->property("text").toString();
+        const qreal ancho = item->width();
+        const qreal contenido = item->property("contentWidth").toReal();
+        const int alineacion = item->property("effectiveHorizontalAlignment").toInt();
+        qreal desde = 0;
+        if (alineacion & Qt::AlignRight)
+            desde = ancho - contenido;
+        else if (alineacion & Qt::AlignHCenter)
+            desde = (ancho - contenido) / 2;
+        const QRectF pintado = item->mapRectToScene(QRectF(desde, 0, contenido, item->height()));
+        const qreal izq = std::max(izquierda, pintado.left());
+        const qreal der = std::min(derecha, pintado.right());
+        if (texto.contains(QStringLiteral("VelocaraVelocara")))
+            ++r.largosVistos;
+        if (texto.size() > kLargoDetalle)
+            r.faltas << QStringLiteral("llegó entero a la pantalla: ") + muestra(item, texto);
+        if (der > izq && !texto.isEmpty()) {
+            if (contenido > ancho + 1 && (desde < -1 || desde + contenido > ancho + 1))
+                r.faltas << QStringLiteral("se sale de su caja (%1 de %2): ").arg(contenido).arg(ancho) + muestra(item, texto);
+            // Cut off at the window's edge (its own list's clip included) counts too.
+            if (pintado.right() > anchoVentana + 1)
+                r.faltas << QStringLiteral("pasa del borde de la ventana (%1): ").arg(pintado.right()) + muestra(item, texto);
+        }
+    }
+    for (QQuickItem *hijo : item->childItems())
+        revisar(hijo, izquierda, derecha, anchoVentana, r);
+}
+
+Revision revisarVentana(const VentanaPrueba &v)
+{
+    Revision r;
+    const qreal sinLimite = std::numeric_limits<qreal>::max();
+    revisar(v.ventana->contentItem(), -sinLimite, sinLimite, v.ventana->width(), r);
+    return r;
+}
+
+// Whether a page of some stack is still sliding in or out.
+bool algunaPilaSeMueve(QQuickItem *item)
+{
+    if (item->inherits("QQuickStackView") && item->property("busy").toBool())
+        return true;
+    for (QQuickItem *hijo : item->childItems())
+        if (algunaPilaSeMueve(hijo))
+            return true;
+    return false;
+}
+
+// The first shown item whose object name starts with `prefijo`.
+QQuickItem *primeroQueEmpieza(QQuickItem *raiz, const QString &prefijo)
+{
+    if (!raiz || !raiz->isVisible())
+        return nullptr;
+    if (raiz->objectName().startsWith(prefijo) && seMuestra(raiz))
+        return raiz;
+    for (QQuickItem *hijo : raiz->childItems())
+        if (QQuickItem *i = primeroQueEmpieza(hijo, prefijo))
+            return i;
+    return nullptr;
+}
+
+using Pasos = std::function<bool(VentanaPrueba &)>;
+
+struct Pantalla
+{
+    VentanaPrueba::Cuenta cuenta;
+    QString ruta;
+    QSet<QString> claves;
+    Pasos abrir; // the user's way to the screen, true once it shows the texts
+};
+} // namespace
+} // namespace tst_textoslargos
+Q_DECLARE_METATYPE(tst_textoslargos::Pantalla)
+namespace tst_textoslargos {
+
+class TestTextosLargos : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cadaPantallaAcotaLosTextosDelServidor_data()
+    {
+        QTest::addColumn<Pantalla>("pantalla");
+        const auto esperarFila = [](VentanaPrueba &v, const QString &prefijo) {
+            return VentanaPrueba::esperar([&] { return primeroQueEmpieza(v.ventana->contentItem(), prefijo) != nullptr; },
+                                          15000);
+        };
+        QTest::newRow("inventario") << Pantalla{
+            VentanaPrueba::Cuenta::Agencia, QStringLiteral("/v1/inventory"), textos_largos::clavesInventario(),
+            [esperarFila](VentanaPrueba &v) {
+                return v.clicTexto(QStringLiteral("Inventario")) && esperarFila(v, QStringLiteral("filaInventario"));
+            }};
+        QTest::newRow("notificaciones") << Pantalla{
+            VentanaPrueba::Cuenta::Agencia, QStringLiteral("/v1/notificaciones"), {"titulo", "cuerpo"},
+            [esperarFila](VentanaPrueba &v) {
+                return v.clic(v.esperarItem(QStringLiteral("botonNotificaciones")))
+                    && esperarFila(v, QStringLiteral("fila:"));
+            }};
+        const QSet<QString> panel{"nombre", "empresa", "titulo", "ref", "concepto", "version", "color", "vin",
+                                  "faltan", "cuerpo"};
+        QTest::newRow("socio: mis autos") << Pantalla{
+            VentanaPrueba::Cuenta::Socio, QStringLiteral("/v1/socio/"), panel,
+            [esperarFila](VentanaPrueba &v) { return esperarFila(v, QStringLiteral("auto_")); }};
+        QTest::newRow("socio: ganancias") << Pantalla{
+            VentanaPrueba::Cuenta::Socio, QStringLiteral("/v1/socio/"), panel, [esperarFila](VentanaPrueba &v) {
+                return esperarFila(v, QStringLiteral("auto_")) && v.clic(QStringLiteral("pestanaGanancias"))
+                    && v.esperarItem(QStringLiteral("gananciaReal")) && esperarFila(v, QStringLiteral("venta_"));
+            }};
+        QTest::newRow("socio: un auto") << Pantalla{
+            VentanaPrueba::Cuenta::Socio, QStringLiteral("/v1/socio/"), panel, [esperarFila](VentanaPrueba &v) {
+                return esperarFila(v, QStringLiteral("auto_"))
+                    && v.clic(primeroQueEmpieza(v.ventana->contentItem(), QStringLiteral("auto_")))
+                    && v.esperarItem(QStringLiteral("socioUnidadView"));
+            }};
+        const QSet<QString> cita{"nombre", "marca", "modelo", "servicio", "telefono"};
+        QTest::newRow("taller: citas") << Pantalla{
+            VentanaPrueba::Cuenta::Taller, QStringLiteral("/v1/taller/citas"), cita, [esperarFila](VentanaPrueba &v) {
+                return v.clic(v.esperarItem(QStringLiteral("pestanaCitas"), 15000))
+                    && esperarFila(v, QStringLiteral("filaCita_"));
+            }};
+        QTest::newRow("taller: una cita") << Pantalla{
+            VentanaPrueba::Cuenta::Taller, QStringLiteral("/v1/taller/citas"), cita, [esperarFila](VentanaPrueba &v) {
+                return v.clic(v.esperarItem(QStringLiteral("pestanaCitas"), 15000))
+                    && esperarFila(v, QStringLiteral("filaCita_"))
+                    && v.clic(primeroQueEmpieza(v.ventana->contentItem(), QStringLiteral("filaCita_")))
+                    && v.esperarItem(QStringLiteral("citaDetalle"));
+            }};
+    }
+    void cadaPantallaAcotaLosTextosDelServidor()
+    {
+        QFETCH(Pantalla, pantalla);
+        VentanaPrueba v(pantalla.cuenta);
+        alargarTextos(v.demo, pantalla.ruta, pantalla.claves);
+        QVERIFY(v.abrir());
+        const bool abierta = pantalla.abrir(v);
+        QVERIFY(VentanaPrueba::esperar([&] { return !algunaPilaSeMueve(v.ventana->contentItem()); }));
+        // Laid out as shown.
+        VentanaPrueba::esperar([] { return false; }, 100);
+        v.captura(QStringLiteral("textos-largos-%1.png").arg(QString::fromUtf8(QTest::currentDataTag())));
+        QVERIFY2(abierta, qPrintable(v.ultimoError));
+        const Revision r = revisarVentana(v);
+        QVERIFY2(r.largosVistos > 0, "ningún texto largo llegó a la pantalla");
+        QVERIFY2(r.faltas.isEmpty(), qPrintable(r.faltas.join(QLatin1Char('\n'))));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+};
+
+VELOCARA_TEST_MAIN(TestTextosLargos)
+
+} // namespace tst_textoslargos
+
+#include "tst_textoslargos.moc"
