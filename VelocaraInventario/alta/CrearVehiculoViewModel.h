@@ -105,7 +105,7 @@ class CrearVehiculoViewModel : public QObject
     Q_PROPERTY(QString resumen READ resumen NOTIFY formularioChanged)
     Q_PROPERTY(QString tituloVehiculo READ tituloVehiculo NOTIFY formularioChanged)
     Q_PROPERTY(QString descripcionAutomatica READ descripcionAutomatica NOTIFY formularioChanged)
-    Q_PROPERTY(QString errorPrecios READ errorPrecios NOTIFY formularioChanged)
+    Q_PROPERTY(QString errorCifras READ errorCifras NOTIFY formularioChanged)
     // The typed prices and mileage as the review shows them ("$289,900",
     // "45,000 km"); a text that is no number shows as typed.
     Q_PROPERTY(QString precioLegible READ precioLegible NOTIFY formularioChanged)
@@ -150,8 +150,10 @@ public:
     QString resumen() const;
     std::optional<CrearVehiculoRequest> construirRequest() const;
     QString tituloVehiculo() const;
-    // A sentence naming the typed price that cannot be read, or empty.
-    QString errorPrecios() const;
+    // A sentence naming the typed price or mileage that cannot be read, or empty.
+    QString errorCifras() const;
+    // False, with that sentence as the form's error, when there is one.
+    bool cifrasLegibles();
     static QString montoLegible(const QString &texto);
     // "$215,000", or "$215,000.50" when there are cents.
     static QString textoMonto(Decimal monto);
@@ -169,6 +171,10 @@ public:
     // that vehicle instead of creating another one.
     QCoro::Task<void> crear();
     Q_INVOKABLE void limpiarFormulario();
+    // Before another pasted ad is read: everything the previous one left
+    // (fields, choices, description, corrections and warnings) goes; the photos
+    // the user added stay.
+    void empezarOtroAnuncio();
 
     // Screen entry points that start the operations above.
     Q_INVOKABLE void pedirMarcas();
@@ -195,6 +201,7 @@ public:
     FotosPorSubirModelo *cuadriculaFotos() { return &m_cuadriculaFotos; }
     const QList<QImage> &fotos() const { return m_fotos; }
     void setFotos(QList<QImage> fotos);
+    void vaciarCampos();
 
     // Read access for screens and tests.
     const QList<MarcaCatalogo> &marcas() const { return m_marcas; }
