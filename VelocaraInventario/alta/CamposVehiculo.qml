@@ -142,6 +142,15 @@ ColumnLayout {
                 onClicked: dialogoFotos.open()
             }
         }
+        Label {
+            objectName: "avisoFotos"
+            visible: campos.vm.avisoFotos !== ""
+            Layout.fillWidth: true
+            text: campos.vm.avisoFotos
+            textFormat: Text.PlainText
+            color: Tema.naranja
+            wrapMode: Text.WordWrap
+        }
         // Reorder, put first and remove in the grid; the first is the principal photo.
         FotosPorSubirView {
             visible: campos.vm.cantidadFotos > 0

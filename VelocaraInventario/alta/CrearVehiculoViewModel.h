@@ -79,6 +79,8 @@ class CrearVehiculoViewModel : public QObject
     Q_PROPERTY(QString descripcion READ descripcion WRITE setDescripcion NOTIFY descripcionChanged)
 
     Q_PROPERTY(int cantidadFotos READ cantidadFotos NOTIFY fotosChanged)
+    // Which chosen files could not be read, after the last choice; empty when all could.
+    Q_PROPERTY(QString avisoFotos READ avisoFotos NOTIFY avisoFotosChanged)
     // The photos as the grid that shows, reorders and removes them.
     Q_PROPERTY(FotosPorSubirModelo *cuadriculaFotos READ cuadriculaFotos CONSTANT)
     Q_PROPERTY(QString versionSubtitulo READ versionSubtitulo NOTIFY versionSeleccionadaChanged)
@@ -289,6 +291,7 @@ public:
     void setDescripcion(const QString &v);
 
     int cantidadFotos() const { return static_cast<int>(m_fotos.size()); }
+    QString avisoFotos() const { return m_avisoFotos; }
     bool cargandoCatalogo() const { return m_pedidosCatalogo > 0; }
     bool enviando() const { return m_enviando; }
     QString errorTexto() const { return m_error.value_or(QString()); }
@@ -333,6 +336,7 @@ signals:
     void tipoFacturaChanged();
     void descripcionChanged();
     void fotosChanged();
+    void avisoFotosChanged();
     void cargandoCatalogoChanged();
     void enviandoChanged();
     void errorChanged();
@@ -454,6 +458,7 @@ private:
     bool m_enviando = false;
     std::optional<QString> m_error;
     QStringList m_advertencias;
+    QString m_avisoFotos;
     std::optional<VehiculoCreado> m_vehiculoCreado;
     std::optional<VehiculoResumen> m_vinDuplicado;
     bool m_modoConsigna = false;

@@ -127,6 +127,15 @@ Dialog {
                         onClicked: dialogoFotosCola.open()
                     }
                 }
+                Label {
+                    objectName: "avisoFotosCola"
+                    visible: text !== ""
+                    Layout.fillWidth: true
+                    text: editor.fotos ? editor.fotos.avisoArchivos : ""
+                    textFormat: Text.PlainText
+                    color: Tema.naranja
+                    wrapMode: Text.WordWrap
+                }
                 FotosPorSubirView {
                     visible: editor.fotos !== null && editor.fotos.cantidad > 0
                     Layout.fillWidth: true
