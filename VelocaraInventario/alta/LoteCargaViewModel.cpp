@@ -208,6 +208,8 @@ void LoteCargaViewModel::limpiarAviso()
 QString LoteCargaViewModel::textoBotonSubir() const
 {
     const int n = porSubir();
+    if (n == 0)
+        return QStringLiteral("Nada por subir");
     return QStringLiteral("Subir ") + QString::number(n) + QStringLiteral(" vehículo")
         + (n == 1 ? QString() : QStringLiteral("s"));
 }
