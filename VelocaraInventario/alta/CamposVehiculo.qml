@@ -119,7 +119,7 @@ ColumnLayout {
         }
         Button {
             objectName: "botonGenerarDescripcion"
-            icon.name: "tools-wizard"
+            icon.name: "velocara-varita-symbolic"
             text: "Generar descripción con los datos"
             enabled: campos.vm.descripcionAutomatica !== ""
             onClicked: campos.vm.escribirDescripcionAutomatica()
