@@ -237,7 +237,7 @@ Popup {
                 visible: camaraVista.camara !== null && camaraVista.camara.sinCamara
                 Layout.alignment: Qt.AlignHCenter
                 icon.name: "document-open"
-                text: camaraVista.cerrarAlCapturar ? "Elegir una foto de archivos" : "Elegir fotos de archivos"
+                text: camaraVista.cerrarAlCapturar ? "Elegir una foto de archivos" : "Elegir fotos de archivos" // texto propio
                 onClicked: camaraVista.elegirArchivos()
                 onVisibleChanged: if (visible) botonArchivos.forceActiveFocus(Qt.OtherFocusReason)
             }

@@ -355,6 +355,8 @@ private slots:
         QVERIFY(v.buscar(u("vehiculoFotosView"))); // the page stays
 
         // The retake camera from a photo's menu, closed with its button: nothing is sent.
+        // (The page takes no new action while the photo goes up.)
+        QVERIFY(v.esperar([&] { QQuickItem *b = v.buscar(u("botonAgregarFotos")); return b && b->isEnabled(); }));
         v.demo.limpiar();
         QVERIFY(v.clic(celda(rejilla, 0), Qt::RightButton));
         QVERIFY(v.clic(v.esperarItem(u("accionRetomar"))));
