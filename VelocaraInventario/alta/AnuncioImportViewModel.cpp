@@ -64,8 +64,9 @@ QCoro::Task<void> AnuncioImportViewModel::extraer()
     CrearVehiculoViewModel *f = m_formulario;
     const QString texto = m_texto.left(anuncio::kLimiteCaracteres);
     const DatosExtraidosAnuncio d = extraerDatosAnuncio(texto);
-    // A failed reading must not leave the previous ad's corrections on screen.
-    f->vaciarAvisosAnuncio();
+    // Every reading starts from a clean form: nothing of an ad read before
+    // (another car, perhaps) may stay, even when this one cannot be resolved.
+    f->empezarOtroAnuncio();
     if (const auto p = digitosPrecio(d.precioVenta))
         f->setPrecio(*p);
     if (const auto p = digitosPrecio(d.precioOferta))

@@ -119,7 +119,7 @@ ColumnLayout {
         }
         Button {
             objectName: "botonGenerarDescripcion"
-            icon.name: "tools-wizard"
+            icon.name: "velocara-varita-symbolic"
             text: "Generar descripción con los datos"
             enabled: campos.vm.descripcionAutomatica !== ""
             onClicked: campos.vm.escribirDescripcionAutomatica()
@@ -141,6 +141,15 @@ ColumnLayout {
                 text: "Elegir fotos (" + campos.vm.cantidadFotos + ")" // texto propio
                 onClicked: dialogoFotos.open()
             }
+        }
+        Label {
+            objectName: "avisoFotos"
+            visible: campos.vm.avisoFotos !== ""
+            Layout.fillWidth: true
+            text: campos.vm.avisoFotos
+            textFormat: Text.PlainText
+            color: Tema.naranja
+            wrapMode: Text.WordWrap
         }
         // Reorder, put first and remove in the grid; the first is the principal photo.
         FotosPorSubirView {

@@ -101,7 +101,7 @@ SeccionFormulario {
         Layout.fillWidth: true
         spacing: 6
         Simbolo {
-            nombre: "tools-wizard"
+            nombre: "wand.and.stars"
             color: Tema.textoSecundario
             tamano: 14
         }

@@ -55,13 +55,25 @@ std::optional<CrearVehiculoRequest> CrearVehiculoViewModel::construirRequest() c
     return r;
 }
 
-QString CrearVehiculoViewModel::errorPrecios() const
+QString CrearVehiculoViewModel::errorCifras() const
 {
     if (!m_precio.isEmpty() && !envio::leerMonto(m_precio))
         return envio::montoInvalido(QStringLiteral("El precio"));
     if (!m_precioOferta.isEmpty() && !envio::leerMonto(m_precioOferta))
         return envio::montoInvalido(QStringLiteral("El precio de oferta"));
+    // Left out of the body otherwise, without a word.
+    if (!lectura::recortarTodo(m_kilometraje).isEmpty() && !envio::leerKilometraje(m_kilometraje))
+        return envio::kilometrajeInvalido();
     return {};
+}
+
+bool CrearVehiculoViewModel::cifrasLegibles()
+{
+    const QString falla = errorCifras();
+    if (falla.isEmpty())
+        return true;
+    ponerError(falla);
+    return false;
 }
 
 void CrearVehiculoViewModel::empezarEnvio()
@@ -161,10 +173,7 @@ void CrearVehiculoViewModel::enviar()
 {
     if (m_enviando)
         return;
-    const QString precios = errorPrecios();
-    if (!precios.isEmpty() && !(m_vehiculoCreado && m_fotosPendientes)) {
-        ponerError(precios);
+    if (!(m_vehiculoCreado && m_fotosPendientes) && !cifrasLegibles())
         return;
-    }
     crear();
 }

@@ -45,9 +45,14 @@ void CrearVehiculoViewModel::agregarFotos(const QList<QImage> &fotos)
 
 int CrearVehiculoViewModel::agregarFotosDeArchivos(const QList<QUrl> &archivos)
 {
-    const QList<QImage> leidas = compresion::imagenesDeArchivos(archivos);
-    agregarFotos(leidas);
-    return static_cast<int>(leidas.size());
+    const compresion::ArchivosLeidos leidos = compresion::leerArchivos(archivos);
+    agregarFotos(leidos.imagenes);
+    const QString aviso = compresion::avisoDe(leidos);
+    if (aviso != m_avisoFotos) {
+        m_avisoFotos = aviso;
+        emit avisoFotosChanged();
+    }
+    return static_cast<int>(leidos.imagenes.size());
 }
 
 void CrearVehiculoViewModel::quitarFoto(int indice)

@@ -334,6 +334,18 @@ QString CrearVehiculoViewModel::tituloVehiculo() const
 
 void CrearVehiculoViewModel::limpiarFormulario()
 {
+    vaciarCampos();
+    setFotos({});
+}
+
+void CrearVehiculoViewModel::empezarOtroAnuncio()
+{
+    vaciarCampos();
+    vaciarAvisosAnuncio();
+}
+
+void CrearVehiculoViewModel::vaciarCampos()
+{
     // A technical sheet still on its way belongs to the vehicle before.
     ++m_tokenCompletar;
     setMarcaSeleccionada(std::nullopt);
@@ -348,7 +360,6 @@ void CrearVehiculoViewModel::limpiarFormulario()
         (this->*c.campo).clear();
     for (const CampoTexto &c : camposTexto())
         emit(this->*c.senal)();
-    setFotos({});
     m_valoresAuto.clear();
     m_ultimaDescripcionAuto.clear();
     ++m_genDuplicado;

@@ -79,6 +79,8 @@ class CrearVehiculoViewModel : public QObject
     Q_PROPERTY(QString descripcion READ descripcion WRITE setDescripcion NOTIFY descripcionChanged)
 
     Q_PROPERTY(int cantidadFotos READ cantidadFotos NOTIFY fotosChanged)
+    // Which chosen files could not be read, after the last choice; empty when all could.
+    Q_PROPERTY(QString avisoFotos READ avisoFotos NOTIFY avisoFotosChanged)
     // The photos as the grid that shows, reorders and removes them.
     Q_PROPERTY(FotosPorSubirModelo *cuadriculaFotos READ cuadriculaFotos CONSTANT)
     Q_PROPERTY(QString versionSubtitulo READ versionSubtitulo NOTIFY versionSeleccionadaChanged)
@@ -105,7 +107,7 @@ class CrearVehiculoViewModel : public QObject
     Q_PROPERTY(QString resumen READ resumen NOTIFY formularioChanged)
     Q_PROPERTY(QString tituloVehiculo READ tituloVehiculo NOTIFY formularioChanged)
     Q_PROPERTY(QString descripcionAutomatica READ descripcionAutomatica NOTIFY formularioChanged)
-    Q_PROPERTY(QString errorPrecios READ errorPrecios NOTIFY formularioChanged)
+    Q_PROPERTY(QString errorCifras READ errorCifras NOTIFY formularioChanged)
     // The typed prices and mileage as the review shows them ("$289,900",
     // "45,000 km"); a text that is no number shows as typed.
     Q_PROPERTY(QString precioLegible READ precioLegible NOTIFY formularioChanged)
@@ -150,8 +152,10 @@ public:
     QString resumen() const;
     std::optional<CrearVehiculoRequest> construirRequest() const;
     QString tituloVehiculo() const;
-    // A sentence naming the typed price that cannot be read, or empty.
-    QString errorPrecios() const;
+    // A sentence naming the typed price or mileage that cannot be read, or empty.
+    QString errorCifras() const;
+    // False, with that sentence as the form's error, when there is one.
+    bool cifrasLegibles();
     static QString montoLegible(const QString &texto);
     // "$215,000", or "$215,000.50" when there are cents.
     static QString textoMonto(Decimal monto);
@@ -169,6 +173,10 @@ public:
     // that vehicle instead of creating another one.
     QCoro::Task<void> crear();
     Q_INVOKABLE void limpiarFormulario();
+    // Before another pasted ad is read: everything the previous one left
+    // (fields, choices, description, corrections and warnings) goes; the photos
+    // the user added stay.
+    void empezarOtroAnuncio();
 
     // Screen entry points that start the operations above.
     Q_INVOKABLE void pedirMarcas();
@@ -195,6 +203,7 @@ public:
     FotosPorSubirModelo *cuadriculaFotos() { return &m_cuadriculaFotos; }
     const QList<QImage> &fotos() const { return m_fotos; }
     void setFotos(QList<QImage> fotos);
+    void vaciarCampos();
 
     // Read access for screens and tests.
     const QList<MarcaCatalogo> &marcas() const { return m_marcas; }
@@ -282,6 +291,7 @@ public:
     void setDescripcion(const QString &v);
 
     int cantidadFotos() const { return static_cast<int>(m_fotos.size()); }
+    QString avisoFotos() const { return m_avisoFotos; }
     bool cargandoCatalogo() const { return m_pedidosCatalogo > 0; }
     bool enviando() const { return m_enviando; }
     QString errorTexto() const { return m_error.value_or(QString()); }
@@ -326,6 +336,7 @@ signals:
     void tipoFacturaChanged();
     void descripcionChanged();
     void fotosChanged();
+    void avisoFotosChanged();
     void cargandoCatalogoChanged();
     void enviandoChanged();
     void errorChanged();
@@ -447,6 +458,7 @@ private:
     bool m_enviando = false;
     std::optional<QString> m_error;
     QStringList m_advertencias;
+    QString m_avisoFotos;
     std::optional<VehiculoCreado> m_vehiculoCreado;
     std::optional<VehiculoResumen> m_vinDuplicado;
     bool m_modoConsigna = false;

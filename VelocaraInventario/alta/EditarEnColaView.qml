@@ -82,7 +82,7 @@ Dialog {
                 encabezado: "Precio y kilometraje"
                 enabled: !editor.bloqueado
                 CampoEtiquetado { id: campoPrecioLista; etiquetaArriba: true; objectName: "editarPrecioLista"; etiqueta: "Precio de lista"; inputMethodHints: Qt.ImhFormattedNumbersOnly }
-                CampoEtiquetado { id: campoPrecioNuevo; etiquetaArriba: true; etiqueta: "Precio nuevo (opcional)"; inputMethodHints: Qt.ImhFormattedNumbersOnly }
+                CampoEtiquetado { id: campoPrecioNuevo; etiquetaArriba: true; etiqueta: "Precio de oferta (opcional)"; inputMethodHints: Qt.ImhFormattedNumbersOnly }
                 CampoEtiquetado { id: campoKm; etiquetaArriba: true; objectName: "editarKilometraje"; etiqueta: "Kilometraje"; inputMethodHints: Qt.ImhFormattedNumbersOnly }
             }
             SeccionFormulario {
@@ -126,6 +126,15 @@ Dialog {
                         text: "Agregar fotos de la galería"
                         onClicked: dialogoFotosCola.open()
                     }
+                }
+                Label {
+                    objectName: "avisoFotosCola"
+                    visible: text !== ""
+                    Layout.fillWidth: true
+                    text: editor.fotos ? editor.fotos.avisoArchivos : ""
+                    textFormat: Text.PlainText
+                    color: Tema.naranja
+                    wrapMode: Text.WordWrap
                 }
                 FotosPorSubirView {
                     visible: editor.fotos !== null && editor.fotos.cantidad > 0

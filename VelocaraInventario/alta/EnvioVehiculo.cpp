@@ -19,6 +19,16 @@ QString montoInvalido(const QString &nombre)
         + QStringLiteral(" no es una cantidad válida: escribe sólo el número (por ejemplo 350000 o 350,000.50).");
 }
 
+std::optional<qint64> leerKilometraje(const QString &texto)
+{
+    return lectura::leerEntero64(lectura::sinComas(texto));
+}
+
+QString kilometrajeInvalido()
+{
+    return QStringLiteral("El kilometraje no es un número entero: escribe sólo el número (por ejemplo 45000 o 45,000).");
+}
+
 QCoro::Task<FinSubida> subirFotos(std::shared_ptr<VehiclesRepository> repo, QString vehiculoId,
                                   QList<QImage> fotos, QPointer<QObject> dueno, std::function<void(int, int)> avance)
 {

@@ -26,6 +26,11 @@ std::optional<codec::Monto> leerMonto(const QString &texto);
 // "<nombre> no es una cantidad válida: escribe sólo el número (…)."
 QString montoInvalido(const QString &nombre);
 
+// A typed mileage, commas removed, as a whole number; none when it is not one.
+std::optional<qint64> leerKilometraje(const QString &texto);
+// The sentence for a typed mileage that is not a whole number.
+QString kilometrajeInvalido();
+
 // How a photo upload ended: its failure, or null when the photos arrived.
 struct FinSubida
 {

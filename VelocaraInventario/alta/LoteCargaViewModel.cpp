@@ -167,7 +167,7 @@ QCoro::Task<void> LoteCargaViewModel::subirTodo()
 
 bool LoteCargaViewModel::agregarDesdeFormulario(CrearVehiculoViewModel *formulario)
 {
-    if (!formulario)
+    if (!formulario || !formulario->cifrasLegibles())
         return false;
     auto datos = formulario->construirRequest();
     if (!datos)
@@ -208,6 +208,8 @@ void LoteCargaViewModel::limpiarAviso()
 QString LoteCargaViewModel::textoBotonSubir() const
 {
     const int n = porSubir();
+    if (n == 0)
+        return QStringLiteral("Nada por subir");
     return QStringLiteral("Subir ") + QString::number(n) + QStringLiteral(" vehículo")
         + (n == 1 ? QString() : QStringLiteral("s"));
 }
@@ -311,8 +313,11 @@ CrearVehiculoRequest LoteCargaViewModel::aplicarEdicion(CrearVehiculoRequest d, 
         return valor;
     };
     d.listPrice = monto("precioLista", "El precio de lista");
-    d.newPrice = monto("precioNuevo", "El precio nuevo");
-    d.kms = lectura::leerEntero64(lectura::sinComas(texto("kilometraje")));
+    d.newPrice = monto("precioNuevo", "El precio de oferta");
+    const QString km = texto("kilometraje");
+    d.kms = envio::leerKilometraje(km);
+    if (!d.kms && !lectura::recortarTodo(km).isEmpty() && falla && falla->isEmpty())
+        *falla = envio::kilometrajeInvalido();
     const auto vin = textoONil(texto("vin"));
     d.vin = vin ? std::optional<QString>(vin->toUpper()) : std::nullopt;
     d.exteriorColor = textoONil(texto("color"));

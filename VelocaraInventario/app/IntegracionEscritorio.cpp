@@ -66,7 +66,8 @@ IntegracionEscritorio::IntegracionEscritorio()
           proceso.setStandardOutputFile(QProcess::nullDevice());
           proceso.setStandardErrorFile(QProcess::nullDevice());
           proceso.startDetached();
-      })
+      }),
+      manejadorRegistrado([](const QString &tipo) { return manejadorDe(tipo, carpetasDeListas()); })
 {
 }
 
@@ -155,8 +156,11 @@ IntegracionEscritorio::Resultado IntegracionEscritorio::instalar(const QString &
     const QByteArray nuevo = contenido(ejecutable, atajos).toUtf8();
     const QString ruta = QDir(carpeta).filePath(nombreArchivo());
     QFile actual(ruta);
-    if (actual.open(QIODevice::ReadOnly) && actual.readAll() == nuevo)
+    if (actual.open(QIODevice::ReadOnly) && actual.readAll() == nuevo) {
+        if (!manejadorRegistrado || manejadorRegistrado(QLatin1String(kEsquema)) != nombreArchivo())
+            registrarEsquema();
         return Resultado::SinCambios;
+    }
     actual.close();
 
     if (!QDir().mkpath(carpeta))
@@ -166,6 +170,44 @@ IntegracionEscritorio::Resultado IntegracionEscritorio::instalar(const QString &
         return Resultado::Fallo;
     registrarEsquema();
     return Resultado::Escrito;
+}
+
+QStringList IntegracionEscritorio::carpetasDeListas()
+{
+    QStringList carpetas = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    for (const QString &datos : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        carpetas << datos + QStringLiteral("/applications");
+    return carpetas;
+}
+
+QString IntegracionEscritorio::manejadorDe(const QString &tipo, const QStringList &carpetas)
+{
+    QStringList nombres;
+    for (const QString &escritorio : qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts))
+        nombres << escritorio.toLower() + QStringLiteral("-mimeapps.list");
+    nombres << QStringLiteral("mimeapps.list");
+    for (const QString &carpeta : carpetas) {
+        for (const QString &nombre : std::as_const(nombres)) {
+            QFile lista(QDir(carpeta).filePath(nombre));
+            if (!lista.open(QIODevice::ReadOnly | QIODevice::Text))
+                continue;
+            bool enPredeterminadas = false;
+            while (!lista.atEnd()) {
+                const QString linea = QString::fromUtf8(lista.readLine()).trimmed();
+                if (linea.startsWith(u'[')) {
+                    enPredeterminadas = linea == QLatin1String("[Default Applications]");
+                    continue;
+                }
+                const qsizetype igual = linea.indexOf(u'=');
+                if (!enPredeterminadas || igual < 0 || linea.left(igual).trimmed() != tipo)
+                    continue;
+                const QString primero = linea.mid(igual + 1).section(u';', 0, 0).trimmed();
+                if (!primero.isEmpty())
+                    return primero;
+            }
+        }
+    }
+    return {};
 }
 
 void IntegracionEscritorio::registrarEsquema()

@@ -50,12 +50,22 @@ public:
     static QString contenido(const QString &ejecutable, const QList<AtajoEscritorio> &atajos);
 
     // Writes the launcher into `carpeta` when it is missing or differs, in one
-    // atomic step, and then makes the program the scheme's handler.
+    // atomic step; then, whenever the desktop does not name it as the
+    // scheme's handler (a first start without xdg-utils, say), makes it so.
     Resultado instalar(const QString &carpeta, const QString &ejecutable, const QList<AtajoEscritorio> &atajos);
+
+    // The launcher the desktop's lists (mimeapps.list in `carpetas`, most
+    // important first, the desktop's own list before the general one in each)
+    // name first for `tipo`; empty when none does.
+    static QString manejadorDe(const QString &tipo, const QStringList &carpetas);
+    // The folders the desktop reads its lists from, most important first.
+    static QStringList carpetasDeListas();
 
     // Where a tool is found (empty: not installed), and how it is started.
     std::function<QString(const QString &)> buscarPrograma;
     std::function<void(const QString &, const QStringList &)> correr;
+    // The launcher registered for a type now.
+    std::function<QString(const QString &)> manejadorRegistrado;
 
 private:
     void registrarEsquema();

@@ -239,6 +239,21 @@ find "$NUEVA" -type d -exec chmod 0755 -- {} + &&
   find "$NUEVA" -type f ! -perm /111 -exec chmod 0644 -- {} + ||
   fallar "no se pudieron ajustar los permisos"
 
+# A symbolic link may only point inside the program folder: one that leaves it
+# (lib -> /etc, ../../x) would put whatever it names in the program. Each link
+# is judged by its own text, so a chain of links stays inside too.
+raiz_nueva="$(realpath -s -- "$NUEVA")" || fallar "el zip no trae el programa"
+while IFS= read -r -d '' enlace; do
+  objetivo="$(readlink -- "$enlace")" || fallar "el zip trae un enlace ilegible"
+  if [[ "$objetivo" != /* ]]; then
+    objetivo="$(dirname -- "$enlace")/$objetivo"
+  fi
+  objetivo="$(realpath -m -s -- "$objetivo")" || fallar "el zip trae un enlace ilegible"
+  if [[ "$objetivo" != "$raiz_nueva"/* ]]; then
+    fallar "el zip trae un enlace que sale de la carpeta del programa"
+  fi
+done < <(find "$NUEVA" -type l -print0)
+
 if [ -L "$NUEVA/$PROGRAMA" ] || [ ! -f "$NUEVA/$PROGRAMA" ] || [ ! -x "$NUEVA/$PROGRAMA" ]; then
   fallar "el zip no trae $PROGRAMA ejecutable"
 fi

@@ -106,6 +106,16 @@ FocusScope {
                 text: "Haz clic en una cita para subir el auto al inventario con los datos que mandó el cliente. Clic derecho: eliminar, reagendar y más opciones. Si el dueño no se presenta antes de las 5 PM del día de su cita, la cita vence y hay que reagendarla."
             }
             Label {
+                objectName: "avisoLlegada"
+                Layout.fillWidth: true
+                Layout.leftMargin: Tema.margen
+                visible: raizLista.vm.avisoLlegada !== ""
+                text: raizLista.vm.avisoLlegada
+                textFormat: Text.PlainText
+                color: Tema.verde
+                wrapMode: Text.WordWrap
+            }
+            Label {
                 objectName: "errorConsignas"
                 Layout.fillWidth: true
                 Layout.leftMargin: Tema.margen

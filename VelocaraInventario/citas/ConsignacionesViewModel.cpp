@@ -157,8 +157,24 @@ QVariantList ConsignacionesViewModel::programadasPorDia() const
 
 QCoro::Task<void> ConsignacionesViewModel::completar(QString id)
 {
+    QPointer<ConsignacionesViewModel> yo(this);
+    const auto cita = citaPorId(id);
+    const std::optional<QString> titulo = cita && cita->consigna ? cita->consigna->titulo : std::nullopt;
+    ponerAvisoLlegada(QString());
     auto peticion = [id](std::shared_ptr<CitasRepository> repo) { return repo->completarCita(id); };
-    return cambiar(std::move(peticion), QStringLiteral("No se pudo actualizar la consignación."));
+    co_await cambiar(std::move(peticion), QStringLiteral("No se pudo actualizar la consignación."));
+    // The visit leaves this list: the user is told where it went.
+    if (yo && !hayError())
+        ponerAvisoLlegada((titulo && !titulo->isEmpty() ? *titulo : QStringLiteral("El auto"))
+                          + QStringLiteral(" llegó: ya está en \"Consignación\", listo para subirlo al inventario."));
+}
+
+void ConsignacionesViewModel::ponerAvisoLlegada(const QString &aviso)
+{
+    if (aviso == m_avisoLlegada)
+        return;
+    m_avisoLlegada = aviso;
+    emit avisoLlegadaChanged();
 }
 
 QCoro::Task<void> ConsignacionesViewModel::cancelar(QString id)

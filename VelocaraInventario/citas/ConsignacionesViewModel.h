@@ -83,6 +83,8 @@ class ConsignacionesViewModel : public ListaConsignasBase
     Q_PROPERTY(QVariantList vencidas READ vencidas NOTIFY citasChanged)
     // Programmed visits: [{clave, titulo, filas}], days ascending.
     Q_PROPERTY(QVariantList programadasPorDia READ programadasPorDia NOTIFY citasChanged)
+    // What the last "Llegó" did, said once it is done; empty otherwise.
+    Q_PROPERTY(QString avisoLlegada READ avisoLlegada NOTIFY avisoLlegadaChanged)
 
 public:
     // `tomarPendiente` hands over the visit a tapped notice asked to open, once.
@@ -93,6 +95,7 @@ public:
     QList<QPair<QString, QList<Cita>>> listaProgramadasPorDia() const;
     QVariantList vencidas() const;
     QVariantList programadasPorDia() const;
+    QString avisoLlegada() const { return m_avisoLlegada; }
 
     QCoro::Task<void> completar(QString id);
     QCoro::Task<void> cancelar(QString id);
@@ -108,12 +111,16 @@ public:
 
 signals:
     void abrirPublicacion(const QString &id);
+    void avisoLlegadaChanged();
 
 protected:
     QCoro::Task<QList<Cita>> pedirLista(std::shared_ptr<CitasRepository> repo) override;
 
 private:
+    void ponerAvisoLlegada(const QString &aviso);
+
     std::function<std::optional<QString>()> m_tomarPendiente;
+    QString m_avisoLlegada;
 };
 
 class ConsignasRecibidasViewModel : public ListaConsignasBase

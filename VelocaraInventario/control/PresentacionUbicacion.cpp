@@ -73,7 +73,9 @@ QString UbicacionBadge::segundaLinea() const
     QString texto;
     if (m_ubicacion->detalle)
         texto += *m_ubicacion->detalle + separador;
-    if (m_ubicacion->llavesTomadasPor)
+    // A workshop that holds the keys too is named once.
+    const auto &llaves = m_ubicacion->llavesTomadasPor;
+    if (llaves && (llaves->isEmpty() || llaves != m_ubicacion->detalle))
         texto += *m_ubicacion->llavesTomadasPor + separador;
     if (m_ubicacion->minutosFuera)
         texto += UbicacionInfo::textoMinutos(*m_ubicacion->minutosFuera) + QStringLiteral(" fuera");

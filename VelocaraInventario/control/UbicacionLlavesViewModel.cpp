@@ -61,9 +61,16 @@ QVariantList UbicacionLlavesViewModel::filasUbicacion() const
         filas.append(filaUbicacion(QStringLiteral("Destino"), *u.detalle));
     filas.append(filaUbicacion(conDueno ? QStringLiteral("Responsable") : QStringLiteral("Llaves con"),
                       u.llavesTomadasPor.value_or(QStringLiteral("—"))));
-    if (u.salioEn)
-        filas.append(filaUbicacion(QStringLiteral("Salió a las"),
-                          QLocale().toString(u.salioEn->toLocalTime().time(), QLocale::ShortFormat)));
+    if (u.salioEn) {
+        // The hour alone only for today; a unit out since another day says which.
+        const QDateTime salio = u.salioEn->toLocalTime();
+        const QString hora = QLocale().toString(salio.time(), QLocale::ShortFormat);
+        if (salio.date() == QDate::currentDate())
+            filas.append(filaUbicacion(QStringLiteral("Salió a las"), hora));
+        else
+            filas.append(filaUbicacion(QStringLiteral("Salió el"),
+                                       QLocale().toString(salio.date(), QStringLiteral("d 'de' MMMM yyyy")) + QStringLiteral(", ") + hora));
+    }
     if (u.minutosFuera)
         filas.append(filaUbicacion(QStringLiteral("Tiempo fuera"), UbicacionInfo::textoMinutos(*u.minutosFuera),
                           !conDueno && *u.minutosFuera >= 120));

@@ -10,7 +10,8 @@ import VelocaraInventario
 // shot with a way to skip it. Every photo (upright, landscape, 4:3) goes to
 // whoever opened it through `fotoCapturada` as soon as it is taken; nothing
 // is kept here. Keys: Space or Enter takes a photo, F switches the flash,
-// Escape closes. A new camera model is made for every opening.
+// Escape closes. A new camera model is made for every opening. Without a
+// camera the photos are chosen from files, and go out the same way.
 Popup {
     id: camaraVista
     objectName: "camaraVista"
@@ -47,6 +48,10 @@ Popup {
         if (camara)
             camara.desechar()
         camaraVista.cerrada()
+    }
+
+    function elegirArchivos() {
+        archivosCamara.open()
     }
 
     function disparar() {
@@ -225,6 +230,18 @@ Popup {
 
             Item { Layout.fillHeight: true }
 
+            // No camera on this device: the photos come from files.
+            Button {
+                id: botonArchivos
+                objectName: "elegirArchivosCamara"
+                visible: camaraVista.camara !== null && camaraVista.camara.sinCamara
+                Layout.alignment: Qt.AlignHCenter
+                icon.name: "document-open"
+                text: camaraVista.cerrarAlCapturar ? "Elegir una foto de archivos" : "Elegir fotos de archivos" // texto propio
+                onClicked: camaraVista.elegirArchivos()
+                onVisibleChanged: if (visible) botonArchivos.forceActiveFocus(Qt.OtherFocusReason)
+            }
+
             Label {
                 objectName: "errorCamara"
                 visible: camaraVista.camara !== null && camaraVista.camara.error !== ""
@@ -241,6 +258,7 @@ Popup {
 
             // The shutter, with the lens row above it.
             Item {
+                visible: camaraVista.camara === null || !camaraVista.camara.sinCamara
                 Layout.alignment: Qt.AlignHCenter
                 implicitWidth: 76
                 implicitHeight: 76
@@ -309,6 +327,23 @@ Popup {
                     }
                 }
             }
+        }
+    }
+
+    SelectorFotos {
+        id: archivosCamara
+        title: camaraVista.cerrarAlCapturar ? "Elegir una foto" : "Elegir fotos"
+        currentFolder: Aplicacion.fotos.carpetaFotos()
+        nameFilters: ["Imágenes (*.jpg *.jpeg *.png *.webp *.bmp *.heic)"]
+        // What was chosen is used once the chooser is gone: a retake closes
+        // the camera with its photo, and the chooser must not be open then.
+        property var porUsar: null
+        onAccepted: archivosCamara.porUsar = archivosCamara.selectedFiles
+        onClosed: {
+            const elegidos = archivosCamara.porUsar
+            archivosCamara.porUsar = null
+            if (elegidos && camaraVista.camara)
+                camaraVista.camara.usarArchivos(elegidos, camaraVista.cerrarAlCapturar ? 1 : 16)
         }
     }
 }

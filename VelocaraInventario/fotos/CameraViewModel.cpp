@@ -1,5 +1,7 @@
 #include "CameraViewModel.h"
 
+#include "CompresionFotos.h"
+
 #include <QCoroFuture>
 #include <QFuture>
 #include <QLocale>
@@ -108,6 +110,8 @@ QCoro::Task<void> CameraViewModel::iniciar()
     descubrirLentes();
     if (m_lentes.isEmpty()) {
         ponerError(kSinCamara);
+        m_sinCamara = true;
+        emit sinCamaraChanged();
         co_return;
     }
     auto porOmision = std::find_if(m_lentes.begin(), m_lentes.end(),
@@ -211,6 +215,23 @@ QCoro::Task<void> CameraViewModel::procesar(QImage imagen, quint64 captura)
     ++m_tomadas;
     emit cantidadTomadasChanged();
     ponerCapturando(false);
+}
+
+void CameraViewModel::usarArchivos(const QList<QUrl> &archivos, int maximo)
+{
+    QPointer<CameraViewModel> yo(this);
+    const compresion::ArchivosLeidos leidos = compresion::leerArchivos(archivos);
+    const QString aviso = compresion::avisoDe(leidos);
+    ponerError(aviso.isEmpty() ? kSinCamara : aviso);
+    for (const QImage &imagen : leidos.imagenes) {
+        if (maximo-- <= 0)
+            break;
+        emit fotoLista(imagen);
+        if (!yo)
+            return; // whoever took it closed the screen
+        ++m_tomadas;
+        emit cantidadTomadasChanged();
+    }
 }
 
 void CameraViewModel::detener()

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QObject>
 #include <QTimer>
+#include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -36,6 +37,8 @@ class CameraViewModel : public QObject
     Q_PROPERTY(QVariantList lentes READ lentesQml NOTIFY lentesChanged)
     Q_PROPERTY(QString lenteActual READ lenteActual NOTIFY lenteActualChanged)
     Q_PROPERTY(bool autorizado READ autorizado NOTIFY autorizadoChanged)
+    // Allowed, but the device has no camera: the screen offers files instead.
+    Q_PROPERTY(bool sinCamara READ sinCamara NOTIFY sinCamaraChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(bool capturando READ capturando NOTIFY capturandoChanged)
     Q_PROPERTY(bool flashDisponible READ flashDisponible NOTIFY flashChanged)
@@ -54,6 +57,7 @@ public:
     QVariantList lentesQml() const;
     QString lenteActual() const { return m_actual ? m_actual->id : QString(); }
     bool autorizado() const { return m_autorizado; }
+    bool sinCamara() const { return m_sinCamara; }
     QString error() const { return m_error; }
     bool capturando() const { return m_capturando; }
     bool flashDisponible() const { return m_flashDisponible; }
@@ -77,6 +81,10 @@ public:
     // Stops the camera and lets the object go (the screen closed).
     Q_INVOKABLE void desechar();
     Q_INVOKABLE void ponerSalidaVideo(QObject *salida);
+    // Photos from files where there is no camera: the first `maximo` images
+    // read go out one by one through `fotoLista`, as taken photos do; the
+    // files that cannot be read are named in `error`.
+    Q_INVOKABLE void usarArchivos(const QList<QUrl> &archivos, int maximo);
 
     // --- The arithmetic, on its own -----------------------------------------
     static double factorZoomNominal(DispositivoCamara::Tipo tipo);
@@ -93,6 +101,7 @@ signals:
     void lentesChanged();
     void lenteActualChanged();
     void autorizadoChanged();
+    void sinCamaraChanged();
     void errorChanged();
     void capturandoChanged();
     void flashChanged();
@@ -110,6 +119,7 @@ private:
     QList<LenteDisponible> m_lentes;
     std::optional<LenteDisponible> m_actual;
     bool m_autorizado = false;
+    bool m_sinCamara = false;
     QString m_error;
     bool m_capturando = false;
     bool m_flashDisponible = false;

@@ -3,6 +3,7 @@
 #include <QCoroFuture>
 #include <QFuture>
 #include <QImageReader>
+#include <QLocale>
 #include <QPainter>
 #include <QPointer>
 #include <QPromise>
@@ -138,14 +139,18 @@ QCoro::Task<QList<QByteArray>> comprimirEnSegundoPlano(QList<QImage> fotos, std:
     co_return jpegs;
 }
 
-QList<QImage> imagenesDeArchivos(const QList<QUrl> &archivos)
+ArchivosLeidos leerArchivos(const QList<QUrl> &archivos)
 {
-    QList<QImage> imagenes;
+    ArchivosLeidos leidos;
+    QList<QImage> &imagenes = leidos.imagenes;
     const qsizetype cuantos = std::min<qsizetype>(archivos.size(), kMaxArchivos);
+    leidos.sobrantes = int(archivos.size() - cuantos);
     for (qsizetype i = 0; i < cuantos; ++i) {
         const QUrl &url = archivos.at(i);
-        if (!url.isLocalFile())
+        if (!url.isLocalFile()) {
+            leidos.ilegibles.append(url.fileName().isEmpty() ? url.toDisplayString() : url.fileName());
             continue;
+        }
         QImageReader lector(url.toLocalFile());
         lector.setAutoTransform(true);
         // Larger than any upload: decoded straight at the upload's largest
@@ -160,8 +165,33 @@ QList<QImage> imagenesDeArchivos(const QList<QUrl> &archivos)
         QImage imagen = lector.read();
         if (!imagen.isNull())
             imagenes.append(std::move(imagen));
+        else
+            leidos.ilegibles.append(url.fileName());
     }
-    return imagenes;
+    return leidos;
+}
+
+QList<QImage> imagenesDeArchivos(const QList<QUrl> &archivos)
+{
+    return leerArchivos(archivos).imagenes;
+}
+
+QString avisoDe(const ArchivosLeidos &leidos)
+{
+    QStringList partes;
+    QStringList citados;
+    for (const QString &n : leidos.ilegibles)
+        citados.append(QStringLiteral("«") + n + QStringLiteral("»"));
+    if (citados.size() == 1)
+        partes.append(QStringLiteral("No se pudo leer %1: no es una imagen o está dañada.").arg(citados.constFirst()));
+    else if (citados.size() > 1)
+        partes.append(QStringLiteral("No se pudieron leer %1: no son imágenes o están dañadas.")
+                          .arg(QLocale(QStringLiteral("es_MX")).createSeparatedList(citados)));
+    if (leidos.sobrantes > 0)
+        partes.append(QStringLiteral("Solo se toman los primeros %1 archivos; %2 quedaron fuera.")
+                          .arg(kMaxArchivos)
+                          .arg(leidos.sobrantes));
+    return partes.join(QLatin1Char(' '));
 }
 
 } // namespace compresion

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -44,9 +45,21 @@ std::optional<QByteArray> comprimirParaSubir(const QImage &imagen, const Codific
 QCoro::Task<QList<QByteArray>> comprimirEnSegundoPlano(QList<QImage> fotos,
                                                        std::function<void(int, int)> avance = {});
 
-// The images of the first 16 files that can be read, in the order given, each
-// turned as its camera orientation says and read at no more than the upload's
-// largest side; the others are skipped silently.
+// What reading chosen files gave: the images of the first 16 files that can
+// be read, in the order given (each turned as its camera orientation says and
+// read at no more than the upload's largest side), the names of the files
+// among those 16 that could not be read, and how many files came after them.
+struct ArchivosLeidos
+{
+    QList<QImage> imagenes;
+    QStringList ilegibles;
+    int sobrantes = 0;
+};
+ArchivosLeidos leerArchivos(const QList<QUrl> &archivos);
+// Only the images.
 QList<QImage> imagenesDeArchivos(const QList<QUrl> &archivos);
+// What the user should know of a reading: the files that could not be read,
+// by name, and those past the first 16; empty when every file was read.
+QString avisoDe(const ArchivosLeidos &leidos);
 
 } // namespace compresion

@@ -86,10 +86,15 @@ void FotosPorSubirModelo::agregar(const QImage &imagen)
 
 int FotosPorSubirModelo::agregarDeArchivos(const QList<QUrl> &archivos)
 {
-    const QList<QImage> leidas = compresion::imagenesDeArchivos(archivos);
-    for (const QImage &i : leidas)
+    const compresion::ArchivosLeidos leidos = compresion::leerArchivos(archivos);
+    for (const QImage &i : leidos.imagenes)
         agregar(i);
-    return int(leidas.size());
+    const QString aviso = compresion::avisoDe(leidos);
+    if (aviso != m_avisoArchivos) {
+        m_avisoArchivos = aviso;
+        emit avisoArchivosChanged();
+    }
+    return int(leidos.imagenes.size());
 }
 
 int FotosPorSubirModelo::posicion(int clave) const

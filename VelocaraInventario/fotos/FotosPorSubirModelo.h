@@ -20,6 +20,8 @@ class FotosPorSubirModelo : public QAbstractListModel
     Q_PROPERTY(int cantidad READ cantidad NOTIFY cantidadChanged)
     // Key of the picture being dragged; -1 when none.
     Q_PROPERTY(int arrastrada READ arrastrada NOTIFY arrastradaChanged)
+    // Which chosen files could not be read, after the last choice; empty when all could.
+    Q_PROPERTY(QString avisoArchivos READ avisoArchivos NOTIFY avisoArchivosChanged)
 
 public:
     enum Rol { ImagenRol = Qt::UserRole + 1, ClaveRol, IndiceRol };
@@ -32,14 +34,16 @@ public:
 
     int cantidad() const { return int(m_filas.size()); }
     int arrastrada() const { return m_arrastrada; }
+    QString avisoArchivos() const { return m_avisoArchivos; }
     QList<QImage> lista() const;
     void poner(const QList<QImage> &imagenes);
 
     Q_INVOKABLE void ponerImagenes(const QVariantList &imagenes);
     Q_INVOKABLE QVariantList imagenes() const;
     Q_INVOKABLE void agregar(const QImage &imagen);
-    // Reads the chosen files (at most the first 16; unreadable ones skipped)
-    // and appends them in that order; how many were added.
+    // Reads the chosen files (at most the first 16; unreadable ones skipped
+    // and named in `avisoArchivos`) and appends them in that order; how many
+    // were added.
     Q_INVOKABLE int agregarDeArchivos(const QList<QUrl> &archivos);
     Q_INVOKABLE int posicion(int clave) const;
     Q_INVOKABLE void mover(int clave, int desplazamiento);
@@ -52,6 +56,7 @@ public:
 signals:
     void cantidadChanged();
     void arrastradaChanged();
+    void avisoArchivosChanged();
     // The order or the pictures changed.
     void cambiado();
 
@@ -66,6 +71,7 @@ private:
     QList<Fila> m_filas;
     int m_siguiente = 1;
     int m_arrastrada = -1;
+    QString m_avisoArchivos;
 };
 
 // Draws an in-memory picture filling its frame (cropped to it), with rounded corners.

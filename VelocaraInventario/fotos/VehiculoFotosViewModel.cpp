@@ -255,19 +255,9 @@ QCoro::Task<void> VehiculoFotosViewModel::agregarDeArchivos(QList<QUrl> archivos
     QPointer<VehiculoFotosViewModel> yo(this);
     if (archivos.isEmpty())
         co_return;
-    const int considerados = int(std::min<qsizetype>(archivos.size(), compresion::kMaxArchivos));
-    const int ignorados = int(archivos.size()) - considerados;
-    QList<QImage> imagenes = compresion::imagenesDeArchivos(archivos);
-    const int ilegibles = considerados - int(imagenes.size());
-    QStringList partes;
-    if (ilegibles > 0)
-        partes.append(plural(ilegibles, QStringLiteral("archivo")) + (ilegibles == 1 ? QStringLiteral(" no es una imagen legible y se omitió.")
-                                                                                    : QStringLiteral(" no son imágenes legibles y se omitieron.")));
-    if (ignorados > 0)
-        partes.append(QStringLiteral("Solo se toman los primeros %1 archivos; %2 quedaron fuera.")
-                          .arg(compresion::kMaxArchivos)
-                          .arg(ignorados));
-    ponerAviso(partes.join(QLatin1Char(' ')));
+    compresion::ArchivosLeidos leidos = compresion::leerArchivos(archivos);
+    ponerAviso(compresion::avisoDe(leidos));
+    QList<QImage> imagenes = std::move(leidos.imagenes);
     Planos sinPlanos;
     co_await subir(std::move(imagenes), std::move(sinPlanos));
     Q_UNUSED(yo);

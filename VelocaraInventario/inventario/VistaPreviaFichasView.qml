@@ -28,6 +28,7 @@ Popup {
     padding: 0
     closePolicy: Popup.CloseOnEscape
     onOpened: if (compartirAlAbrir && modelo.hayArchivo) dialogoGuardar.open()
+    Component.onCompleted: vista.modelo.documento = vista.tituloDocumento
 
     Connections {
         target: vista.modelo
@@ -132,7 +133,7 @@ Popup {
 
     FileDialog {
         id: dialogoGuardar
-        title: "Guardar una copia de la ficha"
+        title: vista.modelo.tituloGuardar
         fileMode: FileDialog.SaveFile
         // Qt's own dialog (where the desktop offers none) would say "Abrir".
         acceptLabel: "Guardar"

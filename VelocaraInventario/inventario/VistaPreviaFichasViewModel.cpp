@@ -44,10 +44,27 @@ QString VistaPreviaFichasViewModel::nombreTrabajo() const
 
 QString VistaPreviaFichasViewModel::nombreSugerido() const
 {
-    QString base = nombreDeArchivo(m_nombreBase);
+    // Named after what it holds, never after the working file's own name.
+    QString base = nombreDeArchivo(m_documento.isEmpty() ? m_nombreBase : m_documento);
     if (base.isEmpty())
-        base = m_url.isLocalFile() ? QFileInfo(m_url.toLocalFile()).completeBaseName() : QStringLiteral("Fichas");
+        base = nombreDeArchivo(nombreTrabajo());
     return base + QStringLiteral(".pdf");
+}
+
+void VistaPreviaFichasViewModel::setDocumento(const QString &documento)
+{
+    if (documento == m_documento)
+        return;
+    m_documento = documento;
+    emit urlChanged();
+}
+
+QString VistaPreviaFichasViewModel::tituloGuardar() const
+{
+    if (!m_documento.isEmpty())
+        return QStringLiteral("Guardar una copia del ") + m_documento.toLower();
+    return paginas() == 1 ? QStringLiteral("Guardar una copia de la ficha")
+                          : QStringLiteral("Guardar una copia de las fichas");
 }
 
 QUrl VistaPreviaFichasViewModel::carpetaSugerida() const

@@ -34,7 +34,12 @@ class VistaPreviaFichasViewModel : public QObject
     Q_PROPERTY(QString titulo READ titulo NOTIFY urlChanged)
     // "Ficha", "Fichas (3)".
     Q_PROPERTY(QString nombreTrabajo READ nombreTrabajo NOTIFY urlChanged)
+    // What the file holds when it is no set of sheets ("Estado de cuenta"):
+    // it names the suggested file and the save dialog.
+    Q_PROPERTY(QString documento READ documento WRITE setDocumento NOTIFY urlChanged)
     Q_PROPERTY(QString nombreSugerido READ nombreSugerido NOTIFY urlChanged)
+    // "Guardar una copia de la ficha", "… de las fichas", "… del estado de cuenta".
+    Q_PROPERTY(QString tituloGuardar READ tituloGuardar NOTIFY urlChanged)
     Q_PROPERTY(QUrl carpetaSugerida READ carpetaSugerida CONSTANT)
     // The suggested folder and name together, for the save dialog.
     Q_PROPERTY(QUrl archivoSugerido READ archivoSugerido NOTIFY urlChanged)
@@ -70,6 +75,9 @@ public:
     QString nombreSugerido() const;
     QUrl carpetaSugerida() const;
     QUrl archivoSugerido() const;
+    QString documento() const { return m_documento; }
+    void setDocumento(const QString &documento);
+    QString tituloGuardar() const;
     QUrl reemplazoPendiente() const { return m_reemplazoPendiente; }
     bool hayReemplazoPendiente() const { return !m_reemplazoPendiente.isEmpty(); }
     QUrl copiaGuardada() const { return m_copiaGuardada; }
@@ -118,6 +126,7 @@ private:
     QUrl m_url;
     bool m_generando = false;
     QString m_error;
+    QString m_documento;
     QString m_nombreBase; // "Ficha VC-0042", "Fichas"
     QUrl m_reemplazoPendiente;
     QUrl m_copiaGuardada;

@@ -4,6 +4,7 @@
 #include "ErrorDescrito.h"
 #include "FormatoSocio.h"
 #include "TextoAcotado.h"
+#include "Transmisiones.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -511,7 +512,11 @@ QVariant SocioPanelViewModel::detalleUnidad(const QString &id) const
         if (f.kilometraje)
             filasAuto.append(filaPanel(QStringLiteral("Kilometraje"), QLocale().toString(*f.kilometraje) + QStringLiteral(" km")));
         siHay(QStringLiteral("Color"), f.color);
-        siHay(QStringLiteral("Transmisión"), f.transmision ? std::optional(capitalizar(*f.transmision)) : std::nullopt);
+        // A known code by its label ("Automática", with its accent); any other text capitalised.
+        const auto transmision = f.transmision ? transmisionDe(f.transmision->toUpper()) : std::nullopt;
+        siHay(QStringLiteral("Transmisión"), transmision ? std::optional(transmision->etiqueta)
+                                             : f.transmision ? std::optional(capitalizar(*f.transmision))
+                                                             : std::nullopt);
         siHay(QStringLiteral("Combustible"), f.combustible ? std::optional(capitalizar(*f.combustible)) : std::nullopt);
         siHay(QStringLiteral("VIN"), u->vin);
         filasAuto.append(filaPanel(QStringLiteral("Vistas en tu anuncio"), QString::number(f.vistas)));

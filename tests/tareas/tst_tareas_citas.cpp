@@ -236,11 +236,13 @@ private slots:
                  otroDia);
         QVERIFY(v.esperar([&] { return !v.abierto(QStringLiteral("reagendarConsignacion")); }));
 
-        // "Llegó": the visit leaves the list of those still expected.
+        // "Llegó": the visit leaves the list of those still expected, and the
+        // list says where it went.
         QVERIFY(menuDeConsigna(v, QStringLiteral("Nissan Versa 2020")));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("accion_llego"))));
         QVERIFY(v.esperar([&] { return v.cuantasRecibidas("PATCH", ruta + QStringLiteral("/completar")) == 1; }));
         QVERIFY(v.esperar([&] { return !filaConsigna(v, QStringLiteral("Nissan Versa 2020")); }));
+        QVERIFY(v.esperarTexto(QStringLiteral("Nissan Versa 2020 llegó: ya está en \"Consignación\", listo para subirlo al inventario.")));
 
         // "Consignación": it waits to be published; "Publicar" gives the
         // vehicle form filled from the visit; version and photos added.

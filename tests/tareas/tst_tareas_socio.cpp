@@ -96,8 +96,9 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("saldo")));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCompartirEstadoCuenta"))));
         QVERIFY(v.esperar([&] { return v.dialogoDeArchivo() != nullptr; }));
-        QQuickItem *dialogo = v.dialogoDeArchivo();
-        Q_UNUSED(dialogo);
+        // Titled and named after what it holds.
+        QVERIFY(v.esperarTexto(QStringLiteral("Guardar una copia del estado de cuenta")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Estado de cuenta.pdf")));
         QVERIFY(v.clicTexto(QStringLiteral("Guardar")));
         QVERIFY(v.esperar([&] { return v.dialogoDeArchivo() == nullptr; }));
         // The dialog starts in Documents when the user has that folder, else at home.

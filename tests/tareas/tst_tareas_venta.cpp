@@ -481,7 +481,8 @@ private slots:
     }
 
     // 8. Intake by ad: what was read, its corrections and warnings; a second
-    // ad whose resolution fails keeps none of the first one's.
+    // ad, of another car, whose resolution fails keeps nothing of the first:
+    // no field, price, description, warning, correction or validated mark.
     void altaPorAnuncio()
     {
         Tarea v;
@@ -489,27 +490,45 @@ private slots:
         QVERIFY(v.clicTexto(QStringLiteral("Por anuncio")));
         QQuickItem *anuncio = v.esperarItem(QStringLiteral("textoAnuncio"));
         QVERIFY(anuncio && v.clic(anuncio));
-        v.escribir(QStringLiteral("Vendo Nisan Versa 2020 Advance\n45,000 km, automático\nPrecio $250,000\n"));
+        v.escribir(QStringLiteral("Vendo Nisan Versa 2020, 45,000 km, automático, color blanco, factura original. "
+                                  "Precio $189,000"));
         QVERIFY(v.clicTexto(QStringLiteral("Extraer datos")));
         QVERIFY(v.esperarItem(QStringLiteral("seccionValidado"), 10000));
         QVERIFY(v.esperar([&] { return texto(v.buscar(QStringLiteral("filaMarcaReconocida"))).startsWith(QStringLiteral("Nissan Versa")); }));
         const QString correccion = QStringLiteral("Corregí «Nisan» por Nissan — confírmalo");
+        const QString advertencia = QStringLiteral("No se encontró la versión; elige una de las alternativas.");
         QVERIFY(v.esperarTexto(correccion));
-        QVERIFY(v.esperar([&] { return texto(v.campo(QStringLiteral("Precio de lista"))) == QStringLiteral("250000"); }));
+        QVERIFY(v.esperarTexto(advertencia));
+        QVERIFY(v.esperar([&] { return texto(v.campo(QStringLiteral("Precio de lista"))) == QStringLiteral("189000"); }));
+        QCOMPARE(texto(v.campo(QStringLiteral("Color exterior"))), QStringLiteral("Blanco"));
+        QCOMPARE(texto(v.campo(QStringLiteral("Tipo de factura (Agencia/Seminuevos)"))), QStringLiteral("Original"));
+        QVERIFY(texto(v.buscar(QStringLiteral("campoDescripcion"))).contains(QStringLiteral("Nisan Versa")));
 
-        // A second ad, whose resolution the server cannot give.
+        // A second ad, of another car, whose resolution the server cannot give.
         v.demo.cuando("POST", QStringLiteral("/v1/catalogos/resolver-anuncio"),
                       RespuestaPrueba::json(R"({"message":"El servicio no está disponible."})", 503));
         QVERIFY(v.clic(anuncio));
         v.tecla(Qt::Key_A, Qt::ControlModifier);
         v.tecla(Qt::Key_Delete);
-        v.escribir(QStringLiteral("Toyota Corolla 2018\nPrecio $199,000\n"));
+        const QString segundo = QStringLiteral("Se vende camioneta Foton 2020, 12,000 km");
+        v.escribir(segundo);
         const int antes = v.cuantasRecibidas("POST", QStringLiteral("/v1/catalogos/resolver-anuncio"));
         QVERIFY(v.clicTexto(QStringLiteral("Extraer datos")));
         QVERIFY(v.esperar([&] { return v.cuantasRecibidas("POST", QStringLiteral("/v1/catalogos/resolver-anuncio")) > antes; }));
-        QVERIFY(v.esperar([&] { return texto(v.campo(QStringLiteral("Precio de lista"))) == QStringLiteral("199000"); }));
+        QVERIFY(v.esperar([&] { return texto(v.campo(QStringLiteral("Kilometraje"))) == QStringLiteral("12000"); }));
+        QVERIFY(v.esperarTexto(QStringLiteral("Extraer datos")));
+        QCOMPARE(texto(v.campo(QStringLiteral("Precio de lista"))), QString());
+        QCOMPARE(texto(v.campo(QStringLiteral("Color exterior"))), QString());
+        QCOMPARE(texto(v.campo(QStringLiteral("Tipo de factura (Agencia/Seminuevos)"))), QString());
+        QCOMPARE(texto(v.campo(QStringLiteral("Transmisión (Manual/Automática/CVT)"))), QString());
+        QCOMPARE(texto(v.buscar(QStringLiteral("campoDescripcion"))), segundo.trimmed());
+        QVERIFY(!v.buscar(QStringLiteral("filaMarcaReconocida")));
+        QVERIFY(v.buscar(QStringLiteral("filaMarcaNoReconocida")));
         QVERIFY(!v.buscarTexto(correccion));
-        QVERIFY(!v.buscarTexto(QStringLiteral("Nissan Versa 2020")));
+        QVERIFY(!v.buscarTexto(advertencia));
+        QPointer<QQuickItem> marca = v.buscar(QStringLiteral("selectorMarcaCombo"));
+        QVERIFY(marca);
+        QCOMPARE(marca->property("currentText").toString(), QStringLiteral("Elegir…"));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

@@ -1,6 +1,7 @@
 #include "ApoyoPruebas.h"
 #include "alta/AnuncioImportViewModel.h"
 #include "alta/CrearVehiculoViewModel.h"
+#include "alta/LoteCargaViewModel.h"
 #include "alta/ReglasAlta.h"
 
 #include <QGuiApplication>
@@ -268,15 +269,56 @@ private slots:
         QCOMPARE(k.servidor().cuantas("POST", QStringLiteral("/api/vehicles")), 1);
     }
 
-    void precioIlegibleSeAvisaAntes()
+    // A typed figure that cannot be read is said before anything is sent,
+    // whether the vehicle goes up now or joins the upload queue; none is left
+    // out of the body without a word.
+    void cifraIlegibleSeAvisaAntes_data()
     {
+        QTest::addColumn<QByteArray>("campo");
+        QTest::addColumn<QString>("escrito");
+        QTest::addColumn<QString>("error");
+        const QString precio = u("El precio no es una cantidad válida: escribe sólo el número (por ejemplo 350000 o 350,000.50).");
+        const QString oferta = u("El precio de oferta no es una cantidad válida: escribe sólo el número (por ejemplo 350000 o 350,000.50).");
+        const QString km = u("El kilometraje no es un número entero: escribe sólo el número (por ejemplo 45000 o 45,000).");
+        QTest::newRow("precio con signo") << QByteArray("precio") << u("$250,000") << precio;
+        QTest::newRow("oferta en palabras") << QByteArray("precioOferta") << u("240 mil") << oferta;
+        QTest::newRow("kilometraje con unidad") << QByteArray("kilometraje") << u("45000 km") << km;
+        QTest::newRow("kilometraje con decimales") << QByteArray("kilometraje") << u("45000.5") << km;
+        QTest::newRow("kilometraje con letras") << QByteArray("kilometraje") << u("cuarenta mil") << km;
+    }
+
+    void cifraIlegibleSeAvisaAntes()
+    {
+        QFETCH(QByteArray, campo);
+        QFETCH(QString, escrito);
+        QFETCH(QString, error);
         Banco k;
         k.elegirHasta(true);
-        k.vm->setPrecio(u("$250,000"));
+        QVERIFY(k.vm->setProperty(campo.constData(), escrito));
         k.vm->enviar();
-        QCOMPARE(k.vm->errorTexto(),
-                 u("El precio no es una cantidad válida: escribe sólo el número (por ejemplo 350000 o 350,000.50)."));
+        QCOMPARE(k.vm->errorTexto(), error);
         QCOMPARE(k.servidor().cuantas("POST", QStringLiteral("/api/vehicles")), 0);
+
+        k.vm->limpiarError();
+        LoteCargaViewModel lote{std::make_shared<VehiclesRepositoryImpl>(k.b.cliente.get())};
+        QVERIFY(!lote.agregarDesdeFormulario(k.vm.get()));
+        QCOMPARE(lote.porSubir(), 0);
+        QCOMPARE(k.vm->errorTexto(), error);
+        QCOMPARE(k.vm->property(campo.constData()).toString(), escrito); // the form keeps what was typed
+    }
+
+    // Mileage written with thousands commas (or spaces around it) goes up as the number.
+    void kilometrajeConComasSeEnvia()
+    {
+        Banco k;
+        k.servidor().cuando("POST", QStringLiteral("/api/vehicles"),
+                            RespuestaPrueba::json(R"({"id":"veh-1","ref":"A-001"})", 201));
+        k.elegirHasta(true);
+        k.vm->setKilometraje(u("1,045,000"));
+        k.vm->enviar();
+        QTRY_COMPARE(k.servidor().cuantas("POST", QStringLiteral("/api/vehicles")), 1);
+        QCOMPARE(k.servidor().ultima().json().toObject().value(u("kms")).toInteger(), 1045000);
+        QCOMPARE(k.vm->errorTexto(), QString());
     }
 
     void creacionFallida()

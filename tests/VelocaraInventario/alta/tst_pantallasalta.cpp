@@ -4,6 +4,8 @@
 #include "ApoyoPruebas.h"
 #include "AtajosCoordinator.h"
 #include "VentanaPrueba.h"
+
+#include <QIcon>
 #include "alta/FabricaAlta.h"
 #include "fotos/FabricaFotos.h"
 
@@ -256,7 +258,7 @@ private slots:
         QVERIFY(v.esperar([&] { return v.app->alta()->lote()->porSubir() == 0; }, 15000));
         QVERIFY(v.esperar([&] { return !v.app->alta()->lote()->subiendoTodo(); }));
         QCOMPARE(cuantas(v, "POST", u("/api/vehicles")), 1);
-        QVERIFY(v.esperarTexto(u("Subir 0 vehículos")));
+        QVERIFY(v.esperarTexto(u("Nada por subir")));
         // The uploaded unit's tag: a sheet of its own, closed by "Listo".
         QVERIFY(v.clicTexto(u("Programar etiqueta NFC")));
         QVERIFY(v.esperarItem(u("programarEtiqueta")));
@@ -287,7 +289,13 @@ private slots:
         QVERIFY(v.esperarItem(u("origenVin")));
         // The source's mark shows with its sentence, and the decoded year is
         // chosen in the form's year picker.
-        QVERIFY(!v.buscar(u("simboloOrigen"))->property("nombre").toString().isEmpty());
+        // The mark is an icon the theme has, and it is drawn (loaded, not a broken image).
+        QQuickItem *simbolo = v.buscar(u("simboloOrigen"));
+        QVERIFY(simbolo);
+        const QString icono = simbolo->property("name").toString();
+        QVERIFY2(QIcon::hasThemeIcon(icono), qPrintable(icono));
+        QVERIFY(v.esperar([&] { return simbolo->property("status").toInt() == 1; })); // Image.Ready
+        QVERIFY(simbolo->width() > 0 && simbolo->height() > 0);
         QObject *porVin = v.buscar(u("vinImport"))->property("vm").value<QObject *>();
         QVERIFY(porVin);
         QVERIFY(v.esperar([&] {

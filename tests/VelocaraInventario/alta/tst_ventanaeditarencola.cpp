@@ -80,6 +80,19 @@ private slots:
         QVERIFY(!falla->property("text").toString().isEmpty());
         QVERIFY(v.buscar(QStringLiteral("editarPrecioListaEntrada"))); // still open
         QCOMPARE(v.app->alta()->lote()->entrada(id)->datos.listPrice, codec::Monto(Decimal::desdeEntero(250000)));
+        // The offer price is named as the intake form names it.
+        QVERIFY(v.buscarTexto(QStringLiteral("Precio de oferta (opcional)")));
+
+        // A mileage that is no whole number is refused with a reason, not dropped.
+        QVERIFY(reescribir(v, QStringLiteral("editarPrecioListaEntrada"), QStringLiteral("250000")));
+        QVERIFY(reescribir(v, QStringLiteral("editarKilometrajeEntrada"), QStringLiteral("46000 km")));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("botonGuardarEdicion"))));
+        QVERIFY(v.esperar([&] {
+            return falla->property("text").toString()
+                == QStringLiteral("El kilometraje no es un número entero: escribe sólo el número (por ejemplo 45000 o 45,000).");
+        }));
+        QVERIFY(v.buscar(QStringLiteral("editarKilometrajeEntrada"))); // still open
+        QCOMPARE(v.app->alta()->lote()->entrada(id)->datos.kms, std::optional<qint64>(45000));
 
         QVERIFY(reescribir(v, QStringLiteral("editarPrecioListaEntrada"), QStringLiteral("275,500")));
         QVERIFY(reescribir(v, QStringLiteral("editarKilometrajeEntrada"), QStringLiteral("46000")));

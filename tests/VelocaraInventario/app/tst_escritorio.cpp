@@ -28,6 +28,8 @@ struct Escritorio
     QList<Llamada> llamadas;
     QStringList buscados;
     QString xdgMime = QStringLiteral("/usr/bin/xdg-mime");
+    // What the desktop names as the scheme's handler; "xdg-mime default" sets it.
+    QString registrado;
 
     Escritorio()
     {
@@ -37,6 +39,11 @@ struct Escritorio
         };
         integracion.correr = [this](const QString &programa, const QStringList &argumentos) {
             llamadas.append({programa, argumentos});
+            if (argumentos.size() == 3 && argumentos.at(0) == QStringLiteral("default"))
+                registrado = argumentos.at(1);
+        };
+        integracion.manejadorRegistrado = [this](const QString &tipo) {
+            return tipo == QStringLiteral("x-scheme-handler/velocarainventario") ? registrado : QString();
         };
     }
 };
@@ -218,6 +225,89 @@ private slots:
         QVERIFY(QFile::exists(carpeta.filePath(QStringLiteral("mx.velocara.inventario.desktop"))));
         QCOMPARE(e.buscados, QStringList{"xdg-mime"});
         QVERIFY(e.llamadas.isEmpty());
+    }
+
+    // xdg-utils missing at the first start: the launcher is written but the
+    // scheme is not registered; a later start, with the launcher unchanged,
+    // registers it. Another program named as the handler is replaced too.
+    void elEsquemaSeRegistraCuandoNoLoEsta()
+    {
+        QTemporaryDir carpeta;
+        const QString programa = QStringLiteral("/usr/bin/velocarainventario");
+        const QStringList registrar{"default", "mx.velocara.inventario.desktop", "x-scheme-handler/velocarainventario"};
+        Escritorio e;
+        e.xdgMime.clear();
+        QCOMPARE(e.integracion.instalar(carpeta.path(), programa, atajosDelPrograma()),
+                 IntegracionEscritorio::Resultado::Escrito);
+        QVERIFY(e.llamadas.isEmpty());
+
+        e.xdgMime = QStringLiteral("/usr/bin/xdg-mime");
+        QCOMPARE(e.integracion.instalar(carpeta.path(), programa, atajosDelPrograma()),
+                 IntegracionEscritorio::Resultado::SinCambios);
+        QCOMPARE(e.llamadas.size(), 1);
+        QCOMPARE(e.llamadas.first().argumentos, registrar);
+
+        // Registered: the next start leaves it.
+        QCOMPARE(e.integracion.instalar(carpeta.path(), programa, atajosDelPrograma()),
+                 IntegracionEscritorio::Resultado::SinCambios);
+        QCOMPARE(e.llamadas.size(), 1);
+
+        e.registrado = QStringLiteral("otro.desktop");
+        QCOMPARE(e.integracion.instalar(carpeta.path(), programa, atajosDelPrograma()),
+                 IntegracionEscritorio::Resultado::SinCambios);
+        QCOMPARE(e.llamadas.size(), 2);
+        QCOMPARE(e.llamadas.last().argumentos, registrar);
+    }
+
+    // The handler the desktop's lists name: the first folder that names one
+    // wins, the desktop's own list before the general one, only the defaults count.
+    void elManejadorRegistradoSeLeeDeLasListas_data()
+    {
+        QTest::addColumn<QString>("escritorio");
+        QTest::addColumn<QStringList>("listas"); // "carpeta/archivo", its text, …
+        QTest::addColumn<QString>("manejador");
+        const QString general = QStringLiteral("[Default Applications]\nx-scheme-handler/velocarainventario=mx.velocara.inventario.desktop;\n");
+        QTest::newRow("ninguna lista") << QString() << QStringList() << QString();
+        QTest::newRow("la general") << QString() << QStringList{"config/mimeapps.list", general}
+                                    << "mx.velocara.inventario.desktop";
+        QTest::newRow("sólo asociada, no predeterminada")
+            << QString()
+            << QStringList{"config/mimeapps.list",
+                           "[Added Associations]\nx-scheme-handler/velocarainventario=mx.velocara.inventario.desktop;\n"}
+            << QString();
+        QTest::newRow("otro tipo") << QString()
+                                   << QStringList{"config/mimeapps.list", "[Default Applications]\ntext/plain=editor.desktop\n"}
+                                   << QString();
+        QTest::newRow("la del escritorio primero")
+            << "KDE"
+            << QStringList{"config/mimeapps.list", general, "config/kde-mimeapps.list",
+                           "[Default Applications]\nx-scheme-handler/velocarainventario=otro.desktop;mx.velocara.inventario.desktop;\n"}
+            << "otro.desktop";
+        QTest::newRow("la carpeta del usuario antes que la del sistema")
+            << QString()
+            << QStringList{"sistema/mimeapps.list", general, "config/mimeapps.list",
+                           "[Default Applications]\nx-scheme-handler/velocarainventario = otro.desktop\n"}
+            << "otro.desktop";
+    }
+    void elManejadorRegistradoSeLeeDeLasListas()
+    {
+        QFETCH(QString, escritorio);
+        QFETCH(QStringList, listas);
+        QFETCH(QString, manejador);
+        QTemporaryDir raiz;
+        QVERIFY(QDir(raiz.path()).mkpath(QStringLiteral("config")) && QDir(raiz.path()).mkpath(QStringLiteral("sistema")));
+        for (qsizetype i = 0; i + 1 < listas.size(); i += 2) {
+            QFile f(raiz.filePath(listas.at(i)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(listas.at(i + 1).toUtf8());
+        }
+        const QByteArray antes = qgetenv("XDG_CURRENT_DESKTOP");
+        qputenv("XDG_CURRENT_DESKTOP", escritorio.toUtf8());
+        const QString leido = IntegracionEscritorio::manejadorDe(
+            QStringLiteral("x-scheme-handler/velocarainventario"),
+            {raiz.filePath(QStringLiteral("config")), raiz.filePath(QStringLiteral("sistema"))});
+        qputenv("XDG_CURRENT_DESKTOP", antes);
+        QCOMPARE(leido, manejador);
     }
 
     void unaCarpetaImposibleFallaSinRegistrar()

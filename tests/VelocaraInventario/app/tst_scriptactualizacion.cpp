@@ -107,6 +107,9 @@ enum class Zip {
     MismaCompilacion,
     CompilacionAnterior,
     SaleDeLaCarpeta,
+    EnlaceAbsolutoFuera,
+    EnlaceRelativoFuera,
+    EnlaceDentro,
 };
 
 // One installation: the installed build 57 in a path with spaces, the work
@@ -163,6 +166,21 @@ struct Escenario
             // An entry named "../fuera.txt" next to the program folder.
             return crearPrograma(nueva, "58", "nueva") && escribir(raiz.filePath(QStringLiteral("fuera.txt")), "f")
                 && comprimir(fuente, {QStringLiteral("velocara-inventario"), QStringLiteral("../fuera.txt")}, zip);
+        case Zip::EnlaceAbsolutoFuera:
+            // lib -> /etc
+            return crearPrograma(nueva, "58", "nueva") && QFile::link(QStringLiteral("/etc"), nueva + QStringLiteral("/lib"))
+                && comprimir(fuente, {QStringLiteral("velocara-inventario")}, zip);
+        case Zip::EnlaceRelativoFuera:
+            // Through a folder of its own and up, out of the program.
+            return crearPrograma(nueva, "58", "nueva") && QDir().mkpath(nueva + QStringLiteral("/lib"))
+                && QFile::link(QStringLiteral("../../../fuera.txt"), nueva + QStringLiteral("/lib/libx.so"))
+                && comprimir(fuente, {QStringLiteral("velocara-inventario")}, zip);
+        case Zip::EnlaceDentro:
+            // A library's usual name links to its versioned file, beside it.
+            return crearPrograma(nueva, "58", "nueva") && QDir().mkpath(nueva + QStringLiteral("/lib"))
+                && escribir(nueva + QStringLiteral("/lib/libx.so.1"), "biblioteca")
+                && QFile::link(QStringLiteral("libx.so.1"), nueva + QStringLiteral("/lib/libx.so"))
+                && comprimir(fuente, {QStringLiteral("velocara-inventario")}, zip);
         case Zip::Nuevo:
             break;
         }
@@ -311,6 +329,18 @@ private slots:
         QVERIFY(!e.abierto("57"));
     }
 
+    // A link that stays inside the program folder (a library's usual name) is installed as it came.
+    void unEnlaceDentroDeLaCarpetaSeInstala()
+    {
+        Escenario e;
+        QVERIFY(e.prepararZip(Zip::EnlaceDentro));
+        QCOMPARE(e.correr(QString::number(pidTerminado())), 0);
+        QCOMPARE(e.build(), "58\n");
+        const QFileInfo enlace(e.instalacion + QStringLiteral("/lib/libx.so"));
+        QVERIFY(enlace.isSymLink());
+        QCOMPARE(leer(enlace.filePath()), "biblioteca");
+    }
+
     void unaFallaDejaLaInstalacionYLaAbre_data()
     {
         QTest::addColumn<Zip>("zip");
@@ -319,6 +349,10 @@ private slots:
         QTest::newRow("archivos sueltos") << Zip::SinCarpeta << "el zip no trae el programa";
         QTest::newRow("dos carpetas") << Zip::DosCarpetas << "el zip no trae el programa";
         QTest::newRow("entrada fuera de la carpeta") << Zip::SaleDeLaCarpeta << "el zip no trae el programa";
+        QTest::newRow("enlace absoluto fuera") << Zip::EnlaceAbsolutoFuera
+                                               << "el zip trae un enlace que sale de la carpeta del programa";
+        QTest::newRow("enlace relativo fuera") << Zip::EnlaceRelativoFuera
+                                               << "el zip trae un enlace que sale de la carpeta del programa";
         QTest::newRow("programa no ejecutable") << Zip::SinEjecutable << "el zip no trae velocarainventario ejecutable";
         QTest::newRow("sin BUILD") << Zip::SinBuild << "el programa nuevo no dice su compilación";
         QTest::newRow("BUILD no numérico") << Zip::BuildNoNumerico << "el programa nuevo no dice su compilación";

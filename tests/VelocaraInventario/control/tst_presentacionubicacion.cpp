@@ -88,6 +88,8 @@ private slots:
         QTest::newRow("prueba 119 min") << en(T::pruebaDeManejo, {}, {}, 119) << true << "1 h 59 min fuera" << false;
         QTest::newRow("con el dueño nunca se excede") << en(T::consignacionDueno, {}, {}, 3000) << true << "50 h fuera"
                                                       << false;
+        QTest::newRow("el taller tiene las llaves") << en(T::taller, "Taller Norte", "Taller Norte", 45) << true
+                                                   << "Taller Norte" + p + "45 min fuera" << false;
         QTest::newRow("sin minutos") << en(T::otraSucursalAgencia, "Delicias", "Jorge") << true
                                      << "Delicias" + p + "Jorge" + p << false;
         QTest::newRow("nada") << en(T::taller) << true << "" << false;

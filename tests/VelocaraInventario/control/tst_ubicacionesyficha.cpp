@@ -183,7 +183,8 @@ private slots:
     {
         Banco b;
         const QByteArray ubicacion =
-            R"(,"ubicacion":{"tipo":"PRUEBA_DE_MANEJO","detalle":"","salioEn":"2026-03-05T18:30:00Z","minutosFuera":130},)"
+            ",\"ubicacion\":{\"tipo\":\"PRUEBA_DE_MANEJO\",\"detalle\":\"\",\"salioEn\":\""
+            + QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toLatin1() + "\",\"minutosFuera\":130},"
             "\"qr\":{\"token\":\"tk1\",\"url\":\"https://llaves.mx/u?t=tk1\"}";
         RespuestaPrueba unidad = RespuestaPrueba::json(unidadJson(QStringLiteral("veh-1"), ubicacion));
         unidad.retenida = true;
@@ -209,7 +210,7 @@ private slots:
         const QVariantList filas = vm.filasUbicacion();
         QCOMPARE(textos(filas, "titulo"), QStringList({"Llaves con", "Salió a las", "Tiempo fuera"}));
         QCOMPARE(filas[0].toMap().value("valor").toString(), QStringLiteral("—"));
-        QVERIFY(!filas[1].toMap().value("valor").toString().contains(QLatin1String("2026")));
+        QVERIFY(!filas[1].toMap().value("valor").toString().contains(QString::number(QDate::currentDate().year())));
         QCOMPARE(filas[2].toMap().value("valor").toString(), QStringLiteral("2 h 10 min"));
         QVERIFY(filas[2].toMap().value("resaltado").toBool());
         QCOMPARE(vm.urlEnlace(), QStringLiteral("https://llaves.mx/u?t=tk1"));
@@ -254,6 +255,36 @@ private slots:
         QVERIFY(!vm.filasUbicacion()[1].toMap().value("resaltado").toBool());
         QCOMPARE(vm.urlEnlace(), QString()); // no tag section for a link that is no address
         QVERIFY(vm.muestraSinMovimientos());
+    }
+
+    // The hour alone for a unit that left today; a unit out since another day says which.
+    void laSalidaDiceElDiaSiNoEsHoy_data()
+    {
+        QTest::addColumn<int>("diasAtras");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("hoy") << 0 << QStringLiteral("Salió a las");
+        QTest::newRow("hace días") << 3 << QStringLiteral("Salió el");
+        QTest::newRow("el año pasado") << 400 << QStringLiteral("Salió el");
+    }
+    void laSalidaDiceElDiaSiNoEsHoy()
+    {
+        QFETCH(int, diasAtras);
+        QFETCH(QString, titulo);
+        Banco b;
+        const QDateTime salio = QDateTime::currentDateTime().addDays(-diasAtras);
+        const QByteArray ubicacion = ",\"ubicacion\":{\"tipo\":\"TALLER\",\"llavesTomadasPor\":\"Luis\",\"salioEn\":\""
+            + salio.toUTC().toString(Qt::ISODate).toLatin1() + "\"}";
+        b.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory/veh-1"),
+                                RespuestaPrueba::json(unidadJson(QStringLiteral("veh-1"), ubicacion)));
+        b.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory/veh-1/llaves"), RespuestaPrueba::json("[]"));
+        UbicacionLlavesViewModel vm(decodificar(unidadJson(QStringLiteral("veh-1"), ubicacion)), b.repo, {});
+        esperar(vm.cargar());
+        const QVariantList filas = vm.filasUbicacion();
+        QCOMPARE(textos(filas, "titulo"), QStringList({"Llaves con", titulo}));
+        const QString valor = filas[1].toMap().value("valor").toString();
+        const QString hora = QLocale().toString(salio.time(), QLocale::ShortFormat);
+        const QString fecha = QLocale().toString(salio.date(), QStringLiteral("d 'de' MMMM yyyy"));
+        QCOMPARE(valor, diasAtras == 0 ? hora : fecha + QStringLiteral(", ") + hora);
     }
 
     void elEnlaceSeCopiaYSoloSeAbreSiEsWeb_data()

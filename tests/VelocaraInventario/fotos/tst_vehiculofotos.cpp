@@ -555,7 +555,8 @@ private slots:
         QCOMPARE(k.vm->listaFotos().at(1).plano, std::optional<QString>(u("t3")));
     }
 
-    void archivosIlegiblesSeCuentan()
+    // The files that cannot be read are named; those past the first 16 counted.
+    void archivosIlegiblesSeNombran()
     {
         Servidor k;
         QTemporaryDir dir;
@@ -574,15 +575,15 @@ private slots:
         esperar(k.vm->agregarDeArchivos(archivos));
         QCOMPARE(k.b.servidor.cuantas("POST", u("/v1/inventory/veh-1/fotos")), 1);
         QCOMPARE(partesDe(k.b.servidor.peticiones().at(0)).size(), 14);
-        QCOMPARE(k.vm->aviso(), u("2 archivos no son imágenes legibles y se omitieron. Solo se toman los primeros 16 "
-                                  "archivos; 2 quedaron fuera."));
+        QCOMPARE(k.vm->aviso(), u("No se pudieron leer «a3.png» y «a7.png»: no son imágenes o están dañadas. Solo se "
+                                  "toman los primeros 16 archivos; 2 quedaron fuera."));
         QCOMPARE(k.avisos.at(0).second, u("Nissan Versa: se subieron 14 fotos."));
 
         // Only unreadable files: nothing is sent.
         k.b.servidor.limpiar();
         esperar(k.vm->agregarDeArchivos({archivos.at(3)}));
         QCOMPARE(k.b.servidor.peticiones().size(), 0);
-        QCOMPARE(k.vm->aviso(), u("1 archivo no es una imagen legible y se omitió."));
+        QCOMPARE(k.vm->aviso(), u("No se pudo leer «a3.png»: no es una imagen o está dañada."));
     }
 
     void seleccion()

@@ -9,9 +9,11 @@
 
 #include <QGuiApplication>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace tst_ventanafotos {
 
@@ -315,37 +317,109 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
-    // No camera on the test machine: the camera screen says so and closes with Escape.
+    // No camera on the test machine: the camera screen says so and offers the
+    // photos from files instead of a dead shutter; the free camera uploads
+    // what is chosen (an unreadable file is named), the retake replaces its
+    // photo with the chosen one. Escape and the close button still close it.
     void camaraSinDispositivo()
     {
         VentanaPrueba v;
         QQuickItem *rejilla = abrirFotos(v);
         QVERIFY(rejilla);
+        QTemporaryDir dir;
+        const QString buena = dir.filePath(u("buena.png")), danada = dir.filePath(u("dañada.jpg"));
+        QVERIFY(de(Qt::darkGreen).save(buena));
+        {
+            QFile f(danada);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("GIF89a cortada");
+        }
         QVERIFY(v.clic(u("botonTomarFoto")));
         QQuickItem *error = v.esperarItem(u("errorCamara"));
         QVERIFY(error);
         QCOMPARE(error->property("text").toString(), u("Este dispositivo no tiene una cámara trasera disponible."));
-        QQuickItem *obturador = v.buscar(u("obturador"));
-        QVERIFY(obturador);
+        QQuickItem *archivos = v.esperarItem(u("elegirArchivosCamara"));
+        QVERIFY(archivos);
+        QVERIFY(!v.buscar(u("obturador")));
         v.captura(u("camara_sin_dispositivo.png"));
+        // By keyboard: the offer has the focus.
+        QVERIFY(v.esperar([&] { return v.foco() == archivos; }));
+        v.tecla(Qt::Key_Space);
+        QVERIFY2(v.elegirFotos({buena, danada}), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/fotos")) == 1; }));
+        QVERIFY(v.esperar([&] {
+            return error->property("text").toString() == u("No se pudo leer «dañada.jpg»: no es una imagen o está dañada.");
+        }));
         v.tecla(Qt::Key_Escape);
-        QVERIFY(v.esperar([&] { return !v.buscar(u("obturador")); }));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("elegirArchivosCamara")); }));
         QVERIFY(v.buscar(u("vehiculoFotosView"))); // the page stays
-        QCOMPARE(cuantas(v, "POST", u("/fotos")), 0);
 
-        // The retake camera from a photo's menu, closed with its button.
+        // The retake camera from a photo's menu, closed with its button: nothing is sent.
+        // (The page takes no new action while the photo goes up.)
+        QVERIFY(v.esperar([&] { QQuickItem *b = v.buscar(u("botonAgregarFotos")); return b && b->isEnabled(); }));
+        v.demo.limpiar();
         QVERIFY(v.clic(celda(rejilla, 0), Qt::RightButton));
-        QVERIFY(v.esperarItem(u("accionRetomar")));
-        QVERIFY(v.clic(u("accionRetomar")));
-        QVERIFY(v.esperarItem(u("errorCamara")));
+        QVERIFY(v.clic(v.esperarItem(u("accionRetomar"))));
+        QVERIFY(v.esperarItem(u("elegirArchivosCamara")));
         QVERIFY(v.clic(u("cerrarCamara")));
-        QVERIFY(v.esperar([&] { return !v.buscar(u("obturador")); }));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("elegirArchivosCamara")); }));
+        QCOMPARE(cuantas(v, "POST", u("/fotos")), 0);
         QCOMPARE(cuantas(v, "DELETE", u("/fotos/") + idEn(rejilla, 0)), 0);
 
+        // The retake from a photo's menu: one file replaces the photo.
+        const QString vieja = idEn(rejilla, 0);
+        v.demo.limpiar();
+        QVERIFY2(v.clic(celda(rejilla, 0), Qt::RightButton), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarItem(u("accionRetomar")));
+        QVERIFY(v.clic(u("accionRetomar")));
+        QVERIFY(v.clic(v.esperarItem(u("elegirArchivosCamara"))));
+        QVERIFY2(v.elegirFotos({buena}), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("elegirArchivosCamara")); })); // closes after its photo
+        QVERIFY(v.esperar([&] { return cuantas(v, "DELETE", u("/fotos/") + vieja) == 1; }));
+        QCOMPARE(cuantas(v, "POST", u("/fotos")), 1);
+
         // The file chooser opens, and Escape closes it.
-        QVERIFY(v.clic(u("botonAgregarFotos")));
+        QVERIFY(v.esperar([&] { return cuantas(v, "PATCH", u("/fotos/orden")) == 1; }));
+        QVERIFY(v.esperar([&] { QQuickItem *b = v.buscar(u("botonAgregarFotos")); return b && b->isEnabled(); }));
+        QVERIFY2(v.clic(u("botonAgregarFotos")), qPrintable(v.ultimoError));
         QVERIFY(v.esperarTexto(u("Agregar fotos"), 5000));
         v.tecla(Qt::Key_Escape);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The intake form names a chosen file it cannot read, and keeps the good ones.
+    void altaNombraUnArchivoIlegible()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(u("homeView")));
+        QTemporaryDir dir;
+        const QString buena = dir.filePath(u("frente.png")), danada = dir.filePath(u("trasera.jpg"));
+        QVERIFY(de(Qt::darkGreen).save(buena));
+        {
+            QFile f(danada);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("no es una foto");
+        }
+        QVERIFY(v.clic(u("tarjeta:Manual")));
+        QQuickItem *pagina = v.esperarItem(u("manualImport"));
+        QVERIFY(pagina);
+        QVERIFY(v.esperar([&] { return pagina->x() == 0; }));
+        QQuickItem *elegir = v.buscar(u("botonElegirFotos"));
+        QVERIFY(elegir && v.tabHasta(elegir, 120));
+        v.tecla(Qt::Key_Space);
+        QVERIFY2(v.elegirFotos({buena, danada}), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return elegir->property("text").toString() == u("Elegir fotos (1)"); }));
+        QQuickItem *aviso = v.esperarItem(u("avisoFotos"));
+        QVERIFY(aviso);
+        QCOMPARE(aviso->property("text").toString(), u("No se pudo leer «trasera.jpg»: no es una imagen o está dañada."));
+
+        // A later choice that reads whole clears it.
+        QVERIFY(v.tabHasta(elegir, 120));
+        v.tecla(Qt::Key_Space);
+        QVERIFY2(v.elegirFotos({buena}), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return elegir->property("text").toString() == u("Elegir fotos (2)"); }));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("avisoFotos")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

@@ -599,13 +599,31 @@ private slots:
         QCOMPARE(QDir(hogar.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
+    // The suggested file and the save dialog's title say what the file holds,
+    // never the working file's own name.
+    void nombreYCarpetaSugeridos_data()
+    {
+        QTest::addColumn<int>("paginas");
+        QTest::addColumn<QString>("documento");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("una ficha") << 1 << QString() << "Ficha.pdf" << "Guardar una copia de la ficha";
+        QTest::newRow("varias fichas") << 3 << QString() << "Fichas (3).pdf" << "Guardar una copia de las fichas";
+        QTest::newRow("estado de cuenta") << 2 << "Estado de cuenta" << "Estado de cuenta.pdf"
+                                          << "Guardar una copia del estado de cuenta";
+    }
     void nombreYCarpetaSugeridos()
     {
+        QFETCH(int, paginas);
+        QFETCH(QString, documento);
+        QFETCH(QString, nombre);
+        QFETCH(QString, titulo);
         Entorno e;
-        auto vista = e.vista(e.archivo(QStringLiteral("ficha-D.pdf"), pdfDe(1)));
-        QCOMPARE(vista->nombreSugerido(), QStringLiteral("ficha-D.pdf"));
-        QCOMPARE(vista->archivoSugerido().toLocalFile(),
-                 vista->carpetaSugerida().toLocalFile() + QStringLiteral("/ficha-D.pdf"));
+        auto vista = e.vista(e.archivo(QStringLiteral("ficha-0F3A9C1E-1B2D-4C5E-8F70-A1B2C3D4E5F6.pdf"), pdfDe(paginas)));
+        vista->setDocumento(documento);
+        QCOMPARE(vista->nombreSugerido(), nombre);
+        QCOMPARE(vista->tituloGuardar(), titulo);
+        QCOMPARE(vista->archivoSugerido().toLocalFile(), vista->carpetaSugerida().toLocalFile() + QLatin1Char('/') + nombre);
     }
 
     // The factory with vehicles: branding fetched, sheets generated, then shown.
@@ -833,7 +851,7 @@ private slots:
         const QString ocupado = escribir(carpeta + QLatin1Char('/') + sugerido, "viejo");
 
         QVERIFY(v.clic(compartir));
-        QVERIFY(v.esperarTexto(QStringLiteral("Guardar una copia de la ficha")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Guardar una copia de las fichas")));
         QVERIFY(v.esperarTexto(sugerido)); // the name field holds the suggestion
         // The dialog's "Guardar" (a click that lands while the dialog still
         // opens is lost: the user clicks again).

@@ -160,6 +160,13 @@ private slots:
         QCOMPARE(auto1.value("linea2").toString(), QStringLiteral("A-1 · 45,000 km · Rojo"));
         QCOMPARE(auto1.value("linea4").toString(), QStringLiteral("Disponible · 12 días en inventario"));
         QCOMPARE(auto1.value("falta").toString(), QStringLiteral("Falta costo real"));
+
+        // A transmission code reads as its label, accent included.
+        QVariantMap transmision;
+        for (const QVariant &f : b.vm.detalleUnidad(QStringLiteral("u1")).toMap().value("filasAuto").toList())
+            if (f.toMap().value("etiqueta").toString() == QStringLiteral("Transmisión"))
+                transmision = f.toMap();
+        QCOMPARE(transmision.value("valor").toString(), QStringLiteral("Automática"));
     }
 
     void sesionVencidaYFallas()

@@ -1,0 +1,124 @@
+// Every symbol a screen of the program or of the workshop names through
+// `Simbolo` draws an icon: its name (or the theme icon the symbol table maps
+// it to) is in the icon theme the program sets up, or among its own icons,
+// and it draws something at the small sizes the rows use. A name the theme
+// lacks draws a broken glyph next to its text.
+
+#include "ApoyoPruebas.h"
+#include "PreparacionInterfaz.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace tst_simbolos {
+
+namespace {
+// The names a QML text gives `Simbolo` items: every string literal of the
+// `nombre:` line that follows a `Simbolo {`.
+QStringList nombresEn(const QString &texto)
+{
+    static const QRegularExpression bloque(QStringLiteral("\\bSimbolo\\s*\\{[^{}]*?\\bnombre\\s*:\\s*([^\\n]*)"));
+    static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
+    // A symbol's or an icon's name ("person.fill", "dialog-warning-symbolic"),
+    // not a value the line compares ("LISTA").
+    static const QRegularExpression forma(QStringLiteral("^[a-z0-9]+(?:[.-][a-z0-9]+)+$"));
+    QStringList nombres;
+    for (auto b = bloque.globalMatch(texto); b.hasNext();) {
+        const QString linea = b.next().captured(1);
+        for (auto l = literal.globalMatch(linea); l.hasNext();) {
+            const QString n = l.next().captured(1);
+            if (forma.match(n).hasMatch())
+                nombres << n;
+        }
+    }
+    return nombres;
+}
+
+// Whether the icon draws anything at `lado` pixels.
+bool dibuja(const QIcon &icono, int lado)
+{
+    const QImage imagen = icono.pixmap(lado, lado).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < imagen.height(); ++y)
+        for (int x = 0; x < imagen.width(); ++x)
+            if (qAlpha(imagen.pixel(x, y)) > 0)
+                return true;
+    return false;
+}
+} // namespace
+
+class TestSimbolos : public QObject
+{
+    Q_OBJECT
+
+    QVariantMap m_tabla;
+
+private slots:
+    void initTestCase()
+    {
+        prepararInterfaz(*QCoreApplication::instance());
+        QQmlEngine motor;
+        motor.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent componente(&motor);
+        componente.setData("import VelocaraComun\nSimbolo {}", QUrl());
+        std::unique_ptr<QObject> simbolo(componente.create());
+        QVERIFY2(simbolo, qPrintable(componente.errorString()));
+        m_tabla = simbolo->property("iconos").toMap();
+        QVERIFY(!m_tabla.isEmpty());
+    }
+
+    void cadaSimboloTieneIcono_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("donde");
+        QMap<QString, QString> vistos; // name -> first place
+        for (auto it = m_tabla.cbegin(); it != m_tabla.cend(); ++it)
+            vistos.insert(it.key(), QStringLiteral("Simbolo.qml"));
+        for (const char *carpeta : {"/VelocaraInventario", "/Varteko"}) {
+            QDirIterator it(QStringLiteral(VELOCARA_RAIZ_PROYECTO) + QLatin1String(carpeta), {QStringLiteral("*.qml")},
+                            QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString ruta = it.next();
+                QFile f(ruta);
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                for (const QString &n : nombresEn(QString::fromUtf8(f.readAll())))
+                    if (!vistos.contains(n))
+                        vistos.insert(n, ruta.mid(qstrlen(VELOCARA_RAIZ_PROYECTO) + 1));
+            }
+        }
+        QVERIFY(vistos.contains(QStringLiteral("person.fill.questionmark")));
+        for (auto it = vistos.cbegin(); it != vistos.cend(); ++it)
+            QTest::newRow(qPrintable(it.key())) << it.key() << it.value();
+    }
+
+    void cadaSimboloTieneIcono()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, donde);
+        const QString icono = m_tabla.value(nombre, nombre).toString();
+        QVERIFY2(QIcon::hasThemeIcon(icono), qPrintable(donde + QStringLiteral(": ") + nombre + QStringLiteral(" -> ") + icono));
+        for (int lado : {12, 16, 20})
+            QVERIFY2(dibuja(QIcon::fromTheme(icono), lado), qPrintable(icono + QStringLiteral(" a ") + QString::number(lado)));
+    }
+
+    // The reading of names finds them where screens write them.
+    void laLecturaHallaLosNombres()
+    {
+        const QString qml = QStringLiteral("Simbolo {\n    id: s\n    nombre: a ? \"person.fill\" : \"person.fill.questionmark\"\n}\n"
+                                           "Label { text: \"no.es.simbolo\" }\nSimbolo { nombre: modo === \"LISTA\" ? \"\" : \"bell.fill\"; tamano: 12 }\n");
+        QCOMPARE(nombresEn(qml), (QStringList{"person.fill", "person.fill.questionmark", "bell.fill"}));
+    }
+};
+
+VELOCARA_TEST_MAIN(TestSimbolos)
+
+} // namespace tst_simbolos
+
+#include "tst_simbolos.moc"
