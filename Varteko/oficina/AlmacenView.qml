@@ -49,8 +49,9 @@ Item {
         width: Math.min(parent ? parent.width - 48 : 460, 460)
         modal: true
         closePolicy: Popup.CloseOnEscape
+        title: "¿Eliminar el artículo?"
         header: Label {
-            text: "¿Eliminar el artículo?"
+            text: confirmarEliminar.title
             textFormat: Text.PlainText
             font.bold: true
             padding: 16

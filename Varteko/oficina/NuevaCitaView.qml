@@ -73,6 +73,7 @@ Dialog {
                     TextField {
                         maximumLength: 120
                         objectName: "campoNombre"
+                        Accessible.name: "Nombre"
                         Layout.fillWidth: true
                         placeholderText: "Nombre"
                         text: vm.nombre
@@ -82,6 +83,7 @@ Dialog {
                     TextField {
                         maximumLength: 20
                         objectName: "campoTelefono"
+                        Accessible.name: "WhatsApp"
                         Layout.fillWidth: true
                         placeholderText: "WhatsApp (10 dígitos)"
                         inputMethodHints: Qt.ImhDialableCharactersOnly
@@ -104,6 +106,7 @@ Dialog {
                     TextField {
                         maximumLength: 17
                         objectName: "campoVin"
+                        Accessible.name: "VIN"
                         Layout.fillWidth: true
                         placeholderText: "VIN (opcional)"
                         inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
@@ -114,6 +117,7 @@ Dialog {
                     TextField {
                         maximumLength: 120
                         objectName: "campoMarca"
+                        Accessible.name: "Marca"
                         Layout.fillWidth: true
                         placeholderText: "Marca"
                         text: vm.marca
@@ -123,6 +127,7 @@ Dialog {
                     TextField {
                         maximumLength: 120
                         objectName: "campoModelo"
+                        Accessible.name: "Modelo"
                         Layout.fillWidth: true
                         placeholderText: "Modelo"
                         text: vm.modelo
@@ -132,6 +137,7 @@ Dialog {
                     TextField {
                         maximumLength: 15
                         objectName: "campoPlacas"
+                        Accessible.name: "Placas"
                         Layout.fillWidth: true
                         placeholderText: "Placas"
                         inputMethodHints: Qt.ImhUppercaseOnly
@@ -170,6 +176,7 @@ Dialog {
                     TextArea {
                         property int maximumLength: 2000
                         objectName: "campoComentarios"
+                        Accessible.name: "Comentarios"
                         background: Rectangle {
                             color: paleta.base
                             border.color: paleta.mid
