@@ -64,6 +64,7 @@ FocusScope {
             spacing: 8
         }
         ToolButton {
+            id: botonAcciones
             objectName: "botonAcciones"
             visible: fila.acciones.length > 0
             focusPolicy: Qt.NoFocus
@@ -73,6 +74,20 @@ FocusScope {
             ToolTip.visible: hovered
             ToolTip.text: "Acciones"
             onClicked: fila.abrirMenu(x, y + height)
+        }
+    }
+
+    // The menu's actions for screen readers and automation, at rest too;
+    // they sit on the "more" button.
+    Repeater {
+        model: fila.acciones
+        delegate: AccionAccesible {
+            id: accionFila
+            required property var modelData
+            x: disposicion.x + botonAcciones.x
+            y: disposicion.y + botonAcciones.y
+            nombre: accionFila.modelData.texto.replace(/…$/, "")
+            onPresionada: fila.accion(accionFila.modelData.clave)
         }
     }
 

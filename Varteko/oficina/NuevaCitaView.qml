@@ -78,6 +78,7 @@ DialogoFormulario {
                     TextField {
                         maximumLength: 120
                         objectName: "campoNombre"
+                        Accessible.name: "Nombre"
                         Layout.fillWidth: true
                         placeholderText: "Nombre"
                         text: vm.nombre
@@ -87,6 +88,7 @@ DialogoFormulario {
                     TextField {
                         maximumLength: 20
                         objectName: "campoTelefono"
+                        Accessible.name: "WhatsApp"
                         Layout.fillWidth: true
                         placeholderText: "WhatsApp (10 dígitos)"
                         inputMethodHints: Qt.ImhDialableCharactersOnly
@@ -109,6 +111,7 @@ DialogoFormulario {
                     TextField {
                         maximumLength: 17
                         objectName: "campoVin"
+                        Accessible.name: "VIN"
                         Layout.fillWidth: true
                         placeholderText: "VIN (opcional)"
                         inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
@@ -119,6 +122,7 @@ DialogoFormulario {
                     TextField {
                         maximumLength: 120
                         objectName: "campoMarca"
+                        Accessible.name: "Marca"
                         Layout.fillWidth: true
                         placeholderText: "Marca"
                         text: vm.marca
@@ -128,6 +132,7 @@ DialogoFormulario {
                     TextField {
                         maximumLength: 120
                         objectName: "campoModelo"
+                        Accessible.name: "Modelo"
                         Layout.fillWidth: true
                         placeholderText: "Modelo"
                         text: vm.modelo
@@ -137,6 +142,7 @@ DialogoFormulario {
                     TextField {
                         maximumLength: 15
                         objectName: "campoPlacas"
+                        Accessible.name: "Placas"
                         Layout.fillWidth: true
                         placeholderText: "Placas"
                         inputMethodHints: Qt.ImhUppercaseOnly
@@ -175,6 +181,7 @@ DialogoFormulario {
                     TextArea {
                         property int maximumLength: 2000
                         objectName: "campoComentarios"
+                        Accessible.name: "Comentarios"
                         background: Rectangle {
                             color: paleta.base
                             border.color: paleta.mid

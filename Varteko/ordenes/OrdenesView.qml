@@ -89,11 +89,6 @@ StackView {
         }
 
         Shortcut {
-            sequence: "Ctrl+F"
-            enabled: pila.currentItem === listaPagina && pila.visible
-            onActivated: campoBusqueda.forceActiveFocus(Qt.ShortcutFocusReason)
-        }
-        Shortcut {
             sequence: "Ctrl+N"
             enabled: pila.currentItem === listaPagina && pila.visible
             onActivated: pila.recibir("")
@@ -111,14 +106,11 @@ StackView {
                     text: "Buscar"
                     textFormat: Text.PlainText
                 }
-                TextField {
+                CampoBusqueda {
                     id: campoBusqueda
-                    maximumLength: 17
                     objectName: "campoBusqueda"
                     Layout.fillWidth: true
                     placeholderText: "Cliente, placas, VIN, folio"
-                    selectByMouse: true
-                    Accessible.name: "Buscar"
                     text: vm.busqueda
                     onTextEdited: vm.busqueda = text
                     Keys.onDownPressed: lista.forceActiveFocus()

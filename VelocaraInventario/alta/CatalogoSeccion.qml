@@ -45,6 +45,9 @@ SeccionFormulario {
             modal: true
             padding: 0
             closePolicy: Popup.CloseOnEscape
+            // Its name for screen readers; the picker shows it in its own bar.
+            title: "Elegir versión"
+            header: null
             VersionPickerView {
                 anchors.fill: parent
                 versiones: hoja.versiones

@@ -41,9 +41,8 @@ Page {
         anchors.fill: parent
         anchors.margins: 12
         spacing: 8
-        TextField {
+        CampoBusqueda {
             id: campoBusqueda
-            maximumLength: 100
             objectName: "busqueda"
             Layout.fillWidth: true
             focus: true

@@ -1,5 +1,6 @@
 #include "PreparacionInterfaz.h"
 
+#include "Accesibilidad.h"
 #include "TeclasVentana.h"
 
 #include <QCoreApplication>
@@ -83,8 +84,10 @@ void prepararInterfaz(QCoreApplication &app, Traducciones traducciones)
     const QString propios = QStringLiteral(":/velocara/iconos");
     if (!QIcon::fallbackSearchPaths().contains(propios))
         QIcon::setFallbackSearchPaths(QIcon::fallbackSearchPaths() << propios);
-    if (qobject_cast<QGuiApplication *>(&app))
+    if (qobject_cast<QGuiApplication *>(&app)) {
         TeclasVentana::instalar();
+        instalarAccesibilidad();
+    }
 }
 
 void ponerIconoDelPrograma()

@@ -11,7 +11,8 @@ class QString;
 // What every window of the program needs from the desktop, whatever the
 // desktop's own settings: Spanish (Mexico) for numbers, dates and Qt's own
 // dialogs, the freedesktop icon theme with the program's own icons as a
-// fallback, and the keyboard rules of `TeclasVentana`. With `Despues`, Qt's
+// fallback, the keyboard rules of `TeclasVentana` and what accessibility sees
+// (`instalarAccesibilidad`). With `Despues`, Qt's
 // own Spanish texts are left for the caller to load (cargarTraduccionesDeQt).
 enum class Traducciones { Ahora, Despues };
 void prepararInterfaz(QCoreApplication &app, Traducciones traducciones = Traducciones::Ahora);

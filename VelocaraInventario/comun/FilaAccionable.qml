@@ -61,6 +61,7 @@ FocusScope {
             Layout.fillWidth: true
         }
         ToolButton {
+            id: botonAcciones
             objectName: "botonAcciones"
             Layout.alignment: Qt.AlignTop
             visible: fila.acciones.length > 0 || fila.reservarAcciones
@@ -74,6 +75,20 @@ FocusScope {
             ToolTip.visible: hovered
             ToolTip.text: "Acciones"
             onClicked: fila.abrirMenu(x, y + height)
+        }
+    }
+
+    // The menu's actions for screen readers and automation, at rest too;
+    // they sit on the "more" button.
+    Repeater {
+        model: fila.acciones
+        delegate: AccionAccesible {
+            id: accionFila
+            required property var modelData
+            x: disposicion.x + botonAcciones.x
+            y: disposicion.y + botonAcciones.y
+            nombre: accionFila.modelData.texto.replace(/…$/, "")
+            onPresionada: fila.accion(accionFila.modelData.clave)
         }
     }
 

@@ -42,11 +42,6 @@ Page {
         enabled: pantalla.StackView.status === StackView.Active
         onActivated: pantalla.vm.recargar()
     }
-    Shortcut {
-        sequences: ["Ctrl+F"]
-        enabled: pantalla.StackView.status === StackView.Active
-        onActivated: busqueda.forceActiveFocus()
-    }
 
     Component {
         id: pantallaUnidad
@@ -58,13 +53,11 @@ Page {
         anchors.margins: 12
         spacing: 8
 
-        TextField {
+        CampoBusqueda {
             id: busqueda
-            maximumLength: 17
             objectName: "busquedaUbicaciones"
             Layout.fillWidth: true
             placeholderText: "Buscar por referencia, VIN, marca o modelo"
-            Accessible.name: "Buscar"
             text: pantalla.unidades.busqueda
             onTextEdited: pantalla.unidades.busqueda = text
         }

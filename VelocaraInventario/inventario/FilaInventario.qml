@@ -82,6 +82,25 @@ ItemDelegate {
         onTapped: eventPoint => fila.abrirMenu(eventPoint.position.x, eventPoint.position.y)
     }
 
+    // The menu's actions for screen readers and automation, at rest too;
+    // they sit on the row's menu button.
+    AccionAccesible {
+        objectName: "accesibleVendido"
+        visible: !fila.vm.modoSeleccion && !fila.vendido
+        x: botonAcciones.x + fila.leftPadding
+        y: botonAcciones.y + fila.topPadding
+        nombre: "Vendido"
+        onPresionada: fila.vm.pedirVenta(fila.vehiculoId)
+    }
+    AccionAccesible {
+        objectName: "accesibleEliminar"
+        visible: !fila.vm.modoSeleccion
+        x: botonAcciones.x + fila.leftPadding + 1
+        y: botonAcciones.y + fila.topPadding
+        nombre: "Eliminar"
+        onPresionada: fila.vm.pedirEliminacion(fila.vehiculoId)
+    }
+
     Component {
         id: componenteAcciones
         Menu {
@@ -248,10 +267,19 @@ ItemDelegate {
         }
         // The row's actions for the mouse.
         ToolButton {
+            id: botonAcciones
             objectName: "botonAccionesFila"
             visible: !fila.vm.modoSeleccion
             // Tab reaches the current row's button (from the list), not every row's.
             focusPolicy: fila.ListView.isCurrentItem ? Qt.StrongFocus : Qt.NoFocus
+            // Once the focus leaves the list from the button (Tab, its menu,
+            // a click elsewhere), the row is again what the list gives the
+            // focus to when it comes back: the row, whose keys act on it.
+            onActiveFocusChanged: {
+                const lista = fila.ListView.view
+                if (!activeFocus && lista && !lista.activeFocus && fila.ListView.isCurrentItem)
+                    fila.focus = true
+            }
             icon.name: "view-more-symbolic"
             display: AbstractButton.IconOnly
             text: "Acciones"

@@ -39,12 +39,10 @@ Page {
         anchors.fill: parent
         anchors.margins: 12
         spacing: 8
-        TextField {
-            maximumLength: 17
+        CampoBusqueda {
             objectName: "busqueda"
             Layout.fillWidth: true
             placeholderText: "Buscar por referencia, VIN, marca o modelo"
-            Accessible.name: "Buscar"
             text: pantalla.vm.busqueda
             onTextEdited: pantalla.vm.busqueda = text
         }

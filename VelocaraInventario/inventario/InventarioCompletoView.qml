@@ -98,22 +98,16 @@ Page {
         puedeVolver: pantalla.StackView.index > 0
         onAtras: pantalla.StackView.view.pop()
 
-        TextField {
+        CampoBusqueda {
             id: campoBusqueda
-            maximumLength: 17
             objectName: "campoBusqueda"
             Layout.preferredWidth: 440
             placeholderText: "Buscar: marca, modelo, año, VIN o referencia"
-            Accessible.name: "Buscar"
             text: pantalla.vm.busqueda
             onTextEdited: pantalla.vm.escribirBusqueda(text)
         }
         FiltrosInventarioMenu {
             lista: pantalla.vm
-        }
-        Shortcut {
-            sequence: "Ctrl+F"
-            onActivated: campoBusqueda.forceActiveFocus()
         }
         // Ctrl+P prints the chosen vehicles' sheets, as the print bar does.
         Shortcut {
@@ -159,11 +153,15 @@ Page {
             Layout.fillWidth: true
             spacing: 0
 
-            // Selection controls.
-            ItemDelegate {
+            // Selection controls. Selection mode is a toggle (a check box to
+            // screen readers), whose label says what a click does next.
+            FilaNavegable {
+                id: botonModoSeleccion
                 objectName: "botonModoSeleccion"
-                focusPolicy: Qt.StrongFocus
                 Layout.fillWidth: true
+                checkable: true
+                checked: pantalla.vm.modoSeleccion
+                Accessible.onToggleAction: botonModoSeleccion.clicked()
                 icon.name: pantalla.vm.modoSeleccion ? "window-close-symbolic" : "checkbox-checked-symbolic"
                 text: pantalla.vm.modoSeleccion ? "Cancelar selección" : "Seleccionar autos para imprimir ficha" // texto propio
                 palette.windowText: Tema.azul
@@ -173,9 +171,8 @@ Page {
                     pantalla.vm.alternarModoSeleccion()
                 }
             }
-            ItemDelegate {
+            FilaNavegable {
                 objectName: "botonSeleccionarTodos"
-                focusPolicy: Qt.StrongFocus
                 Layout.fillWidth: true
                 visible: pantalla.vm.modoSeleccion
                 enabled: pantalla.vm.vehiculos.cantidad > 0
@@ -183,9 +180,8 @@ Page {
                 text: "Seleccionar los " + pantalla.vm.vehiculos.cantidad + " de la lista" // texto propio
                 onClicked: pantalla.vm.seleccionarTodos()
             }
-            ItemDelegate {
+            FilaNavegable {
                 objectName: "botonQuitarSeleccion"
-                focusPolicy: Qt.StrongFocus
                 Layout.fillWidth: true
                 visible: pantalla.vm.modoSeleccion && pantalla.vm.cantidadSeleccionados > 0
                 icon.name: "list-remove-symbolic"

@@ -47,8 +47,7 @@ Page {
         puedeVolver: pantalla.StackView.index > 0
         onAtras: pantalla.StackView.view.pop()
 
-        TextField {
-            maximumLength: 17
+        CampoBusqueda {
             objectName: "campoBusqueda"
             Layout.preferredWidth: 440
             placeholderText: "Buscar por referencia, VIN, marca o modelo"

@@ -12,14 +12,8 @@ ColumnLayout {
     signal abrir(string id)
     spacing: Tema.espacio
 
-    Shortcut {
-        sequence: "Ctrl+F"
-        onActivated: busqueda.forceActiveFocus()
-    }
-
-    TextField {
+    CampoBusqueda {
         id: busqueda
-        maximumLength: 100
         objectName: "busquedaAutos"
         Layout.fillWidth: true
         placeholderText: "Marca, modelo o referencia"

@@ -1,0 +1,257 @@
+#include "Accesibilidad.h"
+
+#include <QAccessible>
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <QQuickWindow>
+
+namespace {
+
+// TextInput.Password and TextInput.PasswordEchoOnEdit.
+constexpr int ecoClave = 2;
+constexpr int ecoClaveAlEditar = 3;
+
+// The object QML's `Accessible` attaches to an item, if it has one: an item
+// with one is part of the accessibility tree.
+QObject *adjuntoAccesible(const QQuickItem *item)
+{
+    if (!item)
+        return nullptr;
+    for (QObject *hijo : item->children())
+        if (qstrcmp(hijo->metaObject()->className(), "QQuickAccessibleAttached") == 0)
+            return hijo;
+    return nullptr;
+}
+
+// Connects the change signal of `objeto`'s property `propiedad` to the slot
+// `ranura` (a signature, "renovar()") of `receptor`.
+void alCambiar(QObject *objeto, const char *propiedad, QObject *receptor, const char *ranura)
+{
+    const QMetaObject *mo = objeto->metaObject();
+    const int indice = mo->indexOfProperty(propiedad);
+    if (indice < 0)
+        return;
+    const QMetaMethod aviso = mo->property(indice).notifySignal();
+    const QMetaObject *mr = receptor->metaObject();
+    const QMetaMethod metodo = mr->method(mr->indexOfSlot(ranura));
+    if (aviso.isValid() && metodo.isValid())
+        QObject::connect(objeto, aviso, receptor, metodo);
+}
+
+// Watches a text field. When its echo mode changes, the view of the field
+// that accessibility keeps is dropped, so that the next one asked for fits
+// it. It also keeps the field's last name: Qt Quick empties a password
+// field's name when accessibility comes on.
+class VigiaDeCampo : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit VigiaDeCampo(QQuickItem *campo) : QObject(campo)
+    {
+        alCambiar(campo, "echoMode", this, "renovar()");
+        if (QObject *propio = adjuntoAccesible(campo)) {
+            alCambiar(propio, "name", this, "anotarNombre()");
+            anotarNombre();
+        }
+    }
+
+    QString nombre;
+
+public slots:
+    void renovar()
+    {
+        if (QAccessibleInterface *vista = QAccessible::queryAccessibleInterface(parent()))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(vista));
+    }
+    void anotarNombre()
+    {
+        const QObject *propio = adjuntoAccesible(qobject_cast<QQuickItem *>(parent()));
+        const QString actual = propio ? propio->property("name").toString() : QString();
+        if (!actual.isEmpty())
+            nombre = actual;
+    }
+};
+
+// Names a dialog's item (the one accessibility sees) after the dialog's
+// title: now, whenever the title changes, and when accessibility comes on
+// (after the item's own role and name were set by Qt).
+class NombreDeDialogo : public QObject, public QAccessible::ActivationObserver
+{
+    Q_OBJECT
+
+public:
+    NombreDeDialogo(QQuickItem *item, QObject *dialogo) : QObject(item), m_dialogo(dialogo)
+    {
+        alCambiar(dialogo, "title", this, "renovar()");
+        QAccessible::installActivationObserver(this);
+        renovar();
+    }
+    ~NombreDeDialogo() override { QAccessible::removeActivationObserver(this); }
+
+    void accessibilityActiveChanged(bool activa) override
+    {
+        if (activa)
+            renovar();
+    }
+
+public slots:
+    void renovar()
+    {
+        auto *item = qobject_cast<QQuickItem *>(parent());
+        const QString titulo = m_dialogo ? m_dialogo->property("title").toString() : QString();
+        if (!item || titulo.isEmpty())
+            return;
+        // An item without one is not in the tree: nothing asks for its name.
+        if (QObject *propio = adjuntoAccesible(item))
+            propio->setProperty("name", titulo);
+    }
+
+private:
+    QPointer<QObject> m_dialogo;
+};
+
+// The dialog whose item (the one in the window) `item` is, or nullptr.
+QObject *dialogoDe(const QQuickItem *item)
+{
+    if (!item->inherits("QQuickPopupItem"))
+        return nullptr;
+    for (QObject *arriba = item->parent(); arriba; arriba = arriba->parent())
+        if (arriba->inherits("QQuickPopup"))
+            return arriba->metaObject()->indexOfProperty("title") >= 0 ? arriba : nullptr;
+    return nullptr;
+}
+
+QAccessibleInterface *fabricaAccesible(const QString &, QObject *objeto)
+{
+    auto *item = qobject_cast<QQuickItem *>(objeto);
+    if (!item)
+        return nullptr;
+    if (item->inherits("QQuickTextInput")) {
+        if (!item->findChild<VigiaDeCampo *>(QString(), Qt::FindDirectChildrenOnly))
+            new VigiaDeCampo(item);
+        return ClaveAccesible::ocultaSuTexto(item) ? new ClaveAccesible(item) : nullptr;
+    }
+    if (QObject *dialogo = dialogoDe(item))
+        if (!item->findChild<NombreDeDialogo *>(QString(), Qt::FindDirectChildrenOnly))
+            new NombreDeDialogo(item, dialogo);
+    return nullptr;
+}
+
+} // namespace
+
+ClaveAccesible::ClaveAccesible(QQuickItem *campo) : m_campo(campo) {}
+
+void instalarAccesibilidad()
+{
+    static bool instalada = false;
+    if (instalada)
+        return;
+    instalada = true;
+    QAccessible::installFactory(fabricaAccesible);
+}
+
+bool ClaveAccesible::ocultaSuTexto(const QObject *objeto)
+{
+    if (!objeto || !objeto->inherits("QQuickTextInput"))
+        return false;
+    const int eco = objeto->property("echoMode").toInt();
+    return eco == ecoClave || eco == ecoClaveAlEditar;
+}
+
+bool ClaveAccesible::isValid() const
+{
+    return !m_campo.isNull();
+}
+
+QObject *ClaveAccesible::object() const
+{
+    return m_campo;
+}
+
+QWindow *ClaveAccesible::window() const
+{
+    return m_campo ? m_campo->window() : nullptr;
+}
+
+QAccessibleInterface *ClaveAccesible::parent() const
+{
+    if (!m_campo)
+        return nullptr;
+    QQuickWindow *ventana = m_campo->window();
+    const QQuickItem *contenido = ventana ? ventana->contentItem() : nullptr;
+    // As Qt Quick does: the nearest item above that is in the tree, or the window.
+    for (QQuickItem *arriba = m_campo->parentItem(); arriba; arriba = arriba->parentItem()) {
+        if (arriba == contenido)
+            return QAccessible::queryAccessibleInterface(ventana);
+        if (adjuntoAccesible(arriba))
+            return QAccessible::queryAccessibleInterface(arriba);
+    }
+    return nullptr;
+}
+
+QString ClaveAccesible::text(QAccessible::Text tipo) const
+{
+    if (!m_campo)
+        return {};
+    const QObject *propio = adjuntoAccesible(m_campo);
+    switch (tipo) {
+    case QAccessible::Name: {
+        QString nombre = propio ? propio->property("name").toString() : QString();
+        if (nombre.isEmpty())
+            if (const auto *vigia = m_campo->findChild<VigiaDeCampo *>(QString(), Qt::FindDirectChildrenOnly))
+                nombre = vigia->nombre;
+        return nombre.isEmpty() ? m_campo->property("placeholderText").toString() : nombre;
+    }
+    case QAccessible::Description:
+        return propio ? propio->property("description").toString() : QString();
+    default:
+        // Neither the value nor anything else: what is typed stays on screen, masked.
+        return {};
+    }
+}
+
+QRect ClaveAccesible::rect() const
+{
+    if (!m_campo || !m_campo->window())
+        return {};
+    const QPointF arriba = m_campo->mapToScene(QPointF(0, 0));
+    return QRect(m_campo->window()->mapToGlobal(arriba.toPoint()),
+                 QSize(int(m_campo->width()), int(m_campo->height())));
+}
+
+QAccessible::State ClaveAccesible::state() const
+{
+    QAccessible::State estado;
+    if (!m_campo)
+        return estado;
+    estado.passwordEdit = true;
+    estado.editable = true;
+    estado.focusable = true;
+    estado.focused = m_campo->hasActiveFocus();
+    estado.readOnly = m_campo->property("readOnly").toBool();
+    estado.disabled = !m_campo->isEnabled();
+    estado.invisible = !m_campo->isVisible() || !m_campo->window() || !m_campo->window()->isVisible();
+    return estado;
+}
+
+void *ClaveAccesible::interface_cast(QAccessible::InterfaceType tipo)
+{
+    // No text interface: clients get no characters, nor do text change events reach them.
+    if (tipo == QAccessible::ActionInterface)
+        return static_cast<QAccessibleActionInterface *>(this);
+    return nullptr;
+}
+
+QStringList ClaveAccesible::actionNames() const
+{
+    return {QAccessibleActionInterface::setFocusAction()};
+}
+
+void ClaveAccesible::doAction(const QString &accion)
+{
+    if (m_campo && accion == QAccessibleActionInterface::setFocusAction())
+        m_campo->forceActiveFocus(Qt::OtherFocusReason);
+}
+
+#include "Accesibilidad.moc"
