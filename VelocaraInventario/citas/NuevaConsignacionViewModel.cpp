@@ -205,11 +205,13 @@ QCoro::Task<std::optional<Cita>> NuevaConsignacionViewModel::agendar()
 
 void NuevaConsignacionViewModel::agendarConsignacion()
 {
-    [](QPointer<NuevaConsignacionViewModel> yo) -> QCoro::Task<void> {
+    [](QPointer<NuevaConsignacionViewModel> yo, QPointer<QObject> lista) -> QCoro::Task<void> {
         const auto cita = co_await yo->agendar();
+        if (cita)
+            recargarLista(lista);
         if (yo && cita) {
             emit yo->agendada();
             emit yo->cerrar();
         }
-    }(this);
+    }(this, m_recargar);
 }
