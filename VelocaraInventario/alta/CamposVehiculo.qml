@@ -61,10 +61,7 @@ ColumnLayout {
             etiqueta: "VIN (opcional)"
             text: campos.vm.vin
             campo.font.capitalization: Font.AllUppercase
-            onTextEdited: {
-                campos.vm.vin = text
-                campos.vm.pedirVerificacionVin()
-            }
+            onTextEdited: campos.vm.vin = text
         }
         Label {
             objectName: "avisoVinDuplicado"

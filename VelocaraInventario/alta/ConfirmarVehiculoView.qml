@@ -88,13 +88,24 @@ Dialog {
                 visible: hoja.vm.vin !== ""
                 encabezado: "Identificación"
                 Fila { etiqueta: "VIN"; valor: hoja.vm.vin }
-                Label {
+                RowLayout {
                     visible: hoja.vm.hayVinDuplicado
                     Layout.fillWidth: true
-                    text: "Este VIN ya está en el inventario (id " + hoja.vm.idVinDuplicado.substring(0, 8) + "…)"
-                    textFormat: Text.PlainText
-                    color: Tema.naranja
-                    wrapMode: Text.WordWrap
+                    spacing: Tema.espacio
+                    Simbolo {
+                        nombre: "dialog-warning-symbolic"
+                        color: Tema.naranja
+                        tamano: 14
+                    }
+                    // The whole id: the review is where the user decides.
+                    Label {
+                        objectName: "revisionVinDuplicado"
+                        Layout.fillWidth: true
+                        text: "Ya existe un vehículo con este VIN (ref. " + hoja.vm.idVinDuplicado + ")"
+                        textFormat: Text.PlainText
+                        color: Tema.naranja
+                        wrapMode: Text.WordWrap
+                    }
                 }
             }
             SeccionFormulario {

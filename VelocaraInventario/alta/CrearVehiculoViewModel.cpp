@@ -112,7 +112,12 @@ void CrearVehiculoViewModel::setDescripcion(const QString &v) { ponerTexto(m_des
 
 void CrearVehiculoViewModel::setVin(const QString &v)
 {
+    if (v == m_vin)
+        return;
     ponerTexto(m_vin, v, &CrearVehiculoViewModel::vinChanged);
+    // Typed, decoded or brought by a consignment: every new VIN is looked up
+    // in the inventory, so the same car is never loaded twice unawares.
+    verificarVinDuplicado();
 }
 
 std::span<const CrearVehiculoViewModel::CampoTexto> CrearVehiculoViewModel::camposTexto()

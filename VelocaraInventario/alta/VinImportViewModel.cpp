@@ -16,7 +16,7 @@ VinImportViewModel::~VinImportViewModel() = default;
 
 void VinImportViewModel::setVinTexto(const QString &texto)
 {
-    const QString nuevo = texto.toUpper().left(17);
+    const QString nuevo = lectura::primerosCaracteres(texto.toUpper(), 17);
     if (nuevo != m_vinTexto) {
         m_vinTexto = nuevo;
         emit vinTextoChanged();
@@ -34,7 +34,7 @@ void VinImportViewModel::setVinTexto(const QString &texto)
 
 bool VinImportViewModel::puedeDecodificar() const
 {
-    return !m_decodificando && lectura::recortarTodo(m_vinTexto).size() == 17;
+    return !m_decodificando && lectura::contarCaracteres(lectura::recortarTodo(m_vinTexto)) == 17;
 }
 
 QCoro::Task<void> VinImportViewModel::decodificar()

@@ -13,7 +13,10 @@ HojaCitas {
     objectName: "agendarCita"
     title: "Agendar cita"
     required property var vehiculo
+    // Reloaded once the booking is accepted, even if this sheet closed first.
+    property QtObject lista: null
     readonly property AgendarCitaViewModel vm: Aplicacion.citas.nuevaAgenda(hoja.vehiculo)
+    Component.onCompleted: if (hoja.vm) hoja.vm.recargarTrasGuardar(hoja.lista)
     signal agendada()
 
     Connections {

@@ -223,11 +223,13 @@ QCoro::Task<std::optional<Cita>> AgendarCitaViewModel::agendar()
 
 void AgendarCitaViewModel::agendarCita()
 {
-    [](QPointer<AgendarCitaViewModel> yo) -> QCoro::Task<void> {
+    [](QPointer<AgendarCitaViewModel> yo, QPointer<QObject> lista) -> QCoro::Task<void> {
         const auto cita = co_await yo->agendar();
+        if (cita)
+            recargarLista(lista);
         if (yo && cita) {
             emit yo->agendada();
             emit yo->cerrar();
         }
-    }(this);
+    }(this, m_recargar);
 }

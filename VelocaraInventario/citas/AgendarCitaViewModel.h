@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -96,6 +97,8 @@ public:
     Q_INVOKABLE void elegir(int indice);
     // Books; `agendada` then `cerrar` follow a success.
     Q_INVOKABLE void agendarCita();
+    // The list reloaded after a success, whatever became of the sheet.
+    Q_INVOKABLE void recargarTrasGuardar(QObject *lista) { m_recargar = lista; }
 
 signals:
     void tipoChanged();
@@ -127,4 +130,5 @@ private:
     bool m_guardando = false;
     std::optional<QString> m_error;
     quint64 m_generacion = 0;
+    QPointer<QObject> m_recargar;
 };

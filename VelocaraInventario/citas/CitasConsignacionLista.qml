@@ -261,23 +261,12 @@ FocusScope {
                 hojas.item[k] = hojas.propiedadesPendientes[k]
             hojas.item.open()
         }
-        // A sheet closed while its request runs stays loaded (unseen) until
-        // the answer came, so a booking or a move still reloads the list.
-        property bool esperandoRespuesta: false
+        // A closed sheet goes; a change it sent reloads the list by itself
+        // when the answer comes (its sending task holds the list).
         Connections {
             target: hojas.item
             ignoreUnknownSignals: true
             function onClosed() {
-                limpiarHoja.restart()
-            }
-        }
-        Connections {
-            target: hojas.esperandoRespuesta && hojas.item ? hojas.item.vm : null // qmllint disable
-            ignoreUnknownSignals: true
-            function onGuardandoChanged() {
-                limpiarHoja.restart()
-            }
-            function onFaltantesChanged() {
                 limpiarHoja.restart()
             }
         }
@@ -286,9 +275,7 @@ FocusScope {
         id: limpiarHoja
         interval: 0
         onTriggered: {
-            const vm = hojas.item ? hojas.item.vm : null
-            hojas.esperandoRespuesta = !!vm && vm.guardando === true
-            if (!hojas.esperandoRespuesta && hojas.item && !hojas.item.visible)
+            if (hojas.item && !hojas.item.visible)
                 hojas.sourceComponent = null
         }
     }
@@ -297,14 +284,13 @@ FocusScope {
     Component {
         id: nueva
         NuevaConsignacionView {
-            onAgendada: raizLista.vm.pedirCarga()
+            lista: raizLista.vm
         }
     }
     Component {
         id: reagendar
         ReagendarConsignacionView {
             lista: raizLista.vm
-            onReagendada: raizLista.vm.pedirCarga()
         }
     }
     Component {

@@ -22,9 +22,8 @@ ColumnLayout {
         icon.name: "appointment-new"
         text: "Agendar cita"
         onClicked: {
-            const hoja = agendar.createObject(seccion, {vehiculo: seccion.vehiculo})
+            const hoja = agendar.createObject(seccion, {vehiculo: seccion.vehiculo, lista: seccion.vm})
             hoja.closed.connect(hoja.destroy)
-            hoja.agendada.connect(() => seccion.vm.pedirCarga())
             hoja.open()
         }
     }

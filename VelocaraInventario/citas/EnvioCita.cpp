@@ -28,3 +28,9 @@ QCoro::Task<std::optional<Cita>> enviarCita(EnvioCita envio, std::function<QCoro
         envio.ponerGuardando(false);
     co_return std::nullopt;
 }
+
+void recargarLista(const QPointer<QObject> &lista)
+{
+    if (lista)
+        QMetaObject::invokeMethod(lista.data(), "pedirCarga");
+}

@@ -10,6 +10,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -31,3 +32,9 @@ struct EnvioCita
 // booked appointment on success; none on failure, once the error is shown and
 // the slots are reloaded. The form is no longer sending either way.
 QCoro::Task<std::optional<Cita>> enviarCita(EnvioCita envio, std::function<QCoro::Task<Cita>()> enviar);
+
+// The list where a form's change shows (its `pedirCarga()` reloads it), held
+// by the form's sending task and not by the sheet: the list is reloaded once
+// the server accepted the change, even when the sheet was closed or another
+// one replaced it while the request ran. Nothing when the list is gone.
+void recargarLista(const QPointer<QObject> &lista);

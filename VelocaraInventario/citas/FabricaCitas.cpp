@@ -50,8 +50,9 @@ ReagendarConsignacionViewModel *FabricaCitas::nuevoReagendar(ListaConsignasBase 
     const auto cita = lista ? lista->citaPorId(citaId) : std::nullopt;
     if (!cita)
         return nullptr;
-    return deLaPantalla(
-        new ReagendarConsignacionViewModel(*cita, std::make_shared<CitasRepositoryImpl>(&m_app.cliente())));
+    auto *vm = new ReagendarConsignacionViewModel(*cita, std::make_shared<CitasRepositoryImpl>(&m_app.cliente()));
+    vm->recargarTrasGuardar(lista);
+    return deLaPantalla(vm);
 }
 
 PublicarConsignaViewModel *FabricaCitas::nuevaPublicacion(ListaConsignasBase *lista, const QString &citaId)

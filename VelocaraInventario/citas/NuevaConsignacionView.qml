@@ -12,8 +12,13 @@ HojaCitas {
     id: hoja
     objectName: "nuevaConsignacion"
     title: "Cita de consignación"
+    // Reloaded once the visit is booked, even if this sheet closed first.
+    property QtObject lista: null
     readonly property NuevaConsignacionViewModel vm: Aplicacion.citas.nuevaConsignacion()
-    Component.onCompleted: vm.cargar()
+    Component.onCompleted: {
+        hoja.vm.recargarTrasGuardar(hoja.lista)
+        hoja.vm.cargar()
+    }
     signal agendada()
 
     Connections {

@@ -3,6 +3,7 @@
 #include "EnvioCita.h"
 #include "ErrorDescrito.h"
 #include "FormatoCitas.h"
+#include "LecturaNumeros.h"
 
 #include <QPointer>
 
@@ -40,7 +41,7 @@ void NuevaConsignacionViewModel::poner(QString &campo, const QString &v)
 
 void NuevaConsignacionViewModel::setVin(const QString &v)
 {
-    const QString nuevo = v.toUpper().left(17);
+    const QString nuevo = lectura::primerosCaracteres(v.toUpper(), 17);
     if (nuevo == m_auto->vin())
         return;
     m_auto->setVin(nuevo);
@@ -48,7 +49,6 @@ void NuevaConsignacionViewModel::setVin(const QString &v)
     m_decodeError.clear();
     emit camposChanged();
     emit vinChanged();
-    m_auto->pedirVerificacionVin();
 }
 
 QString NuevaConsignacionViewModel::avisoDuplicado() const
@@ -61,7 +61,7 @@ QString NuevaConsignacionViewModel::avisoDuplicado() const
 
 bool NuevaConsignacionViewModel::vinCompleto() const
 {
-    return m_auto->vin().trimmed().toUpper().size() == 17;
+    return lectura::contarCaracteres(m_auto->vin().trimmed()) == 17;
 }
 
 QString NuevaConsignacionViewModel::soloDigitos() const
@@ -205,11 +205,13 @@ QCoro::Task<std::optional<Cita>> NuevaConsignacionViewModel::agendar()
 
 void NuevaConsignacionViewModel::agendarConsignacion()
 {
-    [](QPointer<NuevaConsignacionViewModel> yo) -> QCoro::Task<void> {
+    [](QPointer<NuevaConsignacionViewModel> yo, QPointer<QObject> lista) -> QCoro::Task<void> {
         const auto cita = co_await yo->agendar();
+        if (cita)
+            recargarLista(lista);
         if (yo && cita) {
             emit yo->agendada();
             emit yo->cerrar();
         }
-    }(this);
+    }(this, m_recargar);
 }

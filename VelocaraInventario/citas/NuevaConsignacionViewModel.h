@@ -17,6 +17,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
@@ -93,6 +94,8 @@ public:
     Q_INVOKABLE void cargar() { m_auto->pedirMarcas(); }
     // Books; `agendada` then `cerrar` follow a success.
     Q_INVOKABLE void agendarConsignacion();
+    // The list reloaded after a success, whatever became of the sheet.
+    Q_INVOKABLE void recargarTrasGuardar(QObject *lista) { m_recargar = lista; }
 
 signals:
     void camposChanged();
@@ -117,4 +120,5 @@ private:
     QString m_detectado;
     bool m_guardando = false;
     std::optional<QString> m_error;
+    QPointer<QObject> m_recargar;
 };

@@ -51,11 +51,13 @@ QCoro::Task<std::optional<Cita>> ReagendarConsignacionViewModel::reagendar()
 
 void ReagendarConsignacionViewModel::reagendarCita()
 {
-    [](QPointer<ReagendarConsignacionViewModel> yo) -> QCoro::Task<void> {
+    [](QPointer<ReagendarConsignacionViewModel> yo, QPointer<QObject> lista) -> QCoro::Task<void> {
         const auto cita = co_await yo->reagendar();
+        if (cita)
+            recargarLista(lista);
         if (yo && cita) {
             emit yo->reagendada();
             emit yo->cerrar();
         }
-    }(this);
+    }(this, m_recargar);
 }

@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -40,6 +41,8 @@ public:
     QCoro::Task<std::optional<Cita>> reagendar();
     // Moves; `reagendada` then `cerrar` follow a success.
     Q_INVOKABLE void reagendarCita();
+    // The list reloaded after a success, whatever became of the sheet.
+    Q_INVOKABLE void recargarTrasGuardar(QObject *lista) { m_recargar = lista; }
 
 signals:
     void guardandoChanged();
@@ -56,4 +59,5 @@ private:
     AgendarCitaViewModel *m_horario;
     bool m_guardando = false;
     std::optional<QString> m_error;
+    QPointer<QObject> m_recargar;
 };

@@ -30,9 +30,12 @@ Page {
     Connections {
         target: pantalla.vm
         function onGuardado() { pantalla.guardado() }
+        // Saved: the form closes when it is the page on show; a page the
+        // user opened over it meanwhile (its expenses) stays where it is.
         function onCerrar() {
-            if (pantalla.StackView.view)
-                pantalla.StackView.view.pop()
+            const pila = pantalla.StackView.view
+            if (pila && pila.currentItem === pantalla)
+                pila.pop()
         }
         function onPidiendoVendedorChanged() {
             if (!pantalla.vm.pidiendoVendedor)
@@ -181,7 +184,7 @@ Page {
                 FilaValor {
                     objectName: "botonModelo"
                     etiqueta: "Modelo"
-                    valor: pantalla.vm.modeloNombre
+                    valor: pantalla.vm.faltaModelo ? "Elegir…" : pantalla.vm.modeloNombre
                     onClicked: {
                         const picker = pantalla.StackView.view.push(pantallaCatalogo, {title: "Modelo"})
                         picker.items = Qt.binding(() => pantalla.vm.modelos)
@@ -301,7 +304,7 @@ Page {
                     id: botonGuardar
                     objectName: "botonGuardar"
                     Layout.fillWidth: true
-                    enabled: !pantalla.vm.guardando
+                    enabled: pantalla.vm.puedeGuardar
                     text: pantalla.vm.guardando ? "Guardando…" : "Guardar cambios" // texto propio
                     font.bold: true
                     onClicked: pantalla.vm.guardarCambios()

@@ -50,6 +50,9 @@ EditarVehiculoViewModel::EditarVehiculoViewModel(VehiculoListado v, std::shared_
     : QObject(parent), m_vehiculo(std::move(v)), m_repository(std::move(repository)),
       m_catalogRepository(std::move(catalogRepository))
 {
+    for (auto senal : {&EditarVehiculoViewModel::guardandoChanged, &EditarVehiculoViewModel::marcaChanged,
+                       &EditarVehiculoViewModel::modeloChanged})
+        connect(this, senal, this, &EditarVehiculoViewModel::puedeGuardarChanged);
     const VehiculoListado &veh = m_vehiculo;
     m_marcaId = oVacio(veh.brand.id);
     m_marcaNombre = veh.brand.nombre;
@@ -528,11 +531,23 @@ EditarVehiculoViewModel::Cuerpo EditarVehiculoViewModel::cuerpoActualizacion() c
 
 bool EditarVehiculoViewModel::hayCambios() const
 {
-    return !guardando() && cuerpoActualizacion() != m_cuerpoGuardado;
+    return guardando() || cuerpoActualizacion() != m_cuerpoGuardado;
+}
+
+bool EditarVehiculoViewModel::faltaModelo() const
+{
+    return m_marcaId != m_marcaIdOriginal && m_modeloId.isEmpty();
+}
+
+bool EditarVehiculoViewModel::puedeGuardar() const
+{
+    return !guardando() && !faltaModelo();
 }
 
 QCoro::Task<bool> EditarVehiculoViewModel::guardar()
 {
+    if (faltaModelo())
+        co_return false;
     QPointer<EditarVehiculoViewModel> yo(this);
     ponerGuardando(true);
     ponerError(std::nullopt);

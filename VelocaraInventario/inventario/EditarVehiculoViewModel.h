@@ -85,6 +85,8 @@ class EditarVehiculoViewModel : public QObject
     Q_PROPERTY(QString notasEquipamiento MEMBER m_notasEquipamiento NOTIFY notasEquipamientoChanged)
 
     Q_PROPERTY(bool guardando READ guardando NOTIFY guardandoChanged)
+    Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY puedeGuardarChanged)
+    Q_PROPERTY(bool faltaModelo READ faltaModelo NOTIFY puedeGuardarChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(bool hayError READ hayError NOTIFY errorChanged)
 
@@ -127,8 +129,14 @@ public:
     using Cuerpo = std::variant<ActualizarVehiculoRequest, QString>;
     Cuerpo cuerpoActualizacion() const;
     // Whether the form holds input that a save would send and that leaving
-    // would lose: the body differs from the one of the form as it opened.
+    // would lose: the body differs from the one of the form as it opened, or
+    // a save of it is still on its way (its answer would reach no one).
     Q_INVOKABLE bool hayCambios() const;
+    // "Guardar cambios" can be pressed: no save is running, and a brand
+    // changed on the form has a model of its own (the old model's name would
+    // otherwise end up on the new brand).
+    bool puedeGuardar() const;
+    bool faltaModelo() const;
 
     // Catalogue operations; none of them fails to its caller.
     QCoro::Task<void> cargarCatalogo();
@@ -251,6 +259,7 @@ signals:
     void kitHerramientasChanged();
     void notasEquipamientoChanged();
     void guardandoChanged();
+    void puedeGuardarChanged();
     void errorChanged();
     void pidiendoVendedorChanged();
     void etiquetaChanged();

@@ -1,6 +1,7 @@
 #include "LecturaNumeros.h"
 
 #include <QLocale>
+#include <QTextBoundaryFinder>
 
 #include <limits>
 
@@ -66,6 +67,28 @@ QString sinComas(QStringView texto)
     QString r = texto.toString();
     r.remove(QLatin1Char(','));
     return r;
+}
+
+qsizetype contarCaracteres(const QString &texto)
+{
+    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, texto);
+    qsizetype n = 0;
+    while (f.toNextBoundary() > 0)
+        ++n;
+    return n;
+}
+
+QString primerosCaracteres(const QString &texto, qsizetype n)
+{
+    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, texto);
+    qsizetype fin = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const qsizetype siguiente = f.toNextBoundary();
+        if (siguiente < 0)
+            break;
+        fin = siguiente;
+    }
+    return texto.left(fin);
 }
 
 std::optional<Decimal> leerNumero(QStringView texto)

@@ -23,6 +23,11 @@ std::optional<QString> textoONil(QStringView texto);
 // Removes every ",".
 QString sinComas(QStringView texto);
 
+// Characters as the user sees them (grapheme clusters: a letter with its
+// accents, an emoji with its modifiers), never half of one.
+qsizetype contarCaracteres(const QString &texto);
+QString primerosCaracteres(const QString &texto, qsizetype n);
+
 // A number in C notation: optional sign, digits with an optional "." (".5"
 // and "5." included) and an optional exponent ("1e3", "2.5E-2"). The value is
 // kept exactly; a number that needs more than four decimals or is too large

@@ -17,7 +17,6 @@ Page {
     readonly property SocioPanelViewModel vm: Aplicacion.socio.nuevoPanel()
     property int pestanaAnterior: 0
     readonly property var titulos: ["Mis autos", "Ganancias", "Mi dinero", "Avisos"]
-    property string tituloEmpujada
 
     Component.onCompleted: {
         if (Aplicacion.socio.tomarAvisosPendientes())
@@ -42,7 +41,8 @@ Page {
     }
 
     header: BarraPantalla {
-        titulo: pila.depth > 1 ? pantalla.tituloEmpujada : pantalla.titulos[pestanas.currentIndex]
+        // A pushed car names itself, and follows a reload that drops it.
+        titulo: pila.depth > 1 && pila.currentItem ? pila.currentItem.title : pantalla.titulos[pestanas.currentIndex]
         puedeVolver: pila.depth > 1
         onAtras: pila.pop()
         ToolButton {
@@ -94,7 +94,6 @@ Page {
     }
 
     function abrirUnidad(id: string) {
-        pantalla.tituloEmpujada = pantalla.vm.detalleUnidad(id)["titulo"] ?? "Auto"
         pila.push(unidadComponente, {unidadId: id})
     }
 

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -55,7 +56,9 @@ QString fechaRelativa(const QDateTime &fecha, const QDateTime &ahora)
     const qint64 meses = dias / 30;
     if (meses < 12)
         return QStringLiteral("hace %1 %2").arg(meses).arg(meses == 1 ? QStringLiteral("mes") : QStringLiteral("meses"));
-    const qint64 anios = dias / 365;
+    // Twelve months of thirty days fall short of a year: 360 to 364 days
+    // already read as a year, never as "hace 0 años".
+    const qint64 anios = std::max<qint64>(1, dias / 365);
     return QStringLiteral("hace %1 %2").arg(anios).arg(anios == 1 ? QStringLiteral("año") : QStringLiteral("años"));
 }
 

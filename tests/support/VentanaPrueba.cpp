@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QMutex>
 #include <QPointer>
 #include <QTest>
@@ -439,11 +440,25 @@ void VentanaPrueba::tecla(Qt::Key tecla, Qt::KeyboardModifiers modificadores)
 
 void VentanaPrueba::escribir(const QString &texto)
 {
-    // QTest has no keyClicks for a QWindow: one press and release per character, with its text.
-    for (const QChar c : texto) {
+    // QTest has no keyClicks for a QWindow: one press and release per
+    // character, with its text. What a keyboard does not type alone (a
+    // character beyond 16 bits, such as an emoji, or a combining mark) comes
+    // as an input method commits it.
+    for (qsizetype i = 0; i < texto.size();) {
+        const qsizetype largo = texto.at(i).isHighSurrogate() && i + 1 < texto.size() ? 2 : 1;
+        const QString letra = texto.mid(i, largo);
+        i += largo;
+        const QChar c = letra.at(0);
+        if (largo == 2 || c.isMark()) {
+            QInputMethodEvent compuesto;
+            compuesto.setCommitString(letra);
+            if (QObject *destino = ventana->focusObject())
+                QCoreApplication::sendEvent(destino, &compuesto);
+            continue;
+        }
         const Qt::Key codigo = c.unicode() < 0x80 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Press, ventana, codigo, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, ventana, codigo, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Press, ventana, codigo, letra, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, ventana, codigo, letra, Qt::NoModifier);
     }
 }
 

@@ -550,11 +550,11 @@ private slots:
                             RespuestaPrueba::json(R"({"data":[{"id":"x","vin":"3N1CN8AE5ML8123450"},
                                                               {"id":"veh-7","vin":"3n1cn8ae5ml812345"}],
                                                      "pagination":{"page":1,"pageSize":5,"total":2,"totalPages":1}})"));
+        // Setting the VIN starts its check.
         k.vm->setVin(u(" 3n1cn8ae5ml812345 \n"));
-        esperar(k.vm->verificarVinDuplicado());
+        QTRY_VERIFY(k.vm->vinDuplicado());
         QCOMPARE(k.vm->vinDuplicado()->id, u("veh-7"));
         k.vm->setVin(u("3N1CN8AE5ML81234"));
-        esperar(k.vm->verificarVinDuplicado());
         QVERIFY(!k.vm->vinDuplicado());
         QCOMPARE(k.servidor().peticiones().size(), 1);
 
@@ -567,11 +567,23 @@ private slots:
                                               "pagination":{"page":1,"pageSize":5,"total":0,"totalPages":0}})");
         nueva.demoraMs = 700;
         k.servidor().cuando("GET", QStringLiteral("/v1/inventory?search=1HGCM82633A004352&pageSize=5"), nueva);
+        QSignalSpy respuestas(k.vm.get(), &CrearVehiculoViewModel::vinDuplicadoChanged);
         k.vm->setVin(u("3N1CN8AE5ML812345"));
-        k.vm->pedirVerificacionVin();
         k.vm->setVin(u("1HGCM82633A004352"));
-        esperar(k.vm->verificarVinDuplicado());
+        QVERIFY(respuestas.wait(5000));
         QVERIFY(!k.vm->vinDuplicado());
+    }
+
+    // A VIN brought by a consignment is checked as a typed one is.
+    void vinDeUnaConsigna()
+    {
+        Banco k;
+        k.servidor().cuando("GET", QStringLiteral("/v1/inventory?search=3N1CN8AE5ML812345&pageSize=5"),
+                            RespuestaPrueba::json(R"({"data":[{"id":"veh-7","vin":"3N1CN8AE5ML812345"}],
+                                                     "pagination":{"page":1,"pageSize":5,"total":1,"totalPages":1}})"));
+        esperar(k.vm->cargarDesdeConsigna(DatosAutoConsigna{}, u("3N1CN8AE5ML812345"), std::nullopt));
+        QTRY_VERIFY(k.vm->vinDuplicado());
+        QCOMPARE(k.vm->vinDuplicado()->id, u("veh-7"));
     }
 
     void consigna()

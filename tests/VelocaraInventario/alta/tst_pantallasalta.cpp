@@ -318,6 +318,70 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(u("vinImport")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
+
+    // The VIN field keeps 17 characters as the user sees them: a character
+    // made of several code units or code points is kept whole or left out
+    // whole, never cut inside.
+    void vinCortadoPorCaracteres_data()
+    {
+        QTest::addColumn<QString>("escrito");
+        QTest::addColumn<QString>("queda");
+        QTest::newRow("emoji con tono") << u("JTMWFREV0JD12345\U0001F44D\U0001F3FDZ") << u("JTMWFREV0JD12345\U0001F44D\U0001F3FD");
+        QTest::newRow("emoji al final") << u("JTMWFREV0JD1234\U0001F600\U0001F600") << u("JTMWFREV0JD1234\U0001F600\U0001F600");
+        QTest::newRow("acento aparte") << u("jtmwfrev0jd12345e\u0301z") << u("JTMWFREV0JD12345E\u0301");
+    }
+    void vinCortadoPorCaracteres()
+    {
+        QFETCH(QString, escrito);
+        QFETCH(QString, queda);
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(u("tarjeta:Por VIN"))));
+        QQuickItem *campo = v.esperarItem(u("campoVinDecodificarEntrada"));
+        QVERIFY(campo);
+        QVERIFY(v.esperar([&] { return campo->hasActiveFocus(); }));
+        v.escribir(escrito);
+        QCOMPARE(campo->property("text").toString(), queda);
+        // Seventeen characters: the server decides whether they are a VIN.
+        QVERIFY(v.buscar(u("botonDecodificar"))->isEnabled());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A decoded VIN already in the inventory is said in the form and, with
+    // the whole id, on the review, as for a typed one.
+    void vinDecodificadoYaCargado()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(u("tarjeta:Por VIN"))));
+        QQuickItem *campo = v.esperarItem(u("campoVinDecodificarEntrada"));
+        QVERIFY(campo);
+        QVERIFY(v.esperar([&] { return campo->hasActiveFocus(); }));
+        v.escribir(u("JTMWFREV0JD123456"));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(u("seccionDetectado"), 10000));
+        QQuickItem *aviso = v.esperarItem(u("avisoVinDuplicado"));
+        QVERIFY(aviso);
+        QCOMPARE(aviso->property("text").toString(), u("Este VIN ya está en el inventario (id veh-007…)"));
+
+        QQuickItem *precio = v.esperarItem(u("campoPrecioEntrada"));
+        QVERIFY(precio);
+        QVERIFY(v.desplazarHasta(precio));
+        QVERIFY(v.escribirEn(precio, u("289900")));
+        if (QQuickItem *libre = v.buscar(u("campoVersionLibreEntrada"))) {
+            QVERIFY(v.desplazarHasta(libre));
+            QVERIFY(v.escribirEn(libre, u("Base")));
+        }
+        QQuickItem *revisar = v.buscar(u("botonRevisar"));
+        QVERIFY(revisar);
+        QVERIFY2(v.esperar([&] { return revisar->isEnabled(); }),
+                 qPrintable(v.buscarTexto(u("Falta")) ? v.buscarTexto(u("Falta"))->property("text").toString() : QString()));
+        QVERIFY(v.desplazarHasta(revisar));
+        QVERIFY(clicHastaQue(v, u("botonRevisar"), [&] { return v.buscar(u("revisionVinDuplicado")) != nullptr; }));
+        QCOMPARE(v.buscar(u("revisionVinDuplicado"))->property("text").toString(),
+                 u("Ya existe un vehículo con este VIN (ref. veh-007)"));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
 };
 
 VELOCARA_TEST_MAIN(TestPantallasAlta)

@@ -132,10 +132,17 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
-    // A reschedule whose sheet is closed while the move is on its way still
-    // reloads the list once the answer comes.
+    // A reschedule whose sheet is closed while the move is on its way, or
+    // replaced by another sheet, still reloads the list once the answer comes.
+    void reagendarYCerrarAntesDeLaRespuesta_data()
+    {
+        QTest::addColumn<bool>("otraHoja");
+        QTest::newRow("cerrada") << false;
+        QTest::newRow("otra hoja abierta") << true;
+    }
     void reagendarYCerrarAntesDeLaRespuesta()
     {
+        QFETCH(bool, otraHoja);
         VentanaPrueba v;
         RespuestaPrueba movida = RespuestaPrueba::json(
             R"({"id":"movida","tipo":"CONSIGNACION","estado":"PROGRAMADA","inicio":"2026-03-15T17:00:00Z",)"
@@ -156,9 +163,49 @@ private slots:
         QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonReagendar")); }));
+        if (otraHoja) {
+            QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonNuevaConsigna"))));
+            QVERIFY(v.esperarItem(QStringLiteral("botonAgendarConsigna")));
+        }
         const int cargas = peticionesQueTerminanEn(v, "GET", QStringLiteral("/v1/citas/consignacion"));
         QCOMPARE(v.demo.soltarRetenidas(), 1);
         QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "GET", QStringLiteral("/v1/citas/consignacion")) > cargas; }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A unit's booking sheet closed before the reply: the appointment is
+    // booked and the unit's list reloads when the answer comes.
+    void agendarDeUnaUnidadYCerrarAntesDeLaRespuesta()
+    {
+        VentanaPrueba v;
+        RespuestaPrueba agendada = RespuestaPrueba::json(
+            R"({"id":"nueva","tipo":"TALLER","estado":"PROGRAMADA","inicio":"2026-03-15T17:00:00Z",)"
+            R"("fin":"2026-03-15T17:30:00Z","hora":"11:00","fechaLocal":"2026-03-15","creadaPor":"Ana"})");
+        agendada.retenida = true;
+        v.demo.cuando("POST", QStringLiteral("/v1/citas"), agendada);
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Ubicación y llaves"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("unidad:VC-0008"))));
+        QQuickItem *boton = v.esperarItem(QStringLiteral("botonAgendarCitaUnidad"));
+        QVERIFY(boton);
+        QVERIFY(v.desplazarHasta(boton) && v.clic(boton));
+        QVERIFY(v.esperar([&] { return v.ventana->findChild<QObject *>(QStringLiteral("agendarCita")) != nullptr; }));
+        QVERIFY(v.clic(casillaLibreDesdeHoy(v)));
+        QQuickItem *agendar = v.buscar(QStringLiteral("botonAgendarCita"));
+        QVERIFY(agendar && v.esperar([&] { return agendar->isEnabled(); }));
+        QVERIFY(v.clic(agendar));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return v.ventana->findChild<QObject *>(QStringLiteral("agendarCita")) == nullptr; }));
+        const auto cargas = [&] {
+            int n = 0;
+            for (const PeticionGrabada &p : v.demo.peticiones())
+                n += p.metodo == "GET" && p.ruta == QStringLiteral("/v1/citas") && p.query.startsWith(QStringLiteral("vehiculoId="));
+            return n;
+        };
+        const int antes = cargas();
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QVERIFY(v.esperar([&] { return cargas() > antes; }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

@@ -254,9 +254,12 @@ private slots:
         QTest::newRow("versión libre cambiada") << libre << con("versionLibre", " Sport Plus ")
                                                 << QJsonObject{{"versionLibre", "Sport Plus"}};
         QTest::newRow("versión libre vaciada") << libre << con("versionLibre", "") << QJsonObject{};
-        QTest::newRow("otra marca sin modelo")
-            << base << Edicion([](EditarVehiculoViewModel &vm) { vm.seleccionarMarca("m-ni", "Nissan"); })
-            << QJsonObject{{"marcaId", "m-ni"}, {"modeloId", ""}};
+        QTest::newRow("otra marca con su modelo")
+            << base << Edicion([](EditarVehiculoViewModel &vm) {
+                   vm.seleccionarMarca("m-ni", "Nissan");
+                   vm.seleccionarModelo("mo-versa", "Versa");
+               })
+            << QJsonObject{{"marcaId", "m-ni"}, {"modeloId", "mo-versa"}};
         QTest::newRow("otra marca y de vuelta")
             << base << Edicion([](EditarVehiculoViewModel &vm) {
                    vm.seleccionarMarca("m-ni", "Nissan");
@@ -291,6 +294,46 @@ private slots:
         QCOMPARE(patches[0].header("Content-Type"), QByteArray("application/json"));
         const QJsonObject enviado = objeto(patches[0].cuerpo);
         QVERIFY2(enviado == cuerpoCon(cambiosCuerpo), patches[0].cuerpo.constData());
+    }
+
+    // Another brand without a model of its own is never saved: the old
+    // model's name would end up on the new brand ("Honda City" read as
+    // "Nissan City"). The save waits for a model.
+    void otraMarcaPideSuModelo()
+    {
+        Banco b;
+        catalogoDemo(b.banco.servidor);
+        QVERIFY(b.vm->puedeGuardar());
+        QSignalSpy cambio(b.vm.get(), &EditarVehiculoViewModel::puedeGuardarChanged);
+        b.vm->seleccionarMarca("m-ni", "Nissan");
+        QVERIFY(b.vm->faltaModelo());
+        QVERIFY(!b.vm->puedeGuardar());
+        QVERIFY(!cambio.isEmpty());
+        QVERIFY(!esperar(b.vm->guardar()));
+        QCOMPARE(b.cuantas("PATCH", QStringLiteral("/v1/inventory/veh-7")), 0);
+        b.vm->seleccionarModelo("mo-versa", "Versa");
+        QVERIFY(b.vm->puedeGuardar());
+        QVERIFY(esperar(b.vm->guardar()));
+        QCOMPARE(b.cuantas("PATCH", QStringLiteral("/v1/inventory/veh-7")), 1);
+    }
+
+    // A save on its way is input leaving would lose: until its answer, the
+    // form still holds changes.
+    void unGuardadoEnCaminoCuentaComoCambio()
+    {
+        Banco b;
+        auto respuesta = RespuestaPrueba::json(R"({"id":"veh-7"})");
+        respuesta.retenida = true;
+        b.banco.servidor.cuando("PATCH", QStringLiteral("/v1/inventory/veh-7"), respuesta);
+        b.poner("precio", "311000");
+        QVERIFY(b.vm->hayCambios());
+        b.vm->guardarCambios();
+        QTRY_COMPARE(b.banco.servidor.retenidas(), 1);
+        QVERIFY(b.vm->guardando());
+        QVERIFY(b.vm->hayCambios());
+        QCOMPARE(b.banco.servidor.soltarRetenidas(), 1);
+        QTRY_VERIFY(!b.vm->guardando());
+        QVERIFY(!b.vm->hayCambios());
     }
 
     // A typed amount that cannot be read is never dropped in silence: nothing

@@ -385,6 +385,32 @@ private slots:
         QCOMPARE(b.banco.servidor.cuantas("GET", QStringLiteral("/v1/socio/avisos")), 2);
     }
 
+    void edadDeUnAviso_data()
+    {
+        QTest::addColumn<int>("dias");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("29 días") << 29 << "hace 29 días";
+        QTest::newRow("un mes") << 30 << "hace 1 mes";
+        QTest::newRow("once meses") << 359 << "hace 11 meses";
+        QTest::newRow("360 días") << 360 << "hace 1 año";
+        QTest::newRow("364 días") << 364 << "hace 1 año";
+        QTest::newRow("dos años") << 730 << "hace 2 años";
+    }
+    void edadDeUnAviso()
+    {
+        QFETCH(int, dias);
+        QFETCH(QString, texto);
+        Banco b;
+        const QString creado = QDateTime::currentDateTime().addDays(-dias).toUTC().toString(Qt::ISODate);
+        b.banco.servidor.cuando("GET", QStringLiteral("/v1/socio/avisos"),
+                                RespuestaPrueba::json(QStringLiteral("{\"sinLeer\":0,\"avisos\":[{\"id\":\"a1\",\"tipo\":\"venta\","
+                                                                     "\"titulo\":\"Vendido\",\"cuerpo\":\"x\",\"createdAt\":\"%1\"}]}")
+                                                          .arg(creado)
+                                                          .toUtf8()));
+        esperar(b.vm.cargarAvisos());
+        QCOMPARE(campo(b.vm.avisos(), "fecha"), QStringList{texto});
+    }
+
     void ganancias()
     {
         const PanelSocio panel = codec::decodificar<PanelSocio>(panelJson());

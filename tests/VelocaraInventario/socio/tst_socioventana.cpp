@@ -210,6 +210,36 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A reload that no longer holds the open car leaves its page, title
+    // included, on "Auto"; a later reload that holds it names it again.
+    void unAutoQueSaleDelPanel()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        bool conAuto = true;
+        v.demo.cuando("GET", QStringLiteral("/v1/socio/panel"), [&conAuto](const PeticionGrabada &) {
+            QJsonObject panel = panelDeArchivo();
+            if (!conAuto)
+                panel[QStringLiteral("unidades")] = QJsonArray();
+            return RespuestaPrueba::json(QJsonDocument(panel).toJson());
+        });
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_u1"), 15000)));
+        QVERIFY(v.esperarItem(QStringLiteral("socioUnidadView")));
+        const auto titulo = [&] { return v.buscar(QStringLiteral("tituloPagina"))->property("text").toString(); };
+        QVERIFY(v.esperar([&] { return titulo() == QStringLiteral("Mazda CX-5 2021"); }));
+
+        conAuto = false;
+        QVERIFY(v.clic(QStringLiteral("botonActualizarSocio")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Este auto no está en el periodo elegido.")));
+        QCOMPARE(titulo(), QStringLiteral("Auto"));
+
+        conAuto = true;
+        QVERIFY(v.clic(QStringLiteral("botonActualizarSocio")));
+        QVERIFY(v.esperar([&] { return titulo() == QStringLiteral("Mazda CX-5 2021"); }));
+        QVERIFY(!v.buscarTexto(QStringLiteral("Este auto no está en el periodo elegido.")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // The money tab's movements: amounts start on one line and balances end
     // on one line, in rows with actions (a payment) and without (a sale).
     void losMovimientosEnColumnas()
