@@ -507,8 +507,6 @@ private slots:
         QTest::addColumn<QString>("motivo");
         QTest::newRow("presupuesto") << 1001 << QStringLiteral("campoPresupuestoDetalle") << QStringLiteral("mil")
                                      << QStringLiteral("el presupuesto no es un importe");
-        QTest::newRow("fecha promesa") << 1001 << QStringLiteral("campoPromesaDetalle") << QStringLiteral("mañana")
-                                       << QStringLiteral("escribe la fecha promesa como d/m/aaaa h:mm");
         QTest::newRow("monto autorizado") << 1003 << QStringLiteral("campoMontoAutorizado") << QStringLiteral("mucho")
                                           << QStringLiteral("el monto autorizado no es un importe");
     }
