@@ -1,0 +1,37 @@
+#pragma once
+
+// KNOWN FAULTS, one entry per screen and check, each naming the fault. They
+// are being fixed on their own; the sweep expects each of these checks to
+// fail (QEXPECT_FAIL), so an entry whose fault is gone fails the sweep
+// ("XPASS") until the entry is removed here. A screen whose check would take
+// the run down (memory) is skipped instead, and says so.
+//
+// Checks: "abrir", "accesible", "salida:escape", "salida:atras",
+// "salida:pestana", "salida:sesion", "salida:cerrar", "salida:ctrlq",
+// "confirmar:enter", "confirmar:cancelar", "foco", "textos".
+
+#include <QString>
+
+namespace barrido {
+
+struct FallaConocida
+{
+    const char *clave;   // the screen's row (its key in TablaPantallas.h)
+    const char *chequeo; // the check
+    const char *falla;   // the fault, as the issue names it
+    bool saltar = false; // true: not run at all (it would take the run down)
+};
+
+inline const FallaConocida kFallasConocidas[] = {
+    {"", "", ""}, // (placeholder so that the list may be empty)
+};
+
+inline const FallaConocida *fallaConocida(const QString &clave, const char *chequeo)
+{
+    for (const FallaConocida &f : kFallasConocidas)
+        if (clave == QLatin1String(f.clave) && qstrcmp(chequeo, f.chequeo) == 0)
+            return &f;
+    return nullptr;
+}
+
+} // namespace barrido
