@@ -44,7 +44,9 @@ enum class Modulo { Entrada, Agencia, Socio, Taller };
 // One step of the way in, from the module's root.
 struct Paso
 {
-    enum Que { Clic, ClicTexto, Derecho, Tecla, Escribir, Fila };
+    // TabFila: Tab until the row `indice` of the list `a` has the focus.
+    // Prefijo: the topmost shown item whose object name starts with `a`.
+    enum Que { Clic, ClicTexto, Derecho, Tecla, Escribir, Fila, TabFila, Prefijo };
     Que que;
     QString a;                 // object name, visible text, or what to type
     Qt::Key tecla = Qt::Key_unknown;
@@ -57,6 +59,11 @@ inline Paso clicTexto(const QString &texto) { return {Paso::ClicTexto, texto}; }
 inline Paso derecho(const QString &nombre) { return {Paso::Derecho, nombre}; }
 inline Paso tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { return {Paso::Tecla, {}, k, m}; }
 inline Paso fila(const QString &lista, int indice) { return {Paso::Fila, lista, Qt::Key_unknown, Qt::NoModifier, indice}; }
+inline Paso clicPrefijo(const QString &prefijo) { return {Paso::Prefijo, prefijo}; }
+inline Paso tabFila(const QString &lista, int indice)
+{
+    return {Paso::TabFila, lista, Qt::Key_unknown, Qt::NoModifier, indice};
+}
 
 struct Pantalla
 {
@@ -69,6 +76,9 @@ struct Pantalla
     QString escrito = QStringLiteral("12345");
     QString sigue;      // a confirmation: what must still be shown after Enter or "Cancelar"
     QString nota;       // a component: why it is not a screen
+    // By keyboard, when it is not `abrir` with its last click made by Tab
+    // and Enter (a row's delete button that Tab skips: the row's Delete key).
+    QList<Paso> teclado;
 };
 
 // --- The screens found in the source ------------------------------------
@@ -213,7 +223,8 @@ inline bool esCampo(const QQuickItem *item)
 
 inline bool esInteractivo(const QQuickItem *item)
 {
-    if (!item->isEnabled())
+    // A list or a scrolling area is checked through its rows.
+    if (!item->isEnabled() || item->inherits("QQuickFlickable"))
         return false;
     return esCampo(item) || item->inherits("QQuickAbstractButton") || item->inherits("QQuickComboBox")
         || item->inherits("QQuickSpinBox") || item->inherits("QQuickSlider") || item->activeFocusOnTab();
@@ -233,8 +244,11 @@ inline QList<QObject *> emergentesAbiertas(const VentanaPrueba &v)
     QList<QObject *> r;
     if (!v.ventana)
         return r;
+    QQuickItem *raiz = v.ventana->contentItem();
+    while (raiz->parentItem())
+        raiz = raiz->parentItem();
     QQuickItem *overlay = nullptr;
-    for (QQuickItem *i : v.ventana->contentItem()->parentItem()->childItems())
+    for (QQuickItem *i : raiz->childItems())
         if (i->inherits("QQuickOverlay"))
             overlay = i;
     if (!overlay)
@@ -284,6 +298,9 @@ inline QString describir(const QQuickItem *i)
 inline QStringList faltasAccesibles(QQuickItem *raiz)
 {
     QStringList faltas;
+    // What an assistive technology finds once it connects: Qt's controls
+    // give their role then, as they do when one asks over AT-SPI.
+    QAccessible::setActive(true);
     QList<QQuickItem *> items;
     juntar(raiz, esInteractivo, items);
     for (QQuickItem *item : std::as_const(items)) {
@@ -302,7 +319,13 @@ inline QStringList faltasAccesibles(QQuickItem *raiz)
         const QAccessible::Role rol = a->role();
         if (rol == QAccessible::NoRole || rol == QAccessible::Client)
             faltas << QStringLiteral("sin rol: ") + describir(item);
-        if (a->text(QAccessible::Name).trimmed().isEmpty())
+        // Qt names a button by its text when the button is made while an
+        // assistive technology is connected; this window was made before
+        // one was, so the text stands for that name.
+        QString nombre = a->text(QAccessible::Name);
+        if (nombre.isEmpty() && item->inherits("QQuickAbstractButton"))
+            nombre = item->property("text").toString();
+        if (nombre.trimmed().isEmpty())
             faltas << QStringLiteral("sin nombre: ") + describir(item);
         if (item->property("echoMode").toInt() != 0 && item->inherits("QQuickTextInput")) {
             const QString escrito = item->property("text").toString();
@@ -345,11 +368,26 @@ inline QStringList fueraDeLaVentana(const VentanaPrueba &v, QQuickItem *raiz)
     return r;
 }
 
+// What takes input, as opposed to a button: a text field, a choice, a list.
+inline bool esEntrada(const QQuickItem *item)
+{
+    if (!item->isEnabled())
+        return false;
+    if (esCampo(item) || item->inherits("QQuickComboBox") || item->inherits("QQuickSpinBox")
+        || item->inherits("QQuickSlider"))
+        return true;
+    if (item->activeFocusOnTab()
+        && (item->inherits("QQuickListView") || item->inherits("QQuickGridView") || item->inherits("QQuickTableView")))
+        return true;
+    return item->inherits("QQuickAbstractButton") && item->property("checkable").toBool()
+        && !item->inherits("QQuickTabButton");
+}
+
 // The first field of `raiz` in the order Tab goes through.
 inline QQuickItem *primerCampo(QQuickItem *raiz)
 {
     QList<QQuickItem *> campos;
-    juntar(raiz, esCampo, campos);
+    juntar(raiz, esEntrada, campos);
     if (campos.isEmpty())
         return nullptr;
     // Tab order: follow the chain from the first item of the screen.
@@ -378,13 +416,16 @@ public:
     Modulo modulo() const { return m_modulo; }
     Tarea &v() { return *m_v; }
     QString error;
+    // What the last step of the way in clicked (or reached by Tab).
+    QPointer<QQuickItem> ultimoPaso;
 
     // The module's window, signed in and at its root; a new one when the
     // last was closed or can no longer get back there.
     bool preparar(bool textosLargos = false)
     {
-        if (m_v && m_largos == textosLargos && m_v->ventana && m_v->ventana->isVisible() && aLaRaiz())
+        if (m_v && m_listo && m_largos == textosLargos && m_v->ventana && m_v->ventana->isVisible() && aLaRaiz())
             return true;
+        m_listo = false;
         if (m_v)
             m_avisosPrevios += m_v->avisosQml;
         m_v.reset();
@@ -405,10 +446,13 @@ public:
             break;
         case Modulo::Taller:
             ok = entrarAlTaller(*m_v);
+            if (!ok && m_v->ultimoError.isEmpty())
+                m_v->ultimoError = QStringLiteral("no se muestran las órdenes del taller");
             break;
         }
         if (!ok)
             error = QStringLiteral("no se entró: ") + m_v->ultimoError;
+        m_listo = ok;
         return ok;
     }
 
@@ -424,9 +468,20 @@ public:
         return r;
     }
 
+    // A page stack of a tab not shown that still holds a page over its first.
+    QQuickItem *pilaOcultaConPaginas() const
+    {
+        const QList<QQuickItem *> pilas = m_v->ventana->contentItem()->findChildren<QQuickItem *>();
+        for (QQuickItem *p : pilas)
+            if (p->inherits("QQuickStackView") && p->property("depth").toInt() > 1 && !seMuestra(p)
+                && p->objectName() != QLatin1String("pilaInicio") && p->objectName() != QLatin1String("pilaSocio"))
+                return p;
+        return nullptr;
+    }
+
     bool enLaRaiz()
     {
-        if (!m_v->ventana || !emergentesAbiertas(*m_v).isEmpty())
+        if (!m_v->ventana || !emergentesAbiertas(*m_v).isEmpty() || pilaOcultaConPaginas())
             return false;
         switch (m_modulo) {
         case Modulo::Entrada:
@@ -462,6 +517,17 @@ public:
                 m_v->clic(atras);
                 continue;
             }
+            // A workshop tab left with a page open: its tab, then back.
+            if (QQuickItem *pila = pilaOcultaConPaginas()) {
+                QQuickItem *tab = pila;
+                while (tab && !tab->objectName().startsWith(QLatin1String("tab")))
+                    tab = tab->parentItem();
+                if (tab)
+                    m_v->clic(m_v->buscar(QStringLiteral("pestana") + tab->objectName().mid(3)));
+                else
+                    m_v->tecla(Qt::Key_Escape);
+                continue;
+            }
             m_v->tecla(Qt::Key_Escape);
         }
         esperarQuieto();
@@ -491,7 +557,16 @@ public:
             case Paso::ClicTexto:
                 item = m_v->buscarTexto(p.a);
                 break;
-            case Paso::Fila: {
+            case Paso::Prefijo: {
+                QList<QQuickItem *> r;
+                juntar(m_v->ventana->contentItem(), [&](QQuickItem *i) { return i->objectName().startsWith(p.a); }, r);
+                for (QQuickItem *i : std::as_const(r))
+                    if (!item || i->mapToScene(QPointF()).y() < item->mapToScene(QPointF()).y())
+                        item = i;
+                break;
+            }
+            case Paso::Fila:
+            case Paso::TabFila: {
                 QQuickItem *lista = m_v->buscar(p.a);
                 if (lista && lista->property("count").toInt() > p.indice)
                     QMetaObject::invokeMethod(lista, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item),
@@ -510,9 +585,13 @@ public:
     // until it has the focus, then Enter).
     bool abrir(const Pantalla &s, bool porTeclado)
     {
-        for (int n = 0; n < s.abrir.size(); ++n) {
-            const Paso &p = s.abrir.at(n);
-            const bool ultimo = n == s.abrir.size() - 1;
+        const bool propio = porTeclado && !s.teclado.isEmpty();
+        const QList<Paso> &pasos = propio ? s.teclado : s.abrir;
+        if (propio)
+            porTeclado = false;
+        for (int n = 0; n < pasos.size(); ++n) {
+            const Paso &p = pasos.at(n);
+            const bool ultimo = n == pasos.size() - 1;
             esperarQuieto();
             switch (p.que) {
             case Paso::Tecla:
@@ -525,21 +604,24 @@ public:
                 break;
             }
             QQuickItem *item = hallar(p);
+            ultimoPaso = item;
             if (!item) {
                 error = QStringLiteral("paso %1: no se muestra «%2»").arg(n + 1).arg(p.a);
                 return false;
             }
-            if (ultimo && porTeclado && p.que != Paso::Derecho) {
+            if (p.que == Paso::TabFila || (ultimo && porTeclado && p.que != Paso::Derecho)) {
                 if (!m_v->tabHasta(item, 200)) {
                     error = QStringLiteral("paso %1: Tab no llega a «%2»").arg(n + 1).arg(p.a);
                     return false;
                 }
-                m_v->tecla(Qt::Key_Return);
+                if (p.que != Paso::TabFila)
+                    m_v->tecla(Qt::Key_Return);
                 continue;
             }
-            if (!m_v->desplazarHasta(item)) {
-                // in a scrolling list: Tab gets it into view
-                m_v->tabHasta(item, 200);
+            if (!m_v->desplazarHasta(item) && m_v->tabHasta(item, 200)) {
+                // Out of the wheel's reach: Tab brings it into view, Enter presses it.
+                m_v->tecla(Qt::Key_Return);
+                continue;
             }
             if (!m_v->clic(item, p.que == Paso::Derecho ? Qt::RightButton : Qt::LeftButton)) {
                 error = QStringLiteral("paso %1: %2").arg(n + 1).arg(m_v->ultimoError);
@@ -580,6 +662,7 @@ public:
 private:
     Modulo m_modulo;
     bool m_largos = false;
+    bool m_listo = false;
     std::unique_ptr<Tarea> m_v;
     QStringList m_avisosPrevios;
 };

@@ -40,12 +40,16 @@ inline const char *nombreModulo(Modulo m)
     return "";
 }
 
-// The rows of these modules, one data row each, named by their key.
-inline void filasDe(std::initializer_list<Modulo> modulos, bool soloConTextosDelServidor = false)
+// The rows of these modules (of these folders only, when named), one data
+// row each, named by their key.
+inline void filasDe(std::initializer_list<Modulo> modulos, const QStringList &carpetas = {},
+                    bool soloConTextosDelServidor = false)
 {
     QTest::addColumn<QString>("clave");
     for (const Pantalla &s : tablaPantallas()) {
         if (s.tipo == Tipo::Componente || !std::count(modulos.begin(), modulos.end(), s.modulo))
+            continue;
+        if (!carpetas.isEmpty() && !carpetas.contains(s.clave.section(QLatin1Char('/'), 0, 0)))
             continue;
         if (soloConTextosDelServidor && s.modulo == Modulo::Entrada)
             continue;
@@ -216,7 +220,6 @@ inline void revisar(Barredor &b, const QString &clave)
     if (s.abrir.isEmpty() && !esRaiz(s))
         QSKIP("sin camino en la tabla todavía: se abre tras pasos que el barrido aún no da");
     QVERIFY2(b.preparar(), qPrintable(b.error));
-    Tarea &v = b.v();
 
     // Opened by mouse.
     const bool abierta = esRaiz(s) || b.abrir(s, false);
@@ -232,7 +235,7 @@ inline void revisar(Barredor &b, const QString &clave)
     }
 
     // Every control named, the password unreadable.
-    const QStringList faltas = faltasAccesibles(mostrada(v, s.muestra));
+    const QStringList faltas = faltasAccesibles(mostrada(b.v(), s.muestra));
     COMPROBAR(s.clave, "accesible", faltas.isEmpty(), faltas.join(QStringLiteral("; ")));
 
     // Typed input, then each way out asks.
@@ -254,16 +257,16 @@ inline void revisar(Barredor &b, const QString &clave)
     if (s.tipo == Tipo::Confirmacion) {
         detalle.clear();
         int antes = b.cambiosEnServidor();
-        v.tecla(Qt::Key_Return);
+        b.v().tecla(Qt::Key_Return);
         COMPROBAR(s.clave, "confirmar:enter", nadaCambio(b, s, antes, detalle), detalle);
-        if (!mostrada(v, s.muestra)) {
+        if (!mostrada(b.v(), s.muestra)) {
             b.aLaRaiz();
             QVERIFY2(b.preparar() && b.abrir(s, false), qPrintable(b.error));
         }
         detalle.clear();
         antes = b.cambiosEnServidor();
-        QQuickItem *cancelar = botonCancelar(mostrada(v, s.muestra));
-        const bool cancelado = cancelar && v.clic(cancelar);
+        QQuickItem *cancelar = botonCancelar(mostrada(b.v(), s.muestra));
+        const bool cancelado = cancelar && b.v().clic(cancelar);
         COMPROBAR(s.clave, "confirmar:cancelar", cancelado && nadaCambio(b, s, antes, detalle),
                   cancelar ? detalle : QStringLiteral("no tiene «Cancelar»"));
     }
@@ -274,10 +277,13 @@ inline void revisar(Barredor &b, const QString &clave)
         const bool porTeclado = b.abrir(s, true);
         COMPROBAR(s.clave, "teclado", porTeclado, b.error);
         if (porTeclado) {
-            QQuickItem *pantalla = mostrada(v, s.muestra);
+            QQuickItem *pantalla = mostrada(b.v(), s.muestra);
             QQuickItem *primero = primerCampo(pantalla);
-            QQuickItem *foco = v.foco();
-            const bool bien = primero ? foco == primero : (foco && VentanaPrueba::dentroDe(foco, pantalla));
+            QQuickItem *foco = b.v().foco();
+            // A tab chosen by keyboard keeps the focus on the tab bar, where
+            // the arrows go on to the next tab.
+            const bool pestana = b.ultimoPaso && b.ultimoPaso->inherits("QQuickTabButton") && foco == b.ultimoPaso;
+            const bool bien = pestana || (primero ? foco == primero : (foco && VentanaPrueba::dentroDe(foco, pantalla)));
             COMPROBAR(s.clave, "foco", bien,
                       QStringLiteral("el foco está en %1; el primer campo es %2")
                           .arg(foco ? describir(foco) : QStringLiteral("nada"),

@@ -1,4 +1,5 @@
-// The screen sweep over the sign-in screen and the dealership (ventas@demo.mx): each screen of the table opened by mouse
+// The screen sweep over the sign-in screen, the dealership's
+// home, inventory, expenses and photos (ventas@demo.mx): each screen of the table opened by mouse
 // and by keyboard on one shared signed-in window, and held to the desktop
 // rules (see Barrido.h); then each again with 100 KB texts from the server.
 
@@ -6,21 +7,23 @@
 
 namespace tst_barrido_agencia {
 
+// The rest of the dealership is swept by tst_barrido_alta.
+const QStringList kCarpetas{QStringLiteral("app"), QStringLiteral("inventario"), QStringLiteral("fotos"),
+                            QStringLiteral("comun")};
+
 class BarridoAgencia : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QAccessible::setActive(true); }
-
-    void pantallas_data() { barrido::filasDe({barrido::Modulo::Entrada, barrido::Modulo::Agencia}); }
+    void pantallas_data() { barrido::filasDe({barrido::Modulo::Entrada, barrido::Modulo::Agencia}, kCarpetas); }
     void pantallas()
     {
         QFETCH(QString, clave);
         barrido::revisar(m_barredor(barrido::pantallaDe(clave).modulo), clave);
     }
 
-    void textosLargos_data() { barrido::filasDe({barrido::Modulo::Entrada, barrido::Modulo::Agencia}, true); }
+    void textosLargos_data() { barrido::filasDe({barrido::Modulo::Entrada, barrido::Modulo::Agencia}, kCarpetas, true); }
     void textosLargos()
     {
         QFETCH(QString, clave);

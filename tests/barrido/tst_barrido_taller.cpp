@@ -11,8 +11,6 @@ class BarridoTaller : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QAccessible::setActive(true); }
-
     void pantallas_data() { barrido::filasDe({barrido::Modulo::Taller}); }
     void pantallas()
     {
@@ -20,7 +18,7 @@ private slots:
         barrido::revisar(m_barredor(barrido::pantallaDe(clave).modulo), clave);
     }
 
-    void textosLargos_data() { barrido::filasDe({barrido::Modulo::Taller}, true); }
+    void textosLargos_data() { barrido::filasDe({barrido::Modulo::Taller}, {}, true); }
     void textosLargos()
     {
         QFETCH(QString, clave);
