@@ -8,7 +8,8 @@
 //
 // Checks: "abrir", "accesible", "salida:escape", "salida:atras",
 // "salida:pestana", "salida:sesion", "salida:cerrar", "salida:ctrlq",
-// "confirmar:enter", "confirmar:cancelar", "foco", "textos".
+// "escribir", "confirmar:enter", "confirmar:cancelar", "teclado", "foco",
+// "textos"; "todo" skips the screen's row.
 
 #include <QString>
 
@@ -29,7 +30,26 @@ inline const FallaConocida kFallasConocidas[] = {
     {"oficina/ArticuloFormView.qml", "salida:escape", "issue 36, 1: «Nuevo artículo» descarta lo escrito con Escape"},
     {"oficina/TecnicoFormView.qml", "salida:escape",
      "issue 36, 1: la hoja de la oficina (como «Nuevo artículo») descarta lo escrito con Escape"},
+    {"inventario/VendidoPorSheet.qml", "salida:cerrar", "issue 36, 1: «Vendido» deja cerrar la ventana sin preguntar"},
+    {"inventario/VendidoPorSheet.qml", "salida:ctrlq", "issue 36, 1: «Vendido» deja salir con Ctrl+Q sin preguntar"},
+    {"inventario/HojaVendidoPor.qml", "salida:escape", "issue 36, 1: «Vendido» descarta lo escrito con Escape"},
+    {"inventario/HojaVendidoPor.qml", "salida:cerrar", "issue 36, 1: «Vendido» deja cerrar la ventana sin preguntar"},
+    {"inventario/HojaVendidoPor.qml", "salida:ctrlq", "issue 36, 1: «Vendido» deja salir con Ctrl+Q sin preguntar"},
+    {"inventario/EditarVehiculoView.qml", "salida:escape",
+     "issue 36, 1: la edición del vehículo descarta lo escrito con Escape"},
+    {"app/ProfilesView.qml#hojaAgregarCuenta", "salida:escape",
+     "issue 36, 1: «Agregar cuenta» descarta lo escrito con Escape"},
+    {"oficina/AjustesView.qml", "salida:escape", "issue 36, 1: «Ajustes» descarta lo escrito con Escape"},
+    {"oficina/NuevaCitaView.qml", "salida:escape", "issue 36, 1: «Nueva cita» descarta lo escrito con Escape"},
+    {"oficina/ArticuloFormView.qml", "salida:cerrar",
+     "issue 36, 1: «Nuevo artículo» deja cerrar la ventana sin preguntar (y el taller no vuelve a abrir en la misma "
+     "corrida)",
+     true},
+    {"oficina/ArticuloFormView.qml", "salida:ctrlq", "issue 36, 1: «Nuevo artículo» deja salir con Ctrl+Q sin preguntar",
+     true},
     {"oficina/CompraView.qml", "salida:pestana", "issue 36, 1: «Compras» no avisa al marco de lo escrito"},
+    {"citas/NuevaConsignacionView.qml", "salida:escape",
+     "issue 36, 1: la hoja de citas (como «Nuevo gasto») descarta lo escrito con Escape"},
     // 3. A page opened by keyboard keeps the focus on itself.
     {"app/ProfilesView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
     {"app/NotificacionesView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
@@ -37,6 +57,12 @@ inline const FallaConocida kFallasConocidas[] = {
     {"ordenes/RecepcionView.qml", "foco", "issue 36, 3: «Ingresar auto» por teclado deja el foco en la página"},
     {"ordenes/PagoView.qml", "foco", "issue 36, 3: «Registrar pago» por teclado deja el foco en la página"},
     {"oficina/ArticuloDetalleView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
+    {"alta/ManualImportView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
+    {"control/UbicacionUnidadesView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
+    {"inventario/GastosPorAutoView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
+    {"fotos/VehiculoFotosView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
+    {"ordenes/OrdenDetalleView.qml", "foco", "issue 36, 3: la orden abierta por teclado se queda con el foco"},
+    {"ordenes/PiezaView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
     // 4. Controls without a name; the password readable.
     {"app/LoginView.qml", "accesible", "issue 36, 4: la contraseña no tiene nombre y su texto se lee"},
     {"app/ProfilesView.qml#hojaAgregarCuenta", "accesible", "issue 36, 4: la contraseña no tiene nombre"},
@@ -45,6 +71,23 @@ inline const FallaConocida kFallasConocidas[] = {
     {"oficina/AjustesView.qml", "accesible", "issue 36, 4: campos de «Ajustes» sin nombre"},
     {"ordenes/OrdenDetalleView.qml", "accesible", "issue 36, 4: filas de mano de obra sin nombre"},
     {"ordenes/PiezaView.qml", "accesible", "issue 36, 4: el campo de cantidad no se expone"},
+    {"inventario/GastosVehiculoView.qml", "accesible", "issue 36, 4: filas de gastos sin nombre"},
+    {"inventario/AgregarGastoView.qml", "accesible", "issue 36, 4: «Categoría» y «Notas» de «Nuevo gasto» sin nombre"},
+    {"inventario/InventoryListView.qml", "accesible", "issue 36, 4-5: el campo de búsqueda no tiene nombre"},
+    // 2. Deleting without intent.
+    {"oficina/CitasView.qml#confirmarEliminarCita", "confirmar:enter",
+     "issue 36, 2: «Citas» ⋮ Eliminar, Enter borra sin botón enfocado"},
+    {"oficina/ProveedoresView.qml#confirmarEliminarProveedor", "confirmar:enter",
+     "issue 36, 2: «Proveedores» ⋮ Eliminar, Enter borra sin botón enfocado"},
+    // Found by the sweep, not fixed yet.
+    {"inventario/VistaPreviaFichasView.qml", "todo",
+     "la vista previa de fichas, abierta tras otras pantallas de la misma sesión, no termina de abrir (el "
+     "documento PDF avisa sin fin al tomar su fuente)",
+     true},
+    {"comun/SelectorFotos.qml", "todo",
+     "el selector de fotos, abierto tras las otras pantallas de la misma corrida, hace que el proceso muera "
+     "(solo pasa); sin causa hallada todavía",
+     true},
 };
 
 inline const FallaConocida *fallaConocida(const QString &clave, const char *chequeo)

@@ -46,7 +46,11 @@ inline void filasDe(std::initializer_list<Modulo> modulos, const QStringList &ca
                     bool soloConTextosDelServidor = false)
 {
     QTest::addColumn<QString>("clave");
-    for (const Pantalla &s : tablaPantallas()) {
+    // Confirmations last: one that deletes what it should not (a known
+    // fault) takes nothing from the screens after it.
+    QList<Pantalla> filas = tablaPantallas();
+    std::stable_partition(filas.begin(), filas.end(), [](const Pantalla &p) { return p.tipo != Tipo::Confirmacion; });
+    for (const Pantalla &s : std::as_const(filas)) {
         if (s.tipo == Tipo::Componente || !std::count(modulos.begin(), modulos.end(), s.modulo))
             continue;
         if (!carpetas.isEmpty() && !carpetas.contains(s.clave.section(QLatin1Char('/'), 0, 0)))
@@ -219,6 +223,8 @@ inline void revisar(Barredor &b, const QString &clave)
     QVERIFY2(!s.clave.isEmpty(), qPrintable(clave));
     if (s.abrir.isEmpty() && !esRaiz(s))
         QSKIP("sin camino en la tabla todavía: se abre tras pasos que el barrido aún no da");
+    if (const FallaConocida *f = fallaConocida(s.clave, "todo"); f && f->saltar)
+        QSKIP(f->falla);
     QVERIFY2(b.preparar(), qPrintable(b.error));
 
     // Opened by mouse.
@@ -239,16 +245,21 @@ inline void revisar(Barredor &b, const QString &clave)
     COMPROBAR(s.clave, "accesible", faltas.isEmpty(), faltas.join(QStringLiteral("; ")));
 
     // Typed input, then each way out asks.
-    if (!s.campo.isEmpty() && s.tipo != Tipo::Confirmacion) {
+    // (The sign-in screen and the roots have no way out but the window's.)
+    if (!s.campo.isEmpty() && s.tipo != Tipo::Confirmacion && !esRaiz(s)) {
         for (const QString &salida : salidasDe(s)) {
             detalle.clear();
+            const QByteArray chequeo = "salida:" + salida.toLatin1();
+            if (const FallaConocida *f = fallaConocida(s.clave, chequeo.constData()); f && f->saltar) {
+                qInfo("%s [%s] no se prueba: %s", qPrintable(s.clave), chequeo.constData(), f->falla);
+                continue;
+            }
             const bool lista = abrirYEscribir(b, s, detalle);
             if (!lista) {
                 QWARN(qPrintable(QStringLiteral("%1: no se pudo volver a abrir: %2").arg(s.clave, detalle)));
                 break;
             }
             const bool pregunto = saleSoloPreguntando(b, s, salida, detalle);
-            const QByteArray chequeo = "salida:" + salida.toLatin1();
             COMPROBAR(s.clave, chequeo.constData(), pregunto, detalle);
         }
     }
@@ -303,8 +314,9 @@ inline void revisarTextosLargos(Barredor &b, const QString &clave)
     QVERIFY2(!s.clave.isEmpty(), qPrintable(clave));
     if (s.abrir.isEmpty() && !esRaiz(s))
         QSKIP("sin camino en la tabla todavía: se abre tras pasos que el barrido aún no da");
-    if (const FallaConocida *f = fallaConocida(s.clave, "textos"); f && f->saltar)
-        QSKIP(f->falla);
+    for (const char *chequeo : {"textos", "todo"})
+        if (const FallaConocida *f = fallaConocida(s.clave, chequeo); f && f->saltar)
+            QSKIP(f->falla);
     QVERIFY2(b.preparar(true), qPrintable(b.error));
     const bool abierta = esRaiz(s) || b.abrir(s, false);
     COMPROBAR(s.clave, "abrir", abierta, b.error);
