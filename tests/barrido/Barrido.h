@@ -29,6 +29,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QTest>
@@ -416,6 +417,14 @@ public:
     Modulo modulo() const { return m_modulo; }
     Tarea &v() { return *m_v; }
     QString error;
+    // Whether the window accepted to close since the last call.
+    bool cierreAceptado()
+    {
+        const bool r = m_vigiaCierre && m_vigiaCierre->property("aceptado").toBool();
+        if (m_vigiaCierre)
+            m_vigiaCierre->setProperty("aceptado", false);
+        return r;
+    }
     // What the last step of the way in clicked (or reached by Tab).
     QPointer<QQuickItem> ultimoPaso;
 
@@ -452,6 +461,30 @@ public:
         }
         if (!ok)
             error = QStringLiteral("no se entró: ") + m_v->ultimoError;
+        // Closing the window (its close button, Ctrl+Q) is answered by the
+        // program first; the sweep then notes whether it would have closed,
+        // and keeps the window open to go on with the next screens.
+        if (ok && m_v->ventana) {
+            QQmlComponent vigia(m_v->motor.get());
+            vigia.setData("import QtQuick\n"
+                          "Connections {\n"
+                          "    property bool aceptado: false\n"
+                          "    function onClosing(cierre) {\n"
+                          "        if (cierre.accepted)\n"
+                          "            aceptado = true\n"
+                          "        cierre.accepted = false\n"
+                          "    }\n"
+                          "}\n",
+                          QUrl());
+            m_vigiaCierre = vigia.createWithInitialProperties(
+                {{QStringLiteral("target"), QVariant::fromValue<QObject *>(m_v->ventana)}});
+            if (m_vigiaCierre) {
+                m_vigiaCierre->setParent(m_v->ventana);
+            } else {
+                ok = false;
+                error = vigia.errorString();
+            }
+        }
         m_listo = ok;
         return ok;
     }
@@ -663,6 +696,7 @@ private:
     Modulo m_modulo;
     bool m_largos = false;
     bool m_listo = false;
+    QPointer<QObject> m_vigiaCierre;
     std::unique_ptr<Tarea> m_v;
     QStringList m_avisosPrevios;
 };

@@ -7,6 +7,8 @@
 #include "FallasConocidas.h"
 #include "TablaPantallas.h"
 
+#include <QScopeGuard>
+
 // A check of one screen; a known fault of that screen and check (see
 // FallasConocidas.h) is expected to fail.
 #define COMPROBAR(clave, chequeo, condicion, detalle)                                                               \
@@ -144,21 +146,25 @@ inline bool saleSoloPreguntando(Barredor &b, const Pantalla &s, const QString &s
             return false;
         }
     } else if (salida == QLatin1String("cerrar")) {
+        b.cierreAceptado();
         v.ventana->close();
     } else if (salida == QLatin1String("ctrlq")) {
+        b.cierreAceptado();
         v.tecla(Qt::Key_Q, Qt::ControlModifier);
     }
     QObject *pregunta = nullptr;
+    bool cerraba = false;
     VentanaPrueba::esperar([&] {
-        if (!v.ventana->isVisible() || !mostrada(v, s.muestra))
+        cerraba = cerraba || b.cierreAceptado();
+        if (cerraba || !v.ventana->isVisible() || !mostrada(v, s.muestra))
             return true;
         for (QObject *p : emergentesAbiertas(v))
             if (!antes.contains(p))
                 pregunta = p;
         return pregunta != nullptr;
     }, 2000);
-    if (!v.ventana->isVisible()) {
-        detalle = QStringLiteral("la ventana se cerró sin preguntar");
+    if (cerraba || !v.ventana->isVisible()) {
+        detalle = QStringLiteral("la ventana se cerraba sin preguntar");
         return false;
     }
     if (!pregunta) {
@@ -226,6 +232,8 @@ inline void revisar(Barredor &b, const QString &clave)
     if (const FallaConocida *f = fallaConocida(s.clave, "todo"); f && f->saltar)
         QSKIP(f->falla);
     QVERIFY2(b.preparar(), qPrintable(b.error));
+    // Whatever check fails, the next screen starts from the root.
+    const auto alFinal = qScopeGuard([&] { b.aLaRaiz(); });
 
     // Opened by mouse.
     const bool abierta = esRaiz(s) || b.abrir(s, false);
@@ -317,9 +325,11 @@ inline void revisarTextosLargos(Barredor &b, const QString &clave)
     for (const char *chequeo : {"textos", "todo"})
         if (const FallaConocida *f = fallaConocida(s.clave, chequeo); f && f->saltar)
             QSKIP(f->falla);
+    if (const FallaConocida *f = fallaConocida(QString::fromLatin1(nombreModulo(s.modulo)), "textos"); f && f->saltar)
+        QSKIP(f->falla);
     QVERIFY2(b.preparar(true), qPrintable(b.error));
     const bool abierta = esRaiz(s) || b.abrir(s, false);
-    COMPROBAR(s.clave, "abrir", abierta, b.error);
+    COMPROBAR(s.clave, "textos", abierta, b.error);
     if (abierta) {
         // What the server sends is shown once it arrived.
         QTest::qWait(500);

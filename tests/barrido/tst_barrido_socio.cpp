@@ -15,27 +15,29 @@ private slots:
     void pantallas()
     {
         QFETCH(QString, clave);
-        barrido::revisar(m_barredor(barrido::pantallaDe(clave).modulo), clave);
+        barrido::revisar(barredor(barrido::pantallaDe(clave).modulo), clave);
     }
 
     void textosLargos_data() { barrido::filasDe({barrido::Modulo::Socio}, {}, true); }
     void textosLargos()
     {
         QFETCH(QString, clave);
-        barrido::revisarTextosLargos(m_barredor(barrido::pantallaDe(clave).modulo), clave);
+        barrido::revisarTextosLargos(barredor(barrido::pantallaDe(clave).modulo), clave);
     }
 
-    void cleanupTestCase() { m_barredores.clear(); }
+    void cleanupTestCase() { m_barredor.reset(); }
 
 private:
-    barrido::Barredor &m_barredor(barrido::Modulo modulo)
+    barrido::Barredor &barredor(barrido::Modulo modulo)
     {
-        auto &b = m_barredores[int(modulo)];
-        if (!b)
-            b = std::make_unique<barrido::Barredor>(modulo);
-        return *b;
+        // One program window at a time (the application is one per process).
+        if (!m_barredor || m_barredor->modulo() != modulo) {
+            m_barredor.reset();
+            m_barredor = std::make_unique<barrido::Barredor>(modulo);
+        }
+        return *m_barredor;
     }
-    std::map<int, std::unique_ptr<barrido::Barredor>> m_barredores;
+    std::unique_ptr<barrido::Barredor> m_barredor;
 };
 
 VELOCARA_TEST_MAIN(BarridoSocio)
