@@ -656,6 +656,15 @@ public:
                 m_v->tecla(Qt::Key_Return);
                 continue;
             }
+            const QPointF centro = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            if (!QRectF(QPointF(), m_v->ventana->size()).contains(centro)) {
+                error = QStringLiteral("paso %1: «%2» está fuera de la ventana (%3, %4)")
+                            .arg(n + 1)
+                            .arg(p.a)
+                            .arg(centro.x())
+                            .arg(centro.y());
+                return false;
+            }
             if (!m_v->clic(item, p.que == Paso::Derecho ? Qt::RightButton : Qt::LeftButton)) {
                 error = QStringLiteral("paso %1: %2").arg(n + 1).arg(m_v->ultimoError);
                 return false;
