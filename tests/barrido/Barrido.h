@@ -618,6 +618,7 @@ public:
     // until it has the focus, then Enter).
     bool abrir(const Pantalla &s, bool porTeclado)
     {
+        error.clear();
         const bool propio = porTeclado && !s.teclado.isEmpty();
         const QList<Paso> &pasos = propio ? s.teclado : s.abrir;
         if (propio)

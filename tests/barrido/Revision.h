@@ -329,14 +329,15 @@ inline void revisarTextosLargos(Barredor &b, const QString &clave)
         QSKIP(f->falla);
     QVERIFY2(b.preparar(true), qPrintable(b.error));
     const bool abierta = esRaiz(s) || b.abrir(s, false);
-    COMPROBAR(s.clave, "textos", abierta, b.error);
+    QStringList fuera;
     if (abierta) {
         // What the server sends is shown once it arrived.
         QTest::qWait(500);
         b.esperarQuieto();
-        const QStringList fuera = fueraDeLaVentana(b.v(), mostrada(b.v(), s.muestra));
-        COMPROBAR(s.clave, "textos", fuera.isEmpty(), fuera.mid(0, 6).join(QStringLiteral("; ")));
+        fuera = fueraDeLaVentana(b.v(), mostrada(b.v(), s.muestra));
     }
+    COMPROBAR(s.clave, "textos", abierta && fuera.isEmpty(),
+              abierta ? fuera.mid(0, 6).join(QStringLiteral("; ")) : b.error);
     b.aLaRaiz();
     const QStringList avisos = b.avisosNuevos();
     QVERIFY2(avisos.isEmpty(), qPrintable(avisos.join(QLatin1Char('\n'))));
