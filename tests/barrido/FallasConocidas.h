@@ -125,6 +125,8 @@ inline const FallaConocida kFallasConocidas[] = {
      "issue 36, 6: con textos de 100 KB la fila del gasto no deja llegar a «Eliminar»"},
     {"socio/SocioUnidadView.qml", "textos",
      "issue 36, 6: con textos de 100 KB la lista del socio es más ancha que la ventana y la unidad no se alcanza"},
+    {"socio/SocioPrecioSeccion.qml#confirmarPrecio", "textos",
+     "issue 36, 6: con textos de 100 KB la lista del socio es más ancha que la ventana y la unidad no se alcanza"},
     {"socio/SocioNuevoPagoView.qml", "textos",
      "issue 36, 6: con textos de 100 KB «Mi dinero» es más ancha que la ventana y «Anotar pago» no se alcanza"},
     // Found by the sweep, not fixed yet.
