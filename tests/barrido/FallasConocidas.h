@@ -112,6 +112,8 @@ inline const FallaConocida kFallasConocidas[] = {
     // 2. Deleting without intent.
     {"oficina/CitasView.qml#confirmarEliminarCita", "confirmar:enter",
      "issue 36, 2: «Citas» ⋮ Eliminar, Enter borra sin botón enfocado"},
+    {"oficina/CitaDetalleView.qml#confirmarEliminarCitaDetalle", "confirmar:enter",
+     "issue 36, 2: «Eliminar cita» en el detalle de la cita, Enter borra sin botón enfocado (como en «Citas»)"},
     {"oficina/CompraView.qml#confirmarCancelarCompra", "confirmar:enter",
      "issue 36, 2: la confirmación de la oficina actúa con Enter sin botón enfocado (como en «Proveedores»)"},
     // 6. Server texts without bounds (a whole module: its name as the key).
@@ -140,6 +142,8 @@ inline const FallaConocida kFallasConocidas[] = {
      "de vuelta del detalle de una cita, la lista de citas ya no muestra sus filas"},
     {"oficina/ReagendarCitaView.qml", "abrir", "de vuelta del detalle de una cita, la lista de citas ya no muestra sus filas"},
     {"oficina/CitasView.qml#confirmarEliminarCita", "abrir",
+     "de vuelta del detalle de una cita, la lista de citas ya no muestra sus filas"},
+    {"oficina/CitaDetalleView.qml#confirmarEliminarCitaDetalle", "teclado",
      "de vuelta del detalle de una cita, la lista de citas ya no muestra sus filas"},
     {"socio/SocioUnidadView.qml", "teclado", "Tab no llega a las filas de «Mis autos» del socio"},
     {"comun/SelectorFotos.qml", "todo",
