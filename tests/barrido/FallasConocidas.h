@@ -109,6 +109,10 @@ inline const FallaConocida kFallasConocidas[] = {
     {"inventario/GastosVehiculoView.qml", "accesible", "issue 36, 4: filas de gastos sin nombre"},
     {"inventario/AgregarGastoView.qml", "accesible", "issue 36, 4: «Categoría» y «Notas» de «Nuevo gasto» sin nombre"},
     {"inventario/InventoryListView.qml", "accesible", "issue 36, 4-5: el campo de búsqueda no tiene nombre"},
+    {"citas/ReagendarConsignacionView.qml", "foco",
+     "issue 36, 3: «Reagendar» de una consignación, abierta por teclado, deja el foco en la hoja"},
+    {"citas/PublicarConsignaView.qml", "foco",
+     "issue 36, 3: «Subir a inventario» de una consignación, abierta por teclado, deja el foco en la hoja"},
     // 2. Deleting without intent.
     {"oficina/CitasView.qml#confirmarEliminarCita", "confirmar:enter",
      "issue 36, 2: «Citas» ⋮ Eliminar, Enter borra sin botón enfocado"},
@@ -121,6 +125,8 @@ inline const FallaConocida kFallasConocidas[] = {
      "issue 36, 6: el taller muestra enteros los textos de 100 KB del servidor, y con ellos entrar y cada pantalla "
      "tardan más de lo que el barrido tiene",
      true},
+    {"citas/CitasConsignacionLista.qml#confirmarEliminarConsigna", "textos",
+     "issue 36, 6: el auto de la consignación, de 100 KB, corre fuera de la ventana en «Eliminar cita»"},
     {"app/ProfilesView.qml#confirmacionCierre", "textos",
      "issue 36, 6: el nombre de la cuenta, de 100 KB, corre fuera de la ventana en «Cerrar sesión»"},
     {"inventario/GastosVehiculoView.qml#confirmarEliminar", "textos",
