@@ -127,6 +127,9 @@ inline const FallaConocida kFallasConocidas[] = {
      true},
     {"citas/CitasConsignacionLista.qml#confirmarEliminarConsigna", "textos",
      "issue 36, 6: el auto de la consignación, de 100 KB, corre fuera de la ventana en «Eliminar cita»"},
+    {"socio/SocioDineroSecciones.qml#confirmarQuitarPago", "textos",
+     "issue 36, 6: con textos de 100 KB los movimientos de «Dinero» crecen sin límite y el pago del socio ya no se "
+     "alcanza"},
     {"app/ProfilesView.qml#confirmacionCierre", "textos",
      "issue 36, 6: el nombre de la cuenta, de 100 KB, corre fuera de la ventana en «Cerrar sesión»"},
     {"inventario/GastosVehiculoView.qml#confirmarEliminar", "textos",

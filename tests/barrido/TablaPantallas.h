@@ -175,7 +175,8 @@ inline QList<Pantalla> tablaPantallas()
          {}, {}, u("socioUnidadView")},
         {u("socio/SocioNuevoPagoView.qml"), T::Hoja, M::Socio, u("pagoRecibido"), mas(dinero, {clic(u("botonAnotarPago"))}),
          u("Cantidad recibida"), u("2500")},
-        {u("socio/SocioDineroSecciones.qml#confirmarQuitarPago"), T::Confirmacion, M::Socio, u("confirmarQuitarPago")},
+        {u("socio/SocioDineroSecciones.qml#confirmarQuitarPago"), T::Confirmacion, M::Socio, u("confirmarQuitarPago"),
+         mas(dinero, {derecho(u("movimiento_pago-3")), clic(u("accion_quitar"))}), {}, {}, u("movimiento_pago-3")},
         {u("socio/SocioDineroSecciones.qml#Dialog1"), T::Dialogo, M::Socio, u("dialogoDinero")},
 
         // --- Workshop ------------------------------------------------------------
