@@ -152,7 +152,7 @@ inline const FallaConocida kFallasConocidas[] = {
     {"oficina/ReagendarCitaView.qml", "abrir", "de vuelta del detalle de una cita, la lista de citas ya no muestra sus filas"},
     {"oficina/CitasView.qml#confirmarEliminarCita", "abrir",
      "de vuelta del detalle de una cita, la lista de citas ya no muestra sus filas"},
-    {"oficina/CitaDetalleView.qml#confirmarEliminarCitaDetalle", "teclado",
+    {"oficina/CitaDetalleView.qml#confirmarEliminarCitaDetalle", "abrir",
      "de vuelta del detalle de una cita, la lista de citas ya no muestra sus filas"},
     {"socio/SocioUnidadView.qml", "teclado", "Tab no llega a las filas de «Mis autos» del socio"},
     {"comun/SelectorFotos.qml", "todo",
