@@ -144,7 +144,9 @@ Page {
         AjustesView {}
     }
 
-    // Signing out removes the account from this computer: asked first, as everywhere else.
+    // Signing out removes the account from this computer: asked first, as
+    // everywhere else, and only the button signs out (Enter with the focus
+    // on the text changes nothing).
     Dialog {
         id: confirmarCierre
         objectName: "confirmarCierreTaller"
@@ -156,9 +158,6 @@ Page {
             id: textoCierre
             textFormat: Text.PlainText
             text: "La cuenta del taller se quitará de esta computadora."
-            // Enter signs out, as the dialog's default button.
-            Keys.onReturnPressed: confirmarCierre.accept()
-            Keys.onEnterPressed: confirmarCierre.accept()
         }
         footer: DialogButtonBox {
             Button {

@@ -307,8 +307,8 @@ Dialog {
             text: "¿Cerrar sesión? Los datos del taller se quedan guardados en este equipo."
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
-            Keys.onReturnPressed: confirmarSalida.accept()
-            Keys.onEnterPressed: confirmarSalida.accept()
+            // Only the button signs out: Enter with the focus on this text
+            // changes nothing.
         }
         footer: DialogButtonBox {
             Button {

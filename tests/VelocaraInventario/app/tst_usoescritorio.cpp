@@ -486,10 +486,16 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmarCierre")); }));
         QCOMPARE(v.repo->loadAll().size(), 1);
-        // By keyboard: Tab to the button, Space presses it, Enter confirms.
+        // By keyboard: Tab to the button, Space presses it; Enter as the
+        // question opens changes nothing, Enter on "Cerrar sesión" signs out.
         QVERIFY(v.tabHasta(v.buscar(QStringLiteral("botonCerrarSesionTaller"))));
         v.tecla(Qt::Key_Space);
         QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarCierre")));
+        v.tecla(Qt::Key_Return);
+        QTest::qWait(200);
+        QVERIFY(v.buscar(QStringLiteral("botonConfirmarCierre")));
+        QCOMPARE(v.repo->loadAll().size(), 1);
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("botonConfirmarCierre"))));
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return v.app->raiz() == Aplicacion::Raiz::Login; }));
         QVERIFY(v.repo->loadAll().isEmpty());

@@ -1,0 +1,714 @@
+#pragma once
+
+// The screen sweep: every page, dialog and sheet of the dealership (with the
+// partner's panel) and of the workshop, each with the way a user opens it
+// from the signed-in root, and the checks the desktop rules ask of each one
+// on the real window:
+//  - typed input, then each way out (Escape, Back, another tab, closing the
+//    window, Ctrl+Q) asks before anything is lost;
+//  - on a confirmation, Enter as it opens and "Cancelar" change nothing (the
+//    server's recorded requests, and what the screen below shows);
+//  - every interactive item has an accessible role and name, and a password
+//    field exposes no text;
+//  - opened by keyboard (Tab to what the mouse clicked, Enter), the focus is
+//    on its first field;
+//  - with 100 KB texts from the server, nothing is drawn past the window.
+// The table of screens is in TablaPantallas.h; the QML files of both
+// modules are read to find every screen, and one without a row fails
+// tst_barrido_pantallas. Known faults still to be fixed elsewhere are in
+// FallasConocidas.h, one entry per screen and check.
+
+#include "ApoyoPruebas.h"
+#include "TareasPrueba.h"
+
+#include <QAccessible>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace barrido {
+
+enum class Tipo { Pagina, Dialogo, Hoja, Confirmacion, Componente };
+enum class Modulo { Entrada, Agencia, Socio, Taller };
+
+// One step of the way in, from the module's root.
+struct Paso
+{
+    // TabFila: Tab until the row `indice` of the list `a` has the focus.
+    // Prefijo: the topmost shown item whose object name starts with `a`.
+    enum Que { Clic, ClicTexto, Derecho, Tecla, Escribir, Fila, TabFila, Prefijo };
+    Que que;
+    QString a;                 // object name, visible text, or what to type
+    Qt::Key tecla = Qt::Key_unknown;
+    Qt::KeyboardModifiers mods = Qt::NoModifier;
+    int indice = 0;            // Fila: the row of the list named `a`
+};
+
+inline Paso clic(const QString &nombre) { return {Paso::Clic, nombre}; }
+inline Paso clicTexto(const QString &texto) { return {Paso::ClicTexto, texto}; }
+inline Paso derecho(const QString &nombre) { return {Paso::Derecho, nombre}; }
+inline Paso tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { return {Paso::Tecla, {}, k, m}; }
+inline Paso fila(const QString &lista, int indice) { return {Paso::Fila, lista, Qt::Key_unknown, Qt::NoModifier, indice}; }
+inline Paso clicPrefijo(const QString &prefijo) { return {Paso::Prefijo, prefijo}; }
+inline Paso tabFila(const QString &lista, int indice)
+{
+    return {Paso::TabFila, lista, Qt::Key_unknown, Qt::NoModifier, indice};
+}
+
+struct Pantalla
+{
+    QString clave;      // "carpeta/Archivo.qml" or "carpeta/Archivo.qml#objeto"
+    Tipo tipo = Tipo::Pagina;
+    Modulo modulo = Modulo::Agencia;
+    QString muestra;    // object name of what is shown while it is open
+    QList<Paso> abrir;  // the user's way in; empty for a component
+    QString campo;      // a field to type into (object name or label); empty: none
+    QString escrito = QStringLiteral("12345");
+    QString sigue;      // a confirmation: what must still be shown after Enter or "Cancelar"
+    QString nota;       // a component: why it is not a screen
+    // By keyboard, when it is not `abrir` with its last click made by Tab
+    // and Enter (a row's delete button that Tab skips: the row's Delete key).
+    QList<Paso> teclado;
+};
+
+// --- The screens found in the source ------------------------------------
+
+inline QString raizProyecto() { return QStringLiteral(VELOCARA_RAIZ_PROYECTO); }
+
+// Every screen declared in the QML of both modules: a file whose root is (or
+// derives from) a Page, Dialog, Popup or Drawer, and every such object
+// declared inside a file (a confirmation, a sheet, a page of a tab), by its
+// object name (or, when it has none, its type and place among those: "#Dialog2").
+inline QStringList pantallasEnFuentes()
+{
+    static const QStringList bases{QStringLiteral("Page"), QStringLiteral("Dialog"), QStringLiteral("Popup"),
+                                   QStringLiteral("Drawer"), QStringLiteral("FileDialog")};
+    // Instances of these declare a question of their own each time.
+    static const QStringList plantillas{QStringLiteral("ConfirmacionOficina")};
+    QHash<QString, QString> archivos; // type name -> path
+    for (const QString modulo : {QStringLiteral("VelocaraInventario"), QStringLiteral("Varteko")}) {
+        QDirIterator it(raizProyecto() + QLatin1Char('/') + modulo, {QStringLiteral("*.qml")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString ruta = it.next();
+            archivos.insert(QFileInfo(ruta).baseName(), ruta);
+        }
+    }
+    static const QRegularExpression raizRe(QStringLiteral("^([A-Z]\\w*)\\s*\\{"));
+    static const QRegularExpression dentroRe(QStringLiteral("^\\s+([A-Z]\\w*)\\s*\\{"));
+    static const QRegularExpression nombreRe(QStringLiteral("^\\s*objectName:\\s*\"([^\"]*)\""));
+    QHash<QString, QStringList> lineas;
+    for (auto it = archivos.cbegin(); it != archivos.cend(); ++it) {
+        QFile f(it.value());
+        if (f.open(QIODevice::ReadOnly))
+            lineas.insert(it.key(), QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')));
+    }
+    const auto raizDe = [&](const QString &tipo) {
+        for (const QString &l : lineas.value(tipo)) {
+            const auto m = raizRe.match(l);
+            if (m.hasMatch())
+                return m.captured(1);
+        }
+        return QString();
+    };
+    const std::function<bool(const QString &, int)> esPantalla = [&](const QString &tipo, int hondo) {
+        if (bases.contains(tipo))
+            return true;
+        return hondo < 8 && archivos.contains(tipo) && esPantalla(raizDe(tipo), hondo + 1);
+    };
+    QStringList r;
+    const QString prefijo = raizProyecto() + QLatin1Char('/');
+    for (auto it = archivos.cbegin(); it != archivos.cend(); ++it) {
+        QString clave = it.value().mid(prefijo.size());
+        clave = clave.mid(clave.indexOf(QLatin1Char('/')) + 1);
+        if (esPantalla(raizDe(it.key()), 0))
+            r << clave;
+        const QStringList &ls = lineas.value(it.key());
+        QHash<QString, int> sinNombre; // unnamed ones by type, in order: "#Dialog2"
+        for (int i = 0; i < ls.size(); ++i) {
+            const auto m = dentroRe.match(ls.at(i));
+            if (!m.hasMatch() || !(bases.contains(m.captured(1)) || plantillas.contains(m.captured(1))))
+                continue;
+            QString nombre;
+            for (int j = i + 1; j < ls.size() && j < i + 12; ++j) {
+                const auto n = nombreRe.match(ls.at(j));
+                if (n.hasMatch()) {
+                    nombre = n.captured(1);
+                    break;
+                }
+                if (raizRe.match(ls.at(j).trimmed()).hasMatch())
+                    break;
+            }
+            if (nombre.isEmpty())
+                nombre = m.captured(1) + QString::number(++sinNombre[m.captured(1)]);
+            r << clave + QLatin1Char('#') + nombre;
+        }
+    }
+    r.sort();
+    return r;
+}
+
+// --- Server texts of 100 KB -----------------------------------------------
+
+// Every text the program shows as written by people (names, titles,
+// descriptions, notes, messages) sent 100 KB long: the original, then one
+// word without spaces up to 100 KB.
+inline bool esTextoDePersonas(const QString &clave)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^(titulo|title|nombre|name|descripcion|description|referencia|notas|notes|mensaje|message|"
+                       "comentarios|comentario|texto|body|direccion|ubicacion|asesor|cliente|motivo|concepto|"
+                       "detalle|marca|modelo|version|lugar|proveedor|responsable|dueno|propietario|"
+                       "nombre_cliente|cliente_nombre|vendedor|empresa|eslogan|lema|tagline|subtitulo|resumen|"
+                       "notasEquipamiento|added_desc|observaciones)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re.match(clave).hasMatch();
+}
+
+inline QJsonValue alargar(const QJsonValue &valor, const QString &clave = {})
+{
+    if (valor.isObject()) {
+        QJsonObject o = valor.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            it.value() = alargar(it.value(), it.key());
+        return o;
+    }
+    if (valor.isArray()) {
+        QJsonArray a = valor.toArray();
+        for (auto it = a.begin(); it != a.end(); ++it)
+            *it = alargar(*it, clave);
+        return a;
+    }
+    if (valor.isString() && !clave.isEmpty() && esTextoDePersonas(clave)) {
+        const QString s = valor.toString();
+        if (s.isEmpty() || s.contains(QLatin1String("://")) || s.contains(QLatin1Char('@')))
+            return valor;
+        return s + QLatin1Char(' ') + QString(100 * 1024 - s.size() - 1, QLatin1Char('W'));
+    }
+    return valor;
+}
+
+inline void conTextosLargos(ServidorPrueba &s)
+{
+    s.alResponder = [](const PeticionGrabada &, RespuestaPrueba &r) {
+        if (!r.tipo.startsWith("application/json") || r.status >= 300 || r.cuerpo.isEmpty())
+            return;
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(r.cuerpo, &error);
+        if (error.error != QJsonParseError::NoError)
+            return;
+        const QJsonValue largo = alargar(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array()));
+        r.cuerpo = largo.isObject() ? QJsonDocument(largo.toObject()).toJson(QJsonDocument::Compact)
+                                    : QJsonDocument(largo.toArray()).toJson(QJsonDocument::Compact);
+    };
+}
+
+// --- The window -------------------------------------------------------------
+
+inline bool esCampo(const QQuickItem *item)
+{
+    return (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
+        && !item->property("readOnly").toBool() && item->isEnabled();
+}
+
+inline bool esInteractivo(const QQuickItem *item)
+{
+    // A list or a scrolling area is checked through its rows.
+    if (!item->isEnabled() || item->inherits("QQuickFlickable"))
+        return false;
+    return esCampo(item) || item->inherits("QQuickAbstractButton") || item->inherits("QQuickComboBox")
+        || item->inherits("QQuickSpinBox") || item->inherits("QQuickSlider") || item->activeFocusOnTab();
+}
+
+inline bool dentroDeEmergente(const QQuickItem *item)
+{
+    for (const QQuickItem *i = item; i; i = i->parentItem())
+        if (i->inherits("QQuickOverlay"))
+            return true;
+    return false;
+}
+
+// The popups open now (dialogs, sheets, menus), bottom to top.
+inline QList<QObject *> emergentesAbiertas(const VentanaPrueba &v)
+{
+    QList<QObject *> r;
+    if (!v.ventana)
+        return r;
+    QQuickItem *raiz = v.ventana->contentItem();
+    while (raiz->parentItem())
+        raiz = raiz->parentItem();
+    QQuickItem *overlay = nullptr;
+    for (QQuickItem *i : raiz->childItems())
+        if (i->inherits("QQuickOverlay"))
+            overlay = i;
+    if (!overlay)
+        return r;
+    for (QQuickItem *i : overlay->childItems())
+        if (i->isVisible() && i->parent() && i->parent()->property("opened").toBool())
+            r << i->parent();
+    return r;
+}
+
+inline QQuickItem *itemDeEmergente(QObject *popup)
+{
+    QQuickItem *contenido = popup ? popup->property("contentItem").value<QQuickItem *>() : nullptr;
+    while (contenido && contenido->parentItem() && !contenido->parentItem()->inherits("QQuickOverlay"))
+        contenido = contenido->parentItem();
+    return contenido;
+}
+
+// What a screen shows while it is open: its page, or its popup's item.
+inline QQuickItem *mostrada(const VentanaPrueba &v, const QString &nombre)
+{
+    for (QObject *p : emergentesAbiertas(v))
+        if (p->objectName() == nombre)
+            return itemDeEmergente(p);
+    return v.buscar(nombre);
+}
+
+inline void juntar(QQuickItem *raiz, const std::function<bool(QQuickItem *)> &cumple, QList<QQuickItem *> &r)
+{
+    if (!raiz || !raiz->isVisible())
+        return;
+    if (seMuestra(raiz) && cumple(raiz))
+        r << raiz;
+    for (QQuickItem *h : raiz->childItems())
+        juntar(h, cumple, r);
+}
+
+inline QString describir(const QQuickItem *i)
+{
+    QString texto = i->property("text").toString().left(40);
+    return QStringLiteral("%1 «%2» «%3»")
+        .arg(QString::fromLatin1(i->metaObject()->className()), i->objectName(), texto);
+}
+
+// The interactive items under `raiz` without an accessible role or name,
+// and the password fields whose typed text can be read through it.
+inline QStringList faltasAccesibles(QQuickItem *raiz)
+{
+    QStringList faltas;
+    // What an assistive technology finds once it connects: Qt's controls
+    // give their role then, as they do when one asks over AT-SPI.
+    QAccessible::setActive(true);
+    QList<QQuickItem *> items;
+    juntar(raiz, esInteractivo, items);
+    for (QQuickItem *item : std::as_const(items)) {
+        // An item inside a control it belongs to (the text of a spin box).
+        bool parte = false;
+        for (QQuickItem *p = item->parentItem(); p && p != raiz; p = p->parentItem())
+            if (items.contains(p) && !item->activeFocusOnTab())
+                parte = true;
+        if (parte)
+            continue;
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(item);
+        if (!a) {
+            faltas << QStringLiteral("sin interfaz: ") + describir(item);
+            continue;
+        }
+        const QAccessible::Role rol = a->role();
+        if (rol == QAccessible::NoRole || rol == QAccessible::Client)
+            faltas << QStringLiteral("sin rol: ") + describir(item);
+        // Qt names a button by its text when the button is made while an
+        // assistive technology is connected; this window was made before
+        // one was, so the text stands for that name.
+        QString nombre = a->text(QAccessible::Name);
+        if (nombre.isEmpty() && item->inherits("QQuickAbstractButton"))
+            nombre = item->property("text").toString();
+        if (nombre.trimmed().isEmpty())
+            faltas << QStringLiteral("sin nombre: ") + describir(item);
+        if (item->property("echoMode").toInt() != 0 && item->inherits("QQuickTextInput")) {
+            const QString escrito = item->property("text").toString();
+            QString expuesto = a->text(QAccessible::Value);
+            if (QAccessibleTextInterface *t = a->textInterface())
+                expuesto += t->text(0, t->characterCount());
+            if (!escrito.isEmpty() && expuesto.contains(escrito))
+                faltas << QStringLiteral("la contraseña se lee: ") + describir(item);
+        }
+    }
+    return faltas;
+}
+
+// The items under `raiz` whose drawing runs past the window's sides: what
+// the item itself shows (a text drawn wider than its box too), cut by every
+// clipping item around it.
+inline QStringList fueraDeLaVentana(const VentanaPrueba &v, QQuickItem *raiz)
+{
+    QStringList r;
+    const QRectF ventana(QPointF(0, 0), v.ventana->size());
+    QList<QQuickItem *> items;
+    juntar(raiz, [](QQuickItem *) { return true; }, items);
+    for (QQuickItem *item : std::as_const(items)) {
+        QRectF caja = item->boundingRect();
+        if (item->inherits("QQuickText")) {
+            const qreal ancho = item->property("contentWidth").toReal();
+            const bool cortado = item->property("elide").toInt() != 0 || item->property("wrapMode").toInt() != 0;
+            if (!cortado && ancho > caja.width())
+                caja.setWidth(ancho);
+        }
+        QRectF visto = item->mapRectToScene(caja);
+        for (QQuickItem *p = item->parentItem(); p; p = p->parentItem())
+            if (p->clip())
+                visto = visto.intersected(p->mapRectToScene(p->boundingRect()));
+        if (visto.isEmpty())
+            continue;
+        if (visto.left() < ventana.left() - 1 || visto.right() > ventana.right() + 1)
+            r << QStringLiteral("%1 de %2 a %3").arg(describir(item)).arg(visto.left()).arg(visto.right());
+    }
+    return r;
+}
+
+// What takes input, as opposed to a button: a text field, a choice, a list.
+inline bool esEntrada(const QQuickItem *item)
+{
+    if (!item->isEnabled())
+        return false;
+    if (esCampo(item) || item->inherits("QQuickComboBox") || item->inherits("QQuickSpinBox")
+        || item->inherits("QQuickSlider"))
+        return true;
+    if (item->activeFocusOnTab()
+        && (item->inherits("QQuickListView") || item->inherits("QQuickGridView") || item->inherits("QQuickTableView")))
+        return true;
+    return item->inherits("QQuickAbstractButton") && item->property("checkable").toBool()
+        && !item->inherits("QQuickTabButton");
+}
+
+// The first field of `raiz` in the order Tab goes through.
+inline QQuickItem *primerCampo(QQuickItem *raiz)
+{
+    QList<QQuickItem *> campos;
+    juntar(raiz, esEntrada, campos);
+    if (campos.isEmpty())
+        return nullptr;
+    // Tab order: follow the chain from the first item of the screen.
+    QQuickItem *inicio = raiz->nextItemInFocusChain(true);
+    QQuickItem *i = inicio;
+    for (int n = 0; i && n < 500; ++n) {
+        if (campos.contains(i))
+            return i;
+        for (QQuickItem *c : std::as_const(campos))
+            if (VentanaPrueba::dentroDe(c, i) && i->activeFocusOnTab())
+                return c;
+        i = i->nextItemInFocusChain(true);
+        if (i == inicio)
+            break;
+    }
+    return campos.constFirst();
+}
+
+// --- The sweep of one module --------------------------------------------
+
+class Barredor
+{
+public:
+    explicit Barredor(Modulo modulo) : m_modulo(modulo) {}
+
+    Modulo modulo() const { return m_modulo; }
+    Tarea &v() { return *m_v; }
+    QString error;
+    // Whether the window accepted to close since the last call.
+    bool cierreAceptado()
+    {
+        const bool r = m_vigiaCierre && m_vigiaCierre->property("aceptado").toBool();
+        if (m_vigiaCierre)
+            m_vigiaCierre->setProperty("aceptado", false);
+        return r;
+    }
+    // What the last step of the way in clicked (or reached by Tab).
+    QPointer<QQuickItem> ultimoPaso;
+
+    // The module's window, signed in and at its root; a new one when the
+    // last was closed or can no longer get back there.
+    bool preparar(bool textosLargos = false)
+    {
+        if (m_v && m_listo && m_largos == textosLargos && m_v->ventana && m_v->ventana->isVisible() && aLaRaiz())
+            return true;
+        m_listo = false;
+        if (m_v)
+            m_avisosPrevios += m_v->avisosQml;
+        m_v.reset();
+        m_v = std::make_unique<Tarea>();
+        m_largos = textosLargos;
+        if (textosLargos)
+            conTextosLargos(m_v->demo);
+        bool ok = false;
+        switch (m_modulo) {
+        case Modulo::Entrada:
+            ok = m_v->abrir() && m_v->esperarItem(QStringLiteral("loginView"));
+            break;
+        case Modulo::Agencia:
+            ok = m_v->entrar(QStringLiteral("ventas@demo.mx")) && m_v->esperarItem(QStringLiteral("homeView"));
+            break;
+        case Modulo::Socio:
+            ok = m_v->entrar(QStringLiteral("socio@demo.mx")) && m_v->esperarItem(QStringLiteral("socioPanelView"));
+            break;
+        case Modulo::Taller:
+            ok = entrarAlTaller(*m_v);
+            if (!ok && m_v->ultimoError.isEmpty())
+                m_v->ultimoError = QStringLiteral("no se muestran las órdenes del taller");
+            break;
+        }
+        if (!ok)
+            error = QStringLiteral("no se entró: ") + m_v->ultimoError;
+        // Closing the window (its close button, Ctrl+Q) is answered by the
+        // program first; the sweep then notes whether it would have closed,
+        // and keeps the window open to go on with the next screens.
+        if (ok && m_v->ventana) {
+            QQmlComponent vigia(m_v->motor.get());
+            vigia.setData("import QtQuick\n"
+                          "Connections {\n"
+                          "    property bool aceptado: false\n"
+                          "    function onClosing(cierre) {\n"
+                          "        if (cierre.accepted)\n"
+                          "            aceptado = true\n"
+                          "        cierre.accepted = false\n"
+                          "    }\n"
+                          "}\n",
+                          QUrl());
+            m_vigiaCierre = vigia.createWithInitialProperties(
+                {{QStringLiteral("target"), QVariant::fromValue<QObject *>(m_v->ventana)}});
+            if (m_vigiaCierre) {
+                m_vigiaCierre->setParent(m_v->ventana);
+            } else {
+                ok = false;
+                error = vigia.errorString();
+            }
+        }
+        m_listo = ok;
+        return ok;
+    }
+
+    // Warnings printed since the last call.
+    QStringList avisosNuevos()
+    {
+        QStringList r = m_avisosPrevios;
+        m_avisosPrevios.clear();
+        if (m_v) {
+            r += m_v->avisosQml;
+            m_v->avisosQml.clear();
+        }
+        return r;
+    }
+
+    // A page stack of a tab not shown that still holds a page over its first.
+    QQuickItem *pilaOcultaConPaginas() const
+    {
+        const QList<QQuickItem *> pilas = m_v->ventana->contentItem()->findChildren<QQuickItem *>();
+        for (QQuickItem *p : pilas)
+            if (p->inherits("QQuickStackView") && p->property("depth").toInt() > 1 && !seMuestra(p)
+                && p->objectName() != QLatin1String("pilaInicio") && p->objectName() != QLatin1String("pilaSocio"))
+                return p;
+        return nullptr;
+    }
+
+    bool enLaRaiz()
+    {
+        if (!m_v->ventana || !emergentesAbiertas(*m_v).isEmpty() || pilaOcultaConPaginas())
+            return false;
+        switch (m_modulo) {
+        case Modulo::Entrada:
+            return m_v->buscar(QStringLiteral("loginView")) != nullptr;
+        case Modulo::Agencia:
+            return m_v->buscar(QStringLiteral("homeView")) && !m_v->buscar(QStringLiteral("botonAtras"));
+        case Modulo::Socio:
+            return m_v->buscar(QStringLiteral("socioPanelView")) && !m_v->buscar(QStringLiteral("botonAtras"));
+        case Modulo::Taller:
+            return m_v->buscar(QStringLiteral("tallerRaiz")) && !m_v->buscar(QStringLiteral("botonAtras"));
+        }
+        return false;
+    }
+
+    // Back to the root: popups closed with Escape, a question to discard
+    // answered "Descartar", pages left by their back button.
+    bool aLaRaiz()
+    {
+        for (int vez = 0; vez < 12; ++vez) {
+            esperarQuieto();
+            if (enLaRaiz())
+                return true;
+            const QList<QObject *> abiertas = emergentesAbiertas(*m_v);
+            if (!abiertas.isEmpty()) {
+                QObject *arriba = abiertas.constLast();
+                if (QQuickItem *descartar = VentanaPrueba::buscarEn(itemDeEmergente(arriba), QStringLiteral("botonDescartar")))
+                    m_v->clic(descartar);
+                else
+                    m_v->tecla(Qt::Key_Escape);
+                continue;
+            }
+            if (QQuickItem *atras = m_v->buscar(QStringLiteral("botonAtras"))) {
+                m_v->clic(atras);
+                continue;
+            }
+            // A workshop tab left with a page open: its tab, then back.
+            if (QQuickItem *pila = pilaOcultaConPaginas()) {
+                QQuickItem *tab = pila;
+                while (tab && !tab->objectName().startsWith(QLatin1String("tab")))
+                    tab = tab->parentItem();
+                if (tab)
+                    m_v->clic(m_v->buscar(QStringLiteral("pestana") + tab->objectName().mid(3)));
+                else
+                    m_v->tecla(Qt::Key_Escape);
+                continue;
+            }
+            m_v->tecla(Qt::Key_Escape);
+        }
+        esperarQuieto();
+        return enLaRaiz();
+    }
+
+    void esperarQuieto()
+    {
+        QTest::qWait(50);
+        VentanaPrueba::esperar([&] {
+            QList<QQuickItem *> pilas;
+            if (m_v->ventana)
+                juntar(m_v->ventana->contentItem(), [](QQuickItem *i) { return i->inherits("QQuickStackView"); },
+                       pilas);
+            for (QQuickItem *p : std::as_const(pilas))
+                if (p->property("busy").toBool())
+                    return false;
+            return true;
+        }, 3000);
+    }
+
+    QQuickItem *hallar(const Paso &p)
+    {
+        QQuickItem *item = nullptr;
+        VentanaPrueba::esperar([&] {
+            switch (p.que) {
+            case Paso::ClicTexto:
+                item = m_v->buscarTexto(p.a);
+                break;
+            case Paso::Prefijo: {
+                QList<QQuickItem *> r;
+                juntar(m_v->ventana->contentItem(), [&](QQuickItem *i) { return i->objectName().startsWith(p.a); }, r);
+                for (QQuickItem *i : std::as_const(r))
+                    if (!item || i->mapToScene(QPointF()).y() < item->mapToScene(QPointF()).y())
+                        item = i;
+                break;
+            }
+            case Paso::Fila:
+            case Paso::TabFila: {
+                QQuickItem *lista = m_v->buscar(p.a);
+                if (lista && lista->property("count").toInt() > p.indice)
+                    QMetaObject::invokeMethod(lista, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item),
+                                              Q_ARG(int, p.indice));
+                break;
+            }
+            default:
+                item = m_v->buscar(p.a);
+            }
+            return item && item->isEnabled();
+        }, 8000);
+        return item;
+    }
+
+    // Takes the user's way in; the last click by keyboard when asked (Tab
+    // until it has the focus, then Enter).
+    bool abrir(const Pantalla &s, bool porTeclado)
+    {
+        error.clear();
+        const bool propio = porTeclado && !s.teclado.isEmpty();
+        const QList<Paso> &pasos = propio ? s.teclado : s.abrir;
+        if (propio)
+            porTeclado = false;
+        for (int n = 0; n < pasos.size(); ++n) {
+            const Paso &p = pasos.at(n);
+            const bool ultimo = n == pasos.size() - 1;
+            esperarQuieto();
+            switch (p.que) {
+            case Paso::Tecla:
+                m_v->tecla(p.tecla, p.mods);
+                continue;
+            case Paso::Escribir:
+                m_v->escribir(p.a);
+                continue;
+            default:
+                break;
+            }
+            QQuickItem *item = hallar(p);
+            ultimoPaso = item;
+            if (!item) {
+                error = QStringLiteral("paso %1: no se muestra «%2»").arg(n + 1).arg(p.a);
+                return false;
+            }
+            if (p.que == Paso::TabFila || (ultimo && porTeclado && p.que != Paso::Derecho)) {
+                if (!m_v->tabHasta(item, 200)) {
+                    error = QStringLiteral("paso %1: Tab no llega a «%2»").arg(n + 1).arg(p.a);
+                    return false;
+                }
+                if (p.que != Paso::TabFila)
+                    m_v->tecla(Qt::Key_Return);
+                continue;
+            }
+            if (!m_v->desplazarHasta(item) && m_v->tabHasta(item, 200)) {
+                // Out of the wheel's reach: Tab brings it into view, Enter presses it.
+                m_v->tecla(Qt::Key_Return);
+                continue;
+            }
+            const QPointF centro = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            if (!QRectF(QPointF(), m_v->ventana->size()).contains(centro)) {
+                error = QStringLiteral("paso %1: «%2» está fuera de la ventana (%3, %4)")
+                            .arg(n + 1)
+                            .arg(p.a)
+                            .arg(centro.x())
+                            .arg(centro.y());
+                return false;
+            }
+            if (!m_v->clic(item, p.que == Paso::Derecho ? Qt::RightButton : Qt::LeftButton)) {
+                error = QStringLiteral("paso %1: %2").arg(n + 1).arg(m_v->ultimoError);
+                return false;
+            }
+        }
+        esperarQuieto();
+        if (!VentanaPrueba::esperar([&] { return mostrada(*m_v, s.muestra) != nullptr; }, 8000)) {
+            error = QStringLiteral("no se muestra «%1»").arg(s.muestra);
+            return false;
+        }
+        esperarQuieto();
+        return true;
+    }
+
+    QQuickItem *campo(const Pantalla &s)
+    {
+        QQuickItem *raiz = mostrada(*m_v, s.muestra);
+        QQuickItem *c = raiz ? VentanaPrueba::buscarEn(raiz, s.campo) : nullptr;
+        if (c && !esCampo(c)) {
+            QList<QQuickItem *> dentro;
+            juntar(c, esCampo, dentro);
+            c = dentro.value(0);
+        }
+        return c ? c : m_v->campo(s.campo, raiz);
+    }
+
+    // The non-GET requests the server has recorded.
+    int cambiosEnServidor() const
+    {
+        int n = 0;
+        for (const PeticionGrabada &p : m_v->demo.peticiones())
+            if (p.metodo != "GET")
+                ++n;
+        return n;
+    }
+
+private:
+    Modulo m_modulo;
+    bool m_largos = false;
+    bool m_listo = false;
+    QPointer<QObject> m_vigiaCierre;
+    std::unique_ptr<Tarea> m_v;
+    QStringList m_avisosPrevios;
+};
+
+} // namespace barrido

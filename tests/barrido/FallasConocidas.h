@@ -1,0 +1,172 @@
+#pragma once
+
+// KNOWN FAULTS, one entry per screen and check, each naming the fault. They
+// are being fixed on their own; the sweep expects each of these checks to
+// fail (QEXPECT_FAIL), so an entry whose fault is gone fails the sweep
+// ("XPASS") until the entry is removed here. A screen whose check would take
+// the run down (memory) is skipped instead, and says so.
+//
+// Checks: "abrir", "accesible", "salida:escape", "salida:atras",
+// "salida:pestana", "salida:sesion", "salida:cerrar", "salida:ctrlq",
+// "escribir", "confirmar:enter", "confirmar:cancelar", "teclado", "foco",
+// "textos"; "todo" skips the screen's row.
+
+#include <QString>
+
+namespace barrido {
+
+struct FallaConocida
+{
+    const char *clave;   // the screen's row (its key in TablaPantallas.h)
+    const char *chequeo; // the check
+    const char *falla;   // the fault, as the issue names it
+    bool saltar = false; // true: not run at all (it would take the run down)
+};
+
+// Issue 36: 1 typed input dropped, 3 focus, 4 accessibility, 6 server texts.
+inline const FallaConocida kFallasConocidas[] = {
+    // 1. Typed input dropped without a question (Escape, another tab, Ctrl+Q).
+    {"inventario/VendidoPorSheet.qml", "salida:escape", "issue 36, 1: «Vendido» descarta lo escrito con Escape"},
+    {"oficina/ArticuloFormView.qml", "salida:escape", "issue 36, 1: «Nuevo artículo» descarta lo escrito con Escape"},
+    {"oficina/TecnicoFormView.qml", "salida:escape",
+     "issue 36, 1: la hoja de la oficina (como «Nuevo artículo») descarta lo escrito con Escape"},
+    {"inventario/VendidoPorSheet.qml", "salida:cerrar", "issue 36, 1: «Vendido» deja cerrar la ventana sin preguntar"},
+    {"inventario/VendidoPorSheet.qml", "salida:ctrlq", "issue 36, 1: «Vendido» deja salir con Ctrl+Q sin preguntar"},
+    {"inventario/HojaVendidoPor.qml", "salida:escape", "issue 36, 1: «Vendido» descarta lo escrito con Escape"},
+    {"inventario/EditarVehiculoView.qml", "salida:escape",
+     "issue 36, 1: la edición del vehículo descarta lo escrito con Escape"},
+    {"app/ProfilesView.qml#hojaAgregarCuenta", "salida:escape",
+     "issue 36, 1: «Agregar cuenta» descarta lo escrito con Escape"},
+    {"oficina/AjustesView.qml", "salida:escape", "issue 36, 1: «Ajustes» descarta lo escrito con Escape"},
+    {"oficina/AjustesView.qml", "salida:cerrar", "issue 36, 1: «Ajustes» deja cerrar la ventana sin preguntar"},
+    {"oficina/AjustesView.qml", "salida:ctrlq", "issue 36, 1: «Ajustes» deja salir con Ctrl+Q sin preguntar"},
+    {"oficina/NuevaCitaView.qml", "salida:cerrar", "issue 36, 1: «Nueva cita» deja cerrar la ventana sin preguntar"},
+    {"oficina/NuevaCitaView.qml", "salida:ctrlq", "issue 36, 1: «Nueva cita» deja salir con Ctrl+Q sin preguntar"},
+    {"oficina/TecnicoFormView.qml", "salida:cerrar",
+     "issue 36, 1: la hoja de la oficina (como «Nuevo artículo») deja cerrar la ventana sin preguntar"},
+    {"oficina/TecnicoFormView.qml", "salida:ctrlq",
+     "issue 36, 1: la hoja de la oficina (como «Nuevo artículo») deja salir con Ctrl+Q sin preguntar"},
+    {"app/ProfilesView.qml#hojaAgregarCuenta", "salida:cerrar",
+     "issue 36, 1: «Agregar cuenta» deja cerrar la ventana sin preguntar"},
+    {"app/ProfilesView.qml#hojaAgregarCuenta", "salida:ctrlq",
+     "issue 36, 1: «Agregar cuenta» deja salir con Ctrl+Q sin preguntar"},
+    {"oficina/NuevaCitaView.qml", "salida:escape", "issue 36, 1: «Nueva cita» descarta lo escrito con Escape"},
+    {"oficina/ArticuloFormView.qml", "salida:cerrar",
+     "issue 36, 1: «Nuevo artículo» deja cerrar la ventana sin preguntar"},
+    {"oficina/ArticuloFormView.qml", "salida:ctrlq", "issue 36, 1: «Nuevo artículo» deja salir con Ctrl+Q sin preguntar"},
+    {"inventario/EditarVehiculoView.qml", "salida:atras",
+     "issue 36, 1: la edición del vehículo descarta lo escrito con «Atrás»"},
+    {"inventario/EditarVehiculoView.qml", "salida:cerrar",
+     "issue 36, 1: la edición del vehículo deja cerrar la ventana sin preguntar"},
+    {"inventario/EditarVehiculoView.qml", "salida:ctrlq",
+     "issue 36, 1: la edición del vehículo deja salir con Ctrl+Q sin preguntar"},
+    {"inventario/AgregarGastoView.qml", "salida:escape", "issue 36, 1: «Nuevo gasto» descarta lo escrito con Escape"},
+    {"inventario/AgregarGastoView.qml", "salida:cerrar", "issue 36, 1: «Nuevo gasto» deja cerrar la ventana sin preguntar"},
+    {"inventario/AgregarGastoView.qml", "salida:ctrlq", "issue 36, 1: «Nuevo gasto» deja salir con Ctrl+Q sin preguntar"},
+    {"citas/NuevaConsignacionView.qml", "salida:cerrar",
+     "issue 36, 1: la hoja de citas deja cerrar la ventana sin preguntar"},
+    {"citas/NuevaConsignacionView.qml", "salida:ctrlq", "issue 36, 1: la hoja de citas deja salir con Ctrl+Q sin preguntar"},
+    {"socio/SocioUnidadView.qml", "salida:escape", "issue 36, 1: la unidad del socio descarta el precio escrito con Escape"},
+    {"socio/SocioUnidadView.qml", "salida:atras", "issue 36, 1: la unidad del socio descarta el precio escrito con «Atrás»"},
+    {"socio/SocioUnidadView.qml", "salida:cerrar",
+     "issue 36, 1: la unidad del socio deja cerrar la ventana sin preguntar"},
+    {"socio/SocioUnidadView.qml", "salida:ctrlq", "issue 36, 1: la unidad del socio deja salir con Ctrl+Q sin preguntar"},
+    {"socio/SocioNuevoPagoView.qml", "salida:escape", "issue 36, 1: «Pago recibido» descarta lo escrito con Escape"},
+    {"socio/SocioNuevoPagoView.qml", "salida:cerrar", "issue 36, 1: «Pago recibido» deja cerrar la ventana sin preguntar"},
+    {"socio/SocioNuevoPagoView.qml", "salida:ctrlq", "issue 36, 1: «Pago recibido» deja salir con Ctrl+Q sin preguntar"},
+    {"oficina/CompraView.qml", "salida:pestana", "issue 36, 1: «Compras» no avisa al marco de lo escrito"},
+    {"citas/NuevaConsignacionView.qml", "salida:escape",
+     "issue 36, 1: la hoja de citas (como «Nuevo gasto») descarta lo escrito con Escape"},
+    // 3. A page opened by keyboard keeps the focus on itself.
+    {"app/ProfilesView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
+    {"app/NotificacionesView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
+    {"inventario/InventarioCompletoView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
+    {"ordenes/RecepcionView.qml", "foco", "issue 36, 3: «Ingresar auto» por teclado deja el foco en la página"},
+    {"ordenes/PagoView.qml", "foco", "issue 36, 3: «Registrar pago» por teclado deja el foco en la página"},
+    {"oficina/ArticuloDetalleView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
+    {"alta/ManualImportView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
+    {"control/UbicacionUnidadesView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
+    {"inventario/GastosPorAutoView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
+    {"fotos/VehiculoFotosView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
+    {"ordenes/OrdenDetalleView.qml", "foco", "issue 36, 3: la orden abierta por teclado se queda con el foco"},
+    {"ordenes/PiezaView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
+    {"inventario/InventoryListView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
+    {"oficina/AjustesView.qml", "foco", "issue 36, 3: la hoja abierta por teclado deja el foco en sí misma"},
+    {"oficina/NuevaCitaView.qml", "foco", "issue 36, 3: la hoja abierta por teclado deja el foco en sí misma"},
+    {"oficina/TrabajoView.qml", "foco",
+     "issue 36, 3: «Registrar mano de obra» pone el foco en «Descripción», no en el primer campo"},
+    {"citas/NuevaConsignacionView.qml", "foco", "issue 36, 3: la hoja abierta por teclado deja el foco en sí misma"},
+    {"inventario/EditarVehiculoView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
+    {"inventario/AgregarGastoView.qml", "foco", "issue 36, 3: la hoja abierta por teclado deja el foco en sí misma"},
+    // 4. Controls without a name; the password readable.
+    {"app/LoginView.qml", "accesible", "issue 36, 4: la contraseña no tiene nombre y su texto se lee"},
+    {"app/ProfilesView.qml#hojaAgregarCuenta", "accesible", "issue 36, 4: la contraseña no tiene nombre"},
+    {"oficina/NuevaCitaView.qml", "accesible", "issue 36, 4: siete campos de «Nueva cita» sin nombre"},
+    {"inventario/EditarVehiculoView.qml", "accesible", "issue 36, 4: campos de varias líneas sin nombre"},
+    {"oficina/AjustesView.qml", "accesible", "issue 36, 4: campos de «Ajustes» sin nombre"},
+    {"ordenes/OrdenDetalleView.qml", "accesible", "issue 36, 4: filas de mano de obra sin nombre"},
+    {"ordenes/PiezaView.qml", "accesible", "issue 36, 4: el campo de cantidad no se expone"},
+    {"inventario/GastosVehiculoView.qml", "accesible", "issue 36, 4: filas de gastos sin nombre"},
+    {"inventario/AgregarGastoView.qml", "accesible", "issue 36, 4: «Categoría» y «Notas» de «Nuevo gasto» sin nombre"},
+    {"inventario/InventoryListView.qml", "accesible", "issue 36, 4-5: el campo de búsqueda no tiene nombre"},
+    {"citas/ReagendarConsignacionView.qml", "foco",
+     "issue 36, 3: «Reagendar» de una consignación, abierta por teclado, deja el foco en la hoja"},
+    {"citas/PublicarConsignaView.qml", "foco",
+     "issue 36, 3: «Subir a inventario» de una consignación, abierta por teclado, deja el foco en la hoja"},
+    // 2. Deleting without intent.
+    {"oficina/CitasView.qml#confirmarEliminarCita", "confirmar:enter",
+     "issue 36, 2: «Citas» ⋮ Eliminar, Enter borra sin botón enfocado"},
+    {"oficina/CitaDetalleView.qml#confirmarEliminarCitaDetalle", "confirmar:enter",
+     "issue 36, 2: «Eliminar cita» en el detalle de la cita, Enter borra sin botón enfocado (como en «Citas»)"},
+    {"oficina/CompraView.qml#confirmarCancelarCompra", "confirmar:enter",
+     "issue 36, 2: la confirmación de la oficina actúa con Enter sin botón enfocado (como en «Proveedores»)"},
+    // 6. Server texts without bounds (a whole module: its name as the key).
+    {"taller", "textos",
+     "issue 36, 6: el taller muestra enteros los textos de 100 KB del servidor, y con ellos entrar y cada pantalla "
+     "tardan más de lo que el barrido tiene",
+     true},
+    {"citas/CitasConsignacionLista.qml#confirmarEliminarConsigna", "textos",
+     "issue 36, 6: el auto de la consignación, de 100 KB, corre fuera de la ventana en «Eliminar cita»"},
+    {"socio/SocioDineroSecciones.qml#confirmarQuitarPago", "textos",
+     "issue 36, 6: con textos de 100 KB los movimientos de «Dinero» crecen sin límite y el pago del socio ya no se "
+     "alcanza"},
+    {"app/ProfilesView.qml#confirmacionCierre", "textos",
+     "issue 36, 6: el nombre de la cuenta, de 100 KB, corre fuera de la ventana en «Cerrar sesión»"},
+    {"inventario/GastosVehiculoView.qml#confirmarEliminar", "textos",
+     "issue 36, 6: con textos de 100 KB la fila del gasto no deja llegar a «Eliminar»"},
+    {"socio/SocioUnidadView.qml", "textos",
+     "issue 36, 6: con textos de 100 KB la lista del socio es más ancha que la ventana y la unidad no se alcanza"},
+    {"socio/SocioPrecioSeccion.qml#confirmarPrecio", "textos",
+     "issue 36, 6: con textos de 100 KB la lista del socio es más ancha que la ventana y la unidad no se alcanza"},
+    {"socio/SocioNuevoPagoView.qml", "textos",
+     "issue 36, 6: con textos de 100 KB «Mi dinero» es más ancha que la ventana y «Anotar pago» no se alcanza"},
+    // Found by the sweep, not fixed yet.
+    {"inventario/VistaPreviaFichasView.qml", "todo",
+     "la vista previa de fichas, abierta tras otras pantallas de la misma sesión, no termina de abrir (el "
+     "documento PDF avisa sin fin al tomar su fuente)",
+     true},
+    {"inventario/HojaVendidoPor.qml", "teclado",
+     "Tab no llega a «Vendido por» de la edición del vehículo tras elegir el estado con el ratón"},
+    {"oficina/CitaDetalleView.qml", "teclado",
+     "de vuelta del detalle de una cita, la lista de citas ya no muestra sus filas"},
+    {"oficina/ReagendarCitaView.qml", "abrir", "de vuelta del detalle de una cita, la lista de citas ya no muestra sus filas"},
+    {"oficina/CitasView.qml#confirmarEliminarCita", "abrir",
+     "de vuelta del detalle de una cita, la lista de citas ya no muestra sus filas"},
+    {"oficina/CitaDetalleView.qml#confirmarEliminarCitaDetalle", "abrir",
+     "de vuelta del detalle de una cita, la lista de citas ya no muestra sus filas"},
+    {"socio/SocioUnidadView.qml", "teclado", "Tab no llega a las filas de «Mis autos» del socio"},
+    {"comun/SelectorFotos.qml", "todo",
+     "el selector de fotos, abierto tras las otras pantallas de la misma corrida, hace que el proceso muera "
+     "(solo pasa); sin causa hallada todavía",
+     true},
+};
+
+inline const FallaConocida *fallaConocida(const QString &clave, const char *chequeo)
+{
+    for (const FallaConocida &f : kFallasConocidas)
+        if (clave == QLatin1String(f.clave) && qstrcmp(chequeo, f.chequeo) == 0)
+            return &f;
+    return nullptr;
+}
+
+} // namespace barrido

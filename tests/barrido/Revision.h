@@ -1,0 +1,346 @@
+#pragma once
+
+// The checks of the sweep, screen by screen (see Barrido.h), run by each
+// module's window test over the rows of TablaPantallas.h.
+
+#include "Barrido.h"
+#include "FallasConocidas.h"
+#include "TablaPantallas.h"
+
+#include <QScopeGuard>
+
+// A check of one screen; a known fault of that screen and check (see
+// FallasConocidas.h) is expected to fail.
+#define COMPROBAR(clave, chequeo, condicion, detalle)                                                               \
+    do {                                                                                                             \
+        if (const ::barrido::FallaConocida *conocida_ = ::barrido::fallaConocida((clave), (chequeo)))                \
+            QEXPECT_FAIL("", conocida_->falla, Continue);                                                            \
+        QVERIFY2((condicion), qPrintable(QStringLiteral("%1 [%2]: %3").arg((clave), QLatin1String(chequeo), (detalle)))); \
+    } while (false)
+
+namespace barrido {
+
+inline bool esRaiz(const Pantalla &s)
+{
+    static const QStringList raices{QStringLiteral("loginView"), QStringLiteral("homeView"),
+                                    QStringLiteral("socioPanelView"), QStringLiteral("tallerRaiz")};
+    return s.abrir.isEmpty() && raices.contains(s.muestra);
+}
+
+inline const char *nombreModulo(Modulo m)
+{
+    switch (m) {
+    case Modulo::Entrada:
+        return "entrada";
+    case Modulo::Agencia:
+        return "agencia";
+    case Modulo::Socio:
+        return "socio";
+    case Modulo::Taller:
+        return "taller";
+    }
+    return "";
+}
+
+// The rows of these modules (of these folders only, when named), one data
+// row each, named by their key.
+inline void filasDe(std::initializer_list<Modulo> modulos, const QStringList &carpetas = {},
+                    bool soloConTextosDelServidor = false)
+{
+    QTest::addColumn<QString>("clave");
+    // Confirmations last: one that deletes what it should not (a known
+    // fault) takes nothing from the screens after it.
+    QList<Pantalla> filas = tablaPantallas();
+    std::stable_partition(filas.begin(), filas.end(), [](const Pantalla &p) { return p.tipo != Tipo::Confirmacion; });
+    for (const Pantalla &s : std::as_const(filas)) {
+        if (s.tipo == Tipo::Componente || !std::count(modulos.begin(), modulos.end(), s.modulo))
+            continue;
+        if (!carpetas.isEmpty() && !carpetas.contains(s.clave.section(QLatin1Char('/'), 0, 0)))
+            continue;
+        if (soloConTextosDelServidor && s.modulo == Modulo::Entrada)
+            continue;
+        QTest::newRow(qPrintable(s.clave)) << s.clave;
+    }
+}
+
+inline Pantalla pantallaDe(const QString &clave)
+{
+    for (const Pantalla &s : tablaPantallas())
+        if (s.clave == clave)
+            return s;
+    return {};
+}
+
+// The ways out a user has from this screen.
+inline QStringList salidasDe(const Pantalla &s)
+{
+    QStringList r{QStringLiteral("escape")};
+    if (s.tipo == Tipo::Pagina && !esRaiz(s)) {
+        r << QStringLiteral("atras");
+        if (s.modulo == Modulo::Taller)
+            r << QStringLiteral("pestana") << QStringLiteral("sesion");
+    }
+    r << QStringLiteral("cerrar") << QStringLiteral("ctrlq");
+    return r;
+}
+
+inline bool escribirEnCampo(Barredor &b, const Pantalla &s, QString &detalle)
+{
+    QQuickItem *c = b.campo(s);
+    if (!c) {
+        detalle = QStringLiteral("no hay un campo «%1»").arg(s.campo);
+        return false;
+    }
+    b.v().desplazarHasta(c);
+    if (!b.v().VentanaPrueba::escribirEn(c, s.escrito)) {
+        detalle = QStringLiteral("no se pudo escribir en «%1»: %2").arg(s.campo, b.v().ultimoError);
+        return false;
+    }
+    return true;
+}
+
+inline bool conservaLoEscrito(Barredor &b, const Pantalla &s)
+{
+    QQuickItem *c = mostrada(b.v(), s.muestra) ? b.campo(s) : nullptr;
+    return c && c->property("text").toString().contains(s.escrito);
+}
+
+// Opens the screen by mouse and types into its field (again after a way out
+// that lost it).
+inline bool abrirYEscribir(Barredor &b, const Pantalla &s, QString &detalle)
+{
+    if (mostrada(b.v(), s.muestra) && conservaLoEscrito(b, s))
+        return true;
+    if (!b.preparar() || !b.abrir(s, false)) {
+        detalle = b.error;
+        return false;
+    }
+    return escribirEnCampo(b, s, detalle);
+}
+
+// One way out with typed input: true when it asked and, answered "keep
+// editing", the screen and what was typed are still there.
+inline bool saleSoloPreguntando(Barredor &b, const Pantalla &s, const QString &salida, QString &detalle)
+{
+    Tarea &v = b.v();
+    const QList<QObject *> antes = emergentesAbiertas(v);
+    QQuickItem *pantalla = mostrada(v, s.muestra);
+    if (salida == QLatin1String("escape")) {
+        v.tecla(Qt::Key_Escape);
+    } else if (salida == QLatin1String("atras")) {
+        QQuickItem *atras = VentanaPrueba::buscarEn(pantalla, QStringLiteral("botonAtras"));
+        if (!atras || !v.clic(atras)) {
+            detalle = QStringLiteral("no hay un botón Atrás a la vista");
+            return false;
+        }
+    } else if (salida == QLatin1String("pestana")) {
+        QQuickItem *pestanas = v.buscar(QStringLiteral("pestanasTaller"));
+        const int actual = pestanas ? pestanas->property("currentIndex").toInt() : -1;
+        if (!v.clic(v.buscar(actual == 5 ? QStringLiteral("pestanaOrdenes") : QStringLiteral("pestanaEquipo")))) {
+            detalle = QStringLiteral("no se pudo cambiar de pestaña: ") + v.ultimoError;
+            return false;
+        }
+    } else if (salida == QLatin1String("sesion")) {
+        if (!v.clic(v.buscar(QStringLiteral("botonCerrarSesionTaller")))) {
+            detalle = QStringLiteral("no se pudo pedir cerrar sesión: ") + v.ultimoError;
+            return false;
+        }
+    } else if (salida == QLatin1String("cerrar")) {
+        b.cierreAceptado();
+        v.ventana->close();
+    } else if (salida == QLatin1String("ctrlq")) {
+        b.cierreAceptado();
+        v.tecla(Qt::Key_Q, Qt::ControlModifier);
+    }
+    QObject *pregunta = nullptr;
+    bool cerraba = false;
+    VentanaPrueba::esperar([&] {
+        cerraba = cerraba || b.cierreAceptado();
+        if (cerraba || !v.ventana->isVisible() || !mostrada(v, s.muestra))
+            return true;
+        for (QObject *p : emergentesAbiertas(v))
+            if (!antes.contains(p))
+                pregunta = p;
+        return pregunta != nullptr;
+    }, 2000);
+    if (cerraba || !v.ventana->isVisible()) {
+        detalle = QStringLiteral("la ventana se cerraba sin preguntar");
+        return false;
+    }
+    if (!pregunta) {
+        detalle = mostrada(v, s.muestra) ? QStringLiteral("no preguntó") : QStringLiteral("lo escrito se perdió sin preguntar");
+        return false;
+    }
+    // "Seguir editando" (or the question's way of saying no).
+    QQuickItem *item = itemDeEmergente(pregunta);
+    QQuickItem *seguir = VentanaPrueba::buscarEn(item, QStringLiteral("botonSeguirEditando"));
+    for (const QString &texto : {QStringLiteral("Seguir editando"), QStringLiteral("Cancelar"), QStringLiteral("No")})
+        if (!seguir)
+            seguir = VentanaPrueba::buscarTextoEn(item, texto);
+    if (seguir)
+        v.clic(seguir);
+    else
+        v.tecla(Qt::Key_Escape);
+    VentanaPrueba::esperar([&] { return !emergentesAbiertas(v).contains(pregunta); }, 2000);
+    b.esperarQuieto();
+    if (!mostrada(v, s.muestra) || !conservaLoEscrito(b, s)) {
+        detalle = QStringLiteral("preguntó «%1», y tras «Seguir editando» lo escrito ya no está")
+                      .arg(pregunta->property("title").toString());
+        return false;
+    }
+    return true;
+}
+
+// The cancel button of a confirmation.
+inline QQuickItem *botonCancelar(QQuickItem *dialogo)
+{
+    QList<QQuickItem *> botones;
+    juntar(dialogo, [](QQuickItem *i) { return i->inherits("QQuickAbstractButton"); }, botones);
+    for (const QString &texto : {QStringLiteral("Cancelar"), QStringLiteral("Seguir editando"), QStringLiteral("No"),
+                                 QStringLiteral("Ahora no")})
+        for (QQuickItem *b : std::as_const(botones))
+            if (b->property("text").toString() == texto)
+                return b;
+    return nullptr;
+}
+
+inline bool nadaCambio(Barredor &b, const Pantalla &s, int cambiosAntes, QString &detalle)
+{
+    b.esperarQuieto();
+    QTest::qWait(300);
+    const int cambios = b.cambiosEnServidor();
+    if (cambios != cambiosAntes) {
+        const PeticionGrabada ultima = b.v().demo.ultima();
+        detalle = QStringLiteral("el servidor recibió %1 cambio(s): %2 %3")
+                      .arg(cambios - cambiosAntes)
+                      .arg(QString::fromLatin1(ultima.metodo), ultima.ruta);
+        return false;
+    }
+    if (!s.sigue.isEmpty() && !mostrada(b.v(), s.sigue)) {
+        detalle = QStringLiteral("ya no se muestra «%1»").arg(s.sigue);
+        return false;
+    }
+    return true;
+}
+
+inline void revisar(Barredor &b, const QString &clave)
+{
+    const Pantalla s = pantallaDe(clave);
+    QVERIFY2(!s.clave.isEmpty(), qPrintable(clave));
+    if (s.abrir.isEmpty() && !esRaiz(s))
+        QSKIP("sin camino en la tabla todavía: se abre tras pasos que el barrido aún no da");
+    if (const FallaConocida *f = fallaConocida(s.clave, "todo"); f && f->saltar)
+        QSKIP(f->falla);
+    QVERIFY2(b.preparar(), qPrintable(b.error));
+    // Whatever check fails, the next screen starts from the root.
+    const auto alFinal = qScopeGuard([&] { b.aLaRaiz(); });
+
+    // Opened by mouse.
+    const bool abierta = esRaiz(s) || b.abrir(s, false);
+    COMPROBAR(s.clave, "abrir", abierta, b.error);
+    if (!abierta) {
+        b.aLaRaiz();
+        return;
+    }
+    QString detalle;
+    if (!s.campo.isEmpty()) {
+        const bool escrito = escribirEnCampo(b, s, detalle);
+        COMPROBAR(s.clave, "escribir", escrito, detalle);
+    }
+
+    // Every control named, the password unreadable.
+    const QStringList faltas = faltasAccesibles(mostrada(b.v(), s.muestra));
+    COMPROBAR(s.clave, "accesible", faltas.isEmpty(), faltas.join(QStringLiteral("; ")));
+
+    // Typed input, then each way out asks.
+    // (The sign-in screen and the roots have no way out but the window's.)
+    if (!s.campo.isEmpty() && s.tipo != Tipo::Confirmacion && !esRaiz(s)) {
+        for (const QString &salida : salidasDe(s)) {
+            detalle.clear();
+            const QByteArray chequeo = "salida:" + salida.toLatin1();
+            if (const FallaConocida *f = fallaConocida(s.clave, chequeo.constData()); f && f->saltar) {
+                qInfo("%s [%s] no se prueba: %s", qPrintable(s.clave), chequeo.constData(), f->falla);
+                continue;
+            }
+            const bool lista = abrirYEscribir(b, s, detalle);
+            if (!lista) {
+                QWARN(qPrintable(QStringLiteral("%1: no se pudo volver a abrir: %2").arg(s.clave, detalle)));
+                break;
+            }
+            const bool pregunto = saleSoloPreguntando(b, s, salida, detalle);
+            COMPROBAR(s.clave, chequeo.constData(), pregunto, detalle);
+        }
+    }
+
+    // A confirmation: Enter as it opens, then "Cancelar", change nothing.
+    if (s.tipo == Tipo::Confirmacion) {
+        detalle.clear();
+        int antes = b.cambiosEnServidor();
+        b.v().tecla(Qt::Key_Return);
+        COMPROBAR(s.clave, "confirmar:enter", nadaCambio(b, s, antes, detalle), detalle);
+        if (!mostrada(b.v(), s.muestra)) {
+            b.aLaRaiz();
+            QVERIFY2(b.preparar() && b.abrir(s, false), qPrintable(b.error));
+        }
+        detalle.clear();
+        antes = b.cambiosEnServidor();
+        QQuickItem *cancelar = botonCancelar(mostrada(b.v(), s.muestra));
+        const bool cancelado = cancelar && b.v().clic(cancelar);
+        COMPROBAR(s.clave, "confirmar:cancelar", cancelado && nadaCambio(b, s, antes, detalle),
+                  cancelar ? detalle : QStringLiteral("no tiene «Cancelar»"));
+    }
+    QVERIFY2(b.aLaRaiz() || b.preparar(), qPrintable(QStringLiteral("no se volvió a la raíz: ") + b.error));
+
+    // Opened by keyboard: the focus on its first field.
+    if (!esRaiz(s)) {
+        const bool porTeclado = b.abrir(s, true);
+        COMPROBAR(s.clave, "teclado", porTeclado, b.error);
+        if (porTeclado) {
+            QQuickItem *pantalla = mostrada(b.v(), s.muestra);
+            QQuickItem *primero = primerCampo(pantalla);
+            QQuickItem *foco = b.v().foco();
+            // A tab chosen by keyboard keeps the focus on the tab bar, where
+            // the arrows go on to the next tab.
+            const bool pestana = b.ultimoPaso && b.ultimoPaso->inherits("QQuickTabButton") && foco == b.ultimoPaso;
+            const bool bien = pestana || (primero ? foco == primero : (foco && VentanaPrueba::dentroDe(foco, pantalla)));
+            COMPROBAR(s.clave, "foco", bien,
+                      QStringLiteral("el foco está en %1; el primer campo es %2")
+                          .arg(foco ? describir(foco) : QStringLiteral("nada"),
+                               primero ? describir(primero) : QStringLiteral("(ninguno)")));
+        }
+        b.aLaRaiz();
+    }
+    const QStringList avisos = b.avisosNuevos();
+    QVERIFY2(avisos.isEmpty(), qPrintable(avisos.join(QLatin1Char('\n'))));
+}
+
+// With 100 KB texts from the server, nothing of the screen is drawn past
+// the window's sides.
+inline void revisarTextosLargos(Barredor &b, const QString &clave)
+{
+    const Pantalla s = pantallaDe(clave);
+    QVERIFY2(!s.clave.isEmpty(), qPrintable(clave));
+    if (s.abrir.isEmpty() && !esRaiz(s))
+        QSKIP("sin camino en la tabla todavía: se abre tras pasos que el barrido aún no da");
+    for (const char *chequeo : {"textos", "todo"})
+        if (const FallaConocida *f = fallaConocida(s.clave, chequeo); f && f->saltar)
+            QSKIP(f->falla);
+    if (const FallaConocida *f = fallaConocida(QString::fromLatin1(nombreModulo(s.modulo)), "textos"); f && f->saltar)
+        QSKIP(f->falla);
+    QVERIFY2(b.preparar(true), qPrintable(b.error));
+    const bool abierta = esRaiz(s) || b.abrir(s, false);
+    QStringList fuera;
+    if (abierta) {
+        // What the server sends is shown once it arrived.
+        QTest::qWait(500);
+        b.esperarQuieto();
+        fuera = fueraDeLaVentana(b.v(), mostrada(b.v(), s.muestra));
+    }
+    COMPROBAR(s.clave, "textos", abierta && fuera.isEmpty(),
+              abierta ? fuera.mid(0, 6).join(QStringLiteral("; ")) : b.error);
+    b.aLaRaiz();
+    const QStringList avisos = b.avisosNuevos();
+    QVERIFY2(avisos.isEmpty(), qPrintable(avisos.join(QLatin1Char('\n'))));
+}
+
+} // namespace barrido

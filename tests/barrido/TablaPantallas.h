@@ -1,0 +1,260 @@
+#pragma once
+
+// Every page, dialog and sheet of both modules, with the way a user opens it
+// from the signed-in root of its module (the dealership's home menu, the
+// partner's panel, the workshop's tabs; the sign-in screen before any
+// account). A new screen is a new row here: tst_barrido_pantallas finds
+// every screen in the QML and fails for one without a row. What is declared
+// like a screen but is not one on its own (a base that others fill in, a
+// question asked from many places) is listed once as a component, with why.
+
+#include "Barrido.h"
+
+namespace barrido {
+
+inline QString tarjeta(const QString &titulo) { return QStringLiteral("tarjeta:") + titulo; }
+
+inline QList<Pantalla> tablaPantallas()
+{
+    using T = Tipo;
+    using M = Modulo;
+    const auto u = [](const char *s) { return QString::fromUtf8(s); };
+    const auto componente = [](const char *clave, const char *nota) {
+        Pantalla p;
+        p.clave = QString::fromUtf8(clave);
+        p.tipo = Tipo::Componente;
+        p.nota = QString::fromUtf8(nota);
+        return p;
+    };
+    // The ways into the dealership's screens, as a user goes.
+    const QList<Paso> inventario{clic(tarjeta(u("Inventario")))};
+    const QList<Paso> filaInventario{clic(tarjeta(u("Inventario"))), fila(u("listaInventario"), 0)};
+    const QList<Paso> accionesFila{clic(tarjeta(u("Inventario"))), clic(u("botonAccionesFila"))};
+    const QList<Paso> gastosAuto{clic(tarjeta(u("Gastos por auto"))), fila(u("vehiculos"), 0)};
+    const QList<Paso> fotosAuto{clic(tarjeta(u("Fotos por auto"))), fila(u("listaFotosPorAuto"), 0)};
+    const QList<Paso> consignas{clic(tarjeta(u("Citas"))), clic(u("apartadoConsignacion"))};
+    const QList<Paso> taller{clic(u("pestanaOrdenes"))};
+    const QList<Paso> orden{clic(u("pestanaOrdenes")), clic(u("filaOrden2"))};
+    const QList<Paso> almacen{clic(u("pestanaAlmacen"))};
+    const QList<Paso> compras{clic(u("pestanaCompras"))};
+    const QList<Paso> citasTaller{clic(u("pestanaCitas"))};
+    const QList<Paso> equipo{clic(u("pestanaEquipo"))};
+    const QList<Paso> dinero{clic(u("pestanaDinero"))};
+    const auto mas = [](QList<Paso> a, std::initializer_list<Paso> b) {
+        for (const Paso &p : b)
+            a << p;
+        return a;
+    };
+
+    return {
+        // --- Sign-in and accounts -------------------------------------------------
+        {u("app/LoginView.qml"), T::Pagina, M::Entrada, u("loginView"), {}, u("campoPassword"), u("clave-secreta")},
+        {u("app/ProfilesView.qml"), T::Hoja, M::Agencia, u("profilesView"), {clic(u("botonCuentas"))}},
+        {u("app/ProfilesView.qml#confirmacionCierre"), T::Confirmacion, M::Agencia, u("confirmacionCierre"),
+         {clic(u("botonCuentas")), clic(u("botonCerrarActiva"))}, {}, {}, u("profilesView")},
+        {u("app/ProfilesView.qml#hojaAgregarCuenta"), T::Hoja, M::Agencia, u("hojaAgregarCuenta"),
+         {clic(u("botonCuentas")), clic(u("botonAgregar"))}, u("Email"), u("otra@demo.mx")},
+        // --- Dealership ----------------------------------------------------------
+        {u("app/HomeView.qml"), T::Pagina, M::Agencia, u("homeView"), {}},
+        componente("app/HomeView.qml#menuInicio", "la primera página de la pila del menú: es la raíz, app/HomeView.qml"),
+        componente("app/PantallaPendiente.qml",
+                   "la página de un destino del menú aún sin pantalla propia: hoy toda ruta tiene la suya"),
+        {u("app/NotificacionesView.qml"), T::Pagina, M::Agencia, u("notificacionesView"), {clic(u("botonNotificaciones"))}},
+        {u("app/NotificacionesView.qml#confirmacionEliminar"), T::Confirmacion, M::Agencia, u("confirmacionEliminar"),
+         {clic(u("botonNotificaciones")), clic(u("botonEliminar"))}, {}, {}, u("listaNotificaciones"), {},
+         {clic(u("botonNotificaciones")), tabFila(u("listaNotificaciones"), 0), tecla(Qt::Key_Delete)}},
+        {u("app/AvisosActualizacion.qml#avisoVersionNueva"), T::Dialogo, M::Agencia, u("avisoVersionNueva")},
+        {u("app/AvisosActualizacion.qml#panelDescarga"), T::Hoja, M::Agencia, u("panelDescarga")},
+        {u("app/AvisosActualizacion.qml#errorActualizacion"), T::Dialogo, M::Agencia, u("errorActualizacion")},
+
+        {u("inventario/InventarioCompletoView.qml"), T::Pagina, M::Agencia, u("inventarioCompletoView"), inventario},
+        {u("inventario/InventarioCompletoView.qml#confirmarEliminacion"), T::Confirmacion, M::Agencia,
+         u("confirmarEliminacion"), mas(accionesFila, {clic(u("accionEliminar"))}), {}, {}, u("filaInventario")},
+        {u("inventario/VendidoPorSheet.qml"), T::Hoja, M::Agencia, u("vendidoPorSheet"),
+         mas(accionesFila, {clic(u("accionVendido"))}), u("campoPrecio"), u("250000")},
+        {u("inventario/HojaVendidoPor.qml"), T::Hoja, M::Agencia, u("vendidoPorSheet"),
+         mas(filaInventario, {clic(u("selectorEstado")), clicTexto(u("Vendido")), clic(u("botonVendidoPor"))}), u("campoPrecio"), u("250000")},
+        {u("inventario/EditarVehiculoView.qml"), T::Pagina, M::Agencia, u("editarVehiculo"), filaInventario,
+         u("campoAnio"), u("2020")},
+        {u("inventario/CatalogoListPickerView.qml"), T::Pagina, M::Agencia, u("catalogoListPicker"),
+         mas(filaInventario, {clic(u("botonMarca"))})},
+        {u("alta/VersionPickerView.qml"), T::Pagina, M::Agencia, u("versionPicker"),
+         mas(filaInventario, {clic(u("botonVersion"))})},
+        {u("inventario/VistaPreviaFichasView.qml"), T::Pagina, M::Agencia, u("vistaPreviaFichas"),
+         mas(inventario, {clic(u("botonModoSeleccion")), fila(u("listaInventario"), 0), clic(u("botonImprimirFicha"))})},
+        {u("inventario/VistaPreviaFichasView.qml#FileDialog1"), T::Dialogo, M::Agencia, u("dialogoGuardarFicha")},
+        {u("inventario/VistaPreviaFichasView.qml#dialogoReemplazo"), T::Confirmacion, M::Agencia, u("dialogoReemplazo")},
+        {u("inventario/VistaPreviaFichasView.qml#dialogoCopia"), T::Dialogo, M::Agencia, u("dialogoCopia")},
+        {u("inventario/DialogoImprimir.qml"), T::Dialogo, M::Agencia, u("dialogoImprimir")},
+        {u("inventario/GastosPorAutoView.qml"), T::Pagina, M::Agencia, u("gastosPorAuto"),
+         {clic(tarjeta(u("Gastos por auto")))}},
+        {u("inventario/GastosVehiculoView.qml"), T::Pagina, M::Agencia, u("gastosVehiculo"), gastosAuto},
+        {u("inventario/GastosVehiculoView.qml#confirmarEliminar"), T::Confirmacion, M::Agencia, u("confirmarEliminar"),
+         mas(gastosAuto, {clic(u("botonEliminarGasto"))}), {}, {}, u("gastos")},
+        {u("inventario/AgregarGastoView.qml"), T::Dialogo, M::Agencia, u("agregarGasto"),
+         mas(gastosAuto, {clic(u("botonAgregar"))}), u("concepto"), u("Lavado")},
+        {u("inventario/AgregarGastoView.qml#Popup1"), T::Dialogo, M::Agencia, u("calendarioGasto")},
+        {u("inventario/InventoryListView.qml"), T::Pagina, M::Agencia, u("inventoryListView"),
+         {clic(tarjeta(u("Fotos por auto")))}},
+        {u("fotos/VehiculoFotosView.qml"), T::Pagina, M::Agencia, u("vehiculoFotosView"), fotosAuto},
+        {u("fotos/VehiculoFotosView.qml#descargaLista"), T::Dialogo, M::Agencia, u("descargaLista")},
+        {u("fotos/VehiculoFotosView.qml#confirmarEliminarFoto"), T::Confirmacion, M::Agencia, u("confirmarEliminarFoto"),
+         mas(fotosAuto, {clic(u("masAccionesFoto")), clic(u("accionEliminarFoto"))}), {}, {}, u("celdaFoto")},
+        {u("fotos/VehiculoFotosView.qml#confirmarEliminarSeleccion"), T::Confirmacion, M::Agencia,
+         u("confirmarEliminarSeleccion")},
+        {u("fotos/VehiculoFotosView.qml#dialogoTipoFondo"), T::Dialogo, M::Agencia, u("dialogoTipoFondo")},
+        {u("fotos/CameraCaptureView.qml"), T::Dialogo, M::Agencia, u("camaraVista"),
+         mas(fotosAuto, {clic(u("botonTomarFoto"))})},
+        {u("comun/SelectorFotos.qml"), T::Dialogo, M::Agencia, u("selectorFotos"),
+         mas(fotosAuto, {clic(u("botonAgregarFotos"))})},
+
+        {u("alta/ManualImportView.qml"), T::Pagina, M::Agencia, u("manualImport"), {clic(tarjeta(u("Manual")))},
+         u("campoKilometraje"), u("45000")},
+        {u("alta/VinImportView.qml"), T::Pagina, M::Agencia, u("vinImport"), {clic(tarjeta(u("Por VIN")))},
+         u("campoVinDecodificar"), u("3VWFE21C04M000001")},
+        {u("alta/AnuncioImportView.qml"), T::Pagina, M::Agencia, u("anuncioImport"), {clic(tarjeta(u("Por anuncio")))},
+         u("textoAnuncio"), u("Jetta 2019 en venta")},
+        componente("alta/PaginaAlta.qml", "la base de las tres páginas de alta (Manual, Por VIN, Por anuncio)"),
+        {u("alta/PaginaAlta.qml#confirmarSalida"), T::Confirmacion, M::Agencia, u("confirmarSalida"),
+         {clic(tarjeta(u("Manual"))), clic(u("campoKilometraje")), {Paso::Escribir, u("45000")}, tecla(Qt::Key_Escape)},
+         {}, {}, u("manualImport")},
+        {u("alta/PaginaAlta.qml#avisoAgregado"), T::Dialogo, M::Agencia, u("avisoAgregado")},
+        {u("alta/CatalogoSeccion.qml#Dialog1"), T::Dialogo, M::Agencia, u("versionesCatalogo")},
+        {u("alta/ConfirmarVehiculoView.qml"), T::Dialogo, M::Agencia, u("confirmarVehiculo")},
+        {u("alta/ColaCargaView.qml"), T::Pagina, M::Agencia, u("colaCarga"), {clic(tarjeta(u("Cola de carga")))}},
+        {u("alta/ColaCargaView.qml#confirmarQuitar"), T::Confirmacion, M::Agencia, u("confirmarQuitar")},
+        {u("alta/EditarEnColaView.qml"), T::Hoja, M::Agencia, u("editarEnCola")},
+        {u("alta/SalidaConCola.qml"), T::Confirmacion, M::Agencia, u("salidaConCola")},
+        {u("control/VehiculoCreadoView.qml"), T::Pagina, M::Agencia, u("vehiculoCreado")},
+        {u("control/ProgramarEtiquetaView.qml"), T::Pagina, M::Agencia, u("programarEtiqueta")},
+
+        {u("control/UbicacionUnidadesView.qml"), T::Pagina, M::Agencia, u("ubicacionUnidades"),
+         {clic(tarjeta(u("Ubicación y llaves")))}},
+        {u("control/UbicacionLlavesView.qml"), T::Pagina, M::Agencia, u("ubicacionLlaves"),
+         {clic(tarjeta(u("Ubicación y llaves"))), clic(u("unidad:VC-0008"))}},
+        {u("control/EscanearNFCView.qml"), T::Pagina, M::Agencia, u("escanearNFC"), {clic(tarjeta(u("Escanear NFC")))}},
+        {u("control/FichaCompletaNFCView.qml"), T::Pagina, M::Agencia, u("fichaCompleta")},
+        {u("control/TallerDelAutoView.qml"), T::Pagina, M::Agencia, u("tallerDelAuto")},
+        {u("control/TallerDelAutoView.qml#visorFotoTaller"), T::Dialogo, M::Agencia, u("visorFotoTaller")},
+
+        {u("citas/CitasAgendaView.qml"), T::Pagina, M::Agencia, u("citasAgendaView"), {clic(tarjeta(u("Citas")))}},
+        {u("citas/CitasServiciosLista.qml#confirmarCancelarCita"), T::Confirmacion, M::Agencia, u("confirmarCancelarCita"),
+         {clic(tarjeta(u("Citas"))), clic(u("apartadoServicios")), clic(u("botonAcciones")), clic(u("accion_cancelar"))},
+         {}, {}, u("citasAgendaView")},
+        {u("citas/CitasConsignacionLista.qml#opcionesConsigna"), T::Hoja, M::Agencia, u("opcionesConsigna"),
+         mas(consignas, {clicPrefijo(u("consigna_"))})},
+        {u("citas/CitasConsignacionLista.qml#confirmarEliminarConsigna"), T::Confirmacion, M::Agencia,
+         u("confirmarEliminarConsigna"), mas(consignas, {clic(u("botonAcciones")), clic(u("accion_eliminar"))}), {}, {},
+         u("citasAgendaView")},
+        {u("citas/NuevaConsignacionView.qml"), T::Hoja, M::Agencia, u("nuevaConsignacion"),
+         mas(consignas, {clic(u("botonNuevaConsigna"))}), u("vin"), u("3VWFE21C04M000001")},
+        {u("citas/ReagendarConsignacionView.qml"), T::Hoja, M::Agencia, u("reagendarConsignacion"),
+         mas(consignas, {clic(u("botonAcciones")), clic(u("accion_reagendar"))})},
+        {u("citas/PublicarConsignaView.qml"), T::Hoja, M::Agencia, u("publicarConsigna"),
+         mas(consignas, {clic(u("botonAcciones")), clic(u("accion_publicar"))})},
+        {u("citas/AgendarCitaView.qml"), T::Hoja, M::Agencia, u("agendarCita")},
+        componente("citas/HojaCitas.qml", "la base de las hojas de citas (agendar, nueva, reagendar, publicar)"),
+        {u("citas/CitasUnidadSeccion.qml#Dialog1"), T::Dialogo, M::Agencia, u("dialogoCitasUnidad")},
+        {u("citas/DocumentosConsignaView.qml"), T::Pagina, M::Agencia, u("documentosConsignaView")},
+        {u("citas/DuenoConsignaSeccion.qml#sinWhatsAppDueno"), T::Dialogo, M::Agencia, u("sinWhatsAppDueno")},
+        {u("citas/DuenoConsignaSeccion.qml#Dialog1"), T::Dialogo, M::Agencia, u("dialogoDueno")},
+        {u("citas/FilaConsignacion.qml#dialogoCopiarTelefono"), T::Dialogo, M::Agencia, u("dialogoCopiarTelefono")},
+        {u("citas/FilaConsignacion.qml#Dialog1"), T::Dialogo, M::Agencia, u("dialogoFilaConsigna")},
+        componente("comun/PreguntaDescartar.qml",
+                   "la pregunta de salir sin guardar: cada pantalla con datos la abre, y el barrido la revisa en cada una"),
+
+        // --- Partner -------------------------------------------------------------
+        {u("socio/SocioPanelView.qml"), T::Pagina, M::Socio, u("socioPanelView"), {}},
+        componente("socio/SocioPanelView.qml#Page1", "la primera página de la pila del panel: es la raíz, socio/SocioPanelView.qml"),
+        {u("socio/SocioPanelView.qml#sesionTerminada"), T::Dialogo, M::Socio, u("sesionTerminada")},
+        {u("socio/SocioUnidadView.qml"), T::Pagina, M::Socio, u("socioUnidadView"),
+         {clic(u("pestanaAutos")), clic(u("auto_veh-008"))},
+         u("precioListaEntrada"), u("245000")},
+        {u("socio/SocioPrecioSeccion.qml#confirmarPrecio"), T::Confirmacion, M::Socio, u("confirmarPrecio"),
+         {clic(u("pestanaAutos")), clic(u("auto_veh-008")), clic(u("precioListaEntrada")), {Paso::Escribir, u("245000")},
+          clic(u("botonPublicarPrecio"))},
+         {}, {}, u("socioUnidadView")},
+        {u("socio/SocioNuevoPagoView.qml"), T::Hoja, M::Socio, u("pagoRecibido"), mas(dinero, {clic(u("botonAnotarPago"))}),
+         u("Cantidad recibida"), u("2500")},
+        {u("socio/SocioDineroSecciones.qml#confirmarQuitarPago"), T::Confirmacion, M::Socio, u("confirmarQuitarPago"),
+         mas(dinero, {derecho(u("movimiento_pago-3")), clic(u("accion_quitar"))}), {}, {}, u("movimiento_pago-3")},
+        {u("socio/SocioDineroSecciones.qml#Dialog1"), T::Dialogo, M::Socio, u("dialogoDinero")},
+
+        // --- Workshop ------------------------------------------------------------
+        {u("modelo/TallerRaizView.qml"), T::Pagina, M::Taller, u("tallerRaiz"), {}},
+        {u("modelo/TallerRaizView.qml#confirmarCierreTaller"), T::Confirmacion, M::Taller, u("confirmarCierreTaller"),
+         {clic(u("botonCerrarSesionTaller"))}, {}, {}, u("tallerRaiz")},
+        {u("oficina/AjustesView.qml"), T::Hoja, M::Taller, u("hojaAjustes"), {clic(u("botonAjustesTaller"))},
+         u("ajusteNombre"), u("Taller Norte")},
+        {u("oficina/AjustesView.qml#confirmarRestaurarTerminos"), T::Confirmacion, M::Taller, u("confirmarRestaurarTerminos"),
+         {clic(u("botonAjustesTaller")), clic(u("botonRestaurarTerminos"))}, {}, {}, u("hojaAjustes")},
+        {u("oficina/AjustesView.qml#confirmarSalidaAjustes"), T::Confirmacion, M::Taller, u("confirmarSalidaAjustes"),
+         {clic(u("botonAjustesTaller")), clic(u("botonCerrarSesionAjustes"))}, {}, {}, u("hojaAjustes")},
+        {u("ordenes/OrdenesView.qml#confirmarEliminarOrden"), T::Confirmacion, M::Taller, u("confirmarEliminarOrden"),
+         mas(taller, {clic(u("botonAcciones")), clic(u("accion_eliminar"))}), {}, {}, u("filaOrden0")},
+        {u("ordenes/RecepcionView.qml"), T::Pagina, M::Taller, u("recepcionView"), mas(taller, {clic(u("botonRecibir"))}),
+         u("campoVin"), u("3VWFE21C04M000001")},
+        {u("ordenes/OrdenDetalleView.qml"), T::Pagina, M::Taller, u("ordenDetalleView"), orden},
+        {u("ordenes/OrdenDetalleView.qml#preguntarAviso"), T::Dialogo, M::Taller, u("preguntarAviso")},
+        {u("ordenes/OrdenDetalleView.qml#recienEntregado"), T::Dialogo, M::Taller, u("recienEntregado")},
+        {u("ordenes/OrdenDetalleView.qml#alertaPDF"), T::Dialogo, M::Taller, u("alertaPDF")},
+        {u("ordenes/OrdenDetalleView.qml#Dialog1"), T::Confirmacion, M::Taller, u("confirmarAccionOrden")},
+        {u("ordenes/PagoView.qml"), T::Pagina, M::Taller, u("pagoView"), mas(orden, {clic(u("botonRegistrarPago"))}),
+         u("Monto"), u("500")},
+        {u("ordenes/PiezaView.qml"), T::Pagina, M::Taller, u("piezaView"), mas(orden, {clic(u("botonAgregarPieza"))})},
+        {u("ordenes/PiezaView.qml#confirmarEliminarPieza"), T::Confirmacion, M::Taller, u("confirmarEliminarPieza")},
+        {u("ordenes/EntregaView.qml"), T::Pagina, M::Taller, u("entregaView")},
+        {u("ordenes/PanelFirma.qml"), T::Dialogo, M::Taller, u("panelFirma")},
+        {u("ordenes/HojaCompartir.qml"), T::Hoja, M::Taller, u("hojaCompartir"), mas(orden, {clic(u("botonPdfRecepcion"))})},
+        {u("ordenes/HojaCompartir.qml#FileDialog1"), T::Dialogo, M::Taller, u("dialogoGuardarPdf")},
+        {u("ordenes/TiraFotos.qml#visorFoto"), T::Dialogo, M::Taller, u("visorFoto")},
+        componente("ordenes/DescartarCambios.qml",
+                   "la pregunta de salir sin guardar del taller, revisada en cada pantalla que la abre"),
+        {u("oficina/CitasView.qml#listaCitas"), T::Pagina, M::Taller, u("listaCitas"), citasTaller},
+        // Before the list's question: that one's known fault deletes appointments.
+        {u("oficina/CitaDetalleView.qml#confirmarEliminarCitaDetalle"), T::Confirmacion, M::Taller,
+         u("confirmarEliminarCitaDetalle"), mas(citasTaller, {clicPrefijo(u("filaCita_")), clic(u("botonEliminarCita"))}),
+         {}, {}, u("citaDetalle")},
+        {u("oficina/CitasView.qml#confirmarEliminarCita"), T::Confirmacion, M::Taller, u("confirmarEliminarCita"),
+         mas(citasTaller, {clic(u("botonAccionesCita")), clic(u("accionEliminar"))}), {}, {}, u("listaCitas")},
+        {u("oficina/NuevaCitaView.qml"), T::Hoja, M::Taller, u("hojaNuevaCita"),
+         mas(citasTaller, {clic(u("botonNuevaCita"))}), u("campoNombre"), u("Ana López")},
+        {u("oficina/CitaDetalleView.qml"), T::Pagina, M::Taller, u("citaDetalle"), mas(citasTaller, {clicPrefijo(u("filaCita_"))})},
+        {u("oficina/ReagendarCitaView.qml"), T::Hoja, M::Taller, u("hojaReagendar"),
+         mas(citasTaller, {clic(u("botonAccionesCita")), clic(u("accionReagendar"))})},
+        {u("oficina/AlmacenView.qml#listaAlmacen"), T::Pagina, M::Taller, u("listaAlmacen"), almacen},
+        {u("oficina/AlmacenView.qml#confirmarEliminarArticulo"), T::Confirmacion, M::Taller, u("confirmarEliminarArticulo"),
+         mas(almacen, {clic(u("botonAcciones")), clic(u("accion_eliminar"))}), {}, {}, u("filaArticulo")},
+        {u("oficina/ArticuloFormView.qml"), T::Hoja, M::Taller, u("hojaArticuloNuevo"),
+         mas(almacen, {clic(u("botonNuevoArticulo"))}), u("campoNombre"), u("Balata delantera")},
+        {u("oficina/ArticuloDetalleView.qml"), T::Pagina, M::Taller, u("detalleArticulo"), mas(almacen, {clic(u("filaArticulo"))})},
+        {u("oficina/EntradaAlmacenView.qml"), T::Hoja, M::Taller, u("hojaEntrada"),
+         mas(almacen, {clic(u("filaArticulo")), clic(u("botonRegistrarEntrada"))})},
+        {u("oficina/UsarAlmacenView.qml"), T::Hoja, M::Taller, u("hojaUsarAlmacen"), mas(orden, {clic(u("botonUsarAlmacen"))})},
+        {u("oficina/TrabajoView.qml"), T::Hoja, M::Taller, u("hojaTrabajo"),
+         mas(orden, {clicTexto(u("Registrar mano de obra"))})},
+        componente("oficina/HojaOficina.qml", "la base de las hojas de la oficina del taller"),
+        componente("oficina/ConfirmacionOficina.qml", "la base de las confirmaciones del taller; cada uso es su fila"),
+        {u("oficina/ComprasView.qml#paginaCompras"), T::Pagina, M::Taller, u("paginaCompras"), compras},
+        {u("oficina/CompraView.qml"), T::Pagina, M::Taller, u("paginaCompra"), mas(compras, {clic(u("botonNuevaCompra"))}),
+         u("campoDescripcion"), u("Balatas")},
+        {u("oficina/CompraView.qml#confirmarCancelarCompra"), T::Confirmacion, M::Taller, u("confirmarCancelarCompra"),
+         mas(compras, {clicPrefijo(u("filaCompra_")), clic(u("botonCancelarLaCompra"))}), {}, {}, u("paginaCompra")},
+        {u("oficina/ProveedoresView.qml"), T::Pagina, M::Taller, u("paginaProveedores"),
+         mas(compras, {clic(u("botonProveedores"))})},
+        {u("oficina/ProveedoresView.qml#confirmarEliminarProveedor"), T::Confirmacion, M::Taller,
+         u("confirmarEliminarProveedor"),
+         mas(compras, {clic(u("botonProveedores")), clic(u("botonAcciones")), clic(u("accion_eliminar"))}), {}, {},
+         u("listaProveedores")},
+        {u("oficina/ProveedorFormView.qml"), T::Pagina, M::Taller, u("paginaProveedorForma"),
+         mas(compras, {clic(u("botonProveedores")), clic(u("botonNuevoProveedor"))})},
+        {u("oficina/ProveedorDetalleView.qml"), T::Pagina, M::Taller, u("paginaProveedor"),
+         mas(compras, {clic(u("botonProveedores")), clicPrefijo(u("filaProveedor_"))})},
+        {u("oficina/EquipoView.qml#listaEquipo"), T::Pagina, M::Taller, u("listaEquipo"), equipo},
+        {u("oficina/TecnicoFormView.qml"), T::Hoja, M::Taller, u("hojaTecnico"), mas(equipo, {clic(u("botonNuevoTecnico"))}),
+         u("campoNombreTecnico"), u("Luis Pérez")},
+        {u("oficina/TecnicoDetalleView.qml"), T::Pagina, M::Taller, u("detalleTecnico"), mas(equipo, {clic(u("filaTecnico"))})},
+    };
+}
+
+} // namespace barrido

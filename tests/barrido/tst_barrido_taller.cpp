@@ -1,0 +1,47 @@
+// The screen sweep over the workshop (taller@demo.mx): each screen of the table opened by mouse
+// and by keyboard on one shared signed-in window, and held to the desktop
+// rules (see Barrido.h); then each again with 100 KB texts from the server.
+
+#include "Revision.h"
+
+namespace tst_barrido_taller {
+
+class BarridoTaller : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pantallas_data() { barrido::filasDe({barrido::Modulo::Taller}); }
+    void pantallas()
+    {
+        QFETCH(QString, clave);
+        barrido::revisar(barredor(barrido::pantallaDe(clave).modulo), clave);
+    }
+
+    void textosLargos_data() { barrido::filasDe({barrido::Modulo::Taller}, {}, true); }
+    void textosLargos()
+    {
+        QFETCH(QString, clave);
+        barrido::revisarTextosLargos(barredor(barrido::pantallaDe(clave).modulo), clave);
+    }
+
+    void cleanupTestCase() { m_barredor.reset(); }
+
+private:
+    barrido::Barredor &barredor(barrido::Modulo modulo)
+    {
+        // One program window at a time (the application is one per process).
+        if (!m_barredor || m_barredor->modulo() != modulo) {
+            m_barredor.reset();
+            m_barredor = std::make_unique<barrido::Barredor>(modulo);
+        }
+        return *m_barredor;
+    }
+    std::unique_ptr<barrido::Barredor> m_barredor;
+};
+
+VELOCARA_TEST_MAIN(BarridoTaller)
+
+} // namespace tst_barrido_taller
+
+#include "tst_barrido_taller.moc"
