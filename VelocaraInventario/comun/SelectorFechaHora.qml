@@ -55,6 +55,22 @@ ColumnLayout {
             textFromValue: (valor, region) => control.dosCifras(valor)
             valueFromText: (texto, region) => parseInt(texto, 10)
             Accessible.name: control.etiqueta + ": hora"
+            // Its own text field, so that the number typed is a named field too.
+            contentItem: TextInput {
+                text: cajaHora.displayText
+                font: cajaHora.font
+                color: cajaHora.palette.text
+                selectionColor: cajaHora.palette.highlight
+                selectedTextColor: cajaHora.palette.highlightedText
+                horizontalAlignment: Qt.AlignHCenter
+                verticalAlignment: Qt.AlignVCenter
+                readOnly: !cajaHora.editable
+                validator: cajaHora.validator
+                inputMethodHints: Qt.ImhDigitsOnly
+                maximumLength: 2
+                Accessible.role: Accessible.EditableText
+                Accessible.name: control.etiqueta + ": hora"
+            }
             onValueModified: control.elegido(control.fecha, cajaHora.value, control.minuto)
         }
         Label {
@@ -72,6 +88,22 @@ ColumnLayout {
             textFromValue: (valor, region) => control.dosCifras(valor)
             valueFromText: (texto, region) => parseInt(texto, 10)
             Accessible.name: control.etiqueta + ": minutos"
+            // Its own text field, so that the number typed is a named field too.
+            contentItem: TextInput {
+                text: cajaMinuto.displayText
+                font: cajaMinuto.font
+                color: cajaMinuto.palette.text
+                selectionColor: cajaMinuto.palette.highlight
+                selectedTextColor: cajaMinuto.palette.highlightedText
+                horizontalAlignment: Qt.AlignHCenter
+                verticalAlignment: Qt.AlignVCenter
+                readOnly: !cajaMinuto.editable
+                validator: cajaMinuto.validator
+                inputMethodHints: Qt.ImhDigitsOnly
+                maximumLength: 2
+                Accessible.role: Accessible.EditableText
+                Accessible.name: control.etiqueta + ": minutos"
+            }
             onValueModified: control.elegido(control.fecha, control.hora, cajaMinuto.value)
         }
         Item {

@@ -276,7 +276,11 @@ bool VentanaPrueba::clicEn(QQuickItem *item, QPointF punto, Qt::MouseButton boto
         ultimoError = QStringLiteral("el elemento desapareció antes del clic");
         return false;
     }
-    const QPoint enVentana = item->mapToScene(punto).toPoint();
+    QPoint enVentana = item->mapToScene(punto).toPoint();
+    // Moved out of the window while it settled (a message shown above it):
+    // the wheel brings it back, as a user would.
+    if (!QRect(QPoint(), ventana->size()).contains(enVentana) && desplazarHasta(item))
+        enVentana = item->mapToScene(punto).toPoint();
     QTest::mouseMove(ventana, enVentana);
     QTest::mouseClick(ventana, boton, modificadores, enVentana);
     return true;

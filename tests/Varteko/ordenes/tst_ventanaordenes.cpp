@@ -58,12 +58,10 @@ bool alcanzar(VentanaPrueba &v, QQuickItem *item)
     };
     if (visible())
         return true;
-    // Focused already but scrolled away: the form follows the focus, so Tab
-    // leaves the field and Shift+Tab comes back to it.
-    if (VentanaPrueba::dentroDe(v.foco(), item)) {
-        v.tab();
-        v.tab(1, true);
-    }
+    // Focused already but scrolled away (an error shown at the top): Tab
+    // would leave the field, so the wheel brings it back.
+    if (VentanaPrueba::dentroDe(v.foco(), item))
+        return v.desplazarHasta(item) && VentanaPrueba::esperar(visible, 2000);
     return v.tabHasta(item, 200) && VentanaPrueba::esperar(visible, 2000);
 }
 

@@ -194,7 +194,7 @@ private slots:
         QVERIFY(v.esperar([&] { return diaMostrado(v, etiqueta) == conTeclado; }));
 
         // Escape closes the calendar and leaves the form as it was.
-        QVERIFY(v.clic(v.selectorDeDia(etiqueta)));
+        QVERIFY(v.desplazarHasta(v.selectorDeDia(etiqueta)) && v.clic(v.selectorDeDia(etiqueta)));
         QVERIFY(v.esperarItem(u("rejillaDias")));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(u("rejillaDias")); }));
