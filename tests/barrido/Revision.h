@@ -343,4 +343,26 @@ inline void revisarTextosLargos(Barredor &b, const QString &clave)
     QVERIFY2(avisos.isEmpty(), qPrintable(avisos.join(QLatin1Char('\n'))));
 }
 
+// The sweepers of one test program: one program window at a time (the
+// application is one per process), made again when a row of another module
+// comes; each row of the table checked on its module's window.
+class Barredores
+{
+public:
+    Barredor &de(Modulo modulo)
+    {
+        if (!m_barredor || m_barredor->modulo() != modulo) {
+            m_barredor.reset();
+            m_barredor = std::make_unique<Barredor>(modulo);
+        }
+        return *m_barredor;
+    }
+    void revisar(const QString &clave) { barrido::revisar(de(pantallaDe(clave).modulo), clave); }
+    void revisarTextosLargos(const QString &clave) { barrido::revisarTextosLargos(de(pantallaDe(clave).modulo), clave); }
+    void cerrar() { m_barredor.reset(); }
+
+private:
+    std::unique_ptr<Barredor> m_barredor;
+};
+
 } // namespace barrido

@@ -15,29 +15,20 @@ private slots:
     void pantallas()
     {
         QFETCH(QString, clave);
-        barrido::revisar(barredor(barrido::pantallaDe(clave).modulo), clave);
+        m_barredores.revisar(clave);
     }
 
     void textosLargos_data() { barrido::filasDe({barrido::Modulo::Socio}, {}, true); }
     void textosLargos()
     {
         QFETCH(QString, clave);
-        barrido::revisarTextosLargos(barredor(barrido::pantallaDe(clave).modulo), clave);
+        m_barredores.revisarTextosLargos(clave);
     }
 
-    void cleanupTestCase() { m_barredor.reset(); }
+    void cleanupTestCase() { m_barredores.cerrar(); }
 
 private:
-    barrido::Barredor &barredor(barrido::Modulo modulo)
-    {
-        // One program window at a time (the application is one per process).
-        if (!m_barredor || m_barredor->modulo() != modulo) {
-            m_barredor.reset();
-            m_barredor = std::make_unique<barrido::Barredor>(modulo);
-        }
-        return *m_barredor;
-    }
-    std::unique_ptr<barrido::Barredor> m_barredor;
+    barrido::Barredores m_barredores;
 };
 
 VELOCARA_TEST_MAIN(BarridoSocio)
