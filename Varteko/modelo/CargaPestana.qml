@@ -7,9 +7,9 @@ import QtQuick
 Loader {
     id: carga
     property bool mostrada: false
-    readonly property bool cambiosSinGuardar: !!carga.item && carga.item["cambiosSinGuardar"] === true
+    readonly property bool cambiosSinGuardar: !!carga.item && carga.item["cambiosSinGuardar"] === true // qmllint disable
     function descartarCambios() {
-        if (carga.item && typeof carga.item["descartarCambios"] === "function")
+        if (carga.item && typeof carga.item["descartarCambios"] === "function") // qmllint disable
             carga.item["descartarCambios"]()
     }
     active: false

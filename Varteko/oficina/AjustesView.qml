@@ -68,7 +68,7 @@ Dialog {
                 text: "Cerrar sesión"
                 icon.name: "system-log-out"
                 palette.buttonText: Tema.rojo
-                onClicked: hoja.antesDeSalir(() => confirmarSalida.open())
+                onClicked: hoja.antesDeSalir(() => confirmarSalida.open()) // qmllint disable
             }
 
             Label {

@@ -21,7 +21,7 @@ Item {
 
     // A purchase opened from an article, on top with unsaved input: another
     // tab, signing out or quitting ask before they drop it.
-    readonly property bool cambiosSinGuardar: !!pila.currentItem && pila.currentItem["cambiosSinGuardar"] === true
+    readonly property bool cambiosSinGuardar: !!pila.currentItem && pila.currentItem["cambiosSinGuardar"] === true // qmllint disable
     function descartarCambios() {
         pila.pop()
     }

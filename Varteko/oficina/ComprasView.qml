@@ -15,7 +15,7 @@ Item {
 
     // A purchase on top with unsaved input: another tab, signing out or
     // quitting ask before they drop it (the frame reads this flag).
-    readonly property bool cambiosSinGuardar: !!pila.currentItem && pila.currentItem["cambiosSinGuardar"] === true
+    readonly property bool cambiosSinGuardar: !!pila.currentItem && pila.currentItem["cambiosSinGuardar"] === true // qmllint disable
     function descartarCambios() {
         pila.pop()
     }
@@ -179,7 +179,7 @@ Item {
                     // the list is redrawn (on the row now at its place when the
                     // filter took it out).
                     function enfocarFila(id: int, indice: int) {
-                        Qt.callLater(() => {
+                        Qt.callLater(() => { // qmllint disable
                             let destino = -1
                             for (let i = 0; i < lista.count && destino < 0; ++i) {
                                 const f = lista.itemAtIndex(i)

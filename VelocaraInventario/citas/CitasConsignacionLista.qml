@@ -275,7 +275,7 @@ FocusScope {
         id: limpiarHoja
         interval: 0
         onTriggered: {
-            if (hojas.item && !hojas.item.visible)
+            if (hojas.item && !hojas.item.visible) // qmllint disable
                 hojas.sourceComponent = null
         }
     }

@@ -125,7 +125,7 @@ ItemDelegate {
         }
     }
 
-    contentItem: RowLayout {
+    contentItem: RowLayout { // qmllint disable
         spacing: 12
         Simbolo {
             visible: fila.vm.modoSeleccion

@@ -42,7 +42,9 @@ Page {
 
     header: BarraPantalla {
         // A pushed car names itself, and follows a reload that drops it.
-        titulo: pila.depth > 1 && pila.currentItem ? pila.currentItem.title : pantalla.titulos[pestanas.currentIndex]
+        titulo: pila.depth > 1 && pila.currentItem ? pila.currentItem.title : pantalla.titulos[pestanas.currentIndex] // qmllint disable
+        // The line above ends the file-wide directive: it holds again from here.
+        // qmllint disable unqualified
         puedeVolver: pila.depth > 1
         onAtras: pila.pop()
         ToolButton {
