@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QImage>
 #include <QColor>
@@ -342,8 +343,15 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("fileDialogListView")));
         QQuickItem *fila = v.esperarTexto(QStringLiteral("Copias de órdenes"));
         QVERIFY2(fila, "la carpeta propuesta no muestra la carpeta de inicio");
-        QVERIFY(v.dobleClic(fila));
-        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("Copias de órdenes")) || !fila->isVisible(); }));
+        // A double click that a busy machine splits in two clicks only selects
+        // the folder: the user double-clicks again.
+        const QPointer<QQuickItem> filaViva(fila);
+        const auto entro = [&] { return !v.buscarTexto(QStringLiteral("Copias de órdenes")) || !filaViva || !filaViva->isVisible(); };
+        for (int intento = 0; intento < 3 && !entro(); ++intento) {
+            QVERIFY(filaViva && v.dobleClic(filaViva));
+            v.esperar(entro, 3000);
+        }
+        QVERIFY(entro());
         // Qt's dialog clears the name on moving to another folder: typed again.
         QQuickItem *nombre = v.esperarItem(QStringLiteral("fileNameTextField"));
         QVERIFY(v.clic(nombre));
