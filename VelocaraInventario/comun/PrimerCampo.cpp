@@ -102,8 +102,10 @@ bool esCampo(const QQuickItem *item)
         return !item->property("readOnly").toBool();
     if (item->inherits("QQuickComboBox") || item->inherits("QQuickSpinBox") || item->inherits("QQuickSlider"))
         return true;
+    // A list counts once it has rows: one still empty (filling in) has no
+    // row to put the focus on.
     if (item->inherits("QQuickListView") || item->inherits("QQuickGridView") || item->inherits("QQuickTableView"))
-        return item->activeFocusOnTab();
+        return item->activeFocusOnTab() && item->property("count").toInt() > 0;
     return item->inherits("QQuickAbstractButton") && item->property("checkable").toBool()
         && !item->inherits("QQuickTabButton");
 }

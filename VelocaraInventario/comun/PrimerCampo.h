@@ -8,7 +8,8 @@
 // the bar first. `TeclasVentana` (which installs this with the other keyboard
 // rules) passes such focus on to the screen's first field: the first item,
 // in the order Tab goes through the screen, that takes input (a text field
-// that can be edited, a choice, a toggle, a list or grid reached by Tab).
+// that can be edited, a choice, a toggle, a list or grid with rows reached
+// by Tab).
 // A screen whose content comes a moment later (a day's free hours, a list
 // that fills in) gets it then, and while the user has not pressed a key or a
 // mouse button since, the focus follows a field that shows up before the one
