@@ -120,6 +120,7 @@ Dialog {
             TextField {
                 maximumLength: 120
                 objectName: "ajusteNombre"
+                Accessible.name: "Nombre"
                 Layout.fillWidth: true
                 placeholderText: "Nombre"
                 text: vm.nombre
@@ -129,6 +130,7 @@ Dialog {
             TextArea {
                 property int maximumLength: 300
                 objectName: "ajusteDireccion"
+                Accessible.name: "Dirección"
                 Layout.fillWidth: true
                 background: Rectangle {
                     color: paleta.base
@@ -148,6 +150,7 @@ Dialog {
                 id: telefono
                 maximumLength: 20
                 objectName: "ajusteTelefono"
+                Accessible.name: "Teléfono"
                 Layout.fillWidth: true
                 placeholderText: "Teléfono"
                 inputMethodHints: Qt.ImhDialableCharactersOnly
@@ -159,6 +162,7 @@ Dialog {
                 id: horario
                 property int maximumLength: 2000
                 objectName: "ajusteHorario"
+                Accessible.name: "Horario de entregas"
                 Layout.fillWidth: true
                 background: Rectangle {
                     color: paleta.base

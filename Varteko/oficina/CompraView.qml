@@ -41,9 +41,6 @@ Page {
             pagina.StackView.view.pop()
     }
 
-    // The page takes the focus when it is shown: the first field gets it at once.
-    onActiveFocusChanged: if (pagina.activeFocus) descripcion.campo.forceActiveFocus()
-
     // Back, "Cancelar", Escape and the routes of the tab that holds the page
     // ask first while the purchase holds changes not saved.
     readonly property bool cambiosSinGuardar: vm.modificado

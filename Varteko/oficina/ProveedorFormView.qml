@@ -31,9 +31,6 @@ Page {
         }
     }
 
-    // The page takes the focus when it is shown: the first field gets it at once.
-    onActiveFocusChanged: if (pagina.activeFocus) nombre.campo.forceActiveFocus()
-
     header: BarraPantalla {
         titulo: vm.titulo
         onAtras: pagina.StackView.view.pop()

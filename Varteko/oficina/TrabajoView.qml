@@ -19,7 +19,6 @@ HojaOficina {
     estado: [vm.indiceTecnico, vm.descripcion, vm.horas, tarifa.entrada.text, vm.pagador]
     error: vm.error
     onGuardarPedido: if (vm.guardar()) hoja.close()
-    onOpened: descripcion.forceActiveFocus()
 
     TrabajoViewModel {
         id: vm

@@ -20,6 +20,7 @@ SeccionOrden {
             required property var modelData
             required property int index
             objectName: "trabajo" + index
+            Accessible.name: filaTrabajo.modelData.descripcion + ", " + filaTrabajo.modelData.detalle
             Layout.fillWidth: true
             acciones: seccion.editable ? [{texto: "Eliminar", icono: "user-trash-symbolic", peligro: true, clave: "eliminar"}] : []
             onAccion: seccion.preguntar("¿Eliminar esta mano de obra?", "Eliminar",

@@ -20,6 +20,7 @@ SeccionOrden {
             required property var modelData
             required property int index
             objectName: "material" + index
+            Accessible.name: filaMaterial.modelData.nombre + ", " + filaMaterial.modelData.cantidad
             Layout.fillWidth: true
             acciones: seccion.editable ? [{texto: "Devolver", icono: "edit-undo-symbolic", peligro: true, clave: "devolver"}] : []
             onAccion: seccion.preguntar("¿Devolver este material al almacén?", "Devolver",

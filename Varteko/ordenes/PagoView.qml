@@ -9,8 +9,6 @@ import Varteko
 Page {
     id: pagina
     objectName: "pagoView"
-    // Opened (by keyboard too), the page hands its focus to the amount.
-    onActiveFocusChanged: if (pagina.activeFocus) campoMonto.campo.forceActiveFocus()
     required property EspacioTaller espacio
     property var ordenId: 0
     signal cerrar()

@@ -20,6 +20,7 @@ SeccionOrden {
             required property var modelData
             required property int index
             objectName: "pago" + index
+            Accessible.name: filaPago.modelData.titulo + ", " + filaPago.modelData.monto
             Layout.fillWidth: true
             acciones: [{texto: "Eliminar", icono: "user-trash-symbolic", peligro: true, clave: "eliminar"}]
             onAccion: seccion.preguntar("¿Eliminar este pago?", "Eliminar",

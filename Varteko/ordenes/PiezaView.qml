@@ -115,6 +115,12 @@ Page {
                         value: vm.cantidad
                         Accessible.name: "Cantidad"
                         onValueModified: vm.cantidad = cantidad.value
+                        // The number is typed in the box's own text field: it is named too.
+                        Binding {
+                            target: cantidad.contentItem
+                            property: "Accessible.name"
+                            value: cantidad.Accessible.name
+                        }
                     }
                 }
             }

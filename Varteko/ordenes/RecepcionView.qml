@@ -11,8 +11,6 @@ import Varteko
 // says what); Escape or "Cancelar" leave without storing anything.
 Page {
     id: pagina
-    // Opened (by keyboard too), the page hands its focus to the first field.
-    onActiveFocusChanged: if (pagina.activeFocus) campoVin.campo.forceActiveFocus()
     objectName: "recepcionView"
     required property EspacioTaller espacio
     property string citaId

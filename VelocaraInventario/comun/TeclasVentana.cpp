@@ -1,5 +1,7 @@
 #include "TeclasVentana.h"
 
+#include "PrimerCampo.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLoggingCategory>
@@ -125,6 +127,18 @@ bool TeclasVentana::eventFilter(QObject *objeto, QEvent *evento)
         // Qt runs neither of two enabled shortcuts on one key: a fault of the screen.
         qCWarning(lcTeclado).noquote() << "Dos atajos activos para"
                                        << static_cast<QShortcutEvent *>(evento)->key().toString();
+        return false;
+    }
+    if (evento->type() == QEvent::KeyPress || evento->type() == QEvent::MouseButtonPress) {
+        m_porTeclado = evento->type() == QEvent::KeyPress;
+        PrimerCampo::entradaDelUsuario();
+    }
+    if (evento->type() == QEvent::FocusIn) {
+        // A screen that opened holding the focus itself passes it to its
+        // first field, marked as Tab marks it when the keyboard opened it.
+        auto *item = qobject_cast<QQuickItem *>(objeto);
+        if (item && PrimerCampo::esPantalla(item))
+            PrimerCampo::pasarFoco(item, m_porTeclado ? Qt::TabFocusReason : Qt::OtherFocusReason);
         return false;
     }
     if (m_entregando || (evento->type() != QEvent::ShortcutOverride && evento->type() != QEvent::KeyPress))

@@ -51,6 +51,8 @@ private:
 //   keeps it as a new line. No window shortcut runs on Enter.
 // - Two enabled shortcuts on one key (Qt runs neither) are reported as a
 //   warning, which fails the window tests.
+// - A page, dialog or sheet that opens holding the focus itself hands it to
+//   its first field (`PrimerCampo`).
 class TeclasVentana : public QObject
 {
     Q_OBJECT
@@ -67,4 +69,6 @@ private:
     bool enterEnFoco(QQuickItem *item, QKeyEvent *tecla);
 
     bool m_entregando = false;
+    // Whether the last key or mouse press was a key's.
+    bool m_porTeclado = false;
 };

@@ -51,6 +51,8 @@ ColumnLayout {
             objectName: "auto_" + fila.modelData.id
             Layout.fillWidth: true
             hoverEnabled: true
+            // A row is reached by Tab too (a delegate takes no focus by default).
+            focusPolicy: Qt.StrongFocus
             Accessible.name: fila.modelData.titulo
             onClicked: seccion.abrir(fila.modelData.id)
             Keys.onReturnPressed: seccion.abrir(fila.modelData.id)

@@ -57,6 +57,8 @@ ColumnLayout {
         objectName: "venta_" + filaUnidad.modelData.id
         Layout.fillWidth: true
         hoverEnabled: true
+        // A row is reached by Tab too (a delegate takes no focus by default).
+        focusPolicy: Qt.StrongFocus
         Accessible.name: filaUnidad.modelData.titulo
         onClicked: seccion.abrir(filaUnidad.modelData.id)
         Keys.onReturnPressed: seccion.abrir(filaUnidad.modelData.id)

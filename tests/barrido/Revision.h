@@ -302,7 +302,11 @@ inline void revisar(Barredor &b, const QString &clave)
             // A tab chosen by keyboard keeps the focus on the tab bar, where
             // the arrows go on to the next tab.
             const bool pestana = b.ultimoPaso && b.ultimoPaso->inherits("QQuickTabButton") && foco == b.ultimoPaso;
-            const bool bien = pestana || (primero ? foco == primero : (foco && VentanaPrueba::dentroDe(foco, pantalla)));
+            // A list holds the focus on its current row, as Tab into it does.
+            const bool enPrimero = primero
+                && (foco == primero
+                    || (foco && primero->inherits("QQuickItemView") && VentanaPrueba::dentroDe(foco, primero)));
+            const bool bien = pestana || (primero ? enPrimero : (foco && VentanaPrueba::dentroDe(foco, pantalla)));
             COMPROBAR(s.clave, "foco", bien,
                       QStringLiteral("el foco está en %1; el primer campo es %2")
                           .arg(foco ? describir(foco) : QStringLiteral("nada"),

@@ -307,7 +307,9 @@ private slots:
         QCOMPARE(h.texto(QStringLiteral("campoTecnico")), QStringLiteral("Sin técnico"));
         QCOMPARE(h.item(QStringLiteral("campoTecnico"))->property("count").toInt(), 2); // Beto is inactive
         QVERIFY(!h.puedeGuardar());
-        // The description has the focus.
+        // The technician, the sheet's first field, has the focus.
+        QTRY_VERIFY(h.item(QStringLiteral("campoTecnico"))->hasActiveFocus());
+        QVERIFY(h.clic(QStringLiteral("campoDescripcion")));
         h.escribir(QStringLiteral("  Cambio de rodamiento "));
         QVERIFY(h.puedeGuardar());
         QVERIFY(h.clic(QStringLiteral("campoTecnico")));
@@ -352,6 +354,7 @@ private slots:
         {
             Hoja h(QStringLiteral("TrabajoView"), f.a.get(), o.id);
             QCOMPARE(h.texto(QStringLiteral("campoTecnico")), QStringLiteral("Beto (inactivo)"));
+            QVERIFY(h.clic(QStringLiteral("campoDescripcion")));
             h.escribir(QStringLiteral("Revisión"));
             h.tecla(Qt::Key_Return, Qt::ControlModifier);
             QTRY_VERIFY(!h.abierta());
@@ -361,6 +364,7 @@ private slots:
         QCOMPARE(f.a->trabajosDeOrden(o.id).first().costoHora, Dinero::pesos(150));
         {
             Hoja h(QStringLiteral("TrabajoView"), f.a.get(), o.id);
+            QVERIFY(h.clic(QStringLiteral("campoDescripcion")));
             h.escribir(QStringLiteral("Ajuste"));
             QVERIFY(h.clic(QStringLiteral("campoTecnico")));
             h.tecla(Qt::Key_Up);

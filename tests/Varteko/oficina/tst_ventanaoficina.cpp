@@ -464,17 +464,23 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
-    // A page opened by keyboard (Tab to its button, Enter) puts the focus on
-    // its first field.
+    // A page or sheet opened by keyboard (Tab to its button, Enter) puts the
+    // focus on its first field.
     void paginaAbiertaConTecladoEnfocaSuPrimerCampo_data()
     {
         QTest::addColumn<QStringList>("pasos"); // clicked in turn, by name
         QTest::addColumn<QString>("boton");     // reached by Tab, by name or visible text
         QTest::addColumn<QString>("campo");
         QTest::newRow("Registrar pago") << QStringList{QStringLiteral("pestanaOrdenes"), QStringLiteral("filaOrden1")}
-                                        << "Registrar pago" << "campoMontoPago";
+                                        << "Registrar pago" << "pagaCliente";
         QTest::newRow("Ingresar auto") << QStringList{QStringLiteral("pestanaCitas"), kJorge} << "botonIngresarAuto"
                                        << "campoVin";
+        // A sheet: its first field, not the one it would rather fill in first.
+        QTest::newRow("Registrar mano de obra")
+            << QStringList{QStringLiteral("pestanaOrdenes"), QStringLiteral("filaOrden1")} << "Registrar mano de obra"
+            << "campoTecnico";
+        // The free hours come after the sheet opened: the hour is still its first field.
+        QTest::newRow("Nueva cita") << QStringList{QStringLiteral("pestanaCitas")} << "botonNuevaCita" << "listaHoras";
     }
     void paginaAbiertaConTecladoEnfocaSuPrimerCampo()
     {

@@ -309,6 +309,58 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // The workshop's fields are named after their labels: the settings, and
+    // the quantity typed in a part's number box.
+    void losCamposDelTallerTienenNombre_data()
+    {
+        QTest::addColumn<QStringList>("pasos"); // clicked in turn, by name
+        QTest::addColumn<QStringList>("campos");
+        QTest::newRow("ajustes") << QStringList{u("botonAjustesTaller")}
+                                 << QStringList{u("Nombre"), u("Dirección"), u("Teléfono"), u("Horario de entregas")};
+        QTest::newRow("cantidad de una pieza")
+            << QStringList{u("pestanaOrdenes"), u("filaOrden2"), u("botonAgregarPieza")} << QStringList{u("Cantidad")};
+    }
+    void losCamposDelTallerTienenNombre()
+    {
+        QFETCH(QStringList, pasos);
+        QFETCH(QStringList, campos);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        for (const QString &paso : pasos)
+            QVERIFY2(v.clic(v.esperarItem(paso)), qPrintable(paso + QLatin1Char(' ') + v.ultimoError));
+        for (const QString &campo : campos)
+            QVERIFY2(esperarEnArbol(v, QAccessible::EditableText, campo), qPrintable(campo));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // An order's labour rows are named after what they show.
+    void lasFilasDeManoDeObraTienenNombre()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(u("pestanaOrdenes"))));
+        QVERIFY(v.clic(v.esperarItem(u("filaOrden2"))));
+        QQuickItem *fila = v.esperarItem(u("trabajo0"));
+        QVERIFY(fila);
+        QAccessible::setActive(true);
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(fila);
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::ListItem);
+        // Its name says what its lines show: the work done, who and how long.
+        QStringList lineas;
+        QVERIFY(v.esperar([&] {
+            lineas.clear();
+            for (QQuickItem *t : fila->findChildren<QQuickItem *>())
+                if (t->inherits("QQuickText") && seMuestra(t) && !t->property("text").toString().isEmpty())
+                    lineas << t->property("text").toString();
+            return lineas.size() >= 2;
+        }));
+        for (const QString &linea : std::as_const(lineas))
+            QVERIFY2(a->text(QAccessible::Name).contains(linea),
+                     qPrintable(a->text(QAccessible::Name) + u(" / ") + linea));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // The stock's delete question is a named dialog, opened from the
     // article row's own "Eliminar" as a reader finds it.
     void laPreguntaDeEliminarArticuloTieneNombre()

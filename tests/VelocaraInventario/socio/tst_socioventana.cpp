@@ -49,6 +49,19 @@ bool casiIgual(qreal a, qreal b)
 {
     return qAbs(a - b) < 0.01;
 }
+
+// The first item shown whose object name starts with `prefijo`.
+QQuickItem *primeroQueEmpieza(QQuickItem *raiz, const QString &prefijo)
+{
+    if (!raiz || !raiz->isVisible())
+        return nullptr;
+    if (raiz->objectName().startsWith(prefijo) && seMuestra(raiz))
+        return raiz;
+    for (QQuickItem *hijo : raiz->childItems())
+        if (QQuickItem *i = primeroQueEmpieza(hijo, prefijo))
+            return i;
+    return nullptr;
+}
 } // namespace
 
 class TestSocioVentana : public QObject
@@ -155,6 +168,31 @@ private slots:
         QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Ventas de este mes"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("graficaMeses")); }));
         QVERIFY(!v.buscarTexto(QStringLiteral("Ganancia por mes")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Tab reaches the car rows of "Mis autos" and of "Ganancias", and Enter
+    // opens the car.
+    void lasFilasSeAlcanzanConTab_data()
+    {
+        QTest::addColumn<QString>("pestana");
+        QTest::addColumn<QString>("fila"); // its object name's start
+        QTest::newRow("mis autos") << QStringLiteral("pestanaAutos") << QStringLiteral("auto_");
+        QTest::newRow("ganancias") << QStringLiteral("pestanaGanancias") << QStringLiteral("venta_");
+    }
+    void lasFilasSeAlcanzanConTab()
+    {
+        QFETCH(QString, pestana);
+        QFETCH(QString, fila);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("auto_veh-008"), 15000)); // the panel has loaded
+        QVERIFY(v.clic(v.esperarItem(pestana)));
+        QQuickItem *renglon = nullptr;
+        QVERIFY(v.esperar([&] { return (renglon = primeroQueEmpieza(v.ventana->contentItem(), fila)) != nullptr; }));
+        QVERIFY2(v.tabHasta(renglon, 200), qPrintable(v.foco() ? v.foco()->objectName() : QStringLiteral("(nada)")));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(QStringLiteral("socioUnidadView")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
