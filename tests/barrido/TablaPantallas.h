@@ -93,7 +93,9 @@ inline QList<Pantalla> tablaPantallas()
          mas(gastosAuto, {clic(u("botonEliminarGasto"))}), {}, {}, u("gastos")},
         {u("inventario/AgregarGastoView.qml"), T::Dialogo, M::Agencia, u("agregarGasto"),
          mas(gastosAuto, {clic(u("botonAgregar"))}), u("concepto"), u("Lavado")},
-        {u("inventario/AgregarGastoView.qml#Popup1"), T::Dialogo, M::Agencia, u("calendarioGasto")},
+        // The one day picker of both modules, opened here from the expense's date.
+        {u("comun/SelectorDia.qml#calendarioDia"), T::Dialogo, M::Agencia, u("calendarioDia"),
+         mas(gastosAuto, {clic(u("botonAgregar")), clic(u("botonDia"))})},
         {u("inventario/InventoryListView.qml"), T::Pagina, M::Agencia, u("inventoryListView"),
          {clic(tarjeta(u("Fotos por auto")))}},
         {u("fotos/VehiculoFotosView.qml"), T::Pagina, M::Agencia, u("vehiculoFotosView"), fotosAuto},
@@ -160,6 +162,10 @@ inline QList<Pantalla> tablaPantallas()
         {u("citas/DuenoConsignaSeccion.qml#Dialog1"), T::Dialogo, M::Agencia, u("dialogoDueno")},
         {u("citas/FilaConsignacion.qml#dialogoCopiarTelefono"), T::Dialogo, M::Agencia, u("dialogoCopiarTelefono")},
         {u("citas/FilaConsignacion.qml#Dialog1"), T::Dialogo, M::Agencia, u("dialogoFilaConsigna")},
+        componente("comun/DialogoFormulario.qml",
+                   "la base de los diálogos con datos escritos (gasto, vendido, las hojas del taller): cada uno es su fila"),
+        componente("comun/PreguntaEliminar.qml",
+                   "la pregunta antes de borrar: cada pantalla que la abre la declara con su nombre, y ésa es su fila"),
         componente("comun/PreguntaDescartar.qml",
                    "la pregunta de salir sin guardar: cada pantalla con datos la abre, y el barrido la revisa en cada una"),
 
