@@ -20,6 +20,9 @@
 
 #include "ApoyoPruebas.h"
 #include "TareasPrueba.h"
+#include "citas/FabricaCitas.h"
+#include "control/EtiquetaNFC.h"
+#include "control/FabricaControl.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -33,6 +36,7 @@
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -47,12 +51,14 @@ struct Paso
 {
     // TabFila: Tab until the row `indice` of the list `a` has the focus.
     // Prefijo: the topmost shown item whose object name starts with `a`.
-    enum Que { Clic, ClicTexto, Derecho, Tecla, Escribir, Fila, TabFila, Prefijo };
+    // Servidor: what the server does from now on (a session it ends).
+    enum Que { Clic, ClicTexto, Derecho, Tecla, Escribir, Fila, TabFila, Prefijo, Servidor };
     Que que;
     QString a;                 // object name, visible text, or what to type
     Qt::Key tecla = Qt::Key_unknown;
     Qt::KeyboardModifiers mods = Qt::NoModifier;
     int indice = 0;            // Fila: the row of the list named `a`
+    std::function<void(ServidorPrueba &)> servidor = {};
 };
 
 inline Paso clic(const QString &nombre) { return {Paso::Clic, nombre}; }
@@ -65,6 +71,10 @@ inline Paso tabFila(const QString &lista, int indice)
 {
     return {Paso::TabFila, lista, Qt::Key_unknown, Qt::NoModifier, indice};
 }
+inline Paso servidor(std::function<void(ServidorPrueba &)> cambio)
+{
+    return {Paso::Servidor, {}, Qt::Key_unknown, Qt::NoModifier, 0, std::move(cambio)};
+}
 
 struct Pantalla
 {
@@ -76,7 +86,8 @@ struct Pantalla
     QString campo;      // a field to type into (object name or label); empty: none
     QString escrito = QStringLiteral("12345");
     QString sigue;      // a confirmation: what must still be shown after Enter or "Cancelar"
-    QString nota;       // a component: why it is not a screen
+    QString nota;       // a component: why it is not a screen; a screen
+                        // without a way in: why a user's steps cannot open it
     // By keyboard, when it is not `abrir` with its last click made by Tab
     // and Enter (a row's delete button that Tab skips: the row's Delete key).
     QList<Paso> teclado;
@@ -212,6 +223,39 @@ inline void conTextosLargos(ServidorPrueba &s)
         r.cuerpo = largo.isObject() ? QJsonDocument(largo.toObject()).toJson(QJsonDocument::Compact)
                                     : QJsonDocument(largo.toArray()).toJson(QJsonDocument::Compact);
     };
+}
+
+// --- The desk the window runs on --------------------------------------------
+
+// The NFC reader held to a tag: every scan reads the tag of the demo unit in
+// the workshop (veh-008), as a user holding that unit's key ring would. The
+// desktop has no reader of its own, and the full sheet opens only by a scan.
+class LectorDeLaUnidad final : public LectorNFC
+{
+public:
+    explicit LectorDeLaUnidad(QString base) : m_base(std::move(base)) {}
+    bool disponible() const override { return true; }
+    void leer(std::function<void(ResultadoLectura)> alTerminar) override
+    {
+        const QUrl enlace(m_base + QStringLiteral("/u?t=tk-veh-008"));
+        QTimer::singleShot(0, [alTerminar = std::move(alTerminar), enlace] { alTerminar(ResultadoLectura::exito(enlace)); });
+    }
+
+private:
+    QString m_base;
+};
+
+// The dealership's window as on a desk with an NFC reader and without a
+// program for phone or WhatsApp links (so a link that cannot open says so,
+// and nothing outside the test is started).
+inline void prepararEscritorio(Tarea &v)
+{
+    if (!v.app)
+        return;
+    const QString base = v.demo.base();
+    v.app->control()->usarLector([base] { return std::make_shared<LectorDeLaUnidad>(base); });
+    v.app->control()->usarAbridor([](const QUrl &) { return false; });
+    v.app->citas()->abridor = [](const QUrl &) { return false; };
 }
 
 // --- The window -------------------------------------------------------------
@@ -449,6 +493,7 @@ public:
             break;
         case Modulo::Agencia:
             ok = m_v->entrar(QStringLiteral("ventas@demo.mx")) && m_v->esperarItem(QStringLiteral("homeView"));
+            prepararEscritorio(*m_v);
             break;
         case Modulo::Socio:
             ok = m_v->entrar(QStringLiteral("socio@demo.mx")) && m_v->esperarItem(QStringLiteral("socioPanelView"));
@@ -633,6 +678,9 @@ public:
                 continue;
             case Paso::Escribir:
                 m_v->escribir(p.a);
+                continue;
+            case Paso::Servidor:
+                p.servidor(m_v->demo);
                 continue;
             default:
                 break;

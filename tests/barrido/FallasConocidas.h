@@ -151,6 +151,20 @@ inline const FallaConocida kFallasConocidas[] = {
      "el selector de fotos, abierto tras las otras pantallas de la misma corrida, hace que el proceso muera "
      "(solo pasa); sin causa hallada todavía",
      true},
+    // Dealership and partner screens newly opened by the sweep.
+    {"control/TallerDelAutoView.qml", "foco", "issue 36, 3: «Taller» de la unidad, abierta por teclado, se queda con el foco"},
+    {"citas/AgendarCitaView.qml", "foco",
+     "issue 36, 3: «Agendar cita» de la unidad, abierta por teclado, deja el foco en la hoja"},
+    {"citas/DocumentosConsignaView.qml", "foco",
+     "issue 36, 3: «Documentos requeridos», abierta por teclado, se queda con el foco"},
+    {"control/TallerDelAutoView.qml", "textos",
+     "issue 36, 6: «Taller» de la unidad muestra enteros los textos de 100 KB de sus órdenes, y abrirla tarda más de lo "
+     "que el barrido tiene",
+     true},
+    {"control/TallerDelAutoView.qml#visorFotoTaller", "textos",
+     "issue 36, 6: «Taller» de la unidad muestra enteros los textos de 100 KB de sus órdenes, y abrirla tarda más de lo "
+     "que el barrido tiene",
+     true},
 };
 
 inline const FallaConocida *fallaConocida(const QString &clave, const char *chequeo)

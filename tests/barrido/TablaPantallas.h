@@ -26,6 +26,16 @@ inline QList<Pantalla> tablaPantallas()
         p.nota = QString::fromUtf8(nota);
         return p;
     };
+    // A screen no user's steps open in the sweep's window, with why.
+    const auto sinPasos = [](const char *clave, Tipo tipo, Modulo modulo, const char *muestra, const char *nota) {
+        Pantalla p;
+        p.clave = QString::fromUtf8(clave);
+        p.tipo = tipo;
+        p.modulo = modulo;
+        p.muestra = QString::fromUtf8(muestra);
+        p.nota = QString::fromUtf8(nota);
+        return p;
+    };
     // The ways into the dealership's screens, as a user goes.
     const QList<Paso> inventario{clic(tarjeta(u("Inventario")))};
     const QList<Paso> filaInventario{clic(tarjeta(u("Inventario"))), fila(u("listaInventario"), 0)};
@@ -33,6 +43,31 @@ inline QList<Pantalla> tablaPantallas()
     const QList<Paso> gastosAuto{clic(tarjeta(u("Gastos por auto"))), fila(u("vehiculos"), 0)};
     const QList<Paso> fotosAuto{clic(tarjeta(u("Fotos por auto"))), fila(u("listaFotosPorAuto"), 0)};
     const QList<Paso> consignas{clic(tarjeta(u("Citas"))), clic(u("apartadoConsignacion"))};
+    const QList<Paso> autoConsignado{clic(tarjeta(u("Consignación"))), fila(u("listaInventario"), 0)};
+    const QList<Paso> llavesUnidad{clic(tarjeta(u("Ubicación y llaves"))), clic(u("unidad:VC-0008"))};
+    // A pasted ad read, its version picked, and its review open.
+    const QList<Paso> revision{clic(tarjeta(u("Por anuncio"))),
+                               clic(u("textoAnuncio")),
+                               {Paso::Escribir, u("Nissan Versa 2020 Advance\n45,000 km, automático\nPrecio $250,000\n")},
+                               clic(u("botonExtraer")),
+                               clic(u("botonVersion")),
+                               clicTexto(u("Advance")),
+                               clic(u("botonRevisar"))};
+    // That vehicle in the upload queue, and the queue open (its card counts
+    // what it holds: "Cola de carga (2)").
+    const QList<Paso> cola{clic(tarjeta(u("Por anuncio"))),
+                           clic(u("textoAnuncio")),
+                           {Paso::Escribir, u("Nissan Versa 2020 Advance\n45,000 km, automático\nPrecio $250,000\n")},
+                           clic(u("botonExtraer")),
+                           clic(u("botonVersion")),
+                           clicTexto(u("Advance")),
+                           clic(u("botonRevisar")),
+                           clic(u("botonAgregarALista")),
+                           clic(u("botonCargarOtro")),
+                           tecla(Qt::Key_Escape),
+                           clicPrefijo(tarjeta(u("Cola de carga")))};
+    // The desk's reader holds the tag of the unit in the workshop (Barrido.h).
+    const QList<Paso> escaneada{clic(tarjeta(u("Escanear NFC"))), clic(u("botonEscanear"))};
     const QList<Paso> taller{clic(u("pestanaOrdenes"))};
     const QList<Paso> orden{clic(u("pestanaOrdenes")), clic(u("filaOrden2"))};
     const QList<Paso> almacen{clic(u("pestanaAlmacen"))};
@@ -120,24 +155,37 @@ inline QList<Pantalla> tablaPantallas()
         {u("alta/PaginaAlta.qml#confirmarSalida"), T::Confirmacion, M::Agencia, u("confirmarSalida"),
          {clic(tarjeta(u("Manual"))), clic(u("campoKilometraje")), {Paso::Escribir, u("45000")}, tecla(Qt::Key_Escape)},
          {}, {}, u("manualImport")},
-        {u("alta/PaginaAlta.qml#avisoAgregado"), T::Dialogo, M::Agencia, u("avisoAgregado")},
-        {u("alta/CatalogoSeccion.qml#Dialog1"), T::Dialogo, M::Agencia, u("versionesCatalogo")},
-        {u("alta/ConfirmarVehiculoView.qml"), T::Dialogo, M::Agencia, u("confirmarVehiculo")},
-        {u("alta/ColaCargaView.qml"), T::Pagina, M::Agencia, u("colaCarga"), {clic(tarjeta(u("Cola de carga")))}},
-        {u("alta/ColaCargaView.qml#confirmarQuitar"), T::Confirmacion, M::Agencia, u("confirmarQuitar")},
-        {u("alta/EditarEnColaView.qml"), T::Hoja, M::Agencia, u("editarEnCola")},
-        {u("alta/SalidaConCola.qml"), T::Confirmacion, M::Agencia, u("salidaConCola")},
-        {u("control/VehiculoCreadoView.qml"), T::Pagina, M::Agencia, u("vehiculoCreado")},
-        {u("control/ProgramarEtiquetaView.qml"), T::Pagina, M::Agencia, u("programarEtiqueta")},
+        {u("alta/PaginaAlta.qml#avisoAgregado"), T::Dialogo, M::Agencia, u("avisoAgregado"),
+         mas(revision, {clic(u("botonAgregarALista"))})},
+        // The version picker as a sheet: the catalogue of a form that is a sheet itself.
+        {u("alta/CatalogoSeccion.qml#hojaVersiones"), T::Dialogo, M::Agencia, u("hojaVersiones"),
+         mas(consignas, {clic(u("botonNuevaConsigna")), clic(u("vin")), {Paso::Escribir, u("3VWFE21C04M000001")},
+                         clic(u("botonDecodificar")), clic(u("botonVersion"))})},
+        {u("alta/ConfirmarVehiculoView.qml"), T::Hoja, M::Agencia, u("confirmarVehiculo"), revision},
+        {u("alta/ColaCargaView.qml"), T::Pagina, M::Agencia, u("colaCarga"), {clicPrefijo(tarjeta(u("Cola de carga")))}},
+        {u("alta/ColaCargaView.qml#confirmarQuitar"), T::Confirmacion, M::Agencia, u("confirmarQuitar"),
+         mas(cola, {derecho(u("filaCola0")), clicTexto(u("Quitar de la lista"))}), {}, {}, u("colaCarga"), {},
+         mas(cola, {tabFila(u("listaCola"), 0), tecla(Qt::Key_Delete)})},
+        {u("alta/EditarEnColaView.qml"), T::Hoja, M::Agencia, u("editarEnCola"), mas(cola, {clic(u("filaCola0"))}),
+         u("editarKilometraje"), u("46000")},
+        // Closing the window with vehicles not uploaded.
+        {u("alta/SalidaConCola.qml"), T::Confirmacion, M::Agencia, u("salidaConCola"),
+         mas(cola, {tecla(Qt::Key_Q, Qt::ControlModifier)}), {}, {}, u("colaCarga")},
+        {u("control/VehiculoCreadoView.qml"), T::Pagina, M::Agencia, u("vehiculoCreado"),
+         mas(revision, {clic(u("botonSubirAhora"))})},
+        {u("control/ProgramarEtiquetaView.qml"), T::Pagina, M::Agencia, u("programarEtiqueta"),
+         mas(cola, {clic(u("botonSubirTodos")), clicTexto(u("Programar etiqueta NFC"))})},
 
         {u("control/UbicacionUnidadesView.qml"), T::Pagina, M::Agencia, u("ubicacionUnidades"),
          {clic(tarjeta(u("Ubicación y llaves")))}},
         {u("control/UbicacionLlavesView.qml"), T::Pagina, M::Agencia, u("ubicacionLlaves"),
          {clic(tarjeta(u("Ubicación y llaves"))), clic(u("unidad:VC-0008"))}},
         {u("control/EscanearNFCView.qml"), T::Pagina, M::Agencia, u("escanearNFC"), {clic(tarjeta(u("Escanear NFC")))}},
-        {u("control/FichaCompletaNFCView.qml"), T::Pagina, M::Agencia, u("fichaCompleta")},
-        {u("control/TallerDelAutoView.qml"), T::Pagina, M::Agencia, u("tallerDelAuto")},
-        {u("control/TallerDelAutoView.qml#visorFotoTaller"), T::Dialogo, M::Agencia, u("visorFotoTaller")},
+        {u("control/FichaCompletaNFCView.qml"), T::Pagina, M::Agencia, u("fichaCompleta"), escaneada},
+        {u("control/TallerDelAutoView.qml"), T::Pagina, M::Agencia, u("tallerDelAuto"),
+         mas(escaneada, {clic(u("botonVerTaller"))})},
+        {u("control/TallerDelAutoView.qml#visorFotoTaller"), T::Dialogo, M::Agencia, u("visorFotoTaller"),
+         mas(escaneada, {clic(u("botonVerTaller")), clic(u("foto:ft-1048-a"))})},
 
         {u("citas/CitasAgendaView.qml"), T::Pagina, M::Agencia, u("citasAgendaView"), {clic(tarjeta(u("Citas")))}},
         {u("citas/CitasServiciosLista.qml#confirmarCancelarCita"), T::Confirmacion, M::Agencia, u("confirmarCancelarCita"),
@@ -154,14 +202,26 @@ inline QList<Pantalla> tablaPantallas()
          mas(consignas, {clic(u("botonAcciones")), clic(u("accion_reagendar"))})},
         {u("citas/PublicarConsignaView.qml"), T::Hoja, M::Agencia, u("publicarConsigna"),
          mas(consignas, {clic(u("botonAcciones")), clic(u("accion_publicar"))})},
-        {u("citas/AgendarCitaView.qml"), T::Hoja, M::Agencia, u("agendarCita")},
+        {u("citas/AgendarCitaView.qml"), T::Hoja, M::Agencia, u("agendarCita"),
+         mas(llavesUnidad, {clic(u("botonAgendarCitaUnidad"))})},
         componente("citas/HojaCitas.qml", "la base de las hojas de citas (agendar, nueva, reagendar, publicar)"),
-        {u("citas/CitasUnidadSeccion.qml#Dialog1"), T::Dialogo, M::Agencia, u("dialogoCitasUnidad")},
-        {u("citas/DocumentosConsignaView.qml"), T::Pagina, M::Agencia, u("documentosConsignaView")},
-        {u("citas/DuenoConsignaSeccion.qml#sinWhatsAppDueno"), T::Dialogo, M::Agencia, u("sinWhatsAppDueno")},
-        {u("citas/DuenoConsignaSeccion.qml#Dialog1"), T::Dialogo, M::Agencia, u("dialogoDueno")},
-        {u("citas/FilaConsignacion.qml#dialogoCopiarTelefono"), T::Dialogo, M::Agencia, u("dialogoCopiarTelefono")},
-        {u("citas/FilaConsignacion.qml#Dialog1"), T::Dialogo, M::Agencia, u("dialogoFilaConsigna")},
+        {u("citas/CitasUnidadSeccion.qml#confirmarCancelarCitaUnidad"), T::Confirmacion, M::Agencia,
+         u("confirmarCancelarCitaUnidad"),
+         {clic(tarjeta(u("Ubicación y llaves"))), clic(u("unidad:VC-0001")), clic(u("botonAcciones")),
+          clic(u("accion_cancelar"))},
+         {}, {},
+         u("ubicacionLlaves")},
+        {u("citas/DocumentosConsignaView.qml"), T::Pagina, M::Agencia, u("documentosConsignaView"),
+         {clic(tarjeta(u("Consignación"))), clic(u("filaDocumentosRequeridos"))}},
+        // The desk has no program for phone or WhatsApp links (Barrido.h).
+        {u("citas/DuenoConsignaSeccion.qml#sinWhatsAppDueno"), T::Dialogo, M::Agencia, u("sinWhatsAppDueno"),
+         mas(autoConsignado, {clic(u("botonWhatsAppDueno"))})},
+        {u("citas/DuenoConsignaSeccion.qml#copiarTelefonoDueno"), T::Dialogo, M::Agencia, u("copiarTelefonoDueno"),
+         mas(autoConsignado, {clic(u("botonLlamar"))})},
+        {u("citas/FilaConsignacion.qml#dialogoCopiarTelefono"), T::Dialogo, M::Agencia, u("dialogoCopiarTelefono"),
+         mas(consignas, {clic(u("telefonoConsigna"))})},
+        {u("citas/FilaConsignacion.qml#sinWhatsAppConsigna"), T::Dialogo, M::Agencia, u("sinWhatsAppConsigna"),
+         mas(consignas, {clic(u("whatsappConsigna"))})},
         componente("comun/DialogoFormulario.qml",
                    "la base de los diálogos con datos escritos (gasto, vendido, las hojas del taller): cada uno es su fila"),
         componente("comun/PreguntaEliminar.qml",
@@ -172,7 +232,11 @@ inline QList<Pantalla> tablaPantallas()
         // --- Partner -------------------------------------------------------------
         {u("socio/SocioPanelView.qml"), T::Pagina, M::Socio, u("socioPanelView"), {}},
         componente("socio/SocioPanelView.qml#Page1", "la primera página de la pila del panel: es la raíz, socio/SocioPanelView.qml"),
-        {u("socio/SocioPanelView.qml#sesionTerminada"), T::Dialogo, M::Socio, u("sesionTerminada")},
+        {u("socio/SocioPanelView.qml#sesionTerminada"), T::Dialogo, M::Socio, u("sesionTerminada"),
+         {servidor([](ServidorPrueba &s) {
+              s.cuando("GET", QStringLiteral("/v1/socio/panel"), RespuestaPrueba::json("{\"message\":\"vencida\"}", 401));
+          }),
+          clic(u("botonActualizarSocio"))}},
         {u("socio/SocioUnidadView.qml"), T::Pagina, M::Socio, u("socioUnidadView"),
          {clic(u("pestanaAutos")), clic(u("auto_veh-008"))},
          u("precioListaEntrada"), u("245000")},
@@ -184,7 +248,9 @@ inline QList<Pantalla> tablaPantallas()
          u("Cantidad recibida"), u("2500")},
         {u("socio/SocioDineroSecciones.qml#confirmarQuitarPago"), T::Confirmacion, M::Socio, u("confirmarQuitarPago"),
          mas(dinero, {derecho(u("movimiento_pago-3")), clic(u("accion_quitar"))}), {}, {}, u("movimiento_pago-3")},
-        {u("socio/SocioDineroSecciones.qml#Dialog1"), T::Dialogo, M::Socio, u("dialogoDinero")},
+        sinPasos("socio/SocioDineroSecciones.qml#fallaEstadoCuenta", T::Dialogo, M::Socio, "fallaEstadoCuenta",
+                 "dice que el estado de cuenta no se pudo escribir al disco; escribirlo no falla en una carpeta que se "
+                 "puede escribir"),
 
         // --- Workshop ------------------------------------------------------------
         {u("modelo/TallerRaizView.qml"), T::Pagina, M::Taller, u("tallerRaiz"), {}},
