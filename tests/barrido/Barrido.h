@@ -685,7 +685,7 @@ public:
             default:
                 break;
             }
-            QQuickItem *item = hallar(p);
+            QPointer<QQuickItem> item = hallar(p);
             ultimoPaso = item;
             if (!item) {
                 error = QStringLiteral("paso %1: no se muestra «%2»").arg(n + 1).arg(p.a);
@@ -700,7 +700,19 @@ public:
                     m_v->tecla(Qt::Key_Return);
                 continue;
             }
-            if (!m_v->desplazarHasta(item) && m_v->tabHasta(item, 200)) {
+            bool aLaVista = m_v->desplazarHasta(item);
+            // Made again while it settled: the new one.
+            for (int otra = 0; !item && otra < 3; ++otra) {
+                esperarQuieto();
+                item = hallar(p);
+                ultimoPaso = item;
+                aLaVista = item && m_v->desplazarHasta(item);
+            }
+            if (!item) {
+                error = QStringLiteral("paso %1: «%2» dejó de mostrarse").arg(n + 1).arg(p.a);
+                return false;
+            }
+            if (!aLaVista && m_v->tabHasta(item, 200)) {
                 // Out of the wheel's reach: Tab brings it into view, Enter presses it.
                 m_v->tecla(Qt::Key_Return);
                 continue;

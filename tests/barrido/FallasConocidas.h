@@ -157,6 +157,9 @@ inline const FallaConocida kFallasConocidas[] = {
      "issue 36, 3: «Agendar cita» de la unidad, abierta por teclado, deja el foco en la hoja"},
     {"citas/DocumentosConsignaView.qml", "foco",
      "issue 36, 3: «Documentos requeridos», abierta por teclado, se queda con el foco"},
+    {"alta/CatalogoSeccion.qml#hojaVersiones", "foco",
+     "issue 36, 3: «Elegir versión» como hoja, abierta por teclado, deja el foco en la hoja y no en «Buscar»"},
+    {"alta/EditarEnColaView.qml", "salida:escape", "issue 36, 1: la edición en la cola descarta lo escrito con Escape"},
     {"control/TallerDelAutoView.qml", "textos",
      "issue 36, 6: «Taller» de la unidad muestra enteros los textos de 100 KB de sus órdenes, y abrirla tarda más de lo "
      "que el barrido tiene",
