@@ -313,8 +313,16 @@ inline QQuickItem *itemDeEmergente(QObject *popup)
 }
 
 // What a screen shows while it is open: its page, or its popup's item.
+// Qt's own file dialog carries no name of ours ("dialogoDeArchivo"): it is
+// known by its folder bar.
 inline QQuickItem *mostrada(const VentanaPrueba &v, const QString &nombre)
 {
+    if (nombre == QLatin1String("dialogoDeArchivo")) {
+        QQuickItem *i = v.dialogoDeArchivo();
+        while (i && i->parentItem() && !i->parentItem()->inherits("QQuickOverlay"))
+            i = i->parentItem();
+        return i;
+    }
     for (QObject *p : emergentesAbiertas(v))
         if (p->objectName() == nombre)
             return itemDeEmergente(p);
@@ -632,9 +640,28 @@ public:
         QQuickItem *item = nullptr;
         VentanaPrueba::esperar([&] {
             switch (p.que) {
-            case Paso::ClicTexto:
+            case Paso::ClicTexto: {
                 item = m_v->buscarTexto(p.a);
+                // A name the server sends reads "Nissan WWW…" when its texts are long.
+                QList<QQuickItem *> r;
+                if (!item && m_largos)
+                    juntar(m_v->ventana->contentItem(), [&](QQuickItem *i) {
+                        return i->property("text").toString().startsWith(p.a + QLatin1Char(' '));
+                    }, r);
+                // What a user clicks: the row or button that shows it, in
+                // the window, on top (a list's popup).
+                const QRectF ventana(QPointF(), m_v->ventana->size());
+                for (QQuickItem *i : std::as_const(r)) {
+                    QQuickItem *boton = i;
+                    while (boton && !boton->inherits("QQuickAbstractButton"))
+                        boton = boton->parentItem();
+                    if (!boton)
+                        boton = i;
+                    if (ventana.contains(boton->mapToScene(QPointF(boton->width() / 2, boton->height() / 2))))
+                        item = boton;
+                }
                 break;
+            }
             case Paso::Prefijo: {
                 QList<QQuickItem *> r;
                 juntar(m_v->ventana->contentItem(), [&](QQuickItem *i) { return i->objectName().startsWith(p.a); }, r);

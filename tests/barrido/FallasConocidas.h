@@ -133,10 +133,6 @@ inline const FallaConocida kFallasConocidas[] = {
     {"socio/SocioNuevoPagoView.qml", "textos",
      "issue 36, 6: con textos de 100 KB «Mi dinero» es más ancha que la ventana y «Anotar pago» no se alcanza"},
     // Found by the sweep, not fixed yet.
-    {"inventario/VistaPreviaFichasView.qml", "todo",
-     "la vista previa de fichas, abierta tras otras pantallas de la misma sesión, no termina de abrir (el "
-     "documento PDF avisa sin fin al tomar su fuente)",
-     true},
     {"inventario/HojaVendidoPor.qml", "teclado",
      "Tab no llega a «Vendido por» de la edición del vehículo tras elegir el estado con el ratón"},
     {"oficina/CitaDetalleView.qml", "teclado",
@@ -160,6 +156,12 @@ inline const FallaConocida kFallasConocidas[] = {
     {"alta/CatalogoSeccion.qml#hojaVersiones", "foco",
      "issue 36, 3: «Elegir versión» como hoja, abierta por teclado, deja el foco en la hoja y no en «Buscar»"},
     {"alta/EditarEnColaView.qml", "salida:escape", "issue 36, 1: la edición en la cola descarta lo escrito con Escape"},
+    {"inventario/VistaPreviaFichasView.qml#FileDialog1", "accesible",
+     "issue 36, 4: el diálogo de guardar de Qt no nombra su campo «Nombre del archivo» ni su filtro de tipos"},
+    {"inventario/DialogoImprimir.qml", "accesible",
+     "issue 36, 4: los campos numéricos de «Imprimir» (copias, desde, hasta) no exponen su texto editable"},
+    {"alta/EditarEnColaView.qml", "foco",
+     "issue 36, 3: la edición en la cola, abierta por teclado, deja el foco en la hoja y no en «Precio de lista»"},
     {"control/TallerDelAutoView.qml", "textos",
      "issue 36, 6: «Taller» de la unidad muestra enteros los textos de 100 KB de sus órdenes, y abrirla tarda más de lo "
      "que el barrido tiene",

@@ -41,6 +41,8 @@ inline QList<Pantalla> tablaPantallas()
     const QList<Paso> filaInventario{clic(tarjeta(u("Inventario"))), fila(u("listaInventario"), 0)};
     const QList<Paso> accionesFila{clic(tarjeta(u("Inventario"))), clic(u("botonAccionesFila"))};
     const QList<Paso> gastosAuto{clic(tarjeta(u("Gastos por auto"))), fila(u("vehiculos"), 0)};
+    const QList<Paso> fichas{clic(tarjeta(u("Inventario"))), clic(u("botonModoSeleccion")), fila(u("listaInventario"), 0),
+                             clic(u("botonImprimirFicha"))};
     const QList<Paso> fotosAuto{clic(tarjeta(u("Fotos por auto"))), fila(u("listaFotosPorAuto"), 0)};
     const QList<Paso> consignas{clic(tarjeta(u("Citas"))), clic(u("apartadoConsignacion"))};
     const QList<Paso> autoConsignado{clic(tarjeta(u("Consignación"))), fila(u("listaInventario"), 0)};
@@ -119,16 +121,20 @@ inline QList<Pantalla> tablaPantallas()
          mas(filaInventario, {clic(u("botonMarca"))})},
         {u("alta/VersionPickerView.qml"), T::Pagina, M::Agencia, u("versionPicker"),
          mas(filaInventario, {clic(u("botonVersion"))})},
-        {u("inventario/VistaPreviaFichasView.qml"), T::Pagina, M::Agencia, u("vistaPreviaFichas"),
-         mas(inventario, {clic(u("botonModoSeleccion")), fila(u("listaInventario"), 0), clic(u("botonImprimirFicha"))})},
-        sinPasos("inventario/VistaPreviaFichasView.qml#FileDialog1", T::Dialogo, M::Agencia, "dialogoGuardarFicha",
-                 "se abre desde la vista previa de fichas, que el barrido salta por su falla conocida (FallasConocidas.h)"),
-        sinPasos("inventario/VistaPreviaFichasView.qml#dialogoReemplazo", T::Confirmacion, M::Agencia, "dialogoReemplazo",
-                 "se abre desde la vista previa de fichas, que el barrido salta por su falla conocida (FallasConocidas.h)"),
-        sinPasos("inventario/VistaPreviaFichasView.qml#dialogoCopia", T::Dialogo, M::Agencia, "dialogoCopia",
-                 "se abre desde la vista previa de fichas, que el barrido salta por su falla conocida (FallasConocidas.h)"),
-        sinPasos("inventario/DialogoImprimir.qml", T::Dialogo, M::Agencia, "dialogoImprimir",
-                 "se abre desde la vista previa de fichas, que el barrido salta por su falla conocida (FallasConocidas.h)"),
+        {u("inventario/VistaPreviaFichasView.qml"), T::Pagina, M::Agencia, u("vistaPreviaFichas"), fichas},
+        // "Compartir": Qt's save dialog, then what saving the copy shows.
+        {u("inventario/VistaPreviaFichasView.qml#FileDialog1"), T::Dialogo, M::Agencia, u("dialogoDeArchivo"),
+         mas(fichas, {clic(u("botonCompartir"))})},
+        {u("inventario/VistaPreviaFichasView.qml#dialogoCopia"), T::Dialogo, M::Agencia, u("dialogoCopia"),
+         mas(fichas, {clic(u("botonCompartir")), clicTexto(u("Guardar"))}), {}, {}, {}, {},
+         mas(fichas, {clic(u("botonCompartir")), tecla(Qt::Key_Return)})},
+        // Saved again under the name of the copy the row above saved
+        // (confirmations are checked after the other rows).
+        {u("inventario/VistaPreviaFichasView.qml#dialogoReemplazo"), T::Confirmacion, M::Agencia, u("dialogoReemplazo"),
+         mas(fichas, {clic(u("botonCompartir")), clicTexto(u("Guardar"))}), {}, {}, u("vistaPreviaFichas"), {},
+         mas(fichas, {clic(u("botonCompartir")), tecla(Qt::Key_Return)})},
+        {u("inventario/DialogoImprimir.qml"), T::Dialogo, M::Agencia, u("dialogoImprimir"),
+         mas(fichas, {clic(u("botonImprimir"))})},
         {u("inventario/GastosPorAutoView.qml"), T::Pagina, M::Agencia, u("gastosPorAuto"),
          {clic(tarjeta(u("Gastos por auto")))}},
         {u("inventario/GastosVehiculoView.qml"), T::Pagina, M::Agencia, u("gastosVehiculo"), gastosAuto},
