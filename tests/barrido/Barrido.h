@@ -51,14 +51,15 @@ struct Paso
 {
     // TabFila: Tab until the row `indice` of the list `a` has the focus.
     // Prefijo: the topmost shown item whose object name starts with `a`.
-    // Servidor: what the server does from now on (a session it ends).
-    enum Que { Clic, ClicTexto, Derecho, Tecla, Escribir, Fila, TabFila, Prefijo, Servidor };
+    // Preparar: what the server or the desk holds from now on (a session the
+    // server ends, a file already saved), arranged by the test.
+    enum Que { Clic, ClicTexto, Derecho, Tecla, Escribir, Fila, TabFila, Prefijo, Preparar };
     Que que;
     QString a;                 // object name, visible text, or what to type
     Qt::Key tecla = Qt::Key_unknown;
     Qt::KeyboardModifiers mods = Qt::NoModifier;
     int indice = 0;            // Fila: the row of the list named `a`
-    std::function<void(ServidorPrueba &)> servidor = {};
+    std::function<void(Tarea &)> preparar = {};
 };
 
 inline Paso clic(const QString &nombre) { return {Paso::Clic, nombre}; }
@@ -71,9 +72,13 @@ inline Paso tabFila(const QString &lista, int indice)
 {
     return {Paso::TabFila, lista, Qt::Key_unknown, Qt::NoModifier, indice};
 }
+inline Paso preparar(std::function<void(Tarea &)> cambio)
+{
+    return {Paso::Preparar, {}, Qt::Key_unknown, Qt::NoModifier, 0, std::move(cambio)};
+}
 inline Paso servidor(std::function<void(ServidorPrueba &)> cambio)
 {
-    return {Paso::Servidor, {}, Qt::Key_unknown, Qt::NoModifier, 0, std::move(cambio)};
+    return preparar([cambio = std::move(cambio)](Tarea &v) { cambio(v.demo); });
 }
 
 struct Pantalla
@@ -706,8 +711,8 @@ public:
             case Paso::Escribir:
                 m_v->escribir(p.a);
                 continue;
-            case Paso::Servidor:
-                p.servidor(m_v->demo);
+            case Paso::Preparar:
+                p.preparar(*m_v);
                 continue;
             default:
                 break;

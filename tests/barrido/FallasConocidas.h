@@ -143,10 +143,6 @@ inline const FallaConocida kFallasConocidas[] = {
     {"oficina/CitaDetalleView.qml#confirmarEliminarCitaDetalle", "abrir",
      "de vuelta del detalle de una cita, la lista de citas ya no muestra sus filas"},
     {"socio/SocioUnidadView.qml", "teclado", "Tab no llega a las filas de «Mis autos» del socio"},
-    {"comun/SelectorFotos.qml", "todo",
-     "el selector de fotos, abierto tras las otras pantallas de la misma corrida, hace que el proceso muera "
-     "(solo pasa); sin causa hallada todavía",
-     true},
     // Dealership and partner screens newly opened by the sweep.
     {"control/TallerDelAutoView.qml", "foco", "issue 36, 3: «Taller» de la unidad, abierta por teclado, se queda con el foco"},
     {"citas/AgendarCitaView.qml", "foco",
@@ -158,10 +154,25 @@ inline const FallaConocida kFallasConocidas[] = {
     {"alta/EditarEnColaView.qml", "salida:escape", "issue 36, 1: la edición en la cola descarta lo escrito con Escape"},
     {"inventario/VistaPreviaFichasView.qml#FileDialog1", "accesible",
      "issue 36, 4: el diálogo de guardar de Qt no nombra su campo «Nombre del archivo» ni su filtro de tipos"},
+    {"inventario/VistaPreviaFichasView.qml#FileDialog1", "foco",
+     "issue 36, 3: el diálogo de guardar de Qt, abierto por teclado, pone el foco en la lista de carpetas y no en "
+     "«Nombre del archivo»"},
+    {"inventario/VistaPreviaFichasView.qml#dialogoCopia", "teclado",
+     "Enter en «Nombre del archivo» del diálogo de guardar de Qt no guarda: nada marca su «Guardar» como botón "
+     "predeterminado"},
+    {"inventario/VistaPreviaFichasView.qml#dialogoReemplazo", "teclado",
+     "Enter en «Nombre del archivo» del diálogo de guardar de Qt no guarda: nada marca su «Guardar» como botón "
+     "predeterminado"},
+    {"inventario/DialogoImprimir.qml", "foco",
+     "issue 36, 3: «Imprimir», abierto por teclado, pone el foco en «Cancelar» y no en su primer campo"},
     {"inventario/DialogoImprimir.qml", "accesible",
      "issue 36, 4: los campos numéricos de «Imprimir» (copias, desde, hasta) no exponen su texto editable"},
     {"alta/EditarEnColaView.qml", "foco",
      "issue 36, 3: la edición en la cola, abierta por teclado, deja el foco en la hoja y no en «Precio de lista»"},
+    {"control/FichaCompletaNFCView.qml", "textos",
+     "issue 36, 6: la ficha completa de la unidad escaneada muestra enteros los textos de 100 KB, y abrirla tarda "
+     "minutos",
+     true},
     {"control/TallerDelAutoView.qml", "textos",
      "issue 36, 6: «Taller» de la unidad muestra enteros los textos de 100 KB de sus órdenes, y abrirla tarda más de lo "
      "que el barrido tiene",

@@ -10,6 +10,8 @@
 
 #include "Barrido.h"
 
+#include <QStandardPaths>
+
 namespace barrido {
 
 inline QString tarjeta(const QString &titulo) { return QStringLiteral("tarjeta:") + titulo; }
@@ -41,6 +43,19 @@ inline QList<Pantalla> tablaPantallas()
     const QList<Paso> filaInventario{clic(tarjeta(u("Inventario"))), fila(u("listaInventario"), 0)};
     const QList<Paso> accionesFila{clic(tarjeta(u("Inventario"))), clic(u("botonAccionesFila"))};
     const QList<Paso> gastosAuto{clic(tarjeta(u("Gastos por auto"))), fila(u("vehiculos"), 0)};
+    // The sheet's copy in the folder the save dialog proposes (Documents, or
+    // the home folder without one): removed, or already there.
+    const auto copiaDeLaFicha = [](bool guardada) {
+        return preparar([guardada](Tarea &) {
+            const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            const QDir carpeta(QFileInfo(documentos).isDir() ? documentos : QDir::homePath());
+            QFile copia(carpeta.filePath(QStringLiteral("Ficha.pdf")));
+            if (!guardada)
+                copia.remove();
+            else if (!copia.exists() && copia.open(QIODevice::WriteOnly))
+                copia.write("%PDF-1.4\n");
+        });
+    };
     const QList<Paso> fichas{clic(tarjeta(u("Inventario"))), clic(u("botonModoSeleccion")), fila(u("listaInventario"), 0),
                              clic(u("botonImprimirFicha"))};
     const QList<Paso> fotosAuto{clic(tarjeta(u("Fotos por auto"))), fila(u("listaFotosPorAuto"), 0)};
@@ -126,13 +141,14 @@ inline QList<Pantalla> tablaPantallas()
         {u("inventario/VistaPreviaFichasView.qml#FileDialog1"), T::Dialogo, M::Agencia, u("dialogoDeArchivo"),
          mas(fichas, {clic(u("botonCompartir"))})},
         {u("inventario/VistaPreviaFichasView.qml#dialogoCopia"), T::Dialogo, M::Agencia, u("dialogoCopia"),
-         mas(fichas, {clic(u("botonCompartir")), clicTexto(u("Guardar"))}), {}, {}, {}, {},
-         mas(fichas, {clic(u("botonCompartir")), tecla(Qt::Key_Return)})},
-        // Saved again under the name of the copy the row above saved
-        // (confirmations are checked after the other rows).
+         mas(fichas, {copiaDeLaFicha(false), clic(u("botonCompartir")), clicTexto(u("Guardar"))}), {}, {}, {}, {},
+         mas(fichas, {copiaDeLaFicha(false), clic(u("botonCompartir")), clic(u("fileNameTextField")),
+                      tecla(Qt::Key_Return)})},
         {u("inventario/VistaPreviaFichasView.qml#dialogoReemplazo"), T::Confirmacion, M::Agencia, u("dialogoReemplazo"),
-         mas(fichas, {clic(u("botonCompartir")), clicTexto(u("Guardar"))}), {}, {}, u("vistaPreviaFichas"), {},
-         mas(fichas, {clic(u("botonCompartir")), tecla(Qt::Key_Return)})},
+         mas(fichas, {copiaDeLaFicha(true), clic(u("botonCompartir")), clicTexto(u("Guardar"))}), {}, {},
+         u("vistaPreviaFichas"), {},
+         mas(fichas, {copiaDeLaFicha(true), clic(u("botonCompartir")), clic(u("fileNameTextField")),
+                      tecla(Qt::Key_Return)})},
         {u("inventario/DialogoImprimir.qml"), T::Dialogo, M::Agencia, u("dialogoImprimir"),
          mas(fichas, {clic(u("botonImprimir"))})},
         {u("inventario/GastosPorAutoView.qml"), T::Pagina, M::Agencia, u("gastosPorAuto"),
