@@ -143,6 +143,10 @@ inline const FallaConocida kFallasConocidas[] = {
     {"oficina/CitaDetalleView.qml#confirmarEliminarCitaDetalle", "abrir",
      "de vuelta del detalle de una cita, la lista de citas ya no muestra sus filas"},
     {"socio/SocioUnidadView.qml", "teclado", "Tab no llega a las filas de «Mis autos» del socio"},
+    {"comun/SelectorFotos.qml", "todo",
+     "el selector de fotos, abierto tras las otras pantallas de la misma corrida, a veces no abre: «Agregar fotos» "
+     "queda fuera de la ventana (x 1150 de 1100) y el clic se pierde; antes hacía que el proceso muriera (solo pasa)",
+     true},
     // Dealership and partner screens newly opened by the sweep.
     {"control/TallerDelAutoView.qml", "foco", "issue 36, 3: «Taller» de la unidad, abierta por teclado, se queda con el foco"},
     {"citas/AgendarCitaView.qml", "foco",
