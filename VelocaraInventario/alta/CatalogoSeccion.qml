@@ -36,6 +36,7 @@ SeccionFormulario {
         id: hojaVersiones
         Dialog {
             id: hoja
+            objectName: "hojaVersiones"
             property var versiones: []
             property string seleccionadaId: ""
             parent: Overlay.overlay

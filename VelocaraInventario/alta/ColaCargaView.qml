@@ -229,9 +229,13 @@ Page {
         width: 440
         onClosed: lista.forceActiveFocus()
         anchors.centerIn: Overlay.overlay
+        // The summary holds the catalogue's names: a long one breaks inside a
+        // word and ends in an ellipsis rather than run past the dialog.
         Label {
             width: parent.width
-            wrapMode: Text.WordWrap
+            wrapMode: Text.Wrap
+            maximumLineCount: 6
+            elide: Text.ElideRight
             text: confirmarQuitar.resumen + " sale de la lista; lo que ya se subió queda en el servidor."
             textFormat: Text.PlainText
         }

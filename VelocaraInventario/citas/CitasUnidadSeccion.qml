@@ -76,6 +76,7 @@ ColumnLayout {
     }
     Dialog {
         id: confirmacion
+        objectName: "confirmarCancelarCitaUnidad"
         property string citaId
         function pedir(id: string) {
             confirmacion.citaId = id

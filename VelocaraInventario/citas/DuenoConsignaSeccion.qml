@@ -143,6 +143,7 @@ ColumnLayout {
 
     Dialog {
         id: copiar
+        objectName: "copiarTelefonoDueno"
         parent: Overlay.overlay
         anchors.centerIn: parent
         width: 440

@@ -128,6 +128,7 @@ RowLayout {
     }
     Dialog {
         id: sinWhatsApp
+        objectName: "sinWhatsAppConsigna"
         parent: Overlay.overlay
         anchors.centerIn: parent
         width: 440

@@ -196,6 +196,7 @@ ColumnLayout {
     }
     Dialog {
         id: fallaEstado
+        objectName: "fallaEstadoCuenta"
         parent: Overlay.overlay
         anchors.centerIn: parent
         width: 440

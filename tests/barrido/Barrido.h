@@ -20,6 +20,9 @@
 
 #include "ApoyoPruebas.h"
 #include "TareasPrueba.h"
+#include "citas/FabricaCitas.h"
+#include "control/EtiquetaNFC.h"
+#include "control/FabricaControl.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -33,6 +36,7 @@
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -47,12 +51,15 @@ struct Paso
 {
     // TabFila: Tab until the row `indice` of the list `a` has the focus.
     // Prefijo: the topmost shown item whose object name starts with `a`.
-    enum Que { Clic, ClicTexto, Derecho, Tecla, Escribir, Fila, TabFila, Prefijo };
+    // Preparar: what the server or the desk holds from now on (a session the
+    // server ends, a file already saved), arranged by the test.
+    enum Que { Clic, ClicTexto, Derecho, Tecla, Escribir, Fila, TabFila, Prefijo, Preparar };
     Que que;
     QString a;                 // object name, visible text, or what to type
     Qt::Key tecla = Qt::Key_unknown;
     Qt::KeyboardModifiers mods = Qt::NoModifier;
     int indice = 0;            // Fila: the row of the list named `a`
+    std::function<void(Tarea &)> preparar = {};
 };
 
 inline Paso clic(const QString &nombre) { return {Paso::Clic, nombre}; }
@@ -65,6 +72,14 @@ inline Paso tabFila(const QString &lista, int indice)
 {
     return {Paso::TabFila, lista, Qt::Key_unknown, Qt::NoModifier, indice};
 }
+inline Paso preparar(std::function<void(Tarea &)> cambio)
+{
+    return {Paso::Preparar, {}, Qt::Key_unknown, Qt::NoModifier, 0, std::move(cambio)};
+}
+inline Paso servidor(std::function<void(ServidorPrueba &)> cambio)
+{
+    return preparar([cambio = std::move(cambio)](Tarea &v) { cambio(v.demo); });
+}
 
 struct Pantalla
 {
@@ -76,7 +91,8 @@ struct Pantalla
     QString campo;      // a field to type into (object name or label); empty: none
     QString escrito = QStringLiteral("12345");
     QString sigue;      // a confirmation: what must still be shown after Enter or "Cancelar"
-    QString nota;       // a component: why it is not a screen
+    QString nota;       // a component: why it is not a screen; a screen
+                        // without a way in: why a user's steps cannot open it
     // By keyboard, when it is not `abrir` with its last click made by Tab
     // and Enter (a row's delete button that Tab skips: the row's Delete key).
     QList<Paso> teclado;
@@ -95,7 +111,7 @@ inline QStringList pantallasEnFuentes()
     static const QStringList bases{QStringLiteral("Page"), QStringLiteral("Dialog"), QStringLiteral("Popup"),
                                    QStringLiteral("Drawer"), QStringLiteral("FileDialog")};
     // Instances of these declare a question of their own each time.
-    static const QStringList plantillas{QStringLiteral("ConfirmacionOficina")};
+    static const QStringList plantillas{QStringLiteral("ConfirmacionOficina"), QStringLiteral("PreguntaEliminar")};
     QHash<QString, QString> archivos; // type name -> path
     for (const QString modulo : {QStringLiteral("VelocaraInventario"), QStringLiteral("Varteko")}) {
         QDirIterator it(raizProyecto() + QLatin1Char('/') + modulo, {QStringLiteral("*.qml")}, QDir::Files,
@@ -214,6 +230,39 @@ inline void conTextosLargos(ServidorPrueba &s)
     };
 }
 
+// --- The desk the window runs on --------------------------------------------
+
+// The NFC reader held to a tag: every scan reads the tag of the demo unit in
+// the workshop (veh-008), as a user holding that unit's key ring would. The
+// desktop has no reader of its own, and the full sheet opens only by a scan.
+class LectorDeLaUnidad final : public LectorNFC
+{
+public:
+    explicit LectorDeLaUnidad(QString base) : m_base(std::move(base)) {}
+    bool disponible() const override { return true; }
+    void leer(std::function<void(ResultadoLectura)> alTerminar) override
+    {
+        const QUrl enlace(m_base + QStringLiteral("/u?t=tk-veh-008"));
+        QTimer::singleShot(0, [alTerminar = std::move(alTerminar), enlace] { alTerminar(ResultadoLectura::exito(enlace)); });
+    }
+
+private:
+    QString m_base;
+};
+
+// The dealership's window as on a desk with an NFC reader and without a
+// program for phone or WhatsApp links (so a link that cannot open says so,
+// and nothing outside the test is started).
+inline void prepararEscritorio(Tarea &v)
+{
+    if (!v.app)
+        return;
+    const QString base = v.demo.base();
+    v.app->control()->usarLector([base] { return std::make_shared<LectorDeLaUnidad>(base); });
+    v.app->control()->usarAbridor([](const QUrl &) { return false; });
+    v.app->citas()->abridor = [](const QUrl &) { return false; };
+}
+
 // --- The window -------------------------------------------------------------
 
 inline bool esCampo(const QQuickItem *item)
@@ -269,8 +318,16 @@ inline QQuickItem *itemDeEmergente(QObject *popup)
 }
 
 // What a screen shows while it is open: its page, or its popup's item.
+// Qt's own file dialog carries no name of ours ("dialogoDeArchivo"): it is
+// known by its folder bar.
 inline QQuickItem *mostrada(const VentanaPrueba &v, const QString &nombre)
 {
+    if (nombre == QLatin1String("dialogoDeArchivo")) {
+        QQuickItem *i = v.dialogoDeArchivo();
+        while (i && i->parentItem() && !i->parentItem()->inherits("QQuickOverlay"))
+            i = i->parentItem();
+        return i;
+    }
     for (QObject *p : emergentesAbiertas(v))
         if (p->objectName() == nombre)
             return itemDeEmergente(p);
@@ -449,6 +506,7 @@ public:
             break;
         case Modulo::Agencia:
             ok = m_v->entrar(QStringLiteral("ventas@demo.mx")) && m_v->esperarItem(QStringLiteral("homeView"));
+            prepararEscritorio(*m_v);
             break;
         case Modulo::Socio:
             ok = m_v->entrar(QStringLiteral("socio@demo.mx")) && m_v->esperarItem(QStringLiteral("socioPanelView"));
@@ -587,9 +645,28 @@ public:
         QQuickItem *item = nullptr;
         VentanaPrueba::esperar([&] {
             switch (p.que) {
-            case Paso::ClicTexto:
+            case Paso::ClicTexto: {
                 item = m_v->buscarTexto(p.a);
+                // A name the server sends reads "Nissan WWW…" when its texts are long.
+                QList<QQuickItem *> r;
+                if (!item && m_largos)
+                    juntar(m_v->ventana->contentItem(), [&](QQuickItem *i) {
+                        return i->property("text").toString().startsWith(p.a + QLatin1Char(' '));
+                    }, r);
+                // What a user clicks: the row or button that shows it, in
+                // the window, on top (a list's popup).
+                const QRectF ventana(QPointF(), m_v->ventana->size());
+                for (QQuickItem *i : std::as_const(r)) {
+                    QQuickItem *boton = i;
+                    while (boton && !boton->inherits("QQuickAbstractButton"))
+                        boton = boton->parentItem();
+                    if (!boton)
+                        boton = i;
+                    if (ventana.contains(boton->mapToScene(QPointF(boton->width() / 2, boton->height() / 2))))
+                        item = boton;
+                }
                 break;
+            }
             case Paso::Prefijo: {
                 QList<QQuickItem *> r;
                 juntar(m_v->ventana->contentItem(), [&](QQuickItem *i) { return i->objectName().startsWith(p.a); }, r);
@@ -634,10 +711,13 @@ public:
             case Paso::Escribir:
                 m_v->escribir(p.a);
                 continue;
+            case Paso::Preparar:
+                p.preparar(*m_v);
+                continue;
             default:
                 break;
             }
-            QQuickItem *item = hallar(p);
+            QPointer<QQuickItem> item = hallar(p);
             ultimoPaso = item;
             if (!item) {
                 error = QStringLiteral("paso %1: no se muestra «%2»").arg(n + 1).arg(p.a);
@@ -652,7 +732,19 @@ public:
                     m_v->tecla(Qt::Key_Return);
                 continue;
             }
-            if (!m_v->desplazarHasta(item) && m_v->tabHasta(item, 200)) {
+            bool aLaVista = m_v->desplazarHasta(item);
+            // Made again while it settled: the new one.
+            for (int otra = 0; !item && otra < 3; ++otra) {
+                esperarQuieto();
+                item = hallar(p);
+                ultimoPaso = item;
+                aLaVista = item && m_v->desplazarHasta(item);
+            }
+            if (!item) {
+                error = QStringLiteral("paso %1: «%2» dejó de mostrarse").arg(n + 1).arg(p.a);
+                return false;
+            }
+            if (!aLaVista && m_v->tabHasta(item, 200)) {
                 // Out of the wheel's reach: Tab brings it into view, Enter presses it.
                 m_v->tecla(Qt::Key_Return);
                 continue;

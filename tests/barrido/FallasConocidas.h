@@ -26,13 +26,11 @@ struct FallaConocida
 // Issue 36: 1 typed input dropped, 3 focus, 4 accessibility, 6 server texts.
 inline const FallaConocida kFallasConocidas[] = {
     // 1. Typed input dropped without a question (Escape, another tab, Ctrl+Q).
-    {"inventario/VendidoPorSheet.qml", "salida:escape", "issue 36, 1: «Vendido» descarta lo escrito con Escape"},
     {"oficina/ArticuloFormView.qml", "salida:escape", "issue 36, 1: «Nuevo artículo» descarta lo escrito con Escape"},
     {"oficina/TecnicoFormView.qml", "salida:escape",
      "issue 36, 1: la hoja de la oficina (como «Nuevo artículo») descarta lo escrito con Escape"},
     {"inventario/VendidoPorSheet.qml", "salida:cerrar", "issue 36, 1: «Vendido» deja cerrar la ventana sin preguntar"},
     {"inventario/VendidoPorSheet.qml", "salida:ctrlq", "issue 36, 1: «Vendido» deja salir con Ctrl+Q sin preguntar"},
-    {"inventario/HojaVendidoPor.qml", "salida:escape", "issue 36, 1: «Vendido» descarta lo escrito con Escape"},
     {"inventario/EditarVehiculoView.qml", "salida:escape",
      "issue 36, 1: la edición del vehículo descarta lo escrito con Escape"},
     {"app/ProfilesView.qml#hojaAgregarCuenta", "salida:escape",
@@ -60,7 +58,6 @@ inline const FallaConocida kFallasConocidas[] = {
      "issue 36, 1: la edición del vehículo deja cerrar la ventana sin preguntar"},
     {"inventario/EditarVehiculoView.qml", "salida:ctrlq",
      "issue 36, 1: la edición del vehículo deja salir con Ctrl+Q sin preguntar"},
-    {"inventario/AgregarGastoView.qml", "salida:escape", "issue 36, 1: «Nuevo gasto» descarta lo escrito con Escape"},
     {"inventario/AgregarGastoView.qml", "salida:cerrar", "issue 36, 1: «Nuevo gasto» deja cerrar la ventana sin preguntar"},
     {"inventario/AgregarGastoView.qml", "salida:ctrlq", "issue 36, 1: «Nuevo gasto» deja salir con Ctrl+Q sin preguntar"},
     {"citas/NuevaConsignacionView.qml", "salida:cerrar",
@@ -99,8 +96,6 @@ inline const FallaConocida kFallasConocidas[] = {
     {"inventario/EditarVehiculoView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
     {"inventario/AgregarGastoView.qml", "foco", "issue 36, 3: la hoja abierta por teclado deja el foco en sí misma"},
     // 4. Controls without a name; the password readable.
-    {"app/LoginView.qml", "accesible", "issue 36, 4: la contraseña no tiene nombre y su texto se lee"},
-    {"app/ProfilesView.qml#hojaAgregarCuenta", "accesible", "issue 36, 4: la contraseña no tiene nombre"},
     {"oficina/NuevaCitaView.qml", "accesible", "issue 36, 4: siete campos de «Nueva cita» sin nombre"},
     {"inventario/EditarVehiculoView.qml", "accesible", "issue 36, 4: campos de varias líneas sin nombre"},
     {"oficina/AjustesView.qml", "accesible", "issue 36, 4: campos de «Ajustes» sin nombre"},
@@ -108,7 +103,6 @@ inline const FallaConocida kFallasConocidas[] = {
     {"ordenes/PiezaView.qml", "accesible", "issue 36, 4: el campo de cantidad no se expone"},
     {"inventario/GastosVehiculoView.qml", "accesible", "issue 36, 4: filas de gastos sin nombre"},
     {"inventario/AgregarGastoView.qml", "accesible", "issue 36, 4: «Categoría» y «Notas» de «Nuevo gasto» sin nombre"},
-    {"inventario/InventoryListView.qml", "accesible", "issue 36, 4-5: el campo de búsqueda no tiene nombre"},
     {"citas/ReagendarConsignacionView.qml", "foco",
      "issue 36, 3: «Reagendar» de una consignación, abierta por teclado, deja el foco en la hoja"},
     {"citas/PublicarConsignaView.qml", "foco",
@@ -125,8 +119,6 @@ inline const FallaConocida kFallasConocidas[] = {
      "issue 36, 6: el taller muestra enteros los textos de 100 KB del servidor, y con ellos entrar y cada pantalla "
      "tardan más de lo que el barrido tiene",
      true},
-    {"citas/CitasConsignacionLista.qml#confirmarEliminarConsigna", "textos",
-     "issue 36, 6: el auto de la consignación, de 100 KB, corre fuera de la ventana en «Eliminar cita»"},
     {"socio/SocioDineroSecciones.qml#confirmarQuitarPago", "textos",
      "issue 36, 6: con textos de 100 KB los movimientos de «Dinero» crecen sin límite y el pago del socio ya no se "
      "alcanza"},
@@ -141,10 +133,6 @@ inline const FallaConocida kFallasConocidas[] = {
     {"socio/SocioNuevoPagoView.qml", "textos",
      "issue 36, 6: con textos de 100 KB «Mi dinero» es más ancha que la ventana y «Anotar pago» no se alcanza"},
     // Found by the sweep, not fixed yet.
-    {"inventario/VistaPreviaFichasView.qml", "todo",
-     "la vista previa de fichas, abierta tras otras pantallas de la misma sesión, no termina de abrir (el "
-     "documento PDF avisa sin fin al tomar su fuente)",
-     true},
     {"inventario/HojaVendidoPor.qml", "teclado",
      "Tab no llega a «Vendido por» de la edición del vehículo tras elegir el estado con el ratón"},
     {"oficina/CitaDetalleView.qml", "teclado",
@@ -156,8 +144,46 @@ inline const FallaConocida kFallasConocidas[] = {
      "de vuelta del detalle de una cita, la lista de citas ya no muestra sus filas"},
     {"socio/SocioUnidadView.qml", "teclado", "Tab no llega a las filas de «Mis autos» del socio"},
     {"comun/SelectorFotos.qml", "todo",
-     "el selector de fotos, abierto tras las otras pantallas de la misma corrida, hace que el proceso muera "
-     "(solo pasa); sin causa hallada todavía",
+     "el selector de fotos, abierto tras las otras pantallas de la misma corrida, a veces no abre: «Agregar fotos» "
+     "queda fuera de la ventana (x 1150 de 1100) y el clic se pierde; antes hacía que el proceso muriera (solo pasa)",
+     true},
+    // Dealership and partner screens newly opened by the sweep.
+    {"control/TallerDelAutoView.qml", "foco", "issue 36, 3: «Taller» de la unidad, abierta por teclado, se queda con el foco"},
+    {"citas/AgendarCitaView.qml", "foco",
+     "issue 36, 3: «Agendar cita» de la unidad, abierta por teclado, deja el foco en la hoja"},
+    {"citas/DocumentosConsignaView.qml", "foco",
+     "issue 36, 3: «Documentos requeridos», abierta por teclado, se queda con el foco"},
+    {"alta/CatalogoSeccion.qml#hojaVersiones", "foco",
+     "issue 36, 3: «Elegir versión» como hoja, abierta por teclado, deja el foco en la hoja y no en «Buscar»"},
+    {"alta/EditarEnColaView.qml", "salida:escape", "issue 36, 1: la edición en la cola descarta lo escrito con Escape"},
+    {"inventario/VistaPreviaFichasView.qml#FileDialog1", "accesible",
+     "issue 36, 4: el diálogo de guardar de Qt no nombra su campo «Nombre del archivo» ni su filtro de tipos"},
+    {"inventario/VistaPreviaFichasView.qml#FileDialog1", "foco",
+     "issue 36, 3: el diálogo de guardar de Qt, abierto por teclado, pone el foco en la lista de carpetas y no en "
+     "«Nombre del archivo»"},
+    {"inventario/VistaPreviaFichasView.qml#dialogoCopia", "teclado",
+     "Enter en «Nombre del archivo» del diálogo de guardar de Qt no guarda: nada marca su «Guardar» como botón "
+     "predeterminado"},
+    {"inventario/VistaPreviaFichasView.qml#dialogoReemplazo", "teclado",
+     "Enter en «Nombre del archivo» del diálogo de guardar de Qt no guarda: nada marca su «Guardar» como botón "
+     "predeterminado"},
+    {"inventario/DialogoImprimir.qml", "foco",
+     "issue 36, 3: «Imprimir», abierto por teclado, pone el foco en «Cancelar» y no en su primer campo"},
+    {"inventario/DialogoImprimir.qml", "accesible",
+     "issue 36, 4: los campos numéricos de «Imprimir» (copias, desde, hasta) no exponen su texto editable"},
+    {"alta/EditarEnColaView.qml", "foco",
+     "issue 36, 3: la edición en la cola, abierta por teclado, deja el foco en la hoja y no en «Precio de lista»"},
+    {"control/FichaCompletaNFCView.qml", "textos",
+     "issue 36, 6: la ficha completa de la unidad escaneada muestra enteros los textos de 100 KB, y abrirla tarda "
+     "minutos",
+     true},
+    {"control/TallerDelAutoView.qml", "textos",
+     "issue 36, 6: «Taller» de la unidad muestra enteros los textos de 100 KB de sus órdenes, y abrirla tarda más de lo "
+     "que el barrido tiene",
+     true},
+    {"control/TallerDelAutoView.qml#visorFotoTaller", "textos",
+     "issue 36, 6: «Taller» de la unidad muestra enteros los textos de 100 KB de sus órdenes, y abrirla tarda más de lo "
+     "que el barrido tiene",
      true},
 };
 

@@ -27,6 +27,14 @@ inline bool esRaiz(const Pantalla &s)
     return s.abrir.isEmpty() && raices.contains(s.muestra);
 }
 
+// Why the sweep does not open a row: the row's reason, or that it still
+// lacks its way in.
+inline QString sinCamino(const Pantalla &s)
+{
+    return s.nota.isEmpty() ? QStringLiteral("sin camino en la tabla todavía: se abre tras pasos que el barrido aún no da")
+                            : QStringLiteral("no se abre con pasos de usuario: ") + s.nota;
+}
+
 inline const char *nombreModulo(Modulo m)
 {
     switch (m) {
@@ -228,7 +236,7 @@ inline void revisar(Barredor &b, const QString &clave)
     const Pantalla s = pantallaDe(clave);
     QVERIFY2(!s.clave.isEmpty(), qPrintable(clave));
     if (s.abrir.isEmpty() && !esRaiz(s))
-        QSKIP("sin camino en la tabla todavía: se abre tras pasos que el barrido aún no da");
+        QSKIP(qPrintable(sinCamino(s)));
     if (const FallaConocida *f = fallaConocida(s.clave, "todo"); f && f->saltar)
         QSKIP(f->falla);
     QVERIFY2(b.preparar(), qPrintable(b.error));
@@ -325,7 +333,7 @@ inline void revisarTextosLargos(Barredor &b, const QString &clave)
     const Pantalla s = pantallaDe(clave);
     QVERIFY2(!s.clave.isEmpty(), qPrintable(clave));
     if (s.abrir.isEmpty() && !esRaiz(s))
-        QSKIP("sin camino en la tabla todavía: se abre tras pasos que el barrido aún no da");
+        QSKIP(qPrintable(sinCamino(s)));
     for (const char *chequeo : {"textos", "todo"})
         if (const FallaConocida *f = fallaConocida(s.clave, chequeo); f && f->saltar)
             QSKIP(f->falla);

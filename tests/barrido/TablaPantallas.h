@@ -10,6 +10,8 @@
 
 #include "Barrido.h"
 
+#include <QStandardPaths>
+
 namespace barrido {
 
 inline QString tarjeta(const QString &titulo) { return QStringLiteral("tarjeta:") + titulo; }
@@ -26,13 +28,63 @@ inline QList<Pantalla> tablaPantallas()
         p.nota = QString::fromUtf8(nota);
         return p;
     };
+    // A screen no user's steps open in the sweep's window, with why.
+    const auto sinPasos = [](const char *clave, Tipo tipo, Modulo modulo, const char *muestra, const char *nota) {
+        Pantalla p;
+        p.clave = QString::fromUtf8(clave);
+        p.tipo = tipo;
+        p.modulo = modulo;
+        p.muestra = QString::fromUtf8(muestra);
+        p.nota = QString::fromUtf8(nota);
+        return p;
+    };
     // The ways into the dealership's screens, as a user goes.
     const QList<Paso> inventario{clic(tarjeta(u("Inventario")))};
     const QList<Paso> filaInventario{clic(tarjeta(u("Inventario"))), fila(u("listaInventario"), 0)};
     const QList<Paso> accionesFila{clic(tarjeta(u("Inventario"))), clic(u("botonAccionesFila"))};
     const QList<Paso> gastosAuto{clic(tarjeta(u("Gastos por auto"))), fila(u("vehiculos"), 0)};
+    // The sheet's copy in the folder the save dialog proposes (Documents, or
+    // the home folder without one): removed, or already there.
+    const auto copiaDeLaFicha = [](bool guardada) {
+        return preparar([guardada](Tarea &) {
+            const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            const QDir carpeta(QFileInfo(documentos).isDir() ? documentos : QDir::homePath());
+            QFile copia(carpeta.filePath(QStringLiteral("Ficha.pdf")));
+            if (!guardada)
+                copia.remove();
+            else if (!copia.exists() && copia.open(QIODevice::WriteOnly))
+                copia.write("%PDF-1.4\n");
+        });
+    };
+    const QList<Paso> fichas{clic(tarjeta(u("Inventario"))), clic(u("botonModoSeleccion")), fila(u("listaInventario"), 0),
+                             clic(u("botonImprimirFicha"))};
     const QList<Paso> fotosAuto{clic(tarjeta(u("Fotos por auto"))), fila(u("listaFotosPorAuto"), 0)};
     const QList<Paso> consignas{clic(tarjeta(u("Citas"))), clic(u("apartadoConsignacion"))};
+    const QList<Paso> autoConsignado{clic(tarjeta(u("Consignación"))), fila(u("listaInventario"), 0)};
+    const QList<Paso> llavesUnidad{clic(tarjeta(u("Ubicación y llaves"))), clic(u("unidad:VC-0008"))};
+    // A pasted ad read, its version picked, and its review open.
+    const QList<Paso> revision{clic(tarjeta(u("Por anuncio"))),
+                               clic(u("textoAnuncio")),
+                               {Paso::Escribir, u("Nissan Versa 2020 Advance\n45,000 km, automático\nPrecio $250,000\n")},
+                               clic(u("botonExtraer")),
+                               clic(u("botonVersion")),
+                               clicTexto(u("Advance")),
+                               clic(u("botonRevisar"))};
+    // That vehicle in the upload queue, and the queue open (its card counts
+    // what it holds: "Cola de carga (2)").
+    const QList<Paso> cola{clic(tarjeta(u("Por anuncio"))),
+                           clic(u("textoAnuncio")),
+                           {Paso::Escribir, u("Nissan Versa 2020 Advance\n45,000 km, automático\nPrecio $250,000\n")},
+                           clic(u("botonExtraer")),
+                           clic(u("botonVersion")),
+                           clicTexto(u("Advance")),
+                           clic(u("botonRevisar")),
+                           clic(u("botonAgregarALista")),
+                           clic(u("botonCargarOtro")),
+                           tecla(Qt::Key_Escape),
+                           clicPrefijo(tarjeta(u("Cola de carga")))};
+    // The desk's reader holds the tag of the unit in the workshop (Barrido.h).
+    const QList<Paso> escaneada{clic(tarjeta(u("Escanear NFC"))), clic(u("botonEscanear"))};
     const QList<Paso> taller{clic(u("pestanaOrdenes"))};
     const QList<Paso> orden{clic(u("pestanaOrdenes")), clic(u("filaOrden2"))};
     const QList<Paso> almacen{clic(u("pestanaAlmacen"))};
@@ -63,9 +115,13 @@ inline QList<Pantalla> tablaPantallas()
         {u("app/NotificacionesView.qml#confirmacionEliminar"), T::Confirmacion, M::Agencia, u("confirmacionEliminar"),
          {clic(u("botonNotificaciones")), clic(u("botonEliminar"))}, {}, {}, u("listaNotificaciones"), {},
          {clic(u("botonNotificaciones")), tabFila(u("listaNotificaciones"), 0), tecla(Qt::Key_Delete)}},
-        {u("app/AvisosActualizacion.qml#avisoVersionNueva"), T::Dialogo, M::Agencia, u("avisoVersionNueva")},
-        {u("app/AvisosActualizacion.qml#panelDescarga"), T::Hoja, M::Agencia, u("panelDescarga")},
-        {u("app/AvisosActualizacion.qml#errorActualizacion"), T::Dialogo, M::Agencia, u("errorActualizacion")},
+        sinPasos("app/AvisosActualizacion.qml#avisoVersionNueva", T::Dialogo, M::Agencia, "avisoVersionNueva",
+                 "lo abre la búsqueda de actualizaciones al arrancar, cuando el servidor publica una compilación más "
+                 "nueva; ningún paso del usuario la pide (la revisa tst_actualizacion)"),
+        sinPasos("app/AvisosActualizacion.qml#panelDescarga", T::Hoja, M::Agencia, "panelDescarga",
+                 "sigue al aviso de una versión nueva, que el barrido no abre"),
+        sinPasos("app/AvisosActualizacion.qml#errorActualizacion", T::Dialogo, M::Agencia, "errorActualizacion",
+                 "sigue a una instalación de una versión nueva que falló"),
 
         {u("inventario/InventarioCompletoView.qml"), T::Pagina, M::Agencia, u("inventarioCompletoView"), inventario},
         {u("inventario/InventarioCompletoView.qml#confirmarEliminacion"), T::Confirmacion, M::Agencia,
@@ -80,12 +136,21 @@ inline QList<Pantalla> tablaPantallas()
          mas(filaInventario, {clic(u("botonMarca"))})},
         {u("alta/VersionPickerView.qml"), T::Pagina, M::Agencia, u("versionPicker"),
          mas(filaInventario, {clic(u("botonVersion"))})},
-        {u("inventario/VistaPreviaFichasView.qml"), T::Pagina, M::Agencia, u("vistaPreviaFichas"),
-         mas(inventario, {clic(u("botonModoSeleccion")), fila(u("listaInventario"), 0), clic(u("botonImprimirFicha"))})},
-        {u("inventario/VistaPreviaFichasView.qml#FileDialog1"), T::Dialogo, M::Agencia, u("dialogoGuardarFicha")},
-        {u("inventario/VistaPreviaFichasView.qml#dialogoReemplazo"), T::Confirmacion, M::Agencia, u("dialogoReemplazo")},
-        {u("inventario/VistaPreviaFichasView.qml#dialogoCopia"), T::Dialogo, M::Agencia, u("dialogoCopia")},
-        {u("inventario/DialogoImprimir.qml"), T::Dialogo, M::Agencia, u("dialogoImprimir")},
+        {u("inventario/VistaPreviaFichasView.qml"), T::Pagina, M::Agencia, u("vistaPreviaFichas"), fichas},
+        // "Compartir": Qt's save dialog, then what saving the copy shows.
+        {u("inventario/VistaPreviaFichasView.qml#FileDialog1"), T::Dialogo, M::Agencia, u("dialogoDeArchivo"),
+         mas(fichas, {clic(u("botonCompartir"))})},
+        {u("inventario/VistaPreviaFichasView.qml#dialogoCopia"), T::Dialogo, M::Agencia, u("dialogoCopia"),
+         mas(fichas, {copiaDeLaFicha(false), clic(u("botonCompartir")), clicTexto(u("Guardar"))}), {}, {}, {}, {},
+         mas(fichas, {copiaDeLaFicha(false), clic(u("botonCompartir")), clic(u("fileNameTextField")),
+                      tecla(Qt::Key_Return)})},
+        {u("inventario/VistaPreviaFichasView.qml#dialogoReemplazo"), T::Confirmacion, M::Agencia, u("dialogoReemplazo"),
+         mas(fichas, {copiaDeLaFicha(true), clic(u("botonCompartir")), clicTexto(u("Guardar"))}), {}, {},
+         u("vistaPreviaFichas"), {},
+         mas(fichas, {copiaDeLaFicha(true), clic(u("botonCompartir")), clic(u("fileNameTextField")),
+                      tecla(Qt::Key_Return)})},
+        {u("inventario/DialogoImprimir.qml"), T::Dialogo, M::Agencia, u("dialogoImprimir"),
+         mas(fichas, {clic(u("botonImprimir"))})},
         {u("inventario/GastosPorAutoView.qml"), T::Pagina, M::Agencia, u("gastosPorAuto"),
          {clic(tarjeta(u("Gastos por auto")))}},
         {u("inventario/GastosVehiculoView.qml"), T::Pagina, M::Agencia, u("gastosVehiculo"), gastosAuto},
@@ -93,16 +158,24 @@ inline QList<Pantalla> tablaPantallas()
          mas(gastosAuto, {clic(u("botonEliminarGasto"))}), {}, {}, u("gastos")},
         {u("inventario/AgregarGastoView.qml"), T::Dialogo, M::Agencia, u("agregarGasto"),
          mas(gastosAuto, {clic(u("botonAgregar"))}), u("concepto"), u("Lavado")},
-        {u("inventario/AgregarGastoView.qml#Popup1"), T::Dialogo, M::Agencia, u("calendarioGasto")},
+        // The one day picker of both modules, opened here from the expense's date.
+        {u("comun/SelectorDia.qml#calendarioDia"), T::Dialogo, M::Agencia, u("calendarioDia"),
+         mas(gastosAuto, {clic(u("botonAgregar")), clic(u("botonDia"))})},
         {u("inventario/InventoryListView.qml"), T::Pagina, M::Agencia, u("inventoryListView"),
          {clic(tarjeta(u("Fotos por auto")))}},
         {u("fotos/VehiculoFotosView.qml"), T::Pagina, M::Agencia, u("vehiculoFotosView"), fotosAuto},
-        {u("fotos/VehiculoFotosView.qml#descargaLista"), T::Dialogo, M::Agencia, u("descargaLista")},
+        {u("fotos/VehiculoFotosView.qml#descargaLista"), T::Dialogo, M::Agencia, u("descargaLista"),
+         mas(fotosAuto, {clic(u("botonDescargar"))})},
         {u("fotos/VehiculoFotosView.qml#confirmarEliminarFoto"), T::Confirmacion, M::Agencia, u("confirmarEliminarFoto"),
          mas(fotosAuto, {clic(u("masAccionesFoto")), clic(u("accionEliminarFoto"))}), {}, {}, u("celdaFoto")},
         {u("fotos/VehiculoFotosView.qml#confirmarEliminarSeleccion"), T::Confirmacion, M::Agencia,
-         u("confirmarEliminarSeleccion")},
-        {u("fotos/VehiculoFotosView.qml#dialogoTipoFondo"), T::Dialogo, M::Agencia, u("dialogoTipoFondo")},
+         u("confirmarEliminarSeleccion"),
+         mas(fotosAuto, {clic(u("botonSeleccionar")), clic(u("celdaFoto")), clic(u("botonEliminarSeleccion"))}), {}, {},
+         u("vehiculoFotosView")},
+        sinPasos("fotos/VehiculoFotosView.qml#dialogoTipoFondo", T::Dialogo, M::Agencia, "dialogoTipoFondo",
+                 "pregunta qué muestra una foto subida sin su toma antes de cambiarle el fondo; las del servidor de "
+                 "muestra traen su toma, y subir una pasa por el selector de fotos, que el barrido salta por su falla "
+                 "conocida"),
         {u("fotos/CameraCaptureView.qml"), T::Dialogo, M::Agencia, u("camaraVista"),
          mas(fotosAuto, {clic(u("botonTomarFoto"))})},
         {u("comun/SelectorFotos.qml"), T::Dialogo, M::Agencia, u("selectorFotos"),
@@ -118,24 +191,38 @@ inline QList<Pantalla> tablaPantallas()
         {u("alta/PaginaAlta.qml#confirmarSalida"), T::Confirmacion, M::Agencia, u("confirmarSalida"),
          {clic(tarjeta(u("Manual"))), clic(u("campoKilometraje")), {Paso::Escribir, u("45000")}, tecla(Qt::Key_Escape)},
          {}, {}, u("manualImport")},
-        {u("alta/PaginaAlta.qml#avisoAgregado"), T::Dialogo, M::Agencia, u("avisoAgregado")},
-        {u("alta/CatalogoSeccion.qml#Dialog1"), T::Dialogo, M::Agencia, u("versionesCatalogo")},
-        {u("alta/ConfirmarVehiculoView.qml"), T::Dialogo, M::Agencia, u("confirmarVehiculo")},
-        {u("alta/ColaCargaView.qml"), T::Pagina, M::Agencia, u("colaCarga"), {clic(tarjeta(u("Cola de carga")))}},
-        {u("alta/ColaCargaView.qml#confirmarQuitar"), T::Confirmacion, M::Agencia, u("confirmarQuitar")},
-        {u("alta/EditarEnColaView.qml"), T::Hoja, M::Agencia, u("editarEnCola")},
-        {u("alta/SalidaConCola.qml"), T::Confirmacion, M::Agencia, u("salidaConCola")},
-        {u("control/VehiculoCreadoView.qml"), T::Pagina, M::Agencia, u("vehiculoCreado")},
-        {u("control/ProgramarEtiquetaView.qml"), T::Pagina, M::Agencia, u("programarEtiqueta")},
+        {u("alta/PaginaAlta.qml#avisoAgregado"), T::Dialogo, M::Agencia, u("avisoAgregado"),
+         mas(revision, {clic(u("botonAgregarALista"))})},
+        // The version picker as a sheet: the catalogue of a form that is a sheet itself.
+        {u("alta/CatalogoSeccion.qml#hojaVersiones"), T::Dialogo, M::Agencia, u("hojaVersiones"),
+         mas(consignas, {clic(u("botonNuevaConsigna")), clic(u("selectorMarcaCombo")), clicTexto(u("Nissan")),
+                         clic(u("selectorModeloCombo")), clicTexto(u("Versa")), clic(u("selectorAnioCombo")),
+                         clicTexto(u("2020")), clic(u("botonVersion"))})},
+        {u("alta/ConfirmarVehiculoView.qml"), T::Hoja, M::Agencia, u("confirmarVehiculo"), revision},
+        {u("alta/ColaCargaView.qml"), T::Pagina, M::Agencia, u("colaCarga"), {clicPrefijo(tarjeta(u("Cola de carga")))}},
+        {u("alta/ColaCargaView.qml#confirmarQuitar"), T::Confirmacion, M::Agencia, u("confirmarQuitar"),
+         mas(cola, {derecho(u("filaCola0")), clicTexto(u("Quitar de la lista"))}), {}, {}, u("colaCarga"), {},
+         mas(cola, {tabFila(u("listaCola"), 0), tecla(Qt::Key_Delete)})},
+        {u("alta/EditarEnColaView.qml"), T::Hoja, M::Agencia, u("editarEnCola"), mas(cola, {clic(u("filaCola0"))}),
+         u("editarKilometraje"), u("46000")},
+        // Closing the window with vehicles not uploaded.
+        {u("alta/SalidaConCola.qml"), T::Confirmacion, M::Agencia, u("salidaConCola"),
+         mas(cola, {tecla(Qt::Key_Q, Qt::ControlModifier)}), {}, {}, u("colaCarga")},
+        {u("control/VehiculoCreadoView.qml"), T::Pagina, M::Agencia, u("vehiculoCreado"),
+         mas(revision, {clic(u("botonSubirAhora"))})},
+        {u("control/ProgramarEtiquetaView.qml"), T::Pagina, M::Agencia, u("programarEtiqueta"),
+         mas(cola, {clic(u("botonSubirTodos")), clicTexto(u("Programar etiqueta NFC"))})},
 
         {u("control/UbicacionUnidadesView.qml"), T::Pagina, M::Agencia, u("ubicacionUnidades"),
          {clic(tarjeta(u("Ubicación y llaves")))}},
         {u("control/UbicacionLlavesView.qml"), T::Pagina, M::Agencia, u("ubicacionLlaves"),
          {clic(tarjeta(u("Ubicación y llaves"))), clic(u("unidad:VC-0008"))}},
         {u("control/EscanearNFCView.qml"), T::Pagina, M::Agencia, u("escanearNFC"), {clic(tarjeta(u("Escanear NFC")))}},
-        {u("control/FichaCompletaNFCView.qml"), T::Pagina, M::Agencia, u("fichaCompleta")},
-        {u("control/TallerDelAutoView.qml"), T::Pagina, M::Agencia, u("tallerDelAuto")},
-        {u("control/TallerDelAutoView.qml#visorFotoTaller"), T::Dialogo, M::Agencia, u("visorFotoTaller")},
+        {u("control/FichaCompletaNFCView.qml"), T::Pagina, M::Agencia, u("fichaCompleta"), escaneada},
+        {u("control/TallerDelAutoView.qml"), T::Pagina, M::Agencia, u("tallerDelAuto"),
+         mas(escaneada, {clic(u("botonVerTaller"))})},
+        {u("control/TallerDelAutoView.qml#visorFotoTaller"), T::Dialogo, M::Agencia, u("visorFotoTaller"),
+         mas(escaneada, {clic(u("botonVerTaller")), clic(u("foto:ft-1048-a"))})},
 
         {u("citas/CitasAgendaView.qml"), T::Pagina, M::Agencia, u("citasAgendaView"), {clic(tarjeta(u("Citas")))}},
         {u("citas/CitasServiciosLista.qml#confirmarCancelarCita"), T::Confirmacion, M::Agencia, u("confirmarCancelarCita"),
@@ -152,21 +239,41 @@ inline QList<Pantalla> tablaPantallas()
          mas(consignas, {clic(u("botonAcciones")), clic(u("accion_reagendar"))})},
         {u("citas/PublicarConsignaView.qml"), T::Hoja, M::Agencia, u("publicarConsigna"),
          mas(consignas, {clic(u("botonAcciones")), clic(u("accion_publicar"))})},
-        {u("citas/AgendarCitaView.qml"), T::Hoja, M::Agencia, u("agendarCita")},
+        {u("citas/AgendarCitaView.qml"), T::Hoja, M::Agencia, u("agendarCita"),
+         mas(llavesUnidad, {clic(u("botonAgendarCitaUnidad"))})},
         componente("citas/HojaCitas.qml", "la base de las hojas de citas (agendar, nueva, reagendar, publicar)"),
-        {u("citas/CitasUnidadSeccion.qml#Dialog1"), T::Dialogo, M::Agencia, u("dialogoCitasUnidad")},
-        {u("citas/DocumentosConsignaView.qml"), T::Pagina, M::Agencia, u("documentosConsignaView")},
-        {u("citas/DuenoConsignaSeccion.qml#sinWhatsAppDueno"), T::Dialogo, M::Agencia, u("sinWhatsAppDueno")},
-        {u("citas/DuenoConsignaSeccion.qml#Dialog1"), T::Dialogo, M::Agencia, u("dialogoDueno")},
-        {u("citas/FilaConsignacion.qml#dialogoCopiarTelefono"), T::Dialogo, M::Agencia, u("dialogoCopiarTelefono")},
-        {u("citas/FilaConsignacion.qml#Dialog1"), T::Dialogo, M::Agencia, u("dialogoFilaConsigna")},
+        {u("citas/CitasUnidadSeccion.qml#confirmarCancelarCitaUnidad"), T::Confirmacion, M::Agencia,
+         u("confirmarCancelarCitaUnidad"),
+         {clic(tarjeta(u("Ubicación y llaves"))), clic(u("busquedaUbicaciones")), {Paso::Escribir, u("VC-0001")},
+          clic(u("unidad:VC-0001")), clic(u("botonAcciones")), clic(u("accion_cancelar"))},
+         {}, {},
+         u("ubicacionLlaves")},
+        {u("citas/DocumentosConsignaView.qml"), T::Pagina, M::Agencia, u("documentosConsignaView"),
+         {clic(tarjeta(u("Consignación"))), clic(u("filaDocumentosRequeridos"))}},
+        // The desk has no program for phone or WhatsApp links (Barrido.h).
+        {u("citas/DuenoConsignaSeccion.qml#sinWhatsAppDueno"), T::Dialogo, M::Agencia, u("sinWhatsAppDueno"),
+         mas(autoConsignado, {clic(u("botonWhatsAppDueno"))})},
+        {u("citas/DuenoConsignaSeccion.qml#copiarTelefonoDueno"), T::Dialogo, M::Agencia, u("copiarTelefonoDueno"),
+         mas(autoConsignado, {clic(u("botonLlamar"))})},
+        {u("citas/FilaConsignacion.qml#dialogoCopiarTelefono"), T::Dialogo, M::Agencia, u("dialogoCopiarTelefono"),
+         mas(consignas, {clic(u("telefonoConsigna"))})},
+        {u("citas/FilaConsignacion.qml#sinWhatsAppConsigna"), T::Dialogo, M::Agencia, u("sinWhatsAppConsigna"),
+         mas(consignas, {clic(u("whatsappConsigna"))})},
+        componente("comun/DialogoFormulario.qml",
+                   "la base de los diálogos con datos escritos (gasto, vendido, las hojas del taller): cada uno es su fila"),
+        componente("comun/PreguntaEliminar.qml",
+                   "la pregunta antes de borrar: cada pantalla que la abre la declara con su nombre, y ésa es su fila"),
         componente("comun/PreguntaDescartar.qml",
                    "la pregunta de salir sin guardar: cada pantalla con datos la abre, y el barrido la revisa en cada una"),
 
         // --- Partner -------------------------------------------------------------
         {u("socio/SocioPanelView.qml"), T::Pagina, M::Socio, u("socioPanelView"), {}},
         componente("socio/SocioPanelView.qml#Page1", "la primera página de la pila del panel: es la raíz, socio/SocioPanelView.qml"),
-        {u("socio/SocioPanelView.qml#sesionTerminada"), T::Dialogo, M::Socio, u("sesionTerminada")},
+        {u("socio/SocioPanelView.qml#sesionTerminada"), T::Dialogo, M::Socio, u("sesionTerminada"),
+         {servidor([](ServidorPrueba &s) {
+              s.cuando("GET", QStringLiteral("/v1/socio/panel"), RespuestaPrueba::json("{\"message\":\"vencida\"}", 401));
+          }),
+          clic(u("botonActualizarSocio"))}},
         {u("socio/SocioUnidadView.qml"), T::Pagina, M::Socio, u("socioUnidadView"),
          {clic(u("pestanaAutos")), clic(u("auto_veh-008"))},
          u("precioListaEntrada"), u("245000")},
@@ -178,7 +285,9 @@ inline QList<Pantalla> tablaPantallas()
          u("Cantidad recibida"), u("2500")},
         {u("socio/SocioDineroSecciones.qml#confirmarQuitarPago"), T::Confirmacion, M::Socio, u("confirmarQuitarPago"),
          mas(dinero, {derecho(u("movimiento_pago-3")), clic(u("accion_quitar"))}), {}, {}, u("movimiento_pago-3")},
-        {u("socio/SocioDineroSecciones.qml#Dialog1"), T::Dialogo, M::Socio, u("dialogoDinero")},
+        sinPasos("socio/SocioDineroSecciones.qml#fallaEstadoCuenta", T::Dialogo, M::Socio, "fallaEstadoCuenta",
+                 "dice que el estado de cuenta no se pudo escribir al disco; escribirlo no falla en una carpeta que se "
+                 "puede escribir"),
 
         // --- Workshop ------------------------------------------------------------
         {u("modelo/TallerRaizView.qml"), T::Pagina, M::Taller, u("tallerRaiz"), {}},

@@ -286,11 +286,14 @@ bool VentanaPrueba::clicEn(QQuickItem *item, QPointF punto, Qt::MouseButton boto
     return true;
 }
 
-bool VentanaPrueba::desplazarHasta(QQuickItem *item)
+bool VentanaPrueba::desplazarHasta(QQuickItem *buscado)
 {
+    // The screen may make the item again while it settles (a section
+    // rebuilt when its data arrives): then there is nothing to bring here.
+    const QPointer<QQuickItem> item(buscado);
     if (!item || !ventana)
         return false;
-    for (int vuelta = 0; vuelta < 80; ++vuelta) {
+    for (int vuelta = 0; vuelta < 80 && item; ++vuelta) {
         // What shows of the window where the item is: a scrolled form shows
         // its content only inside its own frame, not under the bars around it.
         QRectF zona(0, 0, ventana->width(), ventana->height());
@@ -307,6 +310,8 @@ bool VentanaPrueba::desplazarHasta(QQuickItem *item)
             // Wheel turns leave the form gliding: in sight is where it stops.
             for (int quieto = 0, vez = 0; quieto < 3 && vez < 100; ++vez) {
                 QTest::qWait(20);
+                if (!item)
+                    return false;
                 const QRectF ahora = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
                 quieto = ahora == rect ? quieto + 1 : 0;
                 rect = ahora;
