@@ -210,9 +210,10 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
-    // A typed price not yet published: another tab asks first; "Seguir
-    // editando" keeps the car and the price, "Descartar" goes to the tab.
-    void unPrecioEscritoPreguntaAntesDeOtraPestana()
+    // A typed price not yet published: another tab, or the bar's "Atrás",
+    // asks first; "Seguir editando" keeps the car and the price, "Descartar"
+    // goes to the tab.
+    void unPrecioEscritoPreguntaAntesDeSalir()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
         QVERIFY(v.abrir());
@@ -235,6 +236,12 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
         QVERIFY(v.buscar(QStringLiteral("socioUnidadView")));
         QVERIFY(v.buscar(QStringLiteral("pestanaAutos"))->property("checked").toBool());
+        QVERIFY(lista->property("text").toString().contains(QStringLiteral("245000")));
+        // The bar's "Atrás" asks the same.
+        QVERIFY(v.clic(QStringLiteral("botonAtras")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+        QVERIFY(v.buscar(QStringLiteral("socioUnidadView")));
         QVERIFY(lista->property("text").toString().contains(QStringLiteral("245000")));
 
         QVERIFY(v.clic(QStringLiteral("pestanaDinero")));
