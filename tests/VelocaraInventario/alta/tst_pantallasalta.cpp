@@ -11,9 +11,12 @@
 
 
 #include <functional>
+#include <optional>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QQmlComponent>
 #include <QQuickItem>
+#include <QQmlApplicationEngine>
 #include <QTemporaryDir>
 
 namespace tst_pantallasalta {
@@ -70,6 +73,33 @@ bool elegir(VentanaPrueba &v, const QString &selector, const QString &texto)
     }
     return v.clic(entrada);
 }
+// Whether the common delete question shows "Cancelar" before its action on
+// this desktop; none when it could not be shown.
+std::optional<bool> cancelarAntesQueEliminar(VentanaPrueba &v)
+{
+    QQmlComponent componente(v.motor.get());
+    componente.setData("import QtQuick\nimport VelocaraComun\nPreguntaEliminar { title: \"¿Eliminar?\" }\n", QUrl());
+    std::unique_ptr<QObject> pregunta(componente.createWithInitialProperties(
+        {{QStringLiteral("parent"), QVariant::fromValue<QObject *>(v.ventana->contentItem())}}));
+    if (!pregunta)
+        return std::nullopt;
+    QMetaObject::invokeMethod(pregunta.get(), "open");
+    QQuickItem *cancelar = nullptr;
+    QQuickItem *eliminar = nullptr;
+    const bool visibles = VentanaPrueba::esperar([&] {
+        QQuickItem *pie = pregunta->property("footer").value<QQuickItem *>();
+        cancelar = VentanaPrueba::buscarEn(pie, QStringLiteral("botonCancelarEliminar"));
+        eliminar = VentanaPrueba::buscarEn(pie, QStringLiteral("botonConfirmarEliminar"));
+        return cancelar && eliminar && seMuestra(cancelar) && seMuestra(eliminar);
+    });
+    if (!visibles)
+        return std::nullopt;
+    const bool antes = cancelar->mapToScene(QPointF()).x() < eliminar->mapToScene(QPointF()).x();
+    QMetaObject::invokeMethod(pregunta.get(), "close");
+    VentanaPrueba::esperar([&] { return !pregunta->property("visible").toBool(); });
+    return antes;
+}
+
 } // namespace
 
 class TestPantallasAlta : public QObject
@@ -306,6 +336,14 @@ private slots:
         v.captura(u("alta-vin"));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperarTexto(u("¿Salir sin subir este vehículo?")));
+        // Its buttons stand in the desktop's order, the one of the common
+        // delete question: staying where cancelling is, leaving where deleting is.
+        QQuickItem *seguir = v.esperarItem(u("botonSeguirEditando"));
+        QQuickItem *descartar = v.esperarItem(u("botonSalirDescartar"));
+        QVERIFY(seguir && descartar);
+        const std::optional<bool> cancelarAntes = cancelarAntesQueEliminar(v);
+        QVERIFY(cancelarAntes.has_value());
+        QCOMPARE(seguir->mapToScene(QPointF()).x() < descartar->mapToScene(QPointF()).x(), *cancelarAntes);
         QVERIFY(v.clic(u("botonSeguirEditando")));
         QVERIFY(v.esperar([&] { return !v.buscarTexto(u("¿Salir sin subir este vehículo?")); }));
         QQuickItem *pagina = v.buscar(u("vinImport"));
