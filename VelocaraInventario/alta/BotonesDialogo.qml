@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import VelocaraInventario
 
 // The button row at the foot of a dialog, in the desktop's own order (as in
 // the common questions): each button names its role

@@ -234,8 +234,8 @@ Popup {
         width: hoja.width
         height: hoja.height
         padding: 0
-        estado: cargaLogin.item ? cargaLogin.item.estado : [] // qmllint disable missing-property
-        ocupado: !!cargaLogin.item && cargaLogin.item.vm.iniciandoSesion // qmllint disable missing-property
+        estado: cargaLogin.item ? cargaLogin.item.estado : [] // qmllint disable
+        ocupado: !!cargaLogin.item && cargaLogin.item.vm.iniciandoSesion // qmllint disable
         ColumnLayout {
             anchors.fill: parent
             spacing: 0

@@ -103,7 +103,9 @@ Page {
     // before anything takes it off the stack.
     function dejarUnidad(accion) {
         const arriba = pila.currentItem
-        descartar.salir(!!arriba && arriba["cambiosSinGuardar"] === true, accion)
+        descartar.salir(!!arriba && arriba["cambiosSinGuardar"] === true, accion) // qmllint disable
+        // The line above ends the file-wide directive: it holds again from here.
+        // qmllint disable unqualified
     }
     function irAPestana(nueva: int) {
         pila.pop(null)

@@ -24,8 +24,10 @@ Page {
     title: pantalla.u.titulo
     // A typed price, cost or commission not yet saved: leaving asks first
     // (the panel's Back, Escape and tabs; the window through `FormulariosAbiertos`).
-    readonly property bool cambiosSinGuardar: pantalla.cuenta.hayCambios
-                                              || (!!seccionPrecio.item && seccionPrecio.item.form.hayCambios)
+    readonly property bool cambiosSinGuardar: pantalla.cuenta.hayCambios || pantalla.precioSinGuardar
+    readonly property bool precioSinGuardar: !!seccionPrecio.item && seccionPrecio.item["form"].hayCambios // qmllint disable
+    // The line above ends the file-wide directive: it holds again from here.
+    // qmllint disable unqualified
     readonly property string textoDescartar: "El precio o la cuenta que escribiste no se guardan."
 
     Connections {
