@@ -283,6 +283,21 @@ private slots:
         QVERIFY(clicHastaQue(v, u("tarjeta:Cola de carga (1)"), [&] { return v.buscar(u("colaCarga")) != nullptr; }));
         QVERIFY(v.esperarTexto(u("Subir 1 vehículo")));
         v.captura(u("alta-cola"));
+        // Delete on the row asks, naming the vehicle; Enter there takes
+        // nothing out, Escape keeps it.
+        QVERIFY(v.tabHasta(v.buscar(u("listaCola"))));
+        v.tecla(Qt::Key_Delete);
+        QQuickItem *quitar = v.esperarItem(u("botonQuitarConfirmado"));
+        QVERIFY(quitar);
+        const QString resumen = v.app->alta()->lote()->filas().value(0).toMap().value(u("resumen")).toString();
+        QVERIFY(!resumen.isEmpty());
+        QVERIFY(v.esperarTexto(u("¿Quitar %1 de la lista?").arg(resumen)));
+        v.tecla(Qt::Key_Return);
+        QTest::qWait(200);
+        QCOMPARE(v.app->alta()->lote()->porSubir(), 1);
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("botonQuitarConfirmado")); }));
+        QCOMPARE(v.app->alta()->lote()->porSubir(), 1);
         QVERIFY(clicHastaQue(v, u("botonSubirTodos"), [&] { return v.app->alta()->lote()->subiendoTodo()
                                                                    || v.app->alta()->lote()->porSubir() == 0; }));
         QVERIFY(v.esperar([&] { return v.app->alta()->lote()->porSubir() == 0; }, 15000));
