@@ -99,7 +99,7 @@ bool ApoyoOrdenes::abrirArchivo(const QString &ruta) const
 {
     // The desktop's opener says yes as soon as it starts, even when nothing
     // on this computer opens the file: that is asked first.
-    if (!CopiaArchivo::hayProgramaPara(ruta))
+    if (!hayProgramaParaArchivo(ruta))
         return false;
     return abridorUrl()(QUrl::fromLocalFile(ruta));
 }

@@ -1,20 +1,19 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
-import VelocaraInventario
 
-// The button row at the foot of a dialog: cancel first, the action last, both
-// at the trailing end.
+// The button row at the foot of a dialog, in the desktop's own order (as in
+// the common questions): each button names its role
+// (`DialogButtonBox.buttonRole`) and the box places it by that role. The
+// buttons do what their own `onClicked` says; the box closes nothing itself.
 Pane {
     id: pie
-    default property alias botones: fila.data
+    default property alias botones: caja.contentData
     background: null
-    RowLayout {
-        id: fila
+    DialogButtonBox {
+        id: caja
         width: parent.width
-        spacing: Tema.espacio
-        Item {
-            Layout.fillWidth: true
-        }
+        alignment: Qt.AlignRight
+        padding: 0
+        background: null
     }
 }

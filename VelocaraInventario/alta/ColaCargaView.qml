@@ -218,40 +218,19 @@ Page {
         }
     }
 
-    Dialog {
+    // Names the vehicle; only its own button takes it out.
+    PreguntaEliminar {
         id: confirmarQuitar
         objectName: "confirmarQuitar"
         property string filaId
         property string resumen
-        title: "¿Quitar de la lista?"
-        modal: true
-        focus: true
-        width: 440
+        title: "¿Quitar " + confirmarQuitar.resumen + " de la lista?" // texto propio
+        texto: "Sale de la lista; lo que ya se subió queda en el servidor."
+        textoAccion: "Quitar"
+        iconoAccion: "list-remove"
+        nombreConfirmar: "botonQuitarConfirmado"
         onClosed: lista.forceActiveFocus()
-        anchors.centerIn: Overlay.overlay
-        // The summary holds the catalogue's names: a long one breaks inside a
-        // word and ends in an ellipsis rather than run past the dialog.
-        Label {
-            width: parent.width
-            wrapMode: Text.Wrap
-            maximumLineCount: 6
-            elide: Text.ElideRight
-            text: confirmarQuitar.resumen + " sale de la lista; lo que ya se subió queda en el servidor."
-            textFormat: Text.PlainText
-        }
-        footer: BotonesDialogo {
-            Button {
-                text: "Cancelar"
-                onClicked: confirmarQuitar.reject()
-            }
-            Button {
-                objectName: "botonQuitarConfirmado"
-                text: "Quitar"
-                palette.buttonText: Tema.rojo
-                onClicked: confirmarQuitar.accept()
-            }
-        }
-        onAccepted: pantalla.lote.quitarFila(confirmarQuitar.filaId)
+        onConfirmado: pantalla.lote.quitarFila(confirmarQuitar.filaId)
     }
 
     EditarEnColaView {

@@ -198,6 +198,7 @@ Dialog {
                 padding: 0
                 Button {
                     objectName: "botonCancelarRevision"
+                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
                     text: "Cancelar"
                     enabled: !hoja.vm.enviando
                     onClicked: hoja.reject()

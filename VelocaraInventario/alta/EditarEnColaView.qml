@@ -171,10 +171,12 @@ Dialog {
     footer: BotonesDialogo {
         Button {
             text: "Cancelar"
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
             onClicked: editor.reject()
         }
         Button {
             objectName: "botonGuardarEdicion"
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
             text: "Guardar"
             font.bold: true
             highlighted: true

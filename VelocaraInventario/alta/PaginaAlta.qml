@@ -128,11 +128,13 @@ Page {
             Button {
                 objectName: "botonSeguirEditando"
                 text: "Seguir editando"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
                 onClicked: confirmarSalida.reject()
             }
             Button {
                 objectName: "botonSalirDescartar"
                 text: "Salir y descartar"
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable
                 palette.buttonText: Tema.rojo
                 onClicked: {
                     confirmarSalida.close()
@@ -165,6 +167,7 @@ Page {
                 id: botonCargarOtro
                 objectName: "botonCargarOtro"
                 text: "Cargar otro"
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
                 onClicked: agregado.accept()
             }
         }

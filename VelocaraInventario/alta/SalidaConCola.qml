@@ -36,11 +36,13 @@ Dialog {
     footer: BotonesDialogo {
         Button {
             text: "Cancelar"
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
             onClicked: aviso.reject()
         }
         Button {
             objectName: "botonSalirIgual"
             text: "Salir igual"
+            DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable
             palette.buttonText: Tema.rojo
             onClicked: aviso.accept()
         }

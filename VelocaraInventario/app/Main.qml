@@ -91,15 +91,37 @@ ApplicationWindow {
         source: "../alta/SalidaConCola.qml"
         onLoaded: salidaConCola.item["ventana"] = ventana
     }
-    // Unsaved input of a form (the workshop's) asks first too.
+    // Unsaved input asks first: of an open dialog, sheet or page of either
+    // module (`FormulariosAbiertos`), then of the pages the root keeps.
+    property bool cierreConfirmado: false
     onClosing: cierre => {
-        const pantalla = raiz.item
-        if (pantalla && typeof pantalla["alCerrar"] === "function")
-            pantalla["alCerrar"](cierre)
+        if (!ventana.cierreConfirmado) {
+            const formulario = FormulariosAbiertos.conCambios()
+            if (formulario) {
+                cierre.accepted = false
+                preguntaCierre.texto = formulario["textoDescartar"] || preguntaCierre.textoGeneral // qmllint disable
+                preguntaCierre.salir(true, () => {
+                    ventana.cierreConfirmado = true
+                    ventana.close()
+                })
+                return
+            }
+            const pantalla = raiz.item
+            if (pantalla && typeof pantalla["alCerrar"] === "function")
+                pantalla["alCerrar"](cierre)
+        }
         if (cierre.accepted) {
             salidaConCola.active = true
             salidaConCola.item.alCerrar(cierre)
         }
+        // Kept from closing by a later question: the next try asks again.
+        if (!cierre.accepted)
+            ventana.cierreConfirmado = false
+    }
+    PreguntaDescartar {
+        id: preguntaCierre
+        objectName: "preguntaDescartarCierre"
+        readonly property string textoGeneral: "Lo que escribiste y no guardaste se pierde al salir."
     }
     // Ctrl+Q quits from any screen, through the same questions as closing.
     Shortcut {

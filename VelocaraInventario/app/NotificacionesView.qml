@@ -13,17 +13,20 @@ Page {
     title: "Notificaciones"
 
     readonly property NotificacionesViewModel vm: Aplicacion.nuevasNotificaciones()
-    // The delete confirmation on show: "leidas", "todas", "una" (the row
-    // `idAEliminar`) or none ("").
+    // What the delete question asks about: "leidas", "todas" or "una" (the
+    // row `idAEliminar`, titled `tituloAEliminar`); set each time it opens,
+    // and kept while it closes (it closes before it confirms).
     property string confirmandoEliminar: ""
     property string idAEliminar: ""
+    property string tituloAEliminar: ""
 
     function pedirConfirmacion(cual: string) {
         bandeja.confirmandoEliminar = cual
         confirmacion.open()
     }
-    function pedirBorrar(id: string) {
+    function pedirBorrar(id: string, titulo: string) {
         bandeja.idAEliminar = id
+        bandeja.tituloAEliminar = titulo
         bandeja.pedirConfirmacion("una")
     }
 
@@ -152,7 +155,7 @@ Page {
                 Accessible.name: fila.titulo
                 Keys.onReturnPressed: fila.clicked()
                 Keys.onEnterPressed: fila.clicked()
-                Keys.onDeletePressed: bandeja.pedirBorrar(fila.idNotificacion)
+                Keys.onDeletePressed: bandeja.pedirBorrar(fila.idNotificacion, fila.titulo)
                 topPadding: 10
                 bottomPadding: 10
                 onClicked: {
@@ -228,7 +231,7 @@ Page {
                         text: "Eliminar"
                         Accessible.name: "Eliminar " + fila.titulo
                         palette.buttonText: Tema.peligro
-                        onClicked: bandeja.pedirBorrar(fila.idNotificacion)
+                        onClicked: bandeja.pedirBorrar(fila.idNotificacion, fila.titulo)
                     }
                 }
             }
@@ -260,51 +263,20 @@ Page {
         running: visible
     }
 
-    Dialog {
+    // The common question: names what goes, and only its own button deletes.
+    PreguntaEliminar {
         id: confirmacion
         objectName: "confirmacionEliminar"
-        anchors.centerIn: parent
-        modal: true
-        focus: true
         title: bandeja.confirmandoEliminar === "todas" ? "¿Eliminar todas las notificaciones?" // texto propio
-             : bandeja.confirmandoEliminar === "una" ? "¿Eliminar esta notificación?"
+             : bandeja.confirmandoEliminar === "una" ? "¿Eliminar «" + bandeja.tituloAEliminar + "»?"
              : "¿Eliminar las notificaciones leídas?"
-        Label {
-            text: "No se puede deshacer."
-            textFormat: Text.PlainText
-        }
-        footer: RowLayout {
-            spacing: 8
-            Item {
-                Layout.fillWidth: true
-            }
-            Button {
-                objectName: "botonCancelarEliminar"
-                text: "Cancelar"
-                onClicked: confirmacion.close()
-            }
-            Button {
-                id: botonConfirmarEliminar
-                objectName: "botonConfirmarEliminar"
-                text: "Eliminar"
-                highlighted: true
-                palette.buttonText: Tema.peligro
-                onClicked: {
-                    // What the user chose when the confirmation opened.
-                    if (bandeja.confirmandoEliminar === "una")
-                        bandeja.vm.borrar(bandeja.idAEliminar)
-                    else
-                        bandeja.vm.borrarTodas(bandeja.confirmandoEliminar === "leidas")
-                    confirmacion.close()
-                }
-            }
-            Item {
-                implicitWidth: 4
-            }
-        }
-        onClosed: {
-            bandeja.confirmandoEliminar = ""
-            bandeja.idAEliminar = ""
+        texto: "No se puede deshacer."
+        // What the user chose when the question opened.
+        onConfirmado: {
+            if (bandeja.confirmandoEliminar === "una")
+                bandeja.vm.borrar(bandeja.idAEliminar)
+            else
+                bandeja.vm.borrarTodas(bandeja.confirmandoEliminar === "leidas")
         }
     }
 }

@@ -330,7 +330,12 @@ bool NotificacionesViewModel::abrirWhatsApp(const QString &id)
     if (!fila || !fila->whatsappUrl)
         return false;
     const std::optional<QUrl> enlace = enlaceWhatsAppSeguro(*fila->whatsappUrl);
-    if (!enlace || !abrirEnlace)
+    if (!enlace)
         return false;
-    return abrirEnlace(*enlace);
+    // Said as the other screens that open a chat say it.
+    if (!abrirEnlace || !abrirEnlace(*enlace)) {
+        m_modelo.ponerError(QStringLiteral("No se pudo abrir WhatsApp en este equipo."));
+        return false;
+    }
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AbrirEnlace.h"
 #include "EnlacesExternos.h"
 #include "ListaPaginada.h"
 #include "NotificacionesRepository.h"
@@ -128,10 +129,11 @@ public:
     Q_INVOKABLE void borrar(const QString &id);
     Q_INVOKABLE void marcarTodas();
     Q_INVOKABLE void borrarTodas(bool soloLeidas);
-    // Opens the row's WhatsApp confirmation link; false when it has none.
+    // Opens the row's WhatsApp confirmation link; false when it has none, or
+    // when this computer could not open it (said in `error`).
     Q_INVOKABLE bool abrirWhatsApp(const QString &id);
 
-    AbridorEnlaces abrirEnlace = abrirConElSistema;
+    AbridorEnlaces abrirEnlace = abrirEnlaceEnEscritorio;
 
 signals:
     void soloNoLeidasChanged();

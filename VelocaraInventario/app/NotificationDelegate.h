@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AbrirEnlace.h"
 #include "CentroNotificaciones.h"
 #include "EnlacesExternos.h"
 
@@ -100,7 +101,7 @@ public:
     // (whether it acted) is ignored. Unset: the tap does nothing.
     std::function<bool(const QVariantMap &)> tallerAvisos;
     // Opens a WhatsApp link.
-    AbridorEnlaces abrirEnlace = abrirConElSistema;
+    AbridorEnlaces abrirEnlace = abrirEnlaceEnEscritorio;
 
 signals:
     void abrirConsignaciones();

@@ -224,7 +224,8 @@ Popup {
         onClosed: hoja.perfilAEliminar = null
     }
 
-    Popup {
+    // Escape or "Cancelar" after typing asks first (as closing the window does).
+    DialogoFormulario {
         id: hojaLogin
         objectName: "hojaAgregarCuenta"
         modal: true
@@ -233,6 +234,8 @@ Popup {
         width: hoja.width
         height: hoja.height
         padding: 0
+        estado: cargaLogin.item ? cargaLogin.item.estado : [] // qmllint disable
+        ocupado: !!cargaLogin.item && cargaLogin.item.vm.iniciandoSesion // qmllint disable
         ColumnLayout {
             anchors.fill: parent
             spacing: 0
@@ -241,7 +244,7 @@ Popup {
                 ToolButton {
                     objectName: "botonCancelarAgregar"
                     text: "Cancelar"
-                    onClicked: hojaLogin.close()
+                    onClicked: hojaLogin.cancelar()
                 }
             }
             // Loaded by its address: a bound component may not be made
@@ -253,6 +256,8 @@ Popup {
                 focus: true
                 active: hojaLogin.opened
                 source: Qt.resolvedUrl("LoginView.qml")
+                // What the screen starts with (an e-mail it remembers) is no input.
+                onLoaded: hojaLogin.tomarComoInicial()
             }
             Connections {
                 target: cargaLogin.item

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AbrirEnlace.h"
 #include "AgendarCitaViewModel.h"
 #include "CitasListaViewModel.h"
 #include "ConsignacionesViewModel.h"
@@ -50,7 +51,7 @@ public:
     Q_INVOKABLE void copiarTexto(const QString &texto);
 
     // Tests replace the desktop's opener.
-    AbridorEnlaces abridor = abrirConElSistema;
+    AbridorEnlaces abridor = abrirEnlaceEnEscritorio;
 
 private:
     Aplicacion &m_app;

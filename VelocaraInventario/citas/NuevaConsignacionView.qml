@@ -15,6 +15,13 @@ HojaCitas {
     // Reloaded once the visit is booked, even if this sheet closed first.
     property QtObject lista: null
     readonly property NuevaConsignacionViewModel vm: Aplicacion.citas.nuevaConsignacion()
+    readonly property CrearVehiculoViewModel auto: hoja.vm.vehiculo
+    estado: [hoja.vm.vin, hoja.auto.marcaId, hoja.auto.modeloId, hoja.auto.anioId, hoja.auto.versionId,
+        hoja.auto.versionLibre, hoja.auto.kilometraje, hoja.auto.precio, hoja.auto.motor, hoja.auto.cilindros,
+        hoja.auto.transmision, hoja.auto.combustible, hoja.auto.carroceria, hoja.auto.puertas, hoja.auto.pasajeros,
+        hoja.auto.rendimiento, hoja.vm.duenoNombre, hoja.vm.duenoTelefono, hoja.vm.asesor, hoja.vm.notas,
+        hoja.vm.horario.haySeleccion]
+    ocupado: hoja.vm.guardando
     Component.onCompleted: {
         hoja.vm.recargarTrasGuardar(hoja.lista)
         hoja.vm.cargar()
@@ -158,7 +165,7 @@ HojaCitas {
     footer: DialogButtonBox {
         Button {
             text: "Cancelar"
-            onClicked: hoja.close()
+            onClicked: hoja.cancelar()
         }
         Button {
             id: botonAgendar

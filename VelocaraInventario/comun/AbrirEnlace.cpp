@@ -1,29 +1,63 @@
 #include "AbrirEnlace.h"
 
-#include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 
 namespace {
 
-// What `xdg-mime query default <tipo>` names ("" when nothing, or no xdg-mime).
-QString programaPorDefecto(const QString &tipo)
+// The installed desktop entry `id` ("org.gnome.Evince.desktop"; a "-" may
+// stand for a folder), unless it is hidden.
+bool entradaInstalada(const QStringList &carpetas, const QString &id)
 {
-    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (xdgMime.isEmpty())
-        return {};
-    QProcess proceso;
-    proceso.setProcessChannelMode(QProcess::SeparateChannels);
-    proceso.setStandardErrorFile(QProcess::nullDevice());
-    proceso.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), tipo});
-    if (!proceso.waitForFinished(3000)) {
-        proceso.kill();
-        proceso.waitForFinished(1000);
-        return {};
+    for (const QString &carpeta : carpetas) {
+        QString ruta = carpeta + QLatin1Char('/') + id;
+        if (!QFileInfo::exists(ruta))
+            ruta = carpeta + QLatin1Char('/') + QString(id).replace(QLatin1Char('-'), QLatin1Char('/'));
+        if (!QFileInfo::exists(ruta))
+            continue;
+        QFile f(ruta);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        return !f.readAll().contains("\nHidden=true");
     }
-    if (proceso.exitStatus() != QProcess::NormalExit || proceso.exitCode() != 0)
-        return {};
-    return QString::fromLocal8Bit(proceso.readAllStandardOutput()).trimmed();
+    return false;
+}
+
+// Whether a desktop entry's text declares one of `tipos` in its MimeType key.
+bool declara(const QByteArray &entrada, const QStringList &tipos)
+{
+    for (const QByteArray &linea : entrada.split('\n')) {
+        if (!linea.startsWith("MimeType="))
+            continue;
+        const QList<QByteArray> declarados = linea.mid(9).trimmed().split(';');
+        for (const QString &t : tipos)
+            if (declarados.contains(t.toUtf8()))
+                return true;
+    }
+    return false;
+}
+
+// The association lists, first to last: the desktop's own and the general
+// one of each configuration folder, then those beside the entries.
+QStringList listasDeAsociaciones(const QStringList &aplicaciones)
+{
+    QStringList nombres;
+    for (const QString &escritorio : qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        nombres << escritorio.toLower() + QStringLiteral("-mimeapps.list");
+    nombres << QStringLiteral("mimeapps.list");
+    QStringList listas;
+    for (const QString &c : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+        for (const QString &n : std::as_const(nombres))
+            listas << c + QLatin1Char('/') + n;
+    for (const QString &c : aplicaciones)
+        for (const QString &n : std::as_const(nombres))
+            listas << c + QLatin1Char('/') + n;
+    return listas;
 }
 
 bool hayNavegador()
@@ -39,16 +73,62 @@ bool hayNavegador()
 
 } // namespace
 
+bool hayProgramaParaTipos(const QStringList &tipos)
+{
+    if (tipos.isEmpty())
+        return false;
+    const QStringList aplicaciones = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+    for (const QString &lista : listasDeAsociaciones(aplicaciones)) {
+        QFile f(lista);
+        if (!f.exists() || !f.open(QIODevice::ReadOnly))
+            continue;
+        bool enGrupo = false;
+        for (const QByteArray &crudo : f.readAll().split('\n')) {
+            const QByteArray linea = crudo.trimmed();
+            if (linea.startsWith('[')) {
+                enGrupo = linea == "[Default Applications]" || linea == "[Added Associations]";
+                continue;
+            }
+            const qsizetype igual = linea.indexOf('=');
+            if (!enGrupo || igual < 0 || !tipos.contains(QString::fromUtf8(linea.left(igual).trimmed())))
+                continue;
+            for (const QByteArray &id : linea.mid(igual + 1).split(';'))
+                if (!id.trimmed().isEmpty() && entradaInstalada(aplicaciones, QString::fromUtf8(id.trimmed())))
+                    return true;
+        }
+    }
+    for (const QString &carpeta : aplicaciones) {
+        QDirIterator it(carpeta, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray entrada = f.readAll();
+            if (declara(entrada, tipos) && !entrada.contains("\nHidden=true"))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool hayProgramaParaArchivo(const QString &ruta)
+{
+    if (!QFileInfo(ruta).isFile())
+        return false;
+    const QMimeType tipo = QMimeDatabase().mimeTypeForFile(ruta);
+    return hayProgramaParaTipos(QStringList{tipo.name()} + tipo.aliases());
+}
+
 bool hayProgramaParaEnlace(const QUrl &enlace)
 {
     if (!enlace.isValid() || enlace.scheme().isEmpty())
         return false;
     if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
         return false;
+    if (enlace.isLocalFile())
+        return hayProgramaParaArchivo(enlace.toLocalFile());
     const QString esquema = enlace.scheme().toLower();
-    if (esquema == QLatin1String("file"))
-        return true;
-    if (!programaPorDefecto(QStringLiteral("x-scheme-handler/") + esquema).isEmpty())
+    if (hayProgramaParaTipos({QStringLiteral("x-scheme-handler/") + esquema}))
         return true;
     return (esquema == QLatin1String("https") || esquema == QLatin1String("http")) && hayNavegador();
 }
@@ -57,5 +137,13 @@ bool abrirEnlaceEnEscritorio(const QUrl &enlace)
 {
     if (!hayProgramaParaEnlace(enlace))
         return false;
-    return QDesktopServices::openUrl(enlace);
+    // Started here rather than by Qt's opener, which writes the link to the
+    // log when it cannot start; what xdg-open prints goes nowhere either.
+    QProcess xdgOpen;
+    xdgOpen.setProgram(QStandardPaths::findExecutable(QStringLiteral("xdg-open")));
+    xdgOpen.setArguments({enlace.toString(QUrl::FullyEncoded)});
+    xdgOpen.setStandardInputFile(QProcess::nullDevice());
+    xdgOpen.setStandardOutputFile(QProcess::nullDevice());
+    xdgOpen.setStandardErrorFile(QProcess::nullDevice());
+    return xdgOpen.startDetached();
 }

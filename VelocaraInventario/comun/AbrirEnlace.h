@@ -1,19 +1,32 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
 #include <QUrl>
 
-// Links handed to the desktop (a WhatsApp chat in the browser, a phone call).
-// Qt's own opener reports success as soon as it started the desktop's helper,
-// and when it finds no helper at all it writes the whole link, with the
+// Files and links handed to the desktop (a WhatsApp chat in the browser, a
+// phone call, a saved PDF), the same for both modules. Qt's own opener
+// reports success as soon as it started the desktop's helper, and when it
+// finds no helper, or cannot start it, it writes the whole link, with the
 // customer's phone and message, to the log. Here the desktop is asked first
-// whether anything takes links of that kind, and nothing of the link is ever
-// written anywhere.
+// whether anything takes the file or link, and nothing of it is ever written
+// anywhere.
 
-// Whether this desktop has a program for the link's kind: xdg-open, and a
-// handler registered for its scheme (for http and https, also a browser
-// the generic xdg-open falls back to).
+// Whether this computer has a program for one of these types (a file's MIME
+// type and its aliases, or "x-scheme-handler/" and a link's scheme): an
+// association in a mimeapps.list (the user's, the desktop's, the system's)
+// whose desktop entry is installed, or an installed desktop entry that
+// declares the type. The one lookup of both.
+bool hayProgramaParaTipos(const QStringList &tipos);
+
+// Whether this computer has a program for the file's type.
+bool hayProgramaParaArchivo(const QString &ruta);
+
+// Whether this desktop can open the link: xdg-open, and a program for the
+// file (a "file:" link) or for the link's scheme (for http and https, also a
+// browser the generic xdg-open falls back to).
 bool hayProgramaParaEnlace(const QUrl &enlace);
 
-// Opens the link with the desktop's program; false, and nothing started or
-// logged, when there is none or it could not be started.
+// Opens the file or link with the desktop's program; false, and nothing
+// started or logged, when there is none or it could not be started.
 bool abrirEnlaceEnEscritorio(const QUrl &enlace);

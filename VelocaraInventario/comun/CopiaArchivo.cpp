@@ -1,10 +1,8 @@
 #include "CopiaArchivo.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QMimeDatabase>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -88,89 +86,6 @@ QString copiar(const QString &origen, const QString &destino)
     if (!salida.commit())
         return causa(destino, bytes.size());
     return {};
-}
-
-namespace {
-// The installed desktop entry `id` ("org.gnome.Evince.desktop"; a "-" may
-// stand for a folder), unless it is hidden.
-bool entradaInstalada(const QStringList &carpetas, const QString &id)
-{
-    for (const QString &carpeta : carpetas) {
-        QString ruta = carpeta + QLatin1Char('/') + id;
-        if (!QFileInfo::exists(ruta))
-            ruta = carpeta + QLatin1Char('/') + QString(id).replace(QLatin1Char('-'), QLatin1Char('/'));
-        if (!QFileInfo::exists(ruta))
-            continue;
-        QFile f(ruta);
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        return !f.readAll().contains("\nHidden=true");
-    }
-    return false;
-}
-
-// Whether a desktop entry's text declares one of `tipos` in its MimeType key.
-bool declara(const QByteArray &entrada, const QStringList &tipos)
-{
-    for (const QByteArray &linea : entrada.split('\n')) {
-        if (!linea.startsWith("MimeType="))
-            continue;
-        const QList<QByteArray> declarados = linea.mid(9).trimmed().split(';');
-        for (const QString &t : tipos)
-            if (declarados.contains(t.toUtf8()))
-                return true;
-    }
-    return false;
-}
-} // namespace
-
-bool hayProgramaPara(const QString &ruta)
-{
-    if (!QFileInfo(ruta).isFile())
-        return false;
-    const QMimeType tipo = QMimeDatabase().mimeTypeForFile(ruta);
-    QStringList tipos{tipo.name()};
-    tipos += tipo.aliases();
-    const QStringList aplicaciones = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
-    // Associations first: the user's, the system's, those beside the entries.
-    QStringList listas;
-    for (const QString &c : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
-        listas << c + QStringLiteral("/mimeapps.list");
-    for (const QString &c : aplicaciones)
-        listas << c + QStringLiteral("/mimeapps.list");
-    for (const QString &lista : std::as_const(listas)) {
-        if (!QFileInfo::exists(lista))
-            continue;
-        QFile f(lista);
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        bool enGrupo = false;
-        for (const QByteArray &crudo : f.readAll().split('\n')) {
-            const QByteArray linea = crudo.trimmed();
-            if (linea.startsWith('[')) {
-                enGrupo = linea == "[Default Applications]" || linea == "[Added Associations]";
-                continue;
-            }
-            const qsizetype igual = linea.indexOf('=');
-            if (!enGrupo || igual < 0 || !tipos.contains(QString::fromUtf8(linea.left(igual).trimmed())))
-                continue;
-            for (const QByteArray &id : linea.mid(igual + 1).split(';'))
-                if (!id.trimmed().isEmpty() && entradaInstalada(aplicaciones, QString::fromUtf8(id.trimmed())))
-                    return true;
-        }
-    }
-    for (const QString &carpeta : aplicaciones) {
-        QDirIterator it(carpeta, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile f(it.next());
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray entrada = f.readAll();
-            if (declara(entrada, tipos) && !entrada.contains("\nHidden=true"))
-                return true;
-        }
-    }
-    return false;
 }
 
 } // namespace CopiaArchivo

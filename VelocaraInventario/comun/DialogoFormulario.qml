@@ -8,7 +8,8 @@ import VelocaraComun
 // would drop it asks first with the common question: Escape, and "Cancelar"
 // or a close button through `cancelar()`. With nothing changed they close at
 // once. While `ocupado` (a save under way) neither closes it. Closing it from
-// code (`close()`, after a save) never asks.
+// code (`close()`, after a save) never asks. While open it is listed in
+// `FormulariosAbiertos`, so closing the window or Ctrl+Q asks too.
 Dialog {
     id: dialogo
     property var estado: []
@@ -30,8 +31,14 @@ Dialog {
         pregunta.salir(dialogo.cambiosSinGuardar, () => dialogo.close())
     }
 
-    onAboutToShow: dialogo.tomarComoInicial()
-    onClosed: dialogo.inicial = ""
+    onAboutToShow: {
+        dialogo.tomarComoInicial()
+        FormulariosAbiertos.poner(dialogo)
+    }
+    onClosed: {
+        dialogo.inicial = ""
+        FormulariosAbiertos.quitar(dialogo)
+    }
     // Escape is the dialog's own only while nothing would be lost.
     closePolicy: dialogo.ocupado || dialogo.cambiosSinGuardar ? Popup.NoAutoClose : Popup.CloseOnEscape
 

@@ -1,6 +1,7 @@
 #include "DeLaPantalla.h"
 #include "FabricaControl.h"
 
+#include "AbrirEnlace.h"
 #include "Aplicacion.h"
 #include "EscanearNFCViewModel.h"
 #include "FichaCompletaViewModel.h"
@@ -14,7 +15,7 @@
 
 FabricaControl::FabricaControl(Aplicacion &app, QObject *parent)
     : QObject(parent), m_app(app), m_lector([] { return std::make_shared<SinLectorNFC>(); }),
-      m_escritor([] { return std::make_shared<SinEscritorNFC>(); }), m_abridor(abrirConElSistema)
+      m_escritor([] { return std::make_shared<SinEscritorNFC>(); }), m_abridor(abrirEnlaceEnEscritorio)
 {
 }
 

@@ -36,7 +36,7 @@ public:
     int cantidad() const { return int(m_fotos.size()); }
     const QList<FotoItem> &lista() const { return m_fotos; }
     // Position of the first photo with this id, or -1.
-    int posicion(const QString &id) const;
+    Q_INVOKABLE int posicion(const QString &id) const;
     std::optional<FotoItem> foto(const QString &id) const;
     // The id of the photo at `fila`; "" outside the list.
     Q_INVOKABLE QString idEn(int fila) const

@@ -33,6 +33,7 @@ Page {
     }
     function pedirEliminar(fotoId: string) {
         confirmarEliminarFoto.fotoId = fotoId
+        confirmarEliminarFoto.title = "¿Eliminar la foto " + (pantalla.vm.fotos.posicion(fotoId) + 1) + "?" // texto propio
         confirmarEliminarFoto.open()
     }
     function pedirTipoFondo(fotoId: string) {
@@ -346,12 +347,14 @@ Page {
         footer: BotonesDialogo {
             Button {
                 objectName: "botonAbrirCarpeta"
+                DialogButtonBox.buttonRole: DialogButtonBox.ActionRole // qmllint disable
                 text: "Abrir carpeta"
                 onClicked: pantalla.vm.abrirCarpetaDescarga()
             }
             Button {
                 id: botonListoId
                 objectName: "botonListo"
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
                 text: "Listo"
                 onClicked: descargaLista.close()
             }
@@ -361,66 +364,24 @@ Page {
         }
     }
 
-    Dialog {
+    // The photo is named by its place in the grid.
+    PreguntaEliminar {
         id: confirmarEliminarFoto
         objectName: "confirmarEliminarFoto"
         property string fotoId: ""
-        anchors.centerIn: parent
-        width: 380
-        modal: true
-        focus: true
-        title: "¿Eliminar esta foto?"
-        Label {
-            width: confirmarEliminarFoto.availableWidth
-            text: "Esta acción no se puede deshacer."
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-        }
-        footer: BotonesDialogo {
-            Button {
-                text: "Cancelar"
-                onClicked: confirmarEliminarFoto.close()
-            }
-            Button {
-                id: botonEliminarFotoId
-                objectName: "confirmarEliminarFotoSi"
-                text: "Eliminar"
-                palette.buttonText: Tema.peligro
-                onClicked: confirmarEliminarFoto.accept()
-            }
-        }
-        onAccepted: pantalla.vm.pedirEliminar(confirmarEliminarFoto.fotoId)
+        texto: "Esta acción no se puede deshacer."
+        nombreConfirmar: "confirmarEliminarFotoSi"
+        onConfirmado: pantalla.vm.pedirEliminar(confirmarEliminarFoto.fotoId)
     }
 
-    Dialog {
+    PreguntaEliminar {
         id: confirmarEliminarSeleccion
         objectName: "confirmarEliminarSeleccion"
         readonly property int n: pantalla.vm.cantidadSeleccionadas
-        anchors.centerIn: parent
-        width: 380
-        modal: true
-        focus: true
         title: "¿Eliminar " + n + " foto" + (n === 1 ? "" : "s") + "?" // texto propio
-        Label {
-            width: confirmarEliminarSeleccion.availableWidth
-            text: "Esta acción no se puede deshacer."
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-        }
-        footer: BotonesDialogo {
-            Button {
-                text: "Cancelar"
-                onClicked: confirmarEliminarSeleccion.close()
-            }
-            Button {
-                id: botonEliminarSeleccionId
-                objectName: "confirmarEliminarSeleccionSi"
-                text: "Eliminar"
-                palette.buttonText: Tema.peligro
-                onClicked: confirmarEliminarSeleccion.accept()
-            }
-        }
-        onAccepted: pantalla.vm.eliminarSeleccionadas()
+        texto: "Esta acción no se puede deshacer."
+        nombreConfirmar: "confirmarEliminarSeleccionSi"
+        onConfirmado: pantalla.vm.eliminarSeleccionadas()
     }
 
     Dialog {
@@ -457,6 +418,7 @@ Page {
         footer: BotonesDialogo {
             Button {
                 text: "Cancelar"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
                 onClicked: dialogoTipoFondo.close()
             }
         }

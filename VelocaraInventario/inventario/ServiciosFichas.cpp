@@ -1,13 +1,14 @@
 #include "ServiciosFichas.h"
 
 #include "APIClient.h"
+#include "AbrirEnlace.h"
 #include "VendidoPorViewModel.h"
 #include "VistaPreviaFichasViewModel.h"
 
 #include <QJSEngine>
 
 ServiciosFichas::ServiciosFichas(APIClient &cliente)
-    : impresora(std::make_unique<ImpresoraDelPrograma>()), abrir(abrirConElSistema), m_catalogo(&cliente),
+    : impresora(std::make_unique<ImpresoraDelPrograma>()), abrir(abrirEnlaceEnEscritorio), m_catalogo(&cliente),
       m_empresa(&cliente), m_vehiculos(&cliente), m_descarga(*cliente.manager(), cliente.base()),
       m_carpeta(QStringLiteral("fichas")),
       m_generador(

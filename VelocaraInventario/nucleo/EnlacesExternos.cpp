@@ -1,12 +1,6 @@
 #include "EnlacesExternos.h"
 
-#include <QDesktopServices>
 #include <QStringList>
-
-bool abrirConElSistema(const QUrl &enlace)
-{
-    return QDesktopServices::openUrl(enlace);
-}
 
 std::optional<QUrl> enlaceWhatsAppSeguro(const QString &texto)
 {

@@ -12,9 +12,10 @@
 // digits only.
 
 // Opens a link with the desktop's handler; true when the desktop took it.
+// The program's own is the common `abrirEnlaceEnEscritorio` (AbrirEnlace.h),
+// which asks first whether anything takes the link and writes none of it to
+// the log; tests give their own.
 using AbridorEnlaces = std::function<bool(const QUrl &)>;
-// QDesktopServices::openUrl.
-bool abrirConElSistema(const QUrl &enlace);
 
 // The link in `texto` when it is an https address on a WhatsApp host (wa.me,
 // api.whatsapp.com, web.whatsapp.com, whatsapp.com, www.whatsapp.com) with no

@@ -120,38 +120,19 @@ ColumnLayout {
         }
     }
 
-    Dialog {
+    PreguntaEliminar {
         id: quitar
         objectName: "confirmarQuitarPago"
         property string pagoId
-        property string mensaje
         function pedir(m: var) {
             quitar.pagoId = m.id
-            quitar.mensaje = m.confirmacion
+            quitar.texto = m.confirmacion
             quitar.open()
         }
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: 440
-        modal: true
         title: "¿Quitar este pago?"
-        Label { textFormat: Text.PlainText; text: quitar.mensaje; width: 400; wrapMode: Text.WordWrap }
-        footer: DialogButtonBox {
-            Button {
-                text: "Cancelar"
-                onClicked: quitar.close()
-            }
-            Button {
-                objectName: "botonQuitarPago"
-                text: "Quitar pago"
-                icon.name: "edit-delete"
-                palette.buttonText: Tema.rojo
-                onClicked: {
-                    seccion.vm.quitarPagoConfirmado(quitar.pagoId)
-                    quitar.close()
-                }
-            }
-        }
+        textoAccion: "Quitar pago"
+        nombreConfirmar: "botonQuitarPago"
+        onConfirmado: seccion.vm.quitarPagoConfirmado(quitar.pagoId)
     }
 
     Timer {

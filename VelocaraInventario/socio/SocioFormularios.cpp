@@ -31,6 +31,15 @@ void ponerCampo(Forma *forma, QString &campo, const QString &v)
     emit forma->camposChanged();
 }
 
+// Whether the typed `escrito` says other than the stored `guardado`, both
+// read as the form reads an amount; a text that is no amount always does.
+bool difiere(const QString &escrito, const std::optional<Decimal> &guardado)
+{
+    const LecturaMonto l = leerMonto(escrito);
+    return l.tipo == LecturaMonto::Tipo::invalido
+        || l.comoOpcional() != (guardado ? leerMonto(guardado->aTexto()).comoOpcional() : std::nullopt);
+}
+
 // A form's save through the panel, and what the form then says: the panel's
 // reason when it could not save; nothing when the session ended meanwhile
 // (the panel reports that itself) or the panel went away before it answered
@@ -57,7 +66,7 @@ FormaUnidadSocio::FormaUnidadSocio(SocioPanelViewModel *panel, QString unidadId,
 {
 }
 
-QCoro::Task<void> FormaUnidadSocio::guardarEnPanel(Guardado guardarEn, QString hecho)
+QCoro::Task<void> FormaUnidadSocio::guardarEnPanel(Guardado guardarEn, QString hecho, QStringList campos)
 {
     QPointer<FormaUnidadSocio> yo(this);
     QPointer<SocioPanelViewModel> panel = m_panel;
@@ -66,14 +75,28 @@ QCoro::Task<void> FormaUnidadSocio::guardarEnPanel(Guardado guardarEn, QString h
     auto mensaje = co_await mensajeDeGuardado(panel, std::move(guardarEn), hecho);
     if (!yo)
         co_return;
+    if (mensaje && *mensaje == hecho)
+        m_guardados = std::move(campos);
     m_mensaje = std::move(mensaje);
     m_guardando = false;
     emit estadoChanged();
+    emit camposChanged();
 }
 
 SocioCuentaForm::SocioCuentaForm(SocioPanelViewModel *panel, QString unidadId, QObject *parent)
     : FormaUnidadSocio(panel, std::move(unidadId), parent)
 {
+    // A save reloads the panel: what is stored then is what was typed.
+    if (m_panel)
+        connect(m_panel, &SocioPanelViewModel::panelChanged, this, &SocioCuentaForm::camposChanged);
+}
+
+bool SocioCuentaForm::hayCambios() const
+{
+    const PanelSocio::Unidad *u = m_panel && m_llenado ? m_panel->unidad(m_unidadId) : nullptr;
+    if (!u || yaGuardado({m_costoReal, m_comision}))
+        return false;
+    return difiere(m_costoReal, codec::decimal(u->costoReal)) || difiere(m_comision, codec::decimal(u->comision));
 }
 
 void SocioCuentaForm::setCostoReal(const QString &v)
@@ -121,7 +144,7 @@ QCoro::Task<void> SocioCuentaForm::guardar()
     };
     // (The task is named before it is awaited: g++ 12 destroys some
     // temporaries of a co_await expression twice.)
-    QCoro::Task<void> paso = guardarEnPanel(std::move(guardarEn), QStringLiteral("Guardado."));
+    QCoro::Task<void> paso = guardarEnPanel(std::move(guardarEn), QStringLiteral("Guardado."), {m_costoReal, m_comision});
     co_await std::move(paso);
 }
 
@@ -185,6 +208,8 @@ QString SocioPrecioForm::ganarias() const
 
 bool SocioPrecioForm::hayCambios() const
 {
+    if (yaGuardado({m_lista, m_oferta}))
+        return false;
     return comoOpcional(m_lista) != listaActual() || comoOpcional(m_oferta) != ofertaActual();
 }
 
@@ -248,7 +273,7 @@ QCoro::Task<void> SocioPrecioForm::publicar()
                           oferta = comoOpcional(m_oferta)](SocioPanelViewModel &p) {
         return p.guardarPrecio(id, precioLista, oferta);
     };
-    QCoro::Task<void> paso = guardarEnPanel(std::move(guardarEn), QStringLiteral("Precio publicado."));
+    QCoro::Task<void> paso = guardarEnPanel(std::move(guardarEn), QStringLiteral("Precio publicado."), {m_lista, m_oferta});
     co_await std::move(paso);
     if (yo)
         emit camposChanged();

@@ -34,14 +34,18 @@ protected:
     FormaUnidadSocio(SocioPanelViewModel *panel, QString unidadId, QObject *parent);
     using Guardado = std::function<QCoro::Task<std::optional<QString>>(SocioPanelViewModel &)>;
     // Saves through the panel: the form is busy meanwhile, then says how it
-    // went (`hecho` when it was saved).
-    QCoro::Task<void> guardarEnPanel(Guardado guardarEn, QString hecho);
+    // went (`hecho` when it was saved). `campos`, what was typed, is then
+    // what the form last saved.
+    QCoro::Task<void> guardarEnPanel(Guardado guardarEn, QString hecho, QStringList campos);
+    // Whether `campos` is what the form last saved (until the panel shows it).
+    bool yaGuardado(const QStringList &campos) const { return m_guardados && *m_guardados == campos; }
 
     QPointer<SocioPanelViewModel> m_panel;
     const QString m_unidadId;
     bool m_llenado = false;
     bool m_guardando = false;
     std::optional<QString> m_mensaje;
+    std::optional<QStringList> m_guardados;
 };
 
 class SocioCuentaForm : public FormaUnidadSocio
@@ -51,6 +55,9 @@ class SocioCuentaForm : public FormaUnidadSocio
     QML_UNCREATABLE("La pantalla lo pide a la aplicación")
     Q_PROPERTY(QString costoReal READ costoReal WRITE setCostoReal NOTIFY camposChanged)
     Q_PROPERTY(QString comision READ comision WRITE setComision NOTIFY camposChanged)
+    // What is typed differs from what the car has stored (a text that is no
+    // amount always does).
+    Q_PROPERTY(bool hayCambios READ hayCambios NOTIFY camposChanged)
     Q_PROPERTY(QString pie READ pie NOTIFY estadoChanged)
 
 public:
@@ -60,6 +67,7 @@ public:
     void setCostoReal(const QString &v);
     QString comision() const { return m_comision; }
     void setComision(const QString &v);
+    bool hayCambios() const;
     QString pie() const;
     // Fills the fields once from the car, when the panel holds it.
     Q_INVOKABLE void llenarCampos();

@@ -5,8 +5,9 @@ import QtQuick.Layouts
 import VelocaraInventario
 
 // "Pago recibido": the amount, the day (never after today) and a note;
-// "Guardar" (Enter) records it, "Cancelar" (Escape) closes at any time.
-Dialog {
+// "Guardar" (Enter) records it, "Cancelar" (Escape) closes, asking first once
+// something was typed or another day chosen.
+DialogoFormulario {
     id: hoja
     objectName: "pagoRecibido"
     required property SocioPanelViewModel panel
@@ -16,7 +17,8 @@ Dialog {
     width: 440
     modal: true
     title: "Pago recibido"
-    closePolicy: Popup.CloseOnEscape
+    estado: [hoja.vm.monto, hoja.vm.fecha, hoja.vm.nota]
+    ocupado: hoja.vm.guardando
 
     Connections {
         target: hoja.vm
@@ -66,7 +68,7 @@ Dialog {
     footer: DialogButtonBox {
         Button {
             text: "Cancelar"
-            onClicked: hoja.close()
+            onClicked: hoja.cancelar()
         }
         Button {
             id: guardar

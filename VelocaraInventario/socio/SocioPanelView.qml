@@ -29,9 +29,11 @@ Page {
         target: pantalla.vm
         function onNotificacionAvisos() {
             Aplicacion.socio.tomarAvisosPendientes()
-            pila.pop(null)
-            pestanas.currentIndex = 3
-            pantalla.vm.abrirAvisos()
+            pantalla.dejarUnidad(() => {
+                pila.pop(null)
+                pantalla.irAPestana(3)
+                pantalla.vm.abrirAvisos()
+            })
         }
     }
 
@@ -46,7 +48,7 @@ Page {
         // The line above ends the file-wide directive: it holds again from here.
         // qmllint disable unqualified
         puedeVolver: pila.depth > 1
-        onAtras: pila.pop()
+        onAtras: pantalla.dejarUnidad(() => pila.pop())
         ToolButton {
             objectName: "botonActualizarSocio"
             icon.name: "view-refresh"
@@ -71,10 +73,12 @@ Page {
             objectName: "pestanasSocio"
             Layout.fillWidth: true
             onCurrentIndexChanged: {
-                pila.pop(null)
-                if (pantalla.pestanaAnterior === 3 && pestanas.currentIndex !== 3)
-                    pantalla.vm.dejarAvisos()
-                pantalla.pestanaAnterior = pestanas.currentIndex
+                const nueva = pestanas.currentIndex
+                if (nueva === pantalla.pestanaAnterior)
+                    return
+                // The tab stays until the user decides.
+                pestanas.currentIndex = pantalla.pestanaAnterior
+                pantalla.dejarUnidad(() => pantalla.irAPestana(nueva))
             }
             TabButton { objectName: "pestanaAutos"; text: "Mis autos"; icon.name: "view-list-details" }
             TabButton { objectName: "pestanaGanancias"; text: "Ganancias"; icon.name: "office-chart-bar" }
@@ -93,6 +97,26 @@ Page {
             clip: true
             initialItem: contenidoPestana
         }
+    }
+
+    // A car's page with a typed price, cost or commission not saved asks
+    // before anything takes it off the stack.
+    function dejarUnidad(accion) {
+        const arriba = pila.currentItem
+        descartar.salir(!!arriba && arriba["cambiosSinGuardar"] === true, accion) // qmllint disable
+        // The line above ends the file-wide directive: it holds again from here.
+        // qmllint disable unqualified
+    }
+    function irAPestana(nueva: int) {
+        pila.pop(null)
+        if (pantalla.pestanaAnterior === 3 && nueva !== 3)
+            pantalla.vm.dejarAvisos()
+        pantalla.pestanaAnterior = nueva
+        pestanas.currentIndex = nueva
+    }
+    PreguntaDescartar {
+        id: descartar
+        texto: "El precio o la cuenta que escribiste no se guardan."
     }
 
     function abrirUnidad(id: string) {

@@ -22,6 +22,13 @@ Page {
     }
     readonly property SocioCuentaForm cuenta: Aplicacion.socio.nuevaCuenta(pantalla.vm, pantalla.unidadId)
     title: pantalla.u.titulo
+    // A typed price, cost or commission not yet saved: leaving asks first
+    // (the panel's Back, Escape and tabs; the window through `FormulariosAbiertos`).
+    readonly property bool cambiosSinGuardar: pantalla.cuenta.hayCambios || pantalla.precioSinGuardar
+    readonly property bool precioSinGuardar: !!seccionPrecio.item && seccionPrecio.item["form"].hayCambios // qmllint disable
+    // The line above ends the file-wide directive: it holds again from here.
+    // qmllint disable unqualified
+    readonly property string textoDescartar: "El precio o la cuenta que escribiste no se guardan."
 
     Connections {
         target: pantalla.vm
@@ -30,7 +37,10 @@ Page {
             pantalla.cuenta.llenarCampos()
         }
     }
-    Component.onCompleted: pantalla.cuenta.llenarCampos()
+    Component.onCompleted: {
+        pantalla.cuenta.llenarCampos()
+        FormulariosAbiertos.poner(pantalla)
+    }
 
     component FilaDato: RowLayout {
         id: dato
@@ -116,6 +126,7 @@ Page {
                 }
             }
             Loader {
+                id: seccionPrecio
                 Layout.fillWidth: true
                 active: (pantalla.u.hay ?? false) && !(pantalla.u.vendido ?? true)
                 sourceComponent: SocioPrecioSeccion {

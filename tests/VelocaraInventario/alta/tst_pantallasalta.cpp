@@ -11,9 +11,12 @@
 
 
 #include <functional>
+#include <optional>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QQmlComponent>
 #include <QQuickItem>
+#include <QQmlApplicationEngine>
 #include <QTemporaryDir>
 
 namespace tst_pantallasalta {
@@ -70,6 +73,33 @@ bool elegir(VentanaPrueba &v, const QString &selector, const QString &texto)
     }
     return v.clic(entrada);
 }
+// Whether the common delete question shows "Cancelar" before its action on
+// this desktop; none when it could not be shown.
+std::optional<bool> cancelarAntesQueEliminar(VentanaPrueba &v)
+{
+    QQmlComponent componente(v.motor.get());
+    componente.setData("import QtQuick\nimport VelocaraComun\nPreguntaEliminar { title: \"¿Eliminar?\" }\n", QUrl());
+    std::unique_ptr<QObject> pregunta(componente.createWithInitialProperties(
+        {{QStringLiteral("parent"), QVariant::fromValue<QObject *>(v.ventana->contentItem())}}));
+    if (!pregunta)
+        return std::nullopt;
+    QMetaObject::invokeMethod(pregunta.get(), "open");
+    QQuickItem *cancelar = nullptr;
+    QQuickItem *eliminar = nullptr;
+    const bool visibles = VentanaPrueba::esperar([&] {
+        QQuickItem *pie = pregunta->property("footer").value<QQuickItem *>();
+        cancelar = VentanaPrueba::buscarEn(pie, QStringLiteral("botonCancelarEliminar"));
+        eliminar = VentanaPrueba::buscarEn(pie, QStringLiteral("botonConfirmarEliminar"));
+        return cancelar && eliminar && seMuestra(cancelar) && seMuestra(eliminar);
+    });
+    if (!visibles)
+        return std::nullopt;
+    const bool antes = cancelar->mapToScene(QPointF()).x() < eliminar->mapToScene(QPointF()).x();
+    QMetaObject::invokeMethod(pregunta.get(), "close");
+    VentanaPrueba::esperar([&] { return !pregunta->property("visible").toBool(); });
+    return antes;
+}
+
 } // namespace
 
 class TestPantallasAlta : public QObject
@@ -253,6 +283,21 @@ private slots:
         QVERIFY(clicHastaQue(v, u("tarjeta:Cola de carga (1)"), [&] { return v.buscar(u("colaCarga")) != nullptr; }));
         QVERIFY(v.esperarTexto(u("Subir 1 vehículo")));
         v.captura(u("alta-cola"));
+        // Delete on the row asks, naming the vehicle; Enter there takes
+        // nothing out, Escape keeps it.
+        QVERIFY(v.tabHasta(v.buscar(u("listaCola"))));
+        v.tecla(Qt::Key_Delete);
+        QQuickItem *quitar = v.esperarItem(u("botonQuitarConfirmado"));
+        QVERIFY(quitar);
+        const QString resumen = v.app->alta()->lote()->filas().value(0).toMap().value(u("resumen")).toString();
+        QVERIFY(!resumen.isEmpty());
+        QVERIFY(v.esperarTexto(u("¿Quitar %1 de la lista?").arg(resumen)));
+        v.tecla(Qt::Key_Return);
+        QTest::qWait(200);
+        QCOMPARE(v.app->alta()->lote()->porSubir(), 1);
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("botonQuitarConfirmado")); }));
+        QCOMPARE(v.app->alta()->lote()->porSubir(), 1);
         QVERIFY(clicHastaQue(v, u("botonSubirTodos"), [&] { return v.app->alta()->lote()->subiendoTodo()
                                                                    || v.app->alta()->lote()->porSubir() == 0; }));
         QVERIFY(v.esperar([&] { return v.app->alta()->lote()->porSubir() == 0; }, 15000));
@@ -306,6 +351,14 @@ private slots:
         v.captura(u("alta-vin"));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperarTexto(u("¿Salir sin subir este vehículo?")));
+        // Its buttons stand in the desktop's order, the one of the common
+        // delete question: staying where cancelling is, leaving where deleting is.
+        QQuickItem *seguir = v.esperarItem(u("botonSeguirEditando"));
+        QQuickItem *descartar = v.esperarItem(u("botonSalirDescartar"));
+        QVERIFY(seguir && descartar);
+        const std::optional<bool> cancelarAntes = cancelarAntesQueEliminar(v);
+        QVERIFY(cancelarAntes.has_value());
+        QCOMPARE(seguir->mapToScene(QPointF()).x() < descartar->mapToScene(QPointF()).x(), *cancelarAntes);
         QVERIFY(v.clic(u("botonSeguirEditando")));
         QVERIFY(v.esperar([&] { return !v.buscarTexto(u("¿Salir sin subir este vehículo?")); }));
         QQuickItem *pagina = v.buscar(u("vinImport"));

@@ -13,6 +13,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace tst_ventana_inicio {
@@ -264,6 +265,60 @@ private slots:
 
     // A built screen opens from its card, goes back by itself, and the menu
     // follows: what stood above it goes with it, and the menu comes back into view.
+    // On a computer with nothing that opens web links, "Confirmar por
+    // WhatsApp" says so above the rows, as the other screens that open a chat
+    // do; the link (the customer's phone and message) reaches no log: any
+    // warning fails this test. A row's delete question names the row.
+    void whatsAppSinNavegadorYLaPreguntaDeUnaFila()
+    {
+        QTemporaryDir vacia;
+        QVERIFY(vacia.isValid());
+        const QByteArray ruta = qgetenv("PATH");
+        const QByteArray navegador = qgetenv("BROWSER");
+        qputenv("PATH", vacia.path().toLocal8Bit());
+        qunsetenv("BROWSER");
+        const auto restaurar = qScopeGuard([&] {
+            qputenv("PATH", ruta);
+            if (!navegador.isEmpty())
+                qputenv("BROWSER", navegador);
+        });
+        Ventana v;
+        QVERIFY(v.abrir());
+        QTRY_VERIFY(v.buscar(QStringLiteral("homeView")));
+        v.pulsar(QStringLiteral("botonNotificaciones"));
+        QTRY_COMPARE(v.profundidad(), 2);
+        QTRY_COMPARE(v.buscar(QStringLiteral("listaNotificaciones"))->property("count").toInt(), 15);
+        QTRY_VERIFY(v.pilaQuieta());
+
+        QList<QQuickItem *> botones;
+        VentanaPrueba::juntar(v.arriba(), [](QQuickItem *i) {
+            return i->objectName() == QStringLiteral("botonWhatsApp") && seMuestra(i);
+        }, botones);
+        QVERIFY(!botones.isEmpty());
+        QQuickItem *error = v.buscar(QStringLiteral("errorNotificaciones"));
+        QVERIFY(error && !error->isVisible());
+        QVERIFY2(v.VentanaPrueba::clic(botones.constFirst()), qPrintable(v.ultimoError));
+        QTRY_VERIFY(error->isVisible());
+        QCOMPARE(error->property("text").toString(), QStringLiteral("No se pudo abrir WhatsApp en este equipo."));
+
+        // The row's delete question says which notification goes; Escape keeps it.
+        QQuickItem *fila = v.buscar(QStringLiteral("fila:ntf-012"));
+        QVERIFY(fila);
+        QQuickItem *eliminar = Ventana::buscarEn(fila, QStringLiteral("botonEliminar"));
+        QVERIFY(eliminar);
+        QVERIFY2(v.VentanaPrueba::clic(eliminar), qPrintable(v.ultimoError));
+        QObject *pregunta = v.ventana->findChild<QObject *>(QStringLiteral("confirmacionEliminar"));
+        QVERIFY(pregunta);
+        QTRY_VERIFY(pregunta->property("opened").toBool());
+        QCOMPARE(pregunta->property("title").toString(),
+                 QStringLiteral("¿Eliminar «%1»?").arg(fila->property("titulo").toString()));
+        v.tecla(Qt::Key_Escape);
+        QTRY_VERIFY(!pregunta->property("visible").toBool());
+        QCOMPARE(v.demo.cuantas("DELETE", QStringLiteral("/v1/notificaciones/ntf-012")), 0);
+        QVERIFY(v.buscar(QStringLiteral("fila:ntf-012")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisosQml.join(QLatin1Char('\n'))));
+    }
+
     void unaPantallaHechaVuelveSola()
     {
         Ventana v;

@@ -284,6 +284,50 @@ private slots:
         QCOMPARE(f.pie(), QStringLiteral("Estos dos datos solo los ven tú y el administrador de velocara."));
     }
 
+    // What the car's page asks about before it is left: typed amounts that
+    // say other than what is stored, until a save stores them.
+    void laCuentaSabeSiHayAlgoSinGuardar_data()
+    {
+        QTest::addColumn<QString>("costo");
+        QTest::addColumn<QString>("comision");
+        QTest::addColumn<bool>("hay");
+        QTest::newRow("como llegó") << QStringLiteral("250000") << QStringLiteral("5000") << false;
+        QTest::newRow("el mismo monto escrito de otro modo") << QStringLiteral("$250,000.00") << QStringLiteral("5000")
+                                                             << false;
+        QTest::newRow("otro costo") << QStringLiteral("251000") << QStringLiteral("5000") << true;
+        QTest::newRow("sin comisión") << QStringLiteral("250000") << QString() << true;
+        QTest::newRow("algo que no es monto") << QStringLiteral("250000") << QStringLiteral("cinco mil") << true;
+    }
+    void laCuentaSabeSiHayAlgoSinGuardar()
+    {
+        QFETCH(QString, costo);
+        QFETCH(QString, comision);
+        QFETCH(bool, hay);
+        Banco b;
+        esperar(b.vm.cargar());
+        SocioCuentaForm f(&b.vm, QStringLiteral("u2"));
+        QVERIFY(!f.hayCambios());
+        f.llenarCampos();
+        QVERIFY(!f.hayCambios());
+        f.setCostoReal(costo);
+        f.setComision(comision);
+        QCOMPARE(f.hayCambios(), hay);
+        if (!hay || comision == QStringLiteral("cinco mil"))
+            return;
+        // Refused: still not saved. Saved (the server's panel may not show it
+        // yet): nothing left to lose.
+        b.banco.servidor.cuando("PUT", QStringLiteral("/v1/socio/unidades/u2/cuenta"),
+                                RespuestaPrueba::json("{\"message\":\"No se pudo.\"}", 422));
+        esperar(f.guardar());
+        QVERIFY(f.hayCambios());
+        b.banco.servidor.cuando("PUT", QStringLiteral("/v1/socio/unidades/u2/cuenta"), RespuestaPrueba::json("{}", 200));
+        esperar(f.guardar());
+        QCOMPARE(f.pie(), QStringLiteral("Guardado."));
+        QVERIFY(!f.hayCambios());
+        f.setCostoReal(QStringLiteral("1"));
+        QVERIFY(f.hayCambios());
+    }
+
     void precioPublicadoSoloTrasUnExito()
     {
         Banco b;
@@ -317,8 +361,10 @@ private slots:
         QCOMPARE(f.pie(), QStringLiteral("No se pudo."));
         QCOMPARE(b.cargas(), 1);
         b.banco.servidor.cuando("PUT", QStringLiteral("/v1/socio/unidades/u1/precio"), RespuestaPrueba::json("", 200));
+        QVERIFY(f.hayCambios());
         esperar(f.publicar());
         QCOMPARE(f.pie(), QStringLiteral("Precio publicado."));
+        QVERIFY(!f.hayCambios()); // what was published is not lost on leaving
         QCOMPARE(b.cargas(), 2);
         QByteArray enviado;
         for (const PeticionGrabada &p : b.banco.servidor.peticiones()) {

@@ -248,6 +248,49 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A typed price not yet published: another tab, or the bar's "Atrás",
+    // asks first; "Seguir editando" keeps the car and the price, "Descartar"
+    // goes to the tab.
+    void unPrecioEscritoPreguntaAntesDeSalir()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_veh-008"), 15000)));
+        QVERIFY(v.esperarItem(QStringLiteral("socioUnidadView")));
+        QQuickItem *lista = v.esperarItem(QStringLiteral("precioListaEntrada"));
+        QVERIFY(lista);
+        // Nothing typed: another tab leaves at once.
+        QVERIFY(v.clic(QStringLiteral("pestanaGanancias")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("socioUnidadView")); }));
+        QVERIFY(v.clic(QStringLiteral("pestanaAutos")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_veh-008"), 15000)));
+        lista = v.esperarItem(QStringLiteral("precioListaEntrada"));
+        QVERIFY(lista && v.escribirEn(lista, QStringLiteral("245000")));
+
+        QVERIFY(v.clic(QStringLiteral("pestanaDinero")));
+        QQuickItem *seguir = v.esperarItem(QStringLiteral("botonSeguirEditando"));
+        QVERIFY(seguir);
+        QVERIFY(v.clic(seguir));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+        QVERIFY(v.buscar(QStringLiteral("socioUnidadView")));
+        QVERIFY(v.buscar(QStringLiteral("pestanaAutos"))->property("checked").toBool());
+        QVERIFY(lista->property("text").toString().contains(QStringLiteral("245000")));
+        // The bar's "Atrás" asks the same.
+        QVERIFY(v.clic(QStringLiteral("botonAtras")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+        QVERIFY(v.buscar(QStringLiteral("socioUnidadView")));
+        QVERIFY(lista->property("text").toString().contains(QStringLiteral("245000")));
+
+        QVERIFY(v.clic(QStringLiteral("pestanaDinero")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("socioUnidadView")); }));
+        QVERIFY(v.esperarItem(QStringLiteral("botonAnotarPago")));
+        QVERIFY(v.buscar(QStringLiteral("pestanaDinero"))->property("checked").toBool());
+        QCOMPARE(peticiones(v, "PUT", QStringLiteral("/v1/socio/unidades/veh-008/precio")), 0);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // A reload that no longer holds the open car leaves its page, title
     // included, on "Auto"; a later reload that holds it names it again.
     void unAutoQueSaleDelPanel()
