@@ -160,6 +160,32 @@ private:
     bool m_abierta = false;
 };
 
+// A keyring whose first reading fails and whose later readings answer only
+// when the test opens it (the user unlocking it at the prompt).
+class AlmacenQueSeDesbloquea : public AlmacenQueNoAbre
+{
+public:
+    AlmacenQueSeDesbloquea() { fallidas = 1; }
+    void abrir()
+    {
+        m_abierta = true;
+        emit m_compuerta.abierta();
+    }
+    QCoro::Task<LecturaSecreto> leer(QString clave) override
+    {
+        if (fallidas == 0 && !m_abierta) {
+            ++lecturas;
+            co_await qCoro(&m_compuerta, &Compuerta::abierta);
+            co_return leerAhora(clave);
+        }
+        co_return co_await AlmacenQueNoAbre::leer(clave);
+    }
+
+private:
+    Compuerta m_compuerta;
+    bool m_abierta = false;
+};
+
 // A repository over a store of the test's choosing, with its old
 // credentials file in a folder of its own.
 template <class Almacen = AlmacenEnMemoria>
@@ -644,6 +670,25 @@ private slots:
             QCOMPARE(guardado(*b.almacen).value(kPerfiles), texto(perfiles(QStringLiteral("AB"))));
         }
         QVERIFY(!hayElemento(*b.almacen, QString::fromLatin1(KeychainManager::kPrueba)));
+    }
+
+    // Writes asked for while the keyring is read again wait for that one
+    // reading (one prompt) and go, one after the other, on what it found.
+    void lasEscriturasEsperanLaMismaRelectura()
+    {
+        Banco<AlmacenQueSeDesbloquea> b;
+        sembrar(*b.almacen, {{kPerfiles, texto(perfiles(QStringLiteral("A")))}});
+        QVERIFY(b.repo.loadAll().isEmpty());
+        QCOMPARE(b.keychain->estado(), KeychainManager::Estado::SinLeer);
+        auto primera = b.repo.save(perfil(u'B'));
+        auto segunda = b.repo.guardarYActivar(perfil(u'C'));
+        QCOMPARE(b.almacen->lecturas, 2);
+        b.almacen->abrir();
+        QCOMPARE(esperar(std::move(primera)), std::nullopt);
+        QCOMPARE(esperar(std::move(segunda)), std::nullopt);
+        QCOMPARE(b.almacen->lecturas, 2);
+        QCOMPARE(guardado(*b.almacen), (Diccionario{{kPerfiles, texto(perfiles(QStringLiteral("ABC")))},
+                                                    {kActivo, idTexto(u'C')}}));
     }
 
     // What QtKeychain's answer to a reading means: only a system without a
