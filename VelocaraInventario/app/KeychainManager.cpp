@@ -206,9 +206,12 @@ QCoro::Task<bool> KeychainManager::apartar(QByteArray datos)
 }
 
 // Whether the store can keep an item at all, asked before anyone signs in:
-// with an item of its own, deleted at once. One that cannot keeps the
-// accounts for this run only, as without a service. (Should the deletion
-// fail, the next start writes the same item again and deletes it.)
+// with an item of its own, deleted at once. One that cannot is said to keep
+// the accounts for this run only, as without a service; the first write
+// still goes to it, and only when that fails too do the accounts stay in
+// memory (an unlock prompt cancelled at start does not lose the keyring for
+// the whole run). Should the deletion fail, the next start writes the same
+// item again and deletes it.
 QCoro::Task<void> KeychainManager::probarEscritura()
 {
     QPointer<KeychainManager> yo(this);
@@ -217,7 +220,6 @@ QCoro::Task<void> KeychainManager::probarEscritura()
     if (!yo)
         co_return;
     if (fallo) {
-        m_memoria = std::make_unique<AlmacenEnMemoria>();
         m_soloEnMemoria = true;
         co_return;
     }
@@ -297,7 +299,7 @@ QCoro::Task<std::optional<QString>> KeychainManager::escribirEnAlmacen(Diccionar
     std::optional<QString> fallo = co_await almacen().escribir(cuenta, datos);
     if (!yo)
         co_return fallo;
-    if (fallo && m_almacenVacio && !m_archivoPorBorrar && !m_soloEnMemoria) {
+    if (fallo && m_almacenVacio && !m_archivoPorBorrar && !m_memoria) {
         // A secret service that answers but cannot store (no usable default
         // keyring): with nothing stored there to lose, accounts are kept for
         // this run only, as without a service, and the notice says so.
@@ -311,9 +313,11 @@ QCoro::Task<std::optional<QString>> KeychainManager::escribirEnAlmacen(Diccionar
     m_espejo = diccionario;
     // The service holds the accounts now: a later refusal would lose them,
     // so it is reported, not turned into a session-only store.
-    if (!m_soloEnMemoria)
+    if (!m_memoria) {
         m_almacenVacio = false;
-    if (m_archivoPorBorrar && !m_soloEnMemoria) {
+        m_soloEnMemoria = false;
+    }
+    if (m_archivoPorBorrar && !m_memoria) {
         // The folder stays.
         QFile::remove(m_archivoAnterior);
         m_archivoPorBorrar = false;

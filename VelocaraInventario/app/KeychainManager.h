@@ -32,8 +32,9 @@
 // before the next write, which goes on what that reading finds (and is refused
 // when it fails again). A store with nothing stored is asked at the first
 // reading whether it can keep an item at all (an item of its own, written and
-// deleted at once): one that cannot keeps accounts for this run only, and says
-// so before anyone signs in.
+// deleted at once): one that cannot says before anyone signs in that accounts
+// are kept for this run only, and keeps them in memory once the first write
+// fails too (a write that goes through ends that).
 class KeychainManager : public QObject
 {
     Q_OBJECT
@@ -83,7 +84,8 @@ public:
     std::function<QStringList(const Diccionario &)> clavesIlegibles;
 
     Estado estado() const { return m_estado; }
-    // True when no secret service answered and accounts live for this run only.
+    // True when accounts live for this run only: no secret service answered,
+    // or the one that did cannot store.
     bool soloEnMemoria() const { return m_soloEnMemoria; }
     // What the user should know about where accounts are kept; empty when all is well.
     QString aviso() const;

@@ -719,6 +719,24 @@ private slots:
         QVERIFY(lectura.datos.isEmpty());
     }
 
+    // A keyring that could not store at start (its unlock prompt cancelled)
+    // and can when the user signs in keeps the account, and the notice goes.
+    void unLlaveroQueNoGuardabaAlEmpezarGuardaDespues()
+    {
+        Banco<AlmacenQueFalla> b;
+        b.almacen->fallar = true;
+        ProfilesViewModel vm(b.repo);
+        QVERIFY(b.keychain->soloEnMemoria());
+        QVERIFY(!vm.avisoAlmacen().isEmpty());
+        b.almacen->fallar = false;
+        QCOMPARE(esperar(b.repo.guardarYActivar(perfil(u'A'))), std::nullopt);
+        vm.recargar();
+        QVERIFY(!b.keychain->soloEnMemoria());
+        QCOMPARE(vm.avisoAlmacen(), QString());
+        QCOMPARE(guardado(*b.almacen), (Diccionario{{kPerfiles, texto(perfiles(QStringLiteral("A")))},
+                                                    {kActivo, idTexto(u'A')}}));
+    }
+
     void sinLlaveroSeGuardaEnMemoria_data()
     {
         QTest::addColumn<QByteArray>("archivo"); // empty: no old file
