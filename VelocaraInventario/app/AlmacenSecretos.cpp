@@ -45,21 +45,43 @@ QCoro::Task<LecturaSecreto> AlmacenKeychain::leer(QString clave)
     Trabajo trabajo(crudo);
     crudo->setKey(clave);
     co_await ejecutar(crudo);
-    LecturaSecreto r;
-    switch (crudo->error()) {
-    case QKeychain::NoError:
+    if (crudo->error() == QKeychain::NoError) {
+        LecturaSecreto r;
         r.resultado = LecturaSecreto::Resultado::Encontrado;
         r.datos = crudo->binaryData();
-        break;
+        co_return r;
+    }
+    co_return lecturaConError(crudo->error(), crudo->errorString());
+}
+
+LecturaSecreto AlmacenKeychain::lecturaConError(int error, const QString &texto)
+{
+    LecturaSecreto r;
+    switch (error) {
     case QKeychain::EntryNotFound:
         r.resultado = LecturaSecreto::Resultado::NoEncontrado;
         break;
-    default:
+    case QKeychain::NoBackendAvailable:
+    case QKeychain::NotImplemented:
+        // Nothing on this system keeps secrets.
         r.resultado = LecturaSecreto::Resultado::SinServicio;
-        r.detalle = crudo->errorString();
+        r.detalle = texto;
+        break;
+    case QKeychain::AccessDeniedByUser:
+        r.resultado = LecturaSecreto::Resultado::Fallida;
+        r.detalle = QStringLiteral("Se canceló el desbloqueo del llavero.");
+        break;
+    case QKeychain::AccessDenied:
+        r.resultado = LecturaSecreto::Resultado::Fallida;
+        r.detalle = QStringLiteral("El llavero no dio acceso a ellas.");
+        break;
+    default:
+        // Any other failure of a service that answered.
+        r.resultado = LecturaSecreto::Resultado::Fallida;
+        r.detalle = QStringLiteral("El llavero respondió con un error o no se desbloqueó.");
         break;
     }
-    co_return r;
+    return r;
 }
 
 QCoro::Task<std::optional<QString>> AlmacenKeychain::escribir(QString clave, QByteArray datos)
@@ -73,6 +95,15 @@ QCoro::Task<std::optional<QString>> AlmacenKeychain::escribir(QString clave, QBy
     if (crudo->error() == QKeychain::NoError)
         co_return std::nullopt;
     co_return QStringLiteral("No se pudieron guardar las cuentas en el llavero del sistema.");
+}
+
+QCoro::Task<bool> AlmacenKeychain::borrar(QString clave)
+{
+    auto *crudo = new QKeychain::DeletePasswordJob(m_servicio);
+    Trabajo trabajo(crudo);
+    crudo->setKey(clave);
+    co_await ejecutar(crudo);
+    co_return crudo->error() == QKeychain::NoError || crudo->error() == QKeychain::EntryNotFound;
 }
 
 LecturaSecreto AlmacenEnMemoria::leerAhora(const QString &clave) const
@@ -95,4 +126,10 @@ QCoro::Task<std::optional<QString>> AlmacenEnMemoria::escribir(QString clave, QB
 {
     escribirAhora(clave, datos);
     co_return std::nullopt;
+}
+
+QCoro::Task<bool> AlmacenEnMemoria::borrar(QString clave)
+{
+    m_items.remove(clave);
+    co_return true;
 }

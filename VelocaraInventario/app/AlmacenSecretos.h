@@ -13,7 +13,11 @@ struct LecturaSecreto
     enum class Resultado {
         Encontrado,   // `datos` holds the item's bytes
         NoEncontrado, // the service answered and holds no such item
-        SinServicio,  // no secret service answered, or it failed; `detalle` says why
+        SinServicio,  // no secret service answered; `detalle` says why
+        // The service answered but did not hand the item over (its unlock
+        // prompt was cancelled, it denied access or failed): what it holds is
+        // unknown. `detalle` says what happened, in Spanish, for the user.
+        Fallida,
     };
     Resultado resultado = Resultado::NoEncontrado;
     QByteArray datos;
@@ -31,6 +35,8 @@ public:
     virtual QCoro::Task<LecturaSecreto> leer(QString clave) = 0;
     // Empty when the item was written; otherwise a Spanish sentence for the user.
     virtual QCoro::Task<std::optional<QString>> escribir(QString clave, QByteArray datos) = 0;
+    // True when the store holds no such item afterwards (also when it held none).
+    virtual QCoro::Task<bool> borrar(QString clave) = 0;
 };
 
 // The system's secret service (freedesktop Secret Service, through QtKeychain;
@@ -46,6 +52,11 @@ public:
 
     QCoro::Task<LecturaSecreto> leer(QString clave) override;
     QCoro::Task<std::optional<QString>> escribir(QString clave, QByteArray datos) override;
+    QCoro::Task<bool> borrar(QString clave) override;
+
+    // What a read that QtKeychain answered with this error (a
+    // QKeychain::Error other than NoError) gave.
+    static LecturaSecreto lecturaConError(int error, const QString &texto);
 
 private:
     QString m_servicio;
@@ -58,6 +69,7 @@ class AlmacenEnMemoria : public AlmacenSecretos
 public:
     QCoro::Task<LecturaSecreto> leer(QString clave) override;
     QCoro::Task<std::optional<QString>> escribir(QString clave, QByteArray datos) override;
+    QCoro::Task<bool> borrar(QString clave) override;
 
     // The same, without a task (test fixtures).
     LecturaSecreto leerAhora(const QString &clave) const;

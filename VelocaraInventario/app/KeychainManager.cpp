@@ -21,6 +21,11 @@ QString textoLlaveroIlegible()
                           "para no perderlas.");
 }
 
+QString textoSinLeer(const QString &motivo)
+{
+    return QStringLiteral("No se pudieron leer las cuentas guardadas en el llavero del sistema. %1").arg(motivo);
+}
+
 QString textoApartado()
 {
     return QStringLiteral("Las cuentas guardadas no se pudieron leer: se apartaron en el llavero del sistema "
@@ -82,6 +87,8 @@ QCoro::Task<void> KeychainManager::leerAlmacen()
     const LecturaSecreto lectura = co_await almacen().leer(cuenta);
     if (!yo)
         co_return;
+    m_estado = Estado::Disponible;
+    m_motivoSinLeer.clear();
     Diccionario diccionario;
     switch (lectura.resultado) {
     case LecturaSecreto::Resultado::Encontrado: {
@@ -121,6 +128,14 @@ QCoro::Task<void> KeychainManager::leerAlmacen()
     case LecturaSecreto::Resultado::NoEncontrado:
         m_almacenVacio = true;
         diccionario = co_await tomarArchivoAnterior();
+        if (yo && !m_archivoPorBorrar)
+            co_await probarEscritura();
+        break;
+    case LecturaSecreto::Resultado::Fallida:
+        // What it holds is unknown: nothing is taken for it, not even the
+        // old file, until a reading succeeds.
+        m_estado = Estado::SinLeer;
+        m_motivoSinLeer = lectura.detalle;
         break;
     }
     if (!yo)
@@ -130,7 +145,7 @@ QCoro::Task<void> KeychainManager::leerAlmacen()
         // With no stored item, the old file's accounts move into the store;
         // on failure the next write (or start) tries again.
         const Cambio ninguno = [](Diccionario &) { return std::optional<QString>(); };
-        co_await modificar(ninguno);
+        co_await modificarLeido(ninguno);
         if (!yo)
             co_return;
     }
@@ -190,14 +205,66 @@ QCoro::Task<bool> KeychainManager::apartar(QByteArray datos)
     co_return true;
 }
 
+// Whether the store can keep an item at all, asked before anyone signs in:
+// with an item of its own, deleted at once. One that cannot is said to keep
+// the accounts for this run only, as without a service; the first write
+// still goes to it, and only when that fails too do the accounts stay in
+// memory (an unlock prompt cancelled at start does not lose the keyring for
+// the whole run). Should the deletion fail, the next start writes the same
+// item again and deletes it.
+QCoro::Task<void> KeychainManager::probarEscritura()
+{
+    QPointer<KeychainManager> yo(this);
+    const QString clave = QString::fromLatin1(kPrueba);
+    const std::optional<QString> fallo = co_await almacen().escribir(clave, QByteArrayLiteral("{}"));
+    if (!yo)
+        co_return;
+    if (fallo) {
+        m_soloEnMemoria = true;
+        co_return;
+    }
+    co_await almacen().borrar(clave);
+}
+
+// After a reading that failed, the store is read again; writers that come
+// meanwhile take the answer of that same reading.
+QCoro::Task<void> KeychainManager::releerSiHaceFalta()
+{
+    QPointer<KeychainManager> yo(this);
+    if (m_releyendo) {
+        co_await qCoro(this, &KeychainManager::releido);
+        co_return;
+    }
+    if (m_estado != Estado::SinLeer)
+        co_return;
+    m_releyendo = true;
+    co_await leerAlmacen();
+    if (!yo)
+        co_return;
+    m_releyendo = false;
+    emit releido();
+}
+
 QCoro::Task<std::optional<QString>> KeychainManager::modificar(Cambio cambio)
 {
     QPointer<KeychainManager> yo(this);
     co_await preparar();
     if (!yo)
         co_return QStringLiteral("No se pudieron guardar las cuentas.");
+    co_await releerSiHaceFalta();
+    if (!yo)
+        co_return QStringLiteral("No se pudieron guardar las cuentas.");
+    co_return co_await modificarLeido(std::move(cambio));
+}
+
+QCoro::Task<std::optional<QString>> KeychainManager::modificarLeido(Cambio cambio)
+{
+    QPointer<KeychainManager> yo(this);
     if (m_estado == Estado::LlaveroIlegible)
         co_return textoLlaveroIlegible();
+    if (m_estado == Estado::SinLeer)
+        co_return textoSinLeer(m_motivoSinLeer)
+            + QStringLiteral(" No se guardó nada, para no perder las que ya estaban.");
     // One change at a time, each on what the previous one left.
     while (m_escribiendo) {
         co_await qCoro(this, &KeychainManager::turnoLibre);
@@ -232,7 +299,7 @@ QCoro::Task<std::optional<QString>> KeychainManager::escribirEnAlmacen(Diccionar
     std::optional<QString> fallo = co_await almacen().escribir(cuenta, datos);
     if (!yo)
         co_return fallo;
-    if (fallo && m_almacenVacio && !m_archivoPorBorrar && !m_soloEnMemoria) {
+    if (fallo && m_almacenVacio && !m_archivoPorBorrar && !m_memoria) {
         // A secret service that answers but cannot store (no usable default
         // keyring): with nothing stored there to lose, accounts are kept for
         // this run only, as without a service, and the notice says so.
@@ -246,9 +313,11 @@ QCoro::Task<std::optional<QString>> KeychainManager::escribirEnAlmacen(Diccionar
     m_espejo = diccionario;
     // The service holds the accounts now: a later refusal would lose them,
     // so it is reported, not turned into a session-only store.
-    if (!m_soloEnMemoria)
+    if (!m_memoria) {
         m_almacenVacio = false;
-    if (m_archivoPorBorrar && !m_soloEnMemoria) {
+        m_soloEnMemoria = false;
+    }
+    if (m_archivoPorBorrar && !m_memoria) {
         // The folder stays.
         QFile::remove(m_archivoAnterior);
         m_archivoPorBorrar = false;
@@ -263,6 +332,9 @@ QString KeychainManager::aviso() const
         partes << textoSoloEnMemoria();
     if (m_estado == Estado::LlaveroIlegible)
         partes << textoLlaveroIlegible();
+    if (m_estado == Estado::SinLeer)
+        partes << textoSinLeer(m_motivoSinLeer)
+                      + QStringLiteral(" Se volverán a leer antes de guardar una cuenta.");
     if (!m_avisoApartado.isEmpty())
         partes << m_avisoApartado;
     if (!m_avisoArchivo.isEmpty())

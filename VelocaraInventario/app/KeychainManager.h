@@ -25,6 +25,16 @@
 // item of the same store ("credenciales-apartadas"), never in a file, the user
 // is told once, and the next write replaces it. Only when setting it aside
 // fails are writes refused, so that nothing is lost.
+//
+// A store that answers the reading with a failure (its unlock prompt was
+// cancelled, it denied access) is not taken for a missing one: the user is
+// told what happened, nothing is read meanwhile, and the store is read again
+// before the next write, which goes on what that reading finds (and is refused
+// when it fails again). A store with nothing stored is asked at the first
+// reading whether it can keep an item at all (an item of its own, written and
+// deleted at once): one that cannot says before anyone signs in that accounts
+// are kept for this run only, and keeps them in memory once the first write
+// fails too (a write that goes through ends that).
 class KeychainManager : public QObject
 {
     Q_OBJECT
@@ -37,10 +47,13 @@ public:
     enum class Estado {
         Disponible,      // the store answers and what it holds is readable (or was set aside)
         LlaveroIlegible, // the stored item is unreadable and could not be set aside
+        SinLeer,         // the store failed to answer the reading; it is read again before a write
     };
 
     static constexpr const char *kCuenta = "credenciales";
     static constexpr const char *kApartadas = "credenciales-apartadas";
+    // Written and deleted at once, to learn whether the store can keep an item.
+    static constexpr const char *kPrueba = "prueba-de-escritura";
 
     // `archivoAnterior` is where an old clear-text copy of the dictionary may
     // be found (normally `fileURL()`).
@@ -71,7 +84,8 @@ public:
     std::function<QStringList(const Diccionario &)> clavesIlegibles;
 
     Estado estado() const { return m_estado; }
-    // True when no secret service answered and accounts live for this run only.
+    // True when accounts live for this run only: no secret service answered,
+    // or the one that did cannot store.
     bool soloEnMemoria() const { return m_soloEnMemoria; }
     // What the user should know about where accounts are kept; empty when all is well.
     QString aviso() const;
@@ -81,6 +95,8 @@ signals:
     void preparadoCambio();
     // A change finished (the next one may start).
     void turnoLibre();
+    // A reading again, after one that failed, finished.
+    void releido();
 
 private:
     AlmacenSecretos &almacen() { return m_memoria ? *m_memoria : *m_almacen; }
@@ -88,6 +104,10 @@ private:
     QCoro::Task<Diccionario> tomarArchivoAnterior();
     QCoro::Task<bool> apartar(QByteArray datos);
     QCoro::Task<std::optional<QString>> escribirEnAlmacen(Diccionario diccionario);
+    QCoro::Task<void> probarEscritura();
+    QCoro::Task<void> releerSiHaceFalta();
+    // `modificar` once the store was read.
+    QCoro::Task<std::optional<QString>> modificarLeido(Cambio cambio);
 
     std::unique_ptr<AlmacenSecretos> m_almacen;
     std::unique_ptr<AlmacenEnMemoria> m_memoria; // set once the secret service failed to answer
@@ -98,6 +118,8 @@ private:
     // The service answered that it holds no accounts item.
     bool m_almacenVacio = false;
     bool m_leyendo = false;
+    bool m_releyendo = false;
+    QString m_motivoSinLeer; // what the store answered to the failed reading, in Spanish
     bool m_escribiendo = false;
     bool m_archivoPorBorrar = false; // the old file was read and waits for the store to take it
     QString m_avisoApartado;         // told once, when something was set aside this run

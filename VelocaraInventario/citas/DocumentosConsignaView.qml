@@ -81,9 +81,13 @@ Page {
                         else
                             pantalla.vm.quitar(documento.index)
                     }
+                    // It takes the row's width, so the actions button
+                    // stands at the right end of every row.
                     Label {
+                        Layout.fillWidth: true
                         text: documento.modelData
                         textFormat: Text.PlainText
+                        elide: Text.ElideRight
                     }
                 }
             }

@@ -23,6 +23,8 @@ DialogoFormulario {
         hoja.open()
     }
     onClosed: hoja.vm = null
+    // However it was opened, typing starts in the first field.
+    onOpened: campoConcepto.forceActiveFocus()
     // While an expense goes to the server the form stays: closing it then
     // would neither stop the expense nor see the list reload with it.
     ocupado: !!hoja.vm && hoja.vm.guardando
@@ -42,6 +44,7 @@ DialogoFormulario {
             textFormat: Text.PlainText
         }
         TextField {
+            id: campoConcepto
             maximumLength: 120
             objectName: "concepto"
             Accessible.name: "Concepto"
@@ -57,13 +60,58 @@ DialogoFormulario {
                 textFormat: Text.PlainText
                 Layout.preferredWidth: 80
             }
+            // Each category with its symbol, in the list and in the closed box.
             ComboBox {
+                id: campoCategoria
                 objectName: "categoria"
+                Accessible.name: "Categoría"
                 Layout.fillWidth: true
                 model: hoja.vm ? hoja.vm.categorias : [] // texto propio
                 textRole: "titulo"
                 currentIndex: hoja.vm ? hoja.vm.categoria : -1
                 onActivated: index => { if (hoja.vm) hoja.vm.categoria = index }
+                contentItem: RowLayout {
+                    spacing: 8
+                    Simbolo {
+                        objectName: "simboloCategoria"
+                        Layout.leftMargin: 8
+                        nombre: campoCategoria.currentIndex >= 0 && hoja.vm
+                                ? hoja.vm.categorias[campoCategoria.currentIndex].icono : ""
+                        visible: nombre !== ""
+                        color: Tema.azul
+                        tamano: 16
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: campoCategoria.displayText
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                }
+                delegate: ItemDelegate {
+                    id: opcionCategoria
+                    required property int index
+                    required property var modelData
+                    objectName: "opcionCategoria_" + opcionCategoria.index
+                    width: campoCategoria.width
+                    text: opcionCategoria.modelData.titulo // texto propio
+                    highlighted: campoCategoria.highlightedIndex === opcionCategoria.index
+                    contentItem: RowLayout {
+                        spacing: 8
+                        Simbolo {
+                            nombre: opcionCategoria.modelData.icono
+                            color: Tema.azul
+                            tamano: 16
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: opcionCategoria.modelData.titulo
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                        }
+                    }
+                }
             }
         }
         Label {
@@ -101,9 +149,14 @@ DialogoFormulario {
                     hoja.vm.ponerFecha(dia.getFullYear(), dia.getMonth() + 1, dia.getDate())
             }
         }
+        Label {
+            text: "Notas"
+            textFormat: Text.PlainText
+        }
         TextArea {
             property int maximumLength: 2000
             objectName: "notas"
+            Accessible.name: "Notas"
             Layout.fillWidth: true
             Layout.minimumHeight: 48
             Layout.maximumHeight: 110

@@ -95,44 +95,63 @@ Page {
             Layout.fillHeight: true
             clip: true
             model: pantalla.vm.gastos
+            // Each row lays its parts in columns: the symbol, the lines of
+            // text (which take what is left and elide), the amount right
+            // aligned and the delete button. Only the text column grows, so
+            // amounts and buttons stand at the same x on every row, however
+            // long the texts are.
             delegate: ItemDelegate {
                 id: fila
                 required property var modelData
+                objectName: "filaGasto"
                 width: ListView.view.width
-                height: columna.implicitHeight + 12
-                RowLayout {
-                    anchors.fill: parent
-                    anchors.leftMargin: 8
-                    anchors.rightMargin: 8
+                text: fila.modelData.concepto
+                Accessible.name: fila.modelData.concepto + ", " + fila.modelData.monto
+                leftPadding: 8
+                rightPadding: 8
+                topPadding: 6
+                bottomPadding: 6
+                contentItem: RowLayout {
                     spacing: 12
                     Simbolo {
                         Layout.preferredWidth: 28
+                        Layout.minimumWidth: 28
                         Layout.alignment: Qt.AlignVCenter
                         nombre: fila.modelData.icono
                         color: Tema.azul
                         tamano: 20
                     }
                     ColumnLayout {
-                        id: columna
+                        objectName: "textosGasto"
                         Layout.fillWidth: true
+                        // Its width comes from the row, never from its texts.
+                        Layout.preferredWidth: 0
+                        Layout.minimumWidth: 0
+                        Layout.alignment: Qt.AlignVCenter
                         spacing: 2
                         Label {
+                            Layout.fillWidth: true
                             text: fila.modelData.concepto
                             textFormat: Text.PlainText
                             font.weight: Font.Medium
+                            elide: Text.ElideRight
                         }
                         Label {
+                            Layout.fillWidth: true
                             textFormat: Text.PlainText
                             text: fila.modelData.categoria + " · " + fila.modelData.fecha
                             font.pixelSize: 11
-                            opacity: 0.6
+                            color: Tema.textoSecundario
+                            elide: Text.ElideRight
                         }
                         Label {
+                            Layout.fillWidth: true
                             visible: fila.modelData.hayRegistro
                             text: "Registró " + fila.modelData.registradoPor
                             textFormat: Text.PlainText
                             font.pixelSize: 10
-                            opacity: 0.6
+                            color: Tema.textoSecundario
+                            elide: Text.ElideRight
                         }
                         Label {
                             Layout.fillWidth: true
@@ -140,17 +159,25 @@ Page {
                             text: fila.modelData.notas
                             textFormat: Text.PlainText
                             font.pixelSize: 11
-                            opacity: 0.6
-                            wrapMode: Text.WordWrap
+                            color: Tema.textoSecundario
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
                         }
                     }
                     Label {
+                        objectName: "montoGasto"
+                        Layout.minimumWidth: implicitWidth
+                        Layout.alignment: Qt.AlignVCenter
+                        horizontalAlignment: Text.AlignRight
                         textFormat: Text.PlainText
                         text: fila.modelData.monto
                         font.weight: Font.DemiBold
                     }
                     ToolButton {
                         objectName: "botonEliminarGasto"
+                        Layout.minimumWidth: implicitWidth
+                        Layout.alignment: Qt.AlignVCenter
                         icon.name: "user-trash-symbolic"
                         icon.color: Tema.peligro
                         display: AbstractButton.IconOnly

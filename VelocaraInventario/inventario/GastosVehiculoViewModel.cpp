@@ -2,6 +2,7 @@
 
 #include "ErrorDescrito.h"
 #include "LecturaNumeros.h"
+#include "TextoAcotado.h"
 
 #include <QJSEngine>
 #include <QLocale>
@@ -121,13 +122,14 @@ QVariantList GastosVehiculoViewModel::gastos() const
     for (const Gasto &g : m_datos->items) {
         filas.append(QVariantMap{
             {QStringLiteral("id"), g.id},
-            {QStringLiteral("concepto"), g.concepto},
+            {QStringLiteral("concepto"), textoAcotado(g.concepto, kLargoFila)},
             {QStringLiteral("categoria"), g.tituloCategoria()},
             {QStringLiteral("icono"), g.iconoCategoria()},
             {QStringLiteral("fecha"), diaAbreviado(g.fecha.toTimeZone(zonaFechaGasto()).date())},
             {QStringLiteral("hayRegistro"), g.registradoPor.has_value()},
-            {QStringLiteral("registradoPor"), g.registradoPor.value_or(QString())},
-            {QStringLiteral("notas"), g.notas.value_or(QString())},
+            {QStringLiteral("registradoPor"), textoAcotado(g.registradoPor.value_or(QString()), kLargoFila)},
+            // Two lines of a row at most.
+            {QStringLiteral("notas"), textoAcotado(g.notas.value_or(QString()), 2 * kLargoFila)},
             {QStringLiteral("monto"), textoMoneda(g.importe())},
         });
     }

@@ -27,7 +27,8 @@ class GastosVehiculoViewModel : public QObject
     Q_PROPERTY(bool hayError READ hayError NOTIFY errorChanged)
     // A list was loaded at least once.
     Q_PROPERTY(bool hayDatos READ hayDatos NOTIFY datosChanged)
-    // Rows: {id, concepto, categoria, icono, fecha, registradoPor, hayRegistro, notas, monto}.
+    // Rows: {id, concepto, categoria, icono, fecha, registradoPor, hayRegistro, notas, monto}; the
+    // server's texts cut to what a row shows.
     Q_PROPERTY(QVariantList gastos READ gastos NOTIFY datosChanged)
     Q_PROPERTY(QString total READ total NOTIFY datosChanged)
 

@@ -42,6 +42,26 @@ public:
     }
 };
 
+// A keyring whose next `fallidas` readings fail, as when its unlock prompt is cancelled.
+class AlmacenQueNoAbre : public AlmacenEnMemoria
+{
+public:
+    int fallidas = 0;
+    int lecturas = 0;
+    QCoro::Task<LecturaSecreto> leer(QString clave) override
+    {
+        ++lecturas;
+        if (fallidas > 0) {
+            --fallidas;
+            LecturaSecreto r;
+            r.resultado = LecturaSecreto::Resultado::Fallida;
+            r.detalle = QStringLiteral("Se canceló el desbloqueo del llavero.");
+            co_return r;
+        }
+        co_return leerAhora(clave);
+    }
+};
+
 // A recording server on loopback and a client whose base is that server.
 struct BancoDePruebas
 {

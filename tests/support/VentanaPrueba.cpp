@@ -4,7 +4,10 @@
 #include "ApoyoPruebas.h"
 #include "PreparacionInterfaz.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -589,6 +592,77 @@ void VentanaPrueba::esperarPilasQuietas() const
     for (QQuickItem *i : items)
         if (i->inherits("QQuickStackView"))
             esperar([i] { return !i->property("busy").toBool(); });
+}
+
+namespace {
+// The marks of fotoConEsquinas: its field, then its corners clockwise from the top left.
+const QColor kCampo(200, 40, 160);
+const QColor kEsquinas[] = {QColor(230, 30, 30), QColor(30, 200, 30), QColor(30, 30, 230), QColor(240, 220, 20)};
+
+bool parecido(QColor a, QColor b)
+{
+    return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
+}
+} // namespace
+
+QByteArray VentanaPrueba::fotoConEsquinas(QSize tamano)
+{
+    QImage foto(tamano, QImage::Format_RGB32);
+    foto.fill(kCampo);
+    const int w = tamano.width() / 5;
+    const int h = tamano.height() / 5;
+    QPainter pintor(&foto);
+    pintor.fillRect(0, 0, w, h, kEsquinas[0]);
+    pintor.fillRect(tamano.width() - w, 0, w, h, kEsquinas[1]);
+    pintor.fillRect(tamano.width() - w, tamano.height() - h, w, h, kEsquinas[2]);
+    pintor.fillRect(0, tamano.height() - h, w, h, kEsquinas[3]);
+    pintor.end();
+    QByteArray png;
+    QBuffer salida(&png);
+    salida.open(QIODevice::WriteOnly);
+    foto.save(&salida, "PNG");
+    return png;
+}
+
+QString VentanaPrueba::fotoAjustadaEn(const QQuickItem *item, QSize tamano) const
+{
+    const QImage cuadro = ventana->grabWindow();
+    const qreal escala = cuadro.devicePixelRatio();
+    const QRect marco = QRectF(item->mapToScene(QPointF()) * escala, item->size() * escala).toAlignedRect()
+                      & cuadro.rect();
+    // Where the photo's colours are drawn.
+    QRect caja;
+    for (int y = marco.top(); y <= marco.bottom(); ++y)
+        for (int x = marco.left(); x <= marco.right(); ++x) {
+            const QColor c = cuadro.pixelColor(x, y);
+            bool deFoto = parecido(c, kCampo);
+            for (const QColor &esquina : kEsquinas)
+                deFoto = deFoto || parecido(c, esquina);
+            if (deFoto)
+                caja |= QRect(x, y, 1, 1);
+        }
+    const auto describir = [](const QRect &r) {
+        return QStringLiteral("%1×%2 en (%3, %4)").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+    };
+    if (caja.isEmpty())
+        return QStringLiteral("la foto no se ve en %1").arg(describir(marco));
+    const QString donde = QStringLiteral("la foto ocupa %1 de %2").arg(describir(caja), describir(marco));
+    if (qAbs(caja.width() - marco.width()) > 2 && qAbs(caja.height() - marco.height()) > 2)
+        return donde + QStringLiteral(": no llega a dos lados del marco");
+    const qreal proporcion = qreal(tamano.width()) / tamano.height();
+    if (qAbs(qreal(caja.width()) / caja.height() - proporcion) > 0.05 * proporcion)
+        return donde + QStringLiteral(": no guarda su proporción");
+    if ((caja.center() - marco.center()).manhattanLength() > 3)
+        return donde + QStringLiteral(": no está centrada");
+    // Each corner's mark, sampled well inside it.
+    const QPoint puntos[] = {{caja.left() + caja.width() / 10, caja.top() + caja.height() / 10},
+                             {caja.right() - caja.width() / 10, caja.top() + caja.height() / 10},
+                             {caja.right() - caja.width() / 10, caja.bottom() - caja.height() / 10},
+                             {caja.left() + caja.width() / 10, caja.bottom() - caja.height() / 10}};
+    for (int i = 0; i < 4; ++i)
+        if (!parecido(cuadro.pixelColor(puntos[i]), kEsquinas[i]))
+            return donde + QStringLiteral(": falta la esquina %1").arg(i + 1);
+    return {};
 }
 
 void VentanaPrueba::captura(const QString &nombre) const

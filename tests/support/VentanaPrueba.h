@@ -165,6 +165,15 @@ public:
     // The warnings as one text, for QVERIFY2.
     QString avisos() const { return avisosQml.join(QLatin1Char('\n')); }
 
+    // A PNG photo of `tamano` with its four corners marked (red, green, blue
+    // and yellow, clockwise from the top left, on magenta), to serve in place
+    // of a photo whose drawing a test checks.
+    static QByteArray fotoConEsquinas(QSize tamano);
+    // Empty when the window shows that photo whole on `item`, fitted: as wide
+    // or as tall as the item, centred, in its own proportions, each corner in
+    // its colour; otherwise what the window shows instead.
+    QString fotoAjustadaEn(const QQuickItem *item, QSize tamano) const;
+
 private:
     // Waits until no navigation stack of the window is sliding a page.
     void esperarPilasQuietas() const;

@@ -601,6 +601,12 @@ private slots:
         QVERIFY(v.clic(fila));
         QVERIFY(v.esperarItem(QStringLiteral("editarVehiculo")));
         QQuickItem *verTaller = v.esperarItem(QStringLiteral("botonVerTaller"));
+        // The order's photo, with its corners marked to see it whole.
+        const QSize tamano(400, 100);
+        RespuestaPrueba fotoAncha;
+        fotoAncha.tipo = "image/png";
+        fotoAncha.cuerpo = VentanaPrueba::fotoConEsquinas(tamano);
+        v.demo.cuando("GET", QStringLiteral("/demo/taller/ft-1048-a.png"), fotoAncha);
         QVERIFY(verTaller && v.desplazarHasta(verTaller) && v.clic(verTaller));
         QVERIFY(v.esperarItem(QStringLiteral("tallerDelAuto")));
         QVERIFY(v.esperarItem(QStringLiteral("orden:ord-8")));
@@ -611,7 +617,8 @@ private slots:
         // Whole: the picture is loaded and fitted to the viewer, nothing of it cut.
         QVERIFY(v.esperar([&] { return imagen->property("cargada").toBool(); }, 10000));
         QVERIFY(!imagen->property("fallida").toBool());
-        QVERIFY(imagen->property("ajustar").toBool());
+        QString comoSeVe;
+        QVERIFY2(v.esperar([&] { return (comoSeVe = v.fotoAjustadaEn(imagen, tamano)).isEmpty(); }), qPrintable(comoSeVe));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("imagenVisor")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));

@@ -95,6 +95,28 @@ private slots:
         QCOMPARE(esperar(almacen.leer(QStringLiteral("otra"))).resultado, LecturaSecreto::Resultado::NoEncontrado);
         QCOMPARE(esperar(AlmacenKeychain(QStringLiteral(VELOCARA_APP_ID ".otro")).leer(kCuenta)).resultado,
                  LecturaSecreto::Resultado::NoEncontrado);
+
+        // Deleting leaves no item; deleting what is not there is no failure.
+        QVERIFY(esperar(almacen.borrar(kCuenta)));
+        QCOMPARE(esperar(almacen.leer(kCuenta)).resultado, LecturaSecreto::Resultado::NoEncontrado);
+        QVERIFY(esperar(almacen.borrar(kCuenta)));
+    }
+
+    // A keyring with nothing stored is asked whether it can store, and the
+    // asking leaves nothing in it.
+    void unLlaveroVacioSePruebaSinQuedarseConNada()
+    {
+        EXIGIR_SERVICIO_REAL();
+        const QString servicio = QStringLiteral(VELOCARA_APP_ID ".vacio");
+        QTemporaryDir carpeta;
+        KeychainManager llavero(std::make_unique<AlmacenKeychain>(servicio),
+                                carpeta.filePath(QStringLiteral("credenciales.json")));
+        esperar(llavero.preparar());
+        QVERIFY(!llavero.soloEnMemoria());
+        QCOMPARE(llavero.aviso(), QString());
+        AlmacenKeychain almacen(servicio);
+        for (const char *clave : {KeychainManager::kCuenta, KeychainManager::kPrueba})
+            QCOMPARE(esperar(almacen.leer(QString::fromLatin1(clave))).resultado, LecturaSecreto::Resultado::NoEncontrado);
     }
 
     void lasCuentasQuedanEnElLlavero()

@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <qt6keychain/keychain.h>
+
 namespace tst_perfiles {
 
 namespace {
@@ -125,6 +127,7 @@ public:
         ++escrituras;
         co_return QStringLiteral("No se pudieron guardar las cuentas en el llavero del sistema.");
     }
+    QCoro::Task<bool> borrar(QString) override { co_return false; }
 };
 
 // Opens when the test says so.
@@ -150,6 +153,32 @@ public:
         if (!m_abierta)
             co_await qCoro(&m_compuerta, &Compuerta::abierta);
         co_return leerAhora(clave);
+    }
+
+private:
+    Compuerta m_compuerta;
+    bool m_abierta = false;
+};
+
+// A keyring whose first reading fails and whose later readings answer only
+// when the test opens it (the user unlocking it at the prompt).
+class AlmacenQueSeDesbloquea : public AlmacenQueNoAbre
+{
+public:
+    AlmacenQueSeDesbloquea() { fallidas = 1; }
+    void abrir()
+    {
+        m_abierta = true;
+        emit m_compuerta.abierta();
+    }
+    QCoro::Task<LecturaSecreto> leer(QString clave) override
+    {
+        if (fallidas == 0 && !m_abierta) {
+            ++lecturas;
+            co_await qCoro(&m_compuerta, &Compuerta::abierta);
+            co_return leerAhora(clave);
+        }
+        co_return co_await AlmacenQueNoAbre::leer(clave);
     }
 
 private:
@@ -192,8 +221,10 @@ private slots:
         QCOMPARE(vm.perfilActivoIdTexto(), QString());
         QVERIFY(vm.perfilesParaVista().isEmpty());
         QCOMPARE(vm.avisoAlmacen(), QString());
-        // Reading creates nothing, neither item nor file.
-        QVERIFY(!hayElemento(*b.almacen));
+        // Reading creates nothing, neither item nor file (asking whether the
+        // keyring can store leaves nothing behind).
+        for (const char *clave : {KeychainManager::kCuenta, KeychainManager::kApartadas, KeychainManager::kPrueba})
+            QVERIFY2(!hayElemento(*b.almacen, QString::fromLatin1(clave)), clave);
         QVERIFY(!QFileInfo::exists(QFileInfo(b.archivo()).path()));
     }
 
@@ -571,6 +602,10 @@ private slots:
         Banco<AlmacenQueFalla> b;
         b.almacen->fallar = true;
         ProfilesViewModel vm(b.repo);
+        // Known before anyone signs in.
+        QVERIFY(b.keychain->soloEnMemoria());
+        QVERIFY2(vm.avisoAlmacen().startsWith(QStringLiteral("No hay un llavero del sistema disponible")),
+                 qPrintable(vm.avisoAlmacen()));
         QVERIFY(!esperar(b.repo.save(perfil(u'C'))));
         QVERIFY(!esperar(b.repo.setActiveProfile(perfil(u'C').id)));
         QVERIFY(b.keychain->soloEnMemoria());
@@ -580,6 +615,126 @@ private slots:
         QVERIFY2(vm.avisoAlmacen().startsWith(QStringLiteral("No hay un llavero del sistema disponible")),
                  qPrintable(vm.avisoAlmacen()));
         QVERIFY(!hayElemento(*b.almacen));
+    }
+
+    // A keyring that answers the reading with a failure is not a missing
+    // one: the user is told what happened, nothing is taken for empty, and
+    // the next write reads again first and goes on what is stored, or is
+    // refused while the reading keeps failing.
+    void unaLecturaFallidaSeRepiteAntesDeEscribir_data()
+    {
+        QTest::addColumn<int>("fallidas"); // readings that fail, the first one included
+        QTest::newRow("la segunda lectura responde") << 1;
+        QTest::newRow("la segunda también falla") << 2;
+    }
+    void unaLecturaFallidaSeRepiteAntesDeEscribir()
+    {
+        QFETCH(int, fallidas);
+        Banco<AlmacenQueNoAbre> b;
+        const Diccionario antes{{kPerfiles, texto(perfiles(QStringLiteral("AB")))}, {kActivo, idTexto(u'B')}};
+        sembrar(*b.almacen, antes);
+        escribirArchivo(b.archivo(), codec::codificar(Diccionario{{kPerfiles, texto(perfiles(QStringLiteral("C")))}}));
+        b.almacen->fallidas = fallidas;
+
+        ProfilesViewModel vm(b.repo);
+        QVERIFY(b.repo.preparado());
+        QCOMPARE(b.almacen->lecturas, 1);
+        QVERIFY(!b.keychain->soloEnMemoria());
+        QCOMPARE(b.keychain->estado(), KeychainManager::Estado::SinLeer);
+        QVERIFY(vm.perfiles().isEmpty());
+        QCOMPARE(vm.avisoAlmacen(),
+                 QStringLiteral("No se pudieron leer las cuentas guardadas en el llavero del sistema. Se canceló el "
+                                "desbloqueo del llavero. Se volverán a leer antes de guardar una cuenta."));
+        // The old file is left for a reading that succeeds.
+        QVERIFY(QFileInfo::exists(b.archivo()));
+
+        const std::optional<QString> fallo = esperar(b.repo.guardarYActivar(perfil(u'X')));
+        QCOMPARE(b.almacen->lecturas, 2);
+        vm.recargar();
+        if (fallidas == 1) {
+            QCOMPARE(fallo, std::nullopt);
+            QCOMPARE(guardado(*b.almacen), (Diccionario{{kPerfiles, texto(perfiles(QStringLiteral("ABX")))},
+                                                        {kActivo, idTexto(u'X')}}));
+            QCOMPARE(vm.perfiles(), perfiles(QStringLiteral("ABX")));
+            QCOMPARE(vm.avisoAlmacen(), QString());
+            QCOMPARE(b.keychain->estado(), KeychainManager::Estado::Disponible);
+        } else {
+            QVERIFY(fallo);
+            QVERIFY2(fallo->contains(QStringLiteral("Se canceló el desbloqueo del llavero.")), qPrintable(*fallo));
+            QCOMPARE(guardado(*b.almacen), antes);
+            QVERIFY(vm.perfiles().isEmpty());
+            QVERIFY(!vm.avisoAlmacen().isEmpty());
+            // And again before the write after that one.
+            QCOMPARE(esperar(b.repo.setActiveProfile(perfil(u'A').id)), std::nullopt);
+            QCOMPARE(b.almacen->lecturas, 3);
+            QCOMPARE(guardado(*b.almacen).value(kPerfiles), texto(perfiles(QStringLiteral("AB"))));
+        }
+        QVERIFY(!hayElemento(*b.almacen, QString::fromLatin1(KeychainManager::kPrueba)));
+    }
+
+    // Writes asked for while the keyring is read again wait for that one
+    // reading (one prompt) and go, one after the other, on what it found.
+    void lasEscriturasEsperanLaMismaRelectura()
+    {
+        Banco<AlmacenQueSeDesbloquea> b;
+        sembrar(*b.almacen, {{kPerfiles, texto(perfiles(QStringLiteral("A")))}});
+        QVERIFY(b.repo.loadAll().isEmpty());
+        QCOMPARE(b.keychain->estado(), KeychainManager::Estado::SinLeer);
+        auto primera = b.repo.save(perfil(u'B'));
+        auto segunda = b.repo.guardarYActivar(perfil(u'C'));
+        QCOMPARE(b.almacen->lecturas, 2);
+        b.almacen->abrir();
+        QCOMPARE(esperar(std::move(primera)), std::nullopt);
+        QCOMPARE(esperar(std::move(segunda)), std::nullopt);
+        QCOMPARE(b.almacen->lecturas, 2);
+        QCOMPARE(guardado(*b.almacen), (Diccionario{{kPerfiles, texto(perfiles(QStringLiteral("ABC")))},
+                                                    {kActivo, idTexto(u'C')}}));
+    }
+
+    // What QtKeychain's answer to a reading means: only a system without a
+    // keyring is one; a cancelled unlock or a refusal is said as such.
+    void lasFallasDeLecturaDelLlavero_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<LecturaSecreto::Resultado>("resultado");
+        QTest::addColumn<QString>("detalle");
+        using R = LecturaSecreto::Resultado;
+        QTest::newRow("no existe") << int(QKeychain::EntryNotFound) << R::NoEncontrado << QString();
+        QTest::newRow("sin llavero") << int(QKeychain::NoBackendAvailable) << R::SinServicio << u"texto"_qs;
+        QTest::newRow("no implementado") << int(QKeychain::NotImplemented) << R::SinServicio << u"texto"_qs;
+        QTest::newRow("desbloqueo cancelado")
+            << int(QKeychain::AccessDeniedByUser) << R::Fallida << u"Se canceló el desbloqueo del llavero."_qs;
+        QTest::newRow("acceso negado") << int(QKeychain::AccessDenied) << R::Fallida << u"El llavero no dio acceso a ellas."_qs;
+        QTest::newRow("otro error") << int(QKeychain::OtherError) << R::Fallida
+                                    << u"El llavero respondió con un error o no se desbloqueó."_qs;
+    }
+    void lasFallasDeLecturaDelLlavero()
+    {
+        QFETCH(int, error);
+        QFETCH(LecturaSecreto::Resultado, resultado);
+        QFETCH(QString, detalle);
+        const LecturaSecreto lectura = AlmacenKeychain::lecturaConError(error, QStringLiteral("texto"));
+        QCOMPARE(lectura.resultado, resultado);
+        QCOMPARE(lectura.detalle, detalle);
+        QVERIFY(lectura.datos.isEmpty());
+    }
+
+    // A keyring that could not store at start (its unlock prompt cancelled)
+    // and can when the user signs in keeps the account, and the notice goes.
+    void unLlaveroQueNoGuardabaAlEmpezarGuardaDespues()
+    {
+        Banco<AlmacenQueFalla> b;
+        b.almacen->fallar = true;
+        ProfilesViewModel vm(b.repo);
+        QVERIFY(b.keychain->soloEnMemoria());
+        QVERIFY(!vm.avisoAlmacen().isEmpty());
+        b.almacen->fallar = false;
+        QCOMPARE(esperar(b.repo.guardarYActivar(perfil(u'A'))), std::nullopt);
+        vm.recargar();
+        QVERIFY(!b.keychain->soloEnMemoria());
+        QCOMPARE(vm.avisoAlmacen(), QString());
+        QCOMPARE(guardado(*b.almacen), (Diccionario{{kPerfiles, texto(perfiles(QStringLiteral("A")))},
+                                                    {kActivo, idTexto(u'A')}}));
     }
 
     void sinLlaveroSeGuardaEnMemoria_data()

@@ -62,6 +62,7 @@ public:
         co_return r;
     }
     QCoro::Task<std::optional<QString>> escribir(QString, QByteArray) override { co_return std::nullopt; }
+    QCoro::Task<bool> borrar(QString) override { co_return true; }
 
 private:
     QTimer *m_soltar;

@@ -1,8 +1,10 @@
 // The sign-in screen on its own, as the window's root with no account on the
 // device: labelled fields, by the mouse alone and by the keyboard alone,
-// against the demo server; and signing out, which asks first.
+// against the demo server; what it says of a keyring that cannot keep the
+// accounts; and signing out, which asks first.
 
 #include "ApoyoPruebas.h"
+#include "Codec.h"
 #include "Decimal.h"
 #include "VentanaPrueba.h"
 #include "alta/FabricaAlta.h"
@@ -92,6 +94,78 @@ private slots:
         QVERIFY(v.esperar([&] { return v.repo->loadAll().size() == 1; }));
         QVERIFY(v.esperarItem(QStringLiteral("botonCuentas")));
         QCOMPARE(v.demo.cuantas("POST", QStringLiteral("/v1/auth/login")), 2);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Where the keyring cannot keep accounts, or did not open, the sign-in
+    // screen says so before anyone signs in; signing in then works, and
+    // accounts the keyring already held are kept.
+    void elAvisoDelLlaveroSeVeAntesDeEntrar_data()
+    {
+        QTest::addColumn<bool>("noGuarda");
+        QTest::addColumn<QString>("aviso");
+        QTest::addColumn<int>("cuentasAlFinal");
+        QTest::newRow("no guarda") << true
+                                   << u"No hay un llavero del sistema disponible: las cuentas se guardarán solo "
+                                      u"mientras la aplicación esté abierta."_qs
+                                   << 1;
+        QTest::newRow("no se desbloqueó")
+            << false
+            << u"No se pudieron leer las cuentas guardadas en el llavero del sistema. Se canceló el desbloqueo del "
+               u"llavero. Se volverán a leer antes de guardar una cuenta."_qs
+            << 2;
+    }
+    void elAvisoDelLlaveroSeVeAntesDeEntrar()
+    {
+        QFETCH(bool, noGuarda);
+        QFETCH(QString, aviso);
+        QFETCH(int, cuentasAlFinal);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Ninguna);
+        std::unique_ptr<AlmacenEnMemoria> almacen;
+        AlmacenQueFalla *queNoGuarda = nullptr;
+        if (noGuarda) {
+            auto propio = std::make_unique<AlmacenQueFalla>();
+            queNoGuarda = propio.get();
+            propio->fallar = true;
+            almacen = std::move(propio);
+        } else {
+            auto propio = std::make_unique<AlmacenQueNoAbre>();
+            propio->fallidas = 1;
+            const QList<Perfil> guardadas{perfilDePrueba(QStringLiteral("Agencia Norte"))};
+            propio->escribirAhora(QStringLiteral("credenciales"),
+                                  codec::codificar(KeychainManager::Diccionario{
+                                      {QStringLiteral("ai_perfiles"), QString::fromUtf8(codec::codificar(guardadas))}}));
+            almacen = std::move(propio);
+        }
+        AlmacenEnMemoria *secretos = almacen.get();
+        // The same device over this keyring.
+        Aplicacion::establecerInstancia(nullptr);
+        v.app.reset();
+        v.repo = std::make_unique<ProfilesRepositoryImpl>(
+            std::make_shared<KeychainManager>(std::move(almacen), v.carpeta.path() + QStringLiteral("/c.json")));
+        v.app = std::make_unique<Aplicacion>(*v.repo, v.red, *v.cliente);
+        Aplicacion::establecerInstancia(v.app.get());
+
+        QVERIFY(v.abrir());
+        QQuickItem *etiqueta = v.esperarItem(QStringLiteral("avisoAlmacen"));
+        QVERIFY(etiqueta);
+        QCOMPARE(etiqueta->property("text").toString(), aviso);
+        v.captura(QStringLiteral("inicio-sesion-aviso-llavero.png"));
+
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("campoEmail:entrada"))));
+        v.escribir(QStringLiteral("ventas@demo.mx"));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("campoPassword:entrada"))));
+        v.escribir(QStringLiteral("demo"));
+        QVERIFY(v.clic(QStringLiteral("botonEntrar")));
+        QVERIFY(v.esperarItem(QStringLiteral("botonCuentas"), 10000));
+        QCOMPARE(v.repo->loadAll().size(), cuentasAlFinal);
+        QCOMPARE(v.repo->activeProfile().value_or(Perfil{}).correo, QStringLiteral("ventas@demo.mx"));
+        // Nothing reached a keyring that cannot keep it.
+        if (queNoGuarda)
+            QVERIFY(secretos->leerAhora(QStringLiteral("credenciales")).resultado
+                    == LecturaSecreto::Resultado::NoEncontrado);
+        else
+            QCOMPARE(v.repo->avisoAlmacen(), QString());
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

@@ -184,6 +184,12 @@ private slots:
         // Mouse: on to the workshop history, a photo in the viewer. One photo
         // of the order cannot be downloaded.
         v.demo.cuando("GET", u("/demo/taller/ft-1048-b.png"), RespuestaPrueba::json("{}", 404));
+        // A wide photo with its corners marked, to see how the viewer draws it.
+        const QSize ancha(400, 100);
+        RespuestaPrueba fotoAncha;
+        fotoAncha.tipo = "image/png";
+        fotoAncha.cuerpo = VentanaPrueba::fotoConEsquinas(ancha);
+        v.demo.cuando("GET", u("/demo/taller/ft-1048-a.png"), fotoAncha);
         QVERIFY(v.desplazarHasta(v.buscar(u("botonVerTaller"))));
         QVERIFY(v.clic(u("botonVerTaller")));
         QVERIFY(v.esperarItem(u("tallerDelAuto")));
@@ -199,9 +205,10 @@ private slots:
         QVERIFY(imagen);
         // The whole photo fits the window once it arrived; no failure shown.
         QVERIFY(v.esperar([&] { return imagen->property("cargada").toBool(); }, 10000));
-        QVERIFY(imagen->property("ajustar").toBool());
         QVERIFY(!v.buscar(u("fallaVisor")));
         QVERIFY(!v.buscar(u("cargandoVisor")));
+        QString comoSeVe;
+        QVERIFY2(v.esperar([&] { return (comoSeVe = v.fotoAjustadaEn(imagen, ancha)).isEmpty(); }), qPrintable(comoSeVe));
         v.captura(u("control-visor.png"));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(u("botonCerrarVisor")); }));

@@ -1,5 +1,6 @@
 #include "ApoyoPruebas.h"
 #include "inventario/GastosVehiculoViewModel.h"
+#include "TextoAcotado.h"
 
 #include <QAbstractNetworkCache>
 #include <QGuiApplication>
@@ -74,6 +75,35 @@ private slots:
         QCOMPARE(dos.value("categoria").toString(), QStringLiteral("Otro"));
         QVERIFY(!dos.value("hayRegistro").toBool());
         QCOMPARE(filas[2].toMap().value("notas").toString(), QStringLiteral("Con cera"));
+    }
+
+    // A row gets what it can show of the server's texts; the id it deletes
+    // by stays whole.
+    void losTextosDeUnaFilaSeCortan()
+    {
+        Banco b;
+        const QByteArray largo(100 * 1024, 'a');
+        const QByteArray id = "g-" + QByteArray(400, '7');
+        const QByteArray comillas("\"");
+        QByteArray g = gasto(id.constData(), "1",
+                             ",\"registradoPor\":" + comillas + largo + comillas + ",\"notas\":" + comillas + largo + comillas);
+        g.replace("\"concepto\":\"Lavado\"", "\"concepto\":" + comillas + largo + comillas);
+        b.banco.servidor.cuando("GET", kRuta, RespuestaPrueba::json(lista("1", {g})));
+        esperar(b.vm.cargar());
+        QCOMPARE(b.vm.gastos().size(), 1);
+        const QVariantMap fila = b.vm.gastos().first().toMap();
+        QCOMPARE(fila.value("id").toByteArray(), id);
+        for (const char *campo : {"concepto", "registradoPor"}) {
+            const QString texto = fila.value(campo).toString();
+            QCOMPARE(texto.size(), kLargoFila);
+            QVERIFY2(texto.startsWith(QStringLiteral("aaaa")) && texto.endsWith(QChar(0x2026)), campo);
+        }
+        QCOMPARE(fila.value("notas").toString().size(), 2 * kLargoFila);
+
+        b.banco.servidor.cuando("DELETE", QStringLiteral("/v1/gastos/") + QString::fromLatin1(id),
+                                RespuestaPrueba::json("", 204));
+        esperar(b.vm.eliminar({fila.value("id").toString()}));
+        QCOMPARE(b.banco.servidor.cuantas("DELETE", QStringLiteral("/v1/gastos/") + QString::fromLatin1(id)), 1);
     }
 
     void unaCargaFallidaConservaLaLista()

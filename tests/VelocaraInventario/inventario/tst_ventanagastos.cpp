@@ -1,12 +1,18 @@
-// "Nuevo gasto" on the real window: an expense on its way keeps its form
-// (no "Cancelar", no Escape) until the server answered and the list reloaded
-// with it; the calendar opens on the form's month each time.
+// A vehicle's expenses on the real window: rows in columns whatever their
+// texts; "Nuevo gasto" with its categories' symbols, its focus on the first
+// field; an expense on its way keeps its form (no "Cancelar", no Escape) until
+// the server answered and the list reloaded with it; the calendar opens on the
+// form's month each time.
 
 #include "ApoyoPruebas.h"
 #include "VentanaPrueba.h"
 
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QSet>
 
 namespace tst_ventanagastos {
 
@@ -25,6 +31,56 @@ int cuantas(const VentanaPrueba &v, const QByteArray &metodo, const QString &rut
 {
     return v.demo.cuantas(metodo, ruta);
 }
+
+bool pilaQuieta(const VentanaPrueba &v)
+{
+    QQuickItem *pila = v.buscar(QStringLiteral("pilaInicio"));
+    return pila && !pila->property("busy").toBool();
+}
+
+// Opens the first vehicle's expenses by mouse; its expenses path.
+QString abrirGastos(VentanaPrueba &v)
+{
+    if (!v.clic(v.esperarItem(QStringLiteral("tarjeta:Gastos por auto"))))
+        return {};
+    QQuickItem *lista = v.esperarItem(QStringLiteral("vehiculos"));
+    if (!lista || !v.esperar([&] { return lista->property("count").toInt() > 0; }))
+        return {};
+    if (!v.clic(v.esperarItem(QStringLiteral("filaVehiculoGastos"))) || !v.esperarItem(QStringLiteral("gastosVehiculo")))
+        return {};
+    v.esperar([&] { return !rutaGastos(v).isEmpty(); });
+    return rutaGastos(v);
+}
+
+QByteArray gasto(const QString &id, const QString &concepto, const char *categoria, const char *monto,
+                 const QString &notas = {}, const QString &registro = {})
+{
+    QJsonObject g{{"id", id},
+                  {"vehiculoId", "x"},
+                  {"concepto", concepto},
+                  {"categoria", categoria},
+                  {"monto", monto},
+                  {"fecha", "2026-03-15T18:00:00Z"},
+                  {"createdAt", "2026-03-15T18:00:00Z"}};
+    if (!notas.isEmpty())
+        g.insert("notas", notas);
+    if (!registro.isEmpty())
+        g.insert("registradoPor", registro);
+    return QJsonDocument(g).toJson(QJsonDocument::Compact);
+}
+
+// Where the item's right edge is on the window.
+qreal bordeDerecho(const QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width(), 0)).x();
+}
+
+QList<QQuickItem *> todos(const VentanaPrueba &v, const QString &nombre)
+{
+    QList<QQuickItem *> r;
+    VentanaPrueba::juntar(v.ventana->contentItem(), [&](QQuickItem *i) { return i->objectName() == nombre; }, r);
+    return r;
+}
 } // namespace
 
 class TestVentanaGastos : public QObject
@@ -32,6 +88,113 @@ class TestVentanaGastos : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { prepararHogarDePrueba(); }
+
+    // Rows with and without notes, short and 100 KB texts, small and large
+    // amounts: amounts and delete buttons stand at one x, every text stays
+    // inside its row, and the longest row still reaches its delete question.
+    void filasEnColumnas()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        const QString ruta = abrirGastos(v);
+        QVERIFY(!ruta.isEmpty());
+        QString largo;
+        for (int i = 0; largo.size() < 100 * 1024; ++i)
+            largo += QStringLiteral("Lavado%1 ").arg(i);
+        const QByteArray filas = gasto("g1", "Tenencia", "OTRO", "1") + ","
+            + gasto("g2", "Cambio de amortiguadores traseros", "TALLER", "1234567.89", "Par de amortiguadores", "Ana")
+            + "," + gasto("g3", largo, "PINTURA", "350", largo, largo) + ","
+            + gasto("g4", "Gasolina", "GASOLINA", "500.5", {}, "Luis");
+        v.demo.cuando("GET", ruta, RespuestaPrueba::json(R"({"total":1235418.39,"items":[)" + filas + "]}"));
+        QVERIFY(v.clic(QStringLiteral("botonActualizar")));
+        QVERIFY(v.esperar([&] { return todos(v, QStringLiteral("filaGasto")).size() == 4; }));
+        QVERIFY(v.esperarTexto(QStringLiteral("Tenencia")));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+
+        const QList<QQuickItem *> montos = todos(v, QStringLiteral("montoGasto"));
+        const QList<QQuickItem *> botones = todos(v, QStringLiteral("botonEliminarGasto"));
+        QCOMPARE(montos.size(), 4);
+        QCOMPARE(botones.size(), 4);
+        for (QQuickItem *monto : montos)
+            QVERIFY2(qAbs(bordeDerecho(monto) - bordeDerecho(montos.first())) < 1,
+                     qPrintable(QStringLiteral("%1 termina en %2, %3 en %4")
+                                    .arg(monto->property("text").toString())
+                                    .arg(bordeDerecho(monto))
+                                    .arg(montos.first()->property("text").toString())
+                                    .arg(bordeDerecho(montos.first()))));
+        for (QQuickItem *boton : botones) {
+            QCOMPARE(boton->mapToScene(QPointF()).x(), botones.first()->mapToScene(QPointF()).x());
+            QVERIFY(bordeDerecho(boton) <= v.ventana->width());
+        }
+        for (QQuickItem *fila : todos(v, QStringLiteral("filaGasto"))) {
+            QVERIFY(!VentanaPrueba::nombreAccesible(fila).isEmpty());
+            QList<QQuickItem *> textos;
+            VentanaPrueba::juntar(fila, [](QQuickItem *i) { return i->inherits("QQuickText"); }, textos);
+            for (QQuickItem *t : std::as_const(textos))
+                QVERIFY2(t->property("contentWidth").toReal() <= t->width() + 1
+                             && bordeDerecho(t) <= bordeDerecho(fila) + 1,
+                         qPrintable(t->property("text").toString().left(40)));
+        }
+
+        // The long row's delete button opens its question; "Cancelar" deletes nothing.
+        QQuickItem *eliminar = nullptr;
+        for (QQuickItem *b : botones)
+            if (VentanaPrueba::nombreAccesible(b).startsWith(QStringLiteral("Eliminar Lavado0 ")))
+                eliminar = b;
+        QVERIFY(eliminar);
+        QVERIFY(v.clic(eliminar));
+        QQuickItem *pregunta = v.esperarItem(QStringLiteral("textoPreguntaEliminar"));
+        QVERIFY(pregunta);
+        QVERIFY(pregunta->property("text").toString().startsWith(QStringLiteral("Se eliminará «Lavado0 Lavado1 ")));
+        QVERIFY(v.buscar(QStringLiteral("botonEliminar")));
+        QVERIFY(v.clic(QStringLiteral("botonCancelarEliminar")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("textoPreguntaEliminar")); }));
+        QCOMPARE(cuantas(v, "DELETE", QStringLiteral("/v1/gastos/g3")), 0);
+        v.captura(QStringLiteral("gastos-columnas.png"));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // "Nuevo gasto" opened by keyboard starts in "Concepto"; every category
+    // of its picker shows its own symbol, and the chosen one stays beside it.
+    void categoriasConSuSimbolo()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(!abrirGastos(v).isEmpty());
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("botonAgregar"))));
+        v.tecla(Qt::Key_Space);
+        QQuickItem *concepto = v.esperarItem(QStringLiteral("concepto"));
+        QVERIFY(concepto);
+        QVERIFY(v.esperar([&] { return v.foco() == concepto; }));
+
+        QVERIFY(v.clic(QStringLiteral("categoria")));
+        const QStringList titulos{QStringLiteral("Taller"), QStringLiteral("Pintura"), QStringLiteral("Detallado"),
+                                  QStringLiteral("Gasolina"), QStringLiteral("Otro")};
+        QStringList iconos;
+        for (int i = 0; i < titulos.size(); ++i) {
+            QQuickItem *opcion = v.esperarItem(QStringLiteral("opcionCategoria_%1").arg(i));
+            QVERIFY(opcion);
+            QVERIFY(VentanaPrueba::buscarTextoEn(opcion, titulos[i]));
+            QList<QQuickItem *> simbolos;
+            VentanaPrueba::juntar(opcion, [](QQuickItem *i) { return i->inherits("QQuickIconImage"); }, simbolos);
+            QCOMPARE(simbolos.size(), 1);
+            // Drawn from the icon theme (1: Image.Ready).
+            QVERIFY(v.esperar([&] { return simbolos.first()->property("status").toInt() == 1; }));
+            iconos << simbolos.first()->property("name").toString();
+        }
+        QCOMPARE(QSet<QString>(iconos.cbegin(), iconos.cend()).size(), titulos.size());
+        // "Otro" is chosen; two up and Enter choose "Detallado".
+        v.tecla(Qt::Key_Up);
+        v.tecla(Qt::Key_Up);
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("opcionCategoria_0")); }));
+        QQuickItem *elegido = v.buscar(QStringLiteral("simboloCategoria"));
+        QVERIFY(elegido);
+        QCOMPARE(elegido->property("name").toString(), iconos[2]);
+        QVERIFY(VentanaPrueba::buscarTextoEn(v.buscar(QStringLiteral("categoria")), QStringLiteral("Detallado")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
 
     void unGastoEnCaminoNoSeCancela()
     {

@@ -411,6 +411,32 @@ private slots:
         v.captura(QStringLiteral("consignacion.png"));
         QVERIFY(v.clic(v.buscar(QStringLiteral("filaDocumentosRequeridos"))));
         QVERIFY(v.esperarItem(QStringLiteral("documentosConsignaView")));
+
+        // Its documents, short and long, have their actions button at the
+        // same place, inside the window, and their names elide.
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("nuevoDocumento"))));
+        const QString largo = QStringLiteral("Comprobante de domicilio ").repeated(4).trimmed();
+        v.escribir(largo);
+        QVERIFY(v.clic(QStringLiteral("botonAgregarDocumento")));
+        QList<QQuickItem *> filas;
+        QVERIFY(v.esperar([&] {
+            filas.clear();
+            VentanaPrueba::juntar(v.buscar(QStringLiteral("documentosConsignaView")), [](QQuickItem *i) {
+                return i->objectName().startsWith(QLatin1String("documento_"));
+            }, filas);
+            return filas.size() > 2 && VentanaPrueba::buscarTextoEn(filas.last(), largo);
+        }));
+        const auto acciones = [](QQuickItem *fila) { return VentanaPrueba::buscarEn(fila, QStringLiteral("botonAcciones")); };
+        QVERIFY(acciones(filas.first()));
+        const qreal x = acciones(filas.first())->mapToScene(QPointF()).x();
+        for (QQuickItem *fila : std::as_const(filas)) {
+            QQuickItem *boton = acciones(fila);
+            QVERIFY(boton);
+            QCOMPARE(boton->mapToScene(QPointF()).x(), x);
+            QVERIFY(boton->mapToScene(QPointF(boton->width(), 0)).x() <= v.ventana->width());
+        }
+        QQuickItem *nombre = VentanaPrueba::buscarTextoEn(filas.last(), largo);
+        QVERIFY(nombre->property("contentWidth").toReal() <= nombre->width());
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
