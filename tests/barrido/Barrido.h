@@ -111,7 +111,8 @@ inline QStringList pantallasEnFuentes()
     static const QStringList bases{QStringLiteral("Page"), QStringLiteral("Dialog"), QStringLiteral("Popup"),
                                    QStringLiteral("Drawer"), QStringLiteral("FileDialog")};
     // Instances of these declare a question of their own each time.
-    static const QStringList plantillas{QStringLiteral("ConfirmacionOficina"), QStringLiteral("PreguntaEliminar")};
+    static const QStringList plantillas{QStringLiteral("ConfirmacionOficina"), QStringLiteral("PreguntaEliminar"),
+                                       QStringLiteral("DialogoFormulario")};
     QHash<QString, QString> archivos; // type name -> path
     for (const QString modulo : {QStringLiteral("VelocaraInventario"), QStringLiteral("Varteko")}) {
         QDirIterator it(raizProyecto() + QLatin1Char('/') + modulo, {QStringLiteral("*.qml")}, QDir::Files,
