@@ -32,6 +32,19 @@ QList<PeticionGrabada> peticiones(const VentanaPrueba &v, const QByteArray &meto
     return r;
 }
 
+// Waits until `item` stops moving in the window (sections above it that
+// load late push it down).
+void esperarQuieto(QQuickItem *item)
+{
+    qreal antes = -1;
+    for (int quieto = 0, vuelta = 0; quieto < 5 && vuelta < 100; ++vuelta) {
+        QTest::qWait(20);
+        const qreal ahora = item->mapToScene(QPointF()).y();
+        quieto = ahora == antes ? quieto + 1 : 0;
+        antes = ahora;
+    }
+}
+
 // The home menu's "Inventario" (unless the list is shown already), then the
 // first vehicle's edit form.
 QQuickItem *abrirEdicion(VentanaPrueba &v, QString *id = nullptr)
@@ -46,6 +59,7 @@ QQuickItem *abrirEdicion(VentanaPrueba &v, QString *id = nullptr)
         return nullptr;
     if (id)
         *id = fila->property("vehiculoId").toString();
+    esperarQuieto(fila);
     if (!v.clic(fila))
         return nullptr;
     QQuickItem *form = v.esperarItem(QStringLiteral("editarVehiculo"));
@@ -55,14 +69,7 @@ QQuickItem *abrirEdicion(VentanaPrueba &v, QString *id = nullptr)
     auto *vm = form->property("vm").value<QObject *>();
     if (!vm || !v.esperar([&] { return !vm->property("cargandoCatalogo").toBool(); }))
         return nullptr;
-    QQuickItem *guardar = v.buscar(QStringLiteral("botonGuardar"));
-    qreal antes = -1;
-    for (int quieto = 0, vuelta = 0; quieto < 5 && vuelta < 100; ++vuelta) {
-        QTest::qWait(20);
-        const qreal ahora = guardar->mapToScene(QPointF()).y();
-        quieto = ahora == antes ? quieto + 1 : 0;
-        antes = ahora;
-    }
+    esperarQuieto(v.buscar(QStringLiteral("botonGuardar")));
     return form;
 }
 
@@ -359,6 +366,9 @@ private slots:
         QVERIFY(v.abrir());
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación"))));
         QVERIFY(v.esperarItem(QStringLiteral("listaInventario")));
+        // The sections above the list (cars to publish, advisers) are in.
+        QVERIFY(v.esperarItem(QStringLiteral("selectorAsesor")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Ya llegaron · por publicar")));
         QString id;
         QQuickItem *form = abrirEdicion(v, &id);
         QVERIFY(form);
