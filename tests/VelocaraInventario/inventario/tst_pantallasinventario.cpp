@@ -466,6 +466,13 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoNombre")); }));
         QCOMPARE(peticiones(v, "PATCH").size(), 0);
         QVERIFY(v.demo.cuantas("GET", QStringLiteral("/v1/inventory/vendedores")) >= 1);
+
+        // By the keyboard: Tab reaches the row, Enter opens the sheet again.
+        QVERIFY(v.tabHasta(vendidoPor));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(QStringLiteral("campoNombre")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoNombre")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
