@@ -80,13 +80,13 @@ Page {
             return
         pantalla.yaMostrada = true
         if (duenoConsigna.item !== null)
-            duenoConsigna.item["enfocar"]()
+            duenoConsigna.item["enfocar"]() // qmllint disable
         else
             selectorEstado.enfocar()
     }
 
     // The consignment owner's section holds its own unsaved input.
-    readonly property bool duenoSinGuardar: duenoConsigna.item !== null && duenoConsigna.item["sinGuardar"] === true
+    readonly property bool duenoSinGuardar: duenoConsigna.item !== null && duenoConsigna.item["sinGuardar"] === true // qmllint disable
     // Back (the button, Escape, Alt+Left) asks first while the form or its
     // owner section holds changes not saved.
     function intentarSalir() {
