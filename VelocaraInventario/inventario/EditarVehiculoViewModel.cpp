@@ -717,6 +717,8 @@ void EditarVehiculoViewModel::etiquetaRecienProgramada()
 {
     m_nfcProgramadoEn = QDateTime::currentDateTime();
     emit etiquetaChanged();
+    if (m_guardados)
+        m_guardados->cambioEnElServidor(m_vehiculo.id);
     emit guardado();
 }
 

@@ -37,13 +37,16 @@ public:
     void terminar(const QString &vehiculoId, const QString &titulo, const std::optional<QString> &falla,
                   bool aLaVista);
 
+    // The vehicle changed on the server by another way of the form (its tag).
+    void cambioEnElServidor(const QString &vehiculoId) { emit vehiculoGuardado(vehiculoId); }
+
     // The user closed the notice.
     Q_INVOKABLE void cerrarAviso();
 
 signals:
     void enCaminoChanged();
     void avisoChanged();
-    // The server accepted a save of this vehicle: who lists it reloads it.
+    // The server accepted a change of this vehicle: who shows it reloads it.
     void vehiculoGuardado(const QString &vehiculoId);
 
 private:
