@@ -193,6 +193,8 @@ private slots:
         QQuickItem *precio = v.buscar(QStringLiteral("campoPrecio:entrada"));
         QVERIFY(precio);
         v.captura(QStringLiteral("editar_vehiculo.png"));
+        // It opens with its first field focused: the owner's name of this consigned unit.
+        QVERIFY(v.esperar([&] { return v.foco() == v.buscar(QStringLiteral("duenoNombreEntrada")); }));
 
         QVERIFY(v.tabHasta(precio));
         v.tecla(Qt::Key_A, Qt::ControlModifier);
