@@ -420,6 +420,36 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A unit that is not consigned opens its form with the status picker,
+    // its first field, focused.
+    void sinConsignaAbreEnElEstado()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Inventario"))));
+        QQuickItem *lista = v.esperarItem(QStringLiteral("listaInventario"));
+        QVERIFY(lista);
+        bool visto = false;
+        for (int i = 0; i < 6 && !visto; ++i) {
+            QQuickItem *fila = filaEn(lista, i);
+            QVERIFY(fila && v.desplazarHasta(fila));
+            esperarQuieto(fila);
+            QVERIFY(v.clic(fila));
+            QQuickItem *form = v.esperarItem(QStringLiteral("editarVehiculo"));
+            QVERIFY(form);
+            if (!VentanaPrueba::buscarEn(form, QStringLiteral("duenoConsignaSeccion"))) {
+                QQuickItem *estado = VentanaPrueba::buscarEn(form, QStringLiteral("selectorEstado"));
+                QVERIFY(estado);
+                QVERIFY(v.esperar([&] { return VentanaPrueba::dentroDe(v.foco(), estado); }));
+                visto = true;
+            }
+            v.tecla(Qt::Key_Escape);
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarVehiculo")); }));
+        }
+        QVERIFY2(visto, "la demostración tiene unidades que no están a consignación");
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // Choosing "Vendido" in the status picker opens the sale sheet; what is
     // typed there goes back to the form, which sends it only with its save.
     void venderDesdeElFormularioAbreLaHojaDeVenta()
