@@ -51,12 +51,13 @@ Page {
     }
 
     // The window is closing (Ctrl+Q, its close button): a page on the stack
-    // with unsaved input (an intake form, an edited vehicle) asks first.
+    // with unsaved input (an intake form, an edited vehicle) asks first, and
+    // so does a vehicle's save still on its way (quitting would cut it).
     property bool cierreConfirmado: false
     function alCerrar(cierre) {
         if (inicio.cierreConfirmado)
             return
-        let cambios = false
+        let cambios = Aplicacion.inventario.guardados.enCamino
         for (let i = 0; i < pila.depth && !cambios; ++i) {
             const p = pila.get(i, StackView.DontLoad)
             if (!p)
@@ -76,6 +77,9 @@ Page {
     }
     PreguntaDescartar {
         id: descartarAlCerrar
+        texto: Aplicacion.inventario.guardados.enCamino
+               ? "Los cambios de un vehículo se están guardando todavía: si sales ahora, pueden perderse."
+               : "Los cambios que hiciste en este formulario se pierden."
     }
 
     // A screen went back by itself: the view model learns which of its
@@ -95,15 +99,65 @@ Page {
         inicio.vm.recortarA(quedan)
     }
 
-    StackView {
-        id: pila
-        objectName: "pilaInicio"
+    ColumnLayout {
         anchors.fill: parent
-        initialItem: componenteMenu
-        onDepthChanged: inicio.revisarPila()
-        // A page replaced by another (the intake page by the created unit's)
-        // no longer stands for its path entry: a link to it opens it afresh.
-        onCurrentItemChanged: inicio.revisarPila()
+        spacing: 0
+
+        StackView {
+            id: pila
+            objectName: "pilaInicio"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            initialItem: componenteMenu
+            onDepthChanged: inicio.revisarPila()
+            // A page replaced by another (the intake page by the created unit's)
+            // no longer stands for its path entry: a link to it opens it afresh.
+            onCurrentItemChanged: inicio.revisarPila()
+        }
+
+        // A vehicle's save that failed where its edit form could not say it
+        // (the form was left, or another page covers it): told below whatever
+        // page is on show, until the user closes it.
+        Pane {
+            id: avisoGuardado
+            objectName: "avisoGuardado"
+            readonly property GuardadosVehiculo guardados: Aplicacion.inventario.guardados
+            Layout.fillWidth: true
+            visible: avisoGuardado.guardados.hayAviso
+            padding: 12
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: textoAvisoGuardado.text
+            background: Rectangle {
+                color: Tema.tarjeta
+                border.color: Tema.peligro
+                border.width: 1
+            }
+            RowLayout {
+                anchors.fill: parent
+                spacing: 12
+                Simbolo {
+                    nombre: "exclamationmark.triangle.fill"
+                    color: Tema.peligro
+                    tamano: 18
+                }
+                Label {
+                    id: textoAvisoGuardado
+                    objectName: "textoAvisoGuardado"
+                    Layout.fillWidth: true
+                    text: avisoGuardado.guardados.aviso
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 6
+                    elide: Text.ElideRight
+                    color: Tema.peligro
+                }
+                Button {
+                    objectName: "botonCerrarAviso"
+                    text: "Cerrar"
+                    onClicked: avisoGuardado.guardados.cerrarAviso()
+                }
+            }
+        }
     }
 
     Component {

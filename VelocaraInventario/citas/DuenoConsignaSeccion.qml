@@ -13,6 +13,23 @@ ColumnLayout {
     property string vehiculoId
     property DuenoConsignaViewModel vm: null
     spacing: Tema.espacio
+    // The owner's data typed and not saved, or its save still on its way: the
+    // form that holds the section asks before it is left.
+    readonly property bool sinGuardar: seccion.vm !== null && (seccion.vm.hayCambios || seccion.vm.guardando)
+
+    // Enter in the owner's fields belongs to this section: it saves the owner
+    // when there is something to save, and never presses the save of the form
+    // around it.
+    TeclaPredeterminada {
+        boton: botonGuardarDueno
+    }
+    Keys.onReturnPressed: evento => evento.accepted = !(botonGuardarDueno.visible && botonGuardarDueno.enabled)
+    Keys.onEnterPressed: evento => evento.accepted = !(botonGuardarDueno.visible && botonGuardarDueno.enabled)
+
+    // Gives the owner's name the keyboard, as Tab would.
+    function enfocar() {
+        campoNombre.campo.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     onVehiculoIdChanged: {
         if (seccion.vehiculoId === "")
@@ -28,6 +45,7 @@ ColumnLayout {
         running: visible
     }
     CampoEtiquetado {
+        id: campoNombre
         etiquetaArriba: true
         objectName: "duenoNombre"
         Layout.fillWidth: true
@@ -97,6 +115,7 @@ ColumnLayout {
         wrapMode: Text.WordWrap
     }
     Button {
+        id: botonGuardarDueno
         objectName: "botonGuardarDueno"
         visible: seccion.vm !== null && seccion.vm.hayCambios
         enabled: seccion.vm !== null && !seccion.vm.guardando

@@ -50,8 +50,16 @@ FichaCompletaViewModel *FabricaControl::nuevaFicha(const QVariant &vehiculo)
 {
     if (!vehiculo.canConvert<VehiculoListado>())
         return nullptr;
-    return deLaPantalla(new FichaCompletaViewModel(vehiculo.value<VehiculoListado>(),
-                                                   std::make_shared<InventoryRepositoryImpl>(&m_app.cliente())));
+    auto *vm = new FichaCompletaViewModel(vehiculo.value<VehiculoListado>(),
+                                          std::make_shared<InventoryRepositoryImpl>(&m_app.cliente()));
+    // Its unit saved or tagged from the edit form: the sheet asks for it
+    // again, also when the form was left before the answer.
+    if (FabricaInventario *inventario = m_app.inventario())
+        connect(inventario->guardados(), &GuardadosVehiculo::vehiculoGuardado, vm, [vm](const QString &id) {
+            if (id == vm->vehiculoId())
+                vm->pedirRecarga();
+        });
+    return deLaPantalla(vm);
 }
 
 TallerDelAutoViewModel *FabricaControl::nuevoTallerDelAuto(const QString &vehiculoId)

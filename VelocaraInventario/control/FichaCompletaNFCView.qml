@@ -38,9 +38,8 @@ Page {
     }
     Component {
         id: pantallaEdicion
-        EditarVehiculoView {
-            onGuardado: pantalla.vm.pedirRecarga()
-        }
+        // Its saves reload the sheet (even once the form is gone).
+        EditarVehiculoView {}
     }
 
     ScrollView {

@@ -213,11 +213,17 @@ ColumnLayout {
             checked: campos.vm.kitHerramientas
             onToggled: campos.vm.kitHerramientas = checked
         }
+        // Multi-line fields keep Enter as a new line; Tab moves on, as in any other field.
         TextArea {
+            id: areaNotas
             property int maximumLength: 2000
+            objectName: "campoNotasEquipamiento"
             Layout.fillWidth: true
             Layout.minimumHeight: 48
             Layout.maximumHeight: 130
+            Accessible.name: "Notas del equipamiento"
+            Keys.onTabPressed: areaNotas.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+            Keys.onBacktabPressed: areaNotas.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             placeholderText: "Notas sobre el equipamiento (opcional)"
             wrapMode: TextEdit.Wrap
             text: campos.vm.notasEquipamiento
@@ -228,10 +234,15 @@ ColumnLayout {
     SeccionFormulario {
         encabezado: "Descripción"
         TextArea {
+            id: areaDescripcion
             property int maximumLength: 2000
+            objectName: "campoDescripcion"
             Layout.fillWidth: true
             Layout.minimumHeight: 70
             Layout.maximumHeight: 220
+            Accessible.name: "Descripción"
+            Keys.onTabPressed: areaDescripcion.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+            Keys.onBacktabPressed: areaDescripcion.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             placeholderText: "Descripción libre"
             wrapMode: TextEdit.Wrap
             text: campos.vm.descripcion

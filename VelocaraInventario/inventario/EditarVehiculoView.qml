@@ -6,7 +6,9 @@ import VelocaraInventario
 
 // "Editar vehículo": the full edit form of one listed vehicle, pushed on the
 // opener's navigation stack. `guardado` tells the opener that the vehicle
-// changed on the server; after a successful save the form closes itself.
+// changed on the server; after a successful save the form closes itself. The
+// save runs to its end even when the user leaves: the lists hear its answer,
+// and a failure the form cannot show is told in the window.
 Page {
     id: pantalla
     objectName: "editarVehiculo"
@@ -59,21 +61,44 @@ Page {
         }
     }
 
-    // The versions load when the form opens and whenever it shows again.
-    Component.onCompleted: pantalla.vm.pedirVersiones()
-    StackView.onActivated: pantalla.vm.pedirVersiones()
+    // A failed save is told on the form while it is the page on show.
+    Binding {
+        target: pantalla.vm
+        property: "aLaVista"
+        value: pantalla.StackView.status === StackView.Active
+    }
 
-    // Back (the button, Escape, Alt+Left) asks first while the form holds
-    // changes not saved.
+    // The versions load when the form opens and whenever it shows again.
+    // Shown the first time, the form's first field has the keyboard (the
+    // owner's name of a consigned unit, else the status); coming back from a
+    // picker, the focus stays where the user left it.
+    property bool yaMostrada: false
+    Component.onCompleted: pantalla.vm.pedirVersiones()
+    StackView.onActivated: {
+        pantalla.vm.pedirVersiones()
+        if (pantalla.yaMostrada)
+            return
+        pantalla.yaMostrada = true
+        if (duenoConsigna.item !== null)
+            duenoConsigna.item["enfocar"]() // qmllint disable
+        else
+            selectorEstado.enfocar()
+    }
+
+    // The consignment owner's section holds its own unsaved input.
+    readonly property bool duenoSinGuardar: duenoConsigna.item !== null && duenoConsigna.item["sinGuardar"] === true // qmllint disable
+    // Back (the button, Escape, Alt+Left) asks first while the form or its
+    // owner section holds changes not saved.
     function intentarSalir() {
-        descartar.salir(pantalla.vm.hayCambios(), () => {
+        descartar.salir(pantalla.vm.hayCambios() || pantalla.duenoSinGuardar, () => {
             if (pantalla.StackView.view)
                 pantalla.StackView.view.pop()
         })
     }
-    // The window is closing (Ctrl+Q, its close button): the same question.
+    // The window is closing (Ctrl+Q, its close button): the same question,
+    // also while a save is on its way (quitting would cut it).
     function sinGuardar(): bool {
-        return pantalla.vm.hayCambios()
+        return pantalla.vm.sinGuardar() || pantalla.duenoSinGuardar
     }
 
     header: BarraPantalla {
@@ -121,6 +146,7 @@ Page {
                 taller: pantalla.vm.taller
             }
             Loader {
+                id: duenoConsigna
                 objectName: "lugarDuenoConsigna"
                 Layout.fillWidth: true
                 active: pantalla.vm.esConsigna
@@ -143,6 +169,7 @@ Page {
             SeccionFormulario {
                 encabezado: "Estado"
                 SelectorOpciones {
+                    id: selectorEstado
                     vm: pantalla.vm
                     objectName: "selectorEstado"
                     titulo: "Estado"

@@ -46,9 +46,10 @@ const QString kVendido = QStringLiteral("VENDIDO");
 } // namespace
 
 EditarVehiculoViewModel::EditarVehiculoViewModel(VehiculoListado v, std::shared_ptr<VehiclesRepository> repository,
-                                                 std::shared_ptr<CatalogRepository> catalogRepository, QObject *parent)
+                                                 std::shared_ptr<CatalogRepository> catalogRepository,
+                                                 GuardadosVehiculo *guardados, QObject *parent)
     : QObject(parent), m_vehiculo(std::move(v)), m_repository(std::move(repository)),
-      m_catalogRepository(std::move(catalogRepository))
+      m_catalogRepository(std::move(catalogRepository)), m_guardados(guardados)
 {
     for (auto senal : {&EditarVehiculoViewModel::guardandoChanged, &EditarVehiculoViewModel::marcaChanged,
                        &EditarVehiculoViewModel::modeloChanged})
@@ -114,7 +115,7 @@ EditarVehiculoViewModel::EditarVehiculoViewModel(VehiculoListado v, std::shared_
         m_notasEquipamiento = oVacio(e->notas);
     }
 
-    m_cuerpoGuardado = cuerpoActualizacion();
+    m_escritoGuardado = escrito();
     connect(this, &EditarVehiculoViewModel::anioChanged, this, &EditarVehiculoViewModel::alCambiarAnio);
     connect(this, &EditarVehiculoViewModel::estadoChanged, this, &EditarVehiculoViewModel::alCambiarEstado);
 }
@@ -529,9 +530,19 @@ EditarVehiculoViewModel::Cuerpo EditarVehiculoViewModel::cuerpoActualizacion() c
     return r;
 }
 
+EditarVehiculoViewModel::Escrito EditarVehiculoViewModel::escrito() const
+{
+    return {cuerpoActualizacion(),
+            {m_marcaId, m_modeloId, m_anio, m_versionLibre, m_precio, m_precioOferta, m_descuento, m_vin, m_estado,
+             m_vendidoPor, m_precioFinal, m_kilometraje, m_colorExterior, m_colorInterior, m_motor, m_cilindros,
+             m_potenciaHp, m_puertas, m_pasajeros, m_rendimiento, m_transmision, m_combustible, m_traccion,
+             m_categoria, m_condicion, m_tipoFactura, m_piso, m_asesorConsigna, m_segmento, m_descripcion,
+             m_birloSeguridadUbicacion, m_notasEquipamiento}};
+}
+
 bool EditarVehiculoViewModel::hayCambios() const
 {
-    return guardando() || cuerpoActualizacion() != m_cuerpoGuardado;
+    return escrito() != m_escritoEnCamino.value_or(m_escritoGuardado);
 }
 
 bool EditarVehiculoViewModel::faltaModelo() const
@@ -559,19 +570,31 @@ QCoro::Task<bool> EditarVehiculoViewModel::guardar()
     }
     const ActualizarVehiculoRequest datos = std::get<ActualizarVehiculoRequest>(cuerpo);
     const QString id = m_vehiculo.id;
+    const QString titulo = tituloVenta();
     const auto repo = m_repository;
+    // The answer is heard past the form: it may be gone by then.
+    const QPointer<GuardadosVehiculo> guardados = m_guardados;
+    m_escritoEnCamino = escrito();
+    if (guardados)
+        guardados->empezar();
     std::exception_ptr falla;
     try {
         co_await repo->actualizarVehiculo(id, datos);
     } catch (...) {
         falla = std::current_exception();
     }
+    std::optional<QString> textoFalla;
+    if (falla)
+        textoFalla = describirError(falla, QStringLiteral("No se pudieron guardar los cambios."));
+    if (guardados)
+        guardados->terminar(id, titulo, textoFalla, yo && yo->m_aLaVista);
     if (!yo)
         co_return false;
-    if (falla)
-        ponerError(describirError(falla, QStringLiteral("No se pudieron guardar los cambios.")));
+    if (textoFalla)
+        ponerError(*textoFalla);
     else
-        m_cuerpoGuardado = cuerpo;
+        m_escritoGuardado = *m_escritoEnCamino;
+    m_escritoEnCamino.reset();
     ponerGuardando(false);
     co_return !falla;
 }
@@ -694,6 +717,8 @@ void EditarVehiculoViewModel::etiquetaRecienProgramada()
 {
     m_nfcProgramadoEn = QDateTime::currentDateTime();
     emit etiquetaChanged();
+    if (m_guardados)
+        m_guardados->cambioEnElServidor(m_vehiculo.id);
     emit guardado();
 }
 

@@ -7,12 +7,15 @@
 
 #include "ActualizarVehiculoRequest.h"
 #include "CatalogRepository.h"
+#include "GuardadosVehiculo.h"
 #include "VehiclesRepository.h"
 #include "VehiculoListado.h"
 
 #include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
+#include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -85,6 +88,9 @@ class EditarVehiculoViewModel : public QObject
     Q_PROPERTY(QString notasEquipamiento MEMBER m_notasEquipamiento NOTIFY notasEquipamientoChanged)
 
     Q_PROPERTY(bool guardando READ guardando NOTIFY guardandoChanged)
+    // The form is the page on show (the view says so): a failed save is told
+    // on the form then, and in the window otherwise.
+    Q_PROPERTY(bool aLaVista MEMBER m_aLaVista NOTIFY aLaVistaChanged)
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY puedeGuardarChanged)
     Q_PROPERTY(bool faltaModelo READ faltaModelo NOTIFY puedeGuardarChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
@@ -120,18 +126,24 @@ class EditarVehiculoViewModel : public QObject
     Q_PROPERTY(QVariantList opcionesPiso READ opcionesPiso CONSTANT)
 
 public:
+    // `guardados` (optional) hears every save's answer, also after the form is gone.
     EditarVehiculoViewModel(VehiculoListado vehiculo, std::shared_ptr<VehiclesRepository> repository,
-                            std::shared_ptr<CatalogRepository> catalogRepository, QObject *parent = nullptr);
+                            std::shared_ptr<CatalogRepository> catalogRepository,
+                            GuardadosVehiculo *guardados = nullptr, QObject *parent = nullptr);
     ~EditarVehiculoViewModel() override;
 
     // The body of the save, or the sentence that tells which typed amount
     // cannot be read (nothing is sent then).
     using Cuerpo = std::variant<ActualizarVehiculoRequest, QString>;
     Cuerpo cuerpoActualizacion() const;
-    // Whether the form holds input that a save would send and that leaving
-    // would lose: the body differs from the one of the form as it opened, or
-    // a save of it is still on its way (its answer would reach no one).
+    // Whether the form holds input that leaving would lose: something typed,
+    // picked or switched differs from the form as it opened (or as it was
+    // last saved, or as the save on its way sends it). A save on its way is
+    // not lost by leaving: its answer reaches the lists and the window.
     Q_INVOKABLE bool hayCambios() const;
+    // Whether closing the program now loses work: changes, or a save still
+    // on its way (quitting cuts it).
+    Q_INVOKABLE bool sinGuardar() const { return hayCambios() || guardando(); }
     // "Guardar cambios" can be pressed: no save is running, and a brand
     // changed on the form has a model of its own (the old model's name would
     // otherwise end up on the new brand).
@@ -259,6 +271,7 @@ signals:
     void kitHerramientasChanged();
     void notasEquipamientoChanged();
     void guardandoChanged();
+    void aLaVistaChanged();
     void puedeGuardarChanged();
     void errorChanged();
     void pidiendoVendedorChanged();
@@ -279,6 +292,15 @@ private:
     void empezarPedidoCatalogo();
     void terminarPedidoCatalogo();
     std::optional<QDateTime> fechaEtiqueta() const;
+    // What the form holds, to compare with the form as saved: the save's body
+    // and every text as typed (a text the body leaves out is input too).
+    struct Escrito
+    {
+        Cuerpo cuerpo;
+        QStringList textos;
+        bool operator==(const Escrito &) const = default;
+    };
+    Escrito escrito() const;
 
     const VehiculoListado m_vehiculo;
     const std::shared_ptr<VehiclesRepository> m_repository;
@@ -353,6 +375,9 @@ private:
     bool m_pidiendoVendedor = false;
     std::optional<QString> m_estadoAntesDeVender;
     std::optional<QDateTime> m_nfcProgramadoEn;
-    // The save body of the form as it opened (or as last saved).
-    Cuerpo m_cuerpoGuardado;
+    bool m_aLaVista = false;
+    const QPointer<GuardadosVehiculo> m_guardados;
+    // The form as it opened (or as last saved), and as the save on its way sends it.
+    Escrito m_escritoGuardado;
+    std::optional<Escrito> m_escritoEnCamino;
 };

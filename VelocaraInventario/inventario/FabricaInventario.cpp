@@ -18,7 +18,8 @@
 #include <QJSEngine>
 
 FabricaInventario::FabricaInventario(APIClient &cliente, QObject *parent)
-    : QObject(parent), m_cliente(cliente), m_fichas(std::make_unique<ServiciosFichas>(cliente))
+    : QObject(parent), m_cliente(cliente), m_fichas(std::make_unique<ServiciosFichas>(cliente)),
+      m_guardados(new GuardadosVehiculo(this))
 {
     generadorFichas = [this](QList<VehiculoListado> vehiculos, std::optional<EmpresaMarca> marca) {
         return m_fichas->generador().generar(std::move(vehiculos), std::move(marca));
@@ -37,10 +38,17 @@ InventarioCompletoViewModel *FabricaInventario::nuevoInventarioCompleto(bool sol
             co_return std::nullopt;
         co_return co_await generador(std::move(vehiculos), std::move(marca));
     };
-    return deLaPantalla(new InventarioCompletoViewModel(
+    auto *vm = new InventarioCompletoViewModel(
         soloConsigna, std::make_shared<InventoryRepositoryImpl>(&m_cliente),
         std::make_shared<VehiclesRepositoryImpl>(&m_cliente), std::make_shared<EmpresaRepositoryImpl>(&m_cliente),
-        std::make_shared<CitasRepositoryImpl>(&m_cliente), std::move(generador)));
+        std::make_shared<CitasRepositoryImpl>(&m_cliente), std::move(generador));
+    // A vehicle saved from its edit form shows as saved in every list that
+    // holds it, wherever the user went meanwhile.
+    connect(m_guardados, &GuardadosVehiculo::vehiculoGuardado, vm, [vm](const QString &id) {
+        if (vm->filas().buscar(id))
+            vm->refrescar(id);
+    });
+    return deLaPantalla(vm);
 }
 
 InventoryListViewModel *FabricaInventario::nuevoInventarioFotos()
@@ -64,7 +72,7 @@ EditarVehiculoViewModel *FabricaInventario::nuevoEditarVehiculo(const QVariant &
         return nullptr;
     return deLaPantalla(new EditarVehiculoViewModel(vehiculo.value<VehiculoListado>(),
                                                     std::make_shared<VehiclesRepositoryImpl>(&m_cliente),
-                                                    std::make_shared<CatalogRepositoryImpl>(&m_cliente)));
+                                                    std::make_shared<CatalogRepositoryImpl>(&m_cliente), m_guardados));
 }
 
 VistaPreviaFichasViewModel *FabricaInventario::nuevaVistaPreviaFichas(const QUrl &archivo)

@@ -4,6 +4,7 @@
 #include "EditarVehiculoViewModel.h"
 #include "GastosPorAutoViewModel.h"
 #include "GastosVehiculoViewModel.h"
+#include "GuardadosVehiculo.h"
 #include "InventarioCompletoViewModel.h"
 #include "InventoryListViewModel.h"
 #include "VendidoPorViewModel.h"
@@ -29,6 +30,8 @@ class FabricaInventario : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("La da la aplicación")
+    // The edit form's saves, heard past the form (see GuardadosVehiculo).
+    Q_PROPERTY(GuardadosVehiculo *guardados READ guardados CONSTANT)
 
 public:
     FabricaInventario(APIClient &cliente, QObject *parent = nullptr);
@@ -36,6 +39,7 @@ public:
 
     // Vehicle sheets and the sale sheet (tests may replace its printer and opener).
     ServiciosFichas &fichas() { return *m_fichas; }
+    GuardadosVehiculo *guardados() const { return m_guardados; }
     // Renders the vehicle sheets of the inventory's selection (the generator of
     // `fichas()`; tests may put another in its place).
     GeneradorFichas generadorFichas;
@@ -66,4 +70,5 @@ public:
 private:
     APIClient &m_cliente;
     std::unique_ptr<ServiciosFichas> m_fichas;
+    GuardadosVehiculo *const m_guardados;
 };

@@ -16,13 +16,11 @@ Page {
     title: pantalla.soloConsigna ? "Consignación" : "Inventario"
     readonly property InventarioCompletoViewModel vm: Aplicacion.inventario.nuevoInventarioCompleto(pantalla.soloConsigna)
 
-    // The vehicle's edit form; when it saves, the row is refreshed from the server.
+    // The vehicle's edit form (its saves refresh the row, even after the form is gone).
     function abrirEdicion(vehiculoId: string) {
         const pila = pantalla.StackView.view
-        if (!pila)
-            return
-        const edicion = pila.push(pantallaEdicion, {vehiculo: pantalla.vm.vehiculo(vehiculoId)})
-        edicion.guardado.connect(() => pantalla.vm.refrescar(vehiculoId))
+        if (pila)
+            pila.push(pantallaEdicion, {vehiculo: pantalla.vm.vehiculo(vehiculoId)})
     }
     // The documents an owner must bring to consign a car.
     function abrirDocumentosConsigna() {

@@ -13,6 +13,11 @@ RowLayout {
     property string valor: ""
     signal elegido(string valor)
 
+    // Gives the picker the keyboard, as Tab would.
+    function enfocar() {
+        combo.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     Label {
         textFormat: Text.PlainText
         Layout.preferredWidth: 170

@@ -232,7 +232,9 @@ private slots:
         QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
         QVERIFY(v.esperarItem(u("lugarSeccionTaller")));
         QVERIFY(v.buscar(u("lugarControlesNFC")));
-        // Enter presses "Guardar cambios".
+        // Enter in a field presses "Guardar cambios" (the form opens with its
+        // status picker focused, which keeps Enter for itself).
+        QVERIFY(v.tabHasta(v.buscar(u("campoAnio:entrada"))));
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return !v.buscar(u("editarVehiculo")); }, 10000));
         QCOMPARE(cuantas(v, "PATCH", u("/v1/inventory/veh-008")), 1);

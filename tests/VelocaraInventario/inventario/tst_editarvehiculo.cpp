@@ -101,6 +101,8 @@ QJsonObject cuerpoCon(const QJsonObject &cambios)
 struct Banco
 {
     BancoDePruebas banco;
+    // Hears the saves past the form, as the inventory's factory does.
+    GuardadosVehiculo guardados;
     std::unique_ptr<EditarVehiculoViewModel> vm;
 
     explicit Banco(const VehiculoListado &v = vehiculoCon())
@@ -108,7 +110,7 @@ struct Banco
         banco.servidor.cuando("PATCH", QStringLiteral("/v1/inventory/") + v.id, RespuestaPrueba::json(R"({"id":"x"})"));
         vm = std::make_unique<EditarVehiculoViewModel>(
             v, std::make_shared<VehiclesRepositoryImpl>(banco.cliente.get()),
-            std::make_shared<CatalogRepositoryImpl>(banco.cliente.get()));
+            std::make_shared<CatalogRepositoryImpl>(banco.cliente.get()), &guardados);
     }
     void poner(const char *propiedad, const QVariant &valor) { QVERIFY(vm->setProperty(propiedad, valor)); }
     int cuantas(const QByteArray &metodo, const QString &ruta) const { return banco.servidor.cuantas(metodo, ruta); }
@@ -317,12 +319,20 @@ private slots:
         QCOMPARE(b.cuantas("PATCH", QStringLiteral("/v1/inventory/veh-7")), 1);
     }
 
-    // A save on its way is input leaving would lose: until its answer, the
-    // form still holds changes.
-    void unGuardadoEnCaminoCuentaComoCambio()
+    // A save on its way is not input that leaving loses (its answer is
+    // heard past the form), but quitting would cut it. What is typed while
+    // it runs is input again; a refused save gives the form its changes back.
+    void unGuardadoEnCaminoNoRetieneElFormulario_data()
     {
+        QTest::addColumn<int>("estado");
+        QTest::newRow("aceptado") << 200;
+        QTest::newRow("rechazado") << 500;
+    }
+    void unGuardadoEnCaminoNoRetieneElFormulario()
+    {
+        QFETCH(int, estado);
         Banco b;
-        auto respuesta = RespuestaPrueba::json(R"({"id":"veh-7"})");
+        auto respuesta = RespuestaPrueba::json(R"({"id":"veh-7"})", estado);
         respuesta.retenida = true;
         b.banco.servidor.cuando("PATCH", QStringLiteral("/v1/inventory/veh-7"), respuesta);
         b.poner("precio", "311000");
@@ -330,9 +340,88 @@ private slots:
         b.vm->guardarCambios();
         QTRY_COMPARE(b.banco.servidor.retenidas(), 1);
         QVERIFY(b.vm->guardando());
+        QVERIFY(!b.vm->hayCambios());
+        QVERIFY(b.vm->sinGuardar());
+        QVERIFY(b.guardados.enCamino());
+        b.poner("precio", "312000");
         QVERIFY(b.vm->hayCambios());
+        b.poner("precio", "311000");
+        QVERIFY(!b.vm->hayCambios());
+
         QCOMPARE(b.banco.servidor.soltarRetenidas(), 1);
         QTRY_VERIFY(!b.vm->guardando());
+        QVERIFY(!b.guardados.enCamino());
+        QCOMPARE(b.vm->hayCambios(), estado != 200);
+        QCOMPARE(b.vm->sinGuardar(), estado != 200);
+    }
+
+    // The answer of a save reaches the lists and the window also when its
+    // form was left or is covered by another page; a failure is told in the
+    // window only where the form cannot say it.
+    void laRespuestaLlegaSinElFormulario_data()
+    {
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QString>("formulario"); // "a la vista", "cubierto", "cerrado"
+        QTest::addColumn<bool>("avisa");
+        for (const char *f : {"a la vista", "cubierto", "cerrado"}) {
+            QTest::addRow("aceptado, %s", f) << 200 << QString::fromLatin1(f) << false;
+            QTest::addRow("rechazado, %s", f) << 500 << QString::fromLatin1(f) << (QLatin1String(f) != "a la vista");
+        }
+    }
+    void laRespuestaLlegaSinElFormulario()
+    {
+        QFETCH(int, estado);
+        QFETCH(QString, formulario);
+        QFETCH(bool, avisa);
+        Banco b;
+        auto respuesta = RespuestaPrueba::json(R"({"id":"veh-7"})", estado);
+        respuesta.retenida = true;
+        b.banco.servidor.cuando("PATCH", QStringLiteral("/v1/inventory/veh-7"), respuesta);
+        QSignalSpy guardado(&b.guardados, &GuardadosVehiculo::vehiculoGuardado);
+        b.poner("aLaVista", true);
+        b.poner("precio", "311000");
+        b.vm->guardarCambios();
+        QTRY_COMPARE(b.banco.servidor.retenidas(), 1);
+        if (formulario == QLatin1String("cubierto"))
+            b.poner("aLaVista", false);
+        else if (formulario == QLatin1String("cerrado"))
+            b.vm.reset();
+        QCOMPARE(b.banco.servidor.soltarRetenidas(), 1);
+        QTRY_VERIFY(!b.guardados.enCamino());
+        QCOMPARE(guardado.size(), estado == 200 ? 1 : 0);
+        if (estado == 200)
+            QCOMPARE(guardado.first().first().toString(), QStringLiteral("veh-7"));
+        QCOMPARE(b.guardados.hayAviso(), avisa);
+        if (avisa) {
+            QCOMPARE(b.guardados.aviso(),
+                     QStringLiteral("No se guardaron los cambios de Volkswagen Jetta 2020 · A-0107. Error del servidor (500)."));
+            b.guardados.cerrarAviso();
+            QVERIFY(!b.guardados.hayAviso());
+        }
+        if (b.vm)
+            QCOMPARE(b.vm->hayError(), estado != 200);
+    }
+
+    // Text that the save leaves out (a year that is no number, spaces around
+    // a name) is still typed input: leaving asks for it.
+    void loEscritoQueNoSeEnviaEsCambio_data()
+    {
+        QTest::addColumn<QByteArray>("propiedad");
+        QTest::addColumn<QString>("valor");
+        QTest::newRow("año que no es número") << QByteArray("anio") << QStringLiteral("20x");
+        QTest::newRow("espacio tras el motor") << QByteArray("motor") << QStringLiteral("1.4L ");
+        QTest::newRow("kilometraje con coma") << QByteArray("kilometraje") << QStringLiteral("45,000");
+    }
+    void loEscritoQueNoSeEnviaEsCambio()
+    {
+        QFETCH(QByteArray, propiedad);
+        QFETCH(QString, valor);
+        Banco b;
+        const QVariant antes = b.vm->property(propiedad.constData());
+        QVERIFY(!b.vm->hayCambios());
+        b.poner(propiedad.constData(), valor);
+        QVERIFY(b.vm->hayCambios());
+        b.poner(propiedad.constData(), antes);
         QVERIFY(!b.vm->hayCambios());
     }
 

@@ -32,6 +32,19 @@ QList<PeticionGrabada> peticiones(const VentanaPrueba &v, const QByteArray &meto
     return r;
 }
 
+// Waits until `item` stops moving in the window (sections above it that
+// load late push it down).
+void esperarQuieto(QQuickItem *item)
+{
+    qreal antes = -1;
+    for (int quieto = 0, vuelta = 0; quieto < 5 && vuelta < 100; ++vuelta) {
+        QTest::qWait(20);
+        const qreal ahora = item->mapToScene(QPointF()).y();
+        quieto = ahora == antes ? quieto + 1 : 0;
+        antes = ahora;
+    }
+}
+
 // The home menu's "Inventario" (unless the list is shown already), then the
 // first vehicle's edit form.
 QQuickItem *abrirEdicion(VentanaPrueba &v, QString *id = nullptr)
@@ -46,6 +59,7 @@ QQuickItem *abrirEdicion(VentanaPrueba &v, QString *id = nullptr)
         return nullptr;
     if (id)
         *id = fila->property("vehiculoId").toString();
+    esperarQuieto(fila);
     if (!v.clic(fila))
         return nullptr;
     QQuickItem *form = v.esperarItem(QStringLiteral("editarVehiculo"));
@@ -55,15 +69,18 @@ QQuickItem *abrirEdicion(VentanaPrueba &v, QString *id = nullptr)
     auto *vm = form->property("vm").value<QObject *>();
     if (!vm || !v.esperar([&] { return !vm->property("cargandoCatalogo").toBool(); }))
         return nullptr;
-    QQuickItem *guardar = v.buscar(QStringLiteral("botonGuardar"));
-    qreal antes = -1;
-    for (int quieto = 0, vuelta = 0; quieto < 5 && vuelta < 100; ++vuelta) {
-        QTest::qWait(20);
-        const qreal ahora = guardar->mapToScene(QPointF()).y();
-        quieto = ahora == antes ? quieto + 1 : 0;
-        antes = ahora;
-    }
+    esperarQuieto(v.buscar(QStringLiteral("botonGuardar")));
     return form;
+}
+
+// Types `texto` over the list price and presses Enter (the form's save).
+void guardarPrecio(VentanaPrueba &v, const QString &texto)
+{
+    QQuickItem *precio = v.buscar(QStringLiteral("campoPrecio:entrada"));
+    QVERIFY(precio && v.tabHasta(precio));
+    v.tecla(Qt::Key_A, Qt::ControlModifier);
+    v.escribir(texto);
+    v.tecla(Qt::Key_Return);
 }
 
 // Replaces the text of the field by typing.
@@ -176,6 +193,8 @@ private slots:
         QQuickItem *precio = v.buscar(QStringLiteral("campoPrecio:entrada"));
         QVERIFY(precio);
         v.captura(QStringLiteral("editar_vehiculo.png"));
+        // It opens with its first field focused: the owner's name of this consigned unit.
+        QVERIFY(v.esperar([&] { return v.foco() == v.buscar(QStringLiteral("duenoNombreEntrada")); }));
 
         QVERIFY(v.tabHasta(precio));
         v.tecla(Qt::Key_A, Qt::ControlModifier);
@@ -252,6 +271,185 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A save runs to its end when the user leaves the form meanwhile:
+    // leaving asks nothing, quitting asks (it would cut the save); an
+    // accepted save reloads the vehicle's row, a refused one is told below
+    // the page on show until closed.
+    void elGuardadoSigueTrasSalir_data()
+    {
+        QTest::addColumn<int>("estado");
+        QTest::newRow("aceptado") << 200;
+        QTest::newRow("rechazado") << 500;
+    }
+    void elGuardadoSigueTrasSalir()
+    {
+        QFETCH(int, estado);
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QString id;
+        QVERIFY(abrirEdicion(v, &id));
+        const QString ruta = QStringLiteral("/v1/inventory/") + id;
+        RespuestaPrueba respuesta = RespuestaPrueba::json(R"({"id":"x"})", estado);
+        respuesta.retenida = true;
+        v.demo.cuando("PATCH", ruta, respuesta);
+        guardarPrecio(v, QStringLiteral("299,000"));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarVehiculo")); }));
+        QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+        QVERIFY(v.buscar(QStringLiteral("listaInventario")));
+        v.tecla(Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonDescartar")); }));
+        QVERIFY(v.ventana->isVisible());
+
+        const int cargas = v.demo.cuantas("GET", ruta);
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        if (estado == 200) {
+            QVERIFY(v.esperar([&] { return v.demo.cuantas("GET", ruta) > cargas; }));
+            QTest::qWait(200);
+            QVERIFY(!v.buscar(QStringLiteral("textoAvisoGuardado")));
+        } else {
+            QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoGuardado"));
+            QVERIFY(aviso);
+            const QString texto = aviso->property("text").toString();
+            QVERIFY2(texto.startsWith(QStringLiteral("No se guardaron los cambios de ")), qPrintable(texto));
+            QVERIFY2(texto.endsWith(QStringLiteral("Error del servidor (500).")), qPrintable(texto));
+            QCOMPARE(v.demo.cuantas("GET", ruta), cargas);
+            QVERIFY(v.clic(QStringLiteral("botonCerrarAviso")));
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("textoAvisoGuardado")); }));
+        }
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A save that fails while its expenses page covers the form is told over
+    // that page; back on the form, its error row says it too and the typed
+    // price is still there.
+    void unGuardadoFallidoBajoOtraPagina()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QString id;
+        QVERIFY(abrirEdicion(v, &id));
+        RespuestaPrueba respuesta = RespuestaPrueba::json(R"({"id":"x"})", 500);
+        respuesta.retenida = true;
+        v.demo.cuando("PATCH", QStringLiteral("/v1/inventory/") + id, respuesta);
+        guardarPrecio(v, QStringLiteral("299,000"));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        QQuickItem *gastos = v.buscar(QStringLiteral("botonGastos"));
+        QVERIFY(gastos && v.desplazarHasta(gastos) && v.clic(gastos));
+        QVERIFY(v.esperarItem(QStringLiteral("gastosVehiculo")));
+
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoGuardado"));
+        QVERIFY(aviso);
+        QVERIFY(aviso->property("text").toString().endsWith(QStringLiteral("Error del servidor (500).")));
+        QVERIFY(v.buscar(QStringLiteral("gastosVehiculo")));
+        v.captura(QStringLiteral("aviso_guardado.png"));
+
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("gastosVehiculo")); }));
+        QQuickItem *error = v.esperarItem(QStringLiteral("error"));
+        QVERIFY(error);
+        QCOMPARE(error->property("text").toString(), QStringLiteral("Error del servidor (500)."));
+        QCOMPARE(v.buscar(QStringLiteral("campoPrecio:entrada"))->property("text").toString(), QStringLiteral("299,000"));
+        QVERIFY(v.clic(QStringLiteral("botonCerrarAviso")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("textoAvisoGuardado")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The owner of a consigned unit: the form opens on the owner's name;
+    // typed owner data makes Back and Escape ask; Enter in the phone saves
+    // the owner (never the vehicle) and the form stays; saved, it leaves at once.
+    void elDuenoDeUnaConsigna()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación"))));
+        QVERIFY(v.esperarItem(QStringLiteral("listaInventario")));
+        // The sections above the list (cars to publish, advisers) are in.
+        QVERIFY(v.esperarItem(QStringLiteral("selectorAsesor")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Ya llegaron · por publicar")));
+        QString id;
+        QQuickItem *form = abrirEdicion(v, &id);
+        QVERIFY(form);
+        const QString rutaDueno = QStringLiteral("/v1/inventory/%1/consigna").arg(id);
+        QVERIFY(v.esperar([&] { return v.demo.cuantas("GET", rutaDueno) == 1; }));
+        QQuickItem *nombre = v.esperarItem(QStringLiteral("duenoNombreEntrada"));
+        QQuickItem *telefono = v.buscar(QStringLiteral("duenoTelefonoEntrada"));
+        QVERIFY(nombre && telefono);
+        QVERIFY(v.esperar([&] { return v.foco() == nombre; }));
+        QVERIFY(!v.buscar(QStringLiteral("botonGuardarDueno")));
+
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("Rosa Díaz"));
+        QVERIFY(v.esperarItem(QStringLiteral("botonGuardarDueno")));
+        for (const bool porBoton : {true, false}) {
+            if (porBoton)
+                QVERIFY(v.clic(VentanaPrueba::buscarEn(form, QStringLiteral("botonAtras"))));
+            else
+                v.tecla(Qt::Key_Escape);
+            QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonDescartar")); }));
+            QVERIFY(v.buscar(QStringLiteral("editarVehiculo")));
+            QCOMPARE(nombre->property("text").toString(), QStringLiteral("Rosa Díaz"));
+        }
+
+        QVERIFY(v.tabHasta(telefono));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("614 123 4567"));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return v.demo.cuantas("PATCH", rutaDueno) == 1; }));
+        const PeticionGrabada patch = peticiones(v, "PATCH").constLast();
+        QCOMPARE(patch.json().toObject(),
+                 (QJsonObject{{"duenoNombre", "Rosa Díaz"}, {"duenoTelefono", "614 123 4567"}}));
+        QVERIFY(v.esperarTexto(QStringLiteral("Guardado")));
+        QVERIFY(v.buscar(QStringLiteral("editarVehiculo")));
+        QCOMPARE(v.demo.cuantas("PATCH", QStringLiteral("/v1/inventory/") + id), 0);
+
+        // Nothing left to save: Enter in the phone sends nothing, and the
+        // form leaves without a question.
+        v.tecla(Qt::Key_Return);
+        QTest::qWait(300);
+        QCOMPARE(peticiones(v, "PATCH").size(), 1);
+        QVERIFY(v.buscar(QStringLiteral("editarVehiculo")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarVehiculo")); }));
+        QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A unit that is not consigned opens its form with the status picker,
+    // its first field, focused.
+    void sinConsignaAbreEnElEstado()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Inventario"))));
+        QQuickItem *lista = v.esperarItem(QStringLiteral("listaInventario"));
+        QVERIFY(lista);
+        bool visto = false;
+        for (int i = 0; i < 6 && !visto; ++i) {
+            QQuickItem *fila = filaEn(lista, i);
+            QVERIFY(fila && v.desplazarHasta(fila));
+            esperarQuieto(fila);
+            QVERIFY(v.clic(fila));
+            QQuickItem *form = v.esperarItem(QStringLiteral("editarVehiculo"));
+            QVERIFY(form);
+            if (!VentanaPrueba::buscarEn(form, QStringLiteral("duenoConsignaSeccion"))) {
+                QQuickItem *estado = VentanaPrueba::buscarEn(form, QStringLiteral("selectorEstado"));
+                QVERIFY(estado);
+                QVERIFY(v.esperar([&] { return VentanaPrueba::dentroDe(v.foco(), estado); }));
+                visto = true;
+            }
+            v.tecla(Qt::Key_Escape);
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarVehiculo")); }));
+        }
+        QVERIFY2(visto, "la demostración tiene unidades que no están a consignación");
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // Choosing "Vendido" in the status picker opens the sale sheet; what is
     // typed there goes back to the form, which sends it only with its save.
     void venderDesdeElFormularioAbreLaHojaDeVenta()
@@ -300,6 +498,13 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoNombre")); }));
         QCOMPARE(peticiones(v, "PATCH").size(), 0);
         QVERIFY(v.demo.cuantas("GET", QStringLiteral("/v1/inventory/vendedores")) >= 1);
+
+        // By the keyboard: Tab reaches the row, Enter opens the sheet again.
+        QVERIFY(v.tabHasta(vendidoPor));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(QStringLiteral("campoNombre")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoNombre")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

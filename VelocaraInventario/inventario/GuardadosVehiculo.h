@@ -1,0 +1,55 @@
+#pragma once
+
+// The saves of the vehicle edit form, past the form: a save runs to its end
+// whether its form is still open or not. Every accepted save reaches the
+// lists (`vehiculoGuardado`), and a failure that its form cannot show (the
+// form was left, or another page covers it) is told in the window (`aviso`).
+// Quitting while a save is on its way would cut it: `enCamino` says so.
+
+#include <QObject>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class GuardadosVehiculo : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("La da la fábrica del inventario")
+    Q_PROPERTY(bool enCamino READ enCamino NOTIFY enCaminoChanged)
+    // The failures not yet dismissed, one line each, newest last.
+    Q_PROPERTY(QString aviso READ aviso NOTIFY avisoChanged)
+    Q_PROPERTY(bool hayAviso READ hayAviso NOTIFY avisoChanged)
+
+public:
+    using QObject::QObject;
+
+    bool enCamino() const { return m_enCamino > 0; }
+    QString aviso() const { return m_avisos.join(QLatin1Char('\n')); }
+    bool hayAviso() const { return !m_avisos.isEmpty(); }
+
+    // A save was sent.
+    void empezar();
+    // That save answered: `falla` holds its failure's text (none: accepted);
+    // `titulo` names the vehicle; `aLaVista`, its form is on show and says
+    // the failure itself.
+    void terminar(const QString &vehiculoId, const QString &titulo, const std::optional<QString> &falla,
+                  bool aLaVista);
+
+    // The vehicle changed on the server by another way of the form (its tag).
+    void cambioEnElServidor(const QString &vehiculoId) { emit vehiculoGuardado(vehiculoId); }
+
+    // The user closed the notice.
+    Q_INVOKABLE void cerrarAviso();
+
+signals:
+    void enCaminoChanged();
+    void avisoChanged();
+    // The server accepted a change of this vehicle: who shows it reloads it.
+    void vehiculoGuardado(const QString &vehiculoId);
+
+private:
+    int m_enCamino = 0;
+    QStringList m_avisos;
+};
