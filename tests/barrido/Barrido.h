@@ -95,7 +95,7 @@ inline QStringList pantallasEnFuentes()
     static const QStringList bases{QStringLiteral("Page"), QStringLiteral("Dialog"), QStringLiteral("Popup"),
                                    QStringLiteral("Drawer"), QStringLiteral("FileDialog")};
     // Instances of these declare a question of their own each time.
-    static const QStringList plantillas{QStringLiteral("ConfirmacionOficina")};
+    static const QStringList plantillas{QStringLiteral("ConfirmacionOficina"), QStringLiteral("PreguntaEliminar")};
     QHash<QString, QString> archivos; // type name -> path
     for (const QString modulo : {QStringLiteral("VelocaraInventario"), QStringLiteral("Varteko")}) {
         QDirIterator it(raizProyecto() + QLatin1Char('/') + modulo, {QStringLiteral("*.qml")}, QDir::Files,
@@ -176,27 +176,42 @@ inline bool esTextoDePersonas(const QString &clave)
     return re.match(clave).hasMatch();
 }
 
-inline QJsonValue alargar(const QJsonValue &valor, const QString &clave = {})
+// `otras`: more keys of such texts than the server's.
+inline QJsonValue alargar(const QJsonValue &valor, const QString &clave = {}, const QStringList &otras = {})
 {
     if (valor.isObject()) {
         QJsonObject o = valor.toObject();
         for (auto it = o.begin(); it != o.end(); ++it)
-            it.value() = alargar(it.value(), it.key());
+            it.value() = alargar(it.value(), it.key(), otras);
         return o;
     }
     if (valor.isArray()) {
         QJsonArray a = valor.toArray();
         for (auto it = a.begin(); it != a.end(); ++it)
-            *it = alargar(*it, clave);
+            *it = alargar(*it, clave, otras);
         return a;
     }
-    if (valor.isString() && !clave.isEmpty() && esTextoDePersonas(clave)) {
+    if (valor.isString() && !clave.isEmpty() && (esTextoDePersonas(clave) || otras.contains(clave))) {
         const QString s = valor.toString();
         if (s.isEmpty() || s.contains(QLatin1String("://")) || s.contains(QLatin1Char('@')))
             return valor;
         return s + QLatin1Char(' ') + QString(100 * 1024 - s.size() - 1, QLatin1Char('W'));
     }
     return valor;
+}
+
+// The workshop's sample data, the first fill of its store at sign-in, with
+// the same long texts.
+inline bool semillaConTextosLargos()
+{
+    QFile f(QFile::decodeName(qgetenv("VELOCARA_SEMILLA_TALLER")));
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    const QJsonObject semilla = QJsonDocument::fromJson(f.readAll()).object();
+    // Its customers, contacts and reported faults too.
+    const QStringList otras{QStringLiteral("clienteNombre"), QStringLiteral("contacto"), QStringLiteral("fallaReportada")};
+    const QByteArray largo = QJsonDocument(alargar(semilla, {}, otras).toObject()).toJson(QJsonDocument::Compact);
+    return !semilla.isEmpty() && f.resize(0) && f.seek(0) && f.write(largo) == largo.size();
 }
 
 inline void conTextosLargos(ServidorPrueba &s)
@@ -440,8 +455,13 @@ public:
         m_v.reset();
         m_v = std::make_unique<Tarea>();
         m_largos = textosLargos;
-        if (textosLargos)
+        if (textosLargos) {
             conTextosLargos(m_v->demo);
+            if (m_modulo == Modulo::Taller && !semillaConTextosLargos()) {
+                error = QStringLiteral("no se pudo alargar la muestra del taller");
+                return false;
+            }
+        }
         bool ok = false;
         switch (m_modulo) {
         case Modulo::Entrada:

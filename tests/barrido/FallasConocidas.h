@@ -27,9 +27,6 @@ struct FallaConocida
 inline const FallaConocida kFallasConocidas[] = {
     // 1. Typed input dropped without a question (Escape, another tab, Ctrl+Q).
     {"inventario/VendidoPorSheet.qml", "salida:escape", "issue 36, 1: «Vendido» descarta lo escrito con Escape"},
-    {"oficina/ArticuloFormView.qml", "salida:escape", "issue 36, 1: «Nuevo artículo» descarta lo escrito con Escape"},
-    {"oficina/TecnicoFormView.qml", "salida:escape",
-     "issue 36, 1: la hoja de la oficina (como «Nuevo artículo») descarta lo escrito con Escape"},
     {"inventario/VendidoPorSheet.qml", "salida:cerrar", "issue 36, 1: «Vendido» deja cerrar la ventana sin preguntar"},
     {"inventario/VendidoPorSheet.qml", "salida:ctrlq", "issue 36, 1: «Vendido» deja salir con Ctrl+Q sin preguntar"},
     {"inventario/HojaVendidoPor.qml", "salida:escape", "issue 36, 1: «Vendido» descarta lo escrito con Escape"},
@@ -50,7 +47,6 @@ inline const FallaConocida kFallasConocidas[] = {
      "issue 36, 1: «Agregar cuenta» deja cerrar la ventana sin preguntar"},
     {"app/ProfilesView.qml#hojaAgregarCuenta", "salida:ctrlq",
      "issue 36, 1: «Agregar cuenta» deja salir con Ctrl+Q sin preguntar"},
-    {"oficina/NuevaCitaView.qml", "salida:escape", "issue 36, 1: «Nueva cita» descarta lo escrito con Escape"},
     {"oficina/ArticuloFormView.qml", "salida:cerrar",
      "issue 36, 1: «Nuevo artículo» deja cerrar la ventana sin preguntar"},
     {"oficina/ArticuloFormView.qml", "salida:ctrlq", "issue 36, 1: «Nuevo artículo» deja salir con Ctrl+Q sin preguntar"},
@@ -74,14 +70,12 @@ inline const FallaConocida kFallasConocidas[] = {
     {"socio/SocioNuevoPagoView.qml", "salida:escape", "issue 36, 1: «Pago recibido» descarta lo escrito con Escape"},
     {"socio/SocioNuevoPagoView.qml", "salida:cerrar", "issue 36, 1: «Pago recibido» deja cerrar la ventana sin preguntar"},
     {"socio/SocioNuevoPagoView.qml", "salida:ctrlq", "issue 36, 1: «Pago recibido» deja salir con Ctrl+Q sin preguntar"},
-    {"oficina/CompraView.qml", "salida:pestana", "issue 36, 1: «Compras» no avisa al marco de lo escrito"},
     {"citas/NuevaConsignacionView.qml", "salida:escape",
      "issue 36, 1: la hoja de citas (como «Nuevo gasto») descarta lo escrito con Escape"},
     // 3. A page opened by keyboard keeps the focus on itself.
     {"app/ProfilesView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
     {"app/NotificacionesView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
     {"inventario/InventarioCompletoView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
-    {"ordenes/RecepcionView.qml", "foco", "issue 36, 3: «Ingresar auto» por teclado deja el foco en la página"},
     {"ordenes/PagoView.qml", "foco", "issue 36, 3: «Registrar pago» por teclado deja el foco en la página"},
     {"oficina/ArticuloDetalleView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
     {"alta/ManualImportView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
@@ -101,7 +95,6 @@ inline const FallaConocida kFallasConocidas[] = {
     // 4. Controls without a name; the password readable.
     {"app/LoginView.qml", "accesible", "issue 36, 4: la contraseña no tiene nombre y su texto se lee"},
     {"app/ProfilesView.qml#hojaAgregarCuenta", "accesible", "issue 36, 4: la contraseña no tiene nombre"},
-    {"oficina/NuevaCitaView.qml", "accesible", "issue 36, 4: siete campos de «Nueva cita» sin nombre"},
     {"inventario/EditarVehiculoView.qml", "accesible", "issue 36, 4: campos de varias líneas sin nombre"},
     {"oficina/AjustesView.qml", "accesible", "issue 36, 4: campos de «Ajustes» sin nombre"},
     {"ordenes/OrdenDetalleView.qml", "accesible", "issue 36, 4: filas de mano de obra sin nombre"},
@@ -113,18 +106,7 @@ inline const FallaConocida kFallasConocidas[] = {
      "issue 36, 3: «Reagendar» de una consignación, abierta por teclado, deja el foco en la hoja"},
     {"citas/PublicarConsignaView.qml", "foco",
      "issue 36, 3: «Subir a inventario» de una consignación, abierta por teclado, deja el foco en la hoja"},
-    // 2. Deleting without intent.
-    {"oficina/CitasView.qml#confirmarEliminarCita", "confirmar:enter",
-     "issue 36, 2: «Citas» ⋮ Eliminar, Enter borra sin botón enfocado"},
-    {"oficina/CitaDetalleView.qml#confirmarEliminarCitaDetalle", "confirmar:enter",
-     "issue 36, 2: «Eliminar cita» en el detalle de la cita, Enter borra sin botón enfocado (como en «Citas»)"},
-    {"oficina/CompraView.qml#confirmarCancelarCompra", "confirmar:enter",
-     "issue 36, 2: la confirmación de la oficina actúa con Enter sin botón enfocado (como en «Proveedores»)"},
     // 6. Server texts without bounds (a whole module: its name as the key).
-    {"taller", "textos",
-     "issue 36, 6: el taller muestra enteros los textos de 100 KB del servidor, y con ellos entrar y cada pantalla "
-     "tardan más de lo que el barrido tiene",
-     true},
     {"citas/CitasConsignacionLista.qml#confirmarEliminarConsigna", "textos",
      "issue 36, 6: el auto de la consignación, de 100 KB, corre fuera de la ventana en «Eliminar cita»"},
     {"socio/SocioDineroSecciones.qml#confirmarQuitarPago", "textos",
@@ -147,18 +129,14 @@ inline const FallaConocida kFallasConocidas[] = {
      true},
     {"inventario/HojaVendidoPor.qml", "teclado",
      "Tab no llega a «Vendido por» de la edición del vehículo tras elegir el estado con el ratón"},
-    {"oficina/CitaDetalleView.qml", "teclado",
-     "de vuelta del detalle de una cita, la lista de citas ya no muestra sus filas"},
-    {"oficina/ReagendarCitaView.qml", "abrir", "de vuelta del detalle de una cita, la lista de citas ya no muestra sus filas"},
-    {"oficina/CitasView.qml#confirmarEliminarCita", "abrir",
-     "de vuelta del detalle de una cita, la lista de citas ya no muestra sus filas"},
-    {"oficina/CitaDetalleView.qml#confirmarEliminarCitaDetalle", "abrir",
-     "de vuelta del detalle de una cita, la lista de citas ya no muestra sus filas"},
     {"socio/SocioUnidadView.qml", "teclado", "Tab no llega a las filas de «Mis autos» del socio"},
     {"comun/SelectorFotos.qml", "todo",
      "el selector de fotos, abierto tras las otras pantallas de la misma corrida, hace que el proceso muera "
      "(solo pasa); sin causa hallada todavía",
      true},
+    // The workshop, found by the sweep and fixed elsewhere.
+    {"oficina/ReagendarCitaView.qml", "foco",
+     "issue 36, 3: «Reagendar» de una cita del taller, abierta por teclado, deja el foco en la hoja y no en la hora"},
 };
 
 inline const FallaConocida *fallaConocida(const QString &clave, const char *chequeo)
