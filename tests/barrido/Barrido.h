@@ -19,6 +19,7 @@
 // FallasConocidas.h, one entry per screen and check.
 
 #include "ApoyoPruebas.h"
+#include "Sesion.h"
 #include "TareasPrueba.h"
 
 #include <QAccessible>
@@ -47,12 +48,15 @@ struct Paso
 {
     // TabFila: Tab until the row `indice` of the list `a` has the focus.
     // Prefijo: the topmost shown item whose object name starts with `a`.
-    enum Que { Clic, ClicTexto, Derecho, Tecla, Escribir, Fila, TabFila, Prefijo };
+    // Hacer: a step of the user's own that the others do not give (choosing
+    // a photo in the file dialog, signing), `hacer` on the window.
+    enum Que { Clic, ClicTexto, Derecho, Tecla, Escribir, Fila, TabFila, Prefijo, Hacer };
     Que que;
     QString a;                 // object name, visible text, or what to type
     Qt::Key tecla = Qt::Key_unknown;
     Qt::KeyboardModifiers mods = Qt::NoModifier;
     int indice = 0;            // Fila: the row of the list named `a`
+    std::function<bool(Tarea &)> hacer;
 };
 
 inline Paso clic(const QString &nombre) { return {Paso::Clic, nombre}; }
@@ -61,6 +65,12 @@ inline Paso derecho(const QString &nombre) { return {Paso::Derecho, nombre}; }
 inline Paso tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { return {Paso::Tecla, {}, k, m}; }
 inline Paso fila(const QString &lista, int indice) { return {Paso::Fila, lista, Qt::Key_unknown, Qt::NoModifier, indice}; }
 inline Paso clicPrefijo(const QString &prefijo) { return {Paso::Prefijo, prefijo}; }
+inline Paso hacer(const QString &que, std::function<bool(Tarea &)> f)
+{
+    Paso p{Paso::Hacer, que};
+    p.hacer = std::move(f);
+    return p;
+}
 inline Paso tabFila(const QString &lista, int indice)
 {
     return {Paso::TabFila, lista, Qt::Key_unknown, Qt::NoModifier, indice};
@@ -457,9 +467,13 @@ public:
         m_largos = textosLargos;
         if (textosLargos) {
             conTextosLargos(m_v->demo);
-            if (m_modulo == Modulo::Taller && !semillaConTextosLargos()) {
-                error = QStringLiteral("no se pudo alargar la muestra del taller");
-                return false;
+            if (m_modulo == Modulo::Taller) {
+                if (!semillaConTextosLargos()) {
+                    error = QStringLiteral("no se pudo alargar la muestra del taller");
+                    return false;
+                }
+                // A workshop store of its own, filled from that sample.
+                Varteko::Sesion::establecerCarpetaBase(m_v->carpeta.path() + QStringLiteral("/taller"));
             }
         }
         bool ok = false;
@@ -474,7 +488,11 @@ public:
             ok = m_v->entrar(QStringLiteral("socio@demo.mx")) && m_v->esperarItem(QStringLiteral("socioPanelView"));
             break;
         case Modulo::Taller:
-            ok = entrarAlTaller(*m_v);
+            // The workshop opens on the tab last shown in this process: the
+            // orders' tab is chosen as a user would.
+            ok = m_v->entrar(QStringLiteral("taller@demo.mx")) && m_v->esperarItem(QStringLiteral("tallerRaiz"), 30000)
+                && m_v->clic(m_v->esperarItem(QStringLiteral("pestanaOrdenes"), 30000))
+                && m_v->esperarItem(QStringLiteral("filaOrden2"), 30000);
             if (!ok && m_v->ultimoError.isEmpty())
                 m_v->ultimoError = QStringLiteral("no se muestran las órdenes del taller");
             break;
@@ -653,6 +671,12 @@ public:
                 continue;
             case Paso::Escribir:
                 m_v->escribir(p.a);
+                continue;
+            case Paso::Hacer:
+                if (!p.hacer(*m_v)) {
+                    error = QStringLiteral("paso %1: no se pudo %2: %3").arg(n + 1).arg(p.a, m_v->ultimoError);
+                    return false;
+                }
                 continue;
             default:
                 break;

@@ -137,6 +137,10 @@ inline const FallaConocida kFallasConocidas[] = {
     // The workshop, found by the sweep and fixed elsewhere.
     {"oficina/ReagendarCitaView.qml", "foco",
      "issue 36, 3: «Reagendar» de una cita del taller, abierta por teclado, deja el foco en la hoja y no en la hora"},
+    {"ordenes/EntregaView.qml", "foco",
+     "issue 36, 3: «Entregar vehículo» por teclado deja el foco en la página, no en el kilometraje"},
+    {"ordenes/HojaCompartir.qml#dialogoGuardarPdf", "accesible",
+     "issue 36, 4: las filas de carpetas y archivos del diálogo de archivos de Qt no tienen nombre accesible"},
 };
 
 inline const FallaConocida *fallaConocida(const QString &clave, const char *chequeo)

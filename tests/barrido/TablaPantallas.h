@@ -10,6 +10,9 @@
 
 #include "Barrido.h"
 
+#include <QImage>
+#include <QTemporaryDir>
+
 namespace barrido {
 
 inline QString tarjeta(const QString &titulo) { return QStringLiteral("tarjeta:") + titulo; }
@@ -40,6 +43,44 @@ inline QList<Pantalla> tablaPantallas()
     const QList<Paso> citasTaller{clic(u("pestanaCitas"))};
     const QList<Paso> equipo{clic(u("pestanaEquipo"))};
     const QList<Paso> dinero{clic(u("pestanaDinero"))};
+    // A photo of the car as it arrived, picked in the photo chooser, on the
+    // order that is open (when it has none yet).
+    const Paso fotoDeLlegada = hacer(u("agregar una foto"), [](Tarea &v) {
+        QQuickItem *grupo = v.esperarItem(QStringLiteral("fotosCondicionesOrden"));
+        if (!grupo)
+            return false;
+        if (VentanaPrueba::buscarEn(grupo, QStringLiteral("miniatura0")))
+            return true;
+        static QTemporaryDir carpeta;
+        const QString ruta = carpeta.filePath(QStringLiteral("llegada.jpg"));
+        QImage foto(800, 600, QImage::Format_RGB32);
+        foto.fill(Qt::darkBlue);
+        QQuickItem *agregar = VentanaPrueba::buscarEn(grupo, QStringLiteral("agregarFotos"));
+        return foto.save(ruta) && agregar && v.desplazarHasta(agregar) && v.clic(agregar) && v.elegirFotos({ruta})
+            && VentanaPrueba::esperar([&] { return VentanaPrueba::buscarEn(grupo, QStringLiteral("miniatura0")); }, 10000);
+    });
+    // Tab until the item has the focus.
+    const auto tabHasta = [](const QString &nombre) {
+        return hacer(QStringLiteral("llegar con Tab a ") + nombre, [nombre](Tarea &v) {
+            QQuickItem *item = v.esperarItem(nombre);
+            return item && v.tabHasta(item, 200);
+        });
+    };
+    // A part changed on the open order (when it has none yet): "Agregar
+    // pieza", its name typed, saved.
+    const Paso piezaCambiada = hacer(u("registrar una pieza"), [](Tarea &v) {
+        if (v.buscar(QStringLiteral("pieza0")))
+            return true;
+        QQuickItem *agregar = v.esperarItem(QStringLiteral("botonAgregarPieza"));
+        if (!agregar || !v.desplazarHasta(agregar) || !v.clic(agregar))
+            return false;
+        QQuickItem *nombre = v.esperarItem(QStringLiteral("campoNombrePieza:entrada"));
+        if (!nombre || !v.VentanaPrueba::escribirEn(nombre, QStringLiteral("Bomba de agua")))
+            return false;
+        QQuickItem *guardar = v.esperarItem(QStringLiteral("botonGuardarPieza"));
+        return guardar && VentanaPrueba::esperar([&] { return guardar->isEnabled(); }) && v.clic(guardar)
+            && v.esperarItem(QStringLiteral("pieza0"), 8000);
+    });
     const auto mas = [](QList<Paso> a, std::initializer_list<Paso> b) {
         for (const Paso &p : b)
             a << p;
@@ -195,19 +236,34 @@ inline QList<Pantalla> tablaPantallas()
         {u("ordenes/RecepcionView.qml"), T::Pagina, M::Taller, u("recepcionView"), mas(taller, {clic(u("botonRecibir"))}),
          u("campoVin"), u("3VWFE21C04M000001")},
         {u("ordenes/OrdenDetalleView.qml"), T::Pagina, M::Taller, u("ordenDetalleView"), orden},
-        {u("ordenes/OrdenDetalleView.qml#preguntarAviso"), T::Dialogo, M::Taller, u("preguntarAviso")},
+        // A new state asks whether to tell the customer: by mouse a state no
+        // order of the sample has, by keyboard the next one.
+        {u("ordenes/OrdenDetalleView.qml#preguntarAviso"), T::Dialogo, M::Taller, u("preguntarAviso"),
+         mas(orden, {clic(u("comboEstado")), clicTexto(u("Esperando autorización"))}), {}, {}, {}, {},
+         mas(orden, {clic(u("comboEstado")), tecla(Qt::Key_Down), tecla(Qt::Key_Return)})},
         {u("ordenes/OrdenDetalleView.qml#recienEntregado"), T::Dialogo, M::Taller, u("recienEntregado")},
         {u("ordenes/OrdenDetalleView.qml#alertaPDF"), T::Dialogo, M::Taller, u("alertaPDF")},
-        {u("ordenes/OrdenDetalleView.qml#Dialog1"), T::Confirmacion, M::Taller, u("confirmarAccionOrden")},
+        // Removing recorded labour asks: the row's menu, or its Delete key.
+        {u("ordenes/OrdenDetalleView.qml#confirmarAccionOrden"), T::Confirmacion, M::Taller, u("confirmarAccionOrden"),
+         mas(taller, {clicTexto(u("#1001")), derecho(u("trabajo0")), clic(u("accion_eliminar"))}), {}, {}, u("trabajo0"),
+         {}, mas(taller, {clicTexto(u("#1001")), tabHasta(u("trabajo0")), tecla(Qt::Key_Delete)})},
         {u("ordenes/PagoView.qml"), T::Pagina, M::Taller, u("pagoView"), mas(orden, {clic(u("botonRegistrarPago"))}),
          u("Monto"), u("500")},
         {u("ordenes/PiezaView.qml"), T::Pagina, M::Taller, u("piezaView"), mas(orden, {clic(u("botonAgregarPieza"))})},
-        {u("ordenes/PiezaView.qml#confirmarEliminarPieza"), T::Confirmacion, M::Taller, u("confirmarEliminarPieza")},
-        {u("ordenes/EntregaView.qml"), T::Pagina, M::Taller, u("entregaView")},
-        {u("ordenes/PanelFirma.qml"), T::Dialogo, M::Taller, u("panelFirma")},
+        {u("ordenes/PiezaView.qml#confirmarEliminarPieza"), T::Confirmacion, M::Taller, u("confirmarEliminarPieza"),
+         mas(orden, {piezaCambiada, clic(u("pieza0")), clic(u("botonEliminarPieza"))}), {}, {}, u("piezaView")},
+        {u("ordenes/EntregaView.qml"), T::Pagina, M::Taller, u("entregaView"), mas(orden, {clic(u("botonEntregar"))}),
+         u("campoTrabajos"), u("Cambio de balatas")},
+        {u("ordenes/PanelFirma.qml"), T::Dialogo, M::Taller, u("panelFirma"),
+         mas(orden, {clic(u("botonEntregar")), clic(u("firmaRecibido"))})},
         {u("ordenes/HojaCompartir.qml"), T::Hoja, M::Taller, u("hojaCompartir"), mas(orden, {clic(u("botonPdfRecepcion"))})},
-        {u("ordenes/HojaCompartir.qml#FileDialog1"), T::Dialogo, M::Taller, u("dialogoGuardarPdf")},
-        {u("ordenes/TiraFotos.qml#visorFoto"), T::Dialogo, M::Taller, u("visorFoto")},
+        // Qt's own file dialog, known by its list of files.
+        {u("ordenes/HojaCompartir.qml#dialogoGuardarPdf"), T::Dialogo, M::Taller, u("fileDialogListView"),
+         mas(orden, {clic(u("botonPdfRecepcion")), clic(u("guardarCopia"))})},
+        {u("ordenes/TiraFotos.qml#visorFoto"), T::Dialogo, M::Taller, u("visorFoto"),
+         mas(orden, {fotoDeLlegada, clic(u("miniatura0"))})},
+        {u("ordenes/TiraFotos.qml#confirmarQuitarFoto"), T::Confirmacion, M::Taller, u("confirmarQuitarFoto"),
+         mas(orden, {fotoDeLlegada, clic(u("quitarFoto0"))}), {}, {}, u("miniatura0")},
         componente("ordenes/DescartarCambios.qml",
                    "la pregunta de salir sin guardar del taller, revisada en cada pantalla que la abre"),
         {u("oficina/CitasView.qml#listaCitas"), T::Pagina, M::Taller, u("listaCitas"), citasTaller},
