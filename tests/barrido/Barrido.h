@@ -741,7 +741,9 @@ public:
     {
         int n = 0;
         for (const PeticionGrabada &p : m_v->demo.peticiones())
-            if (p.metodo != "GET")
+            // The workshop uploads its orders and their photos on its own, in
+            // the background, after whatever changed them.
+            if (p.metodo != "GET" && !p.ruta.startsWith(QLatin1String("/v1/taller/ordenes/")))
                 ++n;
         return n;
     }

@@ -141,6 +141,10 @@ inline const FallaConocida kFallasConocidas[] = {
      "issue 36, 3: «Entregar vehículo» por teclado deja el foco en la página, no en el kilometraje"},
     {"ordenes/HojaCompartir.qml#dialogoGuardarPdf", "accesible",
      "issue 36, 4: las filas de carpetas y archivos del diálogo de archivos de Qt no tienen nombre accesible"},
+    {"ordenes/OrdenDetalleView.qml#alertaPDF", "todo",
+     "se abre sólo cuando el documento de la orden no se puede escribir en el disco, y el barrido no tiene cómo "
+     "hacer fallar el disco sin dañar las pantallas que siguen",
+     true},
 };
 
 inline const FallaConocida *fallaConocida(const QString &clave, const char *chequeo)

@@ -36,28 +36,66 @@ inline QList<Pantalla> tablaPantallas()
     const QList<Paso> gastosAuto{clic(tarjeta(u("Gastos por auto"))), fila(u("vehiculos"), 0)};
     const QList<Paso> fotosAuto{clic(tarjeta(u("Fotos por auto"))), fila(u("listaFotosPorAuto"), 0)};
     const QList<Paso> consignas{clic(tarjeta(u("Citas"))), clic(u("apartadoConsignacion"))};
-    const QList<Paso> taller{clic(u("pestanaOrdenes"))};
-    const QList<Paso> orden{clic(u("pestanaOrdenes")), clic(u("filaOrden2"))};
+    const QList<Paso> taller{clic(u("pestanaOrdenes")), clic(u("filtro0"))};
+    const QList<Paso> orden{clic(u("pestanaOrdenes")), clic(u("filtro0")), clic(u("filaOrden2"))};
+    const QList<Paso> orden1001{clic(u("pestanaOrdenes")), clic(u("filtro0")), clicTexto(u("#1001"))};
     const QList<Paso> almacen{clic(u("pestanaAlmacen"))};
     const QList<Paso> compras{clic(u("pestanaCompras"))};
     const QList<Paso> citasTaller{clic(u("pestanaCitas"))};
     const QList<Paso> equipo{clic(u("pestanaEquipo"))};
     const QList<Paso> dinero{clic(u("pestanaDinero"))};
-    // A photo of the car as it arrived, picked in the photo chooser, on the
-    // order that is open (when it has none yet).
-    const Paso fotoDeLlegada = hacer(u("agregar una foto"), [](Tarea &v) {
-        QQuickItem *grupo = v.esperarItem(QStringLiteral("fotosCondicionesOrden"));
+    // A photo picked in the photo chooser for a photo group of the open
+    // order (when it has none yet).
+    const auto agregarFoto = [](Tarea &v, const QString &nombreGrupo) {
+        QQuickItem *grupo = v.esperarItem(nombreGrupo);
         if (!grupo)
             return false;
         if (VentanaPrueba::buscarEn(grupo, QStringLiteral("miniatura0")))
             return true;
         static QTemporaryDir carpeta;
-        const QString ruta = carpeta.filePath(QStringLiteral("llegada.jpg"));
+        const QString ruta = carpeta.filePath(QStringLiteral("foto.jpg"));
         QImage foto(800, 600, QImage::Format_RGB32);
         foto.fill(Qt::darkBlue);
         QQuickItem *agregar = VentanaPrueba::buscarEn(grupo, QStringLiteral("agregarFotos"));
         return foto.save(ruta) && agregar && v.desplazarHasta(agregar) && v.clic(agregar) && v.elegirFotos({ruta})
             && VentanaPrueba::esperar([&] { return VentanaPrueba::buscarEn(grupo, QStringLiteral("miniatura0")); }, 10000);
+    };
+    const Paso fotoDeLlegada = hacer(u("agregar una foto"), [agregarFoto](Tarea &v) {
+        return agregarFoto(v, QStringLiteral("fotosCondicionesOrden"));
+    });
+    // Hands the open order's car over: "Entregar vehículo", the delivery's
+    // mileage, work, a checked point, a photo and the signature, "Confirmar".
+    const Paso entregarVehiculo = hacer(u("entregar el vehículo"), [agregarFoto](Tarea &v) {
+        const auto pulsar = [&](const QString &nombre) {
+            QQuickItem *item = v.esperarItem(nombre, 8000);
+            return item && v.desplazarHasta(item) && v.clic(item);
+        };
+        if (!pulsar(QStringLiteral("botonEntregar")) || !v.esperarItem(QStringLiteral("entregaView"), 8000))
+            return false;
+        if (!pulsar(QStringLiteral("campoKmSalida:entrada")))
+            return false;
+        v.escribir(QStringLiteral("300000"));
+        QQuickItem *trabajos = v.esperarItem(QStringLiteral("campoTrabajos:entrada"));
+        if (!trabajos || (trabajos->property("text").toString().isEmpty()
+                          && !v.VentanaPrueba::escribirEn(trabajos, QStringLiteral("Cambio de balatas"))))
+            return false;
+        if (!pulsar(QStringLiteral("punto0")) || !agregarFoto(v, QStringLiteral("fotosEntrega"))
+            || !pulsar(QStringLiteral("firmaRecibido")))
+            return false;
+        QQuickItem *lienzo = v.esperarItem(QStringLiteral("lienzoFirma"));
+        if (!lienzo || !VentanaPrueba::esperar([&] { return lienzo->width() > 100; }))
+            return false;
+        QTest::qWait(300); // the dialog's opening transition
+        if (!v.trazar(lienzo) || !v.clic(QStringLiteral("botonGuardarFirma")))
+            return false;
+        QQuickItem *confirmar = v.esperarItem(QStringLiteral("botonConfirmarEntrega"));
+        return confirmar && VentanaPrueba::esperar([&] { return confirmar->isEnabled(); }) && v.desplazarHasta(confirmar)
+            && v.clic(confirmar);
+    });
+    // "Ahora no" when a new state asks whether to tell the customer.
+    const Paso sinAviso = hacer(u("no avisar al cliente"), [](Tarea &v) {
+        VentanaPrueba::esperar([&] { return v.abierto(QStringLiteral("preguntarAviso")); }, 1500);
+        return !v.abierto(QStringLiteral("preguntarAviso")) || v.clic(QStringLiteral("botonAhoraNo"));
     });
     // Tab until the item has the focus.
     const auto tabHasta = [](const QString &nombre) {
@@ -241,17 +279,16 @@ inline QList<Pantalla> tablaPantallas()
         {u("ordenes/OrdenDetalleView.qml#preguntarAviso"), T::Dialogo, M::Taller, u("preguntarAviso"),
          mas(orden, {clic(u("comboEstado")), clicTexto(u("Esperando autorización"))}), {}, {}, {}, {},
          mas(orden, {clic(u("comboEstado")), tecla(Qt::Key_Down), tecla(Qt::Key_Return)})},
-        {u("ordenes/OrdenDetalleView.qml#recienEntregado"), T::Dialogo, M::Taller, u("recienEntregado")},
         {u("ordenes/OrdenDetalleView.qml#alertaPDF"), T::Dialogo, M::Taller, u("alertaPDF")},
         // Removing recorded labour asks: the row's menu, or its Delete key.
         {u("ordenes/OrdenDetalleView.qml#confirmarAccionOrden"), T::Confirmacion, M::Taller, u("confirmarAccionOrden"),
-         mas(taller, {clicTexto(u("#1001")), derecho(u("trabajo0")), clic(u("accion_eliminar"))}), {}, {}, u("trabajo0"),
-         {}, mas(taller, {clicTexto(u("#1001")), tabHasta(u("trabajo0")), tecla(Qt::Key_Delete)})},
+         mas(orden1001, {derecho(u("trabajo0")), clic(u("accion_eliminar"))}), {}, {}, u("trabajo0"),
+         {}, mas(orden1001, {tabHasta(u("trabajo0")), tecla(Qt::Key_Delete)})},
         {u("ordenes/PagoView.qml"), T::Pagina, M::Taller, u("pagoView"), mas(orden, {clic(u("botonRegistrarPago"))}),
          u("Monto"), u("500")},
         {u("ordenes/PiezaView.qml"), T::Pagina, M::Taller, u("piezaView"), mas(orden, {clic(u("botonAgregarPieza"))})},
         {u("ordenes/PiezaView.qml#confirmarEliminarPieza"), T::Confirmacion, M::Taller, u("confirmarEliminarPieza"),
-         mas(orden, {piezaCambiada, clic(u("pieza0")), clic(u("botonEliminarPieza"))}), {}, {}, u("piezaView")},
+         mas(orden1001, {piezaCambiada, clic(u("pieza0")), clic(u("botonEliminarPieza"))}), {}, {}, u("piezaView")},
         {u("ordenes/EntregaView.qml"), T::Pagina, M::Taller, u("entregaView"), mas(orden, {clic(u("botonEntregar"))}),
          u("campoTrabajos"), u("Cambio de balatas")},
         {u("ordenes/PanelFirma.qml"), T::Dialogo, M::Taller, u("panelFirma"),
@@ -263,7 +300,7 @@ inline QList<Pantalla> tablaPantallas()
         {u("ordenes/TiraFotos.qml#visorFoto"), T::Dialogo, M::Taller, u("visorFoto"),
          mas(orden, {fotoDeLlegada, clic(u("miniatura0"))})},
         {u("ordenes/TiraFotos.qml#confirmarQuitarFoto"), T::Confirmacion, M::Taller, u("confirmarQuitarFoto"),
-         mas(orden, {fotoDeLlegada, clic(u("quitarFoto0"))}), {}, {}, u("miniatura0")},
+         mas(orden1001, {fotoDeLlegada, clic(u("quitarFoto0"))}), {}, {}, u("miniatura0")},
         componente("ordenes/DescartarCambios.qml",
                    "la pregunta de salir sin guardar del taller, revisada en cada pantalla que la abre"),
         {u("oficina/CitasView.qml#listaCitas"), T::Pagina, M::Taller, u("listaCitas"), citasTaller},
@@ -310,6 +347,13 @@ inline QList<Pantalla> tablaPantallas()
         {u("oficina/TecnicoFormView.qml"), T::Hoja, M::Taller, u("hojaTecnico"), mas(equipo, {clic(u("botonNuevoTecnico"))}),
          u("campoNombreTecnico"), u("Luis Pérez")},
         {u("oficina/TecnicoDetalleView.qml"), T::Pagina, M::Taller, u("detalleTecnico"), mas(equipo, {clic(u("filaTecnico"))})},
+        // Last of the workshop's screens: each opening hands a car over. By
+        // mouse the sample's car ready for delivery; by keyboard #1004, first
+        // marked ready. The confirmations after it open on #1001.
+        {u("ordenes/OrdenDetalleView.qml#recienEntregado"), T::Dialogo, M::Taller, u("recienEntregado"),
+         {clic(u("pestanaOrdenes")), clic(u("filtro1")), clic(u("filaOrden0")), entregarVehiculo}, {}, {}, {}, {},
+         {clic(u("pestanaOrdenes")), clic(u("filtro0")), clicTexto(u("#1004")), clic(u("comboEstado")),
+          clicTexto(u("Listo para entrega")), sinAviso, entregarVehiculo}},
     };
 }
 
