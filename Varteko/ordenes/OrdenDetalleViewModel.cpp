@@ -261,7 +261,7 @@ void OrdenDetalleViewModel::leer()
             m_pagos.append(QVariantMap{
                 {QStringLiteral("id"), p.id},
                 {QStringLiteral("titulo"), titulo(pagadorDeTitulo(p.pagadorRaw)) + QStringLiteral(" · ") + titulo(p.metodo())},
-                {QStringLiteral("detalle"), detalle.join(QStringLiteral(" · "))},
+                {QStringLiteral("detalle"), textoAcotado(detalle.join(QStringLiteral(" · ")), kLargoFila)},
                 {QStringLiteral("monto"), textoDineroOrden(p.monto)}});
         }
 

@@ -75,6 +75,12 @@ struct TallerLargo
         p.fecha = QDateTime::currentDateTime();
         p.ordenId = orden.id;
         a.guardar(p);
+        Pago pago;
+        pago.fecha = QDateTime::currentDateTime();
+        pago.monto = Dinero::pesos(500);
+        pago.referencia = kLargo;
+        pago.ordenId = orden.id;
+        a.guardar(pago);
         MovimientoAlmacen m;
         m.fecha = QDateTime::currentDateTime();
         m.cantidad = Cantidad::milesimas(-1000);
@@ -164,12 +170,12 @@ private slots:
             vm.cargar();
             return comoLista(vm.ordenes()) + vm.articulos() + vm.proveedores();
         }) << fila;
-        QTest::newRow("orden: mano de obra, material, piezas, compras, técnicos") << Lectura([](TallerLargo &t) {
+        QTest::newRow("orden: mano de obra, material, piezas, compras, pagos, técnicos") << Lectura([](TallerLargo &t) {
             OrdenDetalleViewModel vm;
             vm.setEspacio(t.e.espacio.get());
             vm.setOrdenId(t.orden.id);
             return textosDe(vm.trabajos()) + textosDe(vm.movimientos()) + textosDe(vm.piezas())
-                + textosDe(vm.compras()) + textosDe(vm.tecnicos());
+                + textosDe(vm.compras()) + textosDe(vm.pagos()) + textosDe(vm.tecnicos());
         }) << fila;
         QTest::newRow("entrega: auto, cliente y piezas") << Lectura([](TallerLargo &t) {
             EntregaViewModel vm;
