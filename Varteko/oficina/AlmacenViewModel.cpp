@@ -3,6 +3,7 @@
 #include "Cifras.h"
 #include "FilasEnSuLugar.h"
 #include "TextoOficina.h"
+#include "TextoAcotado.h"
 
 #include <QHash>
 
@@ -29,7 +30,7 @@ QString unidadEnNumero(const QString &unidad, bool una)
 
 QString textoExistencia(const ArticuloAlmacen &a)
 {
-    return a.nombre + QStringLiteral(" (") + formatoNumero(a.existencia.aDouble()) + QLatin1Char(' ') + a.unidad
+    return textoAcotado(a.nombre, kLargoFila) + QStringLiteral(" (") + formatoNumero(a.existencia.aDouble()) + QLatin1Char(' ') + a.unidad
            + QLatin1Char(')');
 }
 
@@ -57,9 +58,9 @@ QVariant FilasArticulos::data(const QModelIndex &indice, int rol) const
     case IdRol:
         return a.id;
     case NombreRol:
-        return a.nombre;
+        return textoAcotado(a.nombre, kLargoFila);
     case CodigoRol:
-        return a.codigo;
+        return textoAcotado(a.codigo, kLargoFila);
     case ExistenciaRol:
         return formatoNumero(a.existencia.aDouble()) + QLatin1Char(' ') + a.unidad;
     case MinimoRol:

@@ -4,6 +4,7 @@
 #include "AlmacenTaller.h"
 #include "Compras.h"
 #include "PedidoWhatsApp.h"
+#include "TextoAcotado.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,7 +144,7 @@ QString CompraViewModel::textoWhatsApp() const
         return {};
     for (const Proveedor &p : m_proveedores)
         if (p.id == *m_proveedorId)
-            return p.telefono.isEmpty() ? QString() : QStringLiteral("Pedir por WhatsApp a ") + p.nombre;
+            return p.telefono.isEmpty() ? QString() : QStringLiteral("Pedir por WhatsApp a ") + textoAcotado(p.nombre, kLargoFila);
     return {};
 }
 
@@ -314,7 +315,8 @@ QStringList CompraViewModel::ordenes() const
 {
     QStringList r{QStringLiteral("Almacén (sin orden)")};
     for (const Orden &o : disponibles())
-        r.append(QLatin1Char('#') + QString::number(o.folio) + QStringLiteral(" · ") + o.nombreVehiculo());
+        r.append(textoAcotado(QLatin1Char('#') + QString::number(o.folio) + QStringLiteral(" · ") + o.nombreVehiculo(),
+                              kLargoFila));
     return r;
 }
 
@@ -322,7 +324,7 @@ QStringList CompraViewModel::articulos() const
 {
     QStringList r{QStringLiteral("Ninguno")};
     for (const ArticuloAlmacen &a : m_articulos)
-        r.append(a.nombre);
+        r.append(textoAcotado(a.nombre, kLargoFila));
     return r;
 }
 
@@ -330,7 +332,7 @@ QStringList CompraViewModel::proveedores() const
 {
     QStringList r{QStringLiteral("Sin proveedor")};
     for (const Proveedor &p : m_proveedores)
-        r.append(p.nombre);
+        r.append(textoAcotado(p.nombre, kLargoFila));
     return r;
 }
 

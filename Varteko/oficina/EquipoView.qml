@@ -85,6 +85,7 @@ Item {
                             required property var modelData
                             objectName: "filaTecnico"
                             Layout.fillWidth: true
+                            Layout.maximumWidth: desplazable.availableWidth
                             nombre: fila.modelData.nombre
                             activo: fila.modelData.activo
                             linea: fila.modelData.linea

@@ -39,7 +39,7 @@ QList<Orden> ordenesActivas(QList<Orden> ordenes)
 
 QString textoOrden(const Orden &o)
 {
-    return QLatin1Char('#') + QString::number(o.folio) + QStringLiteral(" · ") + o.nombreVehiculo();
+    return textoAcotado(QLatin1Char('#') + QString::number(o.folio) + QStringLiteral(" · ") + o.nombreVehiculo(), kLargoFila);
 }
 
 // ---------------------------------------------------------------------------
@@ -66,7 +66,7 @@ void EquipoViewModel::recargar()
         const MesTecnico mes = MesTecnico::de(porTecnico.value(t.id));
         m_tecnicos.append(QVariantMap{
             {QStringLiteral("id"), t.id},
-            {QStringLiteral("nombre"), t.nombre},
+            {QStringLiteral("nombre"), textoAcotado(t.nombre, kLargoFila)},
             {QStringLiteral("activo"), t.activo},
             {QStringLiteral("linea"),
              (abiertas == 1 ? QStringLiteral("1 orden activa") : QStringLiteral("%1 órdenes activas").arg(abiertas))
@@ -135,7 +135,7 @@ void TecnicoDetalleViewModel::recargar()
     m_trabajos.clear();
     for (const TrabajoManoObra &t : std::as_const(m_mes.trabajos))
         m_trabajos.append(QVariantMap{
-            {QStringLiteral("descripcion"), t.descripcion},
+            {QStringLiteral("descripcion"), textoAcotado(t.descripcion, kLargoFila)},
             {QStringLiteral("linea"), QLatin1Char('#') + QString::number(t.ordenId ? folios.value(*t.ordenId) : 0)
                                           + QStringLiteral(" · ") + formatoNumero(t.horas.aDouble())
                                           + QStringLiteral(" h · ") + formatoFechaHora(t.fecha)}});
@@ -228,7 +228,7 @@ void TrabajoViewModel::recargar()
     m_opciones = {QVariantMap{{QStringLiteral("texto"), QStringLiteral("Sin técnico")}}};
     for (const Tecnico &t : std::as_const(m_tecnicos))
         m_opciones.append(QVariantMap{
-            {QStringLiteral("texto"), t.activo ? t.nombre : t.nombre + QStringLiteral(" (inactivo)")}});
+            {QStringLiteral("texto"), textoAcotado(t.nombre, kLargoFila) + (t.activo ? QString() : QStringLiteral(" (inactivo)"))}});
     emit datosChanged();
     emit formaChanged();
 }

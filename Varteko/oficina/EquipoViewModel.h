@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TextoAcotado.h"
 #include "VistaOficina.h"
 
 #include <QStringList>
@@ -94,8 +95,8 @@ class TecnicoDetalleViewModel : public Varteko::FichaTecnico
 public:
     using FichaTecnico::FichaTecnico;
     bool existe() const { return m_tecnico.has_value(); }
-    QString nombre() const { return m_tecnico ? m_tecnico->nombre : QString(); }
-    QString telefono() const { return m_tecnico ? m_tecnico->telefono : QString(); }
+    QString nombre() const { return m_tecnico ? textoAcotado(m_tecnico->nombre, kLargoFila) : QString(); }
+    QString telefono() const { return m_tecnico ? textoAcotado(m_tecnico->telefono, kLargoFila) : QString(); }
     bool activo() const { return m_tecnico && m_tecnico->activo; }
     QString costoHora() const;
     QString horasMes() const;

@@ -16,9 +16,14 @@ FilaOficina {
         Layout.fillWidth: true
         spacing: 2
         RowLayout {
+            Layout.fillWidth: true
             spacing: 8
             Label {
+                id: nombreTecnico
                 objectName: "nombreTecnico"
+                // As wide as the name, and narrower when the row is: then it elides.
+                Layout.fillWidth: true
+                Layout.maximumWidth: nombreTecnico.implicitWidth
                 text: fila.nombre
                 textFormat: Text.PlainText
                 elide: Text.ElideRight

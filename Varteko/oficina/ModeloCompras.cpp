@@ -2,6 +2,7 @@
 
 #include "AlmacenTaller.h"
 #include "FilasEnSuLugar.h"
+#include "TextoAcotado.h"
 
 #include <QSet>
 
@@ -141,11 +142,11 @@ QVariant ModeloCompras::valor(const FilaCompraDatos &f, int rol)
     case IdRol:
         return c.id;
     case TituloRol:
-        return tituloCompra(c);
+        return textoAcotado(tituloCompra(c), kLargoFila);
     case DestinoRol:
-        return f.destino;
+        return textoAcotado(f.destino, kLargoFila);
     case ProveedorRol:
-        return f.proveedor.isEmpty() && !c.proveedorId ? QStringLiteral("Sin proveedor") : f.proveedor;
+        return f.proveedor.isEmpty() && !c.proveedorId ? QStringLiteral("Sin proveedor") : textoAcotado(f.proveedor, kLargoFila);
     case SinProveedorRol:
         return !c.proveedorId;
     case CostoRol:

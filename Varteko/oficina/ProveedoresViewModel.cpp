@@ -3,6 +3,7 @@
 #include "AlmacenTaller.h"
 #include "FilasEnSuLugar.h"
 #include "PedidoWhatsApp.h"
+#include "TextoAcotado.h"
 
 namespace Varteko {
 
@@ -30,13 +31,13 @@ QVariant ModeloProveedores::data(const QModelIndex &indice, int rol) const
     case IdRol:
         return f.proveedor.id;
     case NombreRol:
-        return f.proveedor.nombre;
+        return textoAcotado(f.proveedor.nombre, kLargoFila);
     case LineaRol: {
         QStringList partes;
         for (const QString &t : {f.proveedor.contacto, f.proveedor.telefono})
             if (!t.isEmpty())
                 partes.append(t);
-        return partes.join(QStringLiteral(" · "));
+        return textoAcotado(partes.join(QStringLiteral(" · ")), kLargoFila);
     }
     case PorPedirRol:
         return f.porPedir > 0 ? QString::number(f.porPedir) + QStringLiteral(" por pedir") : QString();

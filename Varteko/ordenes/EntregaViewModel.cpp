@@ -80,10 +80,10 @@ void EntregaViewModel::cargarValoresIniciales()
         m_kmRecepcion = o->kmRecepcion;
         QStringList piezas;
         for (const PiezaCambiada &p : piezasOrdenadas(a->piezasDeOrden(o->id)))
-            piezas.append(p.descripcion());
+            piezas.append(textoAcotado(p.descripcion(), kLargoFila));
         m_vista = {{QStringLiteral("titulo"), QStringLiteral("Entregar #") + QString::number(o->folio)},
-                   {QStringLiteral("vehiculo"), o->nombreVehiculo()},
-                   {QStringLiteral("cliente"), o->clienteNombre},
+                   {QStringLiteral("vehiculo"), textoAcotado(o->nombreVehiculo(), kLargoNombre)},
+                   {QStringLiteral("cliente"), textoAcotado(o->clienteNombre, kLargoNombre)},
                    {QStringLiteral("kmEntrada"), formatoKm(o->kmRecepcion)},
                    {QStringLiteral("garantia"), garantia},
                    {QStringLiteral("piezas"), piezas},

@@ -81,6 +81,7 @@ Dialog {
 
     FileDialog {
         id: destino
+        objectName: "dialogoGuardarPdf"
         title: "Guardar copia"
         fileMode: FileDialog.SaveFile
         acceptLabel: "Guardar"

@@ -26,12 +26,16 @@ SeccionOrden {
             onAccion: seccion.preguntar("¿Eliminar esta mano de obra?", "Eliminar",
                                         () => seccion.vm.eliminarTrabajo(filaTrabajo.modelData.id))
             Label {
+                Layout.fillWidth: true
                 text: filaTrabajo.modelData.descripcion
                 textFormat: Text.PlainText
+                elide: Text.ElideRight
             }
             Label {
+                Layout.fillWidth: true
                 text: filaTrabajo.modelData.detalle
                 textFormat: Text.PlainText
+                elide: Text.ElideRight
                 font.pixelSize: 12
                 color: Tema.textoSecundario
             }

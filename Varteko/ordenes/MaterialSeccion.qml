@@ -31,6 +31,7 @@ SeccionOrden {
                     Layout.fillWidth: true
                     text: filaMaterial.modelData.nombre
                     textFormat: Text.PlainText
+                    elide: Text.ElideRight
                 }
                 Label {
                     text: filaMaterial.modelData.cantidad

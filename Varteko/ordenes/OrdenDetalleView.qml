@@ -350,6 +350,7 @@ Page {
 
     Dialog {
         id: confirmarAccion
+        objectName: "confirmarAccionOrden"
         property string textoBoton
         property var accion: null
         anchors.centerIn: parent

@@ -211,7 +211,7 @@ void OrdenDetalleViewModel::leer()
             const qsizetype retiradas = fotosPorCategoria(fp, CategoriaFoto::piezaRetirada).size();
             const qsizetype nuevas = fotosPorCategoria(fp, CategoriaFoto::piezaNueva).size();
             m_piezas.append(QVariantMap{{QStringLiteral("id"), p.id},
-                                        {QStringLiteral("descripcion"), p.descripcion()},
+                                        {QStringLiteral("descripcion"), textoAcotado(p.descripcion(), kLargoFila)},
                                         {QStringLiteral("retiradas"), QString::number(retiradas) + QStringLiteral(" dañada")},
                                         {QStringLiteral("nuevas"), QString::number(nuevas) + QStringLiteral(" nueva")},
                                         {QStringLiteral("faltaNueva"), nuevas == 0}});
@@ -226,13 +226,13 @@ void OrdenDetalleViewModel::leer()
         m_idsTecnicos.append(0);
         m_indiceTecnico = 0;
         for (const Tecnico &t : tecnicos) {
-            nombres.insert(t.id, t.nombre);
+            nombres.insert(t.id, textoAcotado(t.nombre, kLargoFila));
             const bool asignado = o.tecnicoId && *o.tecnicoId == t.id;
             if (!t.activo && !asignado)
                 continue;
             if (asignado)
                 m_indiceTecnico = int(m_tecnicos.size());
-            m_tecnicos.append(t.nombre);
+            m_tecnicos.append(nombres.value(t.id));
             m_idsTecnicos.append(t.id);
         }
 
@@ -243,13 +243,13 @@ void OrdenDetalleViewModel::leer()
         for (const MovimientoConArticulo &m : cuenta.movimientosOrdenados())
             m_movimientos.append(QVariantMap{
                 {QStringLiteral("id"), m.movimiento.id},
-                {QStringLiteral("nombre"), m.articulo ? m.articulo->nombre : QStringLiteral("Material")},
+                {QStringLiteral("nombre"), m.articulo ? textoAcotado(m.articulo->nombre, kLargoFila) : QStringLiteral("Material")},
                 {QStringLiteral("cantidad"), formatoNumero((-m.movimiento.cantidad).aDouble()) + QLatin1Char(' ')
                                                  + (m.articulo ? m.articulo->unidad : QString())}});
         for (const TrabajoManoObra &t : cuenta.trabajosOrdenados())
             m_trabajos.append(QVariantMap{
                 {QStringLiteral("id"), t.id},
-                {QStringLiteral("descripcion"), t.descripcion},
+                {QStringLiteral("descripcion"), textoAcotado(t.descripcion, kLargoFila)},
                 {QStringLiteral("detalle"),
                  (t.tecnicoId && nombres.contains(*t.tecnicoId) ? nombres.value(*t.tecnicoId) : QStringLiteral("Sin técnico"))
                      + QStringLiteral(" · ") + formatoNumero(t.horas.aDouble()) + QStringLiteral(" h · ")
@@ -261,7 +261,7 @@ void OrdenDetalleViewModel::leer()
             m_pagos.append(QVariantMap{
                 {QStringLiteral("id"), p.id},
                 {QStringLiteral("titulo"), titulo(pagadorDeTitulo(p.pagadorRaw)) + QStringLiteral(" · ") + titulo(p.metodo())},
-                {QStringLiteral("detalle"), detalle.join(QStringLiteral(" · "))},
+                {QStringLiteral("detalle"), textoAcotado(detalle.join(QStringLiteral(" · ")), kLargoFila)},
                 {QStringLiteral("monto"), textoDineroOrden(p.monto)}});
         }
 

@@ -28,19 +28,23 @@ SeccionOrden {
             RowLayout {
                 Layout.fillWidth: true
                 ColumnLayout {
+                    Layout.fillWidth: true
                     spacing: 2
                     Label {
+                        Layout.fillWidth: true
                         text: filaPago.modelData.titulo
                         textFormat: Text.PlainText
+                        elide: Text.ElideRight
                     }
                     Label {
+                        Layout.fillWidth: true
                         text: filaPago.modelData.detalle
                         textFormat: Text.PlainText
+                        elide: Text.ElideRight
                         font.pixelSize: 12
                         color: Tema.textoSecundario
                     }
                 }
-                Item { Layout.fillWidth: true }
                 Label {
                     text: filaPago.modelData.monto
                     textFormat: Text.PlainText

@@ -28,8 +28,10 @@ SeccionOrden {
             contentItem: ColumnLayout {
                 spacing: 4
                 Label {
+                    Layout.fillWidth: true
                     text: filaPieza.modelData.descripcion
                     textFormat: Text.PlainText
+                    elide: Text.ElideRight
                     font.bold: true
                 }
                 RowLayout {

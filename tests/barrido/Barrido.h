@@ -19,6 +19,7 @@
 // FallasConocidas.h, one entry per screen and check.
 
 #include "ApoyoPruebas.h"
+#include "Sesion.h"
 #include "TareasPrueba.h"
 #include "citas/FabricaCitas.h"
 #include "control/EtiquetaNFC.h"
@@ -53,13 +54,16 @@ struct Paso
     // Prefijo: the topmost shown item whose object name starts with `a`.
     // Preparar: what the server or the desk holds from now on (a session the
     // server ends, a file already saved), arranged by the test.
-    enum Que { Clic, ClicTexto, Derecho, Tecla, Escribir, Fila, TabFila, Prefijo, Preparar };
+    // Hacer: a step of the user's own that the others do not give (choosing
+    // a photo in the file dialog, signing), `hacer` on the window.
+    enum Que { Clic, ClicTexto, Derecho, Tecla, Escribir, Fila, TabFila, Prefijo, Preparar, Hacer };
     Que que;
     QString a;                 // object name, visible text, or what to type
     Qt::Key tecla = Qt::Key_unknown;
     Qt::KeyboardModifiers mods = Qt::NoModifier;
     int indice = 0;            // Fila: the row of the list named `a`
     std::function<void(Tarea &)> preparar = {};
+    std::function<bool(Tarea &)> hacer = {};
 };
 
 inline Paso clic(const QString &nombre) { return {Paso::Clic, nombre}; }
@@ -68,6 +72,12 @@ inline Paso derecho(const QString &nombre) { return {Paso::Derecho, nombre}; }
 inline Paso tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { return {Paso::Tecla, {}, k, m}; }
 inline Paso fila(const QString &lista, int indice) { return {Paso::Fila, lista, Qt::Key_unknown, Qt::NoModifier, indice}; }
 inline Paso clicPrefijo(const QString &prefijo) { return {Paso::Prefijo, prefijo}; }
+inline Paso hacer(const QString &que, std::function<bool(Tarea &)> f)
+{
+    Paso p{Paso::Hacer, que};
+    p.hacer = std::move(f);
+    return p;
+}
 inline Paso tabFila(const QString &lista, int indice)
 {
     return {Paso::TabFila, lista, Qt::Key_unknown, Qt::NoModifier, indice};
@@ -193,27 +203,42 @@ inline bool esTextoDePersonas(const QString &clave)
     return re.match(clave).hasMatch();
 }
 
-inline QJsonValue alargar(const QJsonValue &valor, const QString &clave = {})
+// `otras`: more keys of such texts than the server's.
+inline QJsonValue alargar(const QJsonValue &valor, const QString &clave = {}, const QStringList &otras = {})
 {
     if (valor.isObject()) {
         QJsonObject o = valor.toObject();
         for (auto it = o.begin(); it != o.end(); ++it)
-            it.value() = alargar(it.value(), it.key());
+            it.value() = alargar(it.value(), it.key(), otras);
         return o;
     }
     if (valor.isArray()) {
         QJsonArray a = valor.toArray();
         for (auto it = a.begin(); it != a.end(); ++it)
-            *it = alargar(*it, clave);
+            *it = alargar(*it, clave, otras);
         return a;
     }
-    if (valor.isString() && !clave.isEmpty() && esTextoDePersonas(clave)) {
+    if (valor.isString() && !clave.isEmpty() && (esTextoDePersonas(clave) || otras.contains(clave))) {
         const QString s = valor.toString();
         if (s.isEmpty() || s.contains(QLatin1String("://")) || s.contains(QLatin1Char('@')))
             return valor;
         return s + QLatin1Char(' ') + QString(100 * 1024 - s.size() - 1, QLatin1Char('W'));
     }
     return valor;
+}
+
+// The workshop's sample data, the first fill of its store at sign-in, with
+// the same long texts.
+inline bool semillaConTextosLargos()
+{
+    QFile f(QFile::decodeName(qgetenv("VELOCARA_SEMILLA_TALLER")));
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    const QJsonObject semilla = QJsonDocument::fromJson(f.readAll()).object();
+    // Its customers, contacts and reported faults too.
+    const QStringList otras{QStringLiteral("clienteNombre"), QStringLiteral("contacto"), QStringLiteral("fallaReportada")};
+    const QByteArray largo = QJsonDocument(alargar(semilla, {}, otras).toObject()).toJson(QJsonDocument::Compact);
+    return !semilla.isEmpty() && f.resize(0) && f.seek(0) && f.write(largo) == largo.size();
 }
 
 inline void conTextosLargos(ServidorPrueba &s)
@@ -498,8 +523,17 @@ public:
         m_v.reset();
         m_v = std::make_unique<Tarea>();
         m_largos = textosLargos;
-        if (textosLargos)
+        if (textosLargos) {
             conTextosLargos(m_v->demo);
+            if (m_modulo == Modulo::Taller) {
+                if (!semillaConTextosLargos()) {
+                    error = QStringLiteral("no se pudo alargar la muestra del taller");
+                    return false;
+                }
+                // A workshop store of its own, filled from that sample.
+                Varteko::Sesion::establecerCarpetaBase(m_v->carpeta.path() + QStringLiteral("/taller"));
+            }
+        }
         bool ok = false;
         switch (m_modulo) {
         case Modulo::Entrada:
@@ -513,7 +547,11 @@ public:
             ok = m_v->entrar(QStringLiteral("socio@demo.mx")) && m_v->esperarItem(QStringLiteral("socioPanelView"));
             break;
         case Modulo::Taller:
-            ok = entrarAlTaller(*m_v);
+            // The workshop opens on the tab last shown in this process: the
+            // orders' tab is chosen as a user would.
+            ok = m_v->entrar(QStringLiteral("taller@demo.mx")) && m_v->esperarItem(QStringLiteral("tallerRaiz"), 30000)
+                && m_v->clic(m_v->esperarItem(QStringLiteral("pestanaOrdenes"), 30000))
+                && m_v->esperarItem(QStringLiteral("filaOrden2"), 30000);
             if (!ok && m_v->ultimoError.isEmpty())
                 m_v->ultimoError = QStringLiteral("no se muestran las órdenes del taller");
             break;
@@ -715,6 +753,12 @@ public:
             case Paso::Preparar:
                 p.preparar(*m_v);
                 continue;
+            case Paso::Hacer:
+                if (!p.hacer(*m_v)) {
+                    error = QStringLiteral("paso %1: no se pudo %2: %3").arg(n + 1).arg(p.a, m_v->ultimoError);
+                    return false;
+                }
+                continue;
             default:
                 break;
             }
@@ -790,7 +834,9 @@ public:
     {
         int n = 0;
         for (const PeticionGrabada &p : m_v->demo.peticiones())
-            if (p.metodo != "GET")
+            // The workshop uploads its orders and their photos on its own, in
+            // the background, after whatever changed them.
+            if (p.metodo != "GET" && !p.ruta.startsWith(QLatin1String("/v1/taller/ordenes/")))
                 ++n;
         return n;
     }

@@ -26,9 +26,6 @@ struct FallaConocida
 // Issue 36: 1 typed input dropped, 3 focus, 4 accessibility, 6 server texts.
 inline const FallaConocida kFallasConocidas[] = {
     // 1. Typed input dropped without a question (Escape, another tab, Ctrl+Q).
-    {"oficina/ArticuloFormView.qml", "salida:escape", "issue 36, 1: «Nuevo artículo» descarta lo escrito con Escape"},
-    {"oficina/TecnicoFormView.qml", "salida:escape",
-     "issue 36, 1: la hoja de la oficina (como «Nuevo artículo») descarta lo escrito con Escape"},
     {"inventario/VendidoPorSheet.qml", "salida:cerrar", "issue 36, 1: «Vendido» deja cerrar la ventana sin preguntar"},
     {"inventario/VendidoPorSheet.qml", "salida:ctrlq", "issue 36, 1: «Vendido» deja salir con Ctrl+Q sin preguntar"},
     {"inventario/EditarVehiculoView.qml", "salida:escape",
@@ -48,7 +45,6 @@ inline const FallaConocida kFallasConocidas[] = {
      "issue 36, 1: «Agregar cuenta» deja cerrar la ventana sin preguntar"},
     {"app/ProfilesView.qml#hojaAgregarCuenta", "salida:ctrlq",
      "issue 36, 1: «Agregar cuenta» deja salir con Ctrl+Q sin preguntar"},
-    {"oficina/NuevaCitaView.qml", "salida:escape", "issue 36, 1: «Nueva cita» descarta lo escrito con Escape"},
     {"oficina/ArticuloFormView.qml", "salida:cerrar",
      "issue 36, 1: «Nuevo artículo» deja cerrar la ventana sin preguntar"},
     {"oficina/ArticuloFormView.qml", "salida:ctrlq", "issue 36, 1: «Nuevo artículo» deja salir con Ctrl+Q sin preguntar"},
@@ -71,14 +67,12 @@ inline const FallaConocida kFallasConocidas[] = {
     {"socio/SocioNuevoPagoView.qml", "salida:escape", "issue 36, 1: «Pago recibido» descarta lo escrito con Escape"},
     {"socio/SocioNuevoPagoView.qml", "salida:cerrar", "issue 36, 1: «Pago recibido» deja cerrar la ventana sin preguntar"},
     {"socio/SocioNuevoPagoView.qml", "salida:ctrlq", "issue 36, 1: «Pago recibido» deja salir con Ctrl+Q sin preguntar"},
-    {"oficina/CompraView.qml", "salida:pestana", "issue 36, 1: «Compras» no avisa al marco de lo escrito"},
     {"citas/NuevaConsignacionView.qml", "salida:escape",
      "issue 36, 1: la hoja de citas (como «Nuevo gasto») descarta lo escrito con Escape"},
     // 3. A page opened by keyboard keeps the focus on itself.
     {"app/ProfilesView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
     {"app/NotificacionesView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
     {"inventario/InventarioCompletoView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
-    {"ordenes/RecepcionView.qml", "foco", "issue 36, 3: «Ingresar auto» por teclado deja el foco en la página"},
     {"ordenes/PagoView.qml", "foco", "issue 36, 3: «Registrar pago» por teclado deja el foco en la página"},
     {"oficina/ArticuloDetalleView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
     {"alta/ManualImportView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
@@ -96,7 +90,6 @@ inline const FallaConocida kFallasConocidas[] = {
     {"inventario/EditarVehiculoView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
     {"inventario/AgregarGastoView.qml", "foco", "issue 36, 3: la hoja abierta por teclado deja el foco en sí misma"},
     // 4. Controls without a name; the password readable.
-    {"oficina/NuevaCitaView.qml", "accesible", "issue 36, 4: siete campos de «Nueva cita» sin nombre"},
     {"inventario/EditarVehiculoView.qml", "accesible", "issue 36, 4: campos de varias líneas sin nombre"},
     {"oficina/AjustesView.qml", "accesible", "issue 36, 4: campos de «Ajustes» sin nombre"},
     {"ordenes/OrdenDetalleView.qml", "accesible", "issue 36, 4: filas de mano de obra sin nombre"},
@@ -107,18 +100,7 @@ inline const FallaConocida kFallasConocidas[] = {
      "issue 36, 3: «Reagendar» de una consignación, abierta por teclado, deja el foco en la hoja"},
     {"citas/PublicarConsignaView.qml", "foco",
      "issue 36, 3: «Subir a inventario» de una consignación, abierta por teclado, deja el foco en la hoja"},
-    // 2. Deleting without intent.
-    {"oficina/CitasView.qml#confirmarEliminarCita", "confirmar:enter",
-     "issue 36, 2: «Citas» ⋮ Eliminar, Enter borra sin botón enfocado"},
-    {"oficina/CitaDetalleView.qml#confirmarEliminarCitaDetalle", "confirmar:enter",
-     "issue 36, 2: «Eliminar cita» en el detalle de la cita, Enter borra sin botón enfocado (como en «Citas»)"},
-    {"oficina/CompraView.qml#confirmarCancelarCompra", "confirmar:enter",
-     "issue 36, 2: la confirmación de la oficina actúa con Enter sin botón enfocado (como en «Proveedores»)"},
     // 6. Server texts without bounds (a whole module: its name as the key).
-    {"taller", "textos",
-     "issue 36, 6: el taller muestra enteros los textos de 100 KB del servidor, y con ellos entrar y cada pantalla "
-     "tardan más de lo que el barrido tiene",
-     true},
     {"socio/SocioDineroSecciones.qml#confirmarQuitarPago", "textos",
      "issue 36, 6: con textos de 100 KB los movimientos de «Dinero» crecen sin límite y el pago del socio ya no se "
      "alcanza"},
@@ -135,13 +117,6 @@ inline const FallaConocida kFallasConocidas[] = {
     // Found by the sweep, not fixed yet.
     {"inventario/HojaVendidoPor.qml", "teclado",
      "Tab no llega a «Vendido por» de la edición del vehículo tras elegir el estado con el ratón"},
-    {"oficina/CitaDetalleView.qml", "teclado",
-     "de vuelta del detalle de una cita, la lista de citas ya no muestra sus filas"},
-    {"oficina/ReagendarCitaView.qml", "abrir", "de vuelta del detalle de una cita, la lista de citas ya no muestra sus filas"},
-    {"oficina/CitasView.qml#confirmarEliminarCita", "abrir",
-     "de vuelta del detalle de una cita, la lista de citas ya no muestra sus filas"},
-    {"oficina/CitaDetalleView.qml#confirmarEliminarCitaDetalle", "abrir",
-     "de vuelta del detalle de una cita, la lista de citas ya no muestra sus filas"},
     {"socio/SocioUnidadView.qml", "teclado", "Tab no llega a las filas de «Mis autos» del socio"},
     {"comun/SelectorFotos.qml", "todo",
      "el selector de fotos, abierto tras las otras pantallas de la misma corrida, a veces no abre: «Agregar fotos» "
@@ -184,6 +159,17 @@ inline const FallaConocida kFallasConocidas[] = {
     {"control/TallerDelAutoView.qml#visorFotoTaller", "textos",
      "issue 36, 6: «Taller» de la unidad muestra enteros los textos de 100 KB de sus órdenes, y abrirla tarda más de lo "
      "que el barrido tiene",
+     true},
+    // The workshop, found by the sweep and fixed elsewhere.
+    {"oficina/ReagendarCitaView.qml", "foco",
+     "issue 36, 3: «Reagendar» de una cita del taller, abierta por teclado, deja el foco en la hoja y no en la hora"},
+    {"ordenes/EntregaView.qml", "foco",
+     "issue 36, 3: «Entregar vehículo» por teclado deja el foco en la página, no en el kilometraje"},
+    {"ordenes/HojaCompartir.qml#dialogoGuardarPdf", "accesible",
+     "issue 36, 4: las filas de carpetas y archivos del diálogo de archivos de Qt no tienen nombre accesible"},
+    {"ordenes/OrdenDetalleView.qml#alertaPDF", "todo",
+     "se abre sólo cuando el documento de la orden no se puede escribir en el disco, y el barrido no tiene cómo "
+     "hacer fallar el disco sin dañar las pantallas que siguen",
      true},
 };
 

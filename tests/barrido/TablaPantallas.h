@@ -10,6 +10,8 @@
 
 #include "Barrido.h"
 
+#include <QImage>
+#include <QTemporaryDir>
 #include <QStandardPaths>
 
 namespace barrido {
@@ -85,13 +87,89 @@ inline QList<Pantalla> tablaPantallas()
                            clicPrefijo(tarjeta(u("Cola de carga")))};
     // The desk's reader holds the tag of the unit in the workshop (Barrido.h).
     const QList<Paso> escaneada{clic(tarjeta(u("Escanear NFC"))), clic(u("botonEscanear"))};
-    const QList<Paso> taller{clic(u("pestanaOrdenes"))};
-    const QList<Paso> orden{clic(u("pestanaOrdenes")), clic(u("filaOrden2"))};
+    const QList<Paso> taller{clic(u("pestanaOrdenes")), clic(u("filtro0"))};
+    const QList<Paso> orden{clic(u("pestanaOrdenes")), clic(u("filtro0")), clic(u("filaOrden2"))};
+    const QList<Paso> orden1001{clic(u("pestanaOrdenes")), clic(u("filtro0")), clicTexto(u("#1001"))};
     const QList<Paso> almacen{clic(u("pestanaAlmacen"))};
     const QList<Paso> compras{clic(u("pestanaCompras"))};
     const QList<Paso> citasTaller{clic(u("pestanaCitas"))};
     const QList<Paso> equipo{clic(u("pestanaEquipo"))};
     const QList<Paso> dinero{clic(u("pestanaDinero"))};
+    // A photo picked in the photo chooser for a photo group of the open
+    // order (when it has none yet).
+    const auto agregarFoto = [](Tarea &v, const QString &nombreGrupo) {
+        QQuickItem *grupo = v.esperarItem(nombreGrupo);
+        if (!grupo)
+            return false;
+        if (VentanaPrueba::buscarEn(grupo, QStringLiteral("miniatura0")))
+            return true;
+        static QTemporaryDir carpeta;
+        const QString ruta = carpeta.filePath(QStringLiteral("foto.jpg"));
+        QImage foto(800, 600, QImage::Format_RGB32);
+        foto.fill(Qt::darkBlue);
+        QQuickItem *agregar = VentanaPrueba::buscarEn(grupo, QStringLiteral("agregarFotos"));
+        return foto.save(ruta) && agregar && v.desplazarHasta(agregar) && v.clic(agregar) && v.elegirFotos({ruta})
+            && VentanaPrueba::esperar([&] { return VentanaPrueba::buscarEn(grupo, QStringLiteral("miniatura0")); }, 10000);
+    };
+    const Paso fotoDeLlegada = hacer(u("agregar una foto"), [agregarFoto](Tarea &v) {
+        return agregarFoto(v, QStringLiteral("fotosCondicionesOrden"));
+    });
+    // Hands the open order's car over: "Entregar vehículo", the delivery's
+    // mileage, work, a checked point, a photo and the signature, "Confirmar".
+    const Paso entregarVehiculo = hacer(u("entregar el vehículo"), [agregarFoto](Tarea &v) {
+        const auto pulsar = [&](const QString &nombre) {
+            QQuickItem *item = v.esperarItem(nombre, 8000);
+            return item && v.desplazarHasta(item) && v.clic(item);
+        };
+        if (!pulsar(QStringLiteral("botonEntregar")) || !v.esperarItem(QStringLiteral("entregaView"), 8000))
+            return false;
+        if (!pulsar(QStringLiteral("campoKmSalida:entrada")))
+            return false;
+        v.escribir(QStringLiteral("300000"));
+        QQuickItem *trabajos = v.esperarItem(QStringLiteral("campoTrabajos:entrada"));
+        if (!trabajos || (trabajos->property("text").toString().isEmpty()
+                          && !v.VentanaPrueba::escribirEn(trabajos, QStringLiteral("Cambio de balatas"))))
+            return false;
+        if (!pulsar(QStringLiteral("punto0")) || !agregarFoto(v, QStringLiteral("fotosEntrega"))
+            || !pulsar(QStringLiteral("firmaRecibido")))
+            return false;
+        QQuickItem *lienzo = v.esperarItem(QStringLiteral("lienzoFirma"));
+        if (!lienzo || !VentanaPrueba::esperar([&] { return lienzo->width() > 100; }))
+            return false;
+        QTest::qWait(300); // the dialog's opening transition
+        if (!v.trazar(lienzo) || !v.clic(QStringLiteral("botonGuardarFirma")))
+            return false;
+        QQuickItem *confirmar = v.esperarItem(QStringLiteral("botonConfirmarEntrega"));
+        return confirmar && VentanaPrueba::esperar([&] { return confirmar->isEnabled(); }) && v.desplazarHasta(confirmar)
+            && v.clic(confirmar);
+    });
+    // "Ahora no" when a new state asks whether to tell the customer.
+    const Paso sinAviso = hacer(u("no avisar al cliente"), [](Tarea &v) {
+        VentanaPrueba::esperar([&] { return v.abierto(QStringLiteral("preguntarAviso")); }, 1500);
+        return !v.abierto(QStringLiteral("preguntarAviso")) || v.clic(QStringLiteral("botonAhoraNo"));
+    });
+    // Tab until the item has the focus.
+    const auto tabHasta = [](const QString &nombre) {
+        return hacer(QStringLiteral("llegar con Tab a ") + nombre, [nombre](Tarea &v) {
+            QQuickItem *item = v.esperarItem(nombre);
+            return item && v.tabHasta(item, 200);
+        });
+    };
+    // A part changed on the open order (when it has none yet): "Agregar
+    // pieza", its name typed, saved.
+    const Paso piezaCambiada = hacer(u("registrar una pieza"), [](Tarea &v) {
+        if (v.buscar(QStringLiteral("pieza0")))
+            return true;
+        QQuickItem *agregar = v.esperarItem(QStringLiteral("botonAgregarPieza"));
+        if (!agregar || !v.desplazarHasta(agregar) || !v.clic(agregar))
+            return false;
+        QQuickItem *nombre = v.esperarItem(QStringLiteral("campoNombrePieza:entrada"));
+        if (!nombre || !v.VentanaPrueba::escribirEn(nombre, QStringLiteral("Bomba de agua")))
+            return false;
+        QQuickItem *guardar = v.esperarItem(QStringLiteral("botonGuardarPieza"));
+        return guardar && VentanaPrueba::esperar([&] { return guardar->isEnabled(); }) && v.clic(guardar)
+            && v.esperarItem(QStringLiteral("pieza0"), 8000);
+    });
     const auto mas = [](QList<Paso> a, std::initializer_list<Paso> b) {
         for (const Paso &p : b)
             a << p;
@@ -304,19 +382,33 @@ inline QList<Pantalla> tablaPantallas()
         {u("ordenes/RecepcionView.qml"), T::Pagina, M::Taller, u("recepcionView"), mas(taller, {clic(u("botonRecibir"))}),
          u("campoVin"), u("3VWFE21C04M000001")},
         {u("ordenes/OrdenDetalleView.qml"), T::Pagina, M::Taller, u("ordenDetalleView"), orden},
-        {u("ordenes/OrdenDetalleView.qml#preguntarAviso"), T::Dialogo, M::Taller, u("preguntarAviso")},
-        {u("ordenes/OrdenDetalleView.qml#recienEntregado"), T::Dialogo, M::Taller, u("recienEntregado")},
+        // A new state asks whether to tell the customer: by mouse a state no
+        // order of the sample has, by keyboard the next one.
+        {u("ordenes/OrdenDetalleView.qml#preguntarAviso"), T::Dialogo, M::Taller, u("preguntarAviso"),
+         mas(orden, {clic(u("comboEstado")), clicTexto(u("Esperando autorización"))}), {}, {}, {}, {},
+         mas(orden, {clic(u("comboEstado")), tecla(Qt::Key_Down), tecla(Qt::Key_Return)})},
         {u("ordenes/OrdenDetalleView.qml#alertaPDF"), T::Dialogo, M::Taller, u("alertaPDF")},
-        {u("ordenes/OrdenDetalleView.qml#Dialog1"), T::Confirmacion, M::Taller, u("confirmarAccionOrden")},
+        // Removing recorded labour asks: the row's menu, or its Delete key.
+        {u("ordenes/OrdenDetalleView.qml#confirmarAccionOrden"), T::Confirmacion, M::Taller, u("confirmarAccionOrden"),
+         mas(orden1001, {derecho(u("trabajo0")), clic(u("accion_eliminar"))}), {}, {}, u("trabajo0"),
+         {}, mas(orden1001, {tabHasta(u("trabajo0")), tecla(Qt::Key_Delete)})},
         {u("ordenes/PagoView.qml"), T::Pagina, M::Taller, u("pagoView"), mas(orden, {clic(u("botonRegistrarPago"))}),
          u("Monto"), u("500")},
         {u("ordenes/PiezaView.qml"), T::Pagina, M::Taller, u("piezaView"), mas(orden, {clic(u("botonAgregarPieza"))})},
-        {u("ordenes/PiezaView.qml#confirmarEliminarPieza"), T::Confirmacion, M::Taller, u("confirmarEliminarPieza")},
-        {u("ordenes/EntregaView.qml"), T::Pagina, M::Taller, u("entregaView")},
-        {u("ordenes/PanelFirma.qml"), T::Dialogo, M::Taller, u("panelFirma")},
+        {u("ordenes/PiezaView.qml#confirmarEliminarPieza"), T::Confirmacion, M::Taller, u("confirmarEliminarPieza"),
+         mas(orden1001, {piezaCambiada, clic(u("pieza0")), clic(u("botonEliminarPieza"))}), {}, {}, u("piezaView")},
+        {u("ordenes/EntregaView.qml"), T::Pagina, M::Taller, u("entregaView"), mas(orden, {clic(u("botonEntregar"))}),
+         u("campoTrabajos"), u("Cambio de balatas")},
+        {u("ordenes/PanelFirma.qml"), T::Dialogo, M::Taller, u("panelFirma"),
+         mas(orden, {clic(u("botonEntregar")), clic(u("firmaRecibido"))})},
         {u("ordenes/HojaCompartir.qml"), T::Hoja, M::Taller, u("hojaCompartir"), mas(orden, {clic(u("botonPdfRecepcion"))})},
-        {u("ordenes/HojaCompartir.qml#FileDialog1"), T::Dialogo, M::Taller, u("dialogoGuardarPdf")},
-        {u("ordenes/TiraFotos.qml#visorFoto"), T::Dialogo, M::Taller, u("visorFoto")},
+        // Qt's own file dialog, known by its list of files.
+        {u("ordenes/HojaCompartir.qml#dialogoGuardarPdf"), T::Dialogo, M::Taller, u("fileDialogListView"),
+         mas(orden, {clic(u("botonPdfRecepcion")), clic(u("guardarCopia"))})},
+        {u("ordenes/TiraFotos.qml#visorFoto"), T::Dialogo, M::Taller, u("visorFoto"),
+         mas(orden, {fotoDeLlegada, clic(u("miniatura0"))})},
+        {u("ordenes/TiraFotos.qml#confirmarQuitarFoto"), T::Confirmacion, M::Taller, u("confirmarQuitarFoto"),
+         mas(orden1001, {fotoDeLlegada, clic(u("quitarFoto0"))}), {}, {}, u("miniatura0")},
         componente("ordenes/DescartarCambios.qml",
                    "la pregunta de salir sin guardar del taller, revisada en cada pantalla que la abre"),
         {u("oficina/CitasView.qml#listaCitas"), T::Pagina, M::Taller, u("listaCitas"), citasTaller},
@@ -363,6 +455,13 @@ inline QList<Pantalla> tablaPantallas()
         {u("oficina/TecnicoFormView.qml"), T::Hoja, M::Taller, u("hojaTecnico"), mas(equipo, {clic(u("botonNuevoTecnico"))}),
          u("campoNombreTecnico"), u("Luis Pérez")},
         {u("oficina/TecnicoDetalleView.qml"), T::Pagina, M::Taller, u("detalleTecnico"), mas(equipo, {clic(u("filaTecnico"))})},
+        // Last of the workshop's screens: each opening hands a car over. By
+        // mouse the sample's car ready for delivery; by keyboard #1004, first
+        // marked ready. The confirmations after it open on #1001.
+        {u("ordenes/OrdenDetalleView.qml#recienEntregado"), T::Dialogo, M::Taller, u("recienEntregado"),
+         {clic(u("pestanaOrdenes")), clic(u("filtro1")), clic(u("filaOrden0")), entregarVehiculo}, {}, {}, {}, {},
+         {clic(u("pestanaOrdenes")), clic(u("filtro0")), clicTexto(u("#1004")), clic(u("comboEstado")),
+          clicTexto(u("Listo para entrega")), sinAviso, entregarVehiculo}},
     };
 }
 

@@ -123,6 +123,29 @@ private slots:
         QCOMPARE(mucho.horas, std::optional(Cantidad::unidades(1'000'000'000)));
     }
 
+    // A name as long as the field takes stays inside its row, elided, and
+    // the row inside the team list.
+    void nombreLargoSeElideEnSuFila()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirEquipo(v));
+        const QString nombre = QStringLiteral("Maximiliano ") + QString(108, QLatin1Char('W'));
+        QVERIFY(v.clic(QStringLiteral("botonNuevoTecnico")));
+        QVERIFY(v.esperarItem(QStringLiteral("botonGuardar")));
+        v.escribir(nombre);
+        v.tab(2);
+        v.escribir(QStringLiteral("150"));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return filaDe(v, nombre) != nullptr; }));
+        QQuickItem *fila = filaDe(v, nombre);
+        QQuickItem *etiqueta = VentanaPrueba::buscarEn(fila, QStringLiteral("nombreTecnico"));
+        const QRectF enFila = etiqueta->mapRectToItem(fila, etiqueta->boundingRect());
+        QVERIFY2(enFila.right() <= fila->width(), qPrintable(QStringLiteral("%1 > %2").arg(enFila.right()).arg(fila->width())));
+        QVERIFY(etiqueta->property("truncated").toBool());
+        QVERIFY(fila->mapRectToScene(fila->boundingRect()).right() <= v.ventana->width());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     void listaYDetalle()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);

@@ -616,6 +616,59 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // Every line of an order's rows stays inside its row, elided: labour,
+    // a part and a payment whose stored texts are as long as their fields take.
+    void lineasLargasDeLasFilasSeEliden()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden1")));
+        Varteko::AlmacenTaller *almacen = almacenDe(v);
+        const qint64 ordenId = almacen->ordenPorFolio(1001)->id;
+        const QString largo = QStringLiteral("Rectificado ") + QString(1988, QLatin1Char('W'));
+        Varteko::TrabajoManoObra trabajo;
+        trabajo.fecha = QDateTime::currentDateTime();
+        trabajo.descripcion = largo;
+        trabajo.horas = Varteko::Cantidad::milesimas(1000);
+        trabajo.tarifaHora = Varteko::Dinero::pesos(450);
+        trabajo.ordenId = ordenId;
+        almacen->guardar(trabajo);
+        Varteko::PiezaCambiada pieza;
+        pieza.nombre = largo.left(120);
+        pieza.fecha = QDateTime::currentDateTime();
+        pieza.ordenId = ordenId;
+        almacen->guardar(pieza);
+        Varteko::Pago pago;
+        pago.fecha = QDateTime::currentDateTime();
+        pago.monto = Varteko::Dinero::pesos(100);
+        pago.referencia = largo.left(120);
+        pago.ordenId = ordenId;
+        almacen->guardar(pago);
+        QVERIFY2(v.clicTexto(QStringLiteral("#1001")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden #1001")));
+        int filas = 0;
+        for (const QString &prefijo : {QStringLiteral("trabajo"), QStringLiteral("pieza"), QStringLiteral("pago"),
+                                       QStringLiteral("material")}) {
+            for (int i = 0;; ++i) {
+                QQuickItem *fila = v.buscar(prefijo + QString::number(i));
+                if (!fila)
+                    break;
+                ++filas;
+                QList<QQuickItem *> textos;
+                VentanaPrueba::juntar(fila, [](QQuickItem *x) { return x->inherits("QQuickText"); }, textos);
+                for (QQuickItem *t : std::as_const(textos)) {
+                    const QRectF r = t->mapRectToItem(fila, QRectF(0, 0, t->property("contentWidth").toReal(), t->height()));
+                    QVERIFY2(r.right() <= fila->width() + 1,
+                             qPrintable(QStringLiteral("%1%2: «%3…» llega a %4 de %5")
+                                            .arg(prefijo).arg(i).arg(t->property("text").toString().left(20))
+                                            .arg(r.right()).arg(fila->width())));
+                }
+            }
+        }
+        QVERIFY(filas >= 6); // the order's labour, material, the part and the payment
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // A photo already saved with the order goes only after a question: its
     // corner button asks, Escape and Enter with no button focused keep it,
     // "Quitar foto" removes it.
