@@ -176,24 +176,35 @@ inline bool esTextoDePersonas(const QString &clave)
     return re.match(clave).hasMatch();
 }
 
-inline QJsonValue alargar(const QJsonValue &valor, const QString &clave = {})
+// How many texts of one reply grow: 200 of 100 KB keep a reply under the
+// client's size limit (a bigger one is refused as too large, and the screen
+// would show that instead of the texts).
+inline constexpr int kTextosLargosPorRespuesta = 200;
+
+// `quedan`: how many more texts of this reply may grow. Only the first and
+// the last 8 records of a list grow, so a long list has long rows at both ends.
+inline QJsonValue alargar(const QJsonValue &valor, int &quedan, const QString &clave = {})
 {
     if (valor.isObject()) {
         QJsonObject o = valor.toObject();
         for (auto it = o.begin(); it != o.end(); ++it)
-            it.value() = alargar(it.value(), it.key());
+            it.value() = alargar(it.value(), quedan, it.key());
         return o;
     }
     if (valor.isArray()) {
         QJsonArray a = valor.toArray();
-        for (auto it = a.begin(); it != a.end(); ++it)
-            *it = alargar(*it, clave);
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            int ninguno = 0;
+            const bool extremo = i < 8 || i >= a.size() - 8;
+            a[i] = alargar(a.at(i), extremo ? quedan : ninguno, clave);
+        }
         return a;
     }
-    if (valor.isString() && !clave.isEmpty() && esTextoDePersonas(clave)) {
+    if (valor.isString() && !clave.isEmpty() && esTextoDePersonas(clave) && quedan > 0) {
         const QString s = valor.toString();
         if (s.isEmpty() || s.contains(QLatin1String("://")) || s.contains(QLatin1Char('@')))
             return valor;
+        --quedan;
         return s + QLatin1Char(' ') + QString(100 * 1024 - s.size() - 1, QLatin1Char('W'));
     }
     return valor;
@@ -208,7 +219,8 @@ inline void conTextosLargos(ServidorPrueba &s)
         const QJsonDocument doc = QJsonDocument::fromJson(r.cuerpo, &error);
         if (error.error != QJsonParseError::NoError)
             return;
-        const QJsonValue largo = alargar(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array()));
+        int quedan = kTextosLargosPorRespuesta;
+        const QJsonValue largo = alargar(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array()), quedan);
         r.cuerpo = largo.isObject() ? QJsonDocument(largo.toObject()).toJson(QJsonDocument::Compact)
                                     : QJsonDocument(largo.toArray()).toJson(QJsonDocument::Compact);
     };
