@@ -195,6 +195,38 @@ private slots:
         QVERIFY2(r.faltas.isEmpty(), qPrintable(r.faltas.join(QLatin1Char('\n'))));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
+
+    // The inventory keeps its rows' texts cut; the edit form opened from a row
+    // still holds the whole texts, so "Guardar cambios" sends them back whole.
+    void laEdicionDesdeLaListaGuardaLosTextosEnteros()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Agencia);
+        alargarTextos(v.demo, QStringLiteral("/v1/inventory"), {QStringLiteral("colorExterior")});
+        QVERIFY(v.abrir());
+        QVERIFY(v.clicTexto(QStringLiteral("Inventario")));
+        QQuickItem *lista = v.esperarItem(QStringLiteral("listaInventario"));
+        QVERIFY(lista);
+        QQuickItem *fila = nullptr;
+        QVERIFY(VentanaPrueba::esperar([&] {
+            QMetaObject::invokeMethod(lista, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, fila), Q_ARG(int, 0));
+            return fila != nullptr;
+        }));
+        const QString id = fila->property("vehiculoId").toString();
+        QVERIFY(v.clic(fila));
+        QVERIFY(v.esperarItem(QStringLiteral("editarVehiculo")));
+        QQuickItem *guardar = v.esperarItem(QStringLiteral("botonGuardar"));
+        QVERIFY(guardar);
+        QVERIFY(v.esperar([&] { return guardar->isEnabled(); }));
+        QVERIFY(v.clic(guardar));
+        QVERIFY(v.esperar([&] { return v.demo.cuantas("PATCH", QStringLiteral("/v1/inventory/") + id) == 1; }));
+        PeticionGrabada patch;
+        for (const PeticionGrabada &p : v.demo.peticiones())
+            if (p.metodo == "PATCH")
+                patch = p;
+        const QJsonObject cuerpo = QJsonDocument::fromJson(patch.cuerpo).object();
+        QCOMPARE(cuerpo.value("technical").toObject().value("colorExterior").toString(), textos_largos::textoLargo());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
 };
 
 VELOCARA_TEST_MAIN(TestTextosLargos)
