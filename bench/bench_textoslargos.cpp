@@ -1,6 +1,7 @@
 // Memory of the real window's inventory list when the server sends 100 KB
 // texts (references, names, advisers, sellers, workshop lines, colours), beside
-// the same list with the demo's short texts: resident size after sign-in, with
+// the same list with the same texts 8 characters long (the same server, which
+// reads and writes each answer again in both cases): resident size after sign-in, with
 // the list shown, and after it was scrolled to its end (every page loaded) and
 // back to its start; and the peak. Each case runs in a process of its own
 // (this program started again), so that neither inherits the other's heap.
@@ -25,8 +26,10 @@ int medirCaso(bool largos)
 {
     prepararHogarDePrueba();
     VentanaPrueba v(VentanaPrueba::Cuenta::Agencia);
-    if (largos)
-        textos_largos::alargarTextos(v.demo, QStringLiteral("/v1/inventory"), textos_largos::clavesInventario());
+    // Both cases put the same texts through the server's same work (each
+    // answer read and written again); only their length differs.
+    textos_largos::ponerTextos(v.demo, QStringLiteral("/v1/inventory"), textos_largos::clavesInventario(),
+                               largos ? textos_largos::textoLargo() : QStringLiteral("Velocara"));
     if (!v.abrir())
         return 1;
     VentanaPrueba::esperar([] { return false; }, 500); // the home screen settles
