@@ -142,6 +142,21 @@ private slots:
             [esperarFila](VentanaPrueba &v) {
                 return v.clicTexto(QStringLiteral("Inventario")) && esperarFila(v, QStringLiteral("filaInventario"));
             }};
+        // The other lists of the inventory's vehicles, from their home cards.
+        const auto lista = [esperarFila](const QString &tarjeta, const QString &fila) {
+            return [esperarFila, tarjeta, fila](VentanaPrueba &v) {
+                return v.clic(v.esperarItem(QStringLiteral("tarjeta:") + tarjeta)) && esperarFila(v, fila);
+            };
+        };
+        QTest::newRow("fotos por auto") << Pantalla{VentanaPrueba::Cuenta::Agencia, QStringLiteral("/v1/inventory"),
+                                                    textos_largos::clavesInventario(),
+                                                    lista(QStringLiteral("Fotos por auto"), QStringLiteral("filaFotosPorAuto"))};
+        QTest::newRow("gastos por auto") << Pantalla{
+            VentanaPrueba::Cuenta::Agencia, QStringLiteral("/v1/inventory"), textos_largos::clavesInventario(),
+            lista(QStringLiteral("Gastos por auto"), QStringLiteral("filaVehiculoGastos"))};
+        QTest::newRow("ubicación y llaves") << Pantalla{
+            VentanaPrueba::Cuenta::Agencia, QStringLiteral("/v1/inventory"), textos_largos::clavesInventario(),
+            lista(QStringLiteral("Ubicación y llaves"), QStringLiteral("unidad:"))};
         QTest::newRow("notificaciones") << Pantalla{
             VentanaPrueba::Cuenta::Agencia, QStringLiteral("/v1/notificaciones"), {"titulo", "cuerpo"},
             [esperarFila](VentanaPrueba &v) {
