@@ -216,7 +216,7 @@ private slots:
     void laEdicionDesdeLaListaGuardaLosTextosEnteros()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Agencia);
-        alargarTextos(v.demo, QStringLiteral("/v1/inventory"), {QStringLiteral("colorExterior")});
+        alargarTextos(v.demo, QStringLiteral("/v1/inventory"), {QStringLiteral("colorExterior"), QStringLiteral("descripcion")});
         QVERIFY(v.abrir());
         QVERIFY(v.clicTexto(QStringLiteral("Inventario")));
         QQuickItem *lista = v.esperarItem(QStringLiteral("listaInventario"));
@@ -240,6 +240,8 @@ private slots:
                 patch = p;
         const QJsonObject cuerpo = QJsonDocument::fromJson(patch.cuerpo).object();
         QCOMPARE(cuerpo.value("technical").toObject().value("colorExterior").toString(), textos_largos::textoLargo());
+        // The description's field shows its start; untouched, it goes back whole.
+        QCOMPARE(cuerpo.value("classification").toObject().value("descripcion").toString(), textos_largos::textoLargo());
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 };
