@@ -14,8 +14,15 @@ namespace {
 QCoro::Task<Paginado<VehiculoListado>> paginaDeFilas(ListaPaginada::Fuente<VehiculoListado> fuente, int numero)
 {
     Paginado<VehiculoListado> pagina = co_await fuente(numero);
-    for (VehiculoListado &v : pagina.data)
-        v = vehiculoDeFila(std::move(v));
+    bool cortados = false;
+    for (VehiculoListado &v : pagina.data) {
+        VehiculoListado fila = vehiculoDeFila(v);
+        cortados = cortados || !(fila == v);
+        v = std::move(fila);
+    }
+    // The reply and its whole texts are gone by now.
+    if (cortados)
+        devolverMemoriaLibre();
     co_return pagina;
 }
 } // namespace
