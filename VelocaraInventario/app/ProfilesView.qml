@@ -185,7 +185,8 @@ Popup {
                 Layout.fillWidth: true
                 text: "Vas a dejar de ver la cuenta \"" + (hoja.perfilAEliminar ? hoja.perfilAEliminar.nombre : "")
                       + "\" en esta app."
-                wrapMode: Text.WordWrap
+                // A name of one long word breaks inside it rather than run past the dialog.
+                wrapMode: Text.Wrap
             }
             Label {
                 objectName: "avisoColaCierre"

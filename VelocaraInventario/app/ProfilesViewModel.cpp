@@ -1,6 +1,7 @@
 #include "ProfilesViewModel.h"
 
 #include "APIError.h"
+#include "TextoAcotado.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -35,7 +36,7 @@ QVariantList ProfilesViewModel::perfilesParaVista() const
     filas.reserve(m_perfiles.size());
     for (const Perfil &p : m_perfiles)
         filas.append(QVariantMap{{QStringLiteral("id"), textoUuid(p.id)},
-                                 {QStringLiteral("nombre"), p.nombre},
+                                 {QStringLiteral("nombre"), textoAcotado(p.nombre, kLargoFila)},
                                  {QStringLiteral("activo"), m_perfilActivoId && p.id == *m_perfilActivoId}});
     return filas;
 }
@@ -48,7 +49,7 @@ QString ProfilesViewModel::perfilActivoIdTexto() const
 QString ProfilesViewModel::nombrePerfilActivo() const
 {
     const auto activo = perfilActivo();
-    return activo ? activo->nombre : QString();
+    return activo ? textoAcotado(activo->nombre, kLargoFila) : QString();
 }
 
 void ProfilesViewModel::recargar()

@@ -31,7 +31,8 @@ class ProfilesViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("La aplicación crea el único modelo de cuentas.")
-    // One entry per account, in stored order: {id, nombre, activo}.
+    // One entry per account, in stored order: {id, nombre, activo}; the names
+    // (as the server named the account) cut to a row's length, as is the active one's.
     Q_PROPERTY(QVariantList perfiles READ perfilesParaVista NOTIFY perfilesChanged)
     // Upper-case UUID text; empty when no account is active.
     Q_PROPERTY(QString perfilActivoId READ perfilActivoIdTexto NOTIFY perfilActivoIdChanged)

@@ -4,6 +4,17 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+void devolverMemoriaLibre()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 QString textoAcotado(const QString &texto, qsizetype largo)
 {
     if (texto.size() <= largo)

@@ -22,6 +22,11 @@ inline constexpr qsizetype kLargoDetalle = 4000;
 // combining mark), and "…", `largo` characters at most in all.
 QString textoAcotado(const QString &texto, qsizetype largo);
 
+// Long texts were just cut and the whole ones let go: the memory they held goes
+// back to the system (the C library keeps freed memory for the process
+// otherwise, and the next reply would add to it).
+void devolverMemoriaLibre();
+
 // The same for every text a value holds: a text, or the texts of a list or
 // map (nested ones too), as models and view models hand them to QML. Any other
 // value comes back as it is.

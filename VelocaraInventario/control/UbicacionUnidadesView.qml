@@ -196,6 +196,7 @@ Page {
                             textFormat: Text.PlainText
                             font.pixelSize: 11
                             color: Tema.textoSecundario
+                            elide: Text.ElideRight
                         }
                         UbicacionBadge {
                             Layout.fillWidth: true

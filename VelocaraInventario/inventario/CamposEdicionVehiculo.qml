@@ -226,8 +226,10 @@ ColumnLayout {
             Keys.onBacktabPressed: areaNotas.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             placeholderText: "Notas sobre el equipamiento (opcional)"
             wrapMode: TextEdit.Wrap
-            text: campos.vm.notasEquipamiento
-            onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (text !== campos.vm.notasEquipamiento) campos.vm.notasEquipamiento = text
+            // The field holds the start of a longer text from the server; the
+            // whole text stays in the form until the user edits this one.
+            text: campos.vm.notasEquipamiento.substring(0, maximumLength)
+            onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (text !== campos.vm.notasEquipamiento.substring(0, maximumLength)) campos.vm.notasEquipamiento = text
         }
     }
 
@@ -245,8 +247,10 @@ ColumnLayout {
             Keys.onBacktabPressed: areaDescripcion.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             placeholderText: "Descripción libre"
             wrapMode: TextEdit.Wrap
-            text: campos.vm.descripcion
-            onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (text !== campos.vm.descripcion) campos.vm.descripcion = text
+            // The field holds the start of a longer text from the server; the
+            // whole text stays in the form until the user edits this one.
+            text: campos.vm.descripcion.substring(0, maximumLength)
+            onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (text !== campos.vm.descripcion.substring(0, maximumLength)) campos.vm.descripcion = text
         }
     }
 }

@@ -13,7 +13,8 @@ Page {
     id: pantalla
     objectName: "editarVehiculo"
     title: "Editar vehículo"
-    // The vehicle as listed (a QVariant holding a VehiculoListado).
+    // The vehicle as listed (a QVariant holding a VehiculoListado); the form
+    // shows the whole vehicle, which its view model asks the server for.
     required property var vehiculo
     readonly property EditarVehiculoViewModel vm: Aplicacion.inventario.nuevoEditarVehiculo(pantalla.vehiculo)
     signal guardado()
@@ -124,10 +125,43 @@ Page {
         GastosVehiculoView {}
     }
 
+    // Until the whole vehicle is in, the form shows nothing of it: its
+    // request on its way, or why it failed and a way to ask again.
+    ColumnLayout {
+        objectName: "cargaVehiculo"
+        anchors.centerIn: parent
+        width: Math.min(480, parent.width - 2 * Tema.margen)
+        visible: !pantalla.vm.vehiculoCompleto
+        spacing: 12
+        BusyIndicator {
+            Layout.alignment: Qt.AlignHCenter
+            visible: pantalla.vm.cargandoVehiculo
+            running: visible
+        }
+        Label {
+            objectName: "errorVehiculo"
+            Layout.fillWidth: true
+            visible: !pantalla.vm.cargandoVehiculo
+            text: pantalla.vm.errorVehiculo
+            textFormat: Text.PlainText
+            color: Tema.peligro
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+        }
+        Button {
+            objectName: "botonReintentarVehiculo"
+            Layout.alignment: Qt.AlignHCenter
+            visible: !pantalla.vm.cargandoVehiculo
+            text: "Reintentar"
+            onClicked: pantalla.vm.reintentarVehiculo()
+        }
+    }
+
     ScrollView {
         id: desplazable
         anchors.fill: parent
         contentWidth: availableWidth
+        visible: pantalla.vm.vehiculoCompleto
 
         ColumnLayout {
             id: formulario

@@ -6,7 +6,10 @@
 #include "LecturaNumeros.h"
 
 #include <QLocale>
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QPointer>
+#include <QSet>
 #include <QUrl>
 
 namespace {
@@ -52,75 +55,136 @@ EditarVehiculoViewModel::EditarVehiculoViewModel(VehiculoListado v, std::shared_
       m_catalogRepository(std::move(catalogRepository)), m_guardados(guardados)
 {
     for (auto senal : {&EditarVehiculoViewModel::guardandoChanged, &EditarVehiculoViewModel::marcaChanged,
-                       &EditarVehiculoViewModel::modeloChanged})
+                       &EditarVehiculoViewModel::modeloChanged, &EditarVehiculoViewModel::vehiculoChanged})
         connect(this, senal, this, &EditarVehiculoViewModel::puedeGuardarChanged);
-    const VehiculoListado &veh = m_vehiculo;
+    sembrar(m_vehiculo);
+    m_escritoGuardado = escrito();
+    connect(this, &EditarVehiculoViewModel::anioChanged, this, &EditarVehiculoViewModel::alCambiarAnio);
+    connect(this, &EditarVehiculoViewModel::estadoChanged, this, &EditarVehiculoViewModel::alCambiarEstado);
+}
+
+void EditarVehiculoViewModel::sembrar(const VehiculoListado &veh)
+{
     m_marcaId = oVacio(veh.brand.id);
     m_marcaNombre = veh.brand.nombre;
     m_modeloId = oVacio(veh.model.id);
     m_modeloNombre = veh.model.nombre;
     m_anio = QString::number(veh.year);
     m_anioVisto = m_anio;
-    if (veh.trim) {
-        m_versionIdOriginal = veh.trim->id;
-        if (!veh.trim->id && veh.trim->nombre)
-            m_versionLibreOriginal = *veh.trim->nombre;
-    }
+    m_versionIdOriginal = veh.trim ? veh.trim->id : std::nullopt;
+    m_versionLibreOriginal = veh.trim && !veh.trim->id ? oVacio(veh.trim->nombre) : QString();
     m_versionLibre = m_versionLibreOriginal;
     m_marcaIdOriginal = m_marcaId;
     m_modeloIdOriginal = m_modeloId;
     m_anioOriginal = m_anio;
 
-    if (veh.pricing) {
-        m_precio = textoPrecio(veh.pricing->importeLista());
-        m_precioOferta = textoPrecio(veh.pricing->importeVenta());
-        m_descuento = textoPrecio(veh.pricing->importeDescuento());
-    }
+    const PrecioInfo precios = veh.pricing.value_or(PrecioInfo{});
+    m_precio = textoPrecio(precios.importeLista());
+    m_precioOferta = textoPrecio(precios.importeVenta());
+    m_descuento = textoPrecio(precios.importeDescuento());
     m_vin = oVacio(veh.vin);
     m_estado = veh.status.estado;
     m_estadoVisto = m_estado;
-    if (veh.sales) {
-        m_vendidoPor = oVacio(veh.sales->vendidoPor);
-        if (const std::optional<Decimal> final = veh.sales->importeVentaFinal())
-            m_precioFinal = lectura::textoDecimalCorto(*final);
-    }
-    if (const auto &t = veh.technical) {
-        m_kilometraje = textoEntero(t->kilometraje);
-        m_colorExterior = oVacio(t->colorExterior);
-        m_colorInterior = oVacio(t->colorInterior);
-        m_motor = oVacio(t->motor);
-        m_cilindros = textoEntero(t->cilindros);
-        m_potenciaHp = textoEntero(t->potenciaHp);
-        m_puertas = textoEntero(t->puertas);
-        m_pasajeros = textoEntero(t->pasajeros);
-        m_rendimiento = oVacio(t->rendimientoCombustible);
-        m_transmision = oVacio(t->transmision);
-        m_combustible = oVacio(t->combustible);
-        m_traccion = oVacio(t->traccion);
-    }
-    if (const auto &c = veh.classification) {
-        m_categoria = oVacio(c->categoria);
-        m_condicion = oVacio(c->condicion);
-        m_tipoFactura = oVacio(c->tipoFactura);
-        m_piso = oVacio(c->piso);
-        m_asesorConsigna = oVacio(c->asesorConsigna);
-        m_segmento = oVacio(c->segmento);
-        m_descripcion = oVacio(c->descripcion);
-    }
-    if (const auto &e = veh.equipment) {
-        m_birloSeguridad = e->birloSeguridad.value_or(false);
-        m_birloSeguridadUbicacion = oVacio(e->birloSeguridadUbicacion);
-        m_llantaRefaccion = e->llantaRefaccion.value_or(false);
-        m_kitHerramientas = e->kitHerramientas.value_or(false);
-        m_notasEquipamiento = oVacio(e->notas);
-    }
+    const VentaInfo venta = veh.sales.value_or(VentaInfo{});
+    m_vendidoPor = oVacio(venta.vendidoPor);
+    const std::optional<Decimal> final = venta.importeVentaFinal();
+    m_precioFinal = final ? lectura::textoDecimalCorto(*final) : QString();
 
-    m_escritoGuardado = escrito();
-    connect(this, &EditarVehiculoViewModel::anioChanged, this, &EditarVehiculoViewModel::alCambiarAnio);
-    connect(this, &EditarVehiculoViewModel::estadoChanged, this, &EditarVehiculoViewModel::alCambiarEstado);
+    const TechnicalInfo t = veh.technical.value_or(TechnicalInfo{});
+    m_kilometraje = textoEntero(t.kilometraje);
+    m_colorExterior = oVacio(t.colorExterior);
+    m_colorInterior = oVacio(t.colorInterior);
+    m_motor = oVacio(t.motor);
+    m_cilindros = textoEntero(t.cilindros);
+    m_potenciaHp = textoEntero(t.potenciaHp);
+    m_puertas = textoEntero(t.puertas);
+    m_pasajeros = textoEntero(t.pasajeros);
+    m_rendimiento = oVacio(t.rendimientoCombustible);
+    m_transmision = oVacio(t.transmision);
+    m_combustible = oVacio(t.combustible);
+    m_traccion = oVacio(t.traccion);
+
+    const ClassificationInfo c = veh.classification.value_or(ClassificationInfo{});
+    m_categoria = oVacio(c.categoria);
+    m_condicion = oVacio(c.condicion);
+    m_tipoFactura = oVacio(c.tipoFactura);
+    m_piso = oVacio(c.piso);
+    m_asesorConsigna = oVacio(c.asesorConsigna);
+    m_segmento = oVacio(c.segmento);
+    m_descripcion = oVacio(c.descripcion);
+
+    const EquipmentInfo e = veh.equipment.value_or(EquipmentInfo{});
+    m_birloSeguridad = e.birloSeguridad.value_or(false);
+    m_birloSeguridadUbicacion = oVacio(e.birloSeguridadUbicacion);
+    m_llantaRefaccion = e.llantaRefaccion.value_or(false);
+    m_kitHerramientas = e.kitHerramientas.value_or(false);
+    m_notasEquipamiento = oVacio(e.notas);
 }
 
 EditarVehiculoViewModel::~EditarVehiculoViewModel() = default;
+
+// ---- The whole vehicle ---------------------------------------------------------------
+
+void EditarVehiculoViewModel::cargarDesde(std::shared_ptr<InventoryRepository> inventario)
+{
+    m_inventario = std::move(inventario);
+    m_vehiculoCompleto = false;
+    emit vehiculoChanged();
+    cargarVehiculo();
+}
+
+void EditarVehiculoViewModel::reintentarVehiculo()
+{
+    cargarVehiculo();
+}
+
+QCoro::Task<void> EditarVehiculoViewModel::cargarVehiculo()
+{
+    if (m_vehiculoCompleto || m_cargandoVehiculo || !m_inventario)
+        co_return;
+    QPointer<EditarVehiculoViewModel> yo(this);
+    const auto repo = m_inventario;
+    const QString id = m_vehiculo.id;
+    m_cargandoVehiculo = true;
+    m_errorVehiculo.clear();
+    emit cargaVehiculoChanged();
+    std::optional<VehiculoListado> vehiculo;
+    std::exception_ptr falla;
+    try {
+        vehiculo = co_await repo->obtenerVehiculo(id);
+    } catch (...) {
+        falla = std::current_exception();
+    }
+    if (!yo)
+        co_return;
+    m_cargandoVehiculo = false;
+    if (!vehiculo || vehiculo->id != id) {
+        // A reply for another vehicle is not this one's data.
+        m_errorVehiculo = vehiculo ? QStringLiteral("No se pudo cargar el vehículo.")
+                                   : describirError(falla, QStringLiteral("No se pudo cargar el vehículo."));
+        emit cargaVehiculoChanged();
+        co_return;
+    }
+    m_vehiculo = std::move(*vehiculo);
+    sembrar(m_vehiculo);
+    m_escritoGuardado = escrito();
+    m_vehiculoCompleto = true;
+    emit cargaVehiculoChanged();
+    // Every value may have changed: each property tells its readers once.
+    QSet<int> avisadas;
+    const QMetaObject *meta = metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaMethod aviso = meta->property(i).notifySignal();
+        if (aviso.isValid() && !avisadas.contains(aviso.methodIndex())) {
+            avisadas.insert(aviso.methodIndex());
+            aviso.invoke(this, Qt::DirectConnection);
+            if (!yo)
+                co_return;
+        }
+    }
+    // The versions of its year, now that the form holds its catalogue choice.
+    pedirVersiones();
+}
 
 QVariant EditarVehiculoViewModel::vehiculo() const
 {
@@ -428,7 +492,9 @@ void EditarVehiculoViewModel::pedirModelos()
 
 void EditarVehiculoViewModel::pedirVersiones()
 {
-    cargarAniosYVersiones();
+    // Asked again once the whole vehicle is in.
+    if (m_vehiculoCompleto)
+        cargarAniosYVersiones();
 }
 
 // ---- Save -------------------------------------------------------------------------
@@ -552,12 +618,13 @@ bool EditarVehiculoViewModel::faltaModelo() const
 
 bool EditarVehiculoViewModel::puedeGuardar() const
 {
-    return !guardando() && !faltaModelo();
+    return m_vehiculoCompleto && !guardando() && !faltaModelo();
 }
 
 QCoro::Task<bool> EditarVehiculoViewModel::guardar()
 {
-    if (faltaModelo())
+    // Cut texts must never go back to the server.
+    if (faltaModelo() || !m_vehiculoCompleto)
         co_return false;
     QPointer<EditarVehiculoViewModel> yo(this);
     ponerGuardando(true);

@@ -1,13 +1,16 @@
 #pragma once
 
 // The state behind the vehicle edit form: every editable value of one vehicle
-// as text or flag, seeded from the vehicle as the server listed it; the
+// as text or flag, seeded from the vehicle as the server sent it (a list keeps
+// its texts cut to a row's length, so the form opened from a list first asks
+// the server for the whole vehicle, and only then can be saved); the
 // catalogue walk (brand → model → year → version) for the form's choosers; the
 // sale flow of the status picker; and the save as one partial update.
 
 #include "ActualizarVehiculoRequest.h"
 #include "CatalogRepository.h"
 #include "GuardadosVehiculo.h"
+#include "InventoryRepository.h"
 #include "VehiclesRepository.h"
 #include "VehiculoListado.h"
 
@@ -29,10 +32,16 @@ class EditarVehiculoViewModel : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("La pantalla lo pide a la aplicación")
 
-    // The vehicle as listed when the form opened (for the expenses link and the
+    // The vehicle the form was seeded from (for the expenses link and the
     // sections that other areas embed).
-    Q_PROPERTY(QVariant vehiculo READ vehiculo CONSTANT)
+    Q_PROPERTY(QVariant vehiculo READ vehiculo NOTIFY vehiculoChanged)
     Q_PROPERTY(QString vehiculoId READ vehiculoId CONSTANT)
+    // The form holds the whole vehicle and may be shown and saved; while the
+    // whole vehicle is asked for, `cargandoVehiculo`, and after a failure its
+    // sentence in `errorVehiculo`.
+    Q_PROPERTY(bool vehiculoCompleto READ vehiculoCompleto NOTIFY vehiculoChanged)
+    Q_PROPERTY(bool cargandoVehiculo READ cargandoVehiculo NOTIFY cargaVehiculoChanged)
+    Q_PROPERTY(QString errorVehiculo READ errorVehiculo NOTIFY cargaVehiculoChanged)
 
     // Catalogue choice.
     Q_PROPERTY(QVariantList marcas READ marcas NOTIFY marcasChanged)
@@ -105,13 +114,13 @@ class EditarVehiculoViewModel : public QObject
 
     // The sale sheet.
     Q_PROPERTY(bool pidiendoVendedor READ pidiendoVendedor NOTIFY pidiendoVendedorChanged)
-    Q_PROPERTY(QString tituloVenta READ tituloVenta CONSTANT)
+    Q_PROPERTY(QString tituloVenta READ tituloVenta NOTIFY vehiculoChanged)
 
-    // What the form knows of the vehicle at opening: workshop order and tag.
-    Q_PROPERTY(bool enTaller READ enTaller CONSTANT)
-    Q_PROPERTY(QVariant taller READ taller CONSTANT)
-    Q_PROPERTY(bool muestraEtiqueta READ muestraEtiqueta CONSTANT)
-    Q_PROPERTY(QString urlEtiqueta READ urlEtiqueta CONSTANT)
+    // What the form knows of the vehicle: workshop order and tag.
+    Q_PROPERTY(bool enTaller READ enTaller NOTIFY vehiculoChanged)
+    Q_PROPERTY(QVariant taller READ taller NOTIFY vehiculoChanged)
+    Q_PROPERTY(bool muestraEtiqueta READ muestraEtiqueta NOTIFY vehiculoChanged)
+    Q_PROPERTY(QString urlEtiqueta READ urlEtiqueta NOTIFY vehiculoChanged)
     Q_PROPERTY(bool etiquetaProgramada READ etiquetaProgramada NOTIFY etiquetaChanged)
     Q_PROPERTY(QString textoEtiqueta READ textoEtiqueta NOTIFY etiquetaChanged)
     Q_PROPERTY(QString pieEtiqueta READ pieEtiqueta NOTIFY etiquetaChanged)
@@ -131,6 +140,14 @@ public:
                             std::shared_ptr<CatalogRepository> catalogRepository,
                             GuardadosVehiculo *guardados = nullptr, QObject *parent = nullptr);
     ~EditarVehiculoViewModel() override;
+
+    // The vehicle given was cut for a list: the form asks `inventario` for
+    // the whole vehicle now, is seeded again from it, and until then shows
+    // nothing and saves nothing.
+    void cargarDesde(std::shared_ptr<InventoryRepository> inventario);
+    // Asks for the whole vehicle (again, after a failure); never fails to its caller.
+    QCoro::Task<void> cargarVehiculo();
+    Q_INVOKABLE void reintentarVehiculo();
 
     // The body of the save, or the sentence that tells which typed amount
     // cannot be read (nothing is sent then).
@@ -185,6 +202,9 @@ public:
 
     QVariant vehiculo() const;
     QString vehiculoId() const { return m_vehiculo.id; }
+    bool vehiculoCompleto() const { return m_vehiculoCompleto; }
+    bool cargandoVehiculo() const { return m_cargandoVehiculo; }
+    QString errorVehiculo() const { return m_errorVehiculo; }
     QVariantList marcas() const;
     QVariantList modelos() const;
     QVariantList versiones() const;
@@ -276,12 +296,16 @@ signals:
     void errorChanged();
     void pidiendoVendedorChanged();
     void etiquetaChanged();
+    void vehiculoChanged();
+    void cargaVehiculoChanged();
     // The vehicle changed on the server (a save, a programmed tag).
     void guardado();
     // The form closes (after a successful save).
     void cerrar();
 
 private:
+    // Every editable value from `veh`, as the form opens with it.
+    void sembrar(const VehiculoListado &veh);
     void alCambiarAnio();
     void alCambiarEstado();
     void ponerError(std::optional<QString> e);
@@ -302,8 +326,12 @@ private:
     };
     Escrito escrito() const;
 
-    const VehiculoListado m_vehiculo;
+    VehiculoListado m_vehiculo;
     const std::shared_ptr<VehiclesRepository> m_repository;
+    std::shared_ptr<InventoryRepository> m_inventario;
+    bool m_vehiculoCompleto = true;
+    bool m_cargandoVehiculo = false;
+    QString m_errorVehiculo;
     const std::shared_ptr<CatalogRepository> m_catalogRepository;
 
     QList<MarcaCatalogo> m_marcas;

@@ -70,9 +70,13 @@ EditarVehiculoViewModel *FabricaInventario::nuevoEditarVehiculo(const QVariant &
 {
     if (!vehiculo.canConvert<VehiculoListado>())
         return nullptr;
-    return deLaPantalla(new EditarVehiculoViewModel(vehiculo.value<VehiculoListado>(),
-                                                    std::make_shared<VehiclesRepositoryImpl>(&m_cliente),
-                                                    std::make_shared<CatalogRepositoryImpl>(&m_cliente), m_guardados));
+    auto *vm = new EditarVehiculoViewModel(vehiculo.value<VehiculoListado>(),
+                                           std::make_shared<VehiclesRepositoryImpl>(&m_cliente),
+                                           std::make_shared<CatalogRepositoryImpl>(&m_cliente), m_guardados);
+    // The vehicle comes from a list, which keeps its texts cut: the form is
+    // filled from the whole vehicle, asked for as it opens.
+    vm->cargarDesde(std::make_shared<InventoryRepositoryImpl>(&m_cliente));
+    return deLaPantalla(vm);
 }
 
 VistaPreviaFichasViewModel *FabricaInventario::nuevaVistaPreviaFichas(const QUrl &archivo)

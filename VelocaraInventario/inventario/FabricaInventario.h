@@ -45,7 +45,8 @@ public:
     GeneradorFichas generadorFichas;
 
     // The expenses chooser, one vehicle's expenses, and the edit form of a
-    // listed vehicle (`vehiculo` holds a VehiculoListado).
+    // listed vehicle (`vehiculo` holds a VehiculoListado; the form asks the
+    // server for the whole vehicle as it opens).
     Q_INVOKABLE GastosPorAutoViewModel *nuevoGastosPorAuto();
     Q_INVOKABLE GastosVehiculoViewModel *nuevoGastosVehiculo(const QString &vehiculoId);
     Q_INVOKABLE EditarVehiculoViewModel *nuevoEditarVehiculo(const QVariant &vehiculo);

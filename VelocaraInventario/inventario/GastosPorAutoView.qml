@@ -125,6 +125,7 @@ Page {
                             text: fila.titulo
                             textFormat: Text.PlainText
                             font.weight: Font.Medium
+                            elide: Text.ElideRight
                         }
                         Label {
                             Layout.fillWidth: true
@@ -132,6 +133,7 @@ Page {
                             textFormat: Text.PlainText
                             font.pixelSize: 11
                             opacity: 0.6
+                            elide: Text.ElideRight
                         }
                     }
                 }

@@ -145,10 +145,12 @@ Page {
                             elide: Text.ElideRight
                         }
                         Label {
+                            Layout.fillWidth: true
                             text: fila.lineaFotos
                             textFormat: Text.PlainText
                             font.pixelSize: 12
                             opacity: 0.6
+                            elide: Text.ElideRight
                         }
                         Label {
                             Layout.fillWidth: true

@@ -9,6 +9,29 @@ ModeloVehiculos::ModeloVehiculos(QObject *parent)
 {
 }
 
+namespace {
+// One page of `fuente`, each vehicle as a row keeps it.
+QCoro::Task<Paginado<VehiculoListado>> paginaDeFilas(ListaPaginada::Fuente<VehiculoListado> fuente, int numero)
+{
+    Paginado<VehiculoListado> pagina = co_await fuente(numero);
+    bool cortados = false;
+    for (VehiculoListado &v : pagina.data) {
+        VehiculoListado fila = vehiculoDeFila(v);
+        cortados = cortados || !(fila == v);
+        v = std::move(fila);
+    }
+    // The reply and its whole texts are gone by now.
+    if (cortados)
+        devolverMemoriaLibre();
+    co_return pagina;
+}
+} // namespace
+
+void ModeloVehiculos::ponerFuente(Fuente<VehiculoListado> fuente)
+{
+    m_fuente = [fuente = std::move(fuente)](int numero) { return paginaDeFilas(fuente, numero); };
+}
+
 QCoro::Task<ListaPaginada::Pagina> ModeloVehiculos::traerPagina(int numero)
 {
     return paginaDe(m_vehiculos, m_fuente, numero);
@@ -117,7 +140,7 @@ bool ModeloVehiculos::reemplazarVehiculo(const VehiculoListado &vehiculo)
 {
     for (int i = 0; i < m_vehiculos.size(); ++i) {
         if (m_vehiculos[i].id == vehiculo.id) {
-            m_vehiculos[i] = vehiculo;
+            m_vehiculos[i] = vehiculoDeFila(vehiculo);
             emit dataChanged(index(i), index(i));
             return true;
         }

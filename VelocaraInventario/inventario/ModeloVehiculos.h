@@ -1,8 +1,9 @@
 #pragma once
 
 // The rows of an inventory list for the screens: the vehicles as the server
-// listed them, with every text a row shows computed only when the row is
-// drawn, so thousands of rows cost no more than their records. Pages come
+// listed them, their texts cut to what a row shows, with every text a row
+// shows computed only when the row is drawn, so thousands of rows cost no
+// more than their records. Pages come
 // from the source its owner gives it (the paged-list engine does the rest).
 
 #include "ListaPaginada.h"
@@ -48,14 +49,16 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // Asks for one page of the owner's current query.
-    void ponerFuente(Fuente<VehiculoListado> fuente) { m_fuente = std::move(fuente); }
+    // Asks for one page of the owner's current query. The rows keep each
+    // vehicle as a row shows it (vehiculoDeFila), never a 100 KB text.
+    void ponerFuente(Fuente<VehiculoListado> fuente);
 
     const QList<VehiculoListado> &vehiculos() const { return m_vehiculos; }
     const VehiculoListado *buscar(const QString &id) const;
     bool vacio() const { return m_vehiculos.isEmpty(); }
 
-    // Replaces the first row with that identifier; false when none has it.
+    // Replaces the first row with that identifier (kept as a row shows it);
+    // false when none has it.
     bool reemplazarVehiculo(const VehiculoListado &vehiculo);
     // Removes every row with that identifier, keeping the others' order.
     void quitar(const QString &id);

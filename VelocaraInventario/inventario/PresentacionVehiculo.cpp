@@ -1,5 +1,7 @@
 #include "PresentacionVehiculo.h"
 
+#include "TextoAcotado.h"
+
 #include <QLocale>
 #include <QStringList>
 
@@ -11,7 +13,60 @@ const QLocale &localeMexico()
 }
 
 const QString kSeparador = QStringLiteral(" \u00B7 ");
+
+void acotar(QString &texto)
+{
+    texto = textoAcotado(texto, kLargoFila);
+}
+
+void acotar(std::optional<QString> &texto)
+{
+    if (texto)
+        acotar(*texto);
+}
 } // namespace
+
+VehiculoListado vehiculoDeFila(VehiculoListado v)
+{
+    acotar(v.ref);
+    acotar(v.vin);
+    acotar(v.brand.nombre);
+    acotar(v.model.nombre);
+    if (v.trim) {
+        acotar(v.trim->nombre);
+        acotar(v.trim->motorSugerido);
+    }
+    if (v.technical) {
+        acotar(v.technical->motor);
+        acotar(v.technical->colorExterior);
+        acotar(v.technical->colorInterior);
+        acotar(v.technical->rendimientoCombustible);
+    }
+    if (v.classification) {
+        acotar(v.classification->descripcion);
+        acotar(v.classification->segmento);
+        acotar(v.classification->tipoFactura);
+        acotar(v.classification->asesorConsigna);
+    }
+    if (v.ubicacion) {
+        acotar(v.ubicacion->detalle);
+        acotar(v.ubicacion->llavesTomadasPor);
+    }
+    if (v.sales)
+        acotar(v.sales->vendidoPor);
+    if (v.equipment) {
+        acotar(v.equipment->birloSeguridadUbicacion);
+        acotar(v.equipment->notas);
+    }
+    if (v.taller) {
+        acotar(v.taller->nombre);
+        acotar(v.taller->queSeHace);
+        acotar(v.taller->diagnostico);
+        for (QString &trabajo : v.taller->trabajos)
+            acotar(trabajo);
+    }
+    return v;
+}
 
 QString tituloEstado(const QString &estado)
 {

@@ -13,6 +13,16 @@
 
 #include <optional>
 
+// The vehicle as an inventory list keeps it: every text people write
+// (reference, VIN, brand, model and version names, technical and
+// classification texts, the adviser, the seller, the equipment notes, the
+// workshop's lines, the location) cut to what a row shows (kLargoFila).
+// Identifiers, addresses, codes (status, category, transmission, fuel,
+// drive, condition, floor) and prices stay whole: they go back to the server
+// or are compared. A form that edits the vehicle asks the server for
+// it whole.
+VehiculoListado vehiculoDeFila(VehiculoListado vehiculo);
+
 // The badge of a status code; codes compare exactly. Any other code is shown
 // as it came, in blue.
 QString tituloEstado(const QString &estado);

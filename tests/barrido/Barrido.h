@@ -25,6 +25,8 @@
 #include "control/EtiquetaNFC.h"
 #include "control/FabricaControl.h"
 
+#include <limits>
+
 #include <QAccessible>
 #include <QDir>
 #include <QDirIterator>
@@ -203,25 +205,37 @@ inline bool esTextoDePersonas(const QString &clave)
     return re.match(clave).hasMatch();
 }
 
+// How many texts of one reply grow: 200 of 100 KB keep a reply under the
+// client's size limit (a bigger one is refused as too large, and the screen
+// would show that instead of the texts).
+inline constexpr int kTextosLargosPorRespuesta = 200;
+
+// `quedan`: how many more texts of this reply may grow. Only the first and
+// the last 8 records of a list grow, so a long list has long rows at both ends.
 // `otras`: more keys of such texts than the server's.
-inline QJsonValue alargar(const QJsonValue &valor, const QString &clave = {}, const QStringList &otras = {})
+inline QJsonValue alargar(const QJsonValue &valor, int &quedan, const QString &clave = {},
+                          const QStringList &otras = {})
 {
     if (valor.isObject()) {
         QJsonObject o = valor.toObject();
         for (auto it = o.begin(); it != o.end(); ++it)
-            it.value() = alargar(it.value(), it.key(), otras);
+            it.value() = alargar(it.value(), quedan, it.key(), otras);
         return o;
     }
     if (valor.isArray()) {
         QJsonArray a = valor.toArray();
-        for (auto it = a.begin(); it != a.end(); ++it)
-            *it = alargar(*it, clave, otras);
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            int ninguno = 0;
+            const bool extremo = i < 8 || i >= a.size() - 8;
+            a[i] = alargar(a.at(i), extremo ? quedan : ninguno, clave, otras);
+        }
         return a;
     }
-    if (valor.isString() && !clave.isEmpty() && (esTextoDePersonas(clave) || otras.contains(clave))) {
+    if (valor.isString() && !clave.isEmpty() && (esTextoDePersonas(clave) || otras.contains(clave)) && quedan > 0) {
         const QString s = valor.toString();
         if (s.isEmpty() || s.contains(QLatin1String("://")) || s.contains(QLatin1Char('@')))
             return valor;
+        --quedan;
         return s + QLatin1Char(' ') + QString(100 * 1024 - s.size() - 1, QLatin1Char('W'));
     }
     return valor;
@@ -237,7 +251,8 @@ inline bool semillaConTextosLargos()
     const QJsonObject semilla = QJsonDocument::fromJson(f.readAll()).object();
     // Its customers, contacts and reported faults too.
     const QStringList otras{QStringLiteral("clienteNombre"), QStringLiteral("contacto"), QStringLiteral("fallaReportada")};
-    const QByteArray largo = QJsonDocument(alargar(semilla, {}, otras).toObject()).toJson(QJsonDocument::Compact);
+    int todos = std::numeric_limits<int>::max(); // a local file: no reply's size limit
+    const QByteArray largo = QJsonDocument(alargar(semilla, todos, {}, otras).toObject()).toJson(QJsonDocument::Compact);
     return !semilla.isEmpty() && f.resize(0) && f.seek(0) && f.write(largo) == largo.size();
 }
 
@@ -250,7 +265,8 @@ inline void conTextosLargos(ServidorPrueba &s)
         const QJsonDocument doc = QJsonDocument::fromJson(r.cuerpo, &error);
         if (error.error != QJsonParseError::NoError)
             return;
-        const QJsonValue largo = alargar(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array()));
+        int quedan = kTextosLargosPorRespuesta;
+        const QJsonValue largo = alargar(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array()), quedan);
         r.cuerpo = largo.isObject() ? QJsonDocument(largo.toObject()).toJson(QJsonDocument::Compact)
                                     : QJsonDocument(largo.toArray()).toJson(QJsonDocument::Compact);
     };

@@ -22,8 +22,8 @@ inline const QString &textoLargo()
     return t;
 }
 
-// `quedan`: how many more texts may grow.
-inline QJsonValue alargado(const QJsonValue &valor, const QSet<QString> &claves, int &quedan)
+// `quedan`: how many more texts may be replaced.
+inline QJsonValue conTexto(const QJsonValue &valor, const QSet<QString> &claves, const QString &texto, int &quedan)
 {
     if (valor.isArray()) {
         const QJsonArray lista = valor.toArray();
@@ -31,7 +31,7 @@ inline QJsonValue alargado(const QJsonValue &valor, const QSet<QString> &claves,
         for (qsizetype i = 0; i < lista.size(); ++i) {
             int ninguno = 0;
             const bool extremo = i < 8 || i >= lista.size() - 8;
-            a.append(alargado(lista.at(i), claves, extremo ? quedan : ninguno));
+            a.append(conTexto(lista.at(i), claves, texto, extremo ? quedan : ninguno));
         }
         return a;
     }
@@ -39,10 +39,10 @@ inline QJsonValue alargado(const QJsonValue &valor, const QSet<QString> &claves,
         QJsonObject o = valor.toObject();
         for (auto it = o.begin(); it != o.end(); ++it) {
             if (it.value().isString() && claves.contains(it.key()) && quedan > 0) {
-                it.value() = textoLargo();
+                it.value() = texto;
                 --quedan;
             } else {
-                it.value() = alargado(it.value(), claves, quedan);
+                it.value() = conTexto(it.value(), claves, texto, quedan);
             }
         }
         return o;
@@ -50,10 +50,13 @@ inline QJsonValue alargado(const QJsonValue &valor, const QSet<QString> &claves,
     return valor;
 }
 
-// From now on, at most 200 texts of each answer under `ruta` are 100 KB long.
-inline void alargarTextos(ServidorPrueba &servidor, const QString &ruta, const QSet<QString> &claves)
+// From now on, at most 200 texts of each answer under `ruta` (in the keys
+// named) are `texto`: each answer is read and written again by the server,
+// whatever the text's length, so a case with short texts does the same work
+// as one with long texts.
+inline void ponerTextos(ServidorPrueba &servidor, const QString &ruta, const QSet<QString> &claves, const QString &texto)
 {
-    servidor.alResponder = [ruta, claves](const PeticionGrabada &p, RespuestaPrueba &r) {
+    servidor.alResponder = [ruta, claves, texto](const PeticionGrabada &p, RespuestaPrueba &r) {
         if (p.metodo != "GET" || !p.ruta.startsWith(ruta) || r.status != 200)
             return;
         const QJsonDocument doc = QJsonDocument::fromJson(r.cuerpo);
@@ -61,10 +64,16 @@ inline void alargarTextos(ServidorPrueba &servidor, const QString &ruta, const Q
             return;
         const QJsonValue raiz = doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
         int quedan = 200;
-        const QJsonValue largo = alargado(raiz, claves, quedan);
-        r.cuerpo = largo.isArray() ? QJsonDocument(largo.toArray()).toJson(QJsonDocument::Compact)
-                                   : QJsonDocument(largo.toObject()).toJson(QJsonDocument::Compact);
+        const QJsonValue nuevo = conTexto(raiz, claves, texto, quedan);
+        r.cuerpo = nuevo.isArray() ? QJsonDocument(nuevo.toArray()).toJson(QJsonDocument::Compact)
+                                   : QJsonDocument(nuevo.toObject()).toJson(QJsonDocument::Compact);
     };
+}
+
+// From now on, at most 200 texts of each answer under `ruta` are 100 KB long.
+inline void alargarTextos(ServidorPrueba &servidor, const QString &ruta, const QSet<QString> &claves)
+{
+    ponerTextos(servidor, ruta, claves, textoLargo());
 }
 
 // The texts of the inventory list that a row shows.

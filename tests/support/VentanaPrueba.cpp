@@ -63,7 +63,7 @@ void anotarAviso(QtMsgType tipo, const QMessageLogContext &contexto, const QStri
 
 } // namespace
 
-VentanaPrueba::VentanaPrueba(Cuenta cuenta, MuestraTaller muestra) : m_cuenta(cuenta)
+VentanaPrueba::VentanaPrueba(Cuenta cuenta, MuestraTaller muestra, const QString &servidorAparte) : m_cuenta(cuenta)
 {
     {
         QMutexLocker cerrojo(&mutexAvisos);
@@ -71,9 +71,9 @@ VentanaPrueba::VentanaPrueba(Cuenta cuenta, MuestraTaller muestra) : m_cuenta(cu
     }
     m_manejadorAnterior = qInstallMessageHandler(anotarAviso);
     manejadorPrevio = m_manejadorAnterior;
-    if (demo.escuchar() == 0)
+    if (servidorAparte.isEmpty() && demo.escuchar() == 0)
         qFatal("No se pudo abrir el servidor de demostración");
-    cliente = std::make_unique<APIClient>(&red, demo.base());
+    cliente = std::make_unique<APIClient>(&red, servidorAparte.isEmpty() ? demo.base() : servidorAparte);
     repo = std::make_unique<ProfilesRepositoryImpl>(std::make_shared<KeychainManager>(
         std::make_unique<AlmacenEnMemoria>(), carpeta.path() + QStringLiteral("/c.json")));
     cliente->setCredentialsProvider([this] { return repo->activeProfile(); });

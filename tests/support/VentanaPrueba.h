@@ -36,7 +36,10 @@ public:
     // Whether the demo workshop's store is filled with its sample data (as
     // `scripts/run --demo` does) or starts empty (as a real workshop's).
     enum class MuestraTaller { Con, Sin };
-    explicit VentanaPrueba(Cuenta cuenta = Cuenta::Agencia, MuestraTaller muestra = MuestraTaller::Con);
+    // `servidorAparte`: the address of a demo server of another process (a
+    // measurement that counts only the program's memory); empty, `demo`.
+    explicit VentanaPrueba(Cuenta cuenta = Cuenta::Agencia, MuestraTaller muestra = MuestraTaller::Con,
+                           const QString &servidorAparte = {});
     ~VentanaPrueba();
     VentanaPrueba(const VentanaPrueba &) = delete;
     VentanaPrueba &operator=(const VentanaPrueba &) = delete;

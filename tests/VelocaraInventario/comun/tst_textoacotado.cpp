@@ -2,6 +2,7 @@
 // cut where a visible character ends, with "…", never longer than asked;
 // and the same for the texts inside the lists and maps view models hand QML.
 
+#include "FilaDato.h"
 #include "TextoAcotado.h"
 
 #include <QColor>
@@ -69,6 +70,19 @@ private slots:
         QCOMPARE(hijas.value(2).toMap().value(QStringLiteral("t")).toString(), corto);
         QCOMPARE(valorAcotado(QVariant(largo), 10).toString(), corto);
         QCOMPARE(valorAcotado(QVariant(42), 10), QVariant(42));
+    }
+
+    // A read-only "label: value" line: the label as long as a row line, the
+    // value (which wraps) as long as a detail block; short ones whole.
+    void unaFilaDeDatoCortaSusTextos()
+    {
+        const QString largo = QStringLiteral("Notas").repeated(100 * 1024 / 5);
+        const QVariantMap fila = filaDato(largo, largo);
+        QCOMPARE(fila.value(QStringLiteral("etiqueta")).toString(), textoAcotado(largo, kLargoFila));
+        QCOMPARE(fila.value(QStringLiteral("valor")).toString(), textoAcotado(largo, kLargoDetalle));
+        const QVariantMap corta = filaDato(QStringLiteral("Asesor"), QStringLiteral("Lupita"));
+        QCOMPARE(corta.value(QStringLiteral("etiqueta")).toString(), QStringLiteral("Asesor"));
+        QCOMPARE(corta.value(QStringLiteral("valor")).toString(), QStringLiteral("Lupita"));
     }
 };
 

@@ -142,6 +142,21 @@ private slots:
             [esperarFila](VentanaPrueba &v) {
                 return v.clicTexto(QStringLiteral("Inventario")) && esperarFila(v, QStringLiteral("filaInventario"));
             }};
+        // The other lists of the inventory's vehicles, from their home cards.
+        const auto lista = [esperarFila](const QString &tarjeta, const QString &fila) {
+            return [esperarFila, tarjeta, fila](VentanaPrueba &v) {
+                return v.clic(v.esperarItem(QStringLiteral("tarjeta:") + tarjeta)) && esperarFila(v, fila);
+            };
+        };
+        QTest::newRow("fotos por auto") << Pantalla{VentanaPrueba::Cuenta::Agencia, QStringLiteral("/v1/inventory"),
+                                                    textos_largos::clavesInventario(),
+                                                    lista(QStringLiteral("Fotos por auto"), QStringLiteral("filaFotosPorAuto"))};
+        QTest::newRow("gastos por auto") << Pantalla{
+            VentanaPrueba::Cuenta::Agencia, QStringLiteral("/v1/inventory"), textos_largos::clavesInventario(),
+            lista(QStringLiteral("Gastos por auto"), QStringLiteral("filaVehiculoGastos"))};
+        QTest::newRow("ubicación y llaves") << Pantalla{
+            VentanaPrueba::Cuenta::Agencia, QStringLiteral("/v1/inventory"), textos_largos::clavesInventario(),
+            lista(QStringLiteral("Ubicación y llaves"), QStringLiteral("unidad:"))};
         QTest::newRow("notificaciones") << Pantalla{
             VentanaPrueba::Cuenta::Agencia, QStringLiteral("/v1/notificaciones"), {"titulo", "cuerpo"},
             [esperarFila](VentanaPrueba &v) {
@@ -193,6 +208,40 @@ private slots:
         const Revision r = revisarVentana(v);
         QVERIFY2(r.largosVistos > 0, "ningún texto largo llegó a la pantalla");
         QVERIFY2(r.faltas.isEmpty(), qPrintable(r.faltas.join(QLatin1Char('\n'))));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The inventory keeps its rows' texts cut; the edit form opened from a row
+    // still holds the whole texts, so "Guardar cambios" sends them back whole.
+    void laEdicionDesdeLaListaGuardaLosTextosEnteros()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Agencia);
+        alargarTextos(v.demo, QStringLiteral("/v1/inventory"), {QStringLiteral("colorExterior"), QStringLiteral("descripcion")});
+        QVERIFY(v.abrir());
+        QVERIFY(v.clicTexto(QStringLiteral("Inventario")));
+        QQuickItem *lista = v.esperarItem(QStringLiteral("listaInventario"));
+        QVERIFY(lista);
+        QQuickItem *fila = nullptr;
+        QVERIFY(VentanaPrueba::esperar([&] {
+            QMetaObject::invokeMethod(lista, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, fila), Q_ARG(int, 0));
+            return fila != nullptr;
+        }));
+        const QString id = fila->property("vehiculoId").toString();
+        QVERIFY(v.clic(fila));
+        QVERIFY(v.esperarItem(QStringLiteral("editarVehiculo")));
+        QQuickItem *guardar = v.esperarItem(QStringLiteral("botonGuardar"));
+        QVERIFY(guardar);
+        QVERIFY(v.esperar([&] { return guardar->isEnabled(); }));
+        QVERIFY(v.clic(guardar));
+        QVERIFY(v.esperar([&] { return v.demo.cuantas("PATCH", QStringLiteral("/v1/inventory/") + id) == 1; }));
+        PeticionGrabada patch;
+        for (const PeticionGrabada &p : v.demo.peticiones())
+            if (p.metodo == "PATCH")
+                patch = p;
+        const QJsonObject cuerpo = QJsonDocument::fromJson(patch.cuerpo).object();
+        QCOMPARE(cuerpo.value("technical").toObject().value("colorExterior").toString(), textos_largos::textoLargo());
+        // The description's field shows its start; untouched, it goes back whole.
+        QCOMPARE(cuerpo.value("classification").toObject().value("descripcion").toString(), textos_largos::textoLargo());
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 };

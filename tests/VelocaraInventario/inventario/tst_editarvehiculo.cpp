@@ -2,6 +2,7 @@
 #include <QPointer>
 #include "Transmisiones.h"
 #include "inventario/EditarVehiculoViewModel.h"
+#include "inventario/PresentacionVehiculo.h"
 
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -154,6 +155,63 @@ class TestEditarVehiculo : public QObject
 {
     Q_OBJECT
 private slots:
+    // Opened from a list, whose rows keep their texts cut, the form asks the
+    // server for the whole vehicle: until it is in, nothing can be saved;
+    // then every value is the whole one, nothing counts as changed, and a
+    // save sends the whole texts back, never the cut ones.
+    void abiertaDesdeUnaListaTomaElVehiculoEntero()
+    {
+        const QString largo = QStringLiteral("Perla").repeated(100 * 1024 / 5);
+        const VehiculoListado entero =
+            vehiculoCon({{"technical.colorExterior", largo}, {"classification.descripcion", largo}});
+        const VehiculoListado listado = vehiculoDeFila(entero);
+        QVERIFY(listado.technical->colorExterior != largo);
+        Banco b(listado);
+        RespuestaPrueba respuesta = RespuestaPrueba::json(codec::codificar(entero));
+        respuesta.retenida = true;
+        b.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory/veh-7"), respuesta);
+        QSignalSpy colores(b.vm.get(), &EditarVehiculoViewModel::colorExteriorChanged);
+        b.vm->cargarDesde(std::make_shared<InventoryRepositoryImpl>(b.banco.cliente.get()));
+        QTRY_COMPARE(b.banco.servidor.retenidas(), 1);
+        QVERIFY(!b.vm->vehiculoCompleto());
+        QVERIFY(b.vm->cargandoVehiculo());
+        QVERIFY(!b.vm->puedeGuardar());
+        QVERIFY(!esperar(b.vm->guardar()));
+        QCOMPARE(b.cuantas("PATCH", QStringLiteral("/v1/inventory/veh-7")), 0);
+
+        b.banco.servidor.soltarRetenidas();
+        QTRY_VERIFY(b.vm->vehiculoCompleto());
+        QVERIFY(!b.vm->cargandoVehiculo());
+        QCOMPARE(colores.size(), 1);
+        QCOMPARE(b.vm->property("colorExterior").toString(), largo);
+        QCOMPARE(b.vm->property("descripcion").toString(), largo);
+        QVERIFY(!b.vm->hayCambios());
+        QVERIFY(b.vm->puedeGuardar());
+        b.poner("precio", "349000");
+        QVERIFY(esperar(b.vm->guardar()));
+        const QJsonObject cuerpo = objeto(b.banco.servidor.ultima().cuerpo);
+        QCOMPARE(cuerpo.value("technical").toObject().value("colorExterior").toString(), largo);
+        QCOMPARE(cuerpo.value("classification").toObject().value("descripcion").toString(), largo);
+    }
+
+    // A failed request leaves the form empty with the reason; asking again loads it.
+    void unaCargaFallidaSePideOtraVez()
+    {
+        Banco b(vehiculoDeFila(vehiculoCon()));
+        b.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory/veh-7"),
+                                RespuestaPrueba::json(R"({"message":"Sin servicio"})", 503));
+        b.vm->cargarDesde(std::make_shared<InventoryRepositoryImpl>(b.banco.cliente.get()));
+        QTRY_VERIFY(!b.vm->errorVehiculo().isEmpty());
+        QVERIFY(!b.vm->vehiculoCompleto());
+        QVERIFY(!b.vm->puedeGuardar());
+
+        b.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory/veh-7"), RespuestaPrueba::json(kVehiculo));
+        b.vm->reintentarVehiculo();
+        QTRY_VERIFY(b.vm->vehiculoCompleto());
+        QVERIFY(b.vm->errorVehiculo().isEmpty());
+        QVERIFY(b.vm->puedeGuardar());
+    }
+
     void abreConLosValoresDelListado_data()
     {
         QTest::addColumn<QJsonObject>("cambios");

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include "DatosInventario.h"
 #include "InventoryListViewModel.h"
+#include "TextoAcotado.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -502,6 +503,84 @@ private slots:
         QCOMPARE(rol("ubicacion").toMap().value("titulo").toString(), "En sucursal");
         QCOMPARE(rol("seleccionado").toBool(), false);
         QCOMPARE(rol("procesando").toBool(), false);
+    }
+
+    // A 100 KB text the server puts in a vehicle: the row keeps its start, cut
+    // to a row's length, whether the vehicle came in a page or was read again
+    // after its edit. What goes back to the server or is compared (identifiers,
+    // addresses, codes, prices) stays whole.
+    void lasFilasGuardanLosTextosCortados_data()
+    {
+        QTest::addColumn<QString>("grupo");
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<bool>("cortado");
+        QTest::newRow("referencia") << "" << "ref" << true;
+        QTest::newRow("VIN") << "" << "vin" << true;
+        QTest::newRow("marca") << "brand" << "nombre" << true;
+        QTest::newRow("modelo") << "model" << "nombre" << true;
+        QTest::newRow("versión") << "trim" << "nombre" << true;
+        QTest::newRow("color") << "technical" << "colorExterior" << true;
+        QTest::newRow("motor") << "technical" << "motor" << true;
+        QTest::newRow("descripción") << "classification" << "descripcion" << true;
+        QTest::newRow("asesor") << "classification" << "asesorConsigna" << true;
+        QTest::newRow("vendedor") << "sales" << "vendidoPor" << true;
+        QTest::newRow("notas del equipo") << "equipment" << "notas" << true;
+        QTest::newRow("taller") << "taller" << "nombre" << true;
+        QTest::newRow("qué se hace") << "taller" << "queSeHace" << true;
+        QTest::newRow("diagnóstico") << "taller" << "diagnostico" << true;
+        QTest::newRow("lugar") << "ubicacion" << "detalle" << true;
+        QTest::newRow("llaves") << "ubicacion" << "llavesTomadasPor" << true;
+        QTest::newRow("id de la marca") << "brand" << "id" << false;
+        QTest::newRow("id de la versión") << "trim" << "id" << false;
+        QTest::newRow("categoría") << "classification" << "categoria" << false;
+        QTest::newRow("transmisión") << "technical" << "transmision" << false;
+        QTest::newRow("precio") << "pricing" << "precioLista" << false;
+        QTest::newRow("etiqueta") << "qr" << "url" << false;
+    }
+    void lasFilasGuardanLosTextosCortados()
+    {
+        QFETCH(QString, grupo);
+        QFETCH(QString, clave);
+        QFETCH(bool, cortado);
+        const QString largo = QStringLiteral("Velocara").repeated(100 * 1024 / 8);
+        QJsonObject v = vehiculoJson(QStringLiteral("v-1"));
+        v.insert("taller", QJsonObject{{"ordenId", "o-1"}, {"folio", 12}, {"estado", "EN_PROCESO"}, {"tipo", "SERVICIO"},
+                                       {"queSeHace", "Afinación"}, {"trabajos", QJsonArray{largo, "Frenos"}}});
+        v.insert("ubicacion", QJsonObject{{"tipo", "EN_SUCURSAL"}});
+        v.insert("qr", QJsonObject{{"token", "t-1"}, {"url", "https://velocara.example/u/t-1"}});
+        if (grupo.isEmpty()) {
+            v.insert(clave, largo);
+        } else {
+            QJsonObject g = v.value(grupo).toObject();
+            g.insert(clave, largo);
+            v.insert(grupo, g);
+        }
+        const QByteArray pagina = paginaJson({v});
+        const QJsonObject enviado = QJsonDocument::fromJson(pagina).object().value("data").toArray().at(0).toObject();
+        const auto texto = [&](const VehiculoListado &veh) {
+            const QJsonObject json = codec::aJson(veh).toObject();
+            return (grupo.isEmpty() ? json : json.value(grupo).toObject()).value(clave).toString();
+        };
+
+        Lista l;
+        l.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory"), RespuestaPrueba::json(pagina));
+        l.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory/v-1"),
+                                RespuestaPrueba::json(QJsonDocument(enviado).toJson(QJsonDocument::Compact)));
+        esperar(l.vm->cargar());
+        for (const char *momento : {"en la página", "leído otra vez"}) {
+            const std::optional<VehiculoListado> fila = l.vm->vehiculoPorId(QStringLiteral("v-1"));
+            QVERIFY2(fila, qPrintable(QString::fromUtf8(momento) + QLatin1Char(' ') + l.vm->textoError()));
+            const QString guardado = texto(*fila);
+            if (cortado) {
+                QVERIFY2(guardado.size() <= kLargoFila, momento);
+                QCOMPARE(guardado, textoAcotado(largo, kLargoFila));
+            } else {
+                QCOMPARE(guardado, largo);
+            }
+            // The work lines of the workshop order are row texts too.
+            QCOMPARE(fila->taller->trabajos, (QList<QString>{textoAcotado(largo, kLargoFila), QStringLiteral("Frenos")}));
+            esperar(l.vm->refrescarVehiculo(QStringLiteral("v-1")));
+        }
     }
 };
 
