@@ -80,10 +80,26 @@ Page {
         if (pantalla.yaMostrada)
             return
         pantalla.yaMostrada = true
+        pantalla.enfocarPrimerCampo()
+    }
+    // The form shows once the whole vehicle is in: its first field takes the
+    // keyboard then.
+    property bool focoPendiente: false
+    function enfocarPrimerCampo() {
+        pantalla.focoPendiente = !pantalla.vm.vehiculoCompleto
+        if (pantalla.focoPendiente)
+            return
         if (duenoConsigna.item !== null)
             duenoConsigna.item["enfocar"]() // qmllint disable
         else
             selectorEstado.enfocar()
+    }
+    Connections {
+        target: pantalla.vm
+        function onVehiculoChanged() {
+            if (pantalla.focoPendiente && pantalla.vm.vehiculoCompleto)
+                Qt.callLater(pantalla.enfocarPrimerCampo)
+        }
     }
 
     // The consignment owner's section holds its own unsaved input.

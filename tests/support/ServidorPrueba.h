@@ -117,6 +117,14 @@ public:
 
     const QList<PeticionGrabada> &peticiones() const { return m_peticiones; }
     PeticionGrabada ultima() const { return m_peticiones.isEmpty() ? PeticionGrabada{} : m_peticiones.last(); }
+    // The last request to `ruta` by `metodo` (others may have come after it).
+    PeticionGrabada ultimaA(const QByteArray &metodo, const QString &ruta) const
+    {
+        for (auto it = m_peticiones.crbegin(); it != m_peticiones.crend(); ++it)
+            if (it->metodo == metodo && it->ruta == ruta)
+                return *it;
+        return {};
+    }
     int cuantas(const QByteArray &metodo, const QString &ruta) const;
     void limpiar() { m_peticiones.clear(); }
 

@@ -259,7 +259,8 @@ private slots:
         vm.setDescripcion(u("Único dueño"));
         esperar(vm.crear());
         QCOMPARE(k.servidor().cuantas("POST", QStringLiteral("/api/vehicles")), 1);
-        const auto p = k.servidor().ultima();
+        // The VIN's duplicate check and the version's data may answer later.
+        const auto p = k.servidor().ultimaA("POST", QStringLiteral("/api/vehicles"));
         QCOMPARE(p.json().toObject(), objeto(esperado));
         QCOMPARE(vm.vehiculoCreado()->ref, u("A-001"));
         QVERIFY(vm.advertencias().isEmpty());
@@ -317,7 +318,7 @@ private slots:
         k.vm->setKilometraje(u("1,045,000"));
         k.vm->enviar();
         QTRY_COMPARE(k.servidor().cuantas("POST", QStringLiteral("/api/vehicles")), 1);
-        QCOMPARE(k.servidor().ultima().json().toObject().value(u("kms")).toInteger(), 1045000);
+        QCOMPARE(k.servidor().ultimaA("POST", QStringLiteral("/api/vehicles")).json().toObject().value(u("kms")).toInteger(), 1045000);
         QCOMPARE(k.vm->errorTexto(), QString());
     }
 
@@ -358,7 +359,7 @@ private slots:
         esperar(k.vm->crear());
         QCOMPARE(k.servidor().cuantas("POST", QStringLiteral("/api/vehicles")), 1);
         QCOMPARE(k.servidor().cuantas("POST", QStringLiteral("/v1/inventory/veh-9/fotos")), 2);
-        const QByteArray cuerpo = k.servidor().ultima().cuerpo;
+        const QByteArray cuerpo = k.servidor().ultimaA("POST", QStringLiteral("/v1/inventory/veh-9/fotos")).cuerpo;
         QCOMPARE(cuerpo.count("name=\"fotos\""), 2);
         QVERIFY(!cuerpo.contains("planos"));
         QVERIFY(!k.vm->hayError());

@@ -437,6 +437,8 @@ private slots:
             QVERIFY(v.clic(fila));
             QQuickItem *form = v.esperarItem(QStringLiteral("editarVehiculo"));
             QVERIFY(form);
+            // The form shows once the whole vehicle is in.
+            QVERIFY(v.esperar([&] { return VentanaPrueba::buscarEn(form, QStringLiteral("formulario")) != nullptr; }));
             if (!VentanaPrueba::buscarEn(form, QStringLiteral("duenoConsignaSeccion"))) {
                 QQuickItem *estado = VentanaPrueba::buscarEn(form, QStringLiteral("selectorEstado"));
                 QVERIFY(estado);
