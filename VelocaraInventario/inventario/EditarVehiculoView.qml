@@ -98,7 +98,7 @@ Page {
         target: pantalla.vm
         function onVehiculoChanged() {
             if (pantalla.focoPendiente && pantalla.vm.vehiculoCompleto)
-                Qt.callLater(pantalla.enfocarPrimerCampo)
+                Qt.callLater(pantalla.enfocarPrimerCampo) // qmllint disable
         }
     }
 
