@@ -63,6 +63,11 @@ void anotarAviso(QtMsgType tipo, const QMessageLogContext &contexto, const QStri
 
 } // namespace
 
+QQuickItem *primeroQueEmpieza(QQuickItem *raiz, const QString &prefijo)
+{
+    return buscarVisible(raiz, [&](QQuickItem *i) { return i->objectName().startsWith(prefijo); });
+}
+
 VentanaPrueba::VentanaPrueba(Cuenta cuenta, MuestraTaller muestra, const QString &servidorAparte) : m_cuenta(cuenta)
 {
     {

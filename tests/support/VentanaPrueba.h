@@ -26,6 +26,8 @@
 
 // Shown on screen: visible and of some size.
 bool seMuestra(const QQuickItem *item);
+// The first shown item under `raiz` whose object name starts with `prefijo`.
+QQuickItem *primeroQueEmpieza(QQuickItem *raiz, const QString &prefijo);
 
 class VentanaPrueba
 {

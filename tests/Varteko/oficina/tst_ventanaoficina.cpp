@@ -11,7 +11,6 @@
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QUrlQuery>
 
 namespace tst_ventanaoficina {
@@ -172,17 +171,10 @@ private slots:
     // (the customer's phone and message) is written nowhere, so no warning.
     void sinNavegadorElChatNoSeAbreYSeDice()
     {
-        QTemporaryDir vacia;
-        QVERIFY(vacia.isValid());
-        const QByteArray ruta = qgetenv("PATH");
-        const QByteArray navegador = qgetenv("BROWSER");
-        qputenv("PATH", vacia.path().toLocal8Bit());
-        qunsetenv("BROWSER");
+        const SinNavegador sinNavegador;
+        QVERIFY(sinNavegador.valido());
         Varteko::abridorEnlaces() = [](const QUrl &u) { return abrirEnlaceEnEscritorio(u); };
         const auto restaurar = qScopeGuard([&] {
-            qputenv("PATH", ruta);
-            if (!navegador.isEmpty())
-                qputenv("BROWSER", navegador);
             Varteko::abridorEnlaces() = [this](const QUrl &u) {
                 m_abiertos.append(u);
                 return true;
