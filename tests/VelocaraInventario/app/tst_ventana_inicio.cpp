@@ -280,11 +280,15 @@ private slots:
         QTRY_COMPARE(v.buscar(QStringLiteral("listaNotificaciones"))->property("count").toInt(), 15);
         QTRY_VERIFY(v.pilaQuieta());
 
+        // The rows' buttons are laid out after the list has its rows.
         QList<QQuickItem *> botones;
-        VentanaPrueba::juntar(v.arriba(), [](QQuickItem *i) {
-            return i->objectName() == QStringLiteral("botonWhatsApp") && seMuestra(i);
-        }, botones);
-        QVERIFY(!botones.isEmpty());
+        QVERIFY(v.esperar([&] {
+            botones.clear();
+            VentanaPrueba::juntar(v.arriba(), [](QQuickItem *i) {
+                return i->objectName() == QStringLiteral("botonWhatsApp") && seMuestra(i);
+            }, botones);
+            return !botones.isEmpty();
+        }));
         QQuickItem *error = v.buscar(QStringLiteral("errorNotificaciones"));
         QVERIFY(error && !error->isVisible());
         QVERIFY2(v.VentanaPrueba::clic(botones.constFirst()), qPrintable(v.ultimoError));
