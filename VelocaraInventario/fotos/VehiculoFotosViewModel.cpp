@@ -2,6 +2,7 @@
 
 #include "CompresionFotos.h"
 #include "ErrorDescrito.h"
+#include "Intento.h"
 #include "NotificationDelegate.h"
 
 #include <QDesktopServices>
@@ -185,21 +186,15 @@ QCoro::Task<void> VehiculoFotosViewModel::cargar()
     const QString id = m_vehiculoId;
     if (m_cargando++ == 0)
         emit cargandoChanged();
-    std::optional<VehiculoListado> vehiculo;
-    std::exception_ptr falla;
-    try {
-        vehiculo = co_await repo->obtenerVehiculo(id);
-    } catch (...) {
-        falla = std::current_exception();
-    }
+    const Intento<VehiculoListado> leido = co_await intentar(repo->obtenerVehiculo(id));
     if (!yo)
         co_return;
     // An older load that ends after a newer one does not replace its list.
     if (generacion == m_generacionCarga) {
-        if (vehiculo)
-            m_fotos.poner(ordenadas(vehiculo->media.fotos));
+        if (leido.valor)
+            m_fotos.poner(ordenadas(leido.valor->media.fotos));
         else
-            ponerError(describirError(falla, kErrCargar));
+            ponerError(describirError(leido.falla, kErrCargar));
     }
     if (--m_cargando == 0)
         emit cargandoChanged();
@@ -449,13 +444,7 @@ QCoro::Task<void> VehiculoFotosViewModel::retomar(QString fotoId, QImage imagen)
         co_return;
 
     // 2. Which photo is the new one: the one listed now that was not before.
-    std::exception_ptr falla;
-    std::optional<VehiculoListado> vehiculo;
-    try {
-        vehiculo = co_await inventario->obtenerVehiculo(id);
-    } catch (...) {
-        falla = std::current_exception();
-    }
+    const auto [vehiculo, falla] = co_await intentar(inventario->obtenerVehiculo(id));
     if (!yo)
         co_return;
     QList<FotoItem> ahora = vehiculo ? ordenadas(vehiculo->media.fotos) : QList<FotoItem>{};

@@ -3,6 +3,7 @@
 #include "Transmisiones.h"
 
 #include "ErrorDescrito.h"
+#include "Intento.h"
 #include "LecturaNumeros.h"
 
 #include <QLocale>
@@ -148,24 +149,18 @@ QCoro::Task<void> EditarVehiculoViewModel::cargarVehiculo()
     m_cargandoVehiculo = true;
     m_errorVehiculo.clear();
     emit cargaVehiculoChanged();
-    std::optional<VehiculoListado> vehiculo;
-    std::exception_ptr falla;
-    try {
-        vehiculo = co_await repo->obtenerVehiculo(id);
-    } catch (...) {
-        falla = std::current_exception();
-    }
+    Intento<VehiculoListado> leido = co_await intentar(repo->obtenerVehiculo(id));
     if (!yo)
         co_return;
     m_cargandoVehiculo = false;
-    if (!vehiculo || vehiculo->id != id) {
+    if (!leido.valor || leido.valor->id != id) {
         // A reply for another vehicle is not this one's data.
-        m_errorVehiculo = vehiculo ? QStringLiteral("No se pudo cargar el vehículo.")
-                                   : describirError(falla, QStringLiteral("No se pudo cargar el vehículo."));
+        m_errorVehiculo = leido.valor ? QStringLiteral("No se pudo cargar el vehículo.")
+                                      : describirError(leido.falla, QStringLiteral("No se pudo cargar el vehículo."));
         emit cargaVehiculoChanged();
         co_return;
     }
-    m_vehiculo = std::move(*vehiculo);
+    m_vehiculo = std::move(*leido.valor);
     sembrar(m_vehiculo);
     m_escritoGuardado = escrito();
     m_vehiculoCompleto = true;

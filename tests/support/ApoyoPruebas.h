@@ -11,6 +11,7 @@
 
 #include <QCoroTask>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -24,6 +25,32 @@ void guardarCaptura(QQuickWindow *ventana, const QString &nombre);
 // Points HOME and the XDG folders at a fresh temporary folder, so nothing is
 // written to the real home. Call before the application object exists.
 void prepararHogarDePrueba();
+
+// While it lives, nothing on the computer opens web links: PATH is an empty
+// folder and BROWSER is unset. Both are put back as they were.
+class SinNavegador
+{
+public:
+    SinNavegador() : m_ruta(qgetenv("PATH")), m_navegador(qgetenv("BROWSER"))
+    {
+        qputenv("PATH", m_vacia.path().toLocal8Bit());
+        qunsetenv("BROWSER");
+    }
+    ~SinNavegador()
+    {
+        qputenv("PATH", m_ruta);
+        if (!m_navegador.isEmpty())
+            qputenv("BROWSER", m_navegador);
+    }
+    SinNavegador(const SinNavegador &) = delete;
+    SinNavegador &operator=(const SinNavegador &) = delete;
+    bool valido() const { return m_vacia.isValid(); }
+
+private:
+    QTemporaryDir m_vacia;
+    QByteArray m_ruta;
+    QByteArray m_navegador;
+};
 
 // The profile that keyed test requests sign with.
 Perfil perfilDePrueba(const QString &nombre = QStringLiteral("Agencia Centro"));

@@ -63,6 +63,42 @@ void anotarAviso(QtMsgType tipo, const QMessageLogContext &contexto, const QStri
 
 } // namespace
 
+QQuickItem *primeroQueEmpieza(QQuickItem *raiz, const QString &prefijo)
+{
+    return buscarVisible(raiz, [&](QQuickItem *i) { return i->objectName().startsWith(prefijo); });
+}
+
+void revisarHojaEscritaPregunta(VentanaPrueba &v, const std::function<QQuickItem *()> &abrirHoja,
+                                const QString &campo, const QString &cancelar)
+{
+    auto cerrada = [&] { return v.esperar([&] { return !v.buscar(campo); }); };
+
+    QVERIFY(abrirHoja());
+    v.tecla(Qt::Key_Escape);
+    QVERIFY(cerrada());
+    QVERIFY(!v.buscar(QStringLiteral("botonSeguirEditando")));
+
+    for (const bool conEscape : {true, false}) {
+        QQuickItem *c = abrirHoja();
+        QVERIFY(c);
+        QVERIFY(v.escribirEn(c, QStringLiteral("Ana Ruiz")));
+        auto salir = [&] {
+            if (conEscape)
+                v.tecla(Qt::Key_Escape);
+            else
+                QVERIFY(v.clic(v.buscar(cancelar)));
+        };
+        salir();
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+        QVERIFY(v.buscar(campo));
+        QCOMPARE(v.buscar(campo)->property("text").toString(), QStringLiteral("Ana Ruiz"));
+        salir();
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+        QVERIFY(cerrada());
+    }
+}
+
 VentanaPrueba::VentanaPrueba(Cuenta cuenta, MuestraTaller muestra, const QString &servidorAparte) : m_cuenta(cuenta)
 {
     {

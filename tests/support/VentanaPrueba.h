@@ -26,6 +26,18 @@
 
 // Shown on screen: visible and of some size.
 bool seMuestra(const QQuickItem *item);
+// The first shown item under `raiz` whose object name starts with `prefijo`.
+QQuickItem *primeroQueEmpieza(QQuickItem *raiz, const QString &prefijo);
+
+class VentanaPrueba;
+
+// A sheet that `abrirHoja` opens (returning its field `campo`, or nullptr)
+// closes at once while nothing is written in it; once "Ana Ruiz" is typed in
+// `campo`, Escape and the button `cancelar` each ask first: "Seguir editando"
+// keeps the sheet and the text, "Descartar" closes it. A failed step fails the
+// running test: the caller stops when QTest::currentTestFailed().
+void revisarHojaEscritaPregunta(VentanaPrueba &v, const std::function<QQuickItem *()> &abrirHoja,
+                                const QString &campo, const QString &cancelar);
 
 class VentanaPrueba
 {

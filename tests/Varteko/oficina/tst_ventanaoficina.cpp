@@ -11,7 +11,6 @@
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QUrlQuery>
 
 namespace tst_ventanaoficina {
@@ -172,17 +171,10 @@ private slots:
     // (the customer's phone and message) is written nowhere, so no warning.
     void sinNavegadorElChatNoSeAbreYSeDice()
     {
-        QTemporaryDir vacia;
-        QVERIFY(vacia.isValid());
-        const QByteArray ruta = qgetenv("PATH");
-        const QByteArray navegador = qgetenv("BROWSER");
-        qputenv("PATH", vacia.path().toLocal8Bit());
-        qunsetenv("BROWSER");
+        const SinNavegador sinNavegador;
+        QVERIFY(sinNavegador.valido());
         Varteko::abridorEnlaces() = [](const QUrl &u) { return abrirEnlaceEnEscritorio(u); };
         const auto restaurar = qScopeGuard([&] {
-            qputenv("PATH", ruta);
-            if (!navegador.isEmpty())
-                qputenv("BROWSER", navegador);
             Varteko::abridorEnlaces() = [this](const QUrl &u) {
                 m_abiertos.append(u);
                 return true;
@@ -302,32 +294,9 @@ private slots:
                 return nullptr;
             return v.esperarItem(campo);
         };
-        auto cerrada = [&] { return v.esperar([&] { return !v.buscar(campo); }); };
-
-        QVERIFY(abrirHoja());
-        v.tecla(Qt::Key_Escape);
-        QVERIFY(cerrada());
-        QVERIFY(!v.buscar(QStringLiteral("botonSeguirEditando")));
-
-        for (const bool conEscape : {true, false}) {
-            QQuickItem *c = abrirHoja();
-            QVERIFY(c);
-            QVERIFY(v.escribirEn(c, QStringLiteral("Ana Ruiz")));
-            auto salir = [&] {
-                if (conEscape)
-                    v.tecla(Qt::Key_Escape);
-                else
-                    QVERIFY(v.clic(v.buscar(cancelar)));
-            };
-            salir();
-            QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
-            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
-            QVERIFY(v.buscar(campo));
-            QCOMPARE(v.buscar(campo)->property("text").toString(), QStringLiteral("Ana Ruiz"));
-            salir();
-            QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
-            QVERIFY(cerrada());
-        }
+        revisarHojaEscritaPregunta(v, abrirHoja, campo, cancelar);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

@@ -166,32 +166,9 @@ private slots:
             }
             return v.esperarItem(campo);
         };
-        auto cerrada = [&] { return v.esperar([&] { return !v.buscar(campo); }); };
-
-        QVERIFY(abrirHoja());
-        v.tecla(Qt::Key_Escape);
-        QVERIFY(cerrada());
-        QVERIFY(!v.buscar(QStringLiteral("botonSeguirEditando")));
-
-        for (const bool conEscape : {true, false}) {
-            QQuickItem *c = abrirHoja();
-            QVERIFY(c);
-            QVERIFY(v.escribirEn(c, QStringLiteral("Ana Ruiz")));
-            auto salir = [&] {
-                if (conEscape)
-                    v.tecla(Qt::Key_Escape);
-                else
-                    QVERIFY(v.clic(v.buscar(cancelar)));
-            };
-            salir();
-            QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
-            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
-            QVERIFY(v.buscar(campo));
-            QCOMPARE(v.buscar(campo)->property("text").toString(), QStringLiteral("Ana Ruiz"));
-            salir();
-            QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
-            QVERIFY(cerrada());
-        }
+        revisarHojaEscritaPregunta(v, abrirHoja, campo, cancelar);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(cuantasCon(v, "POST", QStringLiteral("/v1/inventory/")), 0);
         QCOMPARE(cuantasCon(v, "PATCH", QStringLiteral("/v1/inventory/")), 0);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));

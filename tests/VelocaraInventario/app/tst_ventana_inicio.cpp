@@ -13,7 +13,6 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace tst_ventana_inicio {
@@ -271,17 +270,8 @@ private slots:
     // warning fails this test. A row's delete question names the row.
     void whatsAppSinNavegadorYLaPreguntaDeUnaFila()
     {
-        QTemporaryDir vacia;
-        QVERIFY(vacia.isValid());
-        const QByteArray ruta = qgetenv("PATH");
-        const QByteArray navegador = qgetenv("BROWSER");
-        qputenv("PATH", vacia.path().toLocal8Bit());
-        qunsetenv("BROWSER");
-        const auto restaurar = qScopeGuard([&] {
-            qputenv("PATH", ruta);
-            if (!navegador.isEmpty())
-                qputenv("BROWSER", navegador);
-        });
+        const SinNavegador sinNavegador;
+        QVERIFY(sinNavegador.valido());
         Ventana v;
         QVERIFY(v.abrir());
         QTRY_VERIFY(v.buscar(QStringLiteral("homeView")));
@@ -290,11 +280,15 @@ private slots:
         QTRY_COMPARE(v.buscar(QStringLiteral("listaNotificaciones"))->property("count").toInt(), 15);
         QTRY_VERIFY(v.pilaQuieta());
 
+        // The rows' buttons are laid out after the list has its rows.
         QList<QQuickItem *> botones;
-        VentanaPrueba::juntar(v.arriba(), [](QQuickItem *i) {
-            return i->objectName() == QStringLiteral("botonWhatsApp") && seMuestra(i);
-        }, botones);
-        QVERIFY(!botones.isEmpty());
+        QVERIFY(v.esperar([&] {
+            botones.clear();
+            VentanaPrueba::juntar(v.arriba(), [](QQuickItem *i) {
+                return i->objectName() == QStringLiteral("botonWhatsApp") && seMuestra(i);
+            }, botones);
+            return !botones.isEmpty();
+        }));
         QQuickItem *error = v.buscar(QStringLiteral("errorNotificaciones"));
         QVERIFY(error && !error->isVisible());
         QVERIFY2(v.VentanaPrueba::clic(botones.constFirst()), qPrintable(v.ultimoError));

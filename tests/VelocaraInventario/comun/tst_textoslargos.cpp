@@ -98,19 +98,6 @@ bool algunaPilaSeMueve(QQuickItem *item)
     return false;
 }
 
-// The first shown item whose object name starts with `prefijo`.
-QQuickItem *primeroQueEmpieza(QQuickItem *raiz, const QString &prefijo)
-{
-    if (!raiz || !raiz->isVisible())
-        return nullptr;
-    if (raiz->objectName().startsWith(prefijo) && seMuestra(raiz))
-        return raiz;
-    for (QQuickItem *hijo : raiz->childItems())
-        if (QQuickItem *i = primeroQueEmpieza(hijo, prefijo))
-            return i;
-    return nullptr;
-}
-
 using Pasos = std::function<bool(VentanaPrueba &)>;
 
 struct Pantalla

@@ -50,18 +50,6 @@ bool casiIgual(qreal a, qreal b)
     return qAbs(a - b) < 0.01;
 }
 
-// The first item shown whose object name starts with `prefijo`.
-QQuickItem *primeroQueEmpieza(QQuickItem *raiz, const QString &prefijo)
-{
-    if (!raiz || !raiz->isVisible())
-        return nullptr;
-    if (raiz->objectName().startsWith(prefijo) && seMuestra(raiz))
-        return raiz;
-    for (QQuickItem *hijo : raiz->childItems())
-        if (QQuickItem *i = primeroQueEmpieza(hijo, prefijo))
-            return i;
-    return nullptr;
-}
 } // namespace
 
 class TestSocioVentana : public QObject
