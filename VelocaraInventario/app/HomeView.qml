@@ -50,36 +50,21 @@ Page {
         inicio.sincronizando = false
     }
 
-    // The window is closing (Ctrl+Q, its close button): a page on the stack
-    // with unsaved input (an intake form, an edited vehicle) asks first, and
+    // What leaving the menu's pages would lose (the window closing, another
+    // account), asked by the window first; "" when nothing. A page on the
+    // stack with unsaved input (an intake form, an edited vehicle) counts, and
     // so does a vehicle's save still on its way (quitting would cut it).
-    property bool cierreConfirmado: false
-    function alCerrar(cierre) {
-        if (inicio.cierreConfirmado)
-            return
-        let cambios = Aplicacion.inventario.guardados.enCamino
-        for (let i = 0; i < pila.depth && !cambios; ++i) {
+    function textoSinGuardar(): string {
+        if (Aplicacion.inventario.guardados.enCamino)
+            return "Los cambios de un vehículo se están guardando todavía: si sales ahora, pueden perderse."
+        for (let i = 0; i < pila.depth; ++i) {
             const p = pila.get(i, StackView.DontLoad)
             if (!p)
                 continue
-            if (typeof p["sinGuardar"] === "function")
-                cambios = p["sinGuardar"]()
-            else if (p["hayDatos"] === true)
-                cambios = true
+            if (typeof p["sinGuardar"] === "function" ? p["sinGuardar"]() : p["hayDatos"] === true)
+                return "Los cambios que hiciste en este formulario se pierden."
         }
-        if (!cambios)
-            return
-        cierre.accepted = false
-        descartarAlCerrar.salir(true, () => {
-            inicio.cierreConfirmado = true
-            inicio.Window.window.close()
-        })
-    }
-    PreguntaDescartar {
-        id: descartarAlCerrar
-        texto: Aplicacion.inventario.guardados.enCamino
-               ? "Los cambios de un vehículo se están guardando todavía: si sales ahora, pueden perderse."
-               : "Los cambios que hiciste en este formulario se pierden."
+        return ""
     }
 
     // A screen went back by itself: the view model learns which of its

@@ -92,24 +92,40 @@ ApplicationWindow {
         onLoaded: salidaConCola.item["ventana"] = ventana
     }
     // Unsaved input asks first: of an open dialog, sheet or page of either
-    // module (`FormulariosAbiertos`), then of the pages the root keeps.
+    // module (`FormulariosAbiertos`), then of the pages the root keeps (its
+    // `textoSinGuardar`, "" when nothing would be lost). Every way of leaving
+    // what is on show (closing the window, Ctrl+Q, signing out, another
+    // account) goes through here: `accion` runs at once when nothing is
+    // unsaved, after "Descartar" otherwise.
+    function textoSinGuardar(): string {
+        const formulario = FormulariosAbiertos.conCambios()
+        if (formulario)
+            return formulario["textoDescartar"] || preguntaCierre.textoGeneral // qmllint disable
+        const pantalla = raiz.item
+        if (pantalla && typeof pantalla["textoSinGuardar"] === "function")
+            return pantalla["textoSinGuardar"]()
+        return ""
+    }
+    function antesDeDejar(accion) {
+        const texto = ventana.textoSinGuardar()
+        if (texto !== "")
+            preguntaCierre.texto = texto
+        preguntaCierre.salir(texto !== "", accion)
+    }
     property bool cierreConfirmado: false
     onClosing: cierre => {
-        if (!ventana.cierreConfirmado) {
-            const formulario = FormulariosAbiertos.conCambios()
-            if (formulario) {
-                cierre.accepted = false
-                preguntaCierre.texto = formulario["textoDescartar"] || preguntaCierre.textoGeneral // qmllint disable
-                preguntaCierre.salir(true, () => {
-                    ventana.cierreConfirmado = true
-                    ventana.close()
-                })
-                return
-            }
-            const pantalla = raiz.item
-            if (pantalla && typeof pantalla["alCerrar"] === "function")
-                pantalla["alCerrar"](cierre)
+        if (!ventana.cierreConfirmado && ventana.textoSinGuardar() !== "") {
+            cierre.accepted = false
+            ventana.antesDeDejar(() => {
+                ventana.cierreConfirmado = true
+                ventana.close()
+            })
+            return
         }
+        // The workshop root asks in its own words.
+        const pantalla = raiz.item
+        if (!ventana.cierreConfirmado && pantalla && typeof pantalla["alCerrar"] === "function")
+            pantalla["alCerrar"](cierre)
         if (cierre.accepted) {
             salidaConCola.active = true
             salidaConCola.item.alCerrar(cierre)

@@ -28,8 +28,20 @@ Popup {
             hoja.close()
             return
         }
-        hoja.activandoId = id
-        hoja.vm.activar(id)
+        hoja.antesDeDejar(() => {
+            hoja.activandoId = id
+            hoja.vm.activar(id)
+        })
+    }
+    // Another account, or signing the active one out, leaves every page and
+    // form on show: unsaved input asks first, as closing the window does,
+    // through the window's own question.
+    function antesDeDejar(accion) {
+        const ventana = hoja.parent ? hoja.parent.Window.window : null
+        if (ventana && typeof ventana["antesDeDejar"] === "function") // qmllint disable
+            ventana["antesDeDejar"](accion) // qmllint disable
+        else
+            accion()
     }
     onClosed: hoja.activandoId = ""
     Connections {
@@ -216,9 +228,14 @@ Popup {
                 highlighted: true
                 palette.buttonText: Tema.peligro
                 onClicked: {
-                    if (hoja.perfilAEliminar)
-                        hoja.vm.cerrarSesion(hoja.perfilAEliminar.id)
+                    const perfil = hoja.perfilAEliminar
                     confirmacion.close()
+                    if (!perfil)
+                        return
+                    if (perfil.id === hoja.vm.perfilActivoId)
+                        hoja.antesDeDejar(() => hoja.vm.cerrarSesion(perfil.id))
+                    else
+                        hoja.vm.cerrarSesion(perfil.id)
                 }
             }
         }

@@ -6,12 +6,13 @@
 #include <QtQml/qqmlregistration.h>
 
 // Every dialog, sheet or page on show that takes typed input, so that the
-// window asks once before it closes (its close button, Ctrl+Q) when any of
-// them holds input not saved, whichever module or screen it belongs to.
+// window asks once before it closes (its close button, Ctrl+Q) or signs out
+// or switches account from "Cuentas", when any of them holds input not
+// saved, whichever module or screen it belongs to.
 // `DialogoFormulario` lists itself while it is open; a page with a form lists
 // itself while it exists. What is listed has a bool property
-// `cambiosSinGuardar`, read when the window is about to close, and may name
-// what would be lost in `textoDescartar`.
+// `cambiosSinGuardar`, read when the window is about to close or to change
+// account, and may name what would be lost in `textoDescartar`.
 class FormulariosAbiertos : public QObject
 {
     Q_OBJECT

@@ -5,7 +5,9 @@ import QtQuick.Layouts
 import VelocaraInventario
 
 // "Gastos": one vehicle's expenses with the server's total; "+" records a new
-// one, and a row's delete button asks before deleting that expense.
+// one. The arrow keys go through the rows; a row's delete button, its menu
+// (right click, the Menu key or Shift+F10) and Delete on the current row ask
+// before deleting that expense.
 Page {
     id: pantalla
     objectName: "gastosVehiculo"
@@ -90,11 +92,16 @@ Page {
             wrapMode: Text.WordWrap
         }
         ListView {
+            id: lista
             objectName: "gastos"
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
             model: pantalla.vm.gastos
+            activeFocusOnTab: true
+            // Tabbing in marks the first row when none is current yet.
+            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+            keyNavigationEnabled: true
             // Each row lays its parts in columns: the symbol, the lines of
             // text (which take what is left and elide), the amount right
             // aligned and the delete button. Only the text column grows, so
@@ -103,10 +110,35 @@ Page {
             delegate: ItemDelegate {
                 id: fila
                 required property var modelData
+                required property int index
                 objectName: "filaGasto"
                 width: ListView.view.width
                 text: fila.modelData.concepto
                 Accessible.name: fila.modelData.concepto + ", " + fila.modelData.monto
+                focusPolicy: Qt.ClickFocus
+                highlighted: fila.ListView.isCurrentItem && fila.ListView.view.activeFocus
+                onClicked: fila.ListView.view.currentIndex = fila.index
+                function eliminar() {
+                    confirmacion.pedir(fila.modelData.id, fila.modelData.concepto)
+                }
+                function abrirMenu(x: real, y: real) {
+                    fila.ListView.view.currentIndex = fila.index
+                    menuGasto.gastoId = fila.modelData.id
+                    menuGasto.concepto = fila.modelData.concepto
+                    menuGasto.popup(fila, x, y)
+                }
+                Keys.onDeletePressed: fila.eliminar()
+                Keys.onMenuPressed: fila.abrirMenu(fila.width - 8, fila.height / 2)
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+                        fila.abrirMenu(fila.width - 8, fila.height / 2)
+                        event.accepted = true
+                    }
+                }
+                TapHandler {
+                    acceptedButtons: Qt.RightButton
+                    onTapped: eventPoint => fila.abrirMenu(eventPoint.position.x, eventPoint.position.y)
+                }
                 leftPadding: 8
                 rightPadding: 8
                 topPadding: 6
@@ -185,7 +217,7 @@ Page {
                         Accessible.name: "Eliminar " + fila.modelData.concepto
                         ToolTip.visible: hovered
                         ToolTip.text: "Eliminar"
-                        onClicked: confirmacion.pedir(fila.modelData.id, fila.modelData.concepto)
+                        onClicked: fila.eliminar()
                     }
                 }
             }
@@ -194,6 +226,22 @@ Page {
                 running: pantalla.vm.cargando && !pantalla.vm.hayDatos
                 visible: running
             }
+        }
+    }
+
+    // A row's menu, on the expense of the row that opened it.
+    Menu {
+        id: menuGasto
+        objectName: "menuFilaGasto"
+        property string gastoId: ""
+        property string concepto: ""
+        MenuItem {
+            objectName: "accionEliminar"
+            text: "Eliminar…"
+            icon.name: "edit-delete-symbolic"
+            icon.color: Tema.peligro
+            palette.windowText: Tema.peligro
+            onTriggered: confirmacion.pedir(menuGasto.gastoId, menuGasto.concepto)
         }
     }
 

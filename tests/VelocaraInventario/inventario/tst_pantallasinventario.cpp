@@ -45,6 +45,34 @@ void esperarQuieto(QQuickItem *item)
     }
 }
 
+// "Gastos por auto", then the expenses of the first vehicle with at least
+// `minimo` of them (the vehicles without go back to the list).
+bool abrirGastosConFilas(VentanaPrueba &v, int minimo = 1)
+{
+    if (!v.clic(v.esperarItem(QStringLiteral("tarjeta:Gastos por auto"))))
+        return false;
+    QQuickItem *lista = v.esperarItem(QStringLiteral("vehiculos"));
+    if (!lista)
+        return false;
+    for (int i = 0; i < 10; ++i) {
+        QQuickItem *fila = filaEn(lista, i);
+        if (!fila || !v.desplazarHasta(fila) || !v.clic(fila) || !v.esperarItem(QStringLiteral("gastosVehiculo")))
+            return false;
+        QQuickItem *gastos = nullptr;
+        v.esperar([&] {
+            gastos = v.buscar(QStringLiteral("gastos"));
+            return v.buscar(QStringLiteral("botonEliminarGasto")) || v.buscar(QStringLiteral("sinGastos"));
+        });
+        if (gastos && gastos->property("count").toInt() >= minimo && v.buscar(QStringLiteral("botonEliminarGasto")))
+            return true;
+        v.tecla(Qt::Key_Escape);
+        if (!v.esperar([&] { return !v.buscar(QStringLiteral("gastosVehiculo")); }))
+            return false;
+    }
+    qWarning("ningún vehículo de la demostración tiene %d gastos", minimo);
+    return false;
+}
+
 // The home menu's "Inventario" (unless the list is shown already), then the
 // first vehicle's edit form.
 QQuickItem *abrirEdicion(VentanaPrueba &v, QString *id = nullptr)
@@ -145,24 +173,9 @@ private slots:
     {
         VentanaPrueba v;
         QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Gastos por auto"))));
-        QQuickItem *lista = v.esperarItem(QStringLiteral("vehiculos"));
-        QVERIFY(lista);
-        // The first vehicle with expenses.
-        QQuickItem *botonBorrar = nullptr;
-        for (int i = 0; i < 10 && !botonBorrar; ++i) {
-            QQuickItem *fila = filaEn(lista, i);
-            QVERIFY(fila && v.desplazarHasta(fila));
-            QVERIFY(v.clic(fila));
-            QVERIFY(v.esperarItem(QStringLiteral("gastosVehiculo")));
-            v.esperar([&] { return v.buscar(QStringLiteral("botonEliminarGasto")) || v.buscar(QStringLiteral("sinGastos")); });
-            botonBorrar = v.buscar(QStringLiteral("botonEliminarGasto"));
-            if (!botonBorrar) {
-                v.tecla(Qt::Key_Escape);
-                QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("gastosVehiculo")); }));
-            }
-        }
-        QVERIFY2(botonBorrar, "la demostración tiene vehículos con gastos");
+        QVERIFY(abrirGastosConFilas(v));
+        QQuickItem *botonBorrar = v.buscar(QStringLiteral("botonEliminarGasto"));
+        QVERIFY(botonBorrar);
         QVERIFY(v.buscar(QStringLiteral("filaTotal")));
         const int antes = v.buscar(QStringLiteral("gastos"))->property("count").toInt();
         v.captura(QStringLiteral("gastos_vehiculo.png"));
@@ -178,6 +191,58 @@ private slots:
             QQuickItem *g = v.buscar(QStringLiteral("gastos"));
             return (g ? g->property("count").toInt() : 0) == antes - 1;
         }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The expense rows by keyboard and by mouse: the arrow keys go through
+    // them; Delete on the current row asks, and Enter there deletes nothing;
+    // the Menu key and Shift+F10 open the row's menu; a right click opens it
+    // too, and its "Eliminar…" asks before the expense goes.
+    void lasFilasDeGastosPorTecladoYMenu()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(abrirGastosConFilas(v, 2));
+        QQuickItem *lista = v.buscar(QStringLiteral("gastos"));
+        QVERIFY(lista);
+        const int antes = lista->property("count").toInt();
+        const auto actual = [&] { return lista->property("currentIndex").toInt(); };
+
+        QVERIFY(v.tabHasta(lista));
+        QCOMPARE(actual(), 0);
+        v.tecla(Qt::Key_Down);
+        QVERIFY(v.esperar([&] { return actual() == 1; }));
+        v.tecla(Qt::Key_Up);
+        QVERIFY(v.esperar([&] { return actual() == 0; }));
+
+        v.tecla(Qt::Key_Delete);
+        QVERIFY(v.esperarItem(QStringLiteral("botonEliminar")));
+        v.tecla(Qt::Key_Return);
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonEliminar")); }));
+        QCOMPARE(peticiones(v, "DELETE").size(), 0);
+
+        QObject *menu = v.ventana->findChild<QObject *>(QStringLiteral("menuFilaGasto"));
+        QVERIFY(menu);
+        const QList<QKeyCombination> teclasMenu{QKeyCombination(Qt::Key_Menu),
+                                                QKeyCombination(Qt::ShiftModifier, Qt::Key_F10)};
+        for (const QKeyCombination tecla : teclasMenu) {
+            QVERIFY(v.tabHasta(lista));
+            v.tecla(tecla.key(), tecla.keyboardModifiers());
+            QVERIFY(v.esperar([&] { return menu->property("opened").toBool(); }));
+            v.tecla(Qt::Key_Escape);
+            QVERIFY(v.esperar([&] { return !menu->property("visible").toBool(); }));
+        }
+
+        QVERIFY(v.clic(v.buscar(QStringLiteral("filaGasto")), Qt::RightButton));
+        QVERIFY(v.esperar([&] { return menu->property("opened").toBool(); }));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("accionEliminar"))));
+        QQuickItem *si = v.esperarItem(QStringLiteral("botonEliminar"));
+        QVERIFY(si);
+        QCOMPARE(peticiones(v, "DELETE").size(), 0);
+        QVERIFY(v.clic(si));
+        QVERIFY(v.esperar([&] { return peticiones(v, "DELETE").size() == 1; }));
+        QVERIFY(v.esperar([&] { return lista->property("count").toInt() == antes - 1; }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

@@ -4,6 +4,8 @@
 #include "ApoyoPruebas.h"
 #include "ColoresSistema.h"
 #include "VentanaPrueba.h"
+#include "ProfilesRepository.h"
+#include "ProfilesViewModel.h"
 
 #include <functional>
 
@@ -16,6 +18,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QUrlQuery>
+#include <QUuid>
 
 namespace tst_socioventana {
 
@@ -275,6 +278,69 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("socioUnidadView")); }));
         QVERIFY(v.esperarItem(QStringLiteral("botonAnotarPago")));
         QVERIFY(v.buscar(QStringLiteral("pestanaDinero"))->property("checked").toBool());
+        QCOMPARE(peticiones(v, "PUT", QStringLiteral("/v1/socio/unidades/veh-008/precio")), 0);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Signing out, or making another account active, from "Cuentas" leaves
+    // the car with a typed price: it asks first, as closing the window does.
+    // "Seguir editando" keeps the account, the car and the price;
+    // "Descartar" goes on.
+    void otraCuentaPreguntaAntesDeDejarUnPrecio_data()
+    {
+        QTest::addColumn<bool>("cerrarSesion");
+        QTest::newRow("cerrar sesión") << true;
+        QTest::newRow("otra cuenta") << false;
+    }
+    void otraCuentaPreguntaAntesDeDejarUnPrecio()
+    {
+        QFETCH(bool, cerrarSesion);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        Perfil otra;
+        otra.id = QUuid::createUuid();
+        otra.nombre = QStringLiteral("Seminuevos del Valle");
+        otra.apiKey = QStringLiteral("demo-key-2");
+        otra.apiSecret = QStringLiteral("demo-secret");
+        otra.tipoCuenta = QStringLiteral("AGENCIA");
+        v.repo->save(otra);
+        v.app->perfiles()->recargar();
+        QVERIFY(v.abrir());
+        const QString socio = v.app->perfiles()->property("perfilActivoId").toString();
+        QVERIFY(!socio.isEmpty());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_veh-008"), 15000)));
+        QVERIFY(v.esperarItem(QStringLiteral("socioUnidadView")));
+        QQuickItem *lista = v.esperarItem(QStringLiteral("precioListaEntrada"));
+        QVERIFY(lista && v.escribirEn(lista, QStringLiteral("245000")));
+
+        QObject *cuentas = v.ventana->findChild<QObject *>(QStringLiteral("profilesView"));
+        QVERIFY(cuentas);
+        const auto dejar = [&] {
+            if (!cuentas->property("opened").toBool()) {
+                QVERIFY(v.clic(QStringLiteral("botonCuentas")));
+                QVERIFY(v.esperar([&] { return cuentas->property("opened").toBool(); }));
+            }
+            if (cerrarSesion) {
+                QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCerrarActiva"))));
+                QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmarCierre"))));
+            } else {
+                QQuickItem *fila = nullptr;
+                QVERIFY(v.esperar([&] { return (fila = v.buscarTexto(otra.nombre)) && seMuestra(fila); }));
+                QVERIFY(v.clic(fila));
+            }
+        };
+        dejar();
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+        QCOMPARE(v.app->perfiles()->property("perfilActivoId").toString(), socio);
+        QVERIFY(v.buscar(QStringLiteral("socioUnidadView")));
+        QVERIFY(lista->property("text").toString().contains(QStringLiteral("245000")));
+
+        dejar();
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("socioUnidadView")); }));
+        QVERIFY(v.app->perfiles()->property("perfilActivoId").toString() != socio);
+        if (!cerrarSesion)
+            QCOMPARE(v.app->perfiles()->property("nombrePerfilActivo").toString(), otra.nombre);
         QCOMPARE(peticiones(v, "PUT", QStringLiteral("/v1/socio/unidades/veh-008/precio")), 0);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
