@@ -5,7 +5,8 @@ import VelocaraInventario
 
 // "Editar auto en la lista": corrects the prices, mileage, VIN, free-text
 // version, colour, engine, invoice kind and description of a queued vehicle.
-Dialog {
+// Escape or "Cancelar" after anything was typed or a photo added asks first.
+DialogoFormulario {
     id: editor
     objectName: "editarEnCola"
     required property LoteCargaViewModel lote
@@ -21,7 +22,9 @@ Dialog {
     focus: true
     anchors.centerIn: Overlay.overlay
     width: Math.min(560, (Overlay.overlay ? Overlay.overlay.width : 600) - 40)
-    closePolicy: Popup.CloseOnEscape
+    estado: [campoPrecioLista.text, campoPrecioNuevo.text, campoKm.text, campoVin.text, campoVersion.text,
+        campoColor.text, campoMotor.text, campoFactura.text, campoDescripcion.text,
+        editor.fotos ? editor.fotos.cantidad : 0]
 
     function abrir(id: string) {
         editor.filaId = id
@@ -172,7 +175,7 @@ Dialog {
         Button {
             text: "Cancelar"
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
-            onClicked: editor.reject()
+            onClicked: editor.cancelar()
         }
         Button {
             objectName: "botonGuardarEdicion"

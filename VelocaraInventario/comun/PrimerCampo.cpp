@@ -4,7 +4,9 @@
 #include <QQuickWindow>
 #include <QTimer>
 
-#include <algorithm>
+#include <QMetaProperty>
+
+#include <memory>
 
 namespace {
 
@@ -33,15 +35,17 @@ bool seMuestra(const QQuickItem *item)
     return item->isVisible() && item->isEnabled() && item->width() > 0 && item->height() > 0;
 }
 
-// Whether part of the screen is still on its way (a busy indicator runs in it).
-bool cargando(const QQuickItem *item)
+// The busy indicators running in the shown part of `item`: part of the
+// screen is still on its way.
+void indicadores(QQuickItem *item, QList<QQuickItem *> &r)
 {
     if (!item->isVisible())
-        return false;
+        return;
     if (item->inherits("QQuickBusyIndicator") && item->property("running").toBool())
-        return true;
+        r.append(item);
     const QList<QQuickItem *> hijos = item->childItems();
-    return std::any_of(hijos.cbegin(), hijos.cend(), [](const QQuickItem *h) { return cargando(h); });
+    for (QQuickItem *h : hijos)
+        indicadores(h, r);
 }
 
 // One screen that opened holding the focus, followed for a moment.
@@ -52,26 +56,73 @@ struct Seguimiento
     Qt::FocusReason motivo;
     quint64 entradas = 0;      // the user's presses when it opened
     int vuelta = 0;
+    // Looks again as soon as the screen changed (a frame drawn, a busy
+    // indicator that stopped), not only at the next pause: the field that
+    // arrived has the focus before anyone reaches for it.
+    QPointer<QTimer> pronto;
+    QList<QPointer<QQuickItem>> vigilados; // the indicators `pronto` hears
 };
+using Seguir = std::shared_ptr<Seguimiento>;
 
-void seguir(Seguimiento s)
+// Gives the screen's first field the focus while the focus is still where it
+// was put (on the screen itself, or on the field given). False once the
+// screen went away, the user acted or the focus went elsewhere: the focus
+// is theirs.
+bool revisar(Seguimiento &s)
 {
     QQuickItem *pantalla = s.pantalla;
     QQuickWindow *ventana = pantalla ? pantalla->window() : nullptr;
     if (!ventana || s.entradas != s_entradas)
-        return; // gone, or the user acted: the focus is theirs
-    // Still where it was put: on the screen itself, or on the field given.
+        return false;
     QQuickItem *esperado = s.dado ? static_cast<QQuickItem *>(s.dado) : pantalla;
     if (ventana->activeFocusItem() != esperado)
-        return;
+        return false;
     QQuickItem *campo = PrimerCampo::de(pantalla);
     if (campo && campo != s.dado) {
         campo->forceActiveFocus(s.motivo);
         s.dado = campo;
     }
-    const int ultima = cargando(pantalla) ? kVueltasCargando : kVueltas;
-    if (++s.vuelta >= ultima)
+    return true;
+}
+
+void terminar(Seguimiento &s)
+{
+    if (s.pronto)
+        s.pronto->deleteLater();
+}
+
+void seguir(const Seguir &s)
+{
+    QQuickItem *pantalla = s->pantalla;
+    if (!revisar(*s)) {
+        terminar(*s);
         return;
+    }
+    if (!s->pronto) {
+        s->pronto = new QTimer(pantalla);
+        s->pronto->setSingleShot(true);
+        s->pronto->setInterval(0);
+        QObject::connect(s->pronto, &QTimer::timeout, s->pronto, [p = std::weak_ptr<Seguimiento>(s)] {
+            if (const Seguir s = p.lock())
+                revisar(*s);
+        });
+        QObject::connect(pantalla->window(), &QQuickWindow::afterAnimating, s->pronto, qOverload<>(&QTimer::start));
+    }
+    QList<QQuickItem *> corriendo;
+    indicadores(pantalla, corriendo);
+    for (QQuickItem *indicador : std::as_const(corriendo)) {
+        if (s->vigilados.contains(indicador))
+            continue;
+        s->vigilados.append(indicador);
+        const QMetaProperty corre = indicador->metaObject()->property(indicador->metaObject()->indexOfProperty("running"));
+        const QMetaObject *mt = s->pronto->metaObject();
+        QObject::connect(indicador, corre.notifySignal(), s->pronto, mt->method(mt->indexOfSlot("start()")));
+    }
+    const int ultima = corriendo.isEmpty() ? kVueltas : kVueltasCargando;
+    if (++s->vuelta >= ultima) {
+        terminar(*s);
+        return;
+    }
     QTimer::singleShot(kPausaMs, pantalla, [s] { seguir(s); });
 }
 
@@ -130,9 +181,11 @@ void pasarFoco(QQuickItem *pantalla, Qt::FocusReason motivo)
 {
     // Once Qt finished moving the focus, and what the screen does as it
     // shows (which may put the focus somewhere on purpose) is done.
-    Seguimiento s{pantalla, nullptr, motivo};
-    QTimer::singleShot(0, pantalla, [s]() mutable {
-        s.entradas = s_entradas;
+    auto s = std::make_shared<Seguimiento>();
+    s->pantalla = pantalla;
+    s->motivo = motivo;
+    QTimer::singleShot(0, pantalla, [s] {
+        s->entradas = s_entradas;
         seguir(s);
     });
 }

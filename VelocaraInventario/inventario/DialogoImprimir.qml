@@ -24,7 +24,9 @@ Dialog {
     modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape
-    onOpened: (dialogo.opciones.hayImpresoras ? campoImpresora : botonCancelar).forceActiveFocus()
+    // The first field that takes input: without a printer installed, the
+    // copies (the printer list is off).
+    onOpened: (dialogo.opciones.hayImpresoras ? campoImpresora : campoCopias).forceActiveFocus()
 
     // A number typed or stepped. Enter hands over what was typed before the
     // dialog's default button takes the key (the spin box alone would read
@@ -37,6 +39,12 @@ Dialog {
         onValueModified: campo.elegido(campo.value)
         Keys.onReturnPressed: evento => campo.alPulsarEnter(evento)
         Keys.onEnterPressed: evento => campo.alPulsarEnter(evento)
+        // The number is typed in the box's own text field: it is named too.
+        Binding {
+            target: campo.contentItem
+            property: "Accessible.name"
+            value: campo.Accessible.name
+        }
         function alPulsarEnter(evento: KeyEvent) {
             evento.accepted = false
             const editor = campo.contentItem as TextInput
@@ -100,6 +108,7 @@ Dialog {
             textFormat: Text.PlainText
         }
         CampoNumero {
+            id: campoCopias
             objectName: "campoCopias"
             from: 1
             to: dialogo.opciones.maximoCopias

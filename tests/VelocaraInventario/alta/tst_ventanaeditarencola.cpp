@@ -157,8 +157,9 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
-    // By the keyboard: Enter on the list opens the current vehicle's editor,
-    // Escape closes it and what was typed is dropped.
+    // By the keyboard: Enter on the list opens the current vehicle's editor;
+    // Escape after typing asks first: "Seguir editando" (also Escape) keeps
+    // what was typed, "Descartar" closes the editor and drops it.
     void escapeNoCambiaNada()
     {
         VentanaPrueba v;
@@ -175,6 +176,12 @@ private slots:
         v.tecla(Qt::Key_A, Qt::ControlModifier);
         v.escribir(QStringLiteral("1"));
         v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarItem(QStringLiteral("botonDescartar")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonDescartar")); }));
+        QCOMPARE(v.buscar(QStringLiteral("editarPrecioListaEntrada"))->property("text").toString(), QStringLiteral("1"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarPrecioListaEntrada")); }));
         QCOMPARE(v.app->alta()->lote()->entrada(id)->datos.listPrice, codec::Monto(Decimal::desdeEntero(250000)));
         QVERIFY(v.buscar(QStringLiteral("colaCarga"))); // only the editor closed
