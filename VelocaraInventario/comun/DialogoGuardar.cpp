@@ -135,6 +135,11 @@ void DialogoGuardar::abierto()
     nombrar(campo, QStringLiteral("Nombre del archivo"));
     QQuickItem *pie = campo ? campo->parentItem() : nullptr;
     nombrar(primeroDe(pie, "QQuickComboBox"), QStringLiteral("Tipo de archivo"));
+    // The bar of the folders above, whose button up shows only an icon.
+    QQuickItem *contenido = m_emergente->property("contentItem").value<QQuickItem *>();
+    QQuickItem *raiz = contenido ? contenido->parentItem() : nullptr;
+    if (QQuickItem *barra = primeroDe(raiz, "QQuickFolderBreadcrumbBar"))
+        nombrar(barra->property("upButton").value<QQuickItem *>(), QStringLiteral("Carpeta superior"));
     nombrarFilas();
     if (campo && campo->isVisible())
         campo->forceActiveFocus(Qt::PopupFocusReason);

@@ -10,7 +10,8 @@
 // dialog, `DialogoGuardar { dialogo: elDialogo }`; each time the dialog opens:
 // - its «Nombre del archivo» field and its type filter are named for
 //   accessibility (Qt leaves both nameless), and so is every folder and file
-//   row, after the entry it shows, as rows come and go;
+//   row, after the entry it shows, as rows come and go, and the button that
+//   goes up a folder;
 // - the focus goes to «Nombre del archivo», where the name is typed (Qt puts
 //   it on the folder list);
 // - Enter in that field does what its «Guardar» button does (nothing marks

@@ -367,6 +367,10 @@ private slots:
                 filtro = hermano;
         QVERIFY(filtro);
         QCOMPARE(VentanaPrueba::nombreAccesible(filtro), QStringLiteral("Tipo de archivo"));
+        QQuickItem *barra = v.dialogoDeArchivo();
+        QVERIFY(barra);
+        QCOMPARE(VentanaPrueba::nombreAccesible(barra->property("upButton").value<QQuickItem *>()),
+                 QStringLiteral("Carpeta superior"));
         // The rows of the folder, once read, each named after its entry.
         QQuickItem *lista = v.buscar(QStringLiteral("fileDialogListView"));
         QVERIFY(lista);
