@@ -102,4 +102,7 @@ Dialog {
             }
         }
     }
+    DialogoGuardar {
+        dialogo: destino
+    }
 }

@@ -144,6 +144,9 @@ Popup {
         selectedFile: vista.modelo.archivoSugerido
         onAccepted: vista.modelo.guardarCopia(dialogoGuardar.selectedFile)
     }
+    DialogoGuardar {
+        dialogo: dialogoGuardar
+    }
 
     DialogoImprimir {
         id: dialogoImprimir

@@ -672,6 +672,55 @@ private slots:
     // A photo already saved with the order goes only after a question: its
     // corner button asks, Escape and Enter with no button focused keep it,
     // "Quitar foto" removes it.
+    // The reception PDF saved by keyboard only: "Guardar copia…" reached by
+    // Tab opens Qt's dialog on «Nombre del archivo» (named for accessibility,
+    // as are its folder and file rows), and Enter there saves.
+    void guardarCopiaPorTeclado()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        QVERIFY(v.clic(QStringLiteral("filaOrden2")));
+        QQuickItem *pdf = v.esperarItem(QStringLiteral("botonPdfRecepcion"));
+        QVERIFY(alcanzar(v, pdf));
+        QVERIFY(v.clic(pdf));
+        QVERIFY(v.esperarItem(QStringLiteral("nombreDocumento")));
+        const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString copia = (QFileInfo(documentos).isDir() ? documentos : QDir::homePath())
+            + QStringLiteral("/recepcion-por-teclado.pdf");
+        QFile::remove(copia);
+
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("guardarCopia"))));
+        v.tecla(Qt::Key_Space);
+        QQuickItem *nombre = v.esperarItem(QStringLiteral("fileNameTextField"));
+        QVERIFY(nombre);
+        QVERIFY(v.esperar([&] { return v.foco() == nombre; }));
+        QCOMPARE(VentanaPrueba::nombreAccesible(nombre), QStringLiteral("Nombre del archivo"));
+        QQuickItem *lista = v.buscar(QStringLiteral("fileDialogListView"));
+        QVERIFY(lista);
+        QVERIFY(v.esperar([&] {
+            QQuickItem *contenido = lista->property("contentItem").value<QQuickItem *>();
+            bool hay = false;
+            for (QQuickItem *fila : contenido ? contenido->childItems() : QList<QQuickItem *>{}) {
+                const QString archivo = fila->property("fileName").toString();
+                if (archivo.isEmpty())
+                    continue;
+                if (VentanaPrueba::nombreAccesible(fila) != archivo)
+                    return false;
+                hay = true;
+            }
+            return hay;
+        }));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("recepcion-por-teclado.pdf"));
+        v.tecla(Qt::Key_Return);
+        QVERIFY2(v.esperar([&] { return QFileInfo(copia).size() > 0; }), qPrintable(copia));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("fileDialogListView")); }));
+        QVERIFY(v.esperarTexto(QStringLiteral("Copia guardada. Puedes abrirla con “Abrir”.")));
+        QFile::remove(copia);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     void quitarUnaFotoGuardadaPregunta()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);

@@ -4,6 +4,8 @@
 #include "ApoyoPruebas.h"
 #include "VentanaPrueba.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -303,6 +305,75 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("catalogoListPicker")); }));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarVehiculo")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A copy of the sheets saved by keyboard only: the save dialog opens with
+    // the focus on «Nombre del archivo», its field, filter and rows are named
+    // for accessibility, and Enter in the field saves.
+    void vistaPreviaGuardarPorTeclado()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Inventario"))));
+        QVERIFY(primeraFila(v, QStringLiteral("listaInventario"), QStringLiteral("filaInventario")));
+        QVERIFY(v.clic(QStringLiteral("botonModoSeleccion")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeleccionarTodos"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonImprimirFicha"))));
+        QQuickItem *compartir = v.esperarItem(QStringLiteral("botonCompartir"));
+        QVERIFY(compartir);
+        QVERIFY(v.esperar([&] { return compartir->isEnabled(); }, 20000));
+
+        const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString carpeta = QFileInfo(documentos).isDir() ? documentos : QDir::homePath();
+        const QString copia = carpeta + QStringLiteral("/fichas-por-teclado.pdf");
+        QFile::remove(copia);
+
+        QVERIFY(v.tabHasta(compartir));
+        v.tecla(Qt::Key_Space);
+        QVERIFY2(v.esperar([&] { return v.dialogoDeArchivo() != nullptr; }), qPrintable(v.avisos()));
+        QQuickItem *nombre = v.esperarItem(QStringLiteral("fileNameTextField"));
+        QVERIFY(nombre);
+        QVERIFY2(v.esperar([&] { return v.foco() == nombre; }),
+                 qPrintable(v.foco() ? v.foco()->metaObject()->className() : "nada"));
+        QCOMPARE(VentanaPrueba::nombreAccesible(nombre), QStringLiteral("Nombre del archivo"));
+        // The type filter sits beside the field.
+        QQuickItem *filtro = nullptr;
+        for (QQuickItem *hermano : nombre->parentItem()->childItems())
+            if (hermano->inherits("QQuickComboBox"))
+                filtro = hermano;
+        QVERIFY(filtro);
+        QCOMPARE(VentanaPrueba::nombreAccesible(filtro), QStringLiteral("Tipo de archivo"));
+        QQuickItem *barra = v.dialogoDeArchivo();
+        QVERIFY(barra);
+        QCOMPARE(VentanaPrueba::nombreAccesible(barra->property("upButton").value<QQuickItem *>()),
+                 QStringLiteral("Carpeta superior"));
+        // The rows of the folder, once read, each named after its entry.
+        QQuickItem *lista = v.buscar(QStringLiteral("fileDialogListView"));
+        QVERIFY(lista);
+        QVERIFY(v.esperar([&] { return lista->property("count").toInt() > 0; }));
+        QVERIFY(v.esperar([&] {
+            QQuickItem *contenido = lista->property("contentItem").value<QQuickItem *>();
+            const QList<QQuickItem *> filas = contenido ? contenido->childItems() : QList<QQuickItem *>{};
+            int nombradas = 0;
+            for (QQuickItem *fila : filas) {
+                const QString archivo = fila->property("fileName").toString();
+                if (archivo.isEmpty())
+                    continue;
+                if (VentanaPrueba::nombreAccesible(fila) != archivo)
+                    return false;
+                ++nombradas;
+            }
+            return nombradas > 0;
+        }));
+
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("fichas-por-teclado"));
+        v.tecla(Qt::Key_Return);
+        QVERIFY2(v.esperar([&] { return QFileInfo(copia).size() > 0; }), qPrintable(copia));
+        QVERIFY(v.esperar([&] { return v.dialogoDeArchivo() == nullptr; }));
+        QVERIFY(v.buscar(QStringLiteral("botonCompartir")));
+        QFile::remove(copia);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
