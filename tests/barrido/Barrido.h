@@ -108,6 +108,10 @@ struct Pantalla
     // By keyboard, when it is not `abrir` with its last click made by Tab
     // and Enter (a row's delete button that Tab skips: the row's Delete key).
     QList<Paso> teclado;
+    // A screen that stores each value as it changes (no save step): leaving
+    // it loses nothing, so it asks nothing; checked by leaving and coming
+    // back to what was typed.
+    bool guardaAlEscribir = false;
 };
 
 // --- The screens found in the source ------------------------------------
