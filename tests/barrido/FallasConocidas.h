@@ -23,15 +23,12 @@ struct FallaConocida
     bool saltar = false; // true: not run at all (it would take the run down)
 };
 
-// Issue 36: 1 typed input dropped, 3 focus, 4 accessibility, 6 server texts.
+// Issue 36: 1 typed input dropped, 3 focus, 4 accessibility, 6 server texts
+// (a whole module's texts: its name as the key).
 inline const FallaConocida kFallasConocidas[] = {
-    // 1. Typed input dropped without a question (Escape, another tab, Ctrl+Q).
     // 3. A page opened by keyboard keeps the focus on itself.
     {"app/NotificacionesView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
     {"fotos/VehiculoFotosView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
-    // 4. Controls without a name; the password readable.
-    // 6. Server texts without bounds (a whole module: its name as the key).
-    // Found by the sweep, not fixed yet.
     // Dealership and partner screens newly opened by the sweep.
     {"alta/EditarEnColaView.qml", "salida:escape", "issue 36, 1: la edición en la cola descarta lo escrito con Escape"},
     {"inventario/VistaPreviaFichasView.qml#FileDialog1", "accesible",

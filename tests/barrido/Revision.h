@@ -367,10 +367,12 @@ inline void revisar(Barredor &b, const QString &clave)
             // A tab chosen by keyboard keeps the focus on the tab bar, where
             // the arrows go on to the next tab.
             const bool pestana = b.ultimoPaso && b.ultimoPaso->inherits("QQuickTabButton") && foco == b.ultimoPaso;
-            // A list holds the focus on its current row, as Tab into it does.
+            // A list holds the focus on its current row, as Tab into it does;
+            // the list itself may hold it while the row takes it over.
             const bool enPrimero = primero
                 && (foco == primero
-                    || (foco && primero->inherits("QQuickItemView") && VentanaPrueba::dentroDe(foco, primero)));
+                    || (foco && primero->inherits("QQuickItemView") && VentanaPrueba::dentroDe(foco, primero))
+                    || (foco && foco->inherits("QQuickItemView") && VentanaPrueba::dentroDe(primero, foco)));
             const bool bien = pestana || (primero ? enPrimero : (foco && VentanaPrueba::dentroDe(foco, pantalla)));
             COMPROBAR(s.clave, "foco", bien,
                       QStringLiteral("el foco está en %1; el primer campo es %2")
