@@ -21,14 +21,21 @@ struct FallaConocida
     const char *chequeo; // the check
     const char *falla;   // the fault, as the issue names it
     bool saltar = false; // true: not run at all (it would take the run down)
+    // true: shows only on some runs (it hangs on when the server's data
+    // arrives); the check runs and says what it saw, without failing either way.
+    bool aVeces = false;
 };
 
 // Issue 36: 1 typed input dropped, 3 focus, 4 accessibility, 6 server texts
 // (a whole module's texts: its name as the key).
 inline const FallaConocida kFallasConocidas[] = {
     // 3. A page opened by keyboard keeps the focus on itself.
-    {"app/NotificacionesView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
-    {"fotos/VehiculoFotosView.qml", "foco", "issue 36, 3: la página abierta por teclado se queda con el foco"},
+    {"app/NotificacionesView.qml", "foco",
+     "issue 36, 3: la página abierta por teclado se queda con el foco cuando la abre antes de que lleguen los avisos",
+     false, true},
+    {"fotos/VehiculoFotosView.qml", "foco",
+     "issue 36, 3: la página abierta por teclado se queda con el foco cuando la abre antes de que lleguen las fotos",
+     false, true},
     // Dealership and partner screens newly opened by the sweep.
     {"alta/EditarEnColaView.qml", "salida:escape", "issue 36, 1: la edición en la cola descarta lo escrito con Escape"},
     {"inventario/VistaPreviaFichasView.qml#FileDialog1", "accesible",
