@@ -258,8 +258,7 @@ inline QList<Pantalla> tablaPantallas()
          u("vehiculoFotosView")},
         sinPasos("fotos/VehiculoFotosView.qml#dialogoTipoFondo", T::Dialogo, M::Agencia, "dialogoTipoFondo",
                  "pregunta qué muestra una foto subida sin su toma antes de cambiarle el fondo; las del servidor de "
-                 "muestra traen su toma, y subir una pasa por el selector de fotos, que el barrido salta por su falla "
-                 "conocida"),
+                 "muestra traen su toma, y el barrido abre el selector de fotos sin subir ninguna"),
         {u("fotos/CameraCaptureView.qml"), T::Dialogo, M::Agencia, u("camaraVista"),
          mas(fotosAuto, {clic(u("botonTomarFoto"))})},
         {u("comun/SelectorFotos.qml"), T::Dialogo, M::Agencia, u("selectorFotos"),
