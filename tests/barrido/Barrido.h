@@ -5,7 +5,8 @@
 // from the signed-in root, and the checks the desktop rules ask of each one
 // on the real window:
 //  - typed input, then each way out (Escape, Back, another tab, closing the
-//    window, Ctrl+Q) asks before anything is lost;
+//    window, Ctrl+Q) asks before anything is lost; a screen that stores each
+//    value as it changes asks nothing, and shows what was typed on return;
 //  - on a confirmation, Enter as it opens and "Cancelar" change nothing (the
 //    server's recorded requests, and what the screen below shows);
 //  - every interactive item has an accessible role and name, and a password
@@ -108,6 +109,10 @@ struct Pantalla
     // By keyboard, when it is not `abrir` with its last click made by Tab
     // and Enter (a row's delete button that Tab skips: the row's Delete key).
     QList<Paso> teclado;
+    // A screen that stores each value as it changes (no save step): leaving
+    // it loses nothing, so it asks nothing; checked by leaving and coming
+    // back to what was typed.
+    bool guardaAlEscribir = false;
 };
 
 // --- The screens found in the source ------------------------------------

@@ -10,10 +10,17 @@
 #include <QScopeGuard>
 
 // A check of one screen; a known fault of that screen and check (see
-// FallasConocidas.h) is expected to fail.
+// FallasConocidas.h) is expected to fail, and one that shows only on some
+// runs is told, not held to either outcome.
 #define COMPROBAR(clave, chequeo, condicion, detalle)                                                               \
     do {                                                                                                             \
-        if (const ::barrido::FallaConocida *conocida_ = ::barrido::fallaConocida((clave), (chequeo)))                \
+        const ::barrido::FallaConocida *conocida_ = ::barrido::fallaConocida((clave), (chequeo));                    \
+        if (conocida_ && conocida_->aVeces) {                                                                        \
+            qInfo("%s [%s] %s: %s", qPrintable(clave), (chequeo), (condicion) ? "bien esta vez" : "falla conocida",  \
+                  conocida_->falla);                                                                                 \
+            break;                                                                                                   \
+        }                                                                                                            \
+        if (conocida_)                                                                                               \
             QEXPECT_FAIL("", conocida_->falla, Continue);                                                            \
         QVERIFY2((condicion), qPrintable(QStringLiteral("%1 [%2]: %3").arg((clave), QLatin1String(chequeo), (detalle)))); \
     } while (false)
@@ -126,17 +133,19 @@ inline bool abrirYEscribir(Barredor &b, const Pantalla &s, QString &detalle)
     return escribirEnCampo(b, s, detalle);
 }
 
-// One way out with typed input: true when it asked and, answered "keep
-// editing", the screen and what was typed are still there.
-inline bool saleSoloPreguntando(Barredor &b, const Pantalla &s, const QString &salida, QString &detalle)
+// Takes one way out of the screen on show.
+inline bool salirPor(Barredor &b, const Pantalla &s, const QString &salida, QString &detalle)
 {
     Tarea &v = b.v();
-    const QList<QObject *> antes = emergentesAbiertas(v);
     QQuickItem *pantalla = mostrada(v, s.muestra);
     if (salida == QLatin1String("escape")) {
         v.tecla(Qt::Key_Escape);
     } else if (salida == QLatin1String("atras")) {
+        // The page's own Back, or the one in the bar of the panel that shows
+        // the page (the partner's car): the Back the user sees.
         QQuickItem *atras = VentanaPrueba::buscarEn(pantalla, QStringLiteral("botonAtras"));
+        if (!atras)
+            atras = v.buscar(QStringLiteral("botonAtras"));
         if (!atras || !v.clic(atras)) {
             detalle = QStringLiteral("no hay un botón Atrás a la vista");
             return false;
@@ -160,6 +169,17 @@ inline bool saleSoloPreguntando(Barredor &b, const Pantalla &s, const QString &s
         b.cierreAceptado();
         v.tecla(Qt::Key_Q, Qt::ControlModifier);
     }
+    return true;
+}
+
+// One way out with typed input: true when it asked and, answered "keep
+// editing", the screen and what was typed are still there.
+inline bool saleSoloPreguntando(Barredor &b, const Pantalla &s, const QString &salida, QString &detalle)
+{
+    Tarea &v = b.v();
+    const QList<QObject *> antes = emergentesAbiertas(v);
+    if (!salirPor(b, s, salida, detalle))
+        return false;
     QObject *pregunta = nullptr;
     bool cerraba = false;
     VentanaPrueba::esperar([&] {
@@ -194,6 +214,43 @@ inline bool saleSoloPreguntando(Barredor &b, const Pantalla &s, const QString &s
     if (!mostrada(v, s.muestra) || !conservaLoEscrito(b, s)) {
         detalle = QStringLiteral("preguntó «%1», y tras «Seguir editando» lo escrito ya no está")
                       .arg(pregunta->property("title").toString());
+        return false;
+    }
+    return true;
+}
+
+// One way out of a screen that stores as it changes: it leaves without a
+// question, and opened again it shows what was typed. (The ways out of the
+// program are not taken: what it stored is kept by the same token.)
+inline bool saleYConserva(Barredor &b, const Pantalla &s, const QString &salida, QString &detalle)
+{
+    Tarea &v = b.v();
+    const QList<QObject *> antes = emergentesAbiertas(v);
+    if (!salirPor(b, s, salida, detalle))
+        return false;
+    QObject *pregunta = nullptr;
+    const bool salio = VentanaPrueba::esperar([&] {
+        for (QObject *p : emergentesAbiertas(v))
+            if (!antes.contains(p))
+                pregunta = p;
+        return pregunta || !mostrada(v, s.muestra);
+    }, 2000);
+    if (pregunta) {
+        detalle = QStringLiteral("preguntó «%1», y nada se pierde al salir").arg(pregunta->property("title").toString());
+        return false;
+    }
+    if (!salio) {
+        detalle = QStringLiteral("no salió");
+        return false;
+    }
+    if (!b.aLaRaiz() || !b.abrir(s, false)) {
+        detalle = QStringLiteral("no se volvió a abrir: ") + b.error;
+        return false;
+    }
+    if (!conservaLoEscrito(b, s)) {
+        QQuickItem *c = b.campo(s);
+        detalle = QStringLiteral("al volver, «%1» dice «%2» y no «%3»")
+                      .arg(s.campo, c ? c->property("text").toString() : QString(), s.escrito);
         return false;
     }
     return true;
@@ -270,10 +327,17 @@ inline void revisar(Barredor &b, const QString &clave)
                 qInfo("%s [%s] no se prueba: %s", qPrintable(s.clave), chequeo.constData(), f->falla);
                 continue;
             }
+            if (s.guardaAlEscribir && (salida == QLatin1String("cerrar") || salida == QLatin1String("ctrlq")))
+                continue;
             const bool lista = abrirYEscribir(b, s, detalle);
             if (!lista) {
                 QWARN(qPrintable(QStringLiteral("%1: no se pudo volver a abrir: %2").arg(s.clave, detalle)));
                 break;
+            }
+            if (s.guardaAlEscribir) {
+                const bool conserva = saleYConserva(b, s, salida, detalle);
+                COMPROBAR(s.clave, chequeo.constData(), conserva, detalle);
+                continue;
             }
             const bool pregunto = saleSoloPreguntando(b, s, salida, detalle);
             COMPROBAR(s.clave, chequeo.constData(), pregunto, detalle);
@@ -310,10 +374,12 @@ inline void revisar(Barredor &b, const QString &clave)
             // A tab chosen by keyboard keeps the focus on the tab bar, where
             // the arrows go on to the next tab.
             const bool pestana = b.ultimoPaso && b.ultimoPaso->inherits("QQuickTabButton") && foco == b.ultimoPaso;
-            // A list holds the focus on its current row, as Tab into it does.
+            // A list holds the focus on its current row, as Tab into it does;
+            // the list itself may hold it while the row takes it over.
             const bool enPrimero = primero
                 && (foco == primero
-                    || (foco && primero->inherits("QQuickItemView") && VentanaPrueba::dentroDe(foco, primero)));
+                    || (foco && primero->inherits("QQuickItemView") && VentanaPrueba::dentroDe(foco, primero))
+                    || (foco && foco->inherits("QQuickItemView") && VentanaPrueba::dentroDe(primero, foco)));
             const bool bien = pestana || (primero ? enPrimero : (foco && VentanaPrueba::dentroDe(foco, pantalla)));
             COMPROBAR(s.clave, "foco", bien,
                       QStringLiteral("el foco está en %1; el primer campo es %2")

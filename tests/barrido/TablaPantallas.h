@@ -206,10 +206,16 @@ inline QList<Pantalla> tablaPantallas()
          u("confirmarEliminacion"), mas(accionesFila, {clic(u("accionEliminar"))}), {}, {}, u("filaInventario")},
         {u("inventario/VendidoPorSheet.qml"), T::Hoja, M::Agencia, u("vendidoPorSheet"),
          mas(accionesFila, {clic(u("accionVendido"))}), u("campoPrecio"), u("250000")},
+        // Choosing "Vendido" for a car without a seller opens the sheet at
+        // once; by keyboard: Tab to the state, Space opens its list, the
+        // arrows go down to "Vendido" (two under "Disponible"), Enter picks it.
         {u("inventario/HojaVendidoPor.qml"), T::Hoja, M::Agencia, u("vendidoPorSheet"),
-         mas(filaInventario, {clic(u("selectorEstado")), clicTexto(u("Vendido")), clic(u("botonVendidoPor"))}), u("campoPrecio"), u("250000")},
+         mas(filaInventario, {clic(u("selectorEstado")), clicTexto(u("Vendido")), clic(u("botonVendidoPor"))}),
+         u("campoPrecio"), u("250000"), {}, {},
+         mas(filaInventario, {tabHasta(u("selectorEstado")), tecla(Qt::Key_Space), tecla(Qt::Key_Down),
+                              tecla(Qt::Key_Down), tecla(Qt::Key_Return)})},
         {u("inventario/EditarVehiculoView.qml"), T::Pagina, M::Agencia, u("editarVehiculo"), filaInventario,
-         u("campoAnio"), u("2020")},
+         u("campoAnio"), u("2018")},
         {u("inventario/CatalogoListPickerView.qml"), T::Pagina, M::Agencia, u("catalogoListPicker"),
          mas(filaInventario, {clic(u("botonMarca"))})},
         {u("alta/VersionPickerView.qml"), T::Pagina, M::Agencia, u("versionPicker"),
@@ -252,8 +258,7 @@ inline QList<Pantalla> tablaPantallas()
          u("vehiculoFotosView")},
         sinPasos("fotos/VehiculoFotosView.qml#dialogoTipoFondo", T::Dialogo, M::Agencia, "dialogoTipoFondo",
                  "pregunta qué muestra una foto subida sin su toma antes de cambiarle el fondo; las del servidor de "
-                 "muestra traen su toma, y subir una pasa por el selector de fotos, que el barrido salta por su falla "
-                 "conocida"),
+                 "muestra traen su toma, y el barrido abre el selector de fotos sin subir ninguna"),
         {u("fotos/CameraCaptureView.qml"), T::Dialogo, M::Agencia, u("camaraVista"),
          mas(fotosAuto, {clic(u("botonTomarFoto"))})},
         {u("comun/SelectorFotos.qml"), T::Dialogo, M::Agencia, u("selectorFotos"),
@@ -371,8 +376,9 @@ inline QList<Pantalla> tablaPantallas()
         {u("modelo/TallerRaizView.qml"), T::Pagina, M::Taller, u("tallerRaiz"), {}},
         {u("modelo/TallerRaizView.qml#confirmarCierreTaller"), T::Confirmacion, M::Taller, u("confirmarCierreTaller"),
          {clic(u("botonCerrarSesionTaller"))}, {}, {}, u("tallerRaiz")},
+        // The workshop's settings store each value as it changes.
         {u("oficina/AjustesView.qml"), T::Hoja, M::Taller, u("hojaAjustes"), {clic(u("botonAjustesTaller"))},
-         u("ajusteNombre"), u("Taller Norte")},
+         u("ajusteNombre"), u("Taller Poniente"), {}, {}, {}, true},
         {u("oficina/AjustesView.qml#confirmarRestaurarTerminos"), T::Confirmacion, M::Taller, u("confirmarRestaurarTerminos"),
          {clic(u("botonAjustesTaller")), clic(u("botonRestaurarTerminos"))}, {}, {}, u("hojaAjustes")},
         {u("oficina/AjustesView.qml#confirmarSalidaAjustes"), T::Confirmacion, M::Taller, u("confirmarSalidaAjustes"),

@@ -281,15 +281,18 @@ bool VentanaPrueba::clicEn(QQuickItem *item, QPointF punto, Qt::MouseButton boto
     }
     // A page still sliding in (or a popup still opening) is clicked once it
     // stands still; a row rebuilt meanwhile (a list reloading) is not clicked.
+    // A click at the middle aims at the middle of where it settles: a row
+    // whose other buttons show up meanwhile makes it narrower.
+    const bool alMedio = punto == QPointF(item->width() / 2, item->height() / 2);
     const QPointer<QQuickItem> vivo(item);
-    QPointF antes = item->mapToScene(QPointF());
+    QRectF antes = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     for (int quieto = 0, vueltas = 0; quieto < 3 && vueltas < 200; ++vueltas) {
         QTest::qWait(10);
         if (!vivo) {
             ultimoError = QStringLiteral("el elemento desapareció antes del clic");
             return false;
         }
-        const QPointF ahora = item->mapToScene(QPointF());
+        const QRectF ahora = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         quieto = ahora == antes ? quieto + 1 : 0;
         antes = ahora;
     }
@@ -315,6 +318,8 @@ bool VentanaPrueba::clicEn(QQuickItem *item, QPointF punto, Qt::MouseButton boto
         ultimoError = QStringLiteral("el elemento desapareció antes del clic");
         return false;
     }
+    if (alMedio)
+        punto = QPointF(item->width() / 2, item->height() / 2);
     QPoint enVentana = item->mapToScene(punto).toPoint();
     // Moved out of the window while it settled (a message shown above it):
     // the wheel brings it back, as a user would.
