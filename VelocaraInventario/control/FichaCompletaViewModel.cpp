@@ -1,16 +1,20 @@
 #include "FichaCompletaViewModel.h"
 
 #include "EtiquetaNFC.h"
+#include "TextoAcotado.h"
 
 #include <QPointer>
 #include <QRegularExpression>
 
 namespace {
+// The value comes cut to what its row shows: a text block kLargoDetalle, any
+// other row one line (kLargoFila).
 QVariantMap filaFicha(const QString &tipo, const QString &etiqueta, const QString &valor = {}, const QString &estado = {})
 {
+    const qsizetype largo = tipo == QLatin1String("bloque") ? kLargoDetalle : kLargoFila;
     return {{QStringLiteral("tipo"), tipo},
             {QStringLiteral("etiqueta"), etiqueta},
-            {QStringLiteral("valor"), valor},
+            {QStringLiteral("valor"), textoAcotado(valor, largo)},
             {QStringLiteral("estado"), estado}};
 }
 
@@ -55,6 +59,11 @@ FichaCompletaViewModel::FichaCompletaViewModel(VehiculoListado vehiculo,
                                                std::shared_ptr<InventoryRepository> repositorio, QObject *parent)
     : QObject(parent), m_vehiculo(std::move(vehiculo)), m_repositorio(std::move(repositorio))
 {
+}
+
+QString FichaCompletaViewModel::titulo() const
+{
+    return textoAcotado(m_vehiculo.ref, kLargoFila);
 }
 
 QVariant FichaCompletaViewModel::taller() const

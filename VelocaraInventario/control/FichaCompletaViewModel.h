@@ -26,14 +26,15 @@ class FichaCompletaViewModel : public QObject
     Q_PROPERTY(QVariant taller READ taller NOTIFY vehiculoChanged)
     // [{titulo, filas: [{tipo, etiqueta, valor, estado}]}]; tipo is "dato",
     // "dinero", "equipo" (estado "si", "no" or "" for not checked), "bloque"
-    // or "nota".
+    // or "nota". Values come cut to what their row shows; `vehiculo` (for the
+    // edit form) keeps the whole record.
     Q_PROPERTY(QVariantList secciones READ secciones NOTIFY vehiculoChanged)
 
 public:
     FichaCompletaViewModel(VehiculoListado vehiculo, std::shared_ptr<InventoryRepository> repositorio,
                            QObject *parent = nullptr);
 
-    QString titulo() const { return m_vehiculo.ref; }
+    QString titulo() const;
     QString vehiculoId() const { return m_vehiculo.id; }
     QVariant vehiculoVariant() const { return QVariant::fromValue(m_vehiculo); }
     bool enTaller() const { return m_vehiculo.taller.has_value(); }

@@ -1,6 +1,7 @@
 #include "PresentacionTaller.h"
 
 #include "ColoresSistema.h"
+#include "TextoAcotado.h"
 
 #include <QLocale>
 
@@ -16,16 +17,29 @@ QString hora(const QDateTime &local)
     return localeMx().toString(local.time(), QLocale::ShortFormat);
 }
 
+// The server's texts as an order shows them: a line of a row, or a block.
+QString linea(const QString &texto)
+{
+    return textoAcotado(texto, kLargoFila);
+}
+
+QString bloque(const QString &texto)
+{
+    return textoAcotado(texto, kLargoDetalle);
+}
+
 QVariantMap filaTaller(const QString &titulo, const QString &valor, bool negrita = false)
 {
-    return {{QStringLiteral("titulo"), titulo}, {QStringLiteral("valor"), valor}, {QStringLiteral("negrita"), negrita}};
+    return {{QStringLiteral("titulo"), titulo},
+            {QStringLiteral("valor"), linea(valor)},
+            {QStringLiteral("negrita"), negrita}};
 }
 
 QStringList vinetas(const QList<QString> &trabajos)
 {
     QStringList lineas;
     for (const QString &t : trabajos)
-        lineas.append(QStringLiteral("• ") + t);
+        lineas.append(QStringLiteral("• ") + linea(t));
     return lineas;
 }
 } // namespace
@@ -62,8 +76,8 @@ QVariantMap presentarSeccionTaller(const TallerInfo &taller)
     if (taller.desde)
         filas.append(filaTaller(QStringLiteral("Entró"), formatoEntradaTaller(*taller.desde)));
     return {{QStringLiteral("filas"), filas},
-            {QStringLiteral("queSeHace"), taller.queSeHace},
-            {QStringLiteral("diagnostico"), taller.diagnostico.value_or(QString())},
+            {QStringLiteral("queSeHace"), bloque(taller.queSeHace)},
+            {QStringLiteral("diagnostico"), bloque(taller.diagnostico.value_or(QString()))},
             {QStringLiteral("trabajos"), vinetas(taller.trabajos)}};
 }
 
@@ -80,7 +94,7 @@ QVariantMap presentarOrden(const OrdenDeTaller &orden)
     QVariantList historial;
     for (const CambioDeEstado &c : orden.historial)
         historial.append(QVariantMap{{QStringLiteral("id"), c.id()},
-                                     {QStringLiteral("etiqueta"), c.etiqueta},
+                                     {QStringLiteral("etiqueta"), linea(c.etiqueta)},
                                      {QStringLiteral("fecha"), formatoFechaTaller(c.en)}});
 
     static const std::pair<const char *, const char *> kGrupos[] = {
@@ -99,14 +113,14 @@ QVariantMap presentarOrden(const OrdenDeTaller &orden)
     }
 
     return {{QStringLiteral("id"), orden.id},
-            {QStringLiteral("encabezado"), QStringLiteral("Orden #") + QString::number(orden.folio)
-                                               + QStringLiteral(" · ") + orden.tipoEtiqueta()},
+            {QStringLiteral("encabezado"), linea(QStringLiteral("Orden #") + QString::number(orden.folio)
+                                                     + QStringLiteral(" · ") + orden.tipoEtiqueta())},
             {QStringLiteral("filas"), filas},
-            {QStringLiteral("estado"), orden.estadoEtiqueta},
+            {QStringLiteral("estado"), linea(orden.estadoEtiqueta)},
             {QStringLiteral("colorEstado"), colorEstadoOrden(orden.estado)},
-            {QStringLiteral("queSeHace"), orden.queSeHace},
-            {QStringLiteral("diagnostico"), orden.diagnostico.value_or(QString())},
-            {QStringLiteral("trabajosRealizados"), orden.trabajosRealizados.value_or(QString())},
+            {QStringLiteral("queSeHace"), bloque(orden.queSeHace)},
+            {QStringLiteral("diagnostico"), bloque(orden.diagnostico.value_or(QString()))},
+            {QStringLiteral("trabajosRealizados"), bloque(orden.trabajosRealizados.value_or(QString()))},
             {QStringLiteral("trabajos"), vinetas(orden.trabajos)},
             {QStringLiteral("historial"), historial},
             {QStringLiteral("grupos"), grupos}};

@@ -2,7 +2,9 @@
 
 // How the unit screens word a workshop order: the current order's section
 // ("En el taller") and every order of the unit's workshop history, with
-// their dates written for es_MX in the local time zone.
+// their dates written for es_MX in the local time zone. The server's texts
+// come cut to what their place shows: a line of a row kLargoFila, a block
+// (what is done, the diagnosis, the work done) kLargoDetalle.
 
 #include "TallerDeUnidad.h"
 #include "VehiculoListado.h"

@@ -167,6 +167,7 @@ Page {
                                     Layout.fillWidth: true
                                     text: cambio.modelData.etiqueta
                                     textFormat: Text.PlainText
+                                    elide: Text.ElideRight
                                 }
                                 Label {
                                     text: cambio.modelData.fecha

@@ -2,6 +2,7 @@
 
 #include "PresentacionUbicacion.h"
 #include "TextoAcotado.h"
+#include "inventario/ModeloVehiculos.h"
 #include "inventario/PresentacionVehiculo.h"
 
 #include <QPointer>
@@ -9,6 +10,11 @@
 ModeloUbicaciones::ModeloUbicaciones(QObject *parent)
     : ListaPaginada(QStringLiteral("No se pudo cargar la ubicación de las unidades."), parent)
 {
+}
+
+void ModeloUbicaciones::ponerFuente(Fuente<VehiculoListado> fuente)
+{
+    m_fuente = fuenteDeFilas(std::move(fuente));
 }
 
 QCoro::Task<ListaPaginada::Pagina> ModeloUbicaciones::traerPagina(int numero)

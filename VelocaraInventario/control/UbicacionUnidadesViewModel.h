@@ -37,7 +37,8 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void ponerFuente(Fuente<VehiculoListado> fuente) { m_fuente = std::move(fuente); }
+    // Its rows keep each vehicle cut as a list row (vehiculoDeFila).
+    void ponerFuente(Fuente<VehiculoListado> fuente);
     const QList<VehiculoListado> &vehiculos() const { return m_vehiculos; }
 
 protected:

@@ -10,7 +10,6 @@ ModeloVehiculos::ModeloVehiculos(QObject *parent)
 }
 
 namespace {
-// One page of `fuente`, each vehicle as a row keeps it.
 QCoro::Task<Paginado<VehiculoListado>> paginaDeFilas(ListaPaginada::Fuente<VehiculoListado> fuente, int numero)
 {
     Paginado<VehiculoListado> pagina = co_await fuente(numero);
@@ -27,9 +26,14 @@ QCoro::Task<Paginado<VehiculoListado>> paginaDeFilas(ListaPaginada::Fuente<Vehic
 }
 } // namespace
 
+ListaPaginada::Fuente<VehiculoListado> fuenteDeFilas(ListaPaginada::Fuente<VehiculoListado> fuente)
+{
+    return [fuente = std::move(fuente)](int numero) { return paginaDeFilas(fuente, numero); };
+}
+
 void ModeloVehiculos::ponerFuente(Fuente<VehiculoListado> fuente)
 {
-    m_fuente = [fuente = std::move(fuente)](int numero) { return paginaDeFilas(fuente, numero); };
+    m_fuente = fuenteDeFilas(std::move(fuente));
 }
 
 QCoro::Task<ListaPaginada::Pagina> ModeloVehiculos::traerPagina(int numero)

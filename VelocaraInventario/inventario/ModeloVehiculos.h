@@ -79,3 +79,7 @@ private:
     QSet<QString> m_seleccionados;
     std::optional<QString> m_procesandoId;
 };
+
+// `fuente` with each vehicle of its pages as a list row keeps it
+// (vehiculoDeFila), cut as soon as its page arrives.
+ListaPaginada::Fuente<VehiculoListado> fuenteDeFilas(ListaPaginada::Fuente<VehiculoListado> fuente);

@@ -491,6 +491,10 @@ inline bool esEntrada(const QQuickItem *item)
 // The first field of `raiz` in the order Tab goes through.
 inline QQuickItem *primerCampo(QQuickItem *raiz)
 {
+    // Qt's save dialog is there to name the file: its first field is the
+    // file name, ahead of the folder list that Qt's own Tab order puts first.
+    if (QQuickItem *nombre = VentanaPrueba::buscarEn(raiz, QStringLiteral("fileNameTextField")))
+        return nombre;
     QList<QQuickItem *> campos;
     juntar(raiz, esEntrada, campos);
     if (campos.isEmpty())

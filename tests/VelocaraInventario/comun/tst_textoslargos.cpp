@@ -5,12 +5,14 @@
 // than the window).
 
 #include "ApoyoPruebas.h"
+#include "control/FabricaControl.h"
 #include "TextoAcotado.h"
 #include "TextosLargos.h"
 #include "VentanaPrueba.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <functional>
 #include <limits>
@@ -98,6 +100,32 @@ bool algunaPilaSeMueve(QQuickItem *item)
     return false;
 }
 
+// A reader held to the tag of the demo unit in the workshop (veh-008): the
+// desktop has no reader, and a unit's full sheet opens only from a scan.
+class LectorDeLaUnidad final : public LectorNFC
+{
+public:
+    explicit LectorDeLaUnidad(QString base) : m_base(std::move(base)) {}
+    bool disponible() const override { return true; }
+    void leer(std::function<void(ResultadoLectura)> alTerminar) override
+    {
+        const QUrl enlace(m_base + QStringLiteral("/u?t=tk-veh-008"));
+        QTimer::singleShot(0, [alTerminar = std::move(alTerminar), enlace] { alTerminar(ResultadoLectura::exito(enlace)); });
+    }
+
+private:
+    QString m_base;
+};
+
+// "Escanear NFC", a scan, and the unit's full sheet.
+bool abrirFichaEscaneada(VentanaPrueba &v)
+{
+    const QString base = v.demo.base();
+    v.app->control()->usarLector([base] { return std::make_shared<LectorDeLaUnidad>(base); });
+    return v.clic(v.esperarItem(QStringLiteral("tarjeta:Escanear NFC")))
+        && v.clic(v.esperarItem(QStringLiteral("botonEscanear"))) && v.esperarItem(QStringLiteral("fichaCompleta"), 15000);
+}
+
 using Pasos = std::function<bool(VentanaPrueba &)>;
 
 struct Pantalla
@@ -150,6 +178,43 @@ private slots:
                 return v.clic(v.esperarItem(QStringLiteral("botonNotificaciones")))
                     && esperarFila(v, QStringLiteral("fila:"));
             }};
+        // The scanned unit: its full sheet, its workshop orders, one of their photos.
+        const QSet<QString> ficha{"ref", "nombre", "vin", "colorExterior", "colorInterior", "motor", "segmento",
+                                  "tipoFactura", "descripcion", "notas", "birloSeguridadUbicacion", "queSeHace",
+                                  "diagnostico"};
+        QTest::newRow("ficha de la unidad escaneada")
+            << Pantalla{VentanaPrueba::Cuenta::Agencia, QStringLiteral("/v1/inventory/por-qr/"), ficha,
+                        abrirFichaEscaneada};
+        const QSet<QString> ordenes{"taller", "estadoEtiqueta", "queSeHace", "diagnostico", "trabajosRealizados",
+                                    "etiqueta"};
+        const auto tallerDeLaUnidad = [](VentanaPrueba &v) {
+            return abrirFichaEscaneada(v) && v.desplazarHasta(v.esperarItem(QStringLiteral("botonVerTaller")))
+                && v.clic(QStringLiteral("botonVerTaller"))
+                && v.esperarItem(QStringLiteral("tallerDelAuto"))
+                && VentanaPrueba::esperar(
+                       [&] { return primeroQueEmpieza(v.ventana->contentItem(), QStringLiteral("orden:")) != nullptr; },
+                       15000);
+        };
+        QTest::newRow("taller de la unidad")
+            << Pantalla{VentanaPrueba::Cuenta::Agencia, QStringLiteral("/v1/inventory/veh-008/taller"), ordenes,
+                        [tallerDeLaUnidad](VentanaPrueba &v) {
+                            if (!tallerDeLaUnidad(v))
+                                return false;
+                            // Every state change shown too.
+                            for (QQuickItem *plegable = primeroQueEmpieza(v.ventana->contentItem(),
+                                                                          QStringLiteral("historialEstados:"));
+                                 plegable && !plegable->property("checked").toBool();)
+                                if (!v.clic(plegable))
+                                    return false;
+                            return true;
+                        }};
+        QTest::newRow("foto del taller de la unidad")
+            << Pantalla{VentanaPrueba::Cuenta::Agencia, QStringLiteral("/v1/inventory/veh-008/taller"), ordenes,
+                        [tallerDeLaUnidad](VentanaPrueba &v) {
+                            return tallerDeLaUnidad(v) && v.desplazarHasta(v.esperarItem(QStringLiteral("foto:ft-1048-a")))
+                                && v.clic(QStringLiteral("foto:ft-1048-a"))
+                                && v.esperarItem(QStringLiteral("botonCerrarVisor"));
+                        }};
         const QSet<QString> panel{"nombre", "empresa", "titulo", "ref", "concepto", "version", "color", "vin",
                                   "faltan", "cuerpo"};
         QTest::newRow("socio: mis autos") << Pantalla{

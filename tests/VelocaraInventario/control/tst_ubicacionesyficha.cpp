@@ -10,6 +10,7 @@
 #include "control/TallerDelAutoViewModel.h"
 #include "control/UbicacionLlavesViewModel.h"
 #include "control/UbicacionUnidadesViewModel.h"
+#include "TextoAcotado.h"
 
 #include <QGuiApplication>
 #include <QClipboard>
@@ -374,6 +375,65 @@ private slots:
                  QStringList({"Birlo de seguridad=Sin revisar", "Llanta de refacción=Sin revisar",
                               "Kit de herramientas=Sin revisar", "Sin revisar todavía.="}));
         QVERIFY(!vm.enTaller());
+    }
+
+    // Texts of 100 KB from the server: the location list keeps its records
+    // cut as rows, the sheet shows a line of a row or a block of text cut to
+    // its place (the record for the edit form stays whole), and each workshop
+    // order comes worded with its texts cut the same way.
+    void losTextosLargosDelServidorLleganCortados()
+    {
+        const QString largo = QStringLiteral("Velocara").repeated(100 * 1024 / 8);
+        const QByteArray l = largo.toUtf8();
+        const QByteArray extra = ",\"vin\":\"" + l + "\",\"technical\":{\"motor\":\"" + l
+            + "\"},\"classification\":{\"descripcion\":\"" + l + "\"},\"equipment\":{\"notas\":\"" + l + "\"}";
+        const QByteArray unidad = unidadJson(QStringLiteral("veh-1"), extra);
+
+        Banco b;
+        b.banco.servidor.porDefecto([&](const PeticionGrabada &) { return RespuestaPrueba::json(pagina({unidad}, 1, 1)); });
+        UbicacionUnidadesViewModel lista(b.repo);
+        lista.recargar();
+        QVERIFY(QTest::qWaitFor([&] { return !lista.unidades()->cargando() && lista.unidades()->cantidad() == 1; }, 3000));
+        const VehiculoListado &fila = lista.unidades()->vehiculos().first();
+        QCOMPARE(fila.id, QStringLiteral("veh-1"));
+        QCOMPARE(fila.vin->size(), kLargoFila);
+        QCOMPARE(fila.classification->descripcion->size(), kLargoFila);
+        QVERIFY(fila.vin->startsWith(QStringLiteral("VelocaraVelocara")));
+
+        FichaCompletaViewModel ficha(decodificar(unidad), b.repo);
+        QCOMPARE(ficha.vehiculo().vin, largo);
+        const auto valor = [&](const QString &titulo, const QString &etiqueta) {
+            for (const QString &f : seccion(ficha, titulo))
+                if (f.startsWith(etiqueta + QLatin1Char('=')))
+                    return f.mid(etiqueta.size() + 1);
+            return QStringLiteral("-");
+        };
+        QCOMPARE(valor(QStringLiteral("Identificación"), QStringLiteral("VIN")).size(), kLargoFila);
+        QCOMPARE(valor(QStringLiteral("Especificaciones"), QStringLiteral("Motor")).size(), kLargoFila);
+        QCOMPARE(valor(QStringLiteral("Clasificación"), QStringLiteral("Descripción")).size(), kLargoDetalle);
+        QCOMPARE(valor(QStringLiteral("Equipamiento"), QStringLiteral("Notas")).size(), kLargoDetalle);
+
+        OrdenDeTaller orden;
+        orden.id = QStringLiteral("o1");
+        orden.folio = 7;
+        orden.taller = largo;
+        orden.estadoEtiqueta = largo;
+        orden.queSeHace = largo;
+        orden.diagnostico = largo;
+        orden.trabajosRealizados = largo;
+        orden.trabajos = {largo, QStringLiteral("Afinación")};
+        CambioDeEstado cambio;
+        cambio.etiqueta = largo;
+        cambio.en = QDateTime(QDate(2026, 1, 5), QTime(12, 0), QTimeZone::utc());
+        orden.historial = {cambio};
+        const QVariantMap m = presentarOrden(orden);
+        QCOMPARE(m.value("filas").toList().first().toMap().value("valor").toString().size(), kLargoFila);
+        QCOMPARE(m.value("estado").toString().size(), kLargoFila);
+        for (const char *bloque : {"queSeHace", "diagnostico", "trabajosRealizados"})
+            QCOMPARE(m.value(bloque).toString().size(), kLargoDetalle);
+        QCOMPARE(m.value("trabajos").toStringList(),
+                 QStringList({QStringLiteral("• ") + textoAcotado(largo, kLargoFila), QStringLiteral("• Afinación")}));
+        QCOMPARE(textos(m.value("historial").toList(), "etiqueta"), QStringList({textoAcotado(largo, kLargoFila)}));
     }
 
     void lasFilasDeLaFichaSiguenSusDatos()
