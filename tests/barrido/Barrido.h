@@ -493,7 +493,11 @@ inline QQuickItem *primerCampo(QQuickItem *raiz)
 {
     // Qt's save dialog is there to name the file: its first field is the
     // file name, ahead of the folder list that Qt's own Tab order puts first.
-    if (QQuickItem *nombre = VentanaPrueba::buscarEn(raiz, QStringLiteral("fileNameTextField")))
+    // The field sits in the dialog's own frame, around the part shown.
+    QQuickItem *dialogo = raiz;
+    while (dialogo && !dialogo->inherits("QQuickPopupItem"))
+        dialogo = dialogo->parentItem();
+    if (QQuickItem *nombre = VentanaPrueba::buscarEn(dialogo ? dialogo : raiz, QStringLiteral("fileNameTextField")))
         return nombre;
     QList<QQuickItem *> campos;
     juntar(raiz, esEntrada, campos);

@@ -21,15 +21,11 @@ struct FallaConocida
     const char *chequeo; // the check
     const char *falla;   // the fault, as the issue names it
     bool saltar = false; // true: not run at all (it would take the run down)
-    // true: shows only on some runs (it hangs on when the server's data
-    // arrives); the check runs and says what it saw, without failing either way.
-    bool aVeces = false;
 };
 
 // Issue 36: 1 typed input dropped, 3 focus, 4 accessibility, 6 server texts
 // (a whole module's texts: its name as the key).
 inline const FallaConocida kFallasConocidas[] = {
-    // Skipped: each would take minutes of the run.
     // Skipped: no user's steps can open it here.
     {"ordenes/OrdenDetalleView.qml#alertaPDF", "todo",
      "se abre sólo cuando el documento de la orden no se puede escribir en el disco, y el barrido no tiene cómo "

@@ -10,16 +10,10 @@
 #include <QScopeGuard>
 
 // A check of one screen; a known fault of that screen and check (see
-// FallasConocidas.h) is expected to fail, and one that shows only on some
-// runs is told, not held to either outcome.
+// FallasConocidas.h) is expected to fail.
 #define COMPROBAR(clave, chequeo, condicion, detalle)                                                               \
     do {                                                                                                             \
         const ::barrido::FallaConocida *conocida_ = ::barrido::fallaConocida((clave), (chequeo));                    \
-        if (conocida_ && conocida_->aVeces) {                                                                        \
-            qInfo("%s [%s] %s: %s", qPrintable(clave), (chequeo), (condicion) ? "bien esta vez" : "falla conocida",  \
-                  conocida_->falla);                                                                                 \
-            break;                                                                                                   \
-        }                                                                                                            \
         if (conocida_)                                                                                               \
             QEXPECT_FAIL("", conocida_->falla, Continue);                                                            \
         QVERIFY2((condicion), qPrintable(QStringLiteral("%1 [%2]: %3").arg((clave), QLatin1String(chequeo), (detalle)))); \
