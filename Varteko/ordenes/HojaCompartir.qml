@@ -59,7 +59,7 @@ Dialog {
             objectName: "guardarCopia"
             text: "Guardar copia…"
             DialogButtonBox.buttonRole: DialogButtonBox.ActionRole // qmllint disable
-            onClicked: destino.open()
+            onClicked: hoja.abrirDestino()
         }
         Button {
             objectName: "abrirDocumento"
@@ -79,6 +79,14 @@ Dialog {
         }
     }
 
+    // Each time where the copies go and the name they take: Qt's dialog keeps
+    // no binding once it was used, and would open on its own folder.
+    function abrirDestino() {
+        destino.currentFolder = ApoyoOrdenes.carpetaCopia()
+        destino.selectedFile = ApoyoOrdenes.copiaSugerida(hoja.ruta)
+        destino.open()
+    }
+
     FileDialog {
         id: destino
         objectName: "dialogoGuardarPdf"
@@ -88,9 +96,6 @@ Dialog {
         rejectLabel: "Cancelar"
         nameFilters: ["Documentos PDF (*.pdf)"]
         defaultSuffix: "pdf"
-        // An existing folder, so the dialog shows where the copy will go.
-        currentFolder: ApoyoOrdenes.carpetaCopia()
-        selectedFile: ApoyoOrdenes.copiaSugerida(hoja.ruta)
         onAccepted: {
             const falla = ApoyoOrdenes.guardarCopia(hoja.ruta, destino.selectedFile)
             hoja.error = falla.length > 0

@@ -686,38 +686,41 @@ private slots:
         QVERIFY(v.clic(pdf));
         QVERIFY(v.esperarItem(QStringLiteral("nombreDocumento")));
         const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        const QString copia = (QFileInfo(documentos).isDir() ? documentos : QDir::homePath())
-            + QStringLiteral("/recepcion-por-teclado.pdf");
-        QFile::remove(copia);
-
-        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("guardarCopia"))));
-        v.tecla(Qt::Key_Space);
-        QQuickItem *nombre = v.esperarItem(QStringLiteral("fileNameTextField"));
-        QVERIFY(nombre);
-        QVERIFY(v.esperar([&] { return v.foco() == nombre; }));
-        QCOMPARE(VentanaPrueba::nombreAccesible(nombre), QStringLiteral("Nombre del archivo"));
-        QQuickItem *lista = v.buscar(QStringLiteral("fileDialogListView"));
-        QVERIFY(lista);
-        QVERIFY(v.esperar([&] {
-            QQuickItem *contenido = lista->property("contentItem").value<QQuickItem *>();
-            bool hay = false;
-            for (QQuickItem *fila : contenido ? contenido->childItems() : QList<QQuickItem *>{}) {
-                const QString archivo = fila->property("fileName").toString();
-                if (archivo.isEmpty())
-                    continue;
-                if (VentanaPrueba::nombreAccesible(fila) != archivo)
-                    return false;
-                hay = true;
-            }
-            return hay;
-        }));
-        v.tecla(Qt::Key_A, Qt::ControlModifier);
-        v.escribir(QStringLiteral("recepcion-por-teclado.pdf"));
-        v.tecla(Qt::Key_Return);
-        QVERIFY2(v.esperar([&] { return QFileInfo(copia).size() > 0; }), qPrintable(copia));
-        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("fileDialogListView")); }));
-        QVERIFY(v.esperarTexto(QStringLiteral("Copia guardada. Puedes abrirla con “Abrir”.")));
-        QFile::remove(copia);
+        const QString carpeta = QFileInfo(documentos).isDir() ? documentos : QDir::homePath();
+        // Twice: the second time the dialog must open where the copies go
+        // again, not wherever Qt's dialog was left (the program's own folder).
+        for (const QString &archivo : {QStringLiteral("recepcion-por-teclado.pdf"), QStringLiteral("recepcion-otra-vez.pdf")}) {
+            const QString copia = carpeta + QLatin1Char('/') + archivo;
+            QFile::remove(copia);
+            QVERIFY(v.tabHasta(v.buscar(QStringLiteral("guardarCopia"))));
+            v.tecla(Qt::Key_Space);
+            QQuickItem *nombre = v.esperarItem(QStringLiteral("fileNameTextField"));
+            QVERIFY(nombre);
+            QVERIFY(v.esperar([&] { return v.foco() == nombre; }));
+            QCOMPARE(VentanaPrueba::nombreAccesible(nombre), QStringLiteral("Nombre del archivo"));
+            QQuickItem *lista = v.buscar(QStringLiteral("fileDialogListView"));
+            QVERIFY(lista);
+            QVERIFY(v.esperar([&] {
+                QQuickItem *contenido = lista->property("contentItem").value<QQuickItem *>();
+                bool hay = false;
+                for (QQuickItem *fila : contenido ? contenido->childItems() : QList<QQuickItem *>{}) {
+                    const QString enLista = fila->property("fileName").toString();
+                    if (enLista.isEmpty())
+                        continue;
+                    if (VentanaPrueba::nombreAccesible(fila) != enLista)
+                        return false;
+                    hay = true;
+                }
+                return hay;
+            }));
+            v.tecla(Qt::Key_A, Qt::ControlModifier);
+            v.escribir(archivo);
+            v.tecla(Qt::Key_Return);
+            QVERIFY2(v.esperar([&] { return QFileInfo(copia).size() > 0; }), qPrintable(copia));
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("fileDialogListView")); }));
+            QVERIFY(v.esperarTexto(QStringLiteral("Copia guardada. Puedes abrirla con “Abrir”.")));
+            QFile::remove(copia);
+        }
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
