@@ -59,7 +59,7 @@ Dialog {
             objectName: "guardarCopia"
             text: "Guardar copia…"
             DialogButtonBox.buttonRole: DialogButtonBox.ActionRole // qmllint disable
-            onClicked: hoja.abrirDestino()
+            onClicked: guardarDestino.abrir(ApoyoOrdenes.carpetaCopia(), ApoyoOrdenes.copiaSugerida(hoja.ruta))
         }
         Button {
             objectName: "abrirDocumento"
@@ -77,14 +77,6 @@ Dialog {
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
             onClicked: hoja.close()
         }
-    }
-
-    // Each time where the copies go and the name they take: Qt's dialog keeps
-    // no binding once it was used, and would open on its own folder.
-    function abrirDestino() {
-        destino.currentFolder = ApoyoOrdenes.carpetaCopia()
-        destino.selectedFile = ApoyoOrdenes.copiaSugerida(hoja.ruta)
-        destino.open()
     }
 
     FileDialog {
@@ -108,6 +100,7 @@ Dialog {
         }
     }
     DialogoGuardar {
+        id: guardarDestino
         dialogo: destino
     }
 }

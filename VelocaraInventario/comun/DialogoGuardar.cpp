@@ -74,6 +74,15 @@ void DialogoGuardar::setDialogo(QObject *dialogo)
     emit dialogoChanged();
 }
 
+void DialogoGuardar::abrir(const QUrl &carpeta, const QUrl &archivo)
+{
+    if (!m_dialogo)
+        return;
+    m_dialogo->setProperty("currentFolder", carpeta);
+    m_dialogo->setProperty("selectedFile", archivo);
+    QMetaObject::invokeMethod(m_dialogo, "open");
+}
+
 QObject *DialogoGuardar::emergente() const
 {
     auto *ventana = qobject_cast<QQuickWindow *>(m_dialogo ? m_dialogo->property("parentWindow").value<QWindow *>()

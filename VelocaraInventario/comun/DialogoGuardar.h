@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 // Qt's own save dialog (QtQuick.Dialogs' FileDialog where the desktop offers
@@ -17,6 +18,10 @@
 // - Enter in that field does what its «Guardar» button does (nothing marks
 //   the button as the default one): saves, or opens the folder typed, and
 //   nothing while the button is disabled.
+// Open it with `abrir(carpeta, archivo)`, not with the dialog's `open()`: Qt's
+// dialog keeps neither its folder nor its name once used (bindings included),
+// and would open on the folder it was left on, or on the program's working
+// folder, with the name last typed.
 class DialogoGuardar : public QObject
 {
     Q_OBJECT
@@ -28,6 +33,10 @@ public:
 
     QObject *dialogo() const { return m_dialogo; }
     void setDialogo(QObject *dialogo);
+
+    // Opens the dialog on `carpeta`, with `archivo` (a file in it) as the
+    // suggested name.
+    Q_INVOKABLE void abrir(const QUrl &carpeta, const QUrl &archivo);
 
 signals:
     void dialogoChanged();

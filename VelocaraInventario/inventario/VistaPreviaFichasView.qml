@@ -27,7 +27,10 @@ Popup {
     focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape
-    onOpened: if (compartirAlAbrir && modelo.hayArchivo) dialogoGuardar.open()
+    onOpened: {
+        if (compartirAlAbrir && modelo.hayArchivo)
+            guardarCopia.abrir(vista.modelo.carpetaSugerida, vista.modelo.archivoSugerido)
+    }
     Component.onCompleted: vista.modelo.documento = vista.tituloDocumento
 
     Connections {
@@ -74,7 +77,7 @@ Popup {
                     icon.name: "document-save-as-symbolic"
                     text: "Compartir"
                     enabled: vista.modelo.hayArchivo
-                    onClicked: dialogoGuardar.open()
+                    onClicked: guardarCopia.abrir(vista.modelo.carpetaSugerida, vista.modelo.archivoSugerido)
                 }
                 BusyIndicator {
                     objectName: "imprimiendo"
@@ -140,11 +143,10 @@ Popup {
         rejectLabel: "Cancelar"
         nameFilters: ["Documento PDF (*.pdf)"]
         defaultSuffix: "pdf"
-        currentFolder: vista.modelo.carpetaSugerida
-        selectedFile: vista.modelo.archivoSugerido
         onAccepted: vista.modelo.guardarCopia(dialogoGuardar.selectedFile)
     }
     DialogoGuardar {
+        id: guardarCopia
         dialogo: dialogoGuardar
     }
 

@@ -64,6 +64,23 @@ QQuickItem *primeraFila(VentanaPrueba &v, const QString &lista, const QString &f
     return v.esperarItem(fila);
 }
 
+// The sheets of every vehicle in the inventory previewed as the user gets
+// there: "Inventario", "Seleccionar", "Seleccionar todos", "Imprimir ficha".
+// The preview's "Compartir" once the file is shown; nullptr otherwise.
+QQuickItem *vistaPreviaDeTodas(VentanaPrueba &v)
+{
+    if (!v.clic(v.esperarItem(QStringLiteral("tarjeta:Inventario")))
+        || !primeraFila(v, QStringLiteral("listaInventario"), QStringLiteral("filaInventario"))
+        || !v.clic(QStringLiteral("botonModoSeleccion"))
+        || !v.clic(v.esperarItem(QStringLiteral("botonSeleccionarTodos")))
+        || !v.clic(v.esperarItem(QStringLiteral("botonImprimirFicha"))))
+        return nullptr;
+    QQuickItem *compartir = v.esperarItem(QStringLiteral("botonCompartir"));
+    if (!compartir || !v.esperar([&] { return compartir->isEnabled(); }, 20000))
+        return nullptr;
+    return compartir;
+}
+
 } // namespace
 
 class TestUsoEscritorio : public QObject
@@ -308,72 +325,106 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
-    // A copy of the sheets saved by keyboard only: the save dialog opens with
-    // the focus on «Nombre del archivo», its field, filter and rows are named
-    // for accessibility, and Enter in the field saves.
-    void vistaPreviaGuardarPorTeclado()
+    // A copy of the sheets saved twice, with the mouse alone and with the
+    // keyboard alone. Each time the save dialog opens on the suggested folder
+    // and name (not where it was left, nor on the program's working folder),
+    // with the focus on «Nombre del archivo»; its field, filter, rows and
+    // "Carpeta superior" are named for accessibility; "Guardar" (or Enter in
+    // the field) saves there, and the notice of the saved copy then closes
+    // by "Listo" (or Escape).
+    void vistaPreviaGuardarDosVeces_data()
     {
+        QTest::addColumn<bool>("porTeclado");
+        QTest::newRow("con el ratón") << false;
+        QTest::newRow("con el teclado") << true;
+    }
+    void vistaPreviaGuardarDosVeces()
+    {
+        QFETCH(bool, porTeclado);
         VentanaPrueba v;
         QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Inventario"))));
-        QVERIFY(primeraFila(v, QStringLiteral("listaInventario"), QStringLiteral("filaInventario")));
-        QVERIFY(v.clic(QStringLiteral("botonModoSeleccion")));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeleccionarTodos"))));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonImprimirFicha"))));
-        QQuickItem *compartir = v.esperarItem(QStringLiteral("botonCompartir"));
-        QVERIFY(compartir);
-        QVERIFY(v.esperar([&] { return compartir->isEnabled(); }, 20000));
+        QQuickItem *compartir = vistaPreviaDeTodas(v);
+        QVERIFY2(compartir, qPrintable(v.ultimoError + v.avisos()));
 
         const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         const QString carpeta = QFileInfo(documentos).isDir() ? documentos : QDir::homePath();
-        const QString copia = carpeta + QStringLiteral("/fichas-por-teclado.pdf");
-        QFile::remove(copia);
-
-        QVERIFY(v.tabHasta(compartir));
-        v.tecla(Qt::Key_Space);
-        QVERIFY2(v.esperar([&] { return v.dialogoDeArchivo() != nullptr; }), qPrintable(v.avisos()));
-        QQuickItem *nombre = v.esperarItem(QStringLiteral("fileNameTextField"));
-        QVERIFY(nombre);
-        QVERIFY2(v.esperar([&] { return v.foco() == nombre; }),
-                 qPrintable(v.foco() ? v.foco()->metaObject()->className() : "nada"));
-        QCOMPARE(VentanaPrueba::nombreAccesible(nombre), QStringLiteral("Nombre del archivo"));
-        // The type filter sits beside the field.
-        QQuickItem *filtro = nullptr;
-        for (QQuickItem *hermano : nombre->parentItem()->childItems())
-            if (hermano->inherits("QQuickComboBox"))
-                filtro = hermano;
-        QVERIFY(filtro);
-        QCOMPARE(VentanaPrueba::nombreAccesible(filtro), QStringLiteral("Tipo de archivo"));
-        QQuickItem *barra = v.dialogoDeArchivo();
-        QVERIFY(barra);
-        QCOMPARE(VentanaPrueba::nombreAccesible(barra->property("upButton").value<QQuickItem *>()),
-                 QStringLiteral("Carpeta superior"));
-        // The rows of the folder, once read, each named after its entry.
-        QQuickItem *lista = v.buscar(QStringLiteral("fileDialogListView"));
-        QVERIFY(lista);
-        QVERIFY(v.esperar([&] { return lista->property("count").toInt() > 0; }));
-        QVERIFY(v.esperar([&] {
-            QQuickItem *contenido = lista->property("contentItem").value<QQuickItem *>();
-            const QList<QQuickItem *> filas = contenido ? contenido->childItems() : QList<QQuickItem *>{};
-            int nombradas = 0;
-            for (QQuickItem *fila : filas) {
-                const QString archivo = fila->property("fileName").toString();
-                if (archivo.isEmpty())
-                    continue;
-                if (VentanaPrueba::nombreAccesible(fila) != archivo)
-                    return false;
-                ++nombradas;
+        QString sugerido;
+        for (const QString &archivo : {QStringLiteral("fichas-primera"), QStringLiteral("fichas-segunda")}) {
+            const QString copia = carpeta + QLatin1Char('/') + archivo + QStringLiteral(".pdf");
+            QFile::remove(copia);
+            if (porTeclado) {
+                QVERIFY(v.tabHasta(compartir));
+                v.tecla(Qt::Key_Space);
+            } else {
+                QVERIFY2(v.clic(compartir), qPrintable(v.ultimoError));
             }
-            return nombradas > 0;
-        }));
+            QQuickItem *barra = nullptr;
+            QVERIFY2(v.esperar([&] { return (barra = v.dialogoDeArchivo()) != nullptr; }), qPrintable(v.avisos()));
+            QQuickItem *nombre = v.esperarItem(QStringLiteral("fileNameTextField"));
+            QVERIFY(nombre);
+            QVERIFY2(v.esperar([&] { return v.foco() == nombre; }),
+                     qPrintable(v.foco() ? v.foco()->metaObject()->className() : "nada"));
 
-        v.tecla(Qt::Key_A, Qt::ControlModifier);
-        v.escribir(QStringLiteral("fichas-por-teclado"));
-        v.tecla(Qt::Key_Return);
-        QVERIFY2(v.esperar([&] { return QFileInfo(copia).size() > 0; }), qPrintable(copia));
-        QVERIFY(v.esperar([&] { return v.dialogoDeArchivo() == nullptr; }));
-        QVERIFY(v.buscar(QStringLiteral("botonCompartir")));
-        QFile::remove(copia);
+            // Where the copy goes and under which name, every time.
+            QObject *dialogo = barra->property("dialog").value<QObject *>();
+            QVERIFY(dialogo);
+            QCOMPARE(dialogo->property("currentFolder").toUrl(), QUrl::fromLocalFile(carpeta));
+            if (sugerido.isEmpty())
+                sugerido = nombre->property("text").toString();
+            QVERIFY2(sugerido.endsWith(QStringLiteral(".pdf")), qPrintable(sugerido));
+            QCOMPARE(nombre->property("text").toString(), sugerido);
+
+            QCOMPARE(VentanaPrueba::nombreAccesible(nombre), QStringLiteral("Nombre del archivo"));
+            // The type filter sits beside the field.
+            QQuickItem *filtro = nullptr;
+            for (QQuickItem *hermano : nombre->parentItem()->childItems())
+                if (hermano->inherits("QQuickComboBox"))
+                    filtro = hermano;
+            QVERIFY(filtro);
+            QCOMPARE(VentanaPrueba::nombreAccesible(filtro), QStringLiteral("Tipo de archivo"));
+            QCOMPARE(VentanaPrueba::nombreAccesible(barra->property("upButton").value<QQuickItem *>()),
+                     QStringLiteral("Carpeta superior"));
+            // The rows of the folder, once read, each named after its entry.
+            QQuickItem *lista = v.buscar(QStringLiteral("fileDialogListView"));
+            QVERIFY(lista);
+            QVERIFY(v.esperar([&] { return lista->property("count").toInt() > 0; }));
+            QVERIFY(v.esperar([&] {
+                QQuickItem *contenido = lista->property("contentItem").value<QQuickItem *>();
+                const QList<QQuickItem *> filas = contenido ? contenido->childItems() : QList<QQuickItem *>{};
+                int nombradas = 0;
+                for (QQuickItem *fila : filas) {
+                    const QString enLista = fila->property("fileName").toString();
+                    if (enLista.isEmpty())
+                        continue;
+                    if (VentanaPrueba::nombreAccesible(fila) != enLista)
+                        return false;
+                    ++nombradas;
+                }
+                return nombradas > 0;
+            }));
+
+            if (porTeclado) {
+                v.tecla(Qt::Key_A, Qt::ControlModifier);
+                v.escribir(archivo);
+                v.tecla(Qt::Key_Return);
+            } else {
+                QVERIFY(v.clic(nombre));
+                v.tecla(Qt::Key_A, Qt::ControlModifier);
+                v.escribir(archivo);
+                QVERIFY2(v.clic(v.esperarTexto(QStringLiteral("Guardar"))), qPrintable(v.ultimoError));
+            }
+            QVERIFY2(v.esperar([&] { return QFileInfo(copia).size() > 0; }), qPrintable(copia));
+            QVERIFY(v.esperar([&] { return v.dialogoDeArchivo() == nullptr; }));
+            // The notice of the saved copy, closed the user's way.
+            QVERIFY(v.esperarItem(QStringLiteral("botonAbrirCopia")));
+            if (porTeclado)
+                v.tecla(Qt::Key_Escape);
+            else
+                QVERIFY2(v.clicTexto(QStringLiteral("Listo")), qPrintable(v.ultimoError));
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonAbrirCopia")); }));
+            QVERIFY(v.buscar(QStringLiteral("botonCompartir")));
+            QFile::remove(copia);
+        }
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
@@ -384,14 +435,8 @@ private slots:
     {
         VentanaPrueba v;
         QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Inventario"))));
-        QVERIFY(primeraFila(v, QStringLiteral("listaInventario"), QStringLiteral("filaInventario")));
-        QVERIFY(v.clic(QStringLiteral("botonModoSeleccion")));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeleccionarTodos"))));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonImprimirFicha"))));
-        QQuickItem *compartir = v.esperarItem(QStringLiteral("botonCompartir"));
-        QVERIFY(compartir);
-        QVERIFY(v.esperar([&] { return compartir->isEnabled(); }, 20000));
+        QQuickItem *compartir = vistaPreviaDeTodas(v);
+        QVERIFY2(compartir, qPrintable(v.ultimoError + v.avisos()));
         QQuickItem *paginas = v.esperarItem(QStringLiteral("paginasFichas"));
         QVERIFY(paginas);
         QVERIFY(paginas->clip() || paginas->parentItem()->clip());
