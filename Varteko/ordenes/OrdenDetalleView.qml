@@ -330,11 +330,13 @@ Page {
         id: alertaPDF
         objectName: "alertaPDF"
         anchors.centerIn: parent
+        width: Math.min(pagina.width - 48, 440)
         modal: true
         title: "No se pudo crear el PDF"
         closePolicy: Popup.CloseOnEscape
         onClosed: vm.limpiarErrorPDF()
         Label {
+            width: alertaPDF.availableWidth
             text: vm.errorPDF
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap

@@ -2,11 +2,14 @@
 
 #include "AlmacenTaller.h"
 #include "Cargos.h"
+#include "EscrituraTaller.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPageSize>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextLayout>
@@ -163,10 +166,13 @@ QString generarPDFOrden(const AlmacenTaller &almacen, qint64 ordenId, bool entre
     const Orden &o = *encontrada;
     const QString ruta = carpeta + QStringLiteral("/Orden-") + QString::number(o.folio)
         + (entrega ? QStringLiteral("-entrega.pdf") : QStringLiteral("-recepcion.pdf"));
-    const QString temporal = ruta + QStringLiteral(".part");
-    QFile::remove(temporal);
+    // Drawn in memory, then written whole or not at all: a folder that cannot
+    // be written leaves no cut file behind.
+    QByteArray bytes;
     {
-        QPdfWriter escritor(temporal);
+        QBuffer destino(&bytes);
+        destino.open(QIODevice::WriteOnly);
+        QPdfWriter escritor(&destino);
         escritor.setResolution(72);
         escritor.setPageSize(QPageSize(QSizeF(612, 792), QPageSize::Point));
         escritor.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -292,12 +298,11 @@ QString generarPDFOrden(const AlmacenTaller &almacen, qint64 ordenId, bool entre
         if (!pintor.end())
             throw ErrorTaller(QStringLiteral("No se pudo escribir el documento de la orden."));
     }
-    QFile hecho(temporal);
-    if (hecho.size() == 0)
+    QSaveFile archivo(ruta);
+    if (bytes.isEmpty() || !archivo.open(QIODevice::WriteOnly))
         throw ErrorTaller(QStringLiteral("No se pudo escribir el documento de la orden."));
-    hecho.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QFile::remove(ruta);
-    if (!hecho.rename(ruta))
+    archivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!escribirYConfirmar(archivo, bytes))
         throw ErrorTaller(QStringLiteral("No se pudo escribir el documento de la orden."));
     return ruta;
 }

@@ -54,7 +54,8 @@ QString carpetaDocumentos();
 
 // Writes the reception order (`entrega` false) or the delivery receipt of an
 // order as "Orden-<folio>-recepcion.pdf" / "-entrega.pdf" in `carpeta` and
-// returns its path; a write failure is thrown as `ErrorTaller`.
+// returns its path. The file is written whole or not at all; a failure is
+// thrown as `ErrorTaller`.
 QString generarPDFOrden(const AlmacenTaller &almacen, qint64 ordenId, bool entrega, const AjustesTaller &ajustes,
                         const QString &carpeta = carpetaDocumentos());
 

@@ -11,6 +11,7 @@
 // "escribir", "confirmar:enter", "confirmar:cancelar", "teclado", "foco",
 // "textos"; "todo" skips the screen's row.
 
+#include <QList>
 #include <QString>
 
 namespace barrido {
@@ -23,15 +24,10 @@ struct FallaConocida
     bool saltar = false; // true: not run at all (it would take the run down)
 };
 
-// Issue 36: 1 typed input dropped, 3 focus, 4 accessibility, 6 server texts
-// (a whole module's texts: its name as the key).
-inline const FallaConocida kFallasConocidas[] = {
-    // Skipped: no user's steps can open it here.
-    {"ordenes/OrdenDetalleView.qml#alertaPDF", "todo",
-     "se abre sólo cuando el documento de la orden no se puede escribir en el disco, y el barrido no tiene cómo "
-     "hacer fallar el disco sin dañar las pantallas que siguen",
-     true},
-};
+// None left. A fault found and fixed apart is listed here until its fix
+// lands, e.g.
+//     {"carpeta/Archivo.qml#objeto", "foco", "el foco queda en la página"},
+inline const QList<FallaConocida> kFallasConocidas{};
 
 inline const FallaConocida *fallaConocida(const QString &clave, const char *chequeo)
 {

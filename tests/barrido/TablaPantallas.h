@@ -18,6 +18,47 @@ namespace barrido {
 
 inline QString tarjeta(const QString &titulo) { return QStringLiteral("tarjeta:") + titulo; }
 
+// While it lives, the program cannot write into the folders it made for
+// its documents (named `prefijo`-…, in its cache folder): each is a regular
+// file, as on a disk that refuses the write. They are put back when it goes.
+class DocumentosSinDisco
+{
+public:
+    explicit DocumentosSinDisco(const QString &prefijo)
+    {
+        const QDir cache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+        const QStringList hechas =
+            cache.entryList({prefijo + QStringLiteral("-*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        for (const QString &nombre : hechas) {
+            const QString carpeta = cache.filePath(nombre);
+            if (nombre.endsWith(kAparte) || !QDir().rename(carpeta, carpeta + kAparte))
+                return;
+            m_apartadas << carpeta;
+            QFile archivo(carpeta);
+            if (!archivo.open(QIODevice::NewOnly) || archivo.write("no es una carpeta\n") <= 0)
+                return;
+        }
+        m_listo = !m_apartadas.isEmpty();
+    }
+    ~DocumentosSinDisco()
+    {
+        for (const QString &carpeta : std::as_const(m_apartadas)) {
+            QFile::remove(carpeta);
+            QDir().rename(carpeta + kAparte, carpeta);
+        }
+    }
+    DocumentosSinDisco(const DocumentosSinDisco &) = delete;
+    DocumentosSinDisco &operator=(const DocumentosSinDisco &) = delete;
+
+    // Whether there was such a folder, and none can be written now.
+    bool listo() const { return m_listo; }
+
+private:
+    static constexpr QLatin1String kAparte{".aparte"};
+    QStringList m_apartadas;
+    bool m_listo = false;
+};
+
 inline QList<Pantalla> tablaPantallas()
 {
     using T = Tipo;
@@ -170,6 +211,34 @@ inline QList<Pantalla> tablaPantallas()
         return guardar && VentanaPrueba::esperar([&] { return guardar->isEnabled(); }) && v.clic(guardar)
             && v.esperarItem(QStringLiteral("pieza0"), 8000);
     });
+    // A document written once, its page or sheet closed, then its button
+    // pressed again while the folder it goes to cannot be written
+    // (DocumentosSinDisco): by mouse, or by keyboard (Tab to it, Enter).
+    const auto sinDisco = [](const char *prefijo, const char *boton, bool porTeclado) {
+        const QString carpeta = QString::fromUtf8(prefijo);
+        const QString nombre = QString::fromUtf8(boton);
+        const Paso otraVez =
+            hacer(QStringLiteral("pulsar «%1» sin poder escribir en el disco").arg(nombre),
+                  [carpeta, nombre, porTeclado](Tarea &v) {
+                      QQuickItem *item = v.esperarItem(nombre);
+                      if (!item || !VentanaPrueba::esperar([&] { return emergentesAbiertas(v).isEmpty(); })) {
+                          v.ultimoError = QStringLiteral("«%1» no está a la vista").arg(nombre);
+                          return false;
+                      }
+                      const DocumentosSinDisco disco(carpeta);
+                      if (!disco.listo()) {
+                          v.ultimoError = QStringLiteral("no hay una carpeta %1-… que quitar").arg(carpeta);
+                          return false;
+                      }
+                      if (!porTeclado)
+                          return v.desplazarHasta(item) && v.clic(item);
+                      if (!v.tabHasta(item, 200))
+                          return false;
+                      v.tecla(Qt::Key_Return);
+                      return true;
+                  });
+        return QList<Paso>{clic(nombre), tecla(Qt::Key_Escape), otraVez};
+    };
     const auto mas = [](QList<Paso> a, std::initializer_list<Paso> b) {
         for (const Paso &p : b)
             a << p;
@@ -368,9 +437,10 @@ inline QList<Pantalla> tablaPantallas()
          u("Cantidad recibida"), u("2500")},
         {u("socio/SocioDineroSecciones.qml#confirmarQuitarPago"), T::Confirmacion, M::Socio, u("confirmarQuitarPago"),
          mas(dinero, {derecho(u("movimiento_pago-3")), clic(u("accion_quitar"))}), {}, {}, u("movimiento_pago-3")},
-        sinPasos("socio/SocioDineroSecciones.qml#fallaEstadoCuenta", T::Dialogo, M::Socio, "fallaEstadoCuenta",
-                 "dice que el estado de cuenta no se pudo escribir al disco; escribirlo no falla en una carpeta que se "
-                 "puede escribir"),
+        // The account statement cannot be written.
+        {u("socio/SocioDineroSecciones.qml#fallaEstadoCuenta"), T::Dialogo, M::Socio, u("fallaEstadoCuenta"),
+         dinero + sinDisco("estado-cuenta", "botonEstadoCuenta", false), {}, {}, {}, {},
+         dinero + sinDisco("estado-cuenta", "botonEstadoCuenta", true)},
 
         // --- Workshop ------------------------------------------------------------
         {u("modelo/TallerRaizView.qml"), T::Pagina, M::Taller, u("tallerRaiz"), {}},
@@ -393,7 +463,10 @@ inline QList<Pantalla> tablaPantallas()
         {u("ordenes/OrdenDetalleView.qml#preguntarAviso"), T::Dialogo, M::Taller, u("preguntarAviso"),
          mas(orden, {clic(u("comboEstado")), clicTexto(u("Esperando autorización"))}), {}, {}, {}, {},
          mas(orden, {clic(u("comboEstado")), tecla(Qt::Key_Down), tecla(Qt::Key_Return)})},
-        {u("ordenes/OrdenDetalleView.qml#alertaPDF"), T::Dialogo, M::Taller, u("alertaPDF")},
+        // The reception order's PDF cannot be written.
+        {u("ordenes/OrdenDetalleView.qml#alertaPDF"), T::Dialogo, M::Taller, u("alertaPDF"),
+         orden + sinDisco("ordenes", "botonPdfRecepcion", false), {}, {}, {}, {},
+         orden + sinDisco("ordenes", "botonPdfRecepcion", true)},
         // Removing recorded labour asks: the row's menu, or its Delete key.
         {u("ordenes/OrdenDetalleView.qml#confirmarAccionOrden"), T::Confirmacion, M::Taller, u("confirmarAccionOrden"),
          mas(orden1001, {derecho(u("trabajo0")), clic(u("accion_eliminar"))}), {}, {}, u("trabajo0"),

@@ -3,6 +3,7 @@
 #include "DocumentoOrden.h"
 
 #include <QBuffer>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -109,6 +110,49 @@ private slots:
         QVERIFY(!te.contains(QStringLiteral("FOTOS DE ENTREGA")));
         // A second call replaces the file.
         QCOMPARE(generarPDFOrden(*a, o.id, true, ajustes), entrega);
+    }
+
+    // A document that cannot be written says so, leaves nothing behind (no
+    // cut or temporary file) and prints nothing to the log.
+    void sinPoderEscribir_data()
+    {
+        QTest::addColumn<bool>("carpetaEsArchivo");
+        QTest::newRow("la carpeta es un archivo") << true;
+        QTest::newRow("el documento es una carpeta") << false;
+    }
+    void sinPoderEscribir()
+    {
+        QFETCH(bool, carpetaEsArchivo);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        QTemporaryDir dir;
+        auto a = AlmacenTaller::abrir(dir.filePath(QStringLiteral("Taller.store")));
+        AjustesTaller ajustes(dir.filePath(QStringLiteral("Ajustes.json")));
+        const Orden o = a->crearOrden(Orden::nueva(0, TipoServicio::reparacion));
+        const QString carpeta = dir.filePath(QStringLiteral("documentos"));
+        if (carpetaEsArchivo) {
+            QFile archivo(carpeta);
+            QVERIFY(archivo.open(QIODevice::WriteOnly) && archivo.write("no es una carpeta") > 0);
+        } else {
+            QVERIFY(QDir(carpeta).mkpath(QStringLiteral("Orden-%1-recepcion.pdf").arg(o.folio)));
+        }
+        const auto contenido = [&] {
+            QStringList r;
+            QDirIterator it(carpeta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                r << it.next();
+            return r;
+        };
+        const QStringList antes = contenido();
+        QString falla;
+        try {
+            generarPDFOrden(*a, o.id, false, ajustes, carpeta);
+        } catch (const ErrorTaller &e) {
+            falla = e.descripcion();
+        }
+        QCOMPARE(falla, QStringLiteral("No se pudo escribir el documento de la orden."));
+        QCOMPARE(contenido(), antes);
+        QCOMPARE(QFileInfo(carpeta).isFile(), carpetaEsArchivo);
     }
 
     void primitivas()
