@@ -82,7 +82,8 @@ public:
 
     QCoro::Task<Paginado<VehiculoListado>> listarInventario(std::optional<QString> busqueda, int pagina,
                                                             std::optional<bool> soloSinFotos,
-                                                            FiltrosInventario filtros) override
+                                                            FiltrosInventario filtros,
+                                                            qsizetype largoTextos = -1) override
     {
         struct Contar
         {
@@ -91,6 +92,6 @@ public:
         };
         Contar contar{paginasDevueltas};
         co_return co_await InventoryRepositoryImpl::listarInventario(std::move(busqueda), pagina, soloSinFotos,
-                                                                     std::move(filtros));
+                                                                     std::move(filtros), largoTextos);
     }
 };
