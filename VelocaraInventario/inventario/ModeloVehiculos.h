@@ -89,3 +89,6 @@ ListaPaginada::Fuente<VehiculoListado> fuenteDeFilas(ListaPaginada::Fuente<Vehic
 // (InventoryRepository::listarInventario): more than a row keeps, so the row
 // comes out as from the whole text, and no 100 KB text is ever built.
 inline constexpr qsizetype kLargoLecturaFila = 2 * kLargoFila;
+// A text longer than that arrives with at least kLargoLecturaFila - 1 units
+// (a surrogate pair is not split): still longer than a row, so cut the same.
+static_assert(kLargoLecturaFila - 1 > kLargoFila);
