@@ -1,7 +1,8 @@
 // The single-pass reader of reply bytes beside Qt's parser: for any body,
 // reading it straight into each reply record must give what reading Qt's
 // parsed document gives, the same record or the same error message, and
-// any document must be accepted by both or by neither, with the same value.
+// any document must be accepted by both or by neither, with the same value;
+// and a limit on the texts a list row shows must change no verdict.
 
 #include "APIError.h"
 #include "ActualizacionApp.h"
@@ -49,6 +50,18 @@ void comparar(const QByteArray &bytes, const std::optional<QJsonValue> &document
     const QByteArray porQt = documento ? resultado<T>([&] { return codec::desdeJson<T>(*documento); })
                                        : QByteArray("error: La respuesta no es JSON");
     if (directo != porQt)
+        __builtin_trap();
+}
+
+// Reading with a limit on the shown texts gives the same verdict: a record
+// when one is read without it, else the same message.
+template <class T>
+void compararConTope(const QByteArray &bytes)
+{
+    const QByteArray entero = resultado<T>([&] { return codec::decodificar<T>(bytes); });
+    const QByteArray acotado = resultado<T>([&] { return codec::decodificar<T>(bytes, 3); });
+    const bool falla = entero.startsWith("error: ");
+    if (falla != acotado.startsWith("error: ") || (falla && entero != acotado))
         __builtin_trap();
 }
 
@@ -100,5 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t largo)
                   SocioRepository::Sesion, LoginResponse, TallerDeUnidad, VehiculoCreado, VinDecodificado,
                   VersionPublicada, PushRegistrar::Respuesta, QList<QString>, QMap<QString, QString>,
                   std::optional<QList<int>>>(bytes, documento);
+    compararConTope<VehiculoListado>(bytes);
+    compararConTope<Paginado<VehiculoListado>>(bytes);
     return 0;
 }

@@ -59,7 +59,8 @@ std::optional<OrdenInventario> ordenDesdeCodigo(QStringView codigo)
 QCoro::Task<Paginado<VehiculoListado>> InventoryRepositoryImpl::listarInventario(std::optional<QString> busqueda,
                                                                                  int pagina,
                                                                                  std::optional<bool> soloSinFotos,
-                                                                                 FiltrosInventario filtros)
+                                                                                 FiltrosInventario filtros,
+                                                                                 qsizetype largoTextos)
 {
     QString ruta = QStringLiteral("/v1/inventory?page=") + QString::number(pagina)
         + QStringLiteral("&pageSize=25&sort=") + valorQuery(codigoOrden(filtros.orden));
@@ -74,7 +75,7 @@ QCoro::Task<Paginado<VehiculoListado>> InventoryRepositoryImpl::listarInventario
         ruta += QStringLiteral("&search=") + valorQuery(*busqueda);
     if (soloSinFotos)
         ruta += *soloSinFotos ? QStringLiteral("&hasPhotos=false") : QStringLiteral("&hasPhotos=true");
-    co_return co_await m_client->request<Paginado<VehiculoListado>>(ruta);
+    co_return co_await m_client->requestAcotada<Paginado<VehiculoListado>>(ruta, largoTextos);
 }
 
 QCoro::Task<ConsignaVehiculo> InventoryRepositoryImpl::obtenerConsigna(QString vehiculoId)

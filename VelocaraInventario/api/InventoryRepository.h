@@ -58,10 +58,14 @@ public:
     virtual ~InventoryRepository() = default;
 
     // One page (25 vehicles, first page 1). `soloSinFotos` true asks only for
-    // vehicles without photos, false only for vehicles with photos.
+    // vehicles without photos, false only for vehicles with photos. With
+    // `largoTextos` (0 or more), the texts people write (those a list row cuts)
+    // come with at most that many characters; identifiers, addresses, codes
+    // and prices always whole.
     virtual QCoro::Task<Paginado<VehiculoListado>> listarInventario(std::optional<QString> busqueda, int pagina,
                                                                     std::optional<bool> soloSinFotos,
-                                                                    FiltrosInventario filtros) = 0;
+                                                                    FiltrosInventario filtros,
+                                                                    qsizetype largoTextos = -1) = 0;
     virtual QCoro::Task<ConsignaVehiculo> obtenerConsigna(QString vehiculoId) = 0;
     // Replies with the record as it stands after the change.
     virtual QCoro::Task<ConsignaVehiculo> actualizarDuenoConsigna(QString vehiculoId,
@@ -81,7 +85,8 @@ public:
 
     QCoro::Task<Paginado<VehiculoListado>> listarInventario(std::optional<QString> busqueda, int pagina,
                                                             std::optional<bool> soloSinFotos,
-                                                            FiltrosInventario filtros) override;
+                                                            FiltrosInventario filtros,
+                                                            qsizetype largoTextos = -1) override;
     QCoro::Task<ConsignaVehiculo> obtenerConsigna(QString vehiculoId) override;
     QCoro::Task<ConsignaVehiculo> actualizarDuenoConsigna(QString vehiculoId,
                                                           ActualizarDuenoConsignaRequest datos) override;

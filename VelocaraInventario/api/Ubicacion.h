@@ -49,8 +49,8 @@ struct UbicacionInfo
     static constexpr auto campos()
     {
         return codec::Campos{codec::campo("tipo", &UbicacionInfo::tipo),
-                          codec::campo("detalle", &UbicacionInfo::detalle),
-                          codec::campo("llavesTomadasPor", &UbicacionInfo::llavesTomadasPor),
+                          codec::campoAcotable("detalle", &UbicacionInfo::detalle),
+                          codec::campoAcotable("llavesTomadasPor", &UbicacionInfo::llavesTomadasPor),
                           codec::campo("salioEn", &UbicacionInfo::salioEn),
                           codec::campo("minutosFuera", &UbicacionInfo::minutosFuera)};
     }

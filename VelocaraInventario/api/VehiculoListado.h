@@ -23,7 +23,7 @@ struct NombreItem
 
     static constexpr auto campos()
     {
-        return codec::Campos{codec::campo("id", &NombreItem::id), codec::campo("nombre", &NombreItem::nombre)};
+        return codec::Campos{codec::campo("id", &NombreItem::id), codec::campoAcotable("nombre", &NombreItem::nombre)};
     }
 };
 
@@ -39,8 +39,8 @@ struct TrimInfo
 
     static constexpr auto campos()
     {
-        return codec::Campos{codec::campo("id", &TrimInfo::id), codec::campo("nombre", &TrimInfo::nombre),
-                          codec::campo("motorSugerido", &TrimInfo::motorSugerido),
+        return codec::Campos{codec::campo("id", &TrimInfo::id), codec::campoAcotable("nombre", &TrimInfo::nombre),
+                          codec::campoAcotable("motorSugerido", &TrimInfo::motorSugerido),
                           codec::campo("transmisionSugerida", &TrimInfo::transmisionSugerida)};
     }
 };
@@ -147,9 +147,9 @@ struct TechnicalInfo
 
     static constexpr auto campos()
     {
-        return codec::Campos{codec::campo("motor", &TechnicalInfo::motor),
+        return codec::Campos{codec::campoAcotable("motor", &TechnicalInfo::motor),
                           codec::campo("kilometraje", &TechnicalInfo::kilometraje),
-                          codec::campo("colorExterior", &TechnicalInfo::colorExterior),
+                          codec::campoAcotable("colorExterior", &TechnicalInfo::colorExterior),
                           codec::campo("transmision", &TechnicalInfo::transmision),
                           codec::campo("combustible", &TechnicalInfo::combustible),
                           codec::campo("cilindros", &TechnicalInfo::cilindros),
@@ -157,8 +157,8 @@ struct TechnicalInfo
                           codec::campo("potenciaHp", &TechnicalInfo::potenciaHp),
                           codec::campo("puertas", &TechnicalInfo::puertas),
                           codec::campo("pasajeros", &TechnicalInfo::pasajeros),
-                          codec::campo("colorInterior", &TechnicalInfo::colorInterior),
-                          codec::campo("rendimientoCombustible", &TechnicalInfo::rendimientoCombustible)};
+                          codec::campoAcotable("colorInterior", &TechnicalInfo::colorInterior),
+                          codec::campoAcotable("rendimientoCombustible", &TechnicalInfo::rendimientoCombustible)};
     }
 };
 
@@ -176,13 +176,13 @@ struct ClassificationInfo
 
     static constexpr auto campos()
     {
-        return codec::Campos{codec::campo("descripcion", &ClassificationInfo::descripcion),
+        return codec::Campos{codec::campoAcotable("descripcion", &ClassificationInfo::descripcion),
                           codec::campo("categoria", &ClassificationInfo::categoria),
                           codec::campo("condicion", &ClassificationInfo::condicion),
-                          codec::campo("segmento", &ClassificationInfo::segmento),
-                          codec::campo("tipoFactura", &ClassificationInfo::tipoFactura),
+                          codec::campoAcotable("segmento", &ClassificationInfo::segmento),
+                          codec::campoAcotable("tipoFactura", &ClassificationInfo::tipoFactura),
                           codec::campo("piso", &ClassificationInfo::piso),
-                          codec::campo("asesorConsigna", &ClassificationInfo::asesorConsigna)};
+                          codec::campoAcotable("asesorConsigna", &ClassificationInfo::asesorConsigna)};
     }
 };
 
@@ -199,7 +199,7 @@ struct VentaInfo
     static constexpr auto campos()
     {
         return codec::Campos{codec::campo("fechaVenta", &VentaInfo::fechaVenta),
-                          codec::campo("vendidoPor", &VentaInfo::vendidoPor),
+                          codec::campoAcotable("vendidoPor", &VentaInfo::vendidoPor),
                           codec::campo("precioVentaFinal", &VentaInfo::precioVentaFinal)};
     }
 };
@@ -218,10 +218,10 @@ struct EquipmentInfo
     static constexpr auto campos()
     {
         return codec::Campos{codec::campo("birloSeguridad", &EquipmentInfo::birloSeguridad),
-                          codec::campo("birloSeguridadUbicacion", &EquipmentInfo::birloSeguridadUbicacion),
+                          codec::campoAcotable("birloSeguridadUbicacion", &EquipmentInfo::birloSeguridadUbicacion),
                           codec::campo("llantaRefaccion", &EquipmentInfo::llantaRefaccion),
                           codec::campo("kitHerramientas", &EquipmentInfo::kitHerramientas),
-                          codec::campo("notas", &EquipmentInfo::notas)};
+                          codec::campoAcotable("notas", &EquipmentInfo::notas)};
     }
 };
 
@@ -253,13 +253,13 @@ struct TallerInfo
     {
         return codec::Campos{codec::campo("ordenId", &TallerInfo::ordenId),
                           codec::campo("folio", &TallerInfo::folio),
-                          codec::campo("nombre", &TallerInfo::nombre),
+                          codec::campoAcotable("nombre", &TallerInfo::nombre),
                           codec::campo("estado", &TallerInfo::estado),
                           codec::campo("tipo", &TallerInfo::tipo),
                           codec::campo("desde", &TallerInfo::desde),
-                          codec::campo("queSeHace", &TallerInfo::queSeHace),
-                          codec::campo("diagnostico", &TallerInfo::diagnostico),
-                          codec::campo("trabajos", &TallerInfo::trabajos)};
+                          codec::campoAcotable("queSeHace", &TallerInfo::queSeHace),
+                          codec::campoAcotable("diagnostico", &TallerInfo::diagnostico),
+                          codec::campoAcotable("trabajos", &TallerInfo::trabajos)};
     }
 };
 
@@ -295,8 +295,8 @@ struct VehiculoListado
     static constexpr auto campos()
     {
         return codec::Campos{codec::campo("id", &VehiculoListado::id),
-                          codec::campo("ref", &VehiculoListado::ref),
-                          codec::campo("vin", &VehiculoListado::vin),
+                          codec::campoAcotable("ref", &VehiculoListado::ref),
+                          codec::campoAcotable("vin", &VehiculoListado::vin),
                           codec::campo("brand", &VehiculoListado::brand),
                           codec::campo("model", &VehiculoListado::model),
                           codec::campo("year", &VehiculoListado::year),

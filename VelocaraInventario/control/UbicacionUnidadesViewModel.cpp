@@ -69,7 +69,7 @@ UbicacionUnidadesViewModel::UbicacionUnidadesViewModel(std::shared_ptr<Inventory
         FiltrosInventario filtros;
         filtros.orden = OrdenInventario::fueraPrimero;
         filtros.ubicacion = yo->m_ubicacion;
-        return repo->listarInventario(busqueda, pagina, std::nullopt, filtros);
+        return repo->listarInventario(busqueda, pagina, std::nullopt, filtros, kLargoLecturaFila);
     });
 }
 

@@ -4,7 +4,8 @@ GastosPorAutoViewModel::GastosPorAutoViewModel(std::shared_ptr<InventoryReposito
     : QObject(parent)
 {
     m_filas.ponerFuente([this, repository = std::move(repository)](int pagina) {
-        return repository->listarInventario(m_filas.busqueda(), pagina, std::nullopt, FiltrosInventario{});
+        return repository->listarInventario(m_filas.busqueda(), pagina, std::nullopt, FiltrosInventario{},
+                                            kLargoLecturaFila);
     });
     connect(&m_filas, &ListaPaginada::busquedaChanged, this, &GastosPorAutoViewModel::busquedaChanged);
     connect(&m_filas, &ListaPaginada::cantidadChanged, this, &GastosPorAutoViewModel::cantidadChanged);

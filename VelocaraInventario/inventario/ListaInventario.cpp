@@ -12,7 +12,7 @@ ListaInventario::ListaInventario(std::shared_ptr<InventoryRepository> repositori
     // The repository is captured by value, so it outlives the list while a
     // request runs.
     m_modelo.ponerFuente([this, repositorio = m_repositorio](int pagina) {
-        return repositorio->listarInventario(m_modelo.busqueda(), pagina, filtroFotos(), m_filtros);
+        return repositorio->listarInventario(m_modelo.busqueda(), pagina, filtroFotos(), m_filtros, kLargoLecturaFila);
     });
     connect(&m_modelo, &ListaPaginada::busquedaChanged, this, &ListaInventario::busquedaChanged);
     connect(&m_modelo, &ListaPaginada::cargandoChanged, this, &ListaInventario::cargandoChanged);

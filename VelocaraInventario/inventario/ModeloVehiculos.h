@@ -7,6 +7,7 @@
 // from the source its owner gives it (the paged-list engine does the rest).
 
 #include "ListaPaginada.h"
+#include "TextoAcotado.h"
 #include "VehiculoListado.h"
 
 #include <QList>
@@ -83,3 +84,11 @@ private:
 // `fuente` with each vehicle of its pages as a list row keeps it
 // (vehiculoDeFila), cut as soon as its page arrives.
 ListaPaginada::Fuente<VehiculoListado> fuenteDeFilas(ListaPaginada::Fuente<VehiculoListado> fuente);
+
+// How much of each text a row cuts a list reads from a page's reply
+// (InventoryRepository::listarInventario): more than a row keeps, so the row
+// comes out as from the whole text, and no 100 KB text is ever built.
+inline constexpr qsizetype kLargoLecturaFila = 2 * kLargoFila;
+// A text longer than that arrives with at least kLargoLecturaFila - 1 units
+// (a surrogate pair is not split): still longer than a row, so cut the same.
+static_assert(kLargoLecturaFila - 1 > kLargoFila);

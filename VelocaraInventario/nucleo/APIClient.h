@@ -62,6 +62,15 @@ public:
         QNetworkRequest peticion = prepararConClave(path, method, /*conContentType=*/true);
         co_return decodeResponse<T>(co_await enviar(peticion, method, std::nullopt));
     }
+    // A keyed GET whose reply keeps at most `largoTextos` characters of each
+    // text a record marks as shown (codec::campoAcotable), for a list that
+    // cuts them anyway: the whole texts are never built.
+    template <class T>
+    QCoro::Task<T> requestAcotada(QString path, qsizetype largoTextos)
+    {
+        QNetworkRequest peticion = prepararConClave(path, "GET", /*conContentType=*/true);
+        co_return decodeResponse<T>(co_await enviar(peticion, "GET", std::nullopt), largoTextos);
+    }
     template <class T, class B>
     QCoro::Task<T> request(QString path, QByteArray method, B cuerpo)
     {

@@ -87,12 +87,13 @@ void verificarEstado(const RespuestaHttp &r);
 // badRequest with the server's text or the fallback.
 void checkResponse(const RespuestaHttp &r);
 
+// `largoTextos` as in codec::decodificar.
 template <class T>
-T decodeResponse(const RespuestaHttp &r)
+T decodeResponse(const RespuestaHttp &r, qsizetype largoTextos = -1)
 {
     verificarEstado(r);
     try {
-        return codec::decodificar<T>(r.cuerpo);
+        return codec::decodificar<T>(r.cuerpo, largoTextos);
     } catch (const codec::Error &e) {
         registro::fallaDecodificacion(typeid(T).name(), e.detalle());
         throw APIError::decodingError();

@@ -70,6 +70,7 @@ struct Campo
     const char *clave;
     M C::*miembro;
     qsizetype largo; // length of `clave`, known when the table is built
+    bool acotable = false;
 
     QLatin1StringView vista() const { return QLatin1StringView(clave, largo); }
 };
@@ -78,6 +79,20 @@ template <class C, class M>
 constexpr Campo<C, M> campo(const char *clave, M C::*miembro)
 {
     return {clave, miembro, qsizetype(std::char_traits<char>::length(clave))};
+}
+
+// A member of text people write that screens only show (a name, a note, a
+// reference; never an identifier, an address or a code): a caller that cuts
+// such texts anyway may read them up to a limit (`decodificar(bytes,
+// largoTextos)`), so that the whole text never exists. Read without a
+// limit, and written, it is whole.
+template <class C, class M>
+constexpr Campo<C, M> campoAcotable(const char *clave, M C::*miembro)
+{
+    static_assert(std::is_same_v<M, QString> || std::is_same_v<M, std::optional<QString>>
+                      || std::is_same_v<M, QList<QString>>,
+                  "only texts, optional texts and lists of texts are cut");
+    return {clave, miembro, qsizetype(std::char_traits<char>::length(clave)), true};
 }
 
 // A record's table of fields: `return codec::Campos{codec::campo("clave",
@@ -640,6 +655,7 @@ template <class C, class M>
 void leerCampo(LectorJson &l, C &destino, const Campo<C, M> &c, std::optional<Error> &error)
 {
     error.reset();
+    const LectorJson::Acotando acotando(l, c.acotable);
     if constexpr (!EsOpcional<M>::value) {
         if (l.tipo() == TipoJson::Nulo) {
             l.leerNulo();
@@ -777,10 +793,14 @@ QJsonValue aJson(const T &valor)
 
 // A reply's body, read once, straight into the record. Bytes that are not
 // JSON fail as such even when a member before the fault already failed.
+// With `largoTextos` (0 or more), the members marked `campoAcotable` keep at
+// most that many UTF-16 units of their texts (LectorJson::ponerTope); the
+// rest of the record, and what is accepted or refused, stay as without it.
 template <class T>
-T decodificar(const QByteArray &bytes)
+T decodificar(const QByteArray &bytes, qsizetype largoTextos = -1)
 {
     LectorJson l(bytes.constData(), bytes.constData() + bytes.size());
+    l.ponerTope(largoTextos);
     try {
         l.empezarDocumento();
         std::optional<T> resultado;

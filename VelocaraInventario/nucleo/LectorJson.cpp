@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -333,6 +334,9 @@ void LectorJson::resolverEscapes(const Texto &t, QString &destino)
 
 QString LectorJson::cadena(const Texto &t)
 {
+    // A text takes at least a byte per unit: only a longer one may need cutting.
+    if (m_acotando && m_tope >= 0 && t.largo > m_tope)
+        return cadenaAcotada(t);
     if (t.escapado) {
         QString s;
         resolverEscapes(t, s);
@@ -351,6 +355,57 @@ QString LectorJson::cadena(const Texto &t)
         r.valor = enBloque(t);
     }
     return r.valor;
+}
+
+QString LectorJson::cadenaAcotada(const Texto &t)
+{
+    // Where the text's first m_tope + 1 units end in its bytes: a UTF-8
+    // sequence gives one unit, two above U+FFFF (four bytes); an escape gives
+    // one. A byte-order mark that opens a text without escapes gives none,
+    // as `cadena` drops it. The reader has checked every sequence.
+    const char *p = t.datos + (t.escapado ? 0 : largoMarca(t));
+    const char *const fin = t.datos + t.largo;
+    qsizetype unidades = 0;
+    while (p != fin && unidades <= m_tope) {
+        const unsigned char c = (unsigned char)*p;
+        if (c == '\\') {
+            p += p[1] == 'u' ? 6 : 2;
+            ++unidades;
+        } else if (c < 0x80) {
+            ++p;
+            ++unidades;
+        } else if (c < 0xE0) {
+            p += 2;
+            ++unidades;
+        } else if (c < 0xF0) {
+            p += 3;
+            ++unidades;
+        } else {
+            p += 4;
+            unidades += 2;
+        }
+    }
+    if (p == fin && unidades <= m_tope) {
+        // All of it fits: the text as it would be without a limit.
+        const bool acotando = std::exchange(m_acotando, false);
+        QString entero = cadena(t);
+        m_acotando = acotando;
+        return entero;
+    }
+    // Only the bytes of those units are converted, then cut to the limit, one
+    // unit less where that would split a surrogate pair.
+    const Texto inicio{t.datos, p - t.datos, t.ascii, t.escapado};
+    QString corto;
+    if (inicio.escapado)
+        resolverEscapes(inicio, corto);
+    else
+        corto = inicio.ascii ? QString::fromLatin1(inicio.datos, inicio.largo)
+                             : QString::fromUtf8(inicio.datos, inicio.largo);
+    qsizetype largo = std::min(m_tope, corto.size());
+    if (largo > 0 && largo < corto.size() && corto.at(largo - 1).isHighSurrogate() && corto.at(largo).isLowSurrogate())
+        --largo;
+    corto.truncate(largo);
+    return corto;
 }
 
 QString LectorJson::enBloque(const Texto &t)

@@ -90,6 +90,27 @@ public:
     QString cadena(const Texto &t);
     // The text in a buffer of the reader's own, valid until the next call.
     QStringView vista(const Texto &t);
+
+    // A limit for the texts a screen only shows: while `Acotando` is on (the
+    // codec turns it on for the members a record marks as shown text),
+    // `cadena` gives at most `tope` UTF-16 units of a text, its start, cut
+    // between two characters (never inside a surrogate pair), and the
+    // rest is never converted. The text is still read and checked whole.
+    // Without a limit (-1, the default) every text is whole.
+    void ponerTope(qsizetype tope) { m_tope = tope; }
+    qsizetype tope() const { return m_tope; }
+    class Acotando
+    {
+    public:
+        Acotando(LectorJson &l, bool acotar) : m_l(l), m_antes(l.m_acotando) { l.m_acotando = acotar; }
+        ~Acotando() { m_l.m_acotando = m_antes; }
+        Acotando(const Acotando &) = delete;
+        Acotando &operator=(const Acotando &) = delete;
+
+    private:
+        LectorJson &m_l;
+        bool m_antes;
+    };
     // Whether the text is the ASCII key `clave`. A byte-order mark that
     // opens a text without escapes is dropped, as in `cadena`.
     bool esClave(const Texto &t, const char *clave, qsizetype largo)
@@ -146,6 +167,7 @@ private:
     }
     void resolverEscapes(const Texto &t, QString &destino);
     QString enBloque(const Texto &t);
+    QString cadenaAcotada(const Texto &t);
 
     // The byte-order mark in UTF-8.
     static constexpr char kMarca[] = "\xEF\xBB\xBF";
@@ -174,6 +196,8 @@ private:
     const char *m_p;
     const char *m_fin;
     int m_profundidad = 0;
+    qsizetype m_tope = -1;
+    bool m_acotando = false;
     QString m_vista;
     // The block being filled and how many of its units are taken.
     QString::DataPointer m_bloque;

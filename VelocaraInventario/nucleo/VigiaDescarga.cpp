@@ -34,6 +34,11 @@ VigiaDescarga::VigiaDescarga(QNetworkReply *reply, Limites limites, QObject *par
         const QVariant largo = m_reply->header(QNetworkRequest::ContentLengthHeader);
         if (largo.isValid() && largo.toLongLong() > m_limites.bytes)
             cortar(Corte::Tamano);
+        // A body kept in memory takes the declared size at once: grown piece
+        // by piece, it would hold its old and its new storage together on
+        // the way, up to twice the body.
+        else if (largo.isValid() && largo.toLongLong() > 0 && !m_sumidero && m_cuerpo.isEmpty())
+            m_cuerpo.reserve(largo.toLongLong());
     });
     connect(reply, &QNetworkReply::downloadProgress, this, &VigiaDescarga::actividad);
     connect(reply, &QNetworkReply::uploadProgress, this, &VigiaDescarga::actividad);

@@ -15,6 +15,16 @@ std::optional<QString> opcional(const QVariant &v)
     return v.isNull() ? std::nullopt : std::optional<QString>(v.toString());
 }
 
+void cortar(QString &texto, qsizetype largo)
+{
+    texto.truncate(largo);
+}
+void cortar(std::optional<QString> &texto, qsizetype largo)
+{
+    if (texto)
+        texto->truncate(largo);
+}
+
 void verificarFirmada(const PeticionGrabada &p)
 {
     QCOMPARE(p.header("X-API-Key"), QByteArray("clave-123"));
@@ -118,6 +128,37 @@ private slots:
         QCOMPARE(r.query, query);
         QVERIFY(r.cuerpo.isEmpty());
         verificarFirmada(r);
+    }
+
+    // With a limit, the texts a list row cuts come with at most that many
+    // characters; the rest of the vehicle (identifiers, addresses, codes,
+    // prices, dates) comes as without it.
+    void conTopeSoloLlegaCortadoLoQueUnaFilaCorta()
+    {
+        BancoDePruebas banco;
+        banco.servidor.cuando("GET", kInventario,
+                              RespuestaPrueba::json(pagina({leerMuestra("vehiculo_completo.json")}, 1, 1)));
+        InventoryRepositoryImpl repo(banco.cliente.get());
+        VehiculoListado esperado = esperar(repo.listarInventario(std::nullopt, 1, std::nullopt, {})).data.at(0);
+        const auto p = esperar(repo.listarInventario(std::nullopt, 1, std::nullopt, {}, 3));
+        QCOMPARE(p.data.size(), 1);
+        QCOMPARE(p.data.at(0).ref, QStringLiteral("VC-"));
+
+        for (QString *t : {&esperado.ref, &esperado.brand.nombre, &esperado.model.nombre, &esperado.taller->queSeHace})
+            cortar(*t, 3);
+        for (std::optional<QString> *t :
+             {&esperado.vin, &esperado.trim->nombre, &esperado.trim->motorSugerido, &esperado.technical->motor,
+              &esperado.technical->colorExterior, &esperado.technical->colorInterior,
+              &esperado.technical->rendimientoCombustible, &esperado.classification->descripcion,
+              &esperado.classification->segmento, &esperado.classification->tipoFactura,
+              &esperado.classification->asesorConsigna, &esperado.ubicacion->detalle,
+              &esperado.ubicacion->llavesTomadasPor, &esperado.sales->vendidoPor,
+              &esperado.equipment->birloSeguridadUbicacion, &esperado.equipment->notas, &esperado.taller->nombre,
+              &esperado.taller->diagnostico})
+            cortar(*t, 3);
+        for (QString &trabajo : esperado.taller->trabajos)
+            cortar(trabajo, 3);
+        QVERIFY(p.data.at(0) == esperado);
     }
 
     void decodificaUnaPaginaReal()

@@ -79,10 +79,12 @@ class RepositorioContado : public InventoryRepositoryImpl
 public:
     using InventoryRepositoryImpl::InventoryRepositoryImpl;
     int paginasDevueltas = 0;
+    qsizetype largoPedido = -1; // the limit of the texts of the last page asked for
 
     QCoro::Task<Paginado<VehiculoListado>> listarInventario(std::optional<QString> busqueda, int pagina,
                                                             std::optional<bool> soloSinFotos,
-                                                            FiltrosInventario filtros) override
+                                                            FiltrosInventario filtros,
+                                                            qsizetype largoTextos = -1) override
     {
         struct Contar
         {
@@ -90,7 +92,8 @@ public:
             ~Contar() { ++n; }
         };
         Contar contar{paginasDevueltas};
+        largoPedido = largoTextos;
         co_return co_await InventoryRepositoryImpl::listarInventario(std::move(busqueda), pagina, soloSinFotos,
-                                                                     std::move(filtros));
+                                                                     std::move(filtros), largoTextos);
     }
 };

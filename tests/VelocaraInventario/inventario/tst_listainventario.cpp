@@ -567,6 +567,8 @@ private slots:
         l.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory/v-1"),
                                 RespuestaPrueba::json(QJsonDocument(enviado).toJson(QJsonDocument::Compact)));
         esperar(l.vm->cargar());
+        // The page brings no more of a text than the row keeps.
+        QCOMPARE(l.repositorio->largoPedido, kLargoLecturaFila);
         for (const char *momento : {"en la página", "leído otra vez"}) {
             const std::optional<VehiculoListado> fila = l.vm->vehiculoPorId(QStringLiteral("v-1"));
             QVERIFY2(fila, qPrintable(QString::fromUtf8(momento) + QLatin1Char(' ') + l.vm->textoError()));

@@ -363,6 +363,20 @@ private slots:
         QCOMPARE(esperar(b.cliente->request<Eco>(QStringLiteral("/v1/eco"))).nombre, "Aveo");
     }
 
+    // A body of a declared length arrives in one buffer of that length, never
+    // grown piece by piece (which holds its old and new storage at once).
+    void unCuerpoDeLargoDeclaradoOcupaSuLargo()
+    {
+        BancoDePruebas b;
+        const QByteArray cuerpo = "{\"nombre\":\"" + QByteArray(3 * 1024 * 1024, 'a') + "\"}";
+        b.servidor.cuando("GET", QStringLiteral("/v1/eco"), RespuestaPrueba::json(cuerpo));
+        const QNetworkRequest peticion = b.cliente->prepararConClave(QStringLiteral("/v1/eco"), "GET", true);
+        const RespuestaHttp r = esperar(b.cliente->enviar(peticion, "GET", std::nullopt));
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.cuerpo, cuerpo);
+        QCOMPARE(r.cuerpo.capacity(), cuerpo.size());
+    }
+
     // A transfer that stops moving (inactivity) or that trickles past the
     // whole-request limit is a timeout, never "canceled".
     void unaTransferenciaDetenidaOLentaEsTiempoAgotado_data()

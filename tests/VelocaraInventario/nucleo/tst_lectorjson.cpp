@@ -35,6 +35,23 @@ struct Registro
     }
 };
 
+// A record with texts a screen only shows (cut under a limit) beside an
+// identifier and a nested record's text (never cut).
+struct Nota
+{
+    QString id;
+    QString texto;
+    std::optional<QString> opcional;
+    QList<QString> lineas;
+    std::optional<Hoja> hoja;
+    static constexpr auto campos()
+    {
+        return codec::Campos{codec::campo("id", &Nota::id), codec::campoAcotable("texto", &Nota::texto),
+                             codec::campoAcotable("opcional", &Nota::opcional),
+                             codec::campoAcotable("lineas", &Nota::lineas), codec::campo("hoja", &Nota::hoja)};
+    }
+};
+
 // What the record path through Qt's document gives: the record written back
 // as JSON, or the error's detail.
 template <class T>
@@ -52,6 +69,17 @@ QString porBytes(const QByteArray &json)
 {
     try {
         return QString::fromUtf8(codec::codificar(codec::decodificar<T>(json)));
+    } catch (const codec::Error &e) {
+        return QStringLiteral("error: ") + e.detalle();
+    }
+}
+
+// The record read with a limit, as `porBytes` gives it.
+template <class T>
+QString conTope(const QByteArray &json, qsizetype tope)
+{
+    try {
+        return QString::fromUtf8(codec::codificar(codec::decodificar<T>(json, tope)));
     } catch (const codec::Error &e) {
         return QStringLiteral("error: ") + e.detalle();
     }
@@ -248,6 +276,87 @@ private slots:
             QCOMPARE(texto.capacity(), texto.size());
             QCOMPARE(texto.last(), QStringLiteral("t\"%1").arg(elementos - 1));
         }
+    }
+
+    // With a limit, the marked members keep the start of their texts: at most
+    // that many UTF-16 units, never half a surrogate pair, and a text whose
+    // bytes exceed the limit but whose characters fit stays whole. The
+    // identifier and the nested record's text stay whole; without a limit
+    // every text is whole.
+    void unTopeCortaLosTextosMarcados_data()
+    {
+        QTest::addColumn<QByteArray>("texto"); // JSON, with its quotes
+        QTest::addColumn<int>("tope");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("ASCII") << QByteArray(R"("abcdefgh")") << 4 << QStringLiteral("abcd");
+        QTest::newRow("ASCII justo") << QByteArray(R"("abcdefgh")") << 8 << QStringLiteral("abcdefgh");
+        QTest::newRow("ASCII corto") << QByteArray(R"("abc")") << 8 << QStringLiteral("abc");
+        QTest::newRow("dos bytes") << QByteArray("\"\xC3\xB1" "and\xC3\xBA y m\xC3\xA1s\"") << 5
+                                   << QStringLiteral("\u00F1and\u00FA");
+        QTest::newRow("tres bytes que caben") << QByteArray("\"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\"") << 4
+                                              << QStringLiteral("\u65E5\u672C\u8A9E");
+        QTest::newRow("par sin partir") << QByteArray("\"a\xF0\x9F\x98\x80" "b\"") << 2 << QStringLiteral("a");
+        QTest::newRow("par entero") << QByteArray("\"a\xF0\x9F\x98\x80" "b\"") << 3
+                                    << QStringLiteral("a\U0001F600");
+        QTest::newRow("par que cabe") << QByteArray("\"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\"") << 4
+                                      << QStringLiteral("\U0001F600\U0001F600");
+        QTest::newRow("par escapado sin partir") << QByteArray(R"("a\ud83d\ude00b")") << 2 << QStringLiteral("a");
+        QTest::newRow("par escapado entero") << QByteArray(R"("a\ud83d\ude00b")") << 3
+                                             << QStringLiteral("a\U0001F600");
+        QTest::newRow("escapes") << QByteArray(R"("\n\u00e9\\xyz")") << 3 << QStringLiteral("\n\u00E9\\");
+        QTest::newRow("escape tras el tope") << QByteArray(R"("abcd\n")") << 4 << QStringLiteral("abcd");
+        QTest::newRow("marca de orden") << QByteArray("\"\xEF\xBB\xBF" "abc\"") << 2 << QStringLiteral("ab");
+        QTest::newRow("marca de orden con escapes") << QByteArray("\"\xEF\xBB\xBF\\tabc\"") << 2
+                                                    << QStringLiteral("\uFEFF\t");
+        QTest::newRow("vacío") << QByteArray(R"("")") << 1 << QString();
+        const QByteArray largo = QByteArray("Velocara").repeated(100 * 1024 / 8);
+        QTest::newRow("100 KB") << "\"" + largo + "\"" << 600 << QString::fromLatin1(largo.first(600));
+    }
+    void unTopeCortaLosTextosMarcados()
+    {
+        QFETCH(QByteArray, texto);
+        QFETCH(int, tope);
+        QFETCH(QString, esperado);
+        const QByteArray json = R"({"id":)" + texto + R"(,"texto":)" + texto + R"(,"opcional":)" + texto
+            + R"(,"lineas":[)" + texto + R"(,"b"],"hoja":{"nombre":)" + texto + "}}";
+        const QString entero = codec::leerDocumento("[" + texto + "]").toArray().at(0).toString();
+
+        const Nota nota = codec::decodificar<Nota>(json, tope);
+        QCOMPARE(nota.texto, esperado);
+        QCOMPARE(nota.opcional, std::optional(esperado));
+        QCOMPARE(nota.lineas, (QList<QString>{esperado, QStringLiteral("b")}));
+        QCOMPARE(nota.id, entero);
+        QCOMPARE(nota.hoja->nombre, entero);
+
+        const Nota sinTope = codec::decodificar<Nota>(json);
+        QCOMPARE(sinTope.texto, entero);
+        QCOMPARE(sinTope.opcional, std::optional(entero));
+        QCOMPARE(sinTope.lineas, (QList<QString>{entero, QStringLiteral("b")}));
+        QCOMPARE(porBytes<Nota>(json), porDocumento<Nota>(json));
+    }
+
+    // A limit changes no verdict: bytes that are not JSON past the cut, and a
+    // marked member of the wrong type or missing, fail as without it.
+    void unTopeNoCambiaLoQueSeRechaza_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("UTF-8 roto tras el tope") << QByteArray("{\"id\":\"i\",\"texto\":\"abcdef\xFF\",\"lineas\":[]}");
+        QTest::newRow("sustituto en UTF-8")
+            << QByteArray("{\"id\":\"i\",\"texto\":\"abcdef\xED\xA0\x80\",\"lineas\":[]}");
+        QTest::newRow("escape roto tras el tope") << QByteArray(R"({"id":"i","texto":"abcdef\u12G4","lineas":[]})");
+        QTest::newRow("texto sin cerrar") << QByteArray("{\"id\":\"i\",\"texto\":\"abcdef");
+        QTest::newRow("basura al final") << QByteArray(R"({"id":"i","texto":"abcdef","lineas":[]}x)");
+        QTest::newRow("número") << QByteArray(R"({"id":"i","texto":5,"lineas":[]})");
+        QTest::newRow("nulo") << QByteArray(R"({"id":"i","texto":null,"lineas":[]})");
+        QTest::newRow("falta") << QByteArray(R"({"id":"i","lineas":[]})");
+        QTest::newRow("línea no texto") << QByteArray(R"({"id":"i","texto":"abcdef","lineas":["abcdef",1]})");
+    }
+    void unTopeNoCambiaLoQueSeRechaza()
+    {
+        QFETCH(QByteArray, json);
+        const QString sinTope = porBytes<Nota>(json);
+        QVERIFY2(sinTope.startsWith(QStringLiteral("error: ")), qPrintable(sinTope));
+        QCOMPARE(conTope<Nota>(json, 2), sinTope);
     }
 
     // Lists, optionals and maps at the top of a reply.
