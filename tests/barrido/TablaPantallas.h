@@ -38,12 +38,20 @@ inline Paso volverConVersionNueva(const QString &paquete)
         const bool minimizada = VentanaPrueba::esperar([&] { return v.ventana->visibility() == QWindow::Minimized; });
         v.ventana->showNormal();
         v.ventana->requestActivate();
-        const bool pedida = VentanaPrueba::esperar([&] { return v.demo.cuantas("GET", manifiesto) > antes; }, 8000);
+        // Every check of this return asked before the manifest goes back
+        // (the window system may report the return more than once).
+        bool ofrecida = false;
+        for (int vez = 0, pedidas = -1; vez < 40 && !ofrecida; ++vez) {
+            QTest::qWait(200);
+            const int ahora = v.demo.cuantas("GET", manifiesto);
+            ofrecida = ahora == pedidas && ahora > antes && v.abierto(QStringLiteral("avisoVersionNueva"));
+            pedidas = ahora;
+        }
         // The demo's own: build 1, nothing to install.
         v.demo.cuando("GET", manifiesto,
                       RespuestaPrueba::json(R"({"build":1,"ios":"https://velocara.mx/ios","mac":"https://velocara.mx/mac.zip"})"));
-        if (!minimizada || !pedida) {
-            v.ultimoError = minimizada ? QStringLiteral("no se buscó una versión nueva al volver a la ventana")
+        if (!minimizada || !ofrecida) {
+            v.ultimoError = minimizada ? QStringLiteral("no se ofreció una versión nueva al volver a la ventana")
                                        : QStringLiteral("la ventana no se minimizó");
             return false;
         }
@@ -271,7 +279,9 @@ inline QList<Pantalla> tablaPantallas()
          {clic(u("botonNotificaciones")), tabFila(u("listaNotificaciones"), 0), tecla(Qt::Key_Delete)}},
         // The updater's notices: a newer build offered on coming back to
         // the window; "Actualizar" with its package still coming (the
-        // server never answers), or missing (the download fails).
+        // server never answers), or missing (the download fails). No click
+        // opens the offer: by keyboard it opens the same way, and the focus
+        // is checked where it lands.
         {u("app/AvisosActualizacion.qml#avisoVersionNueva"), T::Dialogo, M::Agencia, u("avisoVersionNueva"),
          {volverConVersionNueva(u("/descargas/velocara.zip"))}},
         {u("app/AvisosActualizacion.qml#panelDescarga"), T::Hoja, M::Agencia, u("panelDescarga"),
