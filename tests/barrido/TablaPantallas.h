@@ -135,13 +135,15 @@ inline QList<Pantalla> tablaPantallas()
             }
             VentanaPrueba::esperar([&] { return hastaElFinal() != nullptr; }, 15000);
         }
-        // Its "⋯": the grid may make the cell again while the photo settles.
+        // Its "Más acciones", brought into view and clicked: the grid may
+        // make the cell again while the photo settles, and the new one is found.
         const auto boton = [&]() -> QQuickItem * {
             QQuickItem *c = hastaElFinal();
             return c ? VentanaPrueba::buscarEn(c, QStringLiteral("masAccionesFoto")) : nullptr;
         };
-        // Brought into view first (a cell made again meanwhile is found anew).
-        if (QPointer<QQuickItem> menu = boton(); menu && !v.desplazarHasta(menu) && menu)
+        const QPointer<QQuickItem> menu = boton();
+        const bool aLaVista = menu && v.desplazarHasta(menu);
+        if (!aLaVista && menu)
             return false;
         return v.clicEnLoQueMuestre(boton, QStringLiteral("no se muestra una foto sin su toma"));
     });
