@@ -36,6 +36,7 @@ inline Paso volverConVersionNueva(const QString &paquete)
         v.demo.cuando("GET", manifiesto, RespuestaPrueba::json(QJsonDocument(nueva).toJson(QJsonDocument::Compact)));
         v.ventana->showMinimized();
         const bool minimizada = VentanaPrueba::esperar([&] { return v.ventana->visibility() == QWindow::Minimized; });
+        QTest::qWait(200); // a moment away
         v.ventana->showNormal();
         v.ventana->requestActivate();
         // Every check of this return asked before the manifest goes back
