@@ -161,6 +161,14 @@ public:
     // return to the foreground (a mere change of the active window is not).
     void empezar(QWindow *ventana = nullptr);
 
+    // Another system to work on, before any installation starts (tests: a
+    // program folder that may be replaced and a script that never starts).
+    void usarPlataforma(std::unique_ptr<PlataformaActualizacion> plataforma)
+    {
+        if (plataforma && !m_instalando)
+            m_plataforma = std::move(plataforma);
+    }
+
     // Tests shorten these.
     void setLimiteManifiestoMs(int ms) { m_limiteManifiestoMs = ms; }
     void setLimiteDescarga(qint64 bytes) { m_limiteDescarga = bytes; }

@@ -50,15 +50,18 @@ Item {
         }
     }
 
-    // Modal: the application ends while it is shown, unless the download is cancelled.
+    // Modal: the application ends while it is shown, unless the download is
+    // cancelled ("Cancelar", or Escape). It takes the keyboard as it opens.
     Popup {
         id: descarga
         objectName: "panelDescarga"
         anchors.centerIn: Overlay.overlay
         modal: true
-        closePolicy: Popup.NoAutoClose
+        focus: true
+        closePolicy: Popup.CloseOnEscape
         padding: 24
         visible: avisos.act.instalando
+        onClosed: avisos.act.cancelarInstalacion()
         Overlay.modal: Rectangle {
             color: Qt.rgba(0, 0, 0, 0.45)
         }

@@ -19,6 +19,7 @@
 // tst_barrido_pantallas. Known faults still to be fixed elsewhere are in
 // FallasConocidas.h, one entry per screen and check.
 
+#include "ActualizacionApp.h"
 #include "ApoyoPruebas.h"
 #include "Sesion.h"
 #include "TareasPrueba.h"
@@ -39,6 +40,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -297,9 +299,29 @@ private:
     QString m_base;
 };
 
+// The program folder as the updater sees it on the desk: one it may replace,
+// whose update script never starts, so an update installs nothing, the
+// program does not end and no browser opens for the download.
+class ProgramaReemplazable final : public PlataformaActualizacion
+{
+public:
+    bool esInstalacionDeTienda() const override { return false; }
+    QString carpetaPrograma() const override { return m_temporal.filePath(QStringLiteral("velocarainventario")); }
+    bool puedeActualizarse() const override { return true; }
+    QString carpetaTemporal() const override { return m_temporal.path(); }
+    bool lanzarScript(const QString &, const QStringList &) override { return false; }
+    void abrirDescarga(const QUrl &) override {}
+    void terminar() override {}
+
+private:
+    QTemporaryDir m_temporal;
+};
+
 // The dealership's window as on a desk with an NFC reader and without a
 // program for phone or WhatsApp links (so a link that cannot open says so,
-// and nothing outside the test is started).
+// and nothing outside the test is started). It looks for a newer build as
+// the program does after its first frame, and again each time the window
+// comes back from minimised.
 inline void prepararEscritorio(Tarea &v)
 {
     if (!v.app)
@@ -308,6 +330,8 @@ inline void prepararEscritorio(Tarea &v)
     v.app->control()->usarLector([base] { return std::make_shared<LectorDeLaUnidad>(base); });
     v.app->control()->usarAbridor([](const QUrl &) { return false; });
     v.app->citas()->abridor = [](const QUrl &) { return false; };
+    v.app->actualizacion()->usarPlataforma(std::make_unique<ProgramaReemplazable>());
+    v.app->actualizacion()->empezar(v.ventana);
 }
 
 // --- The window -------------------------------------------------------------

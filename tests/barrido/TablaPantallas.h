@@ -59,6 +59,48 @@ private:
     bool m_listo = false;
 };
 
+// The user comes back to the program (its window minimised, then shown
+// again) while the server publishes a build newer than this one, its package
+// at `paquete` on the server: the program checks, and offers it. Once the
+// offer shows, the server publishes the demo's manifest again, so no row
+// after this one finds a newer build.
+inline Paso volverConVersionNueva(const QString &paquete)
+{
+    return hacer(QStringLiteral("volver a la ventana con una versión nueva publicada"), [paquete](Tarea &v) {
+        const QString manifiesto = QStringLiteral("/app/version.json");
+        const QJsonObject paqueteLinux{{"url", v.demo.base() + paquete}, {"bytes", 2000000}};
+        const QJsonObject nueva{{"build", ActualizacionApp::buildActual() + 1},
+                                {"ios", "https://velocara.mx/ios"},
+                                {"mac", "https://velocara.mx/mac.zip"},
+                                {"linux", paqueteLinux}};
+        const int antes = v.demo.cuantas("GET", manifiesto);
+        v.demo.cuando("GET", manifiesto, RespuestaPrueba::json(QJsonDocument(nueva).toJson(QJsonDocument::Compact)));
+        v.ventana->showMinimized();
+        const bool minimizada = VentanaPrueba::esperar([&] { return v.ventana->visibility() == QWindow::Minimized; });
+        QTest::qWait(200); // a moment away
+        v.ventana->showNormal();
+        v.ventana->requestActivate();
+        // Every check of this return asked before the manifest goes back
+        // (the window system may report the return more than once).
+        bool ofrecida = false;
+        for (int vez = 0, pedidas = -1; vez < 40 && !ofrecida; ++vez) {
+            QTest::qWait(200);
+            const int ahora = v.demo.cuantas("GET", manifiesto);
+            ofrecida = ahora == pedidas && ahora > antes && v.abierto(QStringLiteral("avisoVersionNueva"));
+            pedidas = ahora;
+        }
+        // The demo's own: build 1, nothing to install.
+        v.demo.cuando("GET", manifiesto,
+                      RespuestaPrueba::json(R"({"build":1,"ios":"https://velocara.mx/ios","mac":"https://velocara.mx/mac.zip"})"));
+        if (!minimizada || !ofrecida) {
+            v.ultimoError = minimizada ? QStringLiteral("no se ofreció una versión nueva al volver a la ventana")
+                                       : QStringLiteral("la ventana no se minimizó");
+            return false;
+        }
+        return QTest::qWaitForWindowActive(v.ventana);
+    });
+}
+
 inline QList<Pantalla> tablaPantallas()
 {
     using T = Tipo;
@@ -68,16 +110,6 @@ inline QList<Pantalla> tablaPantallas()
         Pantalla p;
         p.clave = QString::fromUtf8(clave);
         p.tipo = Tipo::Componente;
-        p.nota = QString::fromUtf8(nota);
-        return p;
-    };
-    // A screen no user's steps open in the sweep's window, with why.
-    const auto sinPasos = [](const char *clave, Tipo tipo, Modulo modulo, const char *muestra, const char *nota) {
-        Pantalla p;
-        p.clave = QString::fromUtf8(clave);
-        p.tipo = tipo;
-        p.modulo = modulo;
-        p.muestra = QString::fromUtf8(muestra);
         p.nota = QString::fromUtf8(nota);
         return p;
     };
@@ -102,6 +134,51 @@ inline QList<Pantalla> tablaPantallas()
     const QList<Paso> fichas{clic(tarjeta(u("Inventario"))), clic(u("botonModoSeleccion")), fila(u("listaInventario"), 0),
                              clic(u("botonImprimirFicha"))};
     const QList<Paso> fotosAuto{clic(tarjeta(u("Fotos por auto"))), fila(u("listaFotosPorAuto"), 0)};
+    // The menu of a photo of the open vehicle without a shot of the photo
+    // guide (the demo's all have one): one added from a file by "Agregar
+    // fotos", unless one such is there already.
+    const Paso menuFotoSinToma = hacer(u("abrir el menú de una foto subida sin su toma"), [](Tarea &v) {
+        QQuickItem *rejilla = v.esperarItem(QStringLiteral("rejillaFotos"), 8000);
+        if (!rejilla)
+            return false;
+        const auto sinToma = [&]() -> QQuickItem * {
+            QList<QQuickItem *> celdas;
+            juntar(rejilla, [](QQuickItem *i) {
+                return i->objectName() == QLatin1String("celdaFoto") && !i->property("tienePlano").toBool()
+                    && !i->property("fotoId").toString().isEmpty();
+            }, celdas);
+            return celdas.value(0);
+        };
+        // Those added before are at the end of the grid.
+        const auto hastaElFinal = [&] {
+            for (int vez = 0; vez < 20 && !sinToma() && !rejilla->property("atYEnd").toBool(); ++vez)
+                v.rueda(rejilla, -3);
+            return sinToma();
+        };
+        if (!hastaElFinal()) {
+            static QTemporaryDir carpeta;
+            const QString ruta = carpeta.filePath(QStringLiteral("sin-toma.jpg"));
+            QImage foto(800, 600, QImage::Format_RGB32);
+            foto.fill(Qt::darkGreen);
+            QQuickItem *agregar = v.esperarItem(QStringLiteral("botonAgregarFotos"));
+            if (!foto.save(ruta) || !agregar || !v.desplazarHasta(agregar) || !v.clic(agregar) || !v.elegirFotos({ruta})) {
+                v.ultimoError = QStringLiteral("no se agregó la foto: ") + v.ultimoError;
+                return false;
+            }
+            VentanaPrueba::esperar([&] { return hastaElFinal() != nullptr; }, 15000);
+        }
+        // Its "Más acciones", brought into view and clicked: the grid may
+        // make the cell again while the photo settles, and the new one is found.
+        const auto boton = [&]() -> QQuickItem * {
+            QQuickItem *c = hastaElFinal();
+            return c ? VentanaPrueba::buscarEn(c, QStringLiteral("masAccionesFoto")) : nullptr;
+        };
+        const QPointer<QQuickItem> menu = boton();
+        const bool aLaVista = menu && v.desplazarHasta(menu);
+        if (!aLaVista && menu)
+            return false;
+        return v.clicEnLoQueMuestre(boton, QStringLiteral("no se muestra una foto sin su toma"));
+    });
     const QList<Paso> consignas{clic(tarjeta(u("Citas"))), clic(u("apartadoConsignacion"))};
     const QList<Paso> autoConsignado{clic(tarjeta(u("Consignación"))), fila(u("listaInventario"), 0)};
     const QList<Paso> llavesUnidad{clic(tarjeta(u("Ubicación y llaves"))), clic(u("unidad:VC-0008"))};
@@ -262,13 +339,22 @@ inline QList<Pantalla> tablaPantallas()
         {u("app/NotificacionesView.qml#confirmacionEliminar"), T::Confirmacion, M::Agencia, u("confirmacionEliminar"),
          {clic(u("botonNotificaciones")), clic(u("botonEliminar"))}, {}, {}, u("listaNotificaciones"), {},
          {clic(u("botonNotificaciones")), tabFila(u("listaNotificaciones"), 0), tecla(Qt::Key_Delete)}},
-        sinPasos("app/AvisosActualizacion.qml#avisoVersionNueva", T::Dialogo, M::Agencia, "avisoVersionNueva",
-                 "lo abre la búsqueda de actualizaciones al arrancar, cuando el servidor publica una compilación más "
-                 "nueva; ningún paso del usuario la pide (la revisa tst_actualizacion)"),
-        sinPasos("app/AvisosActualizacion.qml#panelDescarga", T::Hoja, M::Agencia, "panelDescarga",
-                 "sigue al aviso de una versión nueva, que el barrido no abre"),
-        sinPasos("app/AvisosActualizacion.qml#errorActualizacion", T::Dialogo, M::Agencia, "errorActualizacion",
-                 "sigue a una instalación de una versión nueva que falló"),
+        // The updater's notices: a newer build offered on coming back to
+        // the window; "Actualizar" with its package still coming (the
+        // server never answers), or missing (the download fails). No click
+        // opens the offer: by keyboard it opens the same way, and the focus
+        // is checked where it lands.
+        {u("app/AvisosActualizacion.qml#avisoVersionNueva"), T::Dialogo, M::Agencia, u("avisoVersionNueva"),
+         {volverConVersionNueva(u("/descargas/velocara.zip"))}},
+        {u("app/AvisosActualizacion.qml#panelDescarga"), T::Hoja, M::Agencia, u("panelDescarga"),
+         {servidor([](ServidorPrueba &s) {
+              RespuestaPrueba sinRespuesta;
+              sinRespuesta.colgar = true;
+              s.cuando("GET", QStringLiteral("/descargas/sin-respuesta.zip"), sinRespuesta);
+          }),
+          volverConVersionNueva(u("/descargas/sin-respuesta.zip")), clic(u("botonActualizar"))}},
+        {u("app/AvisosActualizacion.qml#errorActualizacion"), T::Dialogo, M::Agencia, u("errorActualizacion"),
+         {volverConVersionNueva(u("/descargas/no-existe.zip")), clic(u("botonActualizar"))}},
 
         {u("inventario/InventarioCompletoView.qml"), T::Pagina, M::Agencia, u("inventarioCompletoView"), inventario},
         {u("inventario/InventarioCompletoView.qml#confirmarEliminacion"), T::Confirmacion, M::Agencia,
@@ -325,9 +411,10 @@ inline QList<Pantalla> tablaPantallas()
          u("confirmarEliminarSeleccion"),
          mas(fotosAuto, {clic(u("botonSeleccionar")), clic(u("celdaFoto")), clic(u("botonEliminarSeleccion"))}), {}, {},
          u("vehiculoFotosView")},
-        sinPasos("fotos/VehiculoFotosView.qml#dialogoTipoFondo", T::Dialogo, M::Agencia, "dialogoTipoFondo",
-                 "pregunta qué muestra una foto subida sin su toma antes de cambiarle el fondo; las del servidor de "
-                 "muestra traen su toma, y el barrido abre el selector de fotos sin subir ninguna"),
+        // A photo added from a file has no shot of the photo guide: changing
+        // its background asks what it shows.
+        {u("fotos/VehiculoFotosView.qml#dialogoTipoFondo"), T::Dialogo, M::Agencia, u("dialogoTipoFondo"),
+         mas(fotosAuto, {menuFotoSinToma, clic(u("accionCambiarFondo"))})},
         {u("fotos/CameraCaptureView.qml"), T::Dialogo, M::Agencia, u("camaraVista"),
          mas(fotosAuto, {clic(u("botonTomarFoto"))})},
         {u("comun/SelectorFotos.qml"), T::Dialogo, M::Agencia, u("selectorFotos"),

@@ -829,7 +829,8 @@ private slots:
         QMetaObject::invokeMethod(buscar("botonActualizar"), "clicked");
         QTRY_VERIFY(panel->property("visible").toBool());
         QVERIFY(!aviso->property("visible").toBool());
-        QCOMPARE(panel->property("closePolicy").toInt(), 0);
+        // Nothing but Escape closes it (which cancels the download, below).
+        QCOMPARE(panel->property("closePolicy").toInt(), 0x10); // Popup.CloseOnEscape
 
         // The script cannot start: the alert shows the text as it is.
         QTRY_VERIFY(error->property("opened").toBool());
@@ -855,6 +856,21 @@ private slots:
         QVERIFY(!b.act->instalando());
         QVERIFY(!error->property("visible").toBool());
         QCOMPARE(b.plataforma->terminaciones, 0);
+
+        // By keyboard: the panel takes the focus as it opens, and Escape
+        // cancels the download as "Cancelar" does.
+        b.act->actualizar();
+        QTRY_VERIFY(panel->property("opened").toBool());
+        auto *panelItem = panel->property("contentItem").value<QQuickItem *>();
+        QVERIFY(panelItem && ventana->activeFocusItem());
+        QVERIFY(ventana->activeFocusItem() == panelItem->parentItem() || panelItem->isAncestorOf(ventana->activeFocusItem()));
+        QTest::keyClick(ventana, Qt::Key_Escape);
+        QTRY_VERIFY(!panel->property("visible").toBool());
+        QTRY_VERIFY(!b.act->instalando());
+        QVERIFY(!b.act->hayError());
+        QVERIFY(!error->property("visible").toBool());
+        QCOMPARE(b.plataforma->terminaciones, 0);
+        QVERIFY(b.carpetasDeTrabajo().isEmpty());
     }
 };
 
