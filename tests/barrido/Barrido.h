@@ -20,6 +20,7 @@
 // FallasConocidas.h, one entry per screen and check.
 
 #include "ApoyoPruebas.h"
+#include "LectorDeLaUnidad.h"
 #include "Sesion.h"
 #include "TareasPrueba.h"
 #include "citas/FabricaCitas.h"
@@ -278,24 +279,6 @@ inline void conTextosLargos(ServidorPrueba &s)
 }
 
 // --- The desk the window runs on --------------------------------------------
-
-// The NFC reader held to a tag: every scan reads the tag of the demo unit in
-// the workshop (veh-008), as a user holding that unit's key ring would. The
-// desktop has no reader of its own, and the full sheet opens only by a scan.
-class LectorDeLaUnidad final : public LectorNFC
-{
-public:
-    explicit LectorDeLaUnidad(QString base) : m_base(std::move(base)) {}
-    bool disponible() const override { return true; }
-    void leer(std::function<void(ResultadoLectura)> alTerminar) override
-    {
-        const QUrl enlace(m_base + QStringLiteral("/u?t=tk-veh-008"));
-        QTimer::singleShot(0, [alTerminar = std::move(alTerminar), enlace] { alTerminar(ResultadoLectura::exito(enlace)); });
-    }
-
-private:
-    QString m_base;
-};
 
 // The dealership's window as on a desk with an NFC reader and without a
 // program for phone or WhatsApp links (so a link that cannot open says so,
