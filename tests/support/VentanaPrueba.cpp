@@ -181,6 +181,20 @@ Perfil VentanaPrueba::agregarCuenta(Cuenta cuenta)
     return p;
 }
 
+Perfil VentanaPrueba::agregarOtraAgencia()
+{
+    Perfil p;
+    p.id = QUuid::createUuid();
+    p.nombre = QStringLiteral("Seminuevos del Valle");
+    p.apiKey = QStringLiteral("demo-key-2");
+    p.apiSecret = QStringLiteral("demo-secret");
+    p.tipoCuenta = QStringLiteral("AGENCIA");
+    repo->save(p);
+    if (app)
+        app->perfiles()->recargar();
+    return p;
+}
+
 bool VentanaPrueba::abrir()
 {
     prepararInterfaz(*QCoreApplication::instance());

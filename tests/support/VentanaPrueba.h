@@ -74,6 +74,9 @@ public:
 
     // Adds a demo account to the device (not made active) and returns it.
     Perfil agregarCuenta(Cuenta cuenta);
+    // Adds a second dealership account, "Seminuevos del Valle", to the
+    // device (not made active) and returns it.
+    Perfil agregarOtraAgencia();
 
     // --- Finding things on the window -----------------------------------
     // The visible item with this object name (first in the object tree, then
