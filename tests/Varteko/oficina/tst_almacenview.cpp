@@ -2,6 +2,7 @@
 // stock apart, the search, a new article, an entry, the article's data,
 // deleting under a search, and a save that fails.
 
+#include "AlmacenDemo.h"
 #include "AlmacenTaller.h"
 #include "ApoyoPruebas.h"
 #include "Sesion.h"
@@ -15,11 +16,6 @@ namespace tst_almacenview {
 using namespace Varteko;
 
 namespace {
-QString rutaDemo()
-{
-    return Sesion::directorioTaller(QStringLiteral("taller-demo")) + QStringLiteral("/Taller.store");
-}
-
 void juntar(QQuickItem *raiz, const QString &nombre, QList<QQuickItem *> &r)
 {
     if (!raiz || !raiz->isVisible())
@@ -74,7 +70,7 @@ QString texto(VentanaPrueba &v, const QString &nombre)
 // The demo store, read beside the window (a second connection to its file).
 std::unique_ptr<AlmacenTaller> leerDemo()
 {
-    return AlmacenTaller::abrir(rutaDemo());
+    return AlmacenTaller::abrir(rutaAlmacenDemo());
 }
 
 std::optional<ArticuloAlmacen> articuloLlamado(AlmacenTaller &a, const QString &nombre)
@@ -89,7 +85,7 @@ void sql(const QString &orden)
 {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("prueba"));
-        db.setDatabaseName(rutaDemo());
+        db.setDatabaseName(rutaAlmacenDemo());
         QVERIFY(db.open());
         QSqlQuery q(db);
         QVERIFY2(q.exec(orden), qPrintable(orden));
@@ -106,9 +102,7 @@ class TstAlmacenView : public QObject
     // A fresh demo workshop on its stock tab, both lists laid out.
     bool abrirAlmacen(VentanaPrueba &v)
     {
-        QFile::remove(rutaDemo());
-        QFile::remove(rutaDemo() + QStringLiteral("-wal"));
-        QFile::remove(rutaDemo() + QStringLiteral("-shm"));
+        borrarAlmacenDemo();
         if (!v.abrir() || !v.esperarItem(QStringLiteral("tallerRaiz")))
             return false;
         if (!v.clic(v.esperarItem(QStringLiteral("pestanaAlmacen"))))

@@ -1,6 +1,7 @@
 // The team tab of the demo workshop with mouse and keyboard, and the
 // month's hours and pay of a technician.
 
+#include "AlmacenDemo.h"
 #include "AlmacenTaller.h"
 #include "ApoyoPruebas.h"
 #include "EquipoViewModel.h"
@@ -12,11 +13,6 @@ namespace tst_equipoview {
 using namespace Varteko;
 
 namespace {
-QString rutaDemo()
-{
-    return Sesion::directorioTaller(QStringLiteral("taller-demo")) + QStringLiteral("/Taller.store");
-}
-
 void juntar(QQuickItem *raiz, const QString &nombre, QList<QQuickItem *> &r)
 {
     if (!raiz || !raiz->isVisible())
@@ -57,7 +53,7 @@ QString texto(VentanaPrueba &v, const QString &nombre)
 
 std::optional<Tecnico> tecnicoLlamado(const QString &nombre)
 {
-    auto a = AlmacenTaller::abrir(rutaDemo());
+    auto a = AlmacenTaller::abrir(rutaAlmacenDemo());
     for (const Tecnico &t : a->tecnicos())
         if (t.nombre == nombre)
             return t;
@@ -81,9 +77,7 @@ class TstEquipoView : public QObject
 
     bool abrirEquipo(VentanaPrueba &v)
     {
-        QFile::remove(rutaDemo());
-        QFile::remove(rutaDemo() + QStringLiteral("-wal"));
-        QFile::remove(rutaDemo() + QStringLiteral("-shm"));
+        borrarAlmacenDemo();
         if (!v.abrir() || !v.esperarItem(QStringLiteral("tallerRaiz")))
             return false;
         if (!v.clic(v.esperarItem(QStringLiteral("pestanaEquipo"))))

@@ -2,6 +2,7 @@
 // article with the article chosen, saves a purchase of it, and leaves with
 // Escape without saving; by mouse and by keyboard.
 
+#include "AlmacenDemo.h"
 #include "AlmacenTaller.h"
 #include "ApoyoPruebas.h"
 #include "Sesion.h"
@@ -16,11 +17,6 @@ namespace tst_solicitarcompra {
 using namespace Varteko;
 
 namespace {
-QString rutaDemo()
-{
-    return Sesion::directorioTaller(QStringLiteral("taller-demo")) + QStringLiteral("/Taller.store");
-}
-
 QString texto(VentanaPrueba &v, const QString &nombre)
 {
     QQuickItem *i = v.buscar(nombre);
@@ -30,7 +26,7 @@ QString texto(VentanaPrueba &v, const QString &nombre)
 // The purchases of one article, read beside the window.
 QList<Compra> comprasDe(const QString &nombre)
 {
-    auto a = AlmacenTaller::abrir(rutaDemo());
+    auto a = AlmacenTaller::abrir(rutaAlmacenDemo());
     std::optional<qint64> id;
     for (const ArticuloAlmacen &x : a->articulos())
         if (x.nombre == nombre)
@@ -52,8 +48,7 @@ class TstSolicitarCompra : public QObject
     // A fresh demo workshop, on the detail of the brake fluid.
     bool abrirArticulo(VentanaPrueba &v)
     {
-        for (const char *fin : {"", "-wal", "-shm"})
-            QFile::remove(rutaDemo() + QLatin1String(fin));
+        borrarAlmacenDemo();
         if (!v.abrir() || !v.esperarItem(QStringLiteral("tallerRaiz")))
             return false;
         if (!v.clic(v.esperarItem(QStringLiteral("pestanaAlmacen"))))
