@@ -250,6 +250,12 @@ QQuickItem *VentanaPrueba::buscarTexto(const QString &texto) const
     return ventana ? buscarTextoEn(ventana->contentItem(), texto) : nullptr;
 }
 
+QString VentanaPrueba::textoDe(const QString &nombre) const
+{
+    const QQuickItem *item = buscar(nombre);
+    return item ? item->property("text").toString() : QStringLiteral("<no se muestra %1>").arg(nombre);
+}
+
 namespace {
 QQuickItem *clase(QQuickItem *raiz, const char *parteDeClase)
 {

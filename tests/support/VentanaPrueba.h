@@ -84,6 +84,9 @@ public:
     QQuickItem *buscar(const QString &nombre) const;
     // The visible item whose `text` (or `title`) is exactly `texto`.
     QQuickItem *buscarTexto(const QString &texto) const;
+    // The text the item with this object name shows; "<no se muestra …>",
+    // naming it, when none is shown (a comparison then says what is missing).
+    QString textoDe(const QString &nombre) const;
     // The same, under `raiz` only.
     static QQuickItem *buscarEn(QQuickItem *raiz, const QString &nombre);
     static QQuickItem *buscarTextoEn(QQuickItem *raiz, const QString &texto);

@@ -61,12 +61,6 @@ bool clicEnFila(VentanaPrueba &v, const QString &fila, const QString &articulo, 
     return v.clicEnLoQueMuestre(hallar, QStringLiteral("no se muestra «%1» en %2").arg(articulo, fila), boton);
 }
 
-QString texto(VentanaPrueba &v, const QString &nombre)
-{
-    QQuickItem *i = v.buscar(nombre);
-    return i ? i->property("text").toString() : QStringLiteral("<no se muestra %1>").arg(nombre);
-}
-
 // The demo store, read beside the window (a second connection to its file).
 std::unique_ptr<AlmacenTaller> leerDemo()
 {
@@ -131,7 +125,7 @@ private slots:
         QCOMPARE(nombres(v, QStringLiteral("filaPorSurtir")),
                  QStringList({QStringLiteral("Balatas delanteras cerámicas"), QStringLiteral("Líquido de frenos DOT 4")}));
         // 19.5 l × $95 + 5 × $85 + 1.5 l × $110 + 12 l × $70 + 1 × $620.
-        QCOMPARE(texto(v, QStringLiteral("valorInventario")), QStringLiteral("$3,902.50"));
+        QCOMPARE(v.textoDe(QStringLiteral("valorInventario")), QStringLiteral("$3,902.50"));
         v.captura(QStringLiteral("almacen-lista"));
 
         // Spaces and capitals around a code still find the article by its code.
@@ -143,7 +137,7 @@ private slots:
         v.tecla(Qt::Key_A, Qt::ControlModifier);
         v.escribir(QStringLiteral("zzz"));
         QVERIFY(v.esperar([&] { return todos(v, QStringLiteral("filaArticulo")).isEmpty(); }));
-        QCOMPARE(texto(v, QStringLiteral("valorInventario")), QStringLiteral("$3,902.50"));
+        QCOMPARE(v.textoDe(QStringLiteral("valorInventario")), QStringLiteral("$3,902.50"));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
@@ -173,7 +167,7 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoNota")); }));
-        QCOMPARE(texto(v, QStringLiteral("existenciaDetalle")), QStringLiteral("1.5 l"));
+        QCOMPARE(v.textoDe(QStringLiteral("existenciaDetalle")), QStringLiteral("1.5 l"));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("detalleArticulo")); }));
 
@@ -262,10 +256,10 @@ private slots:
         QVERIFY(v.clic(QStringLiteral("campoExistencia:entrada")));
         v.escribir(QStringLiteral("3"));
         QVERIFY(v.clic(QStringLiteral("botonGuardar")));
-        QVERIFY(v.esperar([&] { return texto(v, QStringLiteral("errorHoja")).startsWith(QStringLiteral("No se pudo guardar")); }));
+        QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("errorHoja")).startsWith(QStringLiteral("No se pudo guardar")); }));
         QVERIFY(v.buscar(QStringLiteral("campoExistencia:entrada")));
-        QCOMPARE(texto(v, QStringLiteral("campoNombre")), QStringLiteral("Grasa"));
-        QCOMPARE(texto(v, QStringLiteral("campoExistencia:entrada")), QStringLiteral("3"));
+        QCOMPARE(v.textoDe(QStringLiteral("campoNombre")), QStringLiteral("Grasa"));
+        QCOMPARE(v.textoDe(QStringLiteral("campoExistencia:entrada")), QStringLiteral("3"));
         {
             auto a = leerDemo();
             QVERIFY(!articuloLlamado(*a, QStringLiteral("Grasa"))); // the article was rolled back with its movement
@@ -292,12 +286,12 @@ private slots:
         QVERIFY2(clicEnFila(v, QStringLiteral("filaPorSurtir"), QStringLiteral("Líquido de frenos DOT 4")),
                  qPrintable(v.ultimoError));
         QVERIFY(v.esperarItem(QStringLiteral("detalleArticulo")));
-        QCOMPARE(texto(v, QStringLiteral("existenciaDetalle")), QStringLiteral("1.5 l"));
+        QCOMPARE(v.textoDe(QStringLiteral("existenciaDetalle")), QStringLiteral("1.5 l"));
         QVERIFY(v.clic(QStringLiteral("botonRegistrarEntrada")));
         QVERIFY(v.esperarItem(QStringLiteral("campoNota")));
-        QCOMPARE(texto(v, QStringLiteral("tituloHoja")), QStringLiteral("Entrada · Líquido de frenos DOT 4"));
-        QCOMPARE(texto(v, QStringLiteral("campoCantidad:entrada")), QStringLiteral("1"));
-        QCOMPARE(texto(v, QStringLiteral("campoCosto:entrada")), QStringLiteral("$110.00"));
+        QCOMPARE(v.textoDe(QStringLiteral("tituloHoja")), QStringLiteral("Entrada · Líquido de frenos DOT 4"));
+        QCOMPARE(v.textoDe(QStringLiteral("campoCantidad:entrada")), QStringLiteral("1"));
+        QCOMPARE(v.textoDe(QStringLiteral("campoCosto:entrada")), QStringLiteral("$110.00"));
         // The quantity has the focus with its text selected: typing replaces it.
         v.escribir(QStringLiteral("6"));
         v.tab();
@@ -305,7 +299,7 @@ private slots:
         v.captura(QStringLiteral("almacen-entrada"));
         QVERIFY(v.clic(QStringLiteral("botonGuardar")));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoNota")); }));
-        QVERIFY(v.esperar([&] { return texto(v, QStringLiteral("existenciaDetalle")) == QStringLiteral("7.5 l"); }));
+        QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("existenciaDetalle")) == QStringLiteral("7.5 l"); }));
         QCOMPARE(todos(v, QStringLiteral("movimiento")).size(), 2);
         QVERIFY(v.buscarTexto(QStringLiteral("Entrada manual")));
         QVERIFY(v.buscarTexto(QStringLiteral("+6")));
@@ -327,9 +321,9 @@ private slots:
         // A negative minimum is refused and nothing is stored.
         QVERIFY(v.clic(QStringLiteral("campoMinimo:entrada")));
         v.escribir(QStringLiteral("-1"));
-        QCOMPARE(texto(v, QStringLiteral("campoMinimo:motivo")), QStringLiteral("No se aceptan cifras negativas."));
+        QCOMPARE(v.textoDe(QStringLiteral("campoMinimo:motivo")), QStringLiteral("No se aceptan cifras negativas."));
         v.tab();
-        QCOMPARE(texto(v, QStringLiteral("campoMinimo:entrada")), QStringLiteral("10"));
+        QCOMPARE(v.textoDe(QStringLiteral("campoMinimo:entrada")), QStringLiteral("10"));
 
         // Typed and left at once with Alt+Left: stored too; the article is low again.
         QVERIFY(v.clic(QStringLiteral("campoMinimo:entrada")));

@@ -45,12 +45,6 @@ QQuickItem *filaDe(VentanaPrueba &v, const QString &nombre)
     return nullptr;
 }
 
-QString texto(VentanaPrueba &v, const QString &nombre)
-{
-    QQuickItem *i = v.buscar(nombre);
-    return i ? i->property("text").toString() : QStringLiteral("<no se muestra %1>").arg(nombre);
-}
-
 std::optional<Tecnico> tecnicoLlamado(const QString &nombre)
 {
     auto a = AlmacenTaller::abrir(rutaAlmacenDemo());
@@ -157,11 +151,11 @@ private slots:
         QVERIFY(v.tabHasta(filaDe(v, QStringLiteral("Luis Hernández"))));
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperarItem(QStringLiteral("detalleTecnico")));
-        QCOMPARE(texto(v, QStringLiteral("tituloPagina")), QStringLiteral("Luis Hernández"));
+        QCOMPARE(v.textoDe(QStringLiteral("tituloPagina")), QStringLiteral("Luis Hernández"));
         // The common bar: "‹ Atrás", as on every page.
-        QCOMPARE(texto(v, QStringLiteral("botonAtras")), QStringLiteral("\u2039 Atrás"));
-        QCOMPARE(texto(v, QStringLiteral("dato_telefono")), QStringLiteral("6141112233"));
-        QCOMPARE(texto(v, QStringLiteral("dato_costoHora")), QStringLiteral("$120.00"));
+        QCOMPARE(v.textoDe(QStringLiteral("botonAtras")), QStringLiteral("\u2039 Atrás"));
+        QCOMPARE(v.textoDe(QStringLiteral("dato_telefono")), QStringLiteral("6141112233"));
+        QCOMPARE(v.textoDe(QStringLiteral("dato_costoHora")), QStringLiteral("$120.00"));
         QCOMPARE(textos(v, QStringLiteral("ordenTecnico")).size(), 1);
         QVERIFY(v.buscarTexto(QStringLiteral("#1001 · Nissan Sentra 2017")));
         // The active order's state is the state badge the order screens show.
@@ -187,7 +181,7 @@ private slots:
         QVERIFY(v.clic(QStringLiteral("botonNuevoTecnico")));
         QQuickItem *guardar = v.esperarItem(QStringLiteral("botonGuardar"));
         QVERIFY(guardar);
-        QCOMPARE(texto(v, QStringLiteral("tituloHoja")), QStringLiteral("Nuevo técnico"));
+        QCOMPARE(v.textoDe(QStringLiteral("tituloHoja")), QStringLiteral("Nuevo técnico"));
         QVERIFY(!v.buscar(QStringLiteral("campoActivo"))); // a new technician is active
         v.escribir(QStringLiteral("  Pedro Ruiz "));
         v.tab(2);
@@ -208,8 +202,8 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("detalleTecnico")));
         QVERIFY(!v.buscar(QStringLiteral("dato_telefono")));
         QVERIFY(v.clic(QStringLiteral("botonEditarTecnico")));
-        QVERIFY(v.esperar([&] { return texto(v, QStringLiteral("tituloHoja")) == QStringLiteral("Editar técnico"); }));
-        QCOMPARE(texto(v, QStringLiteral("campoNombreTecnico")), QStringLiteral("Pedro Ruiz"));
+        QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("tituloHoja")) == QStringLiteral("Editar técnico"); }));
+        QCOMPARE(v.textoDe(QStringLiteral("campoNombreTecnico")), QStringLiteral("Pedro Ruiz"));
         QVERIFY(v.clic(QStringLiteral("campoActivo")));
         QVERIFY(v.clic(QStringLiteral("botonGuardar")));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoActivo")); }));
