@@ -250,6 +250,17 @@ QQuickItem *VentanaPrueba::buscarTexto(const QString &texto) const
     return ventana ? buscarTextoEn(ventana->contentItem(), texto) : nullptr;
 }
 
+QQuickItem *VentanaPrueba::filaEn(QQuickItem *lista, int indice)
+{
+    QQuickItem *fila = nullptr;
+    esperar([&] {
+        if (lista)
+            QMetaObject::invokeMethod(lista, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, fila), Q_ARG(int, indice));
+        return fila != nullptr;
+    });
+    return fila;
+}
+
 QString VentanaPrueba::textoDe(const QString &nombre) const
 {
     const QQuickItem *item = buscar(nombre);

@@ -90,6 +90,8 @@ public:
     // The same, under `raiz` only.
     static QQuickItem *buscarEn(QQuickItem *raiz, const QString &nombre);
     static QQuickItem *buscarTextoEn(QQuickItem *raiz, const QString &texto);
+    // The row of a list view at `indice`, once the list has drawn it.
+    static QQuickItem *filaEn(QQuickItem *lista, int indice);
     // The visible item with this name, also before the layout gave it a size.
     static QQuickItem *buscarAunSinTamanoEn(QQuickItem *raiz, const QString &nombre);
     // The first visible item whose class name holds `parteDeClase` (Qt's own

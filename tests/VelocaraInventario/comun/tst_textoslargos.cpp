@@ -257,11 +257,8 @@ private slots:
         QVERIFY(v.clicTexto(QStringLiteral("Inventario")));
         QQuickItem *lista = v.esperarItem(QStringLiteral("listaInventario"));
         QVERIFY(lista);
-        QQuickItem *fila = nullptr;
-        QVERIFY(VentanaPrueba::esperar([&] {
-            QMetaObject::invokeMethod(lista, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, fila), Q_ARG(int, 0));
-            return fila != nullptr;
-        }));
+        QQuickItem *fila = VentanaPrueba::filaEn(lista, 0);
+        QVERIFY(fila);
         const QString id = fila->property("vehiculoId").toString();
         QVERIFY(v.clic(fila));
         QVERIFY(v.esperarItem(QStringLiteral("editarVehiculo")));

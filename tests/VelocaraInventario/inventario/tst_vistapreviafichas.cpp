@@ -106,18 +106,6 @@ QQuickItem *botonDeDialogo(VentanaPrueba &v, const QString &texto)
     return boton;
 }
 
-// The row of a list at `indice`, once the list has drawn it.
-QQuickItem *filaEn(QQuickItem *lista, int indice)
-{
-    QQuickItem *fila = nullptr;
-    VentanaPrueba::esperar([&] {
-        if (lista)
-            QMetaObject::invokeMethod(lista, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, fila), Q_ARG(int, indice));
-        return fila != nullptr;
-    });
-    return fila;
-}
-
 // A recording printer in place of the program's, before the window opens.
 ImpresoraQueGraba *impresoraQueGraba(VentanaPrueba &v)
 {
@@ -135,10 +123,10 @@ bool abrirFichasDe(VentanaPrueba &v, int n)
     if (!v.abrir() || !v.clic(v.esperarItem(QStringLiteral("tarjeta:Inventario"))))
         return false;
     QQuickItem *lista = v.esperarItem(QStringLiteral("listaInventario"));
-    if (!lista || !filaEn(lista, n - 1) || !v.clic(v.buscar(QStringLiteral("botonModoSeleccion"))))
+    if (!lista || !VentanaPrueba::filaEn(lista, n - 1) || !v.clic(v.buscar(QStringLiteral("botonModoSeleccion"))))
         return false;
     for (int i = 0; i < n; ++i)
-        if (!v.clic(filaEn(lista, i)))
+        if (!v.clic(VentanaPrueba::filaEn(lista, i)))
             return false;
     if (!v.clic(v.esperarItem(QStringLiteral("botonImprimirFicha"))))
         return false;
@@ -727,7 +715,7 @@ private slots:
                       RespuestaPrueba::json(R"(["Ana López","Autos del Valle"])"));
         QVERIFY(v.abrir());
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Inventario"))));
-        QQuickItem *fila = filaEn(v.esperarItem(QStringLiteral("listaInventario")), 0);
+        QQuickItem *fila = VentanaPrueba::filaEn(v.esperarItem(QStringLiteral("listaInventario")), 0);
         QVERIFY(fila);
         const QString id = fila->property("vehiculoId").toString();
         QVERIFY(v.clic(fila, Qt::RightButton));
