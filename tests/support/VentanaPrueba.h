@@ -110,6 +110,8 @@ public:
     // Every shown item under `raiz` (itself included) for which `cumple` holds.
     static void juntar(QQuickItem *raiz, const std::function<bool(QQuickItem *)> &cumple,
                        QList<QQuickItem *> &encontrados);
+    // Every shown item of the window with this object name, in the order of the item tree.
+    QList<QQuickItem *> todos(const QString &nombre) const;
     // The item with the keyboard focus.
     QQuickItem *foco() const;
     // Whether `item` is `ancestro` or lies inside it.

@@ -16,27 +16,10 @@ namespace tst_almacenview {
 using namespace Varteko;
 
 namespace {
-void juntar(QQuickItem *raiz, const QString &nombre, QList<QQuickItem *> &r)
-{
-    if (!raiz || !raiz->isVisible())
-        return;
-    if (raiz->objectName() == nombre && raiz->width() > 0 && raiz->height() > 0)
-        r.append(raiz);
-    for (QQuickItem *h : raiz->childItems())
-        juntar(h, nombre, r);
-}
-
-QList<QQuickItem *> todos(VentanaPrueba &v, const QString &nombre)
-{
-    QList<QQuickItem *> r;
-    juntar(v.ventana->contentItem(), nombre, r);
-    return r;
-}
-
 QStringList nombres(VentanaPrueba &v, const QString &fila)
 {
     QStringList r;
-    for (QQuickItem *f : todos(v, fila))
+    for (QQuickItem *f : v.todos(fila))
         if (const QQuickItem *nombre = VentanaPrueba::buscarEn(f, QStringLiteral("nombreArticulo")))
             r << nombre->property("text").toString();
     return r;
@@ -45,7 +28,7 @@ QStringList nombres(VentanaPrueba &v, const QString &fila)
 // The row of the list `fila` ("filaPorSurtir", "filaArticulo") that shows this article.
 QQuickItem *filaDe(VentanaPrueba &v, const QString &fila, const QString &articulo)
 {
-    for (QQuickItem *f : todos(v, fila))
+    for (QQuickItem *f : v.todos(fila))
         if (const QQuickItem *nombre = VentanaPrueba::buscarEn(f, QStringLiteral("nombreArticulo"));
             nombre && nombre->property("text").toString() == articulo)
             return f;
@@ -105,8 +88,8 @@ class TstAlmacenView : public QObject
         // few at a time, after the whole list may already show its own.
         return v.esperar([&] {
             const QQuickItem *bajos = VentanaPrueba::buscarAunSinTamanoEn(v.ventana->contentItem(), QStringLiteral("listaPorSurtir"));
-            return todos(v, QStringLiteral("filaArticulo")).size() == 5
-                   && (!bajos || todos(v, QStringLiteral("filaPorSurtir")).size() == bajos->property("count").toInt());
+            return v.todos(QStringLiteral("filaArticulo")).size() == 5
+                   && (!bajos || v.todos(QStringLiteral("filaPorSurtir")).size() == bajos->property("count").toInt());
         });
     }
 
@@ -136,7 +119,7 @@ private slots:
         // Nothing found: no rows, the value of the whole stock still there.
         v.tecla(Qt::Key_A, Qt::ControlModifier);
         v.escribir(QStringLiteral("zzz"));
-        QVERIFY(v.esperar([&] { return todos(v, QStringLiteral("filaArticulo")).isEmpty(); }));
+        QVERIFY(v.esperar([&] { return v.todos(QStringLiteral("filaArticulo")).isEmpty(); }));
         QCOMPARE(v.textoDe(QStringLiteral("valorInventario")), QStringLiteral("$3,902.50"));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
@@ -300,7 +283,7 @@ private slots:
         QVERIFY(v.clic(QStringLiteral("botonGuardar")));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoNota")); }));
         QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("existenciaDetalle")) == QStringLiteral("7.5 l"); }));
-        QCOMPARE(todos(v, QStringLiteral("movimiento")).size(), 2);
+        QCOMPARE(v.todos(QStringLiteral("movimiento")).size(), 2);
         QVERIFY(v.buscarTexto(QStringLiteral("Entrada manual")));
         QVERIFY(v.buscarTexto(QStringLiteral("+6")));
         {
@@ -363,7 +346,7 @@ private slots:
         QVERIFY(articuloLlamado(*a, QStringLiteral("Anticongelante")));
 
         // Keyboard: Delete on a focused row asks too; Escape keeps it.
-        QVERIFY(v.tabHasta(todos(v, QStringLiteral("filaArticulo")).value(0)));
+        QVERIFY(v.tabHasta(v.todos(QStringLiteral("filaArticulo")).value(0)));
         v.tecla(Qt::Key_Delete);
         QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarEliminar")));
         v.tecla(Qt::Key_Escape);

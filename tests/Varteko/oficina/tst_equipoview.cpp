@@ -13,22 +13,10 @@ namespace tst_equipoview {
 using namespace Varteko;
 
 namespace {
-void juntar(QQuickItem *raiz, const QString &nombre, QList<QQuickItem *> &r)
-{
-    if (!raiz || !raiz->isVisible())
-        return;
-    if (raiz->objectName() == nombre && raiz->width() > 0 && raiz->height() > 0)
-        r.append(raiz);
-    for (QQuickItem *h : raiz->childItems())
-        juntar(h, nombre, r);
-}
-
 QStringList textos(VentanaPrueba &v, const QString &fila, const QString &dentro = {})
 {
-    QList<QQuickItem *> filas;
-    juntar(v.ventana->contentItem(), fila, filas);
     QStringList r;
-    for (QQuickItem *f : filas) {
+    for (QQuickItem *f : v.todos(fila)) {
         QQuickItem *t = dentro.isEmpty() ? f : VentanaPrueba::buscarEn(f, dentro);
         r << (t ? t->property("text").toString() : QString());
     }
@@ -37,9 +25,7 @@ QStringList textos(VentanaPrueba &v, const QString &fila, const QString &dentro 
 
 QQuickItem *filaDe(VentanaPrueba &v, const QString &nombre)
 {
-    QList<QQuickItem *> filas;
-    juntar(v.ventana->contentItem(), QStringLiteral("filaTecnico"), filas);
-    for (QQuickItem *f : filas)
+    for (QQuickItem *f : v.todos(QStringLiteral("filaTecnico")))
         if (VentanaPrueba::buscarEn(f, QStringLiteral("nombreTecnico"))->property("text").toString() == nombre)
             return f;
     return nullptr;
