@@ -1,5 +1,7 @@
 #include "ApoyoPruebas.h"
 
+#include <QFile>
+
 #include "demo/ServidorDemo.h"
 
 #include <QGuiApplication>
@@ -49,6 +51,12 @@ BancoDemo::BancoDemo() : BancoDePruebas(std::make_unique<ServidorDemo>())
     perfil->nombre = QStringLiteral("Autos Demo");
     perfil->apiKey = QStringLiteral("demo-key");
     perfil->apiSecret = QStringLiteral("demo-secret");
+}
+
+QByteArray contenidoArchivo(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void guardarCaptura(QQuickWindow *ventana, const QString &nombre)
