@@ -51,5 +51,6 @@ QCoro::Task<std::optional<Cita>> ReagendarConsignacionViewModel::reagendar()
 
 void ReagendarConsignacionViewModel::reagendarCita()
 {
-    enviarYCerrar(this, &ReagendarConsignacionViewModel::reagendar, &ReagendarConsignacionViewModel::reagendada, m_recargar);
+    enviarYCerrar(this, &ReagendarConsignacionViewModel::reagendar, &ReagendarConsignacionViewModel::reagendada,
+                  m_recargar);
 }

@@ -1,9 +1,8 @@
 #include "ApoyoPruebas.h"
 
-#include <QFile>
-
 #include "demo/ServidorDemo.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QDir>
