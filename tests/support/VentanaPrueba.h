@@ -181,7 +181,8 @@ public:
     // --- Waiting ------------------------------------------------------------
     // Processes events until `condicion` holds or `ms` pass.
     static bool esperar(const std::function<bool()> &condicion, int ms = 5000);
-    // Waits until an item with this object name (or visible text) is shown.
+    // Waits until an item with this object name (`esperarItem`) or this
+    // visible text (`esperarTexto`) is shown.
     QQuickItem *esperarItem(const QString &nombre, int ms = 5000);
     QQuickItem *esperarTexto(const QString &texto, int ms = 5000);
 
