@@ -223,13 +223,5 @@ QCoro::Task<std::optional<Cita>> AgendarCitaViewModel::agendar()
 
 void AgendarCitaViewModel::agendarCita()
 {
-    [](QPointer<AgendarCitaViewModel> yo, QPointer<QObject> lista) -> QCoro::Task<void> {
-        const auto cita = co_await yo->agendar();
-        if (cita)
-            recargarLista(lista);
-        if (yo && cita) {
-            emit yo->agendada();
-            emit yo->cerrar();
-        }
-    }(this, m_recargar);
+    enviarYCerrar(this, &AgendarCitaViewModel::agendar, &AgendarCitaViewModel::agendada, m_recargar);
 }

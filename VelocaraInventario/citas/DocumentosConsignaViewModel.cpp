@@ -2,6 +2,7 @@
 
 #include "ErrorDescrito.h"
 #include "FormatoCitas.h"
+#include "Intento.h"
 
 #include <QPointer>
 
@@ -82,20 +83,14 @@ QCoro::Task<bool> DocumentosConsignaViewModel::recibir(std::function<QCoro::Task
                                                        QString siFalla)
 {
     QPointer<DocumentosConsignaViewModel> yo(this);
-    std::optional<DocumentosConsigna> d;
-    std::exception_ptr falla;
-    try {
-        d = co_await pedir();
-    } catch (...) {
-        falla = std::current_exception();
-    }
+    const Intento<DocumentosConsigna> d = co_await intentar(pedir());
     if (!yo)
         co_return false;
-    if (!d) {
-        m_error = describirError(falla, siFalla);
+    if (!d.valor) {
+        m_error = describirError(d.falla, siFalla);
         co_return false;
     }
-    aplicar(*d);
+    aplicar(*d.valor);
     co_return true;
 }
 

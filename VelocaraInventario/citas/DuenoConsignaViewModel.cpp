@@ -3,6 +3,7 @@
 
 #include "ErrorDescrito.h"
 #include "FormatoCitas.h"
+#include "Intento.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -135,20 +136,14 @@ void DuenoConsignaViewModel::aplicar(const ConsignaVehiculo &c)
 QCoro::Task<bool> DuenoConsignaViewModel::recibir(std::function<QCoro::Task<ConsignaVehiculo>()> pedir, QString siFalla)
 {
     QPointer<DuenoConsignaViewModel> yo(this);
-    std::optional<ConsignaVehiculo> c;
-    std::exception_ptr falla;
-    try {
-        c = co_await pedir();
-    } catch (...) {
-        falla = std::current_exception();
-    }
+    const Intento<ConsignaVehiculo> c = co_await intentar(pedir());
     if (!yo)
         co_return false;
-    if (!c) {
-        m_error = describirError(falla, siFalla);
+    if (!c.valor) {
+        m_error = describirError(c.falla, siFalla);
         co_return false;
     }
-    aplicar(*c);
+    aplicar(*c.valor);
     co_return true;
 }
 

@@ -38,3 +38,22 @@ QCoro::Task<std::optional<Cita>> enviarCita(EnvioCita envio, std::function<QCoro
 // the server accepted the change, even when the sheet was closed or another
 // one replaced it while the request ran. Nothing when the list is gone.
 void recargarLista(const QPointer<QObject> &lista);
+
+// A booking form's "send" button: `enviar` (the form's own request, e.g.
+// `agendar`) runs to its end even when the form goes away meanwhile. Once the
+// server accepted it, `lista` reloads and, while the form is still there, it
+// announces `hecho` and then `cerrar`.
+template <class Formulario>
+void enviarYCerrar(Formulario *formulario, QCoro::Task<std::optional<Cita>> (Formulario::*enviar)(),
+                   void (Formulario::*hecho)(), QPointer<QObject> lista)
+{
+    [](QPointer<Formulario> yo, auto enviar, auto hecho, QPointer<QObject> lista) -> QCoro::Task<void> {
+        const std::optional<Cita> cita = co_await (yo.data()->*enviar)();
+        if (cita)
+            recargarLista(lista);
+        if (yo && cita) {
+            emit (yo.data()->*hecho)();
+            emit yo->cerrar();
+        }
+    }(formulario, enviar, hecho, std::move(lista));
+}

@@ -205,13 +205,5 @@ QCoro::Task<std::optional<Cita>> NuevaConsignacionViewModel::agendar()
 
 void NuevaConsignacionViewModel::agendarConsignacion()
 {
-    [](QPointer<NuevaConsignacionViewModel> yo, QPointer<QObject> lista) -> QCoro::Task<void> {
-        const auto cita = co_await yo->agendar();
-        if (cita)
-            recargarLista(lista);
-        if (yo && cita) {
-            emit yo->agendada();
-            emit yo->cerrar();
-        }
-    }(this, m_recargar);
+    enviarYCerrar(this, &NuevaConsignacionViewModel::agendar, &NuevaConsignacionViewModel::agendada, m_recargar);
 }

@@ -51,13 +51,6 @@ QCoro::Task<std::optional<Cita>> ReagendarConsignacionViewModel::reagendar()
 
 void ReagendarConsignacionViewModel::reagendarCita()
 {
-    [](QPointer<ReagendarConsignacionViewModel> yo, QPointer<QObject> lista) -> QCoro::Task<void> {
-        const auto cita = co_await yo->reagendar();
-        if (cita)
-            recargarLista(lista);
-        if (yo && cita) {
-            emit yo->reagendada();
-            emit yo->cerrar();
-        }
-    }(this, m_recargar);
+    enviarYCerrar(this, &ReagendarConsignacionViewModel::reagendar, &ReagendarConsignacionViewModel::reagendada,
+                  m_recargar);
 }

@@ -21,6 +21,7 @@
 
 #include "ActualizacionApp.h"
 #include "ApoyoPruebas.h"
+#include "LectorDeLaUnidad.h"
 #include "Sesion.h"
 #include "TareasPrueba.h"
 #include "citas/FabricaCitas.h"
@@ -280,24 +281,6 @@ inline void conTextosLargos(ServidorPrueba &s)
 }
 
 // --- The desk the window runs on --------------------------------------------
-
-// The NFC reader held to a tag: every scan reads the tag of the demo unit in
-// the workshop (veh-008), as a user holding that unit's key ring would. The
-// desktop has no reader of its own, and the full sheet opens only by a scan.
-class LectorDeLaUnidad final : public LectorNFC
-{
-public:
-    explicit LectorDeLaUnidad(QString base) : m_base(std::move(base)) {}
-    bool disponible() const override { return true; }
-    void leer(std::function<void(ResultadoLectura)> alTerminar) override
-    {
-        const QUrl enlace(m_base + QStringLiteral("/u?t=tk-veh-008"));
-        QTimer::singleShot(0, [alTerminar = std::move(alTerminar), enlace] { alTerminar(ResultadoLectura::exito(enlace)); });
-    }
-
-private:
-    QString m_base;
-};
 
 // The program folder as the updater sees it on the desk: one it may replace,
 // whose update script never starts, so an update installs nothing, the

@@ -2,6 +2,7 @@
 
 #include "demo/ServidorDemo.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QDir>
@@ -49,6 +50,12 @@ BancoDemo::BancoDemo() : BancoDePruebas(std::make_unique<ServidorDemo>())
     perfil->nombre = QStringLiteral("Autos Demo");
     perfil->apiKey = QStringLiteral("demo-key");
     perfil->apiSecret = QStringLiteral("demo-secret");
+}
+
+QByteArray contenidoArchivo(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void guardarCaptura(QQuickWindow *ventana, const QString &nombre)

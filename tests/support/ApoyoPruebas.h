@@ -22,6 +22,9 @@ class QQuickWindow;
 // VELOCARA_CAPTURAS names a folder.
 void guardarCaptura(QQuickWindow *ventana, const QString &nombre);
 
+// The whole file at `ruta`; empty when it cannot be read.
+QByteArray contenidoArchivo(const QString &ruta);
+
 // Points HOME and the XDG folders at a fresh temporary folder, so nothing is
 // written to the real home. Call before the application object exists.
 void prepararHogarDePrueba();

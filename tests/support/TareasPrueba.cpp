@@ -151,16 +151,6 @@ bool Tarea::escribirEn(const QString &etiqueta, const QString &texto, QQuickItem
     return true;
 }
 
-QQuickItem *Tarea::filaEn(QQuickItem *lista, int indice)
-{
-    QQuickItem *fila = nullptr;
-    esperar([&] {
-        QMetaObject::invokeMethod(lista, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, fila), Q_ARG(int, indice));
-        return fila != nullptr;
-    });
-    return fila;
-}
-
 QList<PeticionGrabada> Tarea::recibidas(const QByteArray &metodo, const QString &ruta) const
 {
     QList<PeticionGrabada> r;

@@ -44,9 +44,6 @@ public:
     // Clicks that field (bringing it into view first), empties it and types `texto`.
     bool escribirEn(const QString &etiqueta, const QString &texto, QQuickItem *raiz = nullptr);
 
-    // The row of a list view at `indice`, once the list has drawn it.
-    static QQuickItem *filaEn(QQuickItem *lista, int indice);
-
     // The requests received with this method whose path starts with `ruta`.
     QList<PeticionGrabada> recibidas(const QByteArray &metodo, const QString &ruta) const;
     int cuantasRecibidas(const QByteArray &metodo, const QString &ruta) const

@@ -181,6 +181,20 @@ Perfil VentanaPrueba::agregarCuenta(Cuenta cuenta)
     return p;
 }
 
+Perfil VentanaPrueba::agregarOtraAgencia()
+{
+    Perfil p;
+    p.id = QUuid::createUuid();
+    p.nombre = QStringLiteral("Seminuevos del Valle");
+    p.apiKey = QStringLiteral("demo-key-2");
+    p.apiSecret = QStringLiteral("demo-secret");
+    p.tipoCuenta = QStringLiteral("AGENCIA");
+    repo->save(p);
+    if (app)
+        app->perfiles()->recargar();
+    return p;
+}
+
 bool VentanaPrueba::abrir()
 {
     prepararInterfaz(*QCoreApplication::instance());
@@ -234,6 +248,23 @@ QQuickItem *VentanaPrueba::buscar(const QString &nombre) const
 QQuickItem *VentanaPrueba::buscarTexto(const QString &texto) const
 {
     return ventana ? buscarTextoEn(ventana->contentItem(), texto) : nullptr;
+}
+
+QQuickItem *VentanaPrueba::filaEn(QQuickItem *lista, int indice)
+{
+    QQuickItem *fila = nullptr;
+    esperar([&] {
+        if (lista)
+            QMetaObject::invokeMethod(lista, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, fila), Q_ARG(int, indice));
+        return fila != nullptr;
+    });
+    return fila;
+}
+
+QString VentanaPrueba::textoDe(const QString &nombre) const
+{
+    const QQuickItem *item = buscar(nombre);
+    return item ? item->property("text").toString() : QStringLiteral("<no se muestra %1>").arg(nombre);
 }
 
 namespace {

@@ -74,6 +74,9 @@ public:
 
     // Adds a demo account to the device (not made active) and returns it.
     Perfil agregarCuenta(Cuenta cuenta);
+    // Adds a second dealership account, "Seminuevos del Valle", to the
+    // device (not made active) and returns it.
+    Perfil agregarOtraAgencia();
 
     // --- Finding things on the window -----------------------------------
     // The visible item with this object name (first in the object tree, then
@@ -81,9 +84,14 @@ public:
     QQuickItem *buscar(const QString &nombre) const;
     // The visible item whose `text` (or `title`) is exactly `texto`.
     QQuickItem *buscarTexto(const QString &texto) const;
+    // The text the item with this object name shows; "<no se muestra …>",
+    // naming it, when none is shown (a comparison then says what is missing).
+    QString textoDe(const QString &nombre) const;
     // The same, under `raiz` only.
     static QQuickItem *buscarEn(QQuickItem *raiz, const QString &nombre);
     static QQuickItem *buscarTextoEn(QQuickItem *raiz, const QString &texto);
+    // The row of a list view at `indice`, once the list has drawn it.
+    static QQuickItem *filaEn(QQuickItem *lista, int indice);
     // The visible item with this name, also before the layout gave it a size.
     static QQuickItem *buscarAunSinTamanoEn(QQuickItem *raiz, const QString &nombre);
     // The first visible item whose class name holds `parteDeClase` (Qt's own
@@ -102,6 +110,8 @@ public:
     // Every shown item under `raiz` (itself included) for which `cumple` holds.
     static void juntar(QQuickItem *raiz, const std::function<bool(QQuickItem *)> &cumple,
                        QList<QQuickItem *> &encontrados);
+    // Every shown item of the window with this object name, in the order of the item tree.
+    QList<QQuickItem *> todos(const QString &nombre) const;
     // The item with the keyboard focus.
     QQuickItem *foco() const;
     // Whether `item` is `ancestro` or lies inside it.
@@ -171,7 +181,8 @@ public:
     // --- Waiting ------------------------------------------------------------
     // Processes events until `condicion` holds or `ms` pass.
     static bool esperar(const std::function<bool()> &condicion, int ms = 5000);
-    // Waits until an item with this object name (or visible text) is shown.
+    // Waits until an item with this object name (`esperarItem`) or this
+    // visible text (`esperarTexto`) is shown.
     QQuickItem *esperarItem(const QString &nombre, int ms = 5000);
     QQuickItem *esperarTexto(const QString &texto, int ms = 5000);
 

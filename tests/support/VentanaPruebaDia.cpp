@@ -86,6 +86,13 @@ void VentanaPrueba::juntar(QQuickItem *raiz, const std::function<bool(QQuickItem
         juntar(hijo, cumple, encontrados);
 }
 
+QList<QQuickItem *> VentanaPrueba::todos(const QString &nombre) const
+{
+    QList<QQuickItem *> r;
+    juntar(ventana->contentItem(), [&](QQuickItem *i) { return i->objectName() == nombre; }, r);
+    return r;
+}
+
 QQuickItem *VentanaPrueba::selectorDeDia(const QString &etiqueta) const
 {
     QList<QQuickItem *> botones;

@@ -4,6 +4,7 @@
 // window over the demo workshop's sample data. Each test checks what the user
 // sees, what the workshop's store kept, and what the server received.
 
+#include "AlmacenDemo.h"
 #include "AlmacenTaller.h"
 #include "ApoyoOrdenes.h"
 #include "ApoyoPruebas.h"
@@ -32,13 +33,6 @@ namespace {
 QString texto(const QQuickItem *item)
 {
     return item ? item->property("text").toString() : QString();
-}
-
-Varteko::AlmacenTaller *almacenDe(VentanaPrueba &v)
-{
-    QQuickItem *raiz = v.buscar(QStringLiteral("tallerRaiz"));
-    auto *espacio = raiz ? qvariant_cast<Varteko::EspacioTaller *>(raiz->property("espacioTaller")) : nullptr;
-    return espacio ? espacio->almacen() : nullptr;
 }
 
 // Brings an item of a long form into view the way a keyboard user does: Tab
@@ -200,9 +194,7 @@ private slots:
     void init()
     {
         Varteko::BuscadorVIN::establecerDireccionDecodificador(m_decodificador.base());
-        const QString ruta = Varteko::Sesion::directorioTaller(QStringLiteral("taller-demo")) + QStringLiteral("/Taller.store");
-        for (const char *sufijo : {"", "-wal", "-shm"})
-            QFile::remove(ruta + QLatin1String(sufijo));
+        borrarAlmacenDemo();
         // A fresh program: on the orders tab, with nothing waiting to open
         // (the workshop's navigation lives as long as the process).
         Varteko::Navegacion &navegacion = Varteko::Navegacion::shared();

@@ -4,6 +4,7 @@
 // the staff picked is the one every screen and the customer's message say.
 // Its own program run, as the zone is set before the application starts.
 
+#include "AlmacenDemo.h"
 #include "ApoyoPruebas.h"
 #include "ComunOficina.h"
 #include "Navegacion.h"
@@ -93,9 +94,7 @@ private slots:
     void initTestCase()
     {
         prepararHogarDePrueba();
-        const QString ruta = Varteko::Sesion::directorioTaller(QStringLiteral("taller-demo")) + QStringLiteral("/Taller.store");
-        for (const char *sufijo : {"", "-wal", "-shm"})
-            QFile::remove(ruta + QLatin1String(sufijo));
+        borrarAlmacenDemo();
     }
 
     // 23. Appointments: one made for another day, confirmed, moved; with the

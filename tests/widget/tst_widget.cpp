@@ -36,13 +36,6 @@ QQuickItem *buscarMosaico(QQuickItem *raiz, const QString &nombre)
     return nullptr;
 }
 
-QString leer(const QString &ruta)
-{
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
-}
 } // namespace
 
 // Takes the URLs that tiles open, instead of the desktop.
@@ -184,7 +177,7 @@ private slots:
         const QString escrito = IntegracionEscritorio::contenido(QStringLiteral("/opt/velocara/velocarainventario"),
                                                                  IntegracionEscritorio::leerAtajos(motor));
         const QList<std::pair<QString, QString>> lanzadores{
-            {QStringLiteral("velocarainventario"), leer(rutaLanzador)},
+            {QStringLiteral("velocarainventario"), QString::fromUtf8(contenidoArchivo(rutaLanzador))},
             {QStringLiteral("/opt/velocara/velocarainventario"), escrito},
         };
         for (const auto &[programa, texto] : lanzadores) {
@@ -205,7 +198,8 @@ private slots:
     void elLanzadorEmpaquetadoEsElQueEscribeElPrograma()
     {
         QJSEngine motor;
-        QCOMPARE(leer(QStringLiteral(VELOCARA_RAIZ_PROYECTO "/VelocaraInventario/app/mx.velocara.inventario.desktop")),
+        QCOMPARE(QString::fromUtf8(contenidoArchivo(
+                     QStringLiteral(VELOCARA_RAIZ_PROYECTO "/VelocaraInventario/app/mx.velocara.inventario.desktop"))),
                  IntegracionEscritorio::contenido(QStringLiteral("velocarainventario"),
                                                   IntegracionEscritorio::leerAtajos(motor)));
     }
@@ -222,7 +216,7 @@ private slots:
     // The package names its entry file, which exists.
     void elPaqueteDeclaraSuArchivoPrincipal()
     {
-        const QJsonObject metadata = QJsonDocument::fromJson(leer(rutaWidget("metadata.json")).toUtf8()).object();
+        const QJsonObject metadata = QJsonDocument::fromJson(contenidoArchivo(rutaWidget("metadata.json"))).object();
         QCOMPARE(metadata.value(QStringLiteral("KPackageStructure")).toString(), "Plasma/Applet");
         const QString principal = metadata.value(QStringLiteral("X-Plasma-MainScript")).toString();
         QCOMPARE(principal, "ui/main.qml");

@@ -1,6 +1,7 @@
 // The workshop account's window: the tab frame over the workshop's own store,
 // driven by mouse and keyboard.
 
+#include "AlmacenDemo.h"
 #include "AlmacenTaller.h"
 #include "ApoyoPruebas.h"
 #include "Sesion.h"
@@ -256,26 +257,22 @@ private slots:
     // Only the demo names a sample file: a real workshop's new store stays empty.
     void sinMuestraElAlmacenNuevoQuedaVacio()
     {
-        const QString ruta = Varteko::Sesion::directorioTaller(QStringLiteral("taller-demo")) + QStringLiteral("/Taller.store");
-        for (const char *fin : {"", "-wal", "-shm"})
-            QFile::remove(ruta + QLatin1String(fin));
+        borrarAlmacenDemo();
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller, VentanaPrueba::MuestraTaller::Sin);
         QVERIFY(v.abrir());
         QQuickItem *citas = v.esperarItem(QStringLiteral("pestanaCitas"));
         QVERIFY(citas);
         // The web appointments load after the store was (or was not) filled.
         QVERIFY(v.esperar([&] { return citas->property("insignia").toInt() == 2; }));
-        QCOMPARE(Varteko::AlmacenTaller::abrir(ruta)->contarOrdenes(), 0);
-        QCOMPARE(Varteko::AlmacenTaller::abrir(ruta)->tecnicos().size(), 0);
+        QCOMPARE(Varteko::AlmacenTaller::abrir(rutaAlmacenDemo())->contarOrdenes(), 0);
+        QCOMPARE(Varteko::AlmacenTaller::abrir(rutaAlmacenDemo())->tecnicos().size(), 0);
     }
 
     void almacenIlegibleMuestraElError()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
-        const QString ruta = Varteko::Sesion::directorioTaller(QStringLiteral("taller-demo")) + QStringLiteral("/Taller.store");
-        QFile::remove(ruta);
-        QFile::remove(ruta + QStringLiteral("-wal"));
-        QFile::remove(ruta + QStringLiteral("-shm"));
+        borrarAlmacenDemo();
+        const QString ruta = rutaAlmacenDemo();
         Varteko::AlmacenTaller::crearConVersion(ruta, Varteko::AlmacenTaller::kVersionEsquema);
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("futuro"));

@@ -2,6 +2,7 @@
 // stock apart, the search, a new article, an entry, the article's data,
 // deleting under a search, and a save that fails.
 
+#include "AlmacenDemo.h"
 #include "AlmacenTaller.h"
 #include "ApoyoPruebas.h"
 #include "Sesion.h"
@@ -15,32 +16,10 @@ namespace tst_almacenview {
 using namespace Varteko;
 
 namespace {
-QString rutaDemo()
-{
-    return Sesion::directorioTaller(QStringLiteral("taller-demo")) + QStringLiteral("/Taller.store");
-}
-
-void juntar(QQuickItem *raiz, const QString &nombre, QList<QQuickItem *> &r)
-{
-    if (!raiz || !raiz->isVisible())
-        return;
-    if (raiz->objectName() == nombre && raiz->width() > 0 && raiz->height() > 0)
-        r.append(raiz);
-    for (QQuickItem *h : raiz->childItems())
-        juntar(h, nombre, r);
-}
-
-QList<QQuickItem *> todos(VentanaPrueba &v, const QString &nombre)
-{
-    QList<QQuickItem *> r;
-    juntar(v.ventana->contentItem(), nombre, r);
-    return r;
-}
-
 QStringList nombres(VentanaPrueba &v, const QString &fila)
 {
     QStringList r;
-    for (QQuickItem *f : todos(v, fila))
+    for (QQuickItem *f : v.todos(fila))
         if (const QQuickItem *nombre = VentanaPrueba::buscarEn(f, QStringLiteral("nombreArticulo")))
             r << nombre->property("text").toString();
     return r;
@@ -49,7 +28,7 @@ QStringList nombres(VentanaPrueba &v, const QString &fila)
 // The row of the list `fila` ("filaPorSurtir", "filaArticulo") that shows this article.
 QQuickItem *filaDe(VentanaPrueba &v, const QString &fila, const QString &articulo)
 {
-    for (QQuickItem *f : todos(v, fila))
+    for (QQuickItem *f : v.todos(fila))
         if (const QQuickItem *nombre = VentanaPrueba::buscarEn(f, QStringLiteral("nombreArticulo"));
             nombre && nombre->property("text").toString() == articulo)
             return f;
@@ -65,16 +44,10 @@ bool clicEnFila(VentanaPrueba &v, const QString &fila, const QString &articulo, 
     return v.clicEnLoQueMuestre(hallar, QStringLiteral("no se muestra «%1» en %2").arg(articulo, fila), boton);
 }
 
-QString texto(VentanaPrueba &v, const QString &nombre)
-{
-    QQuickItem *i = v.buscar(nombre);
-    return i ? i->property("text").toString() : QStringLiteral("<no se muestra %1>").arg(nombre);
-}
-
 // The demo store, read beside the window (a second connection to its file).
 std::unique_ptr<AlmacenTaller> leerDemo()
 {
-    return AlmacenTaller::abrir(rutaDemo());
+    return AlmacenTaller::abrir(rutaAlmacenDemo());
 }
 
 std::optional<ArticuloAlmacen> articuloLlamado(AlmacenTaller &a, const QString &nombre)
@@ -89,7 +62,7 @@ void sql(const QString &orden)
 {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("prueba"));
-        db.setDatabaseName(rutaDemo());
+        db.setDatabaseName(rutaAlmacenDemo());
         QVERIFY(db.open());
         QSqlQuery q(db);
         QVERIFY2(q.exec(orden), qPrintable(orden));
@@ -106,9 +79,7 @@ class TstAlmacenView : public QObject
     // A fresh demo workshop on its stock tab, both lists laid out.
     bool abrirAlmacen(VentanaPrueba &v)
     {
-        QFile::remove(rutaDemo());
-        QFile::remove(rutaDemo() + QStringLiteral("-wal"));
-        QFile::remove(rutaDemo() + QStringLiteral("-shm"));
+        borrarAlmacenDemo();
         if (!v.abrir() || !v.esperarItem(QStringLiteral("tallerRaiz")))
             return false;
         if (!v.clic(v.esperarItem(QStringLiteral("pestanaAlmacen"))))
@@ -117,8 +88,8 @@ class TstAlmacenView : public QObject
         // few at a time, after the whole list may already show its own.
         return v.esperar([&] {
             const QQuickItem *bajos = VentanaPrueba::buscarAunSinTamanoEn(v.ventana->contentItem(), QStringLiteral("listaPorSurtir"));
-            return todos(v, QStringLiteral("filaArticulo")).size() == 5
-                   && (!bajos || todos(v, QStringLiteral("filaPorSurtir")).size() == bajos->property("count").toInt());
+            return v.todos(QStringLiteral("filaArticulo")).size() == 5
+                   && (!bajos || v.todos(QStringLiteral("filaPorSurtir")).size() == bajos->property("count").toInt());
         });
     }
 
@@ -137,7 +108,7 @@ private slots:
         QCOMPARE(nombres(v, QStringLiteral("filaPorSurtir")),
                  QStringList({QStringLiteral("Balatas delanteras cerámicas"), QStringLiteral("Líquido de frenos DOT 4")}));
         // 19.5 l × $95 + 5 × $85 + 1.5 l × $110 + 12 l × $70 + 1 × $620.
-        QCOMPARE(texto(v, QStringLiteral("valorInventario")), QStringLiteral("$3,902.50"));
+        QCOMPARE(v.textoDe(QStringLiteral("valorInventario")), QStringLiteral("$3,902.50"));
         v.captura(QStringLiteral("almacen-lista"));
 
         // Spaces and capitals around a code still find the article by its code.
@@ -148,8 +119,8 @@ private slots:
         // Nothing found: no rows, the value of the whole stock still there.
         v.tecla(Qt::Key_A, Qt::ControlModifier);
         v.escribir(QStringLiteral("zzz"));
-        QVERIFY(v.esperar([&] { return todos(v, QStringLiteral("filaArticulo")).isEmpty(); }));
-        QCOMPARE(texto(v, QStringLiteral("valorInventario")), QStringLiteral("$3,902.50"));
+        QVERIFY(v.esperar([&] { return v.todos(QStringLiteral("filaArticulo")).isEmpty(); }));
+        QCOMPARE(v.textoDe(QStringLiteral("valorInventario")), QStringLiteral("$3,902.50"));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
@@ -179,7 +150,7 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoNota")); }));
-        QCOMPARE(texto(v, QStringLiteral("existenciaDetalle")), QStringLiteral("1.5 l"));
+        QCOMPARE(v.textoDe(QStringLiteral("existenciaDetalle")), QStringLiteral("1.5 l"));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("detalleArticulo")); }));
 
@@ -268,10 +239,10 @@ private slots:
         QVERIFY(v.clic(QStringLiteral("campoExistencia:entrada")));
         v.escribir(QStringLiteral("3"));
         QVERIFY(v.clic(QStringLiteral("botonGuardar")));
-        QVERIFY(v.esperar([&] { return texto(v, QStringLiteral("errorHoja")).startsWith(QStringLiteral("No se pudo guardar")); }));
+        QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("errorHoja")).startsWith(QStringLiteral("No se pudo guardar")); }));
         QVERIFY(v.buscar(QStringLiteral("campoExistencia:entrada")));
-        QCOMPARE(texto(v, QStringLiteral("campoNombre")), QStringLiteral("Grasa"));
-        QCOMPARE(texto(v, QStringLiteral("campoExistencia:entrada")), QStringLiteral("3"));
+        QCOMPARE(v.textoDe(QStringLiteral("campoNombre")), QStringLiteral("Grasa"));
+        QCOMPARE(v.textoDe(QStringLiteral("campoExistencia:entrada")), QStringLiteral("3"));
         {
             auto a = leerDemo();
             QVERIFY(!articuloLlamado(*a, QStringLiteral("Grasa"))); // the article was rolled back with its movement
@@ -298,12 +269,12 @@ private slots:
         QVERIFY2(clicEnFila(v, QStringLiteral("filaPorSurtir"), QStringLiteral("Líquido de frenos DOT 4")),
                  qPrintable(v.ultimoError));
         QVERIFY(v.esperarItem(QStringLiteral("detalleArticulo")));
-        QCOMPARE(texto(v, QStringLiteral("existenciaDetalle")), QStringLiteral("1.5 l"));
+        QCOMPARE(v.textoDe(QStringLiteral("existenciaDetalle")), QStringLiteral("1.5 l"));
         QVERIFY(v.clic(QStringLiteral("botonRegistrarEntrada")));
         QVERIFY(v.esperarItem(QStringLiteral("campoNota")));
-        QCOMPARE(texto(v, QStringLiteral("tituloHoja")), QStringLiteral("Entrada · Líquido de frenos DOT 4"));
-        QCOMPARE(texto(v, QStringLiteral("campoCantidad:entrada")), QStringLiteral("1"));
-        QCOMPARE(texto(v, QStringLiteral("campoCosto:entrada")), QStringLiteral("$110.00"));
+        QCOMPARE(v.textoDe(QStringLiteral("tituloHoja")), QStringLiteral("Entrada · Líquido de frenos DOT 4"));
+        QCOMPARE(v.textoDe(QStringLiteral("campoCantidad:entrada")), QStringLiteral("1"));
+        QCOMPARE(v.textoDe(QStringLiteral("campoCosto:entrada")), QStringLiteral("$110.00"));
         // The quantity has the focus with its text selected: typing replaces it.
         v.escribir(QStringLiteral("6"));
         v.tab();
@@ -311,8 +282,8 @@ private slots:
         v.captura(QStringLiteral("almacen-entrada"));
         QVERIFY(v.clic(QStringLiteral("botonGuardar")));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoNota")); }));
-        QVERIFY(v.esperar([&] { return texto(v, QStringLiteral("existenciaDetalle")) == QStringLiteral("7.5 l"); }));
-        QCOMPARE(todos(v, QStringLiteral("movimiento")).size(), 2);
+        QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("existenciaDetalle")) == QStringLiteral("7.5 l"); }));
+        QCOMPARE(v.todos(QStringLiteral("movimiento")).size(), 2);
         QVERIFY(v.buscarTexto(QStringLiteral("Entrada manual")));
         QVERIFY(v.buscarTexto(QStringLiteral("+6")));
         {
@@ -333,9 +304,9 @@ private slots:
         // A negative minimum is refused and nothing is stored.
         QVERIFY(v.clic(QStringLiteral("campoMinimo:entrada")));
         v.escribir(QStringLiteral("-1"));
-        QCOMPARE(texto(v, QStringLiteral("campoMinimo:motivo")), QStringLiteral("No se aceptan cifras negativas."));
+        QCOMPARE(v.textoDe(QStringLiteral("campoMinimo:motivo")), QStringLiteral("No se aceptan cifras negativas."));
         v.tab();
-        QCOMPARE(texto(v, QStringLiteral("campoMinimo:entrada")), QStringLiteral("10"));
+        QCOMPARE(v.textoDe(QStringLiteral("campoMinimo:entrada")), QStringLiteral("10"));
 
         // Typed and left at once with Alt+Left: stored too; the article is low again.
         QVERIFY(v.clic(QStringLiteral("campoMinimo:entrada")));
@@ -375,7 +346,7 @@ private slots:
         QVERIFY(articuloLlamado(*a, QStringLiteral("Anticongelante")));
 
         // Keyboard: Delete on a focused row asks too; Escape keeps it.
-        QVERIFY(v.tabHasta(todos(v, QStringLiteral("filaArticulo")).value(0)));
+        QVERIFY(v.tabHasta(v.todos(QStringLiteral("filaArticulo")).value(0)));
         v.tecla(Qt::Key_Delete);
         QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarEliminar")));
         v.tecla(Qt::Key_Escape);

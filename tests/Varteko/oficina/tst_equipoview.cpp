@@ -1,6 +1,7 @@
 // The team tab of the demo workshop with mouse and keyboard, and the
 // month's hours and pay of a technician.
 
+#include "AlmacenDemo.h"
 #include "AlmacenTaller.h"
 #include "ApoyoPruebas.h"
 #include "EquipoViewModel.h"
@@ -12,27 +13,10 @@ namespace tst_equipoview {
 using namespace Varteko;
 
 namespace {
-QString rutaDemo()
-{
-    return Sesion::directorioTaller(QStringLiteral("taller-demo")) + QStringLiteral("/Taller.store");
-}
-
-void juntar(QQuickItem *raiz, const QString &nombre, QList<QQuickItem *> &r)
-{
-    if (!raiz || !raiz->isVisible())
-        return;
-    if (raiz->objectName() == nombre && raiz->width() > 0 && raiz->height() > 0)
-        r.append(raiz);
-    for (QQuickItem *h : raiz->childItems())
-        juntar(h, nombre, r);
-}
-
 QStringList textos(VentanaPrueba &v, const QString &fila, const QString &dentro = {})
 {
-    QList<QQuickItem *> filas;
-    juntar(v.ventana->contentItem(), fila, filas);
     QStringList r;
-    for (QQuickItem *f : filas) {
+    for (QQuickItem *f : v.todos(fila)) {
         QQuickItem *t = dentro.isEmpty() ? f : VentanaPrueba::buscarEn(f, dentro);
         r << (t ? t->property("text").toString() : QString());
     }
@@ -41,23 +25,15 @@ QStringList textos(VentanaPrueba &v, const QString &fila, const QString &dentro 
 
 QQuickItem *filaDe(VentanaPrueba &v, const QString &nombre)
 {
-    QList<QQuickItem *> filas;
-    juntar(v.ventana->contentItem(), QStringLiteral("filaTecnico"), filas);
-    for (QQuickItem *f : filas)
+    for (QQuickItem *f : v.todos(QStringLiteral("filaTecnico")))
         if (VentanaPrueba::buscarEn(f, QStringLiteral("nombreTecnico"))->property("text").toString() == nombre)
             return f;
     return nullptr;
 }
 
-QString texto(VentanaPrueba &v, const QString &nombre)
-{
-    QQuickItem *i = v.buscar(nombre);
-    return i ? i->property("text").toString() : QStringLiteral("<no se muestra %1>").arg(nombre);
-}
-
 std::optional<Tecnico> tecnicoLlamado(const QString &nombre)
 {
-    auto a = AlmacenTaller::abrir(rutaDemo());
+    auto a = AlmacenTaller::abrir(rutaAlmacenDemo());
     for (const Tecnico &t : a->tecnicos())
         if (t.nombre == nombre)
             return t;
@@ -81,9 +57,7 @@ class TstEquipoView : public QObject
 
     bool abrirEquipo(VentanaPrueba &v)
     {
-        QFile::remove(rutaDemo());
-        QFile::remove(rutaDemo() + QStringLiteral("-wal"));
-        QFile::remove(rutaDemo() + QStringLiteral("-shm"));
+        borrarAlmacenDemo();
         if (!v.abrir() || !v.esperarItem(QStringLiteral("tallerRaiz")))
             return false;
         if (!v.clic(v.esperarItem(QStringLiteral("pestanaEquipo"))))
@@ -163,11 +137,11 @@ private slots:
         QVERIFY(v.tabHasta(filaDe(v, QStringLiteral("Luis Hernández"))));
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperarItem(QStringLiteral("detalleTecnico")));
-        QCOMPARE(texto(v, QStringLiteral("tituloPagina")), QStringLiteral("Luis Hernández"));
+        QCOMPARE(v.textoDe(QStringLiteral("tituloPagina")), QStringLiteral("Luis Hernández"));
         // The common bar: "‹ Atrás", as on every page.
-        QCOMPARE(texto(v, QStringLiteral("botonAtras")), QStringLiteral("\u2039 Atrás"));
-        QCOMPARE(texto(v, QStringLiteral("dato_telefono")), QStringLiteral("6141112233"));
-        QCOMPARE(texto(v, QStringLiteral("dato_costoHora")), QStringLiteral("$120.00"));
+        QCOMPARE(v.textoDe(QStringLiteral("botonAtras")), QStringLiteral("\u2039 Atrás"));
+        QCOMPARE(v.textoDe(QStringLiteral("dato_telefono")), QStringLiteral("6141112233"));
+        QCOMPARE(v.textoDe(QStringLiteral("dato_costoHora")), QStringLiteral("$120.00"));
         QCOMPARE(textos(v, QStringLiteral("ordenTecnico")).size(), 1);
         QVERIFY(v.buscarTexto(QStringLiteral("#1001 · Nissan Sentra 2017")));
         // The active order's state is the state badge the order screens show.
@@ -193,7 +167,7 @@ private slots:
         QVERIFY(v.clic(QStringLiteral("botonNuevoTecnico")));
         QQuickItem *guardar = v.esperarItem(QStringLiteral("botonGuardar"));
         QVERIFY(guardar);
-        QCOMPARE(texto(v, QStringLiteral("tituloHoja")), QStringLiteral("Nuevo técnico"));
+        QCOMPARE(v.textoDe(QStringLiteral("tituloHoja")), QStringLiteral("Nuevo técnico"));
         QVERIFY(!v.buscar(QStringLiteral("campoActivo"))); // a new technician is active
         v.escribir(QStringLiteral("  Pedro Ruiz "));
         v.tab(2);
@@ -214,8 +188,8 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("detalleTecnico")));
         QVERIFY(!v.buscar(QStringLiteral("dato_telefono")));
         QVERIFY(v.clic(QStringLiteral("botonEditarTecnico")));
-        QVERIFY(v.esperar([&] { return texto(v, QStringLiteral("tituloHoja")) == QStringLiteral("Editar técnico"); }));
-        QCOMPARE(texto(v, QStringLiteral("campoNombreTecnico")), QStringLiteral("Pedro Ruiz"));
+        QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("tituloHoja")) == QStringLiteral("Editar técnico"); }));
+        QCOMPARE(v.textoDe(QStringLiteral("campoNombreTecnico")), QStringLiteral("Pedro Ruiz"));
         QVERIFY(v.clic(QStringLiteral("campoActivo")));
         QVERIFY(v.clic(QStringLiteral("botonGuardar")));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoActivo")); }));

@@ -2,6 +2,7 @@
 // article with the article chosen, saves a purchase of it, and leaves with
 // Escape without saving; by mouse and by keyboard.
 
+#include "AlmacenDemo.h"
 #include "AlmacenTaller.h"
 #include "ApoyoPruebas.h"
 #include "Sesion.h"
@@ -16,21 +17,10 @@ namespace tst_solicitarcompra {
 using namespace Varteko;
 
 namespace {
-QString rutaDemo()
-{
-    return Sesion::directorioTaller(QStringLiteral("taller-demo")) + QStringLiteral("/Taller.store");
-}
-
-QString texto(VentanaPrueba &v, const QString &nombre)
-{
-    QQuickItem *i = v.buscar(nombre);
-    return i ? i->property("text").toString() : QStringLiteral("<no se muestra %1>").arg(nombre);
-}
-
 // The purchases of one article, read beside the window.
 QList<Compra> comprasDe(const QString &nombre)
 {
-    auto a = AlmacenTaller::abrir(rutaDemo());
+    auto a = AlmacenTaller::abrir(rutaAlmacenDemo());
     std::optional<qint64> id;
     for (const ArticuloAlmacen &x : a->articulos())
         if (x.nombre == nombre)
@@ -52,8 +42,7 @@ class TstSolicitarCompra : public QObject
     // A fresh demo workshop, on the detail of the brake fluid.
     bool abrirArticulo(VentanaPrueba &v)
     {
-        for (const char *fin : {"", "-wal", "-shm"})
-            QFile::remove(rutaDemo() + QLatin1String(fin));
+        borrarAlmacenDemo();
         if (!v.abrir() || !v.esperarItem(QStringLiteral("tallerRaiz")))
             return false;
         if (!v.clic(v.esperarItem(QStringLiteral("pestanaAlmacen"))))
@@ -76,7 +65,7 @@ private slots:
         QVERIFY2(v.clic(QStringLiteral("botonSolicitarCompra")), qPrintable(v.ultimoError));
         QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
         // The whole form, with its bar, the article already chosen.
-        QCOMPARE(texto(v, QStringLiteral("campoDescripcion:entrada")), kArticulo);
+        QCOMPARE(v.textoDe(QStringLiteral("campoDescripcion:entrada")), kArticulo);
         QQuickItem *articulo = v.buscar(QStringLiteral("selectorArticulo:combo"));
         QVERIFY(articulo);
         QCOMPARE(articulo->property("displayText").toString(), kArticulo);
@@ -103,7 +92,7 @@ private slots:
         QCOMPARE(despues.last().estadoRaw, QStringLiteral("Por pedir"));
         // The detail counts it among the purchases on their way.
         QVERIFY(v.esperar([&] {
-            return texto(v, QStringLiteral("enCamino"))
+            return v.textoDe(QStringLiteral("enCamino"))
                 .startsWith(QString::number(antes + 1)
                             + (antes == 0 ? QStringLiteral(" compra en camino") : QStringLiteral(" compras en camino")));
         }));
@@ -120,7 +109,7 @@ private slots:
         QVERIFY(v.tabHasta(v.buscar(QStringLiteral("botonSolicitarCompra"))));
         v.tecla(Qt::Key_Space);
         QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
-        QCOMPARE(texto(v, QStringLiteral("campoDescripcion:entrada")), kArticulo);
+        QCOMPARE(v.textoDe(QStringLiteral("campoDescripcion:entrada")), kArticulo);
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperarItem(QStringLiteral("detalleArticulo")));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("paginaCompra")); }));

@@ -1,6 +1,7 @@
 // The notices tab in the workshop's window: made only when it is first shown,
 // and its reminders' "en N minutos" follows the clock while it is open.
 
+#include "AlmacenDemo.h"
 #include "AlmacenTaller.h"
 #include "ApoyoPruebas.h"
 #include "Sesion.h"
@@ -60,9 +61,8 @@ private slots:
         // One order whose "two hours before the promise" reminder is 90 s away:
         // "en 1 minuto" while the window opens (up to 30 s on a loaded
         // machine), "ahora" once under a minute is left.
-        const QString ruta = Sesion::directorioTaller(QStringLiteral("taller-demo")) + QStringLiteral("/Taller.store");
-        for (const char *fin : {"", "-wal", "-shm"})
-            QFile::remove(ruta + QLatin1String(fin));
+        borrarAlmacenDemo();
+        const QString ruta = rutaAlmacenDemo();
         {
             auto almacen = AlmacenTaller::abrir(ruta);
             Orden o = Orden::nueva(0, TipoServicio::reparacion);

@@ -1,6 +1,7 @@
 // The purchases tab and the supplier screens in the real workshop window,
 // over the demo workshop's sample purchases, by mouse and by keyboard.
 
+#include "AlmacenDemo.h"
 #include "ApoyoPruebas.h"
 #include "PedidoWhatsApp.h"
 #include "Sesion.h"
@@ -27,9 +28,7 @@ bool hayFila(VentanaPrueba &v, const QString &titulo)
 // Opens the workshop over a fresh copy of the demo's sample data.
 bool abrirCompras(VentanaPrueba &v)
 {
-    const QString ruta = Varteko::Sesion::directorioTaller(QStringLiteral("taller-demo")) + QStringLiteral("/Taller.store");
-    for (const char *fin : {"", "-wal", "-shm"})
-        QFile::remove(ruta + QLatin1String(fin));
+    borrarAlmacenDemo();
     if (!v.abrir() || !v.esperarItem(QStringLiteral("tallerRaiz")))
         return false;
     // The demo workshop's sample data is in once its purchases show.

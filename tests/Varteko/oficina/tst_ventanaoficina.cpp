@@ -52,13 +52,28 @@ class TstVentanaOficina : public QObject
 
     QList<QUrl> m_abiertos;
 
-    bool abrirCitas(VentanaPrueba &v)
+    // The workshop's window, then the items named in `pasos` clicked in turn
+    // as each shows; false, with the step in `ultimoError`, when one fails.
+    static bool abrirPor(VentanaPrueba &v, const QStringList &pasos)
     {
         if (!v.abrir() || !v.esperarItem(QStringLiteral("tallerRaiz")))
             return false;
-        if (!v.clic(v.esperarItem(QStringLiteral("pestanaCitas"))))
-            return false;
-        return v.esperarItem(kJorge) != nullptr;
+        for (const QString &paso : pasos)
+            if (!v.clic(v.esperarItem(paso))) {
+                v.ultimoError = paso + QLatin1Char(' ') + v.ultimoError;
+                return false;
+            }
+        return true;
+    }
+
+    bool abrirCitas(VentanaPrueba &v) { return abrirPor(v, {QStringLiteral("pestanaCitas")}) && v.esperarItem(kJorge); }
+
+    // Waits for the item with this object name or, failing that, this visible text.
+    static QQuickItem *esperarNombreOTexto(VentanaPrueba &v, const QString &nombre)
+    {
+        QQuickItem *item = nullptr;
+        v.esperar([&] { return (item = v.buscar(nombre)) || (item = v.buscarTexto(nombre)); });
+        return item;
     }
 
     // The day the picker shows.
@@ -287,8 +302,7 @@ private slots:
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaOrdenes"))));
         QVERIFY(v.clic(v.esperarItem(pestana)));
         auto abrirHoja = [&]() -> QQuickItem * {
-            QQuickItem *b = nullptr;
-            v.esperar([&] { return (b = v.buscar(boton)) || (b = v.buscarTexto(boton)); });
+            QQuickItem *b = esperarNombreOTexto(v, boton);
             // A long page: Tab brings the button into view, as a keyboard user's would.
             if (!b || !(v.desplazarHasta(b) || v.tabHasta(b, 200)) || !v.clic(b))
                 return nullptr;
@@ -319,8 +333,8 @@ private slots:
         QVERIFY(v.abrir());
         QVERIFY(v.clic(v.esperarItem(pestana)));
         for (const QString &paso : pasos) {
-            QQuickItem *b = nullptr;
-            QVERIFY2(v.esperar([&] { return (b = v.buscar(paso)) || (b = v.buscarTexto(paso)); }), qPrintable(paso));
+            QQuickItem *b = esperarNombreOTexto(v, paso);
+            QVERIFY2(b, qPrintable(paso));
             QVERIFY2(v.clic(b), qPrintable(v.ultimoError));
         }
         QQuickItem *descripcion = v.esperarItem(QStringLiteral("campoDescripcion:entrada"));
@@ -382,10 +396,7 @@ private slots:
         QFETCH(QString, cancelar);
         QFETCH(QString, pregunta);
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
-        QVERIFY(v.abrir());
-        QVERIFY(v.esperarItem(QStringLiteral("tallerRaiz")));
-        for (const QString &paso : pasos)
-            QVERIFY2(v.clic(v.esperarItem(paso)), qPrintable(v.ultimoError));
+        QVERIFY2(abrirPor(v, pasos), qPrintable(v.ultimoError));
         QVERIFY(v.esperarTexto(fila));
         auto preguntar = [&] {
             QVERIFY2(v.clicTexto(fila, Qt::RightButton), qPrintable(v.ultimoError));
@@ -457,12 +468,9 @@ private slots:
         QFETCH(QString, boton);
         QFETCH(QString, campo);
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
-        QVERIFY(v.abrir());
-        QVERIFY(v.esperarItem(QStringLiteral("tallerRaiz")));
-        for (const QString &paso : pasos)
-            QVERIFY2(v.clic(v.esperarItem(paso)), qPrintable(paso + QLatin1Char(' ') + v.ultimoError));
-        QQuickItem *b = nullptr;
-        QVERIFY(v.esperar([&] { return (b = v.buscar(boton)) || (b = v.buscarTexto(boton)); }));
+        QVERIFY2(abrirPor(v, pasos), qPrintable(v.ultimoError));
+        QQuickItem *b = esperarNombreOTexto(v, boton);
+        QVERIFY(b);
         QVERIFY(v.tabHasta(b, 200));
         v.tecla(Qt::Key_Return);
         QQuickItem *c = v.esperarItem(campo);
@@ -539,9 +547,7 @@ private slots:
     void avisosYAjustes()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
-        QVERIFY(v.abrir());
-        QVERIFY(v.esperarItem(QStringLiteral("tallerRaiz")));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaAvisos"))));
+        QVERIFY2(abrirPor(v, {QStringLiteral("pestanaAvisos")}), qPrintable(v.ultimoError));
         QQuickItem *grupoCitas = v.esperarItem(QStringLiteral("grupo_Citas"));
         QVERIFY(grupoCitas);
         QVERIFY(v.esperarItem(QStringLiteral("contadorUrgentes")));

@@ -3,6 +3,7 @@
 // its reception PDF shared, and a car handed over with the receiver's
 // signature. Every step is a click or a key on the window.
 
+#include "AlmacenDemo.h"
 #include "AlmacenTaller.h"
 #include "ApoyoOrdenes.h"
 #include "ApoyoPruebas.h"
@@ -30,13 +31,6 @@
 namespace tst_ventanaordenes {
 
 namespace {
-Varteko::AlmacenTaller *almacenDe(VentanaPrueba &v)
-{
-    QQuickItem *raiz = v.buscar(QStringLiteral("tallerRaiz"));
-    auto *espacio = raiz ? qvariant_cast<Varteko::EspacioTaller *>(raiz->property("espacioTaller")) : nullptr;
-    return espacio ? espacio->almacen() : nullptr;
-}
-
 // Signs in the pad with a mouse drag across its area.
 bool firmar(VentanaPrueba &v)
 {
@@ -168,9 +162,7 @@ private slots:
     void init()
     {
         Varteko::BuscadorVIN::establecerDireccionDecodificador(m_decodificador.base());
-        const QString ruta = Varteko::Sesion::directorioTaller(QStringLiteral("taller-demo")) + QStringLiteral("/Taller.store");
-        for (const char *sufijo : {"", "-wal", "-shm"})
-            QFile::remove(ruta + QLatin1String(sufijo));
+        borrarAlmacenDemo();
     }
 
     void listaConRatonYTeclado()

@@ -73,6 +73,23 @@ bool elegir(VentanaPrueba &v, const QString &selector, const QString &texto)
     }
     return v.clic(entrada);
 }
+// Opens the window and, by its card on the home menu, the screen whose first
+// field is `campo`: that field, once it has the focus (nullptr when it never
+// gets it).
+QQuickItem *abrirConFoco(VentanaPrueba &v, const QString &tarjeta, const QString &campo)
+{
+    if (!v.abrir() || !v.clic(v.esperarItem(tarjeta)))
+        return nullptr;
+    QQuickItem *item = v.esperarItem(campo);
+    return item && v.esperar([&] { return item->hasActiveFocus(); }) ? item : nullptr;
+}
+
+// "Por VIN", with the focus on its VIN field.
+QQuickItem *abrirPorVin(VentanaPrueba &v)
+{
+    return abrirConFoco(v, u("tarjeta:Por VIN"), u("campoVinDecodificarEntrada"));
+}
+
 // Whether the common delete question shows "Cancelar" before its action on
 // this desktop; none when it could not be shown.
 std::optional<bool> cancelarAntesQueEliminar(VentanaPrueba &v)
@@ -238,12 +255,7 @@ private slots:
     void anuncioConTecladoYCola()
     {
         VentanaPrueba v;
-        QVERIFY(v.abrir());
-        QVERIFY(v.esperarItem(u("homeView")));
-        QVERIFY(v.clic(u("tarjeta:Por anuncio")));
-        QQuickItem *texto = v.esperarItem(u("textoAnuncio"));
-        QVERIFY(texto);
-        QVERIFY(v.esperar([&] { return texto->hasActiveFocus(); }));
+        QVERIFY2(abrirConFoco(v, u("tarjeta:Por anuncio"), u("textoAnuncio")), qPrintable(v.ultimoError));
         v.escribir(u("Nissan Versa 2020 Advance\n45,000 km, automático\nPrecio $250,000\n"));
         QVERIFY(v.tabHasta(v.buscar(u("botonExtraer"))));
         v.tecla(Qt::Key_Space);
@@ -321,12 +333,8 @@ private slots:
     void vinYSalida()
     {
         VentanaPrueba v;
-        QVERIFY(v.abrir());
-        QVERIFY(v.esperarItem(u("homeView")));
-        QVERIFY(v.clic(u("tarjeta:Por VIN")));
-        QQuickItem *campo = v.esperarItem(u("campoVinDecodificarEntrada"));
-        QVERIFY(campo);
-        QVERIFY(v.esperar([&] { return campo->hasActiveFocus(); }));
+        QQuickItem *campo = abrirPorVin(v);
+        QVERIFY2(campo, qPrintable(v.ultimoError));
         v.escribir(u("3n1cn8ae5ml812345xyz"));
         QCOMPARE(campo->property("text").toString(), u("3N1CN8AE5ML812345"));
         v.tecla(Qt::Key_Return);
@@ -388,11 +396,8 @@ private slots:
         QFETCH(QString, escrito);
         QFETCH(QString, queda);
         VentanaPrueba v;
-        QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(u("tarjeta:Por VIN"))));
-        QQuickItem *campo = v.esperarItem(u("campoVinDecodificarEntrada"));
-        QVERIFY(campo);
-        QVERIFY(v.esperar([&] { return campo->hasActiveFocus(); }));
+        QQuickItem *campo = abrirPorVin(v);
+        QVERIFY2(campo, qPrintable(v.ultimoError));
         v.escribir(escrito);
         QCOMPARE(campo->property("text").toString(), queda);
         // Seventeen characters: the server decides whether they are a VIN.
@@ -405,11 +410,8 @@ private slots:
     void vinDecodificadoYaCargado()
     {
         VentanaPrueba v;
-        QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(u("tarjeta:Por VIN"))));
-        QQuickItem *campo = v.esperarItem(u("campoVinDecodificarEntrada"));
-        QVERIFY(campo);
-        QVERIFY(v.esperar([&] { return campo->hasActiveFocus(); }));
+        QQuickItem *campo = abrirPorVin(v);
+        QVERIFY2(campo, qPrintable(v.ultimoError));
         v.escribir(u("JTMWFREV0JD123456"));
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperarItem(u("seccionDetectado"), 10000));

@@ -8,23 +8,13 @@ namespace tst_ventanaversiones {
 
 namespace {
 
-QQuickItem *filaEn(QQuickItem *lista, int indice)
-{
-    QQuickItem *fila = nullptr;
-    VentanaPrueba::esperar([&] {
-        QMetaObject::invokeMethod(lista, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, fila), Q_ARG(int, indice));
-        return fila != nullptr;
-    });
-    return fila;
-}
-
 // The first inventory vehicle's edit form, with its versions loaded.
 bool abrirEdicion(VentanaPrueba &v)
 {
     if (!v.clic(v.esperarItem(QStringLiteral("tarjeta:Inventario"))))
         return false;
     QQuickItem *lista = v.esperarItem(QStringLiteral("listaInventario"));
-    QQuickItem *fila = lista ? filaEn(lista, 0) : nullptr;
+    QQuickItem *fila = lista ? VentanaPrueba::filaEn(lista, 0) : nullptr;
     if (!fila || !v.clic(fila))
         return false;
     QQuickItem *form = v.esperarItem(QStringLiteral("editarVehiculo"));
@@ -80,7 +70,7 @@ private slots:
         QVERIFY(v.esperar([&] { return lista->property("count").toInt() == todas; }));
         QVERIFY(!v.buscar(QStringLiteral("sinCoincidencias")));
 
-        QQuickItem *fila = filaEn(lista, 1);
+        QQuickItem *fila = VentanaPrueba::filaEn(lista, 1);
         QVERIFY(fila);
         const QString nombre = nombreDeFila(fila);
         QVERIFY(!nombre.isEmpty());
@@ -107,7 +97,7 @@ private slots:
         QVERIFY(v.esperar([&] { return lista->hasActiveFocus(); }));
         v.tecla(Qt::Key_Down);
         v.tecla(Qt::Key_Down);
-        const QString nombre = nombreDeFila(filaEn(lista, lista->property("currentIndex").toInt()));
+        const QString nombre = nombreDeFila(VentanaPrueba::filaEn(lista, lista->property("currentIndex").toInt()));
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("versionPicker")); }));
         QVERIFY(v.esperar([&] { return versionEnElFormulario(v) == nombre; }));
@@ -119,7 +109,7 @@ private slots:
         int marcadas = 0;
         QString marcada;
         for (int i = 0; i < lista->property("count").toInt(); ++i) {
-            QQuickItem *fila = filaEn(lista, i);
+            QQuickItem *fila = VentanaPrueba::filaEn(lista, i);
             if (fila && VentanaPrueba::buscarEn(fila, QStringLiteral("marcaElegida"))) {
                 ++marcadas;
                 marcada = nombreDeFila(fila);

@@ -60,13 +60,6 @@ ino_t inodo(const QString &ruta)
     return ::stat(QFile::encodeName(ruta).constData(), &datos) == 0 ? datos.st_ino : 0;
 }
 
-QString leer(const QString &ruta)
-{
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
-}
 } // namespace
 
 class TestEscritorio : public QObject
@@ -120,8 +113,8 @@ private slots:
 
         // Only the launcher: the atomic write leaves nothing behind.
         QCOMPARE(QDir(carpeta).entryList(QDir::Files | QDir::Hidden), QStringList{"mx.velocara.inventario.desktop"});
-        const ArchivoEscritorio archivo = leerArchivoEscritorio(leer(QDir(carpeta).filePath(
-            QStringLiteral("mx.velocara.inventario.desktop"))));
+        const QString lanzador = QDir(carpeta).filePath(QStringLiteral("mx.velocara.inventario.desktop"));
+        const ArchivoEscritorio archivo = leerArchivoEscritorio(QString::fromUtf8(contenidoArchivo(lanzador)));
         QVERIFY2(archivo.error.isEmpty(), qPrintable(archivo.error));
         const QString entrada = QStringLiteral("Desktop Entry");
         QCOMPARE(archivo.grupos,
@@ -183,7 +176,8 @@ private slots:
         const QString programa = QStringLiteral("/ahora/velocarainventario");
         QCOMPARE(e.integracion.instalar(carpeta.path(), programa, atajosDelPrograma()),
                  IntegracionEscritorio::Resultado::Escrito);
-        QCOMPARE(leer(ruta), IntegracionEscritorio::contenido(programa, atajosDelPrograma()));
+        QCOMPARE(QString::fromUtf8(contenidoArchivo(ruta)),
+                 IntegracionEscritorio::contenido(programa, atajosDelPrograma()));
         QCOMPARE(e.llamadas.size(), 1);
     }
 
@@ -206,7 +200,7 @@ private slots:
         Escritorio e;
         QCOMPARE(e.integracion.instalar(disco.ruta(), QStringLiteral("/ahora/velocarainventario"), atajosDelPrograma()),
                  IntegracionEscritorio::Resultado::Fallo);
-        QCOMPARE(leer(ruta), QString::fromUtf8(viejo));
+        QCOMPARE(QString::fromUtf8(contenidoArchivo(ruta)), QString::fromUtf8(viejo));
         QVERIFY(e.llamadas.isEmpty());
         QStringList quedan = QDir(disco.ruta()).entryList(QDir::Files | QDir::Hidden);
         quedan.sort();

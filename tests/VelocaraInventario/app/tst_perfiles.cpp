@@ -104,12 +104,6 @@ void escribirArchivo(const QString &ruta, const QByteArray &contenido)
     f.write(contenido);
 }
 
-QByteArray leerArchivo(const QString &ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // What a system without a secret service answers.
 class AlmacenSinServicio : public AlmacenSecretos
 {
@@ -771,7 +765,7 @@ private slots:
         // ...but nothing reaches the failing service or the disk, and an old
         // file stays for a run that has a keychain to take it.
         QCOMPARE(b.almacen->escrituras, 0);
-        QCOMPARE(leerArchivo(b.archivo()), archivo);
+        QCOMPARE(contenidoArchivo(b.archivo()), archivo);
         const QStringList enCarpeta = QDir(b.carpeta.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         QCOMPARE(enCarpeta, archivo.isEmpty() ? QStringList() : QStringList{u"Velocara"_qs});
     }

@@ -67,6 +67,21 @@ public:
 private:
     QTimer *m_soltar;
 };
+
+// Loads the program's window (Main.qml) over the application made current,
+// with every warning its engine reports added to `avisos`; the window, or
+// nullptr when it did not load as one window.
+QQuickWindow *cargarVentana(QQmlApplicationEngine &motor, QStringList &avisos)
+{
+    QObject::connect(&motor, &QQmlApplicationEngine::warnings, &motor, [&avisos](const QList<QQmlError> &w) {
+        for (const auto &a : w)
+            avisos << a.toString();
+    });
+    motor.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    motor.load(QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/app/Main.qml")));
+    const QList<QObject *> raices = motor.rootObjects();
+    return raices.size() == 1 ? qobject_cast<QQuickWindow *>(raices.first()) : nullptr;
+}
 } // namespace
 
 class TestRaiz : public QObject
@@ -176,14 +191,7 @@ private slots:
         QStringList avisosQml;
         {
             QQmlApplicationEngine motor;
-            connect(&motor, &QQmlApplicationEngine::warnings, this, [&avisosQml](const QList<QQmlError> &w) {
-                for (const auto &a : w)
-                    avisosQml << a.toString();
-            });
-            motor.addImportPath(QStringLiteral("qrc:/qt/qml"));
-            motor.load(QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/app/Main.qml")));
-            QCOMPARE(motor.rootObjects().size(), 1);
-            auto *ventana = qobject_cast<QQuickWindow *>(motor.rootObjects().first());
+            QQuickWindow *ventana = cargarVentana(motor, avisosQml);
             QVERIFY(ventana);
             QVERIFY(QTest::qWaitForWindowExposed(ventana));
             auto *espera = ventana->findChild<QQuickItem *>(QStringLiteral("esperandoLlavero"));
@@ -214,14 +222,7 @@ private slots:
         e.crear();
         QStringList avisosQml;
         QQmlApplicationEngine motor;
-        connect(&motor, &QQmlApplicationEngine::warnings, this, [&avisosQml](const QList<QQmlError> &w) {
-            for (const auto &a : w)
-                avisosQml << a.toString();
-        });
-        motor.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        motor.load(QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/app/Main.qml")));
-        QCOMPARE(motor.rootObjects().size(), 1);
-        auto *ventana = qobject_cast<QQuickWindow *>(motor.rootObjects().first());
+        QQuickWindow *ventana = cargarVentana(motor, avisosQml);
         QVERIFY(ventana);
         QCOMPARE(ventana->minimumWidth(), 900);
         QCOMPARE(ventana->minimumHeight(), 640);

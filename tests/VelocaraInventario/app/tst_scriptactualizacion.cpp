@@ -32,12 +32,6 @@ bool escribir(const QString &ruta, const QByteArray &datos, QFileDevice::Permiss
     return permisos == QFileDevice::Permissions() || f.setPermissions(permisos);
 }
 
-QByteArray leer(const QString &ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 const QFileDevice::Permissions kEjecutable = QFileDevice::ReadOwner | QFileDevice::WriteOwner
     | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
     | QFileDevice::ExeOther;
@@ -68,7 +62,7 @@ bool comprimir(const QString &origen, const QStringList &entradas, const QString
 // to at most `declarado` bytes: a zip that lies about what it unpacks to.
 bool mentirTamanos(const QString &zip, quint32 declarado)
 {
-    QByteArray b = leer(zip);
+    QByteArray b = contenidoArchivo(zip);
     const auto reescribir = [&](const QByteArray &firma, int desplazamiento) {
         for (qsizetype i = b.indexOf(firma); i >= 0; i = b.indexOf(firma, i + 4)) {
             if (i + desplazamiento + 4 > b.size())
@@ -218,11 +212,11 @@ struct Escenario
         return p.exitCode();
     }
 
-    QString log() const { return QString::fromUtf8(leer(trabajo + QStringLiteral("/actualizacion.log"))); }
-    QByteArray build() const { return leer(instalacion + QStringLiteral("/BUILD")); }
+    QString log() const { return QString::fromUtf8(contenidoArchivo(trabajo + QStringLiteral("/actualizacion.log"))); }
+    QByteArray build() const { return contenidoArchivo(instalacion + QStringLiteral("/BUILD")); }
     // The folder the installed program really runs from, and its data.
     QString enUso() const { return QFileInfo(instalacion + QStringLiteral("/velocarainventario")).canonicalPath(); }
-    QByteArray dato() const { return leer(enUso() + QStringLiteral("/dato.txt")); }
+    QByteArray dato() const { return contenidoArchivo(enUso() + QStringLiteral("/dato.txt")); }
     // Starts the installed program as a launcher would and says which build
     // opened, or an empty text when none did.
     QByteArray arrancar() const
@@ -313,7 +307,7 @@ private slots:
         QCOMPARE(e.correr(QString::number(pidTerminado())), 0);
 
         QCOMPARE(e.build(), "58\n");
-        QCOMPARE(leer(e.instalacion + QStringLiteral("/dato.txt")), "nueva");
+        QCOMPARE(contenidoArchivo(e.instalacion + QStringLiteral("/dato.txt")), "nueva");
         QVERIFY(!QFile::exists(e.instalacion + QStringLiteral("/solo-vieja.txt"))); // the old folder is gone whole
         QVERIFY(QFileInfo(e.instalacion + QStringLiteral("/velocarainventario")).isExecutable());
         QVERIFY(e.sinRestos());
@@ -338,7 +332,7 @@ private slots:
         QCOMPARE(e.build(), "58\n");
         const QFileInfo enlace(e.instalacion + QStringLiteral("/lib/libx.so"));
         QVERIFY(enlace.isSymLink());
-        QCOMPARE(leer(enlace.filePath()), "biblioteca");
+        QCOMPARE(contenidoArchivo(enlace.filePath()), "biblioteca");
     }
 
     void unaFallaDejaLaInstalacionYLaAbre_data()
@@ -370,7 +364,7 @@ private slots:
         QCOMPARE(e.correr(QString::number(pidTerminado())), 1);
 
         QCOMPARE(e.build(), "57\n");
-        QCOMPARE(leer(e.instalacion + QStringLiteral("/dato.txt")), "vieja");
+        QCOMPARE(contenidoArchivo(e.instalacion + QStringLiteral("/dato.txt")), "vieja");
         QVERIFY(QFile::exists(e.instalacion + QStringLiteral("/solo-vieja.txt")));
         QVERIFY(e.sinRestos());
         QVERIFY(QFile::exists(e.zip)); // kept for a look
@@ -437,7 +431,7 @@ private slots:
         QVERIFY(QFileInfo(e.instalacion + QStringLiteral("/velocarainventario")).isExecutable());
         const QByteArray build = e.build();
         QVERIFY2(build == "57\n" || build == "58\n", build.constData());
-        QCOMPARE(leer(e.instalacion + QStringLiteral("/dato.txt")), build == "58\n" ? "nueva" : "vieja");
+        QCOMPARE(contenidoArchivo(e.instalacion + QStringLiteral("/dato.txt")), build == "58\n" ? "nueva" : "vieja");
 
         // The next run finishes the work and leaves nothing behind.
         if (build == "57\n") {
@@ -683,9 +677,9 @@ private slots:
                                                {QString::number(pidTerminado()), e.zip, e.instalacion}));
         const QString marca = QDir::homePath() + QStringLiteral("/abierto-58");
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marca), 20000);
-        QTRY_VERIFY(!leer(marca).isEmpty());
+        QTRY_VERIFY(!contenidoArchivo(marca).isEmpty());
         QCOMPARE(e.build(), "58\n");
-        const QStringList entorno = QString::fromUtf8(leer(marca)).split(QLatin1Char('\n'));
+        const QStringList entorno = QString::fromUtf8(contenidoArchivo(marca)).split(QLatin1Char('\n'));
         QVERIFY(entorno.contains(QStringLiteral("PATH=/usr/bin:/bin:/usr/sbin:/sbin")));
         QVERIFY(entorno.contains(QStringLiteral("HOME=") + QDir::homePath()));
         QVERIFY(!entorno.contains(QStringLiteral("VELOCARA_PRUEBA_NO_PASA=1")));
@@ -697,7 +691,7 @@ private slots:
     {
         Escenario e;
         QVERIFY(e.prepararZip(Zip::Nuevo, relleno(1200000)));
-        const QByteArray zip = leer(e.zip);
+        const QByteArray zip = contenidoArchivo(e.zip);
         QVERIFY(zip.size() > ActualizacionApp::kTamanoMinimo);
         QFile::remove(e.zip);
 
@@ -735,7 +729,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marca), 20000);
         QFile::remove(marca);
         QCOMPARE(e.build(), "58\n");
-        QCOMPARE(leer(e.instalacion + QStringLiteral("/datos.bin")).size(), 1200000);
+        QCOMPARE(contenidoArchivo(e.instalacion + QStringLiteral("/datos.bin")).size(), 1200000);
         QVERIFY(!QFileInfo::exists(e.instalacion + QStringLiteral(".anterior")));
         // The work folder of this installation keeps only the script and its log.
         const QStringList carpetas = QDir(p->temporal).entryList({QStringLiteral("actualizacion-velocara-*")},
@@ -744,7 +738,7 @@ private slots:
         const QDir trabajo(QDir(p->temporal).filePath(carpetas.first()));
         QTRY_COMPARE(trabajo.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
                      (QStringList{QStringLiteral("actualizacion.log"), QStringLiteral("actualizar.sh")}));
-        QVERIFY(leer(trabajo.filePath(QStringLiteral("actualizacion.log"))).contains("actualizada\n"));
+        QVERIFY(contenidoArchivo(trabajo.filePath(QStringLiteral("actualizacion.log"))).contains("actualizada\n"));
     }
 };
 

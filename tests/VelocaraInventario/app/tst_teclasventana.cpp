@@ -3,6 +3,7 @@
 // deletes or marks a vehicle sold; one shortcut per key; leaving a form with
 // unsaved input asks first, whatever the route.
 
+#include "AlmacenDemo.h"
 #include "ApoyoPruebas.h"
 #include "VentanaPrueba.h"
 #include "AlmacenTaller.h"
@@ -76,13 +77,6 @@ QQuickItem *primeraFilaInventario(VentanaPrueba &v)
     QList<QQuickItem *> r;
     VentanaPrueba::esperar([&] { return !(r = filas(v, u("filaInventario"))).isEmpty(); });
     return r.value(0);
-}
-
-Varteko::AlmacenTaller *almacenDe(VentanaPrueba &v)
-{
-    QQuickItem *raiz = v.buscar(u("tallerRaiz"));
-    auto *espacio = raiz ? qvariant_cast<Varteko::EspacioTaller *>(raiz->property("espacioTaller")) : nullptr;
-    return espacio ? espacio->almacen() : nullptr;
 }
 
 // A blank vehicle reception on the orders tab with the customer's name typed.

@@ -92,18 +92,6 @@ struct Ventana : VentanaPrueba
         QVERIFY2(item, qPrintable(nombre));
         QVERIFY2(VentanaPrueba::clic(item), qPrintable(ultimoError));
     }
-    Perfil otraAgencia()
-    {
-        Perfil p;
-        p.id = QUuid::createUuid();
-        p.nombre = QStringLiteral("Seminuevos del Valle");
-        p.apiKey = QStringLiteral("demo-key-2");
-        p.apiSecret = QStringLiteral("demo-secret");
-        p.tipoCuenta = QStringLiteral("AGENCIA");
-        repo->save(p);
-        app->perfiles()->recargar();
-        return p;
-    }
 };
 
 } // namespace
@@ -362,7 +350,7 @@ private slots:
     void otraCuentaDeAgenciaConservaElMenu()
     {
         Ventana v;
-        const Perfil valle = v.otraAgencia();
+        const Perfil valle = v.agregarOtraAgencia();
         QVERIFY(v.abrir());
         QTRY_VERIFY(v.buscar(QStringLiteral("homeView")));
         QPointer<QQuickItem> menu = v.buscar(QStringLiteral("homeView"));
@@ -377,14 +365,7 @@ private slots:
         QCOMPARE(v.buscar(QStringLiteral("homeView")), menu.data());
         QCOMPARE(v.profundidad(), 2);
 
-        Perfil taller;
-        taller.id = QUuid::createUuid();
-        taller.nombre = QStringLiteral("Taller Demo");
-        taller.apiKey = QStringLiteral("taller-key");
-        taller.apiSecret = QStringLiteral("taller-secret");
-        taller.empresaId = QStringLiteral("taller-demo");
-        taller.tipoCuenta = QStringLiteral("TALLER");
-        v.repo->save(taller);
+        const Perfil taller = v.agregarCuenta(VentanaPrueba::Cuenta::Taller);
         v.app->perfiles()->activar(textoUuid(taller.id));
         QTRY_VERIFY(v.buscar(QStringLiteral("tallerRaiz")));
         QTRY_VERIFY(!menu);

@@ -74,6 +74,19 @@ QQuickItem *casillaLibreDesdeHoy(VentanaPrueba &v)
     return nullptr;
 }
 
+// The window, and "Citas" from the home menu once its page stands still.
+bool abrirAgenda(VentanaPrueba &v)
+{
+    return v.abrir() && v.clic(v.esperarItem(QStringLiteral("tarjeta:Citas")))
+        && v.esperarItem(QStringLiteral("citasAgendaView")) && v.esperar([&] { return pilaQuieta(v); });
+}
+
+// The same, on its consignment tab.
+bool abrirConsignaciones(VentanaPrueba &v)
+{
+    return abrirAgenda(v) && v.clic(v.esperarItem(QStringLiteral("apartadoConsignacion")));
+}
+
 // From the consignment list: the Mazda's context menu, "Reagendar" and a free
 // slot; the button that moves it, enabled (null when something failed).
 QQuickItem *prepararReagendarMazda(VentanaPrueba &v)
@@ -98,11 +111,7 @@ private slots:
     void serviciosCompletarConElRatonYCancelarConElTeclado()
     {
         VentanaPrueba v;
-        QVERIFY(v.abrir());
-        QVERIFY(v.esperarItem(QStringLiteral("homeView")));
-        QVERIFY2(v.clic(QStringLiteral("tarjeta:Citas")), qPrintable(v.ultimoError));
-        QVERIFY(v.esperarItem(QStringLiteral("citasAgendaView")));
-        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        QVERIFY2(abrirAgenda(v), qPrintable(v.ultimoError));
         QQuickItem *taller = v.esperarTexto(QStringLiteral("Taller · 9:30 a. m."));
         QVERIFY(taller);
         v.captura(QStringLiteral("citas-servicios.png"));
@@ -148,11 +157,7 @@ private slots:
             R"({"id":"movida","tipo":"CONSIGNACION","estado":"PROGRAMADA","inicio":"2026-03-15T17:00:00Z",)"
             R"("fin":"2026-03-15T18:00:00Z","hora":"11:00","fechaLocal":"2026-03-15","creadaPor":"Ana"})");
         movida.retenida = true;
-        QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Citas"))));
-        QVERIFY(v.esperarItem(QStringLiteral("citasAgendaView")));
-        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("apartadoConsignacion"))));
+        QVERIFY2(abrirConsignaciones(v), qPrintable(v.ultimoError));
         QQuickItem *reagendar = prepararReagendarMazda(v);
         QVERIFY2(reagendar, qPrintable(v.ultimoError));
         QObject *hoja = v.ventana->findChild<QObject *>(QStringLiteral("reagendarConsignacion"));
@@ -217,12 +222,7 @@ private slots:
     void consignacionPublicarReagendarYEliminar()
     {
         VentanaPrueba v;
-        QVERIFY(v.abrir());
-        QVERIFY(v.esperarItem(QStringLiteral("homeView")));
-        QVERIFY(v.clic(QStringLiteral("tarjeta:Citas")));
-        QVERIFY(v.esperarItem(QStringLiteral("citasAgendaView")));
-        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("apartadoConsignacion"))));
+        QVERIFY2(abrirConsignaciones(v), qPrintable(v.ultimoError));
         QQuickItem *jetta = v.esperarTexto(QStringLiteral("Volkswagen Jetta 2019 Comfortline"));
         QVERIFY(jetta);
         QVERIFY(v.buscarTexto(QStringLiteral("No se presentaron · reagendar")));
@@ -323,12 +323,7 @@ private slots:
     void nuevaCitaDeConsignacionConElTeclado()
     {
         VentanaPrueba v;
-        QVERIFY(v.abrir());
-        QVERIFY(v.esperarItem(QStringLiteral("homeView")));
-        QVERIFY(v.clic(QStringLiteral("tarjeta:Citas")));
-        QVERIFY(v.esperarItem(QStringLiteral("citasAgendaView")));
-        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("apartadoConsignacion"))));
+        QVERIFY2(abrirConsignaciones(v), qPrintable(v.ultimoError));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonNuevaConsigna"))));
         QQuickItem *agendar = v.esperarItem(QStringLiteral("botonAgendarConsigna"));
         QVERIFY(agendar);

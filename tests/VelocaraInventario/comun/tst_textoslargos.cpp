@@ -6,6 +6,7 @@
 
 #include "ApoyoPruebas.h"
 #include "control/FabricaControl.h"
+#include "LectorDeLaUnidad.h"
 #include "TextoAcotado.h"
 #include "TextosLargos.h"
 #include "VentanaPrueba.h"
@@ -99,23 +100,6 @@ bool algunaPilaSeMueve(QQuickItem *item)
             return true;
     return false;
 }
-
-// A reader held to the tag of the demo unit in the workshop (veh-008): the
-// desktop has no reader, and a unit's full sheet opens only from a scan.
-class LectorDeLaUnidad final : public LectorNFC
-{
-public:
-    explicit LectorDeLaUnidad(QString base) : m_base(std::move(base)) {}
-    bool disponible() const override { return true; }
-    void leer(std::function<void(ResultadoLectura)> alTerminar) override
-    {
-        const QUrl enlace(m_base + QStringLiteral("/u?t=tk-veh-008"));
-        QTimer::singleShot(0, [alTerminar = std::move(alTerminar), enlace] { alTerminar(ResultadoLectura::exito(enlace)); });
-    }
-
-private:
-    QString m_base;
-};
 
 // "Escanear NFC", a scan, and the unit's full sheet.
 bool abrirFichaEscaneada(VentanaPrueba &v)
@@ -273,11 +257,8 @@ private slots:
         QVERIFY(v.clicTexto(QStringLiteral("Inventario")));
         QQuickItem *lista = v.esperarItem(QStringLiteral("listaInventario"));
         QVERIFY(lista);
-        QQuickItem *fila = nullptr;
-        QVERIFY(VentanaPrueba::esperar([&] {
-            QMetaObject::invokeMethod(lista, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, fila), Q_ARG(int, 0));
-            return fila != nullptr;
-        }));
+        QQuickItem *fila = VentanaPrueba::filaEn(lista, 0);
+        QVERIFY(fila);
         const QString id = fila->property("vehiculoId").toString();
         QVERIFY(v.clic(fila));
         QVERIFY(v.esperarItem(QStringLiteral("editarVehiculo")));

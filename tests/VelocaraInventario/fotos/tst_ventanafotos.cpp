@@ -95,6 +95,19 @@ QImage de(Qt::GlobalColor color)
     return i;
 }
 
+// Writes into `dir` a photo that reads (`buena`) and, under the name
+// `danada`, a file with `contenido` that no image reader takes; their paths,
+// or empty ones when they could not be written.
+std::pair<QString, QString> buenaYDanada(const QTemporaryDir &dir, const QString &buena, const QString &danada,
+                                         const QByteArray &contenido)
+{
+    const QString rutaBuena = dir.filePath(buena), rutaDanada = dir.filePath(danada);
+    QFile f(rutaDanada);
+    if (!de(Qt::darkGreen).save(rutaBuena) || !f.open(QIODevice::WriteOnly) || f.write(contenido) != contenido.size())
+        return {};
+    return {rutaBuena, rutaDanada};
+}
+
 // A camera with one lens whose every photo is a plain 1600 × 1200 picture.
 class CamaraDePrueba : public CamaraBackend
 {
@@ -327,13 +340,8 @@ private slots:
         QQuickItem *rejilla = abrirFotos(v);
         QVERIFY(rejilla);
         QTemporaryDir dir;
-        const QString buena = dir.filePath(u("buena.png")), danada = dir.filePath(u("dañada.jpg"));
-        QVERIFY(de(Qt::darkGreen).save(buena));
-        {
-            QFile f(danada);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("GIF89a cortada");
-        }
+        const auto [buena, danada] = buenaYDanada(dir, u("buena.png"), u("dañada.jpg"), "GIF89a cortada");
+        QVERIFY(!buena.isEmpty());
         QVERIFY(v.clic(u("botonTomarFoto")));
         QQuickItem *error = v.esperarItem(u("errorCamara"));
         QVERIFY(error);
@@ -394,13 +402,8 @@ private slots:
         QVERIFY(v.abrir());
         QVERIFY(v.esperarItem(u("homeView")));
         QTemporaryDir dir;
-        const QString buena = dir.filePath(u("frente.png")), danada = dir.filePath(u("trasera.jpg"));
-        QVERIFY(de(Qt::darkGreen).save(buena));
-        {
-            QFile f(danada);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("no es una foto");
-        }
+        const auto [buena, danada] = buenaYDanada(dir, u("frente.png"), u("trasera.jpg"), "no es una foto");
+        QVERIFY(!buena.isEmpty());
         QVERIFY(v.clic(u("tarjeta:Manual")));
         QQuickItem *pagina = v.esperarItem(u("manualImport"));
         QVERIFY(pagina);

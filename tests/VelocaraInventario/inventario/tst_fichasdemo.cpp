@@ -37,12 +37,6 @@ struct Demo : BancoDemo
     }
 };
 
-QByteArray leer(const QString &ruta)
-{
-    QFile f(ruta);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 } // namespace
 
 class TestFichasDemo : public QObject
@@ -60,7 +54,7 @@ private slots:
         QVERIFY2(vista->error().isEmpty(), qPrintable(vista->error()));
         QCOMPARE(vista->titulo(), QStringLiteral("3 fichas"));
 
-        const QList<PaginaPdf> paginas = leerPdf(leer(vista->url().toLocalFile()));
+        const QList<PaginaPdf> paginas = leerPdf(contenidoArchivo(vista->url().toLocalFile()));
         QCOMPARE(paginas.size(), 3);
         for (int i = 0; i < 3; ++i) {
             QVERIFY(paginas[i].tiene(vehiculos[i].brand.nombre.toUpper()));

@@ -49,13 +49,6 @@ RespuestaPrueba respuestaImagen(const QByteArray &bytes)
     return r;
 }
 
-QByteArray leer(const QString &ruta)
-{
-    QFile f(ruta);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
 QByteArray json(const char *texto)
 {
     return QJsonDocument::fromJson(texto).toJson(QJsonDocument::Compact);
@@ -253,7 +246,7 @@ private slots:
         QCOMPARE(archivo.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
                  QFileDevice::Permissions());
 
-        const QList<PaginaPdf> paginas = leerPdf(leer(*primero));
+        const QList<PaginaPdf> paginas = leerPdf(contenidoArchivo(*primero));
         QCOMPARE(paginas.size(), 3);
         QVERIFY(paginas[0].tiene(QStringLiteral("NISSAN")));
         QVERIFY(paginas[1].tiene(QStringLiteral("MAZDA")));
@@ -265,7 +258,7 @@ private slots:
         QVERIFY(segundo && *segundo != *primero);
         QCOMPARE(QFileInfo(*segundo).absolutePath(), archivo.absolutePath());
         QVERIFY(QFile::exists(*primero));
-        QCOMPARE(leerPdf(leer(*segundo)).size(), 1);
+        QCOMPARE(leerPdf(contenidoArchivo(*segundo)).size(), 1);
     }
 
     // Only vehicles with incomplete data ask the catalogue, and one version
@@ -282,7 +275,7 @@ private slots:
             esperar(e.generador.generar({completo(), incompleto, incompleto, completo()}, std::nullopt));
         QVERIFY(archivo);
         QCOMPARE(e.rutasPedidas(), QStringList(1, QStringLiteral("POST /v1/catalogos/completar-ficha")));
-        const QList<PaginaPdf> paginas = leerPdf(leer(*archivo));
+        const QList<PaginaPdf> paginas = leerPdf(contenidoArchivo(*archivo));
         QCOMPARE(paginas.size(), 4);
         QVERIFY(paginas[1].tiene(QStringLiteral("2.0L")));
         QVERIFY(paginas[2].tiene(QStringLiteral("2.0L")));
@@ -342,7 +335,7 @@ private slots:
             QVERIFY(!p.tieneHeader("X-API-Key"));
             QVERIFY(!p.tieneHeader("X-Secret-Key"));
         }
-        const QList<PaginaPdf> paginas = leerPdf(leer(*archivo));
+        const QList<PaginaPdf> paginas = leerPdf(contenidoArchivo(*archivo));
         QCOMPARE(paginas.size(), 3);
         for (const PaginaPdf &p : paginas) {
             QVERIFY(!p.tiene(QStringLiteral("AUTOS SELECTOS"))); // the logo takes the name's place

@@ -71,11 +71,8 @@ private slots:
         QCOMPARE(v.demo.cuantas("GET", kInventario), 1);
 
         // A vehicle's expenses, and back.
-        QQuickItem *fila = nullptr;
-        QVERIFY(v.esperar([&] {
-            QMetaObject::invokeMethod(lista, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, fila), Q_ARG(int, 0));
-            return fila != nullptr;
-        }));
+        QQuickItem *fila = VentanaPrueba::filaEn(lista, 0);
+        QVERIFY(fila);
         QVERIFY2(v.clic(fila), qPrintable(v.ultimoError));
         QQuickItem *gastos = v.esperarItem(QStringLiteral("gastosVehiculo"));
         QVERIFY(gastos);

@@ -12,17 +12,6 @@ namespace tst_pantallasinventario {
 
 namespace {
 
-// The row of a list at `indice`, once the list has drawn it.
-QQuickItem *filaEn(QQuickItem *lista, int indice)
-{
-    QQuickItem *fila = nullptr;
-    VentanaPrueba::esperar([&] {
-        QMetaObject::invokeMethod(lista, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, fila), Q_ARG(int, indice));
-        return fila != nullptr;
-    });
-    return fila;
-}
-
 QList<PeticionGrabada> peticiones(const VentanaPrueba &v, const QByteArray &metodo)
 {
     QList<PeticionGrabada> r;
@@ -55,7 +44,7 @@ bool abrirGastosConFilas(VentanaPrueba &v, int minimo = 1)
     if (!lista)
         return false;
     for (int i = 0; i < 10; ++i) {
-        QQuickItem *fila = filaEn(lista, i);
+        QQuickItem *fila = VentanaPrueba::filaEn(lista, i);
         if (!fila || !v.desplazarHasta(fila) || !v.clic(fila) || !v.esperarItem(QStringLiteral("gastosVehiculo")))
             return false;
         QQuickItem *gastos = nullptr;
@@ -82,7 +71,7 @@ QQuickItem *abrirEdicion(VentanaPrueba &v, QString *id = nullptr)
     QQuickItem *lista = v.esperarItem(QStringLiteral("listaInventario"));
     if (!lista)
         return nullptr;
-    QQuickItem *fila = filaEn(lista, 0);
+    QQuickItem *fila = VentanaPrueba::filaEn(lista, 0);
     if (!fila)
         return nullptr;
     if (id)
@@ -147,7 +136,7 @@ private slots:
         QVERIFY(!v.buscar(QStringLiteral("vacio")));
         v.captura(QStringLiteral("gastos_por_auto.png"));
 
-        QQuickItem *primera = filaEn(lista, 0);
+        QQuickItem *primera = VentanaPrueba::filaEn(lista, 0);
         QVERIFY(primera);
         const QString id = primera->property("vehiculoId").toString();
         QVERIFY(v.clic(primera));
@@ -156,7 +145,7 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("gastosVehiculo")); }));
 
-        QQuickItem *segunda = filaEn(lista, 1);
+        QQuickItem *segunda = VentanaPrueba::filaEn(lista, 1);
         QVERIFY(segunda);
         const QString otro = segunda->property("vehiculoId").toString();
         QVERIFY(v.tabHasta(lista));
@@ -496,7 +485,7 @@ private slots:
         QVERIFY(lista);
         bool visto = false;
         for (int i = 0; i < 6 && !visto; ++i) {
-            QQuickItem *fila = filaEn(lista, i);
+            QQuickItem *fila = VentanaPrueba::filaEn(lista, i);
             QVERIFY(fila && v.desplazarHasta(fila));
             esperarQuieto(fila);
             QVERIFY(v.clic(fila));
@@ -598,7 +587,7 @@ private slots:
         QCOMPARE(entradas->property("count").toInt(), 0);
         reescribir(v, busqueda, QString());
         QVERIFY(v.esperar([&] { return entradas->property("count").toInt() > 1; }));
-        QQuickItem *otra = filaEn(entradas, 1);
+        QQuickItem *otra = VentanaPrueba::filaEn(entradas, 1);
         QVERIFY(otra);
         const QString nombre = otra->property("text").toString();
         QVERIFY(v.clic(otra));

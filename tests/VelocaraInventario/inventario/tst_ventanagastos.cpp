@@ -75,12 +75,6 @@ qreal bordeDerecho(const QQuickItem *item)
     return item->mapToScene(QPointF(item->width(), 0)).x();
 }
 
-QList<QQuickItem *> todos(const VentanaPrueba &v, const QString &nombre)
-{
-    QList<QQuickItem *> r;
-    VentanaPrueba::juntar(v.ventana->contentItem(), [&](QQuickItem *i) { return i->objectName() == nombre; }, r);
-    return r;
-}
 } // namespace
 
 class TestVentanaGastos : public QObject
@@ -107,12 +101,12 @@ private slots:
             + gasto("g4", "Gasolina", "GASOLINA", "500.5", {}, "Luis");
         v.demo.cuando("GET", ruta, RespuestaPrueba::json(R"({"total":1235418.39,"items":[)" + filas + "]}"));
         QVERIFY(v.clic(QStringLiteral("botonActualizar")));
-        QVERIFY(v.esperar([&] { return todos(v, QStringLiteral("filaGasto")).size() == 4; }));
+        QVERIFY(v.esperar([&] { return v.todos(QStringLiteral("filaGasto")).size() == 4; }));
         QVERIFY(v.esperarTexto(QStringLiteral("Tenencia")));
         QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
 
-        const QList<QQuickItem *> montos = todos(v, QStringLiteral("montoGasto"));
-        const QList<QQuickItem *> botones = todos(v, QStringLiteral("botonEliminarGasto"));
+        const QList<QQuickItem *> montos = v.todos(QStringLiteral("montoGasto"));
+        const QList<QQuickItem *> botones = v.todos(QStringLiteral("botonEliminarGasto"));
         QCOMPARE(montos.size(), 4);
         QCOMPARE(botones.size(), 4);
         for (QQuickItem *monto : montos)
@@ -126,7 +120,7 @@ private slots:
             QCOMPARE(boton->mapToScene(QPointF()).x(), botones.first()->mapToScene(QPointF()).x());
             QVERIFY(bordeDerecho(boton) <= v.ventana->width());
         }
-        for (QQuickItem *fila : todos(v, QStringLiteral("filaGasto"))) {
+        for (QQuickItem *fila : v.todos(QStringLiteral("filaGasto"))) {
             QVERIFY(!VentanaPrueba::nombreAccesible(fila).isEmpty());
             QList<QQuickItem *> textos;
             VentanaPrueba::juntar(fila, [](QQuickItem *i) { return i->inherits("QQuickText"); }, textos);

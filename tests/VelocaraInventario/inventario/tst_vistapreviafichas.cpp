@@ -79,13 +79,6 @@ QString escribir(const QString &ruta, const QByteArray &bytes)
     return ruta;
 }
 
-QByteArray leer(const QString &ruta)
-{
-    QFile f(ruta);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
 // A shown button whose label reads `texto` once its mnemonic mark is left out
 // ("&Guardar" is drawn "Guardar").
 QQuickItem *botonEn(QQuickItem *raiz, const QString &texto)
@@ -106,18 +99,6 @@ QQuickItem *botonDeDialogo(VentanaPrueba &v, const QString &texto)
     return boton;
 }
 
-// The row of a list at `indice`, once the list has drawn it.
-QQuickItem *filaEn(QQuickItem *lista, int indice)
-{
-    QQuickItem *fila = nullptr;
-    VentanaPrueba::esperar([&] {
-        if (lista)
-            QMetaObject::invokeMethod(lista, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, fila), Q_ARG(int, indice));
-        return fila != nullptr;
-    });
-    return fila;
-}
-
 // A recording printer in place of the program's, before the window opens.
 ImpresoraQueGraba *impresoraQueGraba(VentanaPrueba &v)
 {
@@ -135,10 +116,10 @@ bool abrirFichasDe(VentanaPrueba &v, int n)
     if (!v.abrir() || !v.clic(v.esperarItem(QStringLiteral("tarjeta:Inventario"))))
         return false;
     QQuickItem *lista = v.esperarItem(QStringLiteral("listaInventario"));
-    if (!lista || !filaEn(lista, n - 1) || !v.clic(v.buscar(QStringLiteral("botonModoSeleccion"))))
+    if (!lista || !VentanaPrueba::filaEn(lista, n - 1) || !v.clic(v.buscar(QStringLiteral("botonModoSeleccion"))))
         return false;
     for (int i = 0; i < n; ++i)
-        if (!v.clic(filaEn(lista, i)))
+        if (!v.clic(VentanaPrueba::filaEn(lista, i)))
             return false;
     if (!v.clic(v.esperarItem(QStringLiteral("botonImprimirFicha"))))
         return false;
@@ -278,7 +259,7 @@ private slots:
         QCOMPARE(textoDe(e.impresora->trabajos.first().pedido), QStringLiteral("Recepción ×1 todas"));
         QVERIFY(vista->error().isEmpty());
         QVERIFY(!vista->imprimiendo());
-        QCOMPARE(leer(ruta), contenido);
+        QCOMPARE(contenidoArchivo(ruta), contenido);
     }
 
     void imprimirQueFallaLoDice_data()
@@ -463,7 +444,7 @@ private slots:
         }
         if (!imprime)
             return;
-        const QList<PaginaPdf> paginas = leerPdf(leer(salida));
+        const QList<PaginaPdf> paginas = leerPdf(contenidoArchivo(salida));
         QCOMPARE(paginas.size(), impreso.size());
         for (const PaginaPdf &p : paginas)
             QCOMPARE(p.tamano, QSizeF(612, 792));
@@ -516,7 +497,7 @@ private slots:
         QCOMPARE(guardada.size(), 1);
         QCOMPARE(vista->copiaGuardada(), QUrl::fromLocalFile(copia));
         QCOMPARE(vista->rutaLocal(vista->copiaGuardada()), copia);
-        QCOMPARE(leer(copia), contenido);
+        QCOMPARE(contenidoArchivo(copia), contenido);
         QVERIFY(vista->error().isEmpty());
         QVERIFY(!vista->hayReemplazoPendiente());
 
@@ -541,25 +522,25 @@ private slots:
         vista->guardarCopia(QUrl::fromLocalFile(ocupado));
         QVERIFY(vista->hayReemplazoPendiente());
         QCOMPARE(vista->reemplazoPendiente(), QUrl::fromLocalFile(ocupado));
-        QCOMPARE(leer(ocupado), QByteArray("no tocar"));
+        QCOMPARE(contenidoArchivo(ocupado), QByteArray("no tocar"));
         QCOMPARE(guardada.size(), 0);
 
         vista->cancelarReemplazo();
         QVERIFY(!vista->hayReemplazoPendiente());
-        QCOMPARE(leer(ocupado), QByteArray("no tocar"));
+        QCOMPARE(contenidoArchivo(ocupado), QByteArray("no tocar"));
         QCOMPARE(guardada.size(), 0);
 
         vista->guardarCopia(QUrl::fromLocalFile(ocupado));
         vista->confirmarReemplazo();
         QVERIFY(!vista->hayReemplazoPendiente());
-        QCOMPARE(leer(ocupado), contenido);
+        QCOMPARE(contenidoArchivo(ocupado), contenido);
         QCOMPARE(guardada.size(), 1);
         QCOMPARE(pendiente.size(), 4);
 
         // Choosing the shown file itself copies nothing and loses nothing.
         vista->guardarCopia(vista->url());
         QVERIFY(!vista->hayReemplazoPendiente());
-        QCOMPARE(leer(vista->url().toLocalFile()), contenido);
+        QCOMPARE(contenidoArchivo(vista->url().toLocalFile()), contenido);
     }
 
     void unaCopiaQueNoSePuedeGuardarLoDice()
@@ -666,7 +647,7 @@ private slots:
         QCOMPARE(vista->nombreSugerido(), QStringLiteral("Fichas.pdf"));
         QCOMPARE(e.banco.servidor.peticiones().size(), 1);
         QCOMPARE(e.banco.servidor.ultima().ruta, QStringLiteral("/v1/empresa/marca"));
-        const QList<PaginaPdf> paginas = leerPdf(leer(vista->url().toLocalFile()));
+        const QList<PaginaPdf> paginas = leerPdf(contenidoArchivo(vista->url().toLocalFile()));
         QCOMPARE(paginas.size(), 2);
         QVERIFY(paginas[0].tiene(QStringLiteral("VC-0042")));
         QVERIFY(paginas[1].tiene(QStringLiteral("VC-0043")));
@@ -727,7 +708,7 @@ private slots:
                       RespuestaPrueba::json(R"(["Ana López","Autos del Valle"])"));
         QVERIFY(v.abrir());
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Inventario"))));
-        QQuickItem *fila = filaEn(v.esperarItem(QStringLiteral("listaInventario")), 0);
+        QQuickItem *fila = VentanaPrueba::filaEn(v.esperarItem(QStringLiteral("listaInventario")), 0);
         QVERIFY(fila);
         const QString id = fila->property("vehiculoId").toString();
         QVERIFY(v.clic(fila, Qt::RightButton));
@@ -863,9 +844,9 @@ private slots:
             reemplazar = v.esperarItem(QStringLiteral("botonReemplazar"), 1500);
         }
         QVERIFY2(reemplazar, qPrintable(v.avisos()));
-        QCOMPARE(leer(ocupado), QByteArray("viejo")); // asked, not yet written
+        QCOMPARE(contenidoArchivo(ocupado), QByteArray("viejo")); // asked, not yet written
         QVERIFY(v.clic(reemplazar));
-        QVERIFY(v.esperar([&] { return leer(ocupado).startsWith("%PDF"); }));
+        QVERIFY(v.esperar([&] { return contenidoArchivo(ocupado).startsWith("%PDF"); }));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAbrirCopia"))));
         QVERIFY(v.esperar([&] { return abiertos == QList<QUrl>{QUrl::fromLocalFile(ocupado)}; }));
 
@@ -882,7 +863,7 @@ private slots:
                 QVERIFY(v.clic(guardar));
             v.esperar([&] { return QFileInfo::exists(otra); }, 1500);
         }
-        QVERIFY2(leer(otra).startsWith("%PDF"), qPrintable(otra));
+        QVERIFY2(contenidoArchivo(otra).startsWith("%PDF"), qPrintable(otra));
         QVERIFY(!v.buscar(QStringLiteral("errorFichas")));
         // The notice of the saved copy goes with Escape.
         if (v.esperarItem(QStringLiteral("botonAbrirCopia"), 2000)) {

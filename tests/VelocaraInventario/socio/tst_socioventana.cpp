@@ -296,14 +296,7 @@ private slots:
     {
         QFETCH(bool, cerrarSesion);
         VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
-        Perfil otra;
-        otra.id = QUuid::createUuid();
-        otra.nombre = QStringLiteral("Seminuevos del Valle");
-        otra.apiKey = QStringLiteral("demo-key-2");
-        otra.apiSecret = QStringLiteral("demo-secret");
-        otra.tipoCuenta = QStringLiteral("AGENCIA");
-        v.repo->save(otra);
-        v.app->perfiles()->recargar();
+        const Perfil otra = v.agregarOtraAgencia();
         QVERIFY(v.abrir());
         const QString socio = v.app->perfiles()->property("perfilActivoId").toString();
         QVERIFY(!socio.isEmpty());
