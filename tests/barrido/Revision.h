@@ -362,19 +362,31 @@ inline void revisar(Barredor &b, const QString &clave)
         const bool porTeclado = b.abrir(s, true);
         COMPROBAR(s.clave, "teclado", porTeclado, b.error);
         if (porTeclado) {
-            QQuickItem *pantalla = mostrada(b.v(), s.muestra);
-            QQuickItem *primero = primerCampo(pantalla);
-            QQuickItem *foco = b.v().foco();
-            // A tab chosen by keyboard keeps the focus on the tab bar, where
-            // the arrows go on to the next tab.
-            const bool pestana = b.ultimoPaso && b.ultimoPaso->inherits("QQuickTabButton") && foco == b.ultimoPaso;
-            // A list holds the focus on its current row, as Tab into it does;
-            // the list itself may hold it while the row takes it over.
-            const bool enPrimero = primero
-                && (foco == primero
-                    || (foco && primero->inherits("QQuickItemView") && VentanaPrueba::dentroDe(foco, primero))
-                    || (foco && foco->inherits("QQuickItemView") && VentanaPrueba::dentroDe(primero, foco)));
-            const bool bien = pestana || (primero ? enPrimero : (foco && VentanaPrueba::dentroDe(foco, pantalla)));
+            QQuickItem *pantalla = nullptr;
+            QQuickItem *primero = nullptr;
+            QQuickItem *foco = nullptr;
+            bool bien = false;
+            // Content that arrives after the screen (a page's rows) takes the
+            // focus when it comes: a moment is given, as a user would wait.
+            VentanaPrueba::esperar(
+                [&] {
+                    pantalla = mostrada(b.v(), s.muestra);
+                    primero = primerCampo(pantalla);
+                    foco = b.v().foco();
+                    // A tab chosen by keyboard keeps the focus on the tab bar,
+                    // where the arrows go on to the next tab.
+                    const bool pestana =
+                        b.ultimoPaso && b.ultimoPaso->inherits("QQuickTabButton") && foco == b.ultimoPaso;
+                    // A list holds the focus on its current row, as Tab into it
+                    // does; the list itself may hold it while the row takes it over.
+                    const bool enPrimero = primero
+                        && (foco == primero
+                            || (foco && primero->inherits("QQuickItemView") && VentanaPrueba::dentroDe(foco, primero))
+                            || (foco && foco->inherits("QQuickItemView") && VentanaPrueba::dentroDe(primero, foco)));
+                    bien = pestana || (primero ? enPrimero : (foco && VentanaPrueba::dentroDe(foco, pantalla)));
+                    return bien;
+                },
+                2000);
             COMPROBAR(s.clave, "foco", bien,
                       QStringLiteral("el foco está en %1; el primer campo es %2")
                           .arg(foco ? describir(foco) : QStringLiteral("nada"),
