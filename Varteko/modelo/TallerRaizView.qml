@@ -159,14 +159,16 @@ Page {
             textFormat: Text.PlainText
             text: "La cuenta del taller se quitará de esta computadora."
         }
-        footer: DialogButtonBox {
+        footer: BotonesDialogo {
             Button {
                 text: "Cancelar"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
                 onClicked: confirmarCierre.reject()
             }
             Button {
                 objectName: "botonConfirmarCierre"
                 text: "Cerrar sesión"
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable
                 onClicked: confirmarCierre.accept()
             }
         }

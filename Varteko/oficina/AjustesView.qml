@@ -252,10 +252,11 @@ Dialog {
         }
     }
 
-    footer: DialogButtonBox {
+    footer: BotonesDialogo {
         Button {
             objectName: "botonListoAjustes"
             text: "Listo"
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
             onClicked: {
                 tarifa.confirmar()
                 hoja.close()
@@ -281,14 +282,16 @@ Dialog {
             Keys.onReturnPressed: confirmarRestaurar.accept()
             Keys.onEnterPressed: confirmarRestaurar.accept()
         }
-        footer: DialogButtonBox {
+        footer: BotonesDialogo {
             Button {
                 text: "Cancelar"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
                 onClicked: confirmarRestaurar.reject()
             }
             Button {
                 objectName: "botonConfirmarRestaurar"
                 text: "Restaurar"
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable
                 onClicked: confirmarRestaurar.accept()
             }
         }
@@ -314,14 +317,16 @@ Dialog {
             // Only the button signs out: Enter with the focus on this text
             // changes nothing.
         }
-        footer: DialogButtonBox {
+        footer: BotonesDialogo {
             Button {
                 text: "Cancelar"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
                 onClicked: confirmarSalida.reject()
             }
             Button {
                 objectName: "botonConfirmarSalidaAjustes"
                 text: "Cerrar sesión"
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable
                 palette.buttonText: Tema.rojo
                 onClicked: confirmarSalida.accept()
             }

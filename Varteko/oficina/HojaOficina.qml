@@ -79,6 +79,7 @@ DialogoFormulario {
             Button {
                 objectName: "botonCancelar"
                 text: "Cancelar"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
                 onClicked: hoja.cancelar()
             }
             Button {
@@ -87,6 +88,7 @@ DialogoFormulario {
                 text: "Guardar"
                 icon.name: "document-save"
                 enabled: hoja.puedeGuardar
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
                 onClicked: hoja.guardar()
             }
         }

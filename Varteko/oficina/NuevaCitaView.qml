@@ -218,17 +218,19 @@ DialogoFormulario {
         }
     }
 
-    footer: DialogButtonBox {
+    footer: BotonesDialogo {
         Button {
             id: cancelar
             objectName: "cancelarNuevaCita"
             text: "Cancelar"
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
             onClicked: hoja.cancelar()
         }
         Button {
             id: guardar
             objectName: "guardarNuevaCita"
             text: "Guardar"
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
             enabled: vm.puedeGuardar && !vm.guardando
             onClicked: if (guardar.enabled) vm.guardar()
         }

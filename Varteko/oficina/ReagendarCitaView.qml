@@ -81,16 +81,18 @@ Dialog {
         }
     }
 
-    footer: DialogButtonBox {
+    footer: BotonesDialogo {
         Button {
             objectName: "cancelarReagendar"
             text: "Cancelar"
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
             onClicked: hoja.close()
         }
         Button {
             id: guardar
             objectName: "guardarReagendar"
             text: "Guardar"
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
             enabled: vm.horas.hora.length > 0 && !vm.guardando
             onClicked: if (guardar.enabled) vm.guardar()
         }

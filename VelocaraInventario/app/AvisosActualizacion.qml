@@ -28,24 +28,21 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
         }
-        footer: RowLayout {
-            spacing: 8
-            Item {
-                Layout.fillWidth: true
-            }
+        // The box places the buttons by their roles; they act through their
+        // own handlers.
+        footer: BotonesDialogo {
             Button {
                 objectName: "botonAhoraNo"
                 text: "Ahora no"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
                 onClicked: avisos.act.ahoraNo()
             }
             Button {
                 objectName: "botonActualizar"
                 text: "Actualizar"
                 highlighted: true
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
                 onClicked: avisos.act.actualizar()
-            }
-            Item {
-                implicitWidth: 4
             }
         }
     }
@@ -94,11 +91,15 @@ Item {
                 font.pixelSize: 13
                 opacity: 0.6
             }
-            Button {
-                objectName: "botonCancelarDescarga"
-                Layout.alignment: Qt.AlignHCenter
-                text: "Cancelar"
-                onClicked: avisos.act.cancelarInstalacion()
+            BotonesDialogo {
+                Layout.fillWidth: true
+                padding: 0
+                Button {
+                    objectName: "botonCancelarDescarga"
+                    text: "Cancelar"
+                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
+                    onClicked: avisos.act.cancelarInstalacion()
+                }
             }
         }
     }
@@ -120,18 +121,12 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
         }
-        footer: RowLayout {
-            spacing: 8
-            Item {
-                Layout.fillWidth: true
-            }
+        footer: BotonesDialogo {
             Button {
                 objectName: "botonEntendido"
                 text: "Entendido"
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
                 onClicked: fallo.close()
-            }
-            Item {
-                implicitWidth: 4
             }
         }
     }

@@ -212,13 +212,11 @@ Popup {
                 wrapMode: Text.WordWrap
             }
         }
-        footer: RowLayout {
-            spacing: 8
-            Item {
-                Layout.fillWidth: true
-            }
+        // The box places the buttons by their roles.
+        footer: BotonesDialogo {
             Button {
                 text: "Cancelar"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
                 onClicked: confirmacion.close()
             }
             Button {
@@ -227,6 +225,7 @@ Popup {
                 text: "Cerrar sesión"
                 highlighted: true
                 palette.buttonText: Tema.peligro
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable
                 onClicked: {
                     const perfil = hoja.perfilAEliminar
                     confirmacion.close()

@@ -80,15 +80,17 @@ HojaCitas {
             }
         }
     }
-    footer: DialogButtonBox {
+    footer: BotonesDialogo {
         Button {
             text: "Cancelar"
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
             onClicked: hoja.close()
         }
         Button {
             id: agendar
             objectName: "botonAgendarCita"
             text: hoja.vm && hoja.vm.guardando ? "Agendando…" : "Agendar" // texto propio
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
             font.bold: true
             enabled: hoja.vm !== null && hoja.vm.puedeAgendar
             onClicked: hoja.vm.agendarCita()

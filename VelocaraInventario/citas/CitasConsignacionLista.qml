@@ -215,22 +215,26 @@ FocusScope {
             text: opciones.mensaje
             textFormat: Text.PlainText
         }
-        footer: DialogButtonBox {
+        footer: BotonesDialogo {
             Button {
                 text: "Subir a inventario"
+                DialogButtonBox.buttonRole: DialogButtonBox.ActionRole // qmllint disable
                 onClicked: { opciones.close(); raizLista.abrirPublicacion(opciones.citaId) }
             }
             Button {
                 text: "Reagendar"
+                DialogButtonBox.buttonRole: DialogButtonBox.ActionRole // qmllint disable
                 onClicked: { opciones.close(); raizLista.abrirReagendar(opciones.citaId) }
             }
             Button {
                 text: "Eliminar cita"
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable
                 palette.buttonText: Tema.rojo
                 onClicked: { opciones.close(); raizLista.pedirEliminar(opciones.citaId) }
             }
             Button {
                 text: "Cancelar"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
                 onClicked: opciones.close()
             }
         }

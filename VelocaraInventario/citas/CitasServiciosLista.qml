@@ -124,14 +124,16 @@ FocusScope {
             wrapMode: Text.WordWrap
             text: "La cita deja de estar pendiente y su horario queda libre."
         }
-        footer: DialogButtonBox {
+        footer: BotonesDialogo {
             Button {
                 text: "No"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
                 onClicked: confirmacion.close()
             }
             Button {
                 objectName: "confirmarCancelar"
                 text: "Cancelar cita"
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable
                 icon.name: "edit-delete"
                 palette.buttonText: Tema.rojo
                 onClicked: {

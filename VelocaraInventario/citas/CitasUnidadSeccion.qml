@@ -88,13 +88,15 @@ ColumnLayout {
         modal: true
         title: "¿Cancelar esta cita?"
         Label { textFormat: Text.PlainText; width: 400; wrapMode: Text.WordWrap; text: "La cita deja de estar pendiente y su horario queda libre." }
-        footer: DialogButtonBox {
+        footer: BotonesDialogo {
             Button {
                 text: "No"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
                 onClicked: confirmacion.close()
             }
             Button {
                 text: "Cancelar cita"
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable
                 icon.name: "edit-delete"
                 palette.buttonText: Tema.rojo
                 onClicked: {

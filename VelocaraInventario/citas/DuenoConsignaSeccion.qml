@@ -144,9 +144,10 @@ ColumnLayout {
             wrapMode: Text.WordWrap
             text: "Este equipo no tiene una aplicación que abra WhatsApp. Puedes copiar el enlace y abrirlo en el navegador."
         }
-        footer: DialogButtonBox {
+        footer: BotonesDialogo {
             Button {
                 text: "Copiar enlace"
+                DialogButtonBox.buttonRole: DialogButtonBox.ActionRole // qmllint disable
                 icon.name: "edit-copy"
                 onClicked: {
                     Aplicacion.citas.copiarTexto(seccion.vm.enlaceWhatsApp)
@@ -155,6 +156,7 @@ ColumnLayout {
             }
             Button {
                 text: "Cerrar"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
                 onClicked: sinWhatsApp.close()
             }
         }
@@ -174,9 +176,10 @@ ColumnLayout {
             wrapMode: Text.WordWrap
             text: "Este equipo no tiene una aplicación para llamar. Puedes copiar el número " + (seccion.vm ? seccion.vm.numeroMarcable : "") + "."
         }
-        footer: DialogButtonBox {
+        footer: BotonesDialogo {
             Button {
                 text: "Copiar número"
+                DialogButtonBox.buttonRole: DialogButtonBox.ActionRole // qmllint disable
                 icon.name: "edit-copy"
                 onClicked: {
                     Aplicacion.citas.copiarTexto(seccion.vm.numeroMarcable)
@@ -185,6 +188,7 @@ ColumnLayout {
             }
             Button {
                 text: "Cerrar"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
                 onClicked: copiar.close()
             }
         }

@@ -111,9 +111,10 @@ RowLayout {
             wrapMode: Text.WordWrap
             width: 400
         }
-        footer: DialogButtonBox {
+        footer: BotonesDialogo {
             Button {
                 text: "Copiar número"
+                DialogButtonBox.buttonRole: DialogButtonBox.ActionRole // qmllint disable
                 icon.name: "edit-copy"
                 onClicked: {
                     Aplicacion.citas.copiarTexto(fila.datos.telefono)
@@ -122,6 +123,7 @@ RowLayout {
             }
             Button {
                 text: "Cerrar"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
                 onClicked: sinTelefono.close()
             }
         }

@@ -162,15 +162,17 @@ HojaCitas {
         }
     }
 
-    footer: DialogButtonBox {
+    footer: BotonesDialogo {
         Button {
             text: "Cancelar"
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
             onClicked: hoja.cancelar()
         }
         Button {
             id: botonAgendar
             objectName: "botonAgendarConsigna"
             text: hoja.vm.guardando ? "Agendando…" : "Agendar consignación" // texto propio
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
             font.bold: true
             enabled: hoja.vm.puedeAgendar
             onClicked: hoja.vm.agendarConsignacion()

@@ -92,17 +92,19 @@ HojaCitas {
         }
     }
 
-    footer: DialogButtonBox {
+    footer: BotonesDialogo {
         Button {
             visible: hoja.vm === null || !hoja.vm.publicado
             enabled: hoja.vm === null || !hoja.vm.formulario.enviando
             text: "Cancelar"
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
             onClicked: hoja.close()
         }
         Button {
             objectName: "botonListo"
             visible: hoja.vm !== null && hoja.vm.publicado
             text: "Listo"
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
             onClicked: hoja.close()
         }
     }

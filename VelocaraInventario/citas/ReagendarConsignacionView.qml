@@ -63,15 +63,17 @@ HojaCitas {
         }
     }
 
-    footer: DialogButtonBox {
+    footer: BotonesDialogo {
         Button {
             text: "Cancelar"
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
             onClicked: hoja.close()
         }
         Button {
             id: botonReagendar
             objectName: "botonReagendar"
             text: hoja.vm && hoja.vm.guardando ? "Reagendando…" : "Reagendar" // texto propio
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
             font.bold: true
             enabled: hoja.vm !== null && hoja.vm.horario.haySeleccion && !hoja.vm.guardando
             onClicked: hoja.vm.reagendarCita()

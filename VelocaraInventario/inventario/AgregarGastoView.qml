@@ -176,16 +176,15 @@ DialogoFormulario {
         }
     }
 
-    footer: RowLayout {
-        Item { Layout.fillWidth: true }
+    // The box places the buttons by their roles; they act through their own
+    // handlers.
+    footer: BotonesDialogo {
         Button {
             objectName: "botonCancelarGasto"
             text: "Cancelar"
             enabled: !(hoja.vm && hoja.vm.guardando)
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
             onClicked: hoja.cancelar()
-        }
-        TeclaPredeterminada {
-            boton: botonGuardar
         }
         Button {
             id: botonGuardar
@@ -193,7 +192,11 @@ DialogoFormulario {
             text: hoja.vm && hoja.vm.guardando ? "Guardando…" : "Guardar" // texto propio
             highlighted: true
             enabled: hoja.vm !== null && hoja.vm.puedeGuardar
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
             onClicked: hoja.vm.guardarGasto()
         }
+    }
+    TeclaPredeterminada {
+        boton: botonGuardar
     }
 }

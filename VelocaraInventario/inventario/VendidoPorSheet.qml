@@ -145,13 +145,6 @@ DialogoFormulario {
         RowLayout {
             Layout.topMargin: 8
             Layout.fillWidth: true
-            Button {
-                objectName: "botonCancelar"
-                text: "Cancelar"
-                flat: true
-                onClicked: hoja.cancelar()
-            }
-            Item { Layout.fillWidth: true }
             BusyIndicator {
                 running: hoja.modelo.guardando
                 visible: running
@@ -161,13 +154,25 @@ DialogoFormulario {
             TeclaPredeterminada {
                 boton: botonConfirmar
             }
-            Button {
-                id: botonConfirmar
-                objectName: "botonConfirmar"
-                text: hoja.modelo.textoBoton // texto propio
-                highlighted: true
-                enabled: hoja.modelo.puedeConfirmar
-                onClicked: hoja.modelo.confirmar()
+            BotonesDialogo {
+                Layout.fillWidth: true
+                padding: 0
+                Button {
+                    objectName: "botonCancelar"
+                    text: "Cancelar"
+                    flat: true
+                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
+                    onClicked: hoja.cancelar()
+                }
+                Button {
+                    id: botonConfirmar
+                    objectName: "botonConfirmar"
+                    text: hoja.modelo.textoBoton // texto propio
+                    highlighted: true
+                    enabled: hoja.modelo.puedeConfirmar
+                    DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
+                    onClicked: hoja.modelo.confirmar()
+                }
             }
         }
     }

@@ -177,11 +177,13 @@ Popup {
                 textFormat: Text.PlainText
                 wrapMode: Text.WrapAnywhere
             }
-            RowLayout {
-                Layout.alignment: Qt.AlignRight
+            BotonesDialogo {
+                Layout.fillWidth: true
+                padding: 0
                 Button {
                     text: "Cancelar"
                     flat: true
+                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
                     onClicked: dialogoReemplazo.reject()
                 }
                 Button {
@@ -189,6 +191,7 @@ Popup {
                     objectName: "botonReemplazar"
                     highlighted: true
                     text: "Reemplazar"
+                    DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable
                     onClicked: {
                         dialogoReemplazo.close()
                         vista.modelo.confirmarReemplazo()
@@ -216,21 +219,24 @@ Popup {
                 textFormat: Text.PlainText
                 wrapMode: Text.WrapAnywhere
             }
-            RowLayout {
-                Layout.alignment: Qt.AlignRight
+            TeclaPredeterminada {
+                boton: botonAbrirCopia
+            }
+            BotonesDialogo {
+                Layout.fillWidth: true
+                padding: 0
                 Button {
                     text: "Listo"
                     flat: true
+                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
                     onClicked: dialogoCopia.close()
-                }
-                TeclaPredeterminada {
-                    boton: botonAbrirCopia
                 }
                 Button {
                     id: botonAbrirCopia
                     objectName: "botonAbrirCopia"
                     highlighted: true
                     text: "Abrir"
+                    DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
                     onClicked: {
                         dialogoCopia.close()
                         vista.modelo.abrirCopia()

@@ -65,15 +65,17 @@ DialogoFormulario {
             color: Tema.textoSecundario
         }
     }
-    footer: DialogButtonBox {
+    footer: BotonesDialogo {
         Button {
             text: "Cancelar"
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
             onClicked: hoja.cancelar()
         }
         Button {
             id: guardar
             objectName: "botonGuardarPago"
             text: hoja.vm.guardando ? "Guardando…" : "Guardar" // texto propio
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
             enabled: hoja.vm.puedeGuardar
             onClicked: hoja.vm.guardarPago()
         }

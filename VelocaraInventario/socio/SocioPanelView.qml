@@ -236,10 +236,11 @@ Page {
                 wrapMode: Text.WordWrap
             }
         }
-        footer: DialogButtonBox {
+        footer: BotonesDialogo {
             Button {
                 objectName: "botonIniciarSesion"
                 text: "Iniciar sesión"
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
                 onClicked: sesion.iniciarSesion()
             }
         }

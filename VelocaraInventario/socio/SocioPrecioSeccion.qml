@@ -79,14 +79,16 @@ ColumnLayout {
         modal: true
         title: seccion.form.tituloConfirmacion // texto propio
         Label { textFormat: Text.PlainText; text: seccion.form.mensajeConfirmacion; width: 400 }
-        footer: DialogButtonBox {
+        footer: BotonesDialogo {
             Button {
                 text: "Cancelar"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
                 onClicked: confirmacion.close()
             }
             Button {
                 objectName: "botonConfirmarPrecio"
                 text: "Publicar"
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
                 onClicked: {
                     confirmacion.close()
                     seccion.form.publicarPrecio()
