@@ -91,7 +91,7 @@ inline Paso volverConVersionNueva(const QString &paquete)
         }
         // The demo's own: build 1, nothing to install.
         v.demo.cuando("GET", manifiesto,
-                      RespuestaPrueba::json(R"({"build":1,"ios":"https://velocara.mx/ios","mac":"https://velocara.mx/mac.zip"})"));
+                      RespuestaPrueba::json("{\"build\":1,\"ios\":\"https://velocara.mx/ios\",\"mac\":\"https://velocara.mx/mac.zip\"}"));
         if (!minimizada || !ofrecida) {
             v.ultimoError = minimizada ? QStringLiteral("no se ofreció una versión nueva al volver a la ventana")
                                        : QStringLiteral("la ventana no se minimizó");
