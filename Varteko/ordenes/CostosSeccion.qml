@@ -14,18 +14,21 @@ SeccionOrden {
     pie: (seccion.vm.costos.sinCargos ?? false) ? "Se calcula con las refacciones, el material y la mano de obra registrados." : ""
     Repeater {
         model: seccion.vm.costos.bloques ?? []
-        delegate: ColumnLayout {
+        // A column, not a layout: a payer's lines keep their own heights
+        // however the section is laid out around them.
+        delegate: Column {
             id: bloque
             required property var modelData
             Layout.fillWidth: true
             spacing: 4
             FilaDato {
+                width: bloque.width
                 etiqueta: bloque.modelData.pagador
                 valor: bloque.modelData.venta
             }
             RowLayout {
                 visible: bloque.modelData.conPagado
-                Layout.fillWidth: true
+                width: bloque.width
                 Label {
                     text: bloque.modelData.pagado
                     textFormat: Text.PlainText

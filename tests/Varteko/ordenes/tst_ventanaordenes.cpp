@@ -661,6 +661,39 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // The costs section draws each line on its own: a payer's "Pagado" and
+    // "Saldo" line sits between its sale and the workshop's cost, never over
+    // another line.
+    void losCostosNoSeEncimen()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        QVERIFY(v.clic(QStringLiteral("filaOrden1"))); // #1001, Nissan Sentra
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden #1001")));
+        QQuickItem *costos = v.esperarItem(QStringLiteral("seccionCostos"));
+        QVERIFY(costos);
+        QVERIFY(v.desplazarHasta(costos));
+        QVERIFY(v.esperarTexto(QStringLiteral("Pagado $0.00")));
+        QList<QQuickItem *> textos;
+        VentanaPrueba::juntar(
+            costos,
+            [](QQuickItem *x) {
+                return x->inherits("QQuickText") && x->isVisible() && !x->property("text").toString().isEmpty();
+            },
+            textos);
+        QVERIFY(textos.size() >= 7); // Costos, the payer, its sale, paid, balance, cost and profit
+        const auto caja = [](QQuickItem *t) {
+            return t->mapRectToScene(QRectF(0, 0, t->property("contentWidth").toReal(), t->property("contentHeight").toReal()));
+        };
+        for (int i = 0; i < textos.size(); ++i)
+            for (int j = i + 1; j < textos.size(); ++j)
+                QVERIFY2(!caja(textos[i]).intersects(caja(textos[j])),
+                         qPrintable(QStringLiteral("«%1» se encima con «%2»")
+                                        .arg(textos[i]->property("text").toString(), textos[j]->property("text").toString())));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // A photo already saved with the order goes only after a question: its
     // corner button asks, Escape and Enter with no button focused keep it,
     // "Quitar foto" removes it.
