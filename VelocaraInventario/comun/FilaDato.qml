@@ -9,7 +9,10 @@ import VelocaraComun
 // A form lines its labels up in one column, cut short when too long; the
 // unit screens (`etiquetaTenue`) show each label whole at its own width in
 // the secondary colour, and name the value after it ("valor:<etiqueta>").
-RowLayout {
+// Laid out by hand, not by a row layout: a value that wraps changes the
+// row's height with its width, and a nested layout could keep the label
+// where an earlier pass put it, over the next row.
+Item {
     id: fila
     property string etiqueta
     property string valor
@@ -17,24 +20,35 @@ RowLayout {
     property bool resaltado: false
     property bool negrita: false
     property color colorValor: fila.resaltado ? Tema.rojo : Tema.texto
+    readonly property real espacio: fila.etiquetaTenue ? 12 : 8
     Layout.fillWidth: true
-    spacing: fila.etiquetaTenue ? 12 : 8
+    // The value's width on one line, read apart from the label that wraps
+    // it, whose own sizes follow the width it is given.
+    implicitWidth: (fila.etiquetaTenue ? etiquetaTexto.implicitWidth : Tema.anchoEtiqueta) + fila.espacio
+                   + Math.ceil(unaLinea.advanceWidth)
+    implicitHeight: Math.max(etiquetaTexto.implicitHeight, valorTexto.implicitHeight)
     Accessible.role: Accessible.StaticText
     Accessible.name: fila.etiqueta + ": " + fila.valor
 
     Label {
         id: etiquetaTexto
-        Layout.preferredWidth: fila.etiquetaTenue ? -1 : Tema.anchoEtiqueta
-        Layout.minimumWidth: fila.etiquetaTenue ? etiquetaTexto.implicitWidth : 0
-        Layout.alignment: fila.etiquetaTenue ? Qt.AlignVCenter : Qt.AlignTop
+        width: fila.etiquetaTenue ? etiquetaTexto.implicitWidth : Math.min(Tema.anchoEtiqueta, fila.width)
+        y: fila.etiquetaTenue ? Math.round((fila.height - etiquetaTexto.height) / 2) : 0
         text: fila.etiqueta
         textFormat: Text.PlainText
         elide: fila.etiquetaTenue ? Text.ElideNone : Text.ElideRight
         color: fila.etiquetaTenue ? Tema.textoSecundario : etiquetaTexto.palette.windowText
     }
+    TextMetrics {
+        id: unaLinea
+        font: valorTexto.font
+        text: fila.valor
+    }
     Label {
+        id: valorTexto
         objectName: fila.etiquetaTenue ? "valor:" + fila.etiqueta : "valor"
-        Layout.fillWidth: true
+        x: etiquetaTexto.width + fila.espacio
+        width: Math.max(0, fila.width - valorTexto.x)
         text: fila.valor
         textFormat: Text.PlainText
         // At word ends, and inside a word longer than the line.

@@ -36,6 +36,10 @@ Dialog {
         text: dialogo.texto
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
+        // A few lines at most, so a long name never pushes the buttons off
+        // the window; the whole text stays its accessible name.
+        maximumLineCount: 6
+        elide: Text.ElideRight
         // Holds the keyboard while no button has it: Tab reaches the buttons.
         Accessible.role: Accessible.StaticText
         Accessible.name: dialogo.texto

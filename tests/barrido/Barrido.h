@@ -451,6 +451,51 @@ inline QStringList faltasAccesibles(QQuickItem *raiz)
     return faltas;
 }
 
+// The texts under `raiz` drawn over one another: each shown text's drawn
+// lines (its content where its alignment puts it, cut by the clipping items
+// around it), compared in pairs.
+inline QStringList textosEncimados(const VentanaPrueba &v, QQuickItem *raiz)
+{
+    const QRectF ventana(QPointF(0, 0), v.ventana->size());
+    QList<QQuickItem *> textos;
+    juntar(raiz, [](QQuickItem *i) { return i->inherits("QQuickText") && !i->property("text").toString().isEmpty(); },
+           textos);
+    QList<QPair<QQuickItem *, QRectF>> dibujados;
+    for (QQuickItem *t : std::as_const(textos)) {
+        bool seVe = t->opacity() > 0;
+        for (QQuickItem *p = t; p && seVe; p = p->parentItem())
+            seVe = p->isVisible() && p->opacity() > 0;
+        if (!seVe)
+            continue;
+        const qreal ancho = std::min(t->property("contentWidth").toReal(), t->width());
+        const qreal alto = std::min(t->property("contentHeight").toReal(), t->height());
+        qreal x = 0, y = 0;
+        const int h = t->property("effectiveHorizontalAlignment").toInt();
+        if (h & Qt::AlignRight)
+            x = t->width() - ancho;
+        else if (h & Qt::AlignHCenter)
+            x = (t->width() - ancho) / 2;
+        const int va = t->property("verticalAlignment").toInt();
+        if (va & Qt::AlignBottom)
+            y = t->height() - alto;
+        else if (va & Qt::AlignVCenter)
+            y = (t->height() - alto) / 2;
+        QRectF visto = t->mapRectToScene(QRectF(x, y, ancho, alto));
+        for (QQuickItem *p = t->parentItem(); p; p = p->parentItem())
+            if (p->clip())
+                visto = visto.intersected(p->mapRectToScene(p->boundingRect()));
+        visto = visto.intersected(ventana);
+        if (visto.width() > 1 && visto.height() > 1)
+            dibujados.append({t, visto.adjusted(1, 1, -1, -1)});
+    }
+    QStringList r;
+    for (qsizetype i = 0; i < dibujados.size(); ++i)
+        for (qsizetype j = i + 1; j < dibujados.size(); ++j)
+            if (dibujados[i].second.intersects(dibujados[j].second))
+                r << QStringLiteral("%1 sobre %2").arg(describir(dibujados[i].first), describir(dibujados[j].first));
+    return r;
+}
+
 // The items under `raiz` whose drawing runs past the window's sides: what
 // the item itself shows (a text drawn wider than its box too), cut by every
 // clipping item around it.

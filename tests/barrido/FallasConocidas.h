@@ -8,7 +8,7 @@
 //
 // Checks: "abrir", "accesible", "salida:escape", "salida:atras",
 // "salida:pestana", "salida:sesion", "salida:cerrar", "salida:ctrlq",
-// "escribir", "botones", "confirmar:enter", "confirmar:cancelar", "teclado", "foco",
+// "escribir", "encimados", "botones", "confirmar:enter", "confirmar:cancelar", "teclado", "foco",
 // "textos"; "todo" skips the screen's row.
 
 #include <QList>

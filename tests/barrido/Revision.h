@@ -414,6 +414,12 @@ inline void revisar(Barredor &b, const QString &clave)
         COMPROBAR(s.clave, "escribir", escrito, detalle);
     }
 
+    // No text drawn over another, once the screen has settled.
+    QStringList encimados;
+    VentanaPrueba::esperar([&] { return (encimados = textosEncimados(b.v(), mostrada(b.v(), s.muestra))).isEmpty(); },
+                           1000);
+    COMPROBAR(s.clave, "encimados", encimados.isEmpty(), encimados.mid(0, 6).join(QStringLiteral("; ")));
+
     // Every control named, the password unreadable.
     const QStringList faltas = faltasAccesibles(mostrada(b.v(), s.muestra));
     COMPROBAR(s.clave, "accesible", faltas.isEmpty(), faltas.join(QStringLiteral("; ")));
@@ -535,6 +541,11 @@ inline void revisarTextosLargos(Barredor &b, const QString &clave)
         QTest::qWait(500);
         b.esperarQuieto();
         fuera = fueraDeLaVentana(b.v(), mostrada(b.v(), s.muestra));
+        // Long texts elide or wrap inside their own place, under nothing else.
+        QStringList encimados;
+        VentanaPrueba::esperar(
+            [&] { return (encimados = textosEncimados(b.v(), mostrada(b.v(), s.muestra))).isEmpty(); }, 1000);
+        fuera += encimados;
     }
     COMPROBAR(s.clave, "textos", abierta && fuera.isEmpty(),
               abierta ? fuera.mid(0, 6).join(QStringLiteral("; ")) : b.error);
