@@ -57,8 +57,22 @@ Item {
         focus: true
         closePolicy: Popup.CloseOnEscape
         padding: 24
-        visible: avisos.act.instalando
-        onClosed: avisos.act.cancelarInstalacion()
+        // Opened and closed with the installation, not bound: Escape closes
+        // it, and a bound `visible` would not open it for the next one.
+        Connections {
+            target: avisos.act
+            function onInstalandoChanged() {
+                if (avisos.act.instalando)
+                    descarga.open()
+                else
+                    descarga.close()
+            }
+        }
+        // Escape cancels; an installation that ended closes it with nothing to cancel.
+        onClosed: {
+            if (avisos.act.instalando)
+                avisos.act.cancelarInstalacion()
+        }
         Overlay.modal: Rectangle {
             color: Qt.rgba(0, 0, 0, 0.45)
         }

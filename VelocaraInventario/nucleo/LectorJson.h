@@ -98,7 +98,6 @@ public:
     // rest is never converted. The text is still read and checked whole.
     // Without a limit (-1, the default) every text is whole.
     void ponerTope(qsizetype tope) { m_tope = tope; }
-    qsizetype tope() const { return m_tope; }
     class Acotando
     {
     public:

@@ -451,6 +451,17 @@ inline QStringList faltasAccesibles(QQuickItem *raiz)
     return faltas;
 }
 
+// Where `caja` (in `item`'s coordinates) is seen in the scene: cut by every
+// clipping item around it.
+inline QRectF vistoEnEscena(QQuickItem *item, const QRectF &caja)
+{
+    QRectF visto = item->mapRectToScene(caja);
+    for (QQuickItem *p = item->parentItem(); p; p = p->parentItem())
+        if (p->clip())
+            visto = visto.intersected(p->mapRectToScene(p->boundingRect()));
+    return visto;
+}
+
 // The texts under `raiz` drawn over one another: each shown text's drawn
 // lines (its content where its alignment puts it, cut by the clipping items
 // around it), compared in pairs.
@@ -480,11 +491,7 @@ inline QStringList textosEncimados(const VentanaPrueba &v, QQuickItem *raiz)
             y = t->height() - alto;
         else if (va & Qt::AlignVCenter)
             y = (t->height() - alto) / 2;
-        QRectF visto = t->mapRectToScene(QRectF(x, y, ancho, alto));
-        for (QQuickItem *p = t->parentItem(); p; p = p->parentItem())
-            if (p->clip())
-                visto = visto.intersected(p->mapRectToScene(p->boundingRect()));
-        visto = visto.intersected(ventana);
+        const QRectF visto = vistoEnEscena(t, QRectF(x, y, ancho, alto)).intersected(ventana);
         if (visto.width() > 1 && visto.height() > 1)
             dibujados.append({t, visto.adjusted(1, 1, -1, -1)});
     }
@@ -513,10 +520,7 @@ inline QStringList fueraDeLaVentana(const VentanaPrueba &v, QQuickItem *raiz)
             if (!cortado && ancho > caja.width())
                 caja.setWidth(ancho);
         }
-        QRectF visto = item->mapRectToScene(caja);
-        for (QQuickItem *p = item->parentItem(); p; p = p->parentItem())
-            if (p->clip())
-                visto = visto.intersected(p->mapRectToScene(p->boundingRect()));
+        const QRectF visto = vistoEnEscena(item, caja);
         if (visto.isEmpty())
             continue;
         if (visto.left() < ventana.left() - 1 || visto.right() > ventana.right() + 1)

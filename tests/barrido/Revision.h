@@ -266,12 +266,18 @@ inline QQuickItem *botonCancelar(QQuickItem *dialogo)
 // The box that lays out `boton` by its role, when the box is the button's
 // own (it names the button's role there): then Qt places it in the
 // platform's order. nullptr for a button placed by hand.
+// The button box `item` sits in, inside `dialogo`; nullptr when none.
+inline QQuickItem *cajaDeBotones(const QQuickItem *item, const QQuickItem *dialogo)
+{
+    for (QQuickItem *a = item->parentItem(); a && a != dialogo; a = a->parentItem())
+        if (a->inherits("QQuickDialogButtonBox"))
+            return a;
+    return nullptr;
+}
+
 inline QQuickItem *cajaQueLoOrdena(QQuickItem *boton, QQuickItem *dialogo)
 {
-    QQuickItem *caja = nullptr;
-    for (QQuickItem *i = boton->parentItem(); i && !caja; i = i == dialogo ? nullptr : i->parentItem())
-        if (i->inherits("QQuickDialogButtonBox"))
-            caja = i;
+    QQuickItem *caja = cajaDeBotones(boton, dialogo);
     if (!caja)
         return nullptr;
     for (QObject *h : boton->children())
@@ -295,12 +301,7 @@ inline QList<QQuickItem *> accionesDelDialogo(QQuickItem *dialogo)
         return r;
     QObject *dueno = dialogo->inherits("QQuickPopupItem") ? dialogo->parent() : dialogo;
     QQuickItem *pie = dueno ? dueno->property("footer").value<QQuickItem *>() : nullptr;
-    const auto dentroDeCaja = [dialogo](const QQuickItem *i) {
-        for (const QQuickItem *a = i->parentItem(); a && a != dialogo; a = a->parentItem())
-            if (a->inherits("QQuickDialogButtonBox"))
-                return true;
-        return false;
-    };
+    const auto dentroDeCaja = [dialogo](const QQuickItem *i) { return cajaDeBotones(i, dialogo) != nullptr; };
     const auto enLista = [dialogo](const QQuickItem *i) {
         for (const QQuickItem *a = i->parentItem(); a && a != dialogo; a = a->parentItem())
             if (a->inherits("QQuickDialogButtonBox"))
