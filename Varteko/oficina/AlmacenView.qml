@@ -81,7 +81,7 @@ Item {
                         textFormat: Text.PlainText
                         leftPadding: 12
                     }
-                    TextField {
+                    CampoBusqueda {
                         maximumLength: 40
                         objectName: "busquedaAlmacen"
                         Layout.fillWidth: true

@@ -111,8 +111,10 @@ private slots:
         QCOMPARE(v.textoDe(QStringLiteral("valorInventario")), QStringLiteral("$3,902.50"));
         v.captura(QStringLiteral("almacen-lista"));
 
-        // Spaces and capitals around a code still find the article by its code.
-        QVERIFY(v.clic(QStringLiteral("busquedaAlmacen")));
+        // Ctrl+F reaches the search; spaces and capitals around a code still
+        // find the article by its code.
+        v.tecla(Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("busquedaAlmacen"))->hasActiveFocus(); }));
         v.escribir(QStringLiteral("  FIL-oil "));
         QVERIFY(v.esperar([&] { return nombres(v, QStringLiteral("filaArticulo")) == QStringList{QStringLiteral("Filtro de aceite")}; }));
         QVERIFY(!v.buscar(QStringLiteral("tituloPorSurtir")));
