@@ -370,6 +370,27 @@ private slots:
     // A state change answered "Ahora no" records no notice and opens no chat.
     // An amount that does not read keeps the page on it, named, while the
     // diagnosis typed beside it is stored; once it reads, the page leaves.
+    // A car of the sample's orders, typed again at the reception: the
+    // workshop's catalogue knows it from its earlier visit.
+    void unAutoQueYaVinoLlenaSusDatos()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        QVERIFY(v.clic(QStringLiteral("botonRecibir")));
+        QVERIFY(v.esperarItem(QStringLiteral("recepcionView")));
+        QVERIFY(escribirEn(v, QStringLiteral("campoVin"), QStringLiteral("3N1AB7APXHY123456")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Datos de historial del taller")));
+        QVERIFY2(v.textoDe(QStringLiteral("visitasPrevias")).startsWith(QStringLiteral("Este auto ya vino 1 vez.")),
+                 qPrintable(v.textoDe(QStringLiteral("visitasPrevias"))));
+        QCOMPARE(v.buscar(QStringLiteral("campoMarca:entrada"))->property("text").toString(), QStringLiteral("Nissan"));
+        QCOMPARE(v.buscar(QStringLiteral("campoModelo:entrada"))->property("text").toString(), QStringLiteral("Sentra"));
+        QCOMPARE(v.buscar(QStringLiteral("campoAnio:entrada"))->property("text").toString(), QStringLiteral("2017"));
+        QCOMPARE(v.buscar(QStringLiteral("campoPlacas:entrada"))->property("text").toString(), QStringLiteral("EFR-123-A"));
+        QVERIFY(!v.buscarTexto(QStringLiteral("Sin conexión para consultar el VIN. Llena los datos a mano. Haz clic para reintentar.")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     void ahoraNoEImporteIlegible()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
