@@ -425,6 +425,14 @@ inline void revisar(Barredor &b, const QString &clave)
     const QStringList faltas = faltasAccesibles(mostrada(b.v(), s.muestra));
     COMPROBAR(s.clave, "accesible", faltas.isEmpty(), faltas.join(QStringLiteral("; ")));
 
+    // Every switch of a workshop screen is the common one, whose two states
+    // are told apart at a glance.
+    if (s.modulo == Modulo::Taller) {
+        const QStringList sueltos = interruptoresSueltos(mostrada(b.v(), s.muestra));
+        COMPROBAR(s.clave, "interruptores", sueltos.isEmpty(),
+                  QStringLiteral("interruptores que no son el común: ") + sueltos.join(QStringLiteral("; ")));
+    }
+
     // A dialog's actions in the platform's order: each in a button box, by
     // its role.
     if (s.tipo == Tipo::Dialogo || s.tipo == Tipo::Hoja || s.tipo == Tipo::Confirmacion) {
