@@ -194,7 +194,7 @@ Item {
                         width: todos.width
                         acciones: [
                             { texto: "Abrir", icono: "document-open", peligro: false, clave: "abrir" },
-                            { texto: "Eliminar…", icono: "edit-delete", peligro: true, clave: "eliminar" }
+                            { texto: "Eliminar…", icono: "edit-delete-symbolic", peligro: true, clave: "eliminar" }
                         ]
                         onActivada: vista.abrir(fila.articuloId)
                         onAccion: clave => {

@@ -121,7 +121,11 @@ FocusScope {
             objectName: "accion_" + opcion.modelData.clave
             text: opcion.modelData.texto // texto propio
             icon.name: opcion.modelData.icono ?? ""
-            palette.windowText: opcion.modelData.peligro ? Tema.rojo : fila.palette.windowText
+            // A destructive action in the danger colour, its text and its icon
+            // alike (the styles draw the text in one palette colour or another).
+            palette.windowText: opcion.modelData.peligro ? Tema.peligro : fila.palette.windowText
+            palette.text: opcion.modelData.peligro ? Tema.peligro : fila.palette.text
+            icon.color: opcion.modelData.peligro ? Tema.peligro : "transparent"
             onTriggered: fila.accion(opcion.modelData.clave)
         }
         onObjectAdded: (indice, objeto) => menu.insertItem(indice, objeto)

@@ -337,6 +337,12 @@ private slots:
         QVERIFY2(clicEnFila(v, QStringLiteral("filaArticulo"), QStringLiteral("Filtro de aceite"), Qt::RightButton),
                  qPrintable(v.ultimoError));
         QVERIFY(v.esperarItem(QStringLiteral("accion_eliminar")));
+        // The destructive entry is drawn in the danger colour, text and icon;
+        // the other one is not.
+        const QColor peligro = v.colorDelTema("peligro");
+        QVERIFY(peligro.isValid());
+        QCOMPARE(VentanaPrueba::tintaDe(v.buscar(QStringLiteral("accion_eliminar"))), std::pair(peligro, peligro));
+        QVERIFY(VentanaPrueba::tintaDe(v.buscar(QStringLiteral("accion_abrir"))).first != peligro);
         QVERIFY2(v.clic(QStringLiteral("accion_eliminar")), qPrintable(v.ultimoError));
         QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarEliminar")));
         QVERIFY(v.buscarTexto(QStringLiteral("Se eliminará «Filtro de aceite» con su movimiento. Sus compras se conservan sin artículo.")));
