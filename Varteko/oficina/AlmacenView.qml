@@ -28,8 +28,9 @@ Item {
     function abrir(id) {
         pila.push(detalle, { espacio: vista.taller, articuloId: id })
     }
-    function pedirEliminar(id) {
+    function pedirEliminar(id, lista) {
         confirmarEliminar.articuloId = id
+        confirmarEliminar.lista = lista
         confirmarEliminar.pregunta = vm.preguntaEliminar(id)
         confirmarEliminar.open()
     }
@@ -201,7 +202,7 @@ Item {
                             if (clave === "abrir")
                                 vista.abrir(fila.articuloId)
                             else
-                                vista.pedirEliminar(fila.articuloId)
+                                vista.pedirEliminar(fila.articuloId, todos)
                         }
                     }
                 }

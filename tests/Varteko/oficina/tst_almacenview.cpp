@@ -348,6 +348,12 @@ private slots:
         QVERIFY(v.buscarTexto(QStringLiteral("Se eliminará «Filtro de aceite» con su movimiento. Sus compras se conservan sin artículo.")));
         QVERIFY(v.clic(QStringLiteral("botonConfirmarEliminar")));
         QVERIFY(v.esperar([&] { return nombres(v, QStringLiteral("filaArticulo")) == QStringList{QStringLiteral("Aceite 5W-30")}; }));
+        // The last row went away: the keyboard is on the one before it.
+        QVERIFY2(v.esperar([&] {
+                     QQuickItem *fila = filaDe(v, QStringLiteral("filaArticulo"), QStringLiteral("Aceite 5W-30"));
+                     return fila && v.foco() && VentanaPrueba::dentroDe(v.foco(), fila);
+                 }),
+                 qPrintable(v.foco() ? v.foco()->objectName() : QStringLiteral("nada")));
         auto a = leerDemo();
         QCOMPARE(a->articulos().size(), 4);
         QVERIFY(!articuloLlamado(*a, QStringLiteral("Filtro de aceite")));

@@ -326,7 +326,9 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("paginaProveedores")));
 
         // Deleting asks first; Escape keeps the supplier, "Eliminar" removes it.
-        // The entry is drawn in the danger colour, text and icon.
+        // The entry is drawn in the danger colour, text and icon. (The
+        // keyboard starts elsewhere, on "Nuevo proveedor".)
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("botonNuevoProveedor"))));
         QVERIFY2(v.clicTexto(QStringLiteral("Lubricantes La Paz"), Qt::RightButton), qPrintable(v.ultimoError));
         const QColor peligro = v.colorDelTema("peligro");
         QVERIFY(peligro.isValid());
@@ -336,10 +338,17 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmar")); }));
         QVERIFY(v.buscarTexto(QStringLiteral("Lubricantes La Paz")));
+        // The keyboard is back on the row the question was about.
+        const auto focoEn = [&](const char *proveedor) {
+            return v.esperar([&] { return v.foco() && VentanaPrueba::buscarTextoEn(v.foco(), QString::fromUtf8(proveedor)); });
+        };
+        QVERIFY2(focoEn("Lubricantes La Paz"), qPrintable(v.foco() ? v.foco()->objectName() : QStringLiteral("nada")));
         QVERIFY2(v.clicTexto(QStringLiteral("Lubricantes La Paz"), Qt::RightButton), qPrintable(v.ultimoError));
         QVERIFY2(v.clic(v.esperarItem(QStringLiteral("accion_eliminar"))), qPrintable(v.ultimoError));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmar"))));
         QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("Lubricantes La Paz")); }));
+        // Gone: the keyboard is on the row now in its place.
+        QVERIFY2(focoEn("Refacciones del Norte"), qPrintable(v.foco() ? v.foco()->objectName() : QStringLiteral("nada")));
 
         // A new supplier: the name typed, Enter saves it.
         QVERIFY(v.clic(QStringLiteral("botonNuevoProveedor")));
