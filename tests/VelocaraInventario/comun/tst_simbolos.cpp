@@ -120,30 +120,24 @@ private slots:
         QMap<QString, QString> vistos; // name -> first place
         for (auto it = m_tabla.cbegin(); it != m_tabla.cend(); ++it)
             vistos.insert(it.key(), QStringLiteral("Simbolo.qml"));
-        for (const char *carpeta : {"/VelocaraInventario", "/Varteko"}) {
-            QDirIterator it(QStringLiteral(VELOCARA_RAIZ_PROYECTO) + QLatin1String(carpeta), {QStringLiteral("*.qml")},
-                            QDir::Files, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString ruta = it.next();
-                QFile f(ruta);
-                QVERIFY(f.open(QIODevice::ReadOnly));
-                for (const QString &n : nombresEn(QString::fromUtf8(f.readAll())))
-                    if (!vistos.contains(n))
-                        vistos.insert(n, ruta.mid(qstrlen(VELOCARA_RAIZ_PROYECTO) + 1));
+        // The screens' names, and those the C++ hands to them.
+        const std::pair<QStringList, QStringList (*)(const QString &)> fuentes[] = {
+            {{QStringLiteral("*.qml")}, nombresEn},
+            {{QStringLiteral("*.cpp"), QStringLiteral("*.h")}, nombresEnCpp},
+        };
+        for (const auto &[filtros, leer] : fuentes)
+            for (const char *carpeta : {"/VelocaraInventario", "/Varteko"}) {
+                QDirIterator it(QStringLiteral(VELOCARA_RAIZ_PROYECTO) + QLatin1String(carpeta), filtros, QDir::Files,
+                                QDirIterator::Subdirectories);
+                while (it.hasNext()) {
+                    const QString ruta = it.next();
+                    QFile f(ruta);
+                    QVERIFY(f.open(QIODevice::ReadOnly));
+                    for (const QString &n : leer(QString::fromUtf8(f.readAll())))
+                        if (!vistos.contains(n))
+                            vistos.insert(n, ruta.mid(qstrlen(VELOCARA_RAIZ_PROYECTO) + 1));
+                }
             }
-        }
-        for (const char *carpeta : {"/VelocaraInventario", "/Varteko"}) {
-            QDirIterator it(QStringLiteral(VELOCARA_RAIZ_PROYECTO) + QLatin1String(carpeta),
-                            {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString ruta = it.next();
-                QFile f(ruta);
-                QVERIFY(f.open(QIODevice::ReadOnly));
-                for (const QString &n : nombresEnCpp(QString::fromUtf8(f.readAll())))
-                    if (!vistos.contains(n))
-                        vistos.insert(n, ruta.mid(qstrlen(VELOCARA_RAIZ_PROYECTO) + 1));
-            }
-        }
         QVERIFY(vistos.contains(QStringLiteral("person.fill.questionmark")));
         QVERIFY(vistos.contains(QStringLiteral("alarm-symbolic")));
         for (auto it = vistos.cbegin(); it != vistos.cend(); ++it)
