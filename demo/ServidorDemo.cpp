@@ -1,6 +1,8 @@
 #include "ServidorDemo.h"
 
-ServidorDemo::ServidorDemo(QObject *parent) : ServidorPrueba(parent)
+ServidorDemo::ServidorDemo(QObject *parent) : ServidorDemo(RelojDemo(), parent) {}
+
+ServidorDemo::ServidorDemo(RelojDemo reloj, QObject *parent) : ServidorPrueba(parent)
 {
     // The inventory first: the appointment book books its units.
     const BuscarUnidadDemo unidades = registrarVehiculosDemo(*this);
@@ -8,5 +10,5 @@ ServidorDemo::ServidorDemo(QObject *parent) : ServidorPrueba(parent)
     registrarCitasDemo(*this, unidades);
     registrarSocioDemo(*this);
     registrarCatalogoDemo(*this);
-    registrarTallerCuentaDemo(*this);
+    registrarTallerCuentaDemo(*this, std::move(reloj));
 }

@@ -2,8 +2,14 @@
 
 #include "ServidorPrueba.h"
 
+#include <QDateTime>
+
 #include <functional>
 #include <optional>
+
+// The moment an area of the demo takes as now (the computer's clock unless a
+// test sets another).
+using RelojDemo = std::function<QDateTime()>;
 
 // The test server with sample data for every endpoint the application calls.
 // Each area of the server registers its routes from its own file.
@@ -12,6 +18,8 @@ class ServidorDemo : public ServidorPrueba
     Q_OBJECT
 public:
     explicit ServidorDemo(QObject *parent = nullptr);
+    // The workshop account's area reads the time from `reloj`.
+    explicit ServidorDemo(RelojDemo reloj, QObject *parent = nullptr);
 };
 
 // Areas (one file each).
@@ -38,7 +46,7 @@ void registrarSocioDemo(ServidorPrueba &s);
 void registrarCatalogoDemo(ServidorPrueba &s);
 // The workshop account's own area ("/v1/taller/…"): web appointments, free
 // hours, the vehicle catalogue by VIN and the upload of orders and their photos.
-void registrarTallerCuentaDemo(ServidorPrueba &s);
+void registrarTallerCuentaDemo(ServidorPrueba &s, RelojDemo reloj = {});
 // The sample data (technicians, suppliers, stock, orders) that fills a demo
 // device's empty workshop store, as the JSON file the application reads.
 QByteArray semillaTallerDemo();

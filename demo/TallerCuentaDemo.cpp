@@ -1,8 +1,11 @@
 // The demo workshop account's own area ("/v1/taller/…"): appointments booked
-// on the workshop's web page (state changes, moves and deletions are kept for
-// the rest of the run), free hours of a day (by the workshop's opening hours
-// and the appointments already booked; a booking or a move to a past day, a
-// closed hour or a full one is refused), the vehicle catalogue by VIN and
+// on the workshop's web page, listed by day and hour (state changes, moves and
+// deletions are kept for the rest of the run; a change carries a state, with
+// the order's folio when the car is taken in, or a new day and hour, never
+// both), free hours of a day (by the workshop's opening hours and the
+// appointments already booked; an hour already begun has no places; a booking
+// or a move to a past day or hour, a closed hour or a full one is refused),
+// the vehicle catalogue by VIN and
 // the one-way upload of orders and their photos (kept for the rest of the run:
 // the Honda City of the seed is the dealership's own car); and the sample data
 // that fills a demo device's empty workshop store (a local file, never a server
@@ -13,6 +16,8 @@
 
 #include <QDateTime>
 #include <QTimeZone>
+
+#include <algorithm>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -47,9 +52,10 @@ QTimeZone zonaDemo()
     return QTimeZone(QByteArrayLiteral("America/Mexico_City"));
 }
 
-QDateTime ahoraEnElTaller()
+// The moment the server takes as now, in the workshop's zone.
+QDateTime ahoraEnElTaller(const RelojDemo &reloj)
 {
-    return QDateTime::currentDateTimeUtc().toTimeZone(zonaDemo());
+    return reloj().toTimeZone(zonaDemo());
 }
 
 // A day written "yyyy-MM-dd"; invalid for anything else.
@@ -60,16 +66,38 @@ QDate diaDe(const QString &texto)
     return QDate::fromString(texto, QStringLiteral("yyyy-MM-dd"));
 }
 
-// The hours a day offers: none on a past day or a Sunday.
-QStringList horasDeServicio(const QDate &dia)
+// The hour at which the workshop closes on `dia`; none on a Sunday.
+std::optional<int> cierreDe(const QDate &dia)
 {
-    if (!dia.isValid() || dia < ahoraEnElTaller().date() || dia.dayOfWeek() == Qt::Sunday)
+    if (!dia.isValid() || dia.dayOfWeek() == Qt::Sunday)
+        return std::nullopt;
+    return dia.dayOfWeek() == Qt::Saturday ? 14 : 18;
+}
+
+// Whether the workshop is open on `dia` at `hora` ("HH:mm", seconds allowed).
+bool abiertoA(const QDate &dia, const QString &hora)
+{
+    const QTime t = QTime::fromString(hora.left(5), QStringLiteral("HH:mm"));
+    const std::optional<int> cierre = cierreDe(dia);
+    return t.isValid() && cierre && t >= QTime(9, 0) && t < QTime(*cierre, 0);
+}
+
+// The hours a day offers: none on a past day or a Sunday.
+QStringList horasDeServicio(const QDate &dia, const QDateTime &ahora)
+{
+    const std::optional<int> cierre = cierreDe(dia);
+    if (!cierre || dia < ahora.date())
         return {};
-    const int cierre = dia.dayOfWeek() == Qt::Saturday ? 14 : 18;
     QStringList r;
-    for (int h = 9; h < cierre; ++h)
+    for (int h = 9; h < *cierre; ++h)
         r.append(QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0')));
     return r;
+}
+
+// Whether the hour `hora` of `dia` has already begun.
+bool horaPasada(const QDate &dia, const QString &hora, const QDateTime &ahora)
+{
+    return QDateTime(dia, QTime::fromString(hora.left(5), QStringLiteral("HH:mm")), zonaDemo()) <= ahora;
 }
 
 // Appointments that hold a place on `dia` at `hora` (its first five
@@ -93,29 +121,97 @@ int ocupados(const QJsonArray &citas, const QDate &dia, const QString &hora, con
 
 // Why an appointment cannot go to `fecha` at `hora`; none when it can.
 std::optional<RespuestaPrueba> rechazoDeHora(const QJsonArray &citas, const QString &fecha, const QString &hora,
-                                            const QString &salvo)
+                                            const QString &salvo, const QDateTime &ahora)
 {
     const QDate dia = diaDe(fecha);
     if (!dia.isValid())
         return RespuestaPrueba::json(R"({"message":"La fecha no es válida."})", 400);
-    if (dia < ahoraEnElTaller().date())
+    if (dia < ahora.date())
         return RespuestaPrueba::json(R"({"message":"No se pueden agendar citas en días pasados."})", 422);
-    if (!horasDeServicio(dia).contains(hora.left(5)))
+    if (!horasDeServicio(dia, ahora).contains(hora.left(5)))
         return RespuestaPrueba::json(R"({"message":"El taller no da servicio en ese horario."})", 422);
+    if (horaPasada(dia, hora, ahora))
+        return RespuestaPrueba::json(R"({"message":"Esa hora ya pasó. Elige otra."})", 422);
     if (ocupados(citas, dia, hora, salvo) >= kLugaresPorHora)
         return RespuestaPrueba::json(R"({"message":"Esa hora ya está ocupada. Elige otra."})", 409);
     return std::nullopt;
 }
 
-QJsonArray citasIniciales()
+// What a change of an appointment may carry (the two bodies the workshop
+// sends): its new state, with the folio of the order that took the car in
+// when it is received and only then; or its new day and hour, both. An
+// appointment never goes back to pending.
+std::optional<RespuestaPrueba> rechazoDeCambio(const QJsonValue &cuerpo)
+{
+    const auto invalido = [] { return RespuestaPrueba::json(R"({"message":"El cambio de la cita no es válido."})", 400); };
+    if (!cuerpo.isObject())
+        return invalido();
+    const QJsonObject c = cuerpo.toObject();
+    const QStringList claves = c.keys();
+    const auto soloDe = [&](std::initializer_list<const char *> permitidas) {
+        return std::all_of(claves.cbegin(), claves.cend(), [&](const QString &k) {
+            return std::any_of(permitidas.begin(), permitidas.end(), [&](const char *p) { return k == QLatin1String(p); });
+        });
+    };
+    if (c.contains("estado")) {
+        if (!soloDe({"estado", "folioOrden"}) || !c.value("estado").isString())
+            return invalido();
+        const QString estado = c.value("estado").toString();
+        if (estado == QLatin1String("pendiente"))
+            return RespuestaPrueba::json(R"({"message":"Una cita no puede volver a quedar pendiente."})", 422);
+        if (!QStringList{"confirmada", "recibida", "cancelada", "no_asistio"}.contains(estado))
+            return invalido();
+        const QJsonValue folio = c.value("folioOrden");
+        const bool recibida = estado == QLatin1String("recibida");
+        if (recibida && (!folio.isDouble() || folio.toDouble() != double(folio.toInteger()) || folio.toInteger() <= 0))
+            return RespuestaPrueba::json(R"({"message":"Falta el folio de la orden que recibió la cita."})", 422);
+        if (!recibida && !folio.isUndefined())
+            return invalido();
+        return std::nullopt;
+    }
+    if (!soloDe({"fecha", "hora"}) || !c.value("fecha").isString() || !c.value("hora").isString())
+        return invalido();
+    return std::nullopt;
+}
+
+// The first day from `desde`, one `paso` of days at a time, on which the
+// workshop is open at `hora`.
+QDate diaAbierto(QDate desde, int paso, const QString &hora)
+{
+    while (!abiertoA(desde, hora))
+        desde = desde.addDays(paso);
+    return desde;
+}
+
+// A day's appointments by hour, the days in order.
+void ordenarPorDiaYHora(QJsonArray &citas)
+{
+    QList<QJsonObject> lista;
+    for (const QJsonValue &v : std::as_const(citas))
+        lista.append(v.toObject());
+    std::stable_sort(lista.begin(), lista.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        const auto clave = [](const QJsonObject &c) {
+            return std::pair(c.value("fecha").toString(), c.value("hora").toString().left(5));
+        };
+        return clave(a) < clave(b);
+    });
+    citas = QJsonArray();
+    for (const QJsonObject &c : std::as_const(lista))
+        citas.append(c);
+}
+
+QJsonArray citasIniciales(const QDateTime &ahora)
 {
     // The workshop's day is Mexico City's, as the workshop screens count it,
-    // not the computer's.
-    const QDate hoy = ahoraEnElTaller().date();
+    // not the computer's. Each sample appointment falls on a day the workshop
+    // is open at its hour: the one `dias` days away, or the next open one
+    // (the previous one for an appointment in the past).
+    const QDate hoy = ahora.date();
     auto cita = [&](const char *id, int dias, const char *hora, const char *nombre, const char *marca,
                     const char *modelo, int anio, const char *servicio, const char *estado, const char *origen) {
+        const QDate dia = diaAbierto(hoy.addDays(dias), dias < 0 ? -1 : 1, QString::fromUtf8(hora));
         return QJsonObject{{"id", QString::fromUtf8(id)},
-                           {"fecha", hoy.addDays(dias).toString(QStringLiteral("yyyy-MM-dd"))},
+                           {"fecha", dia.toString(QStringLiteral("yyyy-MM-dd"))},
                            {"hora", QString::fromUtf8(hora)},
                            {"nombre", QString::fromUtf8(nombre)},
                            {"telefono", "6141234567"},
@@ -299,26 +395,33 @@ void registrarSubidasTaller(ServidorPrueba &s)
 }
 } // namespace
 
-void registrarTallerCuentaDemo(ServidorPrueba &s)
+void registrarTallerCuentaDemo(ServidorPrueba &s, RelojDemo reloj)
 {
-    auto citas = std::make_shared<QJsonArray>(citasIniciales());
+    if (!reloj)
+        reloj = [] { return QDateTime::currentDateTimeUtc(); };
+    auto citas = std::make_shared<QJsonArray>(citasIniciales(ahoraEnElTaller(reloj)));
     s.cuando("GET", QStringLiteral("/v1/taller/citas"), [citas](const PeticionGrabada &p) {
         if (!autorizado(p))
             return noAutorizado();
-        return RespuestaPrueba::json(json(*citas));
+        QJsonArray lista = *citas;
+        ordenarPorDiaYHora(lista);
+        return RespuestaPrueba::json(json(lista));
     });
-    s.cuando("GET", QStringLiteral("/v1/taller/disponibilidad"), [citas](const PeticionGrabada &p) {
+    s.cuando("GET", QStringLiteral("/v1/taller/disponibilidad"), [citas, reloj](const PeticionGrabada &p) {
         if (!autorizado(p))
             return noAutorizado();
         const QDate dia = diaDe(QUrlQuery(p.query).queryItemValue(QStringLiteral("fecha")));
         if (!dia.isValid())
             return RespuestaPrueba::json(R"({"message":"La fecha no es válida."})", 400);
+        const QDateTime ahora = ahoraEnElTaller(reloj);
         QJsonArray horas;
-        for (const QString &hora : horasDeServicio(dia))
-            horas.append(QJsonObject{{"hora", hora}, {"lugares", kLugaresPorHora - ocupados(*citas, dia, hora, {})}});
+        for (const QString &hora : horasDeServicio(dia, ahora)) {
+            const int libres = horaPasada(dia, hora, ahora) ? 0 : std::max(0, kLugaresPorHora - ocupados(*citas, dia, hora, {}));
+            horas.append(QJsonObject{{"hora", hora}, {"lugares", libres}});
+        }
         return RespuestaPrueba::json(json(QJsonObject{{"horas", horas}}));
     });
-    auto cambiar = [citas](const PeticionGrabada &p) {
+    auto cambiar = [citas, reloj](const PeticionGrabada &p) {
         if (!autorizado(p))
             return noAutorizado();
         const QString id = p.ruta.section(QLatin1Char('/'), -1);
@@ -329,11 +432,14 @@ void registrarTallerCuentaDemo(ServidorPrueba &s)
             if (p.metodo == "DELETE") {
                 citas->removeAt(i);
             } else {
+                if (const std::optional<RespuestaPrueba> rechazo = rechazoDeCambio(p.json()))
+                    return *rechazo;
                 const QJsonObject cambios = p.json().toObject();
-                if (cambios.contains("fecha") || cambios.contains("hora")) {
-                    const QString fecha = cambios.value("fecha").toString(c.value("fecha").toString());
-                    const QString hora = cambios.value("hora").toString(c.value("hora").toString());
-                    if (const std::optional<RespuestaPrueba> rechazo = rechazoDeHora(*citas, fecha, hora, id))
+                if (cambios.contains("fecha")) {
+                    const QString fecha = cambios.value("fecha").toString();
+                    const QString hora = cambios.value("hora").toString();
+                    if (const std::optional<RespuestaPrueba> rechazo =
+                            rechazoDeHora(*citas, fecha, hora, id, ahoraEnElTaller(reloj)))
                         return *rechazo;
                 }
                 for (auto it = cambios.begin(); it != cambios.end(); ++it)
@@ -345,15 +451,15 @@ void registrarTallerCuentaDemo(ServidorPrueba &s)
         return RespuestaPrueba::json(R"({"message":"La cita no existe."})", 404);
     };
     // An appointment the workshop books itself: kept for the rest of the run.
-    s.cuando("POST", QStringLiteral("/v1/taller/citas"), [citas](const PeticionGrabada &p) {
+    s.cuando("POST", QStringLiteral("/v1/taller/citas"), [citas, reloj](const PeticionGrabada &p) {
         if (!autorizado(p))
             return noAutorizado();
         const QJsonObject cuerpo = p.json().toObject();
         for (const char *clave : {"fecha", "hora", "nombre", "telefono", "servicio"})
             if (!cuerpo.value(QLatin1String(clave)).isString() || cuerpo.value(QLatin1String(clave)).toString().isEmpty())
                 return RespuestaPrueba::json(R"({"message":"Faltan datos de la cita."})", 400);
-        if (const std::optional<RespuestaPrueba> rechazo =
-                rechazoDeHora(*citas, cuerpo.value("fecha").toString(), cuerpo.value("hora").toString(), {}))
+        if (const std::optional<RespuestaPrueba> rechazo = rechazoDeHora(
+                *citas, cuerpo.value("fecha").toString(), cuerpo.value("hora").toString(), {}, ahoraEnElTaller(reloj)))
             return *rechazo;
         QJsonObject nueva = cuerpo;
         nueva.insert("id", QUuid::createUuid().toString(QUuid::WithoutBraces));

@@ -140,6 +140,20 @@ void sembrar(AlmacenTaller &almacen, const QByteArray &json)
                                        recepcion.addSecs(7200));
             }
             orden = almacen.crearOrden(orden);
+            // The car in the catalogue, as the reception that took it in left
+            // it there (and already uploaded).
+            if (!orden.vin.isEmpty() && !almacen.vehiculo(orden.vin)) {
+                Vehiculo v;
+                v.vin = orden.vin;
+                v.marca = orden.marca;
+                v.modelo = orden.modelo;
+                v.anio = orden.anio;
+                v.color = orden.color;
+                v.placas = orden.placas;
+                v.actualizado = recepcion;
+                v.pendienteSubir = false;
+                almacen.guardar(v);
+            }
             for (const QJsonValue &t : o.value(QStringLiteral("trabajos")).toArray()) {
                 const QJsonObject x = t.toObject();
                 TrabajoManoObra tr;

@@ -116,12 +116,16 @@ Page {
                 visible: running
                 Accessible.name: "Actualizando"
             }
+            // The button and F5 are one action, with the same feedback.
             ToolButton {
                 objectName: "botonActualizar"
-                icon.name: "view-refresh"
-                text: "Actualizar"
-                enabled: espacio.abierto && !espacio.actualizando
-                onClicked: espacio.actualizar()
+                action: Action {
+                    icon.name: "view-refresh"
+                    text: "Actualizar"
+                    shortcut: "F5"
+                    enabled: espacio.abierto && !espacio.actualizando
+                    onTriggered: espacio.actualizar()
+                }
             }
             ToolButton {
                 objectName: "botonAjustesTaller"
@@ -176,11 +180,6 @@ Page {
         onOpened: textoCierre.forceActiveFocus()
     }
 
-    Shortcut {
-        sequence: "F5"
-        enabled: espacio.abierto
-        onActivated: espacio.cambioDeFase(true)
-    }
     Shortcut {
         sequences: ["Ctrl+Tab"]
         enabled: espacio.abierto

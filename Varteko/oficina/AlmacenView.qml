@@ -28,8 +28,9 @@ Item {
     function abrir(id) {
         pila.push(detalle, { espacio: vista.taller, articuloId: id })
     }
-    function pedirEliminar(id) {
+    function pedirEliminar(id, lista) {
         confirmarEliminar.articuloId = id
+        confirmarEliminar.lista = lista
         confirmarEliminar.pregunta = vm.preguntaEliminar(id)
         confirmarEliminar.open()
     }
@@ -81,7 +82,7 @@ Item {
                         textFormat: Text.PlainText
                         leftPadding: 12
                     }
-                    TextField {
+                    CampoBusqueda {
                         maximumLength: 40
                         objectName: "busquedaAlmacen"
                         Layout.fillWidth: true
@@ -194,14 +195,14 @@ Item {
                         width: todos.width
                         acciones: [
                             { texto: "Abrir", icono: "document-open", peligro: false, clave: "abrir" },
-                            { texto: "Eliminar…", icono: "edit-delete", peligro: true, clave: "eliminar" }
+                            { texto: "Eliminar…", icono: "edit-delete-symbolic", peligro: true, clave: "eliminar" }
                         ]
                         onActivada: vista.abrir(fila.articuloId)
                         onAccion: clave => {
                             if (clave === "abrir")
                                 vista.abrir(fila.articuloId)
                             else
-                                vista.pedirEliminar(fila.articuloId)
+                                vista.pedirEliminar(fila.articuloId, todos)
                         }
                     }
                 }

@@ -204,9 +204,12 @@ Page {
                     palette.buttonText: Tema.rojo
                     onClicked: confirmarEliminar.open()
                 }
+                // What the buttons on show do: a closed appointment has no "Cancelar cita".
                 Label {
+                    objectName: "pieBotonesCita"
                     Layout.preferredWidth: Math.min(desplazable.availableWidth - 32, 680)
-                    text: "Cancelar deja el registro y libera la hora. Eliminar la borra por completo (duplicados o pruebas)."
+                    text: vm.abierta ? "Cancelar deja el registro y libera la hora. Eliminar la borra por completo (duplicados o pruebas)."
+                                     : "Eliminar la borra por completo (duplicados o pruebas)."
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
                     opacity: 0.7

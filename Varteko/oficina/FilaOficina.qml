@@ -23,7 +23,18 @@ FocusScope {
     Accessible.focusable: true
     Accessible.onPressAction: fila.activada()
 
+    // The row acted on is its list's current row, for the question that
+    // follows to give the keyboard back to it.
+    function hacerActual() {
+        const vista = fila.ListView.view
+        if (vista) {
+            const indice = vista.indexAt(fila.x + 1, fila.y + 1)
+            if (indice >= 0)
+                vista.currentIndex = indice
+        }
+    }
     function abrirMenu(x, y) {
+        fila.hacerActual()
         if (fila.acciones.length > 0)
             menu.popup(fila, x, y)
     }
@@ -99,6 +110,7 @@ FocusScope {
             fila.abrirMenu(fila.width / 2, fila.height / 2)
             evento.accepted = true
         } else if (evento.key === Qt.Key_Delete) {
+            fila.hacerActual()
             for (const a of fila.acciones) {
                 if (a.peligro) {
                     fila.accion(a.clave)
@@ -121,7 +133,11 @@ FocusScope {
             objectName: "accion_" + opcion.modelData.clave
             text: opcion.modelData.texto // texto propio
             icon.name: opcion.modelData.icono ?? ""
-            palette.windowText: opcion.modelData.peligro ? Tema.rojo : fila.palette.windowText
+            // A destructive action in the danger colour, its text and its icon
+            // alike (the styles draw the text in one palette colour or another).
+            palette.windowText: opcion.modelData.peligro ? Tema.peligro : fila.palette.windowText
+            palette.text: opcion.modelData.peligro ? Tema.peligro : fila.palette.text
+            icon.color: opcion.modelData.peligro ? Tema.peligro : "transparent"
             onTriggered: fila.accion(opcion.modelData.clave)
         }
         onObjectAdded: (indice, objeto) => menu.insertItem(indice, objeto)

@@ -53,26 +53,6 @@ Page {
         font.bold: true
         color: Tema.textoSecundario
     }
-    component DatoProveedor: RowLayout {
-        id: dato
-        property string etiqueta
-        property string valor
-        Layout.fillWidth: true
-        spacing: Tema.espacio
-        Label {
-            Layout.preferredWidth: Tema.anchoEtiqueta
-            Layout.alignment: Qt.AlignTop
-            text: dato.etiqueta
-            textFormat: Text.PlainText
-        }
-        Label {
-            Layout.fillWidth: true
-            Layout.alignment: Qt.AlignTop
-            text: dato.valor
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-        }
-    }
 
     ScrollView {
         id: desplazable
@@ -97,7 +77,8 @@ Page {
                     wrapMode: Text.WordWrap
                     color: Tema.rojo
                 }
-                DatoProveedor {
+                // Read-only, its value at the trailing side as the phone's below.
+                FilaDato {
                     objectName: "contactoProveedor"
                     visible: vm.contacto.length > 0
                     etiqueta: "Contacto"

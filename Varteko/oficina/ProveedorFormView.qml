@@ -34,15 +34,16 @@ Page {
     header: BarraPantalla {
         titulo: vm.titulo
         onAtras: pagina.StackView.view.pop()
-        ToolButton {
+        Button {
             objectName: "botonCancelarProveedor"
             text: "Cancelar"
             onClicked: pagina.StackView.view.pop()
         }
-        ToolButton {
+        Button {
             id: botonGuardar
             objectName: "botonGuardarProveedor"
             text: "Guardar"
+            highlighted: true
             enabled: vm.puedeGuardar
             onClicked: pagina.guardar()
         }

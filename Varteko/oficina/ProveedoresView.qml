@@ -45,6 +45,7 @@ Page {
         id: confirmarEliminar
         objectName: "confirmarEliminarProveedor"
         property int proveedorId: 0
+        lista: lista
         title: "¿Eliminar proveedor?"
         textoAccion: "Eliminar"
         onConfirmado: vm.eliminar(confirmarEliminar.proveedorId)

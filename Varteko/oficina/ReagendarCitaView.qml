@@ -62,7 +62,7 @@ Dialog {
                 Layout.fillWidth: true
                 horas: vm.horas
             }
-            Switch {
+            Interruptor {
                 objectName: "avisarCliente"
                 Layout.topMargin: 8
                 text: "Avisar al cliente por WhatsApp"

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
+import VelocaraComun
 
 // The sheet of a new technician (`tecnicoId` 0) or of the edit of one: name,
 // phone, cost per hour and, when editing, whether the technician is active.
@@ -76,7 +77,7 @@ HojaOficina {
         font.pixelSize: 12
         opacity: 0.65
     }
-    Switch {
+    Interruptor {
         objectName: "campoActivo"
         visible: hoja.tecnicoId > 0
         text: "Activo"

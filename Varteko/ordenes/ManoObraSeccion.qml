@@ -13,6 +13,8 @@ SeccionOrden {
     signal preguntar(string titulo, string boton, var accion)
     signal registrarTrabajo()
     titulo: "Mano de obra"
+    // A closed order shows the section only when it has rows.
+    visible: seccion.editable || seccion.vm.trabajos.length > 0
     Repeater {
         model: seccion.vm.trabajos
         delegate: FilaAccionable {

@@ -13,6 +13,8 @@ SeccionOrden {
     signal preguntar(string titulo, string boton, var accion)
     signal usarAlmacen()
     titulo: "Material del almacén"
+    // A closed order shows the section only when it has rows.
+    visible: seccion.editable || seccion.vm.movimientos.length > 0
     Repeater {
         model: seccion.vm.movimientos
         delegate: FilaAccionable {

@@ -343,10 +343,17 @@ Page {
         }
         footer: DialogButtonBox {
             Button {
+                id: botonOkPdf
+                objectName: "botonOkPdf"
                 text: "OK"
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
                 onClicked: alertaPDF.close()
             }
+        }
+        // Its one button is the default: Enter closes it.
+        TeclaPredeterminada {
+            boton: botonOkPdf
+            enabled: alertaPDF.visible
         }
     }
 

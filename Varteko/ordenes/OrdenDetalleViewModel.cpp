@@ -2,6 +2,7 @@
 
 #include "ModeloCompras.h"
 #include "AlmacenTaller.h"
+#include "Cifras.h"
 #include "ApoyoOrdenes.h"
 #include "DocumentoOrden.h"
 #include "EspacioTaller.h"
@@ -45,11 +46,13 @@ std::optional<Dinero> leerDineroOrden(const QString &t)
     return Dinero::desdeTexto(s);
 }
 
+// An amount the detail edits, written as money is shown ("$5,000.00"); none
+// for zero.
 QString textoEditableDinero(Dinero d)
 {
     if (d.enCentavos() == 0)
         return {};
-    return QString::number(d.aDouble(), 'f', 2);
+    return textoDinero(d);
 }
 } // namespace
 

@@ -101,9 +101,11 @@ Page {
                 }
                 RowLayout {
                     spacing: 8
+                    // The box beside it shows the number.
                     Label {
+                        objectName: "etiquetaCantidadPieza"
                         Layout.preferredWidth: Tema.anchoEtiqueta
-                        text: "Cantidad: " + vm.cantidad // texto propio
+                        text: "Cantidad"
                         textFormat: Text.PlainText
                     }
                     SpinBox {

@@ -307,7 +307,7 @@ Page {
                     inputMethodHints: Qt.ImhFormattedNumbersOnly
                     onTextEdited: vm.poner("presupuesto", campoPresupuesto.text)
                 }
-                Switch {
+                Interruptor {
                     id: interruptorPromesa
                     objectName: "interruptorPromesa"
                     text: "Fecha promesa de entrega"

@@ -12,6 +12,8 @@ SeccionOrden {
     signal abrirCompra(var compraId)
     signal solicitarPieza()
     titulo: "Refacciones"
+    // A closed order shows the section only when it has rows.
+    visible: seccion.editable || seccion.vm.compras.length > 0
     pie: seccion.editable ? "Al marcar una pieza como instalada se agrega a \"piezas cambiadas\" para tomarle fotos." : ""
     Repeater {
         model: seccion.vm.compras

@@ -127,11 +127,17 @@ ColumnLayout {
         }
         footer: DialogButtonBox {
             Button {
+                id: cerrarVisor
                 objectName: "cerrarVisor"
                 text: "Cerrar"
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
                 onClicked: visor.close()
             }
+        }
+        // Its one button is the default: Enter closes it.
+        TeclaPredeterminada {
+            boton: cerrarVisor
+            enabled: visor.visible
         }
     }
 }

@@ -30,17 +30,17 @@ qint64 diasDesde(const QDateTime &desde, const QDateTime &ahora)
 
 QString iconoTema(const QString &simbolo)
 {
-    static const QHash<QString, QString> t{{QStringLiteral("calendar.badge.exclamationmark"), QStringLiteral("appointment-missed")},
-                                           {QStringLiteral("calendar"), QStringLiteral("appointment-new")},
-                                           {QStringLiteral("clock.badge.exclamationmark"), QStringLiteral("dialog-warning")},
-                                           {QStringLiteral("clock"), QStringLiteral("chronometer")},
-                                           {QStringLiteral("key.fill"), QStringLiteral("dialog-password")},
-                                           {QStringLiteral("checkmark.shield"), QStringLiteral("security-medium")},
-                                           {QStringLiteral("banknote"), QStringLiteral("wallet-open")},
-                                           {QStringLiteral("cart.badge.plus"), QStringLiteral("list-add")},
-                                           {QStringLiteral("shippingbox"), QStringLiteral("package-x-generic")},
-                                           {QStringLiteral("shippingbox.fill"), QStringLiteral("package-x-generic")}};
-    return t.value(simbolo, QStringLiteral("dialog-information"));
+    static const QHash<QString, QString> t{{QStringLiteral("calendar.badge.exclamationmark"), QStringLiteral("appointment-missed-symbolic")},
+                                           {QStringLiteral("calendar"), QStringLiteral("appointment-new-symbolic")},
+                                           {QStringLiteral("clock.badge.exclamationmark"), QStringLiteral("dialog-warning-symbolic")},
+                                           {QStringLiteral("clock"), QStringLiteral("alarm-symbolic")},
+                                           {QStringLiteral("key.fill"), QStringLiteral("dialog-password-symbolic")},
+                                           {QStringLiteral("checkmark.shield"), QStringLiteral("security-medium-symbolic")},
+                                           {QStringLiteral("banknote"), QStringLiteral("velocara-dinero-symbolic")},
+                                           {QStringLiteral("cart.badge.plus"), QStringLiteral("list-add-symbolic")},
+                                           {QStringLiteral("shippingbox"), QStringLiteral("package-x-generic-symbolic")},
+                                           {QStringLiteral("shippingbox.fill"), QStringLiteral("package-x-generic-symbolic")}};
+    return t.value(simbolo, QStringLiteral("dialog-information-symbolic"));
 }
 
 QList<Pendiente> calcularPendientes(const AlmacenTaller &almacen, const QList<Cita> &citas,

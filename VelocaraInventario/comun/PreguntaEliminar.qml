@@ -17,6 +17,11 @@ Dialog {
     // The buttons' object names, for the screen that uses it.
     property string nombreConfirmar: "botonConfirmarEliminar"
     property string nombreCancelar: "botonCancelarEliminar"
+    // The list whose current row (the one acted on) the question is about:
+    // when it closes, the keyboard goes back to that row, or to the one now
+    // in its place when it went away (the one before, for the last row).
+    property ListView lista: null
+    property int filaDeLaLista: -1
     signal confirmado()
 
     parent: Overlay.overlay
@@ -59,6 +64,19 @@ Dialog {
             onClicked: dialogo.accept()
         }
     }
+    onAboutToShow: dialogo.filaDeLaLista = dialogo.lista ? dialogo.lista.currentIndex : -1
     onOpened: etiqueta.forceActiveFocus()
     onAccepted: dialogo.confirmado()
+    onClosed: {
+        const lista = dialogo.lista
+        if (!lista || dialogo.filaDeLaLista < 0 || lista.count === 0)
+            return
+        lista.forceLayout()
+        const indice = Math.min(dialogo.filaDeLaLista, lista.count - 1)
+        lista.currentIndex = indice
+        lista.positionViewAtIndex(indice, ListView.Contain)
+        const fila = lista.itemAtIndex(indice)
+        if (fila)
+            fila.forceActiveFocus(Qt.OtherFocusReason)
+    }
 }

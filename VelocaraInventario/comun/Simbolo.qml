@@ -17,6 +17,7 @@ IconImage {
         "barcode.viewfinder": "velocara-codigo-symbolic",
         "square.and.pencil": "document-edit-symbolic",
         "square.stack.3d.up": "view-grid-symbolic",
+        "square.grid.2x2": "view-app-grid-symbolic",
         "mappin.and.ellipse": "mark-location-symbolic",
         "wave.3.right.circle": "network-wireless-symbolic",
         "calendar.badge.clock": "x-office-calendar-symbolic",

@@ -462,6 +462,22 @@ inline QRectF vistoEnEscena(QQuickItem *item, const QRectF &caja)
     return visto;
 }
 
+// The shown switches under `raiz` that are not the common `Interruptor` (no
+// track of its own, "pistaInterruptor"), by their text or name.
+inline QStringList interruptoresSueltos(QQuickItem *raiz)
+{
+    QList<QQuickItem *> interruptores;
+    if (raiz)
+        VentanaPrueba::juntar(raiz, [](QQuickItem *i) { return i->inherits("QQuickSwitch"); }, interruptores);
+    QStringList r;
+    for (QQuickItem *i : std::as_const(interruptores))
+        if (!VentanaPrueba::buscarEn(i, QStringLiteral("pistaInterruptor"))) {
+            const QString texto = i->property("text").toString();
+            r << (texto.isEmpty() ? VentanaPrueba::nombreAccesible(i) : texto);
+        }
+    return r;
+}
+
 // The texts under `raiz` drawn over one another: each shown text's drawn
 // lines (its content where its alignment puts it, cut by the clipping items
 // around it), compared in pairs.

@@ -9,7 +9,7 @@
 // Checks: "abrir", "accesible", "salida:escape", "salida:atras",
 // "salida:pestana", "salida:sesion", "salida:cerrar", "salida:ctrlq",
 // "escribir", "encimados", "botones", "confirmar:enter", "confirmar:cancelar", "teclado", "foco",
-// "textos"; "todo" skips the screen's row.
+// "textos", "interruptores", "alerta:enter"; "todo" skips the screen's row.
 
 #include <QList>
 #include <QString>

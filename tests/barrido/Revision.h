@@ -425,6 +425,14 @@ inline void revisar(Barredor &b, const QString &clave)
     const QStringList faltas = faltasAccesibles(mostrada(b.v(), s.muestra));
     COMPROBAR(s.clave, "accesible", faltas.isEmpty(), faltas.join(QStringLiteral("; ")));
 
+    // Every switch of a workshop screen is the common one, whose two states
+    // are told apart at a glance.
+    if (s.modulo == Modulo::Taller) {
+        const QStringList sueltos = interruptoresSueltos(mostrada(b.v(), s.muestra));
+        COMPROBAR(s.clave, "interruptores", sueltos.isEmpty(),
+                  QStringLiteral("interruptores que no son el común: ") + sueltos.join(QStringLiteral("; ")));
+    }
+
     // A dialog's actions in the platform's order: each in a button box, by
     // its role.
     if (s.tipo == Tipo::Dialogo || s.tipo == Tipo::Hoja || s.tipo == Tipo::Confirmacion) {
@@ -514,6 +522,14 @@ inline void revisar(Barredor &b, const QString &clave)
                       QStringLiteral("el foco está en %1; el primer campo es %2")
                           .arg(foco ? describir(foco) : QStringLiteral("nada"),
                                primero ? describir(primero) : QStringLiteral("(ninguno)")));
+            // A workshop notice with one button (an alert): Enter, as it
+            // opened, presses it and closes it.
+            if (s.modulo == Modulo::Taller && s.tipo == Tipo::Dialogo && pantalla
+                && accionesDelDialogo(pantalla).size() == 1) {
+                b.v().tecla(Qt::Key_Return);
+                const bool cerrada = VentanaPrueba::esperar([&] { return !mostrada(b.v(), s.muestra); }, 2000);
+                COMPROBAR(s.clave, "alerta:enter", cerrada, QStringLiteral("Enter no cierra el aviso de un solo botón"));
+            }
         }
         b.aLaRaiz();
     }

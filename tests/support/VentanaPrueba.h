@@ -13,6 +13,7 @@
 #include "ProfilesRepository.h"
 #include "demo/ServidorDemo.h"
 
+#include <QColor>
 #include <QDate>
 #include <QPointF>
 #include <QQmlApplicationEngine>
@@ -107,6 +108,11 @@ public:
     bool elegirFotos(const QStringList &rutas);
     // The name QML's `Accessible.name` gave the item.
     static QString nombreAccesible(const QQuickItem *item);
+    // A colour of the common theme (`Tema.<nombre>`), as the screens read it.
+    QColor colorDelTema(const char *nombre) const;
+    // The colours a control (a button, a menu entry) draws its text and its
+    // icon with; invalid when it has none.
+    static std::pair<QColor, QColor> tintaDe(QQuickItem *control);
     // Every shown item under `raiz` (itself included) for which `cumple` holds.
     static void juntar(QQuickItem *raiz, const std::function<bool(QQuickItem *)> &cumple,
                        QList<QQuickItem *> &encontrados);

@@ -4,6 +4,8 @@
 
 #include "VentanaPrueba.h"
 
+#include <QQmlComponent>
+#include <QQmlProperty>
 #include <QTest>
 
 bool seMuestra(const QQuickItem *item);
@@ -73,6 +75,23 @@ QString VentanaPrueba::nombreAccesible(const QQuickItem *item)
         if (QByteArray(hijo->metaObject()->className()).contains("AccessibleAttached"))
             return hijo->property("name").toString();
     return {};
+}
+
+QColor VentanaPrueba::colorDelTema(const char *nombre) const
+{
+    QQmlComponent c(motor.get());
+    c.setData(QByteArrayLiteral("import QtQuick\nimport VelocaraComun\nQtObject { property color c: Tema.") + nombre
+                  + QByteArrayLiteral(" }"),
+              QUrl());
+    const std::unique_ptr<QObject> o(c.create());
+    return o ? o->property("c").value<QColor>() : QColor();
+}
+
+std::pair<QColor, QColor> VentanaPrueba::tintaDe(QQuickItem *control)
+{
+    auto *contenido = control ? control->property("contentItem").value<QQuickItem *>() : nullptr;
+    return {contenido ? contenido->property("color").value<QColor>() : QColor(),
+            control ? QQmlProperty::read(control, QStringLiteral("icon.color")).value<QColor>() : QColor()};
 }
 
 void VentanaPrueba::juntar(QQuickItem *raiz, const std::function<bool(QQuickItem *)> &cumple,

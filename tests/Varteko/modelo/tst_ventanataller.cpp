@@ -140,15 +140,27 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
-    // "Actualizar" shows that it did something: it says when it finished.
+    // "Actualizar" shows that it did something: it says when it finished,
+    // by its button as by F5.
+    void actualizarDaSenal_data()
+    {
+        QTest::addColumn<bool>("conTecla");
+        QTest::newRow("botón") << false;
+        QTest::newRow("F5") << true;
+    }
+
     void actualizarDaSenal()
     {
+        QFETCH(bool, conTecla);
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
         QVERIFY(v.abrir());
         QVERIFY(v.esperarItem(QStringLiteral("tallerRaiz")));
         QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("botonActualizar"))->isEnabled(); }));
         QVERIFY(!v.buscar(QStringLiteral("actualizadoTaller")));
-        QVERIFY(v.clic(QStringLiteral("botonActualizar")));
+        if (conTecla)
+            v.tecla(Qt::Key_F5);
+        else
+            QVERIFY(v.clic(QStringLiteral("botonActualizar")));
         QQuickItem *hecho = v.esperarItem(QStringLiteral("actualizadoTaller"));
         QVERIFY(hecho);
         QVERIFY2(hecho->property("text").toString().startsWith(QStringLiteral("Actualizado a las ")),

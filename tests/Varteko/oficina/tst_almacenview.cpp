@@ -111,8 +111,10 @@ private slots:
         QCOMPARE(v.textoDe(QStringLiteral("valorInventario")), QStringLiteral("$3,902.50"));
         v.captura(QStringLiteral("almacen-lista"));
 
-        // Spaces and capitals around a code still find the article by its code.
-        QVERIFY(v.clic(QStringLiteral("busquedaAlmacen")));
+        // Ctrl+F reaches the search; spaces and capitals around a code still
+        // find the article by its code.
+        v.tecla(Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("busquedaAlmacen"))->hasActiveFocus(); }));
         v.escribir(QStringLiteral("  FIL-oil "));
         QVERIFY(v.esperar([&] { return nombres(v, QStringLiteral("filaArticulo")) == QStringList{QStringLiteral("Filtro de aceite")}; }));
         QVERIFY(!v.buscar(QStringLiteral("tituloPorSurtir")));
@@ -335,11 +337,23 @@ private slots:
         QVERIFY2(clicEnFila(v, QStringLiteral("filaArticulo"), QStringLiteral("Filtro de aceite"), Qt::RightButton),
                  qPrintable(v.ultimoError));
         QVERIFY(v.esperarItem(QStringLiteral("accion_eliminar")));
+        // The destructive entry is drawn in the danger colour, text and icon;
+        // the other one is not.
+        const QColor peligro = v.colorDelTema("peligro");
+        QVERIFY(peligro.isValid());
+        QCOMPARE(VentanaPrueba::tintaDe(v.buscar(QStringLiteral("accion_eliminar"))), std::pair(peligro, peligro));
+        QVERIFY(VentanaPrueba::tintaDe(v.buscar(QStringLiteral("accion_abrir"))).first != peligro);
         QVERIFY2(v.clic(QStringLiteral("accion_eliminar")), qPrintable(v.ultimoError));
         QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarEliminar")));
         QVERIFY(v.buscarTexto(QStringLiteral("Se eliminará «Filtro de aceite» con su movimiento. Sus compras se conservan sin artículo.")));
         QVERIFY(v.clic(QStringLiteral("botonConfirmarEliminar")));
         QVERIFY(v.esperar([&] { return nombres(v, QStringLiteral("filaArticulo")) == QStringList{QStringLiteral("Aceite 5W-30")}; }));
+        // The last row went away: the keyboard is on the one before it.
+        QVERIFY2(v.esperar([&] {
+                     QQuickItem *fila = filaDe(v, QStringLiteral("filaArticulo"), QStringLiteral("Aceite 5W-30"));
+                     return fila && v.foco() && VentanaPrueba::dentroDe(v.foco(), fila);
+                 }),
+                 qPrintable(v.foco() ? v.foco()->objectName() : QStringLiteral("nada")));
         auto a = leerDemo();
         QCOMPARE(a->articulos().size(), 4);
         QVERIFY(!articuloLlamado(*a, QStringLiteral("Filtro de aceite")));

@@ -275,6 +275,20 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("paginaProveedor")));
         QVERIFY(v.buscarTexto(QStringLiteral("4 × Líquido de frenos DOT 4")));
         QVERIFY(v.buscar(QStringLiteral("seccionHistorial")));
+        // Its data lines up: each label at the start of its row, each value
+        // drawn at the trailing side, as every detail's.
+        for (const auto &[fila, dato] : {std::pair("contactoProveedor", "Ernesto"), std::pair("telefonoProveedor", "6144445566")}) {
+            QQuickItem *item = v.buscar(QString::fromLatin1(fila));
+            QVERIFY2(item, fila);
+            QQuickItem *valor = VentanaPrueba::buscarTextoEn(item, QString::fromLatin1(dato));
+            QVERIFY2(valor, fila);
+            const bool aLaDerecha = valor->property("horizontalAlignment").toInt() & Qt::AlignRight;
+            const qreal finTexto = aLaDerecha ? valor->width() : valor->property("contentWidth").toReal();
+            const qreal fin = valor->mapToScene(QPointF(finTexto, 0)).x();
+            const qreal finFila = item->mapToScene(QPointF(item->width(), 0)).x();
+            // The phone's row ends with its chevron.
+            QVERIFY2(finFila - fin <= 40, qPrintable(QStringLiteral("%1: el valor termina en %2, la fila en %3").arg(QLatin1String(fila)).arg(fin).arg(finFila)));
+        }
         QVERIFY(v.clic(QStringLiteral("botonEnviarPedido")));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonEnviarPedido")); }));
         QCOMPARE(abiertos.size(), 1);
@@ -312,21 +326,41 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("paginaProveedores")));
 
         // Deleting asks first; Escape keeps the supplier, "Eliminar" removes it.
+        // The entry is drawn in the danger colour, text and icon. (The
+        // keyboard starts elsewhere, on "Nuevo proveedor".)
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("botonNuevoProveedor"))));
         QVERIFY2(v.clicTexto(QStringLiteral("Lubricantes La Paz"), Qt::RightButton), qPrintable(v.ultimoError));
+        const QColor peligro = v.colorDelTema("peligro");
+        QVERIFY(peligro.isValid());
+        QCOMPARE(VentanaPrueba::tintaDe(v.esperarItem(QStringLiteral("accion_eliminar"))), std::pair(peligro, peligro));
         QVERIFY2(v.clic(v.esperarItem(QStringLiteral("accion_eliminar"))), qPrintable(v.ultimoError));
         QVERIFY(v.esperarItem(QStringLiteral("botonConfirmar")));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmar")); }));
         QVERIFY(v.buscarTexto(QStringLiteral("Lubricantes La Paz")));
+        // The keyboard is back on the row the question was about.
+        const auto focoEn = [&](const char *proveedor) {
+            return v.esperar([&] { return v.foco() && VentanaPrueba::buscarTextoEn(v.foco(), QString::fromUtf8(proveedor)); });
+        };
+        QVERIFY2(focoEn("Lubricantes La Paz"), qPrintable(v.foco() ? v.foco()->objectName() : QStringLiteral("nada")));
         QVERIFY2(v.clicTexto(QStringLiteral("Lubricantes La Paz"), Qt::RightButton), qPrintable(v.ultimoError));
         QVERIFY2(v.clic(v.esperarItem(QStringLiteral("accion_eliminar"))), qPrintable(v.ultimoError));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmar"))));
         QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("Lubricantes La Paz")); }));
+        // Gone: the keyboard is on the row now in its place.
+        QVERIFY2(focoEn("Refacciones del Norte"), qPrintable(v.foco() ? v.foco()->objectName() : QStringLiteral("nada")));
 
         // A new supplier: the name typed, Enter saves it.
         QVERIFY(v.clic(QStringLiteral("botonNuevoProveedor")));
         QVERIFY(v.esperarItem(QStringLiteral("paginaProveedorForma")));
         QVERIFY(!v.buscar(QStringLiteral("botonGuardarProveedor"))->isEnabled());
+        // Its buttons look as every form page's: framed buttons, not the bar's
+        // flat tool buttons, "Guardar" the main one.
+        for (const char *boton : {"botonCancelarProveedor", "botonGuardarProveedor"}) {
+            QQuickItem *b = v.buscar(QString::fromLatin1(boton));
+            QVERIFY2(b && !b->inherits("QQuickToolButton") && !b->property("flat").toBool(), boton);
+        }
+        QVERIFY(v.buscar(QStringLiteral("botonGuardarProveedor"))->property("highlighted").toBool());
         v.escribir(QStringLiteral("  Refaccionaria Zeta "));
         v.captura(QStringLiteral("compras-proveedor-forma.png"));
         v.tecla(Qt::Key_Return);

@@ -148,6 +148,9 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("citaDetalle")));
         QCOMPARE(valorDe(v, QStringLiteral("datoEstado")), QStringLiteral("Confirmada"));
         QCOMPARE(valorDe(v, QStringLiteral("datoOrigen")), QStringLiteral("Página web"));
+        QVERIFY(v.buscar(QStringLiteral("botonCancelarCita")));
+        QCOMPARE(v.textoDe(QStringLiteral("pieBotonesCita")),
+                 QStringLiteral("Cancelar deja el registro y libera la hora. Eliminar la borra por completo (duplicados o pruebas)."));
         QQuickItem *atras = VentanaPrueba::buscarEn(v.buscar(QStringLiteral("citaDetalle")), QStringLiteral("botonAtras"));
         QVERIFY(atras);
         QCOMPARE(atras->property("text").toString(), QStringLiteral("\u2039 Atrás"));
@@ -174,10 +177,15 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(kAna); }));
         QCOMPARE(cambiosDe(v.demo).last().metodo, QByteArray("DELETE"));
 
-        // The past half.
+        // The past half. The appointment already taken in has no "Cancelar
+        // cita", and its footer says nothing of one.
         QVERIFY(v.clic(QStringLiteral("filtroPasadas")));
         QVERIFY(v.esperarTexto(QStringLiteral("Laura Vega")));
         QVERIFY(!v.buscar(kJorge));
+        QVERIFY(v.clicTexto(QStringLiteral("Laura Vega")));
+        QVERIFY(v.esperarItem(QStringLiteral("citaDetalle")));
+        QVERIFY(!v.buscar(QStringLiteral("botonCancelarCita")));
+        QCOMPARE(v.textoDe(QStringLiteral("pieBotonesCita")), QStringLiteral("Eliminar la borra por completo (duplicados o pruebas)."));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

@@ -370,6 +370,27 @@ private slots:
     // A state change answered "Ahora no" records no notice and opens no chat.
     // An amount that does not read keeps the page on it, named, while the
     // diagnosis typed beside it is stored; once it reads, the page leaves.
+    // A car of the sample's orders, typed again at the reception: the
+    // workshop's catalogue knows it from its earlier visit.
+    void unAutoQueYaVinoLlenaSusDatos()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        QVERIFY(v.clic(QStringLiteral("botonRecibir")));
+        QVERIFY(v.esperarItem(QStringLiteral("recepcionView")));
+        QVERIFY(escribirEn(v, QStringLiteral("campoVin"), QStringLiteral("3N1AB7APXHY123456")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Datos de historial del taller")));
+        QVERIFY2(v.textoDe(QStringLiteral("visitasPrevias")).startsWith(QStringLiteral("Este auto ya vino 1 vez.")),
+                 qPrintable(v.textoDe(QStringLiteral("visitasPrevias"))));
+        QCOMPARE(v.buscar(QStringLiteral("campoMarca:entrada"))->property("text").toString(), QStringLiteral("Nissan"));
+        QCOMPARE(v.buscar(QStringLiteral("campoModelo:entrada"))->property("text").toString(), QStringLiteral("Sentra"));
+        QCOMPARE(v.buscar(QStringLiteral("campoAnio:entrada"))->property("text").toString(), QStringLiteral("2017"));
+        QCOMPARE(v.buscar(QStringLiteral("campoPlacas:entrada"))->property("text").toString(), QStringLiteral("EFR-123-A"));
+        QVERIFY(!v.buscarTexto(QStringLiteral("Sin conexión para consultar el VIN. Llena los datos a mano. Haz clic para reintentar.")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     void ahoraNoEImporteIlegible()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
@@ -547,6 +568,75 @@ private slots:
         QCOMPARE(despues->presupuesto, antes->presupuesto);
         QCOMPARE(despues->montoAutorizado, antes->montoAutorizado);
         QCOMPARE(despues->fechaPromesa, antes->fechaPromesa);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // An amount typed in the detail is written back as money is shown, and
+    // read again as the same amount.
+    void importesDelDetalleComoDinero_data()
+    {
+        QTest::addColumn<int>("folio");
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("presupuesto") << 1001 << QStringLiteral("campoPresupuestoDetalle");
+        QTest::newRow("monto autorizado") << 1003 << QStringLiteral("campoMontoAutorizado");
+    }
+    void importesDelDetalleComoDinero()
+    {
+        QFETCH(int, folio);
+        QFETCH(QString, campo);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        QVERIFY2(v.clicTexto(QStringLiteral("#") + QString::number(folio)), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden #") + QString::number(folio)));
+        const auto texto = [&] { return v.buscar(campo + QStringLiteral(":entrada"))->property("text").toString(); };
+        for (int vuelta = 0; vuelta < 2; ++vuelta) {
+            QQuickItem *entrada = v.esperarItem(campo + QStringLiteral(":entrada"));
+            QVERIFY(alcanzar(v, entrada));
+            QVERIFY(v.clic(entrada));
+            // The second time the field holds the amount as it was shown.
+            if (vuelta == 0) {
+                v.tecla(Qt::Key_A, Qt::ControlModifier);
+                v.escribir(QStringLiteral("5000"));
+            } else {
+                v.tecla(Qt::Key_End);
+                v.tecla(Qt::Key_Backspace);
+                v.escribir(QStringLiteral("5"));
+            }
+            v.tecla(Qt::Key_Tab);
+            QVERIFY2(v.esperar([&] { return texto() == (vuelta == 0 ? QStringLiteral("$5,000.00") : QStringLiteral("$5,000.05")); }),
+                     qPrintable(texto()));
+            const std::optional<Varteko::Orden> o = almacenDe(v)->ordenPorFolio(folio);
+            const Varteko::Dinero guardado = campo == QLatin1String("campoPresupuestoDetalle") ? o->presupuesto : o->montoAutorizado;
+            QCOMPARE(guardado.enCentavos(), vuelta == 0 ? 500000 : 500005);
+        }
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A delivered order shows no framed box with nothing in it: a section
+    // whose rows are all hidden is hidden with them.
+    void ordenEntregadaSinCajasVacias()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        QVERIFY(v.clic(QStringLiteral("filtro2")));
+        QVERIFY2(v.clicTexto(QStringLiteral("#1005")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden #1005")));
+        QQuickItem *detalle = v.esperarItem(QStringLiteral("ordenDetalleView"));
+        QVERIFY(v.esperarTexto(QStringLiteral("Laura Vega")));
+        QList<QQuickItem *> marcos;
+        VentanaPrueba::juntar(detalle, [](QQuickItem *i) { return i->inherits("QQuickFrame"); }, marcos);
+        QVERIFY(marcos.size() > 3);
+        QStringList vacios;
+        for (QQuickItem *m : std::as_const(marcos)) {
+            QString titulo;
+            for (QObject *p = m->parent(); p && titulo.isEmpty(); p = p->parent())
+                titulo = p->property("titulo").toString();
+            if (m->property("contentHeight").toReal() <= 0)
+                vacios << (titulo.isEmpty() ? m->objectName() : titulo);
+        }
+        QVERIFY2(vacios.isEmpty(), qPrintable(vacios.join(QStringLiteral(", "))));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
@@ -853,6 +943,14 @@ private slots:
         QVERIFY(v.esperar([&] {
             return v.buscar(QStringLiteral("campoNumeroParte:entrada"))->property("text").toString() == QStringLiteral("BD-1");
         }));
+        // The quantity's box shows the number; its label only names it.
+        QQuickItem *cantidad = v.buscar(QStringLiteral("cantidadPieza"));
+        QVERIFY(v.tabHasta(cantidad));
+        v.tecla(Qt::Key_Up);
+        QVERIFY(v.esperar([&] { return cantidad->property("value").toInt() == 2; }));
+        QCOMPARE(v.textoDe(QStringLiteral("etiquetaCantidadPieza")), QStringLiteral("Cantidad"));
+        v.tecla(Qt::Key_Down);
+        QVERIFY(v.esperar([&] { return cantidad->property("value").toInt() == 1; }));
         QTemporaryDir dir;
         QImage img(640, 480, QImage::Format_RGB32);
         img.fill(Qt::darkRed);

@@ -42,6 +42,45 @@ QStringList nombresEn(const QString &texto)
     return nombres;
 }
 
+// The icon names a C++ text hands to a screen: every string literal that
+// names a freedesktop symbolic icon ("…-symbolic"); every literal after a
+// "icono"/"simbolo" key on its line (a row's map); and, inside a function
+// whose name starts with `icono` or `simbolo`, every literal of a symbol's
+// shape that it returns, but not the first of a `{"from", "to"}` pair of a
+// table, which is the symbol it maps.
+QStringList nombresEnCpp(const QString &texto)
+{
+    static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
+    static const QRegularExpression forma(QStringLiteral("^[a-z][a-z0-9]*(?:[.-][a-z0-9]+)*$"));
+    static const QRegularExpression clave(QStringLiteral("\"\\w*(?:icono|simbolo|Icono|Simbolo)\\w*\"\\)?\\s*,"));
+    static const QRegularExpression funcion(QStringLiteral("^[A-Za-z].*\\b(?:\\w+::)?(?:icono|simbolo)\\w*\\s*\\([^;]*$"));
+    static const QRegularExpression parDeTabla(QStringLiteral("\\{\\s*(?:QStringLiteral\\()?\"[^\"]*\"\\)?\\s*,\\s*(?:QStringLiteral\\()?\"[^\"]*\"\\)?\\s*\\}"));
+    QStringList nombres;
+    bool enFuncion = false;
+    for (const QString &linea : texto.split(QLatin1Char('\n'))) {
+        if (linea.startsWith(QLatin1Char('}')))
+            enFuncion = false;
+        else if (funcion.match(linea).hasMatch())
+            enFuncion = true;
+        const auto enClave = clave.match(linea);
+        const bool esPar = parDeTabla.match(linea).hasMatch();
+        bool primeroDelPar = true;
+        for (auto l = literal.globalMatch(linea); l.hasNext();) {
+            const auto m = l.next();
+            const QString n = m.captured(1);
+            const bool esPrimero = primeroDelPar;
+            primeroDelPar = false;
+            if (!forma.match(n).hasMatch())
+                continue;
+            if (n.endsWith(QLatin1String("-symbolic")) || (enClave.hasMatch() && m.capturedStart() > enClave.capturedStart())
+                || (enFuncion && !(esPar && esPrimero)))
+                nombres << n;
+        }
+    }
+    nombres.removeDuplicates();
+    return nombres;
+}
+
 // Whether the icon draws anything at `lado` pixels.
 bool dibuja(const QIcon &icono, int lado)
 {
@@ -81,19 +120,26 @@ private slots:
         QMap<QString, QString> vistos; // name -> first place
         for (auto it = m_tabla.cbegin(); it != m_tabla.cend(); ++it)
             vistos.insert(it.key(), QStringLiteral("Simbolo.qml"));
-        for (const char *carpeta : {"/VelocaraInventario", "/Varteko"}) {
-            QDirIterator it(QStringLiteral(VELOCARA_RAIZ_PROYECTO) + QLatin1String(carpeta), {QStringLiteral("*.qml")},
-                            QDir::Files, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString ruta = it.next();
-                QFile f(ruta);
-                QVERIFY(f.open(QIODevice::ReadOnly));
-                for (const QString &n : nombresEn(QString::fromUtf8(f.readAll())))
-                    if (!vistos.contains(n))
-                        vistos.insert(n, ruta.mid(qstrlen(VELOCARA_RAIZ_PROYECTO) + 1));
+        // The screens' names, and those the C++ hands to them.
+        const std::pair<QStringList, QStringList (*)(const QString &)> fuentes[] = {
+            {{QStringLiteral("*.qml")}, nombresEn},
+            {{QStringLiteral("*.cpp"), QStringLiteral("*.h")}, nombresEnCpp},
+        };
+        for (const auto &[filtros, leer] : fuentes)
+            for (const char *carpeta : {"/VelocaraInventario", "/Varteko"}) {
+                QDirIterator it(QStringLiteral(VELOCARA_RAIZ_PROYECTO) + QLatin1String(carpeta), filtros, QDir::Files,
+                                QDirIterator::Subdirectories);
+                while (it.hasNext()) {
+                    const QString ruta = it.next();
+                    QFile f(ruta);
+                    QVERIFY(f.open(QIODevice::ReadOnly));
+                    for (const QString &n : leer(QString::fromUtf8(f.readAll())))
+                        if (!vistos.contains(n))
+                            vistos.insert(n, ruta.mid(qstrlen(VELOCARA_RAIZ_PROYECTO) + 1));
+                }
             }
-        }
         QVERIFY(vistos.contains(QStringLiteral("person.fill.questionmark")));
+        QVERIFY(vistos.contains(QStringLiteral("alarm-symbolic")));
         for (auto it = vistos.cbegin(); it != vistos.cend(); ++it)
             QTest::newRow(qPrintable(it.key())) << it.key() << it.value();
     }
@@ -114,6 +160,17 @@ private slots:
         const QString qml = QStringLiteral("Simbolo {\n    id: s\n    nombre: a ? \"person.fill\" : \"person.fill.questionmark\"\n}\n"
                                            "Label { text: \"no.es.simbolo\" }\nSimbolo { nombre: modo === \"LISTA\" ? \"\" : \"bell.fill\"; tamano: 12 }\n");
         QCOMPARE(nombresEn(qml), (QStringList{"person.fill", "person.fill.questionmark", "bell.fill"}));
+        const QString cpp = QStringLiteral(
+            "QString iconoDe(Tipo t)\n{\n    static const QHash<QString, QString> t{{QStringLiteral(\"clock\"), QStringLiteral(\"chronometer\")},\n"
+            "        {QStringLiteral(\"banknote\"), QStringLiteral(\"wallet-open\")}};\n"
+            "    return t.value(s, QStringLiteral(\"dialog-information\"));\n}\n"
+            "QString Otra::titulo() const\n{\n    return QStringLiteral(\"taller.nombre\");\n}\n"
+            "const auto fila = QVariantMap{{QStringLiteral(\"titulo\"), QStringLiteral(\"no.es\")},\n"
+            "    {QStringLiteral(\"simbolo\"), salida ? QStringLiteral(\"key.fill\") : QStringLiteral(\"arrow.uturn\")}};\n"
+            "QIcon::fromTheme(QStringLiteral(\"folder-symbolic\"));\n"
+            "constexpr Aspecto kOtro{\"\", \"bell.fill\", \"gray\"};\n");
+        QCOMPARE(nombresEnCpp(cpp),
+                 (QStringList{"chronometer", "wallet-open", "dialog-information", "key.fill", "arrow.uturn", "folder-symbolic"}));
     }
 };
 
