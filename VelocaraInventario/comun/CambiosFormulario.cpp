@@ -2,6 +2,7 @@
 
 #include <QMetaMethod>
 #include <QMetaProperty>
+#include <QQmlProperty>
 #include <QtQml/qqml.h>
 
 namespace {
@@ -168,7 +169,6 @@ bool CambiosFormulario::agregar(QQuickItem *item)
     if (item->metaObject()->indexOfProperty("valorFormulario") >= 0) {
         tipo = Tipo::Propio;
         propiedad = "valorFormulario";
-        senal = "elegido";
     } else if (item->inherits("QQuickTextInput")) {
         tipo = Tipo::Texto;
         propiedad = "text";
@@ -202,13 +202,15 @@ bool CambiosFormulario::agregar(QQuickItem *item)
 void CambiosFormulario::conectar(QQuickItem *item, const char *propiedad, const char *senalUsuario)
 {
     const QMetaObject *mo = item->metaObject();
-    const QMetaProperty p = mo->property(mo->indexOfProperty(propiedad));
-    const QMetaMethod alCambiar = metaObject()->method(metaObject()->indexOfSlot("alCambiarValor()"));
-    const QMetaMethod alEditar = metaObject()->method(metaObject()->indexOfSlot("alEditar()"));
-    if (p.hasNotifySignal())
-        connect(item, p.notifySignal(), this, alCambiar);
+    // Heard as QML hears it: a property that QML declares notifies only so.
+    QQmlProperty(item, QString::fromLatin1(propiedad)).connectNotifySignal(this, SLOT(alCambiarValor()));
+    // A control of QML's own tells the user's edits by counting them up in
+    // `ediciones`.
+    if (mo->indexOfProperty("ediciones") >= 0)
+        QQmlProperty(item, QStringLiteral("ediciones")).connectNotifySignal(this, SLOT(alEditar()));
     if (!senalUsuario)
         return;
+    const QMetaMethod alEditar = metaObject()->method(metaObject()->indexOfSlot("alEditar()"));
     for (int i = 0; i < mo->methodCount(); ++i) {
         const QMetaMethod m = mo->method(i);
         if (m.methodType() == QMetaMethod::Signal && m.name() == senalUsuario)
