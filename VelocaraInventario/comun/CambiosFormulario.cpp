@@ -262,7 +262,7 @@ void CambiosFormulario::seguirBandera(QQuickItem *item)
         return;
     const QMetaObject *mo = item->metaObject();
     const QMetaMethod alBajar = metaObject()->method(metaObject()->indexOfSlot("alCambiarBandera()"));
-    for (const char *nombre : {"cambiosSinGuardar", "hayDatos"}) {
+    for (const char *nombre : {"cambiosSinGuardar", "hayDatos", "sinGuardar"}) {
         if (const int i = mo->indexOfProperty(nombre); i >= 0 && mo->property(i).hasNotifySignal()) {
             connect(item, mo->property(i).notifySignal(), this, alBajar);
             if (!m_conBandera.contains(item))
@@ -274,7 +274,8 @@ void CambiosFormulario::seguirBandera(QQuickItem *item)
 void CambiosFormulario::alCambiarBandera()
 {
     auto *item = qobject_cast<QQuickItem *>(sender());
-    if (item && !bandera(item, "cambiosSinGuardar").value_or(false) && !bandera(item, "hayDatos").value_or(false)) {
+    if (item && !bandera(item, "cambiosSinGuardar").value_or(false) && !bandera(item, "hayDatos").value_or(false)
+        && !bandera(item, "sinGuardar").value_or(false)) {
         for (Control &c : m_controles) {
             if (c.item && (c.item == item || item->isAncestorOf(c.item))) {
                 c.guardado = valor(c);
@@ -363,7 +364,9 @@ bool CambiosFormulario::senalaCambios() const
         || bandera(r, "sinGuardar").value_or(false))
         return true;
     for (const QPointer<QQuickItem> &parte : m_conBandera)
-        if (parte && parte != r && m_raiz->isAncestorOf(parte) && parte->property("cambiosSinGuardar").toBool())
+        if (parte && parte != r && m_raiz->isAncestorOf(parte)
+            && (parte->property("cambiosSinGuardar").toBool() || parte->property("hayDatos").toBool()
+                || parte->property("sinGuardar").toBool()))
             return true;
     return false;
 }

@@ -158,11 +158,12 @@ private slots:
         };
     }
 
-    // Every test starts from the demo workshop's sample data.
+    // Every test starts from the demo workshop's sample data, on its orders tab.
     void init()
     {
         Varteko::BuscadorVIN::establecerDireccionDecodificador(m_decodificador.base());
         borrarAlmacenDemo();
+        Varteko::Navegacion::shared().setPestana(Varteko::Navegacion::ordenes);
     }
 
     void listaConRatonYTeclado()
