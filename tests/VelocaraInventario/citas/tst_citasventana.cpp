@@ -338,6 +338,17 @@ private slots:
         QQuickItem *precio = v.esperarItem(QStringLiteral("campoPrecioEntrada"));
         QVERIFY(precio && v.desplazarHasta(precio));
         QVERIFY(v.escribirEn(precio, QStringLiteral("255,000")));
+        // A sheet opened over it (the version picker) takes Escape first.
+        QQuickItem *version = v.buscar(QStringLiteral("botonVersion"));
+        if (salida == QLatin1String("Escape")) {
+            QVERIFY(version && v.desplazarHasta(version));
+            QVERIFY(v.clic(version));
+            QVERIFY(v.esperarItem(QStringLiteral("versionPicker")));
+            v.tecla(Qt::Key_Escape);
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("versionPicker")); }));
+            QVERIFY(!v.buscar(QStringLiteral("botonSeguirEditando")));
+            QVERIFY(v.buscar(QStringLiteral("botonRevisar")));
+        }
         salir();
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));

@@ -90,6 +90,17 @@ QQuickItem *abrirEdicion(VentanaPrueba &v, QString *id = nullptr)
     return form;
 }
 
+// The window, the consigned units' list with the sections above it (cars to
+// publish, advisers) in, and the edit form of its first unit.
+QQuickItem *abrirConsignada(VentanaPrueba &v, QString *id)
+{
+    if (!v.abrir() || !v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación")))
+        || !v.esperarItem(QStringLiteral("listaInventario")) || !v.esperarItem(QStringLiteral("selectorAsesor"))
+        || !v.esperarTexto(QStringLiteral("Ya llegaron · por publicar")))
+        return nullptr;
+    return abrirEdicion(v, id);
+}
+
 // Types `texto` over the list price and presses Enter (the form's save).
 void guardarPrecio(VentanaPrueba &v, const QString &texto)
 {
@@ -419,14 +430,8 @@ private slots:
     void elDuenoDeUnaConsigna()
     {
         VentanaPrueba v;
-        QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación"))));
-        QVERIFY(v.esperarItem(QStringLiteral("listaInventario")));
-        // The sections above the list (cars to publish, advisers) are in.
-        QVERIFY(v.esperarItem(QStringLiteral("selectorAsesor")));
-        QVERIFY(v.esperarTexto(QStringLiteral("Ya llegaron · por publicar")));
         QString id;
-        QQuickItem *form = abrirEdicion(v, &id);
+        QQuickItem *form = abrirConsignada(v, &id);
         QVERIFY(form);
         const QString rutaDueno = QStringLiteral("/v1/inventory/%1/consigna").arg(id);
         QVERIFY(v.esperar([&] { return v.demo.cuantas("GET", rutaDueno) == 1; }));
@@ -488,13 +493,8 @@ private slots:
     {
         QFETCH(bool, falla);
         VentanaPrueba v;
-        QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación"))));
-        QVERIFY(v.esperarItem(QStringLiteral("listaInventario")));
-        QVERIFY(v.esperarItem(QStringLiteral("selectorAsesor")));
-        QVERIFY(v.esperarTexto(QStringLiteral("Ya llegaron · por publicar")));
         QString id;
-        QQuickItem *form = abrirEdicion(v, &id);
+        QQuickItem *form = abrirConsignada(v, &id);
         QVERIFY(form);
         const QString rutaDueno = QStringLiteral("/v1/inventory/%1/consigna").arg(id);
         const QString rutaVehiculo = QStringLiteral("/v1/inventory/") + id;
