@@ -94,6 +94,7 @@ Item {
                 CampoEtiquetado {
                     id: busqueda
                     objectName: "buscarCompras"
+                    CambiosFormulario.fuera: true // a search, not input
                     etiqueta: "Buscar"
                     placeholderText: "Pieza, número de parte, proveedor u orden"
                     onTextEdited: vm.busqueda = busqueda.text
