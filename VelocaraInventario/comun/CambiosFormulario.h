@@ -33,7 +33,8 @@ private:
 // editable controls: every text field and area that is not read-only nor a
 // search, number field, picker, check box, switch and radio button in the
 // tree of `raiz`, and every item that declares `valorFormulario` (the common
-// day picker, a photo or signature control). Each control's value is kept as
+// day picker, a photo or signature control), which counts the user's edits
+// up in `ediciones`. Each control's value is kept as
 // the screen last set it: a change that the program makes (a binding, a
 // load, a reset) becomes the control's saved value, a change that the user
 // makes (typing, choosing, toggling; told by the control's user signal or by
