@@ -24,26 +24,43 @@ Page {
         espacio.abrir()
     }
 
-    // The tab on show. A tab whose page on top holds unsaved input
-    // (`cambiosSinGuardar`) asks before another tab, or signing out, leaves it.
+    // The tab on show. A tab that holds unsaved input in any of its open
+    // forms (a page of its stack, however deep, or a dialog or sheet over
+    // them: `FormulariosAbiertos`), or whose page says so itself
+    // (`cambiosSinGuardar`), asks before another tab, a notice or a link, or
+    // signing out leaves it. What the forms write as they are typed is
+    // written first. Leaving a tab closes the form dialogs left open on it.
     property int pestanaMostrada
     function tabMostrada() {
         return contenido.children[raiz.pestanaMostrada] ?? null
     }
+    // The open form of `tab` with unsaved input, `tab` itself, or null.
+    function cambiosEn(tab) {
+        if (!tab)
+            return null
+        return FormulariosAbiertos.conCambios(tab) ?? (tab.cambiosSinGuardar === true ? tab : null)
+    }
     function cambiosEnTab(tab): bool {
-        return !!tab && tab.cambiosSinGuardar === true
+        return raiz.cambiosEn(tab) !== null
     }
     function mostrarPestana(nueva: int) {
         if (nueva === raiz.pestanaMostrada)
             return
         const tab = raiz.tabMostrada()
-        if (!raiz.cambiosEnTab(tab)) {
+        const conCambios = raiz.cambiosEn(tab)
+        if (!conCambios) {
+            FormulariosAbiertos.cerrarDentro(tab)
             raiz.pestanaMostrada = nueva
             espacio.navegacion.pestana = nueva
             return
         }
-        pestanas.currentIndex = raiz.pestanaMostrada // stays until the user decides
+        // Stays until the user decides (a notice or link asked for another
+        // tab: asking again for it moves again).
+        pestanas.currentIndex = raiz.pestanaMostrada
+        espacio.navegacion.pestana = raiz.pestanaMostrada
+        descartar.textoPagina = conCambios["textoDescartar"] ?? "" // qmllint disable
         descartar.salir(true, () => {
+            FormulariosAbiertos.cerrarDentro(tab)
             tab.descartarCambios()
             raiz.pestanaMostrada = nueva
             espacio.navegacion.pestana = nueva
@@ -51,6 +68,13 @@ Page {
         })
     }
     readonly property bool cambiosSinGuardar: {
+        for (let i = 0; i < contenido.children.length; ++i)
+            if (contenido.children[i].cambiosSinGuardar === true)
+                return true
+        return false
+    }
+    // Whether any tab holds unsaved input, read now from every open form.
+    function hayCambios(): bool {
         for (let i = 0; i < contenido.children.length; ++i)
             if (raiz.cambiosEnTab(contenido.children[i]))
                 return true
@@ -61,12 +85,13 @@ Page {
     }
     // Signing out from here or from the settings: unsaved input asks first.
     function antesDeSalir(accion) {
-        descartar.salir(raiz.cambiosSinGuardar, accion)
+        descartar.textoPagina = ""
+        descartar.salir(raiz.hayCambios(), accion)
     }
     // The window is closing (Ctrl+Q, its close button): unsaved input asks first.
     property bool cierreConfirmado: false
     function alCerrar(cierre) {
-        if (raiz.cierreConfirmado || !raiz.cambiosSinGuardar)
+        if (raiz.cierreConfirmado || !raiz.hayCambios())
             return
         cierre.accepted = false
         descartar.salir(true, () => {
@@ -80,10 +105,9 @@ Page {
             pestanas.currentIndex = espacio.navegacion.pestana
         }
     }
+    // Says what the form being left would lose, when it says it.
     DescartarCambios {
         id: descartar
-        // The tab on show may say itself what would be lost.
-        textoPagina: contenido.children[raiz.pestanaMostrada]?.textoDescartar ?? ""
     }
 
     header: ToolBar {

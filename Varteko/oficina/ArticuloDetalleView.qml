@@ -19,6 +19,18 @@ Page {
         pagina.forceActiveFocus()
         pagina.volver()
     }
+    // Any way out (another tab, signing out, Ctrl+Q) stores it first too: the
+    // field of this page being edited lets the focus go, which stores it.
+    function escribirPendientes(): bool {
+        const foco = pagina.Window.activeFocusItem
+        for (let i = foco; i; i = i.parent) {
+            if (i === pagina) {
+                foco.focus = false
+                break
+            }
+        }
+        return true
+    }
 
     // The purchase form, on this page's own stack: a new purchase of the article.
     Component {

@@ -16,8 +16,9 @@ Item {
     // A purchase on top with unsaved input: another tab, signing out or
     // quitting ask before they drop it (the frame reads this flag).
     readonly property bool cambiosSinGuardar: !!pila.currentItem && pila.currentItem["cambiosSinGuardar"] === true // qmllint disable
+    // Every form of the stack is dropped (a supplier's form over its purchase).
     function descartarCambios() {
-        pila.pop()
+        pila.pop(null)
     }
 
     // Opens the purchase with this id (0: a new one) on the tab's stack.
@@ -93,6 +94,7 @@ Item {
                 CampoEtiquetado {
                     id: busqueda
                     objectName: "buscarCompras"
+                    CambiosFormulario.fuera: true // a search, not input
                     etiqueta: "Buscar"
                     placeholderText: "Pieza, número de parte, proveedor u orden"
                     onTextEdited: vm.busqueda = busqueda.text

@@ -32,12 +32,14 @@ Page {
     }
 
     header: BarraPantalla {
+        id: barra
         titulo: vm.titulo
         onAtras: pagina.StackView.view.pop()
+        // Asks first, as Back does, while something typed would be lost.
         Button {
             objectName: "botonCancelarProveedor"
             text: "Cancelar"
-            onClicked: pagina.StackView.view.pop()
+            onClicked: barra.volver()
         }
         Button {
             id: botonGuardar

@@ -43,6 +43,12 @@ Page {
     // A typed amount or date that does not read cannot be written when the
     // page goes: a notice, another order or another tab ask first.
     readonly property bool cambiosSinGuardar: vm.cambiosSinGuardar
+    // What is typed is written before any way out (Back, another tab, a
+    // notice, signing out, closing the window, Ctrl+Q), never left to the
+    // page's end; false while some of it cannot be written.
+    function escribirPendientes(): bool {
+        return vm.confirmar()
+    }
     readonly property string textoDescartar: vm.textoSinGuardar
     readonly property bool editable: vm.orden.editable ?? false
     readonly property var pila: pagina.StackView.view

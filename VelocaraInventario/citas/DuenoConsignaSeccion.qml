@@ -26,6 +26,32 @@ ColumnLayout {
     Keys.onReturnPressed: evento => evento.accepted = !(botonGuardarDueno.visible && botonGuardarDueno.enabled)
     Keys.onEnterPressed: evento => evento.accepted = !(botonGuardarDueno.visible && botonGuardarDueno.enabled)
 
+    // The form's own save ("Guardar cambios") stores the owner's data typed
+    // here first: `despues` runs once it is stored, at once when there is
+    // nothing to store. A failed save stays here with its sentence, and
+    // `despues` does not run (the form stays with what it did not save).
+    property var trasGuardar: null
+    function guardarYLuego(despues) {
+        if (seccion.vm === null || (!seccion.vm.hayCambios && !seccion.vm.guardando)) {
+            despues()
+            return
+        }
+        seccion.trasGuardar = despues
+        if (!seccion.vm.guardando)
+            seccion.vm.guardarDueno()
+    }
+    Connections {
+        target: seccion.vm
+        function onEstadoChanged() {
+            if (seccion.trasGuardar === null || seccion.vm.guardando)
+                return
+            const despues = seccion.trasGuardar
+            seccion.trasGuardar = null
+            if (!seccion.vm.hayError && !seccion.vm.hayCambios)
+                despues()
+        }
+    }
+
     // Gives the owner's name the keyboard, as Tab would.
     function enfocar() {
         campoNombre.campo.forceActiveFocus(Qt.TabFocusReason)

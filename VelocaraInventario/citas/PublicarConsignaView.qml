@@ -20,9 +20,13 @@ HojaCitas {
     readonly property PublicarConsignaViewModel vm: hoja.citaId !== "" && hoja.lista
         ? Aplicacion.citas.nuevaPublicacion(hoja.lista, hoja.citaId) : null
     signal publicada(string citaId, string vehiculoId)
-    // The form's review owns Escape while it is open; this sheet closes only
-    // when nothing is being sent.
-    closePolicy: hoja.vm && hoja.vm.formulario.enviando ? Popup.NoAutoClose : Popup.CloseOnEscape
+    // Nothing closes the sheet while the vehicle is being sent. Once the
+    // form holds the visit's data, what the user changes (fields, the
+    // catalogue and version, photos) asks before Escape, "Cancelar" or
+    // closing the window drops it.
+    ocupado: hoja.vm !== null && hoja.vm.formulario.enviando
+    property bool precargaTomada: false
+    estado: hoja.vm ? [hoja.vm.formulario.cantidadFotos, hoja.vm.formulario.versionId] : []
 
     onVmChanged: if (hoja.vm) hoja.vm.pedirPrecarga()
     Component.onCompleted: if (hoja.vm) hoja.vm.pedirPrecarga()
@@ -30,7 +34,14 @@ HojaCitas {
     Connections {
         target: hoja.vm
         function onPublicadaConsigna(citaId: string, vehiculoId: string) {
+            hoja.marcarGuardado()
             hoja.publicada(citaId, vehiculoId)
+        }
+        function onEstadoChanged() {
+            if (hoja.vm.precargado && !hoja.precargaTomada && hoja.opened) {
+                hoja.precargaTomada = true
+                hoja.tomarComoInicial()
+            }
         }
     }
 
@@ -98,7 +109,7 @@ HojaCitas {
             enabled: hoja.vm === null || !hoja.vm.formulario.enviando
             text: "Cancelar"
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
-            onClicked: hoja.close()
+            onClicked: hoja.cancelar()
         }
         Button {
             objectName: "botonListo"

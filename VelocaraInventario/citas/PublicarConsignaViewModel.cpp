@@ -36,7 +36,12 @@ QCoro::Task<void> PublicarConsignaViewModel::precargar()
         vin = c->vin;
         km = c->kilometraje;
     }
+    QPointer<PublicarConsignaViewModel> yo(this);
     co_await m_formulario->cargarDesdeConsigna(std::move(datos), std::move(vin), std::move(km));
+    if (!yo)
+        co_return;
+    m_listo = true;
+    emit estadoChanged();
 }
 
 void PublicarConsignaViewModel::alCrearse()

@@ -31,6 +31,9 @@ class PublicarConsignaViewModel : public QObject
     Q_PROPERTY(bool publicado READ publicado NOTIFY estadoChanged)
     Q_PROPERTY(QString ref READ ref NOTIFY estadoChanged)
     Q_PROPERTY(QStringList advertencias READ advertencias NOTIFY estadoChanged)
+    // The form holds the visit's car data: what it shows from then on is the
+    // starting point that leaving without publishing would drop.
+    Q_PROPERTY(bool precargado READ precargado NOTIFY estadoChanged)
 
 public:
     PublicarConsignaViewModel(Cita cita, std::shared_ptr<CatalogRepository> catalogo,
@@ -42,6 +45,7 @@ public:
     QString titulo() const;
     CrearVehiculoViewModel *formulario() const { return m_formulario; }
     bool publicado() const { return m_publicado; }
+    bool precargado() const { return m_listo; }
     QString ref() const { return m_formulario->refCreado(); }
     QStringList advertencias() const { return m_formulario->advertencias(); }
 
@@ -59,5 +63,6 @@ private:
     const Cita m_cita;
     CrearVehiculoViewModel *const m_formulario;
     bool m_precargado = false;
+    bool m_listo = false;
     bool m_publicado = false;
 };

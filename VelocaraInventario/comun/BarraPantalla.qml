@@ -1,18 +1,64 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import VelocaraComun
 
 // The one top bar of every page: "‹ Atrás" on the left, the title, and the
 // page's own actions at the trailing end. While its page is the one on show,
 // Escape and Alt+Left go back as the button does (a dialog, sheet or menu
 // open on top takes Escape first).
+// The bar follows its page's input (`cambios`, read from the page's
+// controls) and lists it in `FormulariosAbiertos` while the page exists, so
+// every way out of the window asks for it. Going back (`volver()`: the
+// button, Escape, Alt+Left, and a page's own "Cancelar") first lets a page
+// that writes as the user types write, then asks while the controls hold
+// input not saved, unless the page reports its input itself (it asks on
+// `atras` in its own words); `atras` runs after "Descartar" or at once.
 ToolBar {
     id: barra
     property string titulo
     property bool puedeVolver: true
     default property alias acciones: lugarAcciones.data
+    readonly property CambiosFormulario cambios: cambiosPagina
 
     signal atras()
+
+    function volver() {
+        // A page that says itself what it holds asks in its own words.
+        if (!cambiosPagina.escribirPendientes() || !cambiosPagina.hayCambios || cambiosPagina.senalaCambios()) {
+            barra.atras()
+            return
+        }
+        const texto = cambiosPagina.textoDescartar
+        // Made the first time it is needed.
+        if (!barra.pregunta)
+            barra.pregunta = componentePregunta.createObject(barra) as PreguntaDescartar
+        barra.pregunta.texto = texto.length > 0 ? texto : barra.textoGeneral
+        barra.pregunta.salir(true, () => {
+            // The page's own question, if it asks on `atras`, was just answered.
+            FormulariosAbiertos.descartando = true
+            try {
+                barra.atras()
+            } finally {
+                FormulariosAbiertos.descartando = false
+            }
+        })
+    }
+
+    CambiosFormulario {
+        id: cambiosPagina
+        raiz: barra.parent
+    }
+    Component.onCompleted: FormulariosAbiertos.poner(cambiosPagina)
+    Component.onDestruction: FormulariosAbiertos.quitar(cambiosPagina)
+    property PreguntaDescartar pregunta: null
+    readonly property string textoGeneral: "Los cambios que hiciste en este formulario se pierden."
+    Component {
+        id: componentePregunta
+        PreguntaDescartar {
+            objectName: "preguntaDescartarPagina"
+        }
+    }
 
     // Whether the bar's page is the one on top of its navigation stack (a
     // page under it may still be shown, and must not take the keys).
@@ -26,7 +72,7 @@ ToolBar {
     Shortcut {
         sequences: ["Esc", "Alt+Left"]
         enabled: barra.puedeVolver && barra.visible && barra.paginaArriba(barra.parent)
-        onActivated: barra.atras()
+        onActivated: barra.volver()
     }
 
     RowLayout {
@@ -37,7 +83,7 @@ ToolBar {
             visible: barra.puedeVolver
             text: "\u2039 Atrás"
             Accessible.name: "Atrás"
-            onClicked: barra.atras()
+            onClicked: barra.volver()
         }
         Label {
             objectName: "tituloPagina"

@@ -2,9 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import VelocaraComun
 
-// A dialog or sheet that takes typed input. The form lists what it holds in
-// `estado` (its fields' values, in any order); what it held when it opened is
-// kept, and once anything differs (`cambiosSinGuardar`) every way out that
+// A dialog or sheet that takes typed input. Its controls are followed
+// (`CambiosFormulario`), and a form may also list what else it holds in
+// `estado` (values in any order, such as photos added); what it held when it
+// opened is kept, and once anything differs (`cambiosSinGuardar`) every way out that
 // would drop it asks first with the common question: Escape, and "Cancelar"
 // or a close button through `cancelar()`. With nothing changed they close at
 // once. While `ocupado` (a save under way) neither closes it. Closing it from
@@ -18,12 +19,22 @@ Dialog {
     // `estado` as it was when the dialog opened ("" while closed).
     property string inicial: ""
     readonly property bool cambiosSinGuardar: dialogo.inicial.length > 0
-                                              && JSON.stringify(dialogo.estado) !== dialogo.inicial
+                                              && (JSON.stringify(dialogo.estado) !== dialogo.inicial
+                                                  || controles.hayCambios)
 
-    // What the form holds now is its starting point (for a form that fills
-    // itself in once open).
+    // What `estado` holds now is its starting point (for a form that fills
+    // itself in once open; its controls follow what the program sets).
     function tomarComoInicial() {
         dialogo.inicial = JSON.stringify(dialogo.estado)
+    }
+    // Everything the form shows is saved (it stays open after a save).
+    function marcarGuardado() {
+        dialogo.tomarComoInicial()
+        controles.marcarGuardado()
+    }
+    CambiosFormulario {
+        id: controles
+        raiz: dialogo.contentItem
     }
     function cancelar() {
         if (dialogo.ocupado)
@@ -32,7 +43,7 @@ Dialog {
     }
 
     onAboutToShow: {
-        dialogo.tomarComoInicial()
+        dialogo.marcarGuardado()
         FormulariosAbiertos.poner(dialogo)
     }
     onClosed: {

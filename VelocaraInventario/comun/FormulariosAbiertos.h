@@ -3,21 +3,25 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-// Every dialog, sheet or page on show that takes typed input, so that the
-// window asks once before it closes (its close button, Ctrl+Q) or signs out
-// or switches account from "Cuentas", when any of them holds input not
-// saved, whichever module or screen it belongs to.
-// `DialogoFormulario` lists itself while it is open; a page with a form lists
-// itself while it exists. What is listed has a bool property
-// `cambiosSinGuardar`, read when the window is about to close or to change
-// account, and may name what would be lost in `textoDescartar`.
+// Every dialog, sheet or page on show that takes input, so that every way
+// out asks before it drops input not saved, whichever module or screen it
+// belongs to and however deep it lies: closing the window (its close button,
+// Ctrl+Q), signing out or switching account, another tab, a notice or a
+// link. `DialogoFormulario` lists itself while it is open; every page with
+// the common bar lists its `CambiosFormulario` while it exists. What is
+// listed has a bool property `cambiosSinGuardar`, and may name what would be
+// lost in `textoDescartar`.
 class FormulariosAbiertos : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // Set while a way out that the user already agreed to drop input for
+    // runs: the questions it would meet on its way answer themselves.
+    Q_PROPERTY(bool descartando READ descartando WRITE setDescartando NOTIFY descartandoChanged)
 
 public:
     explicit FormulariosAbiertos(QObject *parent = nullptr);
@@ -25,9 +29,23 @@ public:
     // Lists `formulario` (once) until `quitar` or its end.
     Q_INVOKABLE void poner(QObject *formulario);
     Q_INVOKABLE void quitar(QObject *formulario);
-    // The one listed last whose input is not saved, or null.
-    Q_INVOKABLE QObject *conCambios() const;
+    // The one listed last whose input is not saved, or null; only those
+    // inside `dentro` (its items, and dialogs made or shown by them) when
+    // given. The forms that write as the user types write first.
+    Q_INVOKABLE QObject *conCambios(QQuickItem *dentro = nullptr);
+    // Closes the dialogs and sheets listed inside `dentro`: what they held
+    // was dropped.
+    Q_INVOKABLE void cerrarDentro(QQuickItem *dentro);
+
+    bool descartando() const { return m_descartando; }
+    void setDescartando(bool d);
+
+signals:
+    void descartandoChanged();
 
 private:
+    QList<QObject *> listados(QQuickItem *dentro);
+
     QList<QPointer<QObject>> m_lista;
+    bool m_descartando = false;
 };

@@ -15,7 +15,8 @@ Dialog {
     property var pendiente: null
 
     function salir(cambiosSinGuardar: bool, accion) {
-        if (!cambiosSinGuardar) {
+        // A way out already agreed to (the bar asked first) asks no more.
+        if (!cambiosSinGuardar || FormulariosAbiertos.descartando) {
             accion()
             return
         }

@@ -21,6 +21,10 @@ GridLayout {
     property date minimo: new Date(1900, 0, 1)
     property date maximo: new Date(2100, 0, 1)
     signal elegido(date dia)
+    // The day, as the form's unsaved input reads it (`CambiosFormulario`),
+    // and the user's choices, counted.
+    readonly property date valorFormulario: selector.fecha
+    property int ediciones: 0
 
     columns: selector.alLado ? 2 : 1
     rowSpacing: 4
@@ -96,6 +100,7 @@ GridLayout {
         function elegir(d) {
             if (!selector.permitido(d))
                 return
+            ++selector.ediciones
             selector.elegido(selector.soloDia(d))
             calendario.close()
         }

@@ -112,6 +112,14 @@ Page {
                 pantalla.StackView.view.pop()
         })
     }
+    // "Guardar cambios" saves everything the form shows: the owner's data of
+    // a consigned unit first, then the vehicle (see `guardarYLuego`).
+    function guardarTodo() {
+        if (duenoConsigna.item !== null)
+            duenoConsigna.item["guardarYLuego"](() => pantalla.vm.guardarCambios()) // qmllint disable
+        else
+            pantalla.vm.guardarCambios()
+    }
     // The window is closing (Ctrl+Q, its close button): the same question,
     // also while a save is on its way (quitting would cut it).
     function sinGuardar(): bool {
@@ -384,7 +392,7 @@ Page {
                     enabled: pantalla.vm.puedeGuardar
                     text: pantalla.vm.guardando ? "Guardando…" : "Guardar cambios" // texto propio
                     font.bold: true
-                    onClicked: pantalla.vm.guardarCambios()
+                    onClicked: pantalla.guardarTodo()
                 }
             }
 

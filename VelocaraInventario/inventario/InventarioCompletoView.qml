@@ -217,6 +217,7 @@ Page {
                 ComboBox {
                     id: selectorAsesor
                     objectName: "selectorAsesor"
+                    CambiosFormulario.fuera: true // a filter of the list, not input
                     Layout.fillWidth: true
                     model: pantalla.vm.opcionesAsesor
                     currentIndex: pantalla.vm.indiceAsesor

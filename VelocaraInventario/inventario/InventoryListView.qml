@@ -65,6 +65,7 @@ Page {
 
         Switch {
             objectName: "interruptorSinFotos"
+            CambiosFormulario.fuera: true // a filter of the list, not input
             Layout.fillWidth: true
             Layout.margins: 8
             text: "Solo autos sin fotos"

@@ -79,6 +79,7 @@ ColumnLayout {
         Label { textFormat: Text.PlainText; text: "Periodo" }
         ComboBox {
             objectName: "periodo"
+            CambiosFormulario.fuera: true // what the chart shows, not input
             Layout.fillWidth: true
             model: seccion.vm.periodos
             currentIndex: seccion.vm.periodo
@@ -131,6 +132,7 @@ ColumnLayout {
         Label { textFormat: Text.PlainText; text: "Agrupar por" }
         ComboBox {
             objectName: "agrupacion"
+            CambiosFormulario.fuera: true // what the chart shows, not input
             Layout.fillWidth: true
             model: seccion.vm.agrupaciones
             currentIndex: seccion.vm.agrupacion

@@ -319,6 +319,17 @@ private slots:
             return articuloLlamado(*a, QStringLiteral("Líquido de frenos DOT 4"))->minimo == Cantidad::unidades(12);
         }));
         QVERIFY(v.esperar([&] { return nombres(v, QStringLiteral("filaPorSurtir")).contains(QStringLiteral("Líquido de frenos DOT 4")); }));
+
+        // Typed and the program quit with Ctrl+Q: stored, without a question.
+        QVERIFY2(clicEnFila(v, QStringLiteral("filaPorSurtir"), QStringLiteral("Líquido de frenos DOT 4")),
+                 qPrintable(v.ultimoError));
+        QVERIFY(v.esperarItem(QStringLiteral("detalleArticulo")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("campoMinimo:entrada"))));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("14"));
+        v.tecla(Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(v.esperar([&] { return !v.ventana->isVisible(); }));
+        QCOMPARE(articuloLlamado(*leerDemo(), QStringLiteral("Líquido de frenos DOT 4"))->minimo, Cantidad::unidades(14));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

@@ -323,20 +323,28 @@ private slots:
     }
 
     // A purchase half typed on the "Compras" or "Almacén" tab is not dropped
-    // without a question by another tab, by signing out from the settings or
-    // by Ctrl+Q; "Descartar" on the way to another tab drops it.
+    // without a question by another tab, by signing out from the bar or the
+    // settings, by Ctrl+Q or by closing the window, also while the supplier
+    // form it opened ("Nuevo proveedor") covers it; "Descartar" on the way
+    // to another tab drops it.
     void compraEscritaEnSuPestanaPregunta_data()
     {
         QTest::addColumn<QString>("pestana");
         QTest::addColumn<QStringList>("pasos"); // object names or visible texts clicked in turn
-        QTest::newRow("Compras") << "pestanaCompras" << QStringList{QStringLiteral("botonNuevaCompra")};
+        QTest::addColumn<QStringList>("encima"); // clicked after typing: what covers the purchase
+        QTest::newRow("Compras") << "pestanaCompras" << QStringList{QStringLiteral("botonNuevaCompra")} << QStringList{};
         QTest::newRow("Almacén") << "pestanaAlmacen"
-                                 << QStringList{QStringLiteral("Aceite 5W-30"), QStringLiteral("botonSolicitarCompra")};
+                                 << QStringList{QStringLiteral("Aceite 5W-30"), QStringLiteral("botonSolicitarCompra")}
+                                 << QStringList{};
+        QTest::newRow("Compras bajo Nuevo proveedor")
+            << "pestanaCompras" << QStringList{QStringLiteral("botonNuevaCompra")}
+            << QStringList{QStringLiteral("botonNuevoProveedorCompra")};
     }
     void compraEscritaEnSuPestanaPregunta()
     {
         QFETCH(QString, pestana);
         QFETCH(QStringList, pasos);
+        QFETCH(QStringList, encima);
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
         QVERIFY(v.abrir());
         QVERIFY(v.clic(v.esperarItem(pestana)));
@@ -348,17 +356,28 @@ private slots:
         QQuickItem *descripcion = v.esperarItem(QStringLiteral("campoDescripcion:entrada"));
         QVERIFY(descripcion);
         QVERIFY(v.escribirEn(descripcion, QStringLiteral("Balatas traseras")));
+        for (const QString &paso : encima)
+            QVERIFY2(v.clic(v.esperarItem(paso)), qPrintable(paso));
+        if (!encima.isEmpty())
+            QVERIFY(v.esperarItem(QStringLiteral("paginaProveedorForma")));
+        // The page on top stays: the purchase, or the supplier form over it.
+        const QString arriba = encima.isEmpty() ? QStringLiteral("campoDescripcion") : QStringLiteral("paginaProveedorForma");
         auto seguirEditando = [&] {
             QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
             QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
-            QVERIFY(v.buscar(QStringLiteral("campoDescripcion")));
+            QVERIFY(v.buscar(arriba));
         };
 
         QVERIFY(v.clic(QStringLiteral("pestanaOrdenes")));
         seguirEditando();
         v.tecla(Qt::Key_Q, Qt::ControlModifier);
         seguirEditando();
+        v.ventana->close(); // the window manager's close button
+        seguirEditando();
         QVERIFY(v.ventana->isVisible());
+        QVERIFY(v.clic(QStringLiteral("botonCerrarSesionTaller")));
+        seguirEditando();
+        QVERIFY(!v.buscar(QStringLiteral("botonConfirmarCierre")));
         QVERIFY(v.clic(QStringLiteral("botonAjustesTaller")));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCerrarSesionAjustes"))));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
@@ -366,6 +385,12 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("hojaAjustes")); }));
         QVERIFY(v.buscar(QStringLiteral("tallerRaiz")));
+        // The supplier form, untouched, goes back at once to the purchase.
+        if (!encima.isEmpty()) {
+            v.tecla(Qt::Key_Escape);
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("paginaProveedorForma")); }));
+            QVERIFY(v.esperarItem(QStringLiteral("campoDescripcion:entrada")));
+        }
         QCOMPARE(v.buscar(QStringLiteral("campoDescripcion:entrada"))->property("text").toString(),
                  QStringLiteral("Balatas traseras"));
 
@@ -374,6 +399,58 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("filaOrden1")));
         QVERIFY(v.clic(pestana));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("paginaCompra")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The supplier form keeps no flag of its own: what is typed in it still
+    // asks before Escape, "‹ Atrás" or its "Cancelar" drops it; "Descartar"
+    // goes back to the purchase, and an untouched form goes back at once.
+    void proveedorEscritoPregunta_data()
+    {
+        QTest::addColumn<QString>("salida"); // "Escape", or the object name clicked
+        QTest::newRow("Escape") << QStringLiteral("Escape");
+        QTest::newRow("Atrás") << QStringLiteral("botonAtras");
+        QTest::newRow("Cancelar") << QStringLiteral("botonCancelarProveedor");
+    }
+    void proveedorEscritoPregunta()
+    {
+        QFETCH(QString, salida);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirPor(v, {QStringLiteral("pestanaCompras"), QStringLiteral("botonNuevaCompra")}));
+        QVERIFY(v.esperarItem(QStringLiteral("campoDescripcion:entrada")));
+        auto abrirForma = [&]() -> QQuickItem * {
+            QQuickItem *nuevo = v.esperarItem(QStringLiteral("botonNuevoProveedorCompra"));
+            if (!nuevo || !(v.desplazarHasta(nuevo) || v.tabHasta(nuevo, 200)) || !v.clic(nuevo))
+                return nullptr;
+            return v.esperarItem(QStringLiteral("paginaProveedorForma"));
+        };
+        auto salir = [&](QQuickItem *forma) {
+            if (salida == QLatin1String("Escape"))
+                v.tecla(Qt::Key_Escape);
+            else
+                QVERIFY(v.clic(VentanaPrueba::buscarEn(forma, salida)));
+        };
+
+        QQuickItem *forma = abrirForma();
+        QVERIFY(forma);
+        salir(forma);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("paginaProveedorForma")); }));
+        QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+
+        forma = abrirForma();
+        QVERIFY(forma);
+        QQuickItem *nombre = v.esperarItem(QStringLiteral("campoNombreProveedor:entrada"));
+        QVERIFY(nombre);
+        QVERIFY(v.escribirEn(nombre, QStringLiteral("Refacciones del Norte")));
+        salir(forma);
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+        QVERIFY(v.buscar(QStringLiteral("paginaProveedorForma")));
+        QCOMPARE(nombre->property("text").toString(), QStringLiteral("Refacciones del Norte"));
+        salir(forma);
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("paginaProveedorForma")); }));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

@@ -158,11 +158,12 @@ private slots:
         };
     }
 
-    // Every test starts from the demo workshop's sample data.
+    // Every test starts from the demo workshop's sample data, on its orders tab.
     void init()
     {
         Varteko::BuscadorVIN::establecerDireccionDecodificador(m_decodificador.base());
         borrarAlmacenDemo();
+        Varteko::Navegacion::shared().setPestana(Varteko::Navegacion::ordenes);
     }
 
     void listaConRatonYTeclado()
@@ -568,6 +569,81 @@ private slots:
         QCOMPARE(despues->presupuesto, antes->presupuesto);
         QCOMPARE(despues->montoAutorizado, antes->montoAutorizado);
         QCOMPARE(despues->fechaPromesa, antes->fechaPromesa);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A diagnosis typed into an order, its field still being edited, is in
+    // the store however the program ends: Ctrl+Q and the window's close
+    // button write it first and quit without a question.
+    void diagnosticoEscritoSeGuardaAlSalir_data()
+    {
+        QTest::addColumn<bool>("atajo");
+        QTest::newRow("Ctrl+Q") << true;
+        QTest::newRow("cerrar la ventana") << false;
+    }
+    void diagnosticoEscritoSeGuardaAlSalir()
+    {
+        QFETCH(bool, atajo);
+        const QString escrito = QStringLiteral("Discos cristalizados, cambiar balatas");
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        QVERIFY2(v.clicTexto(QStringLiteral("#1001")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarItem(QStringLiteral("ordenDetalleView")));
+        QVERIFY(almacenDe(v)->ordenPorFolio(1001)->diagnostico != escrito);
+        QQuickItem *diagnostico = v.esperarItem(QStringLiteral("campoDiagnostico:entrada"));
+        QVERIFY(alcanzar(v, diagnostico));
+        QVERIFY(v.clic(diagnostico));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(escrito);
+        QVERIFY(diagnostico->hasActiveFocus());
+
+        if (atajo)
+            v.tecla(Qt::Key_Q, Qt::ControlModifier);
+        else
+            v.ventana->close(); // the window manager's close button
+        QVERIFY(v.esperar([&] { return !v.ventana->isVisible(); }));
+        QVERIFY(!v.buscarTexto(QStringLiteral("¿Salir sin guardar?")));
+        // Read as the program started again reads it: from the file.
+        const auto guardado = Varteko::AlmacenTaller::abrir(rutaAlmacenDemo());
+        QVERIFY(guardado);
+        QCOMPARE(guardado->ordenPorFolio(1001)->diagnostico, escrito);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A labour entry being typed over an order does not stay floating over
+    // another tab: a link to the notices asks first; "Seguir editando" keeps
+    // the sheet and what it holds, "Descartar" closes it and shows the notices.
+    void manoDeObraEscritaAnteUnEnlace()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        QVERIFY(v.clic(QStringLiteral("filaOrden1"))); // #1001
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden #1001")));
+        const qint64 orden = almacenDe(v)->ordenPorFolio(1001)->id;
+        const qsizetype trabajos = almacenDe(v)->trabajosDeOrden(orden).size();
+        QQuickItem *manoObra = v.esperarTexto(QStringLiteral("Registrar mano de obra"));
+        QVERIFY(alcanzar(v, manoObra));
+        QVERIFY(v.clic(manoObra));
+        QQuickItem *descripcion = v.esperarItem(QStringLiteral("campoDescripcion"));
+        QVERIFY(descripcion);
+        QVERIFY(v.clic(descripcion));
+        v.escribir(QStringLiteral("Cambio de balatas"));
+
+        v.app->atajos()->abrir(QStringLiteral("velocarainventario://avisos"));
+        QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+        QCOMPARE(v.buscar(QStringLiteral("pestanasTaller"))->property("currentIndex").toInt(), 0);
+        QVERIFY(v.buscar(QStringLiteral("campoDescripcion")));
+        QCOMPARE(descripcion->property("text").toString(), QStringLiteral("Cambio de balatas"));
+
+        v.app->atajos()->abrir(QStringLiteral("velocarainventario://avisos"));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+        QVERIFY(v.esperarItem(QStringLiteral("tabAvisos")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("hojaTrabajo")); }));
+        QCOMPARE(almacenDe(v)->trabajosDeOrden(orden).size(), trabajos);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

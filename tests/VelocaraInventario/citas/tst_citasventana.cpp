@@ -293,6 +293,78 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // "Publicar consigna", filled from the visit: opened and left untouched,
+    // its way out closes it at once; once the user changed it (the price
+    // typed), Escape, "Cancelar" and closing the window ask first. "Seguir
+    // editando" keeps what was typed; "Descartar" drops it, sending nothing.
+    void publicarConsignaEscritaPregunta_data()
+    {
+        QTest::addColumn<QString>("salida");
+        QTest::newRow("Escape") << QStringLiteral("Escape");
+        QTest::newRow("Cancelar") << QStringLiteral("Cancelar");
+        QTest::newRow("cerrar la ventana") << QStringLiteral("ventana");
+    }
+    void publicarConsignaEscritaPregunta()
+    {
+        QFETCH(QString, salida);
+        VentanaPrueba v;
+        QVERIFY2(abrirConsignaciones(v), qPrintable(v.ultimoError));
+        const auto abrirHoja = [&] {
+            QQuickItem *jetta = v.esperarTexto(QStringLiteral("Volkswagen Jetta 2019 Comfortline"));
+            if (!jetta || !v.clic(jetta))
+                return false;
+            QQuickItem *revisar = v.esperarItem(QStringLiteral("botonRevisar"));
+            QQuickItem *version = v.buscar(QStringLiteral("botonVersion"));
+            // Filled from the visit once its catalogue is chosen.
+            return revisar && v.esperar([&] { return revisar->isEnabled() || (version && version->isVisible()); }, 10000);
+        };
+        const auto salir = [&] {
+            if (salida == QLatin1String("Escape"))
+                v.tecla(Qt::Key_Escape);
+            else if (salida == QLatin1String("Cancelar"))
+                QVERIFY2(v.clicTexto(salida), qPrintable(v.ultimoError));
+            else
+                v.ventana->close(); // the window manager's close button
+        };
+
+        if (salida != QLatin1String("ventana")) {
+            QVERIFY(abrirHoja());
+            salir();
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonRevisar")); }));
+            QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+        }
+
+        QVERIFY(abrirHoja());
+        QQuickItem *precio = v.esperarItem(QStringLiteral("campoPrecioEntrada"));
+        QVERIFY(precio && v.desplazarHasta(precio));
+        QVERIFY(v.escribirEn(precio, QStringLiteral("255,000")));
+        // A sheet opened over it (the version picker) takes Escape first.
+        QQuickItem *version = v.buscar(QStringLiteral("botonVersion"));
+        if (salida == QLatin1String("Escape")) {
+            QVERIFY(version && v.desplazarHasta(version));
+            QVERIFY(v.clic(version));
+            QVERIFY(v.esperarItem(QStringLiteral("versionPicker")));
+            v.tecla(Qt::Key_Escape);
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("versionPicker")); }));
+            QVERIFY(!v.buscar(QStringLiteral("botonSeguirEditando")));
+            QVERIFY(v.buscar(QStringLiteral("botonRevisar")));
+        }
+        salir();
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+        QVERIFY(v.buscar(QStringLiteral("botonRevisar")));
+        QVERIFY(v.ventana->isVisible());
+        QCOMPARE(precio->property("text").toString(), QStringLiteral("255,000"));
+        salir();
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+        if (salida == QLatin1String("ventana"))
+            QVERIFY(v.esperar([&] { return !v.ventana->isVisible(); }));
+        else
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonRevisar")); }));
+        QCOMPARE(peticionesQueTerminanEn(v, "POST", "/api/vehicles"), 0);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // A unit's "Agendar cita" sheet goes away when closed, and one still open
     // when the window goes away leaves no warning behind.
     void hojaDeCitaSeVaAlCerrarse()

@@ -90,6 +90,17 @@ QQuickItem *abrirEdicion(VentanaPrueba &v, QString *id = nullptr)
     return form;
 }
 
+// The window, the consigned units' list with the sections above it (cars to
+// publish, advisers) in, and the edit form of its first unit.
+QQuickItem *abrirConsignada(VentanaPrueba &v, QString *id)
+{
+    if (!v.abrir() || !v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación")))
+        || !v.esperarItem(QStringLiteral("listaInventario")) || !v.esperarItem(QStringLiteral("selectorAsesor"))
+        || !v.esperarTexto(QStringLiteral("Ya llegaron · por publicar")))
+        return nullptr;
+    return abrirEdicion(v, id);
+}
+
 // Types `texto` over the list price and presses Enter (the form's save).
 void guardarPrecio(VentanaPrueba &v, const QString &texto)
 {
@@ -419,14 +430,8 @@ private slots:
     void elDuenoDeUnaConsigna()
     {
         VentanaPrueba v;
-        QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación"))));
-        QVERIFY(v.esperarItem(QStringLiteral("listaInventario")));
-        // The sections above the list (cars to publish, advisers) are in.
-        QVERIFY(v.esperarItem(QStringLiteral("selectorAsesor")));
-        QVERIFY(v.esperarTexto(QStringLiteral("Ya llegaron · por publicar")));
         QString id;
-        QQuickItem *form = abrirEdicion(v, &id);
+        QQuickItem *form = abrirConsignada(v, &id);
         QVERIFY(form);
         const QString rutaDueno = QStringLiteral("/v1/inventory/%1/consigna").arg(id);
         QVERIFY(v.esperar([&] { return v.demo.cuantas("GET", rutaDueno) == 1; }));
@@ -471,6 +476,55 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarVehiculo")); }));
         QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // "Guardar cambios" on a consigned unit saves the owner's data typed in
+    // the form too, before the vehicle; the form closes once both are in.
+    // When the owner's save fails the form stays with the reason, and the
+    // vehicle is not saved behind it.
+    void guardarCambiosGuardaAlDueno_data()
+    {
+        QTest::addColumn<bool>("falla");
+        QTest::newRow("guardado") << false;
+        QTest::newRow("falla el dueño") << true;
+    }
+    void guardarCambiosGuardaAlDueno()
+    {
+        QFETCH(bool, falla);
+        VentanaPrueba v;
+        QString id;
+        QQuickItem *form = abrirConsignada(v, &id);
+        QVERIFY(form);
+        const QString rutaDueno = QStringLiteral("/v1/inventory/%1/consigna").arg(id);
+        const QString rutaVehiculo = QStringLiteral("/v1/inventory/") + id;
+        if (falla)
+            v.demo.cuando("PATCH", rutaDueno, RespuestaPrueba::json(R"({"message":"Sin conexión con el servidor"})", 500));
+        QVERIFY(v.esperar([&] { return v.demo.cuantas("GET", rutaDueno) == 1; }));
+        QQuickItem *nombre = v.esperarItem(QStringLiteral("duenoNombreEntrada"));
+        QVERIFY(nombre);
+        QVERIFY(v.esperar([&] { return v.foco() == nombre; }));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("Rosa Díaz"));
+
+        QQuickItem *guardar = v.buscar(QStringLiteral("botonGuardar"));
+        QVERIFY(v.desplazarHasta(guardar));
+        QVERIFY(v.clic(guardar));
+        QVERIFY(v.esperar([&] { return v.demo.cuantas("PATCH", rutaDueno) == 1; }));
+        QCOMPARE(v.demo.ultimaA("PATCH", rutaDueno).json().toObject().value("duenoNombre").toString(),
+                 QStringLiteral("Rosa Díaz"));
+        if (falla) {
+            QVERIFY(v.esperarTexto(QStringLiteral("Error del servidor (500).")));
+            QVERIFY(v.buscar(QStringLiteral("editarVehiculo")));
+            QCOMPARE(nombre->property("text").toString(), QStringLiteral("Rosa Díaz"));
+            QCOMPARE(v.demo.cuantas("PATCH", rutaVehiculo), 0);
+        } else {
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarVehiculo")); }));
+            QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+            const QList<PeticionGrabada> cambios = peticiones(v, "PATCH");
+            QCOMPARE(cambios.size(), 2);
+            QCOMPARE(cambios.first().ruta, rutaDueno); // the owner first, then the vehicle
+        }
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

@@ -1,0 +1,233 @@
+// Unsaved input read from the controls of a form that declares no flag of
+// its own: what the user changes in a field, an area, a number, a picker, a
+// check box, a switch or a day counts; what the program sets (a load, a
+// section made later filled in), a search and a control left out do not;
+// a form whose value went back to the saved one, or that was saved, holds
+// nothing. Each change is made with the mouse or the keyboard in a window.
+
+#include "ApoyoPruebas.h"
+#include "VentanaPrueba.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace tst_cambiosformulario {
+
+namespace {
+
+const char *const kFormulario = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraComun
+Page {
+    id: pagina
+    anchors.fill: parent
+    property date dia: new Date(2026, 5, 10)
+    readonly property CambiosFormulario cambios: seguimiento
+    CambiosFormulario {
+        id: seguimiento
+        raiz: pagina
+    }
+    ColumnLayout {
+        width: parent.width
+        TextField { id: texto; objectName: "texto"; Layout.fillWidth: true; maximumLength: 40 }
+        TextArea { objectName: "area"; Layout.fillWidth: true }
+        SpinBox { objectName: "numero"; from: 0; to: 10 }
+        ComboBox { id: lista; objectName: "lista"; model: ["Uno", "Dos", "Tres"] }
+        CheckBox { id: casilla; objectName: "casilla"; text: "Casilla" }
+        Interruptor { objectName: "interruptor"; text: "Interruptor" }
+        SelectorDia {
+            objectName: "dia"
+            etiqueta: "Día"
+            fecha: pagina.dia
+            onElegido: d => pagina.dia = d
+        }
+        CampoBusqueda { objectName: "busqueda"; Layout.fillWidth: true }
+        TextField { objectName: "filtro"; maximumLength: 40; CambiosFormulario.fuera: true }
+        Button {
+            objectName: "cargar"
+            text: "Cargar"
+            focusPolicy: Qt.NoFocus
+            onClicked: {
+                texto.text = "Leído"
+                lista.currentIndex = 2
+                casilla.checked = true
+                pagina.dia = new Date(2026, 6, 1)
+            }
+        }
+        Button {
+            objectName: "mostrar"
+            text: "Mostrar"
+            focusPolicy: Qt.NoFocus
+            onClicked: seccion.active = true
+        }
+        Button {
+            objectName: "guardar"
+            text: "Guardar"
+            focusPolicy: Qt.NoFocus
+            onClicked: seguimiento.marcarGuardado()
+        }
+        Loader {
+            id: seccion
+            active: false
+            sourceComponent: TextField { objectName: "tardio"; maximumLength: 40; text: "Hecho al cargar" }
+        }
+    }
+}
+)";
+
+// The form, in a window of its own, and the user's hands on it.
+class Formulario
+{
+public:
+    Formulario()
+    {
+        motor.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QObject::connect(&motor, &QQmlEngine::warnings, [this](const QList<QQmlError> &l) {
+            for (const QQmlError &e : l)
+                avisos << e.toString();
+        });
+        QQmlComponent c(&motor);
+        c.setData(kFormulario, QUrl(QStringLiteral("qrc:/prueba/Formulario.qml")));
+        raiz.reset(c.create());
+        if (!raiz)
+            avisos << c.errorString();
+        ventana.resize(600, 800);
+        if (auto *item = qobject_cast<QQuickItem *>(raiz.get()))
+            item->setParentItem(ventana.contentItem());
+        ventana.show();
+        listo = QTest::qWaitForWindowExposed(&ventana);
+    }
+
+    QQuickItem *item(const QString &nombre) const { return VentanaPrueba::buscarEn(ventana.contentItem(), nombre); }
+    QObject *cambios() const { return raiz ? raiz->property("cambios").value<QObject *>() : nullptr; }
+    // Read once the controls' signals of this turn are in.
+    bool hayCambios() const
+    {
+        QCoreApplication::processEvents();
+        return cambios() && cambios()->property("hayCambios").toBool();
+    }
+    bool clic(const QString &nombre)
+    {
+        QQuickItem *i = item(nombre);
+        if (!i || !VentanaPrueba::esperar([&] { return i->width() > 0 && i->isVisible(); }))
+            return false;
+        QTest::mouseClick(&ventana, Qt::LeftButton, {}, i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint());
+        return true;
+    }
+    void tecla(Qt::Key k) { QTest::keyClick(&ventana, k); }
+    void escribir(const QString &t)
+    {
+        for (const QChar c : t)
+            QTest::keyClick(&ventana, c.toLatin1());
+    }
+
+    QQmlEngine motor;
+    QQuickWindow ventana;
+    std::unique_ptr<QObject> raiz;
+    QStringList avisos;
+    bool listo = false;
+};
+
+} // namespace
+
+class TestCambiosFormulario : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { prepararHogarDePrueba(); }
+
+    // One change of the user's, by mouse or keyboard, on each kind of
+    // control; the search and the control left out count for nothing.
+    void cadaControlCuenta_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("como"); // "escribir", "clic", "arriba", "abajo" or "día"
+        QTest::addColumn<bool>("cuenta");
+        QTest::newRow("campo") << "texto" << "escribir" << true;
+        QTest::newRow("área") << "area" << "escribir" << true;
+        QTest::newRow("número") << "numero" << "arriba" << true;
+        QTest::newRow("lista") << "lista" << "abajo" << true;
+        QTest::newRow("casilla") << "casilla" << "clic" << true;
+        QTest::newRow("interruptor") << "interruptor" << "clic" << true;
+        QTest::newRow("día") << "dia" << "día" << true;
+        QTest::newRow("búsqueda") << "busqueda" << "escribir" << false;
+        QTest::newRow("fuera del formulario") << "filtro" << "escribir" << false;
+    }
+    void cadaControlCuenta()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, como);
+        QFETCH(bool, cuenta);
+        Formulario f;
+        QVERIFY(f.listo);
+        QVERIFY2(f.cambios(), qPrintable(f.avisos.join(QLatin1Char('\n'))));
+        QVERIFY(!f.hayCambios());
+        if (como == QStringLiteral("día")) {
+            QQuickItem *selector = f.item(control);
+            QVERIFY(selector);
+            QQuickItem *boton = VentanaPrueba::buscarEn(selector, QStringLiteral("botonDia"));
+            QVERIFY(boton);
+            const QDateTime antes = selector->property("fecha").toDateTime();
+            QTest::mouseClick(&f.ventana, Qt::LeftButton, {},
+                              boton->mapToScene(QPointF(boton->width() / 2, boton->height() / 2)).toPoint());
+            QVERIFY(VentanaPrueba::esperar([&] { return f.item(QStringLiteral("rejillaDias")) != nullptr; }));
+            f.tecla(Qt::Key_Right);
+            f.tecla(Qt::Key_Return);
+            QVERIFY(VentanaPrueba::esperar([&] { return selector->property("fecha").toDateTime() != antes; }));
+        } else {
+            QVERIFY(f.clic(control));
+            if (como == QLatin1String("escribir"))
+                f.escribir(QStringLiteral("Algo"));
+            else if (como == QLatin1String("arriba"))
+                f.tecla(Qt::Key_Up);
+            else if (como == QLatin1String("abajo")) {
+                f.tecla(Qt::Key_Down); // in the open list
+                f.tecla(Qt::Key_Return);
+            }
+        }
+        QCOMPARE(f.hayCambios(), cuenta);
+        QVERIFY2(f.avisos.isEmpty(), qPrintable(f.avisos.join(QLatin1Char('\n'))));
+    }
+
+    // What the program sets is what the form holds from then on, also in a
+    // section made later; the user's change there counts. Typed back to the
+    // value saved, or saved, the form holds nothing.
+    void loDelProgramaYLoGuardado()
+    {
+        Formulario f;
+        QVERIFY(f.listo);
+        QVERIFY2(f.cambios(), qPrintable(f.avisos.join(QLatin1Char('\n'))));
+        QVERIFY(f.clic(QStringLiteral("cargar")));
+        QVERIFY(VentanaPrueba::esperar([&] { return f.item(QStringLiteral("texto"))->property("text").toString() == QStringLiteral("Leído"); }));
+        QVERIFY(!f.hayCambios());
+
+        QVERIFY(f.clic(QStringLiteral("mostrar")));
+        QVERIFY(VentanaPrueba::esperar([&] { return f.item(QStringLiteral("tardio")) != nullptr; }));
+        QVERIFY(!f.hayCambios());
+        QVERIFY(f.clic(QStringLiteral("tardio")));
+        f.tecla(Qt::Key_End);
+        f.escribir(QStringLiteral("!"));
+        QVERIFY(f.hayCambios());
+        f.tecla(Qt::Key_Backspace);
+        QVERIFY(!f.hayCambios());
+
+        QVERIFY(f.clic(QStringLiteral("casilla")));
+        QVERIFY(f.hayCambios());
+        QVERIFY(f.clic(QStringLiteral("guardar")));
+        QVERIFY(!f.hayCambios());
+        QVERIFY(f.clic(QStringLiteral("casilla")));
+        QVERIFY(f.hayCambios());
+        QVERIFY2(f.avisos.isEmpty(), qPrintable(f.avisos.join(QLatin1Char('\n'))));
+    }
+};
+
+VELOCARA_PRUEBA(TestCambiosFormulario)
+
+} // namespace tst_cambiosformulario
+
+#include "tst_cambiosformulario.moc"
