@@ -117,6 +117,80 @@ std::optional<bool> cancelarAntesQueEliminar(VentanaPrueba &v)
     return antes;
 }
 
+
+// On "Por VIN": types `vin`, decodes it, completes price and version and
+// opens the review. False, with the reason in `ultimoError`, when a step fails.
+bool revisarPorVin(VentanaPrueba &v, const QString &vin)
+{
+    QQuickItem *campo = v.esperarItem(u("campoVinDecodificarEntrada"));
+    if (!campo || !v.escribirEn(campo, vin))
+        return false;
+    v.tecla(Qt::Key_Return);
+    if (!v.esperarItem(u("seccionDetectado"), 10000)) {
+        v.ultimoError = u("no se decodifica ") + vin;
+        return false;
+    }
+    // A VIN the catalogue does not name: the user picks the car.
+    QQuickItem *marca = v.esperarItem(u("selectorMarcaCombo"));
+    if (marca && marca->property("displayText").toString() == u("Elegir…")
+        && !(elegir(v, u("selectorMarca"), u("Nissan")) && elegir(v, u("selectorModelo"), u("Versa"))
+             && elegir(v, u("selectorAnio"), u("2020"))))
+        return false;
+    QQuickItem *precio = v.esperarItem(u("campoPrecioEntrada"));
+    if (!precio || !v.desplazarHasta(precio) || !v.escribirEn(precio, u("289900")))
+        return false;
+    // The version: a free text when the catalogue lists none for the year.
+    VentanaPrueba::esperar([&] { return v.buscar(u("botonVersion")) || v.buscar(u("campoVersionLibreEntrada")); });
+    if (QQuickItem *libre = v.buscar(u("campoVersionLibreEntrada"))) {
+        if (!v.desplazarHasta(libre) || !v.escribirEn(libre, u("Base")))
+            return false;
+    } else if (QQuickItem *fila = v.buscar(u("botonVersion"))) {
+        if (!v.desplazarHasta(fila) || !v.clic(fila) || !v.esperarItem(u("versionPicker")))
+            return false;
+        v.tab();
+        v.tecla(Qt::Key_Return);
+        if (!v.esperar([&] { return !v.buscar(u("versionPicker")); }))
+            return false;
+    }
+    QQuickItem *revisar = v.buscar(u("botonRevisar"));
+    if (!revisar || !v.esperar([&] { return revisar->isEnabled(); }, 10000)) {
+        v.ultimoError = v.textoDe(u("camposFaltantes"));
+        return false;
+    }
+    return v.desplazarHasta(revisar)
+        && clicHastaQue(v, u("botonRevisar"), [&] { return v.buscar(u("botonSubirAhora")) != nullptr; });
+}
+
+
+// The header of the form section the item lies in ("" outside any).
+QString seccionDe(QQuickItem *item)
+{
+    for (QQuickItem *p = item; p; p = p->parentItem())
+        if (p->property("encabezado").isValid())
+            return p->property("encabezado").toString();
+    return {};
+}
+
+// Whether `a` comes before `b` as the form is read: higher, or on the same
+// line and further left.
+bool antesQue(QQuickItem *a, QQuickItem *b)
+{
+    const QPointF pa = a->mapToScene(QPointF());
+    const QPointF pb = b->mapToScene(QPointF());
+    return qFuzzyCompare(pa.y(), pb.y()) ? pa.x() < pb.x() : pa.y() < pb.y();
+}
+
+// The freedesktop icon the symbol at the start of a line draws, once the
+// theme has given it (empty when the line has none or it does not load).
+QString simboloDeLinea(QQuickItem *linea)
+{
+    QQuickItem *simbolo = linea ? VentanaPrueba::buscarEn(linea, u("simboloLinea")) : nullptr;
+    if (!simbolo || !VentanaPrueba::esperar([&] { return simbolo->property("status").toInt() == 1; })) // Image.Ready
+        return {};
+    const QString nombre = simbolo->property("name").toString();
+    return QIcon::hasThemeIcon(nombre) && simbolo->width() > 0 ? nombre : QString();
+}
+
 } // namespace
 
 class TestPantallasAlta : public QObject
@@ -181,7 +255,8 @@ private slots:
             QVERIFY(v.clic(u("botonSubirAhora")));
         QVERIFY(v.esperarItem(u("vehiculoCreado"), 20000));
         QCOMPARE(cuantas(v, "POST", u("/api/vehicles")), 1);
-        const QJsonObject cuerpo = v.demo.ultima().json().toObject();
+        // The creation itself: other requests (the home menu's counts) may come after it.
+        const QJsonObject cuerpo = v.demo.ultimaA("POST", u("/api/vehicles")).json().toObject();
         QCOMPARE(cuerpo.value(u("listPrice")).toDouble(), 289900.0);
         QCOMPARE(cuerpo.value(u("brandIds")).toArray().size(), 1);
         // The created unit's screen: its reference, the server's warning, and
@@ -202,6 +277,95 @@ private slots:
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoCreado")); }));
         QVERIFY(v.esperarItem(u("homeView")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+
+    // The shared form's sections hold their fields where the form reads
+    // them: the colour first and the invoice type last among the
+    // specifications, none of them among the identification.
+    void camposEnSuSeccion()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(u("tarjeta:Manual"))));
+        QVERIFY(v.esperarItem(u("manualImport")));
+        QQuickItem *vin = v.esperarItem(u("campoVin"));
+        QVERIFY(vin);
+        QCOMPARE(seccionDe(vin), u("Identificación"));
+        const QStringList especificaciones{u("campoColor"), u("campoMotor"), u("campoCilindros"), u("campoTransmision"),
+                                           u("campoCombustible"), u("campoCarroceria"), u("campoPuertas"),
+                                           u("campoPasajeros"), u("campoRendimiento"), u("campoFactura")};
+        QQuickItem *anterior = nullptr;
+        for (const QString &nombre : especificaciones) {
+            QQuickItem *campo = v.buscar(nombre);
+            QVERIFY2(campo, qPrintable(nombre));
+            QCOMPARE(seccionDe(campo), u("Especificaciones"));
+            if (anterior)
+                QVERIFY2(antesQue(anterior, campo), qPrintable(nombre));
+            anterior = campo;
+        }
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // What an ad brought, read against the catalogue: each line with its
+    // symbol (the recognised car, a correction, a warning, an unknown
+    // brand); versions the ad leaves open offered as buttons, and a text the
+    // ad suggests as the version offered with the same guidance, still
+    // offered after it was used.
+    void anuncioLineasYVersiones()
+    {
+        VentanaPrueba v;
+        QVERIFY2(abrirConFoco(v, u("tarjeta:Por anuncio"), u("textoAnuncio")), qPrintable(v.ultimoError));
+        v.escribir(u("Vendo Nisan Versa 2020, 45,000 km, color blanco. Precio $189,000"));
+        QVERIFY(v.clic(u("botonExtraer")));
+        QQuickItem *marca = v.esperarItem(u("filaMarcaReconocida"), 10000);
+        QVERIFY(marca);
+        QVERIFY(v.esperar([&] { return marca->property("text").toString() == u("Nissan Versa 2020"); }));
+        QCOMPARE(simboloDeLinea(marca), u("emblem-ok-symbolic"));
+        QQuickItem *correccion = v.esperarItem(u("correccionAnuncio"));
+        QVERIFY(correccion);
+        QCOMPARE(correccion->property("text").toString(), u("Corregí «Nisan» por Nissan — confírmalo"));
+        QCOMPARE(simboloDeLinea(correccion), u("velocara-varita-symbolic"));
+        QQuickItem *advertencia = v.esperarItem(u("advertenciaAnuncio"));
+        QVERIFY(advertencia);
+        QCOMPARE(advertencia->property("text").toString(), u("No se encontró la versión; elige una de las alternativas."));
+        QCOMPARE(simboloDeLinea(advertencia), u("dialog-warning-symbolic"));
+        const QString guia = u("El anuncio no alcanza para elegir la versión con certeza. Haz clic en la correcta:");
+        QVERIFY(v.esperarTexto(guia));
+        QVERIFY(v.buscarTexto(u("Advance")));
+        QVERIFY(!v.buscar(u("botonUsarVersionLibre")));
+
+        // Another reading that names the car and only a text for its version.
+        v.demo.cuando("POST", u("/v1/catalogos/resolver-anuncio"), RespuestaPrueba::json(R"({
+            "marca":{"id":"mar-nissan","nombre":"Nissan"},"modelo":{"id":"mod-versa","nombre":"Versa"},
+            "anio":{"id":"anio-versa-2020","anio":2020},"versionLibre":"Platinum Edición",
+            "alternativas":{"marcas":[],"versiones":[]},"derivados":{},"correcciones":[],"advertencias":[]})"));
+        QVERIFY(v.clic(v.buscar(u("textoAnuncio"))));
+        v.escribir(u(" versión Platinum Edición"));
+        QVERIFY(v.clic(u("botonExtraer")));
+        QQuickItem *usar = v.esperarItem(u("botonUsarVersionLibre"), 10000);
+        QVERIFY(usar);
+        QCOMPARE(usar->property("text").toString(), u("Usar \u201cPlatinum Edición\u201d como versión"));
+        QVERIFY(v.buscarTexto(guia));
+        QVERIFY(!v.buscar(u("advertenciaAnuncio")));
+        QVERIFY(v.desplazarHasta(usar));
+        QVERIFY(v.clic(usar));
+        QVERIFY(v.esperar([&] { return !v.textoDe(u("camposFaltantes")).contains(u("versión")); }));
+        // The group stays, with its guidance.
+        QVERIFY(v.buscar(u("botonUsarVersionLibre")));
+        QVERIFY(v.buscarTexto(guia));
+
+        // A reading that recognises no brand.
+        v.demo.cuando("POST", u("/v1/catalogos/resolver-anuncio"), RespuestaPrueba::json(R"({
+            "alternativas":{"marcas":[],"versiones":[]},"derivados":{},"correcciones":[],"advertencias":[]})"));
+        QVERIFY(v.clic(v.buscar(u("textoAnuncio"))));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(u("Se vende camioneta, 12,000 km"));
+        QVERIFY(v.clic(u("botonExtraer")));
+        QQuickItem *sinMarca = v.esperarItem(u("filaMarcaNoReconocida"), 10000);
+        QVERIFY(sinMarca);
+        QCOMPARE(simboloDeLinea(sinMarca), u("dialog-warning-symbolic"));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
@@ -418,6 +582,7 @@ private slots:
         QQuickItem *aviso = v.esperarItem(u("avisoVinDuplicado"));
         QVERIFY(aviso);
         QCOMPARE(aviso->property("text").toString(), u("Este VIN ya está en el inventario (id veh-007…)"));
+        QCOMPARE(simboloDeLinea(aviso), u("dialog-warning-symbolic"));
 
         QQuickItem *precio = v.esperarItem(u("campoPrecioEntrada"));
         QVERIFY(precio);
@@ -435,6 +600,29 @@ private slots:
         QVERIFY(clicHastaQue(v, u("botonRevisar"), [&] { return v.buscar(u("revisionVinDuplicado")) != nullptr; }));
         QCOMPARE(v.buscar(u("revisionVinDuplicado"))->property("text").toString(),
                  u("Ya existe un vehículo con este VIN (ref. veh-007)"));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A VIN that a unit created earlier in this session already carries is
+    // said on the form and on the review, before the second upload.
+    void vinDeUnaUnidadDeEstaSesion()
+    {
+        VentanaPrueba v;
+        const QString vin = u("1HGCM82633A004352");
+        QVERIFY2(abrirPorVin(v), qPrintable(v.ultimoError));
+        QVERIFY2(revisarPorVin(v, vin), qPrintable(v.ultimoError));
+        QVERIFY(!v.buscar(u("revisionVinDuplicado")));
+        QVERIFY(clicHastaQue(v, u("botonSubirAhora"), [&] { return v.buscar(u("vehiculoCreado")) != nullptr; }));
+        QVERIFY(v.esperarTexto(u("Referencia VC-0037")));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(u("homeView")));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoCreado")); }));
+
+        QVERIFY(v.clic(v.esperarItem(u("tarjeta:Por VIN"))));
+        QVERIFY2(revisarPorVin(v, vin), qPrintable(v.ultimoError));
+        QQuickItem *enRevision = v.esperarItem(u("revisionVinDuplicado"));
+        QVERIFY(enRevision);
+        QCOMPARE(enRevision->property("text").toString(), u("Ya existe un vehículo con este VIN (ref. veh-037)"));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 };
