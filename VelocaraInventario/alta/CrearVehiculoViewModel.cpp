@@ -343,16 +343,11 @@ void CrearVehiculoViewModel::limpiarFormulario()
     setFotos({});
 }
 
-void CrearVehiculoViewModel::empezarOtroAnuncio()
-{
-    vaciarCampos();
-    vaciarAvisosAnuncio();
-}
-
 void CrearVehiculoViewModel::vaciarCampos()
 {
     // A technical sheet still on its way belongs to the vehicle before.
     ++m_tokenCompletar;
+    m_lecturaAnuncio.reset();
     setMarcaSeleccionada(std::nullopt);
     alCambiarMarca();
     setVersionLibre({});

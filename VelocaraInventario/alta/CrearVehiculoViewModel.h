@@ -173,10 +173,16 @@ public:
     // that vehicle instead of creating another one.
     QCoro::Task<void> crear();
     Q_INVOKABLE void limpiarFormulario();
-    // Before another pasted ad is read: everything the previous one left
-    // (fields, choices, description, corrections and warnings) goes; the photos
-    // the user added stay.
+    // Before another pasted ad is read: what the previous reading wrote and
+    // nobody changed since (fields, description, the catalogue choices it
+    // made, with what they filled in) goes, and so do its suggestions,
+    // corrections and warnings; what the user typed or chose stays, and so
+    // do the photos.
     void empezarOtroAnuncio();
+    // After the reading: notes what it wrote, for the next one, and gives
+    // back the version the user had chosen when the reading chose the same
+    // year again without naming one.
+    void terminarOtroAnuncio();
 
     // Screen entry points that start the operations above.
     Q_INVOKABLE void pedirMarcas();
@@ -409,6 +415,21 @@ private:
 
     // Pasted ad (CrearVehiculoAnuncio.cpp).
     void escribirDerivados(const ResolucionAnuncio::Derivados &d);
+    // The typed texts, in the order of camposTexto().
+    QStringList textosActuales() const;
+    QStringList catalogoActual() const;
+    // What one reading of an ad left in the form: the texts it changed (by
+    // their place in camposTexto()) and, when it changed them, the catalogue
+    // choices (brand, model, year and version ids).
+    struct LecturaAnuncio
+    {
+        QHash<int, QString> textos;
+        std::optional<QStringList> catalogo;
+    };
+    std::optional<LecturaAnuncio> m_lecturaAnuncio;
+    QStringList m_textosAntesDeLeer;
+    QStringList m_catalogoAntesDeLeer;
+    std::optional<VersionCatalogo> m_versionDelUsuario;
 
     // Photos (CrearVehiculoFotos.cpp).
     void fotosCambiadas();

@@ -369,6 +369,80 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+
+    // Reading the ad again writes what it reads now and keeps what the user
+    // typed or chose after the first reading: the VIN, a colour, an edited
+    // description, a version picked among the suggested ones.
+    void anuncioLeidoOtraVezGuardaLoEscrito()
+    {
+        VentanaPrueba v;
+        QVERIFY2(abrirConFoco(v, u("tarjeta:Por anuncio"), u("textoAnuncio")), qPrintable(v.ultimoError));
+        v.escribir(u("Vendo Nisan Versa 2020, 45,000 km, color blanco. Precio $189,000"));
+        QVERIFY(v.clic(u("botonExtraer")));
+        QVERIFY(v.esperarItem(u("filaMarcaReconocida"), 10000));
+        QVERIFY(v.esperar([&] { return v.textoDe(u("campoPrecioEntrada")) == u("189000"); }));
+        QCOMPARE(v.textoDe(u("campoColorEntrada")), u("Blanco"));
+
+        QQuickItem *vin = v.buscar(u("campoVinEntrada"));
+        QVERIFY(v.desplazarHasta(vin));
+        QVERIFY(v.escribirEn(vin, u("3N1CN8AE5ML812345")));
+        QQuickItem *color = v.buscar(u("campoColorEntrada"));
+        QVERIFY(v.desplazarHasta(color));
+        QVERIFY(v.escribirEn(color, u("Rojo")));
+        QQuickItem *descripcion = v.buscar(u("campoDescripcion"));
+        QVERIFY(v.desplazarHasta(descripcion));
+        QVERIFY(v.clic(descripcion));
+        QVERIFY(v.esperar([&] { return descripcion->hasActiveFocus(); }));
+        v.tecla(Qt::Key_End, Qt::ControlModifier);
+        v.escribir(u(" Único dueño."));
+        const QString descrita = descripcion->property("text").toString();
+        QVERIFY(descrita.endsWith(u("Único dueño.")));
+        QQuickItem *sugerida = v.buscarTexto(u("Advance"));
+        QVERIFY(sugerida);
+        QVERIFY(v.desplazarHasta(sugerida));
+        QVERIFY(v.clic(sugerida));
+        QVERIFY(v.esperar([&] {
+            QQuickItem *fila = v.buscar(u("botonVersion"));
+            return fila && VentanaPrueba::buscarEn(fila, u("valor"))->property("text").toString() == u("Advance");
+        }));
+
+        // The ad gains a line; it is read again.
+        QQuickItem *anuncio = v.buscar(u("textoAnuncio"));
+        QVERIFY(v.desplazarHasta(anuncio));
+        QVERIFY(v.clic(anuncio));
+        v.tecla(Qt::Key_End, Qt::ControlModifier);
+        v.escribir(u(" Factura original."));
+        const int antes = cuantas(v, "POST", u("/v1/catalogos/resolver-anuncio"));
+        QVERIFY(v.clic(u("botonExtraer")));
+        QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/v1/catalogos/resolver-anuncio")) > antes; }));
+        QVERIFY(v.esperar([&] { return v.buscar(u("botonExtraer"))->isEnabled(); }, 10000));
+        QVERIFY(v.esperarItem(u("filaMarcaReconocida")));
+        QVERIFY(v.esperar([&] { return v.textoDe(u("campoFacturaEntrada")) == u("Original"); }));
+        QCOMPARE(v.textoDe(u("campoPrecioEntrada")), u("189000"));
+        QCOMPARE(v.textoDe(u("campoVinEntrada")), u("3N1CN8AE5ML812345"));
+        QCOMPARE(v.textoDe(u("campoColorEntrada")), u("Rojo"));
+        QCOMPARE(v.buscar(u("campoDescripcion"))->property("text").toString(), descrita);
+        QQuickItem *version = v.buscar(u("botonVersion"));
+        QVERIFY(version);
+        QCOMPARE(VentanaPrueba::buscarEn(version, u("valor"))->property("text").toString(), u("Advance"));
+
+        // An ad of another car that says no price and no invoice: what the
+        // previous one brought goes, what the user typed stays.
+        QVERIFY(v.desplazarHasta(anuncio));
+        QVERIFY(v.clic(anuncio));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(u("Se vende camioneta Foton 2020, 12,000 km"));
+        QVERIFY(v.clic(u("botonExtraer")));
+        QVERIFY(v.esperar([&] { return v.textoDe(u("campoKilometrajeEntrada")) == u("12000"); }, 10000));
+        QVERIFY(v.esperar([&] { return v.buscar(u("botonExtraer"))->isEnabled(); }, 10000));
+        QCOMPARE(v.textoDe(u("campoPrecioEntrada")), QString());
+        QCOMPARE(v.textoDe(u("campoFacturaEntrada")), QString());
+        QCOMPARE(v.textoDe(u("campoVinEntrada")), u("3N1CN8AE5ML812345"));
+        QCOMPARE(v.textoDe(u("campoColorEntrada")), u("Rojo"));
+        QCOMPARE(v.buscar(u("campoDescripcion"))->property("text").toString(), descrita);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // The shared form: a chosen brand cleared with "Elegir…", photos chosen
     // in the file dialog (it starts in Pictures) shown as pictures in the
     // grid, removed there, and the missing-fields line hidden while sending.
