@@ -99,7 +99,9 @@ public:
     // (precioLista, precioNuevo, kilometraje, vin, color, version, motor,
     // descripcion, tipoFactura; plus bloqueado, conVersionLibre, resumen), and
     // the save that writes them back. Saving answers a sentence when a typed
-    // price cannot be read (nothing is saved then), else an empty text.
+    // price cannot be read (nothing is saved then), else an empty text; an
+    // entry that started uploading, was uploaded or left the queue while it
+    // was edited keeps what it had, and the queue's notice says so.
     Q_INVOKABLE QVariantMap textosEdicion(const QString &id) const;
     Q_INVOKABLE QString guardarEdicion(const QString &id, const QVariantMap &textos);
     static CrearVehiculoRequest aplicarEdicion(CrearVehiculoRequest datos, const QVariantMap &textos,
@@ -118,11 +120,13 @@ signals:
 
 private:
     VehiculoEnCola *buscar(const QUuid &id);
-    void ponerAviso(const QString &a);
+    // The queue screen's notice, and the entry it speaks of (none: the whole queue).
+    void ponerAviso(const QString &a, const QUuid &de = {});
 
     std::shared_ptr<VehiclesRepository> m_repositorio;
     QList<VehiculoEnCola> m_pendientes;
     bool m_subiendoTodo = false;
     QString m_aviso;
+    QUuid m_avisoDe;
     Notificador m_notificar;
 };
