@@ -71,6 +71,14 @@ ColumnLayout {
             color: Tema.naranja
             tamanoLetra: 12
         }
+        LineaConSimbolo {
+            objectName: "avisoVinEnLista"
+            visible: campos.vm.vinEnLista !== ""
+            simbolo: "exclamationmark.triangle.fill"
+            text: "Este VIN ya está en la lista de carga (" + campos.vm.vinEnLista + ")"
+            color: Tema.naranja
+            tamanoLetra: 12
+        }
     }
 
     DatosTecnicosSeccion {

@@ -364,6 +364,7 @@ void CrearVehiculoViewModel::vaciarCampos()
     m_ultimaDescripcionAuto.clear();
     ++m_genDuplicado;
     m_vinDuplicado.reset();
+    m_vinEnLista.clear();
     emit vinDuplicadoChanged();
     m_vehiculoCreado.reset();
     m_fotosPendientes = false;

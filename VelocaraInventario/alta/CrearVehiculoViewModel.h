@@ -96,6 +96,8 @@ class CrearVehiculoViewModel : public QObject
     Q_PROPERTY(bool faltanFotosPorSubir READ faltanFotosPorSubir NOTIFY vehiculoCreadoChanged)
     Q_PROPERTY(bool hayVinDuplicado READ hayVinDuplicado NOTIFY vinDuplicadoChanged)
     Q_PROPERTY(QString idVinDuplicado READ idVinDuplicado NOTIFY vinDuplicadoChanged)
+    // The summary of a vehicle waiting in the upload queue with the same VIN ("" when none).
+    Q_PROPERTY(QString vinEnLista READ vinEnLista NOTIFY vinDuplicadoChanged)
     Q_PROPERTY(int fotosComprimidas READ fotosComprimidas NOTIFY progresoFotosChanged)
     Q_PROPERTY(int fotosPorComprimir READ fotosPorComprimir NOTIFY progresoFotosChanged)
 
@@ -147,6 +149,8 @@ public:
     QCoro::Task<void> elegirVersionAutomatica(QString anioId, std::optional<QString> textoAnuncio,
                                               bool elegirSiempre, std::optional<QString> nombreVersion,
                                               std::optional<qint64> cilindrosConocidos);
+    // Looks the VIN up in the inventory and in the upload queue, so the same
+    // car is not loaded twice (also one queued and not uploaded yet).
     QCoro::Task<void> verificarVinDuplicado();
 
     QString resumen() const;
@@ -312,6 +316,11 @@ public:
     bool faltanFotosPorSubir() const { return m_fotosPendientes; }
     bool hayVinDuplicado() const { return m_vinDuplicado.has_value(); }
     QString idVinDuplicado() const { return m_vinDuplicado ? m_vinDuplicado->id : QString(); }
+    QString vinEnLista() const { return m_vinEnLista; }
+    // How the VIN check looks into the upload queue: the summary of a
+    // vehicle there with this (trimmed, upper-cased) VIN, or none.
+    using BuscarEnLista = std::function<std::optional<QString>(const QString &vin)>;
+    void setBuscarEnLista(BuscarEnLista buscar) { m_buscarEnLista = std::move(buscar); }
     int fotosComprimidas() const { return m_fotosComprimidas; }
     int fotosPorComprimir() const { return m_fotosPorComprimir; }
 
@@ -482,6 +491,8 @@ private:
     QString m_avisoFotos;
     std::optional<VehiculoCreado> m_vehiculoCreado;
     std::optional<VehiculoResumen> m_vinDuplicado;
+    QString m_vinEnLista;
+    BuscarEnLista m_buscarEnLista;
     bool m_modoConsigna = false;
     QString m_ultimaDescripcionAuto;
     QHash<QString, QString> m_valoresAuto;

@@ -78,6 +78,18 @@ void LoteCargaViewModel::actualizar(const QUuid &id, CrearVehiculoRequest datos,
     emit pendientesChanged();
 }
 
+std::optional<QString> LoteCargaViewModel::resumenConVin(const QString &vin) const
+{
+    const QString buscado = lectura::recortarTodo(vin);
+    if (buscado.isEmpty())
+        return std::nullopt;
+    for (const VehiculoEnCola &v : m_pendientes)
+        if (v.estado.caso != VehiculoEnCola::EstadoCarga::Caso::Exito && v.datos.vin
+            && lectura::recortarTodo(*v.datos.vin).compare(buscado, Qt::CaseInsensitive) == 0)
+            return v.resumen;
+    return std::nullopt;
+}
+
 bool LoteCargaViewModel::quitar(const QUuid &id)
 {
     // The entry the run is waiting on stays until its reply is recorded.

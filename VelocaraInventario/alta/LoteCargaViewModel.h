@@ -94,6 +94,9 @@ public:
     // removals); false while it uploads or once it is done.
     Q_INVOKABLE bool guardarFotos(const QString &id, const QVariantList &fotos);
     const VehiculoEnCola *entrada(const QUuid &id) const;
+    // The summary of an entry not uploaded yet whose VIN is `vin` (trimmed,
+    // any letter case), or none.
+    std::optional<QString> resumenConVin(const QString &vin) const;
 
     // The queued-vehicle editor: the entry's body as edit texts
     // (precioLista, precioNuevo, kilometraje, vin, color, version, motor,

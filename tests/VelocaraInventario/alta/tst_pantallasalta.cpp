@@ -677,26 +677,39 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
-    // A VIN that a unit created earlier in this session already carries is
-    // said on the form and on the review, before the second upload.
-    void vinDeUnaUnidadDeEstaSesion()
+    // A VIN the user already loaded in this session is said on the form and
+    // on the review, before it goes up a second time: one waiting in the
+    // upload queue, and one of a unit created since.
+    void vinYaCargadoEnEstaSesion()
     {
         VentanaPrueba v;
         const QString vin = u("1HGCM82633A004352");
         QVERIFY2(abrirPorVin(v), qPrintable(v.ultimoError));
         QVERIFY2(revisarPorVin(v, vin), qPrintable(v.ultimoError));
         QVERIFY(!v.buscar(u("revisionVinDuplicado")));
+        QVERIFY(!v.buscar(u("revisionVinEnLista")));
+        QVERIFY(clicHastaQue(v, u("botonAgregarALista"), [&] { return v.buscarTexto(u("Agregado a la lista")) != nullptr; }));
+        QCOMPARE(v.app->alta()->lote()->porSubir(), 1);
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(u("Agregado a la lista")); }));
+
+        // The same VIN again: it waits in the queue.
+        QVERIFY2(revisarPorVin(v, vin), qPrintable(v.ultimoError));
+        const QString enLista = u("Ya hay un vehículo con este VIN en la lista de carga (Nissan Versa 2020)");
+        QVERIFY(v.esperar([&] { return v.textoDe(u("revisionVinEnLista")) == enLista; }));
+        QCOMPARE(simboloDeLinea(v.buscar(u("revisionVinEnLista"))), u("dialog-warning-symbolic"));
+        QCOMPARE(v.textoDe(u("avisoVinEnLista")), u("Este VIN ya está en la lista de carga (Nissan Versa 2020)"));
         QVERIFY(clicHastaQue(v, u("botonSubirAhora"), [&] { return v.buscar(u("vehiculoCreado")) != nullptr; }));
         QVERIFY(v.esperarTexto(u("Referencia VC-0037")));
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperarItem(u("homeView")));
         QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoCreado")); }));
 
+        // And once more: now a unit of the inventory has it too.
         QVERIFY(v.clic(v.esperarItem(u("tarjeta:Por VIN"))));
         QVERIFY2(revisarPorVin(v, vin), qPrintable(v.ultimoError));
-        QQuickItem *enRevision = v.esperarItem(u("revisionVinDuplicado"));
-        QVERIFY(enRevision);
-        QCOMPARE(enRevision->property("text").toString(), u("Ya existe un vehículo con este VIN (ref. veh-037)"));
+        QVERIFY(v.esperar([&] { return v.textoDe(u("revisionVinDuplicado")) == u("Ya existe un vehículo con este VIN (ref. veh-037)"); }));
+        QCOMPARE(v.textoDe(u("revisionVinEnLista")), enLista);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 };
