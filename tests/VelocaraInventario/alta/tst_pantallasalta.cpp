@@ -443,6 +443,57 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+
+    // Desktop links over typed input: a link that would cover a form with a
+    // price typed asks first, naming that form and the link's screen;
+    // "Seguir editando" keeps the form and what was typed, "Descartar" puts
+    // the link's screen in its place, so no form is left hidden under
+    // another. A link to the screen on top, with nothing typed, keeps it.
+    void enlaceSobreUnFormularioEscrito()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(u("homeView")));
+        QQuickItem *pila = v.buscar(u("pilaInicio"));
+        v.app->atajos()->abrir(u("velocarainventario://manual"));
+        QQuickItem *precio = v.esperarItem(u("campoPrecioEntrada"));
+        QVERIFY(precio);
+        QVERIFY(v.esperar([&] { return pila->property("depth").toInt() == 2 && !pila->property("busy").toBool(); }));
+        QVERIFY(v.escribirEn(precio, u("289900")));
+
+        const QString pregunta = u("Lo que escribiste en «Manual» se pierde si abres «Por VIN».");
+        v.app->atajos()->abrir(u("velocarainventario://porvin"));
+        QVERIFY(v.esperarTexto(pregunta));
+        QVERIFY(v.buscarTexto(u("¿Salir de «Manual» sin guardar?")));
+        QCOMPARE(pila->property("depth").toInt(), 2);
+        QQuickItem *seguir = v.esperarItem(u("botonSeguirEditando"));
+        QVERIFY(seguir && v.esperar([&] { return seguir->hasActiveFocus(); }));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(pregunta); }));
+        QVERIFY(v.buscar(u("manualImport")));
+        QCOMPARE(v.textoDe(u("campoPrecioEntrada")), u("289900"));
+        QCOMPARE(pila->property("depth").toInt(), 2);
+
+        // The same link again, and this time the form goes.
+        v.app->atajos()->abrir(u("velocarainventario://porvin"));
+        QVERIFY(v.esperarTexto(pregunta));
+        QVERIFY(v.clic(v.esperarItem(u("botonDescartar"))));
+        QVERIFY(v.esperarItem(u("vinImport")));
+        QVERIFY(v.esperar([&] { return pila->property("depth").toInt() == 2 && !v.buscar(u("manualImport")); }));
+        QVERIFY(v.esperar([&] { return !pila->property("busy").toBool(); }));
+        // Nothing typed there: the link to it leaves it, with no question.
+        QQuickItem *campo = v.esperarItem(u("campoVinDecodificarEntrada"));
+        QVERIFY(campo && v.clic(campo));
+        v.app->atajos()->abrir(u("velocarainventario://porvin"));
+        QVERIFY(!v.buscarTexto(u("¿Salir de «Por VIN» sin guardar?")));
+        QCOMPARE(pila->property("depth").toInt(), 2);
+        // Back: the menu, no form left below.
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return pila->property("depth").toInt() == 1; }));
+        QVERIFY(v.esperarItem(u("homeView")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // The shared form: a chosen brand cleared with "Elegir…", photos chosen
     // in the file dialog (it starts in Pictures) shown as pictures in the
     // grid, removed there, and the missing-fields line hidden while sending.
