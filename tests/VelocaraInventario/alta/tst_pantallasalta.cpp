@@ -669,6 +669,51 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // Where the decoded data came from, as the server says it: each source's
+    // sentence with its own symbol, drawn.
+    void vinOrigen_data()
+    {
+        QTest::addColumn<QByteArray>("fuente");
+        QTest::addColumn<QString>("frase");
+        QTest::addColumn<QString>("icono");
+        const QString desconocido = u("Origen desconocido");
+        QTest::newRow("sin fuente") << QByteArray() << desconocido << u("network-workgroup");
+        QTest::newRow("exacto") << QByteArray(R"("fuente":"velocara_exacto")") << u("Este VIN ya se vio antes en velocara")
+                                << u("emblem-default");
+        QTest::newRow("patrón") << QByteArray(R"("fuente":"velocara_patron")")
+                                << u("Coincide con otros autos similares en velocara") << u("emblem-default");
+        QTest::newRow("servicio comercial") << QByteArray(R"("fuente":"vindecoder")") << u("Detectado con VIN Decoder")
+                                            << u("network-server");
+        QTest::newRow("nhtsa") << QByteArray(R"("fuente":"nhtsa")") << u("Detectado con la base pública NHTSA")
+                               << u("network-workgroup");
+        QTest::newRow("varias, cuántas") << QByteArray(R"("fuente":"multiple_fuentes","coincidenciasFuentes":3)")
+                                         << u("3 fuentes coinciden — alta confianza") << u("emblem-default");
+        QTest::newRow("varias, sin cuántas") << QByteArray(R"("fuente":"multiple_fuentes")")
+                                             << u("2 fuentes coinciden — alta confianza") << u("emblem-default");
+        QTest::newRow("otra") << QByteArray(R"("fuente":"VELOCARA_EXACTO")") << desconocido << u("network-workgroup");
+    }
+    void vinOrigen()
+    {
+        QFETCH(QByteArray, fuente);
+        QFETCH(QString, frase);
+        QFETCH(QString, icono);
+        VentanaPrueba v;
+        const QByteArray cuerpo = "{\"marca\":\"Nissan\",\"anioCandidatos\":[2020]" + (fuente.isEmpty() ? QByteArray() : "," + fuente) + "}";
+        v.demo.cuando("GET", u("/v1/vin/decodificar/3N1CN8AE5ML812345"), RespuestaPrueba::json(cuerpo));
+        QQuickItem *campo = abrirPorVin(v);
+        QVERIFY2(campo, qPrintable(v.ultimoError));
+        v.escribir(u("3N1CN8AE5ML812345"));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(u("seccionDetectado"), 10000));
+        QCOMPARE(v.textoDe(u("origenVin")), frase);
+        QQuickItem *simbolo = v.buscar(u("simboloOrigen"));
+        QVERIFY(simbolo);
+        QCOMPARE(simbolo->property("name").toString(), icono);
+        QVERIFY(QIcon::hasThemeIcon(icono));
+        QVERIFY(v.esperar([&] { return simbolo->property("status").toInt() == 1; })); // Image.Ready
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // The VIN field keeps 17 characters as the user sees them: a character
     // made of several code units or code points is kept whole or left out
     // whole, never cut inside.
