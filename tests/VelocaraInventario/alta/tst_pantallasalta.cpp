@@ -191,6 +191,16 @@ QString simboloDeLinea(QQuickItem *linea)
     return QIcon::hasThemeIcon(nombre) && simbolo->width() > 0 ? nombre : QString();
 }
 
+// "Por anuncio" with an ad of a Nissan Versa 2020 (its brand misspelt, no
+// version named) pasted and read: the recognised car's line, or nullptr.
+QQuickItem *leerAnuncioDeVersa(VentanaPrueba &v)
+{
+    if (!abrirConFoco(v, u("tarjeta:Por anuncio"), u("textoAnuncio")))
+        return nullptr;
+    v.escribir(u("Vendo Nisan Versa 2020, 45,000 km, color blanco. Precio $189,000"));
+    return v.clic(u("botonExtraer")) ? v.esperarItem(u("filaMarcaReconocida"), 10000) : nullptr;
+}
+
 } // namespace
 
 class TestPantallasAlta : public QObject
@@ -280,7 +290,6 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
-
     // The shared form's sections hold their fields where the form reads
     // them: the colour first and the invoice type last among the
     // specifications, none of them among the identification.
@@ -316,11 +325,8 @@ private slots:
     void anuncioLineasYVersiones()
     {
         VentanaPrueba v;
-        QVERIFY2(abrirConFoco(v, u("tarjeta:Por anuncio"), u("textoAnuncio")), qPrintable(v.ultimoError));
-        v.escribir(u("Vendo Nisan Versa 2020, 45,000 km, color blanco. Precio $189,000"));
-        QVERIFY(v.clic(u("botonExtraer")));
-        QQuickItem *marca = v.esperarItem(u("filaMarcaReconocida"), 10000);
-        QVERIFY(marca);
+        QQuickItem *marca = leerAnuncioDeVersa(v);
+        QVERIFY2(marca, qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] { return marca->property("text").toString() == u("Nissan Versa 2020"); }));
         QCOMPARE(simboloDeLinea(marca), u("emblem-ok-symbolic"));
         QQuickItem *correccion = v.esperarItem(u("correccionAnuncio"));
@@ -369,17 +375,13 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
-
     // Reading the ad again writes what it reads now and keeps what the user
     // typed or chose after the first reading: the VIN, a colour, an edited
     // description, a version picked among the suggested ones.
     void anuncioLeidoOtraVezGuardaLoEscrito()
     {
         VentanaPrueba v;
-        QVERIFY2(abrirConFoco(v, u("tarjeta:Por anuncio"), u("textoAnuncio")), qPrintable(v.ultimoError));
-        v.escribir(u("Vendo Nisan Versa 2020, 45,000 km, color blanco. Precio $189,000"));
-        QVERIFY(v.clic(u("botonExtraer")));
-        QVERIFY(v.esperarItem(u("filaMarcaReconocida"), 10000));
+        QVERIFY2(leerAnuncioDeVersa(v), qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] { return v.textoDe(u("campoPrecioEntrada")) == u("189000"); }));
         QCOMPARE(v.textoDe(u("campoColorEntrada")), u("Blanco"));
 
@@ -442,7 +444,6 @@ private slots:
         QCOMPARE(v.buscar(u("campoDescripcion"))->property("text").toString(), descrita);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
-
 
     // Desktop links over typed input: a link that would cover a form with a
     // price typed asks first, naming that form and the link's screen;

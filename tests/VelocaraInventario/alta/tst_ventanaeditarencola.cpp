@@ -17,14 +17,21 @@ namespace tst_ventanaeditarencola {
 
 namespace {
 
-// One vehicle put in the queue as the intake screens put it.
-QUuid encolar(VentanaPrueba &v)
+// The body of a queued vehicle: catalogue and a price of 250,000.
+CrearVehiculoRequest pedidoEnCola()
 {
     CrearVehiculoRequest datos;
     datos.brandIds = {QStringLiteral("marca")};
     datos.modelIds = {QStringLiteral("modelo")};
     datos.yearIds = {QStringLiteral("anio")};
     datos.listPrice = codec::Monto(Decimal::desdeEntero(250000));
+    return datos;
+}
+
+// One vehicle put in the queue as the intake screens put it.
+QUuid encolar(VentanaPrueba &v)
+{
+    CrearVehiculoRequest datos = pedidoEnCola();
     datos.kms = 45000;
     return v.app->alta()->lote()->agregar(QStringLiteral("Nissan Versa 2020"), datos, {});
 }
@@ -260,11 +267,7 @@ private slots:
     {
         QFETCH(bool, conVersionDelCatalogo);
         VentanaPrueba v;
-        CrearVehiculoRequest datos;
-        datos.brandIds = {QStringLiteral("marca")};
-        datos.modelIds = {QStringLiteral("modelo")};
-        datos.yearIds = {QStringLiteral("anio")};
-        datos.listPrice = codec::Monto(Decimal::desdeEntero(250000));
+        CrearVehiculoRequest datos = pedidoEnCola();
         datos.exteriorColor = QStringLiteral("Blanco");
         datos.customTrim = QStringLiteral("Base");
         if (conVersionDelCatalogo)
