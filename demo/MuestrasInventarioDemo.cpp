@@ -4,6 +4,7 @@
 
 #include "InventarioDemoInterno.h"
 
+#include <QDate>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -364,11 +365,14 @@ QJsonObject decodificarVin(const EstadoDemo &e, const QString &vin)
                                          {"combustible", t.value("combustible")},
                                          {"puertas", t.value("puertas")}}}};
     }
+    // A year code names two model years thirty apart; a model year is never
+    // after next year, so the later one is left out until then.
     QJsonArray anios;
     const int indice = QByteArray(kCodigoAnio).indexOf(mayus.at(9).toLatin1());
     if (indice >= 0) {
-        anios.append(2010 + indice);
-        if (indice >= 10 && 1980 + indice <= 2009)
+        if (2010 + indice <= QDate::currentDate().year() + 1)
+            anios.append(2010 + indice);
+        if (indice >= 10)
             anios.append(1980 + indice); // the same code thirty years earlier
     }
     int parecidos = 0;

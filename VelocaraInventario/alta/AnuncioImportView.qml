@@ -69,25 +69,24 @@ PaginaAlta {
         objectName: "seccionValidado"
         visible: pantalla.vm.seExtrajoAlgo
         encabezado: "Validado contra el catálogo"
-        Label {
+        LineaConSimbolo {
             objectName: "filaMarcaReconocida"
             visible: pantalla.form.marcaId !== ""
-            Layout.fillWidth: true
+            simbolo: "emblem-ok-symbolic"
             text: pantalla.form.marcaNombre
                   + (pantalla.form.modeloNombre !== "" ? " " + pantalla.form.modeloNombre : "")
                   + (pantalla.form.anioTexto !== "" ? " " + pantalla.form.anioTexto : "")
-            textFormat: Text.PlainText
             color: Tema.verde
         }
         Repeater {
             model: pantalla.form.marcaId !== "" ? pantalla.form.correccionesAnuncio : []
-            delegate: Label {
+            delegate: LineaConSimbolo {
                 required property var modelData
-                Layout.fillWidth: true
+                objectName: "correccionAnuncio"
+                simbolo: "wand.and.stars"
                 text: "Corregí «" + modelData.escrito + "» por " + modelData.corregido + " — confírmalo"
-                textFormat: Text.PlainText
                 color: Tema.naranja
-                wrapMode: Text.WordWrap
+                tamanoLetra: 12
             }
         }
         Label {
@@ -97,17 +96,17 @@ PaginaAlta {
             text: pantalla.form.modeloId === ""
                   ? "No encontré el modelo en el catálogo de esta marca — elegilo abajo."
                   : "No encontré el año exacto en el catálogo — elegilo abajo."
-            opacity: 0.7
+            color: Tema.textoSecundario
+            font.pixelSize: 12
             wrapMode: Text.WordWrap
         }
-        Label {
-            textFormat: Text.PlainText
+        LineaConSimbolo {
             objectName: "filaMarcaNoReconocida"
             visible: pantalla.form.marcaId === ""
-            Layout.fillWidth: true
+            simbolo: "exclamationmark.triangle.fill"
             text: "No reconocí la marca en el catálogo — elegí marca, modelo y año abajo."
             color: Tema.naranja
-            wrapMode: Text.WordWrap
+            tamanoLetra: 12
         }
     }
 
@@ -116,13 +115,13 @@ PaginaAlta {
         encabezado: "Revisa estos datos"
         Repeater {
             model: pantalla.form.advertenciasAnuncio
-            delegate: Label {
+            delegate: LineaConSimbolo {
                 required property string modelData
-                Layout.fillWidth: true
+                objectName: "advertenciaAnuncio"
+                simbolo: "exclamationmark.triangle.fill"
                 text: modelData
-                textFormat: Text.PlainText
                 color: Tema.naranja
-                wrapMode: Text.WordWrap
+                tamanoLetra: 12
             }
         }
     }

@@ -64,8 +64,9 @@ QCoro::Task<void> AnuncioImportViewModel::extraer()
     CrearVehiculoViewModel *f = m_formulario;
     const QString texto = m_texto.left(anuncio::kLimiteCaracteres);
     const DatosExtraidosAnuncio d = extraerDatosAnuncio(texto);
-    // Every reading starts from a clean form: nothing of an ad read before
-    // (another car, perhaps) may stay, even when this one cannot be resolved.
+    // Nothing of an ad read before (another car, perhaps) may stay unless the
+    // user made it theirs, even when this one cannot be resolved; what the
+    // user typed or chose is never lost to a new reading.
     f->empezarOtroAnuncio();
     if (const auto p = digitosPrecio(d.precioVenta))
         f->setPrecio(*p);
@@ -96,6 +97,7 @@ QCoro::Task<void> AnuncioImportViewModel::extraer()
         if (!yo)
             co_return;
     }
+    f->terminarOtroAnuncio();
     m_seExtrajoAlgo = true;
     m_extrayendo = false;
     emit estadoChanged();

@@ -63,28 +63,21 @@ ColumnLayout {
             campo.font.capitalization: Font.AllUppercase
             onTextEdited: campos.vm.vin = text
         }
-        Label {
+        LineaConSimbolo {
             objectName: "avisoVinDuplicado"
             visible: campos.vm.hayVinDuplicado
-            Layout.fillWidth: true
+            simbolo: "exclamationmark.triangle.fill"
             text: "Este VIN ya está en el inventario (id " + campos.vm.idVinDuplicado.substring(0, 8) + "…)"
-            textFormat: Text.PlainText
             color: Tema.naranja
-            wrapMode: Text.WordWrap
+            tamanoLetra: 12
         }
-        CampoEtiquetado {
-            etiquetaArriba: true
-            objectName: "campoColor"
-            etiqueta: "Color exterior"
-            text: campos.vm.colorExterior
-            onTextEdited: campos.vm.colorExterior = text
-        }
-        CampoEtiquetado {
-            etiquetaArriba: true
-            objectName: "campoFactura"
-            etiqueta: "Tipo de factura (Agencia/Seminuevos)"
-            text: campos.vm.tipoFactura
-            onTextEdited: campos.vm.tipoFactura = text
+        LineaConSimbolo {
+            objectName: "avisoVinEnLista"
+            visible: campos.vm.vinEnLista !== ""
+            simbolo: "exclamationmark.triangle.fill"
+            text: "Este VIN ya está en la lista de carga (" + campos.vm.vinEnLista + ")"
+            color: Tema.naranja
+            tamanoLetra: 12
         }
     }
 

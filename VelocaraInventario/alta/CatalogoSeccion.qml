@@ -119,13 +119,20 @@ SeccionFormulario {
             wrapMode: Text.WordWrap
         }
     }
+    // What the ad suggests while no version is chosen: the catalogue versions
+    // it may be, or else a text to use as the version (the group stays after it).
     ColumnLayout {
-        visible: seccion.vm.versionesSugeridas.length > 0 && seccion.vm.versionId === ""
+        objectName: "versionesDelAnuncio"
+        visible: seccion.vm.versionId === ""
+                 && (seccion.vm.versionesSugeridas.length > 0 || seccion.vm.versionLibreSugerida !== "")
         Layout.fillWidth: true
+        spacing: 6
         Label {
             textFormat: Text.PlainText
             Layout.fillWidth: true
             text: "El anuncio no alcanza para elegir la versión con certeza. Haz clic en la correcta:"
+            color: Tema.textoSecundario
+            font.pixelSize: 12
             wrapMode: Text.WordWrap
         }
         Flow {
@@ -133,22 +140,42 @@ SeccionFormulario {
             spacing: 6
             Repeater {
                 model: seccion.vm.versionesSugeridas
-                delegate: Button {
+                delegate: BotonSugerido {
                     required property var modelData
+                    simbolo: "checkmark.circle"
                     text: modelData.nombre
-                    contentItem: EtiquetaPlana {}
                     onClicked: seccion.vm.elegirVersion(modelData.id)
                 }
             }
         }
+        BotonSugerido {
+            objectName: "botonUsarVersionLibre"
+            visible: seccion.vm.versionLibreSugerida !== "" && seccion.vm.versionesSugeridas.length === 0
+            simbolo: "document-edit-symbolic"
+            text: "Usar \u201c" + seccion.vm.versionLibreSugerida + "\u201d como versión"
+            onClicked: seccion.vm.usarVersionLibreSugerida()
+        }
     }
-    Button {
-        visible: seccion.vm.versionLibreSugerida !== "" && seccion.vm.versionId === ""
-                 && seccion.vm.versionesSugeridas.length === 0
-                 && seccion.vm.versionLibre !== seccion.vm.versionLibreSugerida
-        text: "Usar \u201c" + seccion.vm.versionLibreSugerida + "\u201d como versión"
-        contentItem: EtiquetaPlana {}
-        onClicked: seccion.vm.usarVersionLibreSugerida()
+    // A button whose text comes from the ad, drawn as plain text after its symbol.
+    component BotonSugerido: Button {
+        id: boton
+        property string simbolo
+        contentItem: RowLayout {
+            spacing: 6
+            Simbolo {
+                nombre: boton.simbolo
+                color: boton.palette.buttonText
+                tamano: 16
+            }
+            Label {
+                Layout.fillWidth: true
+                text: boton.text
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: boton.font
+                color: boton.palette.buttonText
+            }
+        }
     }
     CampoEtiquetado {
         etiquetaArriba: true

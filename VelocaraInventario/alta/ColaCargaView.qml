@@ -15,6 +15,7 @@ Page {
     function editar(fila: var) {
         if (!fila.editable)
             return
+        pantalla.lote.limpiarAviso()
         editor.abrir(fila.id)
     }
     function pedirQuitar(fila: var) {

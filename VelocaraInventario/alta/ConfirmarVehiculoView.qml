@@ -21,6 +21,9 @@ Dialog {
     height: Math.min(620, (Overlay.overlay ? Overlay.overlay.height : 640) - 40)
     closePolicy: hoja.vm.enviando ? Popup.NoAutoClose : Popup.CloseOnEscape
 
+    // The inventory and the queue may have gained this VIN since it was typed.
+    onAboutToShow: hoja.vm.pedirVerificacionVin()
+
     function valor(t: string): string {
         return t === "" ? "—" : t
     }
@@ -106,6 +109,13 @@ Dialog {
                         color: Tema.naranja
                         wrapMode: Text.WordWrap
                     }
+                }
+                LineaConSimbolo {
+                    objectName: "revisionVinEnLista"
+                    visible: hoja.vm.vinEnLista !== ""
+                    simbolo: "exclamationmark.triangle.fill"
+                    text: "Ya hay un vehículo con este VIN en la lista de carga (" + hoja.vm.vinEnLista + ")"
+                    color: Tema.naranja
                 }
             }
             SeccionFormulario {

@@ -127,6 +127,83 @@ QCoro::Task<void> CrearVehiculoViewModel::emparejarAnuncioLocal(QString texto, s
     terminarCatalogo();
 }
 
+QStringList CrearVehiculoViewModel::textosActuales() const
+{
+    QStringList textos;
+    for (const CampoTexto &c : camposTexto())
+        textos << this->*(c.campo);
+    return textos;
+}
+
+QStringList CrearVehiculoViewModel::catalogoActual() const
+{
+    return {marcaId(), modeloId(), anioId(), versionId()};
+}
+
+void CrearVehiculoViewModel::empezarOtroAnuncio()
+{
+    const auto campos = camposTexto();
+    // The catalogue the reading before chose, untouched since: it goes with
+    // everything it filled in (technical values, the composed description).
+    const bool catalogoDelAnuncio = m_lecturaAnuncio && m_lecturaAnuncio->catalogo
+        && *m_lecturaAnuncio->catalogo == catalogoActual();
+    m_versionDelUsuario.reset();
+    if (!catalogoDelAnuncio && m_version)
+        m_versionDelUsuario = m_version;
+    QList<Senal> cambiadas;
+    for (qsizetype i = 0; i < qsizetype(campos.size()); ++i) {
+        QString &valor = this->*(campos[i].campo);
+        if (valor.isEmpty())
+            continue;
+        bool delAnuncio = false;
+        if (m_lecturaAnuncio) {
+            const auto escrito = m_lecturaAnuncio->textos.constFind(int(i));
+            delAnuncio = escrito != m_lecturaAnuncio->textos.cend() && *escrito == valor;
+        }
+        if (catalogoDelAnuncio) {
+            if (campos[i].clave && m_valoresAuto.value(QLatin1String(campos[i].clave)) == valor)
+                delAnuncio = true;
+            if (&(this->*(campos[i].campo)) == &m_descripcion && valor == m_ultimaDescripcionAuto)
+                delAnuncio = true;
+        }
+        if (delAnuncio) {
+            valor.clear();
+            cambiadas << campos[i].senal;
+        }
+    }
+    for (Senal senal : std::as_const(cambiadas))
+        emit(this->*senal)();
+    if (catalogoDelAnuncio) {
+        ++m_tokenCompletar;
+        setMarcaSeleccionada(std::nullopt);
+        alCambiarMarca();
+        m_valoresAuto.clear();
+        m_ultimaDescripcionAuto.clear();
+    }
+    m_versionesSugeridas.clear();
+    m_versionLibreSugerida.reset();
+    emit sugerenciasChanged();
+    vaciarAvisosAnuncio();
+    m_textosAntesDeLeer = textosActuales();
+    m_catalogoAntesDeLeer = catalogoActual();
+}
+
+void CrearVehiculoViewModel::terminarOtroAnuncio()
+{
+    if (m_versionDelUsuario && !m_version && m_anio)
+        if (const auto v = primeroConId(m_versiones, m_versionDelUsuario->id))
+            asignarVersion(v);
+    m_versionDelUsuario.reset();
+    LecturaAnuncio lectura;
+    const QStringList ahora = textosActuales();
+    for (qsizetype i = 0; i < ahora.size(); ++i)
+        if (ahora[i] != m_textosAntesDeLeer.value(i))
+            lectura.textos.insert(int(i), ahora[i]);
+    if (catalogoActual() != m_catalogoAntesDeLeer)
+        lectura.catalogo = catalogoActual();
+    m_lecturaAnuncio = std::move(lectura);
+}
+
 void CrearVehiculoViewModel::usarVersionLibreSugerida()
 {
     if (m_versionLibreSugerida)

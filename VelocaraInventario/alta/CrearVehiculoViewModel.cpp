@@ -343,16 +343,11 @@ void CrearVehiculoViewModel::limpiarFormulario()
     setFotos({});
 }
 
-void CrearVehiculoViewModel::empezarOtroAnuncio()
-{
-    vaciarCampos();
-    vaciarAvisosAnuncio();
-}
-
 void CrearVehiculoViewModel::vaciarCampos()
 {
     // A technical sheet still on its way belongs to the vehicle before.
     ++m_tokenCompletar;
+    m_lecturaAnuncio.reset();
     setMarcaSeleccionada(std::nullopt);
     alCambiarMarca();
     setVersionLibre({});
@@ -369,6 +364,7 @@ void CrearVehiculoViewModel::vaciarCampos()
     m_ultimaDescripcionAuto.clear();
     ++m_genDuplicado;
     m_vinDuplicado.reset();
+    m_vinEnLista.clear();
     emit vinDuplicadoChanged();
     m_vehiculoCreado.reset();
     m_fotosPendientes = false;

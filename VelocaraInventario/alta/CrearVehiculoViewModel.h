@@ -96,6 +96,8 @@ class CrearVehiculoViewModel : public QObject
     Q_PROPERTY(bool faltanFotosPorSubir READ faltanFotosPorSubir NOTIFY vehiculoCreadoChanged)
     Q_PROPERTY(bool hayVinDuplicado READ hayVinDuplicado NOTIFY vinDuplicadoChanged)
     Q_PROPERTY(QString idVinDuplicado READ idVinDuplicado NOTIFY vinDuplicadoChanged)
+    // The summary of a vehicle waiting in the upload queue with the same VIN ("" when none).
+    Q_PROPERTY(QString vinEnLista READ vinEnLista NOTIFY vinDuplicadoChanged)
     Q_PROPERTY(int fotosComprimidas READ fotosComprimidas NOTIFY progresoFotosChanged)
     Q_PROPERTY(int fotosPorComprimir READ fotosPorComprimir NOTIFY progresoFotosChanged)
 
@@ -147,6 +149,8 @@ public:
     QCoro::Task<void> elegirVersionAutomatica(QString anioId, std::optional<QString> textoAnuncio,
                                               bool elegirSiempre, std::optional<QString> nombreVersion,
                                               std::optional<qint64> cilindrosConocidos);
+    // Looks the VIN up in the inventory and in the upload queue, so the same
+    // car is not loaded twice (also one queued and not uploaded yet).
     QCoro::Task<void> verificarVinDuplicado();
 
     QString resumen() const;
@@ -173,10 +177,16 @@ public:
     // that vehicle instead of creating another one.
     QCoro::Task<void> crear();
     Q_INVOKABLE void limpiarFormulario();
-    // Before another pasted ad is read: everything the previous one left
-    // (fields, choices, description, corrections and warnings) goes; the photos
-    // the user added stay.
+    // Before another pasted ad is read: what the previous reading wrote and
+    // nobody changed since (fields, description, the catalogue choices it
+    // made, with what they filled in) goes, and so do its suggestions,
+    // corrections and warnings; what the user typed or chose stays, and so
+    // do the photos.
     void empezarOtroAnuncio();
+    // After the reading: notes what it wrote, for the next one, and gives
+    // back the version the user had chosen when the reading chose the same
+    // year again without naming one.
+    void terminarOtroAnuncio();
 
     // Screen entry points that start the operations above.
     Q_INVOKABLE void pedirMarcas();
@@ -306,6 +316,11 @@ public:
     bool faltanFotosPorSubir() const { return m_fotosPendientes; }
     bool hayVinDuplicado() const { return m_vinDuplicado.has_value(); }
     QString idVinDuplicado() const { return m_vinDuplicado ? m_vinDuplicado->id : QString(); }
+    QString vinEnLista() const { return m_vinEnLista; }
+    // How the VIN check looks into the upload queue: the summary of a
+    // vehicle there with this (trimmed, upper-cased) VIN, or none.
+    using BuscarEnLista = std::function<std::optional<QString>(const QString &vin)>;
+    void setBuscarEnLista(BuscarEnLista buscar) { m_buscarEnLista = std::move(buscar); }
     int fotosComprimidas() const { return m_fotosComprimidas; }
     int fotosPorComprimir() const { return m_fotosPorComprimir; }
 
@@ -409,6 +424,21 @@ private:
 
     // Pasted ad (CrearVehiculoAnuncio.cpp).
     void escribirDerivados(const ResolucionAnuncio::Derivados &d);
+    // The typed texts, in the order of camposTexto().
+    QStringList textosActuales() const;
+    QStringList catalogoActual() const;
+    // What one reading of an ad left in the form: the texts it changed (by
+    // their place in camposTexto()) and, when it changed them, the catalogue
+    // choices (brand, model, year and version ids).
+    struct LecturaAnuncio
+    {
+        QHash<int, QString> textos;
+        std::optional<QStringList> catalogo;
+    };
+    std::optional<LecturaAnuncio> m_lecturaAnuncio;
+    QStringList m_textosAntesDeLeer;
+    QStringList m_catalogoAntesDeLeer;
+    std::optional<VersionCatalogo> m_versionDelUsuario;
 
     // Photos (CrearVehiculoFotos.cpp).
     void fotosCambiadas();
@@ -461,6 +491,8 @@ private:
     QString m_avisoFotos;
     std::optional<VehiculoCreado> m_vehiculoCreado;
     std::optional<VehiculoResumen> m_vinDuplicado;
+    QString m_vinEnLista;
+    BuscarEnLista m_buscarEnLista;
     bool m_modoConsigna = false;
     QString m_ultimaDescripcionAuto;
     QHash<QString, QString> m_valoresAuto;

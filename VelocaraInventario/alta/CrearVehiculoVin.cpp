@@ -61,6 +61,11 @@ QCoro::Task<void> CrearVehiculoViewModel::verificarVinDuplicado()
     QPointer<CrearVehiculoViewModel> yo(this);
     const quint64 gen = ++m_genDuplicado;
     const QString v = lectura::recortarTodo(m_vin).toUpper();
+    const QString enLista = v.size() == 17 && m_buscarEnLista ? m_buscarEnLista(v).value_or(QString()) : QString();
+    if (enLista != m_vinEnLista) {
+        m_vinEnLista = enLista;
+        emit vinDuplicadoChanged();
+    }
     if (v.size() != 17) {
         if (m_vinDuplicado) {
             m_vinDuplicado.reset();

@@ -15,6 +15,13 @@ SeccionFormulario {
         columnSpacing: 12
         CampoEtiquetado {
             etiquetaArriba: true
+            objectName: "campoColor"
+            etiqueta: "Color exterior"
+            text: seccion.vm.colorExterior
+            onTextEdited: seccion.vm.colorExterior = text
+        }
+        CampoEtiquetado {
+            etiquetaArriba: true
             objectName: "campoMotor"
             etiqueta: "Motor (ej. 1.6L)"
             text: seccion.vm.motor
@@ -71,6 +78,13 @@ SeccionFormulario {
             etiqueta: "Rendimiento (ej. 12 – 16 km/l)"
             text: seccion.vm.rendimiento
             onTextEdited: seccion.vm.rendimiento = text
+        }
+        CampoEtiquetado {
+            etiquetaArriba: true
+            objectName: "campoFactura"
+            etiqueta: "Tipo de factura (Agencia/Seminuevos)"
+            text: seccion.vm.tipoFactura
+            onTextEdited: seccion.vm.tipoFactura = text
         }
     }
 }

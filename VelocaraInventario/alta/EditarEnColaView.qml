@@ -47,10 +47,10 @@ DialogoFormulario {
             precioLista: campoPrecioLista.text, precioNuevo: campoPrecioNuevo.text, kilometraje: campoKm.text,
             vin: campoVin.text, version: campoVersion.text, color: campoColor.text, motor: campoMotor.text,
             tipoFactura: campoFactura.text, descripcion: campoDescripcion.text })
-        if (r === "" && editor.fotos && !editor.lote.guardarFotos(editor.filaId, editor.fotos.imagenes()))
-            editor.falla = "Este auto ya se está subiendo: sus fotos ya no se pueden cambiar."
-        else
-            editor.falla = r
+        // An entry the upload took meanwhile keeps what it had; the queue says so.
+        if (r === "" && editor.fotos)
+            editor.lote.guardarFotos(editor.filaId, editor.fotos.imagenes())
+        editor.falla = r
         if (editor.falla === "")
             editor.close()
     }
@@ -91,9 +91,9 @@ DialogoFormulario {
             SeccionFormulario {
                 encabezado: "Identificación y datos"
                 enabled: !editor.bloqueado
-                CampoEtiquetado { id: campoVin; etiquetaArriba: true; etiqueta: "VIN (opcional)"; campo.font.capitalization: Font.AllUppercase }
-                CampoEtiquetado { id: campoVersion; etiquetaArriba: true; visible: editor.textos.conVersionLibre === true; etiqueta: "Versión" }
-                CampoEtiquetado { id: campoColor; etiquetaArriba: true; etiqueta: "Color exterior" }
+                CampoEtiquetado { id: campoVin; etiquetaArriba: true; objectName: "editarVin"; etiqueta: "VIN (opcional)"; campo.font.capitalization: Font.AllUppercase }
+                CampoEtiquetado { id: campoVersion; etiquetaArriba: true; objectName: "editarVersion"; visible: editor.textos.conVersionLibre === true; etiqueta: "Versión" }
+                CampoEtiquetado { id: campoColor; etiquetaArriba: true; objectName: "editarColor"; etiqueta: "Color exterior" }
                 CampoEtiquetado { id: campoMotor; etiquetaArriba: true; etiqueta: "Motor" }
                 CampoEtiquetado { id: campoFactura; etiquetaArriba: true; etiqueta: "Tipo de factura" }
             }

@@ -7,6 +7,7 @@
 #include "VehiclesRepository.h"
 
 #include <QJSEngine>
+#include <QPointer>
 
 FabricaAlta::FabricaAlta(Aplicacion &app, QObject *parent)
     : QObject(parent), m_app(app),
@@ -17,22 +18,36 @@ FabricaAlta::FabricaAlta(Aplicacion &app, QObject *parent)
 
 FabricaAlta::~FabricaAlta() = default;
 
+void FabricaAlta::conocerLista(CrearVehiculoViewModel *formulario) const
+{
+    QPointer<LoteCargaViewModel> lote(m_lote);
+    formulario->setBuscarEnLista([lote](const QString &vin) {
+        return lote ? lote->resumenConVin(vin) : std::nullopt;
+    });
+}
+
 CrearVehiculoViewModel *FabricaAlta::nuevoFormulario()
 {
-    return deLaPantalla(new CrearVehiculoViewModel(std::make_shared<CatalogRepositoryImpl>(&m_app.cliente()),
-                                                   std::make_shared<VehiclesRepositoryImpl>(&m_app.cliente())));
+    auto *formulario = new CrearVehiculoViewModel(std::make_shared<CatalogRepositoryImpl>(&m_app.cliente()),
+                                                  std::make_shared<VehiclesRepositoryImpl>(&m_app.cliente()));
+    conocerLista(formulario);
+    return deLaPantalla(formulario);
 }
 
 VinImportViewModel *FabricaAlta::nuevoPorVin()
 {
-    return deLaPantalla(new VinImportViewModel(std::make_shared<CatalogRepositoryImpl>(&m_app.cliente()),
-                                               std::make_shared<VehiclesRepositoryImpl>(&m_app.cliente())));
+    auto *pantalla = new VinImportViewModel(std::make_shared<CatalogRepositoryImpl>(&m_app.cliente()),
+                                            std::make_shared<VehiclesRepositoryImpl>(&m_app.cliente()));
+    conocerLista(pantalla->formulario());
+    return deLaPantalla(pantalla);
 }
 
 AnuncioImportViewModel *FabricaAlta::nuevoPorAnuncio()
 {
-    return deLaPantalla(new AnuncioImportViewModel(std::make_shared<CatalogRepositoryImpl>(&m_app.cliente()),
-                                                   std::make_shared<VehiclesRepositoryImpl>(&m_app.cliente())));
+    auto *pantalla = new AnuncioImportViewModel(std::make_shared<CatalogRepositoryImpl>(&m_app.cliente()),
+                                                std::make_shared<VehiclesRepositoryImpl>(&m_app.cliente()));
+    conocerLista(pantalla->formulario());
+    return deLaPantalla(pantalla);
 }
 
 QString FabricaAlta::paginaVehiculoCreado() const

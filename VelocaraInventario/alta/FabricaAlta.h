@@ -32,12 +32,14 @@ public:
     Q_INVOKABLE VinImportViewModel *nuevoPorVin();
     Q_INVOKABLE AnuncioImportViewModel *nuevoPorAnuncio();
 
-    // The page a later part of the program shows after an intake: the created
-    // vehicle with its tag. Today it is the page that says the screen is not
-    // available yet (a path under the module's root).
+    // The page every intake ends on once the vehicle is created: the created
+    // unit with its tag section (a path under the module's root).
     Q_INVOKABLE QString paginaVehiculoCreado() const;
 
 private:
+    // The form's VIN check also looks into the program's upload queue.
+    void conocerLista(CrearVehiculoViewModel *formulario) const;
+
     Aplicacion &m_app;
     LoteCargaViewModel *m_lote;
 };

@@ -78,6 +78,18 @@ void LoteCargaViewModel::actualizar(const QUuid &id, CrearVehiculoRequest datos,
     emit pendientesChanged();
 }
 
+std::optional<QString> LoteCargaViewModel::resumenConVin(const QString &vin) const
+{
+    const QString buscado = lectura::recortarTodo(vin);
+    if (buscado.isEmpty())
+        return std::nullopt;
+    for (const VehiculoEnCola &v : m_pendientes)
+        if (v.estado.caso != VehiculoEnCola::EstadoCarga::Caso::Exito && v.datos.vin
+            && lectura::recortarTodo(*v.datos.vin).compare(buscado, Qt::CaseInsensitive) == 0)
+            return v.resumen;
+    return std::nullopt;
+}
+
 bool LoteCargaViewModel::quitar(const QUuid &id)
 {
     // The entry the run is waiting on stays until its reply is recorded.
@@ -154,8 +166,9 @@ QCoro::Task<void> LoteCargaViewModel::subirTodo()
             v->estado = Estado::exito(creado->ref, creado->qr);
             ++subidos;
         }
-        // The notice spoke of this entry, whose upload is over now.
-        ponerAviso({});
+        // A notice about this entry's upload is over with it.
+        if (m_avisoDe == id)
+            ponerAviso({});
         emit pendientesChanged();
     }
 
@@ -181,7 +194,7 @@ bool LoteCargaViewModel::quitarFila(const QString &id)
 {
     const bool ok = quitar(QUuid::fromString(id));
     if (!ok)
-        ponerAviso(QStringLiteral("Este vehículo se está subiendo; podrás quitarlo cuando termine."));
+        ponerAviso(QStringLiteral("Este vehículo se está subiendo; podrás quitarlo cuando termine."), QUuid::fromString(id));
     return ok;
 }
 
@@ -192,8 +205,9 @@ void LoteCargaViewModel::iniciarSubida()
     subirTodo();
 }
 
-void LoteCargaViewModel::ponerAviso(const QString &a)
+void LoteCargaViewModel::ponerAviso(const QString &a, const QUuid &de)
 {
+    m_avisoDe = de;
     if (m_aviso == a)
         return;
     m_aviso = a;
@@ -355,10 +369,26 @@ bool LoteCargaViewModel::guardarFotos(const QString &id, const QVariantList &fot
 
 QString LoteCargaViewModel::guardarEdicion(const QString &id, const QVariantMap &textos)
 {
+    using Caso = VehiculoEnCola::EstadoCarga::Caso;
     const QUuid uuid = QUuid::fromString(id);
     const VehiculoEnCola *v = entrada(uuid);
-    if (!v)
+    // The run took the entry while it was being edited: it keeps what it had,
+    // the editor closes, and the queue says what was not saved.
+    if (!v) {
+        ponerAviso(QStringLiteral("No se guardaron tus cambios: el auto ya no está en la lista."));
         return {};
+    }
+    if (v->estado.caso == Caso::Subiendo) {
+        ponerAviso(QStringLiteral("No se guardaron tus cambios a %1: empezó a subirse mientras lo editabas. "
+                                  "Corrígelo en el inventario cuando termine.").arg(v->resumen),
+                   uuid);
+        return {};
+    }
+    if (v->estado.caso == Caso::Exito) {
+        ponerAviso(QStringLiteral("No se guardaron tus cambios a %1: ya se subió mientras lo editabas. "
+                                  "Corrígelo en el inventario.").arg(v->resumen));
+        return {};
+    }
     if (v->creado)
         return {}; // only its photos may change, and they are edited in place
     QString falla;

@@ -94,12 +94,17 @@ public:
     // removals); false while it uploads or once it is done.
     Q_INVOKABLE bool guardarFotos(const QString &id, const QVariantList &fotos);
     const VehiculoEnCola *entrada(const QUuid &id) const;
+    // The summary of an entry not uploaded yet whose VIN is `vin` (trimmed,
+    // any letter case), or none.
+    std::optional<QString> resumenConVin(const QString &vin) const;
 
     // The queued-vehicle editor: the entry's body as edit texts
     // (precioLista, precioNuevo, kilometraje, vin, color, version, motor,
     // descripcion, tipoFactura; plus bloqueado, conVersionLibre, resumen), and
     // the save that writes them back. Saving answers a sentence when a typed
-    // price cannot be read (nothing is saved then), else an empty text.
+    // price cannot be read (nothing is saved then), else an empty text; an
+    // entry that started uploading, was uploaded or left the queue while it
+    // was edited keeps what it had, and the queue's notice says so.
     Q_INVOKABLE QVariantMap textosEdicion(const QString &id) const;
     Q_INVOKABLE QString guardarEdicion(const QString &id, const QVariantMap &textos);
     static CrearVehiculoRequest aplicarEdicion(CrearVehiculoRequest datos, const QVariantMap &textos,
@@ -118,11 +123,13 @@ signals:
 
 private:
     VehiculoEnCola *buscar(const QUuid &id);
-    void ponerAviso(const QString &a);
+    // The queue screen's notice, and the entry it speaks of (none: the whole queue).
+    void ponerAviso(const QString &a, const QUuid &de = {});
 
     std::shared_ptr<VehiclesRepository> m_repositorio;
     QList<VehiculoEnCola> m_pendientes;
     bool m_subiendoTodo = false;
     QString m_aviso;
+    QUuid m_avisoDe;
     Notificador m_notificar;
 };

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMetaObject>
 
 namespace {
 
@@ -194,10 +195,20 @@ void AtajosCoordinator::abrir(const QString &url)
     }
     // A link to the screen last opened, not used since, shows that same
     // page: repeated links (a double click on a tile, a flood of them) never
-    // pile up pages. Once the user has worked on it, the link gives a fresh
-    // one on top (the page below keeps what was typed).
-    if (m_path.isEmpty() || m_path.constLast() != *destino || m_usadoDesdeUltimo)
-        agregar(*destino);
+    // pile up pages.
+    const bool mismaPantalla = !m_path.isEmpty() && m_path.constLast() == *destino;
+    if (mismaPantalla && !m_usadoDesdeUltimo)
+        return;
+    // Typed input on top is never covered without a question.
+    if (m_guardia) {
+        bool tomado = false;
+        QMetaObject::invokeMethod(m_guardia, "pedirEnlace", Q_RETURN_ARG(bool, tomado),
+                                  Q_ARG(int, int(destino->tipo())), Q_ARG(QString, destino->vehiculoId()),
+                                  Q_ARG(bool, mismaPantalla));
+        if (tomado)
+            return;
+    }
+    agregar(*destino);
 }
 
 void AtajosCoordinator::setPath(const QList<AtajoDestino> &path)

@@ -3,6 +3,7 @@
 #include <QHashFunctions>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -101,6 +102,11 @@ public:
     Q_INVOKABLE void abrir(const QString &url);
     // The destination that a URL text names, if any.
     static std::optional<AtajoDestino> destinoDeUrl(QStringView url);
+    // The screen that shows the path (the home menu) looks at each link
+    // first: its `pedirEnlace(tipo, vehiculoId, mismaPantalla)` answers true
+    // when it takes the link itself (it asks before covering typed input, or
+    // the link's screen is already on top), false to let it be appended.
+    Q_INVOKABLE void setGuardia(QObject *guardia) { m_guardia = guardia; }
 
     void agregar(const AtajoDestino &destino);
     // For QML: the kind, and for a workshop-status entry the vehicle's identifier.
@@ -126,6 +132,7 @@ private:
     QVariantList destinosQml() const;
 
     QList<AtajoDestino> m_path;
+    QPointer<QObject> m_guardia;
     // A key or mouse button was pressed since the last entry was appended.
     bool m_usadoDesdeUltimo = false;
 };

@@ -61,10 +61,45 @@ Page {
             const p = pila.get(i, StackView.DontLoad)
             if (!p)
                 continue
-            if (typeof p["sinGuardar"] === "function" ? p["sinGuardar"]() : p["hayDatos"] === true)
+            if (inicio.conDatos(p))
                 return "Los cambios que hiciste en este formulario se pierden."
         }
         return ""
+    }
+
+    // Whether the page holds input that leaving it would lose.
+    function conDatos(p: var): bool {
+        return typeof p["sinGuardar"] === "function" ? p["sinGuardar"]() : p["hayDatos"] === true
+    }
+
+    // A desktop link asks first when it would cover typed input, naming the
+    // work and the screen the link opens; discarding puts the link's screen
+    // in the form's place, so forms never pile up under one another. A link
+    // to the screen on top, with nothing typed there, leaves it as it is.
+    function pedirEnlace(tipo: int, vehiculoId: string, mismaPantalla: bool): bool {
+        const arriba = pila.currentItem
+        const ultima = inicio.entradas.length > 0 ? inicio.entradas[inicio.entradas.length - 1].item : null
+        if (arriba && arriba !== pila.get(0, StackView.DontLoad) && inicio.conDatos(arriba)) {
+            const trabajo = arriba.title !== "" ? arriba.title : inicio.vm.titulo
+            preguntaEnlace.title = "¿Salir de «" + trabajo + "» sin guardar?"
+            preguntaEnlace.texto = "Lo que escribiste en «" + trabajo + "» se pierde si abres «"
+                    + inicio.vm.tituloDeDestino(tipo) + "»."
+            preguntaEnlace.salir(true, () => inicio.abrirEnLugarDe(arriba, tipo, vehiculoId))
+            return true
+        }
+        return mismaPantalla && arriba !== null && arriba === ultima
+    }
+    function abrirEnLugarDe(arriba: var, tipo: int, vehiculoId: string) {
+        if (pila.currentItem === arriba) {
+            let i = 0
+            while (i < inicio.entradas.length && inicio.entradas[i].item !== arriba)
+                ++i
+            if (i < inicio.entradas.length)
+                inicio.vm.recortarA(i)
+            else
+                pila.pop(StackView.Immediate)
+        }
+        Aplicacion.atajos.agregar(tipo, vehiculoId)
     }
 
     // A screen went back by itself: the view model learns which of its
@@ -369,8 +404,14 @@ Page {
         id: cuentas
     }
 
+    PreguntaDescartar {
+        id: preguntaEnlace
+        objectName: "preguntaEnlace"
+    }
+
     Component.onCompleted: {
         inicio.sincronizar()
         inicio.vm.iniciar()
+        Aplicacion.atajos.setGuardia(inicio)
     }
 }

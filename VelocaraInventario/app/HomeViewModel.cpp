@@ -191,6 +191,11 @@ void HomeViewModel::abrir(int ruta)
     publicar(estabaEnMenu);
 }
 
+QString HomeViewModel::tituloDeDestino(int tipo)
+{
+    return pantallaDe(rutaDeDestino(static_cast<AtajoDestino::Tipo>(tipo))).titulo;
+}
+
 void HomeViewModel::atras()
 {
     recortarA(int(m_paginas.size()) - 1);

@@ -91,6 +91,8 @@ public:
     // A card or the bell: the intake screens go through the navigation path,
     // the others are pushed as they are.
     Q_INVOKABLE void abrir(int ruta);
+    // The title of the screen a path entry of this kind shows.
+    Q_INVOKABLE static QString tituloDeDestino(int tipo);
     // Back from the page on show.
     Q_INVOKABLE void atras();
     // The stack kept only its first `cantidad` pages above the menu (a

@@ -15,7 +15,12 @@ ColumnLayout {
     signal alPublicar()
     spacing: Tema.espacio
 
-    Component.onCompleted: if (seccion.activa) seccion.vm.pedirCarga()
+    // The screen that holds the section calls it each time it is shown (a
+    // page over it closed, too): the cars that arrived meanwhile appear.
+    function alAparecer() {
+        if (seccion.activa)
+            seccion.vm.pedirCarga()
+    }
 
     Label {
         Layout.fillWidth: true

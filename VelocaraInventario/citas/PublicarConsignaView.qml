@@ -9,12 +9,12 @@ import VelocaraInventario
 // "Publicar consigna": the owner's data and the shared vehicle form, filled
 // once from the car its owner described (catalogue, version, technical data;
 // photos are added here), uploaded at once as a consignment from its review.
-// After it, "Unidad lista" with the new reference and the server's warnings;
-// "Listo" closes.
+// After it, the end of every intake, "Unidad lista": the new reference, the
+// server's warnings and the unit's tag; its "Listo" closes the sheet.
 HojaCitas {
     id: hoja
     objectName: "publicarConsigna"
-    title: "Publicar consigna"
+    title: hoja.vm && hoja.vm.publicado ? "Unidad lista" : "Publicar consigna"
     property ListaConsignasBase lista
     property string citaId
     readonly property PublicarConsignaViewModel vm: hoja.citaId !== "" && hoja.lista
@@ -49,7 +49,7 @@ HojaCitas {
         id: desplazable
         anchors.fill: parent
         contentWidth: availableWidth
-        visible: hoja.vm !== null
+        visible: hoja.vm !== null && !hoja.vm.publicado
         ColumnLayout {
             width: desplazable.availableWidth - Tema.margen
             spacing: Tema.espacio
@@ -84,39 +84,29 @@ HojaCitas {
                     onEnviado: hoja.vm.alCrearse()
                 }
             }
-            ColumnLayout {
-                objectName: "unidadLista"
-                visible: hoja.vm !== null && hoja.vm.publicado
-                Label { textFormat: Text.PlainText; text: "Unidad lista"; font.bold: true; font.pixelSize: 18; color: Tema.verde }
-                Label { textFormat: Text.PlainText; text: hoja.vm ? "Referencia " + hoja.vm.ref : "" }
-                Repeater {
-                    model: hoja.vm ? hoja.vm.advertencias : []
-                    delegate: Label {
-                        required property string modelData
-                        text: modelData
-                        textFormat: Text.PlainText
-                        color: Tema.naranja
-                        wrapMode: Text.WordWrap
-                    }
-                }
-            }
         }
     }
 
+    VehiculoCreadoView {
+        objectName: "unidadLista"
+        anchors.fill: parent
+        visible: hoja.vm !== null && hoja.vm.publicado
+        // The sheet's own title says it.
+        header: null
+        ref: hoja.vm ? hoja.vm.ref : ""
+        url: hoja.vm ? hoja.vm.formulario.urlCreado : ""
+        advertencias: hoja.vm ? hoja.vm.advertencias : []
+        onTerminado: hoja.close()
+    }
+
     footer: BotonesDialogo {
+        visible: hoja.vm === null || !hoja.vm.publicado
         Button {
             visible: hoja.vm === null || !hoja.vm.publicado
             enabled: hoja.vm === null || !hoja.vm.formulario.enviando
             text: "Cancelar"
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
             onClicked: hoja.cancelar()
-        }
-        Button {
-            objectName: "botonListo"
-            visible: hoja.vm !== null && hoja.vm.publicado
-            text: "Listo"
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
-            onClicked: hoja.close()
         }
     }
 }

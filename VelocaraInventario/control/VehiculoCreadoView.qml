@@ -17,7 +17,11 @@ Page {
     property var advertencias: []
     readonly property string urlEtiqueta: Aplicacion.control.urlValida(pantalla.url)
 
+    // "Listo" or going back; a sheet that shows this page closes on it.
+    signal terminado()
+
     function terminar() {
+        pantalla.terminado()
         const vista = pantalla.StackView.view
         if (vista)
             vista.pop()

@@ -87,9 +87,13 @@ Page {
         }
     }
 
-    StackView.onActivated: pantalla.vm.alAparecer()
+    StackView.onActivated: pantalla.alAparecer()
     // Outside a navigation stack the screen is shown once, when it is made.
-    Component.onCompleted: if (pantalla.StackView.view === null) pantalla.vm.alAparecer()
+    Component.onCompleted: if (pantalla.StackView.view === null) pantalla.alAparecer()
+    function alAparecer() {
+        pantalla.vm.alAparecer()
+        consignasPorPublicar.alAparecer()
+    }
 
     header: BarraPantalla {
         titulo: pantalla.title
@@ -200,6 +204,7 @@ Page {
             }
             // The consigned cars that arrived and wait to be published.
             ConsignasPorPublicarSeccion {
+                id: consignasPorPublicar
                 objectName: "seccionConsignasPorPublicar"
                 Layout.fillWidth: true
                 activa: pantalla.soloConsigna

@@ -266,7 +266,9 @@ private slots:
 
     // 15. Desktop links: given at start and handed over by a later launch
     // while another screen is shown, twice each: each time its fresh screen
-    // is on top.
+    // is on top. The second time the first one holds typed input: the link
+    // asks first, naming it, and the fresh screen takes its place (no form
+    // is left hidden below).
     void enlacesDeEscritorio()
     {
         QTemporaryDir runtime;
@@ -313,9 +315,19 @@ private slots:
                 QVERIFY(v.escribirEn(QString::fromUtf8(caso.campo), QStringLiteral("12345")));
             else
                 v.escribir(QStringLiteral("Nissan Versa 2020"));
+            QQuickItem *pila = v.buscar(QStringLiteral("pilaInicio"));
+            const int profundidad = pila->property("depth").toInt();
+            const QString titulo = pagina == QLatin1String("manualImport") ? QStringLiteral("Manual")
+                : pagina == QLatin1String("vinImport")                     ? QStringLiteral("Por VIN")
+                                                                           : QStringLiteral("Por anuncio");
             QVERIFY(entregar(QString::fromLatin1(caso.enlace)));
+            QVERIFY2(v.esperarTexto(QStringLiteral("Lo que escribiste en «%1» se pierde si abres «%1».").arg(titulo)),
+                     caso.enlace);
+            QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
             QVERIFY2(v.esperar([&] { return arriba() && arriba() != primeraVez && arriba()->objectName() == pagina; }),
                      caso.enlace);
+            QVERIFY(v.esperar([&] { return !pila->property("busy").toBool(); }));
+            QCOMPARE(pila->property("depth").toInt(), profundidad);
             if (caso.campo)
                 QVERIFY(texto(v.campo(QString::fromUtf8(caso.campo), arriba())).isEmpty());
         }

@@ -117,6 +117,90 @@ std::optional<bool> cancelarAntesQueEliminar(VentanaPrueba &v)
     return antes;
 }
 
+
+// On "Por VIN": types `vin`, decodes it, completes price and version and
+// opens the review. False, with the reason in `ultimoError`, when a step fails.
+bool revisarPorVin(VentanaPrueba &v, const QString &vin)
+{
+    QQuickItem *campo = v.esperarItem(u("campoVinDecodificarEntrada"));
+    if (!campo || !v.escribirEn(campo, vin))
+        return false;
+    v.tecla(Qt::Key_Return);
+    if (!v.esperarItem(u("seccionDetectado"), 10000)) {
+        v.ultimoError = u("no se decodifica ") + vin;
+        return false;
+    }
+    // A VIN the catalogue does not name: the user picks the car.
+    QQuickItem *marca = v.esperarItem(u("selectorMarcaCombo"));
+    if (marca && marca->property("displayText").toString() == u("Elegir…")
+        && !(elegir(v, u("selectorMarca"), u("Nissan")) && elegir(v, u("selectorModelo"), u("Versa"))
+             && elegir(v, u("selectorAnio"), u("2020"))))
+        return false;
+    QQuickItem *precio = v.esperarItem(u("campoPrecioEntrada"));
+    if (!precio || !v.desplazarHasta(precio) || !v.escribirEn(precio, u("289900")))
+        return false;
+    // The version: a free text when the catalogue lists none for the year.
+    VentanaPrueba::esperar([&] { return v.buscar(u("botonVersion")) || v.buscar(u("campoVersionLibreEntrada")); });
+    if (QQuickItem *libre = v.buscar(u("campoVersionLibreEntrada"))) {
+        if (!v.desplazarHasta(libre) || !v.escribirEn(libre, u("Base")))
+            return false;
+    } else if (QQuickItem *fila = v.buscar(u("botonVersion"))) {
+        if (!v.desplazarHasta(fila) || !v.clic(fila) || !v.esperarItem(u("versionPicker")))
+            return false;
+        v.tab();
+        v.tecla(Qt::Key_Return);
+        if (!v.esperar([&] { return !v.buscar(u("versionPicker")); }))
+            return false;
+    }
+    QQuickItem *revisar = v.buscar(u("botonRevisar"));
+    if (!revisar || !v.esperar([&] { return revisar->isEnabled(); }, 10000)) {
+        v.ultimoError = v.textoDe(u("camposFaltantes"));
+        return false;
+    }
+    return v.desplazarHasta(revisar)
+        && clicHastaQue(v, u("botonRevisar"), [&] { return v.buscar(u("botonSubirAhora")) != nullptr; });
+}
+
+
+// The header of the form section the item lies in ("" outside any).
+QString seccionDe(QQuickItem *item)
+{
+    for (QQuickItem *p = item; p; p = p->parentItem())
+        if (p->property("encabezado").isValid())
+            return p->property("encabezado").toString();
+    return {};
+}
+
+// Whether `a` comes before `b` as the form is read: higher, or on the same
+// line and further left.
+bool antesQue(QQuickItem *a, QQuickItem *b)
+{
+    const QPointF pa = a->mapToScene(QPointF());
+    const QPointF pb = b->mapToScene(QPointF());
+    return qFuzzyCompare(pa.y(), pb.y()) ? pa.x() < pb.x() : pa.y() < pb.y();
+}
+
+// The freedesktop icon the symbol at the start of a line draws, once the
+// theme has given it (empty when the line has none or it does not load).
+QString simboloDeLinea(QQuickItem *linea)
+{
+    QQuickItem *simbolo = linea ? VentanaPrueba::buscarEn(linea, u("simboloLinea")) : nullptr;
+    if (!simbolo || !VentanaPrueba::esperar([&] { return simbolo->property("status").toInt() == 1; })) // Image.Ready
+        return {};
+    const QString nombre = simbolo->property("name").toString();
+    return QIcon::hasThemeIcon(nombre) && simbolo->width() > 0 ? nombre : QString();
+}
+
+// "Por anuncio" with an ad of a Nissan Versa 2020 (its brand misspelt, no
+// version named) pasted and read: the recognised car's line, or nullptr.
+QQuickItem *leerAnuncioDeVersa(VentanaPrueba &v)
+{
+    if (!abrirConFoco(v, u("tarjeta:Por anuncio"), u("textoAnuncio")))
+        return nullptr;
+    v.escribir(u("Vendo Nisan Versa 2020, 45,000 km, color blanco. Precio $189,000"));
+    return v.clic(u("botonExtraer")) ? v.esperarItem(u("filaMarcaReconocida"), 10000) : nullptr;
+}
+
 } // namespace
 
 class TestPantallasAlta : public QObject
@@ -181,7 +265,8 @@ private slots:
             QVERIFY(v.clic(u("botonSubirAhora")));
         QVERIFY(v.esperarItem(u("vehiculoCreado"), 20000));
         QCOMPARE(cuantas(v, "POST", u("/api/vehicles")), 1);
-        const QJsonObject cuerpo = v.demo.ultima().json().toObject();
+        // The creation itself: other requests (the home menu's counts) may come after it.
+        const QJsonObject cuerpo = v.demo.ultimaA("POST", u("/api/vehicles")).json().toObject();
         QCOMPARE(cuerpo.value(u("listPrice")).toDouble(), 289900.0);
         QCOMPARE(cuerpo.value(u("brandIds")).toArray().size(), 1);
         // The created unit's screen: its reference, the server's warning, and
@@ -201,6 +286,211 @@ private slots:
         // Enter presses "Listo", which closes it.
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoCreado")); }));
+        QVERIFY(v.esperarItem(u("homeView")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The shared form's sections hold their fields where the form reads
+    // them: the colour first and the invoice type last among the
+    // specifications, none of them among the identification.
+    void camposEnSuSeccion()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(u("tarjeta:Manual"))));
+        QVERIFY(v.esperarItem(u("manualImport")));
+        QQuickItem *vin = v.esperarItem(u("campoVin"));
+        QVERIFY(vin);
+        QCOMPARE(seccionDe(vin), u("Identificación"));
+        const QStringList especificaciones{u("campoColor"), u("campoMotor"), u("campoCilindros"), u("campoTransmision"),
+                                           u("campoCombustible"), u("campoCarroceria"), u("campoPuertas"),
+                                           u("campoPasajeros"), u("campoRendimiento"), u("campoFactura")};
+        QQuickItem *anterior = nullptr;
+        for (const QString &nombre : especificaciones) {
+            QQuickItem *campo = v.buscar(nombre);
+            QVERIFY2(campo, qPrintable(nombre));
+            QCOMPARE(seccionDe(campo), u("Especificaciones"));
+            if (anterior)
+                QVERIFY2(antesQue(anterior, campo), qPrintable(nombre));
+            anterior = campo;
+        }
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // What an ad brought, read against the catalogue: each line with its
+    // symbol (the recognised car, a correction, a warning, an unknown
+    // brand); versions the ad leaves open offered as buttons, and a text the
+    // ad suggests as the version offered with the same guidance, still
+    // offered after it was used.
+    void anuncioLineasYVersiones()
+    {
+        VentanaPrueba v;
+        QQuickItem *marca = leerAnuncioDeVersa(v);
+        QVERIFY2(marca, qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return marca->property("text").toString() == u("Nissan Versa 2020"); }));
+        QCOMPARE(simboloDeLinea(marca), u("emblem-ok-symbolic"));
+        QQuickItem *correccion = v.esperarItem(u("correccionAnuncio"));
+        QVERIFY(correccion);
+        QCOMPARE(correccion->property("text").toString(), u("Corregí «Nisan» por Nissan — confírmalo"));
+        QCOMPARE(simboloDeLinea(correccion), u("velocara-varita-symbolic"));
+        QQuickItem *advertencia = v.esperarItem(u("advertenciaAnuncio"));
+        QVERIFY(advertencia);
+        QCOMPARE(advertencia->property("text").toString(), u("No se encontró la versión; elige una de las alternativas."));
+        QCOMPARE(simboloDeLinea(advertencia), u("dialog-warning-symbolic"));
+        const QString guia = u("El anuncio no alcanza para elegir la versión con certeza. Haz clic en la correcta:");
+        QVERIFY(v.esperarTexto(guia));
+        QVERIFY(v.buscarTexto(u("Advance")));
+        QVERIFY(!v.buscar(u("botonUsarVersionLibre")));
+
+        // Another reading that names the car and only a text for its version.
+        v.demo.cuando("POST", u("/v1/catalogos/resolver-anuncio"), RespuestaPrueba::json(R"({
+            "marca":{"id":"mar-nissan","nombre":"Nissan"},"modelo":{"id":"mod-versa","nombre":"Versa"},
+            "anio":{"id":"anio-versa-2020","anio":2020},"versionLibre":"Platinum Edición",
+            "alternativas":{"marcas":[],"versiones":[]},"derivados":{},"correcciones":[],"advertencias":[]})"));
+        QVERIFY(v.clic(v.buscar(u("textoAnuncio"))));
+        v.escribir(u(" versión Platinum Edición"));
+        QVERIFY(v.clic(u("botonExtraer")));
+        QQuickItem *usar = v.esperarItem(u("botonUsarVersionLibre"), 10000);
+        QVERIFY(usar);
+        QCOMPARE(usar->property("text").toString(), u("Usar \u201cPlatinum Edición\u201d como versión"));
+        QVERIFY(v.buscarTexto(guia));
+        QVERIFY(!v.buscar(u("advertenciaAnuncio")));
+        QVERIFY(v.desplazarHasta(usar));
+        QVERIFY(v.clic(usar));
+        QVERIFY(v.esperar([&] { return !v.textoDe(u("camposFaltantes")).contains(u("versión")); }));
+        // The group stays, with its guidance.
+        QVERIFY(v.buscar(u("botonUsarVersionLibre")));
+        QVERIFY(v.buscarTexto(guia));
+
+        // A reading that recognises no brand.
+        v.demo.cuando("POST", u("/v1/catalogos/resolver-anuncio"), RespuestaPrueba::json(R"({
+            "alternativas":{"marcas":[],"versiones":[]},"derivados":{},"correcciones":[],"advertencias":[]})"));
+        QVERIFY(v.clic(v.buscar(u("textoAnuncio"))));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(u("Se vende camioneta, 12,000 km"));
+        QVERIFY(v.clic(u("botonExtraer")));
+        QQuickItem *sinMarca = v.esperarItem(u("filaMarcaNoReconocida"), 10000);
+        QVERIFY(sinMarca);
+        QCOMPARE(simboloDeLinea(sinMarca), u("dialog-warning-symbolic"));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Reading the ad again writes what it reads now and keeps what the user
+    // typed or chose after the first reading: the VIN, a colour, an edited
+    // description, a version picked among the suggested ones.
+    void anuncioLeidoOtraVezGuardaLoEscrito()
+    {
+        VentanaPrueba v;
+        QVERIFY2(leerAnuncioDeVersa(v), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return v.textoDe(u("campoPrecioEntrada")) == u("189000"); }));
+        QCOMPARE(v.textoDe(u("campoColorEntrada")), u("Blanco"));
+
+        QQuickItem *vin = v.buscar(u("campoVinEntrada"));
+        QVERIFY(v.desplazarHasta(vin));
+        QVERIFY(v.escribirEn(vin, u("3N1CN8AE5ML812345")));
+        QQuickItem *color = v.buscar(u("campoColorEntrada"));
+        QVERIFY(v.desplazarHasta(color));
+        QVERIFY(v.escribirEn(color, u("Rojo")));
+        QQuickItem *descripcion = v.buscar(u("campoDescripcion"));
+        QVERIFY(v.desplazarHasta(descripcion));
+        QVERIFY(v.clic(descripcion));
+        QVERIFY(v.esperar([&] { return descripcion->hasActiveFocus(); }));
+        v.tecla(Qt::Key_End, Qt::ControlModifier);
+        v.escribir(u(" Único dueño."));
+        const QString descrita = descripcion->property("text").toString();
+        QVERIFY(descrita.endsWith(u("Único dueño.")));
+        QQuickItem *sugerida = v.buscarTexto(u("Advance"));
+        QVERIFY(sugerida);
+        QVERIFY(v.desplazarHasta(sugerida));
+        QVERIFY(v.clic(sugerida));
+        QVERIFY(v.esperar([&] {
+            QQuickItem *fila = v.buscar(u("botonVersion"));
+            return fila && VentanaPrueba::buscarEn(fila, u("valor"))->property("text").toString() == u("Advance");
+        }));
+
+        // The ad gains a line; it is read again.
+        QQuickItem *anuncio = v.buscar(u("textoAnuncio"));
+        QVERIFY(v.desplazarHasta(anuncio));
+        QVERIFY(v.clic(anuncio));
+        v.tecla(Qt::Key_End, Qt::ControlModifier);
+        v.escribir(u(" Factura original."));
+        const int antes = cuantas(v, "POST", u("/v1/catalogos/resolver-anuncio"));
+        QVERIFY(v.clic(u("botonExtraer")));
+        QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/v1/catalogos/resolver-anuncio")) > antes; }));
+        QVERIFY(v.esperar([&] { return v.buscar(u("botonExtraer"))->isEnabled(); }, 10000));
+        QVERIFY(v.esperarItem(u("filaMarcaReconocida")));
+        QVERIFY(v.esperar([&] { return v.textoDe(u("campoFacturaEntrada")) == u("Original"); }));
+        QCOMPARE(v.textoDe(u("campoPrecioEntrada")), u("189000"));
+        QCOMPARE(v.textoDe(u("campoVinEntrada")), u("3N1CN8AE5ML812345"));
+        QCOMPARE(v.textoDe(u("campoColorEntrada")), u("Rojo"));
+        QCOMPARE(v.buscar(u("campoDescripcion"))->property("text").toString(), descrita);
+        QQuickItem *version = v.buscar(u("botonVersion"));
+        QVERIFY(version);
+        QCOMPARE(VentanaPrueba::buscarEn(version, u("valor"))->property("text").toString(), u("Advance"));
+
+        // An ad of another car that says no price and no invoice: what the
+        // previous one brought goes, what the user typed stays.
+        QVERIFY(v.desplazarHasta(anuncio));
+        QVERIFY(v.clic(anuncio));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(u("Se vende camioneta Foton 2020, 12,000 km"));
+        QVERIFY(v.clic(u("botonExtraer")));
+        QVERIFY(v.esperar([&] { return v.textoDe(u("campoKilometrajeEntrada")) == u("12000"); }, 10000));
+        QVERIFY(v.esperar([&] { return v.buscar(u("botonExtraer"))->isEnabled(); }, 10000));
+        QCOMPARE(v.textoDe(u("campoPrecioEntrada")), QString());
+        QCOMPARE(v.textoDe(u("campoFacturaEntrada")), QString());
+        QCOMPARE(v.textoDe(u("campoVinEntrada")), u("3N1CN8AE5ML812345"));
+        QCOMPARE(v.textoDe(u("campoColorEntrada")), u("Rojo"));
+        QCOMPARE(v.buscar(u("campoDescripcion"))->property("text").toString(), descrita);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Desktop links over typed input: a link that would cover a form with a
+    // price typed asks first, naming that form and the link's screen;
+    // "Seguir editando" keeps the form and what was typed, "Descartar" puts
+    // the link's screen in its place, so no form is left hidden under
+    // another. A link to the screen on top, with nothing typed, keeps it.
+    void enlaceSobreUnFormularioEscrito()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(u("homeView")));
+        QQuickItem *pila = v.buscar(u("pilaInicio"));
+        v.app->atajos()->abrir(u("velocarainventario://manual"));
+        QQuickItem *precio = v.esperarItem(u("campoPrecioEntrada"));
+        QVERIFY(precio);
+        QVERIFY(v.esperar([&] { return pila->property("depth").toInt() == 2 && !pila->property("busy").toBool(); }));
+        QVERIFY(v.escribirEn(precio, u("289900")));
+
+        const QString pregunta = u("Lo que escribiste en «Manual» se pierde si abres «Por VIN».");
+        v.app->atajos()->abrir(u("velocarainventario://porvin"));
+        QVERIFY(v.esperarTexto(pregunta));
+        QVERIFY(v.buscarTexto(u("¿Salir de «Manual» sin guardar?")));
+        QCOMPARE(pila->property("depth").toInt(), 2);
+        QQuickItem *seguir = v.esperarItem(u("botonSeguirEditando"));
+        QVERIFY(seguir && v.esperar([&] { return seguir->hasActiveFocus(); }));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(pregunta); }));
+        QVERIFY(v.buscar(u("manualImport")));
+        QCOMPARE(v.textoDe(u("campoPrecioEntrada")), u("289900"));
+        QCOMPARE(pila->property("depth").toInt(), 2);
+
+        // The same link again, and this time the form goes.
+        v.app->atajos()->abrir(u("velocarainventario://porvin"));
+        QVERIFY(v.esperarTexto(pregunta));
+        QVERIFY(v.clic(v.esperarItem(u("botonDescartar"))));
+        QVERIFY(v.esperarItem(u("vinImport")));
+        QVERIFY(v.esperar([&] { return pila->property("depth").toInt() == 2 && !v.buscar(u("manualImport")); }));
+        QVERIFY(v.esperar([&] { return !pila->property("busy").toBool(); }));
+        // Nothing typed there: the link to it leaves it, with no question.
+        QQuickItem *campo = v.esperarItem(u("campoVinDecodificarEntrada"));
+        QVERIFY(campo && v.clic(campo));
+        v.app->atajos()->abrir(u("velocarainventario://porvin"));
+        QVERIFY(!v.buscarTexto(u("¿Salir de «Por VIN» sin guardar?")));
+        QCOMPARE(pila->property("depth").toInt(), 2);
+        // Back: the menu, no form left below.
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return pila->property("depth").toInt() == 1; }));
         QVERIFY(v.esperarItem(u("homeView")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
@@ -380,6 +670,51 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // Where the decoded data came from, as the server says it: each source's
+    // sentence with its own symbol, drawn.
+    void vinOrigen_data()
+    {
+        QTest::addColumn<QByteArray>("fuente");
+        QTest::addColumn<QString>("frase");
+        QTest::addColumn<QString>("icono");
+        const QString desconocido = u("Origen desconocido");
+        QTest::newRow("sin fuente") << QByteArray() << desconocido << u("network-workgroup");
+        QTest::newRow("exacto") << QByteArray(R"("fuente":"velocara_exacto")") << u("Este VIN ya se vio antes en velocara")
+                                << u("emblem-default");
+        QTest::newRow("patrón") << QByteArray(R"("fuente":"velocara_patron")")
+                                << u("Coincide con otros autos similares en velocara") << u("emblem-default");
+        QTest::newRow("servicio comercial") << QByteArray(R"("fuente":"vindecoder")") << u("Detectado con VIN Decoder")
+                                            << u("network-server");
+        QTest::newRow("nhtsa") << QByteArray(R"("fuente":"nhtsa")") << u("Detectado con la base pública NHTSA")
+                               << u("network-workgroup");
+        QTest::newRow("varias, cuántas") << QByteArray(R"("fuente":"multiple_fuentes","coincidenciasFuentes":3)")
+                                         << u("3 fuentes coinciden — alta confianza") << u("emblem-default");
+        QTest::newRow("varias, sin cuántas") << QByteArray(R"("fuente":"multiple_fuentes")")
+                                             << u("2 fuentes coinciden — alta confianza") << u("emblem-default");
+        QTest::newRow("otra") << QByteArray(R"("fuente":"VELOCARA_EXACTO")") << desconocido << u("network-workgroup");
+    }
+    void vinOrigen()
+    {
+        QFETCH(QByteArray, fuente);
+        QFETCH(QString, frase);
+        QFETCH(QString, icono);
+        VentanaPrueba v;
+        const QByteArray cuerpo = "{\"marca\":\"Nissan\",\"anioCandidatos\":[2020]" + (fuente.isEmpty() ? QByteArray() : "," + fuente) + "}";
+        v.demo.cuando("GET", u("/v1/vin/decodificar/3N1CN8AE5ML812345"), RespuestaPrueba::json(cuerpo));
+        QQuickItem *campo = abrirPorVin(v);
+        QVERIFY2(campo, qPrintable(v.ultimoError));
+        v.escribir(u("3N1CN8AE5ML812345"));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(u("seccionDetectado"), 10000));
+        QCOMPARE(v.textoDe(u("origenVin")), frase);
+        QQuickItem *simbolo = v.buscar(u("simboloOrigen"));
+        QVERIFY(simbolo);
+        QCOMPARE(simbolo->property("name").toString(), icono);
+        QVERIFY(QIcon::hasThemeIcon(icono));
+        QVERIFY(v.esperar([&] { return simbolo->property("status").toInt() == 1; })); // Image.Ready
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // The VIN field keeps 17 characters as the user sees them: a character
     // made of several code units or code points is kept whole or left out
     // whole, never cut inside.
@@ -418,6 +753,7 @@ private slots:
         QQuickItem *aviso = v.esperarItem(u("avisoVinDuplicado"));
         QVERIFY(aviso);
         QCOMPARE(aviso->property("text").toString(), u("Este VIN ya está en el inventario (id veh-007…)"));
+        QCOMPARE(simboloDeLinea(aviso), u("dialog-warning-symbolic"));
 
         QQuickItem *precio = v.esperarItem(u("campoPrecioEntrada"));
         QVERIFY(precio);
@@ -435,6 +771,42 @@ private slots:
         QVERIFY(clicHastaQue(v, u("botonRevisar"), [&] { return v.buscar(u("revisionVinDuplicado")) != nullptr; }));
         QCOMPARE(v.buscar(u("revisionVinDuplicado"))->property("text").toString(),
                  u("Ya existe un vehículo con este VIN (ref. veh-007)"));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A VIN the user already loaded in this session is said on the form and
+    // on the review, before it goes up a second time: one waiting in the
+    // upload queue, and one of a unit created since.
+    void vinYaCargadoEnEstaSesion()
+    {
+        VentanaPrueba v;
+        const QString vin = u("1HGCM82633A004352");
+        QVERIFY2(abrirPorVin(v), qPrintable(v.ultimoError));
+        QVERIFY2(revisarPorVin(v, vin), qPrintable(v.ultimoError));
+        QVERIFY(!v.buscar(u("revisionVinDuplicado")));
+        QVERIFY(!v.buscar(u("revisionVinEnLista")));
+        QVERIFY(clicHastaQue(v, u("botonAgregarALista"), [&] { return v.buscarTexto(u("Agregado a la lista")) != nullptr; }));
+        QCOMPARE(v.app->alta()->lote()->porSubir(), 1);
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(u("Agregado a la lista")); }));
+
+        // The same VIN again: it waits in the queue.
+        QVERIFY2(revisarPorVin(v, vin), qPrintable(v.ultimoError));
+        const QString enLista = u("Ya hay un vehículo con este VIN en la lista de carga (Nissan Versa 2020)");
+        QVERIFY(v.esperar([&] { return v.textoDe(u("revisionVinEnLista")) == enLista; }));
+        QCOMPARE(simboloDeLinea(v.buscar(u("revisionVinEnLista"))), u("dialog-warning-symbolic"));
+        QCOMPARE(v.textoDe(u("avisoVinEnLista")), u("Este VIN ya está en la lista de carga (Nissan Versa 2020)"));
+        QVERIFY(clicHastaQue(v, u("botonSubirAhora"), [&] { return v.buscar(u("vehiculoCreado")) != nullptr; }));
+        QVERIFY(v.esperarTexto(u("Referencia VC-0037")));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(u("homeView")));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoCreado")); }));
+
+        // And once more: now a unit of the inventory has it too.
+        QVERIFY(v.clic(v.esperarItem(u("tarjeta:Por VIN"))));
+        QVERIFY2(revisarPorVin(v, vin), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return v.textoDe(u("revisionVinDuplicado")) == u("Ya existe un vehículo con este VIN (ref. veh-037)"); }));
+        QCOMPARE(v.textoDe(u("revisionVinEnLista")), enLista);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 };

@@ -10,20 +10,28 @@
 #include "alta/LoteCargaViewModel.h"
 #include "fotos/FabricaFotos.h"
 
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 namespace tst_ventanaeditarencola {
 
 namespace {
 
-// One vehicle put in the queue as the intake screens put it.
-QUuid encolar(VentanaPrueba &v)
+// The body of a queued vehicle: catalogue and a price of 250,000.
+CrearVehiculoRequest pedidoEnCola()
 {
     CrearVehiculoRequest datos;
     datos.brandIds = {QStringLiteral("marca")};
     datos.modelIds = {QStringLiteral("modelo")};
     datos.yearIds = {QStringLiteral("anio")};
     datos.listPrice = codec::Monto(Decimal::desdeEntero(250000));
+    return datos;
+}
+
+// One vehicle put in the queue as the intake screens put it.
+QUuid encolar(VentanaPrueba &v)
+{
+    CrearVehiculoRequest datos = pedidoEnCola();
     datos.kms = 45000;
     return v.app->alta()->lote()->agregar(QStringLiteral("Nissan Versa 2020"), datos, {});
 }
@@ -185,6 +193,108 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarPrecioListaEntrada")); }));
         QCOMPARE(v.app->alta()->lote()->entrada(id)->datos.listPrice, codec::Monto(Decimal::desdeEntero(250000)));
         QVERIFY(v.buscar(QStringLiteral("colaCarga"))); // only the editor closed
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // "Guardar" on an entry that the running upload took meanwhile (it
+    // started uploading, or was uploaded, after the editor opened): the entry
+    // keeps what it had, the editor closes, and the queue says the changes
+    // were not saved and where to make them.
+    void guardarTrasLaSubida_data()
+    {
+        QTest::addColumn<bool>("yaSubido");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("subiendo") << false
+                                  << QStringLiteral("No se guardaron tus cambios a Nissan Versa 2020: empezó a subirse "
+                                                    "mientras lo editabas. Corrígelo en el inventario cuando termine.");
+        QTest::newRow("subido") << true
+                                << QStringLiteral("No se guardaron tus cambios a Nissan Versa 2020: ya se subió mientras "
+                                                  "lo editabas. Corrígelo en el inventario.");
+    }
+    void guardarTrasLaSubida()
+    {
+        QFETCH(bool, yaSubido);
+        QFETCH(QString, aviso);
+        VentanaPrueba v;
+        int creados = 0;
+        v.demo.cuando("POST", QStringLiteral("/api/vehicles"), [&creados](const PeticionGrabada &) {
+            ++creados;
+            RespuestaPrueba r = RespuestaPrueba::json(
+                QStringLiteral(R"({"id":"veh-10%1","ref":"VC-010%1","warnings":[]})").arg(creados).toUtf8(), 201);
+            r.retenida = true;
+            return r;
+        });
+        encolar(v);
+        const QUuid segundo = encolar(v);
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Cola de carga (2)"))));
+        QVERIFY(v.esperarItem(QStringLiteral("filaCola1")));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("botonSubirTodos"))));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        // The first one is on its way; the second is still pending and opens.
+        QVERIFY(v.clic(v.buscar(QStringLiteral("filaCola1"))));
+        QVERIFY(v.esperarItem(QStringLiteral("editarPrecioListaEntrada")));
+        QVERIFY(reescribir(v, QStringLiteral("editarPrecioListaEntrada"), QStringLiteral("199000")));
+        v.demo.soltarRetenidas();
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1 && creados == 2; }));
+        if (yaSubido) {
+            v.demo.soltarRetenidas();
+            QVERIFY(v.esperar([&] { return !v.app->alta()->lote()->subiendoTodo(); }));
+        }
+        QVERIFY(v.clic(v.buscar(QStringLiteral("botonGuardarEdicion"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarPrecioListaEntrada")); }));
+        QVERIFY(v.esperarTexto(aviso));
+        QCOMPARE(v.app->alta()->lote()->entrada(segundo)->datos.listPrice, codec::Monto(Decimal::desdeEntero(250000)));
+        v.demo.soltarRetenidas();
+        QVERIFY(v.esperar([&] { return !v.app->alta()->lote()->subiendoTodo(); }));
+        // The request that went up is the one queued.
+        QCOMPARE(v.demo.ultimaA("POST", QStringLiteral("/api/vehicles")).json().toObject().value(QStringLiteral("listPrice")).toDouble(),
+                 250000.0);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // What saving writes: the VIN upper-cased and trimmed, a field emptied
+    // by the user left out, the free-text version only for an entry queued
+    // without a catalogue version (the other shows no such field and keeps
+    // its own).
+    void guardarEscribeLoQueSeVe_data()
+    {
+        QTest::addColumn<bool>("conVersionDelCatalogo");
+        QTest::newRow("versión libre") << false;
+        QTest::newRow("versión del catálogo") << true;
+    }
+    void guardarEscribeLoQueSeVe()
+    {
+        QFETCH(bool, conVersionDelCatalogo);
+        VentanaPrueba v;
+        CrearVehiculoRequest datos = pedidoEnCola();
+        datos.exteriorColor = QStringLiteral("Blanco");
+        datos.customTrim = QStringLiteral("Base");
+        if (conVersionDelCatalogo)
+            datos.trimIds = {QStringLiteral("ver-versa-advance")};
+        const QUuid id = v.app->alta()->lote()->agregar(QStringLiteral("Nissan Versa 2020"), datos, {});
+        QVERIFY(v.abrir());
+        QVERIFY(abrirCola(v));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("filaCola0"))));
+        QVERIFY(v.esperarItem(QStringLiteral("editarVinEntrada")));
+        QVERIFY(reescribir(v, QStringLiteral("editarVinEntrada"), QStringLiteral("  3n1cn8ae5ml812345 ")));
+        QVERIFY(reescribir(v, QStringLiteral("editarColorEntrada"), QString()));
+        QCOMPARE(v.buscar(QStringLiteral("editarVersionEntrada")) != nullptr, !conVersionDelCatalogo);
+        if (!conVersionDelCatalogo)
+            QVERIFY(reescribir(v, QStringLiteral("editarVersionEntrada"), QStringLiteral(" Advance ")));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("botonGuardarEdicion"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarVinEntrada")); }));
+        const CrearVehiculoRequest &guardado = v.app->alta()->lote()->entrada(id)->datos;
+        QCOMPARE(guardado.vin, std::optional<QString>(QStringLiteral("3N1CN8AE5ML812345")));
+        QCOMPARE(guardado.exteriorColor, std::optional<QString>());
+        QCOMPARE(guardado.customTrim, std::optional<QString>(conVersionDelCatalogo ? QStringLiteral("Base") : QStringLiteral("Advance")));
+
+        // Uploaded, the emptied colour is not in the body.
+        QVERIFY(v.clic(v.buscar(QStringLiteral("botonSubirTodos"))));
+        QVERIFY(v.esperar([&] { return v.app->alta()->lote()->porSubir() == 0 && !v.app->alta()->lote()->subiendoTodo(); }, 15000));
+        const QJsonObject cuerpo = v.demo.ultimaA("POST", QStringLiteral("/api/vehicles")).json().toObject();
+        QVERIFY(!cuerpo.contains(QStringLiteral("exteriorColor")));
+        QCOMPARE(cuerpo.value(QStringLiteral("vin")).toString(), QStringLiteral("3N1CN8AE5ML812345"));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 };

@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QBuffer>
+#include <QDate>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -224,6 +225,33 @@ private slots:
         QCOMPARE(esperar(demo.inventario->obtenerConsigna(QStringLiteral("veh-005"))).dueno.telefono,
                  QStringLiteral("614 555 0101"));
         QVERIFY(!esperar(demo.inventario->obtenerConsigna(QStringLiteral("veh-001"))).esConsigna);
+    }
+
+    // The year of a VIN the inventory does not know, from its tenth
+    // character: of the two years a code names, thirty apart, never one
+    // after next year, and the later one first.
+    void anioDelVin_data()
+    {
+        QTest::addColumn<int>("despuesDe2010");
+        for (int n : {0, 9, 10, 16, 17, 18, 23, 29})
+            QTest::newRow(qPrintable(QString::number(2010 + n))) << n;
+    }
+    void anioDelVin()
+    {
+        QFETCH(int, despuesDe2010);
+        const char codigos[] = "ABCDEFGHJKLMNPRSTVWXY123456789";
+        BancoVehiculos demo;
+        const QString vin = QStringLiteral("1HGCM8263") + QLatin1Char(codigos[despuesDe2010]) + QStringLiteral("A004352");
+        const VinDecodificado d = esperar(demo.vehiculos->decodificarVIN(vin));
+        QList<int> esperados;
+        const int siguiente = QDate::currentDate().year() + 1;
+        if (2010 + despuesDe2010 <= siguiente)
+            esperados << 2010 + despuesDe2010;
+        if (despuesDe2010 >= 10)
+            esperados << 1980 + despuesDe2010;
+        QCOMPARE(d.anioCandidatos, esperados);
+        for (int anio : d.anioCandidatos)
+            QVERIFY(anio <= siguiente);
     }
 };
 

@@ -1,6 +1,7 @@
 // The appointment screens in the real window, by mouse and by keyboard.
 
 #include "ApoyoPruebas.h"
+#include "CitasRepository.h"
 #include "VentanaPrueba.h"
 
 #include <QJsonArray>
@@ -219,6 +220,43 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // "Ya llegaron · por publicar" reads the server again each time its
+    // screen shows: a car that arrived while a page was over the list is
+    // there on coming back.
+    void porPublicarAlVolver()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación"))));
+        QVERIFY(v.esperarItem(QStringLiteral("seccionConsignasPorPublicar")));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v) && primeroQueEmpieza(v.ventana->contentItem(), QStringLiteral("publicar_")); }, 10000));
+
+        // A page over the list: a consigned unit's form.
+        QQuickItem *fila = v.esperarItem(QStringLiteral("filaInventario"), 10000);
+        QVERIFY(fila && v.desplazarHasta(fila) && v.clic(fila));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v) && !v.buscar(QStringLiteral("seccionConsignasPorPublicar")); }));
+
+        // Meanwhile a booked owner arrives (at the front desk, on another computer).
+        CitasRepositoryImpl citas(v.cliente.get());
+        QStringList recibidas;
+        for (const Cita &c : esperar(citas.obtenerConsignacionesRecibidas()))
+            recibidas << c.id;
+        QString llega;
+        for (const Cita &c : esperar(citas.obtenerConsignaciones()))
+            if (c.estado == QStringLiteral("PROGRAMADA") && !recibidas.contains(c.id))
+                llega = c.id;
+        QVERIFY(!llega.isEmpty());
+        esperar(citas.completarCita(llega));
+        QVERIFY(!v.buscar(QStringLiteral("publicar_") + llega));
+
+        v.tecla(Qt::Key_Escape);
+        if (v.esperarItem(QStringLiteral("botonSalirDescartar"), 1000))
+            QVERIFY(v.clic(v.buscar(QStringLiteral("botonSalirDescartar"))));
+        QQuickItem *publicar = v.esperarItem(QStringLiteral("publicar_") + llega, 10000);
+        QVERIFY(publicar);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     void consignacionPublicarReagendarYEliminar()
     {
         VentanaPrueba v;
@@ -265,6 +303,12 @@ private slots:
         QCOMPARE(cuerpo.value(QStringLiteral("brandIds")).toArray().size(), 1);
         QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "PATCH", "/consignacion-publicada") == 1; }));
         QCOMPARE(peticionesQueTerminanEn(v, "POST", "/api/vehicles"), 1);
+        // The unit's page of every intake: its reference, and its tag
+        // section with the notice of a computer without NFC.
+        QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("textoReferencia")).startsWith(QStringLiteral("Referencia VC-")); }));
+        QVERIFY(v.buscar(QStringLiteral("seccionEtiquetaCreado")));
+        QVERIFY(v.buscar(QStringLiteral("avisoSinNFC")));
+        QVERIFY(v.buscarTexto(QStringLiteral("Unidad lista")));
         v.captura(QStringLiteral("citas-consignacion-publicada.png"));
         QVERIFY(v.clic(QStringLiteral("botonListo")));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonListo")); }));
