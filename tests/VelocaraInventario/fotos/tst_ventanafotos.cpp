@@ -165,6 +165,10 @@ private slots:
         QCOMPARE(orden.at(0).toString(), segunda);
         QCOMPARE(orden.at(1).toString(), primera);
         QCOMPARE(idEn(rejilla, 0), segunda);
+        // The moved photo stays the current one, at its new place. The cells
+        // take their new roles at once, the grid its current index when it
+        // lays out the move (its next frame): keys wait for that.
+        QVERIFY(v.esperar([&] { return rejilla->property("currentIndex").toInt() == 0; }));
 
         // Keyboard: the current photo moves right with Ctrl+Right.
         QVERIFY(v.tabHasta(rejilla));
