@@ -82,7 +82,9 @@ Popup {
                     display: AbstractButton.IconOnly
                     text: "Agregar cuenta"
                     Accessible.name: text
-                    ToolTip.visible: hovered
+                    // Gone while the sheet it opens is up (the pointer stays
+                    // over the button under it, still hovering it).
+                    ToolTip.visible: hovered && !hojaLogin.visible
                     ToolTip.text: "Agregar cuenta"
                     onClicked: hojaLogin.open()
                 }

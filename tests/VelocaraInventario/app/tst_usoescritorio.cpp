@@ -5,6 +5,9 @@
 #include "VentanaPrueba.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -79,6 +82,19 @@ QQuickItem *vistaPreviaDeTodas(VentanaPrueba &v)
     if (!compartir || !v.esperar([&] { return compartir->isEnabled(); }, 20000))
         return nullptr;
     return compartir;
+}
+
+// The texts of the tooltips on show in the window: the one that every
+// control's attached tooltip shares (the engine keeps it) and any of its own.
+QStringList infosALaVista(const VentanaPrueba &v)
+{
+    QList<QObject *> infos = v.ventana->findChildren<QObject *>();
+    infos += v.motor->findChildren<QObject *>();
+    QStringList textos;
+    for (QObject *o : std::as_const(infos))
+        if (o->inherits("QQuickToolTip") && o->property("visible").toBool())
+            textos << o->property("text").toString();
+    return textos;
 }
 
 } // namespace
@@ -250,6 +266,27 @@ private slots:
         QVERIFY(v.esperar([&] { return v.repo->loadAll().size() == 2; }));
         // Opened again, Escape closes the sheet, then the accounts screen.
         QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("botonCuentas")) != nullptr || v.buscar(QStringLiteral("tallerRaiz")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The "+" button's tooltip goes as the sheet it opens comes up over it.
+    void laInfoDeAgregarCuentaSeVaConLaHoja()
+    {
+        // A desktop with a mouse shows hover effects (the offscreen one says it has none).
+        QStyleHints *estilo = QGuiApplication::styleHints();
+        const bool antes = estilo->useHoverEffects();
+        estilo->setUseHoverEffects(true);
+        const auto restaurar = qScopeGuard([&] { estilo->setUseHoverEffects(antes); });
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCuentas"))));
+        QQuickItem *agregar = v.esperarItem(QStringLiteral("botonAgregar"));
+        QVERIFY(v.pasarSobre(agregar));
+        QVERIFY2(v.esperar([&] { return infosALaVista(v).contains(QStringLiteral("Agregar cuenta")); }),
+                 qPrintable(infosALaVista(v).join(QLatin1Char(','))));
+        QVERIFY(v.clic(agregar));
+        QVERIFY(v.esperarItem(QStringLiteral("campoEmail:entrada")));
+        QVERIFY2(infosALaVista(v).isEmpty(), qPrintable(infosALaVista(v).join(QLatin1Char(','))));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
