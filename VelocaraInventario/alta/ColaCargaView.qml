@@ -123,7 +123,7 @@ Page {
                     id: menuFila
                     MenuItem {
                         text: "Editar"
-                        icon.name: "document-edit"
+                        icon.name: "document-edit-symbolic"
                         enabled: fila.modelData.editable
                         onTriggered: pantalla.editar(fila.modelData)
                     }

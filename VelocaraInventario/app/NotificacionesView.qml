@@ -205,7 +205,7 @@ Page {
                             objectName: "botonWhatsApp"
                             visible: fila.enlaceWhatsApp !== ""
                             Layout.topMargin: 2
-                            icon.name: "mail-unread-symbolic"
+                            icon.name: "velocara-mensaje-symbolic"
                             text: "Confirmar por WhatsApp"
                             font.pixelSize: 12
                             font.weight: Font.DemiBold

@@ -8,6 +8,8 @@
 #include "fotos/CamaraBackend.h"
 
 #include <QGuiApplication>
+#include <QIcon>
+#include <QQmlProperty>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -156,9 +158,14 @@ private slots:
         const QString primera = idEn(rejilla, 0), segunda = idEn(rejilla, 1);
         QVERIFY(!primera.isEmpty() && !segunda.isEmpty());
 
-        // Right click on the second photo: "Poner primera".
+        // Right click on the second photo: "Poner primera". Each entry of
+        // the menu has its icon, the one that opens "Girar foto" too.
         QVERIFY(v.clic(celda(rejilla, 1), Qt::RightButton));
         QVERIFY(v.esperarItem(u("accionRetomar")));
+        QQuickItem *girar = v.buscarTexto(u("Girar foto"));
+        QVERIFY(girar && girar->inherits("QQuickMenuItem"));
+        const QString iconoGirar = QQmlProperty::read(girar, u("icon.name")).toString();
+        QVERIFY2(!iconoGirar.isEmpty() && QIcon::hasThemeIcon(iconoGirar), qPrintable(iconoGirar));
         QVERIFY(v.clicTexto(u("Poner primera")));
         QVERIFY(v.esperar([&] { return cuantas(v, "PATCH", u("/fotos/orden")) == 1; }));
         const QJsonArray orden = ultima(v, "PATCH", u("/fotos/orden")).json().toObject().value("fotoIds").toArray();
