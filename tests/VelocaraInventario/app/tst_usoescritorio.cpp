@@ -10,6 +10,7 @@
 #include <QStyleHints>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QKeySequence>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -331,6 +332,52 @@ private slots:
         QVERIFY(v.esperar([&] { return cuantasCon(v, "DELETE", QStringLiteral("/v1/notificaciones")) == 1; }));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("notificacionesView")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A notification row's actions are in its menu: right click, the Menu
+    // key and Shift+F10 open it; "Confirmar por WhatsApp" only where the
+    // notice has the link, and "Eliminar…" asks first.
+    void lasAccionesDeUnaNotificacionEnSuMenu()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonNotificaciones"))));
+        QQuickItem *lista = v.esperarItem(QStringLiteral("listaNotificaciones"));
+        QVERIFY(lista);
+        QVERIFY(v.esperar([&] { return lista->property("count").toInt() > 1; }));
+        QQuickItem *conEnlace = nullptr, *sinEnlace = nullptr;
+        for (int i = 0; i < lista->property("count").toInt() && !(conEnlace && sinEnlace); ++i) {
+            QQuickItem *f = VentanaPrueba::filaEn(lista, i);
+            if (!f)
+                break;
+            (f->property("enlaceWhatsApp").toString().isEmpty() ? sinEnlace : conEnlace) = f;
+        }
+        QVERIFY(conEnlace && sinEnlace);
+        for (QQuickItem *fila : {conEnlace, sinEnlace}) {
+            QVERIFY(v.desplazarHasta(fila));
+            QVERIFY(v.clic(fila, Qt::RightButton));
+            QQuickItem *eliminar = v.esperarItem(QStringLiteral("accionEliminarNotificacion"));
+            QVERIFY(eliminar);
+            QCOMPARE(v.buscar(QStringLiteral("accionWhatsApp")) != nullptr, fila == conEnlace);
+            v.tecla(Qt::Key_Escape);
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("accionEliminarNotificacion")); }));
+        }
+        QVERIFY(v.clic(conEnlace, Qt::RightButton));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("accionEliminarNotificacion"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCancelarEliminar"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmarEliminar")); }));
+
+        // By keyboard, on the current row.
+        QVERIFY(v.tabHasta(lista));
+        for (const auto &[tecla, mod] : {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+            v.tecla(tecla, mod);
+            QVERIFY2(v.esperarItem(QStringLiteral("accionEliminarNotificacion")), qPrintable(QKeySequence(tecla | mod).toString()));
+            v.tecla(Qt::Key_Escape);
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("accionEliminarNotificacion")); }));
+            QVERIFY(v.buscar(QStringLiteral("notificacionesView")));
+        }
+        QCOMPARE(cuantasCon(v, "DELETE", QStringLiteral("/v1/notificaciones")), 0);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
