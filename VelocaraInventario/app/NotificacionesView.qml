@@ -135,7 +135,7 @@ Page {
             keyNavigationEnabled: true
             highlightMoveDuration: 0
 
-            delegate: ItemDelegate {
+            delegate: FilaLista {
                 id: fila
                 required property string idNotificacion
                 required property string titulo

@@ -103,7 +103,7 @@ Popup {
             onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
             keyNavigationEnabled: true
             // On the desktop the row's sign-out is a button at its trailing end.
-            delegate: ItemDelegate {
+            delegate: FilaLista {
                 id: fila
                 required property var modelData
                 width: ListView.view.width

@@ -4,6 +4,7 @@
 // module's window test over the rows of TablaPantallas.h.
 
 #include "Barrido.h"
+#include "Contraste.h"
 #include "FallasConocidas.h"
 #include "TablaPantallas.h"
 
@@ -514,6 +515,18 @@ inline void revisar(Barredor &b, const QString &clave)
                       QStringLiteral("el foco está en %1; el primer campo es %2")
                           .arg(foco ? describir(foco) : QStringLiteral("nada"),
                                primero ? describir(primero) : QStringLiteral("(ninguno)")));
+
+            // Each list of the screen entered by Tab: its current row is
+            // marked, and what the row draws stays readable on the mark.
+            QList<QQuickItem *> listas;
+            VentanaPrueba::juntar(pantalla, [](QQuickItem *i) {
+                return i->inherits("QQuickItemView") && i->activeFocusOnTab() && i->property("count").toInt() > 0;
+            }, listas);
+            QStringList ilegibles;
+            for (QQuickItem *lista : listas.mid(0, 3))
+                if (b.v().tabHasta(lista, 40))
+                    ilegibles += contraste::faltas(lista);
+            COMPROBAR(s.clave, "contraste", ilegibles.isEmpty(), ilegibles.mid(0, 4).join(QStringLiteral("; ")));
         }
         b.aLaRaiz();
     }

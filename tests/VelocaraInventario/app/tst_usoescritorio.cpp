@@ -2,6 +2,7 @@
 // the keyboard alone, on the real window over the demo server.
 
 #include "ApoyoPruebas.h"
+#include "Contraste.h"
 #include "VentanaPrueba.h"
 
 #include <QDir>
@@ -83,6 +84,17 @@ QQuickItem *vistaPreviaDeTodas(VentanaPrueba &v)
     if (!compartir || !v.esperar([&] { return compartir->isEnabled(); }, 20000))
         return nullptr;
     return compartir;
+}
+
+// "Notificaciones" from the home menu, once it lists more than one notice: its list.
+QQuickItem *abrirNotificaciones(VentanaPrueba &v)
+{
+    if (!v.clic(v.esperarItem(QStringLiteral("botonNotificaciones"))))
+        return nullptr;
+    QQuickItem *lista = v.esperarItem(QStringLiteral("listaNotificaciones"));
+    if (!lista || !v.esperar([&] { return lista->property("count").toInt() > 1; }))
+        return nullptr;
+    return lista;
 }
 
 // The texts of the tooltips on show in the window: the one that every
@@ -270,6 +282,37 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // The current row of a list with the focus is marked, and what it draws
+    // in colour stays readable on the mark: the active account's check and
+    // red "Cerrar sesión", a notice's coloured symbol, an inventory row's badge.
+    void lasFilasResaltadasSeLeen_data()
+    {
+        QTest::addColumn<QString>("abrir");
+        QTest::addColumn<QString>("lista");
+        QTest::newRow("cuentas") << QStringLiteral("botonCuentas") << QStringLiteral("listaCuentas");
+        QTest::newRow("notificaciones") << QStringLiteral("botonNotificaciones") << QStringLiteral("listaNotificaciones");
+        QTest::newRow("inventario") << QStringLiteral("tarjeta:Inventario") << QStringLiteral("listaInventario");
+    }
+    void lasFilasResaltadasSeLeen()
+    {
+        QFETCH(QString, abrir);
+        QFETCH(QString, lista);
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(abrir)));
+        QQuickItem *l = v.esperarItem(lista);
+        QVERIFY(l && v.esperar([&] { return l->property("count").toInt() > 0; }));
+        QVERIFY(v.tabHasta(l));
+        QQuickItem *fila = nullptr;
+        QVERIFY(v.esperar([&] {
+            fila = l->property("currentItem").value<QQuickItem *>();
+            return fila && fila->property("highlighted").toBool();
+        }));
+        const QStringList faltas = contraste::faltas(fila);
+        QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QStringLiteral("; "))));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // The "+" button's tooltip goes as the sheet it opens comes up over it.
     void laInfoDeAgregarCuentaSeVaConLaHoja()
     {
@@ -311,10 +354,8 @@ private slots:
     {
         VentanaPrueba v;
         QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonNotificaciones"))));
-        QQuickItem *lista = v.esperarItem(QStringLiteral("listaNotificaciones"));
+        QQuickItem *lista = abrirNotificaciones(v);
         QVERIFY(lista);
-        QVERIFY(v.esperar([&] { return lista->property("count").toInt() > 1; }));
         QQuickItem *borrar = v.esperarItem(QStringLiteral("botonEliminar"));
         QVERIFY(v.clic(borrar));
         QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarEliminar")));
@@ -342,10 +383,8 @@ private slots:
     {
         VentanaPrueba v;
         QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonNotificaciones"))));
-        QQuickItem *lista = v.esperarItem(QStringLiteral("listaNotificaciones"));
+        QQuickItem *lista = abrirNotificaciones(v);
         QVERIFY(lista);
-        QVERIFY(v.esperar([&] { return lista->property("count").toInt() > 1; }));
         QQuickItem *conEnlace = nullptr, *sinEnlace = nullptr;
         for (int i = 0; i < lista->property("count").toInt() && !(conEnlace && sinEnlace); ++i) {
             QQuickItem *f = VentanaPrueba::filaEn(lista, i);

@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <functional>
+
 namespace tst_simbolos {
 
 namespace {
@@ -77,6 +79,23 @@ QMap<QString, QString> textosQml()
     return r;
 }
 
+// One data row per name that `leer` finds in the QML files and `vistos`
+// lacks (the first place it is named, for the message); `debeEstar` is among them.
+void filasDeNombres(QMap<QString, QString> vistos, const std::function<QStringList(const QString &)> &leer,
+                    const QString &debeEstar)
+{
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("donde");
+    const QMap<QString, QString> textos = textosQml();
+    for (auto t = textos.cbegin(); t != textos.cend(); ++t)
+        for (const QString &n : leer(t.value()))
+            if (!vistos.contains(n))
+                vistos.insert(n, t.key());
+    QVERIFY(vistos.contains(debeEstar));
+    for (auto it = vistos.cbegin(); it != vistos.cend(); ++it)
+        QTest::newRow(qPrintable(it.key())) << it.key() << it.value();
+}
+
 // Whether the icon draws anything at `lado` pixels.
 bool dibuja(const QIcon &icono, int lado)
 {
@@ -111,19 +130,10 @@ private slots:
 
     void cadaSimboloTieneIcono_data()
     {
-        QTest::addColumn<QString>("nombre");
-        QTest::addColumn<QString>("donde");
         QMap<QString, QString> vistos; // name -> first place
         for (auto it = m_tabla.cbegin(); it != m_tabla.cend(); ++it)
             vistos.insert(it.key(), QStringLiteral("Simbolo.qml"));
-        const QMap<QString, QString> textos = textosQml();
-        for (auto t = textos.cbegin(); t != textos.cend(); ++t)
-            for (const QString &n : nombresEn(t.value()))
-                if (!vistos.contains(n))
-                    vistos.insert(n, t.key());
-        QVERIFY(vistos.contains(QStringLiteral("person.fill.questionmark")));
-        for (auto it = vistos.cbegin(); it != vistos.cend(); ++it)
-            QTest::newRow(qPrintable(it.key())) << it.key() << it.value();
+        filasDeNombres(vistos, nombresEn, QStringLiteral("person.fill.questionmark"));
     }
 
     void cadaSimboloTieneIcono()
@@ -141,22 +151,13 @@ private slots:
     // a name the theme lacks leaves a tab or a button without one.
     void cadaIconoDeControlExiste_data()
     {
-        QTest::addColumn<QString>("icono");
-        QTest::addColumn<QString>("donde");
-        QMap<QString, QString> vistos;
-        const QMap<QString, QString> textos = textosQml();
-        for (auto t = textos.cbegin(); t != textos.cend(); ++t)
-            for (const QString &n : iconosEn(t.value()))
-                if (!vistos.contains(n))
-                    vistos.insert(n, t.key());
-        QVERIFY(vistos.contains(QStringLiteral("view-more-symbolic")));
-        for (auto it = vistos.cbegin(); it != vistos.cend(); ++it)
-            QTest::newRow(qPrintable(it.key())) << it.key() << it.value();
+        filasDeNombres({}, iconosEn, QStringLiteral("view-more-symbolic"));
     }
 
     void cadaIconoDeControlExiste()
     {
-        QFETCH(QString, icono);
+        QFETCH(QString, nombre);
+        const QString &icono = nombre;
         QFETCH(QString, donde);
         QVERIFY2(QIcon::hasThemeIcon(icono), qPrintable(donde + QStringLiteral(": ") + icono));
         QVERIFY2(dibuja(QIcon::fromTheme(icono), 16), qPrintable(icono));
