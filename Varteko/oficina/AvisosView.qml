@@ -64,7 +64,7 @@ Item {
             }
         }
 
-        delegate: ItemDelegate {
+        delegate: FilaLista {
             id: fila
             required property int index
             required property int indice

@@ -30,7 +30,7 @@ Page {
         ToolButton {
             objectName: "botonEditarTecnico"
             enabled: vm.existe
-            icon.name: "document-edit"
+            icon.name: "document-edit-symbolic"
             text: "Editar"
             onClicked: {
                 const hoja = hojaEditar.createObject(pagina, { espacio: pagina.espacio, tecnicoId: pagina.tecnicoId })

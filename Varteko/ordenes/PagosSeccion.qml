@@ -55,7 +55,7 @@ SeccionOrden {
     }
     Button {
         objectName: "botonRegistrarPago"
-        icon.name: "wallet-open-symbolic"
+        icon.name: "velocara-dinero-symbolic"
         text: "Registrar pago"
         onClicked: seccion.registrarPago()
     }

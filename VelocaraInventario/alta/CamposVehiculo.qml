@@ -171,7 +171,7 @@ ColumnLayout {
         objectName: "botonRevisar"
         Layout.fillWidth: true
         highlighted: true
-        icon.name: "dialog-ok"
+        icon.name: "object-select-symbolic"
         text: campos.vm.enviando ? "Subiendo…" : "Revisar y subir" // texto propio
         enabled: campos.vm.textoFaltantes === "" && !campos.vm.enviando
         onClicked: campos.abrirRevision()

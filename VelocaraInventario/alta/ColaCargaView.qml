@@ -100,7 +100,7 @@ Page {
             Accessible.name: "Vehículos en la lista"
             Keys.onReturnPressed: if (currentIndex >= 0) pantalla.editar(pantalla.lote.filas[currentIndex])
             Keys.onDeletePressed: if (currentIndex >= 0) pantalla.pedirQuitar(pantalla.lote.filas[currentIndex])
-            delegate: ItemDelegate {
+            delegate: FilaLista {
                 id: fila
                 required property var modelData
                 required property int index
@@ -124,7 +124,7 @@ Page {
                     id: menuFila
                     MenuItem {
                         text: "Editar"
-                        icon.name: "document-edit"
+                        icon.name: "document-edit-symbolic"
                         enabled: fila.modelData.editable
                         onTriggered: pantalla.editar(fila.modelData)
                     }

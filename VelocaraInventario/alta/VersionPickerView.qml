@@ -67,7 +67,7 @@ Page {
             Layout.fillHeight: true
             clip: true
             model: filtro.filtradas
-            delegate: ItemDelegate {
+            delegate: FilaLista {
                 id: fila
                 required property var modelData
                 width: ListView.view.width

@@ -32,6 +32,11 @@ QCoro::Task<void> ejecutar(QKeychain::Job *trabajo)
 }
 } // namespace
 
+QString escrituraCancelada()
+{
+    return QStringLiteral("No se pudieron guardar las cuentas: se canceló el desbloqueo del llavero del sistema.");
+}
+
 AlmacenKeychain::AlmacenKeychain(QString servicio) : m_servicio(std::move(servicio)) { }
 
 QCoro::Task<LecturaSecreto> AlmacenKeychain::leer(QString clave)
@@ -94,6 +99,8 @@ QCoro::Task<std::optional<QString>> AlmacenKeychain::escribir(QString clave, QBy
     co_await ejecutar(crudo);
     if (crudo->error() == QKeychain::NoError)
         co_return std::nullopt;
+    if (crudo->error() == QKeychain::AccessDeniedByUser)
+        co_return escrituraCancelada();
     co_return QStringLiteral("No se pudieron guardar las cuentas en el llavero del sistema.");
 }
 

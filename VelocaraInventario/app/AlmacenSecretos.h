@@ -33,11 +33,16 @@ public:
     virtual ~AlmacenSecretos() = default;
 
     virtual QCoro::Task<LecturaSecreto> leer(QString clave) = 0;
-    // Empty when the item was written; otherwise a Spanish sentence for the user.
+    // Empty when the item was written; otherwise a Spanish sentence for the
+    // user (`escrituraCancelada()` when the user cancelled the unlock prompt).
     virtual QCoro::Task<std::optional<QString>> escribir(QString clave, QByteArray datos) = 0;
     // True when the store holds no such item afterwards (also when it held none).
     virtual QCoro::Task<bool> borrar(QString clave) = 0;
 };
+
+// What a write answers when the user cancelled the keyring's unlock prompt:
+// the keyring is there, locked.
+QString escrituraCancelada();
 
 // The system's secret service (freedesktop Secret Service, through QtKeychain;
 // reads go straight to the service where they can, see

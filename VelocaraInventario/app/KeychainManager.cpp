@@ -15,6 +15,18 @@ QString textoSoloEnMemoria()
                           "aplicación esté abierta.");
 }
 
+// The unlock prompt cancelled: at start (`enMemoria` false: the first account
+// saved asks again), or again when an account was saved (kept for this run).
+QString textoDesbloqueoCancelado(bool enMemoria)
+{
+    if (enMemoria)
+        return QStringLiteral("Se canceló el desbloqueo del llavero del sistema: las cuentas se guardarán solo "
+                              "mientras la aplicación esté abierta.");
+    return QStringLiteral("Se canceló el desbloqueo del llavero del sistema. Al guardar una cuenta se pedirá "
+                          "desbloquearlo otra vez; si se vuelve a cancelar, las cuentas se guardarán solo mientras "
+                          "la aplicación esté abierta.");
+}
+
 QString textoLlaveroIlegible()
 {
     return QStringLiteral("Las cuentas guardadas en el llavero del sistema no se pueden leer; no se modificarán "
@@ -221,6 +233,7 @@ QCoro::Task<void> KeychainManager::probarEscritura()
         co_return;
     if (fallo) {
         m_soloEnMemoria = true;
+        m_desbloqueoCancelado = *fallo == escrituraCancelada();
         co_return;
     }
     co_await almacen().borrar(clave);
@@ -305,6 +318,7 @@ QCoro::Task<std::optional<QString>> KeychainManager::escribirEnAlmacen(Diccionar
         // this run only, as without a service, and the notice says so.
         m_memoria = std::make_unique<AlmacenEnMemoria>();
         m_soloEnMemoria = true;
+        m_desbloqueoCancelado = *fallo == escrituraCancelada();
         m_memoria->escribirAhora(cuenta, datos);
         fallo.reset();
     }
@@ -316,6 +330,7 @@ QCoro::Task<std::optional<QString>> KeychainManager::escribirEnAlmacen(Diccionar
     if (!m_memoria) {
         m_almacenVacio = false;
         m_soloEnMemoria = false;
+        m_desbloqueoCancelado = false;
     }
     if (m_archivoPorBorrar && !m_memoria) {
         // The folder stays.
@@ -329,7 +344,7 @@ QString KeychainManager::aviso() const
 {
     QStringList partes;
     if (m_soloEnMemoria)
-        partes << textoSoloEnMemoria();
+        partes << (m_desbloqueoCancelado ? textoDesbloqueoCancelado(m_memoria != nullptr) : textoSoloEnMemoria());
     if (m_estado == Estado::LlaveroIlegible)
         partes << textoLlaveroIlegible();
     if (m_estado == Estado::SinLeer)

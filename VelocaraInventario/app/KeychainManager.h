@@ -85,7 +85,7 @@ public:
 
     Estado estado() const { return m_estado; }
     // True when accounts live for this run only: no secret service answered,
-    // or the one that did cannot store.
+    // the one that did cannot store, or its unlock prompt was cancelled.
     bool soloEnMemoria() const { return m_soloEnMemoria; }
     // What the user should know about where accounts are kept; empty when all is well.
     QString aviso() const;
@@ -115,6 +115,8 @@ private:
     std::optional<Diccionario> m_espejo;
     Estado m_estado = Estado::Disponible;
     bool m_soloEnMemoria = false;
+    // Why: the user cancelled the keyring's unlock prompt (the keyring is there).
+    bool m_desbloqueoCancelado = false;
     // The service answered that it holds no accounts item.
     bool m_almacenVacio = false;
     bool m_leyendo = false;

@@ -135,7 +135,7 @@ Page {
             keyNavigationEnabled: true
             highlightMoveDuration: 0
 
-            delegate: ItemDelegate {
+            delegate: FilaLista {
                 id: fila
                 required property string idNotificacion
                 required property string titulo
@@ -163,6 +163,50 @@ Page {
                     bandeja.vm.tocar(fila.idNotificacion)
                 }
                 // The next page is asked for when the last row comes into view.
+
+                // The row's actions in a menu: right click, the Menu key or
+                // Shift+F10 on the current row. Made the first time it is asked for.
+                property Menu acciones: null
+                function abrirMenu(x: real, y: real) {
+                    fila.ListView.view.currentIndex = fila.index
+                    if (!fila.acciones)
+                        fila.acciones = menuFila.createObject(fila)
+                    fila.acciones.popup(fila, x, y)
+                }
+                ListView.onPooled: if (fila.acciones) fila.acciones.close()
+                Keys.onMenuPressed: fila.abrirMenu(fila.width - 8, fila.height / 2)
+                Keys.onPressed: evento => {
+                    if (evento.key === Qt.Key_F10 && (evento.modifiers & Qt.ShiftModifier)) {
+                        fila.abrirMenu(fila.width - 8, fila.height / 2)
+                        evento.accepted = true
+                    }
+                }
+                TapHandler {
+                    acceptedButtons: Qt.RightButton
+                    onTapped: punto => fila.abrirMenu(punto.position.x, punto.position.y)
+                }
+                Component {
+                    id: menuFila
+                    Menu {
+                        objectName: "menuNotificacion"
+                        MenuItem {
+                            objectName: "accionWhatsApp"
+                            text: "Confirmar por WhatsApp"
+                            icon.name: "velocara-mensaje-symbolic"
+                            visible: fila.enlaceWhatsApp !== ""
+                            height: visible ? implicitHeight : 0
+                            onTriggered: bandeja.vm.abrirWhatsApp(fila.idNotificacion)
+                        }
+                        MenuItem {
+                            objectName: "accionEliminarNotificacion"
+                            text: "Eliminar…"
+                            icon.name: "user-trash-symbolic"
+                            icon.color: Tema.peligro
+                            palette.windowText: Tema.peligro
+                            onTriggered: bandeja.pedirBorrar(fila.idNotificacion, fila.titulo)
+                        }
+                    }
+                }
 
                 contentItem: RowLayout {
                     spacing: 12
@@ -205,7 +249,7 @@ Page {
                             objectName: "botonWhatsApp"
                             visible: fila.enlaceWhatsApp !== ""
                             Layout.topMargin: 2
-                            icon.name: "mail-unread-symbolic"
+                            icon.name: "velocara-mensaje-symbolic"
                             text: "Confirmar por WhatsApp"
                             font.pixelSize: 12
                             font.weight: Font.DemiBold

@@ -82,7 +82,9 @@ Popup {
                     display: AbstractButton.IconOnly
                     text: "Agregar cuenta"
                     Accessible.name: text
-                    ToolTip.visible: hovered
+                    // Gone while the sheet it opens is up (the pointer stays
+                    // over the button under it, still hovering it).
+                    ToolTip.visible: hovered && !hojaLogin.visible
                     ToolTip.text: "Agregar cuenta"
                     onClicked: hojaLogin.open()
                 }
@@ -101,7 +103,7 @@ Popup {
             onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
             keyNavigationEnabled: true
             // On the desktop the row's sign-out is a button at its trailing end.
-            delegate: ItemDelegate {
+            delegate: FilaLista {
                 id: fila
                 required property var modelData
                 width: ListView.view.width

@@ -52,7 +52,7 @@ ColumnLayout {
                     objectName: "publicar_" + llegada.modelData.id
                     Layout.fillWidth: true
                     highlighted: true
-                    icon.name: "document-export"
+                    icon.name: "document-send-symbolic"
                     text: "Publicar"
                     onClicked: {
                         const hoja = publicar.createObject(seccion, {lista: seccion.vm, citaId: llegada.modelData.id})

@@ -30,7 +30,7 @@ QString iconoTipoCita(TipoCita tipo)
     case TipoCita::detallado:
         return QStringLiteral("starred-symbolic");
     case TipoCita::lavado:
-        return QStringLiteral("weather-showers-symbolic");
+        return QStringLiteral("velocara-gota-symbolic"); // a drop of water, not rain
     case TipoCita::consignacion:
         return QStringLiteral("dialog-password-symbolic");
     }

@@ -18,6 +18,9 @@ ToolBar {
     id: barra
     property string titulo
     property bool puedeVolver: true
+    // False while the page gives Escape a use of its own (ending a
+    // selection): the button and Alt+Left still go back.
+    property bool escapeVuelve: true
     default property alias acciones: lugarAcciones.data
     readonly property CambiosFormulario cambios: cambiosPagina
 
@@ -69,9 +72,15 @@ ToolBar {
         return !pila || pila.currentItem === pagina
     }
 
+    readonly property bool vuelveConTeclas: barra.puedeVolver && barra.visible && barra.paginaArriba(barra.parent)
     Shortcut {
-        sequences: ["Esc", "Alt+Left"]
-        enabled: barra.puedeVolver && barra.visible && barra.paginaArriba(barra.parent)
+        sequence: "Esc"
+        enabled: barra.vuelveConTeclas && barra.escapeVuelve
+        onActivated: barra.volver()
+    }
+    Shortcut {
+        sequence: "Alt+Left"
+        enabled: barra.vuelveConTeclas
         onActivated: barra.volver()
     }
 

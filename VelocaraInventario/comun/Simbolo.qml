@@ -33,7 +33,7 @@ IconImage {
         "person.crop.circle": "avatar-default-symbolic",
         "arrow.uturn.backward.circle.fill": "edit-undo-symbolic",
         "exclamationmark.triangle.fill": "dialog-warning-symbolic",
-        "message.fill": "mail-unread-symbolic",
+        "message.fill": "velocara-mensaje-symbolic",
         "ellipsis.circle": "view-more-horizontal-symbolic",
         "ellipsis.circle.fill": "view-more-horizontal-symbolic",
         "steeringwheel": "velocara-auto-symbolic",

@@ -36,11 +36,31 @@ ToolButton {
         }
         Repeater {
             model: boton.lista.ordenesMenu
+            // One order of many: each entry drawn as a radio item.
             delegate: MenuItem {
+                id: opcionOrden
                 required property var modelData
                 text: modelData.titulo // texto propio
                 checkable: true
                 checked: boton.lista.ordenCodigo === modelData.codigo
+                indicator: Rectangle {
+                    objectName: "indicadorOpcion"
+                    implicitWidth: 14
+                    implicitHeight: 14
+                    x: opcionOrden.mirrored ? opcionOrden.width - width - opcionOrden.rightPadding : opcionOrden.leftPadding
+                    y: opcionOrden.topPadding + (opcionOrden.availableHeight - height) / 2
+                    radius: width / 2
+                    color: Tema.base
+                    border.color: Tema.borde
+                    Rectangle {
+                        anchors.centerIn: parent
+                        width: 6
+                        height: 6
+                        radius: 3
+                        color: Tema.texto
+                        visible: opcionOrden.checked
+                    }
+                }
                 onTriggered: boton.lista.elegirOrden(modelData.codigo)
             }
         }

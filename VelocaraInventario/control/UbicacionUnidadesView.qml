@@ -148,7 +148,7 @@ Page {
             keyNavigationEnabled: true
             highlightMoveDuration: 0
             ScrollBar.vertical: ScrollBar {}
-            delegate: ItemDelegate {
+            delegate: FilaLista {
                 id: fila
                 required property string vehiculoId
                 required property string titulo

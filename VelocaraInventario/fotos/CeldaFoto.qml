@@ -257,6 +257,10 @@ Item {
         Menu {
             id: menu
             objectName: "menuFoto"
+            // The entry that opens a submenu ("Girar foto") with its icon.
+            delegate: MenuItem {
+                icon.name: subMenu === submenuGirar ? "object-rotate-right-symbolic" : ""
+            }
             MenuItem {
                 text: "Poner primera"
                 icon.name: "go-first-symbolic"

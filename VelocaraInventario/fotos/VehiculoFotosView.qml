@@ -29,6 +29,10 @@ Page {
     Component.onDestruction: if (pantalla.vm) pantalla.vm.alDesaparecer()
 
     function fotoActual(): string {
+        // The grid moves its current index with a moved photo when it lays
+        // out (its next frame): a key pressed before that acts on the photo
+        // now current, not on the one that was.
+        rejilla.forceLayout()
         return pantalla.vm.fotos.idEn(rejilla.currentIndex)
     }
     function pedirEliminar(fotoId: string) {

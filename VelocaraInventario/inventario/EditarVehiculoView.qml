@@ -347,7 +347,13 @@ Page {
                 }
                 // Programming a tag records it for this unit; the form then
                 // shows the local time as the tag's date.
+                Binding {
+                    target: pantalla.vm
+                    property: "conEscritorNfc"
+                    value: lugarControlesNFC.vm.disponible
+                }
                 ProgramarNFCControles {
+                    id: lugarControlesNFC
                     objectName: "lugarControlesNFC"
                     url: pantalla.vm.urlEtiqueta
                     vehiculoId: pantalla.vm.vehiculoId

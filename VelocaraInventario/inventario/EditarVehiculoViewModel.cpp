@@ -769,10 +769,22 @@ QString EditarVehiculoViewModel::textoEtiqueta() const
 
 QString EditarVehiculoViewModel::pieEtiqueta() const
 {
+    // Without a writer the section's notice says what to connect; verifying,
+    // reprogramming or holding a new tag to the reader is not offered.
+    if (!m_conEscritorNfc)
+        return {};
     if (fechaEtiqueta())
         return QStringLiteral("Puedes verificarla o reprogramarla con otra etiqueta.");
     return QStringLiteral("Acerca al lector una etiqueta NFC nueva (NTAG213 o NTAG215) y pégala en esta unidad: "
                           "al acercar un celular se abre su ficha con Tomar llaves y Agendar cita.");
+}
+
+void EditarVehiculoViewModel::ponerConEscritorNfc(bool con)
+{
+    if (con == m_conEscritorNfc)
+        return;
+    m_conEscritorNfc = con;
+    emit etiquetaChanged();
 }
 
 void EditarVehiculoViewModel::etiquetaRecienProgramada()

@@ -124,6 +124,9 @@ class EditarVehiculoViewModel : public QObject
     Q_PROPERTY(bool etiquetaProgramada READ etiquetaProgramada NOTIFY etiquetaChanged)
     Q_PROPERTY(QString textoEtiqueta READ textoEtiqueta NOTIFY etiquetaChanged)
     Q_PROPERTY(QString pieEtiqueta READ pieEtiqueta NOTIFY etiquetaChanged)
+    // Whether this computer can write a tag (the section's controls say so);
+    // without a writer the footer offers nothing the computer cannot do.
+    Q_PROPERTY(bool conEscritorNfc READ conEscritorNfc WRITE ponerConEscritorNfc NOTIFY etiquetaChanged)
 
     // Option tables of the pickers: lists of {valor, titulo}.
     Q_PROPERTY(QVariantList opcionesEstado READ opcionesEstado CONSTANT)
@@ -239,6 +242,8 @@ public:
     bool etiquetaProgramada() const { return fechaEtiqueta().has_value(); }
     QString textoEtiqueta() const;
     QString pieEtiqueta() const;
+    bool conEscritorNfc() const { return m_conEscritorNfc; }
+    void ponerConEscritorNfc(bool con);
 
     static QVariantList opcionesEstado();
     static QVariantList opcionesTransmision();
@@ -403,6 +408,7 @@ private:
     bool m_pidiendoVendedor = false;
     std::optional<QString> m_estadoAntesDeVender;
     std::optional<QDateTime> m_nfcProgramadoEn;
+    bool m_conEscritorNfc = true;
     bool m_aLaVista = false;
     const QPointer<GuardadosVehiculo> m_guardados;
     // The form as it opened (or as last saved), and as the save on its way sends it.

@@ -10,7 +10,7 @@ import VelocaraInventario
 // key or Shift+F10 on the current row; Delete asks to delete it. Selecting, a
 // click selects or deselects it. Its texts come from the list's roles; the
 // row is reused by the list, so everything it shows is bound to them.
-ItemDelegate {
+FilaLista {
     id: fila
     objectName: "filaInventario"
 

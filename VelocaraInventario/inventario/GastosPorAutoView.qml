@@ -84,7 +84,7 @@ Page {
             onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
             keyNavigationEnabled: true
             highlightMoveDuration: 0
-            delegate: ItemDelegate {
+            delegate: FilaLista {
                 id: fila
                 required property string vehiculoId
                 required property string titulo

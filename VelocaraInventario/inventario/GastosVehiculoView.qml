@@ -107,7 +107,7 @@ Page {
             // aligned and the delete button. Only the text column grows, so
             // amounts and buttons stand at the same x on every row, however
             // long the texts are.
-            delegate: ItemDelegate {
+            delegate: FilaLista {
                 id: fila
                 required property var modelData
                 required property int index

@@ -98,6 +98,8 @@ Page {
     header: BarraPantalla {
         titulo: pantalla.title
         puedeVolver: pantalla.StackView.index > 0
+        // While selecting, Escape ends the selection (below), not the page.
+        escapeVuelve: !pantalla.vm.modoSeleccion
         onAtras: pantalla.StackView.view.pop()
 
         CampoBusqueda {
@@ -110,6 +112,14 @@ Page {
         }
         FiltrosInventarioMenu {
             lista: pantalla.vm
+        }
+        Shortcut {
+            sequence: "Esc"
+            enabled: pantalla.StackView.status === StackView.Active && pantalla.vm.modoSeleccion
+            onActivated: {
+                campoBusqueda.focus = false
+                pantalla.vm.alternarModoSeleccion()
+            }
         }
         // Ctrl+P prints the chosen vehicles' sheets, as the print bar does.
         Shortcut {
@@ -164,7 +174,8 @@ Page {
                 checkable: true
                 checked: pantalla.vm.modoSeleccion
                 Accessible.onToggleAction: botonModoSeleccion.clicked()
-                icon.name: pantalla.vm.modoSeleccion ? "window-close-symbolic" : "checkbox-checked-symbolic"
+                // Off, a list of empty boxes (nothing is ticked yet); on, the way out.
+                icon.name: pantalla.vm.modoSeleccion ? "window-close-symbolic" : "velocara-elegir-symbolic"
                 text: pantalla.vm.modoSeleccion ? "Cancelar selección" : "Seleccionar autos para imprimir ficha" // texto propio
                 palette.windowText: Tema.azul
                 icon.color: Tema.azul
@@ -245,7 +256,11 @@ Page {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
                 Layout.margins: 12
-                text: "Hacé clic en un auto para corregir precio, kilometraje u otros datos — clic derecho para venderlo o eliminarlo."
+                objectName: "pistaInventario"
+                // Selecting, a click chooses the car for the sheets.
+                text: pantalla.vm.modoSeleccion
+                      ? "Hacé clic en un auto para agregarlo a la ficha o quitarlo — Escape termina la selección." // texto propio
+                      : "Hacé clic en un auto para corregir precio, kilometraje u otros datos — clic derecho para venderlo o eliminarlo."
                 wrapMode: Text.Wrap
                 font.pixelSize: 12
                 opacity: 0.6

@@ -100,7 +100,7 @@ Page {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 
-            delegate: ItemDelegate {
+            delegate: FilaLista {
                 id: fila
                 objectName: "filaFotosPorAuto"
                 required property string vehiculoId

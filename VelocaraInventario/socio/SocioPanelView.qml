@@ -80,13 +80,13 @@ Page {
                 pestanas.currentIndex = pantalla.pestanaAnterior
                 pantalla.dejarUnidad(() => pantalla.irAPestana(nueva))
             }
-            TabButton { objectName: "pestanaAutos"; text: "Mis autos"; icon.name: "view-list-details" }
-            TabButton { objectName: "pestanaGanancias"; text: "Ganancias"; icon.name: "office-chart-bar" }
-            TabButton { objectName: "pestanaDinero"; text: "Mi dinero"; icon.name: "wallet-open" }
+            TabButton { objectName: "pestanaAutos"; text: "Mis autos"; icon.name: "velocara-auto-symbolic" }
+            TabButton { objectName: "pestanaGanancias"; text: "Ganancias"; icon.name: "velocara-grafica-symbolic" }
+            TabButton { objectName: "pestanaDinero"; text: "Mi dinero"; icon.name: "velocara-dinero-symbolic" }
             TabButton {
                 objectName: "pestanaAvisos"
                 text: pantalla.vm.sinLeer > 0 ? "Avisos (" + pantalla.vm.sinLeer + ")" : "Avisos" // texto propio
-                icon.name: "preferences-desktop-notification"
+                icon.name: "preferences-system-notifications-symbolic"
             }
         }
         StackView {

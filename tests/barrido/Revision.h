@@ -4,6 +4,7 @@
 // module's window test over the rows of TablaPantallas.h.
 
 #include "Barrido.h"
+#include "Contraste.h"
 #include "FallasConocidas.h"
 #include "TablaPantallas.h"
 
@@ -522,6 +523,18 @@ inline void revisar(Barredor &b, const QString &clave)
                       QStringLiteral("el foco está en %1; el primer campo es %2")
                           .arg(foco ? describir(foco) : QStringLiteral("nada"),
                                primero ? describir(primero) : QStringLiteral("(ninguno)")));
+
+            // Each list of the screen entered by Tab: its current row is
+            // marked, and what the row draws stays readable on the mark.
+            QList<QQuickItem *> listas;
+            VentanaPrueba::juntar(pantalla, [](QQuickItem *i) {
+                return i->inherits("QQuickItemView") && i->activeFocusOnTab() && i->property("count").toInt() > 0;
+            }, listas);
+            QStringList ilegibles;
+            for (QQuickItem *lista : listas.mid(0, 3))
+                if (b.v().tabHasta(lista, 40))
+                    ilegibles += contraste::faltas(lista);
+            COMPROBAR(s.clave, "contraste", ilegibles.isEmpty(), ilegibles.mid(0, 4).join(QStringLiteral("; ")));
             // A workshop notice with one button (an alert): Enter, as it
             // opened, presses it and closes it.
             if (s.modulo == Modulo::Taller && s.tipo == Tipo::Dialogo && pantalla

@@ -63,8 +63,12 @@ class AlmacenQueFalla : public AlmacenEnMemoria
 {
 public:
     bool fallar = false;
+    // A failure is the user cancelling the unlock prompt.
+    bool cancelar = false;
     QCoro::Task<std::optional<QString>> escribir(QString clave, QByteArray datos) override
     {
+        if (fallar && cancelar)
+            co_return escrituraCancelada();
         if (fallar)
             co_return QStringLiteral("No se pudieron guardar las cuentas en el llavero del sistema.");
         escribirAhora(clave, datos);

@@ -713,6 +713,31 @@ private slots:
         QVERIFY(lectura.datos.isEmpty());
     }
 
+    // A keyring whose unlock prompt the user cancelled is there, locked: the
+    // notice says what happened and what follows (the next save asks again;
+    // cancelled again, accounts stay for this run), never that there is none.
+    void unDesbloqueoCanceladoNoEsUnLlaveroQueFalta()
+    {
+        Banco<AlmacenQueFalla> b;
+        b.almacen->fallar = true;
+        b.almacen->cancelar = true;
+        ProfilesViewModel vm(b.repo);
+        QVERIFY(b.keychain->soloEnMemoria());
+        const QString alEmpezar = vm.avisoAlmacen();
+        QVERIFY2(alEmpezar.startsWith(QStringLiteral("Se canceló el desbloqueo del llavero del sistema. Al guardar una "
+                                                     "cuenta se pedirá desbloquearlo otra vez")),
+                 qPrintable(alEmpezar));
+        QVERIFY2(!alEmpezar.contains(QStringLiteral("No hay un llavero")), qPrintable(alEmpezar));
+
+        // Cancelled again as the account is saved: kept for this run, and said so.
+        QCOMPARE(esperar(b.repo.guardarYActivar(perfil(u'A'))), std::nullopt);
+        vm.recargar();
+        QCOMPARE(vm.perfiles(), perfiles(QStringLiteral("A")));
+        QCOMPARE(vm.avisoAlmacen(), QStringLiteral("Se canceló el desbloqueo del llavero del sistema: las cuentas se "
+                                                   "guardarán solo mientras la aplicación esté abierta."));
+        QVERIFY(!hayElemento(*b.almacen));
+    }
+
     // A keyring that could not store at start (its unlock prompt cancelled)
     // and can when the user signs in keeps the account, and the notice goes.
     void unLlaveroQueNoGuardabaAlEmpezarGuardaDespues()

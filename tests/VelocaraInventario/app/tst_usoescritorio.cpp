@@ -2,11 +2,16 @@
 // the keyboard alone, on the real window over the demo server.
 
 #include "ApoyoPruebas.h"
+#include "Contraste.h"
 #include "VentanaPrueba.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QKeySequence>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -79,6 +84,30 @@ QQuickItem *vistaPreviaDeTodas(VentanaPrueba &v)
     if (!compartir || !v.esperar([&] { return compartir->isEnabled(); }, 20000))
         return nullptr;
     return compartir;
+}
+
+// "Notificaciones" from the home menu, once it lists more than one notice: its list.
+QQuickItem *abrirNotificaciones(VentanaPrueba &v)
+{
+    if (!v.clic(v.esperarItem(QStringLiteral("botonNotificaciones"))))
+        return nullptr;
+    QQuickItem *lista = v.esperarItem(QStringLiteral("listaNotificaciones"));
+    if (!lista || !v.esperar([&] { return lista->property("count").toInt() > 1; }))
+        return nullptr;
+    return lista;
+}
+
+// The texts of the tooltips on show in the window: the one that every
+// control's attached tooltip shares (the engine keeps it) and any of its own.
+QStringList infosALaVista(const VentanaPrueba &v)
+{
+    QList<QObject *> infos = v.ventana->findChildren<QObject *>();
+    infos += v.motor->findChildren<QObject *>();
+    QStringList textos;
+    for (QObject *o : std::as_const(infos))
+        if (o->inherits("QQuickToolTip") && o->property("visible").toBool())
+            textos << o->property("text").toString();
+    return textos;
 }
 
 } // namespace
@@ -253,6 +282,58 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // The current row of a list with the focus is marked, and what it draws
+    // in colour stays readable on the mark: the active account's check and
+    // red "Cerrar sesión", a notice's coloured symbol, an inventory row's badge.
+    void lasFilasResaltadasSeLeen_data()
+    {
+        QTest::addColumn<QString>("abrir");
+        QTest::addColumn<QString>("lista");
+        QTest::newRow("cuentas") << QStringLiteral("botonCuentas") << QStringLiteral("listaCuentas");
+        QTest::newRow("notificaciones") << QStringLiteral("botonNotificaciones") << QStringLiteral("listaNotificaciones");
+        QTest::newRow("inventario") << QStringLiteral("tarjeta:Inventario") << QStringLiteral("listaInventario");
+    }
+    void lasFilasResaltadasSeLeen()
+    {
+        QFETCH(QString, abrir);
+        QFETCH(QString, lista);
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(abrir)));
+        QQuickItem *l = v.esperarItem(lista);
+        QVERIFY(l && v.esperar([&] { return l->property("count").toInt() > 0; }));
+        QVERIFY(v.tabHasta(l));
+        QQuickItem *fila = nullptr;
+        QVERIFY(v.esperar([&] {
+            fila = l->property("currentItem").value<QQuickItem *>();
+            return fila && fila->property("highlighted").toBool();
+        }));
+        const QStringList faltas = contraste::faltas(fila);
+        QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QStringLiteral("; "))));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The "+" button's tooltip goes as the sheet it opens comes up over it.
+    void laInfoDeAgregarCuentaSeVaConLaHoja()
+    {
+        // A desktop with a mouse shows hover effects (the offscreen one says it has none).
+        QStyleHints *estilo = QGuiApplication::styleHints();
+        const bool antes = estilo->useHoverEffects();
+        estilo->setUseHoverEffects(true);
+        const auto restaurar = qScopeGuard([&] { estilo->setUseHoverEffects(antes); });
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCuentas"))));
+        QQuickItem *agregar = v.esperarItem(QStringLiteral("botonAgregar"));
+        QVERIFY(v.pasarSobre(agregar));
+        QVERIFY2(v.esperar([&] { return infosALaVista(v).contains(QStringLiteral("Agregar cuenta")); }),
+                 qPrintable(infosALaVista(v).join(QLatin1Char(','))));
+        QVERIFY(v.clic(agregar));
+        QVERIFY(v.esperarItem(QStringLiteral("campoEmail:entrada")));
+        QVERIFY2(infosALaVista(v).isEmpty(), qPrintable(infosALaVista(v).join(QLatin1Char(','))));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     void cuentasPorTeclado()
     {
         VentanaPrueba v;
@@ -273,10 +354,8 @@ private slots:
     {
         VentanaPrueba v;
         QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonNotificaciones"))));
-        QQuickItem *lista = v.esperarItem(QStringLiteral("listaNotificaciones"));
+        QQuickItem *lista = abrirNotificaciones(v);
         QVERIFY(lista);
-        QVERIFY(v.esperar([&] { return lista->property("count").toInt() > 1; }));
         QQuickItem *borrar = v.esperarItem(QStringLiteral("botonEliminar"));
         QVERIFY(v.clic(borrar));
         QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarEliminar")));
@@ -294,6 +373,50 @@ private slots:
         QVERIFY(v.esperar([&] { return cuantasCon(v, "DELETE", QStringLiteral("/v1/notificaciones")) == 1; }));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("notificacionesView")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A notification row's actions are in its menu: right click, the Menu
+    // key and Shift+F10 open it; "Confirmar por WhatsApp" only where the
+    // notice has the link, and "Eliminar…" asks first.
+    void lasAccionesDeUnaNotificacionEnSuMenu()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QQuickItem *lista = abrirNotificaciones(v);
+        QVERIFY(lista);
+        QQuickItem *conEnlace = nullptr, *sinEnlace = nullptr;
+        for (int i = 0; i < lista->property("count").toInt() && !(conEnlace && sinEnlace); ++i) {
+            QQuickItem *f = VentanaPrueba::filaEn(lista, i);
+            if (!f)
+                break;
+            (f->property("enlaceWhatsApp").toString().isEmpty() ? sinEnlace : conEnlace) = f;
+        }
+        QVERIFY(conEnlace && sinEnlace);
+        for (QQuickItem *fila : {conEnlace, sinEnlace}) {
+            QVERIFY(v.desplazarHasta(fila));
+            QVERIFY(v.clic(fila, Qt::RightButton));
+            QQuickItem *eliminar = v.esperarItem(QStringLiteral("accionEliminarNotificacion"));
+            QVERIFY(eliminar);
+            QCOMPARE(v.buscar(QStringLiteral("accionWhatsApp")) != nullptr, fila == conEnlace);
+            v.tecla(Qt::Key_Escape);
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("accionEliminarNotificacion")); }));
+        }
+        QVERIFY(v.clic(conEnlace, Qt::RightButton));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("accionEliminarNotificacion"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCancelarEliminar"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmarEliminar")); }));
+
+        // By keyboard, on the current row.
+        QVERIFY(v.tabHasta(lista));
+        for (const auto &[tecla, mod] : {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+            v.tecla(tecla, mod);
+            QVERIFY2(v.esperarItem(QStringLiteral("accionEliminarNotificacion")), qPrintable(QKeySequence(tecla | mod).toString()));
+            v.tecla(Qt::Key_Escape);
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("accionEliminarNotificacion")); }));
+            QVERIFY(v.buscar(QStringLiteral("notificacionesView")));
+        }
+        QCOMPARE(cuantasCon(v, "DELETE", QStringLiteral("/v1/notificaciones")), 0);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

@@ -10,6 +10,7 @@
 #include "PreparacionInterfaz.h"
 
 #include <QGuiApplication>
+#include <QSet>
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -179,12 +180,19 @@ private slots:
     // Whoever waits for the mark (the inventory reloads on it) hears of it
     // only after the list came back with it.
     // Every kind of visit, and the overdue mark, draws an icon of the
-    // desktop's theme ("Lavado" had none).
+    // desktop's theme or of the program's own ("Lavado" had none), one of
+    // its own kind, and none is the weather's ("Lavado" was a rain cloud).
     void cadaTipoDeCitaTieneSuIcono()
     {
         prepararInterfaz(*QCoreApplication::instance());
-        for (TipoCita tipo : {TipoCita::taller, TipoCita::detallado, TipoCita::lavado, TipoCita::consignacion})
-            QVERIFY2(!QIcon::fromTheme(iconoTipoCita(tipo)).isNull(), qPrintable(iconoTipoCita(tipo)));
+        QSet<QString> vistos;
+        for (TipoCita tipo : {TipoCita::taller, TipoCita::detallado, TipoCita::lavado, TipoCita::consignacion}) {
+            const QString icono = iconoTipoCita(tipo);
+            QVERIFY2(QIcon::hasThemeIcon(icono) && !QIcon::fromTheme(icono).isNull(), qPrintable(icono));
+            QVERIFY2(!icono.startsWith(QLatin1String("weather-")), qPrintable(icono));
+            QVERIFY2(!vistos.contains(icono), qPrintable(icono));
+            vistos.insert(icono);
+        }
         QVERIFY(!QIcon::fromTheme(QStringLiteral("dialog-warning-symbolic")).isNull());
     }
 

@@ -18,28 +18,82 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <functional>
+
 namespace tst_simbolos {
 
 namespace {
+// The string literals of `linea` that have the form `forma`.
+QStringList literalesCon(const QString &linea, const QRegularExpression &forma)
+{
+    static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
+    QStringList r;
+    for (auto l = literal.globalMatch(linea); l.hasNext();) {
+        const QString n = l.next().captured(1);
+        if (forma.match(n).hasMatch())
+            r << n;
+    }
+    return r;
+}
+
 // The names a QML text gives `Simbolo` items: every string literal of the
 // `nombre:` line that follows a `Simbolo {`.
 QStringList nombresEn(const QString &texto)
 {
     static const QRegularExpression bloque(QStringLiteral("\\bSimbolo\\s*\\{[^{}]*?\\bnombre\\s*:\\s*([^\\n]*)"));
-    static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
     // A symbol's or an icon's name ("person.fill", "dialog-warning-symbolic"),
     // not a value the line compares ("LISTA").
     static const QRegularExpression forma(QStringLiteral("^[a-z0-9]+(?:[.-][a-z0-9]+)+$"));
     QStringList nombres;
-    for (auto b = bloque.globalMatch(texto); b.hasNext();) {
-        const QString linea = b.next().captured(1);
-        for (auto l = literal.globalMatch(linea); l.hasNext();) {
-            const QString n = l.next().captured(1);
-            if (forma.match(n).hasMatch())
-                nombres << n;
+    for (auto b = bloque.globalMatch(texto); b.hasNext();)
+        nombres << literalesCon(b.next().captured(1), forma);
+    return nombres;
+}
+
+// The icon names a QML text gives controls: every string literal of an
+// `icon.name:` line that has the form of an icon's name.
+QStringList iconosEn(const QString &texto)
+{
+    static const QRegularExpression linea(QStringLiteral("\\bicon\\.name\\s*:\\s*([^\\n]*)"));
+    static const QRegularExpression forma(QStringLiteral("^[a-z0-9]+(?:-[a-z0-9]+)+$"));
+    QStringList nombres;
+    for (auto l = linea.globalMatch(texto); l.hasNext();)
+        nombres << literalesCon(l.next().captured(1), forma);
+    return nombres;
+}
+
+// Every QML file of both modules, by its path under the project.
+QMap<QString, QString> textosQml()
+{
+    QMap<QString, QString> r;
+    for (const char *carpeta : {"/VelocaraInventario", "/Varteko"}) {
+        QDirIterator it(QStringLiteral(VELOCARA_RAIZ_PROYECTO) + QLatin1String(carpeta), {QStringLiteral("*.qml")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString ruta = it.next();
+            QFile f(ruta);
+            if (f.open(QIODevice::ReadOnly))
+                r.insert(ruta.mid(qstrlen(VELOCARA_RAIZ_PROYECTO) + 1), QString::fromUtf8(f.readAll()));
         }
     }
-    return nombres;
+    return r;
+}
+
+// One data row per name that `leer` finds in the QML files and `vistos`
+// lacks (the first place it is named, for the message); `debeEstar` is among them.
+void filasDeNombres(QMap<QString, QString> vistos, const std::function<QStringList(const QString &)> &leer,
+                    const QString &debeEstar)
+{
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("donde");
+    const QMap<QString, QString> textos = textosQml();
+    for (auto t = textos.cbegin(); t != textos.cend(); ++t)
+        for (const QString &n : leer(t.value()))
+            if (!vistos.contains(n))
+                vistos.insert(n, t.key());
+    QVERIFY(vistos.contains(debeEstar));
+    for (auto it = vistos.cbegin(); it != vistos.cend(); ++it)
+        QTest::newRow(qPrintable(it.key())) << it.key() << it.value();
 }
 
 // The icon names a C++ text hands to a screen: every string literal that
@@ -115,8 +169,6 @@ private slots:
 
     void cadaSimboloTieneIcono_data()
     {
-        QTest::addColumn<QString>("nombre");
-        QTest::addColumn<QString>("donde");
         QMap<QString, QString> vistos; // name -> first place
         for (auto it = m_tabla.cbegin(); it != m_tabla.cend(); ++it)
             vistos.insert(it.key(), QStringLiteral("Simbolo.qml"));
@@ -154,6 +206,23 @@ private slots:
             QVERIFY2(dibuja(QIcon::fromTheme(icono), lado), qPrintable(icono + QStringLiteral(" a ") + QString::number(lado)));
     }
 
+    // Every icon a control names itself (`icon.name`) is in the theme, or
+    // among the program's own icons, and draws at the size of a row's icon:
+    // a name the theme lacks leaves a tab or a button without one.
+    void cadaIconoDeControlExiste_data()
+    {
+        filasDeNombres({}, iconosEn, QStringLiteral("view-more-symbolic"));
+    }
+
+    void cadaIconoDeControlExiste()
+    {
+        QFETCH(QString, nombre);
+        const QString &icono = nombre;
+        QFETCH(QString, donde);
+        QVERIFY2(QIcon::hasThemeIcon(icono), qPrintable(donde + QStringLiteral(": ") + icono));
+        QVERIFY2(dibuja(QIcon::fromTheme(icono), 16), qPrintable(icono));
+    }
+
     // The reading of names finds them where screens write them.
     void laLecturaHallaLosNombres()
     {
@@ -171,6 +240,9 @@ private slots:
             "constexpr Aspecto kOtro{\"\", \"bell.fill\", \"gray\"};\n");
         QCOMPARE(nombresEnCpp(cpp),
                  (QStringList{"chronometer", "wallet-open", "dialog-information", "key.fill", "arrow.uturn", "folder-symbolic"}));
+        const QString controles = QStringLiteral("ToolButton { icon.name: a ? \"go-first-symbolic\" : \"\"; text: \"Poner\" }\n"
+                                                 "TabButton { icon.name: \"wallet-open\" }\nLabel { text: \"no-es-icono\" }\n");
+        QCOMPARE(iconosEn(controles), (QStringList{"go-first-symbolic", "wallet-open"}));
     }
 };
 

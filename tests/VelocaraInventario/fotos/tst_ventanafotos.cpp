@@ -8,6 +8,8 @@
 #include "fotos/CamaraBackend.h"
 
 #include <QGuiApplication>
+#include <QIcon>
+#include <QQmlProperty>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -156,15 +158,24 @@ private slots:
         const QString primera = idEn(rejilla, 0), segunda = idEn(rejilla, 1);
         QVERIFY(!primera.isEmpty() && !segunda.isEmpty());
 
-        // Right click on the second photo: "Poner primera".
+        // Right click on the second photo: "Poner primera". Each entry of
+        // the menu has its icon, the one that opens "Girar foto" too.
         QVERIFY(v.clic(celda(rejilla, 1), Qt::RightButton));
         QVERIFY(v.esperarItem(u("accionRetomar")));
+        QQuickItem *girar = v.buscarTexto(u("Girar foto"));
+        QVERIFY(girar && girar->inherits("QQuickMenuItem"));
+        const QString iconoGirar = QQmlProperty::read(girar, u("icon.name")).toString();
+        QVERIFY2(!iconoGirar.isEmpty() && QIcon::hasThemeIcon(iconoGirar), qPrintable(iconoGirar));
         QVERIFY(v.clicTexto(u("Poner primera")));
         QVERIFY(v.esperar([&] { return cuantas(v, "PATCH", u("/fotos/orden")) == 1; }));
         const QJsonArray orden = ultima(v, "PATCH", u("/fotos/orden")).json().toObject().value("fotoIds").toArray();
         QCOMPARE(orden.at(0).toString(), segunda);
         QCOMPARE(orden.at(1).toString(), primera);
         QCOMPARE(idEn(rejilla, 0), segunda);
+        // The moved photo stays the current one, at its new place. The cells
+        // take their new roles at once, the grid its current index when it
+        // lays out the move (its next frame): keys wait for that.
+        QVERIFY(v.esperar([&] { return rejilla->property("currentIndex").toInt() == 0; }));
 
         // Keyboard: the current photo moves right with Ctrl+Right.
         QVERIFY(v.tabHasta(rejilla));

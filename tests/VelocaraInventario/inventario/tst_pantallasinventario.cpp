@@ -63,15 +63,15 @@ bool abrirGastosConFilas(VentanaPrueba &v, int minimo = 1)
 }
 
 // The home menu's "Inventario" (unless the list is shown already), then the
-// first vehicle's edit form.
-QQuickItem *abrirEdicion(VentanaPrueba &v, QString *id = nullptr)
+// edit form of the vehicle at `indice` (the first one).
+QQuickItem *abrirEdicion(VentanaPrueba &v, QString *id = nullptr, int indice = 0)
 {
     if (!v.buscar(QStringLiteral("listaInventario")) && !v.clic(v.esperarItem(QStringLiteral("tarjeta:Inventario"))))
         return nullptr;
     QQuickItem *lista = v.esperarItem(QStringLiteral("listaInventario"));
     if (!lista)
         return nullptr;
-    QQuickItem *fila = VentanaPrueba::filaEn(lista, 0);
+    QQuickItem *fila = VentanaPrueba::filaEn(lista, indice);
     if (!fila)
         return nullptr;
     if (id)
@@ -284,6 +284,35 @@ private slots:
             QVERIFY2(cuerpo.value(QLatin1String(grupo)).isObject(), grupo);
         QCOMPARE(cuerpo.value("pricing").toObject().value("precioLista").toDouble(), 299000.0);
         QVERIFY(!cuerpo.contains("marcaId") && !cuerpo.contains("modeloId") && !cuerpo.contains("year"));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Without an NFC writer on this computer the tag section says so, and its
+    // footer offers neither to verify or reprogram a programmed tag nor to
+    // hold a new one to the reader.
+    void sinLectorLaEtiquetaNoOfreceLoQueNoSePuede()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        bool programada = false, sinProgramar = false;
+        for (int i = 0; i < 6 && !(programada && sinProgramar); ++i) {
+            QVERIFY(abrirEdicion(v, nullptr, i));
+            QQuickItem *seccion = v.esperarItem(QStringLiteral("seccionEtiqueta"));
+            QVERIFY(seccion);
+            QVERIFY(VentanaPrueba::buscarEn(seccion, QStringLiteral("avisoSinNFC")));
+            (v.textoDe(QStringLiteral("textoEtiqueta")).startsWith(QStringLiteral("Etiqueta NFC programada"))
+                 ? programada
+                 : sinProgramar) = true;
+            QList<QQuickItem *> ofrecen;
+            VentanaPrueba::juntar(seccion, [](QQuickItem *i) {
+                const QString t = i->inherits("QQuickText") ? i->property("text").toString() : QString();
+                return t.contains(QStringLiteral("verificarla")) || t.contains(QStringLiteral("Acerca al lector"));
+            }, ofrecen);
+            QVERIFY2(ofrecen.isEmpty(), qPrintable(ofrecen.value(0) ? ofrecen.value(0)->property("text").toString() : QString()));
+            v.tecla(Qt::Key_Escape);
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarVehiculo")); }));
+        }
+        QVERIFY(programada && sinProgramar);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
