@@ -386,6 +386,17 @@ Page {
                     font.bold: true
                     onClicked: pantalla.vm.guardarCambios()
                 }
+                // What is missing for the button to be pressed, where it is.
+                Label {
+                    objectName: "faltaParaGuardar"
+                    Layout.fillWidth: true
+                    visible: text !== ""
+                    text: pantalla.vm.faltaParaGuardar
+                    textFormat: Text.PlainText
+                    color: Tema.advertencia
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: Text.AlignHCenter
+                }
             }
 
             Item { Layout.preferredHeight: 12 }

@@ -608,7 +608,16 @@ bool EditarVehiculoViewModel::hayCambios() const
 
 bool EditarVehiculoViewModel::faltaModelo() const
 {
-    return m_marcaId != m_marcaIdOriginal && m_modeloId.isEmpty();
+    return m_modeloId.isEmpty() && (m_marcaId != m_marcaIdOriginal || !m_modeloIdOriginal.isEmpty());
+}
+
+QString EditarVehiculoViewModel::faltaParaGuardar() const
+{
+    if (!m_vehiculoCompleto || guardando() || !faltaModelo())
+        return {};
+    if (m_marcaNombre.isEmpty())
+        return QStringLiteral("Elige el modelo en «Modelo» para poder guardar.");
+    return QStringLiteral("Elige el modelo de ") + m_marcaNombre + QStringLiteral(" en «Modelo» para poder guardar.");
 }
 
 bool EditarVehiculoViewModel::puedeGuardar() const

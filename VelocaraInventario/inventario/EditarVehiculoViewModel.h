@@ -102,6 +102,9 @@ class EditarVehiculoViewModel : public QObject
     Q_PROPERTY(bool aLaVista MEMBER m_aLaVista NOTIFY aLaVistaChanged)
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY puedeGuardarChanged)
     Q_PROPERTY(bool faltaModelo READ faltaModelo NOTIFY puedeGuardarChanged)
+    // Why "Guardar cambios" cannot be pressed while the form is not saving
+    // (empty when it can, or while a save runs).
+    Q_PROPERTY(QString faltaParaGuardar READ faltaParaGuardar NOTIFY puedeGuardarChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(bool hayError READ hayError NOTIFY errorChanged)
 
@@ -161,11 +164,13 @@ public:
     // Whether closing the program now loses work: changes, or a save still
     // on its way (quitting cuts it).
     Q_INVOKABLE bool sinGuardar() const { return hayCambios() || guardando(); }
-    // "Guardar cambios" can be pressed: no save is running, and a brand
-    // changed on the form has a model of its own (the old model's name would
-    // otherwise end up on the new brand).
+    // "Guardar cambios" can be pressed: no save is running, and the model row
+    // holds a model whenever a brand was chosen on the form (the old model's
+    // name would otherwise end up on the new brand) or the vehicle had one
+    // (a brand changed and then changed back would clear it on the server).
     bool puedeGuardar() const;
     bool faltaModelo() const;
+    QString faltaParaGuardar() const;
 
     // Catalogue operations; none of them fails to its caller.
     QCoro::Task<void> cargarCatalogo();

@@ -115,6 +115,31 @@ void reescribir(VentanaPrueba &v, QQuickItem *campo, const QString &texto)
     v.escribir(texto);
 }
 
+// Opens the catalogue picker of the form's row `boton`, searches `nombre`
+// and clicks the first entry found; the entry's text ("" when none was).
+QString elegirEnCatalogo(VentanaPrueba &v, const QString &boton, const QString &nombre)
+{
+    QQuickItem *fila = v.buscar(boton);
+    if (!fila || !v.desplazarHasta(fila) || !v.clic(fila) || !v.esperarItem(QStringLiteral("catalogoListPicker")))
+        return {};
+    QQuickItem *entradas = v.esperarItem(QStringLiteral("entradas"));
+    QQuickItem *busqueda = v.buscar(QStringLiteral("busqueda"));
+    if (!entradas || !busqueda || !v.esperar([&] { return v.foco() == busqueda; }))
+        return {};
+    v.escribir(nombre);
+    if (!v.esperar([&] {
+            QQuickItem *primera = VentanaPrueba::filaEn(entradas, 0);
+            return primera && entradas->property("count").toInt() > 0
+                && primera->property("text").toString().contains(nombre, Qt::CaseInsensitive);
+        }))
+        return {};
+    QQuickItem *primera = VentanaPrueba::filaEn(entradas, 0);
+    const QString texto = primera->property("text").toString();
+    if (!v.clic(primera) || !v.esperar([&] { return !v.buscar(QStringLiteral("catalogoListPicker")); }))
+        return {};
+    return texto;
+}
+
 } // namespace
 
 class TestPantallasInventario : public QObject
@@ -561,6 +586,45 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("campoNombre")));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoNombre")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Another brand, then the opening one again: the model row is blank, so
+    // "Guardar cambios" waits for a model and says so beside itself; Enter
+    // sends nothing. A model chosen, the hint goes and the save goes through.
+    void laMarcaDeAntesPideSuModelo()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QString id;
+        QVERIFY(abrirEdicion(v, &id));
+        QQuickItem *marca = v.buscar(QStringLiteral("botonMarca"));
+        QVERIFY(marca);
+        const QString original = marca->property("valor").toString();
+        QVERIFY(!original.isEmpty());
+        const QString otra = original == QLatin1String("Kia") ? QStringLiteral("Ford") : QStringLiteral("Kia");
+        QCOMPARE(elegirEnCatalogo(v, QStringLiteral("botonMarca"), otra), otra);
+        QCOMPARE(elegirEnCatalogo(v, QStringLiteral("botonMarca"), original), original);
+        QVERIFY(v.esperar([&] { return marca->property("valor").toString() == original; }));
+
+        QQuickItem *guardar = v.buscar(QStringLiteral("botonGuardar"));
+        QQuickItem *falta = v.buscar(QStringLiteral("faltaParaGuardar"));
+        QVERIFY(guardar && falta);
+        QCOMPARE(v.buscar(QStringLiteral("botonModelo"))->property("valor").toString(), QStringLiteral("Elegir…"));
+        QVERIFY(!guardar->isEnabled());
+        QVERIFY(falta->isVisible());
+        QCOMPARE(falta->property("text").toString(),
+                 QStringLiteral("Elige el modelo de ") + original + QStringLiteral(" en «Modelo» para poder guardar."));
+        // Near the button: right under it.
+        QVERIFY(qAbs(falta->mapToScene(QPointF()).y() - guardar->mapToScene(QPointF(0, guardar->height())).y()) < 40);
+        guardarPrecio(v, QStringLiteral("301,000"));
+        QVERIFY(v.buscar(QStringLiteral("editarVehiculo")));
+        QCOMPARE(peticiones(v, "PATCH").size(), 0);
+
+        QVERIFY(!elegirEnCatalogo(v, QStringLiteral("botonModelo"), QString()).isEmpty());
+        QVERIFY(v.esperar([&] { return guardar->isEnabled() && !falta->isVisible(); }));
+        QVERIFY(v.clic(guardar));
+        QVERIFY(v.esperar([&] { return peticiones(v, "PATCH").size() == 1; }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
