@@ -120,6 +120,12 @@ void EditarVehiculoViewModel::sembrar(const VehiculoListado &veh)
     m_llantaRefaccion = e.llantaRefaccion.value_or(false);
     m_kitHerramientas = e.kitHerramientas.value_or(false);
     m_notasEquipamiento = oVacio(e.notas);
+
+    m_largos.clear();
+    for (const char *campo : {"versionLibre", "vin", "colorExterior", "colorInterior", "motor", "rendimiento",
+                              "asesorConsigna", "segmento", "descripcion", "birloSeguridadUbicacion",
+                              "notasEquipamiento"})
+        m_largos.insert(QString::fromLatin1(campo), property(campo).toString().size());
 }
 
 EditarVehiculoViewModel::~EditarVehiculoViewModel() = default;

@@ -95,6 +95,10 @@ class EditarVehiculoViewModel : public QObject
     Q_PROPERTY(bool llantaRefaccion MEMBER m_llantaRefaccion NOTIFY llantaRefaccionChanged)
     Q_PROPERTY(bool kitHerramientas MEMBER m_kitHerramientas NOTIFY kitHerramientasChanged)
     Q_PROPERTY(QString notasEquipamiento MEMBER m_notasEquipamiento NOTIFY notasEquipamientoChanged)
+    // The length of each text the form opened with, by property name: a field
+    // holds at least that much, so a text the server sent longer than a
+    // field's usual limit is shown and saved whole.
+    Q_PROPERTY(QVariantMap largos READ largos NOTIFY vehiculoChanged)
 
     Q_PROPERTY(bool guardando READ guardando NOTIFY guardandoChanged)
     // The form is the page on show (the view says so): a failed save is told
@@ -206,6 +210,7 @@ public:
     Q_INVOKABLE static int indiceDeValor(const QVariantList &opciones, const QString &valor);
 
     QVariant vehiculo() const;
+    QVariantMap largos() const { return m_largos; }
     QString vehiculoId() const { return m_vehiculo.id; }
     bool vehiculoCompleto() const { return m_vehiculoCompleto; }
     bool cargandoVehiculo() const { return m_cargandoVehiculo; }
@@ -401,6 +406,7 @@ private:
     bool m_llantaRefaccion = false;
     bool m_kitHerramientas = false;
     QString m_notasEquipamiento;
+    QVariantMap m_largos;
 
     bool m_guardando = false;
     std::optional<QString> m_error;

@@ -3,6 +3,7 @@
 // and used by clicks and keys as a user uses them.
 
 #include "ApoyoPruebas.h"
+#include "TextosLargos.h"
 #include "VentanaPrueba.h"
 
 #include <QJsonDocument>
@@ -625,6 +626,76 @@ private slots:
         QVERIFY(v.esperar([&] { return guardar->isEnabled() && !falta->isVisible(); }));
         QVERIFY(v.clic(guardar));
         QVERIFY(v.esperar([&] { return peticiones(v, "PATCH").size() == 1; }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Texts the server sent longer than a field's usual limit (a long
+    // description, a motor, segment or colour past a line's 120 characters)
+    // are shown whole; a letter typed at the start of one and at the end of
+    // another goes back with the whole text around it, and the untouched
+    // ones go back whole.
+    void losTextosLargosSeGuardanEnteros()
+    {
+        VentanaPrueba v;
+        QString descripcion;
+        for (int i = 0; descripcion.size() < 3223; ++i)
+            descripcion += QStringLiteral("Frase %1 de una descripción larga del auto. ").arg(i);
+        descripcion.truncate(3223);
+        const QString linea = QStringLiteral("Texto de una línea que el servidor guardó más largo que un campo. ").repeated(3);
+        QVERIFY(linea.size() > 120);
+        textos_largos::ponerTextos(v.demo, QStringLiteral("/v1/inventory"), {QStringLiteral("descripcion")}, descripcion);
+        const auto largaDescripcion = v.demo.alResponder;
+        textos_largos::ponerTextos(v.demo, QStringLiteral("/v1/inventory"),
+                                   {QStringLiteral("motor"), QStringLiteral("segmento"), QStringLiteral("colorExterior")},
+                                   linea);
+        const auto largasLineas = v.demo.alResponder;
+        v.demo.alResponder = [largaDescripcion, largasLineas](const PeticionGrabada &p, RespuestaPrueba &r) {
+            largaDescripcion(p, r);
+            largasLineas(p, r);
+        };
+        QVERIFY(v.abrir());
+        QString id;
+        QVERIFY(abrirEdicion(v, &id));
+        QQuickItem *area = v.buscar(QStringLiteral("campoDescripcion"));
+        QVERIFY(area);
+        QCOMPARE(area->property("text").toString(), descripcion);
+
+        // A letter at the start of the description.
+        QVERIFY(v.desplazarHasta(area));
+        v.captura(QStringLiteral("editar-texto-largo.png"));
+        QVERIFY(v.clic(area));
+        QVERIFY(v.esperar([&] { return area->hasActiveFocus(); }));
+        v.tecla(Qt::Key_Home, Qt::ControlModifier);
+        v.escribir(QStringLiteral("X"));
+        QVERIFY(v.esperar([&] { return area->property("text").toString().startsWith(QStringLiteral("X")); }));
+        QCOMPARE(area->property("text").toString(), QStringLiteral("X") + descripcion);
+        // And one at the end of the motor.
+        QList<QQuickItem *> campos;
+        VentanaPrueba::juntar(v.ventana->contentItem(), [](QQuickItem *i) {
+            return i->inherits("QQuickTextField") && VentanaPrueba::nombreAccesible(i) == QStringLiteral("Motor");
+        }, campos);
+        QCOMPARE(campos.size(), 1);
+        QQuickItem *motor = campos.first();
+        QCOMPARE(motor->property("text").toString(), linea);
+        QVERIFY(motor);
+        QVERIFY(v.desplazarHasta(motor));
+        QVERIFY(v.clic(motor));
+        QVERIFY(v.esperar([&] { return motor->hasActiveFocus(); }));
+        v.tecla(Qt::Key_End);
+        v.escribir(QStringLiteral("Z"));
+        QVERIFY(v.esperar([&] { return motor->property("text").toString() == linea + QStringLiteral("Z"); }));
+
+        QQuickItem *guardar = v.buscar(QStringLiteral("botonGuardar"));
+        QVERIFY(guardar && v.desplazarHasta(guardar) && v.clic(guardar));
+        QVERIFY(v.esperar([&] { return peticiones(v, "PATCH").size() == 1; }));
+        const QJsonObject cuerpo = QJsonDocument::fromJson(peticiones(v, "PATCH").first().cuerpo).object();
+        const QJsonObject tecnicos = cuerpo.value("technical").toObject();
+        const QJsonObject clasificacion = cuerpo.value("classification").toObject();
+        // Sent trimmed, as every text is.
+        QCOMPARE(clasificacion.value("descripcion").toString(), (QStringLiteral("X") + descripcion).trimmed());
+        QCOMPARE(tecnicos.value("motor").toString(), linea + QStringLiteral("Z"));
+        QCOMPARE(tecnicos.value("colorExterior").toString(), linea.trimmed());
+        QCOMPARE(clasificacion.value("segmento").toString(), linea.trimmed());
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
