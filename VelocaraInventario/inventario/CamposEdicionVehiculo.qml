@@ -13,12 +13,9 @@ ColumnLayout {
 
     component Campo: CampoEtiquetado {}
 
-    // A field's limit: its usual one, or, for a text the form opened with
-    // longer than that, the text's length and the usual room to type more,
-    // so that nothing the server sent is cut and a letter typed is kept.
+    // A field's limit, roomy enough for the text the form opened with.
     function largo(clave: string, base: int): int {
-        const abierto = campos.vm.largos[clave] ?? 0
-        return abierto > base ? abierto + base : base
+        return campos.vm.largoPermitido(campos.vm.largos, clave, base)
     }
 
     SeccionFormulario {

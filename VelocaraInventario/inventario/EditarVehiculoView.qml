@@ -313,8 +313,7 @@ Page {
                     visible: !pantalla.vm.cargandoCatalogo && pantalla.vm.versiones.length === 0
                     etiqueta: "Versión"
                     placeholderText: "Versión (texto libre)"
-                    // Room for the whole free version the vehicle opened with.
-                    maximumLength: 120 + (pantalla.vm.largos["versionLibre"] ?? 0)
+                    maximumLength: pantalla.vm.largoPermitido(pantalla.vm.largos, "versionLibre", 120)
                     text: pantalla.vm.versionLibre
                     onTextEdited: pantalla.vm.versionLibre = text
                 }

@@ -801,6 +801,12 @@ void EditarVehiculoViewModel::etiquetaRecienProgramada()
 
 // ---- Option tables --------------------------------------------------------------------
 
+int EditarVehiculoViewModel::largoPermitido(const QVariantMap &largos, const QString &clave, int base)
+{
+    const int abierto = largos.value(clave).toInt();
+    return abierto > base ? abierto + base : base;
+}
+
 int EditarVehiculoViewModel::indiceDeValor(const QVariantList &opciones, const QString &valor)
 {
     for (qsizetype i = 0; i < opciones.size(); ++i)

@@ -206,6 +206,11 @@ public:
     // The tag was written and recorded: the tag row shows today and the opener is told.
     Q_INVOKABLE void etiquetaRecienProgramada();
 
+    // A field's limit: `base`, or, for a text the form opened with longer
+    // than that (its length in `largos`), that length and `base` more room,
+    // so that nothing the server sent is cut and a letter typed is kept.
+    Q_INVOKABLE static int largoPermitido(const QVariantMap &largos, const QString &clave, int base);
+
     // Index of the row whose value equals `valor` exactly, or -1.
     Q_INVOKABLE static int indiceDeValor(const QVariantList &opciones, const QString &valor);
 
