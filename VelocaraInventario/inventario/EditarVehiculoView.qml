@@ -155,6 +155,15 @@ Page {
             running: visible
         }
         Label {
+            objectName: "esperandoGuardado"
+            Layout.fillWidth: true
+            visible: pantalla.vm.esperandoGuardado
+            text: "Se están guardando los cambios anteriores de este vehículo; el formulario se abre en cuanto terminen."
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+        }
+        Label {
             objectName: "errorVehiculo"
             Layout.fillWidth: true
             visible: !pantalla.vm.cargandoVehiculo

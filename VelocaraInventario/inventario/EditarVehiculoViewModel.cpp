@@ -6,6 +6,7 @@
 #include "Intento.h"
 #include "LecturaNumeros.h"
 
+#include <QCoroSignal>
 #include <QLocale>
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -155,6 +156,20 @@ QCoro::Task<void> EditarVehiculoViewModel::cargarVehiculo()
     m_cargandoVehiculo = true;
     m_errorVehiculo.clear();
     emit cargaVehiculoChanged();
+    // A save of this vehicle sent by an earlier form: the vehicle is read
+    // once it answered, so the form holds what that save left on the server.
+    const QPointer<GuardadosVehiculo> guardados = m_guardados;
+    if (guardados && guardados->enCaminoDe(id)) {
+        m_esperandoGuardado = true;
+        emit cargaVehiculoChanged();
+        while (guardados && guardados->enCaminoDe(id)) {
+            co_await qCoro(guardados.data(), &GuardadosVehiculo::terminado);
+            if (!yo)
+                co_return;
+        }
+        m_esperandoGuardado = false;
+        emit cargaVehiculoChanged();
+    }
     Intento<VehiculoListado> leido = co_await intentar(repo->obtenerVehiculo(id));
     if (!yo)
         co_return;
@@ -653,7 +668,7 @@ QCoro::Task<bool> EditarVehiculoViewModel::guardar()
     const QPointer<GuardadosVehiculo> guardados = m_guardados;
     m_escritoEnCamino = escrito();
     if (guardados)
-        guardados->empezar();
+        guardados->empezar(id);
     std::exception_ptr falla;
     try {
         co_await repo->actualizarVehiculo(id, datos);

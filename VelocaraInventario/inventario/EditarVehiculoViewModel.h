@@ -42,6 +42,9 @@ class EditarVehiculoViewModel : public QObject
     Q_PROPERTY(bool vehiculoCompleto READ vehiculoCompleto NOTIFY vehiculoChanged)
     Q_PROPERTY(bool cargandoVehiculo READ cargandoVehiculo NOTIFY cargaVehiculoChanged)
     Q_PROPERTY(QString errorVehiculo READ errorVehiculo NOTIFY cargaVehiculoChanged)
+    // A save of this vehicle made before the form opened is still on its way:
+    // the form reads the vehicle once it answered.
+    Q_PROPERTY(bool esperandoGuardado READ esperandoGuardado NOTIFY cargaVehiculoChanged)
 
     // Catalogue choice.
     Q_PROPERTY(QVariantList marcas READ marcas NOTIFY marcasChanged)
@@ -149,8 +152,9 @@ public:
     ~EditarVehiculoViewModel() override;
 
     // The vehicle given was cut for a list: the form asks `inventario` for
-    // the whole vehicle now, is seeded again from it, and until then shows
-    // nothing and saves nothing.
+    // the whole vehicle now (after the answer of a save of it still on its
+    // way), is seeded again from it, and until then shows nothing and saves
+    // nothing.
     void cargarDesde(std::shared_ptr<InventoryRepository> inventario);
     // Asks for the whole vehicle (again, after a failure); never fails to its caller.
     QCoro::Task<void> cargarVehiculo();
@@ -220,6 +224,7 @@ public:
     bool vehiculoCompleto() const { return m_vehiculoCompleto; }
     bool cargandoVehiculo() const { return m_cargandoVehiculo; }
     QString errorVehiculo() const { return m_errorVehiculo; }
+    bool esperandoGuardado() const { return m_esperandoGuardado; }
     QVariantList marcas() const;
     QVariantList modelos() const;
     QVariantList versiones() const;
@@ -347,6 +352,7 @@ private:
     bool m_vehiculoCompleto = true;
     bool m_cargandoVehiculo = false;
     QString m_errorVehiculo;
+    bool m_esperandoGuardado = false;
     const std::shared_ptr<CatalogRepository> m_catalogRepository;
 
     QList<MarcaCatalogo> m_marcas;

@@ -403,6 +403,57 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // The vehicle opened again while its save is still on its way: the form
+    // says it waits for that save and reads the vehicle only once it
+    // answered, so it neither shows nor saves over the values from before it.
+    void reabrirMientrasSeGuardaEspera()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QString id;
+        QVERIFY(abrirEdicion(v, &id));
+        const QString ruta = QStringLiteral("/v1/inventory/") + id;
+        RespuestaPrueba respuesta = RespuestaPrueba::json(R"({"id":"x"})");
+        respuesta.retenida = true;
+        v.demo.cuando("PATCH", ruta, respuesta);
+        guardarPrecio(v, QStringLiteral("299,000"));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarVehiculo")); }));
+
+        const int lecturas = v.demo.cuantas("GET", ruta);
+        QQuickItem *lista = v.buscar(QStringLiteral("listaInventario"));
+        QVERIFY(lista);
+        QQuickItem *fila = VentanaPrueba::filaEn(lista, 0);
+        QVERIFY(fila);
+        QCOMPARE(fila->property("vehiculoId").toString(), id);
+        esperarQuieto(fila);
+        QVERIFY(v.clic(fila));
+        QQuickItem *espera = v.esperarItem(QStringLiteral("esperandoGuardado"));
+        QVERIFY(espera);
+        QVERIFY(!espera->property("text").toString().isEmpty());
+        QVERIFY(!v.buscar(QStringLiteral("campoPrecio:entrada")));
+        QVERIFY(!v.buscar(QStringLiteral("botonGuardar")));
+        QCOMPARE(v.demo.cuantas("GET", ruta), lecturas);
+
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QQuickItem *precio = v.esperarItem(QStringLiteral("campoPrecio:entrada"));
+        QVERIFY(precio);
+        QVERIFY(!v.buscar(QStringLiteral("esperandoGuardado")));
+        // Read after the save answered (the list's reload and the form's own).
+        QVERIFY(v.demo.cuantas("GET", ruta) > lecturas);
+        int posPatch = -1, posLectura = -1;
+        for (int i = 0; i < v.demo.peticiones().size(); ++i) {
+            const auto &p = v.demo.peticiones().at(i);
+            if (p.ruta == ruta && p.metodo == "PATCH")
+                posPatch = i;
+            if (p.ruta == ruta && p.metodo == "GET")
+                posLectura = i;
+        }
+        QVERIFY(posPatch >= 0 && posLectura > posPatch);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // A save that fails while its expenses page covers the form is told over
     // that page; back on the form, its error row says it too and the typed
     // price is still there.
