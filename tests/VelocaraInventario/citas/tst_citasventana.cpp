@@ -351,6 +351,38 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // Publishing a consignment whose stored car data hold server codes
+    // ("MANUAL", "DIESEL"): the description the form writes names them as
+    // words ("transmisión manual, combustible diesel").
+    void laDescripcionDeUnaConsignaNombraLosCodigos()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación"))));
+        QVERIFY(v.esperarTexto(QStringLiteral("Ya llegaron · por publicar")));
+        QQuickItem *hilux = v.esperarTexto(QStringLiteral("Toyota Hilux 2019 SR"));
+        QVERIFY(hilux);
+        // Its own "Publicar" button, under its row.
+        QQuickItem *publicar = nullptr;
+        for (QQuickItem *p = hilux->parentItem(); p && !publicar; p = p->parentItem()) {
+            QList<QQuickItem *> botones;
+            VentanaPrueba::juntar(p, [](QQuickItem *i) { return i->objectName().startsWith(QStringLiteral("publicar_")); },
+                                  botones);
+            if (botones.size() == 1)
+                publicar = botones.first();
+        }
+        QVERIFY(publicar && v.desplazarHasta(publicar));
+        QVERIFY(v.clic(publicar));
+        QVERIFY(v.esperar([&] { return v.ventana->findChild<QObject *>(QStringLiteral("publicarConsigna")) != nullptr; }));
+        QQuickItem *descripcion = v.esperarItem(QStringLiteral("campoDescripcion"));
+        QVERIFY(descripcion);
+        QVERIFY(v.esperar([&] { return descripcion->property("text").toString().contains(QStringLiteral("transmisión ")); }));
+        const QString texto = descripcion->property("text").toString();
+        QVERIFY2(texto.contains(QStringLiteral("transmisión manual, combustible diesel")), qPrintable(texto));
+        QVERIFY2(!texto.contains(QStringLiteral("MANUAL")) && !texto.contains(QStringLiteral("DIESEL")), qPrintable(texto));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     void nuevaCitaDeConsignacionConElTeclado()
     {
         VentanaPrueba v;
