@@ -311,7 +311,8 @@ QJsonObject derivadosDe(const Ubicacion &u)
         d.insert("combustible", QString::fromUtf8(u.modelo->combustible));
     }
     if (u.version) {
-        d.insert("motor", QString::fromUtf8(u.version->motor));
+        // The engine as a form writes it ("1.6L"); the version lists give its displacement alone.
+        d.insert("motor", QString::fromUtf8(u.version->motor) + QLatin1Char('L'));
         d.insert("cilindros", u.version->cilindros);
         d.insert("transmision", QString::fromUtf8(u.version->transmision));
         d.insert("rendimiento", QString::fromUtf8(u.version->rendimiento));
@@ -544,6 +545,15 @@ void registrarCatalogo(ServidorPrueba &s)
 }
 
 } // namespace
+
+std::optional<QString> nombreDeVersion(const QString &id)
+{
+    const std::optional<Ubicacion> u = buscarVersion(id);
+    if (!u)
+        return std::nullopt;
+    return QString::fromUtf8(u->version->nombre);
+}
+
 } // namespace catalogo_demo
 
 void registrarCatalogoDemo(ServidorPrueba &s)

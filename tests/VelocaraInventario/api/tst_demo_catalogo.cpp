@@ -102,7 +102,8 @@ private slots:
         const VersionCatalogo &advance = versiones.at(1);
 
         const ResolucionAnuncio r = esperar(repo.completarFicha(advance.id, QStringLiteral("mod-versa")));
-        QCOMPARE(r.derivados.motor, advance.motorDescripcion);
+        // The engine as a form writes it, with its "L"; the list gives the displacement alone.
+        QCOMPARE(r.derivados.motor, std::optional<QString>(*advance.motorDescripcion + QLatin1Char('L')));
         QCOMPARE(r.derivados.transmision, advance.transmisionSugerida);
         QCOMPARE(r.derivados.puertas, std::optional<int>(4));
 
@@ -169,7 +170,7 @@ private slots:
         QCOMPARE(r.derivados.transmision, std::optional<QString>(QStringLiteral("AUTOMATICA")));
         QCOMPARE(r.derivados.color, std::optional<QString>(QStringLiteral("Blanco")));
         QCOMPARE(r.derivados.tipoFactura, std::optional<QString>(QStringLiteral("Original")));
-        QCOMPARE(r.derivados.motor, std::optional<QString>(QStringLiteral("1.6")));
+        QCOMPARE(r.derivados.motor, std::optional<QString>(QStringLiteral("1.6L")));
     }
 
     void marcaYGuiaDeLaEmpresa()
