@@ -199,9 +199,9 @@ const QList<MarcaDemo> &catalogo()
             {"Touring", "1.5", "CVT", 4, "13.6 km/l"}}}}},
         {"Mazda",
          {"masda"},
-         {{"mazda2", "Mazda 2", "Hatchback", 5, 5, 2017, 2024, "GASOLINA",
+         {{"mazda2", "2", "Hatchback", 5, 5, 2017, 2024, "GASOLINA",
            {{"i", "1.5", "MANUAL", 4, "17.9 km/l"}, {"i Grand Touring", "1.5", "AUTOMATICA", 4, "17.4 km/l"}}},
-          {"mazda3", "Mazda 3", "Sedán", 4, 5, 2017, 2024, "GASOLINA",
+          {"mazda3", "3", "Sedán", 4, 5, 2017, 2024, "GASOLINA",
            {{"i Sport", "2.5", "AUTOMATICA", 4, "14.9 km/l"}, {"i Touring", "2.5", "AUTOMATICA", 4, "14.6 km/l"},
             {"s Grand Touring", "2.5", "AUTOMATICA", 4, "14.3 km/l"}}},
           {"cx5", "CX-5", "SUV", 5, 5, 2017, 2024, "GASOLINA",
@@ -247,6 +247,15 @@ QString plano(const QString &texto)
     QString r = texto.normalized(QString::NormalizationForm_D).toLower();
     r.remove(QRegularExpression(QStringLiteral("[\\x{0300}-\\x{036f}]")));
     return r;
+}
+
+// How an ad names a model: a model named by a figure alone ("3") is written
+// after its brand ("Mazda 3"), so that a bare number of an ad is not taken for it.
+QString nombreEnAnuncio(const MarcaDemo &m, const ModeloDemo &mo)
+{
+    const QString nombre = QString::fromUtf8(mo.nombre);
+    static const QRegularExpression cifras(QStringLiteral("^\\d+$"));
+    return cifras.match(nombre).hasMatch() ? QString::fromUtf8(m.nombre) + QLatin1Char(' ') + nombre : nombre;
 }
 
 QString idMarca(const MarcaDemo &m)
@@ -404,7 +413,7 @@ RespuestaPrueba resolverAnuncio(const PeticionGrabada &p)
         if (u.marca && u.marca != &m)
             continue;
         for (const auto &mo : m.modelos)
-            if (buscarPalabra(anuncio, textoPlano, QString::fromUtf8(mo.nombre))) {
+            if (buscarPalabra(anuncio, textoPlano, nombreEnAnuncio(m, mo))) {
                 if (!u.marca)
                     advertencias << QStringLiteral("La marca se dedujo del modelo.");
                 u.marca = &m;

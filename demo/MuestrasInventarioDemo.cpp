@@ -31,7 +31,7 @@ const ModeloDemo kModelos[] = {
     {"mar-honda", "Honda", "mod-civic", "Civic", "2HG", "FC2F5", "SEDAN"},
     {"mar-honda", "Honda", "mod-crv", "CR-V", "2HK", "RW1H5", "SUV"},
     {"mar-honda", "Honda", "mod-city", "City", "MRH", "GM262", "SEDAN"},
-    {"mar-mazda", "Mazda", "mod-mazda3", "Mazda 3", "3MZ", "BPABL", "SEDAN"},
+    {"mar-mazda", "Mazda", "mod-mazda3", "3", "3MZ", "BPABL", "SEDAN"},
     {"mar-mazda", "Mazda", "mod-cx5", "CX-5", "JM3", "KFBCM", "SUV"},
     {"mar-kia", "Kia", "mod-rio", "Rio", "3KP", "A24AD", "SEDAN"},
     {"mar-kia", "Kia", "mod-seltos", "Seltos", "KND", "EP2AA", "SUV"},

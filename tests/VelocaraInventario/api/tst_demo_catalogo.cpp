@@ -173,6 +173,20 @@ private slots:
         QCOMPARE(r.derivados.motor, std::optional<QString>(QStringLiteral("1.6L")));
     }
 
+    // A model named by a figure ("3") is found after its brand in an ad, and a
+    // bare figure of another ad is not taken for it.
+    void unModeloDeUnaCifra()
+    {
+        BancoDemo banco;
+        CatalogRepositoryImpl repo(banco.cliente.get());
+        const ResolucionAnuncio mazda = esperar(repo.resolverAnuncio(QStringLiteral("Vendo Mazda 3 2020 i Sport, 47 mil km."), std::nullopt));
+        QVERIFY(mazda.modelo.has_value());
+        QCOMPARE(mazda.modelo->id, QStringLiteral("mod-mazda3"));
+        QCOMPARE(mazda.modelo->nombre, QStringLiteral("3"));
+        const ResolucionAnuncio otro = esperar(repo.resolverAnuncio(QStringLiteral("Auto de 3 dueños, 2019."), std::nullopt));
+        QVERIFY(!otro.modelo.has_value());
+    }
+
     void marcaYGuiaDeLaEmpresa()
     {
         BancoDemo banco;

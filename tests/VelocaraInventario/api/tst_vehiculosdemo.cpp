@@ -210,14 +210,17 @@ private slots:
     }
 
     // What the sample inventory holds in coded members is a value of the
-    // edit form's tables (no "4X4"), and its free texts read as a person
-    // writes them (no "ORIGINAL" or "ECONOMICO").
+    // edit form's tables (no "4X4"), its free texts read as a person writes
+    // them (no "ORIGINAL" or "ECONOMICO"), and a model does not repeat its brand.
     void laMuestraHablaComoElContrato()
     {
         BancoVehiculos demo;
         const QStringList tracciones{"", "DELANTERA", "TRASERA", "AWD", "CUATRO_X_CUATRO"};
         for (const VehiculoListado &listado : demo.todos()) {
             const VehiculoListado v = esperar(demo.inventario->obtenerVehiculo(listado.id));
+            // Brand and model read as a title: "Mazda 3", never "Mazda Mazda 3".
+            QVERIFY2(!v.model.nombre.startsWith(v.brand.nombre + QLatin1Char(' ')),
+                     qPrintable(v.brand.nombre + QLatin1Char(' ') + v.model.nombre));
             const TechnicalInfo t = v.technical.value_or(TechnicalInfo{});
             QVERIFY2(tracciones.contains(t.traccion.value_or(QString())), qPrintable(v.id));
             const ClassificationInfo c = v.classification.value_or(ClassificationInfo{});
