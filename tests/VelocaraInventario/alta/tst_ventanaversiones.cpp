@@ -23,6 +23,17 @@ bool abrirEdicion(VentanaPrueba &v)
         && v.esperarItem(QStringLiteral("botonVersion"));
 }
 
+// From the form, by the keyboard: Tab to the "Versión" row and Enter; the
+// picker's list once it holds more than `minimo` versions (null otherwise).
+QQuickItem *abrirSelectorConTeclado(VentanaPrueba &v, int minimo)
+{
+    if (!v.tabHasta(v.buscar(QStringLiteral("botonVersion")), 120))
+        return nullptr;
+    v.tecla(Qt::Key_Return);
+    QQuickItem *lista = v.esperarItem(QStringLiteral("versiones"));
+    return lista && v.esperar([&] { return lista->property("count").toInt() > minimo; }) ? lista : nullptr;
+}
+
 // The name of the version shown on the form's "Versión" row.
 QString versionEnElFormulario(const VentanaPrueba &v)
 {
@@ -87,11 +98,8 @@ private slots:
         VentanaPrueba v;
         QVERIFY(v.abrir());
         QVERIFY(abrirEdicion(v));
-        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("botonVersion")), 120));
-        v.tecla(Qt::Key_Return);
-        QQuickItem *lista = v.esperarItem(QStringLiteral("versiones"));
+        QQuickItem *lista = abrirSelectorConTeclado(v, 1);
         QVERIFY(lista);
-        QVERIFY(v.esperar([&] { return lista->property("count").toInt() > 1; }));
         QQuickItem *busqueda = v.buscar(QStringLiteral("busqueda"));
         QVERIFY(v.esperar([&] { return v.foco() == busqueda; }));
         const QString nombre = nombreDeFila(VentanaPrueba::filaEn(lista, lista->property("count").toInt() - 1));
@@ -120,11 +128,8 @@ private slots:
         VentanaPrueba v;
         QVERIFY(v.abrir());
         QVERIFY(abrirEdicion(v));
-        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("botonVersion")), 120));
-        v.tecla(Qt::Key_Return);
-        QQuickItem *lista = v.esperarItem(QStringLiteral("versiones"));
+        QQuickItem *lista = abrirSelectorConTeclado(v, 2);
         QVERIFY(lista);
-        QVERIFY(v.esperar([&] { return lista->property("count").toInt() > 2; }));
         v.tab();
         QVERIFY(v.esperar([&] { return lista->hasActiveFocus(); }));
         v.tecla(Qt::Key_Down);
