@@ -49,14 +49,7 @@ Page {
             focus: true
             placeholderText: "Buscar por nombre, motor o transmisión"
             Accessible.name: "Buscar versión"
-            // Down goes from the search to the versions found, on the first
-            // one, so that Enter then picks it.
-            Keys.onDownPressed: {
-                if (listaVersiones.count === 0)
-                    return
-                listaVersiones.currentIndex = 0
-                listaVersiones.forceActiveFocus(Qt.TabFocusReason)
-            }
+            lista: listaVersiones
         }
         Label {
             objectName: "sinCoincidencias"

@@ -750,6 +750,30 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // The brand picker by the keyboard: typing searches, Down goes to the
+    // first brand found and Enter picks it.
+    void elegirMarcaConFlechas()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(abrirEdicion(v));
+        QQuickItem *marca = v.buscar(QStringLiteral("botonMarca"));
+        QVERIFY(marca && v.desplazarHasta(marca) && v.clic(marca));
+        QQuickItem *entradas = v.esperarItem(QStringLiteral("entradas"));
+        QQuickItem *busqueda = v.buscar(QStringLiteral("busqueda"));
+        QVERIFY(entradas && busqueda);
+        QVERIFY(v.esperar([&] { return v.foco() == busqueda && entradas->property("count").toInt() > 1; }));
+        const QString otra = marca->property("valor").toString() == QLatin1String("Honda") ? QStringLiteral("Ford")
+                                                                                            : QStringLiteral("Honda");
+        v.escribir(otra.toLower());
+        QVERIFY(v.esperar([&] { return entradas->property("count").toInt() == 1; }));
+        v.tecla(Qt::Key_Down);
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("catalogoListPicker")); }));
+        QVERIFY(v.esperar([&] { return marca->property("valor").toString() == otra; }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // The brand picker: a search that matches nothing says so; cleared, a
     // click on another brand sets it and empties the model.
     void losElegidoresDelCatalogo()
