@@ -199,9 +199,9 @@ const QList<MarcaDemo> &catalogo()
             {"Touring", "1.5", "CVT", 4, "13.6 km/l"}}}}},
         {"Mazda",
          {"masda"},
-         {{"mazda2", "Mazda 2", "Hatchback", 5, 5, 2017, 2024, "GASOLINA",
+         {{"mazda2", "2", "Hatchback", 5, 5, 2017, 2024, "GASOLINA",
            {{"i", "1.5", "MANUAL", 4, "17.9 km/l"}, {"i Grand Touring", "1.5", "AUTOMATICA", 4, "17.4 km/l"}}},
-          {"mazda3", "Mazda 3", "Sedán", 4, 5, 2017, 2024, "GASOLINA",
+          {"mazda3", "3", "Sedán", 4, 5, 2017, 2024, "GASOLINA",
            {{"i Sport", "2.5", "AUTOMATICA", 4, "14.9 km/l"}, {"i Touring", "2.5", "AUTOMATICA", 4, "14.6 km/l"},
             {"s Grand Touring", "2.5", "AUTOMATICA", 4, "14.3 km/l"}}},
           {"cx5", "CX-5", "SUV", 5, 5, 2017, 2024, "GASOLINA",
@@ -247,6 +247,15 @@ QString plano(const QString &texto)
     QString r = texto.normalized(QString::NormalizationForm_D).toLower();
     r.remove(QRegularExpression(QStringLiteral("[\\x{0300}-\\x{036f}]")));
     return r;
+}
+
+// How an ad names a model: a model named by a figure alone ("3") is written
+// after its brand ("Mazda 3"), so that a bare number of an ad is not taken for it.
+QString nombreEnAnuncio(const MarcaDemo &m, const ModeloDemo &mo)
+{
+    const QString nombre = QString::fromUtf8(mo.nombre);
+    static const QRegularExpression cifras(QStringLiteral("^\\d+$"));
+    return cifras.match(nombre).hasMatch() ? QString::fromUtf8(m.nombre) + QLatin1Char(' ') + nombre : nombre;
 }
 
 QString idMarca(const MarcaDemo &m)
@@ -311,7 +320,8 @@ QJsonObject derivadosDe(const Ubicacion &u)
         d.insert("combustible", QString::fromUtf8(u.modelo->combustible));
     }
     if (u.version) {
-        d.insert("motor", QString::fromUtf8(u.version->motor));
+        // The engine as a form writes it ("1.6L"); the version lists give its displacement alone.
+        d.insert("motor", QString::fromUtf8(u.version->motor) + QLatin1Char('L'));
         d.insert("cilindros", u.version->cilindros);
         d.insert("transmision", QString::fromUtf8(u.version->transmision));
         d.insert("rendimiento", QString::fromUtf8(u.version->rendimiento));
@@ -403,7 +413,7 @@ RespuestaPrueba resolverAnuncio(const PeticionGrabada &p)
         if (u.marca && u.marca != &m)
             continue;
         for (const auto &mo : m.modelos)
-            if (buscarPalabra(anuncio, textoPlano, QString::fromUtf8(mo.nombre))) {
+            if (buscarPalabra(anuncio, textoPlano, nombreEnAnuncio(m, mo))) {
                 if (!u.marca)
                     advertencias << QStringLiteral("La marca se dedujo del modelo.");
                 u.marca = &m;
@@ -544,6 +554,15 @@ void registrarCatalogo(ServidorPrueba &s)
 }
 
 } // namespace
+
+std::optional<QString> nombreDeVersion(const QString &id)
+{
+    const std::optional<Ubicacion> u = buscarVersion(id);
+    if (!u)
+        return std::nullopt;
+    return QString::fromUtf8(u->version->nombre);
+}
+
 } // namespace catalogo_demo
 
 void registrarCatalogoDemo(ServidorPrueba &s)

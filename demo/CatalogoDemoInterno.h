@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace catalogo_demo {
 
@@ -30,6 +31,9 @@ struct Rgb
 };
 // A PNG image drawn pixel by pixel.
 QByteArray png(int ancho, int alto, const std::function<Rgb(int x, int y)> &pixel);
+
+// The catalogue's name of a version ("Sense" for "ver-versa-sense").
+std::optional<QString> nombreDeVersion(const QString &id);
 
 void registrarEmpresaDemo(ServidorPrueba &s);
 void registrarNotificacionesDemo(ServidorPrueba &s);

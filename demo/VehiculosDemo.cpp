@@ -7,6 +7,7 @@
 // endpoints in FotosInventarioDemo.cpp, the key page and the consignment
 // owner in LlavesInventarioDemo.cpp.
 
+#include "CatalogoDemoInterno.h"
 #include "InventarioDemoInterno.h"
 #include "ServidorDemo.h"
 
@@ -295,9 +296,11 @@ BuscarUnidadDemo registrarInventario(ServidorPrueba &s)
         } else {
             avisos.append(QStringLiteral("Sin VIN: no se podrán detectar unidades duplicadas."));
         }
-        if (c.contains("trimIds"))
-            v.insert("trim", QJsonObject{{"id", c.value("trimIds").toArray().first()},
-                                         {"nombre", c.value("trimIds").toArray().first().toString().section(QLatin1Char('-'), -1)}});
+        if (c.contains("trimIds")) {
+            const QString version = c.value("trimIds").toArray().first().toString();
+            v.insert("trim", QJsonObject{{"id", version},
+                                         {"nombre", catalogo_demo::nombreDeVersion(version).value_or(version)}});
+        }
         else if (c.contains("customTrim"))
             v.insert("trim", QJsonObject{{"nombre", c.value("customTrim")}});
         QJsonObject precios;

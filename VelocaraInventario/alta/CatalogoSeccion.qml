@@ -90,12 +90,14 @@ SeccionFormulario {
         valor: seccion.vm.versionId !== "" ? seccion.vm.versionNombre : "Elegir…"
         onClicked: seccion.abrirVersiones()
     }
+    // The chosen version's engine and transmission; its line is kept while
+    // the version row shows, so that choosing a version moves nothing below.
     Label {
         objectName: "subtituloVersion"
         textFormat: Text.PlainText
-        visible: seccion.vm.versionId !== "" && seccion.vm.versionSubtitulo !== ""
+        visible: seccion.vm.anioId !== "" && seccion.vm.versiones.length > 0
         Layout.fillWidth: true
-        text: seccion.vm.versionSubtitulo
+        text: seccion.vm.versionId !== "" ? seccion.vm.versionSubtitulo : ""
         color: Tema.textoSecundario
         font.pixelSize: 12
         wrapMode: Text.WordWrap

@@ -248,10 +248,13 @@ QString CrearVehiculoViewModel::descripcionAutomatica() const
     } else if (cilindros) {
         mecanica << QStringLiteral("Motor de ") + *cilindros + QStringLiteral(" cilindros");
     }
+    // A server code ("MANUAL", "DIESEL") that a VIN, an ad or stored data put
+    // in the field reads as its label ("manual", "diesel"); a text the user
+    // typed keeps the casing rule ("CVT" stays).
     if (!m_transmision.isEmpty())
-        mecanica << QStringLiteral("transmisión ") + segunMayusculas(m_transmision);
+        mecanica << QStringLiteral("transmisión ") + segunMayusculas(etiquetaTransmision(m_transmision));
     if (!m_combustible.isEmpty())
-        mecanica << QStringLiteral("combustible ") + segunMayusculas(m_combustible);
+        mecanica << QStringLiteral("combustible ") + segunMayusculas(etiquetaCombustible(m_combustible));
     if (!mecanica.isEmpty())
         oraciones << mecanica.join(QStringLiteral(", "));
 

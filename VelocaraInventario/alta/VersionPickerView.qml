@@ -27,7 +27,8 @@ Page {
 
     header: BarraPantalla {
         titulo: pantalla.title
-        puedeVolver: pantalla.StackView.index > 0
+        // Outside a stack (inside a sheet) back closes the sheet.
+        puedeVolver: pantalla.StackView.index > 0 || pantalla.StackView.view === null
         onAtras: pantalla.volver()
     }
 
@@ -48,6 +49,7 @@ Page {
             focus: true
             placeholderText: "Buscar por nombre, motor o transmisión"
             Accessible.name: "Buscar versión"
+            lista: listaVersiones
         }
         Label {
             objectName: "sinCoincidencias"
@@ -57,6 +59,7 @@ Page {
             opacity: 0.6
         }
         ListView {
+            id: listaVersiones
             objectName: "versiones"
             activeFocusOnTab: true
             // Tabbing in marks the first row when none is current yet.
@@ -87,11 +90,16 @@ Page {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 2
+                        // The texts take the row's width, so the mark stands at its end.
                         Label {
+                            Layout.fillWidth: true
                             text: fila.modelData.nombre
                             textFormat: Text.PlainText
+                            elide: Text.ElideRight
                         }
                         Label {
+                            Layout.fillWidth: true
+                            elide: Text.ElideRight
                             visible: fila.modelData.subtitulo !== ""
                             text: fila.modelData.subtitulo
                             textFormat: Text.PlainText
@@ -101,6 +109,7 @@ Page {
                     }
                     Simbolo {
                         objectName: "marcaElegida"
+                        Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
                         visible: pantalla.seleccionadaId !== "" && fila.modelData.id === pantalla.seleccionadaId
                         nombre: "object-select-symbolic"
                         color: fila.palette.highlight

@@ -12,6 +12,18 @@ TextField {
     Accessible.name: "Buscar"
     Accessible.searchEdit: true
 
+    // The list that shows what the search finds, if any: Down moves there, on
+    // its first row, so that Enter then opens or picks it.
+    property ListView lista: null
+    Keys.onDownPressed: event => {
+        if (campo.lista === null || campo.lista.count === 0) {
+            event.accepted = false
+            return
+        }
+        campo.lista.currentIndex = 0
+        campo.lista.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     // Whether every navigation stack around the field shows the field's page
     // on top (a page under it may still be drawn while one slides in).
     function enPaginaDeArriba(): bool {

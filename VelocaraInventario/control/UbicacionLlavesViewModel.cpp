@@ -104,8 +104,11 @@ QVariantList UbicacionLlavesViewModel::movimientos() const
     for (const MovimientoLlaves &m : m_historial) {
         const bool salida = m.esSalida();
         QString persona = m.persona;
-        if (m.destinoTexto)
-            persona += QStringLiteral(" · ") + *m.destinoTexto;
+        // A destination that only repeats who took the keys ("Taller Norte")
+        // says nothing more.
+        const QString destino = m.destinoTexto.value_or(QString()).trimmed();
+        if (!destino.isEmpty() && destino.compare(m.persona.trimmed(), Qt::CaseInsensitive) != 0)
+            persona += QStringLiteral(" · ") + destino;
         const bool otro = m.registradoPor && *m.registradoPor != m.persona;
         lista.append(QVariantMap{
             {QStringLiteral("id"), m.id},
@@ -201,8 +204,9 @@ void UbicacionLlavesViewModel::abrirEnlace()
         ponerAviso(QStringLiteral("Este enlace no se puede abrir en el navegador."));
         return;
     }
+    // Opening happens in another program: the screen says it did so.
     if (!m_abridor || !m_abridor(*url))
         ponerAviso(QStringLiteral("No se pudo abrir el navegador. Copia el enlace con \"Compartir el enlace de llaves\"."));
     else
-        ponerAviso(QString());
+        ponerAviso(QStringLiteral("Se abrió la página de llaves en tu navegador."));
 }

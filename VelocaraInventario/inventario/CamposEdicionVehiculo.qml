@@ -13,6 +13,11 @@ ColumnLayout {
 
     component Campo: CampoEtiquetado {}
 
+    // A field's limit, roomy enough for the text the form opened with.
+    function largo(clave: string, base: int): int {
+        return campos.vm.largoPermitido(campos.vm.largos, clave, base)
+    }
+
     SeccionFormulario {
         encabezado: "Precio"
         Campo {
@@ -43,6 +48,7 @@ ColumnLayout {
         encabezado: "Identificación"
         Campo {
             etiqueta: "VIN"
+            maximumLength: campos.largo("vin", 120)
             placeholderText: "VIN"
             inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
             text: campos.vm.vin
@@ -77,6 +83,7 @@ ColumnLayout {
             objectName: "campoAsesor"
             visible: campos.vm.esConsigna
             etiqueta: "Asesor"
+            maximumLength: campos.largo("asesorConsigna", 120)
             placeholderText: "Asesor de la consigna"
             text: campos.vm.asesorConsigna
             onTextEdited: campos.vm.asesorConsigna = text
@@ -92,6 +99,7 @@ ColumnLayout {
         }
         Campo {
             etiqueta: "Segmento"
+            maximumLength: campos.largo("segmento", 120)
             placeholderText: "Segmento (ej. compacto, lujo)"
             text: campos.vm.segmento
             onTextEdited: campos.vm.segmento = text
@@ -109,18 +117,21 @@ ColumnLayout {
         }
         Campo {
             etiqueta: "Color exterior"
+            maximumLength: campos.largo("colorExterior", 120)
             placeholderText: "Color exterior"
             text: campos.vm.colorExterior
             onTextEdited: campos.vm.colorExterior = text
         }
         Campo {
             etiqueta: "Color interior"
+            maximumLength: campos.largo("colorInterior", 120)
             placeholderText: "Color interior"
             text: campos.vm.colorInterior
             onTextEdited: campos.vm.colorInterior = text
         }
         Campo {
             etiqueta: "Motor"
+            maximumLength: campos.largo("motor", 120)
             placeholderText: "Motor (ej. 1.6L)"
             text: campos.vm.motor
             onTextEdited: campos.vm.motor = text
@@ -183,6 +194,7 @@ ColumnLayout {
         }
         Campo {
             etiqueta: "Rendimiento"
+            maximumLength: campos.largo("rendimiento", 120)
             placeholderText: "Rendimiento (ej. 12 – 16 km/l)"
             text: campos.vm.rendimiento
             onTextEdited: campos.vm.rendimiento = text
@@ -199,6 +211,7 @@ ColumnLayout {
         Campo {
             visible: campos.vm.birloSeguridad
             etiqueta: "Ubicación del birlo"
+            maximumLength: campos.largo("birloSeguridadUbicacion", 120)
             placeholderText: "¿En dónde está? (ej. Casillero 14)"
             text: campos.vm.birloSeguridadUbicacion
             onTextEdited: campos.vm.birloSeguridadUbicacion = text
@@ -214,43 +227,43 @@ ColumnLayout {
             onToggled: campos.vm.kitHerramientas = checked
         }
         // Multi-line fields keep Enter as a new line; Tab moves on, as in any other field.
-        TextArea {
-            id: areaNotas
-            property int maximumLength: 2000
-            objectName: "campoNotasEquipamiento"
+        // A text longer than the field scrolls inside it.
+        ScrollView {
             Layout.fillWidth: true
-            Layout.minimumHeight: 48
-            Layout.maximumHeight: 130
-            Accessible.name: "Notas del equipamiento"
-            Keys.onTabPressed: areaNotas.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
-            Keys.onBacktabPressed: areaNotas.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
-            placeholderText: "Notas sobre el equipamiento (opcional)"
-            wrapMode: TextEdit.Wrap
-            // The field holds the start of a longer text from the server; the
-            // whole text stays in the form until the user edits this one.
-            text: campos.vm.notasEquipamiento.substring(0, maximumLength)
-            onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (text !== campos.vm.notasEquipamiento.substring(0, maximumLength)) campos.vm.notasEquipamiento = text
+            Layout.preferredHeight: Math.min(130, Math.max(48, areaNotas.implicitHeight))
+            TextArea {
+                id: areaNotas
+                property int maximumLength: campos.largo("notasEquipamiento", 2000)
+                objectName: "campoNotasEquipamiento"
+                Accessible.name: "Notas del equipamiento"
+                Keys.onTabPressed: areaNotas.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                Keys.onBacktabPressed: areaNotas.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+                placeholderText: "Notas sobre el equipamiento (opcional)"
+                wrapMode: TextEdit.Wrap
+                text: campos.vm.notasEquipamiento
+                onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (text !== campos.vm.notasEquipamiento) campos.vm.notasEquipamiento = text
+            }
         }
     }
 
     SeccionFormulario {
         encabezado: "Descripción"
-        TextArea {
-            id: areaDescripcion
-            property int maximumLength: 2000
-            objectName: "campoDescripcion"
+        // A text longer than the field scrolls inside it.
+        ScrollView {
             Layout.fillWidth: true
-            Layout.minimumHeight: 70
-            Layout.maximumHeight: 220
-            Accessible.name: "Descripción"
-            Keys.onTabPressed: areaDescripcion.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
-            Keys.onBacktabPressed: areaDescripcion.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
-            placeholderText: "Descripción libre"
-            wrapMode: TextEdit.Wrap
-            // The field holds the start of a longer text from the server; the
-            // whole text stays in the form until the user edits this one.
-            text: campos.vm.descripcion.substring(0, maximumLength)
-            onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (text !== campos.vm.descripcion.substring(0, maximumLength)) campos.vm.descripcion = text
+            Layout.preferredHeight: Math.min(220, Math.max(70, areaDescripcion.implicitHeight))
+            TextArea {
+                id: areaDescripcion
+                property int maximumLength: campos.largo("descripcion", 2000)
+                objectName: "campoDescripcion"
+                Accessible.name: "Descripción"
+                Keys.onTabPressed: areaDescripcion.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                Keys.onBacktabPressed: areaDescripcion.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+                placeholderText: "Descripción libre"
+                wrapMode: TextEdit.Wrap
+                text: campos.vm.descripcion
+                onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (text !== campos.vm.descripcion) campos.vm.descripcion = text
+            }
         }
     }
 }

@@ -39,6 +39,7 @@ Page {
             Layout.fillWidth: true
             focus: true
             placeholderText: "Buscar"
+            lista: listaEntradas
         }
         BusyIndicator {
             Layout.alignment: Qt.AlignHCenter
@@ -53,6 +54,7 @@ Page {
             opacity: 0.6
         }
         ListView {
+            id: listaEntradas
             objectName: "entradas"
             activeFocusOnTab: true
             // Tabbing in marks the first row when none is current yet.

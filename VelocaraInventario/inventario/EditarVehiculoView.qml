@@ -163,6 +163,15 @@ Page {
             running: visible
         }
         Label {
+            objectName: "esperandoGuardado"
+            Layout.fillWidth: true
+            visible: pantalla.vm.esperandoGuardado
+            text: "Se están guardando los cambios anteriores de este vehículo; el formulario se abre en cuanto terminen."
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+        }
+        Label {
             objectName: "errorVehiculo"
             Layout.fillWidth: true
             visible: !pantalla.vm.cargandoVehiculo
@@ -321,6 +330,7 @@ Page {
                     visible: !pantalla.vm.cargandoCatalogo && pantalla.vm.versiones.length === 0
                     etiqueta: "Versión"
                     placeholderText: "Versión (texto libre)"
+                    maximumLength: pantalla.vm.largoPermitido(pantalla.vm.largos, "versionLibre", 120)
                     text: pantalla.vm.versionLibre
                     onTextEdited: pantalla.vm.versionLibre = text
                 }
@@ -399,6 +409,17 @@ Page {
                     text: pantalla.vm.guardando ? "Guardando…" : "Guardar cambios" // texto propio
                     font.bold: true
                     onClicked: pantalla.guardarTodo()
+                }
+                // What is missing for the button to be pressed, where it is.
+                Label {
+                    objectName: "faltaParaGuardar"
+                    Layout.fillWidth: true
+                    visible: text !== ""
+                    text: pantalla.vm.faltaParaGuardar
+                    textFormat: Text.PlainText
+                    color: Tema.advertencia
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: Text.AlignHCenter
                 }
             }
 

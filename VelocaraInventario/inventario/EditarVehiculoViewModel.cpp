@@ -6,6 +6,7 @@
 #include "Intento.h"
 #include "LecturaNumeros.h"
 
+#include <QCoroSignal>
 #include <QLocale>
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -120,6 +121,12 @@ void EditarVehiculoViewModel::sembrar(const VehiculoListado &veh)
     m_llantaRefaccion = e.llantaRefaccion.value_or(false);
     m_kitHerramientas = e.kitHerramientas.value_or(false);
     m_notasEquipamiento = oVacio(e.notas);
+
+    m_largos.clear();
+    for (const char *campo : {"versionLibre", "vin", "colorExterior", "colorInterior", "motor", "rendimiento",
+                              "asesorConsigna", "segmento", "descripcion", "birloSeguridadUbicacion",
+                              "notasEquipamiento"})
+        m_largos.insert(QString::fromLatin1(campo), property(campo).toString().size());
 }
 
 EditarVehiculoViewModel::~EditarVehiculoViewModel() = default;
@@ -149,6 +156,20 @@ QCoro::Task<void> EditarVehiculoViewModel::cargarVehiculo()
     m_cargandoVehiculo = true;
     m_errorVehiculo.clear();
     emit cargaVehiculoChanged();
+    // A save of this vehicle sent by an earlier form: the vehicle is read
+    // once it answered, so the form holds what that save left on the server.
+    const QPointer<GuardadosVehiculo> guardados = m_guardados;
+    if (guardados && guardados->enCaminoDe(id)) {
+        m_esperandoGuardado = true;
+        emit cargaVehiculoChanged();
+        while (guardados && guardados->enCaminoDe(id)) {
+            co_await qCoro(guardados.data(), &GuardadosVehiculo::terminado);
+            if (!yo)
+                co_return;
+        }
+        m_esperandoGuardado = false;
+        emit cargaVehiculoChanged();
+    }
     Intento<VehiculoListado> leido = co_await intentar(repo->obtenerVehiculo(id));
     if (!yo)
         co_return;
@@ -608,7 +629,16 @@ bool EditarVehiculoViewModel::hayCambios() const
 
 bool EditarVehiculoViewModel::faltaModelo() const
 {
-    return m_marcaId != m_marcaIdOriginal && m_modeloId.isEmpty();
+    return m_modeloId.isEmpty() && (m_marcaId != m_marcaIdOriginal || !m_modeloIdOriginal.isEmpty());
+}
+
+QString EditarVehiculoViewModel::faltaParaGuardar() const
+{
+    if (!m_vehiculoCompleto || guardando() || !faltaModelo())
+        return {};
+    if (m_marcaNombre.isEmpty())
+        return QStringLiteral("Elige el modelo en «Modelo» para poder guardar.");
+    return QStringLiteral("Elige el modelo de ") + m_marcaNombre + QStringLiteral(" en «Modelo» para poder guardar.");
 }
 
 bool EditarVehiculoViewModel::puedeGuardar() const
@@ -638,7 +668,7 @@ QCoro::Task<bool> EditarVehiculoViewModel::guardar()
     const QPointer<GuardadosVehiculo> guardados = m_guardados;
     m_escritoEnCamino = escrito();
     if (guardados)
-        guardados->empezar();
+        guardados->empezar(id);
     std::exception_ptr falla;
     try {
         co_await repo->actualizarVehiculo(id, datos);
@@ -797,6 +827,12 @@ void EditarVehiculoViewModel::etiquetaRecienProgramada()
 }
 
 // ---- Option tables --------------------------------------------------------------------
+
+int EditarVehiculoViewModel::largoPermitido(const QVariantMap &largos, const QString &clave, int base)
+{
+    const int abierto = largos.value(clave).toInt();
+    return abierto > base ? abierto + base : base;
+}
 
 int EditarVehiculoViewModel::indiceDeValor(const QVariantList &opciones, const QString &valor)
 {

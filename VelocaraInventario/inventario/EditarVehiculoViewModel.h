@@ -42,6 +42,9 @@ class EditarVehiculoViewModel : public QObject
     Q_PROPERTY(bool vehiculoCompleto READ vehiculoCompleto NOTIFY vehiculoChanged)
     Q_PROPERTY(bool cargandoVehiculo READ cargandoVehiculo NOTIFY cargaVehiculoChanged)
     Q_PROPERTY(QString errorVehiculo READ errorVehiculo NOTIFY cargaVehiculoChanged)
+    // A save of this vehicle made before the form opened is still on its way:
+    // the form reads the vehicle once it answered.
+    Q_PROPERTY(bool esperandoGuardado READ esperandoGuardado NOTIFY cargaVehiculoChanged)
 
     // Catalogue choice.
     Q_PROPERTY(QVariantList marcas READ marcas NOTIFY marcasChanged)
@@ -95,6 +98,10 @@ class EditarVehiculoViewModel : public QObject
     Q_PROPERTY(bool llantaRefaccion MEMBER m_llantaRefaccion NOTIFY llantaRefaccionChanged)
     Q_PROPERTY(bool kitHerramientas MEMBER m_kitHerramientas NOTIFY kitHerramientasChanged)
     Q_PROPERTY(QString notasEquipamiento MEMBER m_notasEquipamiento NOTIFY notasEquipamientoChanged)
+    // The length of each text the form opened with, by property name: a field
+    // holds at least that much, so a text the server sent longer than a
+    // field's usual limit is shown and saved whole.
+    Q_PROPERTY(QVariantMap largos READ largos NOTIFY vehiculoChanged)
 
     Q_PROPERTY(bool guardando READ guardando NOTIFY guardandoChanged)
     // The form is the page on show (the view says so): a failed save is told
@@ -102,6 +109,9 @@ class EditarVehiculoViewModel : public QObject
     Q_PROPERTY(bool aLaVista MEMBER m_aLaVista NOTIFY aLaVistaChanged)
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY puedeGuardarChanged)
     Q_PROPERTY(bool faltaModelo READ faltaModelo NOTIFY puedeGuardarChanged)
+    // Why "Guardar cambios" cannot be pressed while the form is not saving
+    // (empty when it can, or while a save runs).
+    Q_PROPERTY(QString faltaParaGuardar READ faltaParaGuardar NOTIFY puedeGuardarChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(bool hayError READ hayError NOTIFY errorChanged)
 
@@ -145,8 +155,9 @@ public:
     ~EditarVehiculoViewModel() override;
 
     // The vehicle given was cut for a list: the form asks `inventario` for
-    // the whole vehicle now, is seeded again from it, and until then shows
-    // nothing and saves nothing.
+    // the whole vehicle now (after the answer of a save of it still on its
+    // way), is seeded again from it, and until then shows nothing and saves
+    // nothing.
     void cargarDesde(std::shared_ptr<InventoryRepository> inventario);
     // Asks for the whole vehicle (again, after a failure); never fails to its caller.
     QCoro::Task<void> cargarVehiculo();
@@ -164,11 +175,13 @@ public:
     // Whether closing the program now loses work: changes, or a save still
     // on its way (quitting cuts it).
     Q_INVOKABLE bool sinGuardar() const { return hayCambios() || guardando(); }
-    // "Guardar cambios" can be pressed: no save is running, and a brand
-    // changed on the form has a model of its own (the old model's name would
-    // otherwise end up on the new brand).
+    // "Guardar cambios" can be pressed: no save is running, and the model row
+    // holds a model whenever a brand was chosen on the form (the old model's
+    // name would otherwise end up on the new brand) or the vehicle had one
+    // (a brand changed and then changed back would clear it on the server).
     bool puedeGuardar() const;
     bool faltaModelo() const;
+    QString faltaParaGuardar() const;
 
     // Catalogue operations; none of them fails to its caller.
     QCoro::Task<void> cargarCatalogo();
@@ -200,14 +213,21 @@ public:
     // The tag was written and recorded: the tag row shows today and the opener is told.
     Q_INVOKABLE void etiquetaRecienProgramada();
 
+    // A field's limit: `base`, or, for a text the form opened with longer
+    // than that (its length in `largos`), that length and `base` more room,
+    // so that nothing the server sent is cut and a letter typed is kept.
+    Q_INVOKABLE static int largoPermitido(const QVariantMap &largos, const QString &clave, int base);
+
     // Index of the row whose value equals `valor` exactly, or -1.
     Q_INVOKABLE static int indiceDeValor(const QVariantList &opciones, const QString &valor);
 
     QVariant vehiculo() const;
+    QVariantMap largos() const { return m_largos; }
     QString vehiculoId() const { return m_vehiculo.id; }
     bool vehiculoCompleto() const { return m_vehiculoCompleto; }
     bool cargandoVehiculo() const { return m_cargandoVehiculo; }
     QString errorVehiculo() const { return m_errorVehiculo; }
+    bool esperandoGuardado() const { return m_esperandoGuardado; }
     QVariantList marcas() const;
     QVariantList modelos() const;
     QVariantList versiones() const;
@@ -337,6 +357,7 @@ private:
     bool m_vehiculoCompleto = true;
     bool m_cargandoVehiculo = false;
     QString m_errorVehiculo;
+    bool m_esperandoGuardado = false;
     const std::shared_ptr<CatalogRepository> m_catalogRepository;
 
     QList<MarcaCatalogo> m_marcas;
@@ -401,6 +422,7 @@ private:
     bool m_llantaRefaccion = false;
     bool m_kitHerramientas = false;
     QString m_notasEquipamiento;
+    QVariantMap m_largos;
 
     bool m_guardando = false;
     std::optional<QString> m_error;

@@ -75,6 +75,7 @@ QCoro::Task<void> GastosVehiculoViewModel::eliminar(QStringList ids)
 {
     QPointer<GastosVehiculoViewModel> yo(this);
     const auto repo = m_repository;
+    std::optional<QString> fallaEliminar;
     for (const QString &id : std::as_const(ids)) {
         std::exception_ptr falla;
         try {
@@ -84,10 +85,16 @@ QCoro::Task<void> GastosVehiculoViewModel::eliminar(QStringList ids)
         }
         if (!yo)
             co_return;
-        if (falla)
-            ponerError(describirError(falla, QStringLiteral("No se pudo eliminar el gasto.")));
+        if (falla) {
+            fallaEliminar = describirError(falla, QStringLiteral("No se pudo eliminar el gasto."));
+            ponerError(fallaEliminar);
+        }
     }
     co_await cargar();
+    // The reload lists the expense again; its refusal is the text left on show,
+    // whatever the reload said, so that the row coming back is explained.
+    if (yo && fallaEliminar)
+        ponerError(std::move(fallaEliminar));
 }
 
 void GastosVehiculoViewModel::pedirCarga()

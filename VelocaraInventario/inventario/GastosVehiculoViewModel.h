@@ -37,7 +37,8 @@ public:
                             QObject *parent = nullptr);
 
     QCoro::Task<void> cargar();
-    // Deletes the given expenses one after the other, then reloads.
+    // Deletes the given expenses one after the other, then reloads; a refused
+    // deletion's text stays on show after the reload.
     QCoro::Task<void> eliminar(QStringList ids);
 
     Q_INVOKABLE void pedirCarga();

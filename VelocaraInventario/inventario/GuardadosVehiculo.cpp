@@ -2,8 +2,9 @@
 
 #include "TextoAcotado.h"
 
-void GuardadosVehiculo::empezar()
+void GuardadosVehiculo::empezar(const QString &vehiculoId)
 {
+    ++m_porVehiculo[vehiculoId];
     if (m_enCamino++ == 0)
         emit enCaminoChanged();
 }
@@ -13,10 +14,14 @@ void GuardadosVehiculo::terminar(const QString &vehiculoId, const QString &titul
 {
     if (m_enCamino > 0 && --m_enCamino == 0)
         emit enCaminoChanged();
+    if (const auto it = m_porVehiculo.find(vehiculoId); it != m_porVehiculo.end() && --*it <= 0)
+        m_porVehiculo.erase(it);
     if (!falla) {
         emit vehiculoGuardado(vehiculoId);
+        emit terminado(vehiculoId);
         return;
     }
+    emit terminado(vehiculoId);
     if (aLaVista)
         return;
     m_avisos.append(QStringLiteral("No se guardaron los cambios de %1. %2")

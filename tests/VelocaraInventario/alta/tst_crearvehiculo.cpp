@@ -214,6 +214,12 @@ private slots:
                      u("Nissan Versa 2019 Advance\n\nMotor 1.6L, transmisión CVT, combustible gasolina. "
                        "Carrocería Sedán, 4 puertas, capacidad para 5 pasajeros. Rendimiento aproximado de 15 km/l. "
                        "Color blanco. Factura de agencia."));
+        // Server codes that stored data put in the fields read as words.
+        vm.setTransmision(u("DOBLE_EMBRAGUE"));
+        vm.setCombustible(u("DIESEL"));
+        QTRY_VERIFY(vm.descripcion().contains(u("transmisión doble embrague, combustible diesel.")));
+        vm.setTransmision(u("CVT"));
+        vm.setCombustible(u("Gasolina"));
         vm.setDescripcion(u("Mi texto"));
         vm.setColorExterior(u("ROJO"));
         vm.actualizarDescripcionAuto();

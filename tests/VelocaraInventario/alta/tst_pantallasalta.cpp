@@ -209,6 +209,50 @@ class TestPantallasAlta : public QObject
 private slots:
 
     // By mouse: the manual form, a photo-less vehicle uploaded at once.
+    // Choosing a version fills the engine from it ("SE" gives 2.0L after
+    // "Base" gave 1.8L), and the fields below the version row stay where
+    // they were.
+    void laVersionLlenaElMotorSinMoverLoDeAbajo()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY2(v.clic(v.esperarItem(u("tarjeta:Manual"))), qPrintable(v.ultimoError));
+        QQuickItem *pagina = v.esperarItem(u("manualImport"));
+        QVERIFY(pagina);
+        QVERIFY(v.esperar([&] { return pagina->x() == 0; }));
+        QVERIFY2(elegir(v, u("selectorMarca"), u("Toyota")), qPrintable(v.ultimoError));
+        QVERIFY2(elegir(v, u("selectorModelo"), u("Corolla")), qPrintable(v.ultimoError));
+        QVERIFY2(elegir(v, u("selectorAnio"), u("2020")), qPrintable(v.ultimoError));
+        QQuickItem *motor = v.esperarItem(u("campoMotor"));
+        QVERIFY(motor);
+        QQuickItem *fila = v.esperarItem(u("botonVersion"));
+        QVERIFY(fila);
+        // The catalogue and the model's sheet are in.
+        auto *vm = pagina->property("vm").value<QObject *>();
+        QVERIFY(vm);
+        QVERIFY(v.esperar([&] { return !vm->property("cargandoCatalogo").toBool(); }));
+        // How far below the version row the engine field stands.
+        const auto distancia = [&] { return motor->mapToScene(QPointF()).y() - fila->mapToScene(QPointF()).y(); };
+        // Positions as drawn (a frame lays out what changed).
+        const auto dibujada = [&] {
+            v.ventana->grabWindow();
+            return distancia();
+        };
+        const qreal antes = dibujada();
+        for (const auto &[version, esperado] : {std::pair{"Base", "1.8L"}, std::pair{"SE", "2.0L"}}) {
+            QVERIFY(v.desplazarHasta(fila));
+            QVERIFY(v.clic(fila));
+            QVERIFY(v.esperarItem(u("versionPicker")));
+            QVERIFY(v.clic(v.esperarTexto(QString::fromUtf8(version))));
+            QVERIFY(v.esperar([&] { return !v.buscar(u("versionPicker")); }));
+            QVERIFY2(v.esperar([&] { return motor->property("text").toString() == QString::fromUtf8(esperado); }),
+                     qPrintable(motor->property("text").toString()));
+            const qreal despues = dibujada();
+            QVERIFY2(despues == antes, qPrintable(QStringLiteral("%1 → %2").arg(antes).arg(despues)));
+        }
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     void manualConElRaton()
     {
         VentanaPrueba v;

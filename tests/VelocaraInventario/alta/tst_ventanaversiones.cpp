@@ -23,6 +23,17 @@ bool abrirEdicion(VentanaPrueba &v)
         && v.esperarItem(QStringLiteral("botonVersion"));
 }
 
+// From the form, by the keyboard: Tab to the "Versión" row and Enter; the
+// picker's list once it holds more than `minimo` versions (null otherwise).
+QQuickItem *abrirSelectorConTeclado(VentanaPrueba &v, int minimo)
+{
+    if (!v.tabHasta(v.buscar(QStringLiteral("botonVersion")), 120))
+        return nullptr;
+    v.tecla(Qt::Key_Return);
+    QQuickItem *lista = v.esperarItem(QStringLiteral("versiones"));
+    return lista && v.esperar([&] { return lista->property("count").toInt() > minimo; }) ? lista : nullptr;
+}
+
 // The name of the version shown on the form's "Versión" row.
 QString versionEnElFormulario(const VentanaPrueba &v)
 {
@@ -80,6 +91,35 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // Typing in the search, then Down and Enter, picks the first version
+    // found; a search with no match leaves Down where it is.
+    void buscarYElegirConFlechas()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(abrirEdicion(v));
+        QQuickItem *lista = abrirSelectorConTeclado(v, 1);
+        QVERIFY(lista);
+        QQuickItem *busqueda = v.buscar(QStringLiteral("busqueda"));
+        QVERIFY(v.esperar([&] { return v.foco() == busqueda; }));
+        const QString nombre = nombreDeFila(VentanaPrueba::filaEn(lista, lista->property("count").toInt() - 1));
+        v.escribir(QStringLiteral("zzzz"));
+        QVERIFY(v.esperar([&] { return lista->property("count").toInt() == 0; }));
+        v.tecla(Qt::Key_Down);
+        QCOMPARE(v.foco(), busqueda);
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(nombre.toLower());
+        QVERIFY(v.esperar([&] {
+            QQuickItem *primera = VentanaPrueba::filaEn(lista, 0);
+            return primera && nombreDeFila(primera) == nombre;
+        }));
+        v.tecla(Qt::Key_Down);
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("versionPicker")); }));
+        QVERIFY(v.esperar([&] { return versionEnElFormulario(v) == nombre; }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // By the keyboard: Enter on the form's row opens the picker, Tab moves
     // into the list, Down and Enter pick; the chosen row is marked when the
     // picker opens again, and Escape leaves it without a change.
@@ -88,11 +128,8 @@ private slots:
         VentanaPrueba v;
         QVERIFY(v.abrir());
         QVERIFY(abrirEdicion(v));
-        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("botonVersion")), 120));
-        v.tecla(Qt::Key_Return);
-        QQuickItem *lista = v.esperarItem(QStringLiteral("versiones"));
+        QQuickItem *lista = abrirSelectorConTeclado(v, 2);
         QVERIFY(lista);
-        QVERIFY(v.esperar([&] { return lista->property("count").toInt() > 2; }));
         v.tab();
         QVERIFY(v.esperar([&] { return lista->hasActiveFocus(); }));
         v.tecla(Qt::Key_Down);
@@ -117,6 +154,18 @@ private slots:
         }
         QCOMPARE(marcadas, 1);
         QCOMPARE(marcada, nombre);
+        // The mark stands at the row's end, centred on its height.
+        for (int i = 0; i < lista->property("count").toInt(); ++i) {
+            QQuickItem *fila = VentanaPrueba::filaEn(lista, i);
+            QQuickItem *marca = fila ? VentanaPrueba::buscarEn(fila, QStringLiteral("marcaElegida")) : nullptr;
+            if (!marca)
+                continue;
+            v.captura(QStringLiteral("version-marcada.png"));
+            const QRectF enFila = marca->mapRectToItem(fila, QRectF(0, 0, marca->width(), marca->height()));
+            QVERIFY2(fila->width() - enFila.right() <= fila->property("rightPadding").toReal() + 2,
+                     qPrintable(QStringLiteral("la marca termina en %1 de una fila de %2").arg(enFila.right()).arg(fila->width())));
+            QVERIFY(qAbs(enFila.center().y() - fila->height() / 2) <= 2);
+        }
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("versionPicker")); }));
         QCOMPARE(versionEnElFormulario(v), nombre);

@@ -102,7 +102,8 @@ private slots:
         const VersionCatalogo &advance = versiones.at(1);
 
         const ResolucionAnuncio r = esperar(repo.completarFicha(advance.id, QStringLiteral("mod-versa")));
-        QCOMPARE(r.derivados.motor, advance.motorDescripcion);
+        // The engine as a form writes it, with its "L"; the list gives the displacement alone.
+        QCOMPARE(r.derivados.motor, std::optional<QString>(*advance.motorDescripcion + QLatin1Char('L')));
         QCOMPARE(r.derivados.transmision, advance.transmisionSugerida);
         QCOMPARE(r.derivados.puertas, std::optional<int>(4));
 
@@ -169,7 +170,21 @@ private slots:
         QCOMPARE(r.derivados.transmision, std::optional<QString>(QStringLiteral("AUTOMATICA")));
         QCOMPARE(r.derivados.color, std::optional<QString>(QStringLiteral("Blanco")));
         QCOMPARE(r.derivados.tipoFactura, std::optional<QString>(QStringLiteral("Original")));
-        QCOMPARE(r.derivados.motor, std::optional<QString>(QStringLiteral("1.6")));
+        QCOMPARE(r.derivados.motor, std::optional<QString>(QStringLiteral("1.6L")));
+    }
+
+    // A model named by a figure ("3") is found after its brand in an ad, and a
+    // bare figure of another ad is not taken for it.
+    void unModeloDeUnaCifra()
+    {
+        BancoDemo banco;
+        CatalogRepositoryImpl repo(banco.cliente.get());
+        const ResolucionAnuncio mazda = esperar(repo.resolverAnuncio(QStringLiteral("Vendo Mazda 3 2020 i Sport, 47 mil km."), std::nullopt));
+        QVERIFY(mazda.modelo.has_value());
+        QCOMPARE(mazda.modelo->id, QStringLiteral("mod-mazda3"));
+        QCOMPARE(mazda.modelo->nombre, QStringLiteral("3"));
+        const ResolucionAnuncio otro = esperar(repo.resolverAnuncio(QStringLiteral("Auto de 3 dueños, 2019."), std::nullopt));
+        QVERIFY(!otro.modelo.has_value());
     }
 
     void marcaYGuiaDeLaEmpresa()

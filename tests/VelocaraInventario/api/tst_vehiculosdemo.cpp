@@ -192,6 +192,44 @@ private slots:
         QVERIFY(esperar(demo.inventario->obtenerVehiculo(creado.id)).qr->programadoEn.has_value());
     }
 
+    // A vehicle created with a catalogue version carries that version's
+    // name as the catalogue writes it ("L", "Sense"), not its identifier's tail.
+    void laVersionCreadaLlevaSuNombre()
+    {
+        BancoVehiculos demo;
+        CrearVehiculoRequest r;
+        r.brandIds = {QStringLiteral("mar-kia")};
+        r.modelIds = {QStringLiteral("mod-rio")};
+        r.yearIds = {QStringLiteral("anio-rio-2020")};
+        r.trimIds = QList<QString>{QStringLiteral("ver-rio-l")};
+        r.listPrice = codec::Monto(Decimal::desdeEntero(229000));
+        const VehiculoCreado creado = esperar(demo.vehiculos->crearVehiculo(r));
+        const VehiculoListado v = esperar(demo.inventario->obtenerVehiculo(creado.id));
+        QVERIFY(v.trim.has_value());
+        QCOMPARE(v.trim->id, QStringLiteral("ver-rio-l"));
+        QCOMPARE(v.trim->nombre, QStringLiteral("L"));
+    }
+
+    // What the sample inventory holds in coded members is a value of the
+    // edit form's tables (no "4X4"), its free texts read as a person writes
+    // them (no "ORIGINAL" or "ECONOMICO"), and a model does not repeat its brand.
+    void laMuestraHablaComoElContrato()
+    {
+        BancoVehiculos demo;
+        const QStringList tracciones{"", "DELANTERA", "TRASERA", "AWD", "CUATRO_X_CUATRO"};
+        for (const VehiculoListado &listado : demo.todos()) {
+            const VehiculoListado v = esperar(demo.inventario->obtenerVehiculo(listado.id));
+            // Brand and model read as a title: "Mazda 3", never "Mazda Mazda 3".
+            QVERIFY2(!v.model.nombre.startsWith(v.brand.nombre + QLatin1Char(' ')),
+                     qPrintable(v.brand.nombre + QLatin1Char(' ') + v.model.nombre));
+            const TechnicalInfo t = v.technical.value_or(TechnicalInfo{});
+            QVERIFY2(tracciones.contains(t.traccion.value_or(QString())), qPrintable(v.id));
+            const ClassificationInfo c = v.classification.value_or(ClassificationInfo{});
+            for (const QString &texto : {c.segmento.value_or(QString()), c.tipoFactura.value_or(QString())})
+                QVERIFY2(texto.isEmpty() || texto != texto.toUpper(), qPrintable(v.id + QStringLiteral(": ") + texto));
+        }
+    }
+
     void fotosDeMuestraSonJpeg()
     {
         BancoVehiculos demo;

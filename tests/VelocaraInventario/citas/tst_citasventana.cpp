@@ -436,6 +436,69 @@ private slots:
         // The fixture fails on any warning printed while the window closes.
     }
 
+    // The version picker inside the new consignment's sheet: its bar has a
+    // way back by mouse, which closes the picker and keeps the sheet and
+    // what it holds.
+    void elSelectorDeVersionEnUnaHojaTieneAtras()
+    {
+        VentanaPrueba v;
+        QVERIFY2(abrirConsignaciones(v), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonNuevaConsigna"))));
+        QVERIFY(v.esperarItem(QStringLiteral("botonAgendarConsigna")));
+        for (const auto &[combo, opcion] : {std::pair{"selectorMarcaCombo", "Nissan"}, std::pair{"selectorModeloCombo", "Versa"},
+                                            std::pair{"selectorAnioCombo", "2020"}}) {
+            QQuickItem *c = v.esperarItem(QString::fromLatin1(combo));
+            QVERIFY(c);
+            QVERIFY2(v.esperar([&] { return c->isEnabled() && c->property("count").toInt() > 1; }), combo);
+            QVERIFY(v.clic(c));
+            QVERIFY(v.clic(v.esperarTexto(QString::fromLatin1(opcion))));
+            QVERIFY(v.esperar([&] { return c->property("currentText").toString() == QLatin1String(opcion); }));
+        }
+        QQuickItem *version = v.esperarItem(QStringLiteral("botonVersion"));
+        QVERIFY(version && v.desplazarHasta(version) && v.clic(version));
+        QQuickItem *picker = v.esperarItem(QStringLiteral("versionPicker"));
+        QVERIFY(picker);
+        QQuickItem *atras = VentanaPrueba::buscarEn(picker, QStringLiteral("botonAtras"));
+        QVERIFY(atras);
+        QVERIFY(v.clic(atras));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("versionPicker")); }));
+        QVERIFY(v.buscar(QStringLiteral("botonAgendarConsigna")));
+        QCOMPARE(v.buscar(QStringLiteral("selectorAnioCombo"))->property("currentText").toString(), QStringLiteral("2020"));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Publishing a consignment whose stored car data hold server codes
+    // ("MANUAL", "DIESEL"): the description the form writes names them as
+    // words ("transmisión manual, combustible diesel").
+    void laDescripcionDeUnaConsignaNombraLosCodigos()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación"))));
+        QVERIFY(v.esperarTexto(QStringLiteral("Ya llegaron · por publicar")));
+        QQuickItem *hilux = v.esperarTexto(QStringLiteral("Toyota Hilux 2019 SR"));
+        QVERIFY(hilux);
+        // Its own "Publicar" button, under its row.
+        QQuickItem *publicar = nullptr;
+        for (QQuickItem *p = hilux->parentItem(); p && !publicar; p = p->parentItem()) {
+            QList<QQuickItem *> botones;
+            VentanaPrueba::juntar(p, [](QQuickItem *i) { return i->objectName().startsWith(QStringLiteral("publicar_")); },
+                                  botones);
+            if (botones.size() == 1)
+                publicar = botones.first();
+        }
+        QVERIFY(publicar && v.desplazarHasta(publicar));
+        QVERIFY(v.clic(publicar));
+        QVERIFY(v.esperar([&] { return v.ventana->findChild<QObject *>(QStringLiteral("publicarConsigna")) != nullptr; }));
+        QQuickItem *descripcion = v.esperarItem(QStringLiteral("campoDescripcion"));
+        QVERIFY(descripcion);
+        QVERIFY(v.esperar([&] { return descripcion->property("text").toString().contains(QStringLiteral("transmisión ")); }));
+        const QString texto = descripcion->property("text").toString();
+        QVERIFY2(texto.contains(QStringLiteral("transmisión manual, combustible diesel")), qPrintable(texto));
+        QVERIFY2(!texto.contains(QStringLiteral("MANUAL")) && !texto.contains(QStringLiteral("DIESEL")), qPrintable(texto));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     void nuevaCitaDeConsignacionConElTeclado()
     {
         VentanaPrueba v;

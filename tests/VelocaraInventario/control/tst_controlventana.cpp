@@ -48,6 +48,37 @@ class TestControlVentana : public QObject
 private slots:
     void initTestCase() { prepararHogarDePrueba(); }
 
+    // A unit in the workshop: its key history names the workshop once (who
+    // took the keys and where they went are the same), and "Abrir la página
+    // de llaves" says that the browser opened it.
+    void historialDelTallerYPaginaDeLlaves()
+    {
+        VentanaPrueba v;
+        QList<QUrl> abiertos;
+        v.app->control()->usarAbridor([&](const QUrl &url) {
+            abiertos.append(url);
+            return true;
+        });
+        QVERIFY(v.abrir());
+        QVERIFY2(v.clic(v.esperarItem(u("tarjeta:Ubicación y llaves"))), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        QQuickItem *unidad = v.esperarItem(u("unidad:VC-0008"));
+        QVERIFY(unidad && v.clic(unidad));
+        QQuickItem *historial = v.esperarItem(u("seccionHistorialLlaves"));
+        QVERIFY(historial);
+        QVERIFY(v.esperar([&] { return VentanaPrueba::buscarTextoEn(historial, u("Taller Norte")) != nullptr; }));
+        QVERIFY(!VentanaPrueba::buscarTextoEn(historial, u("Taller Norte · Taller Norte")));
+
+        QQuickItem *abrir = v.buscar(u("botonAbrirPaginaLlaves"));
+        QVERIFY(abrir && v.desplazarHasta(abrir));
+        QVERIFY(v.clic(abrir));
+        QVERIFY(v.esperar([&] { return abiertos.size() == 1; }));
+        QQuickItem *aviso = v.esperarItem(u("avisoEnlace"));
+        QVERIFY(aviso);
+        QCOMPARE(aviso->property("text").toString(), u("Se abrió la página de llaves en tu navegador."));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     void ubicacionesConElRatonYLlavesConElTeclado()
     {
         VentanaPrueba v;

@@ -193,7 +193,8 @@ private slots:
         b.banco.servidor.cuando(
             "GET", QStringLiteral("/v1/inventory/veh-1/llaves"),
             RespuestaPrueba::json(R"([{"id":"m1","tipo":"SALIDA","persona":"Ana","registradoPor":"Ana","destinoTexto":"Prueba","registradoEn":"2026-03-05T18:30:00Z"},)"
-                                  R"({"id":"m2","tipo":"salida","persona":"Luis","registradoPor":"Caja","registradoEn":"2026-03-04T16:00:00Z"}])"));
+                                  R"({"id":"m2","tipo":"salida","persona":"Luis","registradoPor":"Caja","registradoEn":"2026-03-04T16:00:00Z"},)"
+                                  R"({"id":"m3","tipo":"SALIDA","persona":"Taller Norte","destinoTexto":" taller norte ","registradoEn":"2026-03-03T16:00:00Z"}])"));
         UbicacionLlavesViewModel vm(decodificar(unidadJson(QStringLiteral("veh-1"))), b.repo, {});
         QVERIFY(vm.cargando());
         QVERIFY(vm.muestraIndicador());
@@ -216,9 +217,10 @@ private slots:
         QVERIFY(filas[2].toMap().value("resaltado").toBool());
         QCOMPARE(vm.urlEnlace(), QStringLiteral("https://llaves.mx/u?t=tk1"));
         const QVariantList movimientos = vm.movimientos();
-        QCOMPARE(textos(movimientos, "etiqueta"), QStringList({"Tomó llaves", "Entregó llaves"}));
-        QCOMPARE(textos(movimientos, "persona"), QStringList({"Ana · Prueba", "Luis"}));
-        QCOMPARE(textos(movimientos, "registro"), QStringList({"", "Lo registró Caja"}));
+        QCOMPARE(textos(movimientos, "etiqueta"), QStringList({"Tomó llaves", "Entregó llaves", "Tomó llaves"}));
+        // A destination that repeats who took the keys is not said twice.
+        QCOMPARE(textos(movimientos, "persona"), QStringList({"Ana · Prueba", "Luis", "Taller Norte"}));
+        QCOMPARE(textos(movimientos, "registro"), QStringList({"", "Lo registró Caja", ""}));
     }
 
     void unaRecargaFallidaNoDevuelveUnaUbicacionVieja()

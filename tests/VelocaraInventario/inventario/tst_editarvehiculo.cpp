@@ -358,20 +358,62 @@ private slots:
 
     // Another brand without a model of its own is never saved: the old
     // model's name would end up on the new brand ("Honda City" read as
-    // "Nissan City"). The save waits for a model.
+    // "Nissan City"); nor is the opening brand chosen again after another
+    // one, whose blank model row would clear the vehicle's model. The save
+    // waits for a model and says so.
+    void otraMarcaPideSuModelo_data()
+    {
+        QTest::addColumn<QStringList>("marcas"); // ids chosen, one after the other
+        QTest::addColumn<QString>("aviso");
+        QTest::addColumn<QString>("modelo"); // then chosen
+        QTest::addColumn<QJsonObject>("enviado");
+        QTest::newRow("otra marca") << QStringList{"m-ni"}
+                                    << QStringLiteral("Elige el modelo de Nissan en «Modelo» para poder guardar.")
+                                    << QStringLiteral("mo-versa")
+                                    << QJsonObject{{"marcaId", "m-ni"}, {"modeloId", "mo-versa"}};
+        QTest::newRow("y otra vez la de antes")
+            << QStringList{"m-ni", "m-vw"}
+            << QStringLiteral("Elige el modelo de Volkswagen en «Modelo» para poder guardar.")
+            << QStringLiteral("mo-jetta") << QJsonObject{};
+    }
     void otraMarcaPideSuModelo()
     {
+        QFETCH(QStringList, marcas);
+        QFETCH(QString, aviso);
+        QFETCH(QString, modelo);
+        QFETCH(QJsonObject, enviado);
         Banco b;
         catalogoDemo(b.banco.servidor);
         QVERIFY(b.vm->puedeGuardar());
+        QVERIFY(b.vm->faltaParaGuardar().isEmpty());
         QSignalSpy cambio(b.vm.get(), &EditarVehiculoViewModel::puedeGuardarChanged);
-        b.vm->seleccionarMarca("m-ni", "Nissan");
+        for (const QString &id : std::as_const(marcas))
+            b.vm->seleccionarMarca(id, id == QLatin1String("m-ni") ? "Nissan" : "Volkswagen");
         QVERIFY(b.vm->faltaModelo());
         QVERIFY(!b.vm->puedeGuardar());
+        QCOMPARE(b.vm->faltaParaGuardar(), aviso);
         QVERIFY(!cambio.isEmpty());
         QVERIFY(!esperar(b.vm->guardar()));
         QCOMPARE(b.cuantas("PATCH", QStringLiteral("/v1/inventory/veh-7")), 0);
-        b.vm->seleccionarModelo("mo-versa", "Versa");
+        b.vm->seleccionarModelo(modelo, "Modelo");
+        QVERIFY(b.vm->puedeGuardar());
+        QVERIFY(b.vm->faltaParaGuardar().isEmpty());
+        QVERIFY(esperar(b.vm->guardar()));
+        const auto patches = b.banco.servidor.peticiones();
+        QCOMPARE(b.cuantas("PATCH", QStringLiteral("/v1/inventory/veh-7")), 1);
+        QJsonObject cuerpo;
+        for (const auto &p : patches)
+            if (p.metodo == "PATCH")
+                cuerpo = objeto(p.cuerpo);
+        for (const char *clave : {"marcaId", "modeloId"})
+            QCOMPARE(cuerpo.value(QLatin1String(clave)), enviado.value(QLatin1String(clave)));
+    }
+
+    // A vehicle listed without a model, whose brand stays, is saved as it is.
+    void sinModeloYSinOtraMarcaSeGuarda()
+    {
+        Banco b(vehiculoCon({{"model", QJsonObject{{"nombre", "Jetta"}}}}));
+        QVERIFY(!b.vm->faltaModelo());
         QVERIFY(b.vm->puedeGuardar());
         QVERIFY(esperar(b.vm->guardar()));
         QCOMPARE(b.cuantas("PATCH", QStringLiteral("/v1/inventory/veh-7")), 1);

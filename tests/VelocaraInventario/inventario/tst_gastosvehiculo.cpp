@@ -161,14 +161,24 @@ private slots:
             orden << QString::fromLatin1(p.metodo) + QLatin1Char(' ') + p.ruta;
         QCOMPARE(orden, (QStringList{"DELETE /v1/gastos/g1", "DELETE /v1/gastos/g2", "DELETE /v1/gastos/g3",
                                      "GET " + kRuta}));
-        QCOMPARE(b.vm.error(), QStringLiteral("Error del servidor (500)."));
+        // The refusal is what the user must read, not the reload's failure.
+        const QString rechazo = b.vm.error();
+        QVERIFY2(rechazo != QStringLiteral("Error del servidor (500).") && !rechazo.isEmpty(), qPrintable(rechazo));
 
-        // The message of a failed deletion lasts until a reload succeeds.
+        // The refused expense comes back with a reload that succeeds, and the
+        // refusal stays on show beside it.
         b.banco.servidor.cuando("GET", kRuta, RespuestaPrueba::json(lista("350", {gasto("g2", "350")})));
-        b.vm.eliminarGasto(QStringLiteral("g2"));
-        QTRY_VERIFY(b.vm.hayDatos());
-        QVERIFY(!b.vm.hayError());
+        esperar(b.vm.eliminar({"g2"}));
+        QVERIFY(b.vm.hayDatos());
         QCOMPARE(b.vm.gastos().size(), 1);
+        QCOMPARE(b.vm.error(), rechazo);
+
+        // A deletion that goes through, then a reload that succeeds, clear it.
+        b.banco.servidor.cuando("DELETE", QStringLiteral("/v1/gastos/g2"), RespuestaPrueba::json("{}"));
+        b.banco.servidor.cuando("GET", kRuta, RespuestaPrueba::json(lista("0", {})));
+        esperar(b.vm.eliminar({"g2"}));
+        QVERIFY(!b.vm.hayError());
+        QVERIFY(b.vm.gastos().isEmpty());
     }
 
     void cuandoSePuedeGuardar_data()

@@ -3,6 +3,7 @@
 // and used by clicks and keys as a user uses them.
 
 #include "ApoyoPruebas.h"
+#include "TextosLargos.h"
 #include "VentanaPrueba.h"
 
 #include <QJsonDocument>
@@ -124,6 +125,31 @@ void reescribir(VentanaPrueba &v, QQuickItem *campo, const QString &texto)
     v.tecla(Qt::Key_A, Qt::ControlModifier);
     v.tecla(Qt::Key_Delete);
     v.escribir(texto);
+}
+
+// Opens the catalogue picker of the form's row `boton`, searches `nombre`
+// and clicks the first entry found; the entry's text ("" when none was).
+QString elegirEnCatalogo(VentanaPrueba &v, const QString &boton, const QString &nombre)
+{
+    QQuickItem *fila = v.buscar(boton);
+    if (!fila || !v.desplazarHasta(fila) || !v.clic(fila) || !v.esperarItem(QStringLiteral("catalogoListPicker")))
+        return {};
+    QQuickItem *entradas = v.esperarItem(QStringLiteral("entradas"));
+    QQuickItem *busqueda = v.buscar(QStringLiteral("busqueda"));
+    if (!entradas || !busqueda || !v.esperar([&] { return v.foco() == busqueda; }))
+        return {};
+    v.escribir(nombre);
+    if (!v.esperar([&] {
+            QQuickItem *primera = VentanaPrueba::filaEn(entradas, 0);
+            return primera && entradas->property("count").toInt() > 0
+                && primera->property("text").toString().contains(nombre, Qt::CaseInsensitive);
+        }))
+        return {};
+    QQuickItem *primera = VentanaPrueba::filaEn(entradas, 0);
+    const QString texto = primera->property("text").toString();
+    if (!v.clic(primera) || !v.esperar([&] { return !v.buscar(QStringLiteral("catalogoListPicker")); }))
+        return {};
+    return texto;
 }
 
 } // namespace
@@ -417,6 +443,57 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // The vehicle opened again while its save is still on its way: the form
+    // says it waits for that save and reads the vehicle only once it
+    // answered, so it neither shows nor saves over the values from before it.
+    void reabrirMientrasSeGuardaEspera()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QString id;
+        QVERIFY(abrirEdicion(v, &id));
+        const QString ruta = QStringLiteral("/v1/inventory/") + id;
+        RespuestaPrueba respuesta = RespuestaPrueba::json(R"({"id":"x"})");
+        respuesta.retenida = true;
+        v.demo.cuando("PATCH", ruta, respuesta);
+        guardarPrecio(v, QStringLiteral("299,000"));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarVehiculo")); }));
+
+        const int lecturas = v.demo.cuantas("GET", ruta);
+        QQuickItem *lista = v.buscar(QStringLiteral("listaInventario"));
+        QVERIFY(lista);
+        QQuickItem *fila = VentanaPrueba::filaEn(lista, 0);
+        QVERIFY(fila);
+        QCOMPARE(fila->property("vehiculoId").toString(), id);
+        esperarQuieto(fila);
+        QVERIFY(v.clic(fila));
+        QQuickItem *espera = v.esperarItem(QStringLiteral("esperandoGuardado"));
+        QVERIFY(espera);
+        QVERIFY(!espera->property("text").toString().isEmpty());
+        QVERIFY(!v.buscar(QStringLiteral("campoPrecio:entrada")));
+        QVERIFY(!v.buscar(QStringLiteral("botonGuardar")));
+        QCOMPARE(v.demo.cuantas("GET", ruta), lecturas);
+
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QQuickItem *precio = v.esperarItem(QStringLiteral("campoPrecio:entrada"));
+        QVERIFY(precio);
+        QVERIFY(!v.buscar(QStringLiteral("esperandoGuardado")));
+        // Read after the save answered (the list's reload and the form's own).
+        QVERIFY(v.demo.cuantas("GET", ruta) > lecturas);
+        int posPatch = -1, posLectura = -1;
+        for (int i = 0; i < v.demo.peticiones().size(); ++i) {
+            const auto &p = v.demo.peticiones().at(i);
+            if (p.ruta == ruta && p.metodo == "PATCH")
+                posPatch = i;
+            if (p.ruta == ruta && p.metodo == "GET")
+                posLectura = i;
+        }
+        QVERIFY(posPatch >= 0 && posLectura > posPatch);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // A save that fails while its expenses page covers the form is told over
     // that page; back on the form, its error row says it too and the typed
     // price is still there.
@@ -644,6 +721,139 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("campoNombre")));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoNombre")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Another brand, then the opening one again: the model row is blank, so
+    // "Guardar cambios" waits for a model and says so beside itself; Enter
+    // sends nothing. A model chosen, the hint goes and the save goes through.
+    void laMarcaDeAntesPideSuModelo()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QString id;
+        QVERIFY(abrirEdicion(v, &id));
+        QQuickItem *marca = v.buscar(QStringLiteral("botonMarca"));
+        QVERIFY(marca);
+        const QString original = marca->property("valor").toString();
+        QVERIFY(!original.isEmpty());
+        const QString otra = original == QLatin1String("Kia") ? QStringLiteral("Ford") : QStringLiteral("Kia");
+        QCOMPARE(elegirEnCatalogo(v, QStringLiteral("botonMarca"), otra), otra);
+        QCOMPARE(elegirEnCatalogo(v, QStringLiteral("botonMarca"), original), original);
+        QVERIFY(v.esperar([&] { return marca->property("valor").toString() == original; }));
+
+        QQuickItem *guardar = v.buscar(QStringLiteral("botonGuardar"));
+        QQuickItem *falta = v.buscar(QStringLiteral("faltaParaGuardar"));
+        QVERIFY(guardar && falta);
+        QCOMPARE(v.buscar(QStringLiteral("botonModelo"))->property("valor").toString(), QStringLiteral("Elegir…"));
+        QVERIFY(!guardar->isEnabled());
+        QVERIFY(falta->isVisible());
+        QCOMPARE(falta->property("text").toString(),
+                 QStringLiteral("Elige el modelo de ") + original + QStringLiteral(" en «Modelo» para poder guardar."));
+        // Near the button: right under it.
+        QVERIFY(qAbs(falta->mapToScene(QPointF()).y() - guardar->mapToScene(QPointF(0, guardar->height())).y()) < 40);
+        guardarPrecio(v, QStringLiteral("301,000"));
+        QVERIFY(v.buscar(QStringLiteral("editarVehiculo")));
+        QCOMPARE(peticiones(v, "PATCH").size(), 0);
+
+        QVERIFY(!elegirEnCatalogo(v, QStringLiteral("botonModelo"), QString()).isEmpty());
+        QVERIFY(v.esperar([&] { return guardar->isEnabled() && !falta->isVisible(); }));
+        QVERIFY(v.clic(guardar));
+        QVERIFY(v.esperar([&] { return peticiones(v, "PATCH").size() == 1; }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Texts the server sent longer than a field's usual limit (a long
+    // description, a motor, segment or colour past a line's 120 characters)
+    // are shown whole; a letter typed at the start of one and at the end of
+    // another goes back with the whole text around it, and the untouched
+    // ones go back whole.
+    void losTextosLargosSeGuardanEnteros()
+    {
+        VentanaPrueba v;
+        QString descripcion;
+        for (int i = 0; descripcion.size() < 3223; ++i)
+            descripcion += QStringLiteral("Frase %1 de una descripción larga del auto. ").arg(i);
+        descripcion.truncate(3223);
+        const QString linea = QStringLiteral("Texto de una línea que el servidor guardó más largo que un campo. ").repeated(3);
+        QVERIFY(linea.size() > 120);
+        textos_largos::ponerTextos(v.demo, QStringLiteral("/v1/inventory"), {QStringLiteral("descripcion")}, descripcion);
+        const auto largaDescripcion = v.demo.alResponder;
+        textos_largos::ponerTextos(v.demo, QStringLiteral("/v1/inventory"),
+                                   {QStringLiteral("motor"), QStringLiteral("segmento"), QStringLiteral("colorExterior")},
+                                   linea);
+        const auto largasLineas = v.demo.alResponder;
+        v.demo.alResponder = [largaDescripcion, largasLineas](const PeticionGrabada &p, RespuestaPrueba &r) {
+            largaDescripcion(p, r);
+            largasLineas(p, r);
+        };
+        QVERIFY(v.abrir());
+        QString id;
+        QVERIFY(abrirEdicion(v, &id));
+        QQuickItem *area = v.buscar(QStringLiteral("campoDescripcion"));
+        QVERIFY(area);
+        QCOMPARE(area->property("text").toString(), descripcion);
+
+        // A letter at the start of the description.
+        QVERIFY(v.desplazarHasta(area));
+        v.captura(QStringLiteral("editar-texto-largo.png"));
+        QVERIFY(v.clic(area));
+        QVERIFY(v.esperar([&] { return area->hasActiveFocus(); }));
+        v.tecla(Qt::Key_Home, Qt::ControlModifier);
+        v.escribir(QStringLiteral("X"));
+        QVERIFY(v.esperar([&] { return area->property("text").toString().startsWith(QStringLiteral("X")); }));
+        QCOMPARE(area->property("text").toString(), QStringLiteral("X") + descripcion);
+        // And one at the end of the motor.
+        QList<QQuickItem *> campos;
+        VentanaPrueba::juntar(v.ventana->contentItem(), [](QQuickItem *i) {
+            return i->inherits("QQuickTextField") && VentanaPrueba::nombreAccesible(i) == QStringLiteral("Motor");
+        }, campos);
+        QCOMPARE(campos.size(), 1);
+        QQuickItem *motor = campos.first();
+        QCOMPARE(motor->property("text").toString(), linea);
+        QVERIFY(motor);
+        QVERIFY(v.desplazarHasta(motor));
+        QVERIFY(v.clic(motor));
+        QVERIFY(v.esperar([&] { return motor->hasActiveFocus(); }));
+        v.tecla(Qt::Key_End);
+        v.escribir(QStringLiteral("Z"));
+        QVERIFY(v.esperar([&] { return motor->property("text").toString() == linea + QStringLiteral("Z"); }));
+
+        QQuickItem *guardar = v.buscar(QStringLiteral("botonGuardar"));
+        QVERIFY(guardar && v.desplazarHasta(guardar) && v.clic(guardar));
+        QVERIFY(v.esperar([&] { return peticiones(v, "PATCH").size() == 1; }));
+        const QJsonObject cuerpo = QJsonDocument::fromJson(peticiones(v, "PATCH").first().cuerpo).object();
+        const QJsonObject tecnicos = cuerpo.value("technical").toObject();
+        const QJsonObject clasificacion = cuerpo.value("classification").toObject();
+        // Sent trimmed, as every text is.
+        QCOMPARE(clasificacion.value("descripcion").toString(), (QStringLiteral("X") + descripcion).trimmed());
+        QCOMPARE(tecnicos.value("motor").toString(), linea + QStringLiteral("Z"));
+        QCOMPARE(tecnicos.value("colorExterior").toString(), linea.trimmed());
+        QCOMPARE(clasificacion.value("segmento").toString(), linea.trimmed());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The brand picker by the keyboard: typing searches, Down goes to the
+    // first brand found and Enter picks it.
+    void elegirMarcaConFlechas()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(abrirEdicion(v));
+        QQuickItem *marca = v.buscar(QStringLiteral("botonMarca"));
+        QVERIFY(marca && v.desplazarHasta(marca) && v.clic(marca));
+        QQuickItem *entradas = v.esperarItem(QStringLiteral("entradas"));
+        QQuickItem *busqueda = v.buscar(QStringLiteral("busqueda"));
+        QVERIFY(entradas && busqueda);
+        QVERIFY(v.esperar([&] { return v.foco() == busqueda && entradas->property("count").toInt() > 1; }));
+        const QString otra = marca->property("valor").toString() == QLatin1String("Honda") ? QStringLiteral("Ford")
+                                                                                            : QStringLiteral("Honda");
+        v.escribir(otra.toLower());
+        QVERIFY(v.esperar([&] { return entradas->property("count").toInt() == 1; }));
+        v.tecla(Qt::Key_Down);
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("catalogoListPicker")); }));
+        QVERIFY(v.esperar([&] { return marca->property("valor").toString() == otra; }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

@@ -190,6 +190,37 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A deletion the server refuses: the list reloads with the expense still
+    // in it, and the refusal stays on show above it.
+    void unaEliminacionRechazadaSeDice()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        const QString ruta = abrirGastos(v);
+        QVERIFY(!ruta.isEmpty());
+        v.demo.cuando("GET", ruta, RespuestaPrueba::json(R"({"total":350,"items":[)" + gasto("g1", "Tenencia", "OTRO", "350") + "]}"));
+        QVERIFY(v.clic(QStringLiteral("botonActualizar")));
+        QVERIFY(v.esperar([&] { return v.todos(QStringLiteral("filaGasto")).size() == 1; }));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        v.demo.cuando("DELETE", QStringLiteral("/v1/gastos/g1"),
+                      RespuestaPrueba::json(R"({"message":"El gasto ya se cerró en contabilidad"})", 409));
+        // The reload answers with another total, so the test sees when it arrived.
+        v.demo.cuando("GET", ruta, RespuestaPrueba::json(R"({"total":351,"items":[)" + gasto("g1", "Tenencia", "OTRO", "350") + "]}"));
+
+        QVERIFY(v.clic(QStringLiteral("botonEliminarGasto")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonEliminar"))));
+        QQuickItem *total = v.buscar(QStringLiteral("total"));
+        QVERIFY(total);
+        QVERIFY(v.esperar([&] { return total->property("text").toString() == QStringLiteral("$351.00"); }));
+        QCOMPARE(cuantas(v, "DELETE", QStringLiteral("/v1/gastos/g1")), 1);
+        QQuickItem *error = v.buscar(QStringLiteral("error"));
+        QVERIFY(error);
+        QVERIFY(error->isVisible());
+        QCOMPARE(error->property("text").toString(), QStringLiteral("El gasto ya se cerró en contabilidad"));
+        QCOMPARE(v.todos(QStringLiteral("filaGasto")).size(), 1);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     void unGastoEnCaminoNoSeCancela()
     {
         VentanaPrueba v;
