@@ -503,7 +503,7 @@ private:
             movs.append({QJsonObject{{"tipo", "VENTA"},
                                      {"id", u.id},
                                      {"fecha", isoSegundos(*u.fechaVenta)},
-                                     {"concepto", QStringLiteral("Venta de ") + u.titulo()},
+                                     {"concepto", u.titulo()},
                                      {"monto", num(*monto)}},
                          *u.fechaVenta, *monto});
         }

@@ -405,6 +405,32 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A sale's movement reads "Venta: " and its concept, also when the
+    // concept itself begins with "Venta"; a payment's reads its concept.
+    void unaVentaDiceVentaEnMiDinero()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        v.demo.cuando("GET", QStringLiteral("/v1/socio/panel"), [](const PeticionGrabada &) {
+            QJsonObject panel = panelDeArchivo();
+            QJsonObject cuenta = panel[QStringLiteral("cuenta")].toObject();
+            QJsonArray movimientos = cuenta[QStringLiteral("movimientos")].toArray();
+            QJsonObject venta = movimientos[0].toObject();
+            venta[QStringLiteral("concepto")] = QStringLiteral("Ventanas polarizadas");
+            movimientos[0] = venta;
+            cuenta[QStringLiteral("movimientos")] = movimientos;
+            panel[QStringLiteral("cuenta")] = cuenta;
+            return RespuestaPrueba::json(QJsonDocument(panel).toJson());
+        });
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaDinero"), 15000)));
+        QQuickItem *venta = v.esperarItem(QStringLiteral("movimiento_u2"));
+        QQuickItem *pago = v.esperarItem(QStringLiteral("movimiento_p1"));
+        QVERIFY(venta && pago);
+        QVERIFY(VentanaPrueba::buscarTextoEn(venta, QStringLiteral("Venta: Ventanas polarizadas")));
+        QVERIFY(VentanaPrueba::buscarTextoEn(pago, QStringLiteral("Transferencia")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // "Mis autos": a car's thumbnail arrives (it is asked for once its tile
     // has a size) and no spinner stays.
     void lasMiniaturasDeMisAutosLlegan()
