@@ -119,6 +119,8 @@ ColumnLayout {
         model: seccion.g.mejoresGrupos ?? []
         delegate: FilaValor {
             required property var modelData
+            required property int index
+            objectName: "mejorGrupo_" + index
             etiqueta: modelData.nombre
             detalle: modelData.detalle
             valor: modelData.valor
@@ -168,6 +170,8 @@ ColumnLayout {
         delegate: ColumnLayout {
             id: comparado
             required property var modelData
+            required property int index
+            objectName: "comparado_" + comparado.index
             Layout.fillWidth: true
             spacing: 5
             Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: comparado.modelData.nombre }

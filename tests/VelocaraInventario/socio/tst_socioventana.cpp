@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QQuickWindow>
 #include <QUrlQuery>
 #include <QUuid>
@@ -159,6 +160,53 @@ private slots:
         QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Ventas de este mes"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("graficaMeses")); }));
         QVERIFY(!v.buscarTexto(QStringLiteral("Ganancia por mes")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // "Lo que más te deja por auto" and "Compara › Por auto" tell the same
+    // story: for each grouping, the group named best is the first compared;
+    // and the groups count the sales that the real profit counts.
+    void lasGananciasNoSeContradicen()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaGanancias"), 15000)));
+        QVERIFY(v.esperarItem(QStringLiteral("comparado_0")));
+        const QRegularExpression cuantas(QStringLiteral("^Ganancia real \\((\\d+) ventas?\\)$"));
+        QQuickItem *linea = nullptr;
+        QVERIFY(v.esperar([&] {
+            QList<QQuickItem *> l;
+            VentanaPrueba::juntar(v.ventana->contentItem(), [&](QQuickItem *i) {
+                return cuantas.match(i->property("text").toString()).hasMatch(); }, l);
+            return (linea = l.value(0)) != nullptr;
+        }));
+        const int ventas = cuantas.match(linea->property("text").toString()).captured(1).toInt();
+        QVERIFY(ventas > 0);
+        int grupos = 0;
+        for (QQuickItem *mejor; (mejor = v.buscar(QStringLiteral("mejorGrupo_%1").arg(grupos))); ++grupos) {
+            const QString nombre = mejor->property("etiqueta").toString();
+            const QString agrupacion = mejor->property("detalle").toString().section(QStringLiteral(" · "), 0, 0);
+            QQuickItem *eleccion = v.buscar(QStringLiteral("agrupacion"));
+            QVERIFY(eleccion);
+            if (eleccion->property("currentText").toString() != agrupacion) {
+                QVERIFY(v.desplazarHasta(eleccion) && v.clic(eleccion));
+                QVERIFY2(v.clic(v.esperarTexto(agrupacion)), qPrintable(agrupacion));
+                QVERIFY(v.esperar([&] { return eleccion->property("currentText").toString() == agrupacion; }));
+            }
+            QVERIFY2(v.esperar([&] {
+                QQuickItem *primero = v.buscar(QStringLiteral("comparado_0"));
+                return primero && VentanaPrueba::buscarTextoEn(primero, nombre);
+            }), qPrintable(agrupacion + QStringLiteral(": ") + nombre));
+            int vendidos = 0;
+            for (int i = 0; QQuickItem *fila = v.buscar(QStringLiteral("comparado_%1").arg(i)); ++i) {
+                QList<QQuickItem *> textos;
+                VentanaPrueba::juntar(fila, [](QQuickItem *t) { return t->property("text").toString().contains(QLatin1String(" vendido")); }, textos);
+                QCOMPARE(textos.size(), 1);
+                vendidos += textos.constFirst()->property("text").toString().section(QStringLiteral(" · "), 1, 1).section(QLatin1Char(' '), 0, 0).toInt();
+            }
+            QVERIFY2(vendidos == ventas, qPrintable(QStringLiteral("%1: %2 vendidos, %3 ventas").arg(agrupacion).arg(vendidos).arg(ventas)));
+        }
+        QCOMPARE(grupos, 5);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
