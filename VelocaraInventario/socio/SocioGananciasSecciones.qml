@@ -35,21 +35,8 @@ ColumnLayout {
             color: barra.negativa ? Tema.rojo : Tema.acento
         }
     }
-    component FilaValor: RowLayout {
-        id: filaValor
-        property string etiqueta
-        property string detalle
-        property string valor
-        property bool negrita
+    component FilaValor: FilaSocio {
         Layout.fillWidth: true
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 0
-            Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: filaValor.etiqueta; font.bold: filaValor.negrita }
-            Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; visible: text !== ""; text: filaValor.detalle; font.pixelSize: 11; color: Tema.textoSecundario }
-        }
-        // The value keeps at most half of the row.
-        Label { textFormat: Text.PlainText; Layout.maximumWidth: filaValor.width / 2; elide: Text.ElideRight; text: filaValor.valor; font.bold: filaValor.negrita; }
     }
     component FilaUnidad: ItemDelegate {
         id: filaUnidad

@@ -287,6 +287,46 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // The car's rows keep their values whole after a new price is published
+    // and the page follows the reloaded panel: nothing on it stays cut short
+    // while its row has room for it.
+    void losDatosDelAutoSiguenEnterosTrasPublicar()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_veh-003"), 15000)));
+        QQuickItem *pagina = v.esperarItem(QStringLiteral("socioUnidadView"));
+        QVERIFY(pagina);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("pilaSocio"))->property("busy").toBool(); }));
+        const auto cortados = [&] {
+            QList<QQuickItem *> textos;
+            VentanaPrueba::juntar(pagina, [](QQuickItem *i) { return i->property("truncated").toBool(); }, textos);
+            QStringList r;
+            for (const QQuickItem *t : std::as_const(textos))
+                r << t->property("text").toString();
+            return r;
+        };
+        const QStringList datos{QStringLiteral("En sucursal"), QStringLiteral("Comfortline"),
+                                QStringLiteral("58,200 km"), QStringLiteral("3VWFE21C04M000123")};
+        for (const QString &dato : datos)
+            QVERIFY2(v.esperarTexto(dato), qPrintable(dato));
+        QVERIFY2(v.esperar([&] { return cortados().isEmpty(); }), qPrintable(cortados().join(QLatin1String(", "))));
+
+        // A new offer: the published price changes with it.
+        QQuickItem *oferta = v.esperarItem(QStringLiteral("precioOfertaEntrada"));
+        QVERIFY(oferta && v.escribirEn(oferta, QStringLiteral("275000")));
+        QQuickItem *publicar = v.buscar(QStringLiteral("botonPublicarPrecio"));
+        QVERIFY(v.esperar([&] { return publicar->isEnabled(); }));
+        QVERIFY(v.clic(publicar));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmarPrecio"))));
+        QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("piePrecio")) == QStringLiteral("Precio publicado."); }));
+        QVERIFY(v.esperarTexto(QStringLiteral("$275,000")));
+        for (const QString &dato : datos)
+            QVERIFY2(v.esperarTexto(dato), qPrintable(dato));
+        QVERIFY2(v.esperar([&] { return cortados().isEmpty(); }), qPrintable(cortados().join(QLatin1String(", "))));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // A typed price not yet published: another tab, or the bar's "Atrás",
     // asks first; "Seguir editando" keeps the car and the price, "Descartar"
     // goes to the tab.
