@@ -210,6 +210,40 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // Another period reloads the panel: the earnings rows, built again, keep
+    // their labels and values whole.
+    void otroPeriodoNoCortaLasGanancias()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaGanancias"), 15000)));
+        QVERIFY(v.esperarTexto(QStringLiteral("Autos vendidos")));
+        const auto cortados = [&] {
+            QList<QQuickItem *> textos;
+            VentanaPrueba::juntar(v.buscar(QStringLiteral("desplazableSocio")),
+                                  [](QQuickItem *i) { return i->property("truncated").toBool(); }, textos);
+            QStringList r;
+            for (const QQuickItem *t : std::as_const(textos))
+                r << t->property("text").toString();
+            return r;
+        };
+        QVERIFY2(v.esperar([&] { return cortados().isEmpty(); }), qPrintable(cortados().join(QLatin1String(", "))));
+        const auto vendidos = [&] {
+            QList<QQuickItem *> filas;
+            VentanaPrueba::juntar(v.ventana->contentItem(), [](QQuickItem *i) {
+                return i->property("etiqueta").toString() == QLatin1String("Autos vendidos"); }, filas);
+            return filas.isEmpty() ? QString() : filas.constFirst()->property("valor").toString();
+        };
+        const QString todas = vendidos();
+        QVERIFY(!todas.isEmpty());
+        QVERIFY(v.clic(QStringLiteral("periodo")));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Este año"))));
+        // The year's sales are fewer than all of them.
+        QVERIFY(v.esperar([&] { return !vendidos().isEmpty() && vendidos() != todas; }));
+        QVERIFY2(v.esperar([&] { return cortados().isEmpty(); }), qPrintable(cortados().join(QLatin1String(", "))));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // Tab reaches the car rows of "Mis autos" and of "Ganancias", and Enter
     // opens the car.
     void lasFilasSeAlcanzanConTab_data()
