@@ -54,6 +54,17 @@ bool casiIgual(qreal a, qreal b)
     return qAbs(a - b) < 0.01;
 }
 
+// The texts shown under `raiz` that are cut short ("…").
+QStringList textosCortados(QQuickItem *raiz)
+{
+    QList<QQuickItem *> textos;
+    VentanaPrueba::juntar(raiz, [](QQuickItem *i) { return i->property("truncated").toBool(); }, textos);
+    QStringList r;
+    for (const QQuickItem *t : std::as_const(textos))
+        r << t->property("text").toString();
+    return r;
+}
+
 } // namespace
 
 class TestSocioVentana : public QObject
@@ -218,15 +229,7 @@ private slots:
         QVERIFY(v.abrir());
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaGanancias"), 15000)));
         QVERIFY(v.esperarTexto(QStringLiteral("Autos vendidos")));
-        const auto cortados = [&] {
-            QList<QQuickItem *> textos;
-            VentanaPrueba::juntar(v.buscar(QStringLiteral("desplazableSocio")),
-                                  [](QQuickItem *i) { return i->property("truncated").toBool(); }, textos);
-            QStringList r;
-            for (const QQuickItem *t : std::as_const(textos))
-                r << t->property("text").toString();
-            return r;
-        };
+        const auto cortados = [&] { return textosCortados(v.buscar(QStringLiteral("desplazableSocio"))); };
         QVERIFY2(v.esperar([&] { return cortados().isEmpty(); }), qPrintable(cortados().join(QLatin1String(", "))));
         const auto vendidos = [&] {
             QList<QQuickItem *> filas;
@@ -332,14 +335,7 @@ private slots:
         QQuickItem *pagina = v.esperarItem(QStringLiteral("socioUnidadView"));
         QVERIFY(pagina);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("pilaSocio"))->property("busy").toBool(); }));
-        const auto cortados = [&] {
-            QList<QQuickItem *> textos;
-            VentanaPrueba::juntar(pagina, [](QQuickItem *i) { return i->property("truncated").toBool(); }, textos);
-            QStringList r;
-            for (const QQuickItem *t : std::as_const(textos))
-                r << t->property("text").toString();
-            return r;
-        };
+        const auto cortados = [&] { return textosCortados(pagina); };
         const QStringList datos{QStringLiteral("En sucursal"), QStringLiteral("Comfortline"),
                                 QStringLiteral("58,200 km"), QStringLiteral("3VWFE21C04M000123")};
         for (const QString &dato : datos)
