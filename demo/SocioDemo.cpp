@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -268,46 +269,64 @@ public:
                                      {"ganancia", num(it->ganancia)}});
             return r;
         };
-        auto rendimientos = [](const QMap<QString, Acumulado> &m) {
-            QJsonArray r;
+        // A performance breakdown counts only the sales whose profit is
+        // known, as the real profit does, and lists the groups from the one
+        // that leaves the most per car down (equal ones by name).
+        auto rendimientos = [&](auto clave) {
+            QMap<QString, Acumulado> m;
+            for (const Unidad *u : vendidas)
+                if (u->ganancia())
+                    m[clave(*u)].sumar(*u);
+            struct Fila
+            {
+                QJsonObject o;
+                Dinero promedio;
+            };
+            QList<Fila> filas;
             for (auto it = m.begin(); it != m.end(); ++it) {
+                const Dinero promedio = qRound64(double(it->ganancia) / it->cantidad);
                 QJsonObject o{{"nombre", it.key()},
                               {"cantidad", it->cantidad},
                               {"ganancia", num(it->ganancia)},
-                              {"gananciaPromedio", it->cantidad ? num(qRound64(double(it->ganancia) / it->cantidad)) : 0.0}};
+                              {"gananciaPromedio", num(promedio)}};
                 o.insert("rendimientoPct", it->inversion == 0
                                                ? QJsonValue(QJsonValue::Null)
                                                : QJsonValue(qRound(num(it->ganancia) / num(it->inversion) * 10000) / 100.0));
                 o.insert("diasPromedio", it->conDias ? QJsonValue(it->dias / it->conDias) : QJsonValue(QJsonValue::Null));
-                r.append(o);
+                filas.append({o, promedio});
             }
+            std::stable_sort(filas.begin(), filas.end(), [](const Fila &a, const Fila &b) { return a.promedio > b.promedio; });
+            QJsonArray r;
+            for (const Fila &f : std::as_const(filas))
+                r.append(f.o);
             return r;
         };
         const auto porMes = agrupar([](const Unidad &u) {
             return u.fechaVenta->toTimeZone(QTimeZone(-6 * 3600)).date().toString(QStringLiteral("yyyy-MM"));
         });
-        const auto porVendedor = agrupar([](const Unidad &u) { return u.vendidoPor.value_or(QStringLiteral("Sin vendedor")); });
+        const auto vendedor = [](const Unidad &u) { return u.vendidoPor.value_or(QStringLiteral("Sin vendedor")); };
+        const auto porVendedor = agrupar(vendedor);
         const QJsonObject analisis{
-            {"marca", rendimientos(agrupar([](const Unidad &u) { return u.marca; }))},
-            {"modelo", rendimientos(agrupar([](const Unidad &u) { return u.marca + QLatin1Char(' ') + u.modelo; }))},
-            {"anio", rendimientos(agrupar([](const Unidad &u) { return QString::number(u.anio); }))},
-            {"precio", rendimientos(agrupar([](const Unidad &u) {
+            {"marca", rendimientos([](const Unidad &u) { return u.marca; })},
+            {"modelo", rendimientos([](const Unidad &u) { return u.marca + QLatin1Char(' ') + u.modelo; })},
+            {"anio", rendimientos([](const Unidad &u) { return QString::number(u.anio); })},
+            {"precio", rendimientos([](const Unidad &u) {
                  const Dinero p = u.precioVenta.value_or(0);
                  if (p < pesos(200000))
                      return QStringLiteral("Menos de $200 mil");
                  if (p <= pesos(350000))
                      return QStringLiteral("$200 mil a $350 mil");
                  return QStringLiteral("Más de $350 mil");
-             }))},
-            {"tiempo", rendimientos(agrupar([](const Unidad &u) {
+             })},
+            {"tiempo", rendimientos([](const Unidad &u) {
                  const int d = u.diasParaVender().value_or(0);
                  if (d < 30)
                      return QStringLiteral("Menos de 30 días");
                  if (d <= 60)
                      return QStringLiteral("30 a 60 días");
                  return QStringLiteral("Más de 60 días");
-             }))},
-            {"vendedor", rendimientos(porVendedor)},
+             })},
+            {"vendedor", rendimientos(vendedor)},
         };
 
         QMap<QString, Dinero> porCategoria;
@@ -503,7 +522,7 @@ private:
             movs.append({QJsonObject{{"tipo", "VENTA"},
                                      {"id", u.id},
                                      {"fecha", isoSegundos(*u.fechaVenta)},
-                                     {"concepto", QStringLiteral("Venta de ") + u.titulo()},
+                                     {"concepto", u.titulo()},
                                      {"monto", num(*monto)}},
                          *u.fechaVenta, *monto});
         }

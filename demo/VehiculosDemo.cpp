@@ -247,6 +247,13 @@ BuscarUnidadDemo registrarInventario(ServidorPrueba &s)
             return RespuestaPrueba::json(json(paraEnviar(*e, v, baseDe(p), QDateTime::currentDateTimeUtc())));
         });
     });
+    // The workshop history of a unit never in a workshop: no orders, as the
+    // server answers (the sample's histories answer their own units first).
+    s.cuandoPatron("GET", QStringLiteral("/v1/inventory/*/taller"), [e](const PeticionGrabada &p) {
+        return conVehiculo(*e, p, [](QJsonObject &, const QStringList &) {
+            return RespuestaPrueba::json(json(QJsonObject{{"ordenes", QJsonArray()}}));
+        });
+    });
     s.cuandoPatron("GET", QStringLiteral("/v1/inventory/por-qr/*"), [e](const PeticionGrabada &p) {
         const QString token = segmentos(p).value(4);
         for (const QJsonObject &v : std::as_const(e->vehiculos))

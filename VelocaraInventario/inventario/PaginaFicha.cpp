@@ -12,6 +12,7 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ficha {
@@ -158,7 +159,8 @@ struct Estilo
 // Text into a rectangle: wrapped at its width, cut at its height. The KEO
 // template sets it in Futura, spaced in proportion to the size, and shrinks it
 // in 5 % steps until it fits the width (or the size has dropped to 8).
-void dibujarTexto(QPainter &p, Plantilla plantilla, const QString &texto, const Estilo &e, QRectF rect)
+// Returns the right edge of the ink laid out (the rectangle's left when empty).
+qreal dibujarTexto(QPainter &p, Plantilla plantilla, const QString &texto, const Estilo &e, QRectF rect)
 {
     QPaintDevice *dispositivo = p.device();
     QFont fuente;
@@ -207,9 +209,14 @@ void dibujarTexto(QPainter &p, Plantilla plantilla, const QString &texto, const 
     capa.endLayout();
     p.save();
     p.setPen(e.color);
-    for (int i = 0; i < visibles; ++i)
-        capa.lineAt(i).draw(&p, rect.topLeft());
+    qreal derecha = rect.left();
+    for (int i = 0; i < visibles; ++i) {
+        const QTextLine l = capa.lineAt(i);
+        l.draw(&p, rect.topLeft());
+        derecha = std::max(derecha, rect.left() + l.x() + l.naturalTextWidth());
+    }
     p.restore();
+    return derecha;
 }
 
 // The small grey capitals over a value ("MOTOR", "VIN", "FOLIO"…); `factor`
@@ -238,15 +245,23 @@ void marco(QPainter &p, const QRectF &r, const QColor &color, qreal grosor)
     p.drawRect(r);
 }
 
-// The slogan in an outlined capsule whose right edge is `derecha`, at most
-// `anchoMaximo` wide: a longer slogan is cut with "…" rather than run over
-// the company's name on the left.
+// The slogan in an outlined capsule whose right edge is `derecha`, as wide
+// as the slogan. A slogan wider than `anchoMaximo`, the room the header
+// leaves it, is set smaller in 5 % steps down to size 8 (as the KEO template
+// shrinks its texts); only one that still does not fit, far past any real
+// slogan, is cut with "…" rather than run over the company's name or logo.
 void dibujarLema(QPainter &p, const QString &lema, const QColor &color, qreal derecha, qreal centroY,
                  qreal anchoMaximo)
 {
-    const QFont fuente = fuenteSistema({10, Peso::Bold});
+    const qreal anchoTexto = anchoMaximo - 32;
+    qreal tamano = 10;
+    QFont fuente = fuenteSistema({tamano, Peso::Bold});
+    while (anchoLibre(lema, fuente, p.device()) > anchoTexto && tamano > 8) {
+        tamano *= 0.95;
+        fuente = fuenteSistema({tamano, Peso::Bold});
+    }
     const QFontMetricsF m(fuente, p.device());
-    const QString texto = m.elidedText(lema, Qt::ElideRight, anchoMaximo - 32);
+    const QString texto = m.elidedText(lema, Qt::ElideRight, anchoTexto);
     const qreal w = m.horizontalAdvance(texto);
     const qreal h = m.height();
     const QRectF capsula(derecha - (w + 32), centroY - 14, w + 32, 28);
@@ -309,22 +324,23 @@ void FichaVehiculoPDFGenerator::dibujarPagina(QPainter &p, const VehiculoListado
     const Plantilla plantilla = r.plantilla;
     const bool keo = plantilla == Plantilla::KEO;
     const auto texto = [&p, plantilla](const QString &t, const Estilo &e, QRectF rect) {
-        dibujarTexto(p, plantilla, t, e, rect);
+        return dibujarTexto(p, plantilla, t, e, rect);
     };
 
     // Header: the company's logo or name, its icon or slogan, and a rule.
+    qreal finIzquierda = 50; // where the logo or the name ends
     if (!r.logo.isNull()) {
         const qreal s = std::min(160.0 / r.logo.width(), 34.0 / r.logo.height());
         dibujarImagen(p, r.logo, QRectF(50, 44, r.logo.width() * s, r.logo.height() * s));
+        finIzquierda += r.logo.width() * s;
     } else if (r.nombreEmpresa) {
-        texto(r.nombreEmpresa->toUpper(), {{22, Peso::Heavy}, kTinta}, QRectF(50, 44, 281.6, 34));
+        finIzquierda = texto(r.nombreEmpresa->toUpper(), {{22, Peso::Heavy}, kTinta}, QRectF(50, 44, 281.6, 34));
     }
     if (!r.icono.isNull()) {
         const qreal ancho = r.icono.width() * 34.0 / r.icono.height();
         dibujarImagen(p, r.icono, QRectF(562 - ancho, 44, ancho, 34));
     } else if (r.lema && !r.lema->isEmpty()) {
-        // The company's name takes the header up to 331.6.
-        dibujarLema(p, textoAcotado(*r.lema, kLargoFila).toUpper(), kTinta, 562, 61, 562 - 346);
+        dibujarLema(p, textoAcotado(*r.lema, kLargoFila).toUpper(), kTinta, 562, 61, 562 - (finIzquierda + 14));
     }
     linea(p, {50, 92}, {562, 92}, kTinta, 1.5);
 

@@ -15,7 +15,7 @@ const QLocale &mexico()
 
 QString conceptoMovimiento(bool pago, const QString &concepto)
 {
-    if (pago || concepto.startsWith(QLatin1String("venta"), Qt::CaseInsensitive))
+    if (pago)
         return concepto;
     return QStringLiteral("Venta: ") + concepto;
 }

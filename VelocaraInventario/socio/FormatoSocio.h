@@ -19,8 +19,8 @@ QString formatoMonedaSocio(const std::optional<Decimal> &monto);
 // Day, abbreviated month and year in Spanish (Mexico); "—" for none.
 QString formatoFechaSocio(const std::optional<QDateTime> &fecha);
 
-// A movement's concept as its line shows it: a sale gets "Venta: " in front,
-// unless the concept already says it ("Venta de…" is not repeated).
+// A movement's concept as its line shows it: a payment's as it came, any
+// other movement's (a sale) after "Venta: ", whatever its own words.
 QString conceptoMovimiento(bool pago, const QString &concepto);
 
 // What a typed amount reads as, after "$", spaces and "," are removed.

@@ -35,21 +35,8 @@ ColumnLayout {
             color: barra.negativa ? Tema.rojo : Tema.acento
         }
     }
-    component FilaValor: RowLayout {
-        id: filaValor
-        property string etiqueta
-        property string detalle
-        property string valor
-        property bool negrita
+    component FilaValor: FilaSocio {
         Layout.fillWidth: true
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 0
-            Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: filaValor.etiqueta; font.bold: filaValor.negrita }
-            Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; visible: text !== ""; text: filaValor.detalle; font.pixelSize: 11; color: Tema.textoSecundario }
-        }
-        // The value keeps at most half of the row.
-        Label { textFormat: Text.PlainText; Layout.maximumWidth: filaValor.width / 2; elide: Text.ElideRight; text: filaValor.valor; font.bold: filaValor.negrita; }
     }
     component FilaUnidad: ItemDelegate {
         id: filaUnidad
@@ -120,6 +107,8 @@ ColumnLayout {
         model: seccion.g.mejoresGrupos ?? []
         delegate: FilaValor {
             required property var modelData
+            required property int index
+            objectName: "mejorGrupo_" + index
             etiqueta: modelData.nombre
             detalle: modelData.detalle
             valor: modelData.valor
@@ -170,6 +159,8 @@ ColumnLayout {
         delegate: ColumnLayout {
             id: comparado
             required property var modelData
+            required property int index
+            objectName: "comparado_" + comparado.index
             Layout.fillWidth: true
             spacing: 5
             Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: comparado.modelData.nombre }

@@ -42,21 +42,8 @@ Page {
         FormulariosAbiertos.poner(pantalla)
     }
 
-    component FilaDato: RowLayout {
-        id: dato
-        property string etiqueta
-        property string detalle
-        property string valor
-        property bool negrita
+    component FilaDato: FilaSocio {
         Layout.fillWidth: true
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 0
-            Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: dato.etiqueta; font.bold: dato.negrita }
-            Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; visible: text !== ""; text: dato.detalle; font.pixelSize: 11; color: Tema.textoSecundario }
-        }
-        // The value keeps at most half of the row.
-        Label { textFormat: Text.PlainText; Layout.maximumWidth: dato.width / 2; elide: Text.ElideRight; text: dato.valor; font.bold: dato.negrita }
     }
     component Titulo: Label {
         textFormat: Text.PlainText

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -27,6 +28,23 @@ bool pilaSocioQuieta(const VentanaPrueba &v)
     return pila && !pila->property("busy").toBool();
 }
 
+// From the dealership's "Cuentas": "Agregar cuenta", and the partner signs
+// in there; true once his panel shows.
+bool entrarDesdeCuentas(Tarea &v)
+{
+    const qsizetype antes = v.repo->loadAll().size();
+    if (!v.clicTexto(QStringLiteral("Cuentas"))
+        || !v.esperar([&] { return v.abierto(QStringLiteral("profilesView")); })
+        || !v.clic(v.esperarItem(QStringLiteral("botonAgregar")))
+        || !v.esperar([&] { return v.abierto(QStringLiteral("hojaAgregarCuenta")); })
+        || !v.escribirEn(QStringLiteral("Email"), QStringLiteral("socio@demo.mx"))
+        || !v.escribirEn(QStringLiteral("Contraseña"), QStringLiteral("demo"))
+        || !v.clicTexto(QStringLiteral("Iniciar sesión")))
+        return false;
+    return v.esperar([&] { return v.repo->loadAll().size() == antes + 1; })
+        && v.esperarItem(QStringLiteral("socioPanelView"), 10000);
+}
+
 } // namespace
 
 class TareasSocio : public QObject
@@ -38,11 +56,26 @@ private slots:
 
     // 16. Panel: the chart and the units; a unit's price published; the
     // account statement saved; signed in again from the expired-session
-    // notice; a payment dated last week.
+    // notice; a payment dated last week. Alone on the computer, or with a
+    // dealership account also signed in (the partner's added from its
+    // "Cuentas").
+    void panel_data()
+    {
+        QTest::addColumn<bool>("conAgencia");
+        QTest::newRow("solo el socio") << false;
+        QTest::newRow("con una agencia") << true;
+    }
     void panel()
     {
+        QFETCH(bool, conAgencia);
         Tarea v;
-        QVERIFY2(v.entrar(QStringLiteral("socio@demo.mx")), qPrintable(v.ultimoError));
+        if (conAgencia) {
+            QVERIFY2(v.entrar(QStringLiteral("ventas@demo.mx")), qPrintable(v.ultimoError));
+            QVERIFY(v.esperarItem(QStringLiteral("homeView")));
+            QVERIFY(entrarDesdeCuentas(v));
+        } else {
+            QVERIFY2(v.entrar(QStringLiteral("socio@demo.mx")), qPrintable(v.ultimoError));
+        }
         QVERIFY(v.esperarItem(QStringLiteral("socioPanelView")));
         QVERIFY(v.esperarItem(QStringLiteral("auto_veh-003")));
 
@@ -73,7 +106,8 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("socioUnidadView")); }));
 
         // The server ends the session: the next reload says so; "Iniciar
-        // sesión" leads to the sign-in, where he comes back to his panel.
+        // sesión" removes his account and shows the sign-in, or the account
+        // that remains, from whose "Cuentas" he comes back to his panel.
         QCOMPARE(v.demo.cuantas("POST", QStringLiteral("/demo/socio/terminar-sesion")), 0);
         QNetworkAccessManager red;
         QNetworkReply *terminar = red.post(QNetworkRequest(QUrl(v.demo.base() + QStringLiteral("/demo/socio/terminar-sesion"))),
@@ -83,15 +117,29 @@ private slots:
         QVERIFY(v.clic(QStringLiteral("botonActualizarSocio")));
         QVERIFY(v.esperarTexto(QStringLiteral("Tu sesión terminó")));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonIniciarSesion"))));
-        QVERIFY(v.esperarItem(QStringLiteral("loginView")));
-        QVERIFY(v.escribirEn(QStringLiteral("Email"), QStringLiteral("socio@demo.mx")));
-        QVERIFY(v.escribirEn(QStringLiteral("Contraseña"), QStringLiteral("demo")));
-        QVERIFY(v.clicTexto(QStringLiteral("Iniciar sesión")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("socioPanelView")); }));
+        QCOMPARE(v.repo->loadAll().size(), conAgencia ? 1 : 0);
+        if (conAgencia) {
+            QVERIFY(v.esperarItem(QStringLiteral("homeView")));
+            QVERIFY(!v.abierto(QStringLiteral("sesionTerminada")));
+            QVERIFY(entrarDesdeCuentas(v));
+        } else {
+            QVERIFY(v.esperarItem(QStringLiteral("loginView")));
+            QVERIFY(v.escribirEn(QStringLiteral("Email"), QStringLiteral("socio@demo.mx")));
+            QVERIFY(v.escribirEn(QStringLiteral("Contraseña"), QStringLiteral("demo")));
+            QVERIFY(v.clicTexto(QStringLiteral("Iniciar sesión")));
+        }
         QVERIFY(v.esperarItem(QStringLiteral("socioPanelView"), 10000));
         QVERIFY(v.esperarItem(QStringLiteral("auto_veh-003")));
-        QCOMPARE(v.repo->loadAll().size(), 1);
+        QCOMPARE(v.repo->loadAll().size(), conAgencia ? 2 : 1);
 
-        // The statement, saved through the file dialog.
+        // The statement, saved through the file dialog. The dialog starts in
+        // Documents when the user has that folder, else at home; a copy that
+        // an earlier run left there goes first.
+        const QString carpetaDocumentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QDir documentos(QFileInfo(carpetaDocumentos).isDir() ? carpetaDocumentos : QDir::homePath());
+        for (const QFileInfo &viejo : documentos.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
+            QVERIFY(QFile::remove(viejo.absoluteFilePath()));
         QVERIFY(v.clicTexto(QStringLiteral("Mi dinero")));
         QVERIFY(v.esperarItem(QStringLiteral("saldo")));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCompartirEstadoCuenta"))));
@@ -101,9 +149,6 @@ private slots:
         QVERIFY(v.esperarTexto(QStringLiteral("Estado de cuenta.pdf")));
         QVERIFY(v.clicTexto(QStringLiteral("Guardar")));
         QVERIFY(v.esperar([&] { return v.dialogoDeArchivo() == nullptr; }));
-        // The dialog starts in Documents when the user has that folder, else at home.
-        const QString carpetaDocumentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        const QDir documentos(QFileInfo(carpetaDocumentos).isDir() ? carpetaDocumentos : QDir::homePath());
         QVERIFY(v.esperar([&] {
             const QFileInfoList pdfs = documentos.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files);
             return !pdfs.isEmpty() && pdfs.constFirst().size() > 0;
@@ -123,8 +168,14 @@ private slots:
         QVERIFY2(v.elegirDia(QStringLiteral("Fecha"), semanaPasada), qPrintable(v.ultimoError));
         QVERIFY(v.clic(QStringLiteral("botonGuardarPago")));
         QVERIFY(v.esperar([&] { return v.cuantasRecibidas("POST", QStringLiteral("/v1/socio/pagos")) == 1; }));
-        const QString cuerpo = QString::fromUtf8(v.recibidas("POST", QStringLiteral("/v1/socio/pagos")).constFirst().cuerpo);
-        QVERIFY2(cuerpo.contains(semanaPasada.toString(Qt::ISODate)), qPrintable(cuerpo));
+        // The day chosen is a day of this computer's calendar; the payment
+        // travels as an instant in UTC, whose date is the next one in the
+        // evening west of Greenwich: it is read back in local time.
+        const QByteArray cuerpo = v.recibidas("POST", QStringLiteral("/v1/socio/pagos")).constFirst().cuerpo;
+        const QString fecha = QJsonDocument::fromJson(cuerpo).object().value(QStringLiteral("fecha")).toString();
+        const QDateTime instante = QDateTime::fromString(fecha, Qt::ISODate);
+        QVERIFY2(instante.isValid() && instante.timeSpec() == Qt::UTC, cuerpo.constData());
+        QCOMPARE(instante.toLocalTime().date(), semanaPasada);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 };

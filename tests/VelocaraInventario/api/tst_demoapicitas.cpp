@@ -250,6 +250,27 @@ private slots:
         QCOMPARE(Decimal(p.cuenta.movimientos.last().saldo), Decimal(p.cuenta.saldo));
         QVERIFY(unidad(p, QStringLiteral("veh-003")));
 
+        // Every breakdown counts the sales whose profit is known, as the real
+        // profit does, each group's average is its profit per car, and the
+        // group that leaves the most per car comes first.
+        const QList<QPair<const char *, const QList<PanelSocio::Rendimiento> *>> listas{
+            {"marca", &p.analisis.marca},   {"modelo", &p.analisis.modelo}, {"anio", &p.analisis.anio},
+            {"precio", &p.analisis.precio}, {"tiempo", &p.analisis.tiempo}, {"vendedor", &p.analisis.vendedor}};
+        QVERIFY(p.resumen.unidadesIncompletas > 0);
+        for (const auto &[nombre, lista] : listas) {
+            int ventas = 0;
+            for (qsizetype i = 0; i < lista->size(); ++i) {
+                const PanelSocio::Rendimiento &g = lista->at(i);
+                ventas += g.cantidad;
+                QVERIFY2(g.cantidad > 0, nombre);
+                const double promedio = g.ganancia.valor.aDouble() / g.cantidad;
+                QVERIFY2(qAbs(g.gananciaPromedio.valor.aDouble() - promedio) <= 0.006, qPrintable(g.nombre));
+                if (i > 0)
+                    QVERIFY2(lista->at(i - 1).gananciaPromedio.valor >= g.gananciaPromedio.valor, qPrintable(g.nombre));
+            }
+            QVERIFY2(ventas == p.resumen.ventasConGanancia, nombre);
+        }
+
         // A recent period leaves out the older sales.
         const QString hoy = clave(QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone("America/Chihuahua")).date());
         const PanelSocio reciente = esperar(repo.obtenerPanel(kToken, hoy));

@@ -2,6 +2,7 @@
 // person trying the application by hand would see.
 
 #include "ApoyoPruebas.h"
+#include "TallerDeUnidad.h"
 #include "InventoryRepository.h"
 #include "VehiclesRepository.h"
 #include "demo/ServidorDemo.h"
@@ -157,6 +158,11 @@ private slots:
         const VehiculoCreado creado = esperar(demo.vehiculos->crearVehiculo(r));
         QCOMPARE(creado.id, "veh-037");
         QVERIFY(creado.qr.has_value());
+        // Never in a workshop: its history has no orders; a unit that does not
+        // exist has no history.
+        QVERIFY(esperar(obtenerTallerDeUnidad(*demo.cliente, creado.id)).ordenes.isEmpty());
+        const APIError sinUnidad = esperarAPIError(obtenerTallerDeUnidad(*demo.cliente, QStringLiteral("veh-999")));
+        QCOMPARE(sinUnidad.mensaje(), QStringLiteral("No se encontró la unidad."));
         QVERIFY(esperar(demo.vehiculos->buscarPorVIN(QStringLiteral("jm3kfbcm1p0123456"))).has_value());
 
         QImage imagen(64, 48, QImage::Format_RGB32);

@@ -5,6 +5,7 @@
 
 #include "ApoyoPruebas.h"
 #include "ControlPrueba.h"
+#include "VehiclesRepository.h"
 #include "VentanaPrueba.h"
 
 #include <QGuiApplication>
@@ -164,6 +165,45 @@ private slots:
         const QVariantMap a = v.app->control()->etiquetaPendiente(u("VC-1"), u("https://x.mx/u?t=1"));
         const QVariantMap b = v.app->control()->etiquetaPendiente(u("VC-1"), u("https://x.mx/u?t=1"));
         QVERIFY(a.value("id") != b.value("id"));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A unit never in a workshop (created during the run; the sample's units
+    // have their histories): from its form, "Taller: historial, fotos y
+    // horas" says it has no workshop orders, with no error.
+    void unaUnidadQueNuncaEntroAlTaller()
+    {
+        VentanaPrueba v;
+        VehiclesRepositoryImpl vehiculos(v.cliente.get());
+        CrearVehiculoRequest r;
+        r.brandIds = {u("mar-mazda")};
+        r.modelIds = {u("mod-cx5")};
+        r.yearIds = {u("anio-cx5-2023")};
+        r.listPrice = codec::Monto(Decimal::desdeEntero(529900));
+        r.vin = u("JM3KFBCM1P0123456");
+        const QString id = esperar(vehiculos.crearVehiculo(r)).id;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(u("tarjeta:Inventario"))));
+        QQuickItem *lista = v.esperarItem(u("listaInventario"));
+        QVERIFY(lista && v.esperar([&] { return lista->property("count").toInt() > 0; }));
+        QVERIFY(v.clic(v.esperarItem(u("campoBusqueda"))));
+        v.escribir(r.vin.value());
+        QQuickItem *fila = nullptr;
+        QVERIFY(v.esperar([&] {
+            for (QQuickItem *f : v.todos(u("filaInventario")))
+                if (f->property("vehiculoId").toString() == id)
+                    fila = f;
+            return fila != nullptr;
+        }));
+        QVERIFY(v.clic(fila));
+        QVERIFY(v.esperarItem(u("editarVehiculo")));
+        QQuickItem *historial = v.esperarTexto(u("Taller: historial, fotos y horas"));
+        QVERIFY(historial && v.desplazarHasta(historial) && v.clic(historial));
+        QVERIFY(v.esperarItem(u("tallerDelAuto")));
+        QVERIFY(v.esperar([&] { return cuantas(v, "GET", u("/v1/inventory/%1/taller").arg(id)) == 1; }));
+        QVERIFY(v.esperarItem(u("sinOrdenes")));
+        QVERIFY(v.buscarTexto(u("Sin órdenes de taller")));
+        QVERIFY(!v.buscar(u("errorTaller")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

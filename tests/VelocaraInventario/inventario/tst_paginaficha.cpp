@@ -564,8 +564,55 @@ private slots:
         QVERIFY(!oscuro(40) && !oscuro(572));
     }
 
-    // A slogan longer than its place is cut inside its capsule, right of the
-    // company's name (which ends at 331.6), whatever the server sent.
+    // A dealership's own slogan is printed whole: its capsule is as wide as
+    // the text, beside the logo or beside a short name, and ends at the
+    // header's right edge; the capsule's outline is drawn around it.
+    void elLemaDeLaAgenciaSaleEntero_data()
+    {
+        QTest::addColumn<bool>("conLogo");
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("junto al logo") << true << QStringLiteral("Autos Demo Chihuahua");
+        QTest::newRow("junto al nombre") << false << QStringLiteral("Autos Demo");
+    }
+    void elLemaDeLaAgenciaSaleEntero()
+    {
+        QFETCH(bool, conLogo);
+        QFETCH(QString, nombre);
+        const QString lema = QStringLiteral("Seminuevos revisados, con garantía y a tu medida.");
+        Recursos r = recursosDePrueba(Plantilla::Estandar);
+        r.nombreEmpresa = nombre;
+        r.lema = lema;
+        qreal finIzquierda = px(50);
+        if (conLogo) {
+            // 480 × 160 is drawn 102 × 34.
+            r.logo = QImage(480, 160, QImage::Format_RGB32);
+            r.logo.fill(QColor(0, 0, 255));
+            finIzquierda = px(50 + 102);
+        }
+        const QByteArray pdf = pdfDe(jettaDePrueba(), datosCompletos(), r);
+        const PaginaPdf pagina = leerPdf(pdf).value(0);
+        if (!conLogo)
+            finIzquierda = pagina.linea(nombre.toUpper()).caja.right();
+        const LineaPdf linea = pagina.linea(QStringLiteral("SEMINUEVOS"));
+        QCOMPARE(linea.texto, lema.toUpper());
+        QVERIFY2(linea.caja.left() > finIzquierda + 16 * 0.88, qPrintable(QString::number(linea.caja.left())));
+        QVERIFY2(linea.caja.right() <= px(562 - 16) + kTolX, qPrintable(QString::number(linea.caja.right())));
+        // The outline passes left of the text and right of it, at the text's height.
+        const QImage imagen = imagenDe(pdf);
+        const auto trazo = [&imagen](qreal desde, qreal hasta, qreal y) {
+            for (int x = int(desde); x <= int(hasta); ++x)
+                if (imagen.pixelColor(x, int(y)).lightness() < 160)
+                    return true;
+            return false;
+        };
+        const qreal y = py(61);
+        QVERIFY(trazo(linea.caja.left() - 16 * 0.88, linea.caja.left() - 2, y));
+        QVERIFY(trazo(linea.caja.right() + 2, px(562) + 1, y));
+        QVERIFY(!trazo(finIzquierda + 1, linea.caja.left() - 16 * 0.88 - 3, y));
+    }
+
+    // A slogan longer than the room the company's name leaves it (the name
+    // may reach 331.6) is cut inside its capsule, whatever the server sent.
     void unLemaLargoSeCortaEnSuCapsula_data()
     {
         QTest::addColumn<QString>("lema");

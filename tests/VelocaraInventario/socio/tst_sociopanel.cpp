@@ -108,11 +108,30 @@ private slots:
         QCOMPARE(formatoMonedaSocio(valor), texto);
     }
 
+    // A sale's line always starts with "Venta: ", also when its concept
+    // begins with the same letters; a payment's is its concept alone.
+    void conceptoDeUnMovimiento_data()
+    {
+        QTest::addColumn<bool>("pago");
+        QTest::addColumn<QString>("concepto");
+        QTest::addColumn<QString>("linea");
+        QTest::newRow("venta") << false << "Mazda 3 2019" << "Venta: Mazda 3 2019";
+        QTest::newRow("empieza con venta") << false << "Ventanas polarizadas" << "Venta: Ventanas polarizadas";
+        QTest::newRow("dice venta") << false << "Venta de Mazda 3 2019" << "Venta: Venta de Mazda 3 2019";
+        QTest::newRow("minúsculas") << false << "venta" << "Venta: venta";
+        QTest::newRow("pago") << true << "Transferencia" << "Transferencia";
+        QTest::newRow("pago que dice venta") << true << "Ventanilla del banco" << "Ventanilla del banco";
+    }
+    void conceptoDeUnMovimiento()
+    {
+        QFETCH(bool, pago);
+        QFETCH(QString, concepto);
+        QFETCH(QString, linea);
+        QCOMPARE(conceptoMovimiento(pago, concepto), linea);
+    }
+
     void textosCompartidos()
     {
-        QCOMPARE(conceptoMovimiento(false, QStringLiteral("Ajuste")), QStringLiteral("Venta: Ajuste"));
-        QCOMPARE(conceptoMovimiento(false, QStringLiteral("Venta de Mazda 3 2019")), QStringLiteral("Venta de Mazda 3 2019"));
-        QCOMPARE(conceptoMovimiento(true, QStringLiteral("Transferencia")), QStringLiteral("Transferencia"));
         QCOMPARE(formatoFechaSocio(std::nullopt), QStringLiteral("—"));
         const QString marzo = etiquetaMes(QStringLiteral("2025-03"));
         QVERIFY(marzo.contains(QStringLiteral("2025")));

@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QQuickWindow>
 #include <QUrlQuery>
 #include <QUuid>
@@ -51,6 +52,17 @@ qreal abajoEnVentana(const QQuickItem *i)
 bool casiIgual(qreal a, qreal b)
 {
     return qAbs(a - b) < 0.01;
+}
+
+// The texts shown under `raiz` that are cut short ("…").
+QStringList textosCortados(QQuickItem *raiz)
+{
+    QList<QQuickItem *> textos;
+    VentanaPrueba::juntar(raiz, [](QQuickItem *i) { return i->property("truncated").toBool(); }, textos);
+    QStringList r;
+    for (const QQuickItem *t : std::as_const(textos))
+        r << t->property("text").toString();
+    return r;
 }
 
 } // namespace
@@ -162,6 +174,79 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // "Lo que más te deja por auto" and "Compara › Por auto" tell the same
+    // story: for each grouping, the group named best is the first compared;
+    // and the groups count the sales that the real profit counts.
+    void lasGananciasNoSeContradicen()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaGanancias"), 15000)));
+        QVERIFY(v.esperarItem(QStringLiteral("comparado_0")));
+        const QRegularExpression cuantas(QStringLiteral("^Ganancia real \\((\\d+) ventas?\\)$"));
+        QQuickItem *linea = nullptr;
+        QVERIFY(v.esperar([&] {
+            QList<QQuickItem *> l;
+            VentanaPrueba::juntar(v.ventana->contentItem(), [&](QQuickItem *i) {
+                return cuantas.match(i->property("text").toString()).hasMatch(); }, l);
+            return (linea = l.value(0)) != nullptr;
+        }));
+        const int ventas = cuantas.match(linea->property("text").toString()).captured(1).toInt();
+        QVERIFY(ventas > 0);
+        int grupos = 0;
+        for (QQuickItem *mejor; (mejor = v.buscar(QStringLiteral("mejorGrupo_%1").arg(grupos))); ++grupos) {
+            const QString nombre = mejor->property("etiqueta").toString();
+            const QString agrupacion = mejor->property("detalle").toString().section(QStringLiteral(" · "), 0, 0);
+            QQuickItem *eleccion = v.buscar(QStringLiteral("agrupacion"));
+            QVERIFY(eleccion);
+            if (eleccion->property("currentText").toString() != agrupacion) {
+                QVERIFY(v.desplazarHasta(eleccion) && v.clic(eleccion));
+                QVERIFY2(v.clic(v.esperarTexto(agrupacion)), qPrintable(agrupacion));
+                QVERIFY(v.esperar([&] { return eleccion->property("currentText").toString() == agrupacion; }));
+            }
+            QVERIFY2(v.esperar([&] {
+                QQuickItem *primero = v.buscar(QStringLiteral("comparado_0"));
+                return primero && VentanaPrueba::buscarTextoEn(primero, nombre);
+            }), qPrintable(agrupacion + QStringLiteral(": ") + nombre));
+            int vendidos = 0;
+            for (int i = 0; QQuickItem *fila = v.buscar(QStringLiteral("comparado_%1").arg(i)); ++i) {
+                QList<QQuickItem *> textos;
+                VentanaPrueba::juntar(fila, [](QQuickItem *t) { return t->property("text").toString().contains(QLatin1String(" vendido")); }, textos);
+                QCOMPARE(textos.size(), 1);
+                vendidos += textos.constFirst()->property("text").toString().section(QStringLiteral(" · "), 1, 1).section(QLatin1Char(' '), 0, 0).toInt();
+            }
+            QVERIFY2(vendidos == ventas, qPrintable(QStringLiteral("%1: %2 vendidos, %3 ventas").arg(agrupacion).arg(vendidos).arg(ventas)));
+        }
+        QCOMPARE(grupos, 5);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Another period reloads the panel: the earnings rows, built again, keep
+    // their labels and values whole.
+    void otroPeriodoNoCortaLasGanancias()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaGanancias"), 15000)));
+        QVERIFY(v.esperarTexto(QStringLiteral("Autos vendidos")));
+        const auto cortados = [&] { return textosCortados(v.buscar(QStringLiteral("desplazableSocio"))); };
+        QVERIFY2(v.esperar([&] { return cortados().isEmpty(); }), qPrintable(cortados().join(QLatin1String(", "))));
+        const auto vendidos = [&] {
+            QList<QQuickItem *> filas;
+            VentanaPrueba::juntar(v.ventana->contentItem(), [](QQuickItem *i) {
+                return i->property("etiqueta").toString() == QLatin1String("Autos vendidos"); }, filas);
+            return filas.isEmpty() ? QString() : filas.constFirst()->property("valor").toString();
+        };
+        const QString todas = vendidos();
+        QVERIFY(!todas.isEmpty());
+        QVERIFY(v.clic(QStringLiteral("periodo")));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Este año"))));
+        // The year's sales are fewer than all of them.
+        QVERIFY(v.esperar([&] { return !vendidos().isEmpty() && vendidos() != todas; }));
+        QVERIFY2(v.esperar([&] { return cortados().isEmpty(); }), qPrintable(cortados().join(QLatin1String(", "))));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // Tab reaches the car rows of "Mis autos" and of "Ganancias", and Enter
     // opens the car.
     void lasFilasSeAlcanzanConTab_data()
@@ -236,6 +321,39 @@ private slots:
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return peticiones(v, "POST", QStringLiteral("/v1/socio/pagos")) == 1; }));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("montoPagoEntrada")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The car's rows keep their values whole after a new price is published
+    // and the page follows the reloaded panel: nothing on it stays cut short
+    // while its row has room for it.
+    void losDatosDelAutoSiguenEnterosTrasPublicar()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_veh-003"), 15000)));
+        QQuickItem *pagina = v.esperarItem(QStringLiteral("socioUnidadView"));
+        QVERIFY(pagina);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("pilaSocio"))->property("busy").toBool(); }));
+        const auto cortados = [&] { return textosCortados(pagina); };
+        const QStringList datos{QStringLiteral("En sucursal"), QStringLiteral("Comfortline"),
+                                QStringLiteral("58,200 km"), QStringLiteral("3VWFE21C04M000123")};
+        for (const QString &dato : datos)
+            QVERIFY2(v.esperarTexto(dato), qPrintable(dato));
+        QVERIFY2(v.esperar([&] { return cortados().isEmpty(); }), qPrintable(cortados().join(QLatin1String(", "))));
+
+        // A new offer: the published price changes with it.
+        QQuickItem *oferta = v.esperarItem(QStringLiteral("precioOfertaEntrada"));
+        QVERIFY(oferta && v.escribirEn(oferta, QStringLiteral("275000")));
+        QQuickItem *publicar = v.buscar(QStringLiteral("botonPublicarPrecio"));
+        QVERIFY(v.esperar([&] { return publicar->isEnabled(); }));
+        QVERIFY(v.clic(publicar));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmarPrecio"))));
+        QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("piePrecio")) == QStringLiteral("Precio publicado."); }));
+        QVERIFY(v.esperarTexto(QStringLiteral("$275,000")));
+        for (const QString &dato : datos)
+            QVERIFY2(v.esperarTexto(dato), qPrintable(dato));
+        QVERIFY2(v.esperar([&] { return cortados().isEmpty(); }), qPrintable(cortados().join(QLatin1String(", "))));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
@@ -402,6 +520,32 @@ private slots:
             QCOMPARE(inicios[i], inicios[0]);
             QCOMPARE(finales[i], finales[0]);
         }
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A sale's movement reads "Venta: " and its concept, also when the
+    // concept itself begins with "Venta"; a payment's reads its concept.
+    void unaVentaDiceVentaEnMiDinero()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        v.demo.cuando("GET", QStringLiteral("/v1/socio/panel"), [](const PeticionGrabada &) {
+            QJsonObject panel = panelDeArchivo();
+            QJsonObject cuenta = panel[QStringLiteral("cuenta")].toObject();
+            QJsonArray movimientos = cuenta[QStringLiteral("movimientos")].toArray();
+            QJsonObject venta = movimientos[0].toObject();
+            venta[QStringLiteral("concepto")] = QStringLiteral("Ventanas polarizadas");
+            movimientos[0] = venta;
+            cuenta[QStringLiteral("movimientos")] = movimientos;
+            panel[QStringLiteral("cuenta")] = cuenta;
+            return RespuestaPrueba::json(QJsonDocument(panel).toJson());
+        });
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaDinero"), 15000)));
+        QQuickItem *venta = v.esperarItem(QStringLiteral("movimiento_u2"));
+        QQuickItem *pago = v.esperarItem(QStringLiteral("movimiento_p1"));
+        QVERIFY(venta && pago);
+        QVERIFY(VentanaPrueba::buscarTextoEn(venta, QStringLiteral("Venta: Ventanas polarizadas")));
+        QVERIFY(VentanaPrueba::buscarTextoEn(pago, QStringLiteral("Transferencia")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
