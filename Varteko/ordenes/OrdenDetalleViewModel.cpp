@@ -197,7 +197,7 @@ void OrdenDetalleViewModel::leer()
         cargarFotos(fotos);
 
         QList<Aviso> avisos = a->avisosDeOrden(o.id);
-        const CuentaOrden cuentaAviso = CuentaOrden::de(*a, o.id);
+        const CuentaOrden cuentaAviso = CuentaOrden::de(*a, o);
         const AjustesTaller ajustes = Sesion::ajustesDe(m_espacio->tallerId());
         v[QStringLiteral("botonAviso")] = tieneAviso(avisos, o.estado()) ? QStringLiteral("Volver a avisar por WhatsApp")
                                                                          : QStringLiteral("Avisar por WhatsApp");
@@ -535,7 +535,7 @@ bool OrdenDetalleViewModel::avisar()
     const Orden o = *m_orden;
     QString texto;
     try {
-        texto = mensajeWhatsApp(o, CuentaOrden::de(*a, o.id), Sesion::ajustesDe(m_espacio->tallerId()));
+        texto = mensajeWhatsApp(o, CuentaOrden::de(*a, o), Sesion::ajustesDe(m_espacio->tallerId()));
     } catch (...) {
         setError(describirErrorTaller(std::current_exception(), QStringLiteral("No se pudo preparar el mensaje.")));
         return false;

@@ -452,8 +452,10 @@ private slots:
         QVERIFY(v.esperarTexto(QStringLiteral("Falta: kilometraje de salida (mayor o igual a 40,210 km), trabajos realizados, "
                                               "fotos de las condiciones de entrega, firma de recibido.")));
 
-        // What is charged starts empty, whatever the order's budget or charges.
-        QCOMPARE(v.buscar(QStringLiteral("campoTotalCobrado:entrada"))->property("text").toString(), QString());
+        // What is charged starts at what is still owed: $2,895.00 of
+        // charges less the $500.00 already paid.
+        QCOMPARE(v.buscar(QStringLiteral("campoTotalCobrado:entrada"))->property("text").toString(),
+                 QStringLiteral("2395.00"));
         QVERIFY(escribirEn(v, QStringLiteral("campoKmSalida"), QStringLiteral("40300")));
         QVERIFY(escribirEn(v, QStringLiteral("campoTrabajos"), QStringLiteral("Servicio de 40,000 km")));
         QVERIFY(alcanzar(v, v.buscar(QStringLiteral("punto0"))));
@@ -480,7 +482,13 @@ private slots:
         QVERIFY(v.clic(QStringLiteral("botonListoEntrega")));
         QVERIFY(v.esperarItem(QStringLiteral("etiquetaEntregado")));
         QVERIFY(!v.buscar(QStringLiteral("botonEntregar")));
-        QVERIFY(v.esperarItem(QStringLiteral("seccionEntrega")));
+        // The hand-over's money is the customer's payment: nothing is owed.
+        QQuickItem *entrega = v.esperarItem(QStringLiteral("seccionEntrega"));
+        QVERIFY(entrega && VentanaPrueba::buscarTextoEn(entrega, QStringLiteral("$2,395.00")));
+        QQuickItem *costos = v.buscar(QStringLiteral("seccionCostos"));
+        QVERIFY(VentanaPrueba::buscarTextoEn(costos, QStringLiteral("Pagado $2,895.00")));
+        QVERIFY(VentanaPrueba::buscarTextoEn(costos, QStringLiteral("Liquidado")));
+        QVERIFY(!VentanaPrueba::buscarTextoEn(costos, QStringLiteral("Saldo $2,395.00")));
         const Varteko::Orden o = almacenDe(v)->ordenes().at(0).estadoRaw == QStringLiteral("Entregado")
                                      ? almacenDe(v)->ordenes().at(0)
                                      : *almacenDe(v)->ordenPorFolio(1002);
@@ -488,7 +496,7 @@ private slots:
         QCOMPARE(entregada->estadoRaw, QStringLiteral("Entregado"));
         QCOMPARE(entregada->kmEntrega.value_or(0), 40300);
         QCOMPARE(entregada->checklistEntrega, QStringList{QStringLiteral("Vehículo lavado")});
-        QCOMPARE(entregada->totalCobrado, Varteko::Dinero());
+        QCOMPARE(entregada->totalCobrado, Varteko::Dinero::pesos(2395));
         QVERIFY(entregada->firmaEntrega && !entregada->firmaEntrega->isEmpty());
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
