@@ -60,6 +60,18 @@ bool alcanzar(VentanaPrueba &v, QQuickItem *item)
     return v.tabHasta(item, 200) && VentanaPrueba::esperar(visible, 2000);
 }
 
+// The third order of the list opened, its reception PDF shared by clicks:
+// the share sheet's document name, once shown.
+QQuickItem *compartirRecepcion(VentanaPrueba &v)
+{
+    if (!v.esperarItem(QStringLiteral("filaOrden2")) || !v.clic(QStringLiteral("filaOrden2")))
+        return nullptr;
+    QQuickItem *pdf = v.esperarItem(QStringLiteral("botonPdfRecepcion"));
+    if (!alcanzar(v, pdf) || !v.clic(pdf))
+        return nullptr;
+    return v.esperarItem(QStringLiteral("nombreDocumento"));
+}
+
 bool escribirEn(VentanaPrueba &v, const QString &campo, const QString &texto)
 {
     QQuickItem *item = v.buscar(campo + QStringLiteral(":entrada"));
@@ -344,12 +356,11 @@ private slots:
             v.esperar(entro, 3000);
         }
         QVERIFY(entro());
-        // Qt's dialog clears the name on moving to another folder: typed again.
+        // The name is typed there; the mouse alone saves it.
         QQuickItem *nombre = v.esperarItem(QStringLiteral("fileNameTextField"));
         QVERIFY(v.clic(nombre));
         v.tecla(Qt::Key_A, Qt::ControlModifier);
         v.escribir(QStringLiteral("Orden-1006-recepcion.pdf"));
-        v.tab(); // the dialog takes the name when its field is left
         QQuickItem *botonGuardarDialogo = v.esperarTexto(QStringLiteral("Guardar"));
         QVERIFY(botonGuardarDialogo);
         QVERIFY2(v.clic(botonGuardarDialogo), qPrintable(v.ultimoError));
@@ -712,12 +723,7 @@ private slots:
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
         QVERIFY(v.abrir());
-        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
-        QVERIFY(v.clic(QStringLiteral("filaOrden2")));
-        QQuickItem *pdf = v.esperarItem(QStringLiteral("botonPdfRecepcion"));
-        QVERIFY(alcanzar(v, pdf));
-        QVERIFY(v.clic(pdf));
-        QVERIFY(v.esperarItem(QStringLiteral("nombreDocumento")));
+        QVERIFY(compartirRecepcion(v));
         const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         const QString carpeta = QFileInfo(documentos).isDir() ? documentos : QDir::homePath();
         // Twice: the second time the dialog must open where the copies go
@@ -754,6 +760,99 @@ private slots:
             QVERIFY(v.esperarTexto(QStringLiteral("Copia guardada. Puedes abrirla con “Abrir”.")));
             QFile::remove(copia);
         }
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The reception PDF saved with the mouse alone in another folder: the
+    // name proposed stays when a folder is entered by double click,
+    // "Guardar" saves it there, and a name typed there is taken as typed.
+    // A file of that name is replaced only after a question, and a symbolic
+    // link is replaced itself, never the file it points to.
+    void guardarCopiaConElRatonEnOtraCarpeta()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QQuickItem *documento = compartirRecepcion(v);
+        QVERIFY(documento);
+        const QString propuesto = documento->property("text").toString();
+        QVERIFY(propuesto.endsWith(QStringLiteral("-recepcion.pdf")));
+        const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString inicio = QFileInfo(documentos).isDir() ? documentos : QDir::homePath();
+        QDir carpeta(inicio + QStringLiteral("/Copias del ratón"));
+        QVERIFY(carpeta.removeRecursively() && QDir().mkpath(carpeta.path()));
+        const auto limpiar = qScopeGuard([&] { carpeta.removeRecursively(); });
+        const auto texto = [](const QQuickItem *i) { return i ? i->property("text").toString() : QString(); };
+
+        // Saves by clicks: "Guardar copia…", `nombre` typed into the name
+        // field if given, into the folder by double click, "Guardar".
+        const auto guardarEnLaCarpeta = [&](const QString &nombre) {
+            if (!v.clic(v.esperarItem(QStringLiteral("guardarCopia"))) || !v.esperarItem(QStringLiteral("fileDialogListView")))
+                return false;
+            QQuickItem *campo = v.esperarItem(QStringLiteral("fileNameTextField"));
+            if (!campo || !v.esperar([&] { return texto(campo) == propuesto; }))
+                return false;
+            if (!nombre.isEmpty()) {
+                v.clic(campo);
+                v.tecla(Qt::Key_A, Qt::ControlModifier);
+                v.escribir(nombre);
+            }
+            const QString esperado = nombre.isEmpty() ? propuesto : nombre;
+            QQuickItem *fila = v.esperarTexto(QStringLiteral("Copias del ratón"));
+            const QPointer<QQuickItem> filaViva(fila);
+            const auto entro = [&] {
+                return !v.buscarTexto(QStringLiteral("Copias del ratón")) || !filaViva || !filaViva->isVisible();
+            };
+            // A double click that a busy machine splits in two only selects.
+            for (int intento = 0; intento < 3 && filaViva && !entro(); ++intento) {
+                v.dobleClic(filaViva);
+                v.esperar(entro, 3000);
+            }
+            campo = v.buscar(QStringLiteral("fileNameTextField"));
+            if (!entro() || !campo || !v.esperar([&] { return texto(campo) == esperado; })) {
+                v.ultimoError = QStringLiteral("el nombre no quedó al entrar en la carpeta: «%1»").arg(texto(campo));
+                return false;
+            }
+            QQuickItem *guardar = v.buscarTexto(QStringLiteral("Guardar"));
+            if (!guardar || !v.esperar([&] { return guardar->isEnabled(); }, 2000)) {
+                v.ultimoError = QStringLiteral("«Guardar» sigue deshabilitado");
+                return false;
+            }
+            return v.clic(guardar);
+        };
+        const QString hecho = QStringLiteral("Copia guardada. Puedes abrirla con “Abrir”.");
+        QVERIFY2(guardarEnLaCarpeta(QString()), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarTexto(hecho));
+        QVERIFY(QFileInfo(carpeta.filePath(propuesto)).size() > 0);
+        QVERIFY2(guardarEnLaCarpeta(QStringLiteral("Para el cliente")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return QFileInfo(carpeta.filePath(QStringLiteral("Para el cliente.pdf"))).size() > 0; }));
+
+        // The same name again: asked first; "Cancelar" leaves the file.
+        QFile viejo(carpeta.filePath(propuesto));
+        QVERIFY(viejo.open(QIODevice::WriteOnly | QIODevice::Truncate) && viejo.write("viejo") == 5);
+        viejo.close();
+        QVERIFY2(guardarEnLaCarpeta(QString()), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarTexto(QStringLiteral("Ya existe un archivo con ese nombre")));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Cancelar"))));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("Ya existe un archivo con ese nombre")); }));
+        QCOMPARE(QFileInfo(viejo.fileName()).size(), 5);
+        // "Reemplazar" replaces it.
+        QVERIFY2(guardarEnLaCarpeta(QString()), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonReemplazar"))));
+        QVERIFY(v.esperar([&] { return QFileInfo(viejo.fileName()).size() > 5; }));
+
+        // A symbolic link of that name: replaced by the copy, its target untouched.
+        const QString destinoEnlace = carpeta.filePath(QStringLiteral("otro.txt"));
+        QFile otro(destinoEnlace);
+        QVERIFY(otro.open(QIODevice::WriteOnly) && otro.write("ajeno") == 5);
+        otro.close();
+        QVERIFY(QFile::remove(viejo.fileName()) && QFile::link(destinoEnlace, viejo.fileName()));
+        QVERIFY2(guardarEnLaCarpeta(QString()), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonReemplazar"))));
+        QVERIFY(v.esperarTexto(hecho));
+        QVERIFY(v.esperar([&] { return !QFileInfo(viejo.fileName()).isSymLink(); }));
+        QVERIFY(QFileInfo(viejo.fileName()).size() > 5);
+        QVERIFY(otro.open(QIODevice::ReadOnly));
+        QCOMPARE(otro.readAll(), QByteArray("ajeno"));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
