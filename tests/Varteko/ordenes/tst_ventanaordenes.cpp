@@ -3,6 +3,7 @@
 // its reception PDF shared, and a car handed over with the receiver's
 // signature. Every step is a click or a key on the window.
 
+#include "AbrirEnlace.h"
 #include "AlmacenDemo.h"
 #include "AlmacenTaller.h"
 #include "ApoyoOrdenes.h"
@@ -853,6 +854,67 @@ private slots:
         QVERIFY(QFileInfo(viejo.fileName()).size() > 5);
         QVERIFY(otro.open(QIODevice::ReadOnly));
         QCOMPARE(otro.readAll(), QByteArray("ajeno"));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // With the desktop's real opener on a computer that has xdg-open and
+    // Debian's sensible-browser and www-browser but no browser to show the
+    // chat, "Avisar por WhatsApp" says so and records no notice; once a
+    // browser is installed, the chat opens and the notice counts.
+    void avisoSinNavegadorNoCuentaComoEnviado()
+    {
+        QTemporaryDir escritorio;
+        const QString bin = escritorio.filePath(QStringLiteral("bin"));
+        const QString abierto = escritorio.filePath(QStringLiteral("abierto"));
+        QVERIFY(QDir().mkpath(bin));
+        const auto programa = [&](const QString &nombre, const QByteArray &texto) {
+            QFile f(bin + QLatin1Char('/') + nombre);
+            return f.open(QIODevice::WriteOnly) && f.write(texto) == texto.size()
+                && f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        };
+        QVERIFY(programa(QStringLiteral("xdg-open"), "#!/bin/sh\nprintf '%s' \"$1\" > '" + abierto.toUtf8() + "'\n"));
+        QVERIFY(programa(QStringLiteral("sensible-browser"), "#!/bin/sh\nexit 1\n"));
+        QVERIFY(programa(QStringLiteral("www-browser"), "#!/bin/sh\nexit 1\n"));
+        const QByteArray antes = qgetenv("PATH"), navegador = qgetenv("BROWSER");
+        qputenv("PATH", bin.toUtf8());
+        qunsetenv("BROWSER");
+        SinVisorPdf sinEntradas; // no desktop entry takes the link either
+        const auto restaurar = qScopeGuard([&] {
+            qputenv("PATH", antes);
+            if (!navegador.isNull())
+                qputenv("BROWSER", navegador);
+            Varteko::abridorUrl() = [this](const QUrl &u) {
+                m_abiertas.append(u);
+                return true;
+            };
+        });
+        Varteko::abridorUrl() = [](const QUrl &u) { return abrirEnlaceEnEscritorio(u); };
+
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        QVERIFY(v.clic(QStringLiteral("filaOrden2")));
+        QQuickItem *avisar = v.esperarItem(QStringLiteral("botonAvisar"));
+        QVERIFY(alcanzar(v, avisar));
+        const QString antesDeAvisar = avisar->property("text").toString();
+        const auto avisos = [&] {
+            qsizetype n = 0;
+            for (const Varteko::Orden &o : almacenDe(v)->ordenes())
+                n += almacenDe(v)->avisosDeOrden(o.id).size();
+            return n;
+        };
+        const qsizetype enviados = avisos();
+        QVERIFY(v.clic(avisar));
+        QVERIFY(v.esperarTexto(QStringLiteral("No se pudo abrir WhatsApp en este equipo; el aviso no se registró.")));
+        QCOMPARE(avisos(), enviados);
+        QCOMPARE(avisar->property("text").toString(), antesDeAvisar);
+        QVERIFY(!QFileInfo::exists(abierto));
+
+        QVERIFY(programa(QStringLiteral("x-www-browser"), "#!/bin/sh\n"));
+        QVERIFY(v.clic(avisar));
+        QVERIFY(v.esperar([&] { return QFileInfo::exists(abierto); }));
+        QVERIFY(v.esperar([&] { return avisos() == enviados + 1; }));
+        QVERIFY(v.esperar([&] { return avisar->property("text").toString() == QStringLiteral("Volver a avisar por WhatsApp"); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
