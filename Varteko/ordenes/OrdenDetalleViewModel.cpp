@@ -1,6 +1,7 @@
 #include "OrdenDetalleViewModel.h"
 
 #include "ModeloCompras.h"
+#include "AlmacenViewModel.h"
 #include "AlmacenTaller.h"
 #include "ApoyoOrdenes.h"
 #include "DocumentoOrden.h"
@@ -244,8 +245,7 @@ void OrdenDetalleViewModel::leer()
             m_movimientos.append(QVariantMap{
                 {QStringLiteral("id"), m.movimiento.id},
                 {QStringLiteral("nombre"), m.articulo ? textoAcotado(m.articulo->nombre, kLargoFila) : QStringLiteral("Material")},
-                {QStringLiteral("cantidad"), formatoNumero((-m.movimiento.cantidad).aDouble()) + QLatin1Char(' ')
-                                                 + (m.articulo ? m.articulo->unidad : QString())}});
+                {QStringLiteral("cantidad"), cantidadConUnidad(-m.movimiento.cantidad, m.articulo ? m.articulo->unidad : QString())}});
         for (const TrabajoManoObra &t : cuenta.trabajosOrdenados())
             m_trabajos.append(QVariantMap{
                 {QStringLiteral("id"), t.id},
