@@ -1089,6 +1089,13 @@ private slots:
         QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste en este formulario se pierde.")));
         QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
         QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("¿Salir sin guardar?")); }));
+        // Another tab asks the same, naming the same.
+        QVERIFY(v.clic(QStringLiteral("pestanaAvisos")));
+        QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
+        QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste en este formulario se pierde.")));
+        QVERIFY(!v.buscarTexto(QStringLiteral("Lo que escribiste, las fotos y la firma de este formulario se pierden.")));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("¿Salir sin guardar?")); }));
         QVERIFY(v.clic(monto));
         v.tecla(Qt::Key_A, Qt::ControlModifier);
         v.escribir(montoPropuesto);
