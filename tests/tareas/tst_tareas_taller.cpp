@@ -626,7 +626,7 @@ private slots:
         // The stock: one and the four received.
         QVERIFY(v.clic(QStringLiteral("pestanaAlmacen")));
         QVERIFY(v.esperarItem(QStringLiteral("detalleArticulo")));
-        QVERIFY(v.esperar([&] { return texto(v.buscar(QStringLiteral("existenciaDetalle"))) == QStringLiteral("5 juego"); }));
+        QVERIFY(v.esperar([&] { return texto(v.buscar(QStringLiteral("existenciaDetalle"))) == QStringLiteral("5 juegos"); }));
         for (const Varteko::ArticuloAlmacen &a : almacen->articulos())
             if (a.nombre == QStringLiteral("Balatas delanteras cerámicas"))
                 QCOMPARE(a.existencia.aDouble(), 5.0);
