@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QUrl>
@@ -140,11 +141,71 @@ const QList<QStringList> &migraciones()
     return pasos;
 }
 
+} // namespace
+
+// Why SQLite did not open or set up the store at `ruta`, as a sentence for
+// the user: SQLite's own texts are in English and name no cause one can act on.
+QString AlmacenTaller::noSeAbrieron(const QString &ruta, const QSqlError &error)
+{
+    const QString inicio = QStringLiteral("No se pudieron abrir los datos del taller");
+    const QFileInfo archivo(ruta);
+    if (archivo.isDir())
+        return inicio + QStringLiteral(": en su lugar hay una carpeta con el mismo nombre.");
+    if (!archivo.exists())
+        return inicio + QStringLiteral(": el archivo ya no está en su carpeta.");
+    if (!archivo.isReadable())
+        return inicio + QStringLiteral(": no hay permiso para leer el archivo.");
+    if (const QString disco = problemaDeDisco(ruta); !disco.isEmpty())
+        return inicio + QStringLiteral(". ") + disco;
+    QString causa;
+    switch (error.nativeErrorCode().toInt() & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        causa = QStringLiteral("el archivo no es de datos del taller o está dañado");
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        causa = QStringLiteral("otro programa los está usando; ciérralo e intenta de nuevo");
+        break;
+    case SQLITE_FULL:
+        causa = QStringLiteral("el disco está lleno; libera espacio");
+        break;
+    case SQLITE_READONLY:
+        causa = QStringLiteral("el archivo es de sólo lectura");
+        break;
+    case SQLITE_IOERR:
+        causa = QStringLiteral("el disco falló al leer el archivo");
+        break;
+    default:
+        causa = QStringLiteral("el archivo no se pudo abrir");
+    }
+    return inicio + QStringLiteral(": ") + causa + QLatin1Char('.');
+}
+
+namespace {
 void pragma(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw ErrorTaller(QStringLiteral("No se pudieron abrir los datos del taller: ") + q.lastError().text());
+        throw ErrorTaller(AlmacenTaller::noSeAbrieron(db.databaseName(), q.lastError()));
+}
+
+// Why a copy of `ruta` beside it could not be written: mostly, that it does
+// not fit in what is left of the disk.
+QString sinRespaldo(const QString &ruta)
+{
+    const QString inicio = QStringLiteral("No se pudo respaldar el archivo de datos antes de actualizarlo");
+    struct statvfs disco{};
+    const qint64 tamano = QFileInfo(ruta).size();
+    if (::statvfs(QFile::encodeName(QFileInfo(ruta).absolutePath()).constData(), &disco) == 0
+        && qint64(disco.f_bavail) * qint64(disco.f_frsize) < tamano + 64 * 1024) {
+        const double megas = double(tamano) / (1024.0 * 1024.0);
+        return inicio + QStringLiteral(": la copia no cabe en el disco (necesita %1 MB libres); libera espacio.")
+                            .arg(QLocale(QLocale::Spanish, QLocale::Mexico).toString(std::max(megas, 0.1), 'f', 1));
+    }
+    if (const QString problema = AlmacenTaller::problemaDeDisco(ruta); !problema.isEmpty())
+        return inicio + QStringLiteral(". ") + problema;
+    return inicio + QLatin1Char('.');
 }
 
 int versionDe(QSqlDatabase &db)
@@ -374,7 +435,7 @@ void AlmacenTaller::abrirParaEscribir(const QString &conexion, const QString &ru
     {
         QSqlDatabase db = conectar(conexion, ruta);
         if (!db.open())
-            throw ErrorTaller(QStringLiteral("No se pudieron abrir los datos del taller: ") + db.lastError().text());
+            throw ErrorTaller(noSeAbrieron(ruta, db.lastError()));
         // Read the version before anything writes to the file.
         const int version = versionDe(db);
         if (version > kVersionEsquema) {
@@ -390,7 +451,7 @@ void AlmacenTaller::abrirParaEscribir(const QString &conexion, const QString &ru
             const QString copia = ruta + QStringLiteral(".v%1.bak").arg(version);
             QFile::remove(copia);
             if (!QFile::copy(ruta, copia))
-                throw ErrorTaller(QStringLiteral("No se pudo respaldar el archivo de datos antes de actualizarlo."));
+                throw ErrorTaller(sinRespaldo(ruta));
             QFile::setPermissions(copia, kPermisosArchivo);
         }
         aplicarMigraciones(db, version, kVersionEsquema);

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QSqlDatabase>
 
+class QSqlError;
+
 #include <functional>
 #include <memory>
 
@@ -50,6 +52,9 @@ public:
     // What is wrong with the disk that holds `ruta` (full, read-only, no
     // permission), in one sentence; empty when nothing is known to be wrong.
     static QString problemaDeDisco(const QString &ruta);
+    // "No se pudieron abrir los datos del taller: …", the cause SQLite's
+    // error stands for, in Spanish.
+    static QString noSeAbrieron(const QString &ruta, const QSqlError &error);
 
     // A handle of its own on the store file at `ruta`, for reading away from
     // the thread of the store's screens: read-only, without migrating or

@@ -330,6 +330,12 @@ QHash<qint64, TotalesOrden> AlmacenTaller::totalesDeOrdenes(Pagador pagador) con
     q = Fila(db(), QStringLiteral("SELECT orden_id, monto FROM pago") + filtro, quien);
     while (q.siguiente())
         sumarLinea(r[q.entero(0)].pagado, 1000, q.entero(1));
+    // What the customer paid at delivery counts as the customer's payment.
+    if (pagador == Pagador::cliente) {
+        q = Fila(db(), QStringLiteral("SELECT id, totalCobrado FROM orden WHERE totalCobrado <> 0"), {});
+        while (q.siguiente())
+            sumarLinea(r[q.entero(0)].pagado, 1000, q.entero(1));
+    }
     return r;
 }
 

@@ -8,6 +8,8 @@ Loader {
     id: carga
     property bool mostrada: false
     readonly property bool cambiosSinGuardar: !!carga.item && carga.item["cambiosSinGuardar"] === true // qmllint disable
+    // And what the question names, when the page says it.
+    readonly property string textoDescartar: carga.item?.["textoDescartar"] ?? "" // qmllint disable
     function descartarCambios() {
         if (carga.item && typeof carga.item["descartarCambios"] === "function") // qmllint disable
             carga.item["descartarCambios"]()

@@ -15,7 +15,8 @@ Pagador pagadorDeTitulo(const QString &texto)
     return Pagador::cliente;
 }
 
-CuentaOrden CuentaOrden::de(const AlmacenTaller &almacen, qint64 ordenId)
+namespace {
+CuentaOrden lineasDe(const AlmacenTaller &almacen, qint64 ordenId)
 {
     CuentaOrden c;
     c.compras = almacen.comprasDeOrden(ordenId);
@@ -24,6 +25,21 @@ CuentaOrden CuentaOrden::de(const AlmacenTaller &almacen, qint64 ordenId)
     c.trabajos = almacen.trabajosDeOrden(ordenId);
     c.pagos = almacen.pagosDeOrden(ordenId);
     return c;
+}
+} // namespace
+
+CuentaOrden CuentaOrden::de(const AlmacenTaller &almacen, const Orden &orden)
+{
+    CuentaOrden c = lineasDe(almacen, orden.id);
+    c.cobradoEnEntrega = orden.totalCobrado;
+    return c;
+}
+
+CuentaOrden CuentaOrden::de(const AlmacenTaller &almacen, qint64 ordenId)
+{
+    if (const std::optional<Orden> o = almacen.orden(ordenId))
+        return de(almacen, *o);
+    return lineasDe(almacen, ordenId);
 }
 
 namespace {
@@ -110,7 +126,7 @@ std::optional<Dinero> CuentaOrden::totalVenta(Pagador pagador) const
 
 std::optional<Dinero> CuentaOrden::totalPagado(Pagador pagador) const
 {
-    std::optional<Dinero> total = Dinero();
+    std::optional<Dinero> total = pagador == Pagador::cliente ? cobradoEnEntrega : Dinero();
     for (const Pago &p : pagos)
         if (pagadorDeTitulo(p.pagadorRaw) == pagador)
             acumular(total, p.monto);

@@ -33,7 +33,11 @@ struct CuentaOrden
     QList<MovimientoConArticulo> movimientos;
     QList<TrabajoManoObra> trabajos;
     QList<Pago> pagos;
+    // What the customer paid when the car was handed over (the order's
+    // `totalCobrado`): money received like a payment, kept on the order.
+    Dinero cobradoEnEntrega;
 
+    static CuentaOrden de(const AlmacenTaller &almacen, const Orden &orden);
     static CuentaOrden de(const AlmacenTaller &almacen, qint64 ordenId);
 
     // Purchase lines (cancelled ones left out), then stock, then labour.
@@ -43,6 +47,8 @@ struct CuentaOrden
     QList<Cargo> cargosSinId() const;
     // None when the sum does not fit (see acumular).
     std::optional<Dinero> totalVenta(Pagador pagador) const;
+    // The payments of the payer; the customer's also count what was
+    // collected at delivery.
     std::optional<Dinero> totalPagado(Pagador pagador) const;
     QList<Compra> comprasOrdenadas() const;
     QList<MovimientoConArticulo> movimientosOrdenados() const;

@@ -227,6 +227,13 @@ QString formatoHora(const QDateTime &momento)
     return horaMx(enZonaTaller(momento).time());
 }
 
+QString aLaHora(const QDateTime &momento)
+{
+    // "a la una", "a las dos": the article follows the hour of the clock.
+    const bool una = enZonaTaller(momento).time().hour() % 12 == 1;
+    return (una ? QStringLiteral("a la ") : QStringLiteral("a las ")) + formatoHora(momento);
+}
+
 QString formatoDiaCorto(const QDateTime &momento)
 {
     return localeMexico().toString(enZonaTaller(momento).date(), QStringLiteral("ddd d MMM"));

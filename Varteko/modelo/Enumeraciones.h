@@ -75,6 +75,8 @@ QString formatoKm(qint64 km);
 QString conPunto(const QString &frase);
 // Time of day ("9:05 a.m."), short day ("mié 16 dic") and day with time.
 QString formatoHora(const QDateTime &momento);
+// "a las 3:00 p.m.", "a la 1:30 p.m.": the time after its article.
+QString aLaHora(const QDateTime &momento);
 QString formatoDiaCorto(const QDateTime &momento);
 QString formatoDiaHora(const QDateTime &momento);
 

@@ -28,9 +28,17 @@ QString unidadEnNumero(const QString &unidad, bool una)
     return una ? unidad : plurales.value(unidad, unidad);
 }
 
+QString cantidadConUnidad(Cantidad cantidad, const QString &unidad)
+{
+    const QString cifra = formatoNumero(cantidad.aDouble());
+    if (unidad.isEmpty())
+        return cifra;
+    return cifra + QLatin1Char(' ') + unidadEnNumero(unidad, cantidad.enMilesimas() == 1000);
+}
+
 QString textoExistencia(const ArticuloAlmacen &a)
 {
-    return textoAcotado(a.nombre, kLargoFila) + QStringLiteral(" (") + formatoNumero(a.existencia.aDouble()) + QLatin1Char(' ') + a.unidad
+    return textoAcotado(a.nombre, kLargoFila) + QStringLiteral(" (") + cantidadConUnidad(a.existencia, a.unidad)
            + QLatin1Char(')');
 }
 
@@ -62,7 +70,7 @@ QVariant FilasArticulos::data(const QModelIndex &indice, int rol) const
     case CodigoRol:
         return textoAcotado(a.codigo, kLargoFila);
     case ExistenciaRol:
-        return formatoNumero(a.existencia.aDouble()) + QLatin1Char(' ') + a.unidad;
+        return cantidadConUnidad(a.existencia, a.unidad);
     case MinimoRol:
         return QStringLiteral("mín. ") + formatoNumero(a.minimo.aDouble());
     case BajoMinimoRol:
@@ -176,7 +184,7 @@ void ArticuloDetalleViewModel::setArticuloId(qint64 id)
 
 QString ArticuloDetalleViewModel::existencia() const
 {
-    return m_articulo ? formatoNumero(m_articulo->existencia.aDouble()) + QLatin1Char(' ') + m_articulo->unidad : QString();
+    return m_articulo ? cantidadConUnidad(m_articulo->existencia, m_articulo->unidad) : QString();
 }
 
 QStringList ArticuloDetalleViewModel::unidades() const
@@ -229,9 +237,7 @@ void ArticuloDetalleViewModel::recargar()
                      ? QString()
                      : QString::number(enCamino)
                            + (enCamino == 1 ? QStringLiteral(" compra en camino: ") : QStringLiteral(" compras en camino: "))
-                           + (suma ? formatoNumero(suma->aDouble()) + QLatin1Char(' ')
-                                         + unidadEnNumero(m_articulo->unidad, suma->enMilesimas() == 1000)
-                                   : textoNoCabe());
+                           + (suma ? cantidadConUnidad(*suma, m_articulo->unidad) : textoNoCabe());
     emit datosChanged();
 }
 
@@ -501,19 +507,35 @@ QStringList UsarAlmacenViewModel::pagadores() const
     return r;
 }
 
+namespace {
+// "Sólo hay 3 pza en existencia." (no unit: "Sólo hay 3 en existencia.").
+QString soloHay(const ArticuloAlmacen &a)
+{
+    return QStringLiteral("Sólo hay ") + cantidadConUnidad(a.existencia, a.unidad) + QStringLiteral(" en existencia.");
+}
+} // namespace
+
 bool UsarAlmacenViewModel::demasiado() const
 {
     const ArticuloAlmacen *a = elegido();
-    return m_cantidad > (a ? a->existencia : Cantidad());
+    return a && m_cantidad > a->existencia;
 }
 
 QString UsarAlmacenViewModel::pie() const
 {
+    // Nothing to say until an article is chosen.
     const ArticuloAlmacen *a = elegido();
+    if (!a)
+        return {};
     if (demasiado())
-        return QStringLiteral("Sólo hay ") + formatoNumero(a ? a->existencia.aDouble() : 0) + QLatin1Char(' ')
-               + (a ? a->unidad : QString()) + QStringLiteral(" en existencia.");
+        return soloHay(*a);
     return QStringLiteral("Total: ") + textoDinero(importeLinea(m_cantidad, m_precio));
+}
+
+QString UsarAlmacenViewModel::tituloCantidad() const
+{
+    const QString u = unidad();
+    return u.isEmpty() ? QStringLiteral("Cantidad") : QStringLiteral("Cantidad (") + u + QLatin1Char(')');
 }
 
 bool UsarAlmacenViewModel::puedeGuardar() const
@@ -538,8 +560,7 @@ bool UsarAlmacenViewModel::guardar()
             if (!art)
                 throw ErrorTaller(QStringLiteral("El artículo ya no existe."));
             if (cantidad > art->existencia)
-                throw ErrorTaller(QStringLiteral("Sólo hay ") + formatoNumero(art->existencia.aDouble()) + QLatin1Char(' ')
-                                  + art->unidad + QStringLiteral(" en existencia."));
+                throw ErrorTaller(soloHay(*art));
             a.usarEnOrden(articuloId, idOrden, cantidad, precio, pagador, art->existencia);
         },
         QStringLiteral("No se pudo guardar el uso del almacén."));

@@ -12,6 +12,8 @@ namespace Varteko {
 QStringList unidadesAlmacen();
 // A unit after a quantity: "juego" for one, "juegos" for any other amount.
 QString unidadEnNumero(const QString &unidad, bool una);
+// "5 juegos", "1 juego", "2.5 pza"; the bare figure for an article without unit.
+QString cantidadConUnidad(Cantidad cantidad, const QString &unidad);
 // "Aceite 5W-30 (19.5 l)".
 QString textoExistencia(const ArticuloAlmacen &a);
 
@@ -244,6 +246,8 @@ class UsarAlmacenViewModel : public Varteko::FormularioOrden
     Q_PROPERTY(double articuloId READ articuloIdQml NOTIFY formaChanged)
     Q_PROPERTY(int indiceArticulo READ indiceArticulo NOTIFY formaChanged)
     Q_PROPERTY(QString unidad READ unidad NOTIFY formaChanged)
+    // "Cantidad (pza)", or "Cantidad" while no article (or one without unit) is chosen.
+    Q_PROPERTY(QString tituloCantidad READ tituloCantidad NOTIFY formaChanged)
     Q_PROPERTY(double cantidad READ cantidad WRITE setCantidad NOTIFY formaChanged)
     Q_PROPERTY(double precio READ precio WRITE setPrecio NOTIFY formaChanged)
     Q_PROPERTY(int pagador READ pagador WRITE setPagador NOTIFY formaChanged)
@@ -260,6 +264,7 @@ public:
     double articuloIdQml() const { return double(m_articuloId); }
     int indiceArticulo() const;
     QString unidad() const;
+    QString tituloCantidad() const;
     double cantidad() const { return double(m_cantidad.enMilesimas()); }
     void setCantidad(double milesimas);
     double precio() const { return double(m_precio.enCentavos()); }

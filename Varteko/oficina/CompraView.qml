@@ -47,9 +47,10 @@ Page {
     function intentarSalir() {
         descartar.salir(pagina.cambiosSinGuardar, () => pagina.StackView.view.pop())
     }
+    readonly property string textoDescartar: "Lo que escribiste en este formulario se pierde."
     DescartarCambios {
         id: descartar
-        texto: "Lo que escribiste en este formulario se pierde."
+        texto: pagina.textoDescartar
     }
 
     header: BarraPantalla {

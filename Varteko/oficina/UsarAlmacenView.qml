@@ -69,7 +69,7 @@ HojaOficina {
         CampoNumero {
             id: cantidad
             objectName: "campoCantidad"
-            titulo: "Cantidad (" + vm.unidad + ")"
+            titulo: vm.tituloCantidad
             valor: vm.cantidad
             onEditado: v => vm.cantidad = v
         }

@@ -82,12 +82,18 @@ QString ApoyoOrdenes::guardarCopia(const QString &origen, const QUrl &destino) c
     if (ruta.isEmpty())
         return QStringLiteral("No se pudo guardar la copia: elige una carpeta de esta computadora.");
     // The copy is the generated file itself: nothing to write.
-    if (QFileInfo(ruta).canonicalFilePath() == QFileInfo(origen).canonicalFilePath() && QFileInfo::exists(ruta))
+    if (CopiaArchivo::lugar(origen, ruta) == CopiaArchivo::Lugar::elMismo)
         return {};
     const QString falla = CopiaArchivo::copiar(origen, ruta);
     if (!falla.isEmpty())
         return QStringLiteral("No se pudo guardar la copia: ") + falla + QLatin1Char('.');
     return {};
+}
+
+bool ApoyoOrdenes::pideReemplazo(const QString &origen, const QUrl &destino) const
+{
+    const QString ruta = CopiaArchivo::rutaElegida(destino, QStringLiteral(".pdf"));
+    return !ruta.isEmpty() && CopiaArchivo::lugar(origen, ruta) == CopiaArchivo::Lugar::ocupado;
 }
 
 QString ApoyoOrdenes::rutaCopia(const QUrl &destino) const

@@ -48,6 +48,9 @@ public:
     // Copies `origen` (a local file) to `destino` (the save dialog's answer),
     // replacing it atomically. Empty on success, else the sentence to show.
     Q_INVOKABLE QString guardarCopia(const QString &origen, const QUrl &destino) const;
+    // Whether a file (or link) of that name is there and the user is asked
+    // before the copy replaces it.
+    Q_INVOKABLE bool pideReemplazo(const QString &origen, const QUrl &destino) const;
     // Where that copy went, as a local path.
     Q_INVOKABLE QString rutaCopia(const QUrl &destino) const;
     // Opens a local file with the desktop's viewer; false when nothing opened it.

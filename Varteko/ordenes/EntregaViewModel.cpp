@@ -51,6 +51,27 @@ QString EntregaViewModel::sinBlancos(const QString &t)
     return t.mid(i, f - i);
 }
 
+QString EntregaViewModel::porCobrar(const AlmacenTaller &almacen, const Orden &o)
+{
+    // What the customer still owes, without what an earlier hand-over of the
+    // same order collected: this delivery's amount takes its place.
+    CuentaOrden cuenta = CuentaOrden::de(almacen, o);
+    cuenta.cobradoEnEntrega = Dinero();
+    const std::optional<Dinero> cargos = cuenta.totalVenta(Pagador::cliente);
+    const std::optional<Dinero> pagado = cuenta.totalPagado(Pagador::cliente);
+    if (!cargos || !pagado)
+        return {}; // a sum that does not fit offers no amount
+    Dinero debe;
+    if (*cargos > Dinero())
+        debe = *cargos - *pagado;
+    else if (o.tipo() != TipoServicio::garantiaTavri)
+        debe = o.presupuesto - *pagado;
+    if (debe <= Dinero())
+        return {};
+    return QString::number(debe.enCentavos() / 100) + QLatin1Char('.')
+         + QStringLiteral("%1").arg(debe.enCentavos() % 100, 2, 10, QLatin1Char('0'));
+}
+
 void EntregaViewModel::setEspacio(EspacioTaller *e)
 {
     if (e == m_espacio)
@@ -93,8 +114,7 @@ void EntregaViewModel::cargarValoresIniciales()
                                                                          : QStringLiteral("Debe llevar: ") + o->inventario.join(QStringLiteral(", "))}};
         m_campos[QStringLiteral("recibio")] = o->clienteNombre;
         m_campos[QStringLiteral("trabajos")] = o->diagnostico;
-        // What is charged starts at nothing: the person types what the customer paid.
-        m_campos[QStringLiteral("total")] = QString();
+        m_campos[QStringLiteral("total")] = porCobrar(*a, *o);
     } catch (...) {
         m_error = describirErrorTaller(std::current_exception(), QStringLiteral("No se pudo leer la orden."));
         emit errorChanged();

@@ -9,7 +9,9 @@
 
 namespace Varteko {
 
+class AlmacenTaller;
 class EspacioTaller;
+struct Orden;
 
 // The hand-over form. `campos`: km, trabajos, total (typed amount), recibio,
 // revision (list). "Entregar" writes the delivery fields, the photos and the
@@ -73,6 +75,8 @@ signals:
 
 private:
     void cargarValoresIniciales();
+    // "Total cobrado" as the form offers it: what the customer still owes.
+    static QString porCobrar(const AlmacenTaller &almacen, const Orden &orden);
     QString texto(const char *c) const { return m_campos.value(QLatin1String(c)).toString(); }
 
     QPointer<EspacioTaller> m_espacio;

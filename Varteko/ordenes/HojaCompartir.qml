@@ -24,6 +24,17 @@ Dialog {
         hoja.open()
     }
 
+    function guardarEn(archivo: url) {
+        const falla = ApoyoOrdenes.guardarCopia(hoja.ruta, archivo)
+        hoja.error = falla.length > 0
+        if (hoja.error) {
+            hoja.mensaje = falla
+        } else {
+            hoja.copia = ApoyoOrdenes.rutaCopia(archivo)
+            hoja.mensaje = "Copia guardada. Puedes abrirla con \u201CAbrir\u201D."
+        }
+    }
+
     title: "Compartir documento"
     modal: true
     anchors.centerIn: Overlay.overlay
@@ -89,15 +100,20 @@ Dialog {
         nameFilters: ["Documentos PDF (*.pdf)"]
         defaultSuffix: "pdf"
         onAccepted: {
-            const falla = ApoyoOrdenes.guardarCopia(hoja.ruta, destino.selectedFile)
-            hoja.error = falla.length > 0
-            if (hoja.error) {
-                hoja.mensaje = falla
+            if (ApoyoOrdenes.pideReemplazo(hoja.ruta, destino.selectedFile)) {
+                reemplazo.elegido = destino.selectedFile
+                reemplazo.ruta = ApoyoOrdenes.rutaCopia(destino.selectedFile)
+                reemplazo.open()
             } else {
-                hoja.copia = ApoyoOrdenes.rutaCopia(destino.selectedFile)
-                hoja.mensaje = "Copia guardada. Puedes abrirla con \u201CAbrir\u201D."
+                hoja.guardarEn(destino.selectedFile)
             }
         }
+    }
+    PreguntaReemplazar {
+        id: reemplazo
+        objectName: "preguntaReemplazarCopia"
+        property url elegido
+        onReemplazar: hoja.guardarEn(reemplazo.elegido)
     }
     DialogoGuardar {
         id: guardarDestino

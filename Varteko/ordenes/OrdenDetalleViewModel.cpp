@@ -1,6 +1,7 @@
 #include "OrdenDetalleViewModel.h"
 
 #include "ModeloCompras.h"
+#include "AlmacenViewModel.h"
 #include "AlmacenTaller.h"
 #include "Cifras.h"
 #include "ApoyoOrdenes.h"
@@ -200,7 +201,7 @@ void OrdenDetalleViewModel::leer()
         cargarFotos(fotos);
 
         QList<Aviso> avisos = a->avisosDeOrden(o.id);
-        const CuentaOrden cuentaAviso = CuentaOrden::de(*a, o.id);
+        const CuentaOrden cuentaAviso = CuentaOrden::de(*a, o);
         const AjustesTaller ajustes = Sesion::ajustesDe(m_espacio->tallerId());
         v[QStringLiteral("botonAviso")] = tieneAviso(avisos, o.estado()) ? QStringLiteral("Volver a avisar por WhatsApp")
                                                                          : QStringLiteral("Avisar por WhatsApp");
@@ -247,8 +248,7 @@ void OrdenDetalleViewModel::leer()
             m_movimientos.append(QVariantMap{
                 {QStringLiteral("id"), m.movimiento.id},
                 {QStringLiteral("nombre"), m.articulo ? textoAcotado(m.articulo->nombre, kLargoFila) : QStringLiteral("Material")},
-                {QStringLiteral("cantidad"), formatoNumero((-m.movimiento.cantidad).aDouble()) + QLatin1Char(' ')
-                                                 + (m.articulo ? m.articulo->unidad : QString())}});
+                {QStringLiteral("cantidad"), cantidadConUnidad(-m.movimiento.cantidad, m.articulo ? m.articulo->unidad : QString())}});
         for (const TrabajoManoObra &t : cuenta.trabajosOrdenados())
             m_trabajos.append(QVariantMap{
                 {QStringLiteral("id"), t.id},
@@ -538,7 +538,7 @@ bool OrdenDetalleViewModel::avisar()
     const Orden o = *m_orden;
     QString texto;
     try {
-        texto = mensajeWhatsApp(o, CuentaOrden::de(*a, o.id), Sesion::ajustesDe(m_espacio->tallerId()));
+        texto = mensajeWhatsApp(o, CuentaOrden::de(*a, o), Sesion::ajustesDe(m_espacio->tallerId()));
     } catch (...) {
         setError(describirErrorTaller(std::current_exception(), QStringLiteral("No se pudo preparar el mensaje.")));
         return false;

@@ -19,9 +19,11 @@ Page {
     function salir() {
         descartar.salir(pagina.cambiosSinGuardar, () => pagina.cerrar())
     }
+    // What the question names: the form has neither photos nor a signature.
+    readonly property string textoDescartar: "Lo que escribiste en este formulario se pierde."
     DescartarCambios {
         id: descartar
-        texto: "Lo que escribiste en este formulario se pierde."
+        texto: pagina.textoDescartar
     }
 
     PagoViewModel {

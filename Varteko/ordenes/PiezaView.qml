@@ -52,9 +52,11 @@ Page {
             onClicked: pagina.cerrar()
         }
     }
+    // What the question names: the form has photos, no signature.
+    readonly property string textoDescartar: "Lo que escribiste y las fotos de este formulario se pierden."
     DescartarCambios {
         id: descartar
-        texto: "Lo que escribiste y las fotos de este formulario se pierden."
+        texto: pagina.textoDescartar
     }
     TeclaPredeterminada {
         boton: botonGuardar

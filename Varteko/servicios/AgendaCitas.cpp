@@ -215,7 +215,7 @@ QCoro::Task<QList<AgendaCitas::HoraLibre>> AgendaCitas::horasLibres(QDate fecha)
 namespace {
 struct PiezasMensaje
 {
-    QString primerNombre, fecha, hora, taller, direccion;
+    QString primerNombre, fecha, hora /* "a las 3:00 p.m." */, taller, direccion;
 };
 
 std::optional<PiezasMensaje> piezas(const Cita &c, const AjustesTaller &ajustes)
@@ -228,7 +228,7 @@ std::optional<PiezasMensaje> piezas(const Cita &c, const AjustesTaller &ajustes)
     const QString dir = ajustes.texto(QStringLiteral("taller.direccion"));
     return PiezasMensaje{partes.isEmpty() ? c.nombre : partes.first(),
                          mx.toString(t->toTimeZone(zonaTaller()).date(), QStringLiteral("dddd d 'de' MMMM")),
-                         formatoHora(*t), ajustes.texto(QStringLiteral("taller.nombre")),
+                         aLaHora(*t), ajustes.texto(QStringLiteral("taller.nombre")),
                          dir.isEmpty() ? QString() : QStringLiteral(" Dirección: ") + conPunto(dir)};
 }
 } // namespace
@@ -239,7 +239,7 @@ std::optional<QString> mensajeConfirmacionCita(const Cita &cita, const AjustesTa
     if (!p)
         return std::nullopt;
     return QStringLiteral("Hola ") + p->primerNombre + QStringLiteral(", confirmamos tu cita en ") + p->taller
-        + QStringLiteral(" el ") + p->fecha + QStringLiteral(" a las ") + p->hora + QStringLiteral(" para ")
+        + QStringLiteral(" el ") + p->fecha + QLatin1Char(' ') + p->hora + QStringLiteral(" para ")
         + conPunto(cita.servicio.toLower()) + p->direccion
         + QStringLiteral(" Si no puedes asistir, avísanos por aquí.");
 }
@@ -250,7 +250,7 @@ std::optional<QString> mensajeCitaReagendada(const Cita &cita, const AjustesTall
     if (!p)
         return std::nullopt;
     return QStringLiteral("Hola ") + p->primerNombre + QStringLiteral(", tu cita en ") + p->taller
-        + QStringLiteral(" quedó cambiada al ") + p->fecha + QStringLiteral(" a las ") + conPunto(p->hora)
+        + QStringLiteral(" quedó cambiada al ") + p->fecha + QLatin1Char(' ') + conPunto(p->hora)
         + p->direccion + QStringLiteral(" Si no te queda ese horario, avísanos por aquí.");
 }
 

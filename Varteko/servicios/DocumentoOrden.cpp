@@ -232,7 +232,7 @@ QString generarPDFOrden(const AlmacenTaller &almacen, qint64 ordenId, bool entre
             p.dibujarSeccion(QStringLiteral("Trabajos realizados"));
             p.dibujarLinea(QStringLiteral("Diagnóstico"), o.diagnostico);
             p.dibujarLinea(QStringLiteral("Trabajos"), o.trabajosRealizados);
-            const CuentaOrden cuenta = CuentaOrden::de(almacen, o.id);
+            const CuentaOrden cuenta = CuentaOrden::de(almacen, o);
             QList<Cargo> delCliente;
             for (const Cargo &c : cuenta.cargos())
                 if (c.pagador == Pagador::cliente)

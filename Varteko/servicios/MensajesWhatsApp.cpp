@@ -137,7 +137,7 @@ QString mensajeWhatsApp(const Orden &o, const CuentaOrden &cuenta, const Ajustes
 QString mensajeWhatsApp(const Orden &orden, const AlmacenTaller &almacen, const AjustesTaller &ajustes,
                         const QDateTime &ahora)
 {
-    return mensajeWhatsApp(orden, CuentaOrden::de(almacen, orden.id), ajustes, ahora);
+    return mensajeWhatsApp(orden, CuentaOrden::de(almacen, orden), ajustes, ahora);
 }
 
 } // namespace Varteko

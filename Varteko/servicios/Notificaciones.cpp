@@ -147,7 +147,7 @@ QList<Notificaciones::Recordatorio> Notificaciones::proximosAvisos(const Almacen
             const QDateTime vispera = momentoTaller(t->toTimeZone(zonaTaller()).date().addDays(-1), QTime(17, 0));
             r.append({QStringLiteral("cita.") + c.idTexto() + QStringLiteral(".confirmar"), CategoriaAviso::citas,
                       QStringLiteral("Cita sin confirmar"),
-                      c.nombre + QStringLiteral(" viene mañana a las ") + formatoHora(*t)
+                      c.nombre + QStringLiteral(" viene mañana ") + aLaHora(*t)
                           + QStringLiteral("; confírmale por WhatsApp."),
                       horaOportuna(vispera, ahora), Destino::deCita(c.id)});
         }
@@ -172,8 +172,8 @@ QList<Notificaciones::Recordatorio> Notificaciones::proximosAvisos(const Almacen
         r.append({QStringLiteral("resumen.") + QString::number(inicioDelDia(ocho).toSecsSinceEpoch()),
                   CategoriaAviso::citas,
                   n == 1 ? QStringLiteral("Hoy tienes 1 cita") : QStringLiteral("Hoy tienes %1 citas").arg(n),
-                  QStringLiteral("La primera con ") + primera.second.nombre + QStringLiteral(" a las ")
-                      + formatoHora(primera.first),
+                  QStringLiteral("La primera con ") + primera.second.nombre + QLatin1Char(' ')
+                      + aLaHora(primera.first),
                   ocho, Destino::deCita(primera.second.id)});
     }
     QList<Orden> ordenes;
@@ -191,7 +191,7 @@ QList<Notificaciones::Recordatorio> Notificaciones::proximosAvisos(const Almacen
                 r.append({QStringLiteral("orden.") + f + QStringLiteral(".porVencer"), CategoriaAviso::ordenes,
                           QStringLiteral("Entrega en 2 horas"),
                           prefijo(o) + QStringLiteral(" sigue ") + titulo(o.estado()).toLower()
-                              + QStringLiteral("; la promesa es a las ") + formatoHora(*o.fechaPromesa),
+                              + QStringLiteral("; la promesa es ") + aLaHora(*o.fechaPromesa),
                           antes, Destino::orden(o.folio)});
             r.append({QStringLiteral("orden.") + f + QStringLiteral(".vencida"), CategoriaAviso::ordenes,
                       QStringLiteral("Fecha promesa vencida"),

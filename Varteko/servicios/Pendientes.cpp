@@ -92,7 +92,7 @@ QList<Pendiente> calcularPendientes(const AlmacenTaller &almacen, const QList<Ci
                           QStringLiteral("clock.badge.exclamationmark"), true, Destino::orden(o.folio)});
             else if (o.fechaPromesa->toTimeZone(zonaTaller()).date() == hoy)
                 r.append({QStringLiteral("orden.") + f + QStringLiteral(".hoy"), CategoriaAviso::ordenes,
-                          QStringLiteral("Se entrega hoy a las ") + formatoHora(*o.fechaPromesa),
+                          QStringLiteral("Se entrega hoy ") + aLaHora(*o.fechaPromesa),
                           cab + QStringLiteral(" · ") + titulo(o.estado()), QStringLiteral("clock"), false,
                           Destino::orden(o.folio)});
         }

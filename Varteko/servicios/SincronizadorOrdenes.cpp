@@ -529,7 +529,7 @@ QCoro::Task<> sincronizar(Destino d)
                 const std::optional<Orden> actual = d.almacen->orden(candidata.id);
                 if (!actual)
                     continue; // deleted meanwhile
-                cuerpo = cuerpoOrden(*actual, CuentaOrden::de(*d.almacen, actual->id).cargosSinId(), nombre);
+                cuerpo = cuerpoOrden(*actual, CuentaOrden::de(*d.almacen, *actual).cargosSinId(), nombre);
                 deAgencia = actual->deAgencia;
             } catch (const ErrorTaller &) {
                 continue;

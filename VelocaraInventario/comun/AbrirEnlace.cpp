@@ -60,12 +60,20 @@ QStringList listasDeAsociaciones(const QStringList &aplicaciones)
     return listas;
 }
 
+// A browser that shows a page on this desktop, where xdg-open looks when no
+// entry takes the link: one the user named in BROWSER ("a:b %s", the first
+// word of each) that is installed, or a graphical one. Not sensible-browser
+// nor www-browser: Debian always has them, and they only hand the page on
+// (www-browser to a text browser, which shows nothing without a terminal).
 bool hayNavegador()
 {
-    if (!qEnvironmentVariableIsEmpty("BROWSER"))
-        return true;
-    for (const char *nombre : {"x-www-browser", "sensible-browser", "www-browser", "firefox", "firefox-esr",
-                               "chromium", "chromium-browser", "google-chrome", "konqueror", "epiphany"})
+    for (const QString &orden : qEnvironmentVariable("BROWSER").split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const QString programa = orden.trimmed().section(QLatin1Char(' '), 0, 0);
+        if (!programa.isEmpty() && !QStandardPaths::findExecutable(programa).isEmpty())
+            return true;
+    }
+    for (const char *nombre : {"x-www-browser", "firefox", "firefox-esr", "chromium", "chromium-browser",
+                               "google-chrome", "konqueror", "epiphany"})
         if (!QStandardPaths::findExecutable(QString::fromLatin1(nombre)).isEmpty())
             return true;
     return false;

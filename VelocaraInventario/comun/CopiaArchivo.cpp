@@ -6,6 +6,10 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace CopiaArchivo {
 
@@ -62,6 +66,39 @@ QString causa(const QString &destino, qint64 bytes)
 }
 } // namespace
 
+Lugar lugar(const QString &origen, const QString &destino)
+{
+    const QFileInfo meta(destino);
+    if (!meta.exists() && !meta.isSymLink())
+        return Lugar::libre;
+    if (meta.exists() && meta.canonicalFilePath() == QFileInfo(origen).canonicalFilePath())
+        return Lugar::elMismo;
+    return Lugar::ocupado;
+}
+
+namespace {
+// Writes `bytes` to a new file beside the link `enlace` and renames it over
+// the link: the link goes, whatever it points to stays as it was.
+bool reemplazarEnlace(const QString &enlace, const QByteArray &bytes)
+{
+    const QFileInfo info(enlace);
+    QTemporaryFile nuevo(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    if (!nuevo.open())
+        return false;
+    const bool escrito = nuevo.write(bytes) == bytes.size() && nuevo.flush() && ::fsync(nuevo.handle()) == 0;
+    // As a file written anew would be: readable by all, writable by its owner.
+    if (!escrito
+        || !nuevo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                 | QFileDevice::ReadOther))
+        return false;
+    nuevo.close();
+    if (std::rename(QFile::encodeName(nuevo.fileName()).constData(), QFile::encodeName(enlace).constData()) != 0)
+        return false;
+    nuevo.setAutoRemove(false);
+    return true;
+}
+} // namespace
+
 QString copiar(const QString &origen, const QString &destino)
 {
     QFile entrada(origen);
@@ -70,6 +107,8 @@ QString copiar(const QString &origen, const QString &destino)
     const QByteArray bytes = entrada.readAll();
     if (entrada.error() != QFileDevice::NoError)
         return QStringLiteral("no se pudo leer el documento");
+    if (QFileInfo(destino).isSymLink())
+        return reemplazarEnlace(destino, bytes) ? QString() : causa(destino, bytes.size());
     QSaveFile salida(destino);
     bool ok = salida.open(QIODevice::WriteOnly);
     // A write that failed when flushed (a full disk) is a failure too: only

@@ -19,8 +19,16 @@ QUrl archivoSugerido(const QString &nombre);
 // path some dialogs hand back; a name without suffix gets `sufijo` (".pdf").
 // Empty when it names nothing on this computer.
 QString rutaElegida(const QUrl &destino, const QString &sufijo);
+// What is at `destino` before `origen` is copied there: nothing (`libre`),
+// `origen` itself (nothing to write), or another file, folder entry or
+// symbolic link of that name (`ocupado`: the user is asked before it is
+// replaced, with the common PreguntaReemplazar).
+enum class Lugar { libre, elMismo, ocupado };
+Lugar lugar(const QString &origen, const QString &destino);
 // Copies the file `origen` to `destino`. Empty when the copy is in place,
-// else why not, as the end of a sentence ("la carpeta … no existe").
+// else why not, as the end of a sentence ("la carpeta … no existe"). A
+// symbolic link at `destino` is replaced itself: nothing is written through
+// it to the file it points to.
 QString copiar(const QString &origen, const QString &destino);
 
 } // namespace CopiaArchivo

@@ -69,8 +69,10 @@ void DialogoGuardar::setDialogo(QObject *dialogo)
     if (m_dialogo)
         disconnect(m_dialogo, nullptr, this, nullptr);
     m_dialogo = dialogo;
-    if (m_dialogo)
+    if (m_dialogo) {
         connect(m_dialogo, SIGNAL(visibleChanged()), this, SLOT(visibilidadCambio()));
+        connect(m_dialogo, SIGNAL(currentFolderChanged()), this, SLOT(carpetaCambio()), Qt::QueuedConnection);
+    }
     emit dialogoChanged();
 }
 
@@ -78,6 +80,7 @@ void DialogoGuardar::abrir(const QUrl &carpeta, const QUrl &archivo)
 {
     if (!m_dialogo)
         return;
+    m_nombre = archivo.fileName();
     m_dialogo->setProperty("currentFolder", carpeta);
     m_dialogo->setProperty("selectedFile", archivo);
     QMetaObject::invokeMethod(m_dialogo, "open");
@@ -128,8 +131,10 @@ void DialogoGuardar::abierto()
     QQuickItem *campo = buscar("fileNameTextField");
     if (campo != m_campo) {
         m_campo = campo;
-        if (campo)
+        if (campo) {
             connect(campo, SIGNAL(accepted()), this, SLOT(nombreAceptado()));
+            connect(campo, SIGNAL(textEdited()), this, SLOT(nombreEscrito()));
+        }
     }
     QQuickItem *lista = buscar("fileDialogListView");
     if (lista != m_lista) {
@@ -166,6 +171,25 @@ void DialogoGuardar::nombrarFilas()
             continue;
         nombrar(fila, nombre);
     }
+}
+
+void DialogoGuardar::nombreEscrito()
+{
+    if (!m_campo)
+        return;
+    m_nombre = m_campo->property("text").toString();
+}
+
+void DialogoGuardar::carpetaCambio()
+{
+    if (!m_campo || !m_campo->isVisible() || !m_emergente || !m_emergente->property("opened").toBool())
+        return;
+    if (m_nombre.isEmpty() || !m_campo->property("text").toString().isEmpty())
+        return;
+    m_campo->setProperty("text", m_nombre);
+    // The dialog reads the field when it is left (its editingFinished):
+    // told now, it takes the name back, and «Guardar» is enabled again.
+    QMetaObject::invokeMethod(m_campo, "editingFinished");
 }
 
 void DialogoGuardar::nombreAceptado()

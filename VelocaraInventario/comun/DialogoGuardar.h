@@ -17,7 +17,10 @@
 //   it on the folder list);
 // - Enter in that field does what its «Guardar» button does (nothing marks
 //   the button as the default one): saves, or opens the folder typed, and
-//   nothing while the button is disabled.
+//   nothing while the button is disabled;
+// - the name proposed, or the one typed, stays when another folder is
+//   entered (Qt empties it and disables «Guardar»): a mouse alone saves in
+//   any folder.
 // Open it with `abrir(carpeta, archivo)`, not with the dialog's `open()`: Qt's
 // dialog keeps neither its folder nor its name once used (bindings included),
 // and would open on the folder it was left on, or on the program's working
@@ -45,6 +48,8 @@ private slots:
     void visibilidadCambio();
     void abierto();
     void nombreAceptado();
+    void nombreEscrito();
+    void carpetaCambio();
     void nombrarFilas();
 
 private:
@@ -56,4 +61,6 @@ private:
     QPointer<QObject> m_emergente;
     QPointer<QQuickItem> m_campo;
     QPointer<QQuickItem> m_lista;
+    // The name proposed or last typed, kept across folders.
+    QString m_nombre;
 };

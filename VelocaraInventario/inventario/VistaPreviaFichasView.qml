@@ -158,47 +158,12 @@ Popup {
         onClosed: botonImprimir.forceActiveFocus()
     }
 
-    Dialog {
+    PreguntaReemplazar {
         id: dialogoReemplazo
         objectName: "dialogoReemplazo"
-        title: "Ya existe un archivo con ese nombre"
-        modal: true
-        focus: true
-        anchors.centerIn: parent
-        closePolicy: Popup.CloseOnEscape
+        ruta: vista.modelo.rutaLocal(vista.modelo.reemplazoPendiente)
+        onReemplazar: vista.modelo.confirmarReemplazo()
         onRejected: vista.modelo.cancelarReemplazo()
-
-        ColumnLayout {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            Label {
-                Layout.fillWidth: true
-                text: "¿Reemplazar " + vista.modelo.rutaLocal(vista.modelo.reemplazoPendiente) + "?"
-                textFormat: Text.PlainText
-                wrapMode: Text.WrapAnywhere
-            }
-            BotonesDialogo {
-                Layout.fillWidth: true
-                padding: 0
-                Button {
-                    text: "Cancelar"
-                    flat: true
-                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
-                    onClicked: dialogoReemplazo.reject()
-                }
-                Button {
-                    id: botonReemplazar
-                    objectName: "botonReemplazar"
-                    highlighted: true
-                    text: "Reemplazar"
-                    DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable
-                    onClicked: {
-                        dialogoReemplazo.close()
-                        vista.modelo.confirmarReemplazo()
-                    }
-                }
-            }
-        }
     }
 
     Dialog {

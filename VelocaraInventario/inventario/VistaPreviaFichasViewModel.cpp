@@ -1,7 +1,6 @@
 #include "VistaPreviaFichasViewModel.h"
 #include "CopiaArchivo.h"
 
-#include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -165,14 +164,13 @@ void VistaPreviaFichasViewModel::guardarCopia(const QUrl &destino)
         ponerError(QStringLiteral("No se pudo guardar la copia de la ficha: elige una carpeta de esta computadora."));
         return;
     }
-    const QFileInfo origen(m_url.toLocalFile());
-    const QFileInfo meta(ruta);
-    if (meta.exists() && meta.canonicalFilePath() == origen.canonicalFilePath()) {
+    const CopiaArchivo::Lugar lugar = CopiaArchivo::lugar(m_url.toLocalFile(), ruta);
+    if (lugar == CopiaArchivo::Lugar::elMismo) {
         m_copiaGuardada = QUrl::fromLocalFile(ruta);
         emit copiaGuardadaChanged();
         return;
     }
-    if (meta.exists() || meta.isSymLink()) {
+    if (lugar == CopiaArchivo::Lugar::ocupado) {
         m_reemplazoPendiente = QUrl::fromLocalFile(ruta);
         emit reemplazoPendienteChanged();
         return;

@@ -132,7 +132,7 @@ inline QStringList pantallasEnFuentes()
                                    QStringLiteral("Drawer"), QStringLiteral("FileDialog")};
     // Instances of these declare a question of their own each time.
     static const QStringList plantillas{QStringLiteral("ConfirmacionOficina"), QStringLiteral("PreguntaEliminar"),
-                                       QStringLiteral("DialogoFormulario")};
+                                       QStringLiteral("DialogoFormulario"), QStringLiteral("PreguntaReemplazar")};
     QHash<QString, QString> archivos; // type name -> path
     for (const QString modulo : {QStringLiteral("VelocaraInventario"), QStringLiteral("Varteko")}) {
         QDirIterator it(raizProyecto() + QLatin1Char('/') + modulo, {QStringLiteral("*.qml")}, QDir::Files,

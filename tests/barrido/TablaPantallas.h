@@ -207,6 +207,15 @@ inline QList<Pantalla> tablaPantallas()
     const QList<Paso> escaneada{clic(tarjeta(u("Escanear NFC"))), clic(u("botonEscanear"))};
     const QList<Paso> taller{clic(u("pestanaOrdenes")), clic(u("filtro0"))};
     const QList<Paso> orden{clic(u("pestanaOrdenes")), clic(u("filtro0")), clic(u("filaOrden2"))};
+    // With the share sheet open: a file of the document's name in the folder
+    // the save dialog proposes (Documents, or the home folder without one).
+    const Paso copiaDelDocumento = hacer(u("un archivo con el nombre del documento en la carpeta propuesta"), [](Tarea &v) {
+        QQuickItem *nombre = v.esperarItem(QStringLiteral("nombreDocumento"));
+        const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QDir carpeta(QFileInfo(documentos).isDir() ? documentos : QDir::homePath());
+        QFile copia(carpeta.filePath(nombre ? nombre->property("text").toString() : QString()));
+        return nombre && (copia.exists() || (copia.open(QIODevice::WriteOnly) && copia.write("%PDF-1.4\n") > 0));
+    });
     const QList<Paso> orden1001{clic(u("pestanaOrdenes")), clic(u("filtro0")), clicTexto(u("#1001"))};
     const QList<Paso> almacen{clic(u("pestanaAlmacen"))};
     const QList<Paso> compras{clic(u("pestanaCompras"))};
@@ -502,6 +511,8 @@ inline QList<Pantalla> tablaPantallas()
                    "la base de los diálogos con datos escritos (gasto, vendido, las hojas del taller): cada uno es su fila"),
         componente("comun/PreguntaEliminar.qml",
                    "la pregunta antes de borrar: cada pantalla que la abre la declara con su nombre, y ésa es su fila"),
+        componente("comun/PreguntaReemplazar.qml",
+                   "la pregunta antes de que una copia reemplace un archivo: cada pantalla que guarda copias la declara con su nombre, y ésa es su fila"),
         componente("comun/PreguntaDescartar.qml",
                    "la pregunta de salir sin guardar: cada pantalla con datos la abre, y el barrido la revisa en cada una"),
 
@@ -571,6 +582,11 @@ inline QList<Pantalla> tablaPantallas()
         // Qt's own file dialog, known by its list of files.
         {u("ordenes/HojaCompartir.qml#dialogoGuardarPdf"), T::Dialogo, M::Taller, u("fileDialogListView"),
          mas(orden, {clic(u("botonPdfRecepcion")), clic(u("guardarCopia"))})},
+        {u("ordenes/HojaCompartir.qml#preguntaReemplazarCopia"), T::Confirmacion, M::Taller, u("preguntaReemplazarCopia"),
+         mas(orden1001, {clic(u("botonPdfRecepcion")), copiaDelDocumento, clic(u("guardarCopia")), clicTexto(u("Guardar"))}),
+         {}, {}, u("nombreDocumento"), {},
+         mas(orden1001, {clic(u("botonPdfRecepcion")), copiaDelDocumento, clic(u("guardarCopia")),
+                         clic(u("fileNameTextField")), tecla(Qt::Key_Return)})},
         {u("ordenes/TiraFotos.qml#visorFoto"), T::Dialogo, M::Taller, u("visorFoto"),
          mas(orden, {fotoDeLlegada, clic(u("miniatura0"))})},
         {u("ordenes/TiraFotos.qml#confirmarQuitarFoto"), T::Confirmacion, M::Taller, u("confirmarQuitarFoto"),

@@ -16,6 +16,7 @@
 #include "ServidorPrueba.h"
 #include "TallerPrueba.h"
 #include "TareasPrueba.h"
+#include "TextoDocumento.h"
 
 #include <QColor>
 #include <QFile>
@@ -485,7 +486,9 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
-    // 20. Delivery: signed with the mouse, delivered, the notice sent.
+    // 20. Delivery of an order with a payment recorded: signed with the
+    // mouse, delivered collecting the rest, the notice sent; the order's
+    // costs and the delivery receipt say what was paid and owe nothing.
     void entrega()
     {
         QList<QUrl> abiertos;
@@ -504,6 +507,8 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("entregaView")));
         QQuickItem *confirmar = v.esperarItem(QStringLiteral("botonConfirmarEntrega"));
         QVERIFY(!confirmar->isEnabled());
+        // The charge offered is the rest: $2,895.00 less the $500.00 paid.
+        QCOMPARE(texto(v.buscar(QStringLiteral("campoTotalCobrado:entrada"))), QStringLiteral("2395.00"));
         QVERIFY(v.escribirEn(QStringLiteral("Km de salida"), QStringLiteral("40300")));
         QVERIFY(v.escribirEn(QStringLiteral("Qué se hizo"), QStringLiteral("Servicio de 40,000 km")));
         QVERIFY(clicAlcanzado(v, v.buscar(QStringLiteral("punto0"))));
@@ -530,6 +535,27 @@ private slots:
         QCOMPARE(o->kmEntrega.value_or(0), 40300);
         QVERIFY(o->firmaEntrega && !o->firmaEntrega->isEmpty());
         QVERIFY(v.esperar([&] { return almacenDe(v)->avisosDeOrden(o->id).size() == 1; }));
+        QCOMPARE(o->totalCobrado, Varteko::Dinero::pesos(2395));
+
+        // The order's costs: what was paid before and at the hand-over, and
+        // nothing left owing.
+        QQuickItem *costos = v.esperarItem(QStringLiteral("seccionCostos"));
+        QVERIFY(costos);
+        const auto enCostos = [&](const QString &t) { return VentanaPrueba::buscarTextoEn(costos, t) != nullptr; };
+        QVERIFY(enCostos(QStringLiteral("$2,895.00")));
+        QVERIFY(enCostos(QStringLiteral("Pagado $2,895.00")));
+        QVERIFY(enCostos(QStringLiteral("Liquidado")));
+        QVERIFY(VentanaPrueba::buscarTextoEn(v.buscar(QStringLiteral("seccionEntrega")), QStringLiteral("$2,395.00")));
+        // The delivery receipt says the same.
+        QVERIFY(clicAlcanzado(v, v.buscar(QStringLiteral("botonPdfEntrega"))));
+        QObject *hoja = nullptr;
+        QVERIFY(v.esperar([&] {
+            hoja = v.ventana->findChild<QObject *>(QStringLiteral("hojaCompartir"));
+            return hoja && hoja->property("opened").toBool();
+        }));
+        const QString comprobante = textoDelPdf(hoja->property("ruta").toString());
+        QVERIFY2(comprobante.contains(QStringLiteral("COMPROBANTE DE ENTREGA Folio #1002")), qPrintable(comprobante));
+        QVERIFY2(comprobante.contains(QStringLiteral("Total: $2,895.00 Pagado: $2,895.00")), qPrintable(comprobante));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
@@ -600,7 +626,7 @@ private slots:
         // The stock: one and the four received.
         QVERIFY(v.clic(QStringLiteral("pestanaAlmacen")));
         QVERIFY(v.esperarItem(QStringLiteral("detalleArticulo")));
-        QVERIFY(v.esperar([&] { return texto(v.buscar(QStringLiteral("existenciaDetalle"))) == QStringLiteral("5 juego"); }));
+        QVERIFY(v.esperar([&] { return texto(v.buscar(QStringLiteral("existenciaDetalle"))) == QStringLiteral("5 juegos"); }));
         for (const Varteko::ArticuloAlmacen &a : almacen->articulos())
             if (a.nombre == QStringLiteral("Balatas delanteras cerámicas"))
                 QCOMPARE(a.existencia.aDouble(), 5.0);

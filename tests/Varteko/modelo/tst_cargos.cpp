@@ -133,6 +133,12 @@ private slots:
         QCOMPARE(c.totalVenta(Pagador::agencia), std::optional(Dinero::pesos(675)));
         QCOMPARE(c.totalPagado(Pagador::cliente), std::optional(Dinero::pesos(1000)));
         QCOMPARE(c.totalPagado(Pagador::tavri), std::optional(Dinero::pesos(1000)));
+        // What the customer paid at the hand-over is the customer's money, nobody else's.
+        CuentaOrden entregada = c;
+        entregada.cobradoEnEntrega = Dinero::pesos(2400);
+        QCOMPARE(entregada.totalPagado(Pagador::cliente), std::optional(Dinero::pesos(3400)));
+        QCOMPARE(entregada.totalPagado(Pagador::tavri), std::optional(Dinero::pesos(1000)));
+        QCOMPARE(entregada.totalPagado(Pagador::agencia), std::optional(Dinero()));
         // Recomputed lines are equal but for their identifiers.
         const QList<Cargo> otra = c.cargos();
         QVERIFY(otra[0].id != l[0].id);
@@ -283,10 +289,19 @@ private slots:
             p.ordenId = o.id;
             a->guardar(p);
         }
+        // Money collected at delivery, on this order and on one with no lines.
+        for (const Orden &x : {o, sinLineas}) {
+            Orden entregada = x;
+            entregada.totalCobrado = Dinero::centavos(123457 + x.id);
+            a->guardar(entregada);
+        }
         const CuentaOrden cuenta = CuentaOrden::de(*a, o.id);
+        QCOMPARE(cuenta.cobradoEnEntrega, Dinero::centavos(123457 + o.id));
+        QCOMPARE(a->totalesDeOrdenes(Pagador::cliente).value(sinLineas.id).pagado,
+                 std::optional(Dinero::centavos(123457 + sinLineas.id)));
         for (Pagador p : todos<Pagador>()) {
             const QHash<qint64, TotalesOrden> totales = a->totalesDeOrdenes(p);
-            QVERIFY(!totales.contains(sinLineas.id));
+            QCOMPARE(totales.contains(sinLineas.id), p == Pagador::cliente);
             QCOMPARE(totales.value(o.id).venta, std::optional(cuenta.totalVenta(p)));
             QCOMPARE(totales.value(o.id).pagado, std::optional(cuenta.totalPagado(p)));
             QVERIFY(cuenta.totalVenta(p) != Dinero());

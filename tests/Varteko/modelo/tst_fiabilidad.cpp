@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -113,6 +114,48 @@ private slots:
         } catch (const ErrorTaller &e) {
             QVERIFY2(e.descripcion().contains(motivo), qPrintable(e.descripcion()));
         }
+    }
+
+    // An older store is copied aside before it is updated; when the copy
+    // does not fit in what the disk has left (more than the little the
+    // store itself needs), it is not updated and the message says so.
+    void respaldoQueNoCabe()
+    {
+        DiscoLleno disco("8m");
+        if (!disco.montado())
+            QSKIP("Se necesita montar un disco pequeño (root).");
+        const QString ruta = disco.ruta() + QStringLiteral("/Taller.store");
+        AlmacenTaller::crearConVersion(ruta, AlmacenTaller::kVersionEsquema - 1);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("llenar"));
+            db.setDatabaseName(ruta);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            for (int i = 0; i < 30; ++i)
+                QVERIFY(q.exec(QStringLiteral("INSERT INTO tecnico (nombre) VALUES ('%1')").arg(QString(100000, QLatin1Char('a' + i % 26)))));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("llenar"));
+        const qint64 tamano = QFileInfo(ruta).size();
+        QVERIFY(tamano > 3 * 1024 * 1024);
+        // What is left: 2 MB, less than the copy needs.
+        {
+            QFile relleno(disco.ruta() + QStringLiteral("/relleno"));
+            QVERIFY(relleno.open(QIODevice::WriteOnly));
+            const qint64 libre = QStorageInfo(disco.ruta()).bytesAvailable();
+            QVERIFY(relleno.write(QByteArray(libre - 2 * 1024 * 1024, 'r')) > 0 && relleno.flush());
+        }
+        QString falla;
+        try {
+            AlmacenTaller::abrir(ruta);
+        } catch (const ErrorTaller &e) {
+            falla = e.descripcion();
+        }
+        QVERIFY2(falla.startsWith(QStringLiteral("No se pudo respaldar el archivo de datos antes de actualizarlo: la copia "
+                                                 "no cabe en el disco")),
+                 qPrintable(falla));
+        QVERIFY2(falla.contains(QStringLiteral("libera espacio")), qPrintable(falla));
+        QVERIFY(!QFileInfo::exists(ruta + QStringLiteral(".v2.bak")));
     }
 
     // Damaged pages are found when the store opens: it says so, opens

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QQmlProperty>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -299,6 +300,45 @@ private slots:
         QVERIFY(texto);
         QVERIFY(texto->property("text").toString().contains(QStringLiteral("versión más nueva")));
         QVERIFY(v.buscarTexto(QStringLiteral("No se pudieron abrir los datos del taller")));
+        QVERIFY(!v.buscar(QStringLiteral("pestanasTaller")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A store that does not open says why in Spanish, never in SQLite's
+    // English, and no tab is shown.
+    void almacenQueNoAbreLoDiceEnEspanol_data()
+    {
+        QTest::addColumn<bool>("carpeta");
+        QTest::addColumn<QString>("causa");
+        QTest::newRow("una carpeta en su lugar") << true << "en su lugar hay una carpeta con el mismo nombre";
+        QTest::newRow("un archivo que no es de datos") << false << "No se pudieron abrir los datos del taller";
+    }
+    void almacenQueNoAbreLoDiceEnEspanol()
+    {
+        QFETCH(bool, carpeta);
+        QFETCH(QString, causa);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        borrarAlmacenDemo();
+        const QString ruta = rutaAlmacenDemo();
+        const auto limpiar = qScopeGuard([&] {
+            QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QDir(ruta).removeRecursively();
+            borrarAlmacenDemo();
+        });
+        if (carpeta) {
+            QVERIFY(QDir().mkpath(ruta + QStringLiteral("/dentro")));
+        } else {
+            QFile basura(ruta);
+            QVERIFY(basura.open(QIODevice::WriteOnly));
+            QVERIFY(basura.write(QByteArray(8192, 'x')) == 8192);
+        }
+        QVERIFY(v.abrir());
+        QQuickItem *texto = v.esperarItem(QStringLiteral("textoErrorTaller"));
+        QVERIFY(texto);
+        const QString mensaje = texto->property("text").toString();
+        QVERIFY2(mensaje.contains(causa), qPrintable(mensaje));
+        for (const char *ingles : {"unable", "database", "Error opening", "file is not"})
+            QVERIFY2(!mensaje.contains(QLatin1String(ingles), Qt::CaseInsensitive), qPrintable(mensaje));
         QVERIFY(!v.buscar(QStringLiteral("pestanasTaller")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }

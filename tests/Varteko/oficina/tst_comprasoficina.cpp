@@ -390,7 +390,8 @@ private slots:
     }
 
     // What is on its way reads as a sentence: one purchase or several, one
-    // unit or several (abbreviations stay as they are).
+    // unit or several (abbreviations stay as they are); the stock, the same
+    // amount here, reads the same on the article, its row and the picker.
     void enCaminoEnSingularYPlural_data()
     {
         QTest::addColumn<QString>("unidad");
@@ -412,6 +413,8 @@ private slots:
         ArticuloAlmacen art;
         art.nombre = QStringLiteral("Tapetes");
         art.unidad = unidad;
+        for (double cantidad : cantidades)
+            art.existencia = sumaExacta(art.existencia, *Cantidad::desdeDouble(cantidad));
         m_a->guardar(art);
         for (double cantidad : cantidades) {
             Compra c = compra(art.nombre, QStringLiteral("Pedida"), cantidad);
@@ -422,6 +425,12 @@ private slots:
         detalle.setEspacio(m_a.get());
         detalle.setArticuloId(art.id);
         QCOMPARE(detalle.enCamino(), texto);
+        const QString existencia = texto.section(QStringLiteral(": "), 1);
+        QCOMPARE(detalle.existencia(), existencia);
+        QCOMPARE(textoExistencia(art), QStringLiteral("Tapetes (") + existencia + QLatin1Char(')'));
+        FilasArticulos filas;
+        filas.poner({art});
+        QCOMPARE(filas.data(filas.index(0), FilasArticulos::ExistenciaRol).toString(), existencia);
     }
 
     void guardarNuevaCompra()

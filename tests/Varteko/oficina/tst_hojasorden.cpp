@@ -193,6 +193,33 @@ private slots:
         }
     }
 
+    // Before an article is chosen the sheet names no unit and says nothing
+    // about stock or total; an article without a unit is counted bare.
+    void usarDelAlmacenAntesDeElegir()
+    {
+        Fixture f;
+        ArticuloAlmacen trapo = f.articulo(QStringLiteral("Trapo"), 2, 0, 5, 10);
+        trapo.unidad.clear();
+        f.a->guardar(trapo);
+        const Orden o = f.orden(TipoServicio::reparacion);
+        Hoja h(QStringLiteral("UsarAlmacenView"), f.a.get(), o.id);
+        QVERIFY(h.abierta());
+        QQuickItem *cantidad = h.item(QStringLiteral("campoCantidad"));
+        QVERIFY(cantidad);
+        QVERIFY(VentanaPrueba::buscarTextoEn(cantidad, QStringLiteral("Cantidad")));
+        QCOMPARE(h.texto(QStringLiteral("pieUso")), QString());
+        QTRY_VERIFY(h.item(QStringLiteral("campoArticulo"))->hasActiveFocus());
+        h.tecla(Qt::Key_Down);
+        QTRY_COMPARE(h.texto(QStringLiteral("campoArticulo")), QStringLiteral("Trapo (2)"));
+        QVERIFY(VentanaPrueba::buscarTextoEn(cantidad, QStringLiteral("Cantidad")));
+        QVERIFY(h.clic(QStringLiteral("campoCantidad:entrada")));
+        h.tecla(Qt::Key_A, Qt::ControlModifier);
+        h.escribir(QStringLiteral("3"));
+        QCOMPARE(h.texto(QStringLiteral("pieUso")), QStringLiteral("Sólo hay 2 en existencia."));
+        QVERIFY(!h.puedeGuardar());
+        QVERIFY2(h.avisos.isEmpty(), qPrintable(h.avisos.join('\n')));
+    }
+
     // Picking with the keyboard proposes the article's price; more than the
     // stock is refused in red; the payer chosen stays when the article
     // changes; the saved movement is the order's, at today's cost.
@@ -224,6 +251,7 @@ private slots:
         QVERIFY(h.item(QStringLiteral("campoCantidad:entrada"))->isEnabled());
         QCOMPARE(h.texto(QStringLiteral("campoPrecio:entrada")), QStringLiteral("$150.00"));
         QCOMPARE(h.texto(QStringLiteral("pieUso")), QStringLiteral("Total: $150.00"));
+        QVERIFY(VentanaPrueba::buscarTextoEn(h.item(QStringLiteral("campoCantidad")), QStringLiteral("Cantidad (pza)")));
         QVERIFY(h.puedeGuardar());
 
         // The payer, chosen by mouse and keyboard, survives a new article.

@@ -79,8 +79,72 @@ private slots:
         EntregaViewModel otra;
         otra.setEspacio(e.espacio.get());
         otra.setOrdenId(normal.id);
-        // What is charged starts at nothing, also on an order with a budget.
-        QCOMPARE(otra.campos().value(QStringLiteral("total")).toString(), QString());
+        QCOMPARE(otra.campos().value(QStringLiteral("total")).toString(), QStringLiteral("900.00"));
+        QVERIFY(!otra.modificado());
+    }
+
+    // "Total cobrado" starts at what the customer still owes: the customer's
+    // charges (the budget when there are none; nothing on a warranty order)
+    // less what was paid. What an earlier hand-over collected is replaced by
+    // this one, so it is not taken off.
+    void totalCobradoEmpiezaEnLoQueSeDebe_data()
+    {
+        QTest::addColumn<bool>("garantia");
+        QTest::addColumn<int>("presupuesto");
+        QTest::addColumn<int>("cargoCliente");
+        QTest::addColumn<int>("cargoTavri");
+        QTest::addColumn<int>("pagado");
+        QTest::addColumn<int>("cobradoAntes");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("presupuesto") << false << 900 << 0 << 0 << 0 << 0 << "900.00";
+        QTest::newRow("presupuesto con anticipo") << false << 900 << 0 << 0 << 300 << 0 << "600.00";
+        QTest::newRow("garantía sin cargos al cliente") << true << 900 << 0 << 1500 << 0 << 0 << "";
+        QTest::newRow("cargos") << false << 900 << 350 << 0 << 0 << 0 << "350.00";
+        QTest::newRow("cargos con un pago") << false << 900 << 2895 << 0 << 500 << 0 << "2395.00";
+        QTest::newRow("garantía con cargos al cliente") << true << 0 << 350 << 1500 << 100 << 0 << "250.00";
+        QTest::newRow("pagado de más") << false << 0 << 350 << 0 << 400 << 0 << "";
+        QTest::newRow("entregada otra vez") << false << 0 << 350 << 0 << 100 << 250 << "250.00";
+    }
+    void totalCobradoEmpiezaEnLoQueSeDebe()
+    {
+        QFETCH(bool, garantia);
+        QFETCH(int, presupuesto);
+        QFETCH(int, cargoCliente);
+        QFETCH(int, cargoTavri);
+        QFETCH(int, pagado);
+        QFETCH(int, cobradoAntes);
+        QFETCH(QString, total);
+        EspacioPrueba e;
+        const Orden o = e.orden([&](Orden &o) {
+            if (garantia)
+                o.tipoRaw = QStringLiteral("Garantía Tavri");
+            o.presupuesto = Dinero::pesos(presupuesto);
+            o.totalCobrado = Dinero::pesos(cobradoAntes);
+        });
+        for (const auto &[monto, pagador] : {std::pair{cargoCliente, QStringLiteral("Cliente")},
+                                             std::pair{cargoTavri, QStringLiteral("Tavri")}}) {
+            if (monto == 0)
+                continue;
+            TrabajoManoObra t;
+            t.descripcion = QStringLiteral("Trabajo");
+            t.horas = Cantidad::unidades(1);
+            t.tarifaHora = Dinero::pesos(monto);
+            t.pagadorRaw = pagador;
+            t.fecha = QDateTime::currentDateTimeUtc();
+            t.ordenId = o.id;
+            e.almacen().guardar(t);
+        }
+        if (pagado > 0) {
+            Pago p;
+            p.monto = Dinero::pesos(pagado);
+            p.fecha = QDateTime::currentDateTimeUtc();
+            p.ordenId = o.id;
+            e.almacen().guardar(p);
+        }
+        EntregaViewModel vm;
+        vm.setEspacio(e.espacio.get());
+        vm.setOrdenId(o.id);
+        QCOMPARE(vm.campos().value(QStringLiteral("total")).toString(), total);
     }
 
     void entregarEscribeTodoJunto()

@@ -3,6 +3,7 @@
 // its reception PDF shared, and a car handed over with the receiver's
 // signature. Every step is a click or a key on the window.
 
+#include "AbrirEnlace.h"
 #include "AlmacenDemo.h"
 #include "AlmacenTaller.h"
 #include "ApoyoOrdenes.h"
@@ -58,6 +59,18 @@ bool alcanzar(VentanaPrueba &v, QQuickItem *item)
     if (VentanaPrueba::dentroDe(v.foco(), item))
         return v.desplazarHasta(item) && VentanaPrueba::esperar(visible, 2000);
     return v.tabHasta(item, 200) && VentanaPrueba::esperar(visible, 2000);
+}
+
+// The third order of the list opened, its reception PDF shared by clicks:
+// the share sheet's document name, once shown.
+QQuickItem *compartirRecepcion(VentanaPrueba &v)
+{
+    if (!v.esperarItem(QStringLiteral("filaOrden2")) || !v.clic(QStringLiteral("filaOrden2")))
+        return nullptr;
+    QQuickItem *pdf = v.esperarItem(QStringLiteral("botonPdfRecepcion"));
+    if (!alcanzar(v, pdf) || !v.clic(pdf))
+        return nullptr;
+    return v.esperarItem(QStringLiteral("nombreDocumento"));
 }
 
 bool escribirEn(VentanaPrueba &v, const QString &campo, const QString &texto)
@@ -345,12 +358,11 @@ private slots:
             v.esperar(entro, 3000);
         }
         QVERIFY(entro());
-        // Qt's dialog clears the name on moving to another folder: typed again.
+        // The name is typed there; the mouse alone saves it.
         QQuickItem *nombre = v.esperarItem(QStringLiteral("fileNameTextField"));
         QVERIFY(v.clic(nombre));
         v.tecla(Qt::Key_A, Qt::ControlModifier);
         v.escribir(QStringLiteral("Orden-1006-recepcion.pdf"));
-        v.tab(); // the dialog takes the name when its field is left
         QQuickItem *botonGuardarDialogo = v.esperarTexto(QStringLiteral("Guardar"));
         QVERIFY(botonGuardarDialogo);
         QVERIFY2(v.clic(botonGuardarDialogo), qPrintable(v.ultimoError));
@@ -474,8 +486,10 @@ private slots:
         QVERIFY(v.esperarTexto(QStringLiteral("Falta: kilometraje de salida (mayor o igual a 40,210 km), trabajos realizados, "
                                               "fotos de las condiciones de entrega, firma de recibido.")));
 
-        // What is charged starts empty, whatever the order's budget or charges.
-        QCOMPARE(v.buscar(QStringLiteral("campoTotalCobrado:entrada"))->property("text").toString(), QString());
+        // What is charged starts at what is still owed: $2,895.00 of
+        // charges less the $500.00 already paid.
+        QCOMPARE(v.buscar(QStringLiteral("campoTotalCobrado:entrada"))->property("text").toString(),
+                 QStringLiteral("2395.00"));
         QVERIFY(escribirEn(v, QStringLiteral("campoKmSalida"), QStringLiteral("40300")));
         QVERIFY(escribirEn(v, QStringLiteral("campoTrabajos"), QStringLiteral("Servicio de 40,000 km")));
         QVERIFY(alcanzar(v, v.buscar(QStringLiteral("punto0"))));
@@ -502,7 +516,13 @@ private slots:
         QVERIFY(v.clic(QStringLiteral("botonListoEntrega")));
         QVERIFY(v.esperarItem(QStringLiteral("etiquetaEntregado")));
         QVERIFY(!v.buscar(QStringLiteral("botonEntregar")));
-        QVERIFY(v.esperarItem(QStringLiteral("seccionEntrega")));
+        // The hand-over's money is the customer's payment: nothing is owed.
+        QQuickItem *entrega = v.esperarItem(QStringLiteral("seccionEntrega"));
+        QVERIFY(entrega && VentanaPrueba::buscarTextoEn(entrega, QStringLiteral("$2,395.00")));
+        QQuickItem *costos = v.buscar(QStringLiteral("seccionCostos"));
+        QVERIFY(VentanaPrueba::buscarTextoEn(costos, QStringLiteral("Pagado $2,895.00")));
+        QVERIFY(VentanaPrueba::buscarTextoEn(costos, QStringLiteral("Liquidado")));
+        QVERIFY(!VentanaPrueba::buscarTextoEn(costos, QStringLiteral("Saldo $2,395.00")));
         const Varteko::Orden o = almacenDe(v)->ordenes().at(0).estadoRaw == QStringLiteral("Entregado")
                                      ? almacenDe(v)->ordenes().at(0)
                                      : *almacenDe(v)->ordenPorFolio(1002);
@@ -510,7 +530,7 @@ private slots:
         QCOMPARE(entregada->estadoRaw, QStringLiteral("Entregado"));
         QCOMPARE(entregada->kmEntrega.value_or(0), 40300);
         QCOMPARE(entregada->checklistEntrega, QStringList{QStringLiteral("Vehículo lavado")});
-        QCOMPARE(entregada->totalCobrado, Varteko::Dinero());
+        QCOMPARE(entregada->totalCobrado, Varteko::Dinero::pesos(2395));
         QVERIFY(entregada->firmaEntrega && !entregada->firmaEntrega->isEmpty());
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
@@ -870,12 +890,7 @@ private slots:
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
         QVERIFY(v.abrir());
-        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
-        QVERIFY(v.clic(QStringLiteral("filaOrden2")));
-        QQuickItem *pdf = v.esperarItem(QStringLiteral("botonPdfRecepcion"));
-        QVERIFY(alcanzar(v, pdf));
-        QVERIFY(v.clic(pdf));
-        QVERIFY(v.esperarItem(QStringLiteral("nombreDocumento")));
+        QVERIFY(compartirRecepcion(v));
         const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         const QString carpeta = QFileInfo(documentos).isDir() ? documentos : QDir::homePath();
         // Twice: the second time the dialog must open where the copies go
@@ -912,6 +927,160 @@ private slots:
             QVERIFY(v.esperarTexto(QStringLiteral("Copia guardada. Puedes abrirla con “Abrir”.")));
             QFile::remove(copia);
         }
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The reception PDF saved with the mouse alone in another folder: the
+    // name proposed stays when a folder is entered by double click,
+    // "Guardar" saves it there, and a name typed there is taken as typed.
+    // A file of that name is replaced only after a question, and a symbolic
+    // link is replaced itself, never the file it points to.
+    void guardarCopiaConElRatonEnOtraCarpeta()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QQuickItem *documento = compartirRecepcion(v);
+        QVERIFY(documento);
+        const QString propuesto = documento->property("text").toString();
+        QVERIFY(propuesto.endsWith(QStringLiteral("-recepcion.pdf")));
+        const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString inicio = QFileInfo(documentos).isDir() ? documentos : QDir::homePath();
+        QDir carpeta(inicio + QStringLiteral("/Copias del ratón"));
+        QVERIFY(carpeta.removeRecursively() && QDir().mkpath(carpeta.path()));
+        const auto limpiar = qScopeGuard([&] { carpeta.removeRecursively(); });
+        const auto texto = [](const QQuickItem *i) { return i ? i->property("text").toString() : QString(); };
+
+        // Saves by clicks: "Guardar copia…", `nombre` typed into the name
+        // field if given, into the folder by double click, "Guardar".
+        const auto guardarEnLaCarpeta = [&](const QString &nombre) {
+            if (!v.clic(v.esperarItem(QStringLiteral("guardarCopia"))) || !v.esperarItem(QStringLiteral("fileDialogListView")))
+                return false;
+            QQuickItem *campo = v.esperarItem(QStringLiteral("fileNameTextField"));
+            if (!campo || !v.esperar([&] { return texto(campo) == propuesto; }))
+                return false;
+            if (!nombre.isEmpty()) {
+                v.clic(campo);
+                v.tecla(Qt::Key_A, Qt::ControlModifier);
+                v.escribir(nombre);
+            }
+            const QString esperado = nombre.isEmpty() ? propuesto : nombre;
+            QQuickItem *fila = v.esperarTexto(QStringLiteral("Copias del ratón"));
+            const QPointer<QQuickItem> filaViva(fila);
+            const auto entro = [&] {
+                return !v.buscarTexto(QStringLiteral("Copias del ratón")) || !filaViva || !filaViva->isVisible();
+            };
+            // A double click that a busy machine splits in two only selects.
+            for (int intento = 0; intento < 3 && filaViva && !entro(); ++intento) {
+                v.dobleClic(filaViva);
+                v.esperar(entro, 3000);
+            }
+            campo = v.buscar(QStringLiteral("fileNameTextField"));
+            if (!entro() || !campo || !v.esperar([&] { return texto(campo) == esperado; })) {
+                v.ultimoError = QStringLiteral("el nombre no quedó al entrar en la carpeta: «%1»").arg(texto(campo));
+                return false;
+            }
+            QQuickItem *guardar = v.buscarTexto(QStringLiteral("Guardar"));
+            if (!guardar || !v.esperar([&] { return guardar->isEnabled(); }, 2000)) {
+                v.ultimoError = QStringLiteral("«Guardar» sigue deshabilitado");
+                return false;
+            }
+            return v.clic(guardar);
+        };
+        const QString hecho = QStringLiteral("Copia guardada. Puedes abrirla con “Abrir”.");
+        QVERIFY2(guardarEnLaCarpeta(QString()), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarTexto(hecho));
+        QVERIFY(QFileInfo(carpeta.filePath(propuesto)).size() > 0);
+        QVERIFY2(guardarEnLaCarpeta(QStringLiteral("Para el cliente")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return QFileInfo(carpeta.filePath(QStringLiteral("Para el cliente.pdf"))).size() > 0; }));
+
+        // The same name again: asked first; "Cancelar" leaves the file.
+        QFile viejo(carpeta.filePath(propuesto));
+        QVERIFY(viejo.open(QIODevice::WriteOnly | QIODevice::Truncate) && viejo.write("viejo") == 5);
+        viejo.close();
+        QVERIFY2(guardarEnLaCarpeta(QString()), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarTexto(QStringLiteral("Ya existe un archivo con ese nombre")));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Cancelar"))));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("Ya existe un archivo con ese nombre")); }));
+        QCOMPARE(QFileInfo(viejo.fileName()).size(), 5);
+        // "Reemplazar" replaces it.
+        QVERIFY2(guardarEnLaCarpeta(QString()), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonReemplazar"))));
+        QVERIFY(v.esperar([&] { return QFileInfo(viejo.fileName()).size() > 5; }));
+
+        // A symbolic link of that name: replaced by the copy, its target untouched.
+        const QString destinoEnlace = carpeta.filePath(QStringLiteral("otro.txt"));
+        QFile otro(destinoEnlace);
+        QVERIFY(otro.open(QIODevice::WriteOnly) && otro.write("ajeno") == 5);
+        otro.close();
+        QVERIFY(QFile::remove(viejo.fileName()) && QFile::link(destinoEnlace, viejo.fileName()));
+        QVERIFY2(guardarEnLaCarpeta(QString()), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonReemplazar"))));
+        QVERIFY(v.esperarTexto(hecho));
+        QVERIFY(v.esperar([&] { return !QFileInfo(viejo.fileName()).isSymLink(); }));
+        QVERIFY(QFileInfo(viejo.fileName()).size() > 5);
+        QVERIFY(otro.open(QIODevice::ReadOnly));
+        QCOMPARE(otro.readAll(), QByteArray("ajeno"));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // With the desktop's real opener on a computer that has xdg-open and
+    // Debian's sensible-browser and www-browser but no browser to show the
+    // chat, "Avisar por WhatsApp" says so and records no notice; once a
+    // browser is installed, the chat opens and the notice counts.
+    void avisoSinNavegadorNoCuentaComoEnviado()
+    {
+        QTemporaryDir escritorio;
+        const QString bin = escritorio.filePath(QStringLiteral("bin"));
+        const QString abierto = escritorio.filePath(QStringLiteral("abierto"));
+        QVERIFY(QDir().mkpath(bin));
+        const auto programa = [&](const QString &nombre, const QByteArray &texto) {
+            QFile f(bin + QLatin1Char('/') + nombre);
+            return f.open(QIODevice::WriteOnly) && f.write(texto) == texto.size()
+                && f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        };
+        QVERIFY(programa(QStringLiteral("xdg-open"), "#!/bin/sh\nprintf '%s' \"$1\" > '" + abierto.toUtf8() + "'\n"));
+        QVERIFY(programa(QStringLiteral("sensible-browser"), "#!/bin/sh\nexit 1\n"));
+        QVERIFY(programa(QStringLiteral("www-browser"), "#!/bin/sh\nexit 1\n"));
+        const QByteArray antes = qgetenv("PATH"), navegador = qgetenv("BROWSER");
+        qputenv("PATH", bin.toUtf8());
+        qunsetenv("BROWSER");
+        SinVisorPdf sinEntradas; // no desktop entry takes the link either
+        const auto restaurar = qScopeGuard([&] {
+            qputenv("PATH", antes);
+            if (!navegador.isNull())
+                qputenv("BROWSER", navegador);
+            Varteko::abridorUrl() = [this](const QUrl &u) {
+                m_abiertas.append(u);
+                return true;
+            };
+        });
+        Varteko::abridorUrl() = [](const QUrl &u) { return abrirEnlaceEnEscritorio(u); };
+
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        QVERIFY(v.clic(QStringLiteral("filaOrden2")));
+        QQuickItem *avisar = v.esperarItem(QStringLiteral("botonAvisar"));
+        QVERIFY(alcanzar(v, avisar));
+        const QString antesDeAvisar = avisar->property("text").toString();
+        const auto avisos = [&] {
+            qsizetype n = 0;
+            for (const Varteko::Orden &o : almacenDe(v)->ordenes())
+                n += almacenDe(v)->avisosDeOrden(o.id).size();
+            return n;
+        };
+        const qsizetype enviados = avisos();
+        QVERIFY(v.clic(avisar));
+        QVERIFY(v.esperarTexto(QStringLiteral("No se pudo abrir WhatsApp en este equipo; el aviso no se registró.")));
+        QCOMPARE(avisos(), enviados);
+        QCOMPARE(avisar->property("text").toString(), antesDeAvisar);
+        QVERIFY(!QFileInfo::exists(abierto));
+
+        QVERIFY(programa(QStringLiteral("x-www-browser"), "#!/bin/sh\n"));
+        QVERIFY(v.clic(avisar));
+        QVERIFY(v.esperar([&] { return QFileInfo::exists(abierto); }));
+        QVERIFY(v.esperar([&] { return avisos() == enviados + 1; }));
+        QVERIFY(v.esperar([&] { return avisar->property("text").toString() == QStringLiteral("Volver a avisar por WhatsApp"); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
@@ -1092,6 +1261,13 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
         QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste en este formulario se pierde.")));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("¿Salir sin guardar?")); }));
+        // Another tab asks the same, naming the same.
+        QVERIFY(v.clic(QStringLiteral("pestanaAvisos")));
+        QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
+        QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste en este formulario se pierde.")));
+        QVERIFY(!v.buscarTexto(QStringLiteral("Lo que escribiste, las fotos y la firma de este formulario se pierden.")));
         QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
         QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("¿Salir sin guardar?")); }));
         QVERIFY(v.clic(monto));

@@ -255,6 +255,35 @@ private slots:
         c.nombre.clear();
         QVERIFY(mensajeCitaReagendada(c, a)->startsWith(QStringLiteral("Hola , tu cita en")));
     }
+
+    // The customer's messages say "a la 1:…" and "a las" for any other hour,
+    // morning or afternoon.
+    void laHoraConSuArticulo_data()
+    {
+        QTest::addColumn<QString>("hora");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("la una de la tarde") << "13:00" << " a la 1:00 p.m.";
+        QTest::newRow("la una y media de la mañana") << "01:30" << " a la 1:30 a.m.";
+        QTest::newRow("las doce") << "12:45" << " a las 12:45 p.m.";
+        QTest::newRow("las once") << "11:00" << " a las 11:00 a.m.";
+        QTest::newRow("las diez de la noche") << "22:10" << " a las 10:10 p.m.";
+    }
+    void laHoraConSuArticulo()
+    {
+        QFETCH(QString, hora);
+        QFETCH(QString, texto);
+        configurar(QStringLiteral("articulo"));
+        Cita c;
+        c.nombre = QStringLiteral("Ana");
+        c.fecha = QStringLiteral("2030-01-02");
+        c.hora = hora;
+        c.servicio = QStringLiteral("Afinación");
+        const AjustesTaller a = Sesion::ajustes();
+        for (const std::optional<QString> &m : {mensajeConfirmacionCita(c, a), mensajeCitaReagendada(c, a)}) {
+            QVERIFY(m);
+            QVERIFY2(m->contains(QStringLiteral("2 de enero") + texto), qPrintable(*m));
+        }
+    }
 };
 
 VELOCARA_PRUEBA_SIN_GUI(TstAgendaCitas)

@@ -1,13 +1,13 @@
 #include "AlmacenTaller.h"
 #include "ApoyoPruebas.h"
 #include "DocumentoOrden.h"
+#include "TextoDocumento.h"
 
 #include <QBuffer>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,18 +17,6 @@ namespace tst_documentos {
 using namespace Varteko;
 
 namespace {
-// The text of a PDF, page breaks as form feeds.
-QString textoDe(const QString &ruta)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    // Blanks are compared as one: the text tool lays out spacing its own way.
-    QString t = QString::fromUtf8(p.readAllStandardOutput());
-    t.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
-    return t;
-}
-
 QByteArray png()
 {
     QImage imagen(40, 30, QImage::Format_RGB32);
@@ -87,7 +75,7 @@ private slots:
         QCOMPARE(QFileInfo(QFileInfo(recepcion).path()).permissions() & 0x0777, QFileDevice::Permissions(0x0700));
         QCOMPARE(QFileInfo(recepcion).permissions() & 0x0777, QFileDevice::Permissions(0x0600));
         QVERIFY(!recepcion.startsWith(QDir::tempPath() + QStringLiteral("/Orden")));
-        const QString tr = textoDe(recepcion);
+        const QString tr = textoDelPdf(recepcion);
         QVERIFY2(tr.contains(QStringLiteral("ORDEN DE SERVICIO · RECEPCIÓN Folio #1001")), qPrintable(tr.left(600)));
         QVERIFY(tr.contains(QStringLiteral("Tel. 6141234567")));
         QVERIFY(tr.contains(QStringLiteral("Kilometraje de entrada: 0 km")));
@@ -102,7 +90,7 @@ private slots:
 
         const QString entrega = generarPDFOrden(*a, o.id, true, ajustes);
         QCOMPARE(QFileInfo(entrega).fileName(), QStringLiteral("Orden-1001-entrega.pdf"));
-        const QString te = textoDe(entrega);
+        const QString te = textoDelPdf(entrega);
         QVERIFY2(te.contains(QStringLiteral("Balatas: 2 × $850.00 = $1,700.00")), qPrintable(te.left(1500)));
         QVERIFY(te.contains(QStringLiteral("Total: $1,700.00 Pagado: $0.00")));
         QVERIFY(te.contains(QStringLiteral("Recibió · Carlos")));
@@ -110,6 +98,53 @@ private slots:
         QVERIFY(!te.contains(QStringLiteral("FOTOS DE ENTREGA")));
         // A second call replaces the file.
         QCOMPARE(generarPDFOrden(*a, o.id, true, ajustes), entrega);
+    }
+
+    // The receipt counts what the customer paid at the hand-over with the
+    // payments before it: a delivery that collected the balance leaves
+    // nothing owing; without customer charges the collected amount has its
+    // own line.
+    void entregaCuentaLoCobrado_data()
+    {
+        QTest::addColumn<int>("cargo");
+        QTest::addColumn<int>("pagado");
+        QTest::addColumn<int>("cobrado");
+        QTest::addColumn<QString>("linea");
+        QTest::newRow("el resto al entregar") << 2895 << 500 << 2395 << "Total: $2,895.00 Pagado: $2,895.00";
+        QTest::newRow("todo al entregar") << 1200 << 0 << 1200 << "Total: $1,200.00 Pagado: $1,200.00";
+        QTest::newRow("parte al entregar") << 1200 << 200 << 300 << "Total: $1,200.00 Pagado: $500.00";
+        QTest::newRow("sin cargos al cliente") << 0 << 0 << 300 << "Total cobrado al cliente: $300.00";
+    }
+    void entregaCuentaLoCobrado()
+    {
+        QFETCH(int, cargo);
+        QFETCH(int, pagado);
+        QFETCH(int, cobrado);
+        QFETCH(QString, linea);
+        QTemporaryDir dir;
+        auto a = AlmacenTaller::abrir(dir.filePath(QStringLiteral("Taller.store")));
+        AjustesTaller ajustes(dir.filePath(QStringLiteral("Ajustes.json")));
+        Orden o = Orden::nueva(0, TipoServicio::reparacion);
+        o.totalCobrado = Dinero::pesos(cobrado);
+        o = a->crearOrden(o);
+        if (cargo > 0) {
+            TrabajoManoObra t;
+            t.descripcion = QStringLiteral("Servicio mayor");
+            t.horas = Cantidad::unidades(1);
+            t.tarifaHora = Dinero::pesos(cargo);
+            t.fecha = QDateTime::currentDateTimeUtc();
+            t.ordenId = o.id;
+            a->guardar(t);
+        }
+        if (pagado > 0) {
+            Pago p;
+            p.monto = Dinero::pesos(pagado);
+            p.fecha = QDateTime::currentDateTimeUtc();
+            p.ordenId = o.id;
+            a->guardar(p);
+        }
+        const QString te = textoDelPdf(generarPDFOrden(*a, o.id, true, ajustes, dir.path()));
+        QVERIFY2(te.contains(linea), qPrintable(te));
     }
 
     // A document that cannot be written says so, leaves nothing behind (no

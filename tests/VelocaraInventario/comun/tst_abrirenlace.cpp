@@ -66,6 +66,9 @@ public:
         QFile f(ruta);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(a.texto);
+        // What goes on the PATH is a program.
+        if (a.ruta.startsWith(QLatin1String("bin/")))
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     // An xdg-open that notes what it was given in `abierto`.
     void ponerXdgOpen() const
@@ -144,10 +147,22 @@ private slots:
                               {u("configsistema/kde-mimeapps.list"),
                                "[Added Associations]\nx-scheme-handler/tel=marcador.desktop\n"}}
             << u("GNOME") << QString() << u("tel:526141234567") << false;
-        QTest::newRow("un navegador por BROWSER") << true << QList<Archivo>{} << QString() << u("navegador") << chat
+        const QList<Archivo> programaNavegador{{u("bin/navegador"), "#!/bin/sh\n"}};
+        QTest::newRow("un navegador por BROWSER") << true << programaNavegador << QString() << u("navegador") << chat
                                                   << true;
-        QTest::newRow("BROWSER no abre teléfonos") << true << QList<Archivo>{} << QString() << u("navegador")
+        QTest::newRow("BROWSER con otros y argumentos")
+            << true << programaNavegador << QString() << u("no-esta:navegador --nueva-ventana %s") << chat << true;
+        QTest::newRow("BROWSER nombra lo que no está") << true << QList<Archivo>{} << QString() << u("navegador")
+                                                       << chat << false;
+        QTest::newRow("BROWSER no abre teléfonos") << true << programaNavegador << QString() << u("navegador")
                                                    << u("tel:526141234567") << false;
+        // Debian always has these two, with or without a browser to show
+        // the page: they only hand it on (and www-browser to a terminal).
+        QTest::newRow("sólo sensible-browser y www-browser")
+            << true << QList<Archivo>{{u("bin/sensible-browser"), "#!/bin/sh\nexit 1\n"}, {u("bin/www-browser"), "#!/bin/sh\n"}}
+            << QString() << QString() << chat << false;
+        QTest::newRow("un navegador del escritorio por x-www-browser")
+            << true << QList<Archivo>{{u("bin/x-www-browser"), "#!/bin/sh\n"}} << QString() << QString() << chat << true;
         QTest::newRow("un PDF sin visor") << true << QList<Archivo>{{u("documento.pdf"), "%PDF-1.4\n"}} << QString()
                                           << QString() << pdf << false;
         QTest::newRow("un PDF con visor")
