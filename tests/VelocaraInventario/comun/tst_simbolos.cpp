@@ -62,13 +62,13 @@ QStringList iconosEn(const QString &texto)
     return nombres;
 }
 
-// Every QML file of both modules, by its path under the project.
-QMap<QString, QString> textosQml()
+// Every file of both modules that `filtros` match, by its path under the project.
+QMap<QString, QString> textosDe(const QStringList &filtros)
 {
     QMap<QString, QString> r;
     for (const char *carpeta : {"/VelocaraInventario", "/Varteko"}) {
-        QDirIterator it(QStringLiteral(VELOCARA_RAIZ_PROYECTO) + QLatin1String(carpeta), {QStringLiteral("*.qml")},
-                        QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(QStringLiteral(VELOCARA_RAIZ_PROYECTO) + QLatin1String(carpeta), filtros, QDir::Files,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString ruta = it.next();
             QFile f(ruta);
@@ -79,19 +79,25 @@ QMap<QString, QString> textosQml()
     return r;
 }
 
-// One data row per name that `leer` finds in the QML files and `vistos`
-// lacks (the first place it is named, for the message); `debeEstar` is among them.
-void filasDeNombres(QMap<QString, QString> vistos, const std::function<QStringList(const QString &)> &leer,
-                    const QString &debeEstar)
+using Lector = std::function<QStringList(const QString &)>;
+
+// One data row per name that a reader finds in the files its filters match
+// and `vistos` lacks (the first place it is named, for the message); each of
+// `debenEstar` is among them.
+void filasDeNombres(QMap<QString, QString> vistos, const QList<std::pair<QStringList, Lector>> &fuentes,
+                    const QStringList &debenEstar)
 {
     QTest::addColumn<QString>("nombre");
     QTest::addColumn<QString>("donde");
-    const QMap<QString, QString> textos = textosQml();
-    for (auto t = textos.cbegin(); t != textos.cend(); ++t)
-        for (const QString &n : leer(t.value()))
-            if (!vistos.contains(n))
-                vistos.insert(n, t.key());
-    QVERIFY(vistos.contains(debeEstar));
+    for (const auto &[filtros, leer] : fuentes) {
+        const QMap<QString, QString> textos = textosDe(filtros);
+        for (auto t = textos.cbegin(); t != textos.cend(); ++t)
+            for (const QString &n : leer(t.value()))
+                if (!vistos.contains(n))
+                    vistos.insert(n, t.key());
+    }
+    for (const QString &n : debenEstar)
+        QVERIFY2(vistos.contains(n), qPrintable(n));
     for (auto it = vistos.cbegin(); it != vistos.cend(); ++it)
         QTest::newRow(qPrintable(it.key())) << it.key() << it.value();
 }
@@ -173,27 +179,10 @@ private slots:
         for (auto it = m_tabla.cbegin(); it != m_tabla.cend(); ++it)
             vistos.insert(it.key(), QStringLiteral("Simbolo.qml"));
         // The screens' names, and those the C++ hands to them.
-        const std::pair<QStringList, QStringList (*)(const QString &)> fuentes[] = {
-            {{QStringLiteral("*.qml")}, nombresEn},
-            {{QStringLiteral("*.cpp"), QStringLiteral("*.h")}, nombresEnCpp},
-        };
-        for (const auto &[filtros, leer] : fuentes)
-            for (const char *carpeta : {"/VelocaraInventario", "/Varteko"}) {
-                QDirIterator it(QStringLiteral(VELOCARA_RAIZ_PROYECTO) + QLatin1String(carpeta), filtros, QDir::Files,
-                                QDirIterator::Subdirectories);
-                while (it.hasNext()) {
-                    const QString ruta = it.next();
-                    QFile f(ruta);
-                    QVERIFY(f.open(QIODevice::ReadOnly));
-                    for (const QString &n : leer(QString::fromUtf8(f.readAll())))
-                        if (!vistos.contains(n))
-                            vistos.insert(n, ruta.mid(qstrlen(VELOCARA_RAIZ_PROYECTO) + 1));
-                }
-            }
-        QVERIFY(vistos.contains(QStringLiteral("person.fill.questionmark")));
-        QVERIFY(vistos.contains(QStringLiteral("alarm-symbolic")));
-        for (auto it = vistos.cbegin(); it != vistos.cend(); ++it)
-            QTest::newRow(qPrintable(it.key())) << it.key() << it.value();
+        filasDeNombres(vistos,
+                       {{{QStringLiteral("*.qml")}, nombresEn},
+                        {{QStringLiteral("*.cpp"), QStringLiteral("*.h")}, nombresEnCpp}},
+                       {QStringLiteral("person.fill.questionmark"), QStringLiteral("alarm-symbolic")});
     }
 
     void cadaSimboloTieneIcono()
@@ -211,7 +200,7 @@ private slots:
     // a name the theme lacks leaves a tab or a button without one.
     void cadaIconoDeControlExiste_data()
     {
-        filasDeNombres({}, iconosEn, QStringLiteral("view-more-symbolic"));
+        filasDeNombres({}, {{{QStringLiteral("*.qml")}, iconosEn}}, {QStringLiteral("view-more-symbolic")});
     }
 
     void cadaIconoDeControlExiste()
