@@ -20,6 +20,8 @@
 // FallasConocidas.h, one entry per screen and check.
 
 #include "ActualizacionApp.h"
+#include "AtajosCoordinator.h"
+#include "InstanciaUnica.h"
 #include "ApoyoPruebas.h"
 #include "LectorDeLaUnidad.h"
 #include "Sesion.h"
@@ -605,6 +607,7 @@ public:
         m_listo = false;
         if (m_v)
             m_avisosPrevios += m_v->avisosQml;
+        m_instancia.reset();
         m_v.reset();
         m_v = std::make_unique<Tarea>();
         m_largos = textosLargos;
@@ -667,8 +670,29 @@ public:
                 error = vigia.errorString();
             }
         }
+        // Links of the program reach this window as from the desktop: a
+        // second start of the program hands them over.
+        if (ok && (m_modulo == Modulo::Agencia || m_modulo == Modulo::Taller)) {
+            m_instancia = std::make_unique<InstanciaUnica>(nombreInstancia(), m_runtime.path());
+            ok = m_instancia->iniciar();
+            if (ok)
+                dirigirUrls(*m_instancia, *m_v->app->atajos(), {});
+            else
+                error = QStringLiteral("no se pudo registrar la instancia para los enlaces");
+        }
         m_listo = ok;
         return ok;
+    }
+
+    // A `velocarainventario://` link that changes the screen, handed over by
+    // a second start of the program: the workshop's notices, the
+    // dealership's intake from an ad.
+    bool entregarEnlace()
+    {
+        const QString enlace = m_modulo == Modulo::Taller ? QStringLiteral("velocarainventario://avisos")
+                                                          : QStringLiteral("velocarainventario://poranuncio");
+        InstanciaUnica otra(nombreInstancia(), m_runtime.path());
+        return !otra.iniciar() && otra.entregar({enlace});
     }
 
     // Warnings printed since the last call.
@@ -816,8 +840,10 @@ public:
     }
 
     // Takes the user's way in; the last click by keyboard when asked (Tab
-    // until it has the focus, then Enter).
-    bool abrir(const Pantalla &s, bool porTeclado)
+    // until it has the focus, then Enter). By mouse, every click is one: a
+    // button the wheel cannot bring into view fails. `antesDelUltimo` runs
+    // before the last step (the form the screen opens over is changed then).
+    bool abrir(const Pantalla &s, bool porTeclado, const std::function<void()> &antesDelUltimo = {})
     {
         error.clear();
         const bool propio = porTeclado && !s.teclado.isEmpty();
@@ -828,6 +854,8 @@ public:
             const Paso &p = pasos.at(n);
             const bool ultimo = n == pasos.size() - 1;
             esperarQuieto();
+            if (ultimo && antesDelUltimo)
+                antesDelUltimo();
             switch (p.que) {
             case Paso::Tecla:
                 m_v->tecla(p.tecla, p.mods);
@@ -874,10 +902,9 @@ public:
                 error = QStringLiteral("paso %1: «%2» dejó de mostrarse").arg(n + 1).arg(p.a);
                 return false;
             }
-            if (!aLaVista && m_v->tabHasta(item, 200)) {
-                // Out of the wheel's reach: Tab brings it into view, Enter presses it.
-                m_v->tecla(Qt::Key_Return);
-                continue;
+            if (!aLaVista) {
+                error = QStringLiteral("paso %1: la rueda no trae «%2» a la vista").arg(n + 1).arg(p.a);
+                return false;
             }
             const QPointF centro = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
             if (!QRectF(QPointF(), m_v->ventana->size()).contains(centro)) {
@@ -927,11 +954,18 @@ public:
     }
 
 private:
+    static QString nombreInstancia()
+    {
+        return QStringLiteral("velocara-barrido-%1").arg(QCoreApplication::applicationPid());
+    }
+
     Modulo m_modulo;
     bool m_largos = false;
     bool m_listo = false;
     QPointer<QObject> m_vigiaCierre;
+    QTemporaryDir m_runtime;
     std::unique_ptr<Tarea> m_v;
+    std::unique_ptr<InstanciaUnica> m_instancia; // goes before the window it hands links to
     QStringList m_avisosPrevios;
 };
 
