@@ -4,11 +4,15 @@
 // partner's panel) and of the workshop, each with the way a user opens it
 // from the signed-in root, and the checks the desktop rules ask of each one
 // on the real window:
-//  - typed input, then each way out (Escape, Back, another tab, closing the
-//    window, Ctrl+Q) asks before anything is lost; a screen that stores each
-//    value as it changes asks nothing, and shows what was typed on return;
-//  - on a confirmation, Enter as it opens and "Cancelar" change nothing (the
-//    server's recorded requests, and what the screen below shows);
+//  - its controls, found in the item tree (Controles.h), changed one of each
+//    kind, with those of the form it opens over; then each way out (Escape,
+//    Back, its "Cancelar", a program link, another tab, signing out, closing
+//    the window, Ctrl+Q) asks, on its safe answer, or loses nothing; a
+//    screen that stores each value as it changes asks nothing, shows the
+//    change on return, and has it stored when the program ends;
+//  - on a confirmation, Enter and Space as it opens and "Cancelar" change
+//    nothing (the server's writes, the workshop store's rows, the lists'
+//    rows), and a question to leave opens on "Seguir editando";
 //  - every interactive item has an accessible role and name, and a password
 //    field exposes no text;
 //  - opened by keyboard (Tab to what the mouse clicked, Enter), the focus is
@@ -118,6 +122,10 @@ struct Pantalla
     // it loses nothing, so it asks nothing; checked by leaving and coming
     // back to what was typed.
     bool guardaAlEscribir = false;
+    // Why its controls hold nothing to lose (they choose what a list shows,
+    // how a document prints, which file is picked): its ways out are not
+    // taken with them changed, and the sweep prints why.
+    QString sinDatos = {};
 };
 
 // --- The screens found in the source ------------------------------------
@@ -145,7 +153,8 @@ inline QStringList pantallasEnFuentes()
         }
     }
     static const QRegularExpression raizRe(QStringLiteral("^([A-Z]\\w*)\\s*\\{"));
-    static const QRegularExpression dentroRe(QStringLiteral("^\\s+([A-Z]\\w*)\\s*\\{"));
+    // Also an object given to a property ("initialItem: Page {").
+    static const QRegularExpression dentroRe(QStringLiteral("^\\s+(?:[a-z]\\w*:\\s*)?([A-Z]\\w*)\\s*\\{"));
     static const QRegularExpression nombreRe(QStringLiteral("^\\s*objectName:\\s*\"([^\"]*)\""));
     QHash<QString, QStringList> lineas;
     for (auto it = archivos.cbegin(); it != archivos.cend(); ++it) {
@@ -177,7 +186,7 @@ inline QStringList pantallasEnFuentes()
         QHash<QString, int> sinNombre; // unnamed ones by type, in order: "#Dialog2"
         for (int i = 0; i < ls.size(); ++i) {
             const auto m = dentroRe.match(ls.at(i));
-            if (!m.hasMatch() || !(bases.contains(m.captured(1)) || plantillas.contains(m.captured(1))))
+            if (!m.hasMatch())
                 continue;
             QString nombre;
             for (int j = i + 1; j < ls.size() && j < i + 12; ++j) {
@@ -186,15 +195,21 @@ inline QStringList pantallasEnFuentes()
                     nombre = n.captured(1);
                     break;
                 }
-                if (raizRe.match(ls.at(j).trimmed()).hasMatch())
+                if (raizRe.match(ls.at(j).trimmed()).hasMatch() || dentroRe.match(ls.at(j)).hasMatch())
                     break;
             }
+            // A tab's root ("tabAvisos"), of whatever type, is a screen of its own.
+            const bool pestana = nombre.startsWith(QLatin1String("tab")) && nombre.size() > 3 && nombre.at(3).isUpper()
+                && archivos.contains(m.captured(1));
+            if (!pestana && !(bases.contains(m.captured(1)) || plantillas.contains(m.captured(1))))
+                continue;
             if (nombre.isEmpty())
                 nombre = m.captured(1) + QString::number(++sinNombre[m.captured(1)]);
             r << clave + QLatin1Char('#') + nombre;
         }
     }
     r.sort();
+    r.removeDuplicates();
     return r;
 }
 

@@ -235,12 +235,20 @@ inline std::optional<QVariant> cambiar(Tarea &v, const Control &c, const QString
         break;
     }
     }
-    VentanaPrueba::esperar([&] { return item && valorDe({c.tipo, item}) != antes; }, 2000);
-    if (!item || valorDe({c.tipo, item}) == antes) {
+    // A list of settings made again by the change holds a new control of
+    // the same name.
+    const QString nombre = c.item ? c.item->objectName() : QString();
+    const auto actual = [&]() -> QVariant {
+        if (!item && !nombre.isEmpty())
+            item = v.buscar(nombre);
+        return item ? valorDe({c.tipo, item}) : QVariant();
+    };
+    VentanaPrueba::esperar([&] { return actual().isValid() && actual() != antes; }, 2000);
+    if (!actual().isValid() || actual() == antes) {
         detalle = QStringLiteral("su valor no cambió");
         return std::nullopt;
     }
-    return valorDe({c.tipo, item});
+    return actual();
 }
 
 // Changes the first control of each kind under `pantalla()`; the

@@ -7,9 +7,11 @@
 // the run down (memory) is skipped instead, and says so.
 //
 // Checks: "abrir", "accesible", "salida:escape", "salida:atras",
-// "salida:pestana", "salida:sesion", "salida:cerrar", "salida:ctrlq",
-// "escribir", "encimados", "botones", "confirmar:enter", "confirmar:cancelar", "teclado", "foco",
-// "textos"; "todo" skips the screen's row.
+// "salida:cancelar", "salida:enlace", "salida:pestana", "salida:sesion",
+// "salida:cerrar", "salida:ctrlq", "pregunta" (a question to leave opens on
+// its safe answer), "escribir", "encimados", "botones", "confirmar:foco",
+// "confirmar:enter", "confirmar:espacio", "confirmar:cancelar", "teclado",
+// "foco", "volver", "textos"; "todo" skips the screen's row.
 
 #include <QList>
 #include <QString>

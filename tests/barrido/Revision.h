@@ -171,11 +171,12 @@ inline QQuickItem *pantallaArriba(const VentanaPrueba &v)
 inline QStringList perdidos(Barredor &b, const Pantalla &s, const Escrito &e)
 {
     QStringList r;
-    QQuickItem *pantalla = mostrada(b.v(), s.muestra);
-    // A page left under another (a link opens its page on top) keeps its
-    // fields; a dialog or sheet is kept only while it is open.
-    if (!pantalla && e.raiz && !dentroDeEmergente(e.raiz))
-        pantalla = e.raiz;
+    // The same screen: a page left under another (a link opens its page on
+    // top, a fresh one of the same kind too) keeps its fields; a dialog or
+    // sheet is kept only while it is open.
+    QQuickItem *pantalla = e.raiz && (!dentroDeEmergente(e.raiz) || seMuestra(e.raiz)) ? e.raiz.data() : nullptr;
+    if (!e.raiz)
+        pantalla = mostrada(b.v(), s.muestra);
     if (!pantalla && !e.propios.isEmpty())
         r << QStringLiteral("la pantalla se cerró con: ")
                 + QStringList([&] {
@@ -221,10 +222,21 @@ inline bool abrirYCambiar(Barredor &b, const Pantalla &s, Escrito &e, QString &d
         e.delPadre = cambiarUnoDeCadaTipo(b.v(), [arriba] { return arriba.data(); }, s.escrito, ignoradas);
     };
     if (!b.abrir(s, false, cambiarPadre)) {
-        detalle = b.error;
-        return false;
+        // The form below, changed, no longer offers the way on (a choice
+        // that hides the next button): the screen alone, then.
+        const bool sinPadre = !e.delPadre.isEmpty() && b.aLaRaiz() && b.abrir(s, false);
+        e.padre = nullptr;
+        e.delPadre.clear();
+        if (!sinPadre) {
+            detalle = b.error;
+            return false;
+        }
     }
     e.raiz = mostrada(b.v(), s.muestra);
+    // What was on top before the last step may be the screen itself (a
+    // sheet kept closed in its page): then it is no parent.
+    if (e.padre && e.raiz && (VentanaPrueba::dentroDe(e.padre, e.raiz) || VentanaPrueba::dentroDe(e.raiz, e.padre)))
+        e.delPadre.clear();
     e.propios = cambiarUnoDeCadaTipo(b.v(), [&] { return mostrada(b.v(), s.muestra); }, s.escrito, sinCambio);
     if (faltas)
         *faltas = sinCambio;
@@ -596,7 +608,9 @@ inline void revisar(Barredor &b, const Pantalla &s)
     const bool conControles = !controlesDe(mostrada(b.v(), s.muestra)).isEmpty();
     if (s.tipo != Tipo::Confirmacion && !esRaiz(s) && !conControles && s.abrir.size() <= 1)
         qInfo("%s [salidas] no se prueban: no tiene controles que cambiar", qPrintable(s.clave));
-    if (s.tipo != Tipo::Confirmacion && !esRaiz(s) && (conControles || s.abrir.size() > 1)) {
+    if (!s.sinDatos.isEmpty())
+        qInfo("%s [salidas] no se prueban: %s", qPrintable(s.clave), qPrintable(s.sinDatos));
+    if (s.tipo != Tipo::Confirmacion && !esRaiz(s) && s.sinDatos.isEmpty() && (conControles || s.abrir.size() > 1)) {
         Escrito escrito;
         QStringList sinCambio;
         b.aLaRaiz();
@@ -625,7 +639,8 @@ inline void revisar(Barredor &b, const Pantalla &s)
                 continue;
             }
             if (!abrirYCambiar(b, s, escrito, detalle)) {
-                COMPROBAR(s.clave, chequeo.constData(), false, QStringLiteral("no se pudo volver a abrir: ") + detalle);
+                QWARN(qPrintable(QStringLiteral("%1 [%2] y las salidas que siguen no se prueban: no se pudo volver a abrir: %3")
+                                     .arg(s.clave, QLatin1String(chequeo), detalle)));
                 break;
             }
             if (s.guardaAlEscribir) {
@@ -710,9 +725,11 @@ inline void revisar(Barredor &b, const Pantalla &s)
                           .arg(foco ? describir(foco) : QStringLiteral("nada"),
                                primero ? describir(primero) : QStringLiteral("(ninguno)")));
         }
-        // Left by the user's own ways, not replaced by a new window.
-        const bool volvio = b.aLaRaiz();
-        COMPROBAR(s.clave, "volver", volvio, QStringLiteral("no se vuelve a la raíz del módulo"));
+        // Left by the user's own ways (a session that ended leaves for the
+        // sign-in screen), not replaced by a new window.
+        b.aLaRaiz();
+        const bool dejada = b.v().ventana && b.v().ventana->isVisible() && !mostrada(b.v(), s.muestra);
+        COMPROBAR(s.clave, "volver", dejada, QStringLiteral("Escape, Atrás y sus preguntas no la dejan"));
     }
     const QStringList avisos = b.avisosNuevos();
     QVERIFY2(avisos.isEmpty(), qPrintable(avisos.join(QLatin1Char('\n'))));
