@@ -761,10 +761,21 @@ public:
             const QList<QObject *> abiertas = emergentesAbiertas(*m_v);
             if (!abiertas.isEmpty()) {
                 QObject *arriba = abiertas.constLast();
-                if (QQuickItem *descartar = VentanaPrueba::buscarEn(itemDeEmergente(arriba), QStringLiteral("botonDescartar")))
+                QQuickItem *item = itemDeEmergente(arriba);
+                QQuickItem *descartar = VentanaPrueba::buscarEn(item, QStringLiteral("botonDescartar"));
+                if (!descartar)
+                    descartar = VentanaPrueba::buscarEn(item, QStringLiteral("botonSalirDescartar"));
+                // A notice that Escape does not close: its only button.
+                QList<QQuickItem *> botones;
+                juntar(item, [](QQuickItem *i) { return i->inherits("QQuickAbstractButton") && i->isEnabled(); }, botones);
+                if (!descartar && arriba == m_ultimaSinEscape && botones.size() == 1)
+                    descartar = botones.constFirst();
+                if (descartar) {
                     m_v->clic(descartar);
-                else
+                } else {
+                    m_ultimaSinEscape = arriba;
                     m_v->tecla(Qt::Key_Escape);
+                }
                 continue;
             }
             if (QQuickItem *atras = m_v->buscar(QStringLiteral("botonAtras"))) {
@@ -978,6 +989,7 @@ private:
     bool m_largos = false;
     bool m_listo = false;
     QPointer<QObject> m_vigiaCierre;
+    QPointer<QObject> m_ultimaSinEscape; // the popup last sent Escape on the way back
     QTemporaryDir m_runtime;
     std::unique_ptr<Tarea> m_v;
     std::unique_ptr<InstanciaUnica> m_instancia; // goes before the window it hands links to

@@ -276,7 +276,16 @@ inline QList<Cambio> cambiarUnoDeCadaTipo(Tarea &v, const std::function<QQuickIt
         else
             faltas << QStringLiteral("%1 «%2»: %3").arg(nombreDeTipo(tipo), nombre, detalle);
     }
-    return hechos;
+    // What the screen holds once all are made (a day chosen empties the
+    // hour chosen for another day): that is what must be kept.
+    QList<Cambio> finales;
+    for (Cambio &c : hechos) {
+        if (c.item)
+            c.valor = valorDe({c.tipo, c.item});
+        if (c.valor.isValid())
+            finales << c;
+    }
+    return finales;
 }
 
 // --- What a confirmation may change -----------------------------------------

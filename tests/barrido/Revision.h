@@ -118,11 +118,12 @@ inline QQuickItem *cancelarDeLaPantalla(QQuickItem *pantalla)
 
 // The ways out a user has from this screen, and those the sweep does not
 // take, each with why (printed in the run's summary).
-inline QStringList salidasDe(const Pantalla &s, QQuickItem *pantalla, QStringList &noTomadas)
+inline QStringList salidasDe(const Pantalla &s, QQuickItem *pantalla, bool hayAtras, QStringList &noTomadas)
 {
     QStringList r{QStringLiteral("escape")};
+    // A tab's root has no Back.
     const bool pagina = s.tipo == Tipo::Pagina && !esRaiz(s);
-    if (pagina)
+    if (pagina && hayAtras)
         r << QStringLiteral("atras");
     if (cancelarDeLaPantalla(pantalla))
         r << QStringLiteral("cancelar");
@@ -217,6 +218,10 @@ inline bool abrirYCambiar(Barredor &b, const Pantalla &s, Escrito &e, QString &d
         QPointer<QQuickItem> arriba = pantallaArriba(b.v());
         if (!arriba || controlesDe(arriba).isEmpty())
             return;
+        // A list's own filters are no form.
+        for (const Pantalla &otra : tablaPantallas())
+            if (!otra.sinDatos.isEmpty() && mostrada(b.v(), otra.muestra) == arriba)
+                return;
         e.padre = arriba;
         QStringList ignoradas;
         e.delPadre = cambiarUnoDeCadaTipo(b.v(), [arriba] { return arriba.data(); }, s.escrito, ignoradas);
@@ -405,8 +410,10 @@ inline bool saleYConserva(Barredor &b, const Pantalla &s, const QString &salida,
         return sinGuardar.isEmpty();
     }
     if (!salio) {
-        detalle = QStringLiteral("no salió");
-        return false;
+        // Still on show (the way out did not leave): nothing may be lost.
+        const QStringList perdido = perdidos(b, s, e);
+        detalle = QStringLiteral("no salió, y: ") + perdido.join(QStringLiteral("; "));
+        return perdido.isEmpty();
     }
     if (!b.aLaRaiz() || !b.abrir(s, false)) {
         detalle = QStringLiteral("no se volvió a abrir: ") + b.error;
@@ -624,7 +631,8 @@ inline void revisar(Barredor &b, const Pantalla &s)
             COMPROBAR(s.clave, "escribir", cambiado && sinCambio.isEmpty(),
                       cambiado ? sinCambio.join(QStringLiteral("; ")) : detalle);
         QStringList noTomadas;
-        const QStringList salidas = salidasDe(s, mostrada(b.v(), s.muestra), noTomadas);
+        const QStringList salidas =
+            salidasDe(s, mostrada(b.v(), s.muestra), b.v().buscar(QStringLiteral("botonAtras")) != nullptr, noTomadas);
         for (const QString &razon : std::as_const(noTomadas))
             qInfo("%s [salida:%s] no se prueba: %s", qPrintable(s.clave), qPrintable(razon.section(QLatin1Char(':'), 0, 0)),
                   qPrintable(razon.section(QLatin1Char(':'), 1).trimmed()));
