@@ -324,10 +324,25 @@ inline void recorrerTaller(const std::function<void(const QString &, QSqlQuery &
     }
 }
 
-// One fingerprint per table of the workshop's stores.
+// One fingerprint per table of the workshop's stores, and one per other
+// file of the workshops' folder (its settings, its documents).
 inline QMap<QString, QByteArray> filasDelTaller()
 {
     QMap<QString, QByteArray> r;
+    QDirIterator archivos(Varteko::Sesion::carpetaBase(), QDir::Files, QDirIterator::Subdirectories);
+    while (archivos.hasNext()) {
+        const QString ruta = archivos.next();
+        QFile f(ruta);
+        if (ruta.endsWith(QLatin1String("-wal")) || ruta.endsWith(QLatin1String("-shm")) || !f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray inicio = f.read(16);
+        if (inicio.startsWith("SQLite format 3"))
+            continue;
+        QCryptographicHash huella(QCryptographicHash::Sha256);
+        huella.addData(inicio);
+        huella.addData(&f);
+        r.insert(ruta.mid(Varteko::Sesion::carpetaBase().size()), huella.result());
+    }
     recorrerTaller([&](const QString &tabla, QSqlQuery &filas) {
         QCryptographicHash huella(QCryptographicHash::Sha256);
         while (filas.next())
@@ -380,7 +395,7 @@ inline QStringList diferencias(const FotoDatos &antes, const FotoDatos &despues)
         r << QStringLiteral("el servidor recibió %1 cambio(s)").arg(despues.escriturasServidor - antes.escriturasServidor);
     for (auto it = despues.taller.cbegin(); it != despues.taller.cend(); ++it)
         if (antes.taller.value(it.key()) != it.value())
-            r << QStringLiteral("el almacén del taller cambió: ") + it.key();
+            r << QStringLiteral("los datos del taller cambiaron: ") + it.key();
     for (const QString &lista : antes.listas)
         if (!despues.listas.contains(lista))
             r << QStringLiteral("la lista cambió: ") + lista;

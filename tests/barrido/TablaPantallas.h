@@ -536,8 +536,11 @@ inline QList<Pantalla> tablaPantallas()
         // The workshop's settings store each value as it changes.
         {u("oficina/AjustesView.qml"), T::Hoja, M::Taller, u("hojaAjustes"), {clic(u("botonAjustesTaller"))},
          u("ajusteNombre"), u("Taller Poniente"), {}, {}, {}, true},
+        // Over the workshop's own terms, typed first.
         {u("oficina/AjustesView.qml#confirmarRestaurarTerminos"), T::Confirmacion, M::Taller, u("confirmarRestaurarTerminos"),
-         {clic(u("botonAjustesTaller")), clic(u("botonRestaurarTerminos"))}, {}, {}, u("hojaAjustes")},
+         {clic(u("botonAjustesTaller")), clic(u("ajusteTerminos")), {Paso::Escribir, u(" Condiciones propias.")},
+          clic(u("botonRestaurarTerminos"))},
+         {}, {}, u("hojaAjustes")},
         {u("oficina/AjustesView.qml#confirmarSalidaAjustes"), T::Confirmacion, M::Taller, u("confirmarSalidaAjustes"),
          {clic(u("botonAjustesTaller")), clic(u("botonCerrarSesionAjustes"))}, {}, {}, u("hojaAjustes")},
         {u("ordenes/OrdenesView.qml#confirmarEliminarOrden"), T::Confirmacion, M::Taller, u("confirmarEliminarOrden"),
