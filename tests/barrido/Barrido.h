@@ -725,8 +725,16 @@ public:
     // A page stack of a tab not shown that still holds a page over its first.
     QQuickItem *pilaOcultaConPaginas() const
     {
-        const QList<QQuickItem *> pilas = m_v->ventana->contentItem()->findChildren<QQuickItem *>();
-        for (QQuickItem *p : pilas)
+        // The item tree, hidden tabs too (what a loader made is not among
+        // the window's QObject children).
+        QList<QQuickItem *> pilas;
+        const std::function<void(QQuickItem *)> bajar = [&](QQuickItem *i) {
+            pilas << i;
+            for (QQuickItem *h : i->childItems())
+                bajar(h);
+        };
+        bajar(m_v->ventana->contentItem());
+        for (QQuickItem *p : std::as_const(pilas))
             if (p->inherits("QQuickStackView") && p->property("depth").toInt() > 1 && !seMuestra(p)
                 && p->objectName() != QLatin1String("pilaInicio") && p->objectName() != QLatin1String("pilaSocio"))
                 return p;

@@ -218,9 +218,10 @@ inline bool abrirYCambiar(Barredor &b, const Pantalla &s, Escrito &e, QString &d
         QPointer<QQuickItem> arriba = pantallaArriba(b.v());
         if (!arriba || controlesDe(arriba).isEmpty())
             return;
-        // A list's own filters are no form.
+        // A list's own filters are no form, and a screen that stores as it
+        // changes loses nothing beneath another (its own row checks it).
         for (const Pantalla &otra : tablaPantallas())
-            if (!otra.sinDatos.isEmpty() && mostrada(b.v(), otra.muestra) == arriba)
+            if ((!otra.sinDatos.isEmpty() || otra.guardaAlEscribir) && mostrada(b.v(), otra.muestra) == arriba)
                 return;
         e.padre = arriba;
         QStringList ignoradas;
@@ -302,6 +303,19 @@ inline bool salirPor(Barredor &b, const Pantalla &s, const QString &salida, QStr
     return true;
 }
 
+// Signing out of the workshop asks "¿Cerrar sesión?" in any case, after the
+// question about unsaved input when there is some: that question says
+// nothing about the input, and the sweep answers it as a user bent on
+// leaving does. True when `pregunta` was it.
+inline bool confirmoCierreDeSesion(Tarea &v, const QString &salida, QObject *pregunta)
+{
+    if (salida != QLatin1String("sesion") || !pregunta || pregunta->objectName() != QLatin1String("confirmarCierreTaller"))
+        return false;
+    v.clic(VentanaPrueba::buscarEn(itemDeEmergente(pregunta), QStringLiteral("botonConfirmarCierre")));
+    VentanaPrueba::esperar([&] { return v.buscar(QStringLiteral("loginView")) != nullptr; }, 5000);
+    return true;
+}
+
 // The safe answer of a question to leave: "Seguir editando" (or its "No").
 inline QQuickItem *respuestaSegura(QQuickItem *pregunta)
 {
@@ -345,6 +359,11 @@ inline bool saleSoloPreguntando(Barredor &b, const Pantalla &s, const QString &s
         if (perdido.isEmpty())
             return true;
         detalle = QStringLiteral("sin preguntar: ") + perdido.join(QStringLiteral("; "));
+        return false;
+    }
+    if (confirmoCierreDeSesion(v, salida, pregunta)) {
+        detalle = QStringLiteral("sólo pidió confirmar el cierre de sesión, y se cerró con: ")
+            + perdidos(b, s, e).join(QStringLiteral("; "));
         return false;
     }
     QQuickItem *item = itemDeEmergente(pregunta);
@@ -397,16 +416,17 @@ inline bool saleYConserva(Barredor &b, const Pantalla &s, const QString &salida,
                 pregunta = p;
         return pregunta || cerraba || !mostrada(v, s.muestra);
     }, 2000);
-    if (pregunta) {
+    const bool sinSesion = confirmoCierreDeSesion(v, salida, pregunta);
+    if (pregunta && !sinSesion) {
         detalle = QStringLiteral("preguntó «%1», y nada se pierde al salir").arg(pregunta->property("title").toString());
         return false;
     }
-    if (cerraba) {
+    if (cerraba || sinSesion) {
         QStringList sinGuardar;
         for (const Cambio &c : e.propios)
             if (c.tipo == Control::Texto && !elTallerGuarda(c.valor.toString()))
                 sinGuardar << describirCambio(c);
-        detalle = QStringLiteral("se cerraba sin haber guardado: ") + sinGuardar.join(QStringLiteral(", "));
+        detalle = QStringLiteral("se salía del programa sin haber guardado: ") + sinGuardar.join(QStringLiteral(", "));
         return sinGuardar.isEmpty();
     }
     if (!salio) {
@@ -652,6 +672,14 @@ inline void revisar(Barredor &b, const Pantalla &s)
                 break;
             }
             if (s.guardaAlEscribir) {
+                // Typed just before the program ends: nothing is left to a
+                // later write that the end never runs.
+                if (salida == QLatin1String("cerrar") || salida == QLatin1String("ctrlq") || salida == QLatin1String("sesion"))
+                    for (Cambio &c : escrito.propios)
+                        if (c.tipo == Control::Texto)
+                            if (const Control control = controlDelCambio(mostrada(b.v(), s.muestra), c);
+                                control.item && b.v().VentanaPrueba::escribirEn(control.item, s.escrito + QLatin1Char(' ') + salida))
+                                c.valor = valorDe(control);
                 const bool conserva = saleYConserva(b, s, salida, escrito, detalle);
                 COMPROBAR(s.clave, chequeo.constData(), conserva, detalle);
                 continue;
@@ -735,8 +763,8 @@ inline void revisar(Barredor &b, const Pantalla &s)
         }
         // Left by the user's own ways (a session that ended leaves for the
         // sign-in screen), not replaced by a new window.
-        b.aLaRaiz();
-        const bool dejada = b.v().ventana && b.v().ventana->isVisible() && !mostrada(b.v(), s.muestra);
+        // A tab's root stays on show at the root.
+        const bool dejada = b.aLaRaiz() || (b.v().ventana && b.v().ventana->isVisible() && !mostrada(b.v(), s.muestra));
         COMPROBAR(s.clave, "volver", dejada, QStringLiteral("Escape, Atrás y sus preguntas no la dejan"));
     }
     const QStringList avisos = b.avisosNuevos();

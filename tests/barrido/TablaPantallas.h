@@ -648,6 +648,10 @@ inline QList<Pantalla> tablaPantallas()
     const QString impresion = u("sus controles sólo eligen cómo se imprime esta vez");
     const QHash<QString, QString> sinDatos{
         {u("inventario/InventoryListView.qml"), filtro},
+        {u("oficina/AlmacenView.qml#listaAlmacen"), filtro},
+        {u("oficina/ComprasView.qml#paginaCompras"), filtro},
+        {u("modelo/TallerRaizView.qml#tabCompras"), filtro},
+        {u("modelo/TallerRaizView.qml#tabAlmacen"), filtro},
         {u("inventario/VistaPreviaFichasView.qml#FileDialog1"), archivo},
         {u("inventario/DialogoImprimir.qml"), impresion},
         {u("comun/SelectorFotos.qml"), archivo},
