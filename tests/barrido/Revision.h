@@ -22,6 +22,14 @@
             break;                                                                                                   \
         }                                                                                                            \
         const ::barrido::FallaConocida *conocida_ = ::barrido::fallaConocida((clave), (chequeo));                    \
+        /* VELOCARA_BARRIDO_TODAS: every failed check printed, none stops the row (to list them at once). */         \
+        if (qEnvironmentVariableIsSet("VELOCARA_BARRIDO_TODAS")) {                                                   \
+            if (cumple_ == !conocida_)                                                                               \
+                break;                                                                                               \
+            qInfo("%s %s [%s]: %s", conocida_ ? "XPASS-BARRIDO" : "FALLA-BARRIDO", qPrintable(clave), chequeo,     \
+                  qPrintable(detalle));                                                                              \
+            break;                                                                                                   \
+        }                                                                                                            \
         if (conocida_)                                                                                               \
             QEXPECT_FAIL("", conocida_->falla, Continue);                                                            \
         QVERIFY2(cumple_, qPrintable(QStringLiteral("%1 [%2]: %3").arg((clave), QLatin1String(chequeo), (detalle)))); \
