@@ -159,6 +159,23 @@ inline Control controlDelCambio(QQuickItem *raiz, const Cambio &cambio)
     return mismos.value(cambio.indice, Control{cambio.tipo, nullptr});
 }
 
+// Whether a control holds `valor` still: a number or an amount the field
+// has since written out in its own format ("12345" as "12,345" or
+// "$12,345.00") is the same.
+inline bool mismoValor(Control::Tipo tipo, const QVariant &ahora, const QVariant &valor)
+{
+    if (ahora == valor)
+        return true;
+    if (tipo != Control::Texto)
+        return false;
+    static const QRegularExpression formato(QStringLiteral("[\\s,$\\x{00a0}]"));
+    bool a = false;
+    bool b = false;
+    const double x = ahora.toString().remove(formato).toDouble(&a);
+    const double y = valor.toString().remove(formato).toDouble(&b);
+    return a && b && x == y;
+}
+
 // The changes not kept under `raiz`, described; empty when all are.
 inline QStringList cambiosPerdidos(QQuickItem *raiz, const QList<Cambio> &cambios)
 {
@@ -167,7 +184,7 @@ inline QStringList cambiosPerdidos(QQuickItem *raiz, const QList<Cambio> &cambio
         const Control control = raiz ? controlDelCambio(raiz, c) : Control{c.tipo, nullptr};
         if (!control.item)
             r << describirCambio(c) + QStringLiteral(": ya no se muestra");
-        else if (valorDe(control) != c.valor)
+        else if (!mismoValor(c.tipo, valorDe(control), c.valor))
             r << describirCambio(c) + QStringLiteral(": ahora «%1»").arg(valorDe(control).toString().left(40));
     }
     return r;
@@ -353,10 +370,18 @@ inline QMap<QString, QByteArray> filasDelTaller()
     return r;
 }
 
-// Every text value of the workshop's stores.
+// Every text value of the workshop's stores, and the text of its other
+// files (its settings).
 inline QStringList textosDelTaller()
 {
     QStringList r;
+    QDirIterator archivos(Varteko::Sesion::carpetaBase(), {QStringLiteral("*.json")}, QDir::Files,
+                          QDirIterator::Subdirectories);
+    while (archivos.hasNext()) {
+        QFile f(archivos.next());
+        if (f.open(QIODevice::ReadOnly))
+            r << QString::fromUtf8(f.readAll());
+    }
     recorrerTaller([&](const QString &, QSqlQuery &filas) {
         while (filas.next())
             for (int c = 0; c < filas.record().count(); ++c)
@@ -373,6 +398,9 @@ struct FotoDatos
     int escriturasServidor = 0;
     QMap<QString, QByteArray> taller;
     QStringList listas;
+    // What the workshop writes on its own meanwhile (its uploads' records):
+    // not judged.
+    QSet<QString> inquietos;
 };
 
 inline QStringList filasDeListas(const VentanaPrueba &v, const QQuickItem *fuera)
@@ -394,7 +422,7 @@ inline QStringList diferencias(const FotoDatos &antes, const FotoDatos &despues)
     if (antes.escriturasServidor != despues.escriturasServidor)
         r << QStringLiteral("el servidor recibió %1 cambio(s)").arg(despues.escriturasServidor - antes.escriturasServidor);
     for (auto it = despues.taller.cbegin(); it != despues.taller.cend(); ++it)
-        if (antes.taller.value(it.key()) != it.value())
+        if (antes.taller.value(it.key()) != it.value() && !antes.inquietos.contains(it.key()))
             r << QStringLiteral("los datos del taller cambiaron: ") + it.key();
     for (const QString &lista : antes.listas)
         if (!despues.listas.contains(lista))

@@ -370,8 +370,11 @@ inline bool saleSoloPreguntando(Barredor &b, const Pantalla &s, const QString &s
         return false;
     }
     if (confirmoCierreDeSesion(v, salida, pregunta)) {
-        detalle = QStringLiteral("sólo pidió confirmar el cierre de sesión, y se cerró con: ")
-            + perdidos(b, s, e).join(QStringLiteral("; "));
+        QStringList d;
+        for (const Cambio &c : e.propios + e.delPadre)
+            d << describirCambio(c);
+        detalle = QStringLiteral("sólo pidió confirmar el cierre de sesión, y la sesión se cerró con: ")
+            + d.join(QStringLiteral(", "));
         return false;
     }
     QQuickItem *item = itemDeEmergente(pregunta);
@@ -577,7 +580,20 @@ inline QStringList accionesFueraDeOrden(QQuickItem *dialogo)
 inline FotoDatos fotoDatos(Barredor &b, const Pantalla &s)
 {
     b.esperarQuieto();
-    return {b.cambiosEnServidor(), filasDelTaller(), filasDeListas(b.v(), mostrada(b.v(), s.muestra))};
+    return {b.cambiosEnServidor(), filasDelTaller(), filasDeListas(b.v(), mostrada(b.v(), s.muestra)), {}};
+}
+
+// The same, before a key or a click: what changes in the workshop's data
+// over the moment `nadaCambio` gives, with nothing done, is its own work.
+inline FotoDatos fotoDatosAntes(Barredor &b, const Pantalla &s)
+{
+    const QMap<QString, QByteArray> primera = filasDelTaller();
+    QTest::qWait(300);
+    FotoDatos r = fotoDatos(b, s);
+    for (auto it = r.taller.cbegin(); it != r.taller.cend(); ++it)
+        if (primera.value(it.key()) != it.value())
+            r.inquietos.insert(it.key());
+    return r;
 }
 
 // Nothing changed since `antes`, once what a key or a click set going has
@@ -717,7 +733,7 @@ inline void revisar(Barredor &b, const Pantalla &s)
                 QVERIFY2(b.preparar() && b.abrir(s, false), qPrintable(b.error));
             }
             detalle.clear();
-            const FotoDatos antes = fotoDatos(b, s);
+            const FotoDatos antes = fotoDatosAntes(b, s);
             b.v().tecla(tecla);
             COMPROBAR(s.clave, chequeo, nadaCambio(b, s, antes, detalle), detalle);
         }
@@ -726,7 +742,7 @@ inline void revisar(Barredor &b, const Pantalla &s)
             QVERIFY2(b.preparar() && b.abrir(s, false), qPrintable(b.error));
         }
         detalle.clear();
-        const FotoDatos antes = fotoDatos(b, s);
+        const FotoDatos antes = fotoDatosAntes(b, s);
         QQuickItem *cancelar = botonCancelar(mostrada(b.v(), s.muestra));
         const bool cancelado = cancelar && b.v().clic(cancelar);
         COMPROBAR(s.clave, "confirmar:cancelar", cancelado && nadaCambio(b, s, antes, detalle),

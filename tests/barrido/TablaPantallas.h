@@ -652,6 +652,11 @@ inline QList<Pantalla> tablaPantallas()
         {u("oficina/ComprasView.qml#paginaCompras"), filtro},
         {u("modelo/TallerRaizView.qml#tabCompras"), filtro},
         {u("modelo/TallerRaizView.qml#tabAlmacen"), filtro},
+        {u("ordenes/OrdenDetalleView.qml#recienEntregado"),
+         u("cada vez que se abre entrega un auto de la muestra: no se vuelve a abrir igual")},
+        {u("ordenes/OrdenDetalleView.qml#preguntarAviso"),
+         u("es la pregunta de avisar al cliente de un estado nuevo: contestada, el estado deja de ser nuevo y no se vuelve a "
+           "abrir igual")},
         {u("inventario/VistaPreviaFichasView.qml#FileDialog1"), archivo},
         {u("inventario/DialogoImprimir.qml"), impresion},
         {u("comun/SelectorFotos.qml"), archivo},
