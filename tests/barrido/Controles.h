@@ -353,7 +353,8 @@ inline QMap<QString, QByteArray> filasDelTaller()
         if (ruta.endsWith(QLatin1String("-wal")) || ruta.endsWith(QLatin1String("-shm")) || !f.open(QIODevice::ReadOnly))
             continue;
         const QByteArray inicio = f.read(16);
-        if (inicio.startsWith("SQLite format 3"))
+        // The upload's own record, written as it goes.
+        if (inicio.startsWith("SQLite format 3") || QFileInfo(ruta).fileName().startsWith(QLatin1String("Sincronizacion")))
             continue;
         QCryptographicHash huella(QCryptographicHash::Sha256);
         huella.addData(inicio);
@@ -362,9 +363,11 @@ inline QMap<QString, QByteArray> filasDelTaller()
     }
     recorrerTaller([&](const QString &tabla, QSqlQuery &filas) {
         QCryptographicHash huella(QCryptographicHash::Sha256);
+        // Not the keys the upload gives each record in the background.
         while (filas.next())
             for (int c = 0; c < filas.record().count(); ++c)
-                huella.addData(filas.value(c).toString().toUtf8() + '\x1f');
+                if (filas.record().fieldName(c) != QLatin1String("claveApp"))
+                    huella.addData(filas.value(c).toString().toUtf8() + '\x1f');
         r.insert(tabla, huella.result());
     });
     return r;
