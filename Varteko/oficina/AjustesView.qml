@@ -279,8 +279,8 @@ Dialog {
             text: "¿Reemplazar las condiciones por el texto sugerido? Lo que escribiste se pierde."
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
-            Keys.onReturnPressed: confirmarRestaurar.accept()
-            Keys.onEnterPressed: confirmarRestaurar.accept()
+            // Only the button overwrites: Enter with the focus on this text
+            // changes nothing.
         }
         footer: BotonesDialogo {
             Button {

@@ -114,8 +114,8 @@ Page {
         focus: true
         width: 440
         onClosed: pagina.forceActiveFocus()
-        // Its only button has the keyboard: Enter or Space takes the user on.
-        onOpened: botonCargarOtro.forceActiveFocus()
+        // The safe answer has the keyboard: Enter or Space keeps the form.
+        onOpened: botonSeguirEditando.forceActiveFocus()
         anchors.centerIn: Overlay.overlay
         closePolicy: Popup.CloseOnEscape
         Label {
@@ -126,6 +126,7 @@ Page {
         }
         footer: BotonesDialogo {
             Button {
+                id: botonSeguirEditando
                 objectName: "botonSeguirEditando"
                 text: "Seguir editando"
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable

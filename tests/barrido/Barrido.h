@@ -4,11 +4,15 @@
 // partner's panel) and of the workshop, each with the way a user opens it
 // from the signed-in root, and the checks the desktop rules ask of each one
 // on the real window:
-//  - typed input, then each way out (Escape, Back, another tab, closing the
-//    window, Ctrl+Q) asks before anything is lost; a screen that stores each
-//    value as it changes asks nothing, and shows what was typed on return;
-//  - on a confirmation, Enter as it opens and "Cancelar" change nothing (the
-//    server's recorded requests, and what the screen below shows);
+//  - its controls, found in the item tree (Controles.h), changed one of each
+//    kind, with those of the form it opens over; then each way out (Escape,
+//    Back, its "Cancelar", a program link, another tab, signing out, closing
+//    the window, Ctrl+Q) asks, on its safe answer, or loses nothing; a
+//    screen that stores each value as it changes asks nothing, shows the
+//    change on return, and has it stored when the program ends;
+//  - on a confirmation, Enter and Space as it opens and "Cancelar" change
+//    nothing (the server's writes, the workshop store's rows, the lists'
+//    rows), and a question to leave opens on "Seguir editando";
 //  - every interactive item has an accessible role and name, and a password
 //    field exposes no text;
 //  - opened by keyboard (Tab to what the mouse clicked, Enter), the focus is
@@ -20,6 +24,8 @@
 // FallasConocidas.h, one entry per screen and check.
 
 #include "ActualizacionApp.h"
+#include "AtajosCoordinator.h"
+#include "InstanciaUnica.h"
 #include "ApoyoPruebas.h"
 #include "LectorDeLaUnidad.h"
 #include "Sesion.h"
@@ -116,6 +122,10 @@ struct Pantalla
     // it loses nothing, so it asks nothing; checked by leaving and coming
     // back to what was typed.
     bool guardaAlEscribir = false;
+    // Why its controls hold nothing to lose (they choose what a list shows,
+    // how a document prints, which file is picked): its ways out are not
+    // taken with them changed, and the sweep prints why.
+    QString sinDatos = {};
 };
 
 // --- The screens found in the source ------------------------------------
@@ -143,7 +153,8 @@ inline QStringList pantallasEnFuentes()
         }
     }
     static const QRegularExpression raizRe(QStringLiteral("^([A-Z]\\w*)\\s*\\{"));
-    static const QRegularExpression dentroRe(QStringLiteral("^\\s+([A-Z]\\w*)\\s*\\{"));
+    // Also an object given to a property ("initialItem: Page {").
+    static const QRegularExpression dentroRe(QStringLiteral("^\\s+(?:[a-z]\\w*:\\s*)?([A-Z]\\w*)\\s*\\{"));
     static const QRegularExpression nombreRe(QStringLiteral("^\\s*objectName:\\s*\"([^\"]*)\""));
     QHash<QString, QStringList> lineas;
     for (auto it = archivos.cbegin(); it != archivos.cend(); ++it) {
@@ -175,7 +186,7 @@ inline QStringList pantallasEnFuentes()
         QHash<QString, int> sinNombre; // unnamed ones by type, in order: "#Dialog2"
         for (int i = 0; i < ls.size(); ++i) {
             const auto m = dentroRe.match(ls.at(i));
-            if (!m.hasMatch() || !(bases.contains(m.captured(1)) || plantillas.contains(m.captured(1))))
+            if (!m.hasMatch())
                 continue;
             QString nombre;
             for (int j = i + 1; j < ls.size() && j < i + 12; ++j) {
@@ -184,15 +195,21 @@ inline QStringList pantallasEnFuentes()
                     nombre = n.captured(1);
                     break;
                 }
-                if (raizRe.match(ls.at(j).trimmed()).hasMatch())
+                if (raizRe.match(ls.at(j).trimmed()).hasMatch() || dentroRe.match(ls.at(j)).hasMatch())
                     break;
             }
+            // A tab's root ("tabAvisos"), of whatever type, is a screen of its own.
+            const bool pestana = nombre.startsWith(QLatin1String("tab")) && nombre.size() > 3 && nombre.at(3).isUpper()
+                && archivos.contains(m.captured(1));
+            if (!pestana && !(bases.contains(m.captured(1)) || plantillas.contains(m.captured(1))))
+                continue;
             if (nombre.isEmpty())
                 nombre = m.captured(1) + QString::number(++sinNombre[m.captured(1)]);
             r << clave + QLatin1Char('#') + nombre;
         }
     }
     r.sort();
+    r.removeDuplicates();
     return r;
 }
 
@@ -621,6 +638,7 @@ public:
         m_listo = false;
         if (m_v)
             m_avisosPrevios += m_v->avisosQml;
+        m_instancia.reset();
         m_v.reset();
         m_v = std::make_unique<Tarea>();
         m_largos = textosLargos;
@@ -683,8 +701,29 @@ public:
                 error = vigia.errorString();
             }
         }
+        // Links of the program reach this window as from the desktop: a
+        // second start of the program hands them over.
+        if (ok && (m_modulo == Modulo::Agencia || m_modulo == Modulo::Taller)) {
+            m_instancia = std::make_unique<InstanciaUnica>(nombreInstancia(), m_runtime.path());
+            ok = m_instancia->iniciar();
+            if (ok)
+                dirigirUrls(*m_instancia, *m_v->app->atajos(), {});
+            else
+                error = QStringLiteral("no se pudo registrar la instancia para los enlaces");
+        }
         m_listo = ok;
         return ok;
+    }
+
+    // A `velocarainventario://` link that changes the screen, handed over by
+    // a second start of the program: the workshop's notices, the
+    // dealership's intake from an ad.
+    bool entregarEnlace()
+    {
+        const QString enlace = m_modulo == Modulo::Taller ? QStringLiteral("velocarainventario://avisos")
+                                                          : QStringLiteral("velocarainventario://poranuncio");
+        InstanciaUnica otra(nombreInstancia(), m_runtime.path());
+        return !otra.iniciar() && otra.entregar({enlace});
     }
 
     // Warnings printed since the last call.
@@ -702,8 +741,16 @@ public:
     // A page stack of a tab not shown that still holds a page over its first.
     QQuickItem *pilaOcultaConPaginas() const
     {
-        const QList<QQuickItem *> pilas = m_v->ventana->contentItem()->findChildren<QQuickItem *>();
-        for (QQuickItem *p : pilas)
+        // The item tree, hidden tabs too (what a loader made is not among
+        // the window's QObject children).
+        QList<QQuickItem *> pilas;
+        const std::function<void(QQuickItem *)> bajar = [&](QQuickItem *i) {
+            pilas << i;
+            for (QQuickItem *h : i->childItems())
+                bajar(h);
+        };
+        bajar(m_v->ventana->contentItem());
+        for (QQuickItem *p : std::as_const(pilas))
             if (p->inherits("QQuickStackView") && p->property("depth").toInt() > 1 && !seMuestra(p)
                 && p->objectName() != QLatin1String("pilaInicio") && p->objectName() != QLatin1String("pilaSocio"))
                 return p;
@@ -738,10 +785,21 @@ public:
             const QList<QObject *> abiertas = emergentesAbiertas(*m_v);
             if (!abiertas.isEmpty()) {
                 QObject *arriba = abiertas.constLast();
-                if (QQuickItem *descartar = VentanaPrueba::buscarEn(itemDeEmergente(arriba), QStringLiteral("botonDescartar")))
+                QQuickItem *item = itemDeEmergente(arriba);
+                QQuickItem *descartar = VentanaPrueba::buscarEn(item, QStringLiteral("botonDescartar"));
+                if (!descartar)
+                    descartar = VentanaPrueba::buscarEn(item, QStringLiteral("botonSalirDescartar"));
+                // A notice that Escape does not close: its only button.
+                QList<QQuickItem *> botones;
+                juntar(item, [](QQuickItem *i) { return i->inherits("QQuickAbstractButton") && i->isEnabled(); }, botones);
+                if (!descartar && arriba == m_ultimaSinEscape && botones.size() == 1)
+                    descartar = botones.constFirst();
+                if (descartar) {
                     m_v->clic(descartar);
-                else
+                } else {
+                    m_ultimaSinEscape = arriba;
                     m_v->tecla(Qt::Key_Escape);
+                }
                 continue;
             }
             if (QQuickItem *atras = m_v->buscar(QStringLiteral("botonAtras"))) {
@@ -832,8 +890,10 @@ public:
     }
 
     // Takes the user's way in; the last click by keyboard when asked (Tab
-    // until it has the focus, then Enter).
-    bool abrir(const Pantalla &s, bool porTeclado)
+    // until it has the focus, then Enter). By mouse, every click is one: a
+    // button the wheel cannot bring into view fails. `antesDelUltimo` runs
+    // before the last step (the form the screen opens over is changed then).
+    bool abrir(const Pantalla &s, bool porTeclado, const std::function<void()> &antesDelUltimo = {})
     {
         error.clear();
         const bool propio = porTeclado && !s.teclado.isEmpty();
@@ -844,6 +904,8 @@ public:
             const Paso &p = pasos.at(n);
             const bool ultimo = n == pasos.size() - 1;
             esperarQuieto();
+            if (ultimo && antesDelUltimo)
+                antesDelUltimo();
             switch (p.que) {
             case Paso::Tecla:
                 m_v->tecla(p.tecla, p.mods);
@@ -890,10 +952,9 @@ public:
                 error = QStringLiteral("paso %1: «%2» dejó de mostrarse").arg(n + 1).arg(p.a);
                 return false;
             }
-            if (!aLaVista && m_v->tabHasta(item, 200)) {
-                // Out of the wheel's reach: Tab brings it into view, Enter presses it.
-                m_v->tecla(Qt::Key_Return);
-                continue;
+            if (!aLaVista) {
+                error = QStringLiteral("paso %1: la rueda no trae «%2» a la vista").arg(n + 1).arg(p.a);
+                return false;
             }
             const QPointF centro = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
             if (!QRectF(QPointF(), m_v->ventana->size()).contains(centro)) {
@@ -943,11 +1004,19 @@ public:
     }
 
 private:
+    static QString nombreInstancia()
+    {
+        return QStringLiteral("velocara-barrido-%1").arg(QCoreApplication::applicationPid());
+    }
+
     Modulo m_modulo;
     bool m_largos = false;
     bool m_listo = false;
     QPointer<QObject> m_vigiaCierre;
+    QPointer<QObject> m_ultimaSinEscape; // the popup last sent Escape on the way back
+    QTemporaryDir m_runtime;
     std::unique_ptr<Tarea> m_v;
+    std::unique_ptr<InstanciaUnica> m_instancia; // goes before the window it hands links to
     QStringList m_avisosPrevios;
 };
 

@@ -7,9 +7,12 @@
 // the run down (memory) is skipped instead, and says so.
 //
 // Checks: "abrir", "accesible", "salida:escape", "salida:atras",
-// "salida:pestana", "salida:sesion", "salida:cerrar", "salida:ctrlq",
-// "escribir", "encimados", "botones", "confirmar:enter", "confirmar:cancelar", "teclado", "foco",
-// "textos", "interruptores", "alerta:enter"; "todo" skips the screen's row.
+// "salida:cancelar", "salida:enlace", "salida:pestana", "salida:sesion",
+// "salida:cerrar", "salida:ctrlq", "pregunta" (a question to leave opens on
+// its safe answer), "escribir", "encimados", "botones", "confirmar:foco",
+// "confirmar:enter", "confirmar:espacio", "confirmar:cancelar", "teclado",
+// "foco", "volver", "textos", "contraste", "interruptores", "alerta:enter";
+// "todo" skips the screen's row.
 
 #include <QList>
 #include <QString>
@@ -24,10 +27,86 @@ struct FallaConocida
     bool saltar = false; // true: not run at all (it would take the run down)
 };
 
-// None left. A fault found and fixed apart is listed here until its fix
-// lands, e.g.
+// A fault found and fixed apart is listed here until its fix lands, e.g.
 //     {"carpeta/Archivo.qml#objeto", "foco", "el foco queda en la página"},
-inline const QList<FallaConocida> kFallasConocidas{};
+// Most of these wait for unsaved state derived from the controls, asked by
+// every way out (a screen that saves as it goes writing before any).
+inline const QList<FallaConocida> kFallasConocidas{
+    {"citas/ReagendarConsignacionView.qml", "salida:escape",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"citas/ReagendarConsignacionView.qml", "salida:cancelar",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"citas/ReagendarConsignacionView.qml", "salida:cerrar",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"citas/ReagendarConsignacionView.qml", "salida:ctrlq",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"citas/PublicarConsignaView.qml", "salida:escape",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"citas/PublicarConsignaView.qml", "salida:cancelar",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"citas/PublicarConsignaView.qml", "salida:cerrar",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"citas/PublicarConsignaView.qml", "salida:ctrlq",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"citas/AgendarCitaView.qml", "salida:escape",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"citas/AgendarCitaView.qml", "salida:cancelar",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"citas/AgendarCitaView.qml", "salida:cerrar",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"citas/AgendarCitaView.qml", "salida:ctrlq",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"citas/DocumentosConsignaView.qml", "salida:escape",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"citas/DocumentosConsignaView.qml", "salida:atras",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"citas/DocumentosConsignaView.qml", "salida:cerrar",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"citas/DocumentosConsignaView.qml", "salida:ctrlq",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"citas/AgendarCitaView.qml", "textos",
+     "con textos de 100 KB del servidor la rueda ya no trae «Agendar cita» a la vista"},
+    {"oficina/AjustesView.qml", "escribir",
+     "un clic en el interruptor de avisos «Citas» rehace la lista de avisos y el interruptor vuelve a su valor anterior"},
+    {"ordenes/OrdenDetalleView.qml", "salida:cerrar",
+     "lo escrito se pierde: la pantalla guarda al escribir, pero no antes de que el programa termine"},
+    {"ordenes/OrdenDetalleView.qml", "salida:ctrlq",
+     "lo escrito se pierde: la pantalla guarda al escribir, pero no antes de que el programa termine"},
+    {"oficina/ReagendarCitaView.qml", "salida:escape",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"oficina/ReagendarCitaView.qml", "salida:cancelar",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"oficina/ReagendarCitaView.qml", "salida:cerrar",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"oficina/ReagendarCitaView.qml", "salida:ctrlq",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"oficina/ArticuloDetalleView.qml", "salida:escape",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"oficina/ArticuloDetalleView.qml", "salida:atras",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"oficina/ArticuloDetalleView.qml", "salida:sesion",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"oficina/ArticuloDetalleView.qml", "salida:cerrar",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"oficina/ArticuloDetalleView.qml", "salida:ctrlq",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"oficina/ProveedorFormView.qml", "salida:escape",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"oficina/ProveedorFormView.qml", "salida:atras",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"oficina/ProveedorFormView.qml", "salida:cancelar",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"oficina/ProveedorFormView.qml", "salida:sesion",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"oficina/ProveedorFormView.qml", "salida:cerrar",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"oficina/ProveedorFormView.qml", "salida:ctrlq",
+     "lo escrito se pierde: falta el estado derivado de los controles"},
+    {"oficina/AjustesView.qml#confirmarRestaurarTerminos", "textos",
+     "con textos de 100 KB la rueda ya no trae el campo de las condiciones a la vista en «Ajustes»"},
+    {"oficina/AjustesView.qml#confirmarSalidaAjustes", "textos",
+     "con textos de 100 KB la rueda ya no trae «Cerrar sesión» a la vista en «Ajustes»"},
+};
 
 inline const FallaConocida *fallaConocida(const QString &clave, const char *chequeo)
 {

@@ -5,22 +5,50 @@
 
 #include "Barrido.h"
 #include "Contraste.h"
+#include "Controles.h"
 #include "FallasConocidas.h"
 #include "TablaPantallas.h"
 
 #include <QScopeGuard>
 
 // A check of one screen; a known fault of that screen and check (see
-// FallasConocidas.h) is expected to fail.
+// FallasConocidas.h) is expected to fail. While the sweep checks itself
+// (`Informe`), a failed check is noted there instead, and the rest go on.
 #define COMPROBAR(clave, chequeo, condicion, detalle)                                                               \
     do {                                                                                                             \
+        const bool cumple_ = (condicion);                                                                            \
+        if (::barrido::Informe *informe_ = ::barrido::Informe::actual()) {                                           \
+            if (!cumple_)                                                                                            \
+                informe_->fallas.insert(QString::fromLatin1(chequeo), (detalle));                                    \
+            break;                                                                                                   \
+        }                                                                                                            \
         const ::barrido::FallaConocida *conocida_ = ::barrido::fallaConocida((clave), (chequeo));                    \
+        /* VELOCARA_BARRIDO_TODAS: every failed check printed, none stops the row (to list them at once). */         \
+        if (qEnvironmentVariableIsSet("VELOCARA_BARRIDO_TODAS")) {                                                   \
+            if (cumple_ == !conocida_)                                                                               \
+                break;                                                                                               \
+            qInfo("%s %s [%s]: %s", conocida_ ? "XPASS-BARRIDO" : "FALLA-BARRIDO", qPrintable(clave), chequeo,     \
+                  qPrintable(detalle));                                                                              \
+            break;                                                                                                   \
+        }                                                                                                            \
         if (conocida_)                                                                                               \
             QEXPECT_FAIL("", conocida_->falla, Continue);                                                            \
-        QVERIFY2((condicion), qPrintable(QStringLiteral("%1 [%2]: %3").arg((clave), QLatin1String(chequeo), (detalle)))); \
+        QVERIFY2(cumple_, qPrintable(QStringLiteral("%1 [%2]: %3").arg((clave), QLatin1String(chequeo), (detalle)))); \
     } while (false)
 
 namespace barrido {
+
+// The checks that failed on one screen, by name, while the sweep checks
+// its own checks on screens made to fail them.
+struct Informe
+{
+    QMap<QString, QString> fallas;
+    static Informe *&actual()
+    {
+        static Informe *informe = nullptr;
+        return informe;
+    }
+};
 
 inline bool esRaiz(const Pantalla &s)
 {
@@ -81,51 +109,157 @@ inline Pantalla pantallaDe(const QString &clave)
     return {};
 }
 
-// The ways out a user has from this screen.
-inline QStringList salidasDe(const Pantalla &s)
+inline QQuickItem *cajaDeBotones(const QQuickItem *item, const QQuickItem *dialogo);
+
+// The screen's own "Cancelar" (or close) button, outside any list.
+inline QQuickItem *cancelarDeLaPantalla(QQuickItem *pantalla)
+{
+    QList<QQuickItem *> botones;
+    juntar(pantalla, [pantalla](QQuickItem *i) {
+        return i->inherits("QQuickAbstractButton") && i->isEnabled()
+            && (i->property("text").toString() == QLatin1String("Cancelar")
+                || i->property("text").toString() == QLatin1String("Cerrar"))
+            && (cajaDeBotones(i, pantalla)
+                || !bajoUno(i, pantalla, [](const QQuickItem *a) { return a->inherits("QQuickItemView"); }));
+    }, botones);
+    return botones.value(0);
+}
+
+// The ways out a user has from this screen, and those the sweep does not
+// take, each with why (printed in the run's summary).
+inline QStringList salidasDe(const Pantalla &s, QQuickItem *pantalla, bool hayAtras, QStringList &noTomadas)
 {
     QStringList r{QStringLiteral("escape")};
-    if (s.tipo == Tipo::Pagina && !esRaiz(s)) {
+    // A tab's root has no Back.
+    const bool pagina = s.tipo == Tipo::Pagina && !esRaiz(s);
+    if (pagina && hayAtras)
         r << QStringLiteral("atras");
-        if (s.modulo == Modulo::Taller)
-            r << QStringLiteral("pestana") << QStringLiteral("sesion");
-    }
+    if (cancelarDeLaPantalla(pantalla))
+        r << QStringLiteral("cancelar");
+    if (s.modulo == Modulo::Agencia || s.modulo == Modulo::Taller)
+        r << QStringLiteral("enlace");
+    if (s.modulo == Modulo::Taller)
+        r << QStringLiteral("pestana") << QStringLiteral("sesion");
+    else
+        noTomadas << QStringLiteral("sesion: se cierra desde «Cuentas», una pantalla que sólo se abre dejando ésta");
+    if (s.modulo == Modulo::Socio)
+        noTomadas << QStringLiteral("enlace: el panel del socio no abre enlaces del programa");
+    noTomadas << QStringLiteral("ajustes, cuenta, aviso: el barrido aún no llega a ellas desde una pantalla abierta");
     r << QStringLiteral("cerrar") << QStringLiteral("ctrlq");
     return r;
 }
 
-inline bool escribirEnCampo(Barredor &b, const Pantalla &s, QString &detalle)
+// What the sweep changed on the way to a screen and on it: its own changes
+// and those of the form it was opened over (a page under a dialog, a form
+// under the page it opened).
+struct Escrito
 {
-    QQuickItem *c = b.campo(s);
-    if (!c) {
-        detalle = QStringLiteral("no hay un campo «%1»").arg(s.campo);
-        return false;
-    }
-    b.v().desplazarHasta(c);
-    if (!b.v().VentanaPrueba::escribirEn(c, s.escrito)) {
-        detalle = QStringLiteral("no se pudo escribir en «%1»: %2").arg(s.campo, b.v().ultimoError);
-        return false;
-    }
-    return true;
+    QPointer<QQuickItem> raiz;
+    QList<Cambio> propios;
+    QPointer<QQuickItem> padre;
+    QList<Cambio> delPadre;
+    bool vacio() const { return propios.isEmpty() && delPadre.isEmpty(); }
+};
+
+// The screen on top now: the topmost popup, else the page on show of the
+// innermost navigation stack.
+inline QQuickItem *pantallaArriba(const VentanaPrueba &v)
+{
+    const QList<QObject *> abiertas = emergentesAbiertas(v);
+    if (!abiertas.isEmpty())
+        return itemDeEmergente(abiertas.constLast());
+    QList<QQuickItem *> pilas;
+    juntar(v.ventana->contentItem(), [](QQuickItem *i) { return i->inherits("QQuickStackView"); }, pilas);
+    for (qsizetype i = pilas.size() - 1; i >= 0; --i)
+        if (QQuickItem *arriba = pilas.at(i)->property("currentItem").value<QQuickItem *>(); arriba && seMuestra(arriba))
+            return arriba;
+    return nullptr;
 }
 
-inline bool conservaLoEscrito(Barredor &b, const Pantalla &s)
+// The changes lost now, described: the screen's own, gone with the screen
+// or changed on it, and its parent's.
+inline QStringList perdidos(Barredor &b, const Pantalla &s, const Escrito &e)
 {
-    QQuickItem *c = mostrada(b.v(), s.muestra) ? b.campo(s) : nullptr;
-    return c && c->property("text").toString().contains(s.escrito);
+    QStringList r;
+    // The same screen: a page left under another (a link opens its page on
+    // top, a fresh one of the same kind too) keeps its fields; a dialog or
+    // sheet is kept only while it is open.
+    QQuickItem *pantalla = e.raiz && (!dentroDeEmergente(e.raiz) || seMuestra(e.raiz)) ? e.raiz.data() : nullptr;
+    if (!e.raiz)
+        pantalla = mostrada(b.v(), s.muestra);
+    if (!pantalla && !e.propios.isEmpty())
+        r << QStringLiteral("la pantalla se cerró con: ")
+                + QStringList([&] {
+                      QStringList d;
+                      for (const Cambio &c : e.propios)
+                          d << describirCambio(c);
+                      return d;
+                  }())
+                      .join(QStringLiteral(", "));
+    else if (pantalla)
+        r += cambiosPerdidos(pantalla, e.propios);
+    if (!e.delPadre.isEmpty()) {
+        if (!e.padre || (dentroDeEmergente(e.padre) && !seMuestra(e.padre)))
+            r << QStringLiteral("el formulario de abajo se cerró");
+        else
+            for (const QString &p : cambiosPerdidos(e.padre, e.delPadre))
+                r << QStringLiteral("abajo: ") + p;
+    }
+    return r;
 }
 
-// Opens the screen by mouse and types into its field (again after a way out
-// that lost it).
-inline bool abrirYEscribir(Barredor &b, const Pantalla &s, QString &detalle)
+// Opens the screen by mouse, changing on the way the form it opens over
+// (when it has fields), then one control of each kind on it; again after a
+// way out that lost them. `faltas`: the controls that took no change.
+inline bool abrirYCambiar(Barredor &b, const Pantalla &s, Escrito &e, QString &detalle, QStringList *faltas = nullptr)
 {
-    if (mostrada(b.v(), s.muestra) && conservaLoEscrito(b, s))
+    if (!e.vacio() && mostrada(b.v(), s.muestra) && perdidos(b, s, e).isEmpty())
         return true;
-    if (!b.preparar() || !b.abrir(s, false)) {
+    e = {};
+    if (!b.preparar()) {
         detalle = b.error;
         return false;
     }
-    return escribirEnCampo(b, s, detalle);
+    QStringList sinCambio;
+    const auto cambiarPadre = [&] {
+        if (s.abrir.size() < 2 || s.tipo == Tipo::Confirmacion || s.guardaAlEscribir)
+            return;
+        QPointer<QQuickItem> arriba = pantallaArriba(b.v());
+        if (!arriba || controlesDe(arriba).isEmpty())
+            return;
+        // A list's own filters are no form, and a screen that stores as it
+        // changes loses nothing beneath another (its own row checks it).
+        for (const Pantalla &otra : tablaPantallas())
+            if ((!otra.sinDatos.isEmpty() || otra.guardaAlEscribir) && mostrada(b.v(), otra.muestra) == arriba)
+                return;
+        e.padre = arriba;
+        QStringList ignoradas;
+        e.delPadre = cambiarUnoDeCadaTipo(b.v(), [arriba] { return arriba.data(); }, s.escrito, ignoradas);
+    };
+    if (!b.abrir(s, false, cambiarPadre)) {
+        // The form below, changed, no longer offers the way on (a choice
+        // that hides the next button): the screen alone, then.
+        const bool sinPadre = !e.delPadre.isEmpty() && b.aLaRaiz() && b.abrir(s, false);
+        e.padre = nullptr;
+        e.delPadre.clear();
+        if (!sinPadre) {
+            detalle = b.error;
+            return false;
+        }
+    }
+    e.raiz = mostrada(b.v(), s.muestra);
+    // What was on top before the last step may be the screen itself (a
+    // sheet kept closed in its page): then it is no parent.
+    if (e.padre && e.raiz && (VentanaPrueba::dentroDe(e.padre, e.raiz) || VentanaPrueba::dentroDe(e.raiz, e.padre)))
+        e.delPadre.clear();
+    e.propios = cambiarUnoDeCadaTipo(b.v(), [&] { return mostrada(b.v(), s.muestra); }, s.escrito, sinCambio);
+    if (faltas)
+        *faltas = sinCambio;
+    if (e.vacio()) {
+        detalle = sinCambio.isEmpty() ? QStringLiteral("no hay qué cambiar") : sinCambio.join(QStringLiteral("; "));
+        return false;
+    }
+    return true;
 }
 
 // Takes one way out of the screen on show.
@@ -145,6 +279,12 @@ inline bool salirPor(Barredor &b, const Pantalla &s, const QString &salida, QStr
             detalle = QStringLiteral("no hay un botón Atrás a la vista");
             return false;
         }
+    } else if (salida == QLatin1String("cancelar")) {
+        QQuickItem *cancelar = cancelarDeLaPantalla(pantalla);
+        if (!cancelar || !v.desplazarHasta(cancelar) || !v.clic(cancelar)) {
+            detalle = QStringLiteral("no se pudo hacer clic en «Cancelar»: ") + v.ultimoError;
+            return false;
+        }
     } else if (salida == QLatin1String("pestana")) {
         QQuickItem *pestanas = v.buscar(QStringLiteral("pestanasTaller"));
         const int actual = pestanas ? pestanas->property("currentIndex").toInt() : -1;
@@ -157,6 +297,11 @@ inline bool salirPor(Barredor &b, const Pantalla &s, const QString &salida, QStr
             detalle = QStringLiteral("no se pudo pedir cerrar sesión: ") + v.ultimoError;
             return false;
         }
+    } else if (salida == QLatin1String("enlace")) {
+        if (!b.entregarEnlace()) {
+            detalle = QStringLiteral("no se pudo entregar el enlace");
+            return false;
+        }
     } else if (salida == QLatin1String("cerrar")) {
         b.cierreAceptado();
         v.ventana->close();
@@ -167,9 +312,36 @@ inline bool salirPor(Barredor &b, const Pantalla &s, const QString &salida, QStr
     return true;
 }
 
-// One way out with typed input: true when it asked and, answered "keep
-// editing", the screen and what was typed are still there.
-inline bool saleSoloPreguntando(Barredor &b, const Pantalla &s, const QString &salida, QString &detalle)
+// Signing out of the workshop asks "¿Cerrar sesión?" in any case, after the
+// question about unsaved input when there is some: that question says
+// nothing about the input, and the sweep answers it as a user bent on
+// leaving does. True when `pregunta` was it.
+inline bool confirmoCierreDeSesion(Tarea &v, const QString &salida, QObject *pregunta)
+{
+    if (salida != QLatin1String("sesion") || !pregunta || pregunta->objectName() != QLatin1String("confirmarCierreTaller"))
+        return false;
+    v.clic(VentanaPrueba::buscarEn(itemDeEmergente(pregunta), QStringLiteral("botonConfirmarCierre")));
+    VentanaPrueba::esperar([&] { return v.buscar(QStringLiteral("loginView")) != nullptr; }, 5000);
+    return true;
+}
+
+// The safe answer of a question to leave: "Seguir editando" (or its "No").
+inline QQuickItem *respuestaSegura(QQuickItem *pregunta)
+{
+    QQuickItem *seguir = VentanaPrueba::buscarEn(pregunta, QStringLiteral("botonSeguirEditando"));
+    for (const QString &texto : {QStringLiteral("Seguir editando"), QStringLiteral("Cancelar"), QStringLiteral("No")})
+        if (!seguir)
+            seguir = VentanaPrueba::buscarTextoEn(pregunta, texto);
+    return seguir;
+}
+
+// One way out with the screen changed: true when it asked and, answered
+// "keep editing" by Enter (the question opens with the focus on that
+// answer), the screen and every change are still there; or when, without a
+// question, nothing was lost (a page under the one that left keeps its
+// fields). `foco`: what the question's focus was on, when not its safe answer.
+inline bool saleSoloPreguntando(Barredor &b, const Pantalla &s, const QString &salida, const Escrito &e,
+                                QString &detalle, QString &foco)
 {
     Tarea &v = b.v();
     const QList<QObject *> antes = emergentesAbiertas(v);
@@ -186,69 +358,102 @@ inline bool saleSoloPreguntando(Barredor &b, const Pantalla &s, const QString &s
                 pregunta = p;
         return pregunta != nullptr;
     }, 2000);
+    b.esperarQuieto();
     if (cerraba || !v.ventana->isVisible()) {
         detalle = QStringLiteral("la ventana se cerraba sin preguntar");
         return false;
     }
     if (!pregunta) {
-        detalle = mostrada(v, s.muestra) ? QStringLiteral("no preguntó") : QStringLiteral("lo escrito se perdió sin preguntar");
+        const QStringList perdido = perdidos(b, s, e);
+        if (perdido.isEmpty())
+            return true;
+        detalle = QStringLiteral("sin preguntar: ") + perdido.join(QStringLiteral("; "));
         return false;
     }
-    // "Seguir editando" (or the question's way of saying no).
+    if (confirmoCierreDeSesion(v, salida, pregunta)) {
+        QStringList d;
+        for (const Cambio &c : e.propios + e.delPadre)
+            d << describirCambio(c);
+        detalle = QStringLiteral("sólo pidió confirmar el cierre de sesión, y la sesión se cerró con: ")
+            + d.join(QStringLiteral(", "));
+        return false;
+    }
     QQuickItem *item = itemDeEmergente(pregunta);
-    QQuickItem *seguir = VentanaPrueba::buscarEn(item, QStringLiteral("botonSeguirEditando"));
-    for (const QString &texto : {QStringLiteral("Seguir editando"), QStringLiteral("Cancelar"), QStringLiteral("No")})
-        if (!seguir)
-            seguir = VentanaPrueba::buscarTextoEn(item, texto);
-    if (seguir)
-        v.clic(seguir);
-    else
-        v.tecla(Qt::Key_Escape);
+    QQuickItem *seguir = respuestaSegura(item);
+    if (seguir && v.foco() == seguir) {
+        v.tecla(Qt::Key_Return);
+    } else {
+        foco = QStringLiteral("«%1» abre con el foco en %2")
+                   .arg(pregunta->property("title").toString(), v.foco() ? describir(v.foco()) : QStringLiteral("nada"));
+        if (seguir)
+            v.clic(seguir);
+        else
+            v.tecla(Qt::Key_Escape);
+    }
     VentanaPrueba::esperar([&] { return !emergentesAbiertas(v).contains(pregunta); }, 2000);
     b.esperarQuieto();
-    if (!mostrada(v, s.muestra) || !conservaLoEscrito(b, s)) {
-        detalle = QStringLiteral("preguntó «%1», y tras «Seguir editando» lo escrito ya no está")
-                      .arg(pregunta->property("title").toString());
+    const QStringList perdido = perdidos(b, s, e);
+    if (!perdido.isEmpty()) {
+        detalle = QStringLiteral("preguntó «%1», y tras «Seguir editando»: %2")
+                      .arg(pregunta->property("title").toString(), perdido.join(QStringLiteral("; ")));
         return false;
     }
     return true;
 }
 
+// Whether the workshop's store holds `texto` in some row, as written.
+inline bool elTallerGuarda(const QString &texto)
+{
+    for (const QString &fila : textosDelTaller())
+        if (fila.contains(texto))
+            return true;
+    return false;
+}
+
 // One way out of a screen that stores as it changes: it leaves without a
-// question, and opened again it shows what was typed. (The ways out of the
-// program are not taken: what it stored is kept by the same token.)
-inline bool saleYConserva(Barredor &b, const Pantalla &s, const QString &salida, QString &detalle)
+// question, and opened again it shows every change; a way out that ends the
+// program finds what was typed already in the store.
+inline bool saleYConserva(Barredor &b, const Pantalla &s, const QString &salida, const Escrito &e, QString &detalle)
 {
     Tarea &v = b.v();
     const QList<QObject *> antes = emergentesAbiertas(v);
     if (!salirPor(b, s, salida, detalle))
         return false;
     QObject *pregunta = nullptr;
+    bool cerraba = false;
     const bool salio = VentanaPrueba::esperar([&] {
+        cerraba = cerraba || b.cierreAceptado();
         for (QObject *p : emergentesAbiertas(v))
             if (!antes.contains(p))
                 pregunta = p;
-        return pregunta || !mostrada(v, s.muestra);
+        return pregunta || cerraba || !mostrada(v, s.muestra);
     }, 2000);
-    if (pregunta) {
+    const bool sinSesion = confirmoCierreDeSesion(v, salida, pregunta);
+    if (pregunta && !sinSesion) {
         detalle = QStringLiteral("preguntó «%1», y nada se pierde al salir").arg(pregunta->property("title").toString());
         return false;
     }
+    if (cerraba || sinSesion) {
+        QStringList sinGuardar;
+        for (const Cambio &c : e.propios)
+            if (c.tipo == Control::Texto && !elTallerGuarda(c.valor.toString()))
+                sinGuardar << describirCambio(c);
+        detalle = QStringLiteral("se salía del programa sin haber guardado: ") + sinGuardar.join(QStringLiteral(", "));
+        return sinGuardar.isEmpty();
+    }
     if (!salio) {
-        detalle = QStringLiteral("no salió");
-        return false;
+        // Still on show (the way out did not leave): nothing may be lost.
+        const QStringList perdido = perdidos(b, s, e);
+        detalle = QStringLiteral("no salió, y: ") + perdido.join(QStringLiteral("; "));
+        return perdido.isEmpty();
     }
     if (!b.aLaRaiz() || !b.abrir(s, false)) {
         detalle = QStringLiteral("no se volvió a abrir: ") + b.error;
         return false;
     }
-    if (!conservaLoEscrito(b, s)) {
-        QQuickItem *c = b.campo(s);
-        detalle = QStringLiteral("al volver, «%1» dice «%2» y no «%3»")
-                      .arg(s.campo, c ? c->property("text").toString() : QString(), s.escrito);
-        return false;
-    }
-    return true;
+    const QStringList perdido = cambiosPerdidos(mostrada(v, s.muestra), e.propios);
+    detalle = QStringLiteral("al volver: ") + perdido.join(QStringLiteral("; "));
+    return perdido.isEmpty();
 }
 
 // The cancel button of a confirmation.
@@ -372,29 +577,46 @@ inline QStringList accionesFueraDeOrden(QQuickItem *dialogo)
     return r;
 }
 
-inline bool nadaCambio(Barredor &b, const Pantalla &s, int cambiosAntes, QString &detalle)
+// The data a confirmation may change, now (the lists outside it).
+inline FotoDatos fotoDatos(Barredor &b, const Pantalla &s)
+{
+    b.esperarQuieto();
+    return {b.cambiosEnServidor(), filasDelTaller(), filasDeListas(b.v(), mostrada(b.v(), s.muestra)), {}};
+}
+
+// The same, before a key or a click: what changes in the workshop's data
+// over the moment `nadaCambio` gives, with nothing done, is its own work.
+inline FotoDatos fotoDatosAntes(Barredor &b, const Pantalla &s)
+{
+    const QMap<QString, QByteArray> primera = filasDelTaller();
+    QTest::qWait(300);
+    FotoDatos r = fotoDatos(b, s);
+    for (auto it = r.taller.cbegin(); it != r.taller.cend(); ++it)
+        if (primera.value(it.key()) != it.value())
+            r.inquietos.insert(it.key());
+    return r;
+}
+
+// Nothing changed since `antes`, once what a key or a click set going has
+// had its moment; `sigue` still shown.
+inline bool nadaCambio(Barredor &b, const Pantalla &s, const FotoDatos &antes, QString &detalle)
 {
     b.esperarQuieto();
     QTest::qWait(300);
-    const int cambios = b.cambiosEnServidor();
-    if (cambios != cambiosAntes) {
+    QStringList distinto = diferencias(antes, fotoDatos(b, s));
+    if (!s.sigue.isEmpty() && !mostrada(b.v(), s.sigue))
+        distinto << QStringLiteral("ya no se muestra «%1»").arg(s.sigue);
+    if (antes.escriturasServidor != b.cambiosEnServidor()) {
         const PeticionGrabada ultima = b.v().demo.ultima();
-        detalle = QStringLiteral("el servidor recibió %1 cambio(s): %2 %3")
-                      .arg(cambios - cambiosAntes)
-                      .arg(QString::fromLatin1(ultima.metodo), ultima.ruta);
-        return false;
+        distinto << QStringLiteral("última: %1 %2").arg(QString::fromLatin1(ultima.metodo), ultima.ruta);
     }
-    if (!s.sigue.isEmpty() && !mostrada(b.v(), s.sigue)) {
-        detalle = QStringLiteral("ya no se muestra «%1»").arg(s.sigue);
-        return false;
-    }
-    return true;
+    detalle = distinto.join(QStringLiteral("; "));
+    return distinto.isEmpty();
 }
 
-inline void revisar(Barredor &b, const QString &clave)
+inline void revisar(Barredor &b, const Pantalla &s)
 {
-    const Pantalla s = pantallaDe(clave);
-    QVERIFY2(!s.clave.isEmpty(), qPrintable(clave));
+    QVERIFY2(!s.clave.isEmpty(), "fila sin clave");
     if (s.abrir.isEmpty() && !esRaiz(s))
         QSKIP(qPrintable(sinCamino(s)));
     if (const FallaConocida *f = fallaConocida(s.clave, "todo"); f && f->saltar)
@@ -411,10 +633,6 @@ inline void revisar(Barredor &b, const QString &clave)
         return;
     }
     QString detalle;
-    if (!s.campo.isEmpty()) {
-        const bool escrito = escribirEnCampo(b, s, detalle);
-        COMPROBAR(s.clave, "escribir", escrito, detalle);
-    }
 
     // No text drawn over another, once the screen has settled.
     QStringList encimados;
@@ -443,45 +661,97 @@ inline void revisar(Barredor &b, const QString &clave)
                       + fuera.join(QStringLiteral("; ")));
     }
 
-    // Typed input, then each way out asks.
+    // Its controls changed, then each way out asks or loses nothing.
     // (The sign-in screen and the roots have no way out but the window's.)
-    if (!s.campo.isEmpty() && s.tipo != Tipo::Confirmacion && !esRaiz(s)) {
-        for (const QString &salida : salidasDe(s)) {
+    // A screen with nothing to change, opened over no form with fields,
+    // has nothing to lose: its ways out are not taken, and it says so.
+    const bool conControles = !controlesDe(mostrada(b.v(), s.muestra)).isEmpty();
+    if (s.tipo != Tipo::Confirmacion && !esRaiz(s) && !conControles && s.abrir.size() <= 1)
+        qInfo("%s [salidas] no se prueban: no tiene controles que cambiar", qPrintable(s.clave));
+    if (!s.sinDatos.isEmpty())
+        qInfo("%s [salidas] no se prueban: %s", qPrintable(s.clave), qPrintable(s.sinDatos));
+    if (s.tipo != Tipo::Confirmacion && !esRaiz(s) && s.sinDatos.isEmpty() && (conControles || s.abrir.size() > 1)) {
+        Escrito escrito;
+        QStringList sinCambio;
+        b.aLaRaiz();
+        const bool cambiado = abrirYCambiar(b, s, escrito, detalle, &sinCambio);
+        const bool nada = !cambiado && escrito.vacio() && sinCambio.isEmpty() && !conControles
+            && mostrada(b.v(), s.muestra);
+        if (nada)
+            qInfo("%s [salidas] no se prueban: ni ella ni el formulario bajo ella tienen controles que cambiar",
+                  qPrintable(s.clave));
+        else
+            COMPROBAR(s.clave, "escribir", cambiado && sinCambio.isEmpty(),
+                      cambiado ? sinCambio.join(QStringLiteral("; ")) : detalle);
+        QStringList noTomadas;
+        const QStringList salidas =
+            salidasDe(s, mostrada(b.v(), s.muestra), b.v().buscar(QStringLiteral("botonAtras")) != nullptr, noTomadas);
+        for (const QString &razon : std::as_const(noTomadas))
+            qInfo("%s [salida:%s] no se prueba: %s", qPrintable(s.clave), qPrintable(razon.section(QLatin1Char(':'), 0, 0)),
+                  qPrintable(razon.section(QLatin1Char(':'), 1).trimmed()));
+        QString focoPregunta;
+        for (const QString &salida : salidas) {
+            if (!cambiado)
+                break;
             detalle.clear();
             const QByteArray chequeo = "salida:" + salida.toLatin1();
             if (const FallaConocida *f = fallaConocida(s.clave, chequeo.constData()); f && f->saltar) {
                 qInfo("%s [%s] no se prueba: %s", qPrintable(s.clave), chequeo.constData(), f->falla);
                 continue;
             }
-            if (s.guardaAlEscribir && (salida == QLatin1String("cerrar") || salida == QLatin1String("ctrlq")))
-                continue;
-            const bool lista = abrirYEscribir(b, s, detalle);
-            if (!lista) {
-                QWARN(qPrintable(QStringLiteral("%1: no se pudo volver a abrir: %2").arg(s.clave, detalle)));
+            if (!abrirYCambiar(b, s, escrito, detalle)) {
+                QWARN(qPrintable(QStringLiteral("%1 [%2] y las salidas que siguen no se prueban: no se pudo volver a abrir: %3")
+                                     .arg(s.clave, QLatin1String(chequeo), detalle)));
                 break;
             }
             if (s.guardaAlEscribir) {
-                const bool conserva = saleYConserva(b, s, salida, detalle);
+                // Typed just before the program ends: nothing is left to a
+                // later write that the end never runs.
+                if (salida == QLatin1String("cerrar") || salida == QLatin1String("ctrlq") || salida == QLatin1String("sesion"))
+                    for (Cambio &c : escrito.propios)
+                        if (c.tipo == Control::Texto)
+                            if (const Control control = controlDelCambio(mostrada(b.v(), s.muestra), c);
+                                control.item && b.v().VentanaPrueba::escribirEn(control.item, s.escrito + QLatin1Char(' ') + salida))
+                                c.valor = valorDe(control);
+                const bool conserva = saleYConserva(b, s, salida, escrito, detalle);
                 COMPROBAR(s.clave, chequeo.constData(), conserva, detalle);
                 continue;
             }
-            const bool pregunto = saleSoloPreguntando(b, s, salida, detalle);
+            QString foco;
+            const bool pregunto = saleSoloPreguntando(b, s, salida, escrito, detalle, foco);
             COMPROBAR(s.clave, chequeo.constData(), pregunto, detalle);
+            if (focoPregunta.isEmpty())
+                focoPregunta = foco;
         }
+        // A question to leave opens on its safe answer.
+        COMPROBAR(s.clave, "pregunta", focoPregunta.isEmpty(), focoPregunta);
+        b.aLaRaiz();
     }
 
-    // A confirmation: Enter as it opens, then "Cancelar", change nothing.
+    // A confirmation: a question to leave opens on its safe answer; Enter
+    // and Space as it opens, then "Cancelar", change nothing.
     if (s.tipo == Tipo::Confirmacion) {
-        detalle.clear();
-        int antes = b.cambiosEnServidor();
-        b.v().tecla(Qt::Key_Return);
-        COMPROBAR(s.clave, "confirmar:enter", nadaCambio(b, s, antes, detalle), detalle);
+        QQuickItem *seguir = respuestaSegura(mostrada(b.v(), s.muestra));
+        if (seguir && seguir->property("text").toString() == QLatin1String("Seguir editando"))
+            COMPROBAR(s.clave, "confirmar:foco", b.v().foco() == seguir,
+                      QStringLiteral("abre con el foco en ")
+                          + (b.v().foco() ? describir(b.v().foco()) : QStringLiteral("nada")));
+        for (const auto &[tecla, chequeo] : {std::pair{Qt::Key_Return, "confirmar:enter"}, std::pair{Qt::Key_Space, "confirmar:espacio"}}) {
+            if (!mostrada(b.v(), s.muestra)) {
+                b.aLaRaiz();
+                QVERIFY2(b.preparar() && b.abrir(s, false), qPrintable(b.error));
+            }
+            detalle.clear();
+            const FotoDatos antes = fotoDatosAntes(b, s);
+            b.v().tecla(tecla);
+            COMPROBAR(s.clave, chequeo, nadaCambio(b, s, antes, detalle), detalle);
+        }
         if (!mostrada(b.v(), s.muestra)) {
             b.aLaRaiz();
             QVERIFY2(b.preparar() && b.abrir(s, false), qPrintable(b.error));
         }
         detalle.clear();
-        antes = b.cambiosEnServidor();
+        const FotoDatos antes = fotoDatosAntes(b, s);
         QQuickItem *cancelar = botonCancelar(mostrada(b.v(), s.muestra));
         const bool cancelado = cancelar && b.v().clic(cancelar);
         COMPROBAR(s.clave, "confirmar:cancelar", cancelado && nadaCambio(b, s, antes, detalle),
@@ -544,10 +814,21 @@ inline void revisar(Barredor &b, const QString &clave)
                 COMPROBAR(s.clave, "alerta:enter", cerrada, QStringLiteral("Enter no cierra el aviso de un solo botón"));
             }
         }
-        b.aLaRaiz();
+        // Left by the user's own ways (a session that ended leaves for the
+        // sign-in screen), not replaced by a new window.
+        // A tab's root stays on show at the root.
+        const bool dejada = b.aLaRaiz() || (b.v().ventana && b.v().ventana->isVisible() && !mostrada(b.v(), s.muestra));
+        COMPROBAR(s.clave, "volver", dejada, QStringLiteral("Escape, Atrás y sus preguntas no la dejan"));
     }
     const QStringList avisos = b.avisosNuevos();
     QVERIFY2(avisos.isEmpty(), qPrintable(avisos.join(QLatin1Char('\n'))));
+}
+
+inline void revisar(Barredor &b, const QString &clave)
+{
+    const Pantalla s = pantallaDe(clave);
+    QVERIFY2(!s.clave.isEmpty(), qPrintable(clave));
+    revisar(b, s);
 }
 
 // With 100 KB texts from the server, nothing of the screen is drawn past

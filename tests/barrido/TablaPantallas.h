@@ -331,7 +331,7 @@ inline QList<Pantalla> tablaPantallas()
         return a;
     };
 
-    return {
+    QList<Pantalla> filas{
         // --- Sign-in and accounts -------------------------------------------------
         {u("app/LoginView.qml"), T::Pagina, M::Entrada, u("loginView"), {}, u("campoPassword"), u("clave-secreta")},
         {u("app/ProfilesView.qml"), T::Hoja, M::Agencia, u("profilesView"), {clic(u("botonCuentas"))}},
@@ -547,15 +547,20 @@ inline QList<Pantalla> tablaPantallas()
         // The workshop's settings store each value as it changes.
         {u("oficina/AjustesView.qml"), T::Hoja, M::Taller, u("hojaAjustes"), {clic(u("botonAjustesTaller"))},
          u("ajusteNombre"), u("Taller Poniente"), {}, {}, {}, true},
+        // Over the workshop's own terms, typed first.
         {u("oficina/AjustesView.qml#confirmarRestaurarTerminos"), T::Confirmacion, M::Taller, u("confirmarRestaurarTerminos"),
-         {clic(u("botonAjustesTaller")), clic(u("botonRestaurarTerminos"))}, {}, {}, u("hojaAjustes")},
+         {clic(u("botonAjustesTaller")), clic(u("ajusteTerminos")), {Paso::Escribir, u(" Condiciones propias.")},
+          clic(u("botonRestaurarTerminos"))},
+         {}, {}, u("hojaAjustes")},
         {u("oficina/AjustesView.qml#confirmarSalidaAjustes"), T::Confirmacion, M::Taller, u("confirmarSalidaAjustes"),
          {clic(u("botonAjustesTaller")), clic(u("botonCerrarSesionAjustes"))}, {}, {}, u("hojaAjustes")},
         {u("ordenes/OrdenesView.qml#confirmarEliminarOrden"), T::Confirmacion, M::Taller, u("confirmarEliminarOrden"),
          mas(taller, {clic(u("botonAcciones")), clic(u("accion_eliminar"))}), {}, {}, u("filaOrden0")},
         {u("ordenes/RecepcionView.qml"), T::Pagina, M::Taller, u("recepcionView"), mas(taller, {clic(u("botonRecibir"))}),
          u("campoVin"), u("3VWFE21C04M000001")},
-        {u("ordenes/OrdenDetalleView.qml"), T::Pagina, M::Taller, u("ordenDetalleView"), orden},
+        // It stores what is typed as it goes.
+        {u("ordenes/OrdenDetalleView.qml"), T::Pagina, M::Taller, u("ordenDetalleView"), orden, {}, u("Ruido 47113"), {}, {},
+         {}, true},
         // A new state asks whether to tell the customer: by mouse a state no
         // order of the sample has, by keyboard the next one.
         {u("ordenes/OrdenDetalleView.qml#preguntarAviso"), T::Dialogo, M::Taller, u("preguntarAviso"),
@@ -618,6 +623,14 @@ inline QList<Pantalla> tablaPantallas()
          mas(orden, {clicTexto(u("Registrar mano de obra"))})},
         componente("oficina/HojaOficina.qml", "la base de las hojas de la oficina del taller"),
         componente("oficina/ConfirmacionOficina.qml", "la base de las confirmaciones del taller; cada uso es su fila"),
+        // The tabs' roots, each chosen on the tab bar.
+        {u("modelo/TallerRaizView.qml#tabOrdenes"), T::Pagina, M::Taller, u("tabOrdenes"), {clic(u("pestanaOrdenes"))}},
+        {u("ordenes/OrdenesView.qml#listaOrdenes"), T::Pagina, M::Taller, u("listaOrdenes"), {clic(u("pestanaOrdenes"))}},
+        {u("modelo/TallerRaizView.qml#tabCitas"), T::Pagina, M::Taller, u("tabCitas"), {clic(u("pestanaCitas"))}},
+        {u("modelo/TallerRaizView.qml#tabAvisos"), T::Pagina, M::Taller, u("tabAvisos"), {clic(u("pestanaAvisos"))}},
+        {u("modelo/TallerRaizView.qml#tabCompras"), T::Pagina, M::Taller, u("tabCompras"), {clic(u("pestanaCompras"))}},
+        {u("modelo/TallerRaizView.qml#tabAlmacen"), T::Pagina, M::Taller, u("tabAlmacen"), {clic(u("pestanaAlmacen"))}},
+        {u("modelo/TallerRaizView.qml#tabEquipo"), T::Pagina, M::Taller, u("tabEquipo"), {clic(u("pestanaEquipo"))}},
         {u("oficina/ComprasView.qml#paginaCompras"), T::Pagina, M::Taller, u("paginaCompras"), compras},
         {u("oficina/CompraView.qml"), T::Pagina, M::Taller, u("paginaCompra"), mas(compras, {clic(u("botonNuevaCompra"))}),
          u("campoDescripcion"), u("Balatas")},
@@ -645,6 +658,28 @@ inline QList<Pantalla> tablaPantallas()
          {clic(u("pestanaOrdenes")), clic(u("filtro0")), clicTexto(u("#1004")), clic(u("comboEstado")),
           clicTexto(u("Listo para entrega")), sinAviso, entregarVehiculo}},
     };
+    // Screens whose controls hold nothing that leaving them could lose.
+    const QString filtro = u("sus controles sólo eligen qué muestra la lista; no son datos por guardar");
+    const QString archivo = u("es el diálogo de archivos de Qt: lo elegido sólo sirve a esta vez");
+    const QString impresion = u("sus controles sólo eligen cómo se imprime esta vez");
+    const QHash<QString, QString> sinDatos{
+        {u("inventario/InventoryListView.qml"), filtro},
+        {u("oficina/AlmacenView.qml#listaAlmacen"), filtro},
+        {u("oficina/ComprasView.qml#paginaCompras"), filtro},
+        {u("modelo/TallerRaizView.qml#tabCompras"), filtro},
+        {u("modelo/TallerRaizView.qml#tabAlmacen"), filtro},
+        {u("ordenes/OrdenDetalleView.qml#recienEntregado"),
+         u("cada vez que se abre entrega un auto de la muestra: no se vuelve a abrir igual")},
+        {u("ordenes/OrdenDetalleView.qml#preguntarAviso"),
+         u("es la pregunta de avisar al cliente de un estado nuevo: contestada, el estado deja de ser nuevo y no se vuelve a "
+           "abrir igual")},
+        {u("inventario/VistaPreviaFichasView.qml#FileDialog1"), archivo},
+        {u("inventario/DialogoImprimir.qml"), impresion},
+        {u("comun/SelectorFotos.qml"), archivo},
+    };
+    for (Pantalla &p : filas)
+        p.sinDatos = sinDatos.value(p.clave);
+    return filas;
 }
 
 } // namespace barrido

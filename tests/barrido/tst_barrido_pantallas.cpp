@@ -19,6 +19,9 @@ private slots:
         QVERIFY(enFuentes.contains(QStringLiteral("inventario/AgregarGastoView.qml")));
         QVERIFY(enFuentes.contains(QStringLiteral("oficina/ProveedoresView.qml#confirmarEliminarProveedor")));
         QVERIFY(enFuentes.contains(QStringLiteral("oficina/CitasView.qml#listaCitas")));
+        // A page given as a stack's first, and a tab's root.
+        QVERIFY(enFuentes.contains(QStringLiteral("ordenes/OrdenesView.qml#listaOrdenes")));
+        QVERIFY(enFuentes.contains(QStringLiteral("modelo/TallerRaizView.qml#tabAvisos")));
         QStringList enTabla;
         for (const barrido::Pantalla &p : barrido::tablaPantallas()) {
             QVERIFY2(!enTabla.contains(p.clave), qPrintable(QStringLiteral("fila repetida: ") + p.clave));

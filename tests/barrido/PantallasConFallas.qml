@@ -1,0 +1,300 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraComun
+
+// For the sweep's self-test only, never part of the program: a page of the
+// dealership's menu that opens screens each carrying one fault the sweep
+// must report. Apart from its fault, each screen keeps the desktop rules.
+Page {
+    id: lanzador
+    objectName: "lanzadorFallas"
+
+    function volver() {
+        lanzador.StackView.view.pop()
+    }
+
+    header: BarraPantalla {
+        titulo: "Pantallas con fallas"
+        onAtras: lanzador.volver()
+    }
+
+    PreguntaDescartar {
+        id: pregunta
+    }
+
+    ListModel {
+        id: registros
+        ListElement { nombre: "Registro uno" }
+        ListElement { nombre: "Registro dos" }
+        ListElement { nombre: "Registro tres" }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: Tema.margen
+        Button {
+            objectName: "abrirPierdeEscape"
+            text: "Pierde con Escape"
+            onClicked: lanzador.StackView.view.push(pierdeEscape)
+        }
+        Button {
+            objectName: "abrirPierdeCancelar"
+            text: "Pierde con Cancelar"
+            onClicked: dialogoPierdeCancelar.open()
+        }
+        Button {
+            objectName: "abrirPierdeCierre"
+            text: "Pierde al cerrar"
+            onClicked: lanzador.StackView.view.push(pierdeCierre)
+        }
+        Button {
+            objectName: "abrirPadre"
+            text: "Formulario con otro encima"
+            onClicked: lanzador.StackView.view.push(padre)
+        }
+        Button {
+            objectName: "abrirBorraConEnter"
+            text: "Borrar un registro"
+            onClicked: confirmarBorraConEnter.open()
+        }
+        Button {
+            objectName: "abrirSinFoco"
+            text: "Sin foco"
+            onClicked: lanzador.StackView.view.push(sinFoco)
+        }
+        Button {
+            objectName: "abrirSinNombre"
+            text: "Sin nombre"
+            onClicked: lanzador.StackView.view.push(sinNombre)
+        }
+        ListView {
+            objectName: "listaRegistros"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: registros
+            delegate: Label {
+                required property string nombre
+                text: nombre
+                textFormat: Text.PlainText
+            }
+        }
+    }
+
+    // Its field, and whether it holds what was typed.
+    component Formulario: ColumnLayout {
+        property alias texto: campoFalla.text
+        readonly property bool cambiado: campoFalla.text.length > 0
+        anchors.fill: parent
+        anchors.margins: Tema.margen
+        TextField {
+            id: campoFalla
+            objectName: "campoFalla"
+            maximumLength: 40
+            Layout.fillWidth: true
+            Accessible.name: "Nota"
+        }
+        Item {
+            Layout.fillHeight: true
+        }
+    }
+
+    // Escape leaves at once (Back asks, closing the window asks).
+    Component {
+        id: pierdeEscape
+        Page {
+            id: pagina
+            objectName: "paginaPierdeEscape"
+            readonly property bool cambiosSinGuardar: formulario.cambiado
+            Component.onCompleted: FormulariosAbiertos.poner(pagina)
+            Component.onDestruction: FormulariosAbiertos.quitar(pagina)
+            header: ToolBar {
+                ToolButton {
+                    objectName: "botonAtras"
+                    text: "\u2039 Atrás"
+                    Accessible.name: "Atrás"
+                    onClicked: pregunta.salir(pagina.cambiosSinGuardar, lanzador.volver)
+                }
+            }
+            Shortcut {
+                sequence: "Esc"
+                enabled: pagina.StackView.status === StackView.Active
+                onActivated: lanzador.volver()
+            }
+            Formulario {
+                id: formulario
+            }
+        }
+    }
+
+    // "Cancelar" closes at once (Escape asks, closing the window asks).
+    Dialog {
+        id: dialogoPierdeCancelar
+        objectName: "dialogoPierdeCancelar"
+        readonly property bool cambiosSinGuardar: formularioDialogo.cambiado
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 440
+        height: 300
+        modal: true
+        title: "Nota"
+        closePolicy: Popup.NoAutoClose
+        onOpened: FormulariosAbiertos.poner(dialogoPierdeCancelar)
+        onClosed: {
+            FormulariosAbiertos.quitar(dialogoPierdeCancelar)
+            formularioDialogo.texto = ""
+        }
+        Shortcut {
+            sequence: "Esc"
+            enabled: dialogoPierdeCancelar.opened
+            onActivated: pregunta.salir(dialogoPierdeCancelar.cambiosSinGuardar, () => dialogoPierdeCancelar.close())
+        }
+        Formulario {
+            id: formularioDialogo
+        }
+        footer: DialogButtonBox {
+            Button {
+                text: "Cancelar"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
+                onClicked: dialogoPierdeCancelar.close()
+            }
+            Button {
+                text: "Guardar"
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
+                onClicked: dialogoPierdeCancelar.close()
+            }
+        }
+    }
+
+    // Escape and Back ask; closing the window and Ctrl+Q never hear of it.
+    Component {
+        id: pierdeCierre
+        Page {
+            id: pagina
+            objectName: "paginaPierdeCierre"
+            header: BarraPantalla {
+                titulo: "Pierde al cerrar"
+                onAtras: pregunta.salir(formulario.cambiado, lanzador.volver)
+            }
+            Formulario {
+                id: formulario
+            }
+        }
+    }
+
+    // A form that asks on every way out while it is on top, and is forgotten
+    // once another page covers it.
+    Component {
+        id: padre
+        Page {
+            id: pagina
+            objectName: "paginaPadre"
+            readonly property bool cambiosSinGuardar: formulario.cambiado && pagina.StackView.status === StackView.Active
+            Component.onCompleted: FormulariosAbiertos.poner(pagina)
+            Component.onDestruction: FormulariosAbiertos.quitar(pagina)
+            header: BarraPantalla {
+                titulo: "Formulario"
+                onAtras: pregunta.salir(formulario.cambiado, lanzador.volver)
+            }
+            Formulario {
+                id: formulario
+                Button {
+                    objectName: "abrirHija"
+                    text: "Más datos"
+                    onClicked: pagina.StackView.view.push(hija)
+                }
+            }
+        }
+    }
+    Component {
+        id: hija
+        Page {
+            id: pagina
+            objectName: "paginaHija"
+            header: BarraPantalla {
+                titulo: "Más datos"
+                onAtras: pagina.StackView.view.pop()
+            }
+            Label {
+                anchors.centerIn: parent
+                text: "Nada que escribir aquí"
+                textFormat: Text.PlainText
+            }
+        }
+    }
+
+    // Enter on its text deletes the first record.
+    Dialog {
+        id: confirmarBorraConEnter
+        objectName: "confirmarBorraConEnter"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 440
+        modal: true
+        title: "¿Eliminar Registro uno?"
+        closePolicy: Popup.CloseOnEscape
+        onOpened: textoBorrar.forceActiveFocus()
+        Label {
+            id: textoBorrar
+            width: confirmarBorraConEnter.availableWidth
+            text: "El registro se elimina."
+            textFormat: Text.PlainText
+            Keys.onReturnPressed: confirmarBorraConEnter.accept()
+        }
+        onAccepted: registros.remove(0)
+        footer: DialogButtonBox {
+            Button {
+                text: "Cancelar"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
+                onClicked: confirmarBorraConEnter.reject()
+            }
+            Button {
+                text: "Eliminar"
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable
+                onClicked: confirmarBorraConEnter.accept()
+            }
+        }
+    }
+
+    // Opened, it keeps the focus on a plain item instead of its field.
+    Component {
+        id: sinFoco
+        Page {
+            id: pagina
+            objectName: "paginaSinFoco"
+            header: BarraPantalla {
+                titulo: "Sin foco"
+                onAtras: pregunta.salir(formulario.cambiado, lanzador.volver)
+            }
+            StackView.onActivated: nada.forceActiveFocus()
+            Item {
+                id: nada
+                focus: true
+            }
+            Formulario {
+                id: formulario
+                Component.onCompleted: FormulariosAbiertos.poner(pagina)
+                Component.onDestruction: FormulariosAbiertos.quitar(pagina)
+            }
+            readonly property bool cambiosSinGuardar: formulario.cambiado
+        }
+    }
+
+    // A button with neither text nor name.
+    Component {
+        id: sinNombre
+        Page {
+            id: pagina
+            objectName: "paginaSinNombre"
+            header: BarraPantalla {
+                titulo: "Sin nombre"
+                onAtras: lanzador.volver()
+            }
+            Button {
+                anchors.centerIn: parent
+                icon.name: "document-save"
+            }
+        }
+    }
+}

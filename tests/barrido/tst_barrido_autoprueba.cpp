@@ -1,0 +1,117 @@
+// The sweep checks its own checks: screens made for this test only
+// (PantallasConFallas.qml, pushed on the dealership's menu as a page of its
+// own) each carry one fault, and the sweep, run on each as on any row of the
+// table, must report exactly that fault. A check that cannot fail fails here.
+
+#include "Revision.h"
+
+Q_DECLARE_METATYPE(barrido::Pantalla)
+
+namespace tst_barrido_autoprueba {
+
+namespace {
+
+// The page that opens the screens with faults, pushed on the menu as a
+// screen of the program's own.
+barrido::Paso abrirPantallasConFallas()
+{
+    return barrido::hacer(QStringLiteral("abrir las pantallas con fallas"), [](Tarea &v) {
+        QQuickItem *pila = v.buscar(QStringLiteral("pilaInicio"));
+        if (!pila) {
+            v.ultimoError = QStringLiteral("no se muestra el menú");
+            return false;
+        }
+        QQmlComponent empuje(v.motor.get());
+        empuje.setData("import QtQuick\nQtObject { function empujar(pila, url) { pila.push(url) } }\n", QUrl());
+        const std::unique_ptr<QObject> ayuda(empuje.create());
+        const QUrl archivo =
+            QUrl::fromLocalFile(barrido::raizProyecto() + QStringLiteral("/tests/barrido/PantallasConFallas.qml"));
+        if (!ayuda
+            || !QMetaObject::invokeMethod(ayuda.get(), "empujar", Q_ARG(QVariant, QVariant::fromValue<QObject *>(pila)),
+                                          Q_ARG(QVariant, QVariant(archivo)))) {
+            v.ultimoError = empuje.errorString();
+            return false;
+        }
+        return v.esperarItem(QStringLiteral("lanzadorFallas")) != nullptr;
+    });
+}
+
+barrido::Pantalla conFalla(const char *clave, barrido::Tipo tipo, const char *muestra, QList<barrido::Paso> pasos)
+{
+    barrido::Pantalla s;
+    s.clave = QString::fromLatin1(clave);
+    s.tipo = tipo;
+    s.modulo = barrido::Modulo::Agencia;
+    s.muestra = QString::fromLatin1(muestra);
+    s.abrir = QList<barrido::Paso>{abrirPantallasConFallas()} + pasos;
+    return s;
+}
+
+} // namespace
+
+class BarridoAutoprueba : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cadaFallaSeReporta_data()
+    {
+        using barrido::Tipo;
+        using barrido::clic;
+        QTest::addColumn<barrido::Pantalla>("pantalla");
+        QTest::addColumn<QStringList>("fallas");
+        QTest::newRow("pierde con Escape")
+            << conFalla("prueba#paginaPierdeEscape", Tipo::Pagina, "paginaPierdeEscape", {clic(QStringLiteral("abrirPierdeEscape"))})
+            << QStringList{QStringLiteral("salida:escape")};
+        QTest::newRow("pierde con Cancelar")
+            << conFalla("prueba#dialogoPierdeCancelar", Tipo::Dialogo, "dialogoPierdeCancelar",
+                        {clic(QStringLiteral("abrirPierdeCancelar"))})
+            << QStringList{QStringLiteral("salida:cancelar")};
+        QTest::newRow("pierde al cerrar la ventana y con Ctrl+Q")
+            << conFalla("prueba#paginaPierdeCierre", Tipo::Pagina, "paginaPierdeCierre", {clic(QStringLiteral("abrirPierdeCierre"))})
+            << QStringList{QStringLiteral("salida:cerrar"), QStringLiteral("salida:ctrlq")};
+        QTest::newRow("el formulario de abajo pierde")
+            << conFalla("prueba#paginaHija", Tipo::Pagina, "paginaHija", {clic(QStringLiteral("abrirPadre")), clic(QStringLiteral("abrirHija"))})
+            << QStringList{QStringLiteral("salida:cerrar"), QStringLiteral("salida:ctrlq")};
+        QTest::newRow("Enter borra un registro")
+            << conFalla("prueba#confirmarBorraConEnter", Tipo::Confirmacion, "confirmarBorraConEnter",
+                        {clic(QStringLiteral("abrirBorraConEnter"))})
+            << QStringList{QStringLiteral("confirmar:enter")};
+        QTest::newRow("por teclado, el foco en ningún campo")
+            << conFalla("prueba#paginaSinFoco", Tipo::Pagina, "paginaSinFoco", {clic(QStringLiteral("abrirSinFoco"))})
+            << QStringList{QStringLiteral("foco")};
+        QTest::newRow("un control sin nombre")
+            << conFalla("prueba#paginaSinNombre", Tipo::Pagina, "paginaSinNombre", {clic(QStringLiteral("abrirSinNombre"))})
+            << QStringList{QStringLiteral("accesible")};
+    }
+    void cadaFallaSeReporta()
+    {
+        QFETCH(barrido::Pantalla, pantalla);
+        QFETCH(QStringList, fallas);
+        barrido::Informe informe;
+        barrido::Informe::actual() = &informe;
+        const auto alFinal = qScopeGuard([] { barrido::Informe::actual() = nullptr; });
+        barrido::revisar(*m_barredor, pantalla);
+        if (QTest::currentTestFailed())
+            return;
+        QStringList reportadas = informe.fallas.keys();
+        QStringList detalles;
+        for (auto it = informe.fallas.cbegin(); it != informe.fallas.cend(); ++it)
+            detalles << it.key() + QStringLiteral(": ") + it.value();
+        fallas.sort();
+        QVERIFY2(reportadas == fallas, qPrintable(QStringLiteral("se esperaba %1; el barrido reportó: %2")
+                                                      .arg(fallas.join(QStringLiteral(", ")),
+                                                           detalles.join(QStringLiteral(" | ")))));
+    }
+
+    void cleanupTestCase() { m_barredor.reset(); }
+
+private:
+    std::unique_ptr<barrido::Barredor> m_barredor = std::make_unique<barrido::Barredor>(barrido::Modulo::Agencia);
+};
+
+VELOCARA_TEST_MAIN(BarridoAutoprueba)
+
+} // namespace tst_barrido_autoprueba
+
+#include "tst_barrido_autoprueba.moc"
