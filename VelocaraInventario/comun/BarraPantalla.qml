@@ -34,10 +34,10 @@ ToolBar {
         }
         const texto = cambiosPagina.textoDescartar
         // Made the first time it is needed.
-        if (!barra.pregunta)
-            barra.pregunta = componentePregunta.createObject(barra) as PreguntaDescartar
-        barra.pregunta.texto = texto.length > 0 ? texto : barra.textoGeneral
-        barra.pregunta.salir(true, () => {
+        if (!interno.pregunta)
+            interno.pregunta = componentePregunta.createObject(barra) as PreguntaDescartar
+        interno.pregunta.texto = texto.length > 0 ? texto : interno.textoGeneral
+        interno.pregunta.salir(true, () => {
             // The page's own question, if it asks on `atras`, was just answered.
             FormulariosAbiertos.descartando = true
             try {
@@ -54,8 +54,13 @@ ToolBar {
     }
     Component.onCompleted: FormulariosAbiertos.poner(cambiosPagina)
     Component.onDestruction: FormulariosAbiertos.quitar(cambiosPagina)
-    property PreguntaDescartar pregunta: null
-    readonly property string textoGeneral: "Los cambios que hiciste en este formulario se pierden."
+    // Kept off the bar's own properties, so that a page's handlers written
+    // inside its bar (`onAtras: pregunta.salir(…)`) still find the page's ids.
+    QtObject {
+        id: interno
+        property PreguntaDescartar pregunta: null
+        readonly property string textoGeneral: "Los cambios que hiciste en este formulario se pierden."
+    }
     Component {
         id: componentePregunta
         PreguntaDescartar {

@@ -167,15 +167,25 @@ Page {
         }
     }
 
-    // Escape and Back ask; closing the window and Ctrl+Q never hear of it.
+    // Escape and Back ask; closing the window and Ctrl+Q never hear of it:
+    // the page has a bar of its own, not the common one that lists it.
     Component {
         id: pierdeCierre
         Page {
             id: pagina
             objectName: "paginaPierdeCierre"
-            header: BarraPantalla {
-                titulo: "Pierde al cerrar"
-                onAtras: pregunta.salir(formulario.cambiado, lanzador.volver)
+            header: ToolBar {
+                ToolButton {
+                    objectName: "botonAtras"
+                    text: "\u2039 Atrás"
+                    Accessible.name: "Atrás"
+                    onClicked: pregunta.salir(formulario.cambiado, lanzador.volver)
+                }
+            }
+            Shortcut {
+                sequence: "Esc"
+                enabled: pagina.StackView.status === StackView.Active
+                onActivated: pregunta.salir(formulario.cambiado, lanzador.volver)
             }
             Formulario {
                 id: formulario
