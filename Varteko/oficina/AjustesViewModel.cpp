@@ -16,6 +16,7 @@ void AjustesViewModel::setTallerId(const QString &id)
         return;
     m_tallerId = id;
     emit cambiado();
+    emit avisosChanged();
 }
 
 void AjustesViewModel::setCentro(CentroAvisos *c)
@@ -130,7 +131,9 @@ void AjustesViewModel::ponerAviso(const QString &categoria, bool activo)
     if (!conocida)
         return;
     escribir([&](const AjustesTaller &a) { a.setAvisoActivo(categoria, activo); });
-    if (m_error.isEmpty() && m_centro)
+    if (!m_error.isEmpty())
+        emit avisosChanged(); // the switch shows the stored value again
+    else if (m_centro)
         m_centro->refrescar();
 }
 

@@ -66,8 +66,6 @@ inline const QList<FallaConocida> kFallasConocidas{
      "lo escrito se pierde: falta el estado derivado de los controles"},
     {"citas/AgendarCitaView.qml", "textos",
      "con textos de 100 KB del servidor la rueda ya no trae «Agendar cita» a la vista"},
-    {"oficina/AjustesView.qml", "escribir",
-     "un clic en el interruptor de avisos «Citas» rehace la lista de avisos y el interruptor vuelve a su valor anterior"},
     {"oficina/AjustesView.qml#confirmarRestaurarTerminos", "textos",
      "con textos de 100 KB la rueda ya no trae el campo de las condiciones a la vista en «Ajustes»"},
     {"oficina/AjustesView.qml#confirmarSalidaAjustes", "textos",
