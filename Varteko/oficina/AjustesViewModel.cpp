@@ -4,6 +4,7 @@
 #include "Enumeraciones.h"
 #include "Notificaciones.h"
 #include "Sesion.h"
+#include "TextoAcotado.h"
 
 
 #include <cmath>
@@ -35,12 +36,13 @@ AjustesTaller AjustesViewModel::ajustes() const
 QString AjustesViewModel::taller() const
 {
     const auto t = Sesion::shared().taller();
-    return t ? t->nombre : QString();
+    // Shown on one row of the sheet, never edited here.
+    return t ? textoAcotado(t->nombre, kLargoFila) : QString();
 }
 
 QString AjustesViewModel::usuario() const
 {
-    return Sesion::shared().correo().value_or(QString());
+    return textoAcotado(Sesion::shared().correo().value_or(QString()), kLargoFila);
 }
 
 QString AjustesViewModel::texto(const QString &clave) const

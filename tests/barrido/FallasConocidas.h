@@ -66,10 +66,6 @@ inline const QList<FallaConocida> kFallasConocidas{
      "lo escrito se pierde: falta el estado derivado de los controles"},
     {"citas/AgendarCitaView.qml", "textos",
      "con textos de 100 KB del servidor la rueda ya no trae «Agendar cita» a la vista"},
-    {"oficina/AjustesView.qml#confirmarRestaurarTerminos", "textos",
-     "con textos de 100 KB la rueda ya no trae el campo de las condiciones a la vista en «Ajustes»"},
-    {"oficina/AjustesView.qml#confirmarSalidaAjustes", "textos",
-     "con textos de 100 KB la rueda ya no trae «Cerrar sesión» a la vista en «Ajustes»"},
 };
 
 inline const FallaConocida *fallaConocida(const QString &clave, const char *chequeo)
