@@ -4,6 +4,7 @@
 #include "Enumeraciones.h"
 #include "Notificaciones.h"
 #include "Sesion.h"
+#include "TextoAcotado.h"
 
 
 #include <cmath>
@@ -16,6 +17,7 @@ void AjustesViewModel::setTallerId(const QString &id)
         return;
     m_tallerId = id;
     emit cambiado();
+    emit avisosChanged();
 }
 
 void AjustesViewModel::setCentro(CentroAvisos *c)
@@ -34,12 +36,13 @@ AjustesTaller AjustesViewModel::ajustes() const
 QString AjustesViewModel::taller() const
 {
     const auto t = Sesion::shared().taller();
-    return t ? t->nombre : QString();
+    // Shown on one row of the sheet, never edited here.
+    return t ? textoAcotado(t->nombre, kLargoFila) : QString();
 }
 
 QString AjustesViewModel::usuario() const
 {
-    return Sesion::shared().correo().value_or(QString());
+    return textoAcotado(Sesion::shared().correo().value_or(QString()), kLargoFila);
 }
 
 QString AjustesViewModel::texto(const QString &clave) const
@@ -130,7 +133,9 @@ void AjustesViewModel::ponerAviso(const QString &categoria, bool activo)
     if (!conocida)
         return;
     escribir([&](const AjustesTaller &a) { a.setAvisoActivo(categoria, activo); });
-    if (m_error.isEmpty() && m_centro)
+    if (!m_error.isEmpty())
+        emit avisosChanged(); // the switch shows the stored value again
+    else if (m_centro)
         m_centro->refrescar();
 }
 

@@ -28,7 +28,10 @@ class AjustesViewModel : public QObject
     Q_PROPERTY(QString terminos READ terminos WRITE setTerminos NOTIFY cambiado)
     Q_PROPERTY(QString tarifaHora READ tarifaHora NOTIFY cambiado)
     Q_PROPERTY(double tarifaCentavos READ tarifaCentavos NOTIFY cambiado)
-    Q_PROPERTY(QVariantList avisos READ avisos NOTIFY cambiado)
+    // Made again only when the stored switches differ from the ones on show
+    // (another workshop, a failed write): a switch keeps its row, and its
+    // focus, while the user toggles it or types elsewhere.
+    Q_PROPERTY(QVariantList avisos READ avisos NOTIFY avisosChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 
 public:
@@ -67,6 +70,7 @@ public:
 
 signals:
     void cambiado();
+    void avisosChanged();
     void errorChanged();
 
 private:

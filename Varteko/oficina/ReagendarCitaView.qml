@@ -6,7 +6,9 @@ import VelocaraComun
 // The sheet that moves an appointment to another day and free hour, and by
 // default tells the customer by WhatsApp. "Guardar" waits for an hour of the
 // day on show and for a save under way; a failed move keeps the sheet open.
-Dialog {
+// A new day, hour or WhatsApp choice not yet saved asks before Escape,
+// "Cancelar" or closing the program drop it.
+DialogoFormulario {
     id: hoja
     objectName: "hojaReagendar"
     property alias agenda: vm.agenda
@@ -18,7 +20,7 @@ Dialog {
     width: Math.min(parent ? parent.width - 48 : 560, 560)
     modal: true
     title: "Reagendar"
-    closePolicy: Popup.CloseOnEscape
+    ocupado: vm.guardando
 
     ReagendarCitaViewModel {
         id: vm
@@ -86,7 +88,7 @@ Dialog {
             objectName: "cancelarReagendar"
             text: "Cancelar"
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
-            onClicked: hoja.close()
+            onClicked: hoja.cancelar()
         }
         Button {
             id: guardar

@@ -615,7 +615,9 @@ inline QList<Pantalla> tablaPantallas()
          mas(almacen, {clic(u("botonAcciones")), clic(u("accion_eliminar"))}), {}, {}, u("filaArticulo")},
         {u("oficina/ArticuloFormView.qml"), T::Hoja, M::Taller, u("hojaArticuloNuevo"),
          mas(almacen, {clic(u("botonNuevoArticulo"))}), u("campoNombre"), u("Balata delantera")},
-        {u("oficina/ArticuloDetalleView.qml"), T::Pagina, M::Taller, u("detalleArticulo"), mas(almacen, {clic(u("filaArticulo"))})},
+        // It stores each field as it is left.
+        {u("oficina/ArticuloDetalleView.qml"), T::Pagina, M::Taller, u("detalleArticulo"), mas(almacen, {clic(u("filaArticulo"))}),
+         {}, u("12345"), {}, {}, {}, true},
         {u("oficina/EntradaAlmacenView.qml"), T::Hoja, M::Taller, u("hojaEntrada"),
          mas(almacen, {clic(u("filaArticulo")), clic(u("botonRegistrarEntrada"))})},
         {u("oficina/UsarAlmacenView.qml"), T::Hoja, M::Taller, u("hojaUsarAlmacen"), mas(orden, {clic(u("botonUsarAlmacen"))})},
