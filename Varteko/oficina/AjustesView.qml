@@ -128,7 +128,10 @@ Dialog {
             }
             Label { text: "Dirección"; textFormat: Text.PlainText }
             TextArea {
-                property int maximumLength: 300
+                // A stored text longer than the usual limit stays whole, with the
+                // usual room after it (its length is taken from the first text shown).
+                property int largoInicial: -1
+                readonly property int maximumLength: largoInicial > 300 ? largoInicial + 300 : 300
                 objectName: "ajusteDireccion"
                 Accessible.name: "Dirección"
                 Layout.fillWidth: true
@@ -141,7 +144,14 @@ Dialog {
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText
                 text: vm.direccion
-                onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (text !== vm.direccion) vm.direccion = text
+                onTextChanged: {
+                    if (largoInicial < 0)
+                        largoInicial = length
+                    if (length > maximumLength)
+                        remove(maximumLength, length)
+                    else if (text !== vm.direccion)
+                        vm.direccion = text
+                }
                 KeyNavigation.priority: KeyNavigation.BeforeItem
                 KeyNavigation.tab: telefono
             }
@@ -160,7 +170,10 @@ Dialog {
             Label { text: "Horario de entregas"; textFormat: Text.PlainText }
             TextArea {
                 id: horario
-                property int maximumLength: 2000
+                // A stored text longer than the usual limit stays whole, with the
+                // usual room after it (its length is taken from the first text shown).
+                property int largoInicial: -1
+                readonly property int maximumLength: largoInicial > 2000 ? largoInicial + 2000 : 2000
                 objectName: "ajusteHorario"
                 Accessible.name: "Horario de entregas"
                 Layout.fillWidth: true
@@ -173,7 +186,14 @@ Dialog {
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText
                 text: vm.horario
-                onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (text !== vm.horario) vm.horario = text
+                onTextChanged: {
+                    if (largoInicial < 0)
+                        largoInicial = length
+                    if (length > maximumLength)
+                        remove(maximumLength, length)
+                    else if (text !== vm.horario)
+                        vm.horario = text
+                }
                 KeyNavigation.priority: KeyNavigation.BeforeItem
                 KeyNavigation.tab: tarifa.entrada
             }
@@ -208,7 +228,10 @@ Dialog {
             }
             TextArea {
                 id: terminos
-                property int maximumLength: 2000
+                // A stored text longer than the usual limit stays whole, with the
+                // usual room after it (its length is taken from the first text shown).
+                property int largoInicial: -1
+                readonly property int maximumLength: largoInicial > 2000 ? largoInicial + 2000 : 2000
                 objectName: "ajusteTerminos"
                 background: Rectangle {
                     color: paleta.base
@@ -221,7 +244,14 @@ Dialog {
                 textFormat: TextEdit.PlainText
                 text: vm.terminos
                 Accessible.name: "Condiciones de la orden de servicio"
-                onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (text !== vm.terminos) vm.terminos = text
+                onTextChanged: {
+                    if (largoInicial < 0)
+                        largoInicial = length
+                    if (length > maximumLength)
+                        remove(maximumLength, length)
+                    else if (text !== vm.terminos)
+                        vm.terminos = text
+                }
                 KeyNavigation.priority: KeyNavigation.BeforeItem
                 KeyNavigation.tab: restaurar
             }

@@ -629,6 +629,47 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A stored text longer than its area holds stays whole when "Ajustes"
+    // opens (the areas write what they show as it changes), and a letter
+    // typed at its end is kept with it.
+    void ajustesConservanUnTextoLargo_data()
+    {
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("largo");
+        QTest::newRow("dirección") << QStringLiteral("taller.direccion") << QStringLiteral("ajusteDireccion") << 450;
+        QTest::newRow("condiciones") << QStringLiteral("taller.terminos") << QStringLiteral("ajusteTerminos") << 2600;
+    }
+    void ajustesConservanUnTextoLargo()
+    {
+        QFETCH(QString, clave);
+        QFETCH(QString, campo);
+        QFETCH(int, largo);
+        const Varteko::AjustesTaller ajustes = Varteko::Sesion::ajustesDe(QStringLiteral("taller-demo"));
+        const QString anterior = ajustes.texto(clave);
+        const auto restaurar = qScopeGuard([&] { ajustes.setTexto(clave, anterior); });
+        QString texto;
+        while (texto.size() < largo)
+            texto += QStringLiteral("Texto guardado del taller. ");
+        texto.truncate(largo);
+        ajustes.setTexto(clave, texto);
+
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(QStringLiteral("botonAjustesTaller")));
+        QVERIFY(v.esperarItem(QStringLiteral("botonListoAjustes")));
+        QQuickItem *area = v.esperarItem(campo);
+        QVERIFY(area);
+        QCOMPARE(area->property("text").toString().size(), largo);
+        QCOMPARE(ajustes.texto(clave), texto);
+        QVERIFY(v.desplazarHasta(area));
+        QVERIFY(v.clic(area));
+        v.tecla(Qt::Key_End, Qt::ControlModifier);
+        v.escribir(QStringLiteral("X"));
+        QVERIFY(v.esperar([&] { return ajustes.texto(clave) == texto + QStringLiteral("X"); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     void avisosYAjustes()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
