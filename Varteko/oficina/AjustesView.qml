@@ -129,9 +129,10 @@ Dialog {
             Label { text: "Dirección"; textFormat: Text.PlainText }
             TextArea {
                 // A stored text longer than the usual limit stays whole, with the
-                // usual room after it (its length is taken from the first text shown).
+                // usual room after it (its length is taken once the area is made).
                 property int largoInicial: -1
-                readonly property int maximumLength: largoInicial > 300 ? largoInicial + 300 : 300
+                Component.onCompleted: largoInicial = length
+                property int maximumLength: largoInicial > 300 ? largoInicial + 300 : 300
                 objectName: "ajusteDireccion"
                 Accessible.name: "Dirección"
                 Layout.fillWidth: true
@@ -144,14 +145,7 @@ Dialog {
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText
                 text: vm.direccion
-                onTextChanged: {
-                    if (largoInicial < 0)
-                        largoInicial = length
-                    if (length > maximumLength)
-                        remove(maximumLength, length)
-                    else if (text !== vm.direccion)
-                        vm.direccion = text
-                }
+                onTextChanged: if (largoInicial >= 0 && length > maximumLength) remove(maximumLength, length); else if (text !== vm.direccion) vm.direccion = text
                 KeyNavigation.priority: KeyNavigation.BeforeItem
                 KeyNavigation.tab: telefono
             }
@@ -171,9 +165,10 @@ Dialog {
             TextArea {
                 id: horario
                 // A stored text longer than the usual limit stays whole, with the
-                // usual room after it (its length is taken from the first text shown).
+                // usual room after it (its length is taken once the area is made).
                 property int largoInicial: -1
-                readonly property int maximumLength: largoInicial > 2000 ? largoInicial + 2000 : 2000
+                Component.onCompleted: largoInicial = length
+                property int maximumLength: largoInicial > 2000 ? largoInicial + 2000 : 2000
                 objectName: "ajusteHorario"
                 Accessible.name: "Horario de entregas"
                 Layout.fillWidth: true
@@ -186,14 +181,7 @@ Dialog {
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText
                 text: vm.horario
-                onTextChanged: {
-                    if (largoInicial < 0)
-                        largoInicial = length
-                    if (length > maximumLength)
-                        remove(maximumLength, length)
-                    else if (text !== vm.horario)
-                        vm.horario = text
-                }
+                onTextChanged: if (largoInicial >= 0 && length > maximumLength) remove(maximumLength, length); else if (text !== vm.horario) vm.horario = text
                 KeyNavigation.priority: KeyNavigation.BeforeItem
                 KeyNavigation.tab: tarifa.entrada
             }
@@ -229,9 +217,10 @@ Dialog {
             TextArea {
                 id: terminos
                 // A stored text longer than the usual limit stays whole, with the
-                // usual room after it (its length is taken from the first text shown).
+                // usual room after it (its length is taken once the area is made).
                 property int largoInicial: -1
-                readonly property int maximumLength: largoInicial > 2000 ? largoInicial + 2000 : 2000
+                Component.onCompleted: largoInicial = length
+                property int maximumLength: largoInicial > 2000 ? largoInicial + 2000 : 2000
                 objectName: "ajusteTerminos"
                 background: Rectangle {
                     color: paleta.base
@@ -244,14 +233,7 @@ Dialog {
                 textFormat: TextEdit.PlainText
                 text: vm.terminos
                 Accessible.name: "Condiciones de la orden de servicio"
-                onTextChanged: {
-                    if (largoInicial < 0)
-                        largoInicial = length
-                    if (length > maximumLength)
-                        remove(maximumLength, length)
-                    else if (text !== vm.terminos)
-                        vm.terminos = text
-                }
+                onTextChanged: if (largoInicial >= 0 && length > maximumLength) remove(maximumLength, length); else if (text !== vm.terminos) vm.terminos = text
                 KeyNavigation.priority: KeyNavigation.BeforeItem
                 KeyNavigation.tab: restaurar
             }
