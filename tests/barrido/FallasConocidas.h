@@ -32,8 +32,6 @@ struct FallaConocida
 // Most of these wait for unsaved state derived from the controls, asked by
 // every way out (a screen that saves as it goes writing before any).
 inline const QList<FallaConocida> kFallasConocidas{
-    {"citas/AgendarCitaView.qml", "textos",
-     "con textos de 100 KB del servidor la rueda ya no trae «Agendar cita» a la vista"},
     {"oficina/AjustesView.qml", "escribir",
      "un clic en el interruptor de avisos «Citas» rehace la lista de avisos y el interruptor vuelve a su valor anterior"},
     {"ordenes/OrdenDetalleView.qml", "salida:cerrar",
