@@ -34,10 +34,10 @@ ToolBar {
         }
         const texto = cambiosPagina.textoDescartar
         // Made the first time it is needed.
-        if (!barra.pregunta)
-            barra.pregunta = componentePregunta.createObject(barra) as PreguntaDescartar
-        barra.pregunta.texto = texto.length > 0 ? texto : barra.textoGeneral
-        barra.pregunta.salir(true, () => {
+        if (!barra.preguntaDeVolver)
+            barra.preguntaDeVolver = componentePregunta.createObject(barra) as PreguntaDescartar
+        barra.preguntaDeVolver.texto = texto.length > 0 ? texto : barra.textoGeneral
+        barra.preguntaDeVolver.salir(true, () => {
             // The page's own question, if it asks on `atras`, was just answered.
             FormulariosAbiertos.descartando = true
             try {
@@ -54,7 +54,7 @@ ToolBar {
     }
     Component.onCompleted: FormulariosAbiertos.poner(cambiosPagina)
     Component.onDestruction: FormulariosAbiertos.quitar(cambiosPagina)
-    property PreguntaDescartar pregunta: null
+    property PreguntaDescartar preguntaDeVolver: null
     readonly property string textoGeneral: "Los cambios que hiciste en este formulario se pierden."
     Component {
         id: componentePregunta

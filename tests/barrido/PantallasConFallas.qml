@@ -86,6 +86,9 @@ Page {
     component Formulario: ColumnLayout {
         property alias texto: campoFalla.text
         readonly property bool cambiado: campoFalla.text.length > 0
+        // False: the field is left out of the common tracking, as a filter
+        // would be, so only the screen's own questions know of it.
+        property bool seguido: true
         anchors.fill: parent
         anchors.margins: Tema.margen
         TextField {
@@ -94,6 +97,7 @@ Page {
             maximumLength: 40
             Layout.fillWidth: true
             Accessible.name: "Nota"
+            CambiosFormulario.fuera: !parent.seguido
         }
         Item {
             Layout.fillHeight: true
@@ -179,6 +183,7 @@ Page {
             }
             Formulario {
                 id: formulario
+                seguido: false
             }
         }
     }
