@@ -199,16 +199,21 @@ void AtajosCoordinator::abrir(const QString &url)
     const bool mismaPantalla = !m_path.isEmpty() && m_path.constLast() == *destino;
     if (mismaPantalla && !m_usadoDesdeUltimo)
         return;
+    pedir(*destino, mismaPantalla);
+}
+
+void AtajosCoordinator::pedir(const AtajoDestino &destino, bool mismaPantalla)
+{
     // Typed input on top is never covered without a question.
     if (m_guardia) {
         bool tomado = false;
         QMetaObject::invokeMethod(m_guardia, "pedirEnlace", Q_RETURN_ARG(bool, tomado),
-                                  Q_ARG(int, int(destino->tipo())), Q_ARG(QString, destino->vehiculoId()),
+                                  Q_ARG(int, int(destino.tipo())), Q_ARG(QString, destino.vehiculoId()),
                                   Q_ARG(bool, mismaPantalla));
         if (tomado)
             return;
     }
-    agregar(*destino);
+    agregar(destino);
 }
 
 void AtajosCoordinator::setPath(const QList<AtajoDestino> &path)

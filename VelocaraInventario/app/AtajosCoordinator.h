@@ -108,6 +108,9 @@ public:
     // the link's screen is already on top), false to let it be appended.
     Q_INVOKABLE void setGuardia(QObject *guardia) { m_guardia = guardia; }
 
+    // A destination asked for from outside the screen (a link, a notice):
+    // the guard sees it first, and it is appended only when the guard lets it.
+    void pedir(const AtajoDestino &destino, bool mismaPantalla = false);
     void agregar(const AtajoDestino &destino);
     // For QML: the kind, and for a workshop-status entry the vehicle's identifier.
     Q_INVOKABLE void agregar(AtajoDestino::Tipo tipo, const QString &vehiculoId = QString());

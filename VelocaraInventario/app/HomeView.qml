@@ -72,15 +72,19 @@ Page {
         return typeof p["sinGuardar"] === "function" ? p["sinGuardar"]() : p["hayDatos"] === true
     }
 
-    // A desktop link asks first when it would cover typed input, naming the
-    // work and the screen the link opens; discarding puts the link's screen
-    // in the form's place, so forms never pile up under one another. A link
-    // to the screen on top, with nothing typed there, leaves it as it is.
+    // A desktop link or a notice asks first when it would cover typed input
+    // (the page's own account, its controls, or a form open over it), naming
+    // the work and the screen it opens; discarding puts that screen in the
+    // page's place, so forms never pile up under one another. A link to the
+    // screen on top, with nothing typed there, leaves it as it is.
     function pedirEnlace(tipo: int, vehiculoId: string, mismaPantalla: bool): bool {
         const arriba = pila.currentItem
         const ultima = inicio.entradas.length > 0 ? inicio.entradas[inicio.entradas.length - 1].item : null
-        if (arriba && arriba !== pila.get(0, StackView.DontLoad) && inicio.conDatos(arriba)) {
-            const trabajo = arriba.title !== "" ? arriba.title : inicio.vm.titulo
+        const formulario = arriba && arriba !== pila.get(0, StackView.DontLoad) && !inicio.conDatos(arriba)
+            ? FormulariosAbiertos.conCambios(arriba) : null
+        if (arriba && arriba !== pila.get(0, StackView.DontLoad) && (formulario || inicio.conDatos(arriba))) {
+            const titulo = formulario && typeof formulario["title"] === "string" ? formulario["title"] : ""
+            const trabajo = titulo !== "" ? titulo : arriba.title !== "" ? arriba.title : inicio.vm.titulo
             preguntaEnlace.title = "¿Salir de «" + trabajo + "» sin guardar?"
             preguntaEnlace.texto = "Lo que escribiste en «" + trabajo + "» se pierde si abres «"
                     + inicio.vm.tituloDeDestino(tipo) + "»."
@@ -90,6 +94,8 @@ Page {
         return mismaPantalla && arriba !== null && arriba === ultima
     }
     function abrirEnLugarDe(arriba: var, tipo: int, vehiculoId: string) {
+        // What the forms open over it held was just dropped.
+        FormulariosAbiertos.cerrarDentro(arriba)
         if (pila.currentItem === arriba) {
             let i = 0
             while (i < inicio.entradas.length && inicio.entradas[i].item !== arriba)

@@ -74,16 +74,17 @@ HomeViewModel::HomeViewModel(ProfilesViewModel &perfiles, AtajosCoordinator &ata
     connect(&perfiles, &ProfilesViewModel::perfilesChanged, this, &HomeViewModel::cuentaChanged);
     connect(&atajos, &AtajosCoordinator::pathChanged, this, &HomeViewModel::sincronizarConPath);
 
-    // A tapped notice while the menu exists: whoever takes a pending value first clears it.
+    // A tapped notice while the menu exists: whoever takes a pending value
+    // first clears it. It asks first when it would cover typed input.
     connect(m_delegado, &NotificationDelegate::abrirConsignaciones, this, [this] {
         NotificationDelegate::tomarAbrirConsignacionesPendiente();
         if (m_atajos)
-            m_atajos->agregar(AtajoDestino::citasConsignacion());
+            m_atajos->pedir(AtajoDestino::citasConsignacion());
     });
     connect(m_delegado, &NotificationDelegate::abrirTallerDeUnidad, this, [this] {
         const std::optional<QString> vehiculo = NotificationDelegate::tomarVehiculoPendiente();
         if (vehiculo && m_atajos)
-            m_atajos->agregar(AtajoDestino::tallerDeUnidad(*vehiculo));
+            m_atajos->pedir(AtajoDestino::tallerDeUnidad(*vehiculo));
     });
 
     // Entries added while another root was shown come up with the menu.

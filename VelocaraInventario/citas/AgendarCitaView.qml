@@ -84,7 +84,7 @@ HojaCitas {
         Button {
             text: "Cancelar"
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
-            onClicked: hoja.close()
+            onClicked: hoja.cancelar()
         }
         Button {
             id: agendar

@@ -67,7 +67,7 @@ HojaCitas {
         Button {
             text: "Cancelar"
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
-            onClicked: hoja.close()
+            onClicked: hoja.cancelar()
         }
         Button {
             id: botonReagendar

@@ -19,6 +19,9 @@ Item {
     property bool etiquetaTenue: false
     property bool resaltado: false
     property bool negrita: false
+    // At most this many lines of the value, cut short at the end (0: all of
+    // them), where a long value from outside would push the rest away.
+    property int lineas: 0
     property color colorValor: fila.resaltado ? Tema.rojo : Tema.texto
     readonly property real espacio: fila.etiquetaTenue ? 12 : 8
     Layout.fillWidth: true
@@ -53,6 +56,8 @@ Item {
         textFormat: Text.PlainText
         // At word ends, and inside a word longer than the line.
         wrapMode: Text.Wrap
+        maximumLineCount: fila.lineas > 0 ? fila.lineas : 2147483647
+        elide: fila.lineas > 0 ? Text.ElideRight : Text.ElideNone
         horizontalAlignment: Text.AlignRight
         color: fila.colorValor
         font.weight: fila.negrita ? Font.DemiBold : Font.Normal

@@ -88,6 +88,7 @@ Page {
                         etiqueta: modelData.titulo
                         valor: modelData.valor
                         resaltado: modelData.resaltado
+                        lineas: 3
                     }
                 }
                 Label {

@@ -29,15 +29,7 @@ struct FallaConocida
 
 // A fault found and fixed apart is listed here until its fix lands, e.g.
 //     {"carpeta/Archivo.qml#objeto", "foco", "el foco queda en la página"},
-// Most of these wait for unsaved state derived from the controls, asked by
-// every way out (a screen that saves as it goes writing before any).
 inline const QList<FallaConocida> kFallasConocidas{
-    {"citas/ReagendarConsignacionView.qml", "salida:cancelar",
-     "lo escrito se pierde: falta el estado derivado de los controles"},
-    {"citas/AgendarCitaView.qml", "salida:cancelar",
-     "lo escrito se pierde: falta el estado derivado de los controles"},
-    {"citas/AgendarCitaView.qml", "textos",
-     "con textos de 100 KB del servidor la rueda ya no trae «Agendar cita» a la vista"},
 };
 
 inline const FallaConocida *fallaConocida(const QString &clave, const char *chequeo)

@@ -1,7 +1,9 @@
 // The appointment screens in the real window, by mouse and by keyboard.
 
 #include "ApoyoPruebas.h"
+#include "CentroNotificaciones.h"
 #include "CitasRepository.h"
+#include "NotificationDelegate.h"
 #include "VentanaPrueba.h"
 
 #include <QJsonArray>
@@ -405,6 +407,66 @@ private slots:
             QVERIFY(v.esperar([&] { return !v.ventana->isVisible(); }));
         else
             QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonRevisar")); }));
+        QCOMPARE(peticionesQueTerminanEn(v, "POST", "/api/vehicles"), 0);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A tapped notice or a desktop link that would open another screen over
+    // "Publicar consigna" with a price typed asks first, naming the sheet and
+    // that screen; "Seguir editando" keeps the sheet and the price, and
+    // "Descartar" drops them and opens the screen, sending nothing.
+    void avisoOEnlaceSobreUnaConsignaEscrita_data()
+    {
+        QTest::addColumn<QString>("via");
+        QTest::addColumn<QString>("destino");
+        QTest::addColumn<QString>("pantalla");
+        QTest::newRow("aviso") << QStringLiteral("aviso") << QStringLiteral("Citas") << QStringLiteral("citasAgendaView");
+        QTest::newRow("enlace") << QStringLiteral("velocarainventario://manual") << QStringLiteral("Manual")
+                                << QStringLiteral("manualImport");
+    }
+    void avisoOEnlaceSobreUnaConsignaEscrita()
+    {
+        QFETCH(QString, via);
+        QFETCH(QString, destino);
+        QFETCH(QString, pantalla);
+        VentanaPrueba v;
+        QVERIFY2(abrirConsignaciones(v), qPrintable(v.ultimoError));
+        QQuickItem *jetta = v.esperarTexto(QStringLiteral("Volkswagen Jetta 2019 Comfortline"));
+        QVERIFY(jetta && v.clic(jetta));
+        QQuickItem *precio = v.esperarItem(QStringLiteral("campoPrecioEntrada"));
+        QVERIFY(precio && v.desplazarHasta(precio));
+        QVERIFY(v.escribirEn(precio, QStringLiteral("255,000")));
+        const auto llega = [&] {
+            if (via == QLatin1String("aviso"))
+                NotificationDelegate::shared().manejarRespuesta(
+                    QString::fromLatin1(CentroNotificaciones::kAccionPredeterminada),
+                    {{QStringLiteral("tipo"), QStringLiteral("consigna_nueva")}});
+            else
+                v.app->atajos()->abrir(via);
+        };
+        const QString pregunta = QStringLiteral("Lo que escribiste en «Publicar consigna» se pierde si abres «%1».").arg(destino);
+
+        llega();
+        QVERIFY(v.esperarTexto(pregunta));
+        QVERIFY(v.buscarTexto(QStringLiteral("¿Salir de «Publicar consigna» sin guardar?")));
+        QQuickItem *seguir = v.esperarItem(QStringLiteral("botonSeguirEditando"));
+        QVERIFY(seguir && v.esperar([&] { return seguir->hasActiveFocus(); }));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(pregunta); }));
+        QVERIFY(v.buscar(QStringLiteral("botonRevisar")));
+        QCOMPARE(precio->property("text").toString(), QStringLiteral("255,000"));
+        QCOMPARE(v.buscar(QStringLiteral("pilaInicio"))->property("depth").toInt(), 2);
+        QVERIFY(!v.buscar(QStringLiteral("manualImport")));
+
+        llega();
+        QVERIFY(v.esperarTexto(pregunta));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+        QVERIFY(v.esperar([&] {
+            const QObject *hoja = v.ventana->findChild<QObject *>(QStringLiteral("publicarConsigna"));
+            return !hoja || !hoja->property("opened").toBool();
+        }));
+        QVERIFY(v.esperarItem(pantalla));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v) && v.buscar(QStringLiteral("pilaInicio"))->property("depth").toInt() == 2; }));
         QCOMPARE(peticionesQueTerminanEn(v, "POST", "/api/vehicles"), 0);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
