@@ -77,6 +77,19 @@ QString VentanaPrueba::nombreAccesible(const QQuickItem *item)
     return {};
 }
 
+void VentanaPrueba::comoConLector(QQuickItem *raiz)
+{
+    if (!raiz)
+        return;
+    const int eco = raiz->property("echoMode").toInt();
+    if (raiz->inherits("QQuickTextInput") && eco != 0)
+        for (QObject *hijo : raiz->children())
+            if (QByteArray(hijo->metaObject()->className()).contains("AccessibleAttached"))
+                hijo->setProperty("passwordEdit", true);
+    for (QQuickItem *h : raiz->childItems())
+        comoConLector(h);
+}
+
 QColor VentanaPrueba::colorDelTema(const char *nombre) const
 {
     QQmlComponent c(motor.get());
