@@ -40,8 +40,7 @@ void alCambiar(QObject *objeto, const char *propiedad, QObject *receptor, const 
 
 // Watches a text field. When its echo mode changes, the view of the field
 // that accessibility keeps is dropped, so that the next one asked for fits
-// it. It also keeps the field's last name: Qt Quick empties a password
-// field's name when accessibility comes on.
+// it.
 class VigiaDeCampo : public QObject
 {
     Q_OBJECT
@@ -50,13 +49,7 @@ public:
     explicit VigiaDeCampo(QQuickItem *campo) : QObject(campo)
     {
         alCambiar(campo, "echoMode", this, "renovar()");
-        if (QObject *propio = adjuntoAccesible(campo)) {
-            alCambiar(propio, "name", this, "anotarNombre()");
-            anotarNombre();
-        }
     }
-
-    QString nombre;
 
 public slots:
     void renovar()
@@ -64,14 +57,30 @@ public slots:
         if (QAccessibleInterface *vista = QAccessible::queryAccessibleInterface(parent()))
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(vista));
     }
-    void anotarNombre()
-    {
-        const QObject *propio = adjuntoAccesible(qobject_cast<QQuickItem *>(parent()));
-        const QString actual = propio ? propio->property("name").toString() : QString();
-        if (!actual.isEmpty())
-            nombre = actual;
-    }
 };
+
+// The label shown for a field: the nearest text before it among its
+// parent's children that is not hidden (a form row lays out its label
+// first, beside or above the field). Another control in between is not a
+// label. While the whole row is hidden, its texts still count.
+QString etiquetaVisible(const QQuickItem *campo)
+{
+    const QQuickItem *fila = campo->parentItem();
+    if (!fila)
+        return {};
+    const QList<QQuickItem *> hermanos = fila->childItems();
+    for (qsizetype i = hermanos.indexOf(campo) - 1; i >= 0; --i) {
+        const QQuickItem *antes = hermanos.at(i);
+        if (!antes->isVisible() && fila->isVisible())
+            continue;
+        if (!antes->inherits("QQuickText"))
+            return {};
+        const QString texto = antes->property("text").toString().trimmed();
+        if (!texto.isEmpty())
+            return texto;
+    }
+    return {};
+}
 
 // Names a dialog's item (the one accessibility sees) after the dialog's
 // title: now, whenever the title changes, and when accessibility comes on
@@ -197,10 +206,11 @@ QString ClaveAccesible::text(QAccessible::Text tipo) const
     const QObject *propio = adjuntoAccesible(m_campo);
     switch (tipo) {
     case QAccessible::Name: {
-        QString nombre = propio ? propio->property("name").toString() : QString();
-        if (nombre.isEmpty())
-            if (const auto *vigia = m_campo->findChild<VigiaDeCampo *>(QString(), Qt::FindDirectChildrenOnly))
-                nombre = vigia->nombre;
+        // Qt Quick hides a password field's `Accessible.name` once a client
+        // listens on the bus: the label the user sees names it.
+        QString nombre = etiquetaVisible(m_campo);
+        if (nombre.isEmpty() && propio)
+            nombre = propio->property("name").toString();
         return nombre.isEmpty() ? m_campo->property("placeholderText").toString() : nombre;
     }
     case QAccessible::Description:

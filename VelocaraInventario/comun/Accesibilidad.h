@@ -19,7 +19,8 @@
 void instalarAccesibilidad();
 
 // A password field as accessibility sees it: an editable text with its name
-// (`Accessible.name`, else its placeholder) and its state, and no text at all.
+// (the label shown beside or above it, else `Accessible.name`, else its
+// placeholder) and its state, and no text at all.
 class ClaveAccesible : public QAccessibleInterface, public QAccessibleActionInterface
 {
 public:

@@ -428,8 +428,10 @@ inline QStringList faltasAccesibles(QQuickItem *raiz)
 {
     QStringList faltas;
     // What an assistive technology finds once it connects: Qt's controls
-    // give their role then, as they do when one asks over AT-SPI.
+    // give their role then, and hide a password field's declared name, as
+    // they do when one asks over AT-SPI.
     QAccessible::setActive(true);
+    VentanaPrueba::comoConLector(raiz);
     QList<QQuickItem *> items;
     juntar(raiz, esInteractivo, items);
     for (QQuickItem *item : std::as_const(items)) {

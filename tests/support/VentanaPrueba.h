@@ -108,6 +108,12 @@ public:
     bool elegirFotos(const QStringList &rutas);
     // The name QML's `Accessible.name` gave the item.
     static QString nombreAccesible(const QQuickItem *item);
+    // Puts the password fields under `raiz` in the state Qt Quick gives them
+    // while a client listens on the accessibility bus (marked as password
+    // edits, which hides their `Accessible.name`), so that what their
+    // interface reports is what such a client reads. Offscreen, no client
+    // ever listens.
+    static void comoConLector(QQuickItem *raiz);
     // A colour of the common theme (`Tema.<nombre>`), as the screens read it.
     QColor colorDelTema(const char *nombre) const;
     // The colours a control (a button, a menu entry) draws its text and its

@@ -68,13 +68,32 @@ QQuickItem *abrirCalendario(VentanaPrueba &v, const QString &etiqueta, bool conT
 
 } // namespace
 
+// The object QML's `Accessible` attaches to `item` (one of its children), if any.
+static QObject *adjuntoAccesible(const QQuickItem *item)
+{
+    for (QObject *hijo : item->children())
+        if (QByteArray(hijo->metaObject()->className()).contains("AccessibleAttached"))
+            return hijo;
+    return nullptr;
+}
+
 QString VentanaPrueba::nombreAccesible(const QQuickItem *item)
 {
-    // Its attached object is one of its children.
-    for (const QObject *hijo : item->children())
-        if (QByteArray(hijo->metaObject()->className()).contains("AccessibleAttached"))
-            return hijo->property("name").toString();
-    return {};
+    const QObject *propio = adjuntoAccesible(item);
+    return propio ? propio->property("name").toString() : QString();
+}
+
+void VentanaPrueba::comoConLector(QQuickItem *raiz)
+{
+    if (!raiz)
+        return;
+    // Echo modes Password and PasswordEchoOnEdit.
+    const int eco = raiz->property("echoMode").toInt();
+    const bool clave = raiz->inherits("QQuickTextInput") && (eco == 2 || eco == 3);
+    if (QObject *propio = adjuntoAccesible(raiz); propio && clave)
+        propio->setProperty("passwordEdit", true);
+    for (QQuickItem *h : raiz->childItems())
+        comoConLector(h);
 }
 
 QColor VentanaPrueba::colorDelTema(const char *nombre) const

@@ -3,10 +3,12 @@
 // the tree walked from the window down, names, roles, states and actions read
 // and done through QAccessible. Both modules.
 
+#include "Accesibilidad.h"
 #include "ApoyoPruebas.h"
 #include "VentanaPrueba.h"
 
 #include <QAccessible>
+#include <QQmlComponent>
 #include <QTest>
 
 #include <functional>
@@ -112,13 +114,15 @@ private slots:
     void initTestCase() { prepararHogarDePrueba(); }
 
     // The password field is named after its label and gives no client what
-    // was typed; the e-mail field beside it still reads as typed.
+    // was typed, as a client listening on the bus reads it; the e-mail field
+    // beside it still reads as typed.
     void laClaveTieneNombreYNoDaSuTexto()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Ninguna);
         QVERIFY(v.abrir());
         QVERIFY(v.escribirEn(v.esperarItem(u("campoEmail:entrada")), u("ventas@demo.mx")));
         QVERIFY(v.escribirEn(v.esperarItem(u("campoPassword:entrada")), u("secreto 1")));
+        VentanaPrueba::comoConLector(v.ventana->contentItem());
 
         QAccessibleInterface *clave = enArbol(v, QAccessible::EditableText, u("Contraseña"));
         QVERIFY(clave);
@@ -134,6 +138,43 @@ private slots:
         QVERIFY(correo);
         QCOMPARE(correo->text(QAccessible::Value), u("ventas@demo.mx"));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A password row (the sign-in's) made while a client listens on the
+    // bus: Qt Quick hides its `Accessible.name` from before the row gets its
+    // label, and the field is still named after the label it shows, beside
+    // or above it, and gives no text.
+    void laClaveSeNombraPorSuEtiquetaAunOculto_data()
+    {
+        QTest::addColumn<bool>("arriba");
+        QTest::newRow("al lado") << false;
+        QTest::newRow("arriba") << true;
+    }
+    void laClaveSeNombraPorSuEtiquetaAunOculto()
+    {
+        QFETCH(bool, arriba);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Ninguna);
+        QVERIFY(v.abrir());
+        QQmlComponent componente(v.motor.get());
+        componente.setData(QByteArrayLiteral("import QtQuick\nimport VelocaraComun\n"
+                                             "CampoEtiquetado { objectName: \"filaClave\";"
+                                             " echoMode: TextInput.Password; text: \"secreto 2\" }"),
+                           QUrl());
+        std::unique_ptr<QObject> objeto(componente.createWithInitialProperties(
+            {{u("etiquetaArriba"), arriba}, {u("parent"), QVariant::fromValue(v.ventana->contentItem())}}));
+        auto *fila = qobject_cast<QQuickItem *>(objeto.get());
+        QVERIFY2(fila, qPrintable(componente.errorString()));
+        QQuickItem *campo = fila->property("campo").value<QQuickItem *>();
+        QVERIFY(campo);
+        VentanaPrueba::comoConLector(fila);
+        fila->setProperty("etiqueta", u("Contraseña"));
+        QCOMPARE(VentanaPrueba::nombreAccesible(campo), QString());
+
+        ClaveAccesible vista(campo);
+        QCOMPARE(vista.text(QAccessible::Name), u("Contraseña"));
+        QCOMPARE(vista.text(QAccessible::Value), QString());
+        QVERIFY(!vista.textInterface());
+        QVERIFY(vista.state().passwordEdit);
     }
 
     // A home card is a button whose default action is the press, and it
