@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Varteko
 import VelocaraComun
 // A back-office list row: a click, Enter or Space activates it; its actions
 // are in a context menu (right click, Menu key, Shift+F10) and behind its
@@ -127,17 +126,10 @@ FocusScope {
     }
     Instantiator {
         model: fila.acciones
-        delegate: MenuItem {
+        delegate: OpcionMenuFila {
             id: opcion
-            required property var modelData
-            objectName: "accion_" + opcion.modelData.clave
-            text: opcion.modelData.texto // texto propio
-            icon.name: opcion.modelData.icono ?? ""
-            // A destructive action in the danger colour, its text and its icon
-            // alike (the styles draw the text in one palette colour or another).
-            palette.windowText: opcion.modelData.peligro ? Tema.peligro : fila.palette.windowText
-            palette.text: opcion.modelData.peligro ? Tema.peligro : fila.palette.text
-            icon.color: opcion.modelData.peligro ? Tema.peligro : "transparent"
+            tinta: fila.palette.windowText
+            tintaTexto: fila.palette.text
             onTriggered: fila.accion(opcion.modelData.clave)
         }
         onObjectAdded: (indice, objeto) => menu.insertItem(indice, objeto)

@@ -16,8 +16,9 @@
 // - the focus goes to «Nombre del archivo», where the name is typed (Qt puts
 //   it on the folder list);
 // - Enter in that field does what its «Guardar» button does (nothing marks
-//   the button as the default one): saves, or opens the folder typed, and
-//   nothing while the button is disabled;
+//   the button as the default one): saves under the name typed (a folder's
+//   name typed there is taken as a file's name; folders are entered from the
+//   list), and nothing while the button is disabled;
 // - the name proposed, or the one typed, stays when another folder is
 //   entered (Qt empties it and disables «Guardar»): a mouse alone saves in
 //   any folder.

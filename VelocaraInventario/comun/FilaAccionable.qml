@@ -127,17 +127,8 @@ FocusScope {
     }
     Instantiator {
         model: fila.acciones
-        delegate: MenuItem {
+        delegate: OpcionMenuFila {
             id: opcion
-            required property var modelData
-            objectName: "accion_" + opcion.modelData.clave
-            text: opcion.modelData.texto // texto propio
-            icon.name: opcion.modelData.icono ?? ""
-            // A destructive action in the danger colour, its text and its icon
-            // alike (the styles draw the text in one palette colour or another).
-            palette.windowText: opcion.modelData.peligro ? Tema.peligro : Tema.texto
-            palette.text: opcion.modelData.peligro ? Tema.peligro : Tema.texto
-            icon.color: opcion.modelData.peligro ? Tema.peligro : "transparent"
             onTriggered: fila.accion(opcion.modelData.clave)
         }
         onObjectAdded: (indice, objeto) => menu.insertItem(indice, objeto)
