@@ -361,6 +361,44 @@ bool VentanaPrueba::clicEn(QQuickItem *item, QPointF punto, Qt::MouseButton boto
     return true;
 }
 
+// The innermost Flickable under `punto` (scene coordinates), if any: the
+// one a wheel turn there moves. Later in the item tree is drawn on top.
+static QQuickItem *desplazableBajo(QQuickItem *raiz, QPointF punto)
+{
+    const auto contiene = [punto](const QQuickItem *i) { return i->contains(i->mapFromScene(punto)); };
+    QList<QQuickItem *> bajo;
+    VentanaPrueba::juntar(raiz, [&](QQuickItem *i) {
+        if (!i->inherits("QQuickFlickable") || !i->isEnabled() || !contiene(i))
+            return false;
+        for (const QQuickItem *p = i->parentItem(); p; p = p->parentItem())
+            if (p->clip() && !contiene(p))
+                return false;
+        return true;
+    }, bajo);
+    return bajo.isEmpty() ? nullptr : bajo.constLast();
+}
+
+// Where a wheel turn moves the form that holds `item`: a point of `zona` that
+// no other scrolled area covers (a long description scrolls by itself, and
+// a wheel over it moves only it), as a user puts the pointer beside it.
+static QPointF puntoDeRueda(QQuickItem *raiz, QQuickItem *item, const QRectF &zona)
+{
+    QQuickItem *suyo = nullptr;
+    for (QQuickItem *p = item->parentItem(); p && !suyo; p = p->parentItem())
+        if (p->inherits("QQuickFlickable"))
+            suyo = p;
+    const QPointF centro = zona.center();
+    if (!suyo)
+        return centro;
+    for (const qreal fx : {0.5, 0.1, 0.9, 0.03, 0.97})
+        for (const qreal fy : {0.5, 0.3, 0.7, 0.1, 0.9}) {
+            const QPointF punto(zona.left() + zona.width() * fx, zona.top() + zona.height() * fy);
+            if (desplazableBajo(raiz, punto) == suyo)
+                return punto;
+        }
+    return centro;
+}
+
 bool VentanaPrueba::desplazarHasta(QQuickItem *buscado)
 {
     // The screen may make the item again while it settles (a section
@@ -395,7 +433,8 @@ bool VentanaPrueba::desplazarHasta(QQuickItem *buscado)
                 return true;
             continue;
         }
-        const QPointF centro = zona.isEmpty() ? QPointF(ventana->width() / 2.0, ventana->height() / 2.0) : zona.center();
+        const QPointF centro = puntoDeRueda(ventana->contentItem(), item,
+                                            zona.isEmpty() ? QRectF(0, 0, ventana->width(), ventana->height()) : zona);
         const int paso = rect.top() < zona.top() ? 120 : -120;
         QWheelEvent rueda(centro, ventana->mapToGlobal(centro.toPoint()), QPoint(), QPoint(0, paso), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
