@@ -28,6 +28,7 @@
 #include "InstanciaUnica.h"
 #include "ApoyoPruebas.h"
 #include "LectorDeLaUnidad.h"
+#include "NotificationDelegate.h"
 #include "Sesion.h"
 #include "TareasPrueba.h"
 #include "citas/FabricaCitas.h"
@@ -616,6 +617,9 @@ class Barredor
 {
 public:
     explicit Barredor(Modulo modulo) : m_modulo(modulo) {}
+    ~Barredor() { NotificationDelegate::shared().tallerAvisos = nullptr; }
+    Barredor(const Barredor &) = delete;
+    Barredor &operator=(const Barredor &) = delete;
 
     Modulo modulo() const { return m_modulo; }
     Tarea &v() { return *m_v; }
@@ -641,6 +645,7 @@ public:
         if (m_v)
             m_avisosPrevios += m_v->avisosQml;
         m_instancia.reset();
+        NotificationDelegate::shared().tallerAvisos = nullptr;
         m_v.reset();
         m_v = std::make_unique<Tarea>();
         m_largos = textosLargos;
@@ -705,7 +710,19 @@ public:
         }
         // Links of the program reach this window as from the desktop: a
         // second start of the program hands them over.
-        if (ok && (m_modulo == Modulo::Agencia || m_modulo == Modulo::Taller)) {
+        // A second account on the device, to switch to from "Cuentas": one
+        // of another kind, whose root takes the place of every screen on show.
+        if (ok && m_modulo == Modulo::Agencia)
+            otraCuenta = m_v->agregarCuenta(VentanaPrueba::Cuenta::Socio).nombre;
+        else if (ok && m_modulo == Modulo::Socio)
+            otraCuenta = m_v->agregarOtraAgencia().nombre;
+        // The workshop reads the notices the shell does not route, as the
+        // program's start wires it.
+        if (ok && m_modulo == Modulo::Taller)
+            NotificationDelegate::shared().tallerAvisos = [app = QPointer<Aplicacion>(m_v->app.get())](const QVariantMap &p) {
+                return app && app->procesarAvisoTaller(p);
+            };
+        if (ok && m_modulo != Modulo::Entrada) {
             m_instancia = std::make_unique<InstanciaUnica>(nombreInstancia(), m_runtime.path());
             ok = m_instancia->iniciar();
             if (ok)
@@ -727,6 +744,37 @@ public:
         InstanciaUnica otra(nombreInstancia(), m_runtime.path());
         return !otra.iniciar() && otra.entregar({enlace});
     }
+
+    // A tapped desktop notice that changes the screen, handed to the program
+    // as the desktop hands it: the dealership's new consignment, the
+    // partner's notices, another tab of the workshop (the shopping tab, or
+    // the store's when the shopping tab is on show).
+    bool entregarAviso()
+    {
+        QVariantMap aviso;
+        switch (m_modulo) {
+        case Modulo::Entrada:
+            return false;
+        case Modulo::Agencia:
+            aviso.insert(QStringLiteral("tipo"), QStringLiteral("consigna_nueva"));
+            break;
+        case Modulo::Socio:
+            aviso.insert(QStringLiteral("tipo"), QStringLiteral("socio_pago"));
+            break;
+        case Modulo::Taller: {
+            const QQuickItem *pestanas = m_v->buscar(QStringLiteral("pestanasTaller"));
+            const bool enCompras = pestanas && pestanas->property("currentIndex").toInt() == 3;
+            aviso.insert(QStringLiteral("destino"), enCompras ? QStringLiteral("almacen") : QStringLiteral("compras"));
+            break;
+        }
+        }
+        NotificationDelegate::shared().manejarRespuesta(QString::fromLatin1(CentroNotificaciones::kAccionPredeterminada),
+                                                        aviso);
+        return true;
+    }
+
+    // The name of the device's other account, once signed in.
+    QString otraCuenta;
 
     // Warnings printed since the last call.
     QStringList avisosNuevos()
