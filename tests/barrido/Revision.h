@@ -234,7 +234,7 @@ inline Boton botonCuentas(const VentanaPrueba &v, bool cerrarSesion)
     if (cerrarSesion)
         return botonDeSalida(v, {{"botonCerrarActiva", "Cerrar sesión» de «Cuentas"}},
                              {{"botonCuentas", "Cuentas"}, {"franjaCuenta", "Cambiar de cuenta"}});
-    return botonDeSalida(v, {{"listaCuentas", "la lista de «Cuentas»"}},
+    return botonDeSalida(v, {{"listaCuentas", "la lista» de «Cuentas"}},
                          {{"botonCuentas", "Cuentas"}, {"franjaCuenta", "Cambiar de cuenta"}});
 }
 
