@@ -6,8 +6,10 @@
 // on the real window:
 //  - its controls, found in the item tree (Controles.h), changed one of each
 //    kind, with those of the form it opens over; then each way out (Escape,
-//    Back, its "Cancelar", a program link, another tab, signing out, closing
-//    the window, Ctrl+Q) asks, on its safe answer, or loses nothing; a
+//    Back, its "Cancelar", a program link, a tapped notice, another tab,
+//    signing out from the bar, "Ajustes" or "Cuentas", another account,
+//    closing the window, Ctrl+Q) asks, on its safe answer, or loses nothing
+//    (a way a click cannot reach is named with what is in its way); a
 //    screen that stores each value as it changes asks nothing, shows the
 //    change on return, and has it stored when the program ends;
 //  - on a confirmation, Enter and Space as it opens and "Cancelar" change
@@ -360,15 +362,23 @@ inline bool dentroDeEmergente(const QQuickItem *item)
     return false;
 }
 
+// The window's topmost item, above its content and its popups' overlay;
+// nullptr without a window.
+inline QQuickItem *raizDeVentana(const VentanaPrueba &v)
+{
+    QQuickItem *raiz = v.ventana ? v.ventana->contentItem() : nullptr;
+    while (raiz && raiz->parentItem())
+        raiz = raiz->parentItem();
+    return raiz;
+}
+
 // The popups open now (dialogs, sheets, menus), bottom to top.
 inline QList<QObject *> emergentesAbiertas(const VentanaPrueba &v)
 {
     QList<QObject *> r;
-    if (!v.ventana)
+    QQuickItem *raiz = raizDeVentana(v);
+    if (!raiz)
         return r;
-    QQuickItem *raiz = v.ventana->contentItem();
-    while (raiz->parentItem())
-        raiz = raiz->parentItem();
     QQuickItem *overlay = nullptr;
     for (QQuickItem *i : raiz->childItems())
         if (i->inherits("QQuickOverlay"))

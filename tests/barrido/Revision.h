@@ -130,18 +130,14 @@ inline QQuickItem *cancelarDeLaPantalla(QQuickItem *pantalla)
 inline QList<QQuickItem *> itemsLlamados(const VentanaPrueba &v, const QString &nombre)
 {
     QList<QQuickItem *> r;
-    if (!v.ventana)
-        return r;
-    QQuickItem *raiz = v.ventana->contentItem();
-    while (raiz->parentItem())
-        raiz = raiz->parentItem();
     const std::function<void(QQuickItem *)> bajar = [&](QQuickItem *i) {
         if (i->objectName() == nombre)
             r << i;
         for (QQuickItem *h : i->childItems())
             bajar(h);
     };
-    bajar(raiz);
+    if (QQuickItem *raiz = raizDeVentana(v))
+        bajar(raiz);
     return r;
 }
 
