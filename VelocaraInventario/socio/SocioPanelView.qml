@@ -99,13 +99,23 @@ Page {
         }
     }
 
-    // A car's page with a typed price, cost or commission not saved asks
-    // before anything takes it off the stack.
+    // A car's page with a typed price, cost or commission not saved, or a
+    // form open over the panel with typed input (a payment being noted),
+    // asks before anything takes it away (Back, a tab, a notice); discarding
+    // closes those forms.
     function dejarUnidad(accion) {
         const arriba = pila.currentItem
-        descartar.salir(!!arriba && arriba["cambiosSinGuardar"] === true, accion) // qmllint disable
+        const formulario = FormulariosAbiertos.conCambios(pantalla)
+        const texto = formulario ? formulario["textoDescartar"] : undefined // qmllint disable
         // The line above ends the file-wide directive: it holds again from here.
         // qmllint disable unqualified
+        descartar.texto = typeof texto === "string" && texto !== "" ? texto : descartar.textoUnidad
+        descartar.salir(!!formulario || (!!arriba && arriba["cambiosSinGuardar"] === true), () => { // qmllint disable
+            // The line above ends the file-wide directive: it holds again from here.
+            // qmllint disable unqualified
+            FormulariosAbiertos.cerrarDentro(pantalla)
+            accion()
+        })
     }
     function irAPestana(nueva: int) {
         pila.pop(null)
@@ -116,7 +126,8 @@ Page {
     }
     PreguntaDescartar {
         id: descartar
-        texto: "El precio o la cuenta que escribiste no se guardan."
+        readonly property string textoUnidad: "El precio o la cuenta que escribiste no se guardan."
+        texto: descartar.textoUnidad
     }
 
     function abrirUnidad(id: string) {

@@ -6,8 +6,10 @@
 // on the real window:
 //  - its controls, found in the item tree (Controles.h), changed one of each
 //    kind, with those of the form it opens over; then each way out (Escape,
-//    Back, its "Cancelar", a program link, another tab, signing out, closing
-//    the window, Ctrl+Q) asks, on its safe answer, or loses nothing; a
+//    Back, its "Cancelar", a program link, a tapped notice, another tab,
+//    signing out from the bar, "Ajustes" or "Cuentas", another account,
+//    closing the window, Ctrl+Q) asks, on its safe answer, or loses nothing
+//    (a way a click cannot reach is named with what is in its way); a
 //    screen that stores each value as it changes asks nothing, shows the
 //    change on return, and has it stored when the program ends;
 //  - on a confirmation, Enter and Space as it opens and "Cancelar" change
@@ -28,6 +30,7 @@
 #include "InstanciaUnica.h"
 #include "ApoyoPruebas.h"
 #include "LectorDeLaUnidad.h"
+#include "NotificationDelegate.h"
 #include "Sesion.h"
 #include "TareasPrueba.h"
 #include "citas/FabricaCitas.h"
@@ -359,15 +362,23 @@ inline bool dentroDeEmergente(const QQuickItem *item)
     return false;
 }
 
+// The window's topmost item, above its content and its popups' overlay;
+// nullptr without a window.
+inline QQuickItem *raizDeVentana(const VentanaPrueba &v)
+{
+    QQuickItem *raiz = v.ventana ? v.ventana->contentItem() : nullptr;
+    while (raiz && raiz->parentItem())
+        raiz = raiz->parentItem();
+    return raiz;
+}
+
 // The popups open now (dialogs, sheets, menus), bottom to top.
 inline QList<QObject *> emergentesAbiertas(const VentanaPrueba &v)
 {
     QList<QObject *> r;
-    if (!v.ventana)
+    QQuickItem *raiz = raizDeVentana(v);
+    if (!raiz)
         return r;
-    QQuickItem *raiz = v.ventana->contentItem();
-    while (raiz->parentItem())
-        raiz = raiz->parentItem();
     QQuickItem *overlay = nullptr;
     for (QQuickItem *i : raiz->childItems())
         if (i->inherits("QQuickOverlay"))
@@ -616,6 +627,9 @@ class Barredor
 {
 public:
     explicit Barredor(Modulo modulo) : m_modulo(modulo) {}
+    ~Barredor() { NotificationDelegate::shared().tallerAvisos = nullptr; }
+    Barredor(const Barredor &) = delete;
+    Barredor &operator=(const Barredor &) = delete;
 
     Modulo modulo() const { return m_modulo; }
     Tarea &v() { return *m_v; }
@@ -641,6 +655,7 @@ public:
         if (m_v)
             m_avisosPrevios += m_v->avisosQml;
         m_instancia.reset();
+        NotificationDelegate::shared().tallerAvisos = nullptr;
         m_v.reset();
         m_v = std::make_unique<Tarea>();
         m_largos = textosLargos;
@@ -705,7 +720,19 @@ public:
         }
         // Links of the program reach this window as from the desktop: a
         // second start of the program hands them over.
-        if (ok && (m_modulo == Modulo::Agencia || m_modulo == Modulo::Taller)) {
+        // A second account on the device, to switch to from "Cuentas": one
+        // of another kind, whose root takes the place of every screen on show.
+        if (ok && m_modulo == Modulo::Agencia)
+            otraCuenta = m_v->agregarCuenta(VentanaPrueba::Cuenta::Socio).nombre;
+        else if (ok && m_modulo == Modulo::Socio)
+            otraCuenta = m_v->agregarOtraAgencia().nombre;
+        // The workshop reads the notices the shell does not route, as the
+        // program's start wires it.
+        if (ok && m_modulo == Modulo::Taller)
+            NotificationDelegate::shared().tallerAvisos = [app = QPointer<Aplicacion>(m_v->app.get())](const QVariantMap &p) {
+                return app && app->procesarAvisoTaller(p);
+            };
+        if (ok && m_modulo != Modulo::Entrada) {
             m_instancia = std::make_unique<InstanciaUnica>(nombreInstancia(), m_runtime.path());
             ok = m_instancia->iniciar();
             if (ok)
@@ -727,6 +754,37 @@ public:
         InstanciaUnica otra(nombreInstancia(), m_runtime.path());
         return !otra.iniciar() && otra.entregar({enlace});
     }
+
+    // A tapped desktop notice that changes the screen, handed to the program
+    // as the desktop hands it: the dealership's new consignment, the
+    // partner's notices, another tab of the workshop (the shopping tab, or
+    // the store's when the shopping tab is on show).
+    bool entregarAviso()
+    {
+        QVariantMap aviso;
+        switch (m_modulo) {
+        case Modulo::Entrada:
+            return false;
+        case Modulo::Agencia:
+            aviso.insert(QStringLiteral("tipo"), QStringLiteral("consigna_nueva"));
+            break;
+        case Modulo::Socio:
+            aviso.insert(QStringLiteral("tipo"), QStringLiteral("socio_pago"));
+            break;
+        case Modulo::Taller: {
+            const QQuickItem *pestanas = m_v->buscar(QStringLiteral("pestanasTaller"));
+            const bool enCompras = pestanas && pestanas->property("currentIndex").toInt() == 3;
+            aviso.insert(QStringLiteral("destino"), enCompras ? QStringLiteral("almacen") : QStringLiteral("compras"));
+            break;
+        }
+        }
+        NotificationDelegate::shared().manejarRespuesta(QString::fromLatin1(CentroNotificaciones::kAccionPredeterminada),
+                                                        aviso);
+        return true;
+    }
+
+    // The name of the device's other account, once signed in.
+    QString otraCuenta;
 
     // Warnings printed since the last call.
     QStringList avisosNuevos()

@@ -7,8 +7,9 @@
 // the run down (memory) is skipped instead, and says so.
 //
 // Checks: "abrir", "accesible", "salida:escape", "salida:atras",
-// "salida:cancelar", "salida:enlace", "salida:pestana", "salida:sesion",
-// "salida:cerrar", "salida:ctrlq", "pregunta" (a question to leave opens on
+// "salida:cancelar", "salida:enlace", "salida:aviso", "salida:pestana",
+// "salida:sesion", "salida:ajustes", "salida:cuenta", "salida:cerrar",
+// "salida:ctrlq", "pregunta" (a question to leave opens on
 // its safe answer), "escribir", "encimados", "botones", "confirmar:foco",
 // "confirmar:enter", "confirmar:espacio", "confirmar:cancelar", "teclado",
 // "foco", "volver", "textos", "contraste", "interruptores", "alerta:enter";

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import VelocaraComun
+import VelocaraInventario
 
 // For the sweep's self-test only, never part of the program: a page of the
 // dealership's menu that opens screens each carrying one fault the sweep
@@ -304,6 +305,155 @@ Page {
             Button {
                 anchors.centerIn: parent
                 icon.name: "document-save"
+            }
+        }
+    }
+
+    // The ways out through the window's own sheets and a notice, each
+    // planted once below, opened from here.
+    RowLayout {
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: Tema.margen
+        Button {
+            objectName: "abrirPierdeAviso"
+            text: "Pierde con un aviso"
+            onClicked: lanzador.StackView.view.push(pierdeAviso)
+        }
+        Button {
+            objectName: "abrirPierdeCuentas"
+            text: "Pierde desde Cuentas"
+            onClicked: lanzador.StackView.view.push(pierdeCuentas)
+        }
+        Button {
+            objectName: "abrirPierdeAjustes"
+            text: "Pierde desde Ajustes"
+            onClicked: lanzador.StackView.view.push(pierdeAjustes)
+        }
+    }
+
+    // A bar of its own whose Back and Escape ask (a page of the planted
+    // ones below; closing the window asks through `FormulariosAbiertos`).
+    component BarraPropia: ToolBar {
+        id: barraPropia
+        required property Item duena
+        required property bool cambiado
+        default property alias acciones: filaBarra.data
+        Shortcut {
+            sequence: "Esc"
+            enabled: barraPropia.duena.StackView.status === StackView.Active
+            onActivated: pregunta.salir(barraPropia.cambiado, lanzador.volver)
+        }
+        RowLayout {
+            id: filaBarra
+            anchors.fill: parent
+            ToolButton {
+                objectName: "botonAtras"
+                text: "\u2039 Atrás"
+                Accessible.name: "Atrás"
+                onClicked: pregunta.salir(barraPropia.cambiado, lanzador.volver)
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+        }
+    }
+
+    // A form that starts over whenever another page covers it: a notice (or
+    // a link) that opens its page on top drops what was typed.
+    Component {
+        id: pierdeAviso
+        Page {
+            id: pagina
+            objectName: "paginaPierdeAviso"
+            readonly property bool cambiosSinGuardar: formulario.cambiado
+            Component.onCompleted: FormulariosAbiertos.poner(pagina)
+            Component.onDestruction: FormulariosAbiertos.quitar(pagina)
+            StackView.onDeactivated: formulario.texto = ""
+            header: BarraPropia {
+                duena: pagina
+                cambiado: formulario.cambiado
+            }
+            Formulario {
+                id: formulario
+            }
+        }
+    }
+
+    // "Cuentas" in its bar, over the program's own accounts sheet; the form
+    // forgets its input while that sheet is open, so signing out or another
+    // account there drops it without a question.
+    Component {
+        id: pierdeCuentas
+        Page {
+            id: pagina
+            objectName: "paginaPierdeCuentas"
+            readonly property bool cambiosSinGuardar: formulario.cambiado && !cuentas.visible
+            Component.onCompleted: FormulariosAbiertos.poner(pagina)
+            Component.onDestruction: FormulariosAbiertos.quitar(pagina)
+            header: BarraPropia {
+                duena: pagina
+                cambiado: formulario.cambiado
+                ToolButton {
+                    objectName: "botonCuentas"
+                    text: "Cuentas"
+                    onClicked: cuentas.open()
+                }
+            }
+            ProfilesView {
+                id: cuentas
+            }
+            Formulario {
+                id: formulario
+            }
+        }
+    }
+
+    // "Ajustes" in its bar, a sheet whose "Cerrar sesión" signs out at once,
+    // never asking about the form under it.
+    Component {
+        id: pierdeAjustes
+        Page {
+            id: pagina
+            objectName: "paginaPierdeAjustes"
+            readonly property bool cambiosSinGuardar: formulario.cambiado
+            Component.onCompleted: FormulariosAbiertos.poner(pagina)
+            Component.onDestruction: FormulariosAbiertos.quitar(pagina)
+            header: BarraPropia {
+                duena: pagina
+                cambiado: formulario.cambiado
+                ToolButton {
+                    objectName: "botonAjustesTaller"
+                    text: "Ajustes"
+                    onClicked: ajustes.open()
+                }
+            }
+            Dialog {
+                id: ajustes
+                objectName: "ajustesFalla"
+                parent: Overlay.overlay
+                anchors.centerIn: parent
+                width: 400
+                modal: true
+                title: "Ajustes"
+                Button {
+                    objectName: "botonCerrarSesionAjustes"
+                    text: "Cerrar sesión"
+                    onClicked: {
+                        ajustes.close()
+                        Aplicacion.perfiles.cerrarSesion(Aplicacion.perfiles.perfilActivoId)
+                    }
+                }
+                footer: DialogButtonBox {
+                    Button {
+                        text: "Listo"
+                        DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
+                        onClicked: ajustes.close()
+                    }
+                }
+            }
+            Formulario {
+                id: formulario
             }
         }
     }

@@ -125,9 +125,119 @@ inline QQuickItem *cancelarDeLaPantalla(QQuickItem *pantalla)
     return botones.value(0);
 }
 
+// Every item of the window named `nombre`, shown or not (a page's bar
+// under another page, a popup's content).
+inline QList<QQuickItem *> itemsLlamados(const VentanaPrueba &v, const QString &nombre)
+{
+    QList<QQuickItem *> r;
+    const std::function<void(QQuickItem *)> bajar = [&](QQuickItem *i) {
+        if (i->objectName() == nombre)
+            r << i;
+        for (QQuickItem *h : i->childItems())
+            bajar(h);
+    };
+    if (QQuickItem *raiz = raizDeVentana(v))
+        bajar(raiz);
+    return r;
+}
+
+// A screen as a reason names it: its title (a popup's, a page's or its
+// bar's), else its object name.
+inline QString nombreDePantalla(QObject *o)
+{
+    if (!o)
+        return QStringLiteral("(nada)");
+    if (o->inherits("QQuickPopupItem") && o->parent())
+        o = o->parent();
+    QString titulo = o->property("title").toString();
+    if (const QObject *barra = o->property("header").value<QObject *>(); titulo.isEmpty() && barra)
+        titulo = barra->property("titulo").toString();
+    return titulo.isEmpty() ? o->objectName() : titulo;
+}
+
+// Why a click cannot reach the button named `nombre` (`etiqueta`, as the
+// user reads it) while the screen is open, read from the item tree: the
+// window has none, the page that holds it is covered by another, a modal
+// popup lies over it, it is off or hidden. Empty when a click reaches it.
+inline QString porQueNoSeAlcanza(const VentanaPrueba &v, const QString &nombre, const QString &etiqueta)
+{
+    const QList<QQuickItem *> todos = itemsLlamados(v, nombre);
+    if (todos.isEmpty())
+        return QStringLiteral("la ventana no tiene «%1»").arg(etiqueta);
+    QQuickItem *boton = nullptr;
+    for (QQuickItem *i : todos)
+        if (seMuestra(i))
+            boton = i;
+    if (!boton) {
+        // Its page lies under the page on show of a stack.
+        for (QQuickItem *i = todos.constFirst(); i; i = i->parentItem()) {
+            QQuickItem *pila = i->parentItem();
+            QQuickItem *actual = pila && pila->inherits("QQuickStackView")
+                ? pila->property("currentItem").value<QQuickItem *>()
+                : nullptr;
+            if (actual && actual != i)
+                return QStringLiteral("«%1» está en «%2», que «%3» cubre")
+                    .arg(etiqueta, nombreDePantalla(i), nombreDePantalla(actual));
+        }
+        return QStringLiteral("«%1» no se muestra").arg(etiqueta);
+    }
+    if (!boton->isEnabled())
+        return QStringLiteral("«%1» está desactivado").arg(etiqueta);
+    const QList<QObject *> abiertas = emergentesAbiertas(v);
+    for (qsizetype i = abiertas.size() - 1; i >= 0; --i) {
+        QObject *p = abiertas.at(i);
+        if (VentanaPrueba::dentroDe(boton, itemDeEmergente(p)))
+            break;
+        if (p->property("modal").toBool())
+            return QStringLiteral("«%1» queda bajo «%2»").arg(etiqueta, nombreDePantalla(p));
+    }
+    return {};
+}
+
+// The button that takes a way out through the window's own sheets: the
+// sheet's own when it is open (the screen is that sheet, or lies over it),
+// else the one that opens the sheet; with why neither can be clicked.
+struct Boton
+{
+    QString nombre;
+    QString razon; // empty: a click reaches it
+};
+inline Boton botonDeSalida(const VentanaPrueba &v, std::initializer_list<std::pair<const char *, const char *>> enLaHoja,
+                           std::initializer_list<std::pair<const char *, const char *>> abridores)
+{
+    for (const auto &[nombre, etiqueta] : enLaHoja)
+        if (v.buscar(QString::fromLatin1(nombre)))
+            return {QString::fromLatin1(nombre), porQueNoSeAlcanza(v, QString::fromLatin1(nombre), QString::fromUtf8(etiqueta))};
+    Boton primero;
+    for (const auto &[nombre, etiqueta] : abridores) {
+        const Boton b{QString::fromLatin1(nombre), porQueNoSeAlcanza(v, QString::fromLatin1(nombre), QString::fromUtf8(etiqueta))};
+        if (b.razon.isEmpty())
+            return b;
+        if (primero.nombre.isEmpty())
+            primero = b;
+    }
+    return primero;
+}
+// "Ajustes" of the workshop, then its "Cerrar sesión".
+inline Boton botonAjustes(const VentanaPrueba &v)
+{
+    return botonDeSalida(v, {{"botonCerrarSesionAjustes", "Cerrar sesión» de «Ajustes"}}, {{"botonAjustesTaller", "Ajustes"}});
+}
+// "Cuentas" (or the home's "Cambiar de cuenta"), then its sign-out or
+// another account.
+inline Boton botonCuentas(const VentanaPrueba &v, bool cerrarSesion)
+{
+    if (cerrarSesion)
+        return botonDeSalida(v, {{"botonCerrarActiva", "Cerrar sesión» de «Cuentas"}},
+                             {{"botonCuentas", "Cuentas"}, {"franjaCuenta", "Cambiar de cuenta"}});
+    return botonDeSalida(v, {{"listaCuentas", "la lista» de «Cuentas"}},
+                         {{"botonCuentas", "Cuentas"}, {"franjaCuenta", "Cambiar de cuenta"}});
+}
+
 // The ways out a user has from this screen, and those the sweep does not
-// take, each with why (printed in the run's summary).
-inline QStringList salidasDe(const Pantalla &s, QQuickItem *pantalla, bool hayAtras, QStringList &noTomadas)
+// take, each with why (printed in the run's summary), read from the
+// window: a way a click cannot reach says what is in its way.
+inline QStringList salidasDe(Barredor &b, const Pantalla &s, QQuickItem *pantalla, bool hayAtras, QStringList &noTomadas)
 {
     QStringList r{QStringLiteral("escape")};
     // A tab's root has no Back.
@@ -136,15 +246,21 @@ inline QStringList salidasDe(const Pantalla &s, QQuickItem *pantalla, bool hayAt
         r << QStringLiteral("atras");
     if (cancelarDeLaPantalla(pantalla))
         r << QStringLiteral("cancelar");
-    if (s.modulo == Modulo::Agencia || s.modulo == Modulo::Taller)
-        r << QStringLiteral("enlace");
+    if (s.modulo != Modulo::Entrada)
+        r << QStringLiteral("enlace") << QStringLiteral("aviso");
     if (s.modulo == Modulo::Taller)
         r << QStringLiteral("pestana") << QStringLiteral("sesion");
-    else
-        noTomadas << QStringLiteral("sesion: se cierra desde «Cuentas», una pantalla que sólo se abre dejando ésta");
-    if (s.modulo == Modulo::Socio)
-        noTomadas << QStringLiteral("enlace: el panel del socio no abre enlaces del programa");
-    noTomadas << QStringLiteral("ajustes, cuenta, aviso: el barrido aún no llega a ellas desde una pantalla abierta");
+    const auto tomar = [&](const char *salida, const Boton &boton) {
+        if (boton.razon.isEmpty())
+            r << QString::fromLatin1(salida);
+        else
+            noTomadas << QString::fromLatin1(salida) + QStringLiteral(": ") + boton.razon;
+    };
+    tomar("ajustes", botonAjustes(b.v()));
+    // The workshop's own sign-out is its bar's; elsewhere, "Cuentas"'.
+    if (s.modulo != Modulo::Taller)
+        tomar("sesion", botonCuentas(b.v(), true));
+    tomar("cuenta", botonCuentas(b.v(), false));
     r << QStringLiteral("cerrar") << QStringLiteral("ctrlq");
     return r;
 }
@@ -262,8 +378,80 @@ inline bool abrirYCambiar(Barredor &b, const Pantalla &s, Escrito &e, QString &d
     return true;
 }
 
-// Takes one way out of the screen on show.
-inline bool salirPor(Barredor &b, const Pantalla &s, const QString &salida, QString &detalle)
+// Takes a way out through a sheet of the window by mouse: opens the sheet
+// when it is not open yet ("Ajustes", "Cuentas"), then presses its
+// "Cerrar sesión" (answering the sheet's own "¿Cerrar esta sesión?" as a
+// user bent on leaving does) or chooses the other account. `camino`: the
+// popups open once the sheet is, not questions of the way out.
+inline bool porUnaHoja(Barredor &b, const QString &salida, QString &detalle, QList<QObject *> &camino)
+{
+    Tarea &v = b.v();
+    const bool ajustes = salida == QLatin1String("ajustes");
+    const Boton boton = ajustes ? botonAjustes(v) : botonCuentas(v, salida == QLatin1String("sesion"));
+    const QString enLaHoja = ajustes                            ? QStringLiteral("botonCerrarSesionAjustes")
+                             : salida == QLatin1String("sesion") ? QStringLiteral("botonCerrarActiva")
+                                                                 : QStringLiteral("listaCuentas");
+    if (!boton.razon.isEmpty()) {
+        detalle = boton.razon;
+        return false;
+    }
+    if (boton.nombre != enLaHoja && (!v.clic(v.buscar(boton.nombre)) || !v.esperarItem(enLaHoja))) {
+        detalle = QStringLiteral("«%1» no abrió su hoja: %2").arg(boton.nombre, v.ultimoError);
+        return false;
+    }
+    camino += emergentesAbiertas(v);
+    QQuickItem *objetivo = v.buscar(enLaHoja);
+    if (salida == QLatin1String("cuenta"))
+        VentanaPrueba::esperar([&] {
+            objetivo = VentanaPrueba::buscarTextoEn(v.buscar(enLaHoja), b.otraCuenta);
+            return objetivo != nullptr;
+        });
+    if (!objetivo || !v.desplazarHasta(objetivo) || !v.clic(objetivo)) {
+        QStringList filas;
+        QList<QQuickItem *> textos;
+        juntar(v.buscar(enLaHoja), [](QQuickItem *i) { return !i->property("text").toString().isEmpty(); }, textos);
+        for (QQuickItem *t : std::as_const(textos))
+            filas << t->property("text").toString();
+        detalle = QStringLiteral("no se pudo hacer clic en «%1» (%2): %3")
+                      .arg(salida == QLatin1String("cuenta") ? b.otraCuenta : enLaHoja, filas.join(QStringLiteral(", ")),
+                           v.ultimoError);
+        return false;
+    }
+    if (salida != QLatin1String("sesion"))
+        return true;
+    QQuickItem *confirmar = nullptr;
+    VentanaPrueba::esperar([&] {
+        QQuickItem *pregunta = mostrada(v, QStringLiteral("confirmacionCierre"));
+        return (confirmar = VentanaPrueba::buscarEn(pregunta, QStringLiteral("botonConfirmarCierre"))) != nullptr;
+    });
+    camino += emergentesAbiertas(v);
+    if (!v.clic(confirmar)) {
+        detalle = QStringLiteral("«¿Cerrar esta sesión?» no se pudo confirmar: ") + v.ultimoError;
+        return false;
+    }
+    return true;
+}
+
+// Closes what a way out opened on its way and left open (a sheet whose
+// sign-out was not taken): its "Listo", else Escape.
+inline void cerrarLoAbierto(Tarea &v, const QList<QObject *> &camino)
+{
+    for (qsizetype i = camino.size() - 1; i >= 0; --i) {
+        QObject *hoja = camino.at(i);
+        if (!emergentesAbiertas(v).contains(hoja))
+            continue;
+        if (QQuickItem *listo = VentanaPrueba::buscarTextoEn(itemDeEmergente(hoja), QStringLiteral("Listo")))
+            v.clic(listo);
+        else
+            v.tecla(Qt::Key_Escape);
+        VentanaPrueba::esperar([&] { return !emergentesAbiertas(v).contains(hoja); }, 2000);
+    }
+}
+
+// Takes one way out of the screen on show. `camino`: the sheets it opened
+// on its way (they are no question).
+inline bool salirPor(Barredor &b, const Pantalla &s, const QString &salida, QString &detalle,
+                     QList<QObject *> *camino = nullptr)
 {
     Tarea &v = b.v();
     QQuickItem *pantalla = mostrada(v, s.muestra);
@@ -292,6 +480,18 @@ inline bool salirPor(Barredor &b, const Pantalla &s, const QString &salida, QStr
             detalle = QStringLiteral("no se pudo cambiar de pestaña: ") + v.ultimoError;
             return false;
         }
+    } else if (salida == QLatin1String("ajustes") || salida == QLatin1String("cuenta")
+               || (salida == QLatin1String("sesion") && s.modulo != Modulo::Taller)) {
+        QList<QObject *> abiertas;
+        const bool hecho = porUnaHoja(b, salida, detalle, abiertas);
+        if (camino)
+            *camino = abiertas;
+        return hecho;
+    } else if (salida == QLatin1String("aviso")) {
+        if (!b.entregarAviso()) {
+            detalle = QStringLiteral("no se pudo entregar el aviso");
+            return false;
+        }
     } else if (salida == QLatin1String("sesion")) {
         if (!v.clic(v.buscar(QStringLiteral("botonCerrarSesionTaller")))) {
             detalle = QStringLiteral("no se pudo pedir cerrar sesión: ") + v.ultimoError;
@@ -312,15 +512,20 @@ inline bool salirPor(Barredor &b, const Pantalla &s, const QString &salida, QStr
     return true;
 }
 
-// Signing out of the workshop asks "¿Cerrar sesión?" in any case, after the
-// question about unsaved input when there is some: that question says
-// nothing about the input, and the sweep answers it as a user bent on
-// leaving does. True when `pregunta` was it.
+// Signing out of the workshop (its bar's or its settings' "Cerrar sesión")
+// asks "¿Cerrar sesión?" in any case, after the question about unsaved
+// input when there is some: that question says nothing about the input, and
+// the sweep answers it as a user bent on leaving does. True when `pregunta`
+// was it.
 inline bool confirmoCierreDeSesion(Tarea &v, const QString &salida, QObject *pregunta)
 {
-    if (salida != QLatin1String("sesion") || !pregunta || pregunta->objectName() != QLatin1String("confirmarCierreTaller"))
+    static const QHash<QString, QString> confirmaciones{
+        {QStringLiteral("confirmarCierreTaller"), QStringLiteral("botonConfirmarCierre")},
+        {QStringLiteral("confirmarSalidaAjustes"), QStringLiteral("botonConfirmarSalidaAjustes")}};
+    if ((salida != QLatin1String("sesion") && salida != QLatin1String("ajustes")) || !pregunta
+        || !confirmaciones.contains(pregunta->objectName()))
         return false;
-    v.clic(VentanaPrueba::buscarEn(itemDeEmergente(pregunta), QStringLiteral("botonConfirmarCierre")));
+    v.clic(VentanaPrueba::buscarEn(itemDeEmergente(pregunta), confirmaciones.value(pregunta->objectName())));
     VentanaPrueba::esperar([&] { return v.buscar(QStringLiteral("loginView")) != nullptr; }, 5000);
     return true;
 }
@@ -344,9 +549,13 @@ inline bool saleSoloPreguntando(Barredor &b, const Pantalla &s, const QString &s
                                 QString &detalle, QString &foco)
 {
     Tarea &v = b.v();
-    const QList<QObject *> antes = emergentesAbiertas(v);
-    if (!salirPor(b, s, salida, detalle))
+    QList<QObject *> antes = emergentesAbiertas(v);
+    QList<QObject *> camino;
+    if (!salirPor(b, s, salida, detalle, &camino)) {
+        cerrarLoAbierto(v, camino);
         return false;
+    }
+    antes += camino;
     QObject *pregunta = nullptr;
     bool cerraba = false;
     VentanaPrueba::esperar([&] {
@@ -364,6 +573,7 @@ inline bool saleSoloPreguntando(Barredor &b, const Pantalla &s, const QString &s
         return false;
     }
     if (!pregunta) {
+        cerrarLoAbierto(v, camino);
         const QStringList perdido = perdidos(b, s, e);
         if (perdido.isEmpty())
             return true;
@@ -392,6 +602,7 @@ inline bool saleSoloPreguntando(Barredor &b, const Pantalla &s, const QString &s
     }
     VentanaPrueba::esperar([&] { return !emergentesAbiertas(v).contains(pregunta); }, 2000);
     b.esperarQuieto();
+    cerrarLoAbierto(v, camino);
     const QStringList perdido = perdidos(b, s, e);
     if (!perdido.isEmpty()) {
         detalle = QStringLiteral("preguntó «%1», y tras «Seguir editando»: %2")
@@ -416,9 +627,13 @@ inline bool elTallerGuarda(const QString &texto)
 inline bool saleYConserva(Barredor &b, const Pantalla &s, const QString &salida, const Escrito &e, QString &detalle)
 {
     Tarea &v = b.v();
-    const QList<QObject *> antes = emergentesAbiertas(v);
-    if (!salirPor(b, s, salida, detalle))
+    QList<QObject *> antes = emergentesAbiertas(v);
+    QList<QObject *> camino;
+    if (!salirPor(b, s, salida, detalle, &camino)) {
+        cerrarLoAbierto(v, camino);
         return false;
+    }
+    antes += camino;
     QObject *pregunta = nullptr;
     bool cerraba = false;
     const bool salio = VentanaPrueba::esperar([&] {
@@ -443,6 +658,7 @@ inline bool saleYConserva(Barredor &b, const Pantalla &s, const QString &salida,
     }
     if (!salio) {
         // Still on show (the way out did not leave): nothing may be lost.
+        cerrarLoAbierto(v, camino);
         const QStringList perdido = perdidos(b, s, e);
         detalle = QStringLiteral("no salió, y: ") + perdido.join(QStringLiteral("; "));
         return perdido.isEmpty();
@@ -685,7 +901,7 @@ inline void revisar(Barredor &b, const Pantalla &s)
                       cambiado ? sinCambio.join(QStringLiteral("; ")) : detalle);
         QStringList noTomadas;
         const QStringList salidas =
-            salidasDe(s, mostrada(b.v(), s.muestra), b.v().buscar(QStringLiteral("botonAtras")) != nullptr, noTomadas);
+            salidasDe(b, s, mostrada(b.v(), s.muestra), b.v().buscar(QStringLiteral("botonAtras")) != nullptr, noTomadas);
         for (const QString &razon : std::as_const(noTomadas))
             qInfo("%s [salida:%s] no se prueba: %s", qPrintable(s.clave), qPrintable(razon.section(QLatin1Char(':'), 0, 0)),
                   qPrintable(razon.section(QLatin1Char(':'), 1).trimmed()));
@@ -707,7 +923,8 @@ inline void revisar(Barredor &b, const Pantalla &s)
             if (s.guardaAlEscribir) {
                 // Typed just before the program ends: nothing is left to a
                 // later write that the end never runs.
-                if (salida == QLatin1String("cerrar") || salida == QLatin1String("ctrlq") || salida == QLatin1String("sesion"))
+                if (salida == QLatin1String("cerrar") || salida == QLatin1String("ctrlq") || salida == QLatin1String("sesion")
+                    || salida == QLatin1String("ajustes") || salida == QLatin1String("cuenta"))
                     for (Cambio &c : escrito.propios)
                         if (c.tipo == Control::Texto)
                             if (const Control control = controlDelCambio(mostrada(b.v(), s.muestra), c);

@@ -83,6 +83,19 @@ private slots:
         QTest::newRow("un control sin nombre")
             << conFalla("prueba#paginaSinNombre", Tipo::Pagina, "paginaSinNombre", {clic(QStringLiteral("abrirSinNombre"))})
             << QStringList{QStringLiteral("accesible")};
+        // A notice reaches a dealership page as a link does: both open their
+        // page over it.
+        QTest::newRow("pierde con un aviso")
+            << conFalla("prueba#paginaPierdeAviso", Tipo::Pagina, "paginaPierdeAviso", {clic(QStringLiteral("abrirPierdeAviso"))})
+            << QStringList{QStringLiteral("salida:aviso"), QStringLiteral("salida:enlace")};
+        QTest::newRow("pierde al cerrar sesión o cambiar de cuenta en «Cuentas»")
+            << conFalla("prueba#paginaPierdeCuentas", Tipo::Pagina, "paginaPierdeCuentas",
+                        {clic(QStringLiteral("abrirPierdeCuentas"))})
+            << QStringList{QStringLiteral("salida:cuenta"), QStringLiteral("salida:sesion")};
+        QTest::newRow("pierde al cerrar sesión en «Ajustes»")
+            << conFalla("prueba#paginaPierdeAjustes", Tipo::Pagina, "paginaPierdeAjustes",
+                        {clic(QStringLiteral("abrirPierdeAjustes"))})
+            << QStringList{QStringLiteral("salida:ajustes")};
     }
     void cadaFallaSeReporta()
     {

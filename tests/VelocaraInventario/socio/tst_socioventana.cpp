@@ -3,6 +3,7 @@
 
 #include "ApoyoPruebas.h"
 #include "ColoresSistema.h"
+#include "NotificationDelegate.h"
 #include "VentanaPrueba.h"
 #include "ProfilesRepository.h"
 #include "ProfilesViewModel.h"
@@ -321,6 +322,40 @@ private slots:
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return peticiones(v, "POST", QStringLiteral("/v1/socio/pagos")) == 1; }));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("montoPagoEntrada")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A partner notice tapped while a payment is being typed asks first:
+    // "Seguir editando" (the focused answer, Enter) keeps the sheet and the
+    // amount on "Mi dinero"; "Descartar" closes the sheet and shows "Avisos".
+    void unPagoEscritoPreguntaAntesDeUnAviso()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaDinero"), 15000)));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAnotarPago"))));
+        QPointer<QQuickItem> monto = v.esperarItem(QStringLiteral("montoPagoEntrada"));
+        QVERIFY(monto && v.escribirEn(monto, QStringLiteral("2500")));
+        const QString escrito = monto->property("text").toString();
+        const auto tocarAviso = [] {
+            NotificationDelegate::shared().manejarRespuesta(QString::fromLatin1(CentroNotificaciones::kAccionPredeterminada),
+                                                            {{QStringLiteral("tipo"), QStringLiteral("socio_pago")}});
+        };
+
+        tocarAviso();
+        QQuickItem *seguir = v.esperarItem(QStringLiteral("botonSeguirEditando"));
+        QVERIFY(seguir && v.esperar([&] { return seguir->hasActiveFocus(); }));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+        QVERIFY(monto && v.buscar(QStringLiteral("montoPagoEntrada")) == monto);
+        QCOMPARE(monto->property("text").toString(), escrito);
+        QVERIFY(v.buscar(QStringLiteral("pestanaDinero"))->property("checked").toBool());
+
+        tocarAviso();
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+        QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("pestanaAvisos"))->property("checked").toBool(); }));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("montoPagoEntrada")); }));
+        QCOMPARE(peticiones(v, "POST", QStringLiteral("/v1/socio/pagos")), 0);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
