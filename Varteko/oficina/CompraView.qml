@@ -221,7 +221,7 @@ Page {
                             visible: vm.textoWhatsApp.length > 0
                             enabled: vm.puedeGuardar
                             text: vm.textoWhatsApp
-                            icon.name: "mail-unread-symbolic"
+                            icon.name: "velocara-mensaje-symbolic"
                             icon.color: Tema.verde
                             contentItem: EtiquetaPlana {}
                             onClicked: {
