@@ -5,14 +5,11 @@
 // keyboard in a window.
 
 #include "ApoyoPruebas.h"
+#include "PantallaQml.h"
 #include "VentanaPrueba.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QTest>
 
 namespace tst_limitetexto {
@@ -48,29 +45,11 @@ Column {
 }
 )";
 
-class Pantalla
+class Pantalla : public PantallaQml
 {
 public:
-    Pantalla()
-    {
-        motor.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QObject::connect(&motor, &QQmlEngine::warnings, [this](const QList<QQmlError> &l) {
-            for (const QQmlError &e : l)
-                avisos << e.toString();
-        });
-        QQmlComponent c(&motor);
-        c.setData(kPantalla, QUrl(QStringLiteral("qrc:/prueba/Limite.qml")));
-        raiz.reset(c.create());
-        if (!raiz)
-            avisos << c.errorString();
-        ventana.resize(520, 400);
-        if (auto *item = qobject_cast<QQuickItem *>(raiz.get()))
-            item->setParentItem(ventana.contentItem());
-        ventana.show();
-        listo = raiz && QTest::qWaitForWindowExposed(&ventana);
-    }
+    Pantalla() : PantallaQml(kPantalla, QSize(520, 400)) {}
 
-    QQuickItem *item(const QString &nombre) const { return VentanaPrueba::buscarEn(ventana.contentItem(), nombre); }
     void cargar(const QString &texto) { raiz->setProperty("cargado", texto); }
     // Clicks the control and puts the cursor at its end.
     bool alFinal(QQuickItem *i)
@@ -78,21 +57,10 @@ public:
         QTest::mouseClick(&ventana, Qt::LeftButton, {}, i->mapToScene(QPointF(i->width() / 2, 10)).toPoint());
         if (!VentanaPrueba::esperar([&] { return i->hasActiveFocus(); }))
             return false;
-        QTest::keyClick(&ventana, Qt::Key_End, Qt::ControlModifier);
+        tecla(Qt::Key_End, Qt::ControlModifier);
         return true;
     }
-    void escribir(const QString &t)
-    {
-        for (const QChar c : t)
-            QTest::keyClick(&ventana, c.toLatin1());
-    }
     static QString texto(QQuickItem *i) { return i->property("text").toString(); }
-
-    QQmlEngine motor;
-    QQuickWindow ventana;
-    std::unique_ptr<QObject> raiz;
-    QStringList avisos;
-    bool listo = false;
 };
 
 } // namespace
@@ -116,7 +84,7 @@ private slots:
     {
         QFETCH(QString, control);
         Pantalla p;
-        QVERIFY2(p.listo, qPrintable(p.avisos.join(QLatin1Char('\n'))));
+        QVERIFY2(p.listo, qPrintable(p.listaDeAvisos()));
         QQuickItem *i = p.item(control);
         QVERIFY(i);
         const QString largo = QStringLiteral("Texto guardado muy largo.");
@@ -138,7 +106,7 @@ private slots:
         QVERIFY(p.alFinal(i));
         p.escribir(QStringLiteral("123456789"));
         QCOMPARE(Pantalla::texto(i), QStringLiteral("Corto12345"));
-        QVERIFY2(p.avisos.isEmpty(), qPrintable(p.avisos.join(QLatin1Char('\n'))));
+        QVERIFY2(p.avisos.isEmpty(), qPrintable(p.listaDeAvisos()));
     }
 
     // In a full field, what is typed or pasted in the middle is what does not
@@ -146,20 +114,20 @@ private slots:
     void campoLlenoGuardaSuFinal()
     {
         Pantalla p;
-        QVERIFY2(p.listo, qPrintable(p.avisos.join(QLatin1Char('\n'))));
+        QVERIFY2(p.listo, qPrintable(p.listaDeAvisos()));
         QQuickItem *campo = p.item(QStringLiteral("campo"));
         QVERIFY(campo);
         p.cargar(QStringLiteral("0123456789"));
         QVERIFY(p.alFinal(campo));
-        QTest::keyClick(&p.ventana, Qt::Key_Home);
+        p.tecla(Qt::Key_Home);
         p.escribir(QStringLiteral("A"));
         QCOMPARE(Pantalla::texto(campo), QStringLiteral("0123456789"));
         QGuiApplication::clipboard()->setText(QStringLiteral("pegado"));
-        QTest::keyClick(&p.ventana, Qt::Key_V, Qt::ControlModifier);
+        p.tecla(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(Pantalla::texto(campo), QStringLiteral("0123456789"));
-        QTest::keyClick(&p.ventana, Qt::Key_Delete);
-        QTest::keyClick(&p.ventana, Qt::Key_Delete);
-        QTest::keyClick(&p.ventana, Qt::Key_V, Qt::ControlModifier);
+        p.tecla(Qt::Key_Delete);
+        p.tecla(Qt::Key_Delete);
+        p.tecla(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(Pantalla::texto(campo), QStringLiteral("pe23456789"));
     }
 
@@ -167,7 +135,7 @@ private slots:
     void campoConTextoMuyLargo()
     {
         Pantalla p;
-        QVERIFY2(p.listo, qPrintable(p.avisos.join(QLatin1Char('\n'))));
+        QVERIFY2(p.listo, qPrintable(p.listaDeAvisos()));
         QQuickItem *campo = p.item(QStringLiteral("campoGrande"));
         QVERIFY(campo);
         QCOMPARE(Pantalla::texto(campo).size(), 40000);
