@@ -26,6 +26,33 @@ LimiteTextoAdjunto::LimiteTextoAdjunto(QObject *objeto)
         connect(m_item, SIGNAL(textEdited()), this, SLOT(alEditar()));
     }
     connect(m_item, SIGNAL(textChanged()), this, SLOT(alCambiarTexto()));
+    m_item->installEventFilter(this);
+}
+
+bool LimiteTextoAdjunto::eventFilter(QObject *objeto, QEvent *evento)
+{
+    switch (evento->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        // Until the event loop turns: what the control and its handlers do
+        // with this input.
+        if (!m_enEntrada) {
+            m_enEntrada = true;
+            QMetaObject::invokeMethod(this, &LimiteTextoAdjunto::terminarEntrada, Qt::QueuedConnection);
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(objeto, evento);
+}
+
+void LimiteTextoAdjunto::terminarEntrada()
+{
+    m_enEntrada = false;
 }
 
 void LimiteTextoAdjunto::setUsual(int usual)
@@ -49,7 +76,7 @@ QString LimiteTextoAdjunto::texto() const
 
 bool LimiteTextoAdjunto::delUsuario() const
 {
-    return m_campo ? m_editado : m_item && m_item->hasActiveFocus();
+    return m_enEntrada || m_editado;
 }
 
 void LimiteTextoAdjunto::alEditar()
@@ -65,7 +92,10 @@ void LimiteTextoAdjunto::alCambiarTexto()
     const bool usuario = delUsuario();
     m_editado = false;
     if (!usuario) {
-        if (largo != m_abierto) {
+        // What the program writes back just after the user typed (a moment
+        // later) opens nothing new either, unless it no longer fits.
+        const bool eco = m_item->hasActiveFocus() && largo <= permitido();
+        if (!eco && largo != m_abierto) {
             m_abierto = largo;
             emit limiteChanged();
         }

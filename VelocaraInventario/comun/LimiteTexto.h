@@ -16,9 +16,11 @@
 // a field, the part of the insertion that does not fit (as a field's own limit
 // would); in an area, the end.
 //
-// A field's change is the user's when the field says so (`textEdited`); an
-// area tells no such thing, and its change is the user's while it holds the
-// focus. The field's own `maximumLength` is left open: a text the program sets
+// A change is the user's when it comes while the control handles the user's
+// input (a key, a text from the input method, a mouse button) or when a field
+// says so (`textEdited`); what the program writes back meanwhile (the text put
+// in capitals as it is typed) is the user's text too. Any other change is the
+// program's. The field's own `maximumLength` is left open: a text the program sets
 // must reach the field whole to be kept.
 class LimiteTextoAdjunto : public QObject
 {
@@ -37,9 +39,13 @@ public:
 signals:
     void limiteChanged();
 
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
 private slots:
     void alEditar();
     void alCambiarTexto();
+    void terminarEntrada();
 
 private:
     QString texto() const;
@@ -51,6 +57,7 @@ private:
     int m_usual = 0;
     int m_abierto = 0;        // the length of the last text the program set
     bool m_editado = false;   // the field told of the user's edit just made
+    bool m_enEntrada = false; // the user's input is being handled
     bool m_recortando = false;
 };
 

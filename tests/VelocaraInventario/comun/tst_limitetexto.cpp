@@ -37,6 +37,14 @@ Column {
         LimiteTexto.usual: 10
     }
     TextField {
+        objectName: "campoMayusculas"
+        width: 480
+        property string valor: "Texto guardado muy largo."
+        text: valor
+        onTextEdited: valor = text.toUpperCase()
+        LimiteTexto.usual: 10
+    }
+    TextField {
         objectName: "campoGrande"
         width: 480
         text: "Y".repeat(40000)
@@ -58,6 +66,7 @@ public:
         if (!VentanaPrueba::esperar([&] { return i->hasActiveFocus(); }))
             return false;
         tecla(Qt::Key_End, Qt::ControlModifier);
+        tecla(Qt::Key_End); // a one-line field ends its line
         return true;
     }
     static QString texto(QQuickItem *i) { return i->property("text").toString(); }
@@ -106,6 +115,16 @@ private slots:
         QVERIFY(p.alFinal(i));
         p.escribir(QStringLiteral("123456789"));
         QCOMPARE(Pantalla::texto(i), QStringLiteral("Corto12345"));
+
+        // A long text that arrives while the control holds the focus (a
+        // load that answers late) is whole too, with its room after it.
+        QCoreApplication::processEvents(); // the keys typed are handled
+        QVERIFY(i->hasActiveFocus());
+        p.cargar(largo + largo);
+        QCOMPARE(Pantalla::texto(i), largo + largo);
+        QVERIFY(p.alFinal(i));
+        p.escribir(QStringLiteral("abcdefghijkl"));
+        QCOMPARE(Pantalla::texto(i), largo + largo + QStringLiteral("abcdefghij"));
         QVERIFY2(p.avisos.isEmpty(), qPrintable(p.listaDeAvisos()));
     }
 
@@ -129,6 +148,20 @@ private slots:
         p.tecla(Qt::Key_Delete);
         p.tecla(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(Pantalla::texto(campo), QStringLiteral("pe23456789"));
+    }
+
+    // What the program writes back as the user types (in capitals) gives
+    // no more room: typing still stops at the opening text and 10 more.
+    void loQueElProgramaDevuelveNoDaMasLugar()
+    {
+        Pantalla p;
+        QVERIFY2(p.listo, qPrintable(p.listaDeAvisos()));
+        QQuickItem *campo = p.item(QStringLiteral("campoMayusculas"));
+        QVERIFY(campo);
+        QCOMPARE(Pantalla::texto(campo).size(), 25);
+        QVERIFY(p.alFinal(campo));
+        p.escribir(QStringLiteral("abcdefghijklmnopqrst"));
+        QCOMPARE(Pantalla::texto(campo), QStringLiteral("TEXTO GUARDADO MUY LARGO.ABCDEFGHIJ"));
     }
 
     // A text longer than a field takes by itself stays whole.
