@@ -151,6 +151,8 @@ QString AlmacenTaller::noSeAbrieron(const QString &ruta, const QSqlError &error)
     const QFileInfo archivo(ruta);
     if (archivo.isDir())
         return inicio + QStringLiteral(": en su lugar hay una carpeta con el mismo nombre.");
+    if (archivo.exists() && !archivo.isFile())
+        return inicio + QStringLiteral(": en su lugar hay algo que no es un archivo.");
     if (!archivo.exists())
         return inicio + QStringLiteral(": el archivo ya no está en su carpeta.");
     if (!archivo.isReadable())
@@ -351,15 +353,22 @@ QString revisionRapida(const QString &conexion)
 std::unique_ptr<AlmacenTaller> AlmacenTaller::abrir(const QString &ruta, QObject *parent)
 {
     // The file exists (mode 0600) before SQLite opens it; its journal files take its mode.
-    if (!QFileInfo::exists(ruta)) {
+    const QFileInfo lugar(ruta);
+    if (!lugar.exists() && !lugar.isSymLink()) {
         QFile nuevo(ruta);
         if (!nuevo.open(QIODevice::WriteOnly | QIODevice::NewOnly, kPermisosArchivo)) {
             const QString disco = problemaDeDisco(ruta);
             throw ErrorTaller(QStringLiteral("No se pudo crear el archivo de datos del taller.")
                               + (disco.isEmpty() ? QString() : QLatin1Char(' ') + disco));
         }
+    } else if (!lugar.isFile()) {
+        // A folder (or anything else) where the file goes is not the store's:
+        // it is left as it is, and the user is told.
+        throw ErrorTaller(noSeAbrieron(ruta, QSqlError()));
     }
-    QFile::setPermissions(ruta, kPermisosArchivo);
+    // Only the store's own file, never what a link points at.
+    if (!QFileInfo(ruta).isSymLink())
+        QFile::setPermissions(ruta, kPermisosArchivo);
 
     const QString conexion = nuevaConexion();
     QString motivo;

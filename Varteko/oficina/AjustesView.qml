@@ -118,7 +118,7 @@ Dialog {
             }
             Label { text: "Nombre"; textFormat: Text.PlainText }
             TextField {
-                maximumLength: 120
+                LimiteTexto.usual: 120
                 objectName: "ajusteNombre"
                 Accessible.name: "Nombre"
                 Layout.fillWidth: true
@@ -128,11 +128,7 @@ Dialog {
             }
             Label { text: "Dirección"; textFormat: Text.PlainText }
             TextArea {
-                // A stored text longer than the usual limit stays whole, with the
-                // usual room after it (its length is taken once the area is made).
-                property int largoInicial: -1
-                Component.onCompleted: largoInicial = length
-                property int maximumLength: largoInicial > 300 ? largoInicial + 300 : 300
+                LimiteTexto.usual: 300
                 objectName: "ajusteDireccion"
                 Accessible.name: "Dirección"
                 Layout.fillWidth: true
@@ -145,14 +141,14 @@ Dialog {
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText
                 text: vm.direccion
-                onTextChanged: if (largoInicial >= 0 && length > maximumLength) remove(maximumLength, length); else if (text !== vm.direccion) vm.direccion = text
+                onTextChanged: if (text !== vm.direccion) vm.direccion = text
                 KeyNavigation.priority: KeyNavigation.BeforeItem
                 KeyNavigation.tab: telefono
             }
             Label { text: "Teléfono"; textFormat: Text.PlainText }
             TextField {
                 id: telefono
-                maximumLength: 20
+                LimiteTexto.usual: 20
                 objectName: "ajusteTelefono"
                 Accessible.name: "Teléfono"
                 Layout.fillWidth: true
@@ -164,11 +160,7 @@ Dialog {
             Label { text: "Horario de entregas"; textFormat: Text.PlainText }
             TextArea {
                 id: horario
-                // A stored text longer than the usual limit stays whole, with the
-                // usual room after it (its length is taken once the area is made).
-                property int largoInicial: -1
-                Component.onCompleted: largoInicial = length
-                property int maximumLength: largoInicial > 2000 ? largoInicial + 2000 : 2000
+                LimiteTexto.usual: 2000
                 objectName: "ajusteHorario"
                 Accessible.name: "Horario de entregas"
                 Layout.fillWidth: true
@@ -181,7 +173,7 @@ Dialog {
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText
                 text: vm.horario
-                onTextChanged: if (largoInicial >= 0 && length > maximumLength) remove(maximumLength, length); else if (text !== vm.horario) vm.horario = text
+                onTextChanged: if (text !== vm.horario) vm.horario = text
                 KeyNavigation.priority: KeyNavigation.BeforeItem
                 KeyNavigation.tab: tarifa.entrada
             }
@@ -216,11 +208,7 @@ Dialog {
             }
             TextArea {
                 id: terminos
-                // A stored text longer than the usual limit stays whole, with the
-                // usual room after it (its length is taken once the area is made).
-                property int largoInicial: -1
-                Component.onCompleted: largoInicial = length
-                property int maximumLength: largoInicial > 2000 ? largoInicial + 2000 : 2000
+                LimiteTexto.usual: 2000
                 objectName: "ajusteTerminos"
                 background: Rectangle {
                     color: paleta.base
@@ -233,7 +221,7 @@ Dialog {
                 textFormat: TextEdit.PlainText
                 text: vm.terminos
                 Accessible.name: "Condiciones de la orden de servicio"
-                onTextChanged: if (largoInicial >= 0 && length > maximumLength) remove(maximumLength, length); else if (text !== vm.terminos) vm.terminos = text
+                onTextChanged: if (text !== vm.terminos) vm.terminos = text
                 KeyNavigation.priority: KeyNavigation.BeforeItem
                 KeyNavigation.tab: restaurar
             }

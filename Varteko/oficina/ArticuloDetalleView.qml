@@ -140,7 +140,7 @@ Page {
                     textFormat: Text.PlainText
                 }
                 TextField {
-                    maximumLength: 120
+                    LimiteTexto.usual: 120
                     objectName: "campoNombre"
                     Layout.fillWidth: true
                     enabled: vm.existe
@@ -158,7 +158,7 @@ Page {
                     textFormat: Text.PlainText
                 }
                 TextField {
-                    maximumLength: 40
+                    LimiteTexto.usual: 40
                     objectName: "campoCodigo"
                     Layout.fillWidth: true
                     enabled: vm.existe

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
+import VelocaraComun
 
 // The sheet of a new stock article: name, code, unit, initial stock, minimum,
 // cost and sale price. An initial stock above 0 is its first movement.
@@ -47,7 +48,7 @@ HojaOficina {
         }
         TextField {
             id: nombre
-            maximumLength: 120
+            LimiteTexto.usual: 120
             objectName: "campoNombre"
             Layout.fillWidth: true
             placeholderText: "Aceite 5W-30"
@@ -65,7 +66,7 @@ HojaOficina {
             textFormat: Text.PlainText
         }
         TextField {
-            maximumLength: 40
+            LimiteTexto.usual: 40
             objectName: "campoCodigo"
             Layout.fillWidth: true
             placeholderText: "Opcional"

@@ -58,7 +58,7 @@ ColumnLayout {
         }
         TextField {
             id: entrada
-            maximumLength: 20
+            LimiteTexto.usual: 20
             objectName: campo.objectName.length > 0 ? campo.objectName + ":entrada" : ""
             Layout.fillWidth: true
             horizontalAlignment: TextInput.AlignRight

@@ -73,7 +73,7 @@ Page {
                 Button {
                     objectName: "botonConfirmarCita"
                     text: vm.textoConfirmar // texto propio
-                    icon.name: "mail-send-symbolic"
+                    icon.name: "velocara-mensaje-symbolic"
                     icon.color: Tema.verde
                     enabled: !vm.ocupado
                     onClicked: vm.confirmar()

@@ -221,7 +221,7 @@ Page {
                             visible: vm.textoWhatsApp.length > 0
                             enabled: vm.puedeGuardar
                             text: vm.textoWhatsApp
-                            icon.name: "mail-unread-symbolic"
+                            icon.name: "velocara-mensaje-symbolic"
                             icon.color: Tema.verde
                             contentItem: EtiquetaPlana {}
                             onClicked: {
@@ -360,7 +360,7 @@ Page {
                 }
                 TextArea {
                     id: notas
-                    property int maximumLength: 2000
+                    LimiteTexto.usual: 2000
                     objectName: "campoNotasCompra"
                     Layout.fillWidth: true
                     Layout.minimumHeight: 80
@@ -373,7 +373,7 @@ Page {
                         radius: Tema.radio
                     }
                     text: vm.notas
-                    onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (notas.text !== vm.notas) vm.notas = notas.text
+                    onTextChanged: if (notas.text !== vm.notas) vm.notas = notas.text
                     KeyNavigation.priority: KeyNavigation.BeforeItem
                     KeyNavigation.tab: botonCancelarCompra.visible ? botonCancelarCompra : botonGuardar
                 }

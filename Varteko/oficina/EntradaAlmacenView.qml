@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
+import VelocaraComun
 
 // The sheet of a stock entry outside a purchase (adjustment, return, count):
 // the units that come in, their unit cost and a note.
@@ -48,7 +49,7 @@ HojaOficina {
             textFormat: Text.PlainText
         }
         TextField {
-            maximumLength: 2000
+            LimiteTexto.usual: 2000
             objectName: "campoNota"
             Layout.fillWidth: true
             placeholderText: "Nota (ajuste, devolución, conteo…)"

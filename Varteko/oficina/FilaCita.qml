@@ -152,7 +152,7 @@ FocusScope {
         MenuItem {
             objectName: "accionConfirmar"
             text: "Confirmar"
-            icon.name: "mail-send-symbolic"
+            icon.name: "velocara-mensaje-symbolic"
             enabled: !fila.cita.ocupada
             visible: fila.cita.puedeConfirmar
             height: visible ? implicitHeight : 0

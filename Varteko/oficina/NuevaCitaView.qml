@@ -76,7 +76,7 @@ DialogoFormulario {
                     columnSpacing: 8
                     Label { text: "Nombre"; textFormat: Text.PlainText; Layout.preferredWidth: 90 }
                     TextField {
-                        maximumLength: 120
+                        LimiteTexto.usual: 120
                         objectName: "campoNombre"
                         Accessible.name: "Nombre"
                         Layout.fillWidth: true
@@ -86,7 +86,7 @@ DialogoFormulario {
                     }
                     Label { text: "WhatsApp"; textFormat: Text.PlainText }
                     TextField {
-                        maximumLength: 20
+                        LimiteTexto.usual: 20
                         objectName: "campoTelefono"
                         Accessible.name: "WhatsApp"
                         Layout.fillWidth: true
@@ -109,7 +109,7 @@ DialogoFormulario {
                     columnSpacing: 8
                     Label { text: "VIN"; textFormat: Text.PlainText; Layout.preferredWidth: 90 }
                     TextField {
-                        maximumLength: 17
+                        LimiteTexto.usual: 17
                         objectName: "campoVin"
                         Accessible.name: "VIN"
                         Layout.fillWidth: true
@@ -120,7 +120,7 @@ DialogoFormulario {
                     }
                     Label { text: "Marca"; textFormat: Text.PlainText }
                     TextField {
-                        maximumLength: 120
+                        LimiteTexto.usual: 120
                         objectName: "campoMarca"
                         Accessible.name: "Marca"
                         Layout.fillWidth: true
@@ -130,7 +130,7 @@ DialogoFormulario {
                     }
                     Label { text: "Modelo"; textFormat: Text.PlainText }
                     TextField {
-                        maximumLength: 120
+                        LimiteTexto.usual: 120
                         objectName: "campoModelo"
                         Accessible.name: "Modelo"
                         Layout.fillWidth: true
@@ -140,7 +140,7 @@ DialogoFormulario {
                     }
                     Label { text: "Placas"; textFormat: Text.PlainText }
                     TextField {
-                        maximumLength: 15
+                        LimiteTexto.usual: 15
                         objectName: "campoPlacas"
                         Accessible.name: "Placas"
                         Layout.fillWidth: true
@@ -179,7 +179,7 @@ DialogoFormulario {
                     }
                     Label { text: "Comentarios"; textFormat: Text.PlainText; Layout.alignment: Qt.AlignTop }
                     TextArea {
-                        property int maximumLength: 2000
+                        LimiteTexto.usual: 2000
                         objectName: "campoComentarios"
                         Accessible.name: "Comentarios"
                         background: Rectangle {
@@ -192,7 +192,7 @@ DialogoFormulario {
                         placeholderText: "Comentarios"
                         wrapMode: TextEdit.Wrap
                         textFormat: TextEdit.PlainText
-                        onTextChanged: if (length > maximumLength) remove(maximumLength, length); else vm.comentarios = text
+                        onTextChanged: vm.comentarios = text
                         // Enter adds a line here; Ctrl+Enter saves.
                         Keys.onReturnPressed: evento => {
                             if (evento.modifiers & Qt.ControlModifier)

@@ -136,7 +136,7 @@ Page {
                     objectName: "botonEnviarPedido"
                     visible: vm.puedeEnviar
                     text: "Enviar pedido por WhatsApp"
-                    icon.name: "mail-unread-symbolic"
+                    icon.name: "velocara-mensaje-symbolic"
                     palette.buttonText: Tema.verde
                     icon.color: Tema.verde
                     onClicked: vm.enviarPedido()

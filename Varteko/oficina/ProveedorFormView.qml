@@ -103,7 +103,7 @@ Page {
             }
             TextArea {
                 id: notas
-                property int maximumLength: 2000
+                LimiteTexto.usual: 2000
                 objectName: "campoNotasProveedor"
                 Layout.fillWidth: true
                 Layout.minimumHeight: 80
@@ -116,7 +116,7 @@ Page {
                     radius: Tema.radio
                 }
                 text: vm.notas
-                onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (notas.text !== vm.notas) vm.notas = notas.text
+                onTextChanged: if (notas.text !== vm.notas) vm.notas = notas.text
                 KeyNavigation.priority: KeyNavigation.BeforeItem
                 KeyNavigation.tab: botonGuardar
             }

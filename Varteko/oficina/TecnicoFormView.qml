@@ -36,7 +36,7 @@ HojaOficina {
         }
         TextField {
             id: nombre
-            maximumLength: 120
+            LimiteTexto.usual: 120
             objectName: "campoNombreTecnico"
             Layout.fillWidth: true
             Accessible.name: "Nombre"
@@ -53,7 +53,7 @@ HojaOficina {
             textFormat: Text.PlainText
         }
         TextField {
-            maximumLength: 20
+            LimiteTexto.usual: 20
             objectName: "campoTelefonoTecnico"
             Layout.fillWidth: true
             Accessible.name: "Teléfono"

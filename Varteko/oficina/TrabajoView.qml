@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Varteko
+import VelocaraComun
 
 // The sheet of one labour entry on a work order. Opened with the order's id:
 //   TrabajoView { espacio: <EspacioTaller or AlmacenTaller>; ordenId: <id> }.open()
@@ -69,7 +70,7 @@ HojaOficina {
         }
         TextArea {
             id: descripcion
-            property int maximumLength: 2000
+            LimiteTexto.usual: 2000
             objectName: "campoDescripcion"
             Layout.fillWidth: true
             Layout.minimumHeight: 64
@@ -77,7 +78,7 @@ HojaOficina {
             Accessible.name: "Trabajo realizado"
             wrapMode: TextEdit.Wrap
             text: vm.descripcion
-            onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (descripcion.text !== vm.descripcion) vm.descripcion = descripcion.text
+            onTextChanged: if (descripcion.text !== vm.descripcion) vm.descripcion = descripcion.text
             // Tab moves on (a tab is not typed into the description).
             KeyNavigation.priority: KeyNavigation.BeforeItem
             KeyNavigation.tab: menos

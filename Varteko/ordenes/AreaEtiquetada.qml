@@ -11,7 +11,9 @@ ColumnLayout {
     property alias text: entrada.text
     property alias placeholderText: entrada.placeholderText
     property alias campo: entrada
-    property alias maximumLength: entrada.maximumLength
+    // The area's usual limit (`LimiteTexto`: a longer stored text stays
+    // whole, with this much room after it).
+    property int maximumLength: 2000
     property int lineasMinimas: 2
     property int lineasMaximas: 5
     property bool soloLectura: false
@@ -28,7 +30,7 @@ ColumnLayout {
     }
     TextArea {
         id: entrada
-        property int maximumLength: 2000
+        LimiteTexto.usual: area.maximumLength
         objectName: area.objectName !== "" ? area.objectName + ":entrada" : ""
         readonly property real alturaLinea: fontMetrics.lineSpacing
         Layout.fillWidth: true
@@ -48,7 +50,7 @@ ColumnLayout {
             entrada.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             evento.accepted = true
         }
-        onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (entrada.activeFocus) area.textEdited()
+        onTextChanged: if (entrada.activeFocus) area.textEdited()
         onEditingFinished: area.editingFinished()
         FontMetrics {
             id: fontMetrics

@@ -14,7 +14,7 @@ SeccionOrden {
     Button {
         objectName: "botonAvisar"
         visible: !(seccion.vm.orden.deAgencia ?? false)
-        icon.name: "mail-send-symbolic"
+        icon.name: "velocara-mensaje-symbolic"
         text: seccion.vm.orden.botonAviso ?? "" // texto propio
         palette.buttonText: Tema.verde
         onClicked: seccion.vm.avisar()

@@ -173,10 +173,12 @@ void OrdenDetalleViewModel::leer()
         v[QStringLiteral("km")] = formatoKm(o.kmRecepcion);
         v[QStringLiteral("gasolina")] = textoGasolina(o.gasolina);
         v[QStringLiteral("fallaReportada")] = textoAcotado(o.fallaReportada, kLargoNota);
-        v[QStringLiteral("diagnostico")] = textoAcotado(o.diagnostico, kLargoNota);
+        // What the detail edits comes whole (a cut text would be written back
+        // cut, with its "…"); what it only shows is cut to what it can show.
+        v[QStringLiteral("diagnostico")] = editable ? o.diagnostico : textoAcotado(o.diagnostico, kLargoNota);
         v[QStringLiteral("presupuesto")] = textoEditableDinero(o.presupuesto);
-        v[QStringLiteral("certificadoTavri")] = textoAcotado(o.certificadoTavri, kLargoNombre);
-        v[QStringLiteral("numeroReclamo")] = textoAcotado(o.numeroReclamo, kLargoNombre);
+        v[QStringLiteral("certificadoTavri")] = editable ? o.certificadoTavri : textoAcotado(o.certificadoTavri, kLargoNombre);
+        v[QStringLiteral("numeroReclamo")] = editable ? o.numeroReclamo : textoAcotado(o.numeroReclamo, kLargoNombre);
         v[QStringLiteral("estadoReclamo")] = titulo(o.estadoReclamo());
         v[QStringLiteral("montoAutorizado")] = textoEditableDinero(o.montoAutorizado);
         v[QStringLiteral("inventario")] = textoAcotado(o.inventario.join(QStringLiteral(", ")), kLargoNota);

@@ -79,6 +79,39 @@ bool tipoValido(const QString &tipo)
     return true;
 }
 
+// Why a request did not reach the server, for the sentence "No se pudo
+// conectar con el servidor: …" (Qt's own text is in English and names
+// the address, not a cause the user can act on).
+QString causaDeConexion(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("rechazó la conexión; puede estar apagado o en mantenimiento.");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("no se encontró su dirección; revisa la conexión a internet.");
+    case QNetworkReply::TimeoutError:
+        return QStringLiteral("tardó demasiado en responder.");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("cerró la conexión antes de responder.");
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("se canceló la solicitud.");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("no se pudo establecer una conexión segura; revisa la fecha y hora de la computadora.");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return QStringLiteral("no hay conexión a internet.");
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+        return QStringLiteral("falló el proxy de la red; revisa su configuración.");
+    default:
+        return QStringLiteral("falló la conexión; revisa la conexión a internet.");
+    }
+}
+
 bool textoDeEncabezado(const QString &t)
 {
     for (const QChar c : t)
@@ -132,7 +165,7 @@ QCoro::Task<QPair<int, QByteArray>> completarPeticion(QNetworkReply *reply, Limi
     const QVariant atributo = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!atributo.isValid() || atributo.toInt() == 0)
         throw ErrorServidor(ErrorServidor::Tipo::servidor,
-                            QStringLiteral("No se pudo conectar con el servidor: ") + reply->errorString());
+                            QStringLiteral("No se pudo conectar con el servidor: ") + causaDeConexion(reply->error()));
     co_return qMakePair(atributo.toInt(), std::move(*cuerpo));
 }
 

@@ -34,7 +34,7 @@ PaginaAlta {
             Layout.preferredHeight: 160
             TextArea {
                 id: texto
-                property int maximumLength: 20000
+                LimiteTexto.usual: 20000
                 // Tab moves on, as in every other field.
                 Keys.onTabPressed: texto.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
                 Keys.onBacktabPressed: texto.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
@@ -43,7 +43,7 @@ PaginaAlta {
                 textFormat: TextEdit.PlainText
                 text: pantalla.vm.textoAnuncio
                 Accessible.name: "Texto del anuncio"
-                onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (text !== pantalla.vm.textoAnuncio) pantalla.vm.textoAnuncio = text
+                onTextChanged: if (text !== pantalla.vm.textoAnuncio) pantalla.vm.textoAnuncio = text
             }
         }
         Label {

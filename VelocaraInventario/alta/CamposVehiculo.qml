@@ -96,7 +96,7 @@ ColumnLayout {
         }
         TextArea {
             id: areaDescripcion
-            property int maximumLength: 2000
+            LimiteTexto.usual: 2000
             objectName: "campoDescripcion"
             Keys.onTabPressed: areaDescripcion.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
             Keys.onBacktabPressed: areaDescripcion.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
@@ -105,7 +105,7 @@ ColumnLayout {
             wrapMode: TextEdit.Wrap
             text: campos.vm.descripcion
             Accessible.name: "Descripción libre"
-            onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (text !== campos.vm.descripcion) campos.vm.descripcion = text
+            onTextChanged: if (text !== campos.vm.descripcion) campos.vm.descripcion = text
         }
         Button {
             objectName: "botonGenerarDescripcion"

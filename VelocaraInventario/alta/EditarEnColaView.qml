@@ -102,8 +102,7 @@ DialogoFormulario {
                 enabled: !editor.bloqueado
                 Label { textFormat: Text.PlainText; text: "Descripción libre"; font.pixelSize: 12; opacity: 0.75 }
                 TextArea {
-                    property int maximumLength: 2000
-                    onTextChanged: if (length > maximumLength) remove(maximumLength, length)
+                    LimiteTexto.usual: 2000
                     id: campoDescripcion
                     // Tab moves on, as in every other field.
                     Keys.onTabPressed: campoDescripcion.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)

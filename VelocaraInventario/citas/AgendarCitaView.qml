@@ -61,14 +61,14 @@ HojaCitas {
             }
             Label { textFormat: Text.PlainText; text: "Notas (opcional)"; font.bold: true }
             TextArea {
-                property int maximumLength: 2000
+                LimiteTexto.usual: 2000
                 objectName: "notasCita"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 64
                 placeholderText: "Qué revisar o qué servicio necesita"
                 Accessible.name: "Notas (opcional)"
                 wrapMode: TextEdit.Wrap
-                onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (hoja.vm) hoja.vm.notas = text
+                onTextChanged: if (hoja.vm) hoja.vm.notas = text
             }
             Label {
                 Layout.fillWidth: true

@@ -130,7 +130,7 @@ HojaCitas {
             }
             Label { textFormat: Text.PlainText; text: "Notas (opcional)"; font.bold: true }
             TextArea {
-                property int maximumLength: 2000
+                LimiteTexto.usual: 2000
                 objectName: "notasConsigna"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 64
@@ -138,7 +138,7 @@ HojaCitas {
                 Accessible.name: "Notas (opcional)"
                 text: hoja.vm.notas
                 wrapMode: TextEdit.Wrap
-                onTextChanged: if (length > maximumLength) remove(maximumLength, length); else hoja.vm.notas = text
+                onTextChanged: hoja.vm.notas = text
                 KeyNavigation.priority: KeyNavigation.BeforeItem
                 Keys.onTabPressed: evento => { nextItemInFocusChain().forceActiveFocus(Qt.TabFocusReason); evento.accepted = true }
             }

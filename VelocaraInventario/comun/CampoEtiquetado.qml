@@ -16,7 +16,9 @@ GridLayout {
     property alias placeholderText: entrada.placeholderText
     property alias inputMethodHints: entrada.inputMethodHints
     property alias validator: entrada.validator
-    property alias maximumLength: entrada.maximumLength
+    // The field's usual limit (`LimiteTexto`: a longer text the program puts
+    // in stays whole, with this much room after it).
+    property int maximumLength: 120
     property alias echoMode: entrada.echoMode
     readonly property alias campo: entrada
     signal textEdited()
@@ -49,7 +51,7 @@ GridLayout {
     }
     TextField {
         id: entrada
-        maximumLength: 120
+        LimiteTexto.usual: campo.maximumLength
         objectName: campo.etiquetaArriba ? campo.objectName + "Entrada"
                   : campo.objectName !== "" ? campo.objectName + ":entrada" : ""
         Layout.row: campo.etiquetaArriba ? 1 : 0

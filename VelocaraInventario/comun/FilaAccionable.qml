@@ -37,7 +37,8 @@ FocusScope {
     }
     function abrirMenu(x: real, y: real) {
         fila.hacerActual()
-        menu.popup(fila, x, y)
+        if (fila.acciones.length > 0)
+            menu.popup(fila, x, y)
     }
 
     Rectangle {

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 
 // One action of a row's menu, from the row's `acciones` (clave, texto,
-// icono, peligro), for `FilaAccionable` and the workshop's `FilaOficina`. A
+// icono, peligro), for `FilaAccionable` (the workshop's `FilaOficina` too). A
 // destructive action is drawn in the danger colour, its text and its icon
 // alike (the styles draw the text in one palette colour or another); the
 // others in the row's colours.

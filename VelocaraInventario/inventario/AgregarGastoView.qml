@@ -45,7 +45,7 @@ DialogoFormulario {
         }
         TextField {
             id: campoConcepto
-            maximumLength: 120
+            LimiteTexto.usual: 120
             objectName: "concepto"
             Accessible.name: "Concepto"
             Layout.fillWidth: true
@@ -119,7 +119,7 @@ DialogoFormulario {
             textFormat: Text.PlainText
         }
         TextField {
-            maximumLength: 20
+            LimiteTexto.usual: 20
             objectName: "monto"
             Accessible.name: "Monto"
             Layout.fillWidth: true
@@ -154,7 +154,7 @@ DialogoFormulario {
             textFormat: Text.PlainText
         }
         TextArea {
-            property int maximumLength: 2000
+            LimiteTexto.usual: 2000
             objectName: "notas"
             Accessible.name: "Notas"
             Layout.fillWidth: true
@@ -163,7 +163,7 @@ DialogoFormulario {
             placeholderText: "Notas (opcional)"
             wrapMode: TextEdit.Wrap
             text: hoja.vm ? hoja.vm.notas : ""
-            onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (hoja.vm && text !== hoja.vm.notas) hoja.vm.notas = text
+            onTextChanged: if (hoja.vm && text !== hoja.vm.notas) hoja.vm.notas = text
         }
         Label {
             objectName: "error"

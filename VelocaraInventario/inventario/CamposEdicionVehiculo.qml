@@ -13,11 +13,6 @@ ColumnLayout {
 
     component Campo: CampoEtiquetado {}
 
-    // A field's limit, roomy enough for the text the form opened with.
-    function largo(clave: string, base: int): int {
-        return campos.vm.largoPermitido(campos.vm.largos, clave, base)
-    }
-
     SeccionFormulario {
         encabezado: "Precio"
         Campo {
@@ -48,7 +43,7 @@ ColumnLayout {
         encabezado: "Identificación"
         Campo {
             etiqueta: "VIN"
-            maximumLength: campos.largo("vin", 120)
+            maximumLength: 120
             placeholderText: "VIN"
             inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
             text: campos.vm.vin
@@ -83,7 +78,7 @@ ColumnLayout {
             objectName: "campoAsesor"
             visible: campos.vm.esConsigna
             etiqueta: "Asesor"
-            maximumLength: campos.largo("asesorConsigna", 120)
+            maximumLength: 120
             placeholderText: "Asesor de la consigna"
             text: campos.vm.asesorConsigna
             onTextEdited: campos.vm.asesorConsigna = text
@@ -99,7 +94,7 @@ ColumnLayout {
         }
         Campo {
             etiqueta: "Segmento"
-            maximumLength: campos.largo("segmento", 120)
+            maximumLength: 120
             placeholderText: "Segmento (ej. compacto, lujo)"
             text: campos.vm.segmento
             onTextEdited: campos.vm.segmento = text
@@ -117,21 +112,21 @@ ColumnLayout {
         }
         Campo {
             etiqueta: "Color exterior"
-            maximumLength: campos.largo("colorExterior", 120)
+            maximumLength: 120
             placeholderText: "Color exterior"
             text: campos.vm.colorExterior
             onTextEdited: campos.vm.colorExterior = text
         }
         Campo {
             etiqueta: "Color interior"
-            maximumLength: campos.largo("colorInterior", 120)
+            maximumLength: 120
             placeholderText: "Color interior"
             text: campos.vm.colorInterior
             onTextEdited: campos.vm.colorInterior = text
         }
         Campo {
             etiqueta: "Motor"
-            maximumLength: campos.largo("motor", 120)
+            maximumLength: 120
             placeholderText: "Motor (ej. 1.6L)"
             text: campos.vm.motor
             onTextEdited: campos.vm.motor = text
@@ -194,7 +189,7 @@ ColumnLayout {
         }
         Campo {
             etiqueta: "Rendimiento"
-            maximumLength: campos.largo("rendimiento", 120)
+            maximumLength: 120
             placeholderText: "Rendimiento (ej. 12 – 16 km/l)"
             text: campos.vm.rendimiento
             onTextEdited: campos.vm.rendimiento = text
@@ -211,7 +206,7 @@ ColumnLayout {
         Campo {
             visible: campos.vm.birloSeguridad
             etiqueta: "Ubicación del birlo"
-            maximumLength: campos.largo("birloSeguridadUbicacion", 120)
+            maximumLength: 120
             placeholderText: "¿En dónde está? (ej. Casillero 14)"
             text: campos.vm.birloSeguridadUbicacion
             onTextEdited: campos.vm.birloSeguridadUbicacion = text
@@ -233,7 +228,7 @@ ColumnLayout {
             Layout.preferredHeight: Math.min(130, Math.max(48, areaNotas.implicitHeight))
             TextArea {
                 id: areaNotas
-                property int maximumLength: campos.largo("notasEquipamiento", 2000)
+                LimiteTexto.usual: 2000
                 objectName: "campoNotasEquipamiento"
                 Accessible.name: "Notas del equipamiento"
                 Keys.onTabPressed: areaNotas.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
@@ -241,7 +236,7 @@ ColumnLayout {
                 placeholderText: "Notas sobre el equipamiento (opcional)"
                 wrapMode: TextEdit.Wrap
                 text: campos.vm.notasEquipamiento
-                onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (text !== campos.vm.notasEquipamiento) campos.vm.notasEquipamiento = text
+                onTextChanged: if (text !== campos.vm.notasEquipamiento) campos.vm.notasEquipamiento = text
             }
         }
     }
@@ -254,7 +249,7 @@ ColumnLayout {
             Layout.preferredHeight: Math.min(220, Math.max(70, areaDescripcion.implicitHeight))
             TextArea {
                 id: areaDescripcion
-                property int maximumLength: campos.largo("descripcion", 2000)
+                LimiteTexto.usual: 2000
                 objectName: "campoDescripcion"
                 Accessible.name: "Descripción"
                 Keys.onTabPressed: areaDescripcion.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
@@ -262,7 +257,7 @@ ColumnLayout {
                 placeholderText: "Descripción libre"
                 wrapMode: TextEdit.Wrap
                 text: campos.vm.descripcion
-                onTextChanged: if (length > maximumLength) remove(maximumLength, length); else if (text !== campos.vm.descripcion) campos.vm.descripcion = text
+                onTextChanged: if (text !== campos.vm.descripcion) campos.vm.descripcion = text
             }
         }
     }

@@ -330,7 +330,7 @@ Page {
                     visible: !pantalla.vm.cargandoCatalogo && pantalla.vm.versiones.length === 0
                     etiqueta: "Versión"
                     placeholderText: "Versión (texto libre)"
-                    maximumLength: pantalla.vm.largoPermitido(pantalla.vm.largos, "versionLibre", 120)
+                    maximumLength: 120
                     text: pantalla.vm.versionLibre
                     onTextEdited: pantalla.vm.versionLibre = text
                 }

@@ -122,11 +122,6 @@ void EditarVehiculoViewModel::sembrar(const VehiculoListado &veh)
     m_kitHerramientas = e.kitHerramientas.value_or(false);
     m_notasEquipamiento = oVacio(e.notas);
 
-    m_largos.clear();
-    for (const char *campo : {"versionLibre", "vin", "colorExterior", "colorInterior", "motor", "rendimiento",
-                              "asesorConsigna", "segmento", "descripcion", "birloSeguridadUbicacion",
-                              "notasEquipamiento"})
-        m_largos.insert(QString::fromLatin1(campo), property(campo).toString().size());
 }
 
 EditarVehiculoViewModel::~EditarVehiculoViewModel() = default;
@@ -827,12 +822,6 @@ void EditarVehiculoViewModel::etiquetaRecienProgramada()
 }
 
 // ---- Option tables --------------------------------------------------------------------
-
-int EditarVehiculoViewModel::largoPermitido(const QVariantMap &largos, const QString &clave, int base)
-{
-    const int abierto = largos.value(clave).toInt();
-    return abierto > base ? abierto + base : base;
-}
 
 int EditarVehiculoViewModel::indiceDeValor(const QVariantList &opciones, const QString &valor)
 {

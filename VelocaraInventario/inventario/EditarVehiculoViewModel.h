@@ -101,7 +101,6 @@ class EditarVehiculoViewModel : public QObject
     // The length of each text the form opened with, by property name: a field
     // holds at least that much, so a text the server sent longer than a
     // field's usual limit is shown and saved whole.
-    Q_PROPERTY(QVariantMap largos READ largos NOTIFY vehiculoChanged)
 
     Q_PROPERTY(bool guardando READ guardando NOTIFY guardandoChanged)
     // The form is the page on show (the view says so): a failed save is told
@@ -213,16 +212,10 @@ public:
     // The tag was written and recorded: the tag row shows today and the opener is told.
     Q_INVOKABLE void etiquetaRecienProgramada();
 
-    // A field's limit: `base`, or, for a text the form opened with longer
-    // than that (its length in `largos`), that length and `base` more room,
-    // so that nothing the server sent is cut and a letter typed is kept.
-    Q_INVOKABLE static int largoPermitido(const QVariantMap &largos, const QString &clave, int base);
-
     // Index of the row whose value equals `valor` exactly, or -1.
     Q_INVOKABLE static int indiceDeValor(const QVariantList &opciones, const QString &valor);
 
     QVariant vehiculo() const;
-    QVariantMap largos() const { return m_largos; }
     QString vehiculoId() const { return m_vehiculo.id; }
     bool vehiculoCompleto() const { return m_vehiculoCompleto; }
     bool cargandoVehiculo() const { return m_cargandoVehiculo; }
@@ -422,7 +415,6 @@ private:
     bool m_llantaRefaccion = false;
     bool m_kitHerramientas = false;
     QString m_notasEquipamiento;
-    QVariantMap m_largos;
 
     bool m_guardando = false;
     std::optional<QString> m_error;

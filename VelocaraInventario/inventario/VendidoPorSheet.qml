@@ -50,7 +50,7 @@ DialogoFormulario {
         }
         TextField {
             id: campoNombre
-            maximumLength: 120
+            LimiteTexto.usual: 120
             objectName: "campoNombre"
             Layout.fillWidth: true
             placeholderText: "Nombre de la persona o agencia"
@@ -76,7 +76,7 @@ DialogoFormulario {
         }
         TextField {
             id: campoPrecio
-            maximumLength: 20
+            LimiteTexto.usual: 20
             objectName: "campoPrecio"
             Layout.fillWidth: true
             placeholderText: "Precio final de venta"

@@ -15,7 +15,8 @@
 //    placeholderText and a bound Action text are the program's own
 //    ("// texto propio");
 //  - every TextField states its maximumLength, and every TextArea declares
-//    one and cuts its text to it;
+//    one and cuts its text to it; one whose text is bound takes the common
+//    limit instead (`LimiteTexto.usual`), which never cuts what it is given;
 //  - the same rules hold for what a script assigns: `x.title = …`,
 //    `x.text = …` and `x.placeholderText = …` are checked against the item
 //    `x` names in the same file (an item of another file: the program's own,
@@ -222,14 +223,25 @@ QStringList faltasEn(const QString &texto, const QString &nombre)
                 falta(faltaDe(b, QLatin1String(propiedad), l));
         }
         // Every text field has a length limit (a TextArea, which has none of
-        // its own, declares one and cuts what goes past it).
-        if (textoSiemprePlano().contains(b.tipo) && b.tipo != QLatin1String("TextEdit")
+        // its own, declares one and cuts what goes past it). One that shows a
+        // text the program gives it takes the common limit, which keeps a
+        // longer stored text whole instead of cutting it as it opens.
+        const bool limiteComun = !enlace(b, QStringLiteral("LimiteTexto.usual")).isEmpty();
+        const bool editable = b.tipo == QLatin1String("TextField") || b.tipo == QLatin1String("TextArea");
+        if (textoSiemprePlano().contains(b.tipo) && b.tipo != QLatin1String("TextEdit") && !limiteComun
             && enlace(b, QStringLiteral("maximumLength")).isEmpty()
             && enlace(b, QStringLiteral("property int maximumLength")).isEmpty())
             falta(QStringLiteral("sin maximumLength"));
         if (b.tipo == QLatin1String("TextArea") && !enlace(b, QStringLiteral("property int maximumLength")).isEmpty()
             && !enlace(b, QStringLiteral("onTextChanged")).contains(QLatin1String("remove(maximumLength")))
             falta(QStringLiteral("maximumLength sin cortar el texto"));
+        const QString cargado = enlace(b, QStringLiteral("text"));
+        if (editable && !limiteComun && !cargado.isEmpty() && !esLiteralOPropio(cargado)
+            && enlace(b, QStringLiteral("readOnly")) != QLatin1String("readOnly: true"))
+            falta(QStringLiteral("texto cargado sin LimiteTexto, que lo corta al abrir: ") + cargado);
+        if (limiteComun && (!enlace(b, QStringLiteral("maximumLength")).isEmpty()
+                            || !enlace(b, QStringLiteral("property int maximumLength")).isEmpty()))
+            falta(QStringLiteral("maximumLength junto a LimiteTexto"));
         if (b.tipo == QLatin1String("ComboBox")) {
             const QString m = enlace(b, QStringLiteral("model"));
             if (!m.isEmpty() && !esListaDeLiterales(m) && !m.contains(QLatin1String("// texto propio"))
@@ -318,10 +330,16 @@ private slots:
         fila("texto asignado a un botón", "Item {\n function f(t) { boton.text = t }\n Button {\n  id: boton\n }\n}\n", 1);
         fila("texto asignado a un campo", "Item {\n function f(t) { campo.text = t }\n TextField {\n  id: campo\n"
              "  maximumLength: 20\n }\n}\n", 0);
-        fila("campo sin límite", "Item {\n TextField {\n  text: vm.nombre\n }\n}\n", 1);
+        fila("campo sin límite", "Item {\n TextField {\n  text: vm.nombre\n }\n}\n", 2);
         fila("área con límite", "Item {\n TextArea {\n  property int maximumLength: 2000\n"
              "  onTextChanged: if (length > maximumLength) remove(maximumLength, length)\n }\n}\n", 0);
         fila("área que no corta", "Item {\n TextArea {\n  property int maximumLength: 2000\n }\n}\n", 1);
+        fila("campo cargado con su límite propio", "Item {\n TextField {\n  maximumLength: 20\n  text: vm.nombre\n }\n}\n", 1);
+        fila("área cargada con su límite propio", "Item {\n TextArea {\n  property int maximumLength: 2000\n"
+             "  text: vm.notas\n  onTextChanged: if (length > maximumLength) remove(maximumLength, length)\n }\n}\n", 1);
+        fila("campo cargado con el límite común", "Item {\n TextField {\n  LimiteTexto.usual: 20\n  text: vm.nombre\n }\n}\n", 0);
+        fila("área cargada con el límite común", "Item {\n TextArea {\n  LimiteTexto.usual: 2000\n  text: vm.notas\n }\n}\n", 0);
+        fila("dos límites", "Item {\n TextField {\n  LimiteTexto.usual: 20\n  maximumLength: 20\n }\n}\n", 1);
         fila("texto asignado a una etiqueta sin PlainText", "Item {\n function f(t) { e.text = t }\n"
              " Label {\n  id: e\n  textFormat: Text.StyledText\n }\n}\n", 1);
         fila("asignado a un item de otro archivo", "Item {\n function f(t) { otro.title = t }\n}\n", 1);

@@ -3,6 +3,7 @@
 #include "Compras.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -12,6 +13,8 @@
 #include "RegistroPruebas.h"
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace tst_almacentaller {
 
@@ -382,6 +385,54 @@ private slots:
             QVERIFY(e.descripcion().contains(QStringLiteral("versión más nueva")));
         }
         QCOMPARE(huella(ruta), antes);
+    }
+
+    // Something that is not a file where the store's file goes (a folder,
+    // a pipe) is not the store's: opening says so in Spanish and leaves it
+    // as it was, with its permissions and what it holds.
+    void loQueNoEsElArchivoNoSeToca_data()
+    {
+        QTest::addColumn<bool>("carpeta");
+        QTest::addColumn<QString>("causa");
+        QTest::newRow("una carpeta") << true << QStringLiteral("en su lugar hay una carpeta con el mismo nombre");
+        QTest::newRow("una tubería") << false << QStringLiteral("en su lugar hay algo que no es un archivo");
+    }
+    void loQueNoEsElArchivoNoSeToca()
+    {
+        QFETCH(bool, carpeta);
+        QFETCH(QString, causa);
+        const QString ruta = m_dir.filePath(carpeta ? QStringLiteral("carpeta.store") : QStringLiteral("tuberia.store"));
+        const auto permisos = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                            | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                            | QFileDevice::ExeOther;
+        if (carpeta) {
+            QVERIFY(QDir().mkpath(ruta));
+            QFile dentro(ruta + QStringLiteral("/nota.txt"));
+            QVERIFY(dentro.open(QIODevice::WriteOnly) && dentro.write("de otro programa") > 0);
+            dentro.close();
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(ruta).constData(), 0755), 0);
+        }
+        QVERIFY(QFile::setPermissions(ruta, permisos));
+        try {
+            AlmacenTaller::abrir(ruta);
+            QFAIL("se abrió algo que no es el archivo de datos");
+        } catch (const ErrorTaller &e) {
+            QVERIFY2(e.descripcion().startsWith(QStringLiteral("No se pudieron abrir los datos del taller: ") + causa),
+                     qPrintable(e.descripcion()));
+        }
+        const QFileInfo despues(ruta);
+        QCOMPARE(despues.isDir(), carpeta);
+        QVERIFY(!despues.isFile());
+        QCOMPARE(QFile::permissions(ruta) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+                 permisos);
+        if (carpeta) {
+            QFile dentro(ruta + QStringLiteral("/nota.txt"));
+            QVERIFY(dentro.open(QIODevice::ReadOnly));
+            QCOMPARE(dentro.readAll(), QByteArray("de otro programa"));
+        }
+        for (const char *junto : {"-wal", "-shm", "-journal"})
+            QVERIFY2(!QFileInfo::exists(ruta + QLatin1String(junto)), junto);
     }
 
     // A step that fails leaves the file at the version it had, untouched by

@@ -160,6 +160,37 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A technician's row opens with Enter and with Space, as a button does;
+    // a right click on it, which has no actions, opens no empty menu.
+    void filaConTecladoYSinMenuVacio_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Espacio") << int(Qt::Key_Space);
+    }
+    void filaConTecladoYSinMenuVacio()
+    {
+        QFETCH(int, tecla);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirEquipo(v));
+        QQuickItem *fila = filaDe(v, QStringLiteral("Ricardo Peña"));
+        QVERIFY(fila);
+        QVERIFY(v.clic(fila, Qt::RightButton));
+        // An open menu's item lies under the window's overlay.
+        QList<QQuickItem *> menus;
+        VentanaPrueba::juntar(v.ventana->contentItem(), [](QQuickItem *i) {
+            return i->inherits("QQuickPopupItem") && i->parent() && i->parent()->objectName() == u"menuFila";
+        }, menus);
+        QVERIFY(menus.isEmpty());
+        QVERIFY(!v.buscar(QStringLiteral("detalleTecnico")));
+
+        QVERIFY(v.tabHasta(filaDe(v, QStringLiteral("Ricardo Peña"))));
+        v.tecla(Qt::Key(tecla));
+        QVERIFY(v.esperarItem(QStringLiteral("detalleTecnico")));
+        QCOMPARE(v.textoDe(QStringLiteral("tituloPagina")), QStringLiteral("Ricardo Peña"));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     void nuevoEditarYCancelar()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);

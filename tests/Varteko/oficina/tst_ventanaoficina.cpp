@@ -3,6 +3,7 @@
 // used with the mouse and with the keyboard. Each step is a click or a key.
 
 #include "AbrirEnlace.h"
+#include "AlmacenDemo.h"
 #include "ApoyoPruebas.h"
 #include "ComunOficina.h"
 #include "Sesion.h"
@@ -349,6 +350,14 @@ private slots:
         QVERIFY(v.abrir());
         QVERIFY(v.clic(v.esperarItem(pestana)));
         for (const QString &paso : pasos) {
+            if (paso.startsWith(u'?')) { // a page waited for
+                QVERIFY2(v.esperarItem(paso.mid(1)), qPrintable(paso));
+                continue;
+            }
+            if (paso.startsWith(u'-')) { // a page waited to be gone
+                QVERIFY2(v.esperar([&] { return !v.buscar(paso.mid(1)); }), qPrintable(paso));
+                continue;
+            }
             QQuickItem *b = esperarNombreOTexto(v, paso);
             QVERIFY2(b, qPrintable(paso));
             QVERIFY2(v.clic(b), qPrintable(v.ultimoError));
@@ -667,6 +676,122 @@ private slots:
         v.tecla(Qt::Key_End, Qt::ControlModifier);
         v.escribir(QStringLiteral("X"));
         QVERIFY(v.esperar([&] { return ajustes.texto(clave) == texto + QStringLiteral("X"); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A text kept in the store longer than its field or area usually takes
+    // opens whole on each screen that edits it, a letter typed at its end
+    // is kept with it, and what is saved is the whole text.
+    void textosGuardadosLargosSeConservan_data()
+    {
+        QTest::addColumn<QString>("pantalla"); // what is lengthened, and where it is edited
+        QTest::addColumn<int>("largo");
+        QTest::newRow("diagnóstico de una orden") << QStringLiteral("diagnóstico") << 2600;
+        QTest::newRow("notas de una compra") << QStringLiteral("compra") << 2600;
+        QTest::newRow("contacto de un proveedor") << QStringLiteral("contacto") << 300;
+        QTest::newRow("notas de un proveedor") << QStringLiteral("proveedor") << 2600;
+    }
+    void textosGuardadosLargosSeConservan()
+    {
+        QFETCH(QString, pantalla);
+        QFETCH(int, largo);
+        QString texto;
+        while (texto.size() < largo)
+            texto += QStringLiteral("Texto guardado en el taller. ");
+        texto.truncate(largo);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("tallerRaiz")));
+        // The demo workshop's record goes back as it was for the next test.
+        std::function<void()> restaurar;
+        const auto alFinal = qScopeGuard([&] {
+            if (restaurar)
+                restaurar();
+        });
+        Varteko::AlmacenTaller *almacen = almacenDe(v);
+        QVERIFY(almacen);
+
+        // The record lengthened, how its screen opens, the field, and how its
+        // stored text is read back.
+        QStringList pasos;
+        QString campo;
+        QString guardar;
+        std::function<QString()> leer;
+        if (pantalla == u"diagnóstico") {
+            Varteko::Orden orden = *almacen->ordenPorFolio(1001);
+            restaurar = [almacen, orden]() mutable { almacen->guardar(orden); };
+            orden.diagnostico = texto;
+            almacen->guardar(orden);
+            pasos = {QStringLiteral("pestanaOrdenes"), QStringLiteral("filaOrden1")};
+            campo = QStringLiteral("campoDiagnostico:entrada");
+            leer = [almacen] { return almacen->ordenPorFolio(1001)->diagnostico; };
+        } else if (pantalla == u"compra") {
+            const QList<Varteko::Compra> compras = almacen->compras();
+            auto c = std::find_if(compras.begin(), compras.end(),
+                                  [](const Varteko::Compra &x) { return x.descripcion == QLatin1String("Filtro de aire"); });
+            QVERIFY(c != compras.end());
+            Varteko::Compra compra = *c;
+            restaurar = [almacen, compra]() mutable { almacen->guardar(compra); };
+            compra.notas = texto;
+            almacen->guardar(compra);
+            pasos = {QStringLiteral("pestanaCompras"), QStringLiteral("2 × Filtro de aire")};
+            campo = QStringLiteral("campoNotasCompra");
+            guardar = QStringLiteral("botonGuardarCompra");
+            leer = [almacen, id = compra.id] { return almacen->compra(id)->notas; };
+        } else {
+            const QList<Varteko::Proveedor> proveedores = almacen->proveedores();
+            auto p = std::find_if(proveedores.begin(), proveedores.end(), [](const Varteko::Proveedor &x) {
+                return x.nombre == QLatin1String("Refacciones del Norte");
+            });
+            QVERIFY(p != proveedores.end());
+            Varteko::Proveedor proveedor = *p;
+            restaurar = [almacen, proveedor]() mutable { almacen->guardar(proveedor); };
+            const bool contacto = pantalla == u"contacto";
+            (contacto ? proveedor.contacto : proveedor.notas) = texto;
+            almacen->guardar(proveedor);
+            pasos = {QStringLiteral("pestanaCompras"), QStringLiteral("botonProveedores"),
+                     QStringLiteral("?paginaProveedores"), QStringLiteral("-paginaCompras"),
+                     QStringLiteral("Refacciones del Norte"),
+                     QStringLiteral("?paginaProveedor"), QStringLiteral("botonEditarProveedor")};
+            campo = contacto ? QStringLiteral("campoContactoProveedor:entrada") : QStringLiteral("campoNotasProveedor");
+            guardar = QStringLiteral("botonGuardarProveedor");
+            leer = [almacen, contacto, id = proveedor.id] {
+                const Varteko::Proveedor x = *almacen->proveedor(id);
+                return contacto ? x.contacto : x.notas;
+            };
+        }
+        for (const QString &paso : pasos) {
+            if (paso.startsWith(u'?')) { // a page waited for
+                QVERIFY2(v.esperarItem(paso.mid(1)), qPrintable(paso));
+                continue;
+            }
+            if (paso.startsWith(u'-')) { // a page waited to be gone
+                QVERIFY2(v.esperar([&] { return !v.buscar(paso.mid(1)); }), qPrintable(paso));
+                continue;
+            }
+            QQuickItem *b = esperarNombreOTexto(v, paso);
+            QVERIFY2(b, qPrintable(paso));
+            QVERIFY2(v.clic(b), qPrintable(paso + QLatin1Char(' ') + v.ultimoError));
+        }
+        QQuickItem *entrada = v.esperarItem(campo);
+        QVERIFY(entrada);
+        QCOMPARE(entrada->property("text").toString().size(), largo);
+        QVERIFY(v.desplazarHasta(entrada));
+        QVERIFY(v.clic(entrada));
+        QVERIFY(v.esperar([&] { return entrada->hasActiveFocus(); }));
+        v.tecla(Qt::Key_End, Qt::ControlModifier);
+        v.tecla(Qt::Key_End); // a one-line field ends its line
+        v.escribir(QStringLiteral("X"));
+        QVERIFY2(v.esperar([&] { return entrada->property("text").toString() == texto + QStringLiteral("X"); }),
+                 qPrintable(entrada->property("text").toString().right(40)));
+        if (guardar.isEmpty()) {
+            v.tecla(Qt::Key_Tab); // the detail writes a field as it is left
+        } else {
+            QQuickItem *boton = v.esperarItem(guardar);
+            QVERIFY(boton && v.clic(boton));
+        }
+        QVERIFY2(v.esperar([&] { return leer() == texto + QStringLiteral("X"); }),
+                 qPrintable(QString::number(leer().size())));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

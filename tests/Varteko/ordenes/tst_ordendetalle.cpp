@@ -40,8 +40,10 @@ private slots:
         Navegacion::shared().setFolioNFC(std::nullopt);
     }
 
-    // Three 1 MB notes and a 10,000-character name: the screen gets them
-    // elided to the fields' limits, never whole.
+    // Three 1 MB notes and a 10,000-character name: the screen gets those it
+    // only shows elided to the fields' limits, never whole; the diagnosis,
+    // which it edits, comes whole (cut, it would be written back cut), and
+    // elided once the order is delivered and nothing is edited.
     void textosEnormesSeMuestranAcotados()
     {
         EspacioPrueba e;
@@ -57,11 +59,12 @@ private slots:
         vm.setEspacio(e.espacio.get());
         vm.setOrdenId(o.id);
         const QVariantMap v = vm.orden();
-        for (const char *clave : {"fallaReportada", "diagnostico", "trabajosRealizados"}) {
+        for (const char *clave : {"fallaReportada", "trabajosRealizados"}) {
             const QString t = v.value(QLatin1String(clave)).toString();
             QCOMPARE(t.size(), kLargoNota);
             QVERIFY(t.endsWith(QChar(0x2026)));
         }
+        QCOMPARE(v.value(QStringLiteral("diagnostico")).toString(), mega);
         QCOMPARE(v.value(QStringLiteral("clienteNombre")).toString().size(), kLargoNombre);
         ModeloOrdenes lista;
         lista.cargar(e.almacen());
@@ -69,6 +72,12 @@ private slots:
         QCOMPARE(textoAcotado(QStringLiteral("corto"), 10), QStringLiteral("corto"));
         QCOMPARE(textoAcotado(QStringLiteral("abc") + QString::fromUtf8("😀") + QStringLiteral("def"), 5),
                  QStringLiteral("abc") + QChar(0x2026));
+        const Orden entregada = e.orden([&](Orden &x) {
+            x.diagnostico = mega;
+            x.setEstado(EstadoOrden::entregado);
+        });
+        vm.setOrdenId(entregada.id);
+        QCOMPARE(vm.orden().value(QStringLiteral("diagnostico")).toString().size(), kLargoNota);
     }
 
     void cambiarEstadoPreguntaSoloAlCliente()

@@ -329,6 +329,59 @@ private slots:
                  qPrintable(QString::number(m_servidor.bytesEnviados() - antes)));
     }
 
+    // A request that never reaches the server says why in Spanish, not in
+    // Qt's English with the address: a port where nothing listens, a server
+    // that hangs up at once, one that does not speak TLS, a name that does not
+    // exist.
+    void sinConexionLoDiceEnEspanol_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("causa");
+        QTest::newRow("puerto cerrado") << QStringLiteral("cerrado")
+                                        << QStringLiteral("rechazó la conexión; puede estar apagado o en mantenimiento.");
+        QTest::newRow("cuelga al conectar") << QStringLiteral("cuelga")
+                                            << QStringLiteral("cerró la conexión antes de responder.");
+        QTest::newRow("sin TLS") << QStringLiteral("tls")
+                                 << QStringLiteral("no se pudo establecer una conexión segura; revisa la fecha y hora de "
+                                                   "la computadora.");
+        QTest::newRow("nombre que no existe") << QStringLiteral("nombre")
+                                              << QStringLiteral("no se encontró su dirección; revisa la conexión a "
+                                                                "internet.");
+    }
+    void sinConexionLoDiceEnEspanol()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, causa);
+        QTcpServer escucha;
+        QVERIFY(escucha.listen(QHostAddress::LocalHost));
+        const quint16 puerto = escucha.serverPort();
+        // What answers: nothing, or a server that hangs up at once (after
+        // a line that is no TLS, for an https address).
+        QObject::connect(&escucha, &QTcpServer::newConnection, &escucha, [&escucha] {
+            while (QTcpSocket *s = escucha.nextPendingConnection()) {
+                s->write("HTTP/1.1 ");
+                s->disconnectFromHost();
+                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+        QString base;
+        if (caso == u"cerrado") {
+            escucha.close();
+            base = QStringLiteral("http://127.0.0.1:%1").arg(puerto);
+        } else if (caso == u"cuelga") {
+            base = QStringLiteral("http://127.0.0.1:%1").arg(puerto);
+        } else if (caso == u"tls") {
+            base = QStringLiteral("https://127.0.0.1:%1").arg(puerto);
+        } else {
+            base = QStringLiteral("https://taller.invalid");
+        }
+        configurar(base);
+        QVERIFY(s.configurado());
+        const auto e = fallaDe(s.enviar(QStringLiteral("GET"), QStringLiteral("taller/ordenes"), {}, std::nullopt));
+        QVERIFY(e);
+        QCOMPARE(QString::fromUtf8(e->what()), QStringLiteral("No se pudo conectar con el servidor: ") + causa);
+    }
+
     // A redirect to another origin is not followed: the key pair stays home.
     void redireccionAOtroOrigen()
     {

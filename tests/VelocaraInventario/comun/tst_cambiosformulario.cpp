@@ -6,6 +6,7 @@
 // nothing. Each change is made with the mouse or the keyboard in a window.
 
 #include "ApoyoPruebas.h"
+#include "PantallaQml.h"
 #include "VentanaPrueba.h"
 
 #include <QQmlComponent>
@@ -81,29 +82,11 @@ Page {
 )";
 
 // The form, in a window of its own, and the user's hands on it.
-class Formulario
+class Formulario : public PantallaQml
 {
 public:
-    Formulario()
-    {
-        motor.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QObject::connect(&motor, &QQmlEngine::warnings, [this](const QList<QQmlError> &l) {
-            for (const QQmlError &e : l)
-                avisos << e.toString();
-        });
-        QQmlComponent c(&motor);
-        c.setData(kFormulario, QUrl(QStringLiteral("qrc:/prueba/Formulario.qml")));
-        raiz.reset(c.create());
-        if (!raiz)
-            avisos << c.errorString();
-        ventana.resize(600, 800);
-        if (auto *item = qobject_cast<QQuickItem *>(raiz.get()))
-            item->setParentItem(ventana.contentItem());
-        ventana.show();
-        listo = QTest::qWaitForWindowExposed(&ventana);
-    }
+    Formulario() : PantallaQml(kFormulario, QSize(600, 800)) {}
 
-    QQuickItem *item(const QString &nombre) const { return VentanaPrueba::buscarEn(ventana.contentItem(), nombre); }
     QObject *cambios() const { return raiz ? raiz->property("cambios").value<QObject *>() : nullptr; }
     // Read once the controls' signals of this turn are in.
     bool hayCambios() const
@@ -111,26 +94,6 @@ public:
         QCoreApplication::processEvents();
         return cambios() && cambios()->property("hayCambios").toBool();
     }
-    bool clic(const QString &nombre)
-    {
-        QQuickItem *i = item(nombre);
-        if (!i || !VentanaPrueba::esperar([&] { return i->width() > 0 && i->isVisible(); }))
-            return false;
-        QTest::mouseClick(&ventana, Qt::LeftButton, {}, i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint());
-        return true;
-    }
-    void tecla(Qt::Key k) { QTest::keyClick(&ventana, k); }
-    void escribir(const QString &t)
-    {
-        for (const QChar c : t)
-            QTest::keyClick(&ventana, c.toLatin1());
-    }
-
-    QQmlEngine motor;
-    QQuickWindow ventana;
-    std::unique_ptr<QObject> raiz;
-    QStringList avisos;
-    bool listo = false;
 };
 
 } // namespace

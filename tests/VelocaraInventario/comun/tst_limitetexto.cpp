@@ -1,0 +1,182 @@
+// The common length limit of a text field and a text area: a text the
+// program puts in stays whole however long, with the usual room after it;
+// what the user types or pastes past the limit is taken back, in a field the
+// part of the insertion that does not fit. Each edit is made with the
+// keyboard in a window.
+
+#include "ApoyoPruebas.h"
+#include "PantallaQml.h"
+#include "VentanaPrueba.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+
+namespace tst_limitetexto {
+
+namespace {
+
+const char *const kPantalla = R"(
+import QtQuick
+import QtQuick.Controls
+import VelocaraComun
+Column {
+    width: 500
+    property string cargado
+    TextField {
+        objectName: "campo"
+        width: 480
+        text: parent.cargado
+        LimiteTexto.usual: 10
+    }
+    TextArea {
+        objectName: "area"
+        width: 480
+        height: 100
+        text: parent.cargado
+        LimiteTexto.usual: 10
+    }
+    TextField {
+        objectName: "campoMayusculas"
+        width: 480
+        property string valor: "Texto guardado muy largo."
+        text: valor
+        onTextEdited: valor = text.toUpperCase()
+        LimiteTexto.usual: 10
+    }
+    TextField {
+        objectName: "campoGrande"
+        width: 480
+        text: "Y".repeat(40000)
+        LimiteTexto.usual: 10
+    }
+}
+)";
+
+class Pantalla : public PantallaQml
+{
+public:
+    Pantalla() : PantallaQml(kPantalla, QSize(520, 400)) {}
+
+    void cargar(const QString &texto) { raiz->setProperty("cargado", texto); }
+    // Clicks the control and puts the cursor at its end.
+    bool alFinal(QQuickItem *i)
+    {
+        QTest::mouseClick(&ventana, Qt::LeftButton, {}, i->mapToScene(QPointF(i->width() / 2, 10)).toPoint());
+        if (!VentanaPrueba::esperar([&] { return i->hasActiveFocus(); }))
+            return false;
+        tecla(Qt::Key_End, Qt::ControlModifier);
+        tecla(Qt::Key_End); // a one-line field ends its line
+        return true;
+    }
+    static QString texto(QQuickItem *i) { return i->property("text").toString(); }
+};
+
+} // namespace
+
+class TestLimiteTexto : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { prepararHogarDePrueba(); }
+
+    void limite_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("campo") << QStringLiteral("campo");
+        QTest::newRow("área") << QStringLiteral("area");
+    }
+
+    // A stored text of 25 characters opens whole and takes 10 more; typing
+    // stops there. A shorter text loaded next gives back the usual limit.
+    void limite()
+    {
+        QFETCH(QString, control);
+        Pantalla p;
+        QVERIFY2(p.listo, qPrintable(p.listaDeAvisos()));
+        QQuickItem *i = p.item(control);
+        QVERIFY(i);
+        const QString largo = QStringLiteral("Texto guardado muy largo.");
+        QCOMPARE(largo.size(), 25);
+        p.cargar(largo);
+        QCOMPARE(Pantalla::texto(i), largo);
+
+        QVERIFY(p.alFinal(i));
+        p.escribir(QStringLiteral("X"));
+        QCOMPARE(Pantalla::texto(i), largo + QStringLiteral("X"));
+        p.escribir(QStringLiteral("abcdefghijklmn"));
+        QCOMPARE(Pantalla::texto(i), largo + QStringLiteral("Xabcdefghi"));
+
+        // Loaded again with a short text, while the focus is elsewhere.
+        i->setFocus(false);
+        QVERIFY(VentanaPrueba::esperar([&] { return !i->hasActiveFocus(); }));
+        p.cargar(QStringLiteral("Corto"));
+        QCOMPARE(Pantalla::texto(i), QStringLiteral("Corto"));
+        QVERIFY(p.alFinal(i));
+        p.escribir(QStringLiteral("123456789"));
+        QCOMPARE(Pantalla::texto(i), QStringLiteral("Corto12345"));
+
+        // A long text that arrives while the control holds the focus (a
+        // load that answers late) is whole too, with its room after it.
+        QCoreApplication::processEvents(); // the keys typed are handled
+        QVERIFY(i->hasActiveFocus());
+        p.cargar(largo + largo);
+        QCOMPARE(Pantalla::texto(i), largo + largo);
+        QVERIFY(p.alFinal(i));
+        p.escribir(QStringLiteral("abcdefghijkl"));
+        QCOMPARE(Pantalla::texto(i), largo + largo + QStringLiteral("abcdefghij"));
+        QVERIFY2(p.avisos.isEmpty(), qPrintable(p.listaDeAvisos()));
+    }
+
+    // In a full field, what is typed or pasted in the middle is what does not
+    // fit: the end of the text stays.
+    void campoLlenoGuardaSuFinal()
+    {
+        Pantalla p;
+        QVERIFY2(p.listo, qPrintable(p.listaDeAvisos()));
+        QQuickItem *campo = p.item(QStringLiteral("campo"));
+        QVERIFY(campo);
+        p.cargar(QStringLiteral("0123456789"));
+        QVERIFY(p.alFinal(campo));
+        p.tecla(Qt::Key_Home);
+        p.escribir(QStringLiteral("A"));
+        QCOMPARE(Pantalla::texto(campo), QStringLiteral("0123456789"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("pegado"));
+        p.tecla(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Pantalla::texto(campo), QStringLiteral("0123456789"));
+        p.tecla(Qt::Key_Delete);
+        p.tecla(Qt::Key_Delete);
+        p.tecla(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Pantalla::texto(campo), QStringLiteral("pe23456789"));
+    }
+
+    // What the program writes back as the user types (in capitals) gives
+    // no more room: typing still stops at the opening text and 10 more.
+    void loQueElProgramaDevuelveNoDaMasLugar()
+    {
+        Pantalla p;
+        QVERIFY2(p.listo, qPrintable(p.listaDeAvisos()));
+        QQuickItem *campo = p.item(QStringLiteral("campoMayusculas"));
+        QVERIFY(campo);
+        QCOMPARE(Pantalla::texto(campo).size(), 25);
+        QVERIFY(p.alFinal(campo));
+        p.escribir(QStringLiteral("abcdefghijklmnopqrst"));
+        QCOMPARE(Pantalla::texto(campo), QStringLiteral("TEXTO GUARDADO MUY LARGO.ABCDEFGHIJ"));
+    }
+
+    // A text longer than a field takes by itself stays whole.
+    void campoConTextoMuyLargo()
+    {
+        Pantalla p;
+        QVERIFY2(p.listo, qPrintable(p.listaDeAvisos()));
+        QQuickItem *campo = p.item(QStringLiteral("campoGrande"));
+        QVERIFY(campo);
+        QCOMPARE(Pantalla::texto(campo).size(), 40000);
+    }
+};
+
+VELOCARA_PRUEBA(TestLimiteTexto)
+
+} // namespace tst_limitetexto
+
+#include "tst_limitetexto.moc"
