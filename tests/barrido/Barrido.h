@@ -431,9 +431,11 @@ inline QStringList faltasAccesibles(QQuickItem *raiz)
     // role and name as Qt gives them then (a button's text, unless its
     // `Accessible.name` says otherwise), nothing else.
     VentanaPrueba::conectarLector();
-    // A page is named: a reader says which page the user is on by that name.
+    // The screen itself, a page or a dialog, is named: a reader says where
+    // the user is by that name.
     if (QAccessibleInterface *pantalla = raiz ? QAccessible::queryAccessibleInterface(raiz) : nullptr)
-        if (pantalla->role() == QAccessible::PageTab && pantalla->text(QAccessible::Name).trimmed().isEmpty())
+        if ((pantalla->role() == QAccessible::PageTab || pantalla->role() == QAccessible::Dialog)
+            && pantalla->text(QAccessible::Name).trimmed().isEmpty())
             faltas << QStringLiteral("la pantalla no tiene nombre: ") + describir(raiz);
     QList<QQuickItem *> items;
     juntar(raiz, esInteractivo, items);

@@ -424,6 +424,20 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(u("botonCancelarEliminar")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
+
+    // Sheets without a title of their own (the accounts and the one to add
+    // an account) are named as the user knows them, as a reader finds them.
+    void lasHojasSinTituloTienenNombre()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(u("botonCuentas"))));
+        QAccessibleInterface *cuentas = esperarEnArbol(v, QAccessible::Dialog, u("Cuentas"));
+        QVERIFY(cuentas);
+        QVERIFY(v.clic(v.esperarItem(u("botonAgregar"))));
+        QVERIFY(esperarEnArbol(v, QAccessible::Dialog, u("Agregar cuenta")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
 };
 
 VELOCARA_PRUEBA(TestAccesibilidad)
