@@ -83,30 +83,28 @@ private slots:
         QTest::newRow("un control sin nombre")
             << conFalla("prueba#paginaSinNombre", Tipo::Pagina, "paginaSinNombre", {clic(QStringLiteral("abrirSinNombre"))})
             << QStringList{QStringLiteral("accesible")};
-        QTest::newRow("un botón cuyo texto no llega al lector")
-            << conFalla("prueba#paginaNombreVacio", Tipo::Pagina, "paginaNombreVacio", {clic(QStringLiteral("abrirNombreVacio"))})
-            << QStringList{QStringLiteral("accesible")};
-        QTest::newRow("una página sin nombre")
-            << conFalla("prueba#paginaAnonima", Tipo::Pagina, "paginaAnonima", {clic(QStringLiteral("abrirPaginaAnonima"))})
-            << QStringList{QStringLiteral("accesible")};
-        // Input dropped from each kind of control, found by the sweep itself.
+        // Pages opened by one click, each with its fault: names a reader
+        // does not get, and input dropped from each kind of control, found
+        // by the sweep itself.
         const struct
         {
             const char *fila;
             const char *clave;
             const char *muestra;
             const char *abrir;
-            const char *salida;
-        } porControl[] = {
+            const char *falla;
+        } unClic[] = {
+            {"un botón cuyo texto no llega al lector", "prueba#paginaNombreVacio", "paginaNombreVacio", "abrirNombreVacio", "accesible"},
+            {"una página sin nombre", "prueba#paginaAnonima", "paginaAnonima", "abrirPaginaAnonima", "accesible"},
             {"pierde una elección con Escape", "prueba#paginaPierdeEleccion", "paginaPierdeEleccion", "abrirPierdeEleccion", "salida:escape"},
             {"pierde el interruptor con Cancelar", "prueba#paginaPierdeInterruptor", "paginaPierdeInterruptor", "abrirPierdeInterruptor", "salida:cancelar"},
             {"pierde una casilla con Escape", "prueba#paginaPierdeCasilla", "paginaPierdeCasilla", "abrirPierdeCasilla", "salida:escape"},
             {"pierde un número con Cancelar", "prueba#paginaPierdeNumero", "paginaPierdeNumero", "abrirPierdeNumero", "salida:cancelar"},
             {"pierde un día con Escape", "prueba#paginaPierdeDia", "paginaPierdeDia", "abrirPierdeDia", "salida:escape"},
         };
-        for (const auto &f : porControl)
+        for (const auto &f : unClic)
             QTest::newRow(f.fila) << conFalla(f.clave, Tipo::Pagina, f.muestra, {clic(QString::fromLatin1(f.abrir))})
-                                  << QStringList{QString::fromLatin1(f.salida)};
+                                  << QStringList{QString::fromLatin1(f.falla)};
     }
     void cadaFallaSeReporta()
     {
