@@ -15,6 +15,9 @@ PAQUETES_APP=(
   libturbojpeg0-dev
   # The workshop store reads with the sqlite3 C API (headers for the build).
   libsqlite3-dev
+  # The tests' window fixture turns accessibility on as a screen reader does
+  # (Qt's platform accessibility, a private header).
+  qt6-base-private-dev
   # What the screens load at run time: the file dialog's folder model, SVG
   # icons, the freedesktop icon theme and Qt's own Spanish texts.
   qml6-module-qt-labs-folderlistmodel libqt6svg6 adwaita-icon-theme hicolor-icon-theme

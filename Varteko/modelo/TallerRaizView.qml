@@ -9,6 +9,7 @@ import VelocaraComun
 Page {
     id: raiz
     objectName: "tallerRaiz"
+    title: raiz.nombre
     property string tallerId
     property string nombre
     // The workshop's open store and shared state, for the tabs' pages.

@@ -68,6 +68,7 @@ Item {
         id: lista
         Page {
             objectName: "listaAlmacen"
+            title: "Almacén"
             header: ToolBar {
                 RowLayout {
                     anchors.fill: parent

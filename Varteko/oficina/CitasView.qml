@@ -82,6 +82,7 @@ Item {
         id: paginaLista
         Page {
             objectName: "listaCitas"
+            title: "Citas"
             header: ToolBar {
                 RowLayout {
                     anchors.fill: parent

@@ -43,6 +43,7 @@ Item {
         id: lista
         Page {
             objectName: "listaEquipo"
+            title: "Equipo"
             header: ToolBar {
                 RowLayout {
                     anchors.fill: parent

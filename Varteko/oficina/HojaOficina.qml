@@ -15,6 +15,8 @@ import VelocaraComun
 DialogoFormulario {
     id: hoja
     property string titulo
+    // Its name for a screen reader (its header draws `titulo` itself).
+    title: hoja.titulo
     property bool puedeGuardar: true
     property string error
     default property alias contenido: columna.data

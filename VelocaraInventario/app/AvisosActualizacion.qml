@@ -52,6 +52,7 @@ Item {
     Popup {
         id: descarga
         objectName: "panelDescarga"
+        readonly property string nombreAccesible: "Actualización"
         anchors.centerIn: Overlay.overlay
         modal: true
         focus: true

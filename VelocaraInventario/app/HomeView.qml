@@ -11,6 +11,7 @@ import VelocaraInventario
 Page {
     id: inicio
     objectName: "homeView"
+    title: inicio.vm.titulo
 
     readonly property HomeViewModel vm: Aplicacion.nuevoInicio()
     // The menu's "Cola de carga (n)" counts the program's one upload queue.
@@ -191,6 +192,7 @@ Page {
 
         Page {
             objectName: "menuInicio"
+            title: inicio.vm.titulo
 
             // The menu's own bar, part of the menu page: a page pushed over
             // the menu brings its own and covers this one whole.

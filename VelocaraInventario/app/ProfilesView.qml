@@ -9,6 +9,7 @@ import VelocaraInventario
 Popup {
     id: hoja
     objectName: "profilesView"
+    readonly property string nombreAccesible: "Cuentas"
     modal: true
     focus: true
     anchors.centerIn: Overlay.overlay
@@ -247,6 +248,7 @@ Popup {
     DialogoFormulario {
         id: hojaLogin
         objectName: "hojaAgregarCuenta"
+        readonly property string nombreAccesible: "Agregar cuenta"
         modal: true
         focus: true
         anchors.centerIn: parent

@@ -83,8 +83,9 @@ QString etiquetaVisible(const QQuickItem *campo)
 }
 
 // Names a dialog's item (the one accessibility sees) after the dialog's
-// title: now, whenever the title changes, and when accessibility comes on
-// (after the item's own role and name were set by Qt).
+// title, or for a popup without one after its `nombreAccesible`: now,
+// whenever either changes, and when accessibility comes on (after the item's
+// own role and name were set by Qt).
 class NombreDeDialogo : public QObject, public QAccessible::ActivationObserver
 {
     Q_OBJECT
@@ -93,6 +94,7 @@ public:
     NombreDeDialogo(QQuickItem *item, QObject *dialogo) : QObject(item), m_dialogo(dialogo)
     {
         alCambiar(dialogo, "title", this, "renovar()");
+        alCambiar(dialogo, "nombreAccesible", this, "renovar()");
         QAccessible::installActivationObserver(this);
         renovar();
     }
@@ -108,7 +110,9 @@ public slots:
     void renovar()
     {
         auto *item = qobject_cast<QQuickItem *>(parent());
-        const QString titulo = m_dialogo ? m_dialogo->property("title").toString() : QString();
+        QString titulo = m_dialogo ? m_dialogo->property("title").toString() : QString();
+        if (titulo.isEmpty() && m_dialogo)
+            titulo = m_dialogo->property("nombreAccesible").toString();
         if (!item || titulo.isEmpty())
             return;
         // An item without one is not in the tree: nothing asks for its name.
@@ -120,14 +124,17 @@ private:
     QPointer<QObject> m_dialogo;
 };
 
-// The dialog whose item (the one in the window) `item` is, or nullptr.
+// The dialog (or popup with a name of its own) whose item (the one in the
+// window) `item` is, or nullptr.
 QObject *dialogoDe(const QQuickItem *item)
 {
     if (!item->inherits("QQuickPopupItem"))
         return nullptr;
     for (QObject *arriba = item->parent(); arriba; arriba = arriba->parent())
-        if (arriba->inherits("QQuickPopup"))
-            return arriba->metaObject()->indexOfProperty("title") >= 0 ? arriba : nullptr;
+        if (arriba->inherits("QQuickPopup")) {
+            const QMetaObject *mo = arriba->metaObject();
+            return mo->indexOfProperty("title") >= 0 || mo->indexOfProperty("nombreAccesible") >= 0 ? arriba : nullptr;
+        }
     return nullptr;
 }
 

@@ -15,7 +15,9 @@
 //   afresh.
 // - A dialog is named after its title, and keeps that name when the title
 //   changes: Qt Quick leaves a dialog nameless when the desktop's
-//   accessibility comes on after the dialog was made.
+//   accessibility comes on after the dialog was made. A popup with no title
+//   (a sheet, a viewer, the calendar) is named after its own
+//   `property string nombreAccesible`.
 void instalarAccesibilidad();
 
 // A password field as accessibility sees it: an editable text with its name

@@ -52,6 +52,14 @@ ToolBar {
         id: cambiosPagina
         raiz: barra.parent
     }
+    // A reader says which page the user is on by its name: the page's own
+    // title, else the bar's.
+    Binding {
+        target: barra.parent
+        property: "Accessible.name"
+        value: (barra.parent as Page)?.title || barra.titulo
+        when: barra.parent as Page !== null
+    }
     Component.onCompleted: FormulariosAbiertos.poner(cambiosPagina)
     Component.onDestruction: FormulariosAbiertos.quitar(cambiosPagina)
     // Kept off the bar's own properties, so that a page's handlers written

@@ -65,6 +65,7 @@ GridLayout {
     Popup {
         id: calendario
         objectName: "calendarioDia"
+        readonly property string nombreAccesible: selector.etiqueta
         property date cursor: new Date()
         // The first cell of the grid: the week's first day on or before the 1st.
         readonly property date inicio: {

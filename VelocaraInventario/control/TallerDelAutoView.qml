@@ -261,6 +261,7 @@ Page {
     Popup {
         id: visor
         objectName: "visorFotoTaller"
+        readonly property string nombreAccesible: "Foto del taller"
         property var foto: null
         function abrir(foto: var) {
             visor.foto = foto

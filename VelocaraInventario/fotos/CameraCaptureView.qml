@@ -15,6 +15,7 @@ import VelocaraInventario
 Popup {
     id: camaraVista
     objectName: "camaraVista"
+    readonly property string nombreAccesible: "Cámara"
 
     // Close after the first photo delivered (retake).
     property bool cerrarAlCapturar: false

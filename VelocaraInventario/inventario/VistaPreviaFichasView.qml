@@ -12,6 +12,7 @@ import VelocaraInventario
 Popup {
     id: vista
     objectName: "vistaPreviaFichas"
+    readonly property string nombreAccesible: "Vista previa de las fichas"
     required property VistaPreviaFichasViewModel modelo
     // Opened from a share button: the save dialog comes up at once, over the preview.
     property bool compartirAlAbrir: false

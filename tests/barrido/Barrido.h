@@ -438,11 +438,16 @@ inline QString describir(const QQuickItem *i)
 inline QStringList faltasAccesibles(QQuickItem *raiz)
 {
     QStringList faltas;
-    // What an assistive technology finds once it connects: Qt's controls
-    // give their role then, and hide a password field's declared name, as
-    // they do when one asks over AT-SPI.
-    QAccessible::setActive(true);
-    VentanaPrueba::comoConLector(raiz);
+    // What an assistive technology reads once it connects: each control's
+    // role and name as Qt gives them then (a button's text, unless its
+    // `Accessible.name` says otherwise), nothing else.
+    VentanaPrueba::conectarLector();
+    // The screen itself, a page or a dialog, is named: a reader says where
+    // the user is by that name.
+    if (QAccessibleInterface *pantalla = raiz ? QAccessible::queryAccessibleInterface(raiz) : nullptr)
+        if ((pantalla->role() == QAccessible::PageTab || pantalla->role() == QAccessible::Dialog)
+            && pantalla->text(QAccessible::Name).trimmed().isEmpty())
+            faltas << QStringLiteral("la pantalla no tiene nombre: ") + describir(raiz);
     QList<QQuickItem *> items;
     juntar(raiz, esInteractivo, items);
     for (QQuickItem *item : std::as_const(items)) {
@@ -461,13 +466,7 @@ inline QStringList faltasAccesibles(QQuickItem *raiz)
         const QAccessible::Role rol = a->role();
         if (rol == QAccessible::NoRole || rol == QAccessible::Client)
             faltas << QStringLiteral("sin rol: ") + describir(item);
-        // Qt names a button by its text when the button is made while an
-        // assistive technology is connected; this window was made before
-        // one was, so the text stands for that name.
-        QString nombre = a->text(QAccessible::Name);
-        if (nombre.isEmpty() && item->inherits("QQuickAbstractButton"))
-            nombre = item->property("text").toString();
-        if (nombre.trimmed().isEmpty())
+        if (a->text(QAccessible::Name).trimmed().isEmpty())
             faltas << QStringLiteral("sin nombre: ") + describir(item);
         if (item->property("echoMode").toInt() != 0 && item->inherits("QQuickTextInput")) {
             const QString escrito = item->property("text").toString();

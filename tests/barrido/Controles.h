@@ -2,8 +2,9 @@
 
 // What a screen holds that the user can change, found in its item tree (no
 // row names it): text fields and areas, pickers, check boxes and switches,
-// the day picker. The sweep changes one of each kind the way a user does
-// (typing, choosing in the list, a click, a day in the calendar), and reads
+// number boxes, the day picker. The sweep changes one of each kind the way a
+// user does (typing, choosing in the list, a click, a step of the number's
+// arrow, a day in the calendar), and reads
 // them back after a way out to see whether the change was kept. And what a
 // confirmation may change: the dealership server's writes, the rows of the
 // workshop's store, the rows of the lists on show.
@@ -41,7 +42,7 @@ inline bool bajoUno(const QQuickItem *item, const QQuickItem *raiz, const std::f
 
 struct Control
 {
-    enum Tipo { Texto, Eleccion, Casilla, Dia };
+    enum Tipo { Texto, Eleccion, Casilla, Numero, Dia };
     Tipo tipo;
     QPointer<QQuickItem> item;
 };
@@ -55,6 +56,8 @@ inline QString nombreDeTipo(Control::Tipo t)
         return QStringLiteral("elección");
     case Control::Casilla:
         return QStringLiteral("casilla");
+    case Control::Numero:
+        return QStringLiteral("número");
     case Control::Dia:
         return QStringLiteral("día");
     }
@@ -63,14 +66,15 @@ inline QString nombreDeTipo(Control::Tipo t)
 
 // The kind of editable control `i` is, inside the screen `raiz`; none for
 // what does not hold the screen's data (a search field, a list's rows, the
-// parts of a picker).
+// parts of a picker or of a number box, such as the field a number is
+// typed in: the box holds the value).
 inline std::optional<Control::Tipo> tipoDeControl(const QQuickItem *i, const QQuickItem *raiz)
 {
     if (!i->isEnabled())
         return std::nullopt;
     const auto enLista = [](const QQuickItem *a) { return a->inherits("QQuickItemView"); };
     const auto enSelector = [](const QQuickItem *a) {
-        return a->inherits("QQuickComboBox") || esDelTipo(a, "SelectorDia");
+        return a->inherits("QQuickComboBox") || a->inherits("QQuickSpinBox") || esDelTipo(a, "SelectorDia");
     };
     if (i->objectName() == QLatin1String("botonDia"))
         return Control::Dia;
@@ -84,6 +88,8 @@ inline std::optional<Control::Tipo> tipoDeControl(const QQuickItem *i, const QQu
         return Control::Eleccion;
     if (i->inherits("QQuickSwitch") || i->inherits("QQuickCheckBox"))
         return Control::Casilla;
+    if (i->inherits("QQuickSpinBox") && i->property("from") != i->property("to"))
+        return Control::Numero;
     return std::nullopt;
 }
 
@@ -117,6 +123,8 @@ inline QVariant valorDe(const Control &c)
         return c.item->property("currentText");
     case Control::Casilla:
         return c.item->property("checked");
+    case Control::Numero:
+        return c.item->property("value");
     case Control::Dia:
         return VentanaPrueba::nombreAccesible(c.item);
     }
@@ -234,6 +242,17 @@ inline std::optional<QVariant> cambiar(Tarea &v, const Control &c, const QString
             return std::nullopt;
         }
         break;
+    case Control::Numero: {
+        // One step up, or down from the top: a click on that arrow.
+        const bool arriba = item->property("value").toInt() < item->property("to").toInt();
+        QObject *boton = item->property(arriba ? "up" : "down").value<QObject *>();
+        QQuickItem *flecha = boton ? boton->property("indicator").value<QQuickItem *>() : nullptr;
+        if (!flecha || !v.clic(flecha)) {
+            detalle = QStringLiteral("no se pulsa su flecha: ") + v.ultimoError;
+            return std::nullopt;
+        }
+        break;
+    }
     case Control::Dia: {
         QQuickItem *selector = item->parentItem();
         while (selector && !esDelTipo(selector, "SelectorDia"))
@@ -274,7 +293,7 @@ inline QList<Cambio> cambiarUnoDeCadaTipo(Tarea &v, const std::function<QQuickIt
                                           const QString &escrito, QStringList &faltas)
 {
     QList<Cambio> hechos;
-    for (Control::Tipo tipo : {Control::Texto, Control::Eleccion, Control::Casilla, Control::Dia}) {
+    for (Control::Tipo tipo : {Control::Texto, Control::Eleccion, Control::Casilla, Control::Numero, Control::Dia}) {
         QQuickItem *raiz = pantalla();
         if (!raiz)
             break;

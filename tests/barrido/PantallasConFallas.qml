@@ -107,6 +107,7 @@ Page {
         Page {
             id: pagina
             objectName: "paginaPierdeEscape"
+            title: "Pierde con Escape"
             readonly property bool cambiosSinGuardar: formulario.cambiado
             Component.onCompleted: FormulariosAbiertos.poner(pagina)
             Component.onDestruction: FormulariosAbiertos.quitar(pagina)
@@ -175,6 +176,7 @@ Page {
         Page {
             id: pagina
             objectName: "paginaPierdeCierre"
+            title: "Pierde al cerrar"
             header: ToolBar {
                 ToolButton {
                     objectName: "botonAtras"
@@ -305,6 +307,210 @@ Page {
             Button {
                 anchors.centerIn: parent
                 icon.name: "document-save"
+            }
+        }
+    }
+
+    // --- Input dropped from each kind of control -----------------------------
+    // Pages with one control each (a picker, the common switch, a check box,
+    // a number stepped with its arrows, the common day picker): Back, a link,
+    // closing the window and Ctrl+Q ask once the control changed; the way out
+    // in `pierde` ("escape" or "cancelar") leaves at once.
+    footer: Flow {
+        spacing: Tema.espacio
+        padding: Tema.margen
+        Repeater {
+            model: [
+                { nombre: "abrirPierdeEleccion", texto: "Pierde una elección", pagina: pierdeEleccion },
+                { nombre: "abrirPierdeInterruptor", texto: "Pierde un interruptor", pagina: pierdeInterruptor },
+                { nombre: "abrirPierdeCasilla", texto: "Pierde una casilla", pagina: pierdeCasilla },
+                { nombre: "abrirPierdeNumero", texto: "Pierde un número", pagina: pierdeNumero },
+                { nombre: "abrirPierdeDia", texto: "Pierde un día", pagina: pierdeDia },
+                { nombre: "abrirNombreVacio", texto: "Texto sin nombre", pagina: nombreVacio },
+                { nombre: "abrirPaginaAnonima", texto: "Página sin nombre", pagina: paginaAnonima }
+            ]
+            delegate: Button {
+                required property var modelData
+                objectName: modelData.nombre
+                text: modelData.texto
+                onClicked: lanzador.StackView.view.push(modelData.pagina)
+            }
+        }
+    }
+
+    QtObject {
+        id: salidas
+        function dejar(cambiado: bool, preguntar: bool) {
+            if (preguntar)
+                pregunta.salir(cambiado, lanzador.volver)
+            else
+                lanzador.volver()
+        }
+    }
+
+    component PaginaDeUnControl: Page {
+        id: paginaControl
+        title: "Un control"
+        property string pierde
+        property bool cambiado: false
+        readonly property bool cambiosSinGuardar: paginaControl.cambiado
+        default property alias contenido: columnaControl.data
+        // Asked to leave: whether to ask first.
+        signal salida(bool preguntar)
+        Component.onCompleted: FormulariosAbiertos.poner(paginaControl)
+        Component.onDestruction: FormulariosAbiertos.quitar(paginaControl)
+        header: ToolBar {
+            ToolButton {
+                objectName: "botonAtras"
+                text: "\u2039 Atrás"
+                Accessible.name: "Atrás"
+                onClicked: paginaControl.salida(true)
+            }
+        }
+        Shortcut {
+            sequence: "Esc"
+            enabled: paginaControl.StackView.status === StackView.Active
+            onActivated: paginaControl.salida(paginaControl.pierde !== "escape")
+        }
+        ColumnLayout {
+            anchors.fill: parent
+            anchors.margins: Tema.margen
+            ColumnLayout {
+                id: columnaControl
+            }
+            Item {
+                Layout.fillHeight: true
+            }
+            Button {
+                text: "Cancelar"
+                onClicked: paginaControl.salida(paginaControl.pierde !== "cancelar")
+            }
+        }
+    }
+
+    Component {
+        id: pierdeEleccion
+        PaginaDeUnControl {
+            id: paginaEleccion
+            objectName: "paginaPierdeEleccion"
+            pierde: "escape"
+            cambiado: eleccion.currentIndex !== 0
+            onSalida: preguntar => salidas.dejar(paginaEleccion.cambiado, preguntar)
+            ComboBox {
+                id: eleccion
+                model: ["Rojo", "Azul", "Gris"]
+                Accessible.name: "Color"
+            }
+        }
+    }
+    Component {
+        id: pierdeInterruptor
+        PaginaDeUnControl {
+            id: paginaInterruptor
+            objectName: "paginaPierdeInterruptor"
+            pierde: "cancelar"
+            cambiado: interruptor.checked
+            onSalida: preguntar => salidas.dejar(paginaInterruptor.cambiado, preguntar)
+            Interruptor {
+                id: interruptor
+                text: "Avisar al cliente"
+            }
+        }
+    }
+    Component {
+        id: pierdeCasilla
+        PaginaDeUnControl {
+            id: paginaCasilla
+            objectName: "paginaPierdeCasilla"
+            pierde: "escape"
+            cambiado: casilla.checked
+            onSalida: preguntar => salidas.dejar(paginaCasilla.cambiado, preguntar)
+            CheckBox {
+                id: casilla
+                text: "Con factura"
+            }
+        }
+    }
+    Component {
+        id: pierdeNumero
+        PaginaDeUnControl {
+            id: paginaNumero
+            objectName: "paginaPierdeNumero"
+            pierde: "cancelar"
+            cambiado: numero.value !== 5
+            onSalida: preguntar => salidas.dejar(paginaNumero.cambiado, preguntar)
+            SpinBox {
+                id: numero
+                from: 0
+                to: 10
+                value: 5
+                // Stepped only: the box itself takes the focus and the arrow
+                // keys, its number is no field of its own.
+                focusPolicy: Qt.StrongFocus
+                Accessible.name: "Copias"
+                Binding {
+                    target: numero.contentItem
+                    property: "activeFocusOnTab"
+                    value: false
+                }
+            }
+        }
+    }
+    Component {
+        id: pierdeDia
+        PaginaDeUnControl {
+            id: paginaDia
+            objectName: "paginaPierdeDia"
+            property date dia: new Date(2027, 2, 10)
+            pierde: "escape"
+            cambiado: paginaDia.dia.getTime() !== new Date(2027, 2, 10).getTime()
+            onSalida: preguntar => salidas.dejar(paginaDia.cambiado, preguntar)
+            SelectorDia {
+                etiqueta: "Entrega"
+                fecha: paginaDia.dia
+                onElegido: elegido => paginaDia.dia = elegido
+            }
+        }
+    }
+
+    // A button that shows its text, named on purpose by a value that turns
+    // out empty: Qt then gives the bus no name, whatever the text says.
+    Component {
+        id: nombreVacio
+        Page {
+            id: pagina
+            objectName: "paginaNombreVacio"
+            property string ayuda
+            header: BarraPantalla {
+                titulo: "Texto sin nombre"
+                onAtras: lanzador.volver()
+            }
+            Button {
+                anchors.centerIn: parent
+                text: "Guardar"
+                Accessible.name: pagina.ayuda
+            }
+        }
+    }
+
+    // A page whose bar is no common one and which has no title: a reader
+    // finds a page with no name.
+    Component {
+        id: paginaAnonima
+        Page {
+            id: pagina
+            objectName: "paginaAnonima"
+            Shortcut {
+                sequence: "Esc"
+                enabled: pagina.StackView.status === StackView.Active
+                onActivated: lanzador.volver()
+            }
+            header: ToolBar {
+                Label {
+                    anchors.centerIn: parent
+                    text: "Sin título"
+                    textFormat: Text.PlainText
+                }
             }
         }
     }

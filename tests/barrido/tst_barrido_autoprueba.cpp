@@ -83,6 +83,28 @@ private slots:
         QTest::newRow("un control sin nombre")
             << conFalla("prueba#paginaSinNombre", Tipo::Pagina, "paginaSinNombre", {clic(QStringLiteral("abrirSinNombre"))})
             << QStringList{QStringLiteral("accesible")};
+        // Pages opened by one click, each with its fault: names a reader
+        // does not get, and input dropped from each kind of control, found
+        // by the sweep itself.
+        const struct
+        {
+            const char *fila;
+            const char *clave;
+            const char *muestra;
+            const char *abrir;
+            const char *falla;
+        } unClic[] = {
+            {"un botón cuyo texto no llega al lector", "prueba#paginaNombreVacio", "paginaNombreVacio", "abrirNombreVacio", "accesible"},
+            {"una página sin nombre", "prueba#paginaAnonima", "paginaAnonima", "abrirPaginaAnonima", "accesible"},
+            {"pierde una elección con Escape", "prueba#paginaPierdeEleccion", "paginaPierdeEleccion", "abrirPierdeEleccion", "salida:escape"},
+            {"pierde el interruptor con Cancelar", "prueba#paginaPierdeInterruptor", "paginaPierdeInterruptor", "abrirPierdeInterruptor", "salida:cancelar"},
+            {"pierde una casilla con Escape", "prueba#paginaPierdeCasilla", "paginaPierdeCasilla", "abrirPierdeCasilla", "salida:escape"},
+            {"pierde un número con Cancelar", "prueba#paginaPierdeNumero", "paginaPierdeNumero", "abrirPierdeNumero", "salida:cancelar"},
+            {"pierde un día con Escape", "prueba#paginaPierdeDia", "paginaPierdeDia", "abrirPierdeDia", "salida:escape"},
+        };
+        for (const auto &f : unClic)
+            QTest::newRow(f.fila) << conFalla(f.clave, Tipo::Pagina, f.muestra, {clic(QString::fromLatin1(f.abrir))})
+                                  << QStringList{QString::fromLatin1(f.falla)};
         // A notice reaches a dealership page as a link does: both open their
         // page over it.
         QTest::newRow("pierde con un aviso")

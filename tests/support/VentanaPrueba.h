@@ -108,12 +108,17 @@ public:
     bool elegirFotos(const QStringList &rutas);
     // The name QML's `Accessible.name` gave the item.
     static QString nombreAccesible(const QQuickItem *item);
-    // Puts the password fields under `raiz` in the state Qt Quick gives them
-    // while a client listens on the accessibility bus (marked as password
-    // edits, which hides their `Accessible.name`), so that what their
-    // interface reports is what such a client reads. Offscreen, no client
-    // ever listens.
-    static void comoConLector(QQuickItem *raiz);
+    // Turns accessibility on as a client listening on the desktop's
+    // accessibility bus turns it on: Qt's platform accessibility made active,
+    // so every control made so far runs its own activation (the role, name
+    // and states it gives itself then: a button named by its text, a
+    // password field marked as one, which hides its `Accessible.name`) and
+    // every control made later is made with it on. What an interface reports
+    // from then on is what such a client reads. Offscreen no client ever
+    // listens, and `QAccessible::setActive` alone leaves
+    // `QAccessible::isActive` false, under which Qt Quick's controls give
+    // themselves a role but no name.
+    static void conectarLector();
     // A colour of the common theme (`Tema.<nombre>`), as the screens read it.
     QColor colorDelTema(const char *nombre) const;
     // The colours a control (a button, a menu entry) draws its text and its

@@ -1,8 +1,14 @@
-// What the fixture finds by accessible name, and its steps on the shared day picker: its button (named by its
+// What the fixture finds by accessible name, accessibility turned on as a
+// screen reader turns it on, and its steps on the shared day picker: its button (named by its
 // label and day), its month grid of day cells ("dia_<n>") and its calendar
 // popup ("calendarioDia", whose `cursor` is the marked day).
 
 #include "VentanaPrueba.h"
+
+// Qt's platform accessibility: what a client on the bus turns on.
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include <QQmlComponent>
 #include <QQmlProperty>
@@ -83,17 +89,10 @@ QString VentanaPrueba::nombreAccesible(const QQuickItem *item)
     return propio ? propio->property("name").toString() : QString();
 }
 
-void VentanaPrueba::comoConLector(QQuickItem *raiz)
+void VentanaPrueba::conectarLector()
 {
-    if (!raiz)
-        return;
-    // Echo modes Password and PasswordEchoOnEdit.
-    const int eco = raiz->property("echoMode").toInt();
-    const bool clave = raiz->inherits("QQuickTextInput") && (eco == 2 || eco == 3);
-    if (QObject *propio = adjuntoAccesible(raiz); propio && clave)
-        propio->setProperty("passwordEdit", true);
-    for (QQuickItem *h : raiz->childItems())
-        comoConLector(h);
+    if (QPlatformAccessibility *plataforma = QGuiApplicationPrivate::platformIntegration()->accessibility())
+        plataforma->setActive(true);
 }
 
 QColor VentanaPrueba::colorDelTema(const char *nombre) const

@@ -23,11 +23,10 @@ QString u(const char *texto)
 }
 
 // The tree from the window down, as a client walks it. Accessibility is
-// turned on first, as the bus turns it on once a reader listens (again on
-// each call, so that what a screen made since takes part as well).
+// turned on first, as the bus turns it on once a reader listens.
 QList<QAccessibleInterface *> arbol(const VentanaPrueba &v)
 {
-    QAccessible::setActive(true);
+    VentanaPrueba::conectarLector();
     QList<QAccessibleInterface *> todos;
     const std::function<void(QAccessibleInterface *)> bajar = [&](QAccessibleInterface *a) {
         if (!a)
@@ -122,7 +121,6 @@ private slots:
         QVERIFY(v.abrir());
         QVERIFY(v.escribirEn(v.esperarItem(u("campoEmail:entrada")), u("ventas@demo.mx")));
         QVERIFY(v.escribirEn(v.esperarItem(u("campoPassword:entrada")), u("secreto 1")));
-        VentanaPrueba::comoConLector(v.ventana->contentItem());
 
         QAccessibleInterface *clave = enArbol(v, QAccessible::EditableText, u("Contraseña"));
         QVERIFY(clave);
@@ -155,6 +153,7 @@ private slots:
         QFETCH(bool, arriba);
         VentanaPrueba v(VentanaPrueba::Cuenta::Ninguna);
         QVERIFY(v.abrir());
+        VentanaPrueba::conectarLector();
         QQmlComponent componente(v.motor.get());
         componente.setData(QByteArrayLiteral("import QtQuick\nimport VelocaraComun\n"
                                              "CampoEtiquetado { objectName: \"filaClave\";"
@@ -166,7 +165,6 @@ private slots:
         QVERIFY2(fila, qPrintable(componente.errorString()));
         QQuickItem *campo = fila->property("campo").value<QQuickItem *>();
         QVERIFY(campo);
-        VentanaPrueba::comoConLector(fila);
         fila->setProperty("etiqueta", u("Contraseña"));
         QCOMPARE(VentanaPrueba::nombreAccesible(campo), QString());
 
@@ -383,7 +381,7 @@ private slots:
         QVERIFY(v.clic(v.esperarItem(u("filaOrden2"))));
         QQuickItem *fila = v.esperarItem(u("trabajo0"));
         QVERIFY(fila);
-        QAccessible::setActive(true);
+        VentanaPrueba::conectarLector();
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(fila);
         QVERIFY(a);
         QCOMPARE(a->role(), QAccessible::ListItem);
@@ -424,6 +422,20 @@ private slots:
         QVERIFY(esperarEnArbol(v, QAccessible::Dialog, u("¿Eliminar el artículo?")));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(u("botonCancelarEliminar")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Sheets without a title of their own (the accounts and the one to add
+    // an account) are named as the user knows them, as a reader finds them.
+    void lasHojasSinTituloTienenNombre()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(u("botonCuentas"))));
+        QAccessibleInterface *cuentas = esperarEnArbol(v, QAccessible::Dialog, u("Cuentas"));
+        QVERIFY(cuentas);
+        QVERIFY(v.clic(v.esperarItem(u("botonAgregar"))));
+        QVERIFY(esperarEnArbol(v, QAccessible::Dialog, u("Agregar cuenta")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 };
