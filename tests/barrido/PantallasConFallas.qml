@@ -572,6 +572,7 @@ Page {
         Page {
             id: pagina
             objectName: "paginaPierdeAviso"
+            title: "Pierde con un aviso"
             readonly property bool cambiosSinGuardar: formulario.cambiado
             Component.onCompleted: FormulariosAbiertos.poner(pagina)
             Component.onDestruction: FormulariosAbiertos.quitar(pagina)
@@ -594,6 +595,7 @@ Page {
         Page {
             id: pagina
             objectName: "paginaPierdeCuentas"
+            title: "Pierde desde Cuentas"
             readonly property bool cambiosSinGuardar: formulario.cambiado && !cuentas.visible
             Component.onCompleted: FormulariosAbiertos.poner(pagina)
             Component.onDestruction: FormulariosAbiertos.quitar(pagina)
@@ -622,6 +624,7 @@ Page {
         Page {
             id: pagina
             objectName: "paginaPierdeAjustes"
+            title: "Pierde desde Ajustes"
             readonly property bool cambiosSinGuardar: formulario.cambiado
             Component.onCompleted: FormulariosAbiertos.poner(pagina)
             Component.onDestruction: FormulariosAbiertos.quitar(pagina)
