@@ -35,9 +35,6 @@ PaginaAlta {
             TextArea {
                 id: texto
                 LimiteTexto.usual: 20000
-                // Tab moves on, as in every other field.
-                Keys.onTabPressed: texto.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
-                Keys.onBacktabPressed: texto.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                 objectName: "textoAnuncio"
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText

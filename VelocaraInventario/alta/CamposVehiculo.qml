@@ -98,8 +98,6 @@ ColumnLayout {
             id: areaDescripcion
             LimiteTexto.usual: 2000
             objectName: "campoDescripcion"
-            Keys.onTabPressed: areaDescripcion.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
-            Keys.onBacktabPressed: areaDescripcion.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             Layout.fillWidth: true
             Layout.minimumHeight: 80
             wrapMode: TextEdit.Wrap

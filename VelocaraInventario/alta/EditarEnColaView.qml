@@ -104,9 +104,6 @@ DialogoFormulario {
                 TextArea {
                     LimiteTexto.usual: 2000
                     id: campoDescripcion
-                    // Tab moves on, as in every other field.
-                    Keys.onTabPressed: campoDescripcion.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
-                    Keys.onBacktabPressed: campoDescripcion.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                     Layout.fillWidth: true
                     Layout.minimumHeight: 60
                     wrapMode: TextEdit.Wrap

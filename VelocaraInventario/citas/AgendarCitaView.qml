@@ -18,6 +18,8 @@ HojaCitas {
     readonly property AgendarCitaViewModel vm: Aplicacion.citas.nuevaAgenda(hoja.vehiculo)
     Component.onCompleted: if (hoja.vm) hoja.vm.recargarTrasGuardar(hoja.lista)
     signal agendada()
+    // The booking goes on if the sheet is closed; the list reloads when it answers.
+    enCamino: hoja.vm !== null && hoja.vm.guardando
 
     Connections {
         target: hoja.vm

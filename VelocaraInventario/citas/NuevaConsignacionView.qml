@@ -140,7 +140,6 @@ HojaCitas {
                 wrapMode: TextEdit.Wrap
                 onTextChanged: hoja.vm.notas = text
                 KeyNavigation.priority: KeyNavigation.BeforeItem
-                Keys.onTabPressed: evento => { nextItemInFocusChain().forceActiveFocus(Qt.TabFocusReason); evento.accepted = true }
             }
             Label {
                 objectName: "errorNuevaConsigna"

@@ -17,6 +17,8 @@ HojaCitas {
     readonly property ReagendarConsignacionViewModel vm: hoja.citaId !== "" && hoja.lista
         ? Aplicacion.citas.nuevoReagendar(hoja.lista, hoja.citaId) : null
     signal reagendada()
+    // The move goes on if the sheet is closed; the list reloads when it answers.
+    enCamino: hoja.vm !== null && hoja.vm.guardando
 
     Connections {
         target: hoja.vm

@@ -8,17 +8,21 @@ import VelocaraComun
 // opened is kept, and once anything differs (`cambiosSinGuardar`) every way out that
 // would drop it asks first with the common question: Escape, and "Cancelar"
 // or a close button through `cancelar()`. With nothing changed they close at
-// once. While `ocupado` (a save under way) neither closes it. Closing it from
+// once. While `ocupado` (a save under way) neither closes it; a form whose
+// save goes on once it is closed sets `enCamino` instead: while that save is
+// on its way what the form shows is not lost, so it closes without asking
+// (a failed save leaves it changed again). Closing it from
 // code (`close()`, after a save) never asks. While open it is listed in
 // `FormulariosAbiertos`, so closing the window or Ctrl+Q asks too.
 Dialog {
     id: dialogo
     property var estado: []
     property bool ocupado: false
+    property bool enCamino: false
     property string textoDescartar: "Lo que escribiste en este formulario se pierde."
     // `estado` as it was when the dialog opened ("" while closed).
     property string inicial: ""
-    readonly property bool cambiosSinGuardar: dialogo.inicial.length > 0
+    readonly property bool cambiosSinGuardar: dialogo.inicial.length > 0 && !dialogo.enCamino
                                               && (JSON.stringify(dialogo.estado) !== dialogo.inicial
                                                   || controles.hayCambios)
 

@@ -144,6 +144,8 @@ bool TeclasVentana::eventFilter(QObject *objeto, QEvent *evento)
     if (m_entregando || (evento->type() != QEvent::ShortcutOverride && evento->type() != QEvent::KeyPress))
         return false;
     auto *tecla = static_cast<QKeyEvent *>(evento);
+    if (evento->type() == QEvent::KeyPress && tabDesdeTexto(objeto, tecla))
+        return true;
     if (!esEnter(tecla))
         return false;
     auto *item = qobject_cast<QQuickItem *>(objeto);
@@ -158,6 +160,27 @@ bool TeclasVentana::eventFilter(QObject *objeto, QEvent *evento)
     if (tecla->isAutoRepeat())
         return false;
     return enterEnFoco(item, tecla);
+}
+
+// Tab and Shift+Tab in a multi-line text go to the next or previous
+// control, as everywhere else, instead of typing a tab: a keyboard user is
+// never held in a notes area.
+bool TeclasVentana::tabDesdeTexto(QObject *objeto, QKeyEvent *tecla)
+{
+    const bool atras = tecla->key() == Qt::Key_Backtab
+        || (tecla->key() == Qt::Key_Tab && (tecla->modifiers() & Qt::ShiftModifier));
+    if ((tecla->key() != Qt::Key_Tab && tecla->key() != Qt::Key_Backtab)
+        || (tecla->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != Qt::NoModifier)
+        return false;
+    auto *item = qobject_cast<QQuickItem *>(objeto);
+    if (!esTextoDeVariasLineas(item) || !item->window() || item->window()->activeFocusItem() != item)
+        return false;
+    QQuickItem *siguiente = item->nextItemInFocusChain(!atras);
+    if (!siguiente || siguiente == item)
+        return false;
+    siguiente->forceActiveFocus(atras ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    tecla->accept();
+    return true;
 }
 
 bool TeclasVentana::enterEnFoco(QQuickItem *item, QKeyEvent *tecla)

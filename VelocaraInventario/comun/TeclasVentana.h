@@ -49,6 +49,8 @@ private:
 // - Enter elsewhere goes where Qt sends it (a list opens its row), then to
 //   the form's default button (`TeclaPredeterminada`); a multi-line field
 //   keeps it as a new line. No window shortcut runs on Enter.
+// - Tab and Shift+Tab leave a multi-line field for the next or previous
+//   control instead of typing a tab.
 // - Two enabled shortcuts on one key (Qt runs neither) are reported as a
 //   warning, which fails the window tests.
 // - A page, dialog or sheet that opens holding the focus itself hands it to
@@ -67,6 +69,7 @@ protected:
 private:
     using QObject::QObject;
     bool enterEnFoco(QQuickItem *item, QKeyEvent *tecla);
+    static bool tabDesdeTexto(QObject *objeto, QKeyEvent *tecla);
 
     bool m_entregando = false;
     // Whether the last key or mouse press was a key's.

@@ -231,8 +231,6 @@ ColumnLayout {
                 LimiteTexto.usual: 2000
                 objectName: "campoNotasEquipamiento"
                 Accessible.name: "Notas del equipamiento"
-                Keys.onTabPressed: areaNotas.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
-                Keys.onBacktabPressed: areaNotas.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                 placeholderText: "Notas sobre el equipamiento (opcional)"
                 wrapMode: TextEdit.Wrap
                 text: campos.vm.notasEquipamiento
@@ -252,8 +250,6 @@ ColumnLayout {
                 LimiteTexto.usual: 2000
                 objectName: "campoDescripcion"
                 Accessible.name: "Descripción"
-                Keys.onTabPressed: areaDescripcion.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
-                Keys.onBacktabPressed: areaDescripcion.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                 placeholderText: "Descripción libre"
                 wrapMode: TextEdit.Wrap
                 text: campos.vm.descripcion

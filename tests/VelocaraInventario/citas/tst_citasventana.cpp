@@ -53,25 +53,29 @@ QQuickItem *casillaLibre(const VentanaPrueba &v)
 }
 // A free slot on the day shown or, late in the day when today has none left,
 // on a following day picked with the keyboard (Tab to the day, Enter, Right,
-// Enter). Null when none came up within a week.
+// Enter); a day that can't be booked (a holiday, a closed weekday) is passed
+// over with one more Right. Null when none came up within a week.
 QQuickItem *casillaLibreDesdeHoy(VentanaPrueba &v)
 {
     if (VentanaPrueba::esperar([&] { return casillaLibre(v) != nullptr; }, 3000))
         return casillaLibre(v);
-    for (int dia = 0; dia < 7; ++dia) {
+    for (int dia = 0, pasos = 1; dia < 7; ++dia) {
         QQuickItem *boton = v.buscar(QStringLiteral("botonDia"));
         if (!boton || !v.tabHasta(boton))
             return nullptr;
         v.tecla(Qt::Key_Return);
         if (!v.esperarItem(QStringLiteral("rejillaDias")))
             return nullptr;
-        v.tecla(Qt::Key_Right);
+        for (int i = 0; i < pasos; ++i)
+            v.tecla(Qt::Key_Right);
         v.tecla(Qt::Key_Return);
-        if (v.buscar(QStringLiteral("rejillaDias"))) // a day that can't be booked: stay on the one shown
+        const bool elegido = !v.buscar(QStringLiteral("rejillaDias"));
+        if (!elegido) // stay on the one shown, and step over this day next time
             v.tecla(Qt::Key_Escape);
+        pasos = elegido ? 1 : pasos + 1;
         if (!VentanaPrueba::esperar([&] { return !v.buscar(QStringLiteral("rejillaDias")); }))
             return nullptr;
-        if (VentanaPrueba::esperar([&] { return casillaLibre(v) != nullptr; }, 3000))
+        if (elegido && VentanaPrueba::esperar([&] { return casillaLibre(v) != nullptr; }, 3000))
             return casillaLibre(v);
     }
     return nullptr;
@@ -469,6 +473,32 @@ private slots:
         QVERIFY(v.esperar([&] { return pilaQuieta(v) && v.buscar(QStringLiteral("pilaInicio"))->property("depth").toInt() == 2; }));
         QCOMPARE(peticionesQueTerminanEn(v, "POST", "/api/vehicles"), 0);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Tab in the notes of "Agendar cita" goes on to the next control and
+    // Shift+Tab comes back: no tab is typed, and the keyboard is not held there.
+    void tabSaleDeLasNotas()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Ubicación y llaves"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("unidad:VC-0008"))));
+        QQuickItem *boton = v.esperarItem(QStringLiteral("botonAgendarCitaUnidad"));
+        QVERIFY(boton);
+        QQuickItem *notas = nullptr;
+        for (int intento = 0; intento < 3 && !notas; ++intento) {
+            QVERIFY(v.desplazarHasta(boton) && v.clic(boton));
+            notas = v.esperarItem(QStringLiteral("notasCita"), 3000);
+        }
+        QVERIFY(notas && v.clic(notas));
+        QVERIFY(v.esperar([&] { return notas->hasActiveFocus(); }));
+        v.escribir(QStringLiteral("Frenos"));
+        v.tab();
+        QVERIFY(v.esperar([&] { return v.foco() && !VentanaPrueba::dentroDe(v.foco(), notas); }));
+        QCOMPARE(notas->property("text").toString(), QStringLiteral("Frenos"));
+        v.tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(v.esperar([&] { return notas->hasActiveFocus(); }));
+        QCOMPARE(notas->property("text").toString(), QStringLiteral("Frenos"));
     }
 
     // A unit's "Agendar cita" sheet goes away when closed, and one still open
