@@ -644,6 +644,11 @@ bool VentanaPrueba::esperar(const std::function<bool()> &condicion, int ms)
     return true;
 }
 
+bool VentanaPrueba::esperarInactiva(int ms)
+{
+    return esperarInactivo(ventana, ms, [this] { return demo.retenidas(); });
+}
+
 QQuickItem *VentanaPrueba::esperarItem(const QString &nombre, int ms)
 {
     QQuickItem *item = nullptr;

@@ -1,0 +1,238 @@
+#include "Inactividad.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QList>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQmlIncubationController>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSet>
+#include <QTest>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// Sees every event of the main thread: counts the program's own work (a
+// queued call, a deferred delete, a timer firing) and keeps every reply a
+// network manager makes (a reply is born a child of its manager).
+class VigiaEventos : public QObject
+{
+public:
+    static constexpr QEvent::Type kMarca = QEvent::Type(QEvent::User + 1907);
+
+    QList<QPointer<QObject>> respuestas;
+    int trabajos = 0;
+    int trabajosPasada = 0; // what the last whole pass ran
+    bool marcaLlego = false;
+
+    static VigiaEventos &instancia()
+    {
+        static VigiaEventos *vigia = [] {
+            auto *v = new VigiaEventos;
+            v->moveToThread(QCoreApplication::instance()->thread());
+            QCoreApplication::instance()->installEventFilter(v);
+            return v;
+        }();
+        return *vigia;
+    }
+
+    // The replies not finished yet; `primera`, the address of one of them.
+    int respuestasEnCamino(QUrl *primera = nullptr)
+    {
+        int n = 0;
+        for (auto it = respuestas.begin(); it != respuestas.end();) {
+            auto *r = qobject_cast<QNetworkReply *>(it->data());
+            // Another kind of child, or a reply done: a finished reply never runs again.
+            if (!*it || (r && r->isFinished()) || (!r && !(*it)->inherits("QNetworkReply"))) {
+                it = respuestas.erase(it);
+                continue;
+            }
+            if (r && n++ == 0 && primera)
+                *primera = r->url();
+            ++it;
+        }
+        return n;
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::ChildAdded:
+            if (objeto->inherits("QNetworkAccessManager"))
+                respuestas.append(static_cast<QChildEvent *>(e)->child());
+            break;
+        case QEvent::MetaCall:
+        case QEvent::DeferredDelete:
+            ++trabajos;
+            break;
+        case QEvent::Timer:
+            // The program's timers (QTimer, QTimer::singleShot), not Qt's
+            // own (a cursor's blinking, the window's frames).
+            if (qobject_cast<QTimer *>(objeto) || objeto->inherits("QSingleShotTimer"))
+                ++trabajos;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    bool event(QEvent *e) override
+    {
+        if (e->type() == kMarca) {
+            marcaLlego = true;
+            return true;
+        }
+        return QObject::event(e);
+    }
+};
+
+// Installed as soon as the application exists, before any reply is made.
+void instalarVigia()
+{
+    VigiaEventos::instancia();
+}
+Q_COREAPP_STARTUP_FUNCTION(instalarVigia)
+
+// Every object of the window: its object tree, and each item's own objects
+// (a popup's item lives in the overlay, its popup is the item's parent).
+QSet<QObject *> objetosDe(QQuickWindow *ventana)
+{
+    QSet<QObject *> r;
+    for (QObject *o : ventana->findChildren<QObject *>())
+        r.insert(o);
+    QList<QQuickItem *> pendientes{ventana->contentItem()};
+    while (!pendientes.isEmpty()) {
+        QQuickItem *item = pendientes.takeLast();
+        r.insert(item);
+        if (item->parent())
+            r.insert(item->parent());
+        for (QObject *o : item->children())
+            r.insert(o);
+        pendientes += item->childItems();
+    }
+    return r;
+}
+
+// Whether `o` belongs to a scroll bar or indicator, which fades out a
+// moment after its view stopped: no sign of work.
+bool deUnaBarra(const QObject *o)
+{
+    for (int nivel = 0; o && nivel < 4; ++nivel) {
+        if (o->inherits("QQuickScrollBar") || o->inherits("QQuickScrollIndicator"))
+            return true;
+        const auto *item = qobject_cast<const QQuickItem *>(o);
+        o = item && item->parentItem() ? item->parentItem() : o->parent();
+    }
+    return false;
+}
+
+// Whether an animation that repeats without end runs in the window (a busy
+// indicator): it asks for frames for as long as it is shown.
+bool sinFinEn(QQuickWindow *ventana)
+{
+    const QSet<QObject *> objetos = objetosDe(ventana);
+    return std::any_of(objetos.cbegin(), objetos.cend(), [](QObject *o) {
+        return o->inherits("QQuickAbstractAnimation") && o->property("running").toBool()
+            && o->property("loops").toInt() < 0;
+    });
+}
+
+// What of the window moves now; empty when nothing does.
+QString movimientoEn(QQuickWindow *ventana)
+{
+    if (!ventana)
+        return {};
+    const QSet<QObject *> objetos = objetosDe(ventana);
+    for (QObject *o : objetos) {
+        const auto nombre = [o] { return QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ')
+                                      + o->objectName(); };
+        if (o->inherits("QQuickStackView") && o->property("busy").toBool())
+            return QStringLiteral("una pila cambia de página (%1)").arg(nombre());
+        if (o->inherits("QQuickPopup") && o->property("visible").toBool() != o->property("opened").toBool())
+            return QStringLiteral("un emergente se abre o se cierra (%1)").arg(nombre());
+        if (o->inherits("QQuickTransition") && o->property("running").toBool() && !deUnaBarra(o))
+            return QStringLiteral("una transición en curso (%1)").arg(nombre());
+        if (o->inherits("QQuickFlickable") && o->property("moving").toBool())
+            return QStringLiteral("una vista se desplaza (%1)").arg(nombre());
+        // Not one that repeats without end (Animation.Infinite): a busy
+        // indicator turns for as long as it is shown.
+        if (o->inherits("QQuickAbstractAnimation") && o->property("running").toBool()
+            && o->property("loops").toInt() > 0)
+            return QStringLiteral("una animación en curso (%1)").arg(nombre());
+    }
+    if (QQmlEngine *motor = qmlEngine(ventana->contentItem()->childItems().value(0, ventana->contentItem())))
+        if (QQmlIncubationController *c = motor->incubationController(); c && c->incubatingObjectCount() > 0)
+            return QStringLiteral("%1 objeto(s) de QML por terminar").arg(c->incubatingObjectCount());
+    return {};
+}
+
+// One pass of the event loop: every event posted before it and whatever is
+// due. Returns how many events of the program's own work it ran; -1 when it
+// did not finish before `fin`.
+int pasada(const QDeadlineTimer &fin)
+{
+    VigiaEventos &vigia = VigiaEventos::instancia();
+    vigia.trabajos = 0;
+    vigia.marcaLlego = false;
+    QCoreApplication::postEvent(&vigia, new QEvent(VigiaEventos::kMarca), Qt::LowEventPriority);
+    while (!vigia.marcaLlego) {
+        if (fin.hasExpired())
+            return -1;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    vigia.trabajosPasada = vigia.trabajos;
+    return vigia.trabajos;
+}
+
+} // namespace
+
+QString enCurso(QQuickWindow *ventana, int retenidas)
+{
+    QUrl primera;
+    const int enCamino = VigiaEventos::instancia().respuestasEnCamino(&primera);
+    if (enCamino > retenidas)
+        return QStringLiteral("%1 respuesta(s) de la red en camino (%2)")
+            .arg(enCamino - retenidas)
+            .arg(primera.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
+    if (const QString m = movimientoEn(ventana); !m.isEmpty())
+        return m;
+    // A frame asked for and not drawn yet (the window's timer for it): the
+    // layouts and lists settle in it. While a busy indicator turns there is
+    // always a next frame: then the frames are no sign of work.
+    if (ventana && ventana->isExposed() && !QAbstractEventDispatcher::instance()->registeredTimers(ventana).isEmpty()
+        && !sinFinEn(ventana))
+        return QStringLiteral("un cuadro de la ventana por dibujar");
+    if (const int hilos = QThreadPool::globalInstance()->activeThreadCount(); hilos > 0)
+        return QStringLiteral("%1 trabajo(s) en otro hilo").arg(hilos);
+    if (const int trabajos = VigiaEventos::instancia().trabajosPasada; trabajos > 0)
+        return QStringLiteral("la última pasada del ciclo de eventos corrió %1 llamada(s) o temporizador(es)").arg(trabajos);
+    return {};
+}
+
+bool esperarInactivo(QQuickWindow *ventana, int ms, const std::function<int()> &retenidas)
+{
+    const QDeadlineTimer fin(ms);
+    for (;;) {
+        const int trabajos = pasada(fin);
+        if (trabajos < 0)
+            return false;
+        if (trabajos == 0 && enCurso(ventana, retenidas ? retenidas() : 0).isEmpty())
+            return true;
+        if (fin.hasExpired())
+            return false;
+        // Something still runs elsewhere (a reply on its way, a page
+        // sliding): its events come in the next pass, without spinning.
+        if (trabajos == 0)
+            QTest::qWait(10);
+    }
+}

@@ -1,0 +1,166 @@
+// When the program is at rest: the wait returns only once what was set
+// going is done (a reply, queued calls, a popup's or a page's transition),
+// and the state right after it shows that.
+
+#include "ApoyoPruebas.h"
+#include "Inactividad.h"
+
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+namespace tst_inactividad {
+
+namespace {
+
+// `n` calls, each queued by the one before it (a queued connection or a
+// zero timer): none is left once the program is at rest.
+void enCadena(QObject *contexto, int &hechas, int n, bool conTemporizador)
+{
+    auto siguiente = [contexto, &hechas, n, conTemporizador] {
+        ++hechas;
+        if (hechas < n)
+            enCadena(contexto, hechas, n, conTemporizador);
+    };
+    if (conTemporizador)
+        QTimer::singleShot(0, contexto, siguiente);
+    else
+        QMetaObject::invokeMethod(contexto, siguiente, Qt::QueuedConnection);
+}
+
+} // namespace
+
+class TestInactividad : public QObject
+{
+    Q_OBJECT
+private slots:
+    void esperaLaRespuestaEnCamino_data()
+    {
+        QTest::addColumn<int>("demoraMs");
+        QTest::newRow("al instante") << 0;
+        QTest::newRow("el servidor tarda") << 400;
+    }
+    void esperaLaRespuestaEnCamino()
+    {
+        QFETCH(int, demoraMs);
+        ServidorPrueba s;
+        QVERIFY(s.escuchar() != 0);
+        RespuestaPrueba r = RespuestaPrueba::json("{}");
+        r.demoraMs = demoraMs;
+        s.cuando("GET", "/v1/algo", r);
+        QNetworkAccessManager red;
+        std::unique_ptr<QNetworkReply> respuesta(red.get(QNetworkRequest(QUrl(s.base() + "/v1/algo"))));
+        QVERIFY(!enCurso(nullptr).isEmpty());
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
+        QVERIFY(respuesta->isFinished());
+        QCOMPARE(respuesta->readAll(), QByteArray("{}"));
+    }
+
+    // A reply the test's server holds is the test's to release: counted
+    // apart, the program is at rest; not counted, it never is.
+    void unaRespuestaRetenidaEsDeLaPrueba()
+    {
+        ServidorPrueba s;
+        QVERIFY(s.escuchar() != 0);
+        RespuestaPrueba r = RespuestaPrueba::json("{}");
+        r.retenida = true;
+        s.cuando("GET", "/v1/algo", r);
+        QNetworkAccessManager red;
+        std::unique_ptr<QNetworkReply> respuesta(red.get(QNetworkRequest(QUrl(s.base() + "/v1/algo"))));
+        QVERIFY(esperarInactivo(nullptr, 5000, [&] { return s.retenidas(); }));
+        QCOMPARE(s.retenidas(), 1);
+        QVERIFY(!respuesta->isFinished());
+        QVERIFY(!esperarInactivo(nullptr, 300));
+        QVERIFY2(enCurso(nullptr).startsWith(QStringLiteral("1 respuesta(s) de la red en camino (http://127.0.0.1:")), qPrintable(enCurso(nullptr)));
+        QCOMPARE(s.soltarRetenidas(), 1);
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
+        QVERIFY(respuesta->isFinished());
+    }
+
+    void esperaLasLlamadasEnCola_data()
+    {
+        QTest::addColumn<bool>("conTemporizador");
+        QTest::newRow("conexión en cola") << false;
+        QTest::newRow("temporizador en cero") << true;
+    }
+    void esperaLasLlamadasEnCola()
+    {
+        QFETCH(bool, conTemporizador);
+        QObject contexto;
+        int hechas = 0;
+        enCadena(&contexto, hechas, 200, conTemporizador);
+        QVERIFY(esperarInactivo(nullptr));
+        QCOMPARE(hechas, 200);
+    }
+
+    // What moves in the window: a popup opening and closing with its
+    // transitions, a page sliding into a navigation stack; not a busy
+    // indicator, which never stops.
+    void esperaLoQueSeMueve()
+    {
+        QQmlEngine motor;
+        QQmlComponent c(&motor);
+        c.setData(R"(
+import QtQuick
+import QtQuick.Controls
+Item {
+    anchors.fill: parent
+    property alias emergente: emergente
+    property alias pila: pila
+    Popup {
+        id: emergente
+        width: 100; height: 100
+        enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 400 } }
+        exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 400 } }
+    }
+    StackView {
+        id: pila
+        anchors.fill: parent
+        initialItem: Item {}
+        pushEnter: Transition { XAnimator { from: 300; to: 0; duration: 400 } }
+    }
+    // Turns for as long as it is shown: no sign of work.
+    BusyIndicator { running: true }
+    Component { id: pagina; Item { objectName: "pagina" } }
+    function empujar() { pila.push(pagina) }
+})",
+                  QUrl(QStringLiteral("qrc:/prueba/Mueve.qml")));
+        std::unique_ptr<QObject> raiz(c.create());
+        QVERIFY2(raiz, qPrintable(c.errorString()));
+        QQuickWindow ventana;
+        ventana.resize(400, 300);
+        auto *item = qobject_cast<QQuickItem *>(raiz.get());
+        item->setParentItem(ventana.contentItem());
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        QVERIFY(esperarInactivo(&ventana));
+
+        QObject *emergente = raiz->property("emergente").value<QObject *>();
+        QMetaObject::invokeMethod(emergente, "open");
+        QVERIFY(!emergente->property("opened").toBool());
+        QVERIFY2(esperarInactivo(&ventana), qPrintable(enCurso(&ventana)));
+        QVERIFY(emergente->property("opened").toBool());
+        QMetaObject::invokeMethod(emergente, "close");
+        QVERIFY(emergente->property("visible").toBool());
+        QVERIFY2(esperarInactivo(&ventana), qPrintable(enCurso(&ventana)));
+        QVERIFY(!emergente->property("visible").toBool());
+
+        QObject *pila = raiz->property("pila").value<QObject *>();
+        QMetaObject::invokeMethod(raiz.get(), "empujar");
+        QVERIFY(pila->property("busy").toBool());
+        QVERIFY2(esperarInactivo(&ventana), qPrintable(enCurso(&ventana)));
+        QVERIFY(!pila->property("busy").toBool());
+        QCOMPARE(pila->property("depth").toInt(), 2);
+    }
+};
+
+VELOCARA_TEST_MAIN(TestInactividad)
+
+} // namespace tst_inactividad
+
+#include "tst_inactividad.moc"
