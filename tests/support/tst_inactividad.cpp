@@ -33,6 +33,21 @@ void enCadena(QObject *contexto, int &hechas, int n, bool conTemporizador)
         QMetaObject::invokeMethod(contexto, siguiente, Qt::QueuedConnection);
 }
 
+// A test server answering GET /v1/algo with `respuesta`, and a request to it.
+struct Pedido
+{
+    explicit Pedido(const RespuestaPrueba &respuesta)
+    {
+        if (servidor.escuchar() == 0)
+            qWarning("El servidor de prueba no escucha"); // a warning fails the test
+        servidor.cuando("GET", "/v1/algo", respuesta);
+        this->respuesta.reset(red.get(QNetworkRequest(QUrl(servidor.base() + "/v1/algo"))));
+    }
+    ServidorPrueba servidor;
+    QNetworkAccessManager red;
+    std::unique_ptr<QNetworkReply> respuesta;
+};
+
 } // namespace
 
 class TestInactividad : public QObject
@@ -48,13 +63,10 @@ private slots:
     void esperaLaRespuestaEnCamino()
     {
         QFETCH(int, demoraMs);
-        ServidorPrueba s;
-        QVERIFY(s.escuchar() != 0);
         RespuestaPrueba r = RespuestaPrueba::json("{}");
         r.demoraMs = demoraMs;
-        s.cuando("GET", "/v1/algo", r);
-        QNetworkAccessManager red;
-        std::unique_ptr<QNetworkReply> respuesta(red.get(QNetworkRequest(QUrl(s.base() + "/v1/algo"))));
+        Pedido p(r);
+        const auto &respuesta = p.respuesta;
         QVERIFY(!enCurso(nullptr).isEmpty());
         QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QVERIFY(respuesta->isFinished());
@@ -65,13 +77,11 @@ private slots:
     // apart, the program is at rest; not counted, it never is.
     void unaRespuestaRetenidaEsDeLaPrueba()
     {
-        ServidorPrueba s;
-        QVERIFY(s.escuchar() != 0);
         RespuestaPrueba r = RespuestaPrueba::json("{}");
         r.retenida = true;
-        s.cuando("GET", "/v1/algo", r);
-        QNetworkAccessManager red;
-        std::unique_ptr<QNetworkReply> respuesta(red.get(QNetworkRequest(QUrl(s.base() + "/v1/algo"))));
+        Pedido p(r);
+        ServidorPrueba &s = p.servidor;
+        const auto &respuesta = p.respuesta;
         QVERIFY(esperarInactivo(nullptr, 5000, [&] { return s.retenidas(); }));
         QCOMPARE(s.retenidas(), 1);
         QVERIFY(!respuesta->isFinished());
