@@ -11,12 +11,12 @@
 #include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QHash>
 #include <QSet>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
 
-#include <algorithm>
 
 namespace {
 
@@ -103,24 +103,33 @@ void instalarVigia()
 }
 Q_COREAPP_STARTUP_FUNCTION(instalarVigia)
 
-// Every object of the window: its object tree, and each item's own objects
-// (a popup's item lives in the overlay, its popup is the item's parent).
-QSet<QObject *> objetosDe(QQuickWindow *ventana)
+// The kinds of object whose state says that something of the window moves.
+enum class Clase { Otra, Pila, Emergente, ItemDeEmergente, Transicion, Vista, Animacion, Barra };
+
+Clase claseDe(const QObject *o)
 {
-    QSet<QObject *> r;
-    for (QObject *o : ventana->findChildren<QObject *>())
-        r.insert(o);
-    QList<QQuickItem *> pendientes{ventana->contentItem()};
-    while (!pendientes.isEmpty()) {
-        QQuickItem *item = pendientes.takeLast();
-        r.insert(item);
-        if (item->parent())
-            r.insert(item->parent());
-        for (QObject *o : item->children())
-            r.insert(o);
-        pendientes += item->childItems();
-    }
-    return r;
+    // Once per class: the walk looks at every object of the window each time.
+    static QHash<const QMetaObject *, Clase> clases;
+    const QMetaObject *meta = o->metaObject();
+    if (const auto it = clases.constFind(meta); it != clases.cend())
+        return *it;
+    Clase c = Clase::Otra;
+    if (o->inherits("QQuickStackView"))
+        c = Clase::Pila;
+    else if (o->inherits("QQuickPopup"))
+        c = Clase::Emergente;
+    else if (o->inherits("QQuickPopupItem"))
+        c = Clase::ItemDeEmergente;
+    else if (o->inherits("QQuickTransition"))
+        c = Clase::Transicion;
+    else if (o->inherits("QQuickScrollBar") || o->inherits("QQuickScrollIndicator"))
+        c = Clase::Barra;
+    else if (o->inherits("QQuickFlickable"))
+        c = Clase::Vista;
+    else if (o->inherits("QQuickAbstractAnimation"))
+        c = Clase::Animacion;
+    clases.insert(meta, c);
+    return c;
 }
 
 // Whether `o` belongs to a scroll bar or indicator, which fades out a
@@ -128,7 +137,7 @@ QSet<QObject *> objetosDe(QQuickWindow *ventana)
 bool deUnaBarra(const QObject *o)
 {
     for (int nivel = 0; o && nivel < 4; ++nivel) {
-        if (o->inherits("QQuickScrollBar") || o->inherits("QQuickScrollIndicator"))
+        if (claseDe(o) == Clase::Barra)
             return true;
         const auto *item = qobject_cast<const QQuickItem *>(o);
         o = item && item->parentItem() ? item->parentItem() : o->parent();
@@ -136,44 +145,78 @@ bool deUnaBarra(const QObject *o)
     return false;
 }
 
-// Whether an animation that repeats without end runs in the window (a busy
-// indicator): it asks for frames for as long as it is shown.
-bool sinFinEn(QQuickWindow *ventana)
+struct EstadoVentana
 {
-    const QSet<QObject *> objetos = objetosDe(ventana);
-    return std::any_of(objetos.cbegin(), objetos.cend(), [](QObject *o) {
-        return o->inherits("QQuickAbstractAnimation") && o->property("running").toBool()
-            && o->property("loops").toInt() < 0;
-    });
-}
+    QString moviendo; // what moves; empty when nothing does
+    // An animation that repeats without end runs (a busy indicator): it
+    // asks for frames for as long as it is shown.
+    bool sinFin = false;
+};
 
-// What of the window moves now; empty when nothing does.
-QString movimientoEn(QQuickWindow *ventana)
+// One walk over every object of the window: its object tree and its item
+// tree (a page a navigation stack made, a popup's item in the overlay, whose
+// popup is the item's parent).
+EstadoVentana estadoDe(QQuickWindow *ventana)
 {
-    if (!ventana)
-        return {};
-    const QSet<QObject *> objetos = objetosDe(ventana);
-    for (QObject *o : objetos) {
-        const auto nombre = [o] { return QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ')
-                                      + o->objectName(); };
-        if (o->inherits("QQuickStackView") && o->property("busy").toBool())
-            return QStringLiteral("una pila cambia de página (%1)").arg(nombre());
-        if (o->inherits("QQuickPopup") && o->property("visible").toBool() != o->property("opened").toBool())
-            return QStringLiteral("un emergente se abre o se cierra (%1)").arg(nombre());
-        if (o->inherits("QQuickTransition") && o->property("running").toBool() && !deUnaBarra(o))
-            return QStringLiteral("una transición en curso (%1)").arg(nombre());
-        if (o->inherits("QQuickFlickable") && o->property("moving").toBool())
-            return QStringLiteral("una vista se desplaza (%1)").arg(nombre());
-        // Not one that repeats without end (Animation.Infinite): a busy
-        // indicator turns for as long as it is shown.
-        if (o->inherits("QQuickAbstractAnimation") && o->property("running").toBool()
-            && o->property("loops").toInt() > 0)
-            return QStringLiteral("una animación en curso (%1)").arg(nombre());
+    EstadoVentana r;
+    QSet<QObject *> vistos;
+    QList<QObject *> pendientes{ventana};
+    const auto nombre = [](const QObject *o) {
+        return QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ') + o->objectName();
+    };
+    while (!pendientes.isEmpty() && r.moviendo.isEmpty()) {
+        QObject *o = pendientes.takeLast();
+        if (vistos.contains(o))
+            continue;
+        vistos.insert(o);
+        pendientes += o->children();
+        if (auto *item = qobject_cast<QQuickItem *>(o)) {
+            for (QQuickItem *hijo : item->childItems())
+                pendientes.append(hijo);
+        }
+        QString m;
+        switch (claseDe(o)) {
+        case Clase::Pila:
+            if (o->property("busy").toBool())
+                m = QStringLiteral("una pila cambia de página (%1)").arg(nombre(o));
+            break;
+        case Clase::Emergente:
+            if (o->property("visible").toBool() != o->property("opened").toBool())
+                m = QStringLiteral("un emergente se abre o se cierra (%1)").arg(nombre(o));
+            break;
+        case Clase::ItemDeEmergente:
+            if (o->parent())
+                pendientes.append(o->parent());
+            break;
+        case Clase::Transicion:
+            if (o->property("running").toBool() && !deUnaBarra(o))
+                m = QStringLiteral("una transición en curso (%1)").arg(nombre(o));
+            break;
+        case Clase::Vista:
+            if (o->property("moving").toBool())
+                m = QStringLiteral("una vista se desplaza (%1)").arg(nombre(o));
+            break;
+        case Clase::Animacion:
+            if (o->property("running").toBool()) {
+                // Not one that repeats without end (Animation.Infinite).
+                if (o->property("loops").toInt() < 0)
+                    r.sinFin = true;
+                else
+                    m = QStringLiteral("una animación en curso (%1)").arg(nombre(o));
+            }
+            break;
+        case Clase::Barra:
+        case Clase::Otra:
+            break;
+        }
+        if (r.moviendo.isEmpty())
+            r.moviendo = m;
     }
-    if (QQmlEngine *motor = qmlEngine(ventana->contentItem()->childItems().value(0, ventana->contentItem())))
-        if (QQmlIncubationController *c = motor->incubationController(); c && c->incubatingObjectCount() > 0)
-            return QStringLiteral("%1 objeto(s) de QML por terminar").arg(c->incubatingObjectCount());
-    return {};
+    if (r.moviendo.isEmpty())
+        if (QQmlEngine *motor = qmlEngine(ventana->contentItem()->childItems().value(0, ventana->contentItem())))
+            if (QQmlIncubationController *c = motor->incubationController(); c && c->incubatingObjectCount() > 0)
+                r.moviendo = QStringLiteral("%1 objeto(s) de QML por terminar").arg(c->incubatingObjectCount());
+    return r;
 }
 
 // One pass of the event loop: every event posted before it and whatever is
@@ -204,14 +247,17 @@ QString enCurso(QQuickWindow *ventana, int retenidas)
         return QStringLiteral("%1 respuesta(s) de la red en camino (%2)")
             .arg(enCamino - retenidas)
             .arg(primera.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
-    if (const QString m = movimientoEn(ventana); !m.isEmpty())
-        return m;
-    // A frame asked for and not drawn yet (the window's timer for it): the
-    // layouts and lists settle in it. While a busy indicator turns there is
-    // always a next frame: then the frames are no sign of work.
-    if (ventana && ventana->isExposed() && !QAbstractEventDispatcher::instance()->registeredTimers(ventana).isEmpty()
-        && !sinFinEn(ventana))
-        return QStringLiteral("un cuadro de la ventana por dibujar");
+    if (ventana) {
+        const EstadoVentana estado = estadoDe(ventana);
+        if (!estado.moviendo.isEmpty())
+            return estado.moviendo;
+        // A frame asked for and not drawn yet (the window's timer for it):
+        // the layouts and lists settle in it. While a busy indicator turns
+        // there is always a next frame: then the frames are no sign of work.
+        if (ventana->isExposed() && !estado.sinFin
+            && !QAbstractEventDispatcher::instance()->registeredTimers(ventana).isEmpty())
+            return QStringLiteral("un cuadro de la ventana por dibujar");
+    }
     if (const int hilos = QThreadPool::globalInstance()->activeThreadCount(); hilos > 0)
         return QStringLiteral("%1 trabajo(s) en otro hilo").arg(hilos);
     if (const int trabajos = VigiaEventos::instancia().trabajosPasada; trabajos > 0)
