@@ -17,6 +17,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <cstring>
+
 
 namespace {
 
@@ -109,24 +111,34 @@ enum class Clase { Otra, Pila, Emergente, ItemDeEmergente, Transicion, Vista, An
 Clase claseDe(const QObject *o)
 {
     // Once per class: the walk looks at every object of the window each time.
+    // By the C++ class under a QML type: a QML type's own meta-object goes
+    // away with its component, and another type may take its address.
     static QHash<const QMetaObject *, Clase> clases;
     const QMetaObject *meta = o->metaObject();
+    while (meta->superClass() && std::strstr(meta->className(), "_QML"))
+        meta = meta->superClass();
     if (const auto it = clases.constFind(meta); it != clases.cend())
         return *it;
     Clase c = Clase::Otra;
-    if (o->inherits("QQuickStackView"))
+    const auto es = [meta](const char *clase) {
+        for (const QMetaObject *m = meta; m; m = m->superClass())
+            if (std::strcmp(m->className(), clase) == 0)
+                return true;
+        return false;
+    };
+    if (es("QQuickStackView"))
         c = Clase::Pila;
-    else if (o->inherits("QQuickPopup"))
+    else if (es("QQuickPopup"))
         c = Clase::Emergente;
-    else if (o->inherits("QQuickPopupItem"))
+    else if (es("QQuickPopupItem"))
         c = Clase::ItemDeEmergente;
-    else if (o->inherits("QQuickTransition"))
+    else if (es("QQuickTransition"))
         c = Clase::Transicion;
-    else if (o->inherits("QQuickScrollBar") || o->inherits("QQuickScrollIndicator"))
+    else if (es("QQuickScrollBar") || es("QQuickScrollIndicator"))
         c = Clase::Barra;
-    else if (o->inherits("QQuickFlickable"))
+    else if (es("QQuickFlickable"))
         c = Clase::Vista;
-    else if (o->inherits("QQuickAbstractAnimation"))
+    else if (es("QQuickAbstractAnimation"))
         c = Clase::Animacion;
     clases.insert(meta, c);
     return c;
