@@ -106,7 +106,7 @@ void instalarVigia()
 Q_COREAPP_STARTUP_FUNCTION(instalarVigia)
 
 // The kinds of object whose state says that something of the window moves.
-enum class Clase { Otra, Pila, Emergente, ItemDeEmergente, Transicion, Vista, Animacion, Barra };
+enum class Clase { Otra, Pila, Emergente, ItemDeEmergente, Transicion, Vista, Animacion, Barra, Comportamiento };
 
 Clase claseDe(const QObject *o)
 {
@@ -140,6 +140,8 @@ Clase claseDe(const QObject *o)
         c = Clase::Vista;
     else if (es("QQuickAbstractAnimation"))
         c = Clase::Animacion;
+    else if (es("QQuickBehavior"))
+        c = Clase::Comportamiento;
     clases.insert(meta, c);
     return c;
 }
@@ -209,7 +211,10 @@ EstadoVentana estadoDe(QQuickWindow *ventana)
                 m = QStringLiteral("una vista se desplaza (%1)").arg(nombre(o));
             break;
         case Clase::Animacion:
-            if (o->property("running").toBool()) {
+            // Not a Behavior's: it only eases a property to the value it
+            // was given (a busy indicator fading out); the program's state
+            // is already there.
+            if (o->property("running").toBool() && !(o->parent() && claseDe(o->parent()) == Clase::Comportamiento)) {
                 // Not one that repeats without end (Animation.Infinite).
                 if (o->property("loops").toInt() < 0)
                     r.sinFin = true;
@@ -218,6 +223,7 @@ EstadoVentana estadoDe(QQuickWindow *ventana)
             }
             break;
         case Clase::Barra:
+        case Clase::Comportamiento:
         case Clase::Otra:
             break;
         }

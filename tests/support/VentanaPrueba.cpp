@@ -646,7 +646,7 @@ bool VentanaPrueba::esperar(const std::function<bool()> &condicion, int ms)
 
 bool VentanaPrueba::esperarInactiva(int ms)
 {
-    return esperarInactivo(ventana, ms, [this] { return demo.retenidas(); });
+    return esperarInactivo(ventana, ms, [this] { return demo.retenidas() + demo.colgadas(); });
 }
 
 QQuickItem *VentanaPrueba::esperarItem(const QString &nombre, int ms)

@@ -200,7 +200,8 @@ public:
     QQuickItem *esperarTexto(const QString &texto, int ms = 5000);
     // Processes events until the program is at rest after a step
     // (Inactividad.h): nothing on its way, moving or queued. The demo
-    // server's held replies wait on the test, not on the program.
+    // server's held replies, and those it never sends, wait on the test,
+    // not on the program.
     bool esperarInactiva(int ms = 5000);
 
     // A picture of the window for review, when VELOCARA_CAPTURAS names a folder.

@@ -73,21 +73,37 @@ private slots:
         QCOMPARE(respuesta->readAll(), QByteArray("{}"));
     }
 
-    // A reply the test's server holds is the test's to release: counted
+    // A reply the test's server holds, or never sends, is the test's: counted
     // apart, the program is at rest; not counted, it never is.
+    void unaRespuestaRetenidaEsDeLaPrueba_data()
+    {
+        QTest::addColumn<bool>("colgar");
+        QTest::newRow("retenida") << false;
+        QTest::newRow("nunca enviada") << true;
+    }
     void unaRespuestaRetenidaEsDeLaPrueba()
     {
+        QFETCH(bool, colgar);
         RespuestaPrueba r = RespuestaPrueba::json("{}");
-        r.retenida = true;
+        r.retenida = !colgar;
+        r.colgar = colgar;
         Pedido p(r);
         ServidorPrueba &s = p.servidor;
         const auto &respuesta = p.respuesta;
-        QVERIFY(esperarInactivo(nullptr, 5000, [&] { return s.retenidas(); }));
-        QCOMPARE(s.retenidas(), 1);
+        const auto deLaPrueba = [&] { return s.retenidas() + s.colgadas(); };
+        QVERIFY(esperarInactivo(nullptr, 5000, deLaPrueba));
+        QCOMPARE(deLaPrueba(), 1);
         QVERIFY(!respuesta->isFinished());
         QVERIFY(!esperarInactivo(nullptr, 300));
-        QVERIFY2(enCurso(nullptr).startsWith(QStringLiteral("1 respuesta(s) de la red en camino (http://127.0.0.1:")), qPrintable(enCurso(nullptr)));
-        QCOMPARE(s.soltarRetenidas(), 1);
+        QVERIFY2(enCurso(nullptr).startsWith(QStringLiteral("1 respuesta(s) de la red en camino (http://127.0.0.1:")),
+                 qPrintable(enCurso(nullptr)));
+        if (colgar) {
+            // The client gives up: nothing is held any more.
+            respuesta->abort();
+            QTRY_COMPARE(s.colgadas(), 0);
+        } else {
+            QCOMPARE(s.soltarRetenidas(), 1);
+        }
         QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QVERIFY(respuesta->isFinished());
     }
@@ -110,7 +126,7 @@ private slots:
 
     // What moves in the window: a popup opening and closing with its
     // transitions, a page sliding into a navigation stack; not a busy
-    // indicator, which never stops.
+    // indicator, which never stops, nor a hidden item's Behavior.
     void esperaLoQueSeMueve()
     {
         QQmlEngine motor;
@@ -136,6 +152,10 @@ Item {
     }
     // Turns for as long as it is shown: no sign of work.
     BusyIndicator { running: true }
+    // Eases its opacity as it changes: the value is set at once, the
+    // easing is only drawn.
+    property alias oculto: oculto
+    Rectangle { id: oculto; visible: false; Behavior on opacity { NumberAnimation { duration: 60000 } } }
     Component { id: pagina; Item { objectName: "pagina" } }
     function empujar() { pila.push(pagina) }
 })",
@@ -148,7 +168,8 @@ Item {
         item->setParentItem(ventana.contentItem());
         ventana.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ventana));
-        QVERIFY(esperarInactivo(&ventana));
+        raiz->property("oculto").value<QObject *>()->setProperty("opacity", 0.5);
+        QVERIFY2(esperarInactivo(&ventana, 2000), qPrintable(enCurso(&ventana)));
 
         QObject *emergente = raiz->property("emergente").value<QObject *>();
         QMetaObject::invokeMethod(emergente, "open");
