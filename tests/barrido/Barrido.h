@@ -882,20 +882,9 @@ public:
         return enLaRaiz();
     }
 
-    void esperarQuieto()
-    {
-        QTest::qWait(50);
-        VentanaPrueba::esperar([&] {
-            QList<QQuickItem *> pilas;
-            if (m_v->ventana)
-                juntar(m_v->ventana->contentItem(), [](QQuickItem *i) { return i->inherits("QQuickStackView"); },
-                       pilas);
-            for (QQuickItem *p : std::as_const(pilas))
-                if (p->property("busy").toBool())
-                    return false;
-            return true;
-        }, 3000);
-    }
+    // Until what the last step set going is done: no reply on its way,
+    // nothing of the window moving, nothing queued (VentanaPrueba::esperarInactiva).
+    void esperarQuieto() { m_v->esperarInactiva(3000); }
 
     QQuickItem *hallar(const Paso &p)
     {

@@ -801,11 +801,10 @@ inline FotoDatos fotoDatos(Barredor &b, const Pantalla &s)
 }
 
 // The same, before a key or a click: what changes in the workshop's data
-// over the moment `nadaCambio` gives, with nothing done, is its own work.
+// while the program comes to rest, with nothing done, is its own work.
 inline FotoDatos fotoDatosAntes(Barredor &b, const Pantalla &s)
 {
     const QMap<QString, QByteArray> primera = filasDelTaller();
-    QTest::qWait(300);
     FotoDatos r = fotoDatos(b, s);
     for (auto it = r.taller.cbegin(); it != r.taller.cend(); ++it)
         if (primera.value(it.key()) != it.value())
@@ -813,13 +812,15 @@ inline FotoDatos fotoDatosAntes(Barredor &b, const Pantalla &s)
     return r;
 }
 
-// Nothing changed since `antes`, once what a key or a click set going has
-// had its moment; `sigue` still shown.
+// Nothing changed since `antes`, once what a key or a click set going is
+// done (its request answered, its popup closed, its queued calls run);
+// `sigue` still shown.
 inline bool nadaCambio(Barredor &b, const Pantalla &s, const FotoDatos &antes, QString &detalle)
 {
-    b.esperarQuieto();
-    QTest::qWait(300);
-    QStringList distinto = diferencias(antes, fotoDatos(b, s));
+    QStringList distinto;
+    if (!b.v().esperarInactiva(5000))
+        distinto << QStringLiteral("no quedó quieta: ") + enCurso(b.v().ventana, b.v().demo.retenidas());
+    distinto += diferencias(antes, fotoDatos(b, s));
     if (!s.sigue.isEmpty() && !mostrada(b.v(), s.sigue))
         distinto << QStringLiteral("ya no se muestra «%1»").arg(s.sigue);
     if (antes.escriturasServidor != b.cambiosEnServidor()) {
@@ -1066,7 +1067,6 @@ inline void revisarTextosLargos(Barredor &b, const QString &clave)
     QStringList fuera;
     if (abierta) {
         // What the server sends is shown once it arrived.
-        QTest::qWait(500);
         b.esperarQuieto();
         fuera = fueraDeLaVentana(b.v(), mostrada(b.v(), s.muestra));
         // Long texts elide or wrap inside their own place, under nothing else.

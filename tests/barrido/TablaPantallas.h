@@ -76,19 +76,16 @@ inline Paso volverConVersionNueva(const QString &paquete)
         const int antes = v.demo.cuantas("GET", manifiesto);
         v.demo.cuando("GET", manifiesto, RespuestaPrueba::json(QJsonDocument(nueva).toJson(QJsonDocument::Compact)));
         v.ventana->showMinimized();
-        const bool minimizada = VentanaPrueba::esperar([&] { return v.ventana->visibility() == QWindow::Minimized; });
-        QTest::qWait(200); // a moment away
+        // Away once the program has taken in that the window went.
+        const bool minimizada = VentanaPrueba::esperar([&] { return v.ventana->visibility() == QWindow::Minimized; })
+            && v.esperarInactiva();
         v.ventana->showNormal();
         v.ventana->requestActivate();
-        // Every check of this return asked before the manifest goes back
-        // (the window system may report the return more than once).
-        bool ofrecida = false;
-        for (int vez = 0, pedidas = -1; vez < 40 && !ofrecida; ++vez) {
-            QTest::qWait(200);
-            const int ahora = v.demo.cuantas("GET", manifiesto);
-            ofrecida = ahora == pedidas && ahora > antes && v.abierto(QStringLiteral("avisoVersionNueva"));
-            pedidas = ahora;
-        }
+        // Every check of this return asked and answered before the manifest
+        // goes back (the window system may report the return more than once).
+        const bool ofrecida = VentanaPrueba::esperar([&] {
+            return v.demo.cuantas("GET", manifiesto) > antes && v.abierto(QStringLiteral("avisoVersionNueva"));
+        }, 8000) && v.esperarInactiva(8000);
         // The demo's own: build 1, nothing to install.
         v.demo.cuando("GET", manifiesto,
                       RespuestaPrueba::json("{\"build\":1,\"ios\":\"https://velocara.mx/ios\",\"mac\":\"https://velocara.mx/mac.zip\"}"));
@@ -263,8 +260,8 @@ inline QList<Pantalla> tablaPantallas()
         QQuickItem *lienzo = v.esperarItem(QStringLiteral("lienzoFirma"));
         if (!lienzo || !VentanaPrueba::esperar([&] { return lienzo->width() > 100; }))
             return false;
-        QTest::qWait(300); // the dialog's opening transition
-        if (!v.trazar(lienzo) || !v.clic(QStringLiteral("botonGuardarFirma")))
+        // Drawn on once the dialog has opened (its transition over).
+        if (!v.esperarInactiva() || !v.trazar(lienzo) || !v.clic(QStringLiteral("botonGuardarFirma")))
             return false;
         QQuickItem *confirmar = v.esperarItem(QStringLiteral("botonConfirmarEntrega"));
         return confirmar && VentanaPrueba::esperar([&] { return confirmar->isEnabled(); }) && v.desplazarHasta(confirmar)

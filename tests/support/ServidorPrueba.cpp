@@ -10,6 +10,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 QByteArray PeticionGrabada::header(const QByteArray &nombre) const
 {
     for (const auto &[k, v] : headers)
@@ -139,7 +141,7 @@ bool ServidorPrueba::handleRequest(const QHttpServerRequest &request, QTcpSocket
         return true;
     }
     if (r.colgar) {
-        m_colgadas.append(responder);
+        m_colgadas.append({responder, QPointer<QObject>(socket)});
         return true;
     }
     QPointer<QTcpSocket> vivo(socket);
@@ -162,6 +164,14 @@ bool ServidorPrueba::handleRequest(const QHttpServerRequest &request, QTcpSocket
     }
     enviar();
     return true;
+}
+
+int ServidorPrueba::colgadas() const
+{
+    return int(std::count_if(m_colgadas.cbegin(), m_colgadas.cend(), [](const Colgada &c) {
+        const auto *socket = qobject_cast<const QTcpSocket *>(c.socket.data());
+        return socket && socket->state() == QAbstractSocket::ConnectedState;
+    }));
 }
 
 int ServidorPrueba::soltarRetenidas()

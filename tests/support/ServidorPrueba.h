@@ -9,6 +9,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -133,6 +134,8 @@ public:
     // Sends every held reply, in the order the requests came; returns how many.
     int soltarRetenidas();
     int retenidas() const { return int(m_retenidas.size()); }
+    // Requests never to be answered (`colgar`) whose client still waits.
+    int colgadas() const;
 
 signals:
     void peticionRecibida();
@@ -161,7 +164,12 @@ private:
     QList<PeticionGrabada> m_peticiones;
     void transmitir(QTcpSocket *socket, const RespuestaPrueba &r);
 
-    QList<std::shared_ptr<void>> m_colgadas;
+    struct Colgada
+    {
+        std::shared_ptr<void> responder;
+        QPointer<QObject> socket;
+    };
+    QList<Colgada> m_colgadas;
     qint64 m_enviados = 0;
     struct Retenida
     {

@@ -128,7 +128,7 @@ bool Tarea::escribirEn(const QString &etiqueta, const QString &texto, QQuickItem
         if (vez > 0) {
             const qreal medio = item->mapToScene(QPointF(0, item->height() / 2)).y();
             rueda(item, medio > ventana->height() / 2 ? -1 : 1);
-            QTest::qWait(200);
+            esperarInactiva();
         }
         if (!clic(item))
             return false;

@@ -683,6 +683,11 @@ bool VentanaPrueba::esperar(const std::function<bool()> &condicion, int ms)
     return true;
 }
 
+bool VentanaPrueba::esperarInactiva(int ms)
+{
+    return esperarInactivo(ventana, ms, [this] { return demo.retenidas() + demo.colgadas(); });
+}
+
 QQuickItem *VentanaPrueba::esperarItem(const QString &nombre, int ms)
 {
     QQuickItem *item = nullptr;

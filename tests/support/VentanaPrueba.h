@@ -8,6 +8,7 @@
 // input events on the window; nothing here calls a view model.
 
 #include "Aplicacion.h"
+#include "Inactividad.h"
 #include "KeychainManager.h"
 #include "NetworkMonitor.h"
 #include "ProfilesRepository.h"
@@ -202,6 +203,11 @@ public:
     // visible text (`esperarTexto`) is shown.
     QQuickItem *esperarItem(const QString &nombre, int ms = 5000);
     QQuickItem *esperarTexto(const QString &texto, int ms = 5000);
+    // Processes events until the program is at rest after a step
+    // (Inactividad.h): nothing on its way, moving or queued. The demo
+    // server's held replies, and those it never sends, wait on the test,
+    // not on the program.
+    bool esperarInactiva(int ms = 5000);
 
     // A picture of the window for review, when VELOCARA_CAPTURAS names a folder.
     void captura(const QString &nombre) const;

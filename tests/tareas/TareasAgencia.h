@@ -117,7 +117,7 @@ inline bool aLaVista(VentanaPrueba &v, QQuickItem *elegido)
         if (!area)
             return v.desplazarHasta(item);
         v.rueda(area, r.top() < visible.top() ? 1 : -1);
-        QTest::qWait(20);
+        v.esperarInactiva();
         if (perdido())
             return false;
     }
@@ -135,7 +135,8 @@ inline bool clicALaVista(VentanaPrueba &v, const QString &nombre)
             v.ultimoError = QStringLiteral("no se muestra");
         else if (aLaVista(v, item) && v.clic(item))
             return true;
-        QTest::qWait(200);
+        // Aimed again once the sheet has opened.
+        v.esperarInactiva();
     }
     v.ultimoError = QStringLiteral("no se pudo hacer clic en %1: %2").arg(nombre, v.ultimoError);
     return false;

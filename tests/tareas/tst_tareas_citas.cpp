@@ -86,7 +86,8 @@ bool menuDeConsigna(VentanaPrueba &v, const QString &titulo)
         if (v.esperar([&] { return (fila = filaConsigna(v, titulo)) != nullptr; }) && aLaVista(v, fila)
             && v.clic(fila, Qt::RightButton))
             return true;
-        QTest::qWait(200);
+        // Aimed again once the list is done reloading.
+        v.esperarInactiva();
     }
     return false;
 }
@@ -161,7 +162,7 @@ private slots:
         QVERIFY(aLaVista(v, fila) && v.clic(fila, Qt::RightButton));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("accion_cancelar"))));
         QVERIFY(v.esperar([&] { return v.abierto(QStringLiteral("confirmarCancelarCita")); }));
-        QTest::qWait(200);
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
         QCOMPARE(v.cuantasRecibidas("PATCH", QStringLiteral("/v1/citas/")), 0);
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("confirmarCancelar"))));
         QVERIFY(v.esperar([&] {

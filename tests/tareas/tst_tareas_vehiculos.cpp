@@ -111,7 +111,7 @@ private slots:
         };
         for (int vuelta = 0; vuelta < 60 && !filaDeSegundaPagina(); ++vuelta) {
             v.rueda(lista, -3);
-            QTest::qWait(30);
+            v.esperarInactiva();
         }
         QQuickItem *fila = filaDeSegundaPagina();
         QVERIFY2(fila, qPrintable(QStringLiteral("%1 filas").arg(lista->property("count").toInt())));
@@ -167,7 +167,7 @@ private slots:
         }));
         QVERIFY(v.clic(eliminar));
         QVERIFY(v.esperar([&] { return v.abierto(QStringLiteral("confirmarEliminar")); }));
-        QTest::qWait(200);
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
         QCOMPARE(v.cuantasRecibidas("DELETE", QStringLiteral("/v1/gastos/")), 0);
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonEliminar"))));
         QVERIFY(v.esperar([&] { return v.cuantasRecibidas("DELETE", QStringLiteral("/v1/gastos/")) == 1; }));
@@ -253,7 +253,7 @@ private slots:
         QVERIFY(cancelar->hasActiveFocus());
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return !v.abierto(QStringLiteral("confirmarEliminarFoto")); }));
-        QTest::qWait(200);
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
         QCOMPARE(v.cuantasRecibidas("DELETE", QStringLiteral("/v1/inventory/")), 0);
         QCOMPARE(rejilla->property("count").toInt(), n);
 

@@ -9,6 +9,7 @@
 #include "CitasViewModel.h"
 #include "ComunOficina.h"
 #include "HorasLibres.h"
+#include "Inactividad.h"
 #include "Navegacion.h"
 #include "NuevaCitaViewModel.h"
 #include "ReagendarCitaViewModel.h"
@@ -267,7 +268,9 @@ private slots:
         QTRY_COMPARE(vm.cantidad(), 1);
 
         // The next poll gets a 401: the tab says so instead of going quiet.
-        CitasViewModel::intervaloMs() = 20;
+        // No pause between polls: a loop that went on would never let the
+        // program rest.
+        CitasViewModel::intervaloMs() = 0;
         m_srv->cuando("GET", QStringLiteral("/v1/taller/citas"),
                           RespuestaPrueba::json(R"({"message":"Token vencido"})", 401));
         vm.setActivo(false);
@@ -275,9 +278,10 @@ private slots:
         QTRY_VERIFY(!vm.configurado());
         QCOMPARE(vm.error(), QStringLiteral("La sesión expiró. Vuelve a iniciar sesión."));
         QCOMPARE(vm.textoNoDisponible(), QStringLiteral("La sesión expiró. Vuelve a iniciar sesión."));
-        // The loop stopped: no more requests.
+        // The loop stopped: no more requests once the program is at rest.
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         const int n = int(m_srv->peticiones().size());
-        QTest::qWait(100);
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(int(m_srv->peticiones().size()), n);
         CitasViewModel::intervaloMs() = 60000;
         vm.setActivo(false);
@@ -388,7 +392,8 @@ private slots:
         QTRY_VERIFY(!vm.horas()->cargando());
         m_srv->soltarRetenidas();
         QTRY_COMPARE(m_srv->cuantas("GET", QStringLiteral("/v1/taller/disponibilidad")), 3);
-        QTest::qWait(50);
+        // The late reply read and done with.
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(vm.horas()->opciones(), (QStringList{"Elegir…", "09:00 (2 libres)"}));
         QVERIFY(vm.horas()->hora().isEmpty());
         // Never before today.

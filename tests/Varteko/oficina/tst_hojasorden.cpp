@@ -55,7 +55,8 @@ Item {
             qWarning("La ventana de prueba no se mostró"); // a warning fails the test
         if (raiz)
             QMetaObject::invokeMethod(raiz.get(), "abrir");
-        QTest::qWait(50); // the sheet's opening transition
+        if (!esperarInactivo(&ventana)) // the sheet's opening transition
+            qWarning("La hoja no terminó de abrirse: %s", qPrintable(enCurso(&ventana)));
     }
 
     QQuickItem *item(const QString &nombre) { return VentanaPrueba::buscarEn(ventana.contentItem(), nombre); }
@@ -113,7 +114,7 @@ Item {
     }
     // Lets the window lay out and draw what the last input changed (layouts
     // settle when the window polishes its items).
-    void asentar() { QTest::qWait(30); }
+    void asentar() { esperarInactivo(&ventana); }
     bool abierta() { return item(QStringLiteral("botonGuardar")) != nullptr; }
     bool puedeGuardar()
     {

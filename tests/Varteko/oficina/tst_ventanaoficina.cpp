@@ -214,7 +214,7 @@ private slots:
             QQuickItem *t = v.buscar(QStringLiteral("textoErrorCitas"));
             return t && t->property("text").toString() == QStringLiteral("No se pudo abrir WhatsApp en este equipo.");
         }));
-        QTest::qWait(100);
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
         QCOMPARE(estadoDe(v, kJorge), QStringLiteral("Pendiente"));
         QVERIFY(cambiosDe(v.demo).isEmpty());
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
@@ -502,13 +502,13 @@ private slots:
         preguntar();
         v.tecla(Qt::Key_Return);
         v.tecla(Qt::Key_Enter);
-        QTest::qWait(100);
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
         QVERIFY(v.buscar(confirmar)); // still asking
         QVERIFY(v.buscarTexto(fila));
         QVERIFY(v.tabHasta(v.buscar(cancelar), 6));
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return !v.buscar(confirmar); }));
-        QTest::qWait(100);
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
         QVERIFY(v.buscarTexto(fila));
 
         preguntar();

@@ -38,8 +38,8 @@ bool firmar(VentanaPrueba &v)
     QQuickItem *lienzo = v.esperarItem(QStringLiteral("lienzoFirma"));
     if (!lienzo || !VentanaPrueba::esperar([&] { return lienzo->width() > 100; }))
         return false;
-    QTest::qWait(300); // the dialog's opening transition
-    return v.trazar(lienzo) && v.clic(QStringLiteral("botonGuardarFirma"));
+    // Once the dialog has opened (its transition over).
+    return v.esperarInactiva() && v.trazar(lienzo) && v.clic(QStringLiteral("botonGuardarFirma"));
 }
 
 // Brings an item of a long form into view the way a keyboard user does: Tab
@@ -754,7 +754,7 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("filaOrden0")));
         QVERIFY(Varteko::TallerAvisos::procesar({{QStringLiteral("destino"), QStringLiteral("orden")},
                                                  {QStringLiteral("folio"), QStringLiteral("4242")}}));
-        QTest::qWait(200);
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
         QVERIFY(!v.buscar(QStringLiteral("ordenDetalleView")));
         QVERIFY(!Varteko::Navegacion::shared().folioPorAbrir());
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
@@ -1113,7 +1113,7 @@ private slots:
         QVERIFY(v.clic(quitar));
         QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarQuitarFoto")));
         v.tecla(Qt::Key_Return);
-        QTest::qWait(100);
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
         QCOMPARE(cuantas(), antes + 1);
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmarQuitarFoto")); }));

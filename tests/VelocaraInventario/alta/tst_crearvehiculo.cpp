@@ -1,4 +1,5 @@
 #include "ApoyoPruebas.h"
+#include "Inactividad.h"
 #include "alta/AnuncioImportViewModel.h"
 #include "alta/CrearVehiculoViewModel.h"
 #include "alta/LoteCargaViewModel.h"
@@ -654,7 +655,7 @@ private slots:
         QSignalSpy enviadas(&k.servidor(), &ServidorPrueba::respuestaEnviada);
         QCOMPARE(k.servidor().soltarRetenidas(), 2);
         QTRY_COMPARE(enviadas.size(), 2);
-        QTest::qWait(300);
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(valores.size(), 0);
         QCOMPARE(k.vm->motor(), QString());
         QCOMPARE(k.vm->cilindros(), QString());

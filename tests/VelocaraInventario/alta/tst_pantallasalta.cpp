@@ -639,7 +639,7 @@ private slots:
         QVERIFY(!resumen.isEmpty());
         QVERIFY(v.esperarTexto(u("¿Quitar %1 de la lista?").arg(resumen)));
         v.tecla(Qt::Key_Return);
-        QTest::qWait(200);
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
         QCOMPARE(v.app->alta()->lote()->porSubir(), 1);
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(u("botonQuitarConfirmado")); }));

@@ -120,7 +120,7 @@ private slots:
         };
         QVERIFY(pedir());
         v.tecla(Qt::Key_Return); // the dialog has no default
-        QTest::qWait(200);
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
         QVERIFY(v.buscar(u("botonConfirmarEliminar")));
         QQuickItem *cancelar = vecino(v.buscar(u("botonConfirmarEliminar")), u("Cancelar"));
         QVERIFY(v.tabHasta(cancelar));
@@ -149,7 +149,7 @@ private slots:
         QVERIFY(v.tabHasta(cancelar));
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return !v.buscar(u("botonConfirmar")); }));
-        QTest::qWait(200);
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
         QCOMPARE(cambiosEnServidor(v), antes);
     }
 
@@ -189,7 +189,7 @@ private slots:
         QVERIFY(v.tabHasta(vecino(siSeleccion, u("Cancelar"))));
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return !v.buscar(u("confirmarEliminarSeleccionSi")); }));
-        QTest::qWait(200);
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
         QCOMPARE(cambiosEnServidor(v), cambiosAntes);
         QCOMPARE(rejilla->property("count").toInt(), antes);
     }
@@ -235,7 +235,7 @@ private slots:
         QVERIFY(v.tabHasta(cancelar));
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return !v.buscar(u("botonCancelarRevision")); }));
-        QTest::qWait(200);
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
         QCOMPARE(v.demo.cuantas("POST", u("/api/vehicles")), 0);
 
         QVERIFY(v.tabHasta(v.buscar(u("botonRevisar")), 120));
@@ -271,7 +271,7 @@ private slots:
         v.tecla(Qt::Key_Space);
         QQuickItem *lienzo = v.esperarItem(u("lienzoFirma"));
         QVERIFY(lienzo && v.esperar([&] { return lienzo->width() > 100; }));
-        QTest::qWait(300); // the dialog's opening transition
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana))); // the dialog's opening transition
         QVERIFY(v.trazar(lienzo));
         QVERIFY(v.tabHasta(v.buscar(u("botonGuardarFirma"))));
         v.tecla(Qt::Key_Return);

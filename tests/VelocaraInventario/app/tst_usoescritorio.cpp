@@ -708,7 +708,7 @@ private slots:
         v.tecla(Qt::Key_Space);
         QVERIFY(v.esperarItem(QStringLiteral("botonConfirmarCierre")));
         v.tecla(Qt::Key_Return);
-        QTest::qWait(200);
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
         QVERIFY(v.buscar(QStringLiteral("botonConfirmarCierre")));
         QCOMPARE(v.repo->loadAll().size(), 1);
         QVERIFY(v.tabHasta(v.buscar(QStringLiteral("botonConfirmarCierre"))));

@@ -1,4 +1,5 @@
 #include "ApoyoPruebas.h"
+#include "Inactividad.h"
 #include "citas/AgendarCitaViewModel.h"
 #include "citas/FormatoCitas.h"
 
@@ -114,7 +115,7 @@ private slots:
             if (p.query.contains(QStringLiteral("2026-04-01"))) {
                 RespuestaPrueba lenta = RespuestaPrueba::json(
                     disponibilidad("2026-04-01", true, {casilla("2026-04-01T15:00:00Z", "09:00", "LIBRE")}));
-                lenta.demoraMs = 400;
+                lenta.retenida = true; // released once the other day's has come
                 return lenta;
             }
             return RespuestaPrueba::json(disponibilidad("2026-04-02", true,
@@ -126,9 +127,10 @@ private slots:
         vm.setFecha(QDate(2026, 4, 2));
         QTRY_COMPARE_WITH_TIMEOUT(b.banco.servidor.peticiones().size(), 2, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!vm.cargando(), 5000);
-        // Wait past the slow reply too: the grid must still be the 2nd's.
+        // Past the slow reply too: the grid must still be the 2nd's.
         QSignalSpy cambios(&vm, &AgendarCitaViewModel::casillasChanged);
-        QTest::qWait(600);
+        QCOMPARE(b.banco.servidor.soltarRetenidas(), 1);
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(cambios.count(), 0);
         QCOMPARE(vm.disponibilidad()->fecha, QStringLiteral("2026-04-02"));
         QCOMPARE(vm.pie(), QStringLiteral("Ya no quedan horarios libres ese día."));

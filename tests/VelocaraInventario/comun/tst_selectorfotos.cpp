@@ -339,7 +339,7 @@ private slots:
 
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return v.selectorDeFotos() == nullptr; }));
-        QTest::qWait(200);
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
         QCOMPARE(subidas(), antes);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
@@ -376,7 +376,7 @@ private slots:
         QCOMPARE(aceptado.count(), 0);
         QVERIFY(dialogo->property("selectedFiles").value<QList<QUrl>>().isEmpty());
         QVERIFY(v.esperar([&] { return v.foco() == boton; }));
-        QTest::qWait(100);
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
         QCOMPARE(texto(boton), u("Elegir fotos (0)"));
     }
 

@@ -98,7 +98,7 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(u("unidad:VC-0001")); }));
         QVERIFY(v.esperarItem(u("unidad:VC-0024")));
         QVERIFY(v.clic(u("chip:Taller")));
-        QTest::qWait(100);
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
         QCOMPARE(cuantas(v, "GET", u("/v1/inventory"), u("ubicacion=TALLER")), 1);
 
         // Search typed in the field (Ctrl+F puts the caret there).

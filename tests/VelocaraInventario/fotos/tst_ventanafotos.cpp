@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(orden.at(0).toString(), b);
         QCOMPARE(orden.at(1).toString(), c);
         QCOMPARE(orden.at(2).toString(), a);
-        QTest::qWait(100);
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
         QCOMPARE(cuantas(v, "PATCH", u("/fotos/orden")), 1);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }

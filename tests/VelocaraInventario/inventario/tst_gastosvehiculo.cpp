@@ -1,4 +1,5 @@
 #include "ApoyoPruebas.h"
+#include "Inactividad.h"
 #include "inventario/GastosVehiculoViewModel.h"
 #include "TextoAcotado.h"
 
@@ -133,16 +134,19 @@ private slots:
     {
         Banco b;
         int n = 0;
+        // The first load's reply is held until the second one is shown.
         b.banco.servidor.cuando("GET", kRuta, [&n](const PeticionGrabada &) {
             RespuestaPrueba r = RespuestaPrueba::json(lista(++n == 1 ? "1" : "2", {}));
-            r.demoraMs = n == 1 ? 300 : 0;
+            r.retenida = n == 1;
             return r;
         });
         b.vm.pedirCarga();
-        QTRY_COMPARE(n, 1);
+        QTRY_COMPARE(b.banco.servidor.retenidas(), 1);
         esperar(b.vm.cargar());
         QCOMPARE(b.vm.total(), QStringLiteral("$2.00"));
-        QTest::qWait(400);
+        QCOMPARE(b.banco.servidor.soltarRetenidas(), 1);
+        // The older reply arrived and was read.
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(b.vm.total(), QStringLiteral("$2.00"));
         QVERIFY(!b.vm.cargando());
     }

@@ -428,7 +428,7 @@ private slots:
         QCOMPARE(v.demo.soltarRetenidas(), 1);
         if (estado == 200) {
             QVERIFY(v.esperar([&] { return v.demo.cuantas("GET", ruta) > cargas; }));
-            QTest::qWait(200);
+            QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
             QVERIFY(!v.buscar(QStringLiteral("textoAvisoGuardado")));
         } else {
             QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoGuardado"));
@@ -576,7 +576,7 @@ private slots:
         // Nothing left to save: Enter in the phone sends nothing, and the
         // form leaves without a question.
         v.tecla(Qt::Key_Return);
-        QTest::qWait(300);
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
         QCOMPARE(peticiones(v, "PATCH").size(), 1);
         QVERIFY(v.buscar(QStringLiteral("editarVehiculo")));
         v.tecla(Qt::Key_Escape);
