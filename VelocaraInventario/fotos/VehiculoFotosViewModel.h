@@ -82,6 +82,8 @@ public:
 
     void setNotificador(Notificador n) { m_notificar = std::move(n); }
     void setIntervaloVigilancia(int ms);
+    // Whether the screen still asks the server, now and then, for photos in process.
+    bool vigilando() const { return m_vigilancia.isActive(); }
 
     QString vehiculoId() const { return m_vehiculoId; }
     QString nombreVehiculo() const { return m_nombre; }

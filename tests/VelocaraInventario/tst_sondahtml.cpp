@@ -4,6 +4,7 @@
 // nothing may crash, and the texts show as the characters they are.
 
 #include "ApoyoPruebas.h"
+#include "Inactividad.h"
 #include "VentanaPrueba.h"
 
 #include <QJsonArray>
@@ -117,12 +118,12 @@ private slots:
         if (v.buscar(QStringLiteral("tarjeta:Inventario"))) {
             QVERIFY2(v.clic(QStringLiteral("tarjeta:Inventario")), qPrintable(v.ultimoError));
             QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
-            QTest::qWait(500);
+            QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
             v.captura(QStringLiteral("sonda-inventario.png"));
         }
 
-        // A moment for any picture request to arrive: none may.
-        QTest::qWait(300);
+        // Any picture asked for has arrived by the time the window is at rest: none may.
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
         QCOMPARE(pedidasLaSonda(v), 0);
     }
 };

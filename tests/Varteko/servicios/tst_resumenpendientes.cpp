@@ -153,7 +153,11 @@ private slots:
         const QJsonObject primero = leer(ruta);
         QCOMPARE(primero.value("taller").toString(QStringLiteral("x")), QString());
         QCOMPARE(primero.value("items").toArray().size(), 0);
-        QTest::qWait(1100);
+        // Until the clock shows another second than the stamp written.
+        const QString escrito = primero.value("actualizado").toString();
+        QVERIFY(QTest::qWaitFor([&] {
+            return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'")) != escrito;
+        }, 5000));
         Sesion::shared().cerrar();
         const QJsonObject segundo = leer(ruta);
         QCOMPARE(segundo, primero);

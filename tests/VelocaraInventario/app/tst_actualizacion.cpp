@@ -1,6 +1,7 @@
 #include "ActualizacionApp.h"
 #include "Aplicacion.h"
 #include "ApoyoPruebas.h"
+#include "Inactividad.h"
 #include "KeychainManager.h"
 
 #include <QGuiApplication>
@@ -643,7 +644,7 @@ private slots:
         QVERIFY(!b.act->mostrarAviso());
         b.act->actualizar();
         QTRY_COMPARE(b.plataforma->terminaciones, 1);
-        QTest::qWait(100);
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(b.servidor.cuantas("GET", QStringLiteral("/descargas/v58.zip")), 1);
         QCOMPARE(b.plataforma->lanzados.size(), 1);
     }
@@ -680,14 +681,14 @@ private slots:
         b.act->empezar(&ventana);
         QTRY_COMPARE(manifiestos(), 1);
         emit qGuiApp->applicationStateChanged(Qt::ApplicationActive); // the window's first activation
-        QTest::qWait(100);
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(manifiestos(), 1);
         // Another window taking the keyboard (Alt+Tab) and back is no return.
         for (int vuelta = 1; vuelta <= 3; ++vuelta) {
             emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
             emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
         }
-        QTest::qWait(100);
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(manifiestos(), 1);
         // The window back from minimised or hidden is.
         const QWindow::Visibility salidas[] = {QWindow::Minimized, QWindow::Hidden, QWindow::Minimized};
@@ -700,7 +701,7 @@ private slots:
         emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
         QTRY_COMPARE(manifiestos(), 5);
         b.act->empezar(&ventana); // starting twice does not double the checks
-        QTest::qWait(100);
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(manifiestos(), 5);
     }
 

@@ -3,6 +3,8 @@
 // field of the page on show.
 
 #include "ApoyoPruebas.h"
+#include "Inactividad.h"
+#include "ListaPaginada.h"
 #include "VentanaPrueba.h"
 
 #include <QTest>
@@ -18,6 +20,16 @@ QString u(const char *texto)
 }
 
 const QString kFrase = QStringLiteral("Volkswagen Jetta 2019");
+
+// The paged list shown by the view holding `item`.
+ListaPaginada *listaDe(QQuickItem *item)
+{
+    for (QQuickItem *i = item; i; i = i->parentItem()) {
+        if (auto *lista = qobject_cast<ListaPaginada *>(i->property("model").value<QObject *>()))
+            return lista;
+    }
+    return nullptr;
+}
 
 // Whether the server was asked for an inventory page searching `texto` whole.
 bool buscadoEnElServidor(const VentanaPrueba &v, const QString &texto)
@@ -86,6 +98,8 @@ private slots:
         QQuickItem *busqueda = v.esperarItem(u("campoBusqueda"));
         QQuickItem *fila = v.esperarItem(u("filaInventario"));
         QVERIFY(busqueda && fila);
+        ListaPaginada *lista = listaDe(fila);
+        QVERIFY(lista);
         QVERIFY(v.clic(fila));
         QVERIFY(v.esperarItem(u("editarVehiculo")));
         QVERIFY(v.esperar([&] { return !busqueda->isVisible(); }));
@@ -93,7 +107,9 @@ private slots:
         v.tecla(Qt::Key_F, Qt::ControlModifier);
         QVERIFY(!busqueda->hasActiveFocus());
         v.escribir(u("Jetta"));
-        QTest::qWait(500); // longer than the list's pause before it searches
+        // A search the typing started is sent once its pause ends, and answered.
+        QVERIFY(v.esperar([&] { return !lista->busquedaEnPausa(); }));
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
         QCOMPARE(busqueda->property("text").toString(), QString());
         QVERIFY(!buscadoEnElServidor(v, u("Jetta")));
 

@@ -1,5 +1,6 @@
 #include "ApoyoPruebas.h"
 #include "HomeViewModel.h"
+#include "Inactividad.h"
 #include "KeychainManager.h"
 #include "NotificationDelegate.h"
 #include "RutasInicio.h"
@@ -632,7 +633,7 @@ private slots:
         QTRY_COMPARE(m.banco.servidor.cuantas("GET", kMarca), 1);
         if (pideDescarga)
             QTRY_COMPARE(m.banco.servidor.cuantas("GET", QStringLiteral("/logo.png")), 1);
-        QTest::qWait(50);
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(vm.hayLogo(), hayLogo);
         QCOMPARE(vm.logoFuente().isEmpty(), !hayLogo);
         QCOMPARE(m.banco.servidor.cuantas("GET", QStringLiteral("/logo.png")), pideDescarga ? 1 : 0);
@@ -682,7 +683,7 @@ private slots:
 
         // A reload that keeps the same account does not fetch it again.
         m.perfiles->recargar();
-        QTest::qWait(20);
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(m.banco.servidor.cuantas("GET", kMarca), 2);
     }
 
@@ -701,7 +702,7 @@ private slots:
         m.perfiles->activar(textoUuid(m.sur.id));
         QTRY_VERIFY(vm.hayLogo());
         QCOMPARE(vm.logo().size(), QSize(30, 10));
-        QTest::qWait(350);
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(vm.logo().size(), QSize(30, 10));
         QCOMPARE(m.banco.servidor.cuantas("GET", QStringLiteral("/norte.png")), 0);
     }

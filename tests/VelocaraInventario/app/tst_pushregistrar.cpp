@@ -1,5 +1,6 @@
 #include "Aplicacion.h"
 #include "ApoyoPruebas.h"
+#include "Inactividad.h"
 #include "KeychainManager.h"
 #include "PushRegistrar.h"
 
@@ -165,7 +166,7 @@ private slots:
         QSignalSpy terminados(&e.push, &PushRegistrar::registroTerminado);
         esperar(e.push.registrar());
         QCOMPARE(terminados.size(), 1);
-        QTest::qWait(100);
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(e.peticiones().size(), 0);
     }
 
@@ -195,7 +196,7 @@ private slots:
         QSignalSpy terminados(&e.push, &PushRegistrar::registroTerminado);
         QVERIFY(!esperarFalla(e.push.registrar()));
         QCOMPARE(terminados.size(), 1);
-        QTest::qWait(100);
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(e.peticiones().size(), enviadas);
     }
 
@@ -217,7 +218,7 @@ private slots:
         e.push.registrar();
         QVERIFY(!esperarFalla(e.push.registrar()));
         QTRY_COMPARE(registros(), 1);
-        QTest::qWait(50);
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(registros(), 1);
 
         e.push.guardarToken(QByteArray::fromHex("0b0c"));
@@ -271,7 +272,7 @@ private slots:
         if (!token.isNull())
             e.guardarTexto(token);
         QVERIFY(!e.push.darDeBaja(cuenta(QStringLiteral("Cuenta"), tipo, "k", "s")));
-        QTest::qWait(100);
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(e.peticiones().size(), 0);
     }
 

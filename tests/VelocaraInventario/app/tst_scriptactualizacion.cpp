@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -88,6 +89,32 @@ qint64 pidTerminado()
     const qint64 pid = p.processId();
     p.waitForFinished();
     return pid;
+}
+
+// The ids of the running `sleep` processes whose parent is `padre`.
+QSet<qint64> pausasDe(qint64 padre)
+{
+    QSet<qint64> pausas;
+    const QStringList procesos = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &nombre : procesos) {
+        bool numero = false;
+        const qint64 pid = nombre.toLongLong(&numero);
+        if (!numero)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (comm) state ppid ...": comm may hold spaces and parentheses.
+        const QByteArray linea = stat.readAll();
+        const qsizetype abre = linea.indexOf('('), cierra = linea.lastIndexOf(')');
+        if (abre < 0 || cierra < abre)
+            continue;
+        const QList<QByteArray> resto = linea.mid(cierra + 2).split(' ');
+        if (linea.mid(abre + 1, cierra - abre - 1) == "sleep" && resto.size() > 1 && resto[0] != "Z"
+            && resto[1].toLongLong() == padre)
+            pausas.insert(pid);
+    }
+    return pausas;
 }
 
 enum class Zip {
@@ -387,7 +414,13 @@ private slots:
         e.empezar(script, QString::number(vivo.processId()));
         QVERIFY(script.waitForStarted());
 
-        QTest::qWait(1500);
+        // Two pauses of the script, each after it found the program still
+        // running, and it has done nothing else.
+        QSet<qint64> pausas;
+        QVERIFY2(QTest::qWaitFor([&] {
+            pausas.unite(pausasDe(script.processId()));
+            return pausas.size() >= 2 || script.state() != QProcess::Running;
+        }, 20000), qPrintable(e.log()));
         QCOMPARE(script.state(), QProcess::Running);
         QCOMPARE(e.build(), "57\n");
         QVERIFY(!e.log().contains(QLatin1String("actualizada")));

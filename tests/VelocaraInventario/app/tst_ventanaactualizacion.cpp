@@ -3,6 +3,7 @@
 // demo server's manifest.
 
 #include "ApoyoPruebas.h"
+#include "Inactividad.h"
 #include "VentanaPrueba.h"
 
 #include <QDesktopServices>
@@ -73,7 +74,7 @@ private slots:
         const int antes = v.demo.cuantas("GET", QStringLiteral("/app/version.json"));
         esperar(v.app->actualizacion()->comprobar(true));
         QCOMPARE(v.demo.cuantas("GET", QStringLiteral("/app/version.json")), antes + 1);
-        QTest::qWait(100);
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
         QVERIFY(!v.buscar(QStringLiteral("mensajeVersionNueva")));
         QVERIFY(m_navegador.abiertas.isEmpty());
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));

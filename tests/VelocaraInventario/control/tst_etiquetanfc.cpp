@@ -4,6 +4,7 @@
 
 #include "ApoyoPruebas.h"
 #include "ControlPrueba.h"
+#include "Inactividad.h"
 #include "control/EscanearNFCViewModel.h"
 
 #include <QGuiApplication>
@@ -81,7 +82,7 @@ private slots:
         QVERIFY(!vm.trabajando());
         QCOMPARE(vm.casoResultado(), QString());
         QCOMPARE(vm.aviso(), QStringLiteral("Esta computadora no tiene lector NFC. Para programar etiquetas NFC conecta un lector NFC compatible."));
-        QTest::qWait(50);
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(programada.count(), 0);
         QCOMPARE(cuantasPeticiones(b.banco.servidor), 0);
     }
@@ -130,7 +131,7 @@ private slots:
         escritor->informar(ResultadoEscritura::error(QStringLiteral("La etiqueta no acepta escritura.")));
         QCOMPARE(vm.casoResultado(), QStringLiteral("error"));
         QCOMPARE(vm.textoResultado(), QStringLiteral("La etiqueta no acepta escritura."));
-        QTest::qWait(50);
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(programada.count(), 0);
         QCOMPARE(cuantasPeticiones(b.banco.servidor), 0);
     }
@@ -197,7 +198,7 @@ private slots:
         // The same link again, with nothing in between, is no new result.
         vm.escanear();
         lector->informar(ResultadoLectura::exito(QUrl(QStringLiteral("https://llaves.mx/u?t=tk-veh-001"))));
-        QTest::qWait(50);
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(b.banco.servidor.cuantas("GET", QStringLiteral("/v1/inventory/por-qr/tk-veh-001")), 1);
         // A failed read shows nothing here.
         vm.escanear();
@@ -223,7 +224,7 @@ private slots:
         lector->informar(ResultadoLectura::exito(QUrl(enlace)));
         QCOMPARE(vm.error(), QStringLiteral("Esta etiqueta no tiene un enlace de unidad reconocible."));
         QVERIFY(!vm.buscando());
-        QTest::qWait(50);
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(cuantasPeticiones(b.banco.servidor), 0);
         QCOMPARE(ficha.count(), 0);
     }
@@ -272,7 +273,7 @@ private slots:
         lector->informar(ResultadoLectura::exito(QUrl(QStringLiteral("https://llaves.mx/u?t=tk2"))));
         QVERIFY(ficha.wait(3000));
         b.banco.servidor.soltarRetenidas();
-        QTest::qWait(150);
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(ficha.count(), 1);
         QCOMPARE(vm.vehiculo()->id, QStringLiteral("veh-nuevo"));
         QVERIFY(!vm.buscando());

@@ -5,6 +5,7 @@
 #include "ApoyoPruebas.h"
 #include "ColoresSistema.h"
 #include "ControlPrueba.h"
+#include "Inactividad.h"
 #include "control/FichaCompletaViewModel.h"
 #include "control/PresentacionTaller.h"
 #include "control/TallerDelAutoViewModel.h"
@@ -134,8 +135,16 @@ private slots:
         vm.unidades()->escribirBusqueda(QStringLiteral("j"));
         vm.unidades()->escribirBusqueda(QStringLiteral("je"));
         vm.unidades()->escribirBusqueda(QStringLiteral("jet"));
-        QTest::qWait(100);
-        QCOMPARE(consultas(b.banco.servidor, kInventario).size(), 0);
+        // Nothing is asked while the search waits out its pause.
+        QVERIFY(vm.unidades()->busquedaEnPausa());
+        qsizetype duranteLaPausa = 0;
+        QVERIFY(QTest::qWaitFor([&] {
+            if (!vm.unidades()->busquedaEnPausa())
+                return true;
+            duranteLaPausa = std::max(duranteLaPausa, consultas(b.banco.servidor, kInventario).size());
+            return false;
+        }, 3000));
+        QCOMPARE(duranteLaPausa, 0);
         QVERIFY(QTest::qWaitFor([&] { return consultas(b.banco.servidor, kInventario).size() == 1; }, 3000));
         QCOMPARE(consultas(b.banco.servidor, kInventario).first(), QStringLiteral("page=1&pageSize=25&sort=out_since&search=jet"));
 
@@ -143,7 +152,8 @@ private slots:
         // pending search has nothing left to ask.
         vm.unidades()->escribirBusqueda(QStringLiteral("jetta"));
         vm.elegirUbicacion(1);
-        QTest::qWait(600);
+        QVERIFY(QTest::qWaitFor([&] { return !vm.unidades()->busquedaEnPausa(); }, 3000));
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(consultas(b.banco.servidor, kInventario).mid(1),
                  QStringList({"page=1&pageSize=25&sort=out_since&ubicacion=PRUEBA_DE_MANEJO&search=jetta"}));
     }
@@ -164,7 +174,7 @@ private slots:
         vm.elegirUbicacion(0);
         QVERIFY(QTest::qWaitFor([&] { return vm.unidades()->cantidad() == 1; }, 3000));
         b.banco.servidor.soltarRetenidas();
-        QTest::qWait(150);
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(vm.unidades()->vehiculos().size(), 1);
         QCOMPARE(vm.unidades()->vehiculos().first().id, QStringLiteral("nueva"));
     }
@@ -563,7 +573,7 @@ private slots:
         esperar(vm.cargar());
         QVERIFY(vm.hayError());
         b.banco.servidor.soltarRetenidas();
-        QTest::qWait(150);
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QVERIFY(vm.hayError());
     }
 };

@@ -4,6 +4,7 @@
 
 #include "ApoyoPruebas.h"
 #include "DiscoLleno.h"
+#include "Inactividad.h"
 #include "ThumbnailImageView.h"
 #include "ThumbnailLoader.h"
 
@@ -350,7 +351,7 @@ private slots:
         std::unique_ptr<ThumbnailImageView> objeto = crearCelda(motor);
         ThumbnailImageView *celda = objeto.get();
         QVERIFY(celda);
-        QTest::qWait(50);
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QVERIFY(!celda->cargada());
         QVERIFY(c.servidor.peticiones().isEmpty());
 
@@ -366,7 +367,7 @@ private slots:
 
         celda->setUrl(QString());
         QVERIFY(!celda->cargada());
-        QTest::qWait(150);
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QVERIFY(!celda->cargada());
         ThumbnailLoader::establecerCompartido(nullptr);
     }

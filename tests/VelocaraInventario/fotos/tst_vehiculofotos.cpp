@@ -1,5 +1,6 @@
 #include "ApoyoPruebas.h"
 #include "EmpresaRepository.h"
+#include "Inactividad.h"
 #include "InventoryRepository.h"
 #include "VehiclesRepository.h"
 #include "fotos/VehiculoFotosViewModel.h"
@@ -516,8 +517,9 @@ private slots:
         // The server finishes: polling stops by itself.
         k.fotos = {Servidor::foto(u("f1"), 0, nullptr, "LISTA"), Servidor::foto(u("f2"), 1, nullptr, "pendiente")};
         QTRY_VERIFY(!k.vm->procesandoFondos());
+        QVERIFY(!k.vm->vigilando());
         const int cargas = k.b.servidor.cuantas("GET", u("/v1/inventory/veh-1"));
-        QTest::qWait(200);
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(k.b.servidor.cuantas("GET", u("/v1/inventory/veh-1")), cargas);
 
         // Leaving the screen stops it too.
@@ -525,8 +527,9 @@ private slots:
         esperar(k.vm->cargar());
         QVERIFY(k.vm->procesandoFondos());
         k.vm->alDesaparecer();
+        QVERIFY(!k.vm->vigilando());
         const int alSalir = k.b.servidor.cuantas("GET", u("/v1/inventory/veh-1"));
-        QTest::qWait(200);
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(k.b.servidor.cuantas("GET", u("/v1/inventory/veh-1")), alSalir);
     }
 
