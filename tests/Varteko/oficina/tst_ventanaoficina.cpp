@@ -77,6 +77,31 @@ class TstVentanaOficina : public QObject
         return item;
     }
 
+    // Takes the steps in turn: "?nombre" waits for that item, "-nombre" for it
+    // to be gone, anything else is clicked (by object name or shown text).
+    // Empty when every step went through, else the step that did not.
+    static QString seguirPasos(VentanaPrueba &v, const QStringList &pasos)
+    {
+        for (const QString &paso : pasos) {
+            if (paso.startsWith(u'?')) {
+                if (!v.esperarItem(paso.mid(1)))
+                    return paso;
+                continue;
+            }
+            if (paso.startsWith(u'-')) {
+                if (!v.esperar([&] { return !v.buscar(paso.mid(1)); }))
+                    return paso;
+                continue;
+            }
+            QQuickItem *b = esperarNombreOTexto(v, paso);
+            if (!b)
+                return paso;
+            if (!v.clic(b))
+                return paso + QLatin1Char(' ') + v.ultimoError;
+        }
+        return {};
+    }
+
     // The day the picker shows.
     static QDate diaMostrado(VentanaPrueba &v)
     {
@@ -349,19 +374,8 @@ private slots:
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
         QVERIFY(v.abrir());
         QVERIFY(v.clic(v.esperarItem(pestana)));
-        for (const QString &paso : pasos) {
-            if (paso.startsWith(u'?')) { // a page waited for
-                QVERIFY2(v.esperarItem(paso.mid(1)), qPrintable(paso));
-                continue;
-            }
-            if (paso.startsWith(u'-')) { // a page waited to be gone
-                QVERIFY2(v.esperar([&] { return !v.buscar(paso.mid(1)); }), qPrintable(paso));
-                continue;
-            }
-            QQuickItem *b = esperarNombreOTexto(v, paso);
-            QVERIFY2(b, qPrintable(paso));
-            QVERIFY2(v.clic(b), qPrintable(v.ultimoError));
-        }
+        const QString fallo = seguirPasos(v, pasos);
+        QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
         QQuickItem *descripcion = v.esperarItem(QStringLiteral("campoDescripcion:entrada"));
         QVERIFY(descripcion);
         QVERIFY(v.escribirEn(descripcion, QStringLiteral("Balatas traseras")));
@@ -760,19 +774,8 @@ private slots:
                 return contacto ? x.contacto : x.notas;
             };
         }
-        for (const QString &paso : pasos) {
-            if (paso.startsWith(u'?')) { // a page waited for
-                QVERIFY2(v.esperarItem(paso.mid(1)), qPrintable(paso));
-                continue;
-            }
-            if (paso.startsWith(u'-')) { // a page waited to be gone
-                QVERIFY2(v.esperar([&] { return !v.buscar(paso.mid(1)); }), qPrintable(paso));
-                continue;
-            }
-            QQuickItem *b = esperarNombreOTexto(v, paso);
-            QVERIFY2(b, qPrintable(paso));
-            QVERIFY2(v.clic(b), qPrintable(paso + QLatin1Char(' ') + v.ultimoError));
-        }
+        const QString fallo = seguirPasos(v, pasos);
+        QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
         QQuickItem *entrada = v.esperarItem(campo);
         QVERIFY(entrada);
         QCOMPARE(entrada->property("text").toString().size(), largo);

@@ -107,6 +107,29 @@ QQuickItem *prepararReagendarMazda(VentanaPrueba &v)
     return reagendar && v.esperar([&] { return reagendar->isEnabled(); }) ? reagendar : nullptr;
 }
 
+// The page of unit VC-0008 from "Ubicación y llaves", and its "Agendar cita" button.
+QQuickItem *botonAgendarDeLaUnidad(VentanaPrueba &v)
+{
+    if (!v.abrir() || !v.clic(v.esperarItem(QStringLiteral("tarjeta:Ubicación y llaves")))
+        || !v.clic(v.esperarItem(QStringLiteral("unidad:VC-0008"))))
+        return nullptr;
+    return v.esperarItem(QStringLiteral("botonAgendarCitaUnidad"));
+}
+
+// "Agendar cita" opened by mouse with `boton`, once it has opened: a click
+// while the page still settles may be lost, and the user clicks again.
+QObject *abrirHojaDeCita(VentanaPrueba &v, QQuickItem *boton)
+{
+    const auto hoja = [&] { return v.ventana->findChild<QObject *>(QStringLiteral("agendarCita")); };
+    for (int intento = 0; boton && intento < 3 && !hoja(); ++intento) {
+        if (!v.desplazarHasta(boton) || !v.clic(boton))
+            return nullptr;
+        v.esperar([&] { return hoja() != nullptr; }, 3000);
+    }
+    QObject *abierta = hoja();
+    return abierta && v.esperar([&] { return abierta->property("opened").toBool(); }) ? abierta : nullptr;
+}
+
 } // namespace
 
 class TestCitasVentana : public QObject
@@ -195,18 +218,7 @@ private slots:
             R"("fin":"2026-03-15T17:30:00Z","hora":"11:00","fechaLocal":"2026-03-15","creadaPor":"Ana"})");
         agendada.retenida = true;
         v.demo.cuando("POST", QStringLiteral("/v1/citas"), agendada);
-        QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Ubicación y llaves"))));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("unidad:VC-0008"))));
-        QQuickItem *boton = v.esperarItem(QStringLiteral("botonAgendarCitaUnidad"));
-        QVERIFY(boton);
-        // A click while the screen still settles may be lost: the user clicks again.
-        const auto abierta = [&] { return v.ventana->findChild<QObject *>(QStringLiteral("agendarCita")) != nullptr; };
-        for (int intento = 0; intento < 3 && !abierta(); ++intento) {
-            QVERIFY(v.desplazarHasta(boton) && v.clic(boton));
-            v.esperar(abierta, 3000);
-        }
-        QVERIFY(abierta());
+        QVERIFY(abrirHojaDeCita(v, botonAgendarDeLaUnidad(v)));
         QVERIFY(v.clic(casillaLibreDesdeHoy(v)));
         QQuickItem *agendar = v.buscar(QStringLiteral("botonAgendarCita"));
         QVERIFY(agendar && v.esperar([&] { return agendar->isEnabled(); }));
@@ -480,16 +492,8 @@ private slots:
     void tabSaleDeLasNotas()
     {
         VentanaPrueba v;
-        QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Ubicación y llaves"))));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("unidad:VC-0008"))));
-        QQuickItem *boton = v.esperarItem(QStringLiteral("botonAgendarCitaUnidad"));
-        QVERIFY(boton);
-        QQuickItem *notas = nullptr;
-        for (int intento = 0; intento < 3 && !notas; ++intento) {
-            QVERIFY(v.desplazarHasta(boton) && v.clic(boton));
-            notas = v.esperarItem(QStringLiteral("notasCita"), 3000);
-        }
+        QVERIFY(abrirHojaDeCita(v, botonAgendarDeLaUnidad(v)));
+        QQuickItem *notas = v.esperarItem(QStringLiteral("notasCita"));
         QVERIFY(notas && v.clic(notas));
         QVERIFY(v.esperar([&] { return notas->hasActiveFocus(); }));
         v.escribir(QStringLiteral("Frenos"));
@@ -506,20 +510,9 @@ private slots:
     void hojaDeCitaSeVaAlCerrarse()
     {
         VentanaPrueba v;
-        QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Ubicación y llaves"))));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("unidad:VC-0008"))));
-        QQuickItem *boton = v.esperarItem(QStringLiteral("botonAgendarCitaUnidad"));
+        QQuickItem *boton = botonAgendarDeLaUnidad(v);
         QVERIFY(boton);
-        const auto abrirHoja = [&] {
-            for (int intento = 0; intento < 3 && !v.ventana->findChild<QObject *>(QStringLiteral("agendarCita")); ++intento) {
-                if (!v.desplazarHasta(boton) || !v.clic(boton))
-                    return false;
-                v.esperar([&] { return v.ventana->findChild<QObject *>(QStringLiteral("agendarCita")) != nullptr; }, 2000);
-            }
-            QObject *hoja = v.ventana->findChild<QObject *>(QStringLiteral("agendarCita"));
-            return hoja && v.esperar([&] { return hoja->property("opened").toBool(); });
-        };
+        const auto abrirHoja = [&] { return abrirHojaDeCita(v, boton) != nullptr; };
         QVERIFY(abrirHoja());
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return v.ventana->findChild<QObject *>(QStringLiteral("agendarCita")) == nullptr; }));
