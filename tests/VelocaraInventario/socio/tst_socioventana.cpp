@@ -241,8 +241,10 @@ private slots:
         const QString todas = vendidos();
         QVERIFY(!todas.isEmpty());
         QVERIFY(v.clic(QStringLiteral("periodo")));
-        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Este año"))));
-        // The year's sales are fewer than all of them.
+        // The demo sells over the whole last year, so the last 90 days hold
+        // fewer sales than all of them whatever today is ("Este año" holds
+        // them all late in December).
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Últimos 90 días"))));
         QVERIFY(v.esperar([&] { return !vendidos().isEmpty() && vendidos() != todas; }));
         QVERIFY2(v.esperar([&] { return cortados().isEmpty(); }), qPrintable(cortados().join(QLatin1String(", "))));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
