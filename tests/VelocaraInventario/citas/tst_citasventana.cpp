@@ -10,6 +10,7 @@
 #include <QJsonObject>
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -137,6 +138,17 @@ QObject *hojaAbierta(const VentanaPrueba &v, const QString &nombre)
         if (h->property("opened").toBool())
             return h;
     return nullptr;
+}
+
+// The desktop icon drawn before a line's text (a warning, a notice); ""
+// when none is drawn.
+QString simboloDeLinea(QQuickItem *linea)
+{
+    QQuickItem *simbolo = linea ? VentanaPrueba::buscarEn(linea, QStringLiteral("simboloLinea")) : nullptr;
+    if (!simbolo || !VentanaPrueba::esperar([&] { return simbolo->property("status").toInt() == 1; })) // Image.Ready
+        return {};
+    const QString nombre = simbolo->property("name").toString();
+    return QIcon::hasThemeIcon(nombre) && simbolo->width() > 0 ? nombre : QString();
 }
 
 // The question asked before the window closes, while it is open: its text.
@@ -324,6 +336,7 @@ private slots:
         QVERIFY(v.clic(QStringLiteral("botonReabrirEnvio")));
         QVERIFY(v.esperar([&] { return hojaAbierta(v, nombre) != nullptr; }));
         QVERIFY(v.esperar([&] { return v.textoDe(fila) == QStringLiteral("Ese horario ya se ocupó."); }));
+        QCOMPARE(simboloDeLinea(v.buscar(fila)), QStringLiteral("dialog-warning-symbolic"));
         QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
         v.tecla(Qt::Key_Escape);
         if (!reagendar) {
@@ -363,6 +376,7 @@ private slots:
         QVERIFY(v.clic(QStringLiteral("botonReabrirEnvio")));
         QVERIFY(v.esperar([&] { return hojaAbierta(v, QStringLiteral("nuevaConsignacion")) != nullptr; }));
         QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("errorNuevaConsigna")) == QStringLiteral("Ese horario ya se ocupó."); }));
+        QCOMPARE(simboloDeLinea(v.buscar(QStringLiteral("errorNuevaConsigna"))), QStringLiteral("dialog-warning-symbolic"));
         QCOMPARE(v.buscar(QStringLiteral("duenoNombreEntrada"))->property("text").toString(), QStringLiteral("Marta Ruiz"));
         QCOMPARE(v.buscar(QStringLiteral("duenoTelefonoEntrada"))->property("text").toString(), QStringLiteral("614 100 2000"));
         QCOMPARE(v.buscar(QStringLiteral("vinEntrada"))->property("text").toString(), QStringLiteral("3VWFE21C04M009999"));
@@ -373,6 +387,55 @@ private slots:
         QVERIFY(v.clicTexto(QStringLiteral("Cancelar")));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
         QVERIFY(v.esperar([&] { return !hojaAbierta(v, QStringLiteral("nuevaConsignacion")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A VIN already in the inventory, typed in "Cita de consignación", is
+    // said under the field after the warning symbol.
+    void elVinDuplicadoDeUnaConsignaLlevaSuSimbolo()
+    {
+        VentanaPrueba v;
+        QVERIFY2(abrirConsignaciones(v), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonNuevaConsigna"))));
+        QQuickItem *vin = v.esperarItem(QStringLiteral("vinEntrada"));
+        QVERIFY(vin && v.escribirEn(vin, QStringLiteral("JTMWFREV0JD123456")));
+        QQuickItem *aviso = v.esperarItem(QStringLiteral("avisoDuplicadoConsigna"));
+        QVERIFY(aviso);
+        QCOMPARE(aviso->property("text").toString(), QStringLiteral("Este VIN ya está en el inventario (id veh-007…)"));
+        QCOMPARE(simboloDeLinea(aviso), QStringLiteral("dialog-warning-symbolic"));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // "Citas" shown again once a page over it closed (another "Citas" that a
+    // tapped notice opened, where a visit was moved and then marked arrived)
+    // reads the server again: the visit is no longer shown as it was.
+    void lasCitasAlVolverMuestranLoQueCambio()
+    {
+        VentanaPrueba v;
+        QVERIFY2(abrirConsignaciones(v), qPrintable(v.ultimoError));
+        QQuickItem *pila = v.buscar(QStringLiteral("pilaInicio"));
+        const int base = pila->property("depth").toInt();
+        QVERIFY(v.esperarTexto(QStringLiteral("Mazda 3 2016 i Touring")));
+        NotificationDelegate::shared().manejarRespuesta(QString::fromLatin1(CentroNotificaciones::kAccionPredeterminada),
+                                                        {{QStringLiteral("tipo"), QStringLiteral("consigna_nueva")}});
+        QVERIFY(v.esperar([&] { return pilaQuieta(v) && pila->property("depth").toInt() == base + 1; }));
+
+        QQuickItem *reagendar = prepararReagendarMazda(v);
+        QVERIFY2(reagendar, qPrintable(v.ultimoError));
+        QVERIFY(v.clic(reagendar));
+        QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "PATCH", "/reagendar") == 1; }));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonReagendar")); }));
+        QVERIFY2(v.esperarInactiva(), "la lista no terminó de cargar");
+        QQuickItem *mazda = v.esperarTexto(QStringLiteral("Mazda 3 2016 i Touring"));
+        QVERIFY(mazda && v.clic(mazda, Qt::RightButton));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Llegó"))));
+        QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "PATCH", "/completar") == 1; }));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("Mazda 3 2016 i Touring")); }));
+
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return pilaQuieta(v) && pila->property("depth").toInt() == base; }));
+        QVERIFY(v.buscar(QStringLiteral("citasAgendaView")));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("Mazda 3 2016 i Touring")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
