@@ -72,6 +72,8 @@ Aplicacion::Aplicacion(ProfilesRepository &repositorio, NetworkMonitor &red, API
     });
     connect(&m_perfiles, &ProfilesViewModel::perfilesChanged, this, &Aplicacion::elegirRaiz);
     connect(&m_perfiles, &ProfilesViewModel::perfilActivoIdChanged, this, &Aplicacion::elegirRaiz);
+    // What the sheets of one account sent is never told to another.
+    connect(&m_perfiles, &ProfilesViewModel::perfilActivoIdChanged, &m_envios, &EnviosEnCamino::olvidar);
     elegirRaiz();
 }
 

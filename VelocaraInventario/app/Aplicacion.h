@@ -2,6 +2,7 @@
 
 #include "APIClient.h"
 #include "AtajosCoordinator.h"
+#include "EnviosEnCamino.h"
 #include "ActualizacionApp.h"
 #include "NetworkMonitor.h"
 #include "ProfilesRepository.h"
@@ -59,6 +60,8 @@ class Aplicacion : public QObject
     Q_PROPERTY(FabricaControl *control READ control CONSTANT)
     Q_PROPERTY(FabricaCitas *citas READ citas CONSTANT)
     Q_PROPERTY(FabricaSocio *socio READ socio CONSTANT)
+    // The requests of the dealership's sheets, heard past their sheet.
+    Q_PROPERTY(EnviosEnCamino *envios READ envios CONSTANT)
 
 public:
     // Cargando: the stored accounts are still being read (the window shows no root yet).
@@ -113,6 +116,7 @@ public:
     FabricaControl *control() { return m_fabricaControl; }
     FabricaCitas *citas() { return m_fabricaCitas; }
     FabricaSocio *socio() { return m_fabricaSocio; }
+    EnviosEnCamino *envios() { return &m_envios; }
     // The dealership home menu's state, on the shared navigation path.
     Q_INVOKABLE HomeViewModel *nuevoInicio();
     // A fresh notification inbox (each push of the inbox gets its own).
@@ -140,6 +144,7 @@ private:
     std::unique_ptr<AuthRepository> m_auth;
     ProfilesViewModel m_perfiles;
     AtajosCoordinator m_atajos;
+    EnviosEnCamino m_envios;
     Raiz m_raiz = Raiz::Cargando;
     QString m_identidad;
     QString m_nombreCuenta;

@@ -185,6 +185,11 @@ Page {
                 }
             }
         }
+        // A sheet's request (a booking, a visit moved) that failed once its
+        // sheet was closed, with the way to open that sheet again.
+        AvisoEnvios {
+            Layout.fillWidth: true
+        }
     }
 
     Component {

@@ -92,7 +92,8 @@ ApplicationWindow {
         onLoaded: salidaConCola.item["ventana"] = ventana
     }
     // Unsaved input asks first: of an open dialog, sheet or page of either
-    // module (`FormulariosAbiertos`), then of the pages the root keeps (its
+    // module (`FormulariosAbiertos`), a sheet's request still on its way
+    // (`Aplicacion.envios`), then of the pages the root keeps (its
     // `textoSinGuardar`, "" when nothing would be lost). Every way of leaving
     // what is on show (closing the window, Ctrl+Q, signing out, another
     // account) goes through here: `accion` runs at once when nothing is
@@ -101,6 +102,9 @@ ApplicationWindow {
         const formulario = FormulariosAbiertos.conCambios()
         if (formulario)
             return formulario["textoDescartar"] || preguntaCierre.textoGeneral // qmllint disable
+        // A sheet's request on its way (a booking, a payment) would be cut.
+        if (Aplicacion.envios.enCamino)
+            return Aplicacion.envios.textoEnCamino
         const pantalla = raiz.item
         if (pantalla && typeof pantalla["textoSinGuardar"] === "function")
             return pantalla["textoSinGuardar"]()

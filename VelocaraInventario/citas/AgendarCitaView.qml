@@ -18,8 +18,21 @@ HojaCitas {
     readonly property AgendarCitaViewModel vm: Aplicacion.citas.nuevaAgenda(hoja.vehiculo)
     Component.onCompleted: if (hoja.vm) hoja.vm.recargarTrasGuardar(hoja.lista)
     signal agendada()
-    // The booking goes on if the sheet is closed; the list reloads when it answers.
+    // The booking goes on if the sheet is closed; the list reloads when it
+    // answers, and a failure is told by the window, which opens the sheet
+    // again with what it held (`borrador`) and that failure (`fallaPrevia`).
     enCamino: hoja.vm !== null && hoja.vm.guardando
+    property var borrador: undefined
+    property string fallaPrevia: ""
+    estado: [hoja.vm ? hoja.vm.tipo : 0, hoja.vm ? hoja.vm.notas : ""]
+    // Put back once open: what comes back was not sent, so leaving asks.
+    onOpened: if (hoja.vm && hoja.borrador !== undefined) hoja.vm.restaurar(hoja.borrador, hoja.fallaPrevia)
+    Binding {
+        target: hoja.vm
+        property: "aLaVista"
+        value: hoja.opened
+        when: hoja.vm !== null
+    }
 
     Connections {
         target: hoja.vm
@@ -70,15 +83,16 @@ HojaCitas {
                 placeholderText: "Qué revisar o qué servicio necesita"
                 Accessible.name: "Notas (opcional)"
                 wrapMode: TextEdit.Wrap
+                text: hoja.vm ? hoja.vm.notas : ""
                 onTextChanged: if (hoja.vm) hoja.vm.notas = text
             }
-            Label {
-                Layout.fillWidth: true
+            LineaConSimbolo {
+                objectName: "errorAgendarCita"
                 visible: hoja.vm !== null && hoja.vm.hayError
+                simbolo: "exclamationmark.triangle.fill"
                 text: hoja.vm ? hoja.vm.error : ""
-                textFormat: Text.PlainText
                 color: Tema.rojo
-                wrapMode: Text.WordWrap
+                tamanoLetra: 12
             }
         }
     }

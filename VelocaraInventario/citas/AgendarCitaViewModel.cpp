@@ -3,6 +3,7 @@
 #include "EnvioCita.h"
 #include "ErrorDescrito.h"
 #include "FormatoCitas.h"
+#include "TextoAcotado.h"
 
 #include <QPointer>
 
@@ -212,9 +213,21 @@ QCoro::Task<std::optional<Cita>> AgendarCitaViewModel::agendar()
     const QString vehiculoId = m_vehiculo->id;
     const TipoCita tipo = m_tipo;
     // Named before the await: no temporary may span it.
+    BorradorCita borrador;
+    borrador.tipo = this->tipo();
+    borrador.notas = m_notas;
+    borrador.dia = inicio.toLocalTime().date();
+    const QString unidad = textoAcotado(tituloUnidad(), kLargoFila);
+    EnvioFuera fuera{m_envios, QStringLiteral("la cita de ") + unidad,
+                     QStringLiteral("No se agendó la cita de ") + unidad + QLatin1Char('.'),
+                     [this] { return m_aLaVista; },
+                     {hojaDelModulo(QStringLiteral("citas/AgendarCitaView.qml")),
+                      {{QStringLiteral("vehiculo"), QVariant::fromValue(*m_vehiculo)},
+                       {QStringLiteral("borrador"), QVariant::fromValue(borrador)}},
+                      {{QStringLiteral("lista"), m_recargar}}}};
     EnvioCita envio{this, this, [this](bool v) { ponerGuardando(v); },
                     [this](std::optional<QString> e) { ponerError(std::move(e)); },
-                    QStringLiteral("No se pudo agendar la cita.")};
+                    QStringLiteral("No se pudo agendar la cita."), std::move(fuera)};
     std::function<QCoro::Task<Cita>()> enviar = [repo = m_repository, vehiculoId, tipo, inicio, notas] {
         return repo->agendarCita(vehiculoId, tipo, inicio, notas);
     };
@@ -224,4 +237,22 @@ QCoro::Task<std::optional<Cita>> AgendarCitaViewModel::agendar()
 void AgendarCitaViewModel::agendarCita()
 {
     enviarYCerrar(this, &AgendarCitaViewModel::agendar, &AgendarCitaViewModel::agendada, m_recargar);
+}
+
+void AgendarCitaViewModel::restaurar(const QVariant &borrador, const QString &falla)
+{
+    if (!borrador.canConvert<BorradorCita>())
+        return;
+    const BorradorCita b = borrador.value<BorradorCita>();
+    setTipo(b.tipo);
+    setNotas(b.notas);
+    restaurarDia(b.dia, falla);
+}
+
+void AgendarCitaViewModel::restaurarDia(const QDate &dia, const QString &falla)
+{
+    // Another day reloads its slots, which clears the error: it is shown after.
+    setFecha(dia);
+    if (!falla.isEmpty())
+        ponerError(falla);
 }

@@ -6,6 +6,7 @@
 // the day and slot picker.
 
 #include "CitasRepository.h"
+#include "EnviosEnCamino.h"
 #include "VehiculoListado.h"
 
 #include <QCoroTask>
@@ -45,6 +46,8 @@ class AgendarCitaViewModel : public QObject
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(bool hayError READ hayError NOTIFY errorChanged)
     Q_PROPERTY(bool puedeAgendar READ puedeAgendar NOTIFY puedeAgendarChanged)
+    // The sheet is on show: a failure it cannot show is told by the window.
+    Q_PROPERTY(bool aLaVista MEMBER m_aLaVista NOTIFY aLaVistaChanged)
 
 public:
     // `ahora` is the moment the model is made: its day is the first one shown
@@ -99,8 +102,17 @@ public:
     Q_INVOKABLE void agendarCita();
     // The list reloaded after a success, whatever became of the sheet.
     Q_INVOKABLE void recargarTrasGuardar(QObject *lista) { m_recargar = lista; }
+    // The window hears the booking past the sheet.
+    void ponerEnvios(EnviosEnCamino *envios) { m_envios = envios; }
+    // The sheet opened again from a failure's notice: the kind, the notes
+    // and the day it held (a `BorradorCita`), and that failure's text.
+    Q_INVOKABLE void restaurar(const QVariant &borrador, const QString &falla);
+    // For the consignment forms: their slot picker opened again on `dia`,
+    // showing `falla`.
+    void restaurarDia(const QDate &dia, const QString &falla);
 
 signals:
+    void aLaVistaChanged();
     void tipoChanged();
     void fechaChanged();
     void casillasChanged();
@@ -131,4 +143,6 @@ private:
     std::optional<QString> m_error;
     quint64 m_generacion = 0;
     QPointer<QObject> m_recargar;
+    QPointer<EnviosEnCamino> m_envios;
+    bool m_aLaVista = false;
 };

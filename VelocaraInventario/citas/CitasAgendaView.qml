@@ -8,7 +8,7 @@ import VelocaraInventario
 
 // "Citas": the pending service appointments of every unit, by day, and the
 // consignment visits, one switch apart. F5 or "Actualizar" reloads the list
-// on show; Escape or Alt+Left goes back.
+// on show, and so does coming back to it; Escape or Alt+Left goes back.
 Page {
     id: pantalla
     objectName: "citasAgendaView"
@@ -16,6 +16,15 @@ Page {
     required property string apartado
 
     readonly property bool activa: pantalla.StackView.status === StackView.Active
+    // Shown again once a page over it closed (one a tapped notice opened, where
+    // a visit may have been moved or marked arrived): its list loads again.
+    property bool yaMostrada: false
+    onActivaChanged: {
+        if (pantalla.activa && pantalla.yaMostrada)
+            pantalla.actualizar()
+        if (pantalla.activa)
+            pantalla.yaMostrada = true
+    }
 
     function volver() {
         if (pantalla.StackView.view)

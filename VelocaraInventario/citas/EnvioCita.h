@@ -4,9 +4,16 @@
 // visit, a visit moved to another slot): the request goes out; on failure the
 // server's reason is shown and the day's slots are loaded again, so that a
 // slot taken meanwhile is no longer offered and the choice is dropped.
+//
+// The request does not depend on its sheet: it runs to its end when the sheet
+// is closed meanwhile, and it is heard by the window's `EnviosEnCamino`, which
+// tells a failure the sheet can no longer show and opens the sheet again with
+// what it held (`BorradorCita`).
 
 #include "AgendarCitaViewModel.h"
+#include "BorradorCita.h"
 #include "Cita.h"
+#include "EnviosEnCamino.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -26,6 +33,7 @@ struct EnvioCita
     std::function<void(std::optional<QString>)> ponerError;
     // Shown when the failure brings no reason of its own.
     QString siFalla;
+    EnvioFuera fuera;
 };
 
 // Marks the form as sending, clears its error and awaits `enviar()`. The
@@ -38,6 +46,9 @@ QCoro::Task<std::optional<Cita>> enviarCita(EnvioCita envio, std::function<QCoro
 // the server accepted the change, even when the sheet was closed or another
 // one replaced it while the request ran. Nothing when the list is gone.
 void recargarLista(const QPointer<QObject> &lista);
+
+// The address of a sheet of this module, by its file.
+QUrl hojaDelModulo(const QString &archivo);
 
 // A booking form's "send" button: `enviar` (the form's own request, e.g.
 // `agendar`) runs to its end even when the form goes away meanwhile. Once the

@@ -1,6 +1,8 @@
 #include "DeLaPantalla.h"
 #include "FabricaCitas.h"
 
+#include "BorradorCita.h"
+
 #include "CatalogRepository.h"
 
 #include "APIClient.h"
@@ -22,8 +24,10 @@ AgendarCitaViewModel *FabricaCitas::nuevaAgenda(const QVariant &vehiculo)
 {
     if (!vehiculo.canConvert<VehiculoListado>())
         return nullptr;
-    return deLaPantalla(new AgendarCitaViewModel(vehiculo.value<VehiculoListado>(),
-                                                 std::make_shared<CitasRepositoryImpl>(&m_app.cliente())));
+    auto *vm = new AgendarCitaViewModel(vehiculo.value<VehiculoListado>(),
+                                        std::make_shared<CitasRepositoryImpl>(&m_app.cliente()));
+    vm->ponerEnvios(m_app.envios());
+    return deLaPantalla(vm);
 }
 
 CitasListaViewModel *FabricaCitas::nuevaListaCitas(const QString &vehiculoId)
@@ -52,6 +56,20 @@ ReagendarConsignacionViewModel *FabricaCitas::nuevoReagendar(ListaConsignasBase 
         return nullptr;
     auto *vm = new ReagendarConsignacionViewModel(*cita, std::make_shared<CitasRepositoryImpl>(&m_app.cliente()));
     vm->recargarTrasGuardar(lista);
+    vm->ponerEnvios(m_app.envios());
+    return deLaPantalla(vm);
+}
+
+ReagendarConsignacionViewModel *FabricaCitas::reabrirReagendar(const QVariant &borrador, ListaConsignasBase *lista)
+{
+    if (!borrador.canConvert<BorradorCita>())
+        return nullptr;
+    const BorradorCita b = borrador.value<BorradorCita>();
+    if (!b.cita)
+        return nullptr;
+    auto *vm = new ReagendarConsignacionViewModel(*b.cita, std::make_shared<CitasRepositoryImpl>(&m_app.cliente()));
+    vm->recargarTrasGuardar(lista);
+    vm->ponerEnvios(m_app.envios());
     return deLaPantalla(vm);
 }
 
@@ -67,9 +85,11 @@ PublicarConsignaViewModel *FabricaCitas::nuevaPublicacion(ListaConsignasBase *li
 
 NuevaConsignacionViewModel *FabricaCitas::nuevaConsignacion()
 {
-    return deLaPantalla(new NuevaConsignacionViewModel(std::make_shared<CitasRepositoryImpl>(&m_app.cliente()),
-                                                       std::make_shared<VehiclesRepositoryImpl>(&m_app.cliente()),
-                                                       std::make_shared<CatalogRepositoryImpl>(&m_app.cliente())));
+    auto *vm = new NuevaConsignacionViewModel(std::make_shared<CitasRepositoryImpl>(&m_app.cliente()),
+                                              std::make_shared<VehiclesRepositoryImpl>(&m_app.cliente()),
+                                              std::make_shared<CatalogRepositoryImpl>(&m_app.cliente()));
+    vm->ponerEnvios(m_app.envios());
+    return deLaPantalla(vm);
 }
 
 DocumentosConsignaViewModel *FabricaCitas::nuevosDocumentos()

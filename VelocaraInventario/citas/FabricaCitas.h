@@ -39,6 +39,9 @@ public:
     Q_INVOKABLE ConsignasRecibidasViewModel *nuevasConsignasRecibidas();
     // Sheets opened for one visit of a loaded list; null when it is not there.
     Q_INVOKABLE ReagendarConsignacionViewModel *nuevoReagendar(ListaConsignasBase *lista, const QString &citaId);
+    // The reschedule sheet opened again from a failure's notice, for the visit
+    // its `BorradorCita` holds; `lista` (may be null) reloads after a success.
+    Q_INVOKABLE ReagendarConsignacionViewModel *reabrirReagendar(const QVariant &borrador, ListaConsignasBase *lista);
     Q_INVOKABLE PublicarConsignaViewModel *nuevaPublicacion(ListaConsignasBase *lista, const QString &citaId);
     Q_INVOKABLE NuevaConsignacionViewModel *nuevaConsignacion();
     Q_INVOKABLE DocumentosConsignaViewModel *nuevosDocumentos();

@@ -21,10 +21,24 @@ HojaCitas {
         hoja.auto.transmision, hoja.auto.combustible, hoja.auto.carroceria, hoja.auto.puertas, hoja.auto.pasajeros,
         hoja.auto.rendimiento, hoja.vm.duenoNombre, hoja.vm.duenoTelefono, hoja.vm.asesor, hoja.vm.notas,
         hoja.vm.horario.haySeleccion]
-    ocupado: hoja.vm.guardando
+    // The booking goes on if the sheet is closed ("Cancelar" closes it at any
+    // time); the list reloads when it answers, and a failure is told by the
+    // window, which opens the sheet again with what was sent (`borrador`)
+    // and that failure (`fallaPrevia`).
+    enCamino: hoja.vm.guardando
+    property var borrador: undefined
+    property string fallaPrevia: ""
     Component.onCompleted: {
         hoja.vm.recargarTrasGuardar(hoja.lista)
-        hoja.vm.cargar()
+        if (hoja.borrador === undefined)
+            hoja.vm.cargar()
+    }
+    // Put back once open: what comes back was not sent, so leaving asks.
+    onOpened: if (hoja.borrador !== undefined) hoja.vm.restaurar(hoja.borrador, hoja.fallaPrevia)
+    Binding {
+        target: hoja.vm
+        property: "aLaVista"
+        value: hoja.opened
     }
     signal agendada()
 
@@ -71,12 +85,13 @@ HojaCitas {
                 color: Tema.rojo
                 wrapMode: Text.WordWrap
             }
-            Label {
-                Layout.fillWidth: true
+            LineaConSimbolo {
+                objectName: "avisoDuplicadoConsigna"
                 visible: hoja.vm.avisoDuplicado !== ""
+                simbolo: "exclamationmark.triangle.fill"
                 text: hoja.vm.avisoDuplicado
-                textFormat: Text.PlainText
                 color: Tema.naranja
+                tamanoLetra: 12
             }
             Label {
                 Layout.fillWidth: true
@@ -141,14 +156,13 @@ HojaCitas {
                 onTextChanged: hoja.vm.notas = text
                 KeyNavigation.priority: KeyNavigation.BeforeItem
             }
-            Label {
+            LineaConSimbolo {
                 objectName: "errorNuevaConsigna"
-                Layout.fillWidth: true
                 visible: hoja.vm.hayError
+                simbolo: "exclamationmark.triangle.fill"
                 text: hoja.vm.error
-                textFormat: Text.PlainText
                 color: Tema.rojo
-                wrapMode: Text.WordWrap
+                tamanoLetra: 12
             }
             Label {
                 textFormat: Text.PlainText

@@ -4,6 +4,7 @@
 #include "ErrorDescrito.h"
 #include "FormatoCitas.h"
 #include "LecturaNumeros.h"
+#include "TextoAcotado.h"
 
 #include <QPointer>
 
@@ -196,9 +197,19 @@ QCoro::Task<std::optional<Cita>> NuevaConsignacionViewModel::agendar()
     r.inicio = formatoInicioISO(*m_horario->seleccionada());
     r.datosAuto = m_auto->datosAutoConsigna();
     // Named before the await: no temporary may span it.
+    BorradorCita borrador;
+    borrador.consignacion = r;
+    borrador.notas = m_notas;
+    borrador.dia = m_horario->seleccionada()->toLocalTime().date();
+    const QString que = QStringLiteral("la cita de consignación de ") + textoAcotado(r.tituloAuto, kLargoFila);
+    EnvioFuera fuera{m_envios, que, QStringLiteral("No se agendó ") + que + QLatin1Char('.'),
+                     [this] { return m_aLaVista; },
+                     {hojaDelModulo(QStringLiteral("citas/NuevaConsignacionView.qml")),
+                      {{QStringLiteral("borrador"), QVariant::fromValue(borrador)}},
+                      {{QStringLiteral("lista"), m_recargar}}}};
     EnvioCita envio{this, m_horario, [this](bool v) { ponerGuardando(v); },
                     [this](std::optional<QString> e) { ponerError(std::move(e)); },
-                    QStringLiteral("No se pudo agendar la consignación.")};
+                    QStringLiteral("No se pudo agendar la consignación."), std::move(fuera)};
     std::function<QCoro::Task<Cita>()> enviar = [repo = m_citas, r] { return repo->agendarConsignacion(r); };
     co_return co_await enviarCita(std::move(envio), std::move(enviar));
 }
@@ -206,4 +217,34 @@ QCoro::Task<std::optional<Cita>> NuevaConsignacionViewModel::agendar()
 void NuevaConsignacionViewModel::agendarConsignacion()
 {
     enviarYCerrar(this, &NuevaConsignacionViewModel::agendar, &NuevaConsignacionViewModel::agendada, m_recargar);
+}
+
+QCoro::Task<void> NuevaConsignacionViewModel::restaurarBorrador(QVariant borrador, QString falla)
+{
+    if (!borrador.canConvert<BorradorCita>())
+        co_return;
+    const BorradorCita b = borrador.value<BorradorCita>();
+    if (!b.consignacion)
+        co_return;
+    const AgendarConsignacionRequest &r = *b.consignacion;
+    QPointer<NuevaConsignacionViewModel> yo(this);
+    m_duenoNombre = r.duenoNombre;
+    m_duenoTelefono = r.duenoTelefono;
+    m_asesor = r.asesor.value_or(QString());
+    m_notas = b.notas;
+    emit camposChanged();
+    m_horario->restaurarDia(b.dia, {});
+    ponerError(falla);
+    // The car's data as they were sent: the catalogue is walked to them.
+    QPointer<CrearVehiculoViewModel> vehiculo(m_auto);
+    const DatosAutoConsigna datos = r.datosAuto;
+    const std::optional<QString> vin = r.vin;
+    const std::optional<qint64> km = r.kilometraje;
+    // (Named before it is awaited; the VIN and mileage are put in at once.)
+    QCoro::Task<void> paso = vehiculo->cargarDesdeConsigna(datos, vin, km);
+    emit camposChanged();
+    emit vinChanged();
+    co_await std::move(paso);
+    if (yo)
+        emit camposChanged();
 }

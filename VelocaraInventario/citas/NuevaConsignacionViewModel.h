@@ -13,6 +13,7 @@
 #include "CatalogRepository.h"
 #include "CitasRepository.h"
 #include "CrearVehiculoViewModel.h"
+#include "EnviosEnCamino.h"
 #include "VehiclesRepository.h"
 
 #include <QCoroTask>
@@ -47,6 +48,8 @@ class NuevaConsignacionViewModel : public QObject
     Q_PROPERTY(bool guardando READ guardando NOTIFY faltantesChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(bool hayError READ hayError NOTIFY errorChanged)
+    // The sheet is on show: a failure it cannot show is told by the window.
+    Q_PROPERTY(bool aLaVista MEMBER m_aLaVista NOTIFY aLaVistaChanged)
 
 public:
     NuevaConsignacionViewModel(std::shared_ptr<CitasRepository> citas, std::shared_ptr<VehiclesRepository> vehiculos,
@@ -96,8 +99,16 @@ public:
     Q_INVOKABLE void agendarConsignacion();
     // The list reloaded after a success, whatever became of the sheet.
     Q_INVOKABLE void recargarTrasGuardar(QObject *lista) { m_recargar = lista; }
+    // The window hears the booking past the sheet.
+    void ponerEnvios(EnviosEnCamino *envios) { m_envios = envios; }
+    // The sheet opened again from a failure's notice: what was sent (a
+    // `BorradorCita`) fills the form again, on the refused slot's day, with
+    // that failure's text. In place of the form's first step (`cargar`).
+    QCoro::Task<void> restaurarBorrador(QVariant borrador, QString falla);
+    Q_INVOKABLE void restaurar(const QVariant &borrador, const QString &falla) { restaurarBorrador(borrador, falla); }
 
 signals:
+    void aLaVistaChanged();
     void camposChanged();
     void vinChanged();
     void faltantesChanged();
@@ -121,4 +132,6 @@ private:
     bool m_guardando = false;
     std::optional<QString> m_error;
     QPointer<QObject> m_recargar;
+    QPointer<EnviosEnCamino> m_envios;
+    bool m_aLaVista = false;
 };

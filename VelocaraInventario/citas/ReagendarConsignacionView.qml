@@ -14,11 +14,23 @@ HojaCitas {
     title: "Reagendar consignación"
     property ListaConsignasBase lista
     property string citaId
-    readonly property ReagendarConsignacionViewModel vm: hoja.citaId !== "" && hoja.lista
-        ? Aplicacion.citas.nuevoReagendar(hoja.lista, hoja.citaId) : null
+    // Opened again from a failure's notice: the visit and day it held, and that failure.
+    property var borrador: undefined
+    property string fallaPrevia: ""
+    readonly property ReagendarConsignacionViewModel vm: hoja.borrador !== undefined
+        ? Aplicacion.citas.reabrirReagendar(hoja.borrador, hoja.lista)
+        : hoja.citaId !== "" && hoja.lista ? Aplicacion.citas.nuevoReagendar(hoja.lista, hoja.citaId) : null
     signal reagendada()
-    // The move goes on if the sheet is closed; the list reloads when it answers.
+    // The move goes on if the sheet is closed; the list reloads when it
+    // answers, and a failure is told by the window.
     enCamino: hoja.vm !== null && hoja.vm.guardando
+    onOpened: if (hoja.vm && hoja.borrador !== undefined) hoja.vm.restaurar(hoja.borrador, hoja.fallaPrevia)
+    Binding {
+        target: hoja.vm
+        property: "aLaVista"
+        value: hoja.opened
+        when: hoja.vm !== null
+    }
 
     Connections {
         target: hoja.vm
@@ -53,14 +65,13 @@ HojaCitas {
                     vm: hoja.vm.horario
                 }
             }
-            Label {
+            LineaConSimbolo {
                 objectName: "errorReagendar"
-                Layout.fillWidth: true
                 visible: hoja.vm !== null && hoja.vm.hayError
+                simbolo: "exclamationmark.triangle.fill"
                 text: hoja.vm ? hoja.vm.error : ""
-                textFormat: Text.PlainText
                 color: Tema.rojo
-                wrapMode: Text.WordWrap
+                tamanoLetra: 12
             }
         }
     }

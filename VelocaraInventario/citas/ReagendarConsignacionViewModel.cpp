@@ -2,6 +2,7 @@
 
 #include "EnvioCita.h"
 #include "FormatoCitas.h"
+#include "TextoAcotado.h"
 
 #include <QPointer>
 
@@ -39,9 +40,20 @@ QCoro::Task<std::optional<Cita>> ReagendarConsignacionViewModel::reagendar()
     if (!m_horario->seleccionada())
         co_return std::nullopt;
     // Named before the await: no temporary may span it.
+    BorradorCita borrador;
+    borrador.cita = m_cita;
+    borrador.dia = m_horario->seleccionada()->toLocalTime().date();
+    const std::optional<QString> titulo = m_cita.consigna ? m_cita.consigna->titulo : std::nullopt;
+    const QString que = titulo ? QStringLiteral("la consignación de ") + textoAcotado(*titulo, kLargoFila)
+                               : QStringLiteral("la consignación");
+    EnvioFuera fuera{m_envios, QStringLiteral("el cambio de horario de ") + que,
+                     QStringLiteral("No se reagendó ") + que + QLatin1Char('.'), [this] { return m_aLaVista; },
+                     {hojaDelModulo(QStringLiteral("citas/ReagendarConsignacionView.qml")),
+                      {{QStringLiteral("borrador"), QVariant::fromValue(borrador)}},
+                      {{QStringLiteral("lista"), m_recargar}}}};
     EnvioCita envio{this, m_horario, [this](bool v) { ponerGuardando(v); },
                     [this](std::optional<QString> e) { ponerError(std::move(e)); },
-                    QStringLiteral("No se pudo reagendar la consignación.")};
+                    QStringLiteral("No se pudo reagendar la consignación."), std::move(fuera)};
     std::function<QCoro::Task<Cita>()> enviar = [repo = m_repository, id = m_cita.id,
                                                  inicio = *m_horario->seleccionada()] {
         return repo->reagendarConsignacion(id, inicio);
@@ -53,4 +65,13 @@ void ReagendarConsignacionViewModel::reagendarCita()
 {
     enviarYCerrar(this, &ReagendarConsignacionViewModel::reagendar, &ReagendarConsignacionViewModel::reagendada,
                   m_recargar);
+}
+
+void ReagendarConsignacionViewModel::restaurar(const QVariant &borrador, const QString &falla)
+{
+    if (!borrador.canConvert<BorradorCita>())
+        return;
+    m_horario->restaurarDia(borrador.value<BorradorCita>().dia, {});
+    if (!falla.isEmpty())
+        ponerError(falla);
 }

@@ -4,6 +4,7 @@
 
 #include "AgendarCitaViewModel.h"
 #include "CitasRepository.h"
+#include "EnviosEnCamino.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -25,6 +26,8 @@ class ReagendarConsignacionViewModel : public QObject
     Q_PROPERTY(bool guardando READ guardando NOTIFY guardandoChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(bool hayError READ hayError NOTIFY errorChanged)
+    // The sheet is on show: a failure it cannot show is told by the window.
+    Q_PROPERTY(bool aLaVista MEMBER m_aLaVista NOTIFY aLaVistaChanged)
 
 public:
     ReagendarConsignacionViewModel(Cita cita, std::shared_ptr<CitasRepository> repository,
@@ -43,8 +46,14 @@ public:
     Q_INVOKABLE void reagendarCita();
     // The list reloaded after a success, whatever became of the sheet.
     Q_INVOKABLE void recargarTrasGuardar(QObject *lista) { m_recargar = lista; }
+    // The window hears the move past the sheet.
+    void ponerEnvios(EnviosEnCamino *envios) { m_envios = envios; }
+    // The sheet opened again from a failure's notice: the day it showed (a
+    // `BorradorCita`) and that failure's text.
+    Q_INVOKABLE void restaurar(const QVariant &borrador, const QString &falla);
 
 signals:
+    void aLaVistaChanged();
     void guardandoChanged();
     void errorChanged();
     void reagendada();
@@ -60,4 +69,6 @@ private:
     bool m_guardando = false;
     std::optional<QString> m_error;
     QPointer<QObject> m_recargar;
+    QPointer<EnviosEnCamino> m_envios;
+    bool m_aLaVista = false;
 };

@@ -45,6 +45,7 @@ IconImage {
         "arrow.triangle.turn.up.right.diamond.fill": "mark-location-symbolic",
         "person.crop.circle.badge.checkmark": "avatar-default-symbolic",
         "person.fill": "avatar-default-symbolic",
+        "person": "avatar-default-symbolic",
         "person.fill.questionmark": "velocara-persona-pregunta-symbolic",
         "wand.and.stars": "velocara-varita-symbolic",
         "checklist": "emblem-documents-symbolic",

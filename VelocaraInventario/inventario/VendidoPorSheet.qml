@@ -119,7 +119,24 @@ DialogoFormulario {
                 Keys.onReturnPressed: sugerencia.clicked()
                 Keys.onEnterPressed: sugerencia.clicked()
                 onClicked: hoja.modelo.elegirSugerencia(sugerencia.modelData)
-                contentItem: EtiquetaPlana {}
+                // The name after a person's symbol, both in the text's colour.
+                contentItem: RowLayout {
+                    spacing: 8
+                    Simbolo {
+                        objectName: "simboloSugerencia"
+                        nombre: "person"
+                        color: Tema.texto
+                        tamano: 16
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: sugerencia.modelData
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        verticalAlignment: Text.AlignVCenter
+                        color: Tema.texto
+                    }
+                }
             }
         }
 

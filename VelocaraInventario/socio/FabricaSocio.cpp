@@ -41,7 +41,11 @@ SocioPrecioForm *FabricaSocio::nuevoPrecio(SocioPanelViewModel *panel, const QSt
 
 SocioNuevoPago *FabricaSocio::nuevoPago(SocioPanelViewModel *panel)
 {
-    return panel ? deLaPantalla(new SocioNuevoPago(panel)) : nullptr;
+    if (!panel)
+        return nullptr;
+    auto *vm = new SocioNuevoPago(panel);
+    vm->ponerEnvios(m_app.envios());
+    return deLaPantalla(vm);
 }
 
 QUrl FabricaSocio::escribirEstadoCuenta(SocioPanelViewModel *panel)

@@ -322,9 +322,21 @@ QCoro::Task<bool> SocioNuevoPago::guardar()
     QPointer<SocioNuevoPago> yo(this);
     QPointer<SocioPanelViewModel> panel = m_panel;
     const Decimal monto = leerMonto(m_monto).valor;
+    const QString que = QStringLiteral("el pago de ") + formatoMonedaSocio(monto);
+    // The panel outlives the sheet: the save goes on when the sheet is closed.
+    AvisoDeEnvio aviso(EnvioFuera{m_envios, que, QStringLiteral("No se guardó ") + que + QLatin1Char('.'), {},
+                                  {QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/socio/SocioNuevoPagoView.qml")),
+                                   {{QStringLiteral("borrador"),
+                                     QVariantMap{{QStringLiteral("monto"), m_monto},
+                                                 {QStringLiteral("fecha"), fechaQml()},
+                                                 {QStringLiteral("nota"), m_nota}}}},
+                                   {{QStringLiteral("panel"), QPointer<QObject>(m_panel.data())}}}});
     m_guardando = true;
     emit camposChanged();
-    const auto texto = co_await panel->registrarPago(monto, m_fecha, m_nota.trimmed());
+    const QDateTime fecha = m_fecha;
+    const QString nota = m_nota.trimmed();
+    const auto texto = co_await panel->registrarPago(monto, fecha, nota);
+    aviso.terminar(texto, yo && yo->m_aLaVista);
     if (!yo)
         co_return !texto;
     m_error = texto;
@@ -340,4 +352,16 @@ void SocioNuevoPago::guardarPago()
         if (yo && listo)
             emit yo->cerrar();
     }(this);
+}
+
+void SocioNuevoPago::restaurar(const QVariantMap &borrador, const QString &falla)
+{
+    m_monto = borrador.value(QStringLiteral("monto")).toString();
+    m_nota = borrador.value(QStringLiteral("nota")).toString();
+    const QDate dia = borrador.value(QStringLiteral("fecha")).toDateTime().toLocalTime().date();
+    if (dia.isValid() && dia <= fechaMaxima())
+        m_fecha = QDateTime(dia, m_fecha.time());
+    if (!falla.isEmpty())
+        m_error = falla;
+    emit camposChanged();
 }

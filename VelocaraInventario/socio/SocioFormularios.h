@@ -4,6 +4,7 @@
 // and commission, a car's new published price, and a payment he received.
 // Each shows its result in one line; a failure is never shown as success.
 
+#include "EnviosEnCamino.h"
 #include "SocioPanelViewModel.h"
 
 #include <QCoroTask>
@@ -138,6 +139,8 @@ class SocioNuevoPago : public QObject
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY camposChanged)
     Q_PROPERTY(bool guardando READ guardando NOTIFY camposChanged)
     Q_PROPERTY(QString pie READ pie NOTIFY camposChanged)
+    // The sheet is on show: a failure it cannot show is told by the window.
+    Q_PROPERTY(bool aLaVista MEMBER m_aLaVista NOTIFY aLaVistaChanged)
 
 public:
     SocioNuevoPago(SocioPanelViewModel *panel, QDateTime ahora = QDateTime::currentDateTime(),
@@ -161,13 +164,21 @@ public:
     QCoro::Task<bool> guardar();
     // Saves; `cerrar` follows a success.
     Q_INVOKABLE void guardarPago();
+    // The window hears the save past the sheet.
+    void ponerEnvios(EnviosEnCamino *envios) { m_envios = envios; }
+    // The sheet opened again from a failure's notice: the amount, day and
+    // note it held ({monto, fecha, nota}) and that failure's text.
+    Q_INVOKABLE void restaurar(const QVariantMap &borrador, const QString &falla);
 
 signals:
     void camposChanged();
     void cerrar();
+    void aLaVistaChanged();
 
 private:
     QPointer<SocioPanelViewModel> m_panel;
+    QPointer<EnviosEnCamino> m_envios;
+    bool m_aLaVista = false;
     const QDateTime m_ahora;
     QString m_monto;
     QDateTime m_fecha;

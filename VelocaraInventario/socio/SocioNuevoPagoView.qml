@@ -18,7 +18,19 @@ DialogoFormulario {
     modal: true
     title: "Pago recibido"
     estado: [hoja.vm.monto, hoja.vm.fecha, hoja.vm.nota]
-    ocupado: hoja.vm.guardando
+    // The save goes on if the sheet is closed ("Cancelar" closes it at any
+    // time); a failure is told by the window, which opens the sheet again
+    // with what it held (`borrador`) and that failure (`fallaPrevia`).
+    enCamino: hoja.vm.guardando
+    property var borrador: undefined
+    property string fallaPrevia: ""
+    // Put back once open: what comes back was not saved, so leaving asks.
+    onOpened: if (hoja.borrador !== undefined) hoja.vm.restaurar(hoja.borrador, hoja.fallaPrevia)
+    Binding {
+        target: hoja.vm
+        property: "aLaVista"
+        value: hoja.opened
+    }
 
     Connections {
         target: hoja.vm

@@ -97,6 +97,11 @@ Page {
             clip: true
             initialItem: contenidoPestana
         }
+        // A payment whose sheet was closed before it failed, with the way to
+        // open that sheet again.
+        AvisoEnvios {
+            Layout.fillWidth: true
+        }
     }
 
     // A car's page with a typed price, cost or commission not saved, or a

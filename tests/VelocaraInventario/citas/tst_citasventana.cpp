@@ -10,6 +10,7 @@
 #include <QJsonObject>
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -130,6 +131,71 @@ QObject *abrirHojaDeCita(VentanaPrueba &v, QQuickItem *boton)
     return abierta && v.esperar([&] { return abierta->property("opened").toBool(); }) ? abierta : nullptr;
 }
 
+// The sheet with this object name, open; null while there is none.
+QObject *hojaAbierta(const VentanaPrueba &v, const QString &nombre)
+{
+    for (QObject *h : v.ventana->findChildren<QObject *>(nombre))
+        if (h->property("opened").toBool())
+            return h;
+    return nullptr;
+}
+
+// The desktop icon drawn before a line's text (a warning, a notice); ""
+// when none is drawn.
+QString simboloDeLinea(QQuickItem *linea)
+{
+    QQuickItem *simbolo = linea ? VentanaPrueba::buscarEn(linea, QStringLiteral("simboloLinea")) : nullptr;
+    if (!simbolo || !VentanaPrueba::esperar([&] { return simbolo->property("status").toInt() == 1; })) // Image.Ready
+        return {};
+    const QString nombre = simbolo->property("name").toString();
+    return QIcon::hasThemeIcon(nombre) && simbolo->width() > 0 ? nombre : QString();
+}
+
+// The question asked before the window closes, while it is open: its text.
+QString preguntaDelCierre(const VentanaPrueba &v)
+{
+    QObject *p = v.ventana->findChild<QObject *>(QStringLiteral("preguntaDescartarCierre"));
+    return p && p->property("opened").toBool() ? p->property("texto").toString() : QString();
+}
+
+// "Cita de consignación" from the consignment list, filled by keyboard with
+// a car of the catalogue, its mileage and owner, and a free slot: its
+// enabled button that books (null when something failed). `titulo`: the
+// catalogue choices.
+QQuickItem *llenarNuevaConsigna(VentanaPrueba &v, QStringList *titulo)
+{
+    if (!v.clic(v.esperarItem(QStringLiteral("botonNuevaConsigna"))))
+        return nullptr;
+    QQuickItem *agendar = v.esperarItem(QStringLiteral("botonAgendarConsigna"));
+    const auto escribirEn = [&](const char *campo, const QString &texto) {
+        QQuickItem *c = v.esperarItem(QString::fromLatin1(campo) + QStringLiteral("Entrada"));
+        if (!c || !v.tabHasta(c))
+            return false;
+        v.escribir(texto);
+        return true;
+    };
+    if (!agendar || !escribirEn("vin", QStringLiteral("3vwfe21c04m009999")))
+        return nullptr;
+    for (const char *nivel : {"selectorMarcaCombo", "selectorModeloCombo", "selectorAnioCombo"}) {
+        QQuickItem *combo = v.esperarItem(QString::fromLatin1(nivel));
+        if (!combo || !v.esperar([&] { return combo->isEnabled() && combo->property("count").toInt() > 1; })
+            || !v.tabHasta(combo))
+            return nullptr;
+        v.tecla(Qt::Key_Down);
+        if (!v.esperar([&] { return combo->property("currentIndex").toInt() == 1; }))
+            return nullptr;
+        *titulo << combo->property("currentText").toString();
+    }
+    if (!escribirEn("kilometraje", QStringLiteral("75,300")) || !escribirEn("duenoNombre", QStringLiteral("Marta Ruiz"))
+        || !escribirEn("duenoTelefono", QStringLiteral("614 100 2000")))
+        return nullptr;
+    QQuickItem *casilla = casillaLibreDesdeHoy(v);
+    if (!casilla || !v.tabHasta(casilla))
+        return nullptr;
+    v.tecla(Qt::Key_Space);
+    return v.esperar([&] { return agendar->isEnabled(); }) ? agendar : nullptr;
+}
+
 } // namespace
 
 class TestCitasVentana : public QObject
@@ -205,6 +271,171 @@ private slots:
         const int cargas = peticionesQueTerminanEn(v, "GET", QStringLiteral("/v1/citas/consignacion"));
         QCOMPARE(v.demo.soltarRetenidas(), 1);
         QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "GET", QStringLiteral("/v1/citas/consignacion")) > cargas; }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A booking or a move sent, its sheet closed, then refused: closing asks
+    // nothing, quitting meanwhile asks first ("Se está enviando…"), and the
+    // refusal is told below the page on show, naming what failed and why.
+    // "Reabrir" opens the sheet again with what it held and the reason.
+    void unaCitaRechazadaTrasCerrarSuHoja_data()
+    {
+        QTest::addColumn<bool>("reagendar");
+        QTest::newRow("agendar") << false;
+        QTest::newRow("reagendar") << true;
+    }
+    void unaCitaRechazadaTrasCerrarSuHoja()
+    {
+        QFETCH(bool, reagendar);
+        VentanaPrueba v;
+        RespuestaPrueba rechazo = RespuestaPrueba::json(R"({"message":"Ese horario ya se ocupó."})", 409);
+        rechazo.retenida = true;
+        const QString nombre = reagendar ? QStringLiteral("reagendarConsignacion") : QStringLiteral("agendarCita");
+        const QString fila = reagendar ? QStringLiteral("errorReagendar") : QStringLiteral("errorAgendarCita");
+        if (reagendar) {
+            QVERIFY2(abrirConsignaciones(v), qPrintable(v.ultimoError));
+            QQuickItem *boton = prepararReagendarMazda(v);
+            QVERIFY2(boton, qPrintable(v.ultimoError));
+            const QString citaId = hojaAbierta(v, nombre)->property("citaId").toString();
+            v.demo.cuando("PATCH", QStringLiteral("/v1/citas/") + citaId + QStringLiteral("/reagendar"), rechazo);
+            QVERIFY(v.clic(boton));
+        } else {
+            v.demo.cuando("POST", QStringLiteral("/v1/citas"), rechazo);
+            QVERIFY(abrirHojaDeCita(v, botonAgendarDeLaUnidad(v)));
+            QQuickItem *notas = v.esperarItem(QStringLiteral("notasCita"));
+            QVERIFY(notas && v.clic(notas));
+            v.escribir(QStringLiteral("Revisar frenos"));
+            QVERIFY(v.clic(casillaLibreDesdeHoy(v)));
+            QQuickItem *agendar = v.buscar(QStringLiteral("botonAgendarCita"));
+            QVERIFY(agendar && v.esperar([&] { return agendar->isEnabled(); }));
+            QVERIFY(v.clic(agendar));
+        }
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !hojaAbierta(v, nombre); }));
+        QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+
+        // Quitting now would cut it: the window asks first.
+        v.tecla(Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(v.esperar([&] { return preguntaDelCierre(v).startsWith(QStringLiteral("Se está enviando ")); }));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+        QVERIFY(v.esperar([&] { return preguntaDelCierre(v).isEmpty(); }));
+        QVERIFY(v.ventana->isVisible());
+        QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
+        QVERIFY(aviso);
+        const QString texto = aviso->property("text").toString();
+        const QString empieza = reagendar ? QStringLiteral("No se reagendó la consignación de Mazda 3 2016 i Touring.")
+                                          : QStringLiteral("No se agendó la cita de ");
+        QVERIFY2(texto.startsWith(empieza), qPrintable(texto));
+        QVERIFY2(texto.endsWith(QStringLiteral(" Ese horario ya se ocupó.")), qPrintable(texto));
+        v.captura(QStringLiteral("citas-aviso-envio.png"));
+
+        QVERIFY(v.clic(QStringLiteral("botonReabrirEnvio")));
+        QVERIFY(v.esperar([&] { return hojaAbierta(v, nombre) != nullptr; }));
+        QVERIFY(v.esperar([&] { return v.textoDe(fila) == QStringLiteral("Ese horario ya se ocupó."); }));
+        QCOMPARE(simboloDeLinea(v.buscar(fila)), QStringLiteral("dialog-warning-symbolic"));
+        QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+        v.tecla(Qt::Key_Escape);
+        if (!reagendar) {
+            // The notes came back, not sent: leaving asks again.
+            QCOMPARE(v.buscar(QStringLiteral("notasCita"))->property("text").toString(), QStringLiteral("Revisar frenos"));
+            QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+        }
+        QVERIFY(v.esperar([&] { return !hojaAbierta(v, nombre); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // "Cancelar" closes "Cita de consignación" while its booking is on its
+    // way; the booking refused then is told with the sheet opened again on
+    // what was sent.
+    void cancelarUnaConsignaEnCamino()
+    {
+        VentanaPrueba v;
+        RespuestaPrueba rechazo = RespuestaPrueba::json(R"({"message":"Ese horario ya se ocupó."})", 409);
+        rechazo.retenida = true;
+        v.demo.cuando("POST", QStringLiteral("/v1/citas/consignacion"), rechazo);
+        QVERIFY2(abrirConsignaciones(v), qPrintable(v.ultimoError));
+        QStringList titulo;
+        QQuickItem *agendar = llenarNuevaConsigna(v, &titulo);
+        QVERIFY2(agendar, qPrintable(v.ultimoError));
+        QVERIFY(v.clic(agendar));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        QVERIFY(v.clicTexto(QStringLiteral("Cancelar")));
+        QVERIFY(v.esperar([&] { return !hojaAbierta(v, QStringLiteral("nuevaConsignacion")); }));
+        QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
+        QVERIFY(aviso);
+        QCOMPARE(aviso->property("text").toString(),
+                 QStringLiteral("No se agendó la cita de consignación de %1. Ese horario ya se ocupó.")
+                     .arg(titulo.join(QLatin1Char(' '))));
+        QVERIFY(v.clic(QStringLiteral("botonReabrirEnvio")));
+        QVERIFY(v.esperar([&] { return hojaAbierta(v, QStringLiteral("nuevaConsignacion")) != nullptr; }));
+        QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("errorNuevaConsigna")) == QStringLiteral("Ese horario ya se ocupó."); }));
+        QCOMPARE(simboloDeLinea(v.buscar(QStringLiteral("errorNuevaConsigna"))), QStringLiteral("dialog-warning-symbolic"));
+        QCOMPARE(v.buscar(QStringLiteral("duenoNombreEntrada"))->property("text").toString(), QStringLiteral("Marta Ruiz"));
+        QCOMPARE(v.buscar(QStringLiteral("duenoTelefonoEntrada"))->property("text").toString(), QStringLiteral("614 100 2000"));
+        QCOMPARE(v.buscar(QStringLiteral("vinEntrada"))->property("text").toString(), QStringLiteral("3VWFE21C04M009999"));
+        QVERIFY(v.esperar([&] {
+            return v.buscar(QStringLiteral("selectorAnioCombo"))->property("currentText").toString() == titulo.constLast();
+        }, 10000));
+        QCOMPARE(v.buscar(QStringLiteral("selectorMarcaCombo"))->property("currentText").toString(), titulo.constFirst());
+        QVERIFY(v.clicTexto(QStringLiteral("Cancelar")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+        QVERIFY(v.esperar([&] { return !hojaAbierta(v, QStringLiteral("nuevaConsignacion")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A VIN already in the inventory, typed in "Cita de consignación", is
+    // said under the field after the warning symbol.
+    void elVinDuplicadoDeUnaConsignaLlevaSuSimbolo()
+    {
+        VentanaPrueba v;
+        QVERIFY2(abrirConsignaciones(v), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonNuevaConsigna"))));
+        QQuickItem *vin = v.esperarItem(QStringLiteral("vinEntrada"));
+        QVERIFY(vin && v.escribirEn(vin, QStringLiteral("JTMWFREV0JD123456")));
+        QQuickItem *aviso = v.esperarItem(QStringLiteral("avisoDuplicadoConsigna"));
+        QVERIFY(aviso);
+        QCOMPARE(aviso->property("text").toString(), QStringLiteral("Este VIN ya está en el inventario (id veh-007…)"));
+        QCOMPARE(simboloDeLinea(aviso), QStringLiteral("dialog-warning-symbolic"));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // "Citas" shown again once a page over it closed (another "Citas" that a
+    // tapped notice opened, where a visit was moved and then marked arrived)
+    // reads the server again: the visit is no longer shown as it was.
+    void lasCitasAlVolverMuestranLoQueCambio()
+    {
+        VentanaPrueba v;
+        QVERIFY2(abrirConsignaciones(v), qPrintable(v.ultimoError));
+        QQuickItem *pila = v.buscar(QStringLiteral("pilaInicio"));
+        const int base = pila->property("depth").toInt();
+        QVERIFY(v.esperarTexto(QStringLiteral("Mazda 3 2016 i Touring")));
+        NotificationDelegate::shared().manejarRespuesta(QString::fromLatin1(CentroNotificaciones::kAccionPredeterminada),
+                                                        {{QStringLiteral("tipo"), QStringLiteral("consigna_nueva")}});
+        QVERIFY(v.esperar([&] { return pilaQuieta(v) && pila->property("depth").toInt() == base + 1; }));
+
+        QQuickItem *reagendar = prepararReagendarMazda(v);
+        QVERIFY2(reagendar, qPrintable(v.ultimoError));
+        QVERIFY(v.clic(reagendar));
+        QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "PATCH", "/reagendar") == 1; }));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonReagendar")); }));
+        QVERIFY2(v.esperarInactiva(), "la lista no terminó de cargar");
+        QQuickItem *mazda = v.esperarTexto(QStringLiteral("Mazda 3 2016 i Touring"));
+        QVERIFY(mazda && v.clic(mazda, Qt::RightButton));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Llegó"))));
+        QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "PATCH", "/completar") == 1; }));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("Mazda 3 2016 i Touring")); }));
+
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return pilaQuieta(v) && pila->property("depth").toInt() == base; }));
+        QVERIFY(v.buscar(QStringLiteral("citasAgendaView")));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("Mazda 3 2016 i Touring")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

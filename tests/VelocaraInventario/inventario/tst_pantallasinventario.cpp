@@ -684,6 +684,12 @@ private slots:
 
         QQuickItem *nombre = v.esperarItem(QStringLiteral("campoNombre"));
         QVERIFY(nombre);
+        // "Ya registrados": each name after a person's symbol.
+        QQuickItem *sugerencias = v.esperarItem(QStringLiteral("sugerencias"));
+        QVERIFY(sugerencias && v.esperar([&] { return VentanaPrueba::filaEn(sugerencias, 0) != nullptr; }));
+        QQuickItem *persona = VentanaPrueba::buscarEn(VentanaPrueba::filaEn(sugerencias, 0), QStringLiteral("simboloSugerencia"));
+        QVERIFY(persona && persona->isVisible());
+        QCOMPARE(persona->property("nombre").toString(), QStringLiteral("person"));
         QVERIFY(v.clic(nombre));
         v.escribir(QStringLiteral("Ana López"));
         // The sheet's own fields (the form under it has a "campoPrecio" too).

@@ -361,6 +361,47 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // "Cancelar" closes "Pago recibido" while its save is on its way, asking
+    // nothing; the save refused then is told in the panel, which opens the
+    // sheet again with what was typed and the reason.
+    void cancelarUnPagoEnCamino()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        RespuestaPrueba rechazo = RespuestaPrueba::json("{}", 500);
+        rechazo.retenida = true;
+        v.demo.cuando("POST", QStringLiteral("/v1/socio/pagos"), rechazo);
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaDinero"), 15000)));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAnotarPago"))));
+        QQuickItem *monto = v.esperarItem(QStringLiteral("montoPagoEntrada"));
+        QVERIFY(monto && v.escribirEn(monto, QStringLiteral("2500")));
+        QQuickItem *nota = v.esperarItem(QStringLiteral("notaPagoEntrada"));
+        QVERIFY(nota && v.escribirEn(nota, QStringLiteral("Transferencia")));
+        QVERIFY(v.clic(QStringLiteral("botonGuardarPago")));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        QVERIFY(v.clicTexto(QStringLiteral("Cancelar")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("montoPagoEntrada")); }));
+        QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
+        QVERIFY(aviso);
+        const QString texto = aviso->property("text").toString();
+        QVERIFY2(texto.startsWith(QStringLiteral("No se guardó el pago de $2,500")), qPrintable(texto));
+        QVERIFY2(texto.endsWith(QStringLiteral(". Error del servidor (500).")), qPrintable(texto));
+        QVERIFY(v.clic(QStringLiteral("botonReabrirEnvio")));
+        monto = v.esperarItem(QStringLiteral("montoPagoEntrada"));
+        QVERIFY(monto);
+        QVERIFY(v.esperar([&] { return monto->property("text").toString() == QStringLiteral("2500"); }));
+        QCOMPARE(v.textoDe(QStringLiteral("notaPagoEntrada")), QStringLiteral("Transferencia"));
+        QCOMPARE(v.textoDe(QStringLiteral("piePago")), QStringLiteral("Error del servidor (500)."));
+        QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("montoPagoEntrada")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // The car's rows keep their values whole after a new price is published
     // and the page follows the reloaded panel: nothing on it stays cut short
     // while its row has room for it.

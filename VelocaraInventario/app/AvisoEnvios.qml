@@ -1,0 +1,80 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraNucleo
+import VelocaraInventario
+
+// The requests of the dealership's sheets that failed once their sheet was
+// closed (a booking, a visit moved, a new consignment visit, a payment): told
+// below whatever page is on show, one row each, naming what failed and why,
+// until the user closes it. "Reabrir" opens that sheet again with what it held.
+ColumnLayout {
+    id: avisos
+    objectName: "avisoEnvios"
+    readonly property EnviosEnCamino envios: Aplicacion.envios
+    visible: avisos.envios.hayAvisos
+    spacing: 0
+
+    function reabrir(id: int) {
+        const r = avisos.envios.reabrir(id)
+        if (!r.hoja)
+            return
+        const componente = Qt.createComponent(r.hoja)
+        const hoja = componente.status === Component.Ready ? componente.createObject(avisos, r.propiedades) : null
+        if (!hoja)
+            return
+        hoja.closed.connect(hoja.destroy) // qmllint disable
+        hoja.open() // qmllint disable
+    }
+
+    Repeater {
+        model: avisos.envios.avisos
+        delegate: Pane {
+            id: aviso
+            required property var modelData
+            objectName: "avisoEnvio_" + aviso.modelData.id
+            Layout.fillWidth: true
+            padding: 12
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: textoAviso.text
+            background: Rectangle {
+                color: Tema.tarjeta
+                border.color: Tema.peligro
+                border.width: 1
+            }
+            RowLayout {
+                anchors.fill: parent
+                spacing: 12
+                Simbolo {
+                    nombre: "exclamationmark.triangle.fill"
+                    color: Tema.peligro
+                    tamano: 18
+                }
+                Label {
+                    id: textoAviso
+                    objectName: "textoAvisoEnvio"
+                    Layout.fillWidth: true
+                    text: aviso.modelData.texto
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 4
+                    elide: Text.ElideRight
+                    color: Tema.peligro
+                }
+                Button {
+                    objectName: "botonReabrirEnvio"
+                    visible: aviso.modelData.reabrible
+                    icon.name: "document-open"
+                    text: "Reabrir"
+                    onClicked: avisos.reabrir(aviso.modelData.id)
+                }
+                Button {
+                    objectName: "botonCerrarAvisoEnvio"
+                    text: "Cerrar"
+                    onClicked: avisos.envios.cerrarAviso(aviso.modelData.id)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+// The requests of the dealership's sheets past their sheet: a booking, a
+// visit moved to another slot, a new consignment visit, a partner's payment.
+// Closing a sheet while its request is on its way loses nothing: the request
+// runs to its end, and a failure that its sheet cannot show (it was closed)
+// becomes a notice of the window (`avisos`), naming what failed and why, that
+// opens the sheet again with what was typed (`reabrir`). Quitting would cut
+// such a request: `enCamino` says one is on its way and `textoEnCamino`
+// names it. Another account forgets them all (`olvidar`).
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class EnviosEnCamino : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("La da la aplicación")
+    Q_PROPERTY(bool enCamino READ enCamino NOTIFY enCaminoChanged)
+    // "Se está enviando …": the question before quitting; "" when none is on its way.
+    Q_PROPERTY(QString textoEnCamino READ textoEnCamino NOTIFY enCaminoChanged)
+    // The failures not yet dismissed, oldest first: {id, texto, reabrible}.
+    Q_PROPERTY(QVariantList avisos READ avisos NOTIFY avisosChanged)
+    Q_PROPERTY(bool hayAvisos READ hayAvisos NOTIFY avisosChanged)
+
+public:
+    // How a sheet opens again: its QML file, the values it is built with,
+    // and the objects of the screens it works with (null once they are gone).
+    struct Reapertura
+    {
+        QUrl hoja;
+        QVariantMap valores;
+        QHash<QString, QPointer<QObject>> objetos;
+    };
+
+    using QObject::QObject;
+
+    bool enCamino() const { return !m_enCamino.isEmpty(); }
+    QString textoEnCamino() const;
+    QVariantList avisos() const;
+    bool hayAvisos() const { return !m_avisos.isEmpty(); }
+
+    // A request went out: `que` names it ("la cita de Nissan Versa 2019"),
+    // `siFalla` is the sentence that opens its notice ("No se agendó la cita
+    // de Nissan Versa 2019."). The number `terminar` takes.
+    quint64 empezar(const QString &que, const QString &siFalla);
+    // It answered: `falla` holds its failure's text (none: accepted).
+    // `aLaVista`: its sheet is on show and says the failure itself; else the
+    // notice opens that sheet again as `reabrir` says.
+    void terminar(quint64 id, const std::optional<QString> &falla, bool aLaVista, Reapertura reabrir);
+
+    Q_INVOKABLE void cerrarAviso(int id);
+    // The notice goes, and what opens its sheet again comes back:
+    // {hoja (address), propiedades}; an empty map when there is no such notice.
+    Q_INVOKABLE QVariant reabrir(int id);
+    // Another account is active: nothing of the previous one is told or waited for.
+    void olvidar();
+
+signals:
+    void enCaminoChanged();
+    void avisosChanged();
+
+private:
+    struct Aviso
+    {
+        int id;
+        QString texto;
+        Reapertura reabrir;
+    };
+    struct EnCamino
+    {
+        quint64 id;
+        QString que;
+        QString siFalla;
+    };
+
+    quint64 m_siguiente = 1;
+    QList<EnCamino> m_enCamino;
+    QList<Aviso> m_avisos;
+};
+
+// A sheet's request as the window hears it, past the sheet.
+struct EnvioFuera
+{
+    QPointer<EnviosEnCamino> envios;
+    // "la cita de Nissan Versa 2019"; and the notice's first sentence.
+    QString que;
+    QString siFalla;
+    // Whether the sheet is on show (asked only while its form exists).
+    std::function<bool()> aLaVista;
+    // How the sheet opens again; the failure's text goes with it as `fallaPrevia`.
+    EnviosEnCamino::Reapertura reabrir;
+};
+
+// Tells the window that a sheet's request went out (none without its
+// `envios`), and later how it went; a failure its sheet cannot show becomes
+// the window's notice. Every sheet whose request goes on past it sends through one.
+class AvisoDeEnvio
+{
+public:
+    explicit AvisoDeEnvio(EnvioFuera fuera);
+    // A request that never answered (its task went away) is no longer on its way.
+    ~AvisoDeEnvio();
+    AvisoDeEnvio(const AvisoDeEnvio &) = delete;
+    AvisoDeEnvio &operator=(const AvisoDeEnvio &) = delete;
+    // The request answered: `falla`, its failure's text; `aLaVista` as the
+    // sheet was then (false once its form is gone).
+    void terminar(const std::optional<QString> &falla, bool aLaVista);
+
+private:
+    EnvioFuera m_fuera;
+    quint64 m_id = 0;
+    bool m_terminado = false;
+};
+
