@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QQuickWindow>
 
 namespace {
@@ -41,6 +42,26 @@ const QQuickItem *popupDe(const QQuickItem *item)
         if (i->inherits("QQuickPopupItem"))
             return i;
     return nullptr;
+}
+
+// A menu that opened from the keyboard (a row's Menu key or Shift+F10, a
+// menu button's Space) marks its first entry that can be chosen, as desktop
+// menus do: Enter runs it, the arrows go on from it. Opened with the mouse,
+// nothing is marked.
+void marcarPrimeraOpcion(QObject *menu)
+{
+    if (!menu || menu->property("currentIndex").toInt() >= 0)
+        return;
+    const int cuantas = menu->property("count").toInt();
+    for (int i = 0; i < cuantas; ++i) {
+        QQuickItem *opcion = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, opcion), Q_ARG(int, i));
+        if (opcion && opcion->inherits("QQuickMenuItem") && opcion->isVisible() && opcion->isEnabled()) {
+            menu->setProperty("currentIndex", i);
+            opcion->forceActiveFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 int profundidad(const QQuickItem *item)
@@ -139,6 +160,12 @@ bool TeclasVentana::eventFilter(QObject *objeto, QEvent *evento)
         auto *item = qobject_cast<QQuickItem *>(objeto);
         if (item && PrimerCampo::esPantalla(item))
             PrimerCampo::pasarFoco(item, m_porTeclado ? Qt::TabFocusReason : Qt::OtherFocusReason);
+        // A menu that takes the focus as it opens, from a key.
+        if (const QQuickItem *popup = popupDe(item);
+            m_porTeclado && popup && popup->parent() && popup->parent()->inherits("QQuickMenu")) {
+            QMetaObject::invokeMethod(
+                this, [menu = QPointer<QObject>(popup->parent())] { marcarPrimeraOpcion(menu); }, Qt::QueuedConnection);
+        }
         return false;
     }
     if (m_entregando || (evento->type() != QEvent::ShortcutOverride && evento->type() != QEvent::KeyPress))

@@ -55,6 +55,8 @@ private:
 //   warning, which fails the window tests.
 // - A page, dialog or sheet that opens holding the focus itself hands it to
 //   its first field (`PrimerCampo`).
+// - A menu opened from the keyboard (a row's Menu key or Shift+F10) marks
+//   its first entry that can be chosen; opened with the mouse, none.
 class TeclasVentana : public QObject
 {
     Q_OBJECT
