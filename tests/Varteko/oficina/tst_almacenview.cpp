@@ -385,8 +385,8 @@ private slots:
     }
 
     // On a full disk, a change of the article's data that could not be
-    // written is said once, stays as typed, and Ctrl+Q asks before it is
-    // dropped; with room again, Ctrl+Q writes it and quits.
+    // written is said once, stays as typed, and Ctrl+Q and Back ask before it
+    // is dropped; with room again, Ctrl+Q writes it and quits.
     void discoLlenoNoPierdeLoEscrito()
     {
         DiscoLleno disco("8m");
@@ -422,6 +422,13 @@ private slots:
         QVERIFY(v.ventana->isVisible());
         QCOMPARE(v.textoDe(QStringLiteral("campoNombre")), QStringLiteral("Anticongelante rosa"));
         QCOMPARE(articuloLlamado(*leerDemo(), QStringLiteral("Anticongelante rosa")), std::nullopt);
+        // Back asks too, and stays.
+        v.tecla(Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(v.esperarItem(QStringLiteral("botonSeguirEditando")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+        QVERIFY(v.buscar(QStringLiteral("detalleArticulo")));
+        QCOMPARE(v.textoDe(QStringLiteral("campoNombre")), QStringLiteral("Anticongelante rosa"));
 
         // Room again: the change is written on the way out, without a question.
         QVERIFY(QFile::remove(disco.ruta() + QStringLiteral("/relleno")));
