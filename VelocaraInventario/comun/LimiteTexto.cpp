@@ -150,7 +150,9 @@ void LimiteTextoAdjunto::recortar(const QString &ahora)
 
 void LimiteTextoAdjunto::avisar(bool lleno)
 {
-    if (!m_item || lleno == m_lleno)
+    // Said again each time more does not fit (it closes by itself a while
+    // after); taken away once.
+    if (!m_item || (!lleno && !m_lleno))
         return;
     QQmlContext *contexto = qmlContext(m_item);
     if (!contexto || !contexto->isValid())
@@ -176,10 +178,12 @@ void LimiteTextoAdjunto::avisar(bool lleno)
         aviso->setProperty("parent", QVariant::fromValue(m_item.data()));
         m_aviso = aviso;
     }
-    m_lleno = lleno;
-    // A reader hears it on the control too.
-    QQmlProperty descripcion(m_item, QStringLiteral("Accessible.description"), contexto);
-    if (descripcion.isValid())
-        descripcion.write(lleno ? QString::fromUtf8(kTextoLleno) : QString());
+    if (lleno != m_lleno) {
+        m_lleno = lleno;
+        // A reader hears it on the control too.
+        QQmlProperty descripcion(m_item, QStringLiteral("Accessible.description"), contexto);
+        if (descripcion.isValid())
+            descripcion.write(lleno ? QString::fromUtf8(kTextoLleno) : QString());
+    }
     QMetaObject::invokeMethod(m_aviso, lleno ? "open" : "close");
 }

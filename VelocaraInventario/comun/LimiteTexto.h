@@ -66,7 +66,7 @@ private:
     bool m_editado = false;   // the field told of the user's edit just made
     bool m_enEntrada = false; // the user's input is being handled
     bool m_recortando = false;
-    bool m_lleno = false;     // the notice is on show
+    bool m_lleno = false;     // the text was said to be full
 };
 
 class LimiteTexto : public QObject
