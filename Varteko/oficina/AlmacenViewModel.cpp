@@ -178,8 +178,17 @@ void ArticuloDetalleViewModel::setArticuloId(qint64 id)
     if (m_id == id)
         return;
     m_id = id;
+    m_pendientes.clear();
     emit articuloIdChanged();
     recargar();
+}
+
+void ArticuloDetalleViewModel::mostrar()
+{
+    m_mostrado = m_articulo;
+    if (m_mostrado)
+        for (const auto &campo : std::as_const(m_pendientes))
+            campo(*m_mostrado);
 }
 
 QString ArticuloDetalleViewModel::existencia() const
@@ -190,8 +199,8 @@ QString ArticuloDetalleViewModel::existencia() const
 QStringList ArticuloDetalleViewModel::unidades() const
 {
     QStringList u = unidadesAlmacen();
-    if (m_articulo && !m_articulo->unidad.isEmpty() && !u.contains(m_articulo->unidad))
-        u.append(m_articulo->unidad);
+    if (m_mostrado && !m_mostrado->unidad.isEmpty() && !u.contains(m_mostrado->unidad))
+        u.append(m_mostrado->unidad);
     return u;
 }
 
@@ -209,6 +218,7 @@ void ArticuloDetalleViewModel::recargar()
             }
         });
     m_articulo = articulo;
+    mostrar();
     // Newest first; movements of the same moment keep their stored order.
     std::sort(movs.begin(), movs.end(), [](const MovimientoAlmacen &x, const MovimientoAlmacen &y) { return x.id < y.id; });
     std::stable_sort(movs.begin(), movs.end(),
@@ -241,20 +251,34 @@ void ArticuloDetalleViewModel::recargar()
     emit datosChanged();
 }
 
-bool ArticuloDetalleViewModel::cambiar(const std::function<void(ArticuloAlmacen &)> &campo)
+bool ArticuloDetalleViewModel::cambiar(const QString &clave, const std::function<void(ArticuloAlmacen &)> &campo)
 {
+    m_pendientes.insert(clave, campo);
+    return escribirPendientes();
+}
+
+bool ArticuloDetalleViewModel::escribirPendientes()
+{
+    if (m_pendientes.isEmpty())
+        return true;
     const qint64 id = m_id;
+    const auto pendientes = m_pendientes;
     const bool ok = guardarCon(
         [&](AlmacenTaller &a) {
             std::optional<ArticuloAlmacen> art = a.articulo(id);
             if (!art)
                 throw ErrorTaller(QStringLiteral("El artículo ya no existe."));
-            campo(*art);
+            for (const auto &campo : pendientes)
+                campo(*art);
             a.guardar(*art);
         },
         QStringLiteral("No se pudo guardar el artículo."));
-    if (!ok)
-        emit datosChanged(); // the fields show the stored values again
+    // Written, the store's reload shows it; not written, the fields keep
+    // what was typed and it stays pending.
+    if (ok)
+        m_pendientes.clear();
+    mostrar();
+    emit datosChanged();
     return ok;
 }
 
@@ -269,47 +293,47 @@ std::optional<qint64> entero(double v)
 
 bool ArticuloDetalleViewModel::cambiarNombre(const QString &v)
 {
-    if (!m_articulo || m_articulo->nombre == v)
+    if (!m_mostrado || m_mostrado->nombre == v)
         return true;
-    return cambiar([&](ArticuloAlmacen &a) { a.nombre = v; });
+    return cambiar(QStringLiteral("nombre"), [v](ArticuloAlmacen &a) { a.nombre = v; });
 }
 
 bool ArticuloDetalleViewModel::cambiarCodigo(const QString &v)
 {
-    if (!m_articulo || m_articulo->codigo == v)
+    if (!m_mostrado || m_mostrado->codigo == v)
         return true;
-    return cambiar([&](ArticuloAlmacen &a) { a.codigo = v; });
+    return cambiar(QStringLiteral("codigo"), [v](ArticuloAlmacen &a) { a.codigo = v; });
 }
 
 bool ArticuloDetalleViewModel::cambiarUnidad(const QString &v)
 {
-    if (!m_articulo || m_articulo->unidad == v || v.isEmpty())
+    if (!m_mostrado || m_mostrado->unidad == v || v.isEmpty())
         return true;
-    return cambiar([&](ArticuloAlmacen &a) { a.unidad = v; });
+    return cambiar(QStringLiteral("unidad"), [v](ArticuloAlmacen &a) { a.unidad = v; });
 }
 
 bool ArticuloDetalleViewModel::cambiarMinimo(double milesimas)
 {
     const auto v = entero(milesimas);
-    if (!m_articulo || !v || *v == m_articulo->minimo.enMilesimas())
+    if (!m_mostrado || !v || *v == m_mostrado->minimo.enMilesimas())
         return bool(v);
-    return cambiar([&](ArticuloAlmacen &a) { a.minimo = Cantidad::milesimas(*v); });
+    return cambiar(QStringLiteral("minimo"), [m = *v](ArticuloAlmacen &a) { a.minimo = Cantidad::milesimas(m); });
 }
 
 bool ArticuloDetalleViewModel::cambiarCosto(double centavos)
 {
     const auto v = entero(centavos);
-    if (!m_articulo || !v || *v == m_articulo->costoUnitario.enCentavos())
+    if (!m_mostrado || !v || *v == m_mostrado->costoUnitario.enCentavos())
         return bool(v);
-    return cambiar([&](ArticuloAlmacen &a) { a.costoUnitario = Dinero::centavos(*v); });
+    return cambiar(QStringLiteral("costo"), [c = *v](ArticuloAlmacen &a) { a.costoUnitario = Dinero::centavos(c); });
 }
 
 bool ArticuloDetalleViewModel::cambiarPrecio(double centavos)
 {
     const auto v = entero(centavos);
-    if (!m_articulo || !v || *v == m_articulo->precioVenta.enCentavos())
+    if (!m_mostrado || !v || *v == m_mostrado->precioVenta.enCentavos())
         return bool(v);
-    return cambiar([&](ArticuloAlmacen &a) { a.precioVenta = Dinero::centavos(*v); });
+    return cambiar(QStringLiteral("precio"), [c = *v](ArticuloAlmacen &a) { a.precioVenta = Dinero::centavos(c); });
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "VistaOficina.h"
 
 #include <QAbstractListModel>
+#include <QMap>
 #include <QStringList>
 #include <QVariantList>
 
@@ -111,6 +112,9 @@ class ArticuloDetalleViewModel : public Varteko::VistaOficina
     // The units offered, with the stored one kept when it is not in the list.
     Q_PROPERTY(QStringList unidades READ unidades NOTIFY datosChanged)
     Q_PROPERTY(int indiceUnidad READ indiceUnidad NOTIFY datosChanged)
+    // A change of the article's data that could not be written (a full
+    // disk): it is still shown as typed, and tried again before any way out.
+    Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY datosChanged)
 
 public:
     using VistaOficina::VistaOficina;
@@ -121,25 +125,29 @@ public:
     double articuloIdQml() const { return double(m_id); }
     void setArticuloIdQml(double id) { setArticuloId(qint64(id)); }
     bool existe() const { return m_articulo.has_value(); }
-    QString nombre() const { return m_articulo ? m_articulo->nombre : QString(); }
-    QString codigo() const { return m_articulo ? m_articulo->codigo : QString(); }
-    QString unidad() const { return m_articulo ? m_articulo->unidad : QString(); }
-    double minimo() const { return m_articulo ? double(m_articulo->minimo.enMilesimas()) : 0; }
-    double costo() const { return m_articulo ? double(m_articulo->costoUnitario.enCentavos()) : 0; }
-    double precio() const { return m_articulo ? double(m_articulo->precioVenta.enCentavos()) : 0; }
+    QString nombre() const { return m_mostrado ? m_mostrado->nombre : QString(); }
+    QString codigo() const { return m_mostrado ? m_mostrado->codigo : QString(); }
+    QString unidad() const { return m_mostrado ? m_mostrado->unidad : QString(); }
+    double minimo() const { return m_mostrado ? double(m_mostrado->minimo.enMilesimas()) : 0; }
+    double costo() const { return m_mostrado ? double(m_mostrado->costoUnitario.enCentavos()) : 0; }
+    double precio() const { return m_mostrado ? double(m_mostrado->precioVenta.enCentavos()) : 0; }
     QString existencia() const;
     bool bajoMinimo() const { return m_articulo && m_articulo->bajoMinimo(); }
     QString enCamino() const { return m_enCamino; }
     QVariantList movimientos() const { return m_movimientos; }
     QStringList unidades() const;
+    bool cambiosSinGuardar() const { return !m_pendientes.isEmpty(); }
 
     // Each writes one field of the stored article, re-read inside the change.
+    // A write that fails keeps the field's new value, shown and pending.
     Q_INVOKABLE bool cambiarNombre(const QString &v);
     Q_INVOKABLE bool cambiarCodigo(const QString &v);
     Q_INVOKABLE bool cambiarUnidad(const QString &v);
     Q_INVOKABLE bool cambiarMinimo(double milesimas);
     Q_INVOKABLE bool cambiarCosto(double centavos);
     Q_INVOKABLE bool cambiarPrecio(double centavos);
+    // Writes the changes a failed write left pending; true when none is left.
+    Q_INVOKABLE bool escribirPendientes();
 
 signals:
     void articuloIdChanged();
@@ -149,10 +157,14 @@ protected:
     void recargar() override;
 
 private:
-    bool cambiar(const std::function<void(ArticuloAlmacen &)> &campo);
+    bool cambiar(const QString &clave, const std::function<void(ArticuloAlmacen &)> &campo);
+    // The stored article with the pending changes on it: what the fields show.
+    void mostrar();
 
     qint64 m_id = 0;
-    std::optional<ArticuloAlmacen> m_articulo;
+    std::optional<ArticuloAlmacen> m_articulo; // as stored
+    std::optional<ArticuloAlmacen> m_mostrado; // as shown
+    QMap<QString, std::function<void(ArticuloAlmacen &)>> m_pendientes;
     QString m_enCamino;
     QVariantList m_movimientos;
 };

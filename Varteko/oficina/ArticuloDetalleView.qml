@@ -14,13 +14,15 @@ Page {
     required property var articuloId
     signal volver()
 
-    // Leaving the page: a field still being edited stores what it holds first.
+    // Leaving the page: a field still being edited stores what it holds
+    // first; what could not be stored asks before it is dropped.
     function salir() {
         pagina.forceActiveFocus()
-        pagina.volver()
+        preguntaSalir.salir(!vm.escribirPendientes(), () => pagina.volver())
     }
     // Any way out (another tab, signing out, Ctrl+Q) stores it first too: the
     // field of this page being edited lets the focus go, which stores it.
+    // False while a change could not be written: that way out asks.
     function escribirPendientes(): bool {
         const foco = pagina.Window.activeFocusItem
         for (let i = foco; i; i = i.parent) {
@@ -29,7 +31,16 @@ Page {
                 break
             }
         }
-        return true
+        return vm.escribirPendientes()
+    }
+    readonly property bool cambiosSinGuardar: vm.cambiosSinGuardar
+    readonly property string textoDescartar: vm.cambiosSinGuardar
+                                             ? "Lo que cambiaste en los datos del artículo no se pudo guardar y se pierde." : ""
+
+    PreguntaDescartar {
+        id: preguntaSalir
+        objectName: "preguntaDescartarArticulo"
+        texto: pagina.textoDescartar
     }
 
     // The purchase form, on this page's own stack: a new purchase of the article.

@@ -82,9 +82,12 @@ bool VistaOficina::guardarCon(const std::function<void(AlmacenTaller &)> &cambio
     try {
         a->transaccion([&] { cambio(*a); }, respaldo);
     } catch (...) {
-        // Always the screen's own sentence first, then the store's reason.
+        // Always the screen's own sentence first, then the store's reason;
+        // a reason that already opens with the screen's sentence (the store
+        // adds what the disk lacks to it) is said as it is.
         const QString motivo = describirErrorTaller(std::current_exception(), respaldo);
-        ponerError(motivo == respaldo || motivo.startsWith(QLatin1String("No se pudieron guardar"))
+        ponerError(motivo.startsWith(respaldo) ? motivo
+                   : motivo.startsWith(QLatin1String("No se pudieron guardar"))
                        ? respaldo
                        : respaldo + QLatin1Char(' ') + motivo);
         return false;

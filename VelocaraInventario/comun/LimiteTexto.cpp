@@ -1,6 +1,15 @@
 #include "LimiteTexto.h"
 
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlProperty>
+
 #include <limits>
+
+namespace {
+const char *const kTextoLleno = "El texto llegó a su largo máximo.";
+} // namespace
 
 int LimiteTexto::permitido(qsizetype abierto, int usual)
 {
@@ -20,12 +29,17 @@ LimiteTextoAdjunto::LimiteTextoAdjunto(QObject *objeto)
     if (!m_item)
         return;
     m_campo = m_item->inherits("QQuickTextInput");
-    m_abierto = int(texto().size());
+    m_previo = texto();
+    m_abierto = int(m_previo.size());
     if (m_campo) {
         m_item->setProperty("maximumLength", std::numeric_limits<int>::max());
         connect(m_item, SIGNAL(textEdited()), this, SLOT(alEditar()));
     }
     connect(m_item, SIGNAL(textChanged()), this, SLOT(alCambiarTexto()));
+    connect(m_item, &QQuickItem::activeFocusChanged, this, [this](bool foco) {
+        if (!foco)
+            avisar(false);
+    });
     m_item->installEventFilter(this);
 }
 
@@ -88,7 +102,8 @@ void LimiteTextoAdjunto::alCambiarTexto()
 {
     if (m_recortando || !m_item)
         return;
-    const int largo = int(texto().size());
+    const QString ahora = texto();
+    const int largo = int(ahora.size());
     const bool usuario = delUsuario();
     m_editado = false;
     if (!usuario) {
@@ -99,25 +114,76 @@ void LimiteTextoAdjunto::alCambiarTexto()
             m_abierto = largo;
             emit limiteChanged();
         }
-        return;
+    } else if (largo > permitido()) {
+        recortar(ahora);
+        avisar(true);
     }
-    if (largo > permitido())
-        recortar(largo);
+    if (largo < permitido())
+        avisar(false);
+    m_previo = texto();
 }
 
-void LimiteTextoAdjunto::recortar(int largo)
+void LimiteTextoAdjunto::recortar(const QString &ahora)
 {
-    const int limite = permitido();
-    const int sobra = largo - limite;
-    int desde = limite;
-    if (m_campo) {
-        // What was just typed or pasted ends at the cursor.
-        const int cursor = m_item->property("cursorPosition").toInt();
-        if (cursor >= sobra && cursor <= largo)
-            desde = cursor - sobra;
-    }
+    const qsizetype sobra = ahora.size() - permitido();
+    // What came in lies between what the new text shares with the one
+    // before it at its start and at its end; its last part is what does not
+    // fit (the text before it fitted, so the insertion is at least that long).
+    const QString &antes = m_previo;
+    const qsizetype comun = std::min(antes.size(), ahora.size());
+    qsizetype inicio = 0;
+    while (inicio < comun && antes.at(inicio) == ahora.at(inicio))
+        ++inicio;
+    qsizetype fin = 0;
+    while (fin < comun - inicio && antes.at(antes.size() - 1 - fin) == ahora.at(ahora.size() - 1 - fin))
+        ++fin;
+    const qsizetype hasta = ahora.size() - fin;
+    qsizetype desde = std::max(hasta - sobra, inicio);
+    // A character made of two code units goes whole.
+    if (desde > inicio && desde < ahora.size() && ahora.at(desde).isLowSurrogate())
+        --desde;
     m_recortando = true;
-    QMetaObject::invokeMethod(m_item, "remove", Qt::DirectConnection, Q_ARG(int, desde), Q_ARG(int, desde + sobra));
+    QMetaObject::invokeMethod(m_item, "remove", Qt::DirectConnection, Q_ARG(int, int(desde)), Q_ARG(int, int(hasta)));
     m_recortando = false;
     m_editado = false;
+}
+
+void LimiteTextoAdjunto::avisar(bool lleno)
+{
+    // Said again each time more does not fit (it closes by itself a while
+    // after); taken away once.
+    if (!m_item || (!lleno && !m_lleno))
+        return;
+    QQmlContext *contexto = qmlContext(m_item);
+    if (!contexto || !contexto->isValid())
+        return;
+    if (!m_aviso) {
+        QQmlEngine *motor = qmlEngine(m_item);
+        if (!motor)
+            return;
+        QQmlComponent componente(motor);
+        componente.setData(QByteArrayLiteral("import QtQuick\n"
+                                             "import QtQuick.Controls\n"
+                                             "ToolTip {\n"
+                                             "    objectName: \"avisoLimiteTexto\"\n"
+                                             "    timeout: 6000\n"
+                                             "}\n"),
+                           QUrl(QStringLiteral("qrc:/LimiteTexto/Aviso.qml")));
+        QObject *aviso = componente.create(contexto);
+        if (!aviso)
+            return;
+        QQmlEngine::setObjectOwnership(aviso, QQmlEngine::CppOwnership);
+        aviso->setParent(this);
+        aviso->setProperty("text", QString::fromUtf8(kTextoLleno));
+        aviso->setProperty("parent", QVariant::fromValue(m_item.data()));
+        m_aviso = aviso;
+    }
+    if (lleno != m_lleno) {
+        m_lleno = lleno;
+        // A reader hears it on the control too.
+        QQmlProperty descripcion(m_item, QStringLiteral("Accessible.description"), contexto);
+        if (descripcion.isValid())
+            descripcion.write(lleno ? QString::fromUtf8(kTextoLleno) : QString());
+    }
+    QMetaObject::invokeMethod(m_aviso, lleno ? "open" : "close");
 }

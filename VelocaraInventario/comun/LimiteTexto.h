@@ -12,9 +12,13 @@
 // limit is shown whole, and the field takes its length and the usual room
 // after it (`permitido`), so saving it writes it back whole. Each text the
 // program sets (a binding, a load, a reset) is the field's opening text from
-// then on. What the user adds past the limit is taken back as it comes in: in
-// a field, the part of the insertion that does not fit (as a field's own limit
-// would); in an area, the end.
+// then on. What the user adds past the limit is taken back as it comes in, in
+// a field and an area alike: the part of what was just typed or pasted that
+// does not fit, wherever it went in (as a field's own limit would); the rest
+// of the text is never shortened. A notice beside the control
+// ("avisoLimiteTexto", a tooltip a reader names, and the control's
+// accessible description) then says that the text is full, until the text is
+// shorter again or the control is left.
 //
 // A change is the user's when it comes while the control handles the user's
 // input (a key, a text from the input method, a mouse button) or when a field
@@ -50,15 +54,19 @@ private slots:
 private:
     QString texto() const;
     bool delUsuario() const;
-    void recortar(int largo);
+    void recortar(const QString &ahora);
+    void avisar(bool lleno);
 
     QPointer<QQuickItem> m_item;
+    QPointer<QObject> m_aviso; // the notice, made the first time it is needed
+    QString m_previo;          // the text before the change being handled
     bool m_campo = false;     // a TextField (TextInput), else an area
     int m_usual = 0;
     int m_abierto = 0;        // the length of the last text the program set
     bool m_editado = false;   // the field told of the user's edit just made
     bool m_enEntrada = false; // the user's input is being handled
     bool m_recortando = false;
+    bool m_lleno = false;     // the text was said to be full
 };
 
 class LimiteTexto : public QObject

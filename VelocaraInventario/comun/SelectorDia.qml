@@ -128,6 +128,9 @@ GridLayout {
                 ToolButton {
                     objectName: "mesAnterior"
                     icon.name: "go-previous"
+                    // Drawn in the text's colour: the theme's own arrow is a
+                    // pale grey that reads as disabled on a flat button.
+                    icon.color: palette.buttonText
                     focusPolicy: Qt.NoFocus
                     Accessible.name: "Mes anterior"
                     onClicked: calendario.mes(-1)
@@ -143,6 +146,7 @@ GridLayout {
                 ToolButton {
                     objectName: "mesSiguiente"
                     icon.name: "go-next"
+                    icon.color: palette.buttonText
                     focusPolicy: Qt.NoFocus
                     Accessible.name: "Mes siguiente"
                     onClicked: calendario.mes(1)

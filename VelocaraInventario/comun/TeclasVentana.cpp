@@ -2,9 +2,12 @@
 
 #include "PrimerCampo.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QQuickWindow>
 
 namespace {
@@ -41,6 +44,56 @@ const QQuickItem *popupDe(const QQuickItem *item)
         if (i->inherits("QQuickPopupItem"))
             return i;
     return nullptr;
+}
+
+// A menu that opened from the keyboard (a row's Menu key or Shift+F10, a
+// menu button's Space) marks its first entry that can be chosen, as desktop
+// menus do: Enter runs it, the arrows go on from it. Opened with the mouse,
+// nothing is marked.
+void marcarPrimeraOpcion(QObject *menu)
+{
+    if (!menu || menu->property("currentIndex").toInt() >= 0)
+        return;
+    const int cuantas = menu->property("count").toInt();
+    for (int i = 0; i < cuantas; ++i) {
+        QQuickItem *opcion = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, opcion), Q_ARG(int, i));
+        if (opcion && opcion->inherits("QQuickMenuItem") && opcion->isVisible() && opcion->isEnabled()) {
+            menu->setProperty("currentIndex", i);
+            opcion->forceActiveFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+// The buttons of each dialog button box under `raiz`, put in the order
+// they are drawn in: the box places them by their role in the desktop's own
+// order, while Tab follows the order of the items, which is the one they
+// were written in.
+void botonesEnOrdenDibujado(QQuickItem *raiz)
+{
+    if (!raiz || !raiz->isVisible())
+        return;
+    if (raiz->inherits("QQuickDialogButtonBox")) {
+        auto *contenido = raiz->property("contentItem").value<QQuickItem *>();
+        // The box's list holds the buttons in its own content item.
+        if (contenido && contenido->inherits("QQuickFlickable"))
+            contenido = contenido->property("contentItem").value<QQuickItem *>();
+        if (contenido) {
+            QList<QQuickItem *> botones;
+            for (QQuickItem *hijo : contenido->childItems())
+                if (hijo->inherits("QQuickAbstractButton"))
+                    botones << hijo;
+            std::stable_sort(botones.begin(), botones.end(), [](const QQuickItem *a, const QQuickItem *b) {
+                return a->x() < b->x() || (a->x() == b->x() && a->y() < b->y());
+            });
+            for (qsizetype i = 1; i < botones.size(); ++i)
+                botones.at(i)->stackAfter(botones.at(i - 1));
+        }
+    }
+    const QList<QQuickItem *> hijos = raiz->childItems();
+    for (QQuickItem *hijo : hijos)
+        botonesEnOrdenDibujado(hijo);
 }
 
 int profundidad(const QQuickItem *item)
@@ -139,11 +192,26 @@ bool TeclasVentana::eventFilter(QObject *objeto, QEvent *evento)
         auto *item = qobject_cast<QQuickItem *>(objeto);
         if (item && PrimerCampo::esPantalla(item))
             PrimerCampo::pasarFoco(item, m_porTeclado ? Qt::TabFocusReason : Qt::OtherFocusReason);
+        // A menu that takes the focus as it opens, from a key.
+        if (const QQuickItem *popup = popupDe(item);
+            m_porTeclado && popup && popup->parent() && popup->parent()->inherits("QQuickMenu")) {
+            QMetaObject::invokeMethod(
+                this, [menu = QPointer<QObject>(popup->parent())] { marcarPrimeraOpcion(menu); }, Qt::QueuedConnection);
+        }
         return false;
     }
     if (m_entregando || (evento->type() != QEvent::ShortcutOverride && evento->type() != QEvent::KeyPress))
         return false;
     auto *tecla = static_cast<QKeyEvent *>(evento);
+    if (evento->type() == QEvent::KeyPress && (tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab)) {
+        // Tab among a dialog's buttons follows the order they are drawn in:
+        // set right as the key comes to the window, before it moves the focus.
+        if (auto *ventana = qobject_cast<QQuickWindow *>(objeto)) {
+            const QQuickItem *foco = ventana->activeFocusItem();
+            const QQuickItem *popup = foco ? popupDe(foco) : nullptr;
+            botonesEnOrdenDibujado(popup ? const_cast<QQuickItem *>(popup) : ventana->contentItem());
+        }
+    }
     if (evento->type() == QEvent::KeyPress && tabDesdeTexto(objeto, tecla))
         return true;
     if (!esEnter(tecla))

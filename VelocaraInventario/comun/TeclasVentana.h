@@ -51,10 +51,15 @@ private:
 //   keeps it as a new line. No window shortcut runs on Enter.
 // - Tab and Shift+Tab leave a multi-line field for the next or previous
 //   control instead of typing a tab.
+// - Tab and Shift+Tab among the buttons of a dialog's button box (the common
+//   `BotonesDialogo`, and every other) follow the order they are drawn in,
+//   which the box sets by their roles, not the order they were written in.
 // - Two enabled shortcuts on one key (Qt runs neither) are reported as a
 //   warning, which fails the window tests.
 // - A page, dialog or sheet that opens holding the focus itself hands it to
 //   its first field (`PrimerCampo`).
+// - A menu opened from the keyboard (a row's Menu key or Shift+F10) marks
+//   its first entry that can be chosen; opened with the mouse, none.
 class TeclasVentana : public QObject
 {
     Q_OBJECT

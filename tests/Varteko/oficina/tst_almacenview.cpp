@@ -5,9 +5,13 @@
 #include "AlmacenDemo.h"
 #include "AlmacenTaller.h"
 #include "ApoyoPruebas.h"
+#include "DiscoLleno.h"
 #include "Sesion.h"
 #include "VentanaPrueba.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -377,6 +381,61 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmarEliminar")); }));
         QCOMPARE(leerDemo()->articulos().size(), 4);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // On a full disk, a change of the article's data that could not be
+    // written is said once, stays as typed, and Ctrl+Q and Back ask before it
+    // is dropped; with room again, Ctrl+Q writes it and quits.
+    void discoLlenoNoPierdeLoEscrito()
+    {
+        DiscoLleno disco("8m");
+        if (!disco.montado())
+            QSKIP("Se necesita montar un disco pequeño (root).");
+        // The demo workshop's folder lies on the small disk.
+        borrarAlmacenDemo();
+        const QString carpeta = QFileInfo(rutaAlmacenDemo()).absolutePath();
+        QDir(carpeta).removeRecursively();
+        QVERIFY(QFile::link(disco.ruta(), carpeta));
+        const auto sinEnlace = qScopeGuard([&] { QFile::remove(carpeta); });
+
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirAlmacen(v));
+        QVERIFY2(clicEnFila(v, QStringLiteral("filaArticulo"), QStringLiteral("Anticongelante")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarItem(QStringLiteral("detalleArticulo")));
+        QVERIFY(disco.llenar());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("campoNombre"))));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("Anticongelante rosa"));
+        v.tab();
+        const QString error = QStringLiteral("No se pudo guardar el artículo. "
+                                             "El disco donde están los datos del taller está lleno; libera espacio.");
+        QVERIFY2(v.esperar([&] { return v.textoDe(QStringLiteral("errorArticulo")) == error; }),
+                 qPrintable(v.textoDe(QStringLiteral("errorArticulo"))));
+        QCOMPARE(v.textoDe(QStringLiteral("campoNombre")), QStringLiteral("Anticongelante rosa"));
+
+        v.tecla(Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(v.esperarItem(QStringLiteral("botonSeguirEditando")));
+        QVERIFY(v.ventana->isVisible());
+        QVERIFY(v.clic(QStringLiteral("botonSeguirEditando")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+        QVERIFY(v.ventana->isVisible());
+        QCOMPARE(v.textoDe(QStringLiteral("campoNombre")), QStringLiteral("Anticongelante rosa"));
+        QCOMPARE(articuloLlamado(*leerDemo(), QStringLiteral("Anticongelante rosa")), std::nullopt);
+        // Back asks too, and stays.
+        v.tecla(Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(v.esperarItem(QStringLiteral("botonSeguirEditando")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+        QVERIFY(v.buscar(QStringLiteral("detalleArticulo")));
+        QCOMPARE(v.textoDe(QStringLiteral("campoNombre")), QStringLiteral("Anticongelante rosa"));
+
+        // Room again: the change is written on the way out, without a question.
+        QVERIFY(QFile::remove(disco.ruta() + QStringLiteral("/relleno")));
+        QFile::remove(disco.ruta() + QStringLiteral("/resto"));
+        v.tecla(Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(v.esperar([&] { return !v.ventana->isVisible(); }));
+        QVERIFY(articuloLlamado(*leerDemo(), QStringLiteral("Anticongelante rosa")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 };

@@ -1,13 +1,14 @@
 // The common length limit of a text field and a text area: a text the
 // program puts in stays whole however long, with the usual room after it;
-// what the user types or pastes past the limit is taken back, in a field the
-// part of the insertion that does not fit. Each edit is made with the
-// keyboard in a window.
+// what the user types or pastes past the limit is taken back, in a field and
+// an area alike the part of the insertion that does not fit, and a notice
+// says the text is full. Each edit is made with the keyboard in a window.
 
 #include "ApoyoPruebas.h"
 #include "PantallaQml.h"
 #include "VentanaPrueba.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
@@ -70,6 +71,18 @@ public:
         return true;
     }
     static QString texto(QQuickItem *i) { return i->property("text").toString(); }
+    // The notice that the text is full, once the control made it.
+    static QObject *aviso(QQuickItem *i) { return i->findChild<QObject *>(QStringLiteral("avisoLimiteTexto")); }
+    static bool avisoAbierto(QQuickItem *i)
+    {
+        QObject *a = aviso(i);
+        return a && a->property("opened").toBool();
+    }
+    static QString descripcion(QQuickItem *i)
+    {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(i);
+        return a ? a->text(QAccessible::Description) : QString();
+    }
 };
 
 } // namespace
@@ -125,6 +138,70 @@ private slots:
         QVERIFY(p.alFinal(i));
         p.escribir(QStringLiteral("abcdefghijkl"));
         QCOMPARE(Pantalla::texto(i), largo + largo + QStringLiteral("abcdefghij"));
+        QVERIFY2(p.avisos.isEmpty(), qPrintable(p.listaDeAvisos()));
+    }
+
+    void loQueNoCabeEsLoRecienEscrito_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("posicion");
+        QTest::addColumn<bool>("pegar");
+        QTest::addColumn<QString>("esperado");
+        for (const char *control : {"campo", "area"}) {
+            for (const bool pegar : {false, true}) {
+                const char *como = pegar ? "pega" : "escribe";
+                QTest::addRow("%s, %s al inicio", control, como) << control << 0 << pegar << "AB01-FINAL";
+                QTest::addRow("%s, %s en medio", control, como) << control << 2 << pegar << "01AB-FINAL";
+                QTest::addRow("%s, %s al final", control, como) << control << 8 << pegar << "01-FINALAB";
+            }
+        }
+    }
+
+    // A stored text two short of the limit: of five letters typed or pasted
+    // at its start, in its middle or at its end, the first two go in where
+    // they were put and the other three are what does not fit; the stored
+    // text keeps its end. The notice that the text is full shows beside the
+    // control and a reader hears it, until a letter is taken away.
+    void loQueNoCabeEsLoRecienEscrito()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, posicion);
+        QFETCH(bool, pegar);
+        QFETCH(QString, esperado);
+        Pantalla p;
+        QVERIFY2(p.listo, qPrintable(p.listaDeAvisos()));
+        QQuickItem *i = p.item(control);
+        QVERIFY(i);
+        p.cargar(QStringLiteral("01-FINAL"));
+        QVERIFY(p.alFinal(i));
+        QVERIFY(!Pantalla::avisoAbierto(i));
+        p.tecla(Qt::Key_Home, Qt::ControlModifier);
+        p.tecla(Qt::Key_Home);
+        for (int n = 0; n < posicion; ++n)
+            p.tecla(Qt::Key_Right);
+        if (pegar) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("ABCDE"));
+            p.tecla(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            p.escribir(QStringLiteral("ABCDE"));
+        }
+        QCOMPARE(Pantalla::texto(i), esperado);
+        QCOMPARE(i->property("cursorPosition").toInt(), posicion + 2);
+        QVERIFY(VentanaPrueba::esperar([&] { return Pantalla::avisoAbierto(i); }));
+        QCOMPARE(Pantalla::aviso(i)->property("text").toString(), QStringLiteral("El texto llegó a su largo máximo."));
+        QCOMPARE(Pantalla::descripcion(i), QStringLiteral("El texto llegó a su largo máximo."));
+        // Drawn beside the control.
+        const auto *marco = qobject_cast<QQuickItem *>(Pantalla::aviso(i)->property("contentItem").value<QObject *>());
+        QVERIFY(marco);
+        const QRectF dondeAviso = marco->mapRectToScene(QRectF(0, 0, marco->width(), marco->height()));
+        const QRectF dondeControl = i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+        QVERIFY(dondeAviso.isValid());
+        QVERIFY2(dondeAviso.adjusted(-12, -12, 12, 12).intersects(dondeControl), "el aviso no está junto al control");
+
+        p.tecla(Qt::Key_Backspace);
+        QCOMPARE(Pantalla::texto(i).size(), 9);
+        QVERIFY(VentanaPrueba::esperar([&] { return !Pantalla::avisoAbierto(i); }));
+        QVERIFY(Pantalla::descripcion(i).isEmpty());
         QVERIFY2(p.avisos.isEmpty(), qPrintable(p.listaDeAvisos()));
     }
 

@@ -5,6 +5,9 @@
 // the keyboard.
 
 #include "ApoyoPruebas.h"
+#include "Contraste.h"
+#include "PantallaQml.h"
+#include "PreparacionInterfaz.h"
 #include "VentanaPrueba.h"
 
 #include <QGuiApplication>
@@ -212,6 +215,56 @@ private slots:
             QCOMPARE(diaMostrado(v, etiqueta), conTeclado);
         }
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The month arrows of the open calendar look as active as the rest of
+    // it with the pointer away from them: each draws with the contrast of
+    // the calendar's own text on the calendar's background.
+    void flechasDelMesActivas()
+    {
+        prepararInterfaz(*QCoreApplication::instance()); // the program's icon theme
+        PantallaQml p(R"(
+import QtQuick
+import VelocaraComun
+Item {
+    width: 420
+    height: 460
+    SelectorDia { x: 10; y: 10; width: 380; etiqueta: "Día" }
+}
+)",
+                      QSize(420, 460));
+        QVERIFY2(p.listo, qPrintable(p.listaDeAvisos()));
+        QVERIFY(p.clic(u("botonDia")));
+        QVERIFY(VentanaPrueba::esperar([&] {
+            QQuickItem *r = p.item(u("rejillaDias"));
+            return r && r->isVisible() && r->width() > 0;
+        }));
+        QTest::mouseMove(&p.ventana, QPoint(p.ventana.width() - 2, p.ventana.height() - 2));
+        QQuickItem *calendario = p.item(u("rejillaDias"))->parentItem();
+        const QImage imagen = p.ventana.grabWindow();
+        const QPointF esquina = calendario->mapToScene(QPointF(2, 2)) * imagen.devicePixelRatio();
+        const QColor fondo = imagen.pixelColor(esquina.toPoint());
+        // The strongest contrast drawn inside an item's rectangle.
+        const auto mayorContraste = [&](QQuickItem *i) {
+            const QRectF r = i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+            const QRect px = QRectF(r.topLeft() * imagen.devicePixelRatio(), r.size() * imagen.devicePixelRatio())
+                                 .toAlignedRect()
+                                 .intersected(imagen.rect());
+            double mayor = 1;
+            for (int y = px.top(); y <= px.bottom(); ++y)
+                for (int x = px.left(); x <= px.right(); ++x)
+                    mayor = std::max(mayor, contraste::razon(imagen.pixelColor(x, y), fondo));
+            return mayor;
+        };
+        const double texto = mayorContraste(p.item(u("tituloMes")));
+        for (const QString &flecha : {u("mesAnterior"), u("mesSiguiente")}) {
+            QQuickItem *f = p.item(flecha);
+            QVERIFY(f && f->isEnabled() && !f->property("hovered").toBool());
+            const double dibujo = mayorContraste(f);
+            QVERIFY2(dibujo >= std::min(texto, 4.5),
+                     qPrintable(u("%1: contraste %2, el texto del calendario %3").arg(flecha).arg(dibujo).arg(texto)));
+        }
+        QVERIFY2(p.avisos.isEmpty(), qPrintable(p.listaDeAvisos()));
     }
 
     // The partner's payment offers no day after today.
