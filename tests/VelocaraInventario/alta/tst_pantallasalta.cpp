@@ -320,17 +320,50 @@ private slots:
         QVERIFY(v.buscar(u("avisoSinNFC")));
         QVERIFY(!v.buscar(u("textoSinEnlace")));
         v.captura(u("alta-creado.png"));
-        // The desktop's "Manual" link now opens a fresh intake page on top.
-        v.app->atajos()->abrir(u("velocarainventario://manual"));
-        QVERIFY(v.esperarItem(u("manualImport")));
-        QVERIFY(v.esperar([&] { return v.buscar(u("pilaInicio"))->property("depth").toInt() == 3; }));
-        v.tecla(Qt::Key_Escape);
-        QVERIFY(v.esperar([&] { return !v.buscar(u("manualImport")); }));
-        QVERIFY(v.esperarItem(u("vehiculoCreado")));
         // Enter presses "Listo", which closes it.
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoCreado")); }));
         QVERIFY(v.esperarItem(u("homeView")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The created unit's screen is finished work: the desktop's "Manual"
+    // link opens a fresh intake page in its place, and "‹ Atrás" there goes
+    // back to the menu, not to the finished screen.
+    void elEnlaceNoDejaLaUnidadListaDebajo()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY2(v.clic(v.esperarItem(u("tarjeta:Manual"))), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarItem(u("manualImport")));
+        QVERIFY2(elegir(v, u("selectorMarca"), u("Nissan")), qPrintable(v.ultimoError));
+        QVERIFY2(elegir(v, u("selectorModelo"), u("Versa")), qPrintable(v.ultimoError));
+        QVERIFY2(elegir(v, u("selectorAnio"), u("2020")), qPrintable(v.ultimoError));
+        QVERIFY2(v.escribirEn(v.buscar(u("campoPrecioEntrada")), u("289,900")), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(v.esperarItem(u("botonVersion"))));
+        QVERIFY(v.clic(v.esperarTexto(u("Sense"))));
+        QVERIFY(v.esperarItem(u("manualImport")));
+        QVERIFY(v.esperar([&] { return v.buscar(u("botonRevisar"))->isEnabled(); }, 15000));
+        QVERIFY(v.desplazarHasta(v.buscar(u("botonRevisar"))));
+        QVERIFY(v.clic(u("botonRevisar")));
+        QVERIFY(clicHastaQue(v, u("botonSubirAhora"), [&] { return cuantas(v, "POST", u("/api/vehicles")) > 0; }));
+        QVERIFY(v.esperarItem(u("vehiculoCreado"), 20000));
+        QVERIFY(v.esperarTexto(u("Unidad lista")));
+
+        v.app->atajos()->abrir(u("velocarainventario://manual"));
+        // The page on show, once it has slid into place.
+        QQuickItem *pila = v.buscar(u("pilaInicio"));
+        QQuickItem *fresca = nullptr;
+        QVERIFY(v.esperar([&] {
+            fresca = pila->property("currentItem").value<QQuickItem *>();
+            return fresca && fresca->objectName() == u("manualImport") && !pila->property("busy").toBool();
+        }));
+        QCOMPARE(pila->property("depth").toInt(), 2);
+        QVERIFY2(v.clic(VentanaPrueba::buscarEn(fresca, u("botonAtras"))), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("manualImport")); }));
+        QVERIFY(v.esperarItem(u("menuInicio")));
+        QVERIFY(!v.buscar(u("vehiculoCreado")));
+        QCOMPARE(v.buscar(u("pilaInicio"))->property("depth").toInt(), 1);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
