@@ -5,6 +5,8 @@
 #include "AtajosCoordinator.h"
 #include "VentanaPrueba.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QIcon>
 #include "alta/FabricaAlta.h"
 #include "fotos/FabricaFotos.h"
@@ -814,6 +816,36 @@ private slots:
         QCOMPARE(campo->property("text").toString(), queda);
         // Seventeen characters: the server decides whether they are a VIN.
         QVERIFY(v.buscar(u("botonDecodificar"))->isEnabled());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Every VIN field of the intake screens shows the letters typed or
+    // pasted in capitals as they come in, with the cursor after them.
+    void elVinSeEscribeEnMayusculas_data()
+    {
+        QTest::addColumn<QString>("tarjeta");
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("Por VIN") << u("tarjeta:Por VIN") << u("campoVinDecodificarEntrada");
+        QTest::newRow("Manual") << u("tarjeta:Manual") << u("campoVinEntrada");
+    }
+    void elVinSeEscribeEnMayusculas()
+    {
+        QFETCH(QString, tarjeta);
+        QFETCH(QString, campo);
+        VentanaPrueba v;
+        QVERIFY(v.abrir() && v.clic(v.esperarItem(tarjeta)));
+        QQuickItem *entrada = v.esperarItem(campo);
+        QVERIFY(entrada);
+        QVERIFY(v.desplazarHasta(entrada));
+        QVERIFY2(v.clic(entrada), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return entrada->hasActiveFocus(); }));
+        v.escribir(u("3n1abc"));
+        QCOMPARE(entrada->property("text").toString(), u("3N1ABC"));
+        QGuiApplication::clipboard()->setText(u("ck3ap"));
+        v.tecla(Qt::Key_Left);
+        v.tecla(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(entrada->property("text").toString(), u("3N1ABCK3APC"));
+        QCOMPARE(entrada->property("cursorPosition").toInt(), 10);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
