@@ -110,6 +110,7 @@ DialogoFormulario {
                     Label { text: "VIN"; textFormat: Text.PlainText; Layout.preferredWidth: 90 }
                     TextField {
                         LimiteTexto.usual: 17
+                        Mayusculas.alEscribir: true
                         objectName: "campoVin"
                         Accessible.name: "VIN"
                         Layout.fillWidth: true

@@ -93,6 +93,7 @@ Page {
                     text: vm.campos.vin
                     campo.font.family: "monospace"
                     campo.inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
+                    mayusculas: true
                     onTextEdited: vm.poner("vin", campoVin.text)
                 }
                 ColumnLayout {

@@ -60,6 +60,7 @@ ColumnLayout {
             objectName: "campoVin"
             etiqueta: "VIN (opcional)"
             text: campos.vm.vin
+            mayusculas: true
             campo.font.capitalization: Font.AllUppercase
             onTextEdited: campos.vm.vin = text
         }

@@ -6,6 +6,7 @@
 
 #include "CatalogoAlta.h"
 #include "LecturaNumeros.h"
+#include "ReglasAlta.h"
 
 #include <QPointer>
 
@@ -72,6 +73,12 @@ QCoro::Task<void> CrearVehiculoViewModel::cargarDesdeConsigna(DatosAutoConsigna 
 
     if (datos.versionLibre)
         setVersionLibre(*datos.versionLibre);
+    // The car data hold server codes ("MANUAL", "DIESEL"): the fields show
+    // their names, as a decoded VIN's or a read ad's do.
+    if (datos.transmision)
+        datos.transmision = etiquetaTransmision(*datos.transmision);
+    if (datos.combustible)
+        datos.combustible = etiquetaCombustible(*datos.combustible);
     for (const CampoTexto &c : camposTexto())
         if (c.consigna)
             ponerTexto(this->*c.campo, (datos.*c.consigna).value_or(QString()), c.senal);

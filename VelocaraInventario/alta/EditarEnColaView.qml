@@ -91,7 +91,7 @@ DialogoFormulario {
             SeccionFormulario {
                 encabezado: "Identificación y datos"
                 enabled: !editor.bloqueado
-                CampoEtiquetado { id: campoVin; etiquetaArriba: true; objectName: "editarVin"; etiqueta: "VIN (opcional)"; campo.font.capitalization: Font.AllUppercase }
+                CampoEtiquetado { id: campoVin; etiquetaArriba: true; objectName: "editarVin"; etiqueta: "VIN (opcional)"; mayusculas: true; campo.font.capitalization: Font.AllUppercase }
                 CampoEtiquetado { id: campoVersion; etiquetaArriba: true; objectName: "editarVersion"; visible: editor.textos.conVersionLibre === true; etiqueta: "Versión" }
                 CampoEtiquetado { id: campoColor; etiquetaArriba: true; objectName: "editarColor"; etiqueta: "Color exterior" }
                 CampoEtiquetado { id: campoMotor; etiquetaArriba: true; etiqueta: "Motor" }

@@ -26,6 +26,7 @@ PaginaAlta {
             etiqueta: "Número de serie"
             placeholderText: "Número de serie (17 caracteres)"
             text: pantalla.vm.vinTexto
+            mayusculas: true
             campo.font.family: "monospace"
             onTextEdited: pantalla.vm.vinTexto = text
             onAccepted: pantalla.vm.pedirDecodificacion()

@@ -23,6 +23,10 @@ Page {
     // The view model's pages on the stack, bottom to top: {clave, item}.
     // Screens may push pages of their own above them; those are not listed.
     property var entradas: []
+    // Pages that took the place of one of them (an intake page's created
+    // unit): finished work, which a page the path opens later replaces
+    // instead of covering.
+    property var terminadas: []
     property bool sincronizando: false
 
     // Makes the stack show the view model's pages: pops down to the last
@@ -42,13 +46,33 @@ Page {
         if (quitar > 0)
             pila.pop(comunes > 0 ? nuevas[comunes - 1].item : pila.get(0),
                      unPaso ? StackView.PopTransition : StackView.Immediate)
+        else if (poner > 0)
+            inicio.quitarTerminadas(comunes > 0 ? nuevas[comunes - 1].indice : 0)
         for (let i = comunes; i < paginas.length; ++i) {
             const item = pila.push(paginas[i].url, paginas[i].propiedades,
                                    unPaso ? StackView.PushTransition : StackView.Immediate)
-            nuevas.push({ clave: paginas[i].clave, item: item })
+            nuevas.push({ clave: paginas[i].clave, item: item, indice: pila.depth - 1 })
         }
         inicio.entradas = nuevas
         inicio.sincronizando = false
+        inicio.revisarTerminadas()
+    }
+    // Pops the first finished page above the stack's page `base`, and every
+    // page over it.
+    function quitarTerminadas(base: int) {
+        for (let i = base + 1; i < pila.depth; ++i) {
+            if (inicio.terminadas.indexOf(pila.get(i, StackView.DontLoad)) >= 0) {
+                pila.pop(pila.get(i - 1, StackView.DontLoad), StackView.Immediate)
+                return
+            }
+        }
+    }
+    // Forgets the finished pages no longer on the stack.
+    function revisarTerminadas() {
+        const enPila = []
+        for (let i = 0; i < pila.depth; ++i)
+            enPila.push(pila.get(i, StackView.DontLoad))
+        inicio.terminadas = inicio.terminadas.filter(p => enPila.indexOf(p) >= 0)
     }
 
     // What leaving the menu's pages would lose (the window closing, another
@@ -120,8 +144,17 @@ Page {
         let quedan = 0
         while (quedan < inicio.entradas.length && enPila.indexOf(inicio.entradas[quedan].item) >= 0)
             ++quedan
+        inicio.revisarTerminadas()
         if (quedan === inicio.entradas.length)
             return
+        // A page now where a gone one was took its place.
+        const terminadas = inicio.terminadas.slice()
+        for (let i = quedan; i < inicio.entradas.length; ++i) {
+            const enSuLugar = inicio.entradas[i].indice < enPila.length ? enPila[inicio.entradas[i].indice] : null
+            if (enSuLugar && enSuLugar !== inicio.entradas[i].item && terminadas.indexOf(enSuLugar) < 0)
+                terminadas.push(enSuLugar)
+        }
+        inicio.terminadas = terminadas
         inicio.entradas = inicio.entradas.slice(0, quedan)
         inicio.vm.recortarA(quedan)
     }

@@ -15,6 +15,7 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 // The texts of Qt Quick's own dialogs (the file dialog shown where the desktop
@@ -112,8 +113,13 @@ void recordarGeometria(QQuickWindow *ventana, const QString &clave)
 {
     if (!ventana)
         return;
+    // Kept as the window's own area (`geometry()`, what `setGeometry` takes):
+    // the same source both ways, so the window manager's frame never shifts
+    // it. Beside it, the frame it had then and whether it was maximized.
     QSettings ajustes;
     const QRect guardada = ajustes.value(clave).toRect();
+    const QMargins marcoGuardado = ajustes.value(clave + QStringLiteral("Marco")).value<QMargins>();
+    const bool maximizada = ajustes.value(clave + QStringLiteral("Maximizada")).toBool();
     // A position off every screen (a monitor unplugged since) keeps the size only.
     const QScreen *pantalla = nullptr;
     if (guardada.isValid())
@@ -124,20 +130,43 @@ void recordarGeometria(QQuickWindow *ventana, const QString &clave)
     if (!pantalla)
         pantalla = ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen();
     if (pantalla) {
-        // Room for the window manager's title bar and borders.
-        const QMargins marco(8, 40, 8, 8);
+        // Room for the window manager's title bar and borders: the frame the
+        // window had when it was left, else a usual one.
+        const QMargins marco = marcoGuardado.isNull() ? QMargins(8, 40, 8, 8) : marcoGuardado;
         const QRect deseada = guardada.isValid() ? guardada : QRect(QPoint(), ventana->size());
         const QRect cabe = geometriaQueCabe(deseada, conPosicion, ventana->minimumSize(),
                                             pantalla->availableGeometry(), marco);
-        ventana->resize(cabe.size());
-        ventana->setPosition(cabe.topLeft());
+        ventana->setGeometry(cabe);
     }
-    QObject::connect(ventana, &QQuickWindow::visibleChanged, ventana, [ventana, clave](bool visible) {
-        if (!visible && ventana->visibility() != QWindow::Minimized)
-            QSettings().setValue(clave, QRect(ventana->position(), ventana->size()));
+    // The area of the window while it is neither maximized nor full screen,
+    // and its frame: what it comes back to.
+    auto normal = std::make_shared<QRect>(ventana->geometry());
+    auto marcoNormal = std::make_shared<QMargins>(marcoGuardado);
+    if (maximizada)
+        ventana->setWindowStates(Qt::WindowMaximized);
+    // The desktop may leave the keyboard with the program that started this
+    // one: the window asks for it, and its screen hands it to its first field.
+    ventana->requestActivate();
+
+    const auto anotar = [ventana, normal, marcoNormal] {
+        if (ventana->isVisible() && ventana->windowStates() == Qt::WindowNoState) {
+            *normal = ventana->geometry();
+            if (!ventana->frameMargins().isNull())
+                *marcoNormal = ventana->frameMargins();
+        }
+    };
+    for (const auto senal : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
+        QObject::connect(ventana, senal, ventana, anotar);
+    QObject::connect(ventana, &QWindow::windowStateChanged, ventana, anotar);
+    const auto guardar = [ventana, clave, normal, marcoNormal] {
+        QSettings ajustes;
+        ajustes.setValue(clave, *normal);
+        ajustes.setValue(clave + QStringLiteral("Marco"), QVariant::fromValue(*marcoNormal));
+        ajustes.setValue(clave + QStringLiteral("Maximizada"), bool(ventana->windowStates() & Qt::WindowMaximized));
+    };
+    QObject::connect(ventana, &QWindow::visibleChanged, ventana, [guardar](bool visible) {
+        if (!visible)
+            guardar();
     });
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, ventana, [ventana, clave] {
-        if (ventana->visibility() == QWindow::Windowed)
-            QSettings().setValue(clave, QRect(ventana->position(), ventana->size()));
-    });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, ventana, guardar);
 }

@@ -28,9 +28,11 @@ void cargarTraduccionesDeQt(QCoreApplication &app);
 // frame is up.
 void ponerIconoDelPrograma();
 
-// Gives the window the size and position it had when it was last closed
-// (kept in the settings under `clave`), and stores them as it closes. The
-// window always opens whole on its screen (see geometriaQueCabe).
+// Gives the window the place, size and maximized state it had when it was
+// last closed (kept in the settings under `clave`), and stores them as it
+// closes; a maximized window keeps the place and size it goes back to. The
+// window always opens whole on its screen (see geometriaQueCabe), and asks
+// the desktop for the keyboard.
 void recordarGeometria(QQuickWindow *ventana, const QString &clave);
 
 // Where a window of geometry `deseada` goes on a screen whose free area is

@@ -66,6 +66,7 @@ HojaCitas {
                 Layout.fillWidth: true
                 etiqueta: "Número de serie (17 caracteres)"
                 text: hoja.vm.vin
+                mayusculas: true
                 campo.font.family: "monospace"
                 onTextEdited: hoja.vm.vin = text
             }

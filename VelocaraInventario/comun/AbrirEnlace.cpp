@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <cstring>
+
 namespace {
 
 // The installed desktop entry `id` ("org.gnome.Evince.desktop"; a "-" may
@@ -141,6 +143,37 @@ bool hayProgramaParaEnlace(const QUrl &enlace)
     return (esquema == QLatin1String("https") || esquema == QLatin1String("http")) && hayNavegador();
 }
 
+QString enlaceParaEscritorio(const QUrl &enlace)
+{
+    const QByteArray completo = enlace.toEncoded(QUrl::FullyEncoded);
+    // An IPv6 host ("[::1]") keeps its brackets.
+    const QString host = enlace.host(QUrl::FullyEncoded);
+    const QByteArray hostIPv6 = host.contains(QLatin1Char(':')) ? '[' + host.toLatin1() + ']' : QByteArray();
+    const qsizetype enHost = hostIPv6.isEmpty() ? -1 : completo.indexOf(hostIPv6);
+    static constexpr char kSeguros[] = "-._~:/?#@=&+,%";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    QByteArray salida;
+    salida.reserve(completo.size());
+    for (qsizetype i = 0; i < completo.size(); ++i) {
+        if (i == enHost) {
+            salida += hostIPv6;
+            i += hostIPv6.size() - 1;
+            continue;
+        }
+        const char c = completo.at(i);
+        const bool alfanumerico = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (alfanumerico || (c != '\0' && std::strchr(kSeguros, c))) {
+            salida += c;
+        } else {
+            const auto byte = static_cast<unsigned char>(c);
+            salida += '%';
+            salida += kHex[byte >> 4];
+            salida += kHex[byte & 0xF];
+        }
+    }
+    return QString::fromLatin1(salida);
+}
+
 bool abrirEnlaceEnEscritorio(const QUrl &enlace)
 {
     if (!hayProgramaParaEnlace(enlace))
@@ -149,7 +182,7 @@ bool abrirEnlaceEnEscritorio(const QUrl &enlace)
     // log when it cannot start; what xdg-open prints goes nowhere either.
     QProcess xdgOpen;
     xdgOpen.setProgram(QStandardPaths::findExecutable(QStringLiteral("xdg-open")));
-    xdgOpen.setArguments({enlace.toString(QUrl::FullyEncoded)});
+    xdgOpen.setArguments({enlaceParaEscritorio(enlace)});
     xdgOpen.setStandardInputFile(QProcess::nullDevice());
     xdgOpen.setStandardOutputFile(QProcess::nullDevice());
     xdgOpen.setStandardErrorFile(QProcess::nullDevice());

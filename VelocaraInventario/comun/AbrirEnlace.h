@@ -27,6 +27,17 @@ bool hayProgramaParaArchivo(const QString &ruta);
 // browser the generic xdg-open falls back to).
 bool hayProgramaParaEnlace(const QUrl &enlace);
 
+// The text of the link as it is handed to the desktop: every character
+// outside the safe set percent-encoded, so that a helper that passes it
+// through a shell (a BROWSER of "sh -c %s") reads nothing of it as a command
+// ("$()", "`", ";", "*" among them). The safe set: ASCII letters and digits,
+// "-._~", what gives the link its structure (":/?#@", "=" "&" "+" "," of a
+// query), the "%" of an escape, and the brackets of an IPv6 host. A link made
+// only of these (a chat with its encoded message, a phone, a file) is handed
+// on unchanged; the rest reads the same to whatever opens it.
+QString enlaceParaEscritorio(const QUrl &enlace);
+
 // Opens the file or link with the desktop's program; false, and nothing
-// started or logged, when there is none or it could not be started.
+// started or logged, when there is none or it could not be started. The link
+// goes as `enlaceParaEscritorio` writes it.
 bool abrirEnlaceEnEscritorio(const QUrl &enlace);

@@ -19,6 +19,8 @@ GridLayout {
     // The field's usual limit (`LimiteTexto`: a longer text the program puts
     // in stays whole, with this much room after it).
     property int maximumLength: 120
+    // Letters come in capitals as they are typed or pasted (`Mayusculas`).
+    property bool mayusculas: false
     property alias echoMode: entrada.echoMode
     readonly property alias campo: entrada
     signal textEdited()
@@ -52,6 +54,7 @@ GridLayout {
     TextField {
         id: entrada
         LimiteTexto.usual: campo.maximumLength
+        Mayusculas.alEscribir: campo.mayusculas
         objectName: campo.etiquetaArriba ? campo.objectName + "Entrada"
                   : campo.objectName !== "" ? campo.objectName + ":entrada" : ""
         Layout.row: campo.etiquetaArriba ? 1 : 0

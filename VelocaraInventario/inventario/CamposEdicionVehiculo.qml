@@ -46,6 +46,7 @@ ColumnLayout {
             maximumLength: 120
             placeholderText: "VIN"
             inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
+            mayusculas: true
             text: campos.vm.vin
             onTextEdited: campos.vm.vin = text
         }

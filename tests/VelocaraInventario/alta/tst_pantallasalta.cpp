@@ -5,6 +5,8 @@
 #include "AtajosCoordinator.h"
 #include "VentanaPrueba.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QIcon>
 #include "alta/FabricaAlta.h"
 #include "fotos/FabricaFotos.h"
@@ -320,17 +322,50 @@ private slots:
         QVERIFY(v.buscar(u("avisoSinNFC")));
         QVERIFY(!v.buscar(u("textoSinEnlace")));
         v.captura(u("alta-creado.png"));
-        // The desktop's "Manual" link now opens a fresh intake page on top.
-        v.app->atajos()->abrir(u("velocarainventario://manual"));
-        QVERIFY(v.esperarItem(u("manualImport")));
-        QVERIFY(v.esperar([&] { return v.buscar(u("pilaInicio"))->property("depth").toInt() == 3; }));
-        v.tecla(Qt::Key_Escape);
-        QVERIFY(v.esperar([&] { return !v.buscar(u("manualImport")); }));
-        QVERIFY(v.esperarItem(u("vehiculoCreado")));
         // Enter presses "Listo", which closes it.
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoCreado")); }));
         QVERIFY(v.esperarItem(u("homeView")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The created unit's screen is finished work: the desktop's "Manual"
+    // link opens a fresh intake page in its place, and "‹ Atrás" there goes
+    // back to the menu, not to the finished screen.
+    void elEnlaceNoDejaLaUnidadListaDebajo()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY2(v.clic(v.esperarItem(u("tarjeta:Manual"))), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarItem(u("manualImport")));
+        QVERIFY2(elegir(v, u("selectorMarca"), u("Nissan")), qPrintable(v.ultimoError));
+        QVERIFY2(elegir(v, u("selectorModelo"), u("Versa")), qPrintable(v.ultimoError));
+        QVERIFY2(elegir(v, u("selectorAnio"), u("2020")), qPrintable(v.ultimoError));
+        QVERIFY2(v.escribirEn(v.buscar(u("campoPrecioEntrada")), u("289,900")), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(v.esperarItem(u("botonVersion"))));
+        QVERIFY(v.clic(v.esperarTexto(u("Sense"))));
+        QVERIFY(v.esperarItem(u("manualImport")));
+        QVERIFY(v.esperar([&] { return v.buscar(u("botonRevisar"))->isEnabled(); }, 15000));
+        QVERIFY(v.desplazarHasta(v.buscar(u("botonRevisar"))));
+        QVERIFY(v.clic(u("botonRevisar")));
+        QVERIFY(clicHastaQue(v, u("botonSubirAhora"), [&] { return cuantas(v, "POST", u("/api/vehicles")) > 0; }));
+        QVERIFY(v.esperarItem(u("vehiculoCreado"), 20000));
+        QVERIFY(v.esperarTexto(u("Unidad lista")));
+
+        v.app->atajos()->abrir(u("velocarainventario://manual"));
+        // The page on show, once it has slid into place.
+        QQuickItem *pila = v.buscar(u("pilaInicio"));
+        QQuickItem *fresca = nullptr;
+        QVERIFY(v.esperar([&] {
+            fresca = pila->property("currentItem").value<QQuickItem *>();
+            return fresca && fresca->objectName() == u("manualImport") && !pila->property("busy").toBool();
+        }));
+        QCOMPARE(pila->property("depth").toInt(), 2);
+        QVERIFY2(v.clic(VentanaPrueba::buscarEn(fresca, u("botonAtras"))), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("manualImport")); }));
+        QVERIFY(v.esperarItem(u("menuInicio")));
+        QVERIFY(!v.buscar(u("vehiculoCreado")));
+        QCOMPARE(v.buscar(u("pilaInicio"))->property("depth").toInt(), 1);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
@@ -781,6 +816,36 @@ private slots:
         QCOMPARE(campo->property("text").toString(), queda);
         // Seventeen characters: the server decides whether they are a VIN.
         QVERIFY(v.buscar(u("botonDecodificar"))->isEnabled());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Every VIN field of the intake screens shows the letters typed or
+    // pasted in capitals as they come in, with the cursor after them.
+    void elVinSeEscribeEnMayusculas_data()
+    {
+        QTest::addColumn<QString>("tarjeta");
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("Por VIN") << u("tarjeta:Por VIN") << u("campoVinDecodificarEntrada");
+        QTest::newRow("Manual") << u("tarjeta:Manual") << u("campoVinEntrada");
+    }
+    void elVinSeEscribeEnMayusculas()
+    {
+        QFETCH(QString, tarjeta);
+        QFETCH(QString, campo);
+        VentanaPrueba v;
+        QVERIFY(v.abrir() && v.clic(v.esperarItem(tarjeta)));
+        QQuickItem *entrada = v.esperarItem(campo);
+        QVERIFY(entrada);
+        QVERIFY(v.desplazarHasta(entrada));
+        QVERIFY2(v.clic(entrada), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return entrada->hasActiveFocus(); }));
+        v.escribir(u("3n1abc"));
+        QCOMPARE(entrada->property("text").toString(), u("3N1ABC"));
+        QGuiApplication::clipboard()->setText(u("ck3ap"));
+        v.tecla(Qt::Key_Left);
+        v.tecla(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(entrada->property("text").toString(), u("3N1ABCK3APC"));
+        QCOMPARE(entrada->property("cursorPosition").toInt(), 10);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

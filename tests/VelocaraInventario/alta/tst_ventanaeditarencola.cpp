@@ -44,8 +44,9 @@ bool abrirCola(VentanaPrueba &v)
     return v.esperarItem(QStringLiteral("filaCola0")) != nullptr;
 }
 
-// Replaces a field's text by typing into it.
-bool reescribir(VentanaPrueba &v, const QString &campo, const QString &texto)
+// Replaces a field's text by typing into it; true when it then holds
+// `queda` (by default, what was typed).
+bool reescribir(VentanaPrueba &v, const QString &campo, const QString &texto, const QString &queda)
 {
     QQuickItem *entrada = v.buscar(campo);
     if (!entrada || !v.clic(entrada) || !v.esperar([&] { return v.foco() == entrada; }))
@@ -53,7 +54,11 @@ bool reescribir(VentanaPrueba &v, const QString &campo, const QString &texto)
     v.tecla(Qt::Key_A, Qt::ControlModifier);
     v.tecla(Qt::Key_Backspace);
     v.escribir(texto);
-    return entrada->property("text").toString() == texto;
+    return entrada->property("text").toString() == queda;
+}
+bool reescribir(VentanaPrueba &v, const QString &campo, const QString &texto)
+{
+    return reescribir(v, campo, texto, texto);
 }
 
 } // namespace
@@ -277,7 +282,9 @@ private slots:
         QVERIFY(abrirCola(v));
         QVERIFY(v.clic(v.buscar(QStringLiteral("filaCola0"))));
         QVERIFY(v.esperarItem(QStringLiteral("editarVinEntrada")));
-        QVERIFY(reescribir(v, QStringLiteral("editarVinEntrada"), QStringLiteral("  3n1cn8ae5ml812345 ")));
+        // The VIN's letters come in capitals as they are typed.
+        QVERIFY(reescribir(v, QStringLiteral("editarVinEntrada"), QStringLiteral("  3n1cn8ae5ml812345 "),
+                           QStringLiteral("  3N1CN8AE5ML812345 ")));
         QVERIFY(reescribir(v, QStringLiteral("editarColorEntrada"), QString()));
         QCOMPARE(v.buscar(QStringLiteral("editarVersionEntrada")) != nullptr, !conVersionDelCatalogo);
         if (!conVersionDelCatalogo)

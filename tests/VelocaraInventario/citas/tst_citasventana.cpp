@@ -784,9 +784,10 @@ private slots:
     }
 
     // Publishing a consignment whose stored car data hold server codes
-    // ("MANUAL", "DIESEL"): the description the form writes names them as
-    // words ("transmisión manual, combustible diesel").
-    void laDescripcionDeUnaConsignaNombraLosCodigos()
+    // ("MANUAL", "DIESEL"): its fields and its review show their names, as
+    // the rest of the program does, and the description the form writes
+    // names them as words ("transmisión manual, combustible diesel").
+    void laConsignaNombraLosCodigos()
     {
         VentanaPrueba v;
         QVERIFY(v.abrir());
@@ -812,6 +813,32 @@ private slots:
         const QString texto = descripcion->property("text").toString();
         QVERIFY2(texto.contains(QStringLiteral("transmisión manual, combustible diesel")), qPrintable(texto));
         QVERIFY2(!texto.contains(QStringLiteral("MANUAL")) && !texto.contains(QStringLiteral("DIESEL")), qPrintable(texto));
+        QCOMPARE(v.textoDe(QStringLiteral("campoTransmisionEntrada")), QStringLiteral("Manual"));
+        QCOMPARE(v.textoDe(QStringLiteral("campoCombustibleEntrada")), QStringLiteral("Diesel"));
+
+        // The review, opened by the keyboard, names them the same way.
+        QQuickItem *revisar = v.esperarItem(QStringLiteral("botonRevisar"));
+        QVERIFY(revisar);
+        QVERIFY(v.esperar([&] { return revisar->isEnabled(); }, 10000));
+        QVERIFY(v.tabHasta(revisar, 120));
+        v.tecla(Qt::Key_Space);
+        QVERIFY(v.esperarItem(QStringLiteral("botonSubirAhora")));
+        QObject *hojaRevision = v.ventana->findChild<QObject *>(QStringLiteral("confirmarVehiculo"));
+        QQuickItem *revision = hojaRevision ? hojaRevision->property("contentItem").value<QQuickItem *>() : nullptr;
+        QVERIFY(revision);
+        const auto fila = [&](const QString &etiqueta) {
+            QQuickItem *e = VentanaPrueba::buscarTextoEn(revision, etiqueta);
+            QQuickItem *valor = nullptr;
+            if (e && e->parentItem())
+                for (QQuickItem *hermano : e->parentItem()->childItems())
+                    if (hermano != e && seMuestra(hermano))
+                        valor = hermano;
+            return valor ? valor->property("text").toString() : QStringLiteral("<sin fila %1>").arg(etiqueta);
+        };
+        QCOMPARE(fila(QStringLiteral("Transmisión")), QStringLiteral("Manual"));
+        QCOMPARE(fila(QStringLiteral("Combustible")), QStringLiteral("Diesel"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSubirAhora")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

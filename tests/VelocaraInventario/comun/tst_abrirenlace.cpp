@@ -79,6 +79,16 @@ public:
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     QString abierto() const { return m_dir.path() + QStringLiteral("/abierto"); }
+    // An xdg-open that hands the link to a shell, as one whose BROWSER is
+    // "sh -c %s" does, and then notes it in `abierto`; and `marcar`, a program on
+    // the PATH that leaves `marcado` behind when a shell runs it.
+    void ponerXdgOpenPorShell() const
+    {
+        poner({QStringLiteral("bin/xdg-open"),
+               "#!/bin/sh\nsh -c \"$1\" 2>/dev/null\nprintf '%s' \"$1\" > \"" + abierto().toUtf8() + "\"\n"});
+        poner({QStringLiteral("bin/marcar"), "#!/bin/sh\n: > \"" + marcado().toUtf8() + "\"\n"});
+    }
+    QString marcado() const { return m_dir.path() + QStringLiteral("/marcado"); }
 
 private:
     static constexpr const char *kVariables[] = {"PATH", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME",
@@ -212,6 +222,53 @@ private slots:
             QTest::qWait(100);
             QVERIFY(!QFileInfo::exists(e.abierto()));
         }
+    }
+
+    // What the desktop is handed: a link that only holds safe characters as
+    // it is, every other character percent-encoded, so that a shell on the
+    // way (a BROWSER of "sh -c %s") runs nothing the link holds.
+    void elEscritorioRecibeElEnlaceCodificado_data()
+    {
+        QTest::addColumn<QString>("enlace");
+        QTest::addColumn<QString>("entregado");
+        QTest::newRow("un chat con su mensaje") << u("https://wa.me/5216141234567?text=Hola%20Ana%2C%20%C2%BFvienes%3F")
+                                                << u("https://wa.me/5216141234567?text=Hola%20Ana%2C%20%C2%BFvienes%3F");
+        QTest::newRow("varios parámetros") << u("https://api.whatsapp.com/send?phone=526141234567&text=Hola+Ana")
+                                           << u("https://api.whatsapp.com/send?phone=526141234567&text=Hola+Ana");
+        QTest::newRow("un teléfono") << u("tel:526141234567") << u("tel:526141234567");
+        QTest::newRow("una orden en el mensaje") << u("https://wa.me/1?text=$(marcar)")
+                                                 << u("https://wa.me/1?text=%24%28marcar%29");
+        QTest::newRow("comillas invertidas") << u("https://wa.me/1?text=`marcar`") << u("https://wa.me/1?text=%60marcar%60");
+        QTest::newRow("punto y coma") << u("https://wa.me/1?text=a;marcar") << u("https://wa.me/1?text=a%3Bmarcar");
+        QTest::newRow("comodines y comillas") << u("https://wa.me/1?text=*'!")
+                                              << u("https://wa.me/1?text=%2A%27%21");
+        QTest::newRow("en la ruta y el fragmento") << u("https://wa.me/$(marcar)#$(marcar)")
+                                                   << u("https://wa.me/%24%28marcar%29#%24%28marcar%29");
+        QTest::newRow("un anfitrión IPv6") << u("https://[::1]:8443/a(b)") << u("https://[::1]:8443/a%28b%29");
+    }
+    void elEscritorioRecibeElEnlaceCodificado()
+    {
+        QFETCH(QString, enlace);
+        QFETCH(QString, entregado);
+        const QUrl url(enlace);
+        QVERIFY(url.isValid());
+        QCOMPARE(::enlaceParaEscritorio(url), entregado);
+        // What it is handed reads as the same link.
+        QCOMPARE(QByteArray::fromPercentEncoding(entregado.toLatin1()), QByteArray::fromPercentEncoding(url.toEncoded()));
+
+        EscritorioDePrueba e;
+        e.ponerXdgOpenPorShell();
+        e.poner({u("sistema/applications/navegador.desktop"), kNavegador});
+        e.poner({u("usuario/applications/marcador.desktop"),
+                 kMarcador + "MimeType=x-scheme-handler/tel;\n"});
+        QVERIFY(::abrirEnlaceEnEscritorio(url));
+        const auto recibido = [&] {
+            QFile f(e.abierto());
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        // Noted once the shell has had its turn: it ran nothing of the link.
+        QTRY_COMPARE(recibido(), entregado);
+        QVERIFY(!QFileInfo::exists(e.marcado()));
     }
 };
 
