@@ -58,6 +58,22 @@ Item {
         onConfirmado: vm.eliminar(confirmarEliminar.articuloId)
     }
 
+    // A stock notice opens the list, whatever page the tab was left on; a
+    // purchase on top with unsaved input asks first.
+    Connections {
+        target: vista.taller?.navegacion ?? null // qmllint disable
+        function onListaAlmacenPedida() {
+            if (pila.depth <= 1)
+                return
+            preguntaLista.texto = vista.textoDescartar || "Lo que escribiste en este formulario se pierde."
+            preguntaLista.salir(vista.cambiosSinGuardar, () => pila.pop(null))
+        }
+    }
+    PreguntaDescartar {
+        id: preguntaLista
+        objectName: "preguntaDescartarAlmacen"
+    }
+
     StackView {
         id: pila
         anchors.fill: parent

@@ -28,6 +28,22 @@ Item {
         pila.push(formaCompra, { espacio: pestana.espacioTaller, compraId: id })
     }
 
+    // A purchases notice opens the list, whatever page the tab was left on;
+    // a purchase on top with unsaved input asks first.
+    Connections {
+        target: pestana.espacioTaller ? pestana.espacioTaller.navegacion : null
+        function onListaComprasPedida() {
+            if (pila.depth <= 1)
+                return
+            preguntaLista.texto = pestana.textoDescartar || "Lo que escribiste en este formulario se pierde."
+            preguntaLista.salir(pestana.cambiosSinGuardar, () => pila.pop(null))
+        }
+    }
+    PreguntaDescartar {
+        id: preguntaLista
+        objectName: "preguntaDescartarCompras"
+    }
+
     StackView {
         id: pila
         objectName: "pilaCompras"
