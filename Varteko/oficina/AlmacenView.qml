@@ -65,7 +65,7 @@ Item {
         function onListaAlmacenPedida() {
             if (pila.depth <= 1)
                 return
-            preguntaLista.texto = vista.textoDescartar || "Lo que escribiste en este formulario se pierde."
+            preguntaLista.texto = vista.textoDescartar || preguntaLista.texto
             preguntaLista.salir(vista.cambiosSinGuardar, () => pila.pop(null))
         }
     }

@@ -35,7 +35,7 @@ Item {
         function onListaComprasPedida() {
             if (pila.depth <= 1)
                 return
-            preguntaLista.texto = pestana.textoDescartar || "Lo que escribiste en este formulario se pierde."
+            preguntaLista.texto = pestana.textoDescartar || preguntaLista.texto
             preguntaLista.salir(pestana.cambiosSinGuardar, () => pila.pop(null))
         }
     }
