@@ -65,8 +65,12 @@ Item {
         function onListaAlmacenPedida() {
             if (pila.depth <= 1)
                 return
-            preguntaLista.texto = vista.textoDescartar || preguntaLista.texto
-            preguntaLista.salir(vista.cambiosSinGuardar, () => pila.pop(null))
+            const formulario = FormulariosAbiertos.conCambios(vista) ?? (vista.cambiosSinGuardar ? vista : null)
+            preguntaLista.texto = formulario?.["textoDescartar"] || preguntaLista.texto // qmllint disable
+            preguntaLista.salir(formulario !== null, () => {
+                FormulariosAbiertos.cerrarDentro(vista)
+                pila.pop(null)
+            })
         }
     }
     PreguntaDescartar {

@@ -35,8 +35,12 @@ Item {
         function onListaComprasPedida() {
             if (pila.depth <= 1)
                 return
-            preguntaLista.texto = pestana.textoDescartar || preguntaLista.texto
-            preguntaLista.salir(pestana.cambiosSinGuardar, () => pila.pop(null))
+            const formulario = FormulariosAbiertos.conCambios(pestana) ?? (pestana.cambiosSinGuardar ? pestana : null)
+            preguntaLista.texto = formulario?.["textoDescartar"] || preguntaLista.texto // qmllint disable
+            preguntaLista.salir(formulario !== null, () => {
+                FormulariosAbiertos.cerrarDentro(pestana)
+                pila.pop(null)
+            })
         }
     }
     PreguntaDescartar {
