@@ -81,20 +81,33 @@ Page {
                 return true
         return false
     }
+    // The first open form of any tab with unsaved input, or null.
+    function formularioConCambios() {
+        for (let i = 0; i < contenido.children.length; ++i) {
+            const f = raiz.cambiosEn(contenido.children[i])
+            if (f)
+                return f
+        }
+        return null
+    }
     function cerrarSesion() {
         raiz.antesDeSalir(() => confirmarCierre.open())
     }
     // Signing out from here or from the settings: unsaved input asks first.
+    // The question names what that form holds, as every other way out does.
     function antesDeSalir(accion) {
-        descartar.textoPagina = ""
-        descartar.salir(raiz.hayCambios(), accion)
+        const formulario = raiz.formularioConCambios()
+        descartar.textoPagina = formulario ? formulario["textoDescartar"] ?? "" : "" // qmllint disable
+        descartar.salir(formulario !== null, accion)
     }
     // The window is closing (Ctrl+Q, its close button): unsaved input asks first.
     property bool cierreConfirmado: false
     function alCerrar(cierre) {
-        if (raiz.cierreConfirmado || !raiz.hayCambios())
+        const formulario = raiz.formularioConCambios()
+        if (raiz.cierreConfirmado || !formulario)
             return
         cierre.accepted = false
+        descartar.textoPagina = formulario["textoDescartar"] ?? "" // qmllint disable
         descartar.salir(true, () => {
             raiz.cierreConfirmado = true
             raiz.Window.window.close()

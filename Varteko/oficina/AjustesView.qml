@@ -79,33 +79,37 @@ Dialog {
             }
             Repeater {
                 model: vm.avisos
-                delegate: RowLayout {
+                // Each switch on the line of its own title, the description
+                // under both: no switch sits between two titles.
+                delegate: ColumnLayout {
                     id: aviso
                     required property var modelData
                     Layout.fillWidth: true
-                    spacing: 8
-                    ColumnLayout {
+                    spacing: 2
+                    RowLayout {
                         Layout.fillWidth: true
-                        spacing: 2
+                        spacing: 8
                         Label {
+                            objectName: "tituloAviso_" + aviso.modelData.categoria
                             Layout.fillWidth: true
                             text: aviso.modelData.titulo
                             textFormat: Text.PlainText
+                            elide: Text.ElideRight
                         }
-                        Label {
-                            Layout.fillWidth: true
-                            text: aviso.modelData.descripcion
-                            textFormat: Text.PlainText
-                            opacity: 0.7
-                            font.pixelSize: 12
-                            wrapMode: Text.WordWrap
+                        Interruptor {
+                            objectName: "aviso_" + aviso.modelData.categoria
+                            checked: aviso.modelData.activo
+                            Accessible.name: aviso.modelData.titulo
+                            onToggled: vm.ponerAviso(aviso.modelData.categoria, checked)
                         }
                     }
-                    Interruptor {
-                        objectName: "aviso_" + aviso.modelData.categoria
-                        checked: aviso.modelData.activo
-                        Accessible.name: aviso.modelData.titulo
-                        onToggled: vm.ponerAviso(aviso.modelData.categoria, checked)
+                    Label {
+                        Layout.fillWidth: true
+                        text: aviso.modelData.descripcion
+                        textFormat: Text.PlainText
+                        opacity: 0.7
+                        font.pixelSize: 12
+                        wrapMode: Text.WordWrap
                     }
                 }
             }

@@ -58,6 +58,26 @@ Item {
         onConfirmado: vm.eliminar(confirmarEliminar.articuloId)
     }
 
+    // A stock notice opens the list, whatever page the tab was left on; a
+    // purchase on top with unsaved input asks first.
+    Connections {
+        target: vista.taller?.navegacion ?? null // qmllint disable
+        function onListaAlmacenPedida() {
+            if (pila.depth <= 1)
+                return
+            const formulario = FormulariosAbiertos.conCambios(vista) ?? (vista.cambiosSinGuardar ? vista : null)
+            preguntaLista.texto = formulario?.["textoDescartar"] || preguntaLista.texto // qmllint disable
+            preguntaLista.salir(formulario !== null, () => {
+                FormulariosAbiertos.cerrarDentro(vista)
+                pila.pop(null)
+            })
+        }
+    }
+    PreguntaDescartar {
+        id: preguntaLista
+        objectName: "preguntaDescartarAlmacen"
+    }
+
     StackView {
         id: pila
         anchors.fill: parent

@@ -47,7 +47,8 @@ Page {
     function intentarSalir() {
         descartar.salir(pagina.cambiosSinGuardar, () => pagina.StackView.view.pop())
     }
-    readonly property string textoDescartar: "Lo que escribiste en este formulario se pierde."
+    // What the question names: what this form is made of.
+    readonly property string textoDescartar: LoQueSePierde.de(pagina)
     DescartarCambios {
         id: descartar
         texto: pagina.textoDescartar

@@ -28,6 +28,26 @@ Item {
         pila.push(formaCompra, { espacio: pestana.espacioTaller, compraId: id })
     }
 
+    // A purchases notice opens the list, whatever page the tab was left on;
+    // a purchase on top with unsaved input asks first.
+    Connections {
+        target: pestana.espacioTaller ? pestana.espacioTaller.navegacion : null
+        function onListaComprasPedida() {
+            if (pila.depth <= 1)
+                return
+            const formulario = FormulariosAbiertos.conCambios(pestana) ?? (pestana.cambiosSinGuardar ? pestana : null)
+            preguntaLista.texto = formulario?.["textoDescartar"] || preguntaLista.texto // qmllint disable
+            preguntaLista.salir(formulario !== null, () => {
+                FormulariosAbiertos.cerrarDentro(pestana)
+                pila.pop(null)
+            })
+        }
+    }
+    PreguntaDescartar {
+        id: preguntaLista
+        objectName: "preguntaDescartarCompras"
+    }
+
     StackView {
         id: pila
         objectName: "pilaCompras"

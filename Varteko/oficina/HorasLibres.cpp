@@ -19,6 +19,12 @@ QStringList HorasLibres::opciones() const
     return r;
 }
 
+QString HorasLibres::sinHoras() const
+{
+    return m_conServicio ? QStringLiteral("Ya no quedan horarios libres ese día.")
+                         : QStringLiteral("Ese día no hay servicio");
+}
+
 int HorasLibres::indice() const
 {
     if (m_hora.isEmpty())
@@ -65,16 +71,17 @@ void HorasLibres::cargar(AgendaCitas *agenda, const QDate &dia)
 QCoro::Task<> HorasLibres::pedir(QPointer<AgendaCitas> agenda, QDate dia, quint64 carga)
 {
     QPointer<HorasLibres> yo(this);
-    QList<AgendaCitas::HoraLibre> horas;
+    AgendaCitas::DiaLibre libre;
     try {
         if (agenda)
-            horas = co_await agenda->horasLibres(dia);
+            libre = co_await agenda->diaLibre(dia);
     } catch (...) {
-        horas.clear(); // shown as a day without service
+        libre = {}; // shown as a day without service
     }
     if (!yo || carga != m_carga)
         co_return; // the form closed, or another day is on show
-    m_horas = horas;
+    m_horas = libre.horas;
+    m_conServicio = libre.conServicio;
     m_cargando = false;
     emit cambiado();
     emit horaChanged();

@@ -12,7 +12,8 @@ namespace Varteko {
 // The "Hora" row of the appointment forms: the free hours of the form's day.
 // Every change of day forgets the chosen hour and loads that day's list; a
 // reply for a day no longer on show is dropped. Any failure reads as a day
-// without service.
+// without service; a day with service whose hours are all taken or gone by
+// (today after its last hour) says so instead.
 class HorasLibres : public QObject
 {
     Q_OBJECT
@@ -22,6 +23,8 @@ class HorasLibres : public QObject
     Q_PROPERTY(QStringList opciones READ opciones NOTIFY cambiado)
     Q_PROPERTY(int indice READ indice NOTIFY horaChanged)
     Q_PROPERTY(QString hora READ hora NOTIFY horaChanged)
+    // What the row says when no hour is free.
+    Q_PROPERTY(QString sinHoras READ sinHoras NOTIFY cambiado)
 
 public:
     using QObject::QObject;
@@ -33,6 +36,7 @@ public:
     // The chosen hour as the server wrote it; empty: none.
     QString hora() const { return m_hora; }
     QList<AgendaCitas::HoraLibre> horas() const { return m_horas; }
+    QString sinHoras() const;
 
     // The label of one hour ("09:00 (2 libres)", "11:00 (actual)").
     static QString etiqueta(const AgendaCitas::HoraLibre &h, const QString &horaActual);
@@ -52,6 +56,7 @@ private:
 
     bool m_cargando = true;
     QList<AgendaCitas::HoraLibre> m_horas;
+    bool m_conServicio = false;
     QString m_hora;
     QString m_horaActual;
     quint64 m_carga = 0;

@@ -13,6 +13,8 @@ Page {
     property EspacioTaller espacio
     property int proveedorId: 0
     signal guardado(int proveedorId)
+    // What the question before leaving names: what this form is made of.
+    readonly property string textoDescartar: LoQueSePierde.de(pagina)
 
     ProveedorFormViewModel {
         id: vm

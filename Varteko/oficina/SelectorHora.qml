@@ -6,7 +6,8 @@ import Varteko
 
 // The "Hora" row: while the day's hours load, a busy indicator; then the free
 // hours to pick from ("Elegir…" first, meaning none); or, for a day without
-// free hours (or whose hours could not be read), "Ese día no hay servicio".
+// free hours, why: "Ese día no hay servicio" (also when its hours could not
+// be read), or that a day with service has none left.
 RowLayout {
     id: fila
     required property HorasLibres horas
@@ -56,7 +57,7 @@ RowLayout {
     Label {
         objectName: "sinServicio"
         visible: !fila.horas.cargando && fila.horas.opciones.length <= 1
-        text: "Ese día no hay servicio"
+        text: fila.horas.sinHoras
         textFormat: Text.PlainText
         opacity: 0.7
     }

@@ -11,6 +11,8 @@ Button {
     property string titulo
     property var firma
     signal firmado(var png)
+    // What a form made with it would lose (`LoQueSePierde`).
+    readonly property string loQueGuarda: "firma"
 
     Layout.fillWidth: true
     text: campo.titulo // texto propio

@@ -22,8 +22,11 @@ Page {
     function salir() {
         descartar.salir(pagina.cambiosSinGuardar, () => pagina.cerrar())
     }
+    // What the question names: what this form is made of.
+    readonly property string textoDescartar: LoQueSePierde.de(pagina)
     DescartarCambios {
         id: descartar
+        textoPagina: pagina.textoDescartar
     }
 
     EntregaViewModel {
@@ -46,8 +49,12 @@ Page {
             objectName: "botonConfirmarEntrega"
             text: "Entregar"
             highlighted: true
-            enabled: vm.puedeEntregar
-            onClicked: vm.guardar()
+            enabled: vm.puedeEntregar && campoTotal.legible
+            onClicked: {
+                // An amount still being typed is taken as it reads.
+                campoTotal.confirmar()
+                vm.guardar()
+            }
         }
     }
 
@@ -144,25 +151,23 @@ Page {
                     etiqueta: "Estado del reclamo"
                     valor: vm.orden.estadoReclamo ?? ""
                 }
-                CampoEtiquetado {
+                CampoDinero {
                     id: campoTotal
                     objectName: "campoTotalCobrado"
-                    etiqueta: (vm.orden.garantia ?? false) ? "Cobro al cliente" : "Total cobrado"
-                    placeholderText: "$0"
-                    text: vm.campos.total
-                    campo.horizontalAlignment: TextInput.AlignRight
-                    inputMethodHints: Qt.ImhFormattedNumbersOnly
-                    onTextEdited: vm.poner("total", campoTotal.text)
+                    titulo: (vm.orden.garantia ?? false) ? "Cobro al cliente" : "Total cobrado"
+                    valor: vm.total
+                    onEditado: v => vm.total = v
                 }
             }
             SeccionOrden {
                 titulo: "Revisión de entrega"
                 Repeater {
                     model: vm.puntos()
-                    delegate: CheckBox {
+                    delegate: Interruptor {
                         id: punto
                         required property string modelData
                         required property int index
+                        Layout.fillWidth: true
                         objectName: "punto" + index
                         text: modelData // texto propio
                         checked: vm.campos.revision.indexOf(modelData) >= 0

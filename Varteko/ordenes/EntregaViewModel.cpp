@@ -18,7 +18,7 @@ EntregaViewModel::EntregaViewModel(QObject *parent)
     : QObject(parent), m_fotosFalla(new ListaFotos(this)), m_fotosCondiciones(new ListaFotos(this))
 {
     m_campos = {{QStringLiteral("km"), QString()},      {QStringLiteral("trabajos"), QString()},
-                {QStringLiteral("total"), QString()},   {QStringLiteral("recibio"), QString()},
+                {QStringLiteral("recibio"), QString()},
                 {QStringLiteral("revision"), QStringList()}};
     for (ListaFotos *l : {m_fotosFalla, m_fotosCondiciones})
         connect(l, &ListaFotos::cambiada, this, [this] {
@@ -51,7 +51,7 @@ QString EntregaViewModel::sinBlancos(const QString &t)
     return t.mid(i, f - i);
 }
 
-QString EntregaViewModel::porCobrar(const AlmacenTaller &almacen, const Orden &o)
+Dinero EntregaViewModel::porCobrar(const AlmacenTaller &almacen, const Orden &o)
 {
     // What the customer still owes, without what an earlier hand-over of the
     // same order collected: this delivery's amount takes its place.
@@ -60,16 +60,13 @@ QString EntregaViewModel::porCobrar(const AlmacenTaller &almacen, const Orden &o
     const std::optional<Dinero> cargos = cuenta.totalVenta(Pagador::cliente);
     const std::optional<Dinero> pagado = cuenta.totalPagado(Pagador::cliente);
     if (!cargos || !pagado)
-        return {}; // a sum that does not fit offers no amount
+        return Dinero(); // a sum that does not fit offers no amount
     Dinero debe;
     if (*cargos > Dinero())
         debe = *cargos - *pagado;
     else if (o.tipo() != TipoServicio::garantiaTavri)
         debe = o.presupuesto - *pagado;
-    if (debe <= Dinero())
-        return {};
-    return QString::number(debe.enCentavos() / 100) + QLatin1Char('.')
-         + QStringLiteral("%1").arg(debe.enCentavos() % 100, 2, 10, QLatin1Char('0'));
+    return debe > Dinero() ? debe : Dinero();
 }
 
 void EntregaViewModel::setEspacio(EspacioTaller *e)
@@ -114,7 +111,7 @@ void EntregaViewModel::cargarValoresIniciales()
                                                                          : QStringLiteral("Debe llevar: ") + o->inventario.join(QStringLiteral(", "))}};
         m_campos[QStringLiteral("recibio")] = o->clienteNombre;
         m_campos[QStringLiteral("trabajos")] = o->diagnostico;
-        m_campos[QStringLiteral("total")] = porCobrar(*a, *o);
+        m_total = porCobrar(*a, *o);
     } catch (...) {
         m_error = describirErrorTaller(std::current_exception(), QStringLiteral("No se pudo leer la orden."));
         emit errorChanged();
@@ -128,6 +125,15 @@ void EntregaViewModel::setFirma(const QByteArray &f)
     if (f == m_firma)
         return;
     m_firma = f;
+    m_modificado = true;
+    emit camposChanged();
+}
+
+void EntregaViewModel::setTotal(Dinero d)
+{
+    if (d == m_total)
+        return;
+    m_total = d;
     m_modificado = true;
     emit camposChanged();
 }
@@ -169,9 +175,6 @@ QStringList EntregaViewModel::faltantes() const
         f.append(QStringLiteral("fotos de las condiciones de entrega"));
     if (m_firma.isEmpty())
         f.append(QStringLiteral("firma de recibido"));
-    // A typed charge that is no amount is named, never stored as zero.
-    if (!texto("total").trimmed().isEmpty() && !Dinero::desdeTexto(texto("total").trimmed()))
-        f.append(QStringLiteral("importe cobrado válido"));
     return f;
 }
 
@@ -187,7 +190,7 @@ bool EntregaViewModel::guardar()
                 throw ErrorTaller(QStringLiteral("La orden ya no existe."));
             o->kmEntrega = leerKm(texto("km"));
             o->trabajosRealizados = texto("trabajos");
-            o->totalCobrado = Dinero::desdeTexto(texto("total").trimmed()).value_or(Dinero());
+            o->totalCobrado = m_total;
             o->recibioNombre = sinBlancos(texto("recibio"));
             const QStringList marcados = m_campos.value(QStringLiteral("revision")).toStringList();
             o->checklistEntrega.clear();

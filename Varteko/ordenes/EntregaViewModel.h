@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Dinero.h"
 #include "FotosOrden.h"
 
 #include <QObject>
@@ -13,8 +14,9 @@ class AlmacenTaller;
 class EspacioTaller;
 struct Orden;
 
-// The hand-over form. `campos`: km, trabajos, total (typed amount), recibio,
-// revision (list). "Entregar" writes the delivery fields, the photos and the
+// The hand-over form. `campos`: km, trabajos, recibio, revision (list);
+// `total`: the amount collected, in whole centavos (the money field reads
+// and writes it). "Entregar" writes the delivery fields, the photos and the
 // state "Entregado" in one transaction that re-reads the order; a failure
 // says "No se pudo guardar" and keeps the form.
 class EntregaViewModel : public QObject
@@ -25,6 +27,7 @@ class EntregaViewModel : public QObject
     Q_PROPERTY(double ordenId READ ordenIdQml WRITE setOrdenIdQml NOTIFY cargada)
     Q_PROPERTY(QVariant orden READ orden NOTIFY cargada)
     Q_PROPERTY(QVariant campos READ campos NOTIFY camposChanged)
+    Q_PROPERTY(double total READ totalQml WRITE setTotalQml NOTIFY camposChanged)
     Q_PROPERTY(QByteArray firma READ firma WRITE setFirma NOTIFY camposChanged)
     Q_PROPERTY(QStringList faltantes READ faltantes NOTIFY camposChanged)
     Q_PROPERTY(bool puedeEntregar READ puedeEntregar NOTIFY camposChanged)
@@ -48,6 +51,10 @@ public:
     void setOrdenId(qint64 id);
     QVariantMap orden() const { return m_vista; }
     QVariantMap campos() const { return m_campos; }
+    Dinero total() const { return m_total; }
+    void setTotal(Dinero d);
+    double totalQml() const { return double(m_total.enCentavos()); }
+    void setTotalQml(double centavos) { setTotal(Dinero::centavos(qint64(centavos))); }
     QByteArray firma() const { return m_firma; }
     void setFirma(const QByteArray &f);
     QStringList faltantes() const;
@@ -76,7 +83,7 @@ signals:
 private:
     void cargarValoresIniciales();
     // "Total cobrado" as the form offers it: what the customer still owes.
-    static QString porCobrar(const AlmacenTaller &almacen, const Orden &orden);
+    static Dinero porCobrar(const AlmacenTaller &almacen, const Orden &orden);
     QString texto(const char *c) const { return m_campos.value(QLatin1String(c)).toString(); }
 
     QPointer<EspacioTaller> m_espacio;
@@ -85,6 +92,7 @@ private:
     QVariantMap m_vista;
     QVariantMap m_campos;
     QByteArray m_firma;
+    Dinero m_total;
     ListaFotos *m_fotosFalla, *m_fotosCondiciones;
     QString m_error;
     bool m_modificado = false;

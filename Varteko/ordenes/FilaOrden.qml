@@ -23,7 +23,7 @@ FilaAccionable {
 
     objectName: "filaOrden" + fila.index
     Accessible.name: fila.folio + " " + fila.vehiculo + ", " + fila.estado
-    acciones: [{texto: "Eliminar", icono: "user-trash-symbolic", peligro: true, clave: "eliminar"}]
+    acciones: [{texto: "Eliminar…", icono: "user-trash-symbolic", peligro: true, clave: "eliminar"}]
     onActivada: fila.abrir(fila.ordenId)
     onAccion: clave => fila.eliminar(fila.ordenId, Number(fila.folio.substring(1)))
 

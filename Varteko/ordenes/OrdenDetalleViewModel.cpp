@@ -259,7 +259,22 @@ void OrdenDetalleViewModel::leer()
                  (t.tecnicoId && nombres.contains(*t.tecnicoId) ? nombres.value(*t.tecnicoId) : QStringLiteral("Sin técnico"))
                      + QStringLiteral(" · ") + formatoNumero(t.horas.aDouble()) + QStringLiteral(" h · ")
                      + textoDineroOrden(importeLinea(t.horas, t.tarifaHora))}});
+        // What was collected at the hand-over counts as paid by the
+        // customer: it is listed among the payments, at its date, as a row
+        // of its own that is no stored payment (nothing to delete).
+        const bool conCobroEntrega = cuenta.cobradoEnEntrega > Dinero();
+        const QVariantMap cobroEntrega{
+            {QStringLiteral("id"), 0},
+            {QStringLiteral("entrega"), true},
+            {QStringLiteral("titulo"), QStringLiteral("Cliente · Cobrado en la entrega")},
+            {QStringLiteral("detalle"), o.fechaEntrega ? formatoFechaHora(*o.fechaEntrega) : QString()},
+            {QStringLiteral("monto"), textoDineroOrden(cuenta.cobradoEnEntrega)}};
+        bool cobroListado = !conCobroEntrega;
         for (const Pago &p : cuenta.pagosOrdenados()) {
+            if (!cobroListado && o.fechaEntrega && *o.fechaEntrega < p.fecha) {
+                m_pagos.append(cobroEntrega);
+                cobroListado = true;
+            }
             QStringList detalle{formatoFechaHora(p.fecha)};
             if (!p.referencia.isEmpty())
                 detalle.append(p.referencia);
@@ -269,6 +284,8 @@ void OrdenDetalleViewModel::leer()
                 {QStringLiteral("detalle"), textoAcotado(detalle.join(QStringLiteral(" · ")), kLargoFila)},
                 {QStringLiteral("monto"), textoDineroOrden(p.monto)}});
         }
+        if (!cobroListado)
+            m_pagos.append(cobroEntrega);
 
         // Costs per payer.
         const QList<Cargo> cargos = cuenta.cargos();

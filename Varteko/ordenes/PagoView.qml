@@ -20,7 +20,8 @@ Page {
         descartar.salir(pagina.cambiosSinGuardar, () => pagina.cerrar())
     }
     // What the question names: the form has neither photos nor a signature.
-    readonly property string textoDescartar: "Lo que escribiste en este formulario se pierde."
+    // What the question names: what this form is made of.
+    readonly property string textoDescartar: LoQueSePierde.de(pagina)
     DescartarCambios {
         id: descartar
         texto: pagina.textoDescartar

@@ -22,7 +22,10 @@ SeccionOrden {
             objectName: "pago" + index
             Accessible.name: filaPago.modelData.titulo + ", " + filaPago.modelData.monto
             Layout.fillWidth: true
-            acciones: [{texto: "Eliminar", icono: "user-trash-symbolic", peligro: true, clave: "eliminar"}]
+            // The amount collected at the hand-over is no payment of its own.
+            acciones: filaPago.modelData.entrega
+                      ? [] : [{texto: "Eliminar", icono: "user-trash-symbolic", peligro: true, clave: "eliminar"}]
+            reservarAcciones: true
             onAccion: seccion.preguntar("¿Eliminar este pago?", "Eliminar",
                                         () => seccion.vm.eliminarPago(filaPago.modelData.id))
             RowLayout {

@@ -53,7 +53,8 @@ Page {
         }
     }
     // What the question names: the form has photos, no signature.
-    readonly property string textoDescartar: "Lo que escribiste y las fotos de este formulario se pierden."
+    // What the question names: what this form is made of.
+    readonly property string textoDescartar: LoQueSePierde.de(pagina)
     DescartarCambios {
         id: descartar
         texto: pagina.textoDescartar

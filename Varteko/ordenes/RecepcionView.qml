@@ -23,8 +23,11 @@ Page {
     function salir() {
         descartar.salir(pagina.cambiosSinGuardar, () => pagina.cerrar())
     }
+    // What the question names: what this form is made of.
+    readonly property string textoDescartar: LoQueSePierde.de(pagina)
     DescartarCambios {
         id: descartar
+        textoPagina: pagina.textoDescartar
     }
 
     RecepcionViewModel {

@@ -194,20 +194,26 @@ QCoro::Task<bool> AgendaCitas::eliminar(Cita cita)
 
 QCoro::Task<QList<AgendaCitas::HoraLibre>> AgendaCitas::horasLibres(QDate fecha)
 {
+    co_return (co_await diaLibre(fecha)).horas;
+}
+
+QCoro::Task<AgendaCitas::DiaLibre> AgendaCitas::diaLibre(QDate fecha)
+{
     QList<QPair<QString, QString>> query{{QStringLiteral("fecha"), textoDia(fecha)}};
     const QByteArray cuerpo =
         co_await m_servidor.enviar(QStringLiteral("GET"), QStringLiteral("taller/disponibilidad"), query, std::nullopt);
     const QJsonValue horas = QJsonDocument::fromJson(cuerpo).object().value(QStringLiteral("horas"));
     if (!horas.isArray())
         throw ErrorTaller(QStringLiteral("No se pudieron leer los horarios libres."));
-    QList<HoraLibre> r;
+    DiaLibre r;
+    r.conServicio = !horas.toArray().isEmpty();
     for (const QJsonValue &v : horas.toArray()) {
         const QJsonObject o = v.toObject();
         if (!o.value(QStringLiteral("hora")).isString() || !o.value(QStringLiteral("lugares")).isDouble())
             throw ErrorTaller(QStringLiteral("No se pudieron leer los horarios libres."));
         const HoraLibre h{o.value(QStringLiteral("hora")).toString(), o.value(QStringLiteral("lugares")).toInt()};
         if (h.lugares > 0)
-            r.append(h);
+            r.horas.append(h);
     }
     co_return r;
 }

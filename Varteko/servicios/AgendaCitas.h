@@ -32,6 +32,13 @@ public:
         QString hora;
         int lugares = 0;
     };
+    // A day as the server answers it: whether it has service hours at all
+    // (a day with none has no service), and those with free places.
+    struct DiaLibre
+    {
+        bool conServicio = false;
+        QList<HoraLibre> horas;
+    };
 
     AgendaCitas(TallerCuenta taller, AjustesTaller ajustes, Servidor &servidor, QObject *parent = nullptr);
 
@@ -46,6 +53,7 @@ public:
     QCoro::Task<bool> reagendar(Cita cita, QDate fecha, QString hora);
     QCoro::Task<bool> eliminar(Cita cita);
     QCoro::Task<QList<HoraLibre>> horasLibres(QDate fecha);
+    QCoro::Task<DiaLibre> diaLibre(QDate fecha);
 
 signals:
     void citasChanged();

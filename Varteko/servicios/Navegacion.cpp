@@ -107,9 +107,11 @@ void Navegacion::abrir(const Destino &d)
         break;
     case Destino::Tipo::compras:
         setPestana(compras);
+        emit listaComprasPedida();
         break;
     case Destino::Tipo::almacen:
         setPestana(almacen);
+        emit listaAlmacenPedida();
         break;
     }
 }

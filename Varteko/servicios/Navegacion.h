@@ -56,7 +56,10 @@ public:
     std::optional<qint64> folioNFC() const { return m_folioNFC; }
     void setFolioNFC(std::optional<qint64> f);
 
-    // Selects the destination's tab and marks what to open; never clears the other mark.
+    // Selects the destination's tab and marks what to open; never clears the
+    // other mark. A purchases or stock destination asks its tab for its list
+    // (`listaComprasPedida`, `listaAlmacenPedida`), whatever page the tab was
+    // left on.
     void abrir(const Destino &destino);
 
 signals:
@@ -64,6 +67,8 @@ signals:
     void folioPorAbrirChanged();
     void citaPorAbrirChanged();
     void folioNFCChanged();
+    void listaComprasPedida();
+    void listaAlmacenPedida();
 
 private:
     using QObject::QObject;

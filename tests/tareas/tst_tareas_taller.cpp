@@ -508,7 +508,7 @@ private slots:
         QQuickItem *confirmar = v.esperarItem(QStringLiteral("botonConfirmarEntrega"));
         QVERIFY(!confirmar->isEnabled());
         // The charge offered is the rest: $2,895.00 less the $500.00 paid.
-        QCOMPARE(texto(v.buscar(QStringLiteral("campoTotalCobrado:entrada"))), QStringLiteral("2395.00"));
+        QCOMPARE(texto(v.buscar(QStringLiteral("campoTotalCobrado:entrada"))), QStringLiteral("$2,395.00"));
         QVERIFY(v.escribirEn(QStringLiteral("Km de salida"), QStringLiteral("40300")));
         QVERIFY(v.escribirEn(QStringLiteral("Qué se hizo"), QStringLiteral("Servicio de 40,000 km")));
         QVERIFY(clicAlcanzado(v, v.buscar(QStringLiteral("punto0"))));

@@ -3,6 +3,7 @@
 
 #include "AlmacenDemo.h"
 #include "AlmacenTaller.h"
+#include "Navegacion.h"
 #include "ApoyoPruebas.h"
 #include "Sesion.h"
 #include "VentanaPrueba.h"
@@ -71,6 +72,87 @@ class TstVentanaTaller : public QObject
 
 private slots:
     void initTestCase() { prepararHogarDePrueba(); }
+
+    // Every way out of a form with unsaved input (signing out, another tab,
+    // Back, Escape, Ctrl+Q) asks in the same words, and those name what the
+    // form holds: text only for a purchase or a supplier, text, photos and
+    // the signature for a hand-over. "Seguir editando" keeps the form.
+    void preguntaNombraLoQueTieneElFormulario_data()
+    {
+        QTest::addColumn<QStringList>("pasos"); // clicked in turn to open the form
+        QTest::addColumn<QString>("pagina");    // the form's page
+        QTest::addColumn<QString>("campo");     // a text field of the form, typed into
+        QTest::addColumn<QString>("otraPestana");
+        QTest::addColumn<QString>("salida");
+        QTest::addColumn<QString>("pregunta");
+        const QString soloTexto = QStringLiteral("Lo que escribiste en este formulario se pierde.");
+        const QString todo = QStringLiteral("Lo que escribiste, las fotos y la firma de este formulario se pierden.");
+        const struct
+        {
+            const char *nombre;
+            QStringList pasos;
+            QString pagina, campo, otraPestana, pregunta;
+        } formas[] = {
+            {"proveedor", {"pestanaCompras", "botonProveedores", "botonNuevoProveedor"}, "paginaProveedorForma",
+             "campoNombreProveedor:entrada",
+             "pestanaAlmacen", soloTexto},
+            {"compra", {"pestanaCompras", "botonNuevaCompra"}, "paginaCompra", "campoDescripcion:entrada", "pestanaAlmacen", soloTexto},
+            {"entrega", {"filtro1", "filaOrden0", "botonEntregar"}, "entregaView", "campoKmSalida:entrada", "pestanaCompras", todo},
+        };
+        for (const auto &f : formas)
+            for (const char *salida : {"cerrarSesion", "otraPestana", "atras", "escape", "ctrlQ"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f.nombre), QLatin1String(salida))))
+                    << f.pasos << f.pagina << f.campo << f.otraPestana << QString::fromLatin1(salida) << f.pregunta;
+    }
+    void preguntaNombraLoQueTieneElFormulario()
+    {
+        QFETCH(QStringList, pasos);
+        QFETCH(QString, pagina);
+        QFETCH(QString, campo);
+        QFETCH(QString, otraPestana);
+        QFETCH(QString, salida);
+        QFETCH(QString, pregunta);
+        borrarAlmacenDemo();
+        Varteko::Navegacion::shared().setPestana(Varteko::Navegacion::ordenes);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        for (const QString &paso : pasos) {
+            QQuickItem *item = v.esperarItem(paso);
+            QVERIFY2(item && (v.desplazarHasta(item) || v.tabHasta(item, 100)) && v.clic(item),
+                     qPrintable(paso + QLatin1Char(' ') + v.ultimoError));
+        }
+        QQuickItem *entrada = v.esperarItem(campo);
+        QVERIFY2(v.escribirEn(entrada, QStringLiteral("4")), qPrintable(v.ultimoError));
+        if (salida == QLatin1String("cerrarSesion"))
+            QVERIFY(v.clic(QStringLiteral("botonCerrarSesionTaller")));
+        else if (salida == QLatin1String("otraPestana"))
+            QVERIFY(v.clic(otraPestana));
+        else if (salida == QLatin1String("atras"))
+            QVERIFY(v.clic(VentanaPrueba::buscarEn(v.buscar(pagina), QStringLiteral("botonAtras"))));
+        else if (salida == QLatin1String("escape"))
+            v.tecla(Qt::Key_Escape);
+        else
+            v.tecla(Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(v.esperarItem(QStringLiteral("botonSeguirEditando")));
+        const auto dichas = [&] {
+            QList<QQuickItem *> r;
+            VentanaPrueba::juntar(v.ventana->contentItem(), [](QQuickItem *i) {
+                return i->property("text").toString().endsWith(QStringLiteral(" se pierde."))
+                    || i->property("text").toString().endsWith(QStringLiteral(" se pierden."));
+            }, r);
+            QStringList t;
+            for (QQuickItem *i : r)
+                t.append(i->property("text").toString());
+            return t;
+        };
+        QCOMPARE(dichas(), QStringList{pregunta});
+        QVERIFY(v.clic(QStringLiteral("botonSeguirEditando")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+        QVERIFY(v.buscar(campo));
+        QVERIFY(v.buscar(QStringLiteral("tallerRaiz")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
 
     void pestanasConRatonYTeclado()
     {

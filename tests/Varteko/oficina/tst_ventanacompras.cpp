@@ -2,6 +2,7 @@
 // over the demo workshop's sample purchases, by mouse and by keyboard.
 
 #include "AlmacenDemo.h"
+#include "Navegacion.h"
 #include "ApoyoPruebas.h"
 #include "PedidoWhatsApp.h"
 #include "Sesion.h"
@@ -45,6 +46,59 @@ class TstVentanaCompras : public QObject
 
 private slots:
     void initTestCase() { prepararHogarDePrueba(); }
+
+    // A purchases or stock notice opens its tab at its list, whatever page
+    // the tab was left on (a supplier, an article); a purchase being written
+    // on top asks first, and "Descartar" leaves it for the list.
+    void unAvisoAbreLaListaDeSuPestana()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirCompras(v));
+        const auto aviso = [](const QString &destino) {
+            return Varteko::TallerAvisos::procesar({{QStringLiteral("destino"), destino}});
+        };
+        // Compras left on a supplier's page, then another tab.
+        QVERIFY(v.clic(QStringLiteral("botonProveedores")));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Lubricantes La Paz"))));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaProveedor")));
+        QVERIFY(v.clic(QStringLiteral("pestanaOrdenes")));
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden0")));
+        QVERIFY(aviso(QStringLiteral("compras")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("paginaProveedor")); }));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompras")));
+
+        // The same on the tab itself, and for the stock left on an article.
+        QVERIFY(v.clic(QStringLiteral("botonProveedores")));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Lubricantes La Paz"))));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaProveedor")));
+        QVERIFY(aviso(QStringLiteral("compras")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("paginaProveedor")); }));
+        QVERIFY(v.buscar(QStringLiteral("paginaCompras")));
+        QVERIFY(v.clic(QStringLiteral("pestanaAlmacen")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("filaArticulo"))));
+        QVERIFY(v.esperarItem(QStringLiteral("detalleArticulo")));
+        QVERIFY(v.clic(QStringLiteral("pestanaCompras")));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompras")));
+        QVERIFY(aviso(QStringLiteral("almacen")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("detalleArticulo")); }));
+        QVERIFY(v.esperarItem(QStringLiteral("listaAlmacen")));
+
+        // A purchase being written asks before the notice drops it.
+        QVERIFY(v.clic(QStringLiteral("pestanaCompras")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonNuevaCompra"))));
+        QQuickItem *descripcion = v.esperarItem(QStringLiteral("campoDescripcion:entrada"));
+        QVERIFY(v.escribirEn(descripcion, QStringLiteral("Balatas")));
+        QVERIFY(aviso(QStringLiteral("compras")));
+        QVERIFY(v.esperarItem(QStringLiteral("botonSeguirEditando")));
+        QVERIFY(v.clic(QStringLiteral("botonSeguirEditando")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+        QCOMPARE(texto(descripcion), QStringLiteral("Balatas"));
+        QVERIFY(aviso(QStringLiteral("compras")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("campoDescripcion")); }));
+        QVERIFY(v.buscar(QStringLiteral("paginaCompras")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
 
     // After a row's action from its menu the keyboard stays on that
     // purchase; when the filter takes it out of the list, on the row now in

@@ -10,6 +10,7 @@
 #include "VentanaPrueba.h"
 
 #include <QGuiApplication>
+#include <cmath>
 #include <QJsonObject>
 #include <QScopeGuard>
 #include <QUrlQuery>
@@ -798,6 +799,31 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // "Hora" says why no hour is offered: a day without service hours says
+    // so, and today after its last hour (a day with service, every hour gone
+    // by) says that none are left.
+    void nuevaCitaSinHorasLibres()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        const QDate hoy = Varteko::hoyTaller();
+        const QString ruta = QStringLiteral("/v1/taller/disponibilidad?fecha=");
+        v.demo.cuando("GET", ruta + Varteko::textoDia(hoy),
+                      RespuestaPrueba::json(R"({"horas":[{"hora":"09:00","lugares":0},{"hora":"17:00","lugares":0}]})"));
+        v.demo.cuando("GET", ruta + Varteko::textoDia(hoy.addDays(1)), RespuestaPrueba::json(R"({"horas":[]})"));
+        QVERIFY(abrirCitas(v));
+        QVERIFY(v.clic(QStringLiteral("botonNuevaCita")));
+        QVERIFY(v.esperarItem(QStringLiteral("guardarNuevaCita")));
+        QCOMPARE(diaMostrado(v), hoy.addDays(1));
+        QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("sinServicio")) == QStringLiteral("Ese día no hay servicio"); }));
+        QVERIFY2(v.elegirDia(QStringLiteral("Día"), hoy), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] {
+            return v.textoDe(QStringLiteral("sinServicio")) == QStringLiteral("Ya no quedan horarios libres ese día.");
+        }));
+        QVERIFY(!v.buscar(QStringLiteral("listaHoras")));
+        QVERIFY(!v.buscar(QStringLiteral("guardarNuevaCita"))->isEnabled());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     void avisosYAjustes()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
@@ -821,6 +847,27 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("botonListoAjustes")));
         QCOMPARE(v.buscar(QStringLiteral("ajusteNombre"))->property("text").toString(), QStringLiteral("Taller Demo"));
         v.captura(QStringLiteral("oficina-ajustes.png"));
+        // Each notice switch sits on the line of its own title: their
+        // middles within a few pixels.
+        const QList<QQuickItem *> interruptores = [&] {
+            QList<QQuickItem *> r;
+            VentanaPrueba::juntar(v.ventana->contentItem(), [](QQuickItem *i) {
+                return i->objectName().startsWith(QStringLiteral("aviso_")) && i->inherits("QQuickSwitch");
+            }, r);
+            return r;
+        }();
+        QVERIFY(interruptores.size() >= 3);
+        for (QQuickItem *interruptor : interruptores) {
+            const QString titulo = VentanaPrueba::nombreAccesible(interruptor);
+            QQuickItem *etiqueta = nullptr;
+            for (QQuickItem *a = interruptor->parentItem(); a && !etiqueta; a = a->parentItem())
+                etiqueta = VentanaPrueba::buscarTextoEn(a, titulo);
+            QVERIFY2(etiqueta, qPrintable(titulo));
+            const qreal medio = interruptor->mapToScene(QPointF(0, interruptor->height() / 2)).y();
+            const qreal medioTitulo = etiqueta->mapToScene(QPointF(0, etiqueta->height() / 2)).y();
+            QVERIFY2(std::abs(medio - medioTitulo) <= 4,
+                     qPrintable(QStringLiteral("%1: %2 / %3").arg(titulo).arg(medio).arg(medioTitulo)));
+        }
         QVERIFY(v.clic(QStringLiteral("aviso_compras")));
         const Varteko::AjustesTaller ajustes = Varteko::Sesion::ajustesDe(QStringLiteral("taller-demo"));
         QVERIFY(!ajustes.avisoActivo(QStringLiteral("compras")));

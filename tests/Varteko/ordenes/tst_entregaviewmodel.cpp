@@ -65,7 +65,7 @@ private slots:
         EntregaViewModel vm;
         vm.setEspacio(e.espacio.get());
         vm.setOrdenId(garantia.id);
-        QCOMPARE(vm.campos().value(QStringLiteral("total")).toString(), QString());
+        QCOMPARE(vm.total(), Dinero());
         QCOMPARE(vm.campos().value(QStringLiteral("trabajos")).toString(), QStringLiteral("Sensor dañado"));
         QCOMPARE(vm.campos().value(QStringLiteral("recibio")).toString(), QStringLiteral("Ana Ruiz"));
         QCOMPARE(vm.orden().value(QStringLiteral("reclamo")).toString(), QStringLiteral("Sin número"));
@@ -79,7 +79,7 @@ private slots:
         EntregaViewModel otra;
         otra.setEspacio(e.espacio.get());
         otra.setOrdenId(normal.id);
-        QCOMPARE(otra.campos().value(QStringLiteral("total")).toString(), QStringLiteral("900.00"));
+        QCOMPARE(otra.total(), Dinero::pesos(900));
         QVERIFY(!otra.modificado());
     }
 
@@ -95,15 +95,15 @@ private slots:
         QTest::addColumn<int>("cargoTavri");
         QTest::addColumn<int>("pagado");
         QTest::addColumn<int>("cobradoAntes");
-        QTest::addColumn<QString>("total");
-        QTest::newRow("presupuesto") << false << 900 << 0 << 0 << 0 << 0 << "900.00";
-        QTest::newRow("presupuesto con anticipo") << false << 900 << 0 << 0 << 300 << 0 << "600.00";
-        QTest::newRow("garantía sin cargos al cliente") << true << 900 << 0 << 1500 << 0 << 0 << "";
-        QTest::newRow("cargos") << false << 900 << 350 << 0 << 0 << 0 << "350.00";
-        QTest::newRow("cargos con un pago") << false << 900 << 2895 << 0 << 500 << 0 << "2395.00";
-        QTest::newRow("garantía con cargos al cliente") << true << 0 << 350 << 1500 << 100 << 0 << "250.00";
-        QTest::newRow("pagado de más") << false << 0 << 350 << 0 << 400 << 0 << "";
-        QTest::newRow("entregada otra vez") << false << 0 << 350 << 0 << 100 << 250 << "250.00";
+        QTest::addColumn<int>("total");
+        QTest::newRow("presupuesto") << false << 900 << 0 << 0 << 0 << 0 << 900;
+        QTest::newRow("presupuesto con anticipo") << false << 900 << 0 << 0 << 300 << 0 << 600;
+        QTest::newRow("garantía sin cargos al cliente") << true << 900 << 0 << 1500 << 0 << 0 << 0;
+        QTest::newRow("cargos") << false << 900 << 350 << 0 << 0 << 0 << 350;
+        QTest::newRow("cargos con un pago") << false << 900 << 2895 << 0 << 500 << 0 << 2395;
+        QTest::newRow("garantía con cargos al cliente") << true << 0 << 350 << 1500 << 100 << 0 << 250;
+        QTest::newRow("pagado de más") << false << 0 << 350 << 0 << 400 << 0 << 0;
+        QTest::newRow("entregada otra vez") << false << 0 << 350 << 0 << 100 << 250 << 250;
     }
     void totalCobradoEmpiezaEnLoQueSeDebe()
     {
@@ -113,7 +113,7 @@ private slots:
         QFETCH(int, cargoTavri);
         QFETCH(int, pagado);
         QFETCH(int, cobradoAntes);
-        QFETCH(QString, total);
+        QFETCH(int, total);
         EspacioPrueba e;
         const Orden o = e.orden([&](Orden &o) {
             if (garantia)
@@ -144,7 +144,7 @@ private slots:
         EntregaViewModel vm;
         vm.setEspacio(e.espacio.get());
         vm.setOrdenId(o.id);
-        QCOMPARE(vm.campos().value(QStringLiteral("total")).toString(), total);
+        QCOMPARE(vm.total(), Dinero::pesos(total));
     }
 
     void entregarEscribeTodoJunto()
@@ -157,7 +157,7 @@ private slots:
         vm.poner(QStringLiteral("km"), QStringLiteral("12,345 km"));
         vm.poner(QStringLiteral("trabajos"), QStringLiteral("  Cambio de balatas"));
         vm.poner(QStringLiteral("recibio"), QStringLiteral("  Ana Ruiz  "));
-        vm.poner(QStringLiteral("total"), QStringLiteral("1,200"));
+        vm.setTotal(Dinero::pesos(1200));
         vm.marcarPunto(QStringLiteral("Sin testigos encendidos en tablero"), true);
         vm.marcarPunto(QStringLiteral("Vehículo lavado"), true);
         vm.fotosFalla()->agregar(jpeg());

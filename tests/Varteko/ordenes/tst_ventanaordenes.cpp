@@ -211,10 +211,12 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("ordenDetalleView")); }));
 
-        // Deleting asks first (context menu on the row).
+        // Deleting asks first (context menu on the row), so its entry says so.
         QVERIFY(v.clic(QStringLiteral("filtro0")));
         QVERIFY(v.esperar([&] { return filas(v) == 3; }));
         QVERIFY2(v.clic(QStringLiteral("filaOrden0"), Qt::RightButton), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarItem(QStringLiteral("accion_eliminar")));
+        QCOMPARE(v.textoDe(QStringLiteral("accion_eliminar")), QStringLiteral("Eliminar…"));
         QVERIFY2(v.clic(v.esperarItem(QStringLiteral("accion_eliminar"))), qPrintable(v.ultimoError));
         QVERIFY(v.esperarTexto(QStringLiteral("¿Eliminar la orden #1004? Se borran sus fotos y firmas.")));
         v.tecla(Qt::Key_Escape); // cancel: nothing deleted
@@ -487,13 +489,31 @@ private slots:
                                               "fotos de las condiciones de entrega, firma de recibido.")));
 
         // What is charged starts at what is still owed: $2,895.00 of
-        // charges less the $500.00 already paid.
-        QCOMPARE(v.buscar(QStringLiteral("campoTotalCobrado:entrada"))->property("text").toString(),
-                 QStringLiteral("2395.00"));
+        // charges less the $500.00 already paid, shown as money.
+        QQuickItem *total = v.buscar(QStringLiteral("campoTotalCobrado:entrada"));
+        QVERIFY(total);
+        QCOMPARE(total->property("text").toString(), QStringLiteral("$2,395.00"));
+        // An amount that does not read says why; one typed as money is
+        // read as such.
+        QVERIFY(alcanzar(v, total));
+        QVERIFY(v.escribirEn(total, QStringLiteral("dos mil")));
+        QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("campoTotalCobrado:motivo")); }));
+        QVERIFY(v.escribirEn(total, QStringLiteral("$1,395.5")));
+        v.tecla(Qt::Key_Tab);
+        QVERIFY(v.esperar([&] { return total->property("text").toString() == QStringLiteral("$1,395.50"); }));
+        QVERIFY(!v.buscar(QStringLiteral("campoTotalCobrado:motivo")));
+        QVERIFY(v.escribirEn(total, QStringLiteral("2395")));
+        v.tecla(Qt::Key_Tab);
+        QVERIFY(v.esperar([&] { return total->property("text").toString() == QStringLiteral("$2,395.00"); }));
         QVERIFY(escribirEn(v, QStringLiteral("campoKmSalida"), QStringLiteral("40300")));
         QVERIFY(escribirEn(v, QStringLiteral("campoTrabajos"), QStringLiteral("Servicio de 40,000 km")));
-        QVERIFY(alcanzar(v, v.buscar(QStringLiteral("punto0"))));
-        QVERIFY(v.clic(QStringLiteral("punto0")));
+        // The checklist is made of the common switches.
+        QQuickItem *punto = v.buscar(QStringLiteral("punto0"));
+        QVERIFY(alcanzar(v, punto));
+        QVERIFY(punto->inherits("QQuickSwitch"));
+        QVERIFY(VentanaPrueba::buscarEn(punto, QStringLiteral("pistaInterruptor")));
+        QVERIFY(v.clic(punto));
+        QVERIFY(punto->property("checked").toBool());
         // A delivery photo, picked in the file dialog.
         QTemporaryDir dir;
         QImage foto(800, 600, QImage::Format_RGB32);
@@ -527,6 +547,24 @@ private slots:
                                      ? almacenDe(v)->ordenes().at(0)
                                      : *almacenDe(v)->ordenPorFolio(1002);
         const std::optional<Varteko::Orden> entregada = almacenDe(v)->orden(o.id);
+        // "Pagos" adds up to what "Costos" says is paid: the $500.00 paid
+        // before, then what was collected at the hand-over, at its date, with
+        // nothing to delete (it is no stored payment).
+        QVERIFY(entregada && entregada->fechaEntrega);
+        QQuickItem *pagos = v.buscar(QStringLiteral("seccionPagos"));
+        QVERIFY(pagos);
+        QQuickItem *antes = VentanaPrueba::buscarEn(pagos, QStringLiteral("pago0"));
+        QQuickItem *cobro = VentanaPrueba::buscarEn(pagos, QStringLiteral("pago1"));
+        QVERIFY(antes && cobro && !VentanaPrueba::buscarEn(pagos, QStringLiteral("pago2")));
+        QVERIFY(VentanaPrueba::buscarTextoEn(antes, QStringLiteral("$500.00")));
+        QVERIFY(VentanaPrueba::buscarTextoEn(cobro, QStringLiteral("Cliente · Cobrado en la entrega")));
+        QVERIFY(VentanaPrueba::buscarTextoEn(cobro, Varteko::formatoFechaHora(*entregada->fechaEntrega)));
+        QVERIFY(VentanaPrueba::buscarTextoEn(cobro, QStringLiteral("$2,395.00")));
+        QVERIFY(alcanzar(v, cobro));
+        QVERIFY(v.clic(cobro, Qt::RightButton));
+        QVERIFY(v.esperarInactiva());
+        QVERIFY(!v.buscar(QStringLiteral("accion_eliminar")));
+        QCOMPARE(almacenDe(v)->pagosDeOrden(o.id).size(), 1);
         QCOMPARE(entregada->estadoRaw, QStringLiteral("Entregado"));
         QCOMPARE(entregada->kmEntrega.value_or(0), 40300);
         QCOMPARE(entregada->checklistEntrega, QStringList{QStringLiteral("Vehículo lavado")});
