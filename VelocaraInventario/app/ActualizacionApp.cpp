@@ -1,9 +1,9 @@
 #include "ActualizacionApp.h"
-#include "AbrirEnlace.h"
 #include "EscrituraSegura.h"
 
 #include <QCoroSignal>
 #include <QCryptographicHash>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -153,8 +153,7 @@ bool PlataformaActualizacion::lanzarScript(const QString &script, const QStringL
 
 void PlataformaActualizacion::abrirDescarga(const QUrl &url)
 {
-    // The address comes from the server: handed on encoded, as every link.
-    abrirEnlaceEnEscritorio(url);
+    QDesktopServices::openUrl(url);
 }
 
 void PlataformaActualizacion::terminar()
