@@ -72,7 +72,7 @@ QDate diaEnSucursal(const QString &iso)
 QQuickItem *filaConsigna(const VentanaPrueba &v, const QString &titulo)
 {
     for (QQuickItem *f : itemsQueEmpiezan(v, QStringLiteral("consigna_")))
-        if (f->property("modelData").toMap().value(QStringLiteral("titulo")).toString().startsWith(titulo))
+        if (f->property("fila").toMap().value(QStringLiteral("titulo")).toString().startsWith(titulo))
             return f;
     return nullptr;
 }
