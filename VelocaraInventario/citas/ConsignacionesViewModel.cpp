@@ -120,25 +120,7 @@ ConsignacionesViewModel::ConsignacionesViewModel(std::shared_ptr<CitasRepository
 void ConsignacionesViewModel::ponerFilas()
 {
     m_filasVencidas->poner(vencidas());
-    QVariantList dias;
-    QHash<QString, ListaEnSuLugar *> quedan;
-    for (const QVariant &v : programadasPorDia()) {
-        const QVariantMap seccion = v.toMap();
-        const QString clave = seccion.value(QStringLiteral("clave")).toString();
-        ListaEnSuLugar *filas = m_filasDelDia.take(clave);
-        if (!filas)
-            filas = new ListaEnSuLugar(this);
-        filas->poner(seccion.value(QStringLiteral("filas")).toList());
-        quedan.insert(clave, filas);
-        dias.append(QVariantMap{{QStringLiteral("id"), clave},
-                                {QStringLiteral("titulo"), seccion.value(QStringLiteral("titulo"))},
-                                {QStringLiteral("filas"), QVariant::fromValue(filas)}});
-    }
-    m_diasProgramados->poner(dias);
-    // The days no longer shown: their section is gone by now.
-    for (ListaEnSuLugar *filas : std::as_const(m_filasDelDia))
-        filas->deleteLater();
-    m_filasDelDia = std::move(quedan);
+    m_programadas.poner(programadasPorDia());
 }
 
 QCoro::Task<QList<Cita>> ConsignacionesViewModel::pedirLista(std::shared_ptr<CitasRepository> repo)

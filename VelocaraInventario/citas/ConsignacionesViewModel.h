@@ -6,6 +6,7 @@
 // and reload after every change, also after a failure.
 
 #include "CitasRepository.h"
+#include "DiasEnSuLugar.h"
 #include "ListaEnSuLugar.h"
 
 #include <QCoroTask>
@@ -98,7 +99,7 @@ public:
     QVariantList vencidas() const;
     QVariantList programadasPorDia() const;
     ListaEnSuLugar *filasVencidas() const { return m_filasVencidas; }
-    ListaEnSuLugar *diasProgramados() const { return m_diasProgramados; }
+    ListaEnSuLugar *diasProgramados() const { return m_programadas.dias(); }
     QString avisoLlegada() const { return m_avisoLlegada; }
 
     QCoro::Task<void> completar(QString id);
@@ -128,9 +129,7 @@ private:
     std::function<std::optional<QString>()> m_tomarPendiente;
     QString m_avisoLlegada;
     ListaEnSuLugar *const m_filasVencidas = new ListaEnSuLugar(this);
-    ListaEnSuLugar *const m_diasProgramados = new ListaEnSuLugar(this);
-    // Each day's visits, by the day's key.
-    QHash<QString, ListaEnSuLugar *> m_filasDelDia;
+    DiasEnSuLugar m_programadas{this};
 };
 
 class ConsignasRecibidasViewModel : public ListaConsignasBase

@@ -144,7 +144,7 @@ private slots:
         QQuickItem *fila = nullptr;
         const auto laCita = [&] {
             for (QQuickItem *f : itemsQueEmpiezan(v, QStringLiteral("cita_"))) {
-                const QVariantMap datos = f->property("modelData").toMap();
+                const QVariantMap datos = f->property("fila").toMap();
                 if (datos.value(QStringLiteral("unidad")).toString().contains(QStringLiteral("VC-0008"))
                     && datos.value(QStringLiteral("linea1")).toString().endsWith(hora))
                     return f;
