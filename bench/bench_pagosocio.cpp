@@ -5,7 +5,9 @@
 //   reloads the panel;
 // - that payment removed (its row's menu, "Quitar", "Quitar pago"), which
 //   reloads it again;
-// - "Mis autos" shown, then its "Vendidos" list and back to "En venta".
+// - "Mis autos" shown, then its "Vendidos" list;
+// - a sold car's commission saved from its page, over the sold list (which
+//   the reload refreshes), then back to the list and to "En venta".
 // After each reload it also counts the movement rows that are no longer the
 // same items (rebuilt instead of kept).
 //
@@ -62,12 +64,17 @@ int reconstruidas(const QHash<QString, QPointer<QQuickItem>> &antes, const QHash
     return n;
 }
 
-int autosVisibles(const VentanaPrueba &v)
+QList<QQuickItem *> autos(const VentanaPrueba &v)
 {
     QList<QQuickItem *> filas;
     VentanaPrueba::juntar(v.ventana->contentItem(), [](QQuickItem *i) {
         return i->objectName().startsWith(QLatin1String("auto_")) && i->isVisible(); }, filas);
-    return int(filas.size());
+    return filas;
+}
+
+int autosVisibles(const VentanaPrueba &v)
+{
+    return int(autos(v).size());
 }
 
 bool falla(const VentanaPrueba &v, const char *paso)
@@ -107,7 +114,7 @@ int main(int argc, char **argv)
         return falla(v, "abrir Mi dinero") ? 0 : 1;
     std::printf("Mi dinero del socio: %lld movimientos, %d rondas\n\n", qlonglong(movimientos(v).size()), rondas);
 
-    std::vector<double> pago, quitar, actualizar, misAutos, vendidos, enVenta;
+    std::vector<double> pago, quitar, actualizar, misAutos, vendidos, cuenta, enVenta;
     int rehechasPago = 0, rehechasQuitar = 0, rehechasActualizar = 0;
     for (int ronda = 0; ronda < rondas; ++ronda) {
         // The baseline: the same reload with nothing changed.
@@ -156,13 +163,36 @@ int main(int argc, char **argv)
         const int enVentaN = autosVisibles(v);
         vendidos.push_back(tiempo(v, [&] { v.clic(QStringLiteral("vendidos")); },
                                   [&] { return autosVisibles(v) > enVentaN; }));
+        QQuickItem *vendido = nullptr;
+        for (QQuickItem *f : autos(v)) {
+            if (!vendido || f->mapToScene(QPointF(0, 0)).y() < vendido->mapToScene(QPointF(0, 0)).y())
+                vendido = f;
+        }
+        if (!vendido || !v.clic(vendido) || !v.esperarItem(QStringLiteral("socioUnidadView"), kEspera)
+            || !v.esperarInactiva(kEspera))
+            return falla(v, "abrir un auto vendido") ? 0 : 1;
+        QQuickItem *comision = v.esperarItem(QStringLiteral("comision"), kEspera);
+        if (!comision || !v.clic(comision))
+            return falla(v, "la comisión") ? 0 : 1;
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QString::number(90000 + ronda));
+        const int guardadas = peticiones(v, "PUT", QStringLiteral("/v1/socio/unidades/"));
+        const int recargas = peticiones(v, "GET", QStringLiteral("/v1/socio/panel"));
+        cuenta.push_back(tiempo(v, [&] { v.clic(QStringLiteral("botonGuardarCuenta")); }, [&] {
+            return peticiones(v, "PUT", QStringLiteral("/v1/socio/unidades/")) > guardadas
+                && peticiones(v, "GET", QStringLiteral("/v1/socio/panel")) > recargas;
+        }));
+        v.tecla(Qt::Key_Escape);
+        if (!VentanaPrueba::esperar([&] { return !v.buscar(QStringLiteral("socioUnidadView")); }, kEspera)
+            || !v.esperarInactiva(kEspera))
+            return falla(v, "volver a Vendidos") ? 0 : 1;
         enVenta.push_back(tiempo(v, [&] { v.clic(QStringLiteral("enVenta")); },
                                  [&] { return autosVisibles(v) == enVentaN; }));
         if (!v.clic(QStringLiteral("pestanaDinero")) || !v.esperarItem(QStringLiteral("botonAnotarPago"), kEspera)
             || !v.esperarInactiva(kEspera))
             return falla(v, "volver a Mi dinero") ? 0 : 1;
     }
-    for (const auto *serie : {&pago, &quitar, &actualizar, &misAutos, &vendidos, &enVenta}) {
+    for (const auto *serie : {&pago, &quitar, &actualizar, &misAutos, &vendidos, &cuenta, &enVenta}) {
         for (double ms : *serie) {
             if (ms < 0) {
                 std::printf("Un paso no terminó en %d s.\n", kEspera / 1000);
@@ -175,6 +205,7 @@ int main(int argc, char **argv)
     linea("Actualizar sin cambios (base)", actualizar);
     linea("Mostrar Mis autos", misAutos);
     linea("Vendidos", vendidos);
+    linea("Cuenta de un vendido guardada", cuenta);
     linea("En venta", enVenta);
     std::printf("\nFilas de movimientos rehechas por ronda: pago %.1f, quitar %.1f, actualizar %.1f\n",
                 double(rehechasPago) / rondas, double(rehechasQuitar) / rondas, double(rehechasActualizar) / rondas);
