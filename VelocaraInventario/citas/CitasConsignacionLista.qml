@@ -69,15 +69,15 @@ FocusScope {
 
     component Renglon: FilaAccionable {
         id: renglon
-        required property var modelData
+        required property var fila
         Layout.fillWidth: true
-        objectName: "consigna_" + renglon.modelData.id
-        Accessible.name: renglon.modelData.titulo + ", " + renglon.modelData.hora
-        acciones: raizLista.acciones(renglon.modelData)
-        onAccion: clave => raizLista.actuar(renglon.modelData.id, clave)
-        onActivada: raizLista.tocar(renglon.modelData)
+        objectName: "consigna_" + renglon.fila.id
+        Accessible.name: renglon.fila.titulo + ", " + renglon.fila.hora
+        acciones: raizLista.acciones(renglon.fila)
+        onAccion: clave => raizLista.actuar(renglon.fila.id, clave)
+        onActivada: raizLista.tocar(renglon.fila)
         FilaConsignacion {
-            datos: renglon.modelData
+            datos: renglon.fila
         }
     }
 
@@ -129,7 +129,7 @@ FocusScope {
                 Layout.fillWidth: true
                 Layout.leftMargin: Tema.margen
                 Layout.rightMargin: Tema.margen
-                visible: raizLista.vm.vencidas.length > 0
+                visible: !raizLista.vm.filasVencidas.vacia
                 spacing: 2
                 Label {
                     textFormat: Text.PlainText
@@ -137,8 +137,9 @@ FocusScope {
                     font.bold: true
                     color: Tema.textoSecundario
                 }
+                // The rows stay through a reload: only those that changed are touched.
                 Repeater {
-                    model: raizLista.vm.vencidas
+                    model: raizLista.vm.filasVencidas
                     delegate: Renglon {}
                 }
             }
@@ -168,22 +169,22 @@ FocusScope {
                 }
             }
             Repeater {
-                model: raizLista.vm.programadasPorDia
+                model: raizLista.vm.diasProgramados
                 delegate: ColumnLayout {
                     id: dia
-                    required property var modelData
+                    required property var fila
                     Layout.fillWidth: true
                     Layout.leftMargin: Tema.margen
                     Layout.rightMargin: Tema.margen
                     spacing: 2
                     Label {
-                        text: dia.modelData.titulo
+                        text: dia.fila.titulo
                         textFormat: Text.PlainText
                         font.bold: true
                         color: Tema.textoSecundario
                     }
                     Repeater {
-                        model: dia.modelData.filas
+                        model: dia.fila.filas
                         delegate: Renglon {}
                     }
                 }

@@ -9,6 +9,9 @@ CitasListaViewModel::CitasListaViewModel(std::optional<QString> vehiculoId,
                                          std::shared_ptr<CitasRepository> repository, QObject *parent)
     : QObject(parent), m_vehiculoId(std::move(vehiculoId)), m_repository(std::move(repository))
 {
+    // Only the list of every unit shows its appointments by day.
+    if (!m_vehiculoId)
+        connect(this, &CitasListaViewModel::citasChanged, this, [this] { m_dias.poner(secciones()); });
 }
 
 QVariantList CitasListaViewModel::secciones() const

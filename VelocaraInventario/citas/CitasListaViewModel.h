@@ -5,6 +5,7 @@
 // failure.
 
 #include "CitasRepository.h"
+#include "DiasEnSuLugar.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -23,8 +24,9 @@ class CitasListaViewModel : public QObject
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(bool hayError READ hayError NOTIFY errorChanged)
     Q_PROPERTY(bool vacia READ vacia NOTIFY citasChanged)
-    // Days of every unit: [{clave, titulo, filas: [fila of a service appointment]}].
-    Q_PROPERTY(QVariantList secciones READ secciones NOTIFY citasChanged)
+    // Days of every unit, updated in place: {id (the day's key), titulo, filas (that day's
+    // service appointments, a ListaEnSuLugar)}.
+    Q_PROPERTY(ListaEnSuLugar *dias READ dias CONSTANT)
     // One unit's appointments in the server's order, each naming its day.
     Q_PROPERTY(QVariantList filas READ filas NOTIFY citasChanged)
 
@@ -37,7 +39,9 @@ public:
     bool hayError() const { return m_error.has_value(); }
     bool vacia() const { return m_citas.isEmpty(); }
     const QList<Cita> &citas() const { return m_citas; }
+    // [{clave, titulo, filas: [fila of a service appointment]}].
     QVariantList secciones() const;
+    ListaEnSuLugar *dias() const { return m_dias.dias(); }
     QVariantList filas() const;
 
     QCoro::Task<void> cargar();
@@ -65,4 +69,6 @@ private:
     bool m_cargando = false;
     std::optional<QString> m_error;
     quint64 m_generacion = 0;
+    // A reload changes only the days and appointments that differ.
+    DiasEnSuLugar m_dias{this};
 };

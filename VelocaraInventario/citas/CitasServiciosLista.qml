@@ -57,41 +57,42 @@ FocusScope {
                     text: "Para agendar una cita de taller, detallado o lavado, abre una unidad en \"Ubicación y llaves\"."
                 }
             }
+            // The days and their rows stay through a reload: only those that changed are touched.
             Repeater {
-                model: lista.vm.secciones
+                model: lista.vm.dias
                 delegate: ColumnLayout {
                     id: dia
-                    required property var modelData
+                    required property var fila
                     Layout.fillWidth: true
                     Layout.leftMargin: Tema.margen
                     Layout.rightMargin: Tema.margen
                     spacing: 2
                     Label {
-                        text: dia.modelData.titulo
+                        text: dia.fila.titulo
                         textFormat: Text.PlainText
                         font.bold: true
                         color: Tema.textoSecundario
                     }
                     Repeater {
-                        model: dia.modelData.filas
+                        model: dia.fila.filas
                         delegate: FilaAccionable {
                             id: renglon
-                            required property var modelData
+                            required property var fila
                             Layout.fillWidth: true
-                            objectName: "cita_" + renglon.modelData.id
-                            Accessible.name: renglon.modelData.linea1
+                            objectName: "cita_" + renglon.fila.id
+                            Accessible.name: renglon.fila.linea1
                             acciones: [
                                 {texto: "Cancelar", icono: "edit-delete", peligro: true, clave: "cancelar"},
                                 {texto: "Completar", icono: "dialog-ok-apply", peligro: false, clave: "completar"}
                             ]
                             onAccion: clave => {
                                 if (clave === "cancelar")
-                                    confirmacion.pedir(renglon.modelData.id)
+                                    confirmacion.pedir(renglon.fila.id)
                                 else
-                                    lista.vm.completarCita(renglon.modelData.id)
+                                    lista.vm.completarCita(renglon.fila.id)
                             }
                             contenido: FilaCita {
-                                datos: renglon.modelData
+                                datos: renglon.fila
                             }
                         }
                     }

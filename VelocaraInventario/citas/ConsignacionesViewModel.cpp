@@ -114,6 +114,13 @@ ConsignacionesViewModel::ConsignacionesViewModel(std::shared_ptr<CitasRepository
                          QStringLiteral("No se pudo actualizar la consignación."), parent),
       m_tomarPendiente(std::move(tomarPendiente))
 {
+    connect(this, &ListaConsignasBase::citasChanged, this, &ConsignacionesViewModel::ponerFilas);
+}
+
+void ConsignacionesViewModel::ponerFilas()
+{
+    m_filasVencidas->poner(vencidas());
+    m_programadas.poner(programadasPorDia());
 }
 
 QCoro::Task<QList<Cita>> ConsignacionesViewModel::pedirLista(std::shared_ptr<CitasRepository> repo)

@@ -6,6 +6,8 @@
 // and reload after every change, also after a failure.
 
 #include "CitasRepository.h"
+#include "DiasEnSuLugar.h"
+#include "ListaEnSuLugar.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -79,10 +81,11 @@ class ConsignacionesViewModel : public ListaConsignasBase
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("La pantalla lo pide a la aplicación")
-    // Owners who did not come, latest first; each row names its day.
-    Q_PROPERTY(QVariantList vencidas READ vencidas NOTIFY citasChanged)
-    // Programmed visits: [{clave, titulo, filas}], days ascending.
-    Q_PROPERTY(QVariantList programadasPorDia READ programadasPorDia NOTIFY citasChanged)
+    // Owners who did not come, latest first; each row names its day. Updated in place.
+    Q_PROPERTY(ListaEnSuLugar *filasVencidas READ filasVencidas CONSTANT)
+    // Programmed visits by day, days ascending, updated in place: {id (the day's
+    // key), titulo, filas (that day's visits, a ListaEnSuLugar)}.
+    Q_PROPERTY(ListaEnSuLugar *diasProgramados READ diasProgramados CONSTANT)
     // What the last "Llegó" did, said once it is done; empty otherwise.
     Q_PROPERTY(QString avisoLlegada READ avisoLlegada NOTIFY avisoLlegadaChanged)
 
@@ -95,6 +98,8 @@ public:
     QList<QPair<QString, QList<Cita>>> listaProgramadasPorDia() const;
     QVariantList vencidas() const;
     QVariantList programadasPorDia() const;
+    ListaEnSuLugar *filasVencidas() const { return m_filasVencidas; }
+    ListaEnSuLugar *diasProgramados() const { return m_programadas.dias(); }
     QString avisoLlegada() const { return m_avisoLlegada; }
 
     QCoro::Task<void> completar(QString id);
@@ -118,9 +123,13 @@ protected:
 
 private:
     void ponerAvisoLlegada(const QString &aviso);
+    // The rows from the loaded visits: only those that changed are touched.
+    void ponerFilas();
 
     std::function<std::optional<QString>()> m_tomarPendiente;
     QString m_avisoLlegada;
+    ListaEnSuLugar *const m_filasVencidas = new ListaEnSuLugar(this);
+    DiasEnSuLugar m_programadas{this};
 };
 
 class ConsignasRecibidasViewModel : public ListaConsignasBase

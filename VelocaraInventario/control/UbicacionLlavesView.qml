@@ -156,41 +156,42 @@ Page {
                     textFormat: Text.PlainText
                     color: Tema.textoSecundario
                 }
+                // The rows stay through a reload: only those that changed are touched.
                 Repeater {
-                    model: pantalla.vm.movimientos
+                    model: pantalla.vm.filasMovimientos
                     ColumnLayout {
                         id: movimiento
-                        required property var modelData
-                        objectName: "movimiento:" + movimiento.modelData.id
+                        required property var fila
+                        objectName: "movimiento:" + movimiento.fila.id
                         Layout.fillWidth: true
                         Layout.topMargin: 2
                         Layout.bottomMargin: 2
                         spacing: 2
                         RowLayout {
                             spacing: 6
-                            Simbolo { nombre: movimiento.modelData.simbolo; color: movimiento.modelData.color; tamano: 14 }
+                            Simbolo { nombre: movimiento.fila.simbolo; color: movimiento.fila.color; tamano: 14 }
                             Label {
-                                text: movimiento.modelData.etiqueta
+                                text: movimiento.fila.etiqueta
                                 textFormat: Text.PlainText
                                 font.weight: Font.DemiBold
-                                color: movimiento.modelData.color
+                                color: movimiento.fila.color
                             }
                         }
                         Label {
                             Layout.fillWidth: true
-                            text: movimiento.modelData.persona
+                            text: movimiento.fila.persona
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                         }
                         Label {
-                            visible: movimiento.modelData.registro !== ""
-                            text: movimiento.modelData.registro
+                            visible: movimiento.fila.registro !== ""
+                            text: movimiento.fila.registro
                             textFormat: Text.PlainText
                             font.pixelSize: 11
                             color: Tema.textoSecundario
                         }
                         Label {
-                            text: movimiento.modelData.fecha
+                            text: movimiento.fila.fecha
                             textFormat: Text.PlainText
                             font.pixelSize: 11
                             color: Tema.textoSecundario

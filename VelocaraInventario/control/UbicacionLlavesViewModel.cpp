@@ -35,6 +35,7 @@ UbicacionLlavesViewModel::UbicacionLlavesViewModel(VehiculoListado vehiculo,
 {
     connect(this, &UbicacionLlavesViewModel::datosChanged, this, &UbicacionLlavesViewModel::datosOCargaChanged);
     connect(this, &UbicacionLlavesViewModel::cargandoChanged, this, &UbicacionLlavesViewModel::datosOCargaChanged);
+    connect(this, &UbicacionLlavesViewModel::datosChanged, this, [this] { m_filasMovimientos->poner(movimientos()); });
 }
 
 QString UbicacionLlavesViewModel::titulo() const

@@ -5,6 +5,7 @@
 // Each showing asks for the unit and its key movements at the same time.
 
 #include "EnlacesExternos.h"
+#include "ListaEnSuLugar.h"
 #include "InventoryRepository.h"
 #include "VehiculoListado.h"
 
@@ -33,8 +34,8 @@ class UbicacionLlavesViewModel : public QObject
     Q_PROPERTY(bool muestraEnSucursal READ muestraEnSucursal NOTIFY datosOCargaChanged)
     // The key page address when it is a valid address; "" removes the tag section.
     Q_PROPERTY(QString urlEnlace READ urlEnlace NOTIFY datosChanged)
-    // Key movements: {id, salida, etiqueta, simbolo, color, persona, registro, fecha}.
-    Q_PROPERTY(QVariantList movimientos READ movimientos NOTIFY datosChanged)
+    // Key movements, updated in place: {id, salida, etiqueta, simbolo, color, persona, registro, fecha}.
+    Q_PROPERTY(ListaEnSuLugar *filasMovimientos READ filasMovimientos CONSTANT)
     Q_PROPERTY(bool muestraSinMovimientos READ muestraSinMovimientos NOTIFY datosOCargaChanged)
     Q_PROPERTY(bool muestraIndicador READ muestraIndicador NOTIFY datosOCargaChanged)
     // What the last share or open did ("Enlace copiado al portapapeles.").
@@ -55,6 +56,7 @@ public:
     bool muestraEnSucursal() const;
     QString urlEnlace() const;
     QVariantList movimientos() const;
+    ListaEnSuLugar *filasMovimientos() const { return m_filasMovimientos; }
     bool muestraSinMovimientos() const { return m_historial.isEmpty() && !m_cargando; }
     bool muestraIndicador() const { return m_cargando && m_historial.isEmpty() && !m_ubicacion; }
     QString aviso() const { return m_aviso; }
@@ -93,4 +95,6 @@ private:
     std::optional<QString> m_error;
     QString m_aviso;
     quint64 m_generacion = 0;
+    // A reload changes only the movements that differ.
+    ListaEnSuLugar *const m_filasMovimientos = new ListaEnSuLugar(this);
 };

@@ -39,29 +39,30 @@ ColumnLayout {
     Label {
         textFormat: Text.PlainText
         objectName: "vacioAutos"
-        visible: seccion.vm.autos.length === 0
+        visible: seccion.vm.filasAutos.vacia
         text: seccion.vm.vacioAutos
         color: Tema.textoSecundario
     }
+    // The rows stay through a reload: only those that changed are touched.
     Repeater {
-        model: seccion.vm.autos
+        model: seccion.vm.filasAutos
         delegate: ItemDelegate {
-            id: fila
-            required property var modelData
-            objectName: "auto_" + fila.modelData.id
+            id: filaAuto
+            required property var fila
+            objectName: "auto_" + filaAuto.fila.id
             Layout.fillWidth: true
             hoverEnabled: true
             // A row is reached by Tab too (a delegate takes no focus by default).
             focusPolicy: Qt.StrongFocus
-            Accessible.name: fila.modelData.titulo
-            onClicked: seccion.abrir(fila.modelData.id)
-            Keys.onReturnPressed: seccion.abrir(fila.modelData.id)
-            Keys.onSpacePressed: seccion.abrir(fila.modelData.id)
+            Accessible.name: filaAuto.fila.titulo
+            onClicked: seccion.abrir(filaAuto.fila.id)
+            Keys.onReturnPressed: seccion.abrir(filaAuto.fila.id)
+            Keys.onSpacePressed: seccion.abrir(filaAuto.fila.id)
             HoverHandler { cursorShape: Qt.PointingHandCursor }
             background: Rectangle {
                 radius: Tema.radio
-                color: fila.hovered || fila.visualFocus ? Tema.resaltado : "transparent"
-                border.width: fila.visualFocus ? 1 : 0
+                color: filaAuto.hovered || filaAuto.visualFocus ? Tema.resaltado : "transparent"
+                border.width: filaAuto.visualFocus ? 1 : 0
                 border.color: Tema.acento
             }
             contentItem: RowLayout {
@@ -70,16 +71,16 @@ ColumnLayout {
                     Layout.preferredWidth: 92
                     Layout.preferredHeight: 69
                     Layout.alignment: Qt.AlignTop
-                    url: fila.modelData.miniatura
+                    url: filaAuto.fila.miniatura
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 3
-                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: fila.modelData.titulo; font.bold: true; maximumLineCount: 2; wrapMode: Text.WordWrap; elide: Text.ElideRight }
-                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: fila.modelData.linea2; font.pixelSize: 11; color: Tema.textoSecundario }
-                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: fila.modelData.linea3; font.weight: Font.DemiBold }
-                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; visible: text !== ""; text: fila.modelData.linea4; font.pixelSize: 11; color: Tema.textoSecundario }
-                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; visible: text !== ""; text: fila.modelData.falta; font.pixelSize: 11; color: Tema.textoSecundario }
+                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: filaAuto.fila.titulo; font.bold: true; maximumLineCount: 2; wrapMode: Text.WordWrap; elide: Text.ElideRight }
+                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: filaAuto.fila.linea2; font.pixelSize: 11; color: Tema.textoSecundario }
+                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: filaAuto.fila.linea3; font.weight: Font.DemiBold }
+                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; visible: text !== ""; text: filaAuto.fila.linea4; font.pixelSize: 11; color: Tema.textoSecundario }
+                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; visible: text !== ""; text: filaAuto.fila.falta; font.pixelSize: 11; color: Tema.textoSecundario }
                 }
             }
         }

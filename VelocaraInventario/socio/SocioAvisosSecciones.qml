@@ -18,24 +18,25 @@ ColumnLayout {
         textFormat: Text.PlainText
         objectName: "sinAvisos"
         Layout.fillWidth: true
-        visible: seccion.vm.avisos.length === 0
+        visible: seccion.vm.filasAvisos.vacia
         text: "Aquí verás cuando se venda uno de tus autos o se le cargue un gasto."
         wrapMode: Text.WordWrap
         color: Tema.textoSecundario
     }
+    // The rows stay through a reload: only those that changed are touched.
     Repeater {
-        model: seccion.vm.avisos
+        model: seccion.vm.filasAvisos
         delegate: ItemDelegate {
             id: aviso
-            required property var modelData
-            readonly property bool enlace: aviso.modelData.vehiculoId !== ""
-            objectName: "aviso_" + aviso.modelData.id
+            required property var fila
+            readonly property bool enlace: aviso.fila.vehiculoId !== ""
+            objectName: "aviso_" + aviso.fila.id
             Layout.fillWidth: true
             hoverEnabled: aviso.enlace
             focusPolicy: aviso.enlace ? Qt.StrongFocus : Qt.NoFocus
-            Accessible.name: aviso.modelData.titulo
-            onClicked: if (aviso.enlace) seccion.abrir(aviso.modelData.vehiculoId)
-            Keys.onReturnPressed: if (aviso.enlace) seccion.abrir(aviso.modelData.vehiculoId)
+            Accessible.name: aviso.fila.titulo
+            onClicked: if (aviso.enlace) seccion.abrir(aviso.fila.vehiculoId)
+            Keys.onReturnPressed: if (aviso.enlace) seccion.abrir(aviso.fila.vehiculoId)
             HoverHandler { cursorShape: aviso.enlace ? Qt.PointingHandCursor : Qt.ArrowCursor }
             background: Rectangle {
                 radius: Tema.radio
@@ -46,15 +47,15 @@ ColumnLayout {
                 Simbolo {
                     Layout.preferredWidth: 24
                     Layout.alignment: Qt.AlignTop
-                    nombre: aviso.modelData.venta ? "emblem-ok-symbolic" : "applications-engineering-symbolic"
+                    nombre: aviso.fila.venta ? "emblem-ok-symbolic" : "applications-engineering-symbolic"
                     color: Tema.texto
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 3
-                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: aviso.modelData.titulo; font.bold: !aviso.modelData.leido; wrapMode: Text.Wrap }
-                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: aviso.modelData.cuerpo; wrapMode: Text.Wrap; color: Tema.textoSecundario }
-                    Label { textFormat: Text.PlainText; text: aviso.modelData.fecha; font.pixelSize: 11; color: Tema.textoSecundario }
+                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: aviso.fila.titulo; font.bold: !aviso.fila.leido; wrapMode: Text.Wrap }
+                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: aviso.fila.cuerpo; wrapMode: Text.Wrap; color: Tema.textoSecundario }
+                    Label { textFormat: Text.PlainText; text: aviso.fila.fecha; font.pixelSize: 11; color: Tema.textoSecundario }
                 }
                 Simbolo {
                     visible: aviso.enlace

@@ -81,36 +81,37 @@ ColumnLayout {
     }
     Label {
         textFormat: Text.PlainText
-        visible: (seccion.d.movimientos ?? []).length === 0
+        visible: seccion.vm.filasMovimientos.vacia
         text: "Todavía no hay ventas ni pagos."
         color: Tema.textoSecundario
     }
+    // The rows stay through a reload: only those that changed are touched.
     Repeater {
-        model: seccion.d.movimientos ?? []
+        model: seccion.vm.filasMovimientos
         delegate: FilaAccionable {
             id: mov
-            required property var modelData
-            objectName: "movimiento_" + mov.modelData.id
+            required property var fila
+            objectName: "movimiento_" + mov.fila.id
             Layout.fillWidth: true
-            Accessible.name: mov.modelData.linea1 + ", " + mov.modelData.monto
-            acciones: mov.modelData.quitable ? [{texto: "Quitar", icono: "edit-delete", peligro: true, clave: "quitar"}] : []
-            onAccion: quitar.pedir(mov.modelData)
+            Accessible.name: mov.fila.linea1 + ", " + mov.fila.monto
+            acciones: mov.fila.quitable ? [{texto: "Quitar", icono: "edit-delete", peligro: true, clave: "quitar"}] : []
+            onAccion: quitar.pedir(mov.fila)
             // Amounts and balances stand in columns from row to row, with or
             // without the actions button.
             reservarAcciones: true
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 4
-                Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: mov.modelData.linea1 }
-                Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: mov.modelData.linea2; font.pixelSize: 11; color: Tema.textoSecundario }
+                Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: mov.fila.linea1 }
+                Label { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: mov.fila.linea2; font.pixelSize: 11; color: Tema.textoSecundario }
                 RowLayout {
                     Layout.fillWidth: true
-                    Label { objectName: "montoMovimiento"; textFormat: Text.PlainText; text: mov.modelData.monto; font.bold: true; }
+                    Label { objectName: "montoMovimiento"; textFormat: Text.PlainText; text: mov.fila.monto; font.bold: true; }
                     Item { Layout.fillWidth: true }
                     Label {
                         objectName: "saldoMovimiento"
                         textFormat: Text.PlainText
-                        text: mov.modelData.saldo
+                        text: mov.fila.saldo
                         font.pixelSize: 11
                         color: Tema.textoSecundario
                         horizontalAlignment: Text.AlignRight

@@ -99,6 +99,9 @@ SocioPanelViewModel::SocioPanelViewModel(QString token, SocioRepository reposito
     connect(this, &SocioPanelViewModel::panelChanged, this, &SocioPanelViewModel::gananciasChanged);
     connect(this, &SocioPanelViewModel::panelChanged, this, &SocioPanelViewModel::avisosChanged);
     connect(this, &SocioPanelViewModel::periodoChanged, this, &SocioPanelViewModel::autosChanged);
+    connect(this, &SocioPanelViewModel::autosChanged, this, [this] { m_filasAutos->poner(autos()); });
+    connect(this, &SocioPanelViewModel::panelChanged, this, [this] { m_filasMovimientos->poner(movimientos()); });
+    connect(this, &SocioPanelViewModel::avisosChanged, this, [this] { m_filasAvisos->poner(avisos()); });
 }
 
 void SocioPanelViewModel::setSesionVencida(bool v)
@@ -426,6 +429,18 @@ QVariantMap SocioPanelViewModel::dinero() const
             + QStringLiteral(" venta(s) sin precio capturado.");
     if (c.ventasSinComision > 0)
         pie += QLatin1Char(' ') + QString::number(c.ventasSinComision) + QStringLiteral(" venta(s) aún sin comisión.");
+    return {{QStringLiteral("saldo"), formatoMonedaSocio(deMas ? c.saldo.valor.negado() : std::optional<Decimal>(c.saldo.valor))},
+            {QStringLiteral("etiquetaSaldo"), deMas ? QStringLiteral("Pagado de más") : QStringLiteral("Por pagarte")},
+            {QStringLiteral("corresponde"), formatoMonedaSocio(c.corresponde.valor)},
+            {QStringLiteral("pagado"), formatoMonedaSocio(c.pagado.valor)},
+            {QStringLiteral("pie"), pie}};
+}
+
+QVariantList SocioPanelViewModel::movimientos() const
+{
+    if (!m_panel)
+        return {};
+    const PanelSocio::Cuenta &c = m_panel->cuenta;
     QVariantList movimientos;
     for (auto it = c.movimientos.crbegin(); it != c.movimientos.crend(); ++it) {
         const bool pago = it->tipo == QLatin1String("PAGO");
@@ -443,12 +458,7 @@ QVariantMap SocioPanelViewModel::dinero() const
             {QStringLiteral("confirmacion"), formatoMonedaSocio(it->monto.valor) + QStringLiteral(" del ")
                                                  + formatoFechaSocio(it->fecha)}});
     }
-    return {{QStringLiteral("saldo"), formatoMonedaSocio(deMas ? c.saldo.valor.negado() : std::optional<Decimal>(c.saldo.valor))},
-            {QStringLiteral("etiquetaSaldo"), deMas ? QStringLiteral("Pagado de más") : QStringLiteral("Por pagarte")},
-            {QStringLiteral("corresponde"), formatoMonedaSocio(c.corresponde.valor)},
-            {QStringLiteral("pagado"), formatoMonedaSocio(c.pagado.valor)},
-            {QStringLiteral("pie"), pie},
-            {QStringLiteral("movimientos"), movimientos}};
+    return movimientos;
 }
 
 // ---- "Avisos" ------------------------------------------------------------------------------

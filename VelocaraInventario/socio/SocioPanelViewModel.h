@@ -5,6 +5,7 @@
 // flag; plus what each tab shows of them. The partner's token only travels in
 // the bearer header: it is never shown, logged or used to tell screens apart.
 
+#include "ListaEnSuLugar.h"
 #include "GananciasSocio.h"
 #include "PanelSocio.h"
 #include "SocioRepository.h"
@@ -42,8 +43,8 @@ class SocioPanelViewModel : public QObject
     Q_PROPERTY(bool verVendidos READ verVendidos WRITE setVerVendidos NOTIFY autosChanged)
     Q_PROPERTY(QString textoEnVenta READ textoEnVenta NOTIFY autosChanged)
     Q_PROPERTY(QString textoVendidos READ textoVendidos NOTIFY autosChanged)
-    // [{id, titulo, linea2, linea3, linea4, falta, miniatura}]
-    Q_PROPERTY(QVariantList autos READ autos NOTIFY autosChanged)
+    // The cars shown, updated in place: {id, titulo, linea2, linea3, linea4, falta, miniatura}.
+    Q_PROPERTY(ListaEnSuLugar *filasAutos READ filasAutos CONSTANT)
     Q_PROPERTY(QString vacioAutos READ vacioAutos NOTIFY autosChanged)
     Q_PROPERTY(QString pieAutos READ pieAutos NOTIFY autosChanged)
 
@@ -54,14 +55,17 @@ class SocioPanelViewModel : public QObject
     Q_PROPERTY(QStringList medidas READ medidas CONSTANT)
     Q_PROPERTY(QVariantMap ganancias READ ganancias NOTIFY gananciasChanged)
 
-    // "Mi dinero": {saldo, etiquetaSaldo, corresponde, pagado, pie, movimientos:[{id, linea1,
-    // linea2, monto, saldo, quitable, confirmacion}]}.
+    // "Mi dinero": {saldo, etiquetaSaldo, corresponde, pagado, pie}.
     Q_PROPERTY(QVariantMap dinero READ dinero NOTIFY panelChanged)
+    // The movements, newest first, updated in place: {id, linea1, linea2, monto, saldo,
+    // quitable, confirmacion}.
+    Q_PROPERTY(ListaEnSuLugar *filasMovimientos READ filasMovimientos CONSTANT)
     // The message of the last payment removal.
     Q_PROPERTY(QString errorMovimientos READ errorMovimientos NOTIFY errorMovimientosChanged)
 
-    // "Avisos": [{id, titulo, cuerpo, fecha, leido, venta, vehiculoId (when the panel holds the car)}].
-    Q_PROPERTY(QVariantList avisos READ avisos NOTIFY avisosChanged)
+    // "Avisos", updated in place: {id, titulo, cuerpo, fecha, leido, venta, vehiculoId (when the
+    // panel holds the car)}.
+    Q_PROPERTY(ListaEnSuLugar *filasAvisos READ filasAvisos CONSTANT)
 
 public:
     SocioPanelViewModel(QString token, SocioRepository repositorio, QObject *parent = nullptr);
@@ -88,6 +92,7 @@ public:
     QString textoEnVenta() const;
     QString textoVendidos() const;
     QVariantList autos() const;
+    ListaEnSuLugar *filasAutos() const { return m_filasAutos; }
     QString vacioAutos() const;
     QString pieAutos() const;
 
@@ -100,8 +105,11 @@ public:
     QVariantMap ganancias() const;
 
     QVariantMap dinero() const;
+    QVariantList movimientos() const;
+    ListaEnSuLugar *filasMovimientos() const { return m_filasMovimientos; }
     QString errorMovimientos() const { return m_errorMovimientos; }
     QVariantList avisos() const;
+    ListaEnSuLugar *filasAvisos() const { return m_filasAvisos; }
 
     // One car of the loaded panel; none when it is not there.
     const PanelSocio::Unidad *unidad(const QString &id) const;
@@ -162,4 +170,8 @@ private:
     int m_agrupacion = 0;
     int m_medida = 0;
     QString m_errorMovimientos;
+    // The long sections' rows: a reload changes only the rows that differ.
+    ListaEnSuLugar *const m_filasAutos = new ListaEnSuLugar(this);
+    ListaEnSuLugar *const m_filasMovimientos = new ListaEnSuLugar(this);
+    ListaEnSuLugar *const m_filasAvisos = new ListaEnSuLugar(this);
 };

@@ -72,7 +72,7 @@ QDate diaEnSucursal(const QString &iso)
 QQuickItem *filaConsigna(const VentanaPrueba &v, const QString &titulo)
 {
     for (QQuickItem *f : itemsQueEmpiezan(v, QStringLiteral("consigna_")))
-        if (f->property("modelData").toMap().value(QStringLiteral("titulo")).toString().startsWith(titulo))
+        if (f->property("fila").toMap().value(QStringLiteral("titulo")).toString().startsWith(titulo))
             return f;
     return nullptr;
 }
@@ -144,7 +144,7 @@ private slots:
         QQuickItem *fila = nullptr;
         const auto laCita = [&] {
             for (QQuickItem *f : itemsQueEmpiezan(v, QStringLiteral("cita_"))) {
-                const QVariantMap datos = f->property("modelData").toMap();
+                const QVariantMap datos = f->property("fila").toMap();
                 if (datos.value(QStringLiteral("unidad")).toString().contains(QStringLiteral("VC-0008"))
                     && datos.value(QStringLiteral("linea1")).toString().endsWith(hora))
                     return f;

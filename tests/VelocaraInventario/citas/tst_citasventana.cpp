@@ -8,6 +8,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -196,6 +197,18 @@ QQuickItem *llenarNuevaConsigna(VentanaPrueba &v, QStringList *titulo)
     return v.esperar([&] { return agendar->isEnabled(); }) ? agendar : nullptr;
 }
 
+// The rows on show whose object name starts with `prefijo`, by name.
+QHash<QString, QPointer<QQuickItem>> filasEnVista(const VentanaPrueba &v, const QString &prefijo)
+{
+    QList<QQuickItem *> filas;
+    VentanaPrueba::juntar(v.ventana->contentItem(), [&](QQuickItem *i) {
+        return i->objectName().startsWith(prefijo) && i->isVisible(); }, filas);
+    QHash<QString, QPointer<QQuickItem>> r;
+    for (QQuickItem *f : std::as_const(filas))
+        r.insert(f->objectName(), f);
+    return r;
+}
+
 } // namespace
 
 class TestCitasVentana : public QObject
@@ -234,6 +247,57 @@ private slots:
 
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("citasAgendaView")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A visit that leaves the list (completed from its menu, or cancelled
+    // after asking) takes its row away; every other row, of its day and of
+    // the other days, stays the same item through the reload.
+    void unaCitaQueSeVaDejaLasDemasFilas_data()
+    {
+        QTest::addColumn<bool>("consignaciones");
+        QTest::addColumn<QString>("texto");       // shown in the row acted on
+        QTest::addColumn<QString>("accion");      // its menu's entry
+        QTest::addColumn<QString>("confirmar");   // the question's button, if one asks
+        QTest::addColumn<QString>("peticion");    // how the request's path ends
+        QTest::newRow("servicio completado") << false << QStringLiteral("Taller · 9:30 a. m.") << QStringLiteral("Completar")
+                                             << QString() << QStringLiteral("/completar");
+        QTest::newRow("consignación que llegó") << true << QStringLiteral("Volkswagen Jetta 2019 Comfortline")
+                                                << QStringLiteral("Llegó") << QString() << QStringLiteral("/completar");
+        QTest::newRow("servicio cancelado") << false << QStringLiteral("Lavado · 11:00 a. m.") << QStringLiteral("Cancelar")
+                                            << QStringLiteral("confirmarCancelar") << QStringLiteral("/cancelar");
+    }
+    void unaCitaQueSeVaDejaLasDemasFilas()
+    {
+        QFETCH(bool, consignaciones);
+        QFETCH(QString, texto);
+        QFETCH(QString, accion);
+        QFETCH(QString, confirmar);
+        QFETCH(QString, peticion);
+        VentanaPrueba v;
+        QVERIFY2(consignaciones ? abrirConsignaciones(v) : abrirAgenda(v), qPrintable(v.ultimoError));
+        const QString prefijo = consignaciones ? QStringLiteral("consigna_") : QStringLiteral("cita_");
+        QQuickItem *fila = filaDe(v.esperarTexto(texto), prefijo);
+        QVERIFY(fila);
+        QVERIFY(v.esperarInactiva());
+        const auto antes = filasEnVista(v, prefijo);
+        QVERIFY(antes.size() > 2);
+        const QString nombre = fila->objectName();
+        QVERIFY2(v.clic(fila, Qt::RightButton), qPrintable(v.ultimoError));
+        QVERIFY2(v.clic(v.esperarTexto(accion)), qPrintable(v.ultimoError));
+        if (!confirmar.isEmpty())
+            QVERIFY(v.clic(v.esperarItem(confirmar)));
+        QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "PATCH", peticion) == 1; }));
+        QVERIFY(v.esperar([&] { return !v.buscar(nombre); }));
+        QVERIFY(v.esperarInactiva());
+        const auto despues = filasEnVista(v, prefijo);
+        QCOMPARE(despues.size(), antes.size() - 1);
+        QStringList rehechas;
+        for (auto it = antes.cbegin(); it != antes.cend(); ++it) {
+            if (it.key() != nombre && (!it.value() || despues.value(it.key()) != it.value()))
+                rehechas << it.key();
+        }
+        QCOMPARE(rehechas, QStringList());
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

@@ -8,11 +8,17 @@
 #include "VehiclesRepository.h"
 #include "VentanaPrueba.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QUrlQuery>
 
 namespace tst_controlventana {
 
@@ -40,6 +46,18 @@ QString texto(const VentanaPrueba &v, const QString &nombre)
 {
     QQuickItem *item = v.buscar(nombre);
     return item ? item->property("text").toString() : QStringLiteral("<no está>");
+}
+
+// The key history's rows on show, by name.
+QHash<QString, QPointer<QQuickItem>> movimientosEnVista(const VentanaPrueba &v)
+{
+    QList<QQuickItem *> filas;
+    VentanaPrueba::juntar(v.ventana->contentItem(), [](QQuickItem *i) {
+        return i->objectName().startsWith(QLatin1String("movimiento:")) && i->isVisible(); }, filas);
+    QHash<QString, QPointer<QQuickItem>> r;
+    for (QQuickItem *f : std::as_const(filas))
+        r.insert(f->objectName(), f);
+    return r;
 }
 } // namespace
 
@@ -77,6 +95,61 @@ private slots:
         QQuickItem *aviso = v.esperarItem(u("avisoEnlace"));
         QVERIFY(aviso);
         QCOMPARE(aviso->property("text").toString(), u("Se abrió la página de llaves en tu navegador."));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Someone takes the keys on the unit's key page while its screen is
+    // open: F5 shows the new movement on top of the history, and the rows
+    // already there stay the same items.
+    void unMovimientoNuevoDejaElHistorial()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY2(v.clic(v.esperarItem(u("tarjeta:Ubicación y llaves"))), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        QQuickItem *unidad = v.esperarItem(u("unidad:VC-0008"));
+        QVERIFY(unidad && v.clic(unidad));
+        QVERIFY(v.esperar([&] { return !movimientosEnVista(v).isEmpty(); }));
+        QVERIFY(v.esperarInactiva());
+        const auto antes = movimientosEnVista(v);
+
+        // The key page's link, as the screen shares it.
+        QVERIFY(v.desplazarHasta(v.buscar(u("botonCompartirEnlace"))));
+        QVERIFY(v.clic(u("botonCompartirEnlace")));
+        QVERIFY(v.esperarTexto(u("Enlace de llaves copiado al portapapeles.")));
+        const QUrl enlace(QGuiApplication::clipboard()->text());
+        const QString token = QUrlQuery(enlace).queryItemValue(u("t"), QUrl::FullyDecoded);
+        QVERIFY(!token.isEmpty());
+        QNetworkAccessManager red;
+        QNetworkRequest pedido(QUrl(v.demo.base() + u("/u/llaves")));
+        pedido.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        QUrlQuery formulario;
+        formulario.addQueryItem(u("t"), token);
+        formulario.addQueryItem(u("persona"), u("Mariana Ortiz"));
+        formulario.addQueryItem(u("accion"), u("tomar"));
+        QNetworkReply *respuesta = red.post(pedido, formulario.query(QUrl::FullyEncoded).toUtf8());
+        QVERIFY(v.esperar([&] { return respuesta->isFinished(); }));
+        QCOMPARE(respuesta->error(), QNetworkReply::NoError);
+        respuesta->deleteLater();
+
+        v.tecla(Qt::Key_F5);
+        QVERIFY(v.esperar([&] { return movimientosEnVista(v).size() == antes.size() + 1; }));
+        QVERIFY(v.esperarInactiva());
+        const auto despues = movimientosEnVista(v);
+        QStringList rehechas;
+        QQuickItem *nueva = nullptr;
+        for (auto it = despues.cbegin(); it != despues.cend(); ++it) {
+            if (!antes.contains(it.key()))
+                nueva = it.value();
+        }
+        for (auto it = antes.cbegin(); it != antes.cend(); ++it) {
+            if (!it.value() || despues.value(it.key()) != it.value())
+                rehechas << it.key();
+        }
+        QCOMPARE(rehechas, QStringList());
+        QVERIFY(nueva && VentanaPrueba::buscarTextoEn(nueva, u("Mariana Ortiz")));
+        for (const auto &fila : antes)
+            QVERIFY(fila->mapToScene(QPointF(0, 0)).y() > nueva->mapToScene(QPointF(0, 0)).y());
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

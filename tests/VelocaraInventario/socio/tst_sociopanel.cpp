@@ -428,7 +428,7 @@ private slots:
         QCOMPARE(d.value("etiquetaSaldo").toString(), QStringLiteral("Pagado de más"));
         QCOMPARE(d.value("pie").toString(), QStringLiteral("Por cada auto vendido: precio de venta − gastos − comisión. "
                                                            "Faltan 2 venta(s) sin precio capturado."));
-        const QVariantList m = d.value("movimientos").toList();
+        const QVariantList m = b.vm.movimientos();
         QCOMPARE(campo(m, "id"), (QStringList{"p2", "p1", "u2"}));
         QCOMPARE(m[0].toMap().value("linea1").toString(), QStringLiteral("Venta: Ajuste"));
         QCOMPARE(m[0].toMap().value("quitable").toBool(), false);

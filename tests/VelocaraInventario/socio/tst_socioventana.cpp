@@ -2,6 +2,7 @@
 // and a payment, by mouse and by keyboard.
 
 #include "ApoyoPruebas.h"
+#include "FormatoSocio.h"
 #include "ColoresSistema.h"
 #include "NotificationDelegate.h"
 #include "VentanaPrueba.h"
@@ -16,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QQuickWindow>
@@ -64,6 +66,40 @@ QStringList textosCortados(QQuickItem *raiz)
     for (const QQuickItem *t : std::as_const(textos))
         r << t->property("text").toString();
     return r;
+}
+
+// The rows on show whose object name starts with `prefijo`, by name.
+QHash<QString, QPointer<QQuickItem>> filasEnVista(const VentanaPrueba &v, const QString &prefijo)
+{
+    QList<QQuickItem *> filas;
+    VentanaPrueba::juntar(v.ventana->contentItem(), [&](QQuickItem *i) {
+        return i->objectName().startsWith(prefijo) && i->isVisible(); }, filas);
+    QHash<QString, QPointer<QQuickItem>> r;
+    for (QQuickItem *f : std::as_const(filas))
+        r.insert(f->objectName(), f);
+    return r;
+}
+
+// The rows of `antes` that are no longer the same item in `despues` (gone,
+// or built again under the same name).
+QStringList rehechas(const QHash<QString, QPointer<QQuickItem>> &antes,
+                     const QHash<QString, QPointer<QQuickItem>> &despues)
+{
+    QStringList r;
+    for (auto it = antes.cbegin(); it != antes.cend(); ++it) {
+        if (!it.value() || despues.value(it.key()) != it.value())
+            r << it.key();
+    }
+    return r;
+}
+
+// The text of the label under `fila` that starts with `inicio`.
+QString textoQueEmpieza(QQuickItem *fila, const QString &inicio)
+{
+    QList<QQuickItem *> textos;
+    VentanaPrueba::juntar(fila, [&](QQuickItem *i) {
+        return i->property("text").toString().startsWith(inicio) && i->isVisible(); }, textos);
+    return textos.isEmpty() ? QString() : textos.constFirst()->property("text").toString();
 }
 
 } // namespace
@@ -598,6 +634,104 @@ private slots:
             QCOMPARE(inicios[i], inicios[0]);
             QCOMPARE(finales[i], finales[0]);
         }
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A payment noted adds its row on top and its removal takes that row
+    // away; every other movement row stays the same item through both
+    // reloads, and the balance goes and comes back.
+    void unPagoYSuQuitaDejanLasDemasFilas()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaDinero"), 15000)));
+        QVERIFY(v.esperarItem(QStringLiteral("movimiento_pago-3")));
+        QVERIFY(v.esperarInactiva());
+        const QString prefijo = QStringLiteral("movimiento_");
+        const auto antes = filasEnVista(v, prefijo);
+        QVERIFY(antes.size() > 500);
+        QQuickItem *saldo = v.buscar(QStringLiteral("saldo"));
+        const QString saldoAntes = saldo->property("text").toString();
+
+        QVERIFY(v.clic(QStringLiteral("botonAnotarPago")));
+        QQuickItem *monto = v.esperarItem(QStringLiteral("montoPagoEntrada"));
+        QVERIFY(monto);
+        QVERIFY(v.esperar([&] { return monto->hasActiveFocus(); }));
+        v.escribir(QStringLiteral("$2,500"));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] {
+            return !v.buscar(QStringLiteral("montoPagoEntrada")) && filasEnVista(v, prefijo).size() == antes.size() + 1;
+        }));
+        QVERIFY(v.esperarInactiva());
+        auto despues = filasEnVista(v, prefijo);
+        QString nuevo;
+        for (auto it = despues.cbegin(); it != despues.cend(); ++it) {
+            if (!antes.contains(it.key()))
+                nuevo = it.key();
+        }
+        QQuickItem *fila = despues.value(nuevo);
+        QVERIFY(fila);
+        QCOMPARE(textoQueEmpieza(fila, kMenos), kMenos + QStringLiteral("$2,500"));
+        QCOMPARE(rehechas(antes, despues), QStringList());
+        for (const auto &otra : std::as_const(antes))
+            QVERIFY2(otra->mapToScene(QPointF(0, 0)).y() > fila->mapToScene(QPointF(0, 0)).y(), qPrintable(otra->objectName()));
+        QVERIFY(saldo->property("text").toString() != saldoAntes);
+
+        // Removed from the keyboard: Tab reaches the row, Delete asks.
+        QVERIFY(v.tabHasta(fila, 200));
+        v.tecla(Qt::Key_Delete);
+        QQuickItem *si = v.esperarItem(QStringLiteral("botonQuitarPago"));
+        QVERIFY(si);
+        QVERIFY(v.clic(si));
+        QVERIFY(v.esperar([&] { return !v.buscar(nuevo); }));
+        QCOMPARE(peticiones(v, "DELETE", QStringLiteral("/v1/socio/pagos/")), 1);
+        QVERIFY(v.esperarInactiva());
+        despues = filasEnVista(v, prefijo);
+        QCOMPARE(despues.size(), antes.size());
+        QCOMPARE(rehechas(antes, despues), QStringList());
+        QCOMPARE(saldo->property("text").toString(), saldoAntes);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A sold car's commission saved from its page: back on "Vendidos", its
+    // row shows the new profit and every row is still the same item.
+    void laCuentaDeUnVendidoDejaLaLista()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("auto_veh-008"), 15000));
+        QVERIFY(v.clic(QStringLiteral("vendidos")));
+        const QString prefijo = QStringLiteral("auto_");
+        QVERIFY(v.esperar([&] { return filasEnVista(v, prefijo).size() == 523; }));
+        QVERIFY(v.esperarInactiva());
+        const auto antes = filasEnVista(v, prefijo);
+        QQuickItem *fila = nullptr;
+        for (const auto &f : antes) {
+            if (!fila || f->mapToScene(QPointF(0, 0)).y() < fila->mapToScene(QPointF(0, 0)).y())
+                fila = f;
+        }
+        const QString gananciaAntes = textoQueEmpieza(fila, QStringLiteral("Ganancia "));
+        QVERIFY(!gananciaAntes.isEmpty());
+
+        QVERIFY(v.clic(fila));
+        QVERIFY(v.esperarItem(QStringLiteral("socioUnidadView")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("pilaSocio"))->property("busy").toBool(); }));
+        QQuickItem *comision = v.esperarItem(QStringLiteral("comision"));
+        QVERIFY(comision);
+        QVERIFY(v.clic(comision));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("98765"));
+        QVERIFY(v.clic(QStringLiteral("botonGuardarCuenta")));
+        QVERIFY(v.esperar([&] { return peticiones(v, "PUT", QStringLiteral("/v1/socio/unidades/")) == 1; }));
+        QVERIFY(v.esperarInactiva());
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("socioUnidadView")); }));
+        QVERIFY(v.esperarInactiva());
+        const auto despues = filasEnVista(v, prefijo);
+        QCOMPARE(despues.size(), antes.size());
+        QCOMPARE(rehechas(antes, despues), QStringList());
+        const QString gananciaDespues = textoQueEmpieza(fila, QStringLiteral("Ganancia "));
+        QVERIFY2(!gananciaDespues.isEmpty() && gananciaDespues != gananciaAntes, qPrintable(gananciaDespues));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
