@@ -174,6 +174,29 @@ std::optional<RespuestaPrueba> rechazoDeCambio(const QJsonValue &cuerpo)
     return std::nullopt;
 }
 
+// The states an appointment may go to from each one: an open one (pending,
+// confirmed, or a text the workshop does not know, taken as pending) to any
+// but pending; one received, cancelled or missed to none (it keeps its folio).
+std::optional<RespuestaPrueba> rechazoDeTransicion(const QString &actual, const QJsonObject &cambios)
+{
+    if (!cambios.contains("estado"))
+        return std::nullopt;
+    const QStringList abiertas{"confirmada", "recibida", "cancelada", "no_asistio"};
+    static const QHash<QString, QStringList> kSiguientes{
+        {"pendiente", abiertas}, {"confirmada", abiertas}, {"recibida", {}}, {"cancelada", {}}, {"no_asistio", {}}};
+    static const QHash<QString, QString> kComoEsta{{"recibida", "recibida"},
+                                                    {"cancelada", "cancelada"},
+                                                    {"no_asistio", "marcada como «No asistió»"}};
+    static const QHash<QString, QString> kTitulos{
+        {"confirmada", "Confirmada"}, {"recibida", "Recibida"}, {"cancelada", "Cancelada"}, {"no_asistio", "No asistió"}};
+    const QString estado = cambios.value("estado").toString();
+    if (kSiguientes.value(actual, kSiguientes.value("pendiente")).contains(estado))
+        return std::nullopt;
+    const QString mensaje = QStringLiteral("Esta cita ya está %1: no puede pasar a «%2».")
+                                .arg(kComoEsta.value(actual, actual), kTitulos.value(estado, estado));
+    return RespuestaPrueba::json(json(QJsonObject{{"message", mensaje}}), 422);
+}
+
 // The first day from `desde`, one `paso` of days at a time, on which the
 // workshop is open at `hora`.
 QDate diaAbierto(QDate desde, int paso, const QString &hora)
@@ -435,6 +458,9 @@ void registrarTallerCuentaDemo(ServidorPrueba &s, RelojDemo reloj)
                 if (const std::optional<RespuestaPrueba> rechazo = rechazoDeCambio(p.json()))
                     return *rechazo;
                 const QJsonObject cambios = p.json().toObject();
+                if (const std::optional<RespuestaPrueba> rechazo =
+                        rechazoDeTransicion(c.value("estado").toString(), cambios))
+                    return *rechazo;
                 if (cambios.contains("fecha")) {
                     const QString fecha = cambios.value("fecha").toString();
                     const QString hora = cambios.value("hora").toString();
