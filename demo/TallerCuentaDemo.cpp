@@ -2,7 +2,7 @@
 // on the workshop's web page, listed by day and hour (state changes, moves and
 // deletions are kept for the rest of the run; a change carries a state, with
 // the order's folio when the car is taken in, or a new day and hour, never
-// both), free hours of a day (by the workshop's opening hours and the
+// both; a received, cancelled or missed appointment keeps its state), free hours of a day (by the workshop's opening hours and the
 // appointments already booked; an hour already begun has no places; a booking
 // or a move to a past day or hour, a closed hour or a full one is refused),
 // the vehicle catalogue by VIN and
