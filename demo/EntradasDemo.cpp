@@ -137,6 +137,9 @@ QList<Ruta> rutas()
         // The workshop account.
         ruta("POST", "/v1/taller/citas", citaTaller),
         ruta("PATCH", "/v1/taller/citas/*", cambioCita),
+        ruta("PUT", "/v1/taller/vehiculos/*",
+             {texto("marca"), texto("modelo"), entero("anio"), texto("version"), texto("motor"), texto("transmision"),
+              texto("carroceria"), texto("combustible"), texto("color"), texto("placas")}),
     };
 }
 

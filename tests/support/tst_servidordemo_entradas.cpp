@@ -348,6 +348,14 @@ private slots:
         QTest::newRow("pendiente a recibida con folio")
             << QByteArray("PATCH") << pendiente << QByteArray(R"({"estado":"recibida","folioOrden":1006})") << 200
             << QString() << citas << kPendiente + QStringLiteral("/folioOrden") << QByteArray("1006");
+        const QString vin = QStringLiteral("/v1/taller/vehiculos/3VWFE21C34M000123");
+        QTest::newRow("vehículo del taller con año en texto")
+            << QByteArray("PUT") << vin << QByteArray(R"({"marca":"Volkswagen","anio":"dos mil cuatro"})") << 422
+            << QStringLiteral("El dato «anio» debe ser un número entero.") << vin << QStringLiteral("anio")
+            << QByteArray("2004");
+        QTest::newRow("vehículo del taller válido") << QByteArray("PUT") << vin
+                                                    << QByteArray(R"({"marca":"Volkswagen","anio":2005})") << 200
+                                                    << QString() << vin << QStringLiteral("anio") << QByteArray("2005");
         QTest::newRow("mover a otra hora") << QByteArray("PATCH") << pendiente
                                            << QByteArray(R"({"fecha":"2027-03-15","hora":"11:00"})") << 200 << QString()
                                            << citas << kPendiente + QStringLiteral("/hora") << QByteArray("\"11:00\"");
