@@ -11,9 +11,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -119,6 +119,9 @@ QList<Ruta> rutas()
         // Inventory.
         ruta("PATCH", "/v1/inventory/*", vehiculo),
         ruta("POST", "/api/vehicles", alta),
+        ruta("PATCH", "/v1/inventory/*/consigna", {texto("duenoNombre"), texto("duenoTelefono")}),
+        ruta("POST", "/v1/inventory/*/nfc", {booleano("programada")}),
+        ruta("PATCH", "/v1/inventory/*/fotos/orden", {textos("fotoIds")}),
         ruta("POST", "/v1/inventory/*/gastos",
              {texto("concepto"), opcion("categoria", {"TALLER", "PINTURA", "DETALLADO", "GASOLINA", "OTRO"}),
               numero("monto", true), {"fecha", Tipo::Dia}, texto("notas")}),

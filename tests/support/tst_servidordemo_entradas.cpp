@@ -290,6 +290,10 @@ private slots:
             << 422 << QStringLiteral("El dato «kms» debe ser un número entero.") << QStringLiteral("/v1/inventory/veh-037")
             << QStringLiteral("id") << QByteArray();
 
+        QTest::newRow("orden de fotos con números")
+            << QByteArray("PATCH") << unidad + QStringLiteral("/fotos/orden") << QByteArray(R"({"fotoIds":[2,1]})") << 422
+            << QStringLiteral("El dato «fotoIds» debe ser una lista de textos.") << QString() << QString() << QByteArray();
+
         // An expense and a dealership appointment.
         const QString gastos = unidad + QStringLiteral("/gastos");
         QTest::newRow("gasto con monto en texto")
