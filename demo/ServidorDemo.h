@@ -22,6 +22,14 @@ public:
     explicit ServidorDemo(RelojDemo reloj, QObject *parent = nullptr);
 };
 
+// What every route accepts: a request body of at most kTopeCuerpoDemo bytes
+// (kTopeFormularioDemo for a multipart form: photos), refused with 413 before
+// it is read whole; and on each route that stores what it receives, members of
+// the types its records write, refused with 400/422 and a message.
+inline constexpr qint64 kTopeCuerpoDemo = 8 * 1024 * 1024;
+inline constexpr qint64 kTopeFormularioDemo = 64 * 1024 * 1024;
+void revisarEntradasDemo(ServidorPrueba &s);
+
 // Areas (one file each).
 void registrarCuentasDemo(ServidorPrueba &s);
 // A unit of the demo inventory by the names other areas show it with.

@@ -2,7 +2,7 @@
 // on the workshop's web page, listed by day and hour (state changes, moves and
 // deletions are kept for the rest of the run; a change carries a state, with
 // the order's folio when the car is taken in, or a new day and hour, never
-// both), free hours of a day (by the workshop's opening hours and the
+// both; a received, cancelled or missed appointment keeps its state), free hours of a day (by the workshop's opening hours and the
 // appointments already booked; an hour already begun has no places; a booking
 // or a move to a past day or hour, a closed hour or a full one is refused),
 // the vehicle catalogue by VIN and
@@ -172,6 +172,29 @@ std::optional<RespuestaPrueba> rechazoDeCambio(const QJsonValue &cuerpo)
     if (!soloDe({"fecha", "hora"}) || !c.value("fecha").isString() || !c.value("hora").isString())
         return invalido();
     return std::nullopt;
+}
+
+// The states an appointment may go to from each one: an open one (pending,
+// confirmed, or a text the workshop does not know, taken as pending) to any
+// but pending; one received, cancelled or missed to none (it keeps its folio).
+std::optional<RespuestaPrueba> rechazoDeTransicion(const QString &actual, const QJsonObject &cambios)
+{
+    if (!cambios.contains("estado"))
+        return std::nullopt;
+    const QStringList abiertas{"confirmada", "recibida", "cancelada", "no_asistio"};
+    static const QHash<QString, QStringList> kSiguientes{
+        {"pendiente", abiertas}, {"confirmada", abiertas}, {"recibida", {}}, {"cancelada", {}}, {"no_asistio", {}}};
+    static const QHash<QString, QString> kComoEsta{{"recibida", "recibida"},
+                                                    {"cancelada", "cancelada"},
+                                                    {"no_asistio", "marcada como «No asistió»"}};
+    static const QHash<QString, QString> kTitulos{
+        {"confirmada", "Confirmada"}, {"recibida", "Recibida"}, {"cancelada", "Cancelada"}, {"no_asistio", "No asistió"}};
+    const QString estado = cambios.value("estado").toString();
+    if (kSiguientes.value(actual, kSiguientes.value("pendiente")).contains(estado))
+        return std::nullopt;
+    const QString mensaje = QStringLiteral("Esta cita ya está %1: no puede pasar a «%2».")
+                                .arg(kComoEsta.value(actual, actual), kTitulos.value(estado, estado));
+    return RespuestaPrueba::json(json(QJsonObject{{"message", mensaje}}), 422);
 }
 
 // The first day from `desde`, one `paso` of days at a time, on which the
@@ -435,6 +458,9 @@ void registrarTallerCuentaDemo(ServidorPrueba &s, RelojDemo reloj)
                 if (const std::optional<RespuestaPrueba> rechazo = rechazoDeCambio(p.json()))
                     return *rechazo;
                 const QJsonObject cambios = p.json().toObject();
+                if (const std::optional<RespuestaPrueba> rechazo =
+                        rechazoDeTransicion(c.value("estado").toString(), cambios))
+                    return *rechazo;
                 if (cambios.contains("fecha")) {
                     const QString fecha = cambios.value("fecha").toString();
                     const QString hora = cambios.value("hora").toString();

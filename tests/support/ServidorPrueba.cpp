@@ -5,12 +5,15 @@
 #include <QHttpServerResponder>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QMetaEnum>
 #include <QPointer>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 
 QByteArray PeticionGrabada::header(const QByteArray &nombre) const
 {
@@ -40,13 +43,224 @@ QJsonValue PeticionGrabada::json() const
     return doc.isArray() && doc.array().size() == 1 ? doc.array().at(0) : QJsonValue(QJsonValue::Undefined);
 }
 
+namespace {
+// Follows the bytes of one connection as they arrive, before the HTTP server
+// reads them, and refuses a request whose body would pass its limit: by the
+// Content-Length it declares, or while its chunks arrive. The server reads
+// every byte on each readyRead, after this has looked at them, so each call
+// sees only new bytes. What it keeps is a header or a chunk-size line at most.
+class VigiaCuerpos : public QObject
+{
+public:
+    VigiaCuerpos(QTcpSocket *socket, qint64 tope, qint64 topeMultipart)
+        : QObject(socket), m_socket(socket), m_tope(tope), m_topeMultipart(topeMultipart)
+    {
+        // Connected before the HTTP server's own reader: it runs first.
+        connect(socket, &QTcpSocket::readyRead, this, &VigiaCuerpos::revisar);
+    }
+
+private:
+    static constexpr qsizetype kTopeCabecera = 64 * 1024;
+    static constexpr qsizetype kTopeLinea = 1024;
+    enum class Parte { Cabecera, Cuerpo, TamanoTrozo, Trozo, FinTrozo, Remate };
+
+    void revisar()
+    {
+        const QByteArray nuevos = m_socket->peek(m_socket->bytesAvailable());
+        qsizetype i = 0;
+        while (i < nuevos.size() && !m_rechazada)
+            i += consumir(QByteArrayView(nuevos).sliced(i));
+    }
+
+    // Takes what it can of `b`; returns how many bytes it took (at least one).
+    qsizetype consumir(QByteArrayView b)
+    {
+        switch (m_parte) {
+        case Parte::Cabecera:
+        case Parte::TamanoTrozo:
+        case Parte::Remate: {
+            const qsizetype fin = b.indexOf('\n');
+            const qsizetype n = fin < 0 ? b.size() : fin + 1;
+            m_linea += b.first(n);
+            m_largoCabecera += m_parte == Parte::Cabecera ? n : 0;
+            if (m_parte == Parte::Cabecera ? m_largoCabecera > kTopeCabecera : m_linea.size() > kTopeLinea) {
+                rechazar(431, "Los encabezados de la petición son demasiado largos.");
+                return n;
+            }
+            if (fin >= 0)
+                lineaCompleta();
+            return n;
+        }
+        case Parte::Cuerpo:
+        case Parte::Trozo: {
+            const qsizetype n = qsizetype(std::min<qint64>(m_restante, b.size()));
+            m_restante -= n;
+            if (m_restante == 0)
+                m_parte = m_parte == Parte::Cuerpo ? Parte::Cabecera : Parte::FinTrozo;
+            return n;
+        }
+        case Parte::FinTrozo:
+            // The CRLF after a chunk's data.
+            if (b.front() == '\n')
+                m_parte = Parte::TamanoTrozo;
+            return 1;
+        }
+        return b.size();
+    }
+
+    void lineaCompleta()
+    {
+        const QByteArray linea = std::exchange(m_linea, {});
+        if (m_parte == Parte::TamanoTrozo) {
+            bool ok = false;
+            const qint64 largo = linea.split(';').first().trimmed().toLongLong(&ok, 16);
+            if (!ok || largo < 0)
+                return; // the HTTP server refuses a malformed body itself
+            m_cuerpo += largo;
+            if (m_cuerpo > topeActual())
+                return rechazarPorTamano();
+            m_restante = largo;
+            m_parte = largo == 0 ? Parte::Remate : Parte::Trozo;
+            return;
+        }
+        if (m_parte == Parte::Remate) {
+            if (linea.trimmed().isEmpty())
+                m_parte = Parte::Cabecera;
+            return;
+        }
+        // A request's head, line by line until the empty one.
+        if (!linea.trimmed().isEmpty() || m_cabecera.isEmpty()) {
+            if (!linea.trimmed().isEmpty())
+                m_cabecera.append(linea);
+            return;
+        }
+        qint64 declarado = 0;
+        bool trozos = false;
+        m_multipart = false;
+        for (qsizetype k = 1; k < m_cabecera.size(); ++k) {
+            const QByteArray &h = m_cabecera[k];
+            const qsizetype dos = h.indexOf(':');
+            if (dos < 0)
+                continue;
+            const QByteArray nombre = h.first(dos).trimmed().toLower();
+            const QByteArray valor = h.sliced(dos + 1).trimmed();
+            if (nombre == "content-length")
+                declarado = valor.toLongLong();
+            else if (nombre == "transfer-encoding")
+                trozos = valor.toLower().contains("chunked");
+            else if (nombre == "content-type")
+                m_multipart = valor.toLower().startsWith("multipart/");
+        }
+        m_cabecera.clear();
+        m_largoCabecera = 0;
+        m_cuerpo = 0;
+        if (trozos) {
+            m_parte = Parte::TamanoTrozo;
+            return;
+        }
+        if (declarado > topeActual())
+            return rechazarPorTamano();
+        m_restante = std::max<qint64>(0, declarado);
+        m_parte = m_restante > 0 ? Parte::Cuerpo : Parte::Cabecera;
+    }
+
+    qint64 topeActual() const
+    {
+        const qint64 tope = m_multipart ? m_topeMultipart : m_tope;
+        return tope > 0 ? tope : std::numeric_limits<qint64>::max();
+    }
+
+    void rechazarPorTamano()
+    {
+        const qint64 megas = topeActual() / (1024 * 1024);
+        rechazar(413, QStringLiteral("La petición es demasiado grande: el servidor acepta hasta %1 MB.").arg(megas));
+    }
+
+    // Answers `status` with `mensaje` and closes the connection once the client
+    // has it: the rest of what it sends is read and dropped, never kept, and
+    // the HTTP server no longer sees this connection's bytes.
+    void rechazar(int status, const QString &mensaje)
+    {
+        m_rechazada = true;
+        QTcpSocket *socket = m_socket;
+        disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
+        if (socket->isTransactionStarted())
+            socket->commitTransaction();
+        socket->skip(socket->bytesAvailable());
+        auto *reposo = new QTimer(socket);
+        reposo->setSingleShot(true);
+        reposo->setInterval(5000);
+        connect(reposo, &QTimer::timeout, socket, &QTcpSocket::abort);
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, reposo] {
+            socket->skip(socket->bytesAvailable());
+            reposo->start();
+        });
+        reposo->start();
+        const QByteArray cuerpo = QJsonDocument(QJsonObject{{QStringLiteral("message"), mensaje}})
+                                      .toJson(QJsonDocument::Compact);
+        const QByteArray razon = status == 413 ? "Payload Too Large" : "Request Header Fields Too Large";
+        socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + razon
+                      + "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(cuerpo.size())
+                      + "\r\nConnection: close\r\n\r\n" + cuerpo);
+    }
+
+    QTcpSocket *m_socket;
+    qint64 m_tope;
+    qint64 m_topeMultipart;
+    Parte m_parte = Parte::Cabecera;
+    QByteArray m_linea;
+    QList<QByteArray> m_cabecera;
+    qsizetype m_largoCabecera = 0;
+    bool m_multipart = false;
+    qint64 m_restante = 0;
+    qint64 m_cuerpo = 0;
+    bool m_rechazada = false;
+};
+
+// A TCP server whose every connection is watched by a VigiaCuerpos.
+class ServidorAcotado : public QTcpServer
+{
+public:
+    ServidorAcotado(qint64 tope, qint64 topeMultipart, QObject *parent)
+        : QTcpServer(parent), m_tope(tope), m_topeMultipart(topeMultipart)
+    {
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        new VigiaCuerpos(socket, m_tope, m_topeMultipart);
+        addPendingConnection(socket);
+    }
+
+private:
+    qint64 m_tope;
+    qint64 m_topeMultipart;
+};
+} // namespace
+
 ServidorPrueba::ServidorPrueba(QObject *parent) : QAbstractHttpServer(parent) { }
 
 ServidorPrueba::~ServidorPrueba() = default;
 
 quint16 ServidorPrueba::escuchar(quint16 puerto)
 {
-    m_puerto = listen(QHostAddress::LocalHost, puerto);
+    if (m_topeCuerpo <= 0 && m_topeMultipart <= 0) {
+        m_puerto = listen(QHostAddress::LocalHost, puerto);
+        return m_puerto;
+    }
+    auto *tcp = new ServidorAcotado(m_topeCuerpo, m_topeMultipart, this);
+    if (!tcp->listen(QHostAddress::LocalHost, puerto)) {
+        delete tcp;
+        return m_puerto = 0;
+    }
+    bind(tcp);
+    m_puerto = tcp->serverPort();
     return m_puerto;
 }
 
@@ -132,7 +346,8 @@ bool ServidorPrueba::handleRequest(const QHttpServerRequest &request, QTcpSocket
     m_peticiones.append(p);
     emit peticionRecibida();
 
-    RespuestaPrueba r = responderA(p);
+    std::optional<RespuestaPrueba> rechazo = alRecibir ? alRecibir(p) : std::nullopt;
+    RespuestaPrueba r = rechazo ? *std::move(rechazo) : responderA(p);
     if (alResponder)
         alResponder(p, r);
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));

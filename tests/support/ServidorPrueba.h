@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTcpSocket;
 
@@ -113,6 +114,19 @@ public:
     void cuandoPatron(const QByteArray &metodo, const QString &patron, Manejador manejador);
     // Answers whatever no route matches (default: 404 with a JSON message).
     void porDefecto(Manejador manejador) { m_porDefecto = std::move(manejador); }
+    // Answers a request before its route when it gives a reply (the demo
+    // server's checks of what it receives); unset, every request reaches its route.
+    std::function<std::optional<RespuestaPrueba>(const PeticionGrabada &)> alRecibir;
+    // Refuses with 413, before reading it whole, a request whose body would pass
+    // `tope` bytes (`topeMultipart` for a multipart form): by its Content-Length
+    // when it declares one, while it arrives when it comes in chunks. Such a
+    // request is never recorded nor routed. 0: no limit (the default). Takes
+    // effect for the connections opened after escuchar().
+    void limitarCuerpos(qint64 tope, qint64 topeMultipart)
+    {
+        m_topeCuerpo = tope;
+        m_topeMultipart = topeMultipart;
+    }
     // Sees (and may change) every reply before it leaves: a hostile proxy.
     std::function<void(const PeticionGrabada &, RespuestaPrueba &)> alResponder;
 
@@ -151,6 +165,8 @@ private:
     RespuestaPrueba responderA(const PeticionGrabada &p) const;
 
     quint16 m_puerto = 0;
+    qint64 m_topeCuerpo = 0;
+    qint64 m_topeMultipart = 0;
     struct Patron
     {
         QByteArray metodo;
