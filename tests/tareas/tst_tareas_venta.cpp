@@ -218,8 +218,8 @@ private slots:
         v.tecla(Qt::Key_Menu);
         QQuickItem *accion = v.esperarItem(QStringLiteral("accionVendido"));
         QVERIFY(accion);
-        QVERIFY(v.esperar([&] { return accion->hasActiveFocus() || accion->property("highlighted").toBool(); }, 1000)
-                || (v.tecla(Qt::Key_Down), v.esperar([&] { return accion->property("highlighted").toBool(); })));
+        // A menu opened by keyboard marks its first entry.
+        QVERIFY(v.esperar([&] { return accion->property("highlighted").toBool(); }));
         v.tecla(Qt::Key_Return);
         QQuickItem *nombre = v.esperarItem(QStringLiteral("campoNombre"));
         QVERIFY(nombre);
