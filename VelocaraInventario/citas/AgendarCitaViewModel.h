@@ -45,6 +45,9 @@ class AgendarCitaViewModel : public QObject
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(bool hayError READ hayError NOTIFY errorChanged)
     Q_PROPERTY(bool puedeAgendar READ puedeAgendar NOTIFY puedeAgendarChanged)
+    // A kind other than the first, a chosen slot or notes: what closing
+    // the sheet would lose.
+    Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
 
 public:
     // `ahora` is the moment the model is made: its day is the first one shown
@@ -82,6 +85,7 @@ public:
     bool guardando() const { return m_guardando; }
     QString error() const { return m_error.value_or(QString()); }
     bool hayError() const { return m_error.has_value(); }
+    bool cambiosSinGuardar() const;
     bool puedeAgendar() const { return m_seleccionada && !m_guardando && m_vehiculo; }
 
     QCoro::Task<void> cargar() { return recargar(true); }
@@ -101,6 +105,7 @@ public:
     Q_INVOKABLE void recargarTrasGuardar(QObject *lista) { m_recargar = lista; }
 
 signals:
+    void cambiosSinGuardarChanged();
     void tipoChanged();
     void fechaChanged();
     void casillasChanged();

@@ -30,23 +30,33 @@ private:
 };
 
 // Whether a page, dialog or sheet holds input not saved, read from its
-// editable controls: every text field and area that is not read-only nor a
-// search, number field, picker, check box, switch and radio button in the
-// tree of `raiz`, and every item that declares `valorFormulario` (the common
-// day picker, a photo or signature control), which counts the user's edits
-// up in `ediciones`. Each control's value is kept as
-// the screen last set it: a change that the program makes (a binding, a
-// load, a reset) becomes the control's saved value, a change that the user
-// makes (typing, choosing, toggling; told by the control's user signal or by
-// the focus it holds) does not, and `hayCambios` is true while any control
-// differs from its saved value. `marcarGuardado()` takes every value as
-// saved (after a save, or once a form filled itself in). Controls made later
-// (a section loaded, a row added) are followed from the moment they appear.
+// editable controls and from its view models. The controls: every text field
+// and area that is not read-only nor a search, number field, picker, check
+// box, switch and radio button in the tree of `raiz`, and every item that
+// declares `valorFormulario` (the common day picker, a photo or signature
+// control), which counts the user's edits up in `ediciones`. Each control's
+// value is kept as the screen last set it: a change that the program makes
+// (a binding, a load, a reset) becomes the control's saved value, a change
+// that the user makes (typing, choosing, toggling; told by the control's user
+// signal or by the focus it holds) does not, and `hayCambios` is true while
+// any control differs from its saved value; a text that differs only by
+// blanks at its ends is unchanged. `marcarGuardado()` takes every value as
+// saved (after a save, or once a form filled itself in).
 //
-// `cambiosSinGuardar` adds what `raiz` itself reports: its own
-// `cambiosSinGuardar` or `hayDatos`, or its `sinGuardar()` (a list of
-// documents added, photos, a save under way). A screen that writes as the
-// user types declares `escribirPendientes(): bool`, called before any way
+// The view models: every object that an item of the tree holds in a property
+// of its own (the screen's `vm`, a section's `viewModel`) and that has a bool
+// `cambiosSinGuardar` says whether it holds what is not a control's value: a
+// chosen slot or segment, a choice made on a pushed picker page, rows added,
+// removed or moved, photos, a signature, a save under way.
+// `cambiosSinGuardar` is true while a control or a view model holds input
+// not saved. A view model's flag going off means it saved or dropped its
+// input: what the controls of the items that hold it show is saved from then
+// on.
+//
+// Items made later (a section loaded, rows added) are followed from the
+// next turn of the event loop: only what was added is looked at, once, and
+// what is already followed is not looked at again. A screen that writes as
+// the user types declares `escribirPendientes(): bool`, called before any way
 // out (`escribirPendientes()` here): once it wrote, its controls count as
 // saved.
 class CambiosFormulario : public QObject
@@ -72,11 +82,15 @@ public:
     QString textoDescartar() const;
 
     Q_INVOKABLE void marcarGuardado();
-    // Whether `raiz` itself reports input not saved (its own flags above).
+    // Whether a view model of the form reports input not saved.
     Q_INVOKABLE bool senalaCambios() const;
     // Lets a screen that saves as the user types write what it holds; true
     // when nothing is left unwritten.
     Q_INVOKABLE bool escribirPendientes();
+
+    // How many times an item was looked at since `raiz` was set: what
+    // following the form has cost.
+    qint64 visitas() const { return m_visitas; }
 
 signals:
     void raizChanged();
@@ -86,10 +100,11 @@ private slots:
     void alCambiarValor();
     void alEditar();
     void alCambiarHijos();
+    void alCambiarModelo();
     void alCambiarBandera();
 
 private:
-    enum class Tipo { Texto, TextoLargo, Numero, Opcion, Casilla, Propio };
+    enum class Tipo { Ninguno, Texto, TextoLargo, Numero, Opcion, Casilla, Propio };
     struct Control
     {
         QPointer<QQuickItem> item;
@@ -99,21 +114,40 @@ private:
         bool usuario = false;   // the user changed it since the last look
         bool foco = false;      // it held the focus when the value changed
     };
+    // A view model held in a property of an item of the form.
+    struct Modelo
+    {
+        QPointer<QObject> objeto;
+        QList<QPointer<QQuickItem>> items; // the items that hold it
+        bool ultimo = false;               // its flag at the last look
+    };
+    struct Clase;
+    static const Clase &clase(const QQuickItem *item);
 
     void recorrer(QQuickItem *item);
-    void seguirBandera(QQuickItem *item);
-    bool agregar(QQuickItem *item);
-    void conectar(QQuickItem *item, const char *propiedad, const char *senalUsuario);
+    void mirarNuevos();
+    void agregar(QQuickItem *item, const Clase &k);
+    void seguirModelos(QQuickItem *item, const Clase &k);
+    void seguirModelo(QQuickItem *item, QObject *objeto);
     static QVariant valor(const Control &c);
+    static bool igual(const Control &c, const QVariant &v);
     bool fuera(const QQuickItem *item) const;
+    void marcarGuardadoDentro(const QQuickItem *item);
     // Settles the changes seen since the last look: the program's become saved.
     void revisar() const;
     void avisarLuego();
+    void olvidar();
 
     QPointer<QQuickItem> m_raiz;
     mutable QHash<QQuickItem *, Control> m_controles;
-    QSet<QQuickItem *> m_vigilados; // the items whose children are followed
+    mutable QSet<QQuickItem *> m_pendientes; // controls changed since the last look
+    mutable QSet<QQuickItem *> m_distintos;  // controls that differ from their saved value
+    QSet<QQuickItem *> m_vigilados;          // the items whose children are followed
+    QList<QPointer<QQuickItem>> m_porMirar;  // followed items whose children changed
+    QSet<QQuickItem *> m_porMirarSet;
     QList<QPointer<CambiosFormulario>> m_anidados; // of the pages inside
-    QList<QPointer<QQuickItem>> m_conBandera;      // the parts that report their own input
+    QHash<QObject *, Modelo> m_modelos;
     bool m_avisoPedido = false;
+    bool m_miradaPedida = false;
+    qint64 m_visitas = 0;
 };
