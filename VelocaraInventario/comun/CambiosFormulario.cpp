@@ -156,13 +156,44 @@ CambiosFormularioAdjunto *CambiosFormulario::qmlAttachedProperties(QObject *obje
     return new CambiosFormularioAdjunto(objeto);
 }
 
+void OyenteCambios::valor()
+{
+    if (m_seguimiento)
+        m_seguimiento->alCambiarValor(static_cast<QQuickItem *>(m_objeto));
+}
+
+void OyenteCambios::edicion()
+{
+    if (m_seguimiento)
+        m_seguimiento->alEditar(static_cast<QQuickItem *>(m_objeto));
+}
+
+void OyenteCambios::modelo()
+{
+    if (m_seguimiento)
+        m_seguimiento->alCambiarModelo(static_cast<QQuickItem *>(m_objeto));
+}
+
+void OyenteCambios::bandera()
+{
+    if (m_seguimiento)
+        m_seguimiento->alCambiarBandera(m_objeto);
+}
+
 void CambiosFormulario::olvidar()
 {
     for (QQuickItem *i : std::as_const(m_vigilados))
         disconnect(i, nullptr, this, nullptr);
-    for (const Modelo &m : std::as_const(m_modelos))
+    for (const Control &c : std::as_const(m_controles))
+        delete c.oyente.data();
+    for (const Modelo &m : std::as_const(m_modelos)) {
+        delete m.oyente.data();
         if (m.objeto)
             disconnect(m.objeto, nullptr, this, nullptr);
+    }
+    for (const QPointer<OyenteCambios> &o : std::as_const(m_oyentesDeModelo))
+        delete o.data();
+    m_oyentesDeModelo.clear();
     for (const QPointer<CambiosFormulario> &otro : std::as_const(m_anidados))
         if (otro)
             disconnect(otro, nullptr, this, nullptr);
@@ -238,7 +269,7 @@ void CambiosFormulario::recorrer(QQuickItem *inicio)
                 continue;
         }
         m_vigilados.insert(item);
-        connect(item, &QQuickItem::childrenChanged, this, &CambiosFormulario::alCambiarHijos);
+        connect(item, &QQuickItem::childrenChanged, this, [this, item] { alCambiarHijos(item); });
         connect(item, &QObject::destroyed, this, [this, item] {
             m_vigilados.remove(item);
             m_controles.remove(item);
@@ -260,32 +291,36 @@ void CambiosFormulario::agregar(QQuickItem *item, const Clase &k)
 {
     Control c{item, k.tipo, QVariant()};
     c.guardado = valor(c);
+    auto *oyente = new OyenteCambios(this, item);
+    c.oyente = oyente;
     m_controles.insert(item, c);
     // Heard as QML hears it: a property that QML declares notifies only so.
-    QQmlProperty(item, QString::fromLatin1(k.propiedad)).connectNotifySignal(this, SLOT(alCambiarValor()));
+    QQmlProperty(item, QString::fromLatin1(k.propiedad)).connectNotifySignal(oyente, SLOT(valor()));
     // A control of QML's own tells the user's edits by counting them up in
     // `ediciones`.
     if (k.ediciones)
-        QQmlProperty(item, QStringLiteral("ediciones")).connectNotifySignal(this, SLOT(alEditar()));
+        QQmlProperty(item, QStringLiteral("ediciones")).connectNotifySignal(oyente, SLOT(edicion()));
     if (!k.senal)
         return;
     const QMetaObject *mo = item->metaObject();
-    const QMetaMethod alEditar = metaObject()->method(metaObject()->indexOfSlot("alEditar()"));
+    const QMetaMethod edicion = oyente->metaObject()->method(oyente->metaObject()->indexOfSlot("edicion()"));
     for (int i = 0; i < mo->methodCount(); ++i) {
         const QMetaMethod m = mo->method(i);
         if (m.methodType() == QMetaMethod::Signal && m.name() == k.senal)
-            connect(item, m, this, alEditar);
+            connect(item, m, oyente, edicion);
     }
 }
 
 void CambiosFormulario::seguirModelos(QQuickItem *item, const Clase &k)
 {
     const QMetaObject *mo = item->metaObject();
+    auto *oyente = new OyenteCambios(this, item);
+    m_oyentesDeModelo.append(oyente);
     for (int i : k.modelos) {
         const QMetaProperty p = mo->property(i);
         // The property may later hold another (a section loaded anew).
-        QQmlProperty(item, QString::fromLatin1(p.name())).connectNotifySignal(this, SLOT(alCambiarModelo()));
-        seguirModelo(item, p.read(item).value<QObject *>());
+        QQmlProperty(item, QString::fromLatin1(p.name())).connectNotifySignal(oyente, SLOT(modelo()));
+        leerModelo(item, p);
     }
 }
 
@@ -300,11 +335,12 @@ void CambiosFormulario::seguirModelo(QQuickItem *item, QObject *objeto)
         return;
     auto it = m_modelos.find(objeto);
     if (it == m_modelos.end()) {
-        Modelo m{objeto, {}, objeto->property("cambiosSinGuardar").toBool()};
+        auto *oyente = new OyenteCambios(this, objeto);
+        Modelo m{objeto, {}, objeto->property("cambiosSinGuardar").toBool(), oyente};
         it = m_modelos.insert(objeto, m);
-        const QMetaMethod alCambiar = metaObject()->method(metaObject()->indexOfSlot("alCambiarBandera()"));
+        const QMetaMethod bandera = oyente->metaObject()->method(oyente->metaObject()->indexOfSlot("bandera()"));
         if (mo->property(i).hasNotifySignal())
-            connect(objeto, mo->property(i).notifySignal(), this, alCambiar);
+            connect(objeto, mo->property(i).notifySignal(), oyente, bandera);
         connect(objeto, &QObject::destroyed, this, [this, objeto] {
             m_modelos.remove(objeto);
             emit cambiosChanged();
@@ -316,15 +352,20 @@ void CambiosFormulario::seguirModelo(QQuickItem *item, QObject *objeto)
         it->items.append(item);
 }
 
-void CambiosFormulario::alCambiarModelo()
+void CambiosFormulario::leerModelo(QQuickItem *item, const QMetaProperty &p)
 {
-    auto *item = qobject_cast<QQuickItem *>(sender());
+    seguirModelo(item, p.read(item).value<QObject *>());
+}
+
+void CambiosFormulario::alCambiarModelo(QQuickItem *item)
+{
     if (!item || !m_vigilados.contains(item))
         return;
     for (auto it = m_modelos.begin(); it != m_modelos.end();) {
         it->items.removeAll(item);
         it->items.removeAll(nullptr);
         if (it->items.isEmpty()) {
+            delete it->oyente.data();
             if (it->objeto)
                 disconnect(it->objeto, nullptr, this, nullptr);
             it = m_modelos.erase(it);
@@ -332,7 +373,9 @@ void CambiosFormulario::alCambiarModelo()
             ++it;
         }
     }
-    seguirModelos(item, clase(item));
+    const QMetaObject *mo = item->metaObject();
+    for (int i : clase(item).modelos)
+        leerModelo(item, mo->property(i));
     emit cambiosChanged();
 }
 
@@ -366,9 +409,8 @@ bool CambiosFormulario::igual(const Control &c, const QVariant &v)
     return v == c.guardado;
 }
 
-void CambiosFormulario::alCambiarValor()
+void CambiosFormulario::alCambiarValor(QQuickItem *item)
 {
-    auto *item = qobject_cast<QQuickItem *>(sender());
     auto it = m_controles.find(item);
     if (it == m_controles.end())
         return;
@@ -382,9 +424,9 @@ void CambiosFormulario::alCambiarValor()
     avisarLuego();
 }
 
-void CambiosFormulario::alCambiarBandera()
+void CambiosFormulario::alCambiarBandera(QObject *objeto)
 {
-    auto it = m_modelos.find(sender());
+    auto it = m_modelos.find(objeto);
     if (it == m_modelos.end())
         return;
     const bool ahora = it->objeto && it->objeto->property("cambiosSinGuardar").toBool();
@@ -413,9 +455,8 @@ void CambiosFormulario::marcarGuardadoDentro(const QQuickItem *item)
     }
 }
 
-void CambiosFormulario::alEditar()
+void CambiosFormulario::alEditar(QQuickItem *item)
 {
-    auto *item = qobject_cast<QQuickItem *>(sender());
     auto it = m_controles.find(item);
     if (it == m_controles.end())
         return;
@@ -424,12 +465,11 @@ void CambiosFormulario::alEditar()
     avisarLuego();
 }
 
-void CambiosFormulario::alCambiarHijos()
+void CambiosFormulario::alCambiarHijos(QQuickItem *item)
 {
     // Only what was added is looked at, once its children are complete
     // (in the next turn of the event loop); a change that the program makes
     // to them meanwhile is still the program's.
-    auto *item = qobject_cast<QQuickItem *>(sender());
     if (!item || m_porMirarSet.contains(item))
         return;
     m_porMirarSet.insert(item);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QMetaProperty>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -59,6 +60,8 @@ private:
 // the user types declares `escribirPendientes(): bool`, called before any way
 // out (`escribirPendientes()` here): once it wrote, its controls count as
 // saved.
+class OyenteCambios;
+
 class CambiosFormulario : public QObject
 {
     Q_OBJECT
@@ -96,14 +99,14 @@ signals:
     void raizChanged();
     void cambiosChanged();
 
-private slots:
-    void alCambiarValor();
-    void alEditar();
-    void alCambiarHijos();
-    void alCambiarModelo();
-    void alCambiarBandera();
-
 private:
+    friend class OyenteCambios;
+    void alCambiarValor(QQuickItem *item);
+    void alEditar(QQuickItem *item);
+    void alCambiarHijos(QQuickItem *item);
+    void alCambiarModelo(QQuickItem *item);
+    void alCambiarBandera(QObject *objeto);
+
     enum class Tipo { Ninguno, Texto, TextoLargo, Numero, Opcion, Casilla, Propio };
     struct Control
     {
@@ -113,6 +116,7 @@ private:
         bool pendiente = false; // its value changed since the last look
         bool usuario = false;   // the user changed it since the last look
         bool foco = false;      // it held the focus when the value changed
+        QPointer<OyenteCambios> oyente;
     };
     // A view model held in a property of an item of the form.
     struct Modelo
@@ -120,6 +124,7 @@ private:
         QPointer<QObject> objeto;
         QList<QPointer<QQuickItem>> items; // the items that hold it
         bool ultimo = false;               // its flag at the last look
+        QPointer<OyenteCambios> oyente;
     };
     struct Clase;
     static const Clase &clase(const QQuickItem *item);
@@ -129,6 +134,7 @@ private:
     void agregar(QQuickItem *item, const Clase &k);
     void seguirModelos(QQuickItem *item, const Clase &k);
     void seguirModelo(QQuickItem *item, QObject *objeto);
+    void leerModelo(QQuickItem *item, const QMetaProperty &p);
     static QVariant valor(const Control &c);
     static bool igual(const Control &c, const QVariant &v);
     bool fuera(const QQuickItem *item) const;
@@ -147,7 +153,33 @@ private:
     QSet<QQuickItem *> m_porMirarSet;
     QList<QPointer<CambiosFormulario>> m_anidados; // of the pages inside
     QHash<QObject *, Modelo> m_modelos;
+    QList<QPointer<OyenteCambios>> m_oyentesDeModelo; // of the items that hold view models
     bool m_avisoPedido = false;
     bool m_miradaPedida = false;
     qint64 m_visitas = 0;
+};
+
+// Hears the signals of one object that a `CambiosFormulario` follows (a
+// control, a view model, an item that holds one) and tells the tracker which
+// object spoke: asking a receiver of thousands of connections for its sender
+// would walk them all on every signal.
+class OyenteCambios : public QObject
+{
+    Q_OBJECT
+
+public:
+    OyenteCambios(CambiosFormulario *seguimiento, QObject *objeto)
+        : QObject(objeto), m_seguimiento(seguimiento), m_objeto(objeto)
+    {
+    }
+
+public slots:
+    void valor();
+    void edicion();
+    void modelo();
+    void bandera();
+
+private:
+    QPointer<CambiosFormulario> m_seguimiento;
+    QObject *m_objeto;
 };
