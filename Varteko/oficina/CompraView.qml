@@ -43,9 +43,8 @@ Page {
 
     // Back, "Cancelar", Escape and the routes of the tab that holds the page
     // ask first while the purchase holds changes not saved.
-    readonly property bool cambiosSinGuardar: vm.modificado
     function intentarSalir() {
-        descartar.salir(pagina.cambiosSinGuardar, () => pagina.StackView.view.pop())
+        descartar.salir(barraPagina.cambios.cambiosSinGuardar, () => pagina.StackView.view.pop())
     }
     readonly property string textoDescartar: "Lo que escribiste en este formulario se pierde."
     DescartarCambios {
@@ -54,6 +53,8 @@ Page {
     }
 
     header: BarraPantalla {
+        id: barraPagina
+        preguntaPropia: true
         titulo: vm.titulo
         onAtras: pagina.intentarSalir()
         ToolButton {

@@ -15,9 +15,8 @@ Page {
 
     // Leaving with an amount, method or reference typed asks first (also
     // when a notice, another tab or signing out would leave it).
-    readonly property bool cambiosSinGuardar: vm.modificado
     function salir() {
-        descartar.salir(pagina.cambiosSinGuardar, () => pagina.cerrar())
+        descartar.salir(barraPagina.cambios.cambiosSinGuardar, () => pagina.cerrar())
     }
     // What the question names: the form has neither photos nor a signature.
     readonly property string textoDescartar: "Lo que escribiste en este formulario se pierde."
@@ -34,6 +33,8 @@ Page {
     }
 
     header: BarraPantalla {
+        id: barraPagina
+        preguntaPropia: true
         titulo: "Registrar pago"
         onAtras: pagina.salir()
         Button {
