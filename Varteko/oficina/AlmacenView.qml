@@ -20,8 +20,8 @@ Item {
     }
 
     // A purchase opened from an article, on top with unsaved input: another
-    // tab, signing out or quitting ask before they drop it.
-    readonly property bool cambiosSinGuardar: !!pila.currentItem && pila.currentItem["cambiosSinGuardar"] === true // qmllint disable
+    // tab, signing out or quitting ask before they drop it (the frame reads
+    // its form).
     // What the frame's question names: what the page on top says it has.
     readonly property string textoDescartar: pila.currentItem?.["textoDescartar"] ?? "" // qmllint disable
     function descartarCambios() {

@@ -25,9 +25,8 @@ Item {
 
     // A form on top (the reception opened from an appointment) with unsaved
     // input: a notice, another tab or signing out ask before they drop it.
-    // Any page may be on top: its own flag, read without knowing its type.
+    // Any page may be on top: what its forms hold, read without knowing its type.
     readonly property var paginaActual: pila.currentItem
-    readonly property bool cambiosSinGuardar: !!paginaActual && paginaActual.cambiosSinGuardar === true
     function descartarCambios() {
         pila.pop()
     }
@@ -36,7 +35,7 @@ Item {
     }
 
     function abrirDetalle(id: string, reemplazar: bool) {
-        descartar.salir(reemplazar && pantalla.cambiosSinGuardar, () => {
+        descartar.salir(reemplazar && FormulariosAbiertos.conCambios(pila) !== null, () => {
             if (reemplazar)
                 pila.pop(null, StackView.Immediate)
             pila.push(componenteDetalle, { citaId: id }, StackView.Immediate)

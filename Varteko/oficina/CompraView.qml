@@ -43,9 +43,8 @@ Page {
 
     // Back, "Cancelar", Escape and the routes of the tab that holds the page
     // ask first while the purchase holds changes not saved.
-    readonly property bool cambiosSinGuardar: vm.modificado
     function intentarSalir() {
-        descartar.salir(pagina.cambiosSinGuardar, () => pagina.StackView.view.pop())
+        descartar.salir(barraPagina.cambios.cambiosSinGuardar, () => pagina.StackView.view.pop())
     }
     // What the question names: what this form is made of.
     readonly property string textoDescartar: LoQueSePierde.de(pagina)
@@ -55,6 +54,8 @@ Page {
     }
 
     header: BarraPantalla {
+        id: barraPagina
+        preguntaPropia: true
         titulo: vm.titulo
         onAtras: pagina.intentarSalir()
         ToolButton {

@@ -20,7 +20,10 @@ QString fraseGuardar(const QString &motivo)
 }
 } // namespace
 
-CompraViewModel::CompraViewModel(QObject *parent) : VistaOficina(parent) {}
+CompraViewModel::CompraViewModel(QObject *parent) : VistaOficina(parent)
+{
+    connect(this, &CompraViewModel::formaChanged, this, &CompraViewModel::cambiosSinGuardarChanged);
+}
 
 void CompraViewModel::setCompraId(qint64 id)
 {
@@ -396,7 +399,7 @@ CompraViewModel::Formulario CompraViewModel::formulario() const
             m_ordenId,     m_articuloId,  m_proveedorId, m_factura, m_notas};
 }
 
-bool CompraViewModel::modificado() const
+bool CompraViewModel::cambiosSinGuardar() const
 {
     return m_cargado && formulario() != m_formularioGuardado;
 }

@@ -52,7 +52,7 @@ class CompraViewModel : public Varteko::VistaOficina
     Q_PROPERTY(QString tituloPrecio READ tituloPrecio NOTIFY formaChanged)
     Q_PROPERTY(QString pie READ pie NOTIFY formaChanged)
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY formaChanged)
-    Q_PROPERTY(bool modificado READ modificado NOTIFY formaChanged)
+    Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
 
     // The pickers' texts, "none" first.
     Q_PROPERTY(QStringList ordenes READ ordenes NOTIFY opcionesChanged)
@@ -133,7 +133,7 @@ public:
     Q_INVOKABLE bool guardar();
     // The form holds input not saved: it differs from the purchase as it was
     // opened (or last saved).
-    bool modificado() const;
+    bool cambiosSinGuardar() const;
     // Saves and moves the purchase to the state its button offers, in one
     // transaction; a second click finds it already there and does nothing.
     Q_INVOKABLE bool marcar();
@@ -145,6 +145,7 @@ public:
     Q_INVOKABLE bool cancelarCompra();
 
 signals:
+    void cambiosSinGuardarChanged();
     void compraChanged();
     void formaChanged();
     void opcionesChanged();

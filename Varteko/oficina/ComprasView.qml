@@ -14,8 +14,7 @@ Item {
     property EspacioTaller espacioTaller
 
     // A purchase on top with unsaved input: another tab, signing out or
-    // quitting ask before they drop it (the frame reads this flag).
-    readonly property bool cambiosSinGuardar: !!pila.currentItem && pila.currentItem["cambiosSinGuardar"] === true // qmllint disable
+    // quitting ask before they drop it (the frame reads its form).
     // What the frame's question names: what the page on top says it has.
     readonly property string textoDescartar: pila.currentItem?.["textoDescartar"] ?? "" // qmllint disable
     // Every form of the stack is dropped (a supplier's form over its purchase).

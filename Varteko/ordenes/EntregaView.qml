@@ -18,9 +18,8 @@ Page {
 
     // Leaving with typed data, photos or a signature asks first (also when a
     // notice, another tab or signing out would leave it).
-    readonly property bool cambiosSinGuardar: vm.modificado
     function salir() {
-        descartar.salir(pagina.cambiosSinGuardar, () => pagina.cerrar())
+        descartar.salir(barraPagina.cambios.cambiosSinGuardar, () => pagina.cerrar())
     }
     // What the question names: what this form is made of.
     readonly property string textoDescartar: LoQueSePierde.de(pagina)
@@ -37,6 +36,8 @@ Page {
     }
 
     header: BarraPantalla {
+        id: barraPagina
+        preguntaPropia: true
         titulo: vm.orden.titulo ?? ""
         onAtras: pagina.salir()
         Button {

@@ -17,6 +17,7 @@ const QStringList &EntregaViewModel::puntosRevision()
 EntregaViewModel::EntregaViewModel(QObject *parent)
     : QObject(parent), m_fotosFalla(new ListaFotos(this)), m_fotosCondiciones(new ListaFotos(this))
 {
+    connect(this, &EntregaViewModel::camposChanged, this, &EntregaViewModel::cambiosSinGuardarChanged);
     m_campos = {{QStringLiteral("km"), QString()},      {QStringLiteral("trabajos"), QString()},
                 {QStringLiteral("recibio"), QString()},
                 {QStringLiteral("revision"), QStringList()}};

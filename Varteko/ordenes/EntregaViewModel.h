@@ -35,7 +35,7 @@ class EntregaViewModel : public QObject
     Q_PROPERTY(Varteko::ListaFotos *fotosCondiciones READ fotosCondiciones CONSTANT)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     // Something was typed, ticked, photographed or signed (leaving asks first).
-    Q_PROPERTY(bool modificado READ modificado NOTIFY camposChanged)
+    Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
 
 public:
     // The identifier as QML numbers carry it (exact up to 2^53, beyond any row id).
@@ -62,7 +62,7 @@ public:
     ListaFotos *fotosFalla() const { return m_fotosFalla; }
     ListaFotos *fotosCondiciones() const { return m_fotosCondiciones; }
     QString error() const { return m_error; }
-    bool modificado() const { return m_modificado; }
+    bool cambiosSinGuardar() const { return m_modificado; }
 
     // The exit mileage as typed: its digits read as a whole number.
     static std::optional<qint64> leerKm(const QString &texto);
@@ -75,6 +75,7 @@ public:
     Q_INVOKABLE bool guardar();
 
 signals:
+    void cambiosSinGuardarChanged();
     void cargada();
     void camposChanged();
     void errorChanged();

@@ -41,8 +41,8 @@ Page {
     }
 
     // A typed amount or date that does not read cannot be written when the
-    // page goes: a notice, another order or another tab ask first.
-    readonly property bool cambiosSinGuardar: vm.cambiosSinGuardar
+    // page goes (the view model's `cambiosSinGuardar`): a notice, another
+    // order or another tab ask first.
     // What is typed is written before any way out (Back, another tab, a
     // notice, signing out, closing the window, Ctrl+Q), never left to the
     // page's end; false while some of it cannot be written.

@@ -64,6 +64,7 @@ OrdenDetalleViewModel::OrdenDetalleViewModel(QObject *parent)
       m_fotosReparada(new ListaFotos(this)),
       m_fotosEntrega(new ListaFotos(this))
 {
+    connect(this, &OrdenDetalleViewModel::ordenChanged, this, &OrdenDetalleViewModel::cambiosSinGuardarChanged);
     m_fotosFalla->alAgregar = [this](const QByteArray &d) { return agregarFoto(d, CategoriaFoto::fallaLlegada); };
     m_fotosCondiciones->alAgregar = [this](const QByteArray &d) { return agregarFoto(d, CategoriaFoto::condicionesLlegada); };
     m_fotosFalla->alBorrar = [this](qint64 id) { return borrarFoto(id); };

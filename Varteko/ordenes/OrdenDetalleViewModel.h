@@ -46,7 +46,7 @@ class OrdenDetalleViewModel : public QObject
     Q_PROPERTY(QString errorPDF READ errorPDF NOTIFY errorChanged)
     // A typed budget, promise date or authorised amount that does not read:
     // it cannot be written, so leaving the page asks first; the question's text.
-    Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY ordenChanged)
+    Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
     Q_PROPERTY(QString textoSinGuardar READ textoSinGuardar NOTIFY ordenChanged)
 
 public:
@@ -107,6 +107,7 @@ public:
     Q_INVOKABLE QStringList estadosReclamo() const;
 
 signals:
+    void cambiosSinGuardarChanged();
     void espacioChanged();
     void ordenChanged();
     void errorChanged();

@@ -15,9 +15,11 @@ StackView {
 
     // A form on top with unsaved input (reception, delivery…): a notice, a
     // link, another tab or signing out ask before they drop it.
-    // Any page may be on top: its own flag, read without knowing its type.
+    // Any page may be on top: what its forms hold, read without knowing its type.
     readonly property var paginaActual: pila.currentItem
-    readonly property bool cambiosSinGuardar: !!paginaActual && paginaActual.cambiosSinGuardar === true
+    function conCambios(): bool {
+        return FormulariosAbiertos.conCambios(pila) !== null
+    }
     readonly property string textoDescartar: paginaActual && paginaActual.textoDescartar ? paginaActual.textoDescartar : ""
     function descartarCambios() {
         pila.pop()
@@ -29,14 +31,14 @@ StackView {
     }
 
     function abrirOrden(id) {
-        descartar.salir(pila.cambiosSinGuardar, () => pila.mostrarOrden(id))
+        descartar.salir(pila.conCambios(), () => pila.mostrarOrden(id))
     }
     function mostrarOrden(id) {
         pila.pop(null, StackView.Immediate)
         pila.push(detalle, {ordenId: id, espacio: pila.espacio})
     }
     function recibir(citaId) {
-        descartar.salir(pila.cambiosSinGuardar, () => {
+        descartar.salir(pila.conCambios(), () => {
             pila.pop(null, StackView.Immediate)
             pila.push(recepcion, {citaId: citaId ?? "", espacio: pila.espacio})
         })

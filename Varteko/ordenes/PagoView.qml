@@ -15,9 +15,8 @@ Page {
 
     // Leaving with an amount, method or reference typed asks first (also
     // when a notice, another tab or signing out would leave it).
-    readonly property bool cambiosSinGuardar: vm.modificado
     function salir() {
-        descartar.salir(pagina.cambiosSinGuardar, () => pagina.cerrar())
+        descartar.salir(barraPagina.cambios.cambiosSinGuardar, () => pagina.cerrar())
     }
     // What the question names: the form has neither photos nor a signature.
     // What the question names: what this form is made of.
@@ -35,6 +34,8 @@ Page {
     }
 
     header: BarraPantalla {
+        id: barraPagina
+        preguntaPropia: true
         titulo: "Registrar pago"
         onAtras: pagina.salir()
         Button {

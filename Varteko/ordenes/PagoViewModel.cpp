@@ -13,7 +13,10 @@ QString textoMonto(Dinero d)
 }
 } // namespace
 
-PagoViewModel::PagoViewModel(QObject *parent) : QObject(parent) {}
+PagoViewModel::PagoViewModel(QObject *parent) : QObject(parent)
+{
+    connect(this, &PagoViewModel::cambiado, this, &PagoViewModel::cambiosSinGuardarChanged);
+}
 
 void PagoViewModel::setEspacio(EspacioTaller *e)
 {

@@ -31,7 +31,7 @@ class PagoViewModel : public QObject
     Q_PROPERTY(QString error READ error NOTIFY cambiado)
     // Something typed or chosen that is not stored yet (the suggested amount
     // alone is not): leaving the form asks first.
-    Q_PROPERTY(bool modificado READ modificado NOTIFY cambiado)
+    Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
 
 public:
     // The identifier as QML numbers carry it (exact up to 2^53, beyond any row id).
@@ -56,12 +56,13 @@ public:
     QString pie() const;
     bool puedeGuardar() const;
     QString error() const { return m_error; }
-    bool modificado() const { return m_modificado; }
+    bool cambiosSinGuardar() const { return m_modificado; }
 
     Q_INVOKABLE QStringList metodos() const;
     Q_INVOKABLE bool guardar();
 
 signals:
+    void cambiosSinGuardarChanged();
     void cambiado();
     void guardado();
 

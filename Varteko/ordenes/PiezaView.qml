@@ -16,9 +16,8 @@ Page {
     signal cerrar()
     // Back, "Cancelar", Escape and the routes of the orders tab ask first
     // while the part holds changes not saved.
-    readonly property bool cambiosSinGuardar: vm.modificado
     function intentarCerrar() {
-        descartar.salir(pagina.cambiosSinGuardar, () => pagina.cerrar())
+        descartar.salir(barraPagina.cambios.cambiosSinGuardar, () => pagina.cerrar())
     }
 
     PiezaViewModel {
@@ -29,6 +28,8 @@ Page {
     }
 
     header: BarraPantalla {
+        id: barraPagina
+        preguntaPropia: true
         titulo: vm.titulo
         onAtras: pagina.intentarCerrar()
         Button {

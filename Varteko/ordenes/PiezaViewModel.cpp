@@ -25,6 +25,7 @@ QString sinEspacios(const QString &t)
 PiezaViewModel::PiezaViewModel(QObject *parent)
     : QObject(parent), m_retiradas(new ListaFotos(this)), m_nuevas(new ListaFotos(this))
 {
+    connect(this, &PiezaViewModel::camposChanged, this, &PiezaViewModel::cambiosSinGuardarChanged);
     connect(m_nuevas, &ListaFotos::cambiada, this, &PiezaViewModel::camposChanged);
     for (ListaFotos *lista : {m_retiradas, m_nuevas})
         connect(lista, &ListaFotos::cambiada, this, [this] {

@@ -28,7 +28,7 @@ class PiezaViewModel : public QObject
     Q_PROPERTY(QString titulo READ titulo NOTIFY camposChanged)
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY camposChanged)
     // The user changed a field or a photo since the part was opened or saved.
-    Q_PROPERTY(bool modificado READ modificado NOTIFY camposChanged)
+    Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
     Q_PROPERTY(bool faltaNueva READ faltaNueva NOTIFY camposChanged)
     Q_PROPERTY(Varteko::ListaFotos *retiradas READ retiradas CONSTANT)
     Q_PROPERTY(Varteko::ListaFotos *nuevas READ nuevas CONSTANT)
@@ -58,7 +58,7 @@ public:
     void setCantidad(int c);
     QString titulo() const;
     bool puedeGuardar() const;
-    bool modificado() const { return m_modificado; }
+    bool cambiosSinGuardar() const { return m_modificado; }
     bool faltaNueva() const { return !m_soloLectura && m_nuevas->cantidad() == 0; }
     ListaFotos *retiradas() const { return m_retiradas; }
     ListaFotos *nuevas() const { return m_nuevas; }
@@ -68,6 +68,7 @@ public:
     Q_INVOKABLE bool eliminar();
 
 signals:
+    void cambiosSinGuardarChanged();
     void cargada();
     void camposChanged();
     void errorChanged();

@@ -49,6 +49,7 @@ QStringList RecepcionViewModel::tiposServicio()
 RecepcionViewModel::RecepcionViewModel(QObject *parent)
     : QObject(parent), m_fotosFalla(new ListaFotos(this)), m_fotosCondiciones(new ListaFotos(this))
 {
+    connect(this, &RecepcionViewModel::camposChanged, this, &RecepcionViewModel::cambiosSinGuardarChanged);
     const QDateTime manana = QDateTime::currentDateTime().addDays(1);
     m_campos = {{QStringLiteral("tipo"), titulo(TipoServicio::servicio)},
                 {QStringLiteral("nombre"), QString()},

@@ -48,7 +48,7 @@ class RecepcionViewModel : public QObject
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(QString textoGasolina READ textoGasolinaActual NOTIFY camposChanged)
     // Something was typed, ticked, photographed or signed (leaving asks first).
-    Q_PROPERTY(bool modificado READ modificado NOTIFY camposChanged)
+    Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
 
 public:
     static const QStringList &articulosInventario();
@@ -77,7 +77,7 @@ public:
     QString resumenMecanico() const { return m_datosVIN ? m_datosVIN->resumenMecanico() : QString(); }
     QString error() const { return m_error; }
     QString textoGasolinaActual() const;
-    bool modificado() const { return m_modificado; }
+    bool cambiosSinGuardar() const { return m_modificado; }
 
     Q_INVOKABLE QStringList tipos() const { return tiposServicio(); }
     Q_INVOKABLE QStringList articulos() const { return articulosInventario(); }
@@ -97,6 +97,7 @@ public:
     static QString escribirFechaHora(const QDateTime &momento);
 
 signals:
+    void cambiosSinGuardarChanged();
     void espacioChanged();
     void camposChanged();
     void vinChanged();

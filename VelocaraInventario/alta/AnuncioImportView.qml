@@ -12,7 +12,6 @@ PaginaAlta {
     titulo: "Por anuncio"
     readonly property AnuncioImportViewModel vm: Aplicacion.alta.nuevoPorAnuncio()
     readonly property CrearVehiculoViewModel form: pantalla.vm.formulario
-    hayDatos: pantalla.form.hayDatos || pantalla.vm.textoAnuncio.trim() !== ""
     mensajeAgregado: "Podés seguir pegando el siguiente anuncio — subilos todos juntos desde \"Cola de carga\"."
 
     Component.onCompleted: {

@@ -26,6 +26,9 @@ AnuncioImportViewModel::AnuncioImportViewModel(std::shared_ptr<CatalogRepository
                                                std::shared_ptr<VehiclesRepository> vehiculos, QObject *parent)
     : QObject(parent), m_formulario(new CrearVehiculoViewModel(std::move(catalogo), std::move(vehiculos), this))
 {
+    connect(m_formulario, &CrearVehiculoViewModel::cambiosSinGuardarChanged, this,
+            &AnuncioImportViewModel::cambiosSinGuardarChanged);
+    connect(this, &AnuncioImportViewModel::textoAnuncioChanged, this, &AnuncioImportViewModel::cambiosSinGuardarChanged);
 }
 
 AnuncioImportViewModel::~AnuncioImportViewModel() = default;
@@ -115,7 +118,7 @@ void AnuncioImportViewModel::reiniciar()
     emit estadoChanged();
 }
 
-bool AnuncioImportViewModel::hayDatos() const
+bool AnuncioImportViewModel::cambiosSinGuardar() const
 {
     return m_formulario->hayDatos() || !lectura::recortarTodo(m_texto).isEmpty();
 }

@@ -16,6 +16,7 @@ class AnuncioImportViewModel : public QObject
     QML_UNCREATABLE("La pantalla lo pide a Aplicacion.alta")
 
     Q_PROPERTY(CrearVehiculoViewModel *formulario READ formulario CONSTANT)
+    Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
     Q_PROPERTY(QString textoAnuncio READ textoAnuncio WRITE setTextoAnuncio NOTIFY textoAnuncioChanged)
     Q_PROPERTY(bool puedeExtraer READ puedeExtraer NOTIFY estadoChanged)
     Q_PROPERTY(bool extrayendo READ extrayendo NOTIFY estadoChanged)
@@ -39,9 +40,11 @@ public:
     QCoro::Task<void> extraer();
     Q_INVOKABLE void pedirExtraccion();
     Q_INVOKABLE void reiniciar();
-    Q_INVOKABLE bool hayDatos() const;
+    // The screen holds what leaving would lose.
+    bool cambiosSinGuardar() const;
 
 signals:
+    void cambiosSinGuardarChanged();
     void textoAnuncioChanged();
     void estadoChanged();
 

@@ -53,10 +53,11 @@ CrearVehiculoViewModel::CrearVehiculoViewModel(std::shared_ptr<CatalogRepository
     const QMetaObject *mo = metaObject();
     const QMetaMethod slot = mo->method(mo->indexOfSlot("alCambiarAlgo()"));
     const int formulario = mo->indexOfSignal("formularioChanged()");
+    const int cambios = mo->indexOfSignal("cambiosSinGuardarChanged()");
     QSet<int> conectadas;
     for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i) {
         const QMetaProperty p = mo->property(i);
-        if (!p.hasNotifySignal() || p.notifySignalIndex() == formulario || conectadas.contains(p.notifySignalIndex()))
+        if (!p.hasNotifySignal() || p.notifySignalIndex() == formulario || p.notifySignalIndex() == cambios || conectadas.contains(p.notifySignalIndex()))
             continue;
         conectadas.insert(p.notifySignalIndex());
         connect(this, p.notifySignal(), this, slot);
@@ -69,6 +70,7 @@ void CrearVehiculoViewModel::alCambiarAlgo()
 {
     m_temporizadorDescripcion.start();
     emit formularioChanged();
+    emit cambiosSinGuardarChanged();
 }
 
 // ---- small writers ---------------------------------------------------------

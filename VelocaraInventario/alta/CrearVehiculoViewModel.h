@@ -106,6 +106,9 @@ class CrearVehiculoViewModel : public QObject
     Q_PROPERTY(QString textoFaltantes READ textoFaltantes NOTIFY formularioChanged)
     Q_PROPERTY(bool modoConsigna READ modoConsigna NOTIFY formularioChanged)
     Q_PROPERTY(bool hayDatos READ hayDatos NOTIFY formularioChanged)
+    // What leaving the intake form would lose (`hayDatos`); a consignment's
+    // car, read from the appointment, holds nothing of its own.
+    Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
     Q_PROPERTY(QString resumen READ resumen NOTIFY formularioChanged)
     Q_PROPERTY(QString tituloVehiculo READ tituloVehiculo NOTIFY formularioChanged)
     Q_PROPERTY(QString descripcionAutomatica READ descripcionAutomatica NOTIFY formularioChanged)
@@ -126,6 +129,7 @@ public:
     QString textoFaltantes() const;
     // The form holds something the user would lose.
     bool hayDatos() const;
+    bool cambiosSinGuardar() const { return !m_modoConsigna && hayDatos(); }
 
     // Catalogue cascade.
     QCoro::Task<void> cargarMarcas();
@@ -325,6 +329,7 @@ public:
     int fotosPorComprimir() const { return m_fotosPorComprimir; }
 
 signals:
+    void cambiosSinGuardarChanged();
     void marcasChanged();
     void modelosChanged();
     void aniosChanged();

@@ -7,7 +7,6 @@ PaginaAlta {
     objectName: "manualImport"
     titulo: "Manual"
     readonly property CrearVehiculoViewModel vm: Aplicacion.alta.nuevoFormulario()
-    hayDatos: pantalla.vm.hayDatos
     mensajeAgregado: "Podés seguir armando el siguiente vehículo — subilos todos juntos desde \"Cola de carga\"."
 
     Component.onCompleted: pantalla.vm.pedirMarcas()

@@ -5,14 +5,13 @@ import QtQuick.Layouts
 import VelocaraInventario
 
 // The frame of every intake screen: its bar, its form centred at most 860
-// wide and scrolled under the bar, the question before leaving unsent data,
+// wide and scrolled under the bar, the one question before leaving what the
+// screen holds (its fields, or what its view model holds: `cambios`),
 // the "Agregado a la lista" notice, and the hand-over to the page of the
 // created vehicle.
 Page {
     id: pagina
     property string titulo
-    // Whether leaving now would lose something the user entered.
-    property bool hayDatos: false
     property string mensajeAgregado
     default property alias contenido: columna.data
     title: pagina.titulo
@@ -25,7 +24,7 @@ Page {
     function intentarSalir() {
         if (confirmarSalida.opened || agregado.opened)
             return
-        if (pagina.hayDatos)
+        if (barraAlta.cambios.cambiosSinGuardar && !FormulariosAbiertos.descartando)
             confirmarSalida.open()
         else
             pagina.salir()
@@ -70,8 +69,10 @@ Page {
     }
 
     header: BarraPantalla {
+        id: barraAlta
         titulo: pagina.titulo
         puedeVolver: true
+        preguntaPropia: true
         onAtras: pagina.intentarSalir()
     }
 

@@ -9,7 +9,6 @@ PaginaAlta {
     objectName: "vinImport"
     titulo: "Por VIN"
     readonly property VinImportViewModel vm: Aplicacion.alta.nuevoPorVin()
-    hayDatos: pantalla.vm.formulario.hayDatos || pantalla.vm.vinTexto !== ""
     mensajeAgregado: "Podés seguir cargando el siguiente VIN — subilos todos juntos desde \"Cola de carga\"."
 
     Component.onCompleted: {

@@ -10,6 +10,9 @@ VinImportViewModel::VinImportViewModel(std::shared_ptr<CatalogRepository> catalo
     : QObject(parent), m_vehiculos(vehiculos),
       m_formulario(new CrearVehiculoViewModel(std::move(catalogo), std::move(vehiculos), this))
 {
+    connect(m_formulario, &CrearVehiculoViewModel::cambiosSinGuardarChanged, this,
+            &VinImportViewModel::cambiosSinGuardarChanged);
+    connect(this, &VinImportViewModel::vinTextoChanged, this, &VinImportViewModel::cambiosSinGuardarChanged);
 }
 
 VinImportViewModel::~VinImportViewModel() = default;
@@ -86,7 +89,7 @@ void VinImportViewModel::reiniciar()
     setVinTexto(QString());
 }
 
-bool VinImportViewModel::hayDatos() const
+bool VinImportViewModel::cambiosSinGuardar() const
 {
     return m_formulario->hayDatos() || !m_vinTexto.isEmpty();
 }

@@ -16,6 +16,7 @@ class VinImportViewModel : public QObject
     QML_UNCREATABLE("La pantalla lo pide a Aplicacion.alta")
 
     Q_PROPERTY(CrearVehiculoViewModel *formulario READ formulario CONSTANT)
+    Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
     Q_PROPERTY(QString vinTexto READ vinTexto WRITE setVinTexto NOTIFY vinTextoChanged)
     Q_PROPERTY(bool puedeDecodificar READ puedeDecodificar NOTIFY estadoChanged)
     Q_PROPERTY(bool decodificando READ decodificando NOTIFY estadoChanged)
@@ -51,13 +52,15 @@ public:
     Q_INVOKABLE void pedirDecodificacion();
     // After the vehicle went to the queue: the field and the result are emptied.
     Q_INVOKABLE void reiniciar();
-    Q_INVOKABLE bool hayDatos() const;
+    // The screen holds what leaving would lose.
+    bool cambiosSinGuardar() const;
 
     // The value of `fuente` that names the commercial decoding service, and its name.
     static QString fuenteComercial() { return QStringLiteral("vindecoder"); }
     static QString nombreServicioComercial() { return QStringLiteral("VIN Decoder"); }
 
 signals:
+    void cambiosSinGuardarChanged();
     void vinTextoChanged();
     void estadoChanged();
 

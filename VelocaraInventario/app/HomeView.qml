@@ -92,9 +92,10 @@ Page {
         return ""
     }
 
-    // Whether the page holds input that leaving it would lose.
+    // Whether the page holds input that leaving it would lose (its fields
+    // and view models, or a form open over it).
     function conDatos(p: var): bool {
-        return typeof p["sinGuardar"] === "function" ? p["sinGuardar"]() : p["hayDatos"] === true
+        return FormulariosAbiertos.conCambios(p) !== null
     }
 
     // A desktop link or a notice asks first when it would cover typed input
@@ -105,9 +106,9 @@ Page {
     function pedirEnlace(tipo: int, vehiculoId: string, mismaPantalla: bool): bool {
         const arriba = pila.currentItem
         const ultima = inicio.entradas.length > 0 ? inicio.entradas[inicio.entradas.length - 1].item : null
-        const formulario = arriba && arriba !== pila.get(0, StackView.DontLoad) && !inicio.conDatos(arriba)
+        const formulario = arriba && arriba !== pila.get(0, StackView.DontLoad)
             ? FormulariosAbiertos.conCambios(arriba) : null
-        if (arriba && arriba !== pila.get(0, StackView.DontLoad) && (formulario || inicio.conDatos(arriba))) {
+        if (formulario) {
             const titulo = formulario && typeof formulario["title"] === "string" ? formulario["title"] : ""
             const trabajo = titulo !== "" ? titulo : arriba.title !== "" ? arriba.title : inicio.vm.titulo
             preguntaEnlace.title = "¿Salir de «" + trabajo + "» sin guardar?"

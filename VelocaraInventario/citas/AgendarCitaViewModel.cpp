@@ -21,6 +21,14 @@ AgendarCitaViewModel::AgendarCitaViewModel(std::optional<VehiculoListado> vehicu
     : QObject(parent), m_vehiculo(std::move(vehiculo)), m_repository(std::move(repository)),
       m_hoy(ahora.toLocalTime().date()), m_fecha(std::move(ahora))
 {
+    for (auto senal : {&AgendarCitaViewModel::tipoChanged, &AgendarCitaViewModel::casillasChanged,
+                       &AgendarCitaViewModel::notasChanged})
+        connect(this, senal, this, &AgendarCitaViewModel::cambiosSinGuardarChanged);
+}
+
+bool AgendarCitaViewModel::cambiosSinGuardar() const
+{
+    return m_tipo != TipoCita::taller || m_seleccionada.has_value() || !m_notas.trimmed().isEmpty();
 }
 
 QString AgendarCitaViewModel::tituloUnidad() const

@@ -48,6 +48,9 @@ class AgendarCitaViewModel : public QObject
     Q_PROPERTY(bool puedeAgendar READ puedeAgendar NOTIFY puedeAgendarChanged)
     // The sheet is on show: a failure it cannot show is told by the window.
     Q_PROPERTY(bool aLaVista MEMBER m_aLaVista NOTIFY aLaVistaChanged)
+    // A kind other than the first, a chosen slot or notes: what closing
+    // the sheet would lose.
+    Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
 
 public:
     // `ahora` is the moment the model is made: its day is the first one shown
@@ -85,6 +88,7 @@ public:
     bool guardando() const { return m_guardando; }
     QString error() const { return m_error.value_or(QString()); }
     bool hayError() const { return m_error.has_value(); }
+    bool cambiosSinGuardar() const;
     bool puedeAgendar() const { return m_seleccionada && !m_guardando && m_vehiculo; }
 
     QCoro::Task<void> cargar() { return recargar(true); }
@@ -113,6 +117,7 @@ public:
 
 signals:
     void aLaVistaChanged();
+    void cambiosSinGuardarChanged();
     void tipoChanged();
     void fechaChanged();
     void casillasChanged();

@@ -9,6 +9,8 @@
 DocumentosConsignaViewModel::DocumentosConsignaViewModel(std::shared_ptr<CitasRepository> repository, QObject *parent)
     : QObject(parent), m_repository(std::move(repository))
 {
+    connect(this, &DocumentosConsignaViewModel::estadoChanged, this,
+            &DocumentosConsignaViewModel::cambiosSinGuardarChanged);
 }
 
 void DocumentosConsignaViewModel::setNuevo(const QString &v)

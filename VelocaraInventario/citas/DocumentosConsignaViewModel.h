@@ -25,6 +25,8 @@ class DocumentosConsignaViewModel : public QObject
     Q_PROPERTY(bool cargando READ cargando NOTIFY estadoChanged)
     Q_PROPERTY(bool guardando READ guardando NOTIFY estadoChanged)
     Q_PROPERTY(bool hayCambios READ hayCambios NOTIFY estadoChanged)
+    // Documents added, removed or moved and not saved, or a save on its way.
+    Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY estadoChanged)
     Q_PROPERTY(bool mostrarGuardado READ mostrarGuardado NOTIFY estadoChanged)
     Q_PROPERTY(QString nota READ nota NOTIFY estadoChanged)
@@ -41,6 +43,7 @@ public:
     bool cargando() const { return m_cargando; }
     bool guardando() const { return m_guardando; }
     bool hayCambios() const { return m_hayCambios; }
+    bool cambiosSinGuardar() const { return m_hayCambios || m_guardando; }
     bool puedeGuardar() const { return m_hayCambios && !m_guardando; }
     bool mostrarGuardado() const { return m_guardado && !m_hayCambios; }
     QString nota() const;
@@ -59,6 +62,7 @@ public:
     Q_INVOKABLE void mover(int desde, int hasta);
 
 signals:
+    void cambiosSinGuardarChanged();
     void documentosChanged();
     void nuevoChanged();
     void estadoChanged();

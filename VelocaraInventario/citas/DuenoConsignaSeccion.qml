@@ -13,9 +13,6 @@ ColumnLayout {
     property string vehiculoId
     property DuenoConsignaViewModel vm: null
     spacing: Tema.espacio
-    // The owner's data typed and not saved, or its save still on its way: the
-    // form that holds the section asks before it is left.
-    readonly property bool sinGuardar: seccion.vm !== null && (seccion.vm.hayCambios || seccion.vm.guardando)
 
     // Enter in the owner's fields belongs to this section: it saves the owner
     // when there is something to save, and never presses the save of the form

@@ -41,6 +41,8 @@ DuenoConsignaViewModel::DuenoConsignaViewModel(QString vehiculoId, std::shared_p
                                                QObject *parent)
     : QObject(parent), m_vehiculoId(std::move(vehiculoId)), m_repository(std::move(repository))
 {
+    connect(this, &DuenoConsignaViewModel::camposChanged, this, &DuenoConsignaViewModel::cambiosSinGuardarChanged);
+    connect(this, &DuenoConsignaViewModel::estadoChanged, this, &DuenoConsignaViewModel::cambiosSinGuardarChanged);
 }
 
 void DuenoConsignaViewModel::setNombre(const QString &v)

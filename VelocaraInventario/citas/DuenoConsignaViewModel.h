@@ -35,6 +35,8 @@ class DuenoConsignaViewModel : public QObject
     Q_PROPERTY(QString nota READ nota NOTIFY infoChanged)
     Q_PROPERTY(bool cargando READ cargando NOTIFY estadoChanged)
     Q_PROPERTY(bool guardando READ guardando NOTIFY estadoChanged)
+    // The owner's data differs from what was read, or a save is on its way.
+    Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
     Q_PROPERTY(QString error READ error NOTIFY estadoChanged)
     Q_PROPERTY(bool hayError READ hayError NOTIFY estadoChanged)
 
@@ -56,6 +58,7 @@ public:
     QString nota() const;
     bool cargando() const { return m_cargando; }
     bool guardando() const { return m_guardando; }
+    bool cambiosSinGuardar() const { return hayCambios() || m_guardando; }
     QString error() const { return m_error.value_or(QString()); }
     bool hayError() const { return m_error.has_value(); }
 
@@ -66,6 +69,7 @@ public:
     Q_INVOKABLE void guardarDueno() { guardar(); }
 
 signals:
+    void cambiosSinGuardarChanged();
     void camposChanged();
     void infoChanged();
     void estadoChanged();

@@ -8,12 +8,13 @@ import VelocaraComun
 // Escape and Alt+Left go back as the button does (a dialog, sheet or menu
 // open on top takes Escape first).
 // The bar follows its page's input (`cambios`, read from the page's
-// controls) and lists it in `FormulariosAbiertos` while the page exists, so
-// every way out of the window asks for it. Going back (`volver()`: the
-// button, Escape, Alt+Left, and a page's own "Cancelar") first lets a page
-// that writes as the user types write, then asks while the controls hold
-// input not saved, unless the page reports its input itself (it asks on
-// `atras` in its own words); `atras` runs after "Descartar" or at once.
+// controls and view models) and lists it in `FormulariosAbiertos` while the
+// page exists, so every way out of the window asks for it. Going back
+// (`volver()`: the button, Escape, Alt+Left, and a page's own "Cancelar")
+// first lets a page that writes as the user types write, then asks while the
+// page holds input not saved, unless the page asks itself on `atras` in its
+// own words (`preguntaPropia`, reading `cambios`); `atras` runs after
+// "Descartar" or at once.
 ToolBar {
     id: barra
     property string titulo
@@ -21,14 +22,14 @@ ToolBar {
     // False while the page gives Escape a use of its own (ending a
     // selection): the button and Alt+Left still go back.
     property bool escapeVuelve: true
+    property bool preguntaPropia: false
     default property alias acciones: lugarAcciones.data
     readonly property CambiosFormulario cambios: cambiosPagina
 
     signal atras()
 
     function volver() {
-        // A page that says itself what it holds asks in its own words.
-        if (!cambiosPagina.escribirPendientes() || !cambiosPagina.hayCambios || cambiosPagina.senalaCambios()) {
+        if (!cambiosPagina.escribirPendientes() || barra.preguntaPropia || !cambiosPagina.cambiosSinGuardar) {
             barra.atras()
             return
         }

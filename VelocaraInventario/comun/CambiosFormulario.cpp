@@ -1,9 +1,12 @@
 #include "CambiosFormulario.h"
 
 #include <QMetaMethod>
+#include <QVarLengthArray>
 #include <QMetaProperty>
 #include <QQmlProperty>
 #include <QtQml/qqml.h>
+
+#include <cstring>
 
 namespace {
 
@@ -46,10 +49,18 @@ QObject *accesible(const QQuickItem *item)
     return nullptr;
 }
 
-bool esUnoDe(const QQuickItem *item, std::initializer_list<const char *> clases)
+bool hereda(const QMetaObject *mo, const char *clase)
+{
+    for (const QMetaObject *m = mo; m; m = m->superClass())
+        if (qstrcmp(m->className(), clase) == 0)
+            return true;
+    return false;
+}
+
+bool heredaUno(const QMetaObject *mo, std::initializer_list<const char *> clases)
 {
     for (const char *c : clases)
-        if (item->inherits(c))
+        if (hereda(mo, c))
             return true;
     return false;
 }
@@ -64,8 +75,74 @@ QHash<QQuickItem *, QPointer<CambiosFormulario>> &porRaiz()
 
 } // namespace
 
+// What the tracker needs to know of an item's type, found once per type.
+struct CambiosFormulario::Clase
+{
+    Tipo tipo = Tipo::Ninguno;
+    const char *propiedad = nullptr;
+    const char *senal = nullptr;
+    bool ediciones = false;
+    // The properties that a QML type declares holding an object: where a
+    // screen or a section keeps its view model.
+    QList<int> modelos;
+    // A QML type that declares `cambiosSinGuardar` itself says it as its
+    // own view model would.
+    bool propia = false;
+};
+
+const CambiosFormulario::Clase &CambiosFormulario::clase(const QQuickItem *item)
+{
+    // An item of a QML type has a meta-object of its own that shares its
+    // type's data: that data names the type.
+    static QHash<const void *, Clase> porTipo;
+    const QMetaObject *mo = item->metaObject();
+    const void *clave = mo->d.data;
+    if (auto it = porTipo.constFind(clave); it != porTipo.cend())
+        return *it;
+    Clase k;
+    if (mo->indexOfProperty("valorFormulario") >= 0) {
+        k.tipo = Tipo::Propio;
+        k.propiedad = "valorFormulario";
+    } else if (hereda(mo, "QQuickTextInput")) {
+        k.tipo = Tipo::Texto;
+        k.propiedad = "text";
+        k.senal = "textEdited";
+    } else if (hereda(mo, "QQuickTextEdit")) {
+        k.tipo = Tipo::TextoLargo;
+        k.propiedad = "text";
+    } else if (hereda(mo, "QQuickSpinBox")) {
+        k.tipo = Tipo::Numero;
+        k.propiedad = "value";
+        k.senal = "valueModified";
+    } else if (hereda(mo, "QQuickComboBox")) {
+        k.tipo = Tipo::Opcion;
+        k.propiedad = "currentIndex";
+        k.senal = "activated";
+    } else if (heredaUno(mo, {"QQuickCheckBox", "QQuickSwitch", "QQuickRadioButton", "QQuickCheckDelegate",
+                              "QQuickSwitchDelegate", "QQuickRadioDelegate"})) {
+        k.tipo = Tipo::Casilla;
+        k.propiedad = "checked";
+        k.senal = "toggled";
+    }
+    k.ediciones = k.tipo != Tipo::Ninguno && mo->indexOfProperty("ediciones") >= 0;
+    for (const QMetaObject *m = mo; m; m = m->superClass()) {
+        if (!std::strstr(m->className(), "_QML"))
+            continue;
+        for (int i = m->propertyOffset(); i < m->propertyCount(); ++i) {
+            if (m->property(i).metaType().flags().testFlag(QMetaType::PointerToQObject))
+                k.modelos.append(i);
+            else if (qstrcmp(m->property(i).name(), "cambiosSinGuardar") == 0)
+                k.propia = true;
+        }
+    }
+    return *porTipo.insert(clave, k);
+}
+
 CambiosFormulario::~CambiosFormulario()
 {
+    // A view model may outlive the form: its listener goes with the form.
+    for (const Modelo &m : std::as_const(m_modelos))
+        delete m.oyente.data();
     for (auto it = porRaiz().begin(); it != porRaiz().end();)
         it = it.value() == this || !it.value() ? porRaiz().erase(it) : std::next(it);
 }
@@ -88,25 +165,69 @@ CambiosFormularioAdjunto *CambiosFormulario::qmlAttachedProperties(QObject *obje
     return new CambiosFormularioAdjunto(objeto);
 }
 
+void OyenteCambios::valor()
+{
+    if (m_seguimiento)
+        m_seguimiento->alCambiarValor(static_cast<QQuickItem *>(m_objeto));
+}
+
+void OyenteCambios::edicion()
+{
+    if (m_seguimiento)
+        m_seguimiento->alEditar(static_cast<QQuickItem *>(m_objeto));
+}
+
+void OyenteCambios::modelo()
+{
+    if (m_seguimiento)
+        m_seguimiento->alCambiarModelo(static_cast<QQuickItem *>(m_objeto));
+}
+
+void OyenteCambios::bandera()
+{
+    if (m_seguimiento)
+        m_seguimiento->alCambiarBandera(m_objeto);
+}
+
+void CambiosFormulario::olvidar()
+{
+    for (QQuickItem *i : std::as_const(m_vigilados))
+        disconnect(i, nullptr, this, nullptr);
+    for (const Control &c : std::as_const(m_controles))
+        delete c.oyente.data();
+    for (const Modelo &m : std::as_const(m_modelos)) {
+        delete m.oyente.data();
+        if (m.objeto)
+            disconnect(m.objeto, nullptr, this, nullptr);
+    }
+    for (const QPointer<OyenteCambios> &o : std::as_const(m_oyentesDeModelo))
+        delete o.data();
+    m_oyentesDeModelo.clear();
+    for (const QPointer<CambiosFormulario> &otro : std::as_const(m_anidados))
+        if (otro)
+            disconnect(otro, nullptr, this, nullptr);
+    m_vigilados.clear();
+    m_controles.clear();
+    m_pendientes.clear();
+    m_distintos.clear();
+    m_porMirar.clear();
+    m_porMirarSet.clear();
+    m_anidados.clear();
+    m_modelos.clear();
+}
+
 void CambiosFormulario::setRaiz(QQuickItem *raiz)
 {
     if (raiz == m_raiz)
         return;
-    for (QQuickItem *i : std::as_const(m_vigilados))
-        disconnect(i, nullptr, this, nullptr);
-    for (const Control &c : std::as_const(m_controles))
-        if (c.item)
-            disconnect(c.item, nullptr, this, nullptr);
-    m_vigilados.clear();
-    m_controles.clear();
-    m_anidados.clear();
-    m_conBandera.clear();
+    olvidar();
     if (m_raiz) {
         disconnect(m_raiz, nullptr, this, nullptr);
         if (porRaiz().value(m_raiz) == this)
             porRaiz().remove(m_raiz);
     }
     m_raiz = raiz;
+    m_visitas = 0;
     if (m_raiz) {
         porRaiz().insert(m_raiz, this);
         QQuickItem *r = m_raiz;
@@ -122,100 +243,155 @@ void CambiosFormulario::setRaiz(QQuickItem *raiz)
 
 bool CambiosFormulario::fuera(const QQuickItem *item) const
 {
-    if (auto *adjunto = qobject_cast<CambiosFormularioAdjunto *>(
-            qmlAttachedPropertiesObject<CambiosFormulario>(const_cast<QQuickItem *>(item), false));
-        adjunto && adjunto->fuera())
+    static const QQmlAttachedPropertiesFunc adjunto =
+        qmlAttachedPropertiesFunction(nullptr, &CambiosFormulario::staticMetaObject);
+    if (auto *a = qobject_cast<CambiosFormularioAdjunto *>(
+            qmlAttachedPropertiesObject(const_cast<QQuickItem *>(item), adjunto, false));
+        a && a->fuera())
         return true;
-    // A search only filters what is shown.
-    const QObject *acc = accesible(item);
-    return acc && acc->property("searchEdit").toBool();
+    return false;
 }
 
-void CambiosFormulario::recorrer(QQuickItem *item)
+void CambiosFormulario::recorrer(QQuickItem *inicio)
 {
-    if (!item || fuera(item))
-        return;
-    if (item != m_raiz) {
-        if (CambiosFormulario *otro = porRaiz().value(item); otro && otro != this) {
-            if (!m_anidados.contains(otro)) {
-                m_anidados.append(otro);
-                connect(otro, &CambiosFormulario::cambiosChanged, this, &CambiosFormulario::cambiosChanged);
+    QVarLengthArray<QQuickItem *, 64> pila;
+    pila.append(inicio);
+    while (!pila.isEmpty()) {
+        QQuickItem *item = pila.last();
+        pila.removeLast();
+        ++m_visitas;
+        if (!item || m_vigilados.contains(item) || fuera(item))
+            continue;
+        if (item != m_raiz) {
+            if (CambiosFormulario *otro = porRaiz().value(item); otro && otro != this) {
+                if (!m_anidados.contains(otro)) {
+                    m_anidados.append(otro);
+                    connect(otro, &CambiosFormulario::cambiosChanged, this, &CambiosFormulario::cambiosChanged);
+                }
+                continue;
             }
-            return;
         }
-    }
-    if (!m_vigilados.contains(item)) {
+        const Clase &k = clase(item);
+        // A search only filters what is shown.
+        if (k.tipo == Tipo::Texto) {
+            if (const QObject *acc = accesible(item); acc && acc->property("searchEdit").toBool())
+                continue;
+        }
         m_vigilados.insert(item);
-        connect(item, &QQuickItem::childrenChanged, this, &CambiosFormulario::alCambiarHijos);
+        connect(item, &QQuickItem::childrenChanged, this, [this, item] { alCambiarHijos(item); });
         connect(item, &QObject::destroyed, this, [this, item] {
             m_vigilados.remove(item);
             m_controles.remove(item);
+            m_pendientes.remove(item);
+            m_distintos.remove(item);
+            m_porMirarSet.remove(item);
         });
+        if (k.tipo != Tipo::Ninguno)
+            agregar(item, k);
+        if (!k.modelos.isEmpty())
+            seguirModelos(item, k);
+        if (k.propia)
+            seguirModelo(item, item);
+        const QList<QQuickItem *> hijos = item->childItems();
+        for (QQuickItem *h : hijos)
+            pila.append(h);
     }
-    agregar(item);
-    seguirBandera(item);
-    const QList<QQuickItem *> hijos = item->childItems();
-    for (QQuickItem *h : hijos)
-        recorrer(h);
 }
 
-bool CambiosFormulario::agregar(QQuickItem *item)
+void CambiosFormulario::agregar(QQuickItem *item, const Clase &k)
 {
-    if (m_controles.contains(item))
-        return true;
-    Tipo tipo;
-    const char *propiedad = nullptr;
-    const char *senal = nullptr;
-    if (item->metaObject()->indexOfProperty("valorFormulario") >= 0) {
-        tipo = Tipo::Propio;
-        propiedad = "valorFormulario";
-    } else if (item->inherits("QQuickTextInput")) {
-        tipo = Tipo::Texto;
-        propiedad = "text";
-        senal = "textEdited";
-    } else if (item->inherits("QQuickTextEdit")) {
-        tipo = Tipo::TextoLargo;
-        propiedad = "text";
-    } else if (item->inherits("QQuickSpinBox")) {
-        tipo = Tipo::Numero;
-        propiedad = "value";
-        senal = "valueModified";
-    } else if (item->inherits("QQuickComboBox")) {
-        tipo = Tipo::Opcion;
-        propiedad = "currentIndex";
-        senal = "activated";
-    } else if (esUnoDe(item, {"QQuickCheckBox", "QQuickSwitch", "QQuickRadioButton", "QQuickCheckDelegate",
-                              "QQuickSwitchDelegate", "QQuickRadioDelegate"})) {
-        tipo = Tipo::Casilla;
-        propiedad = "checked";
-        senal = "toggled";
-    } else {
-        return false;
-    }
-    Control c{item, tipo, QVariant()};
+    Control c{item, k.tipo, QVariant()};
     c.guardado = valor(c);
+    auto *oyente = new OyenteCambios(this, item);
+    c.oyente = oyente;
     m_controles.insert(item, c);
-    conectar(item, propiedad, senal);
-    return true;
-}
-
-void CambiosFormulario::conectar(QQuickItem *item, const char *propiedad, const char *senalUsuario)
-{
-    const QMetaObject *mo = item->metaObject();
     // Heard as QML hears it: a property that QML declares notifies only so.
-    QQmlProperty(item, QString::fromLatin1(propiedad)).connectNotifySignal(this, SLOT(alCambiarValor()));
+    QQmlProperty(item, QString::fromLatin1(k.propiedad)).connectNotifySignal(oyente, SLOT(valor()));
     // A control of QML's own tells the user's edits by counting them up in
     // `ediciones`.
-    if (mo->indexOfProperty("ediciones") >= 0)
-        QQmlProperty(item, QStringLiteral("ediciones")).connectNotifySignal(this, SLOT(alEditar()));
-    if (!senalUsuario)
+    if (k.ediciones)
+        QQmlProperty(item, QStringLiteral("ediciones")).connectNotifySignal(oyente, SLOT(edicion()));
+    if (!k.senal)
         return;
-    const QMetaMethod alEditar = metaObject()->method(metaObject()->indexOfSlot("alEditar()"));
+    const QMetaObject *mo = item->metaObject();
+    const QMetaMethod edicion = oyente->metaObject()->method(oyente->metaObject()->indexOfSlot("edicion()"));
     for (int i = 0; i < mo->methodCount(); ++i) {
         const QMetaMethod m = mo->method(i);
-        if (m.methodType() == QMetaMethod::Signal && m.name() == senalUsuario)
-            connect(item, m, this, alEditar);
+        if (m.methodType() == QMetaMethod::Signal && m.name() == k.senal)
+            connect(item, m, oyente, edicion);
     }
+}
+
+void CambiosFormulario::seguirModelos(QQuickItem *item, const Clase &k)
+{
+    const QMetaObject *mo = item->metaObject();
+    auto *oyente = new OyenteCambios(this, item);
+    m_oyentesDeModelo.append(oyente);
+    for (int i : k.modelos) {
+        const QMetaProperty p = mo->property(i);
+        // The property may later hold another (a section loaded anew).
+        QQmlProperty(item, QString::fromLatin1(p.name())).connectNotifySignal(oyente, SLOT(modelo()));
+        leerModelo(item, p);
+    }
+}
+
+void CambiosFormulario::seguirModelo(QQuickItem *item, QObject *objeto)
+{
+    // Items and trackers are followed as such, not as view models (an item
+    // that says it itself aside).
+    if (!objeto || (objeto != item && qobject_cast<QQuickItem *>(objeto)) || qobject_cast<CambiosFormulario *>(objeto))
+        return;
+    const QMetaObject *mo = objeto->metaObject();
+    const int i = mo->indexOfProperty("cambiosSinGuardar");
+    if (i < 0)
+        return;
+    auto it = m_modelos.find(objeto);
+    if (it == m_modelos.end()) {
+        auto *oyente = new OyenteCambios(this, objeto);
+        Modelo m{objeto, {}, objeto->property("cambiosSinGuardar").toBool(), oyente};
+        it = m_modelos.insert(objeto, m);
+        const QMetaMethod bandera = oyente->metaObject()->method(oyente->metaObject()->indexOfSlot("bandera()"));
+        if (mo->property(i).hasNotifySignal())
+            connect(objeto, mo->property(i).notifySignal(), oyente, bandera);
+        connect(objeto, &QObject::destroyed, this, [this, objeto] {
+            m_modelos.remove(objeto);
+            emit cambiosChanged();
+        });
+        if (m.ultimo)
+            emit cambiosChanged();
+    }
+    if (!it->items.contains(item))
+        it->items.append(item);
+}
+
+void CambiosFormulario::leerModelo(QQuickItem *item, const QMetaProperty &p)
+{
+    seguirModelo(item, p.read(item).value<QObject *>());
+}
+
+void CambiosFormulario::alCambiarModelo(QQuickItem *item)
+{
+    if (!item || !m_vigilados.contains(item))
+        return;
+    for (auto it = m_modelos.begin(); it != m_modelos.end();) {
+        it->items.removeAll(item);
+        it->items.removeAll(nullptr);
+        if (it->items.isEmpty()) {
+            delete it->oyente.data();
+            if (it->objeto)
+                disconnect(it->objeto, nullptr, this, nullptr);
+            it = m_modelos.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const QMetaObject *mo = item->metaObject();
+    const Clase &k = clase(item);
+    for (int i : k.modelos)
+        leerModelo(item, mo->property(i));
+    if (k.propia)
+        seguirModelo(item, item);
+    emit cambiosChanged();
 }
 
 QVariant CambiosFormulario::valor(const Control &c)
@@ -223,6 +399,8 @@ QVariant CambiosFormulario::valor(const Control &c)
     if (!c.item)
         return {};
     switch (c.tipo) {
+    case Tipo::Ninguno:
+        return {};
     case Tipo::Texto:
     case Tipo::TextoLargo:
         return c.item->property("text");
@@ -238,13 +416,21 @@ QVariant CambiosFormulario::valor(const Control &c)
     return {};
 }
 
-void CambiosFormulario::alCambiarValor()
+bool CambiosFormulario::igual(const Control &c, const QVariant &v)
 {
-    auto *item = qobject_cast<QQuickItem *>(sender());
+    // Blanks around a text are no input.
+    if (c.tipo == Tipo::Texto || c.tipo == Tipo::TextoLargo)
+        return v.toString().trimmed() == c.guardado.toString().trimmed();
+    return v == c.guardado;
+}
+
+void CambiosFormulario::alCambiarValor(QQuickItem *item)
+{
     auto it = m_controles.find(item);
     if (it == m_controles.end())
         return;
     it->pendiente = true;
+    m_pendientes.insert(item);
     // A control without a signal of its own for the user's edits: a change
     // while it holds the focus is the user's (typing in a text area).
     const bool porFoco = it->tipo == Tipo::TextoLargo || it->tipo == Tipo::Propio;
@@ -253,60 +439,77 @@ void CambiosFormulario::alCambiarValor()
     avisarLuego();
 }
 
-void CambiosFormulario::seguirBandera(QQuickItem *item)
+void CambiosFormulario::alCambiarBandera(QObject *objeto)
 {
-    // The screen's own flag, or that of a part of it that keeps its own (a
-    // page of a stack inside the screen), going off means that part saved or
-    // dropped its input: what its controls show is saved from then on.
-    if (m_conBandera.contains(item))
+    auto it = m_modelos.find(objeto);
+    if (it == m_modelos.end())
         return;
-    const QMetaObject *mo = item->metaObject();
-    const QMetaMethod alBajar = metaObject()->method(metaObject()->indexOfSlot("alCambiarBandera()"));
-    for (const char *nombre : {"cambiosSinGuardar", "hayDatos", "sinGuardar"}) {
-        if (const int i = mo->indexOfProperty(nombre); i >= 0 && mo->property(i).hasNotifySignal()) {
-            connect(item, mo->property(i).notifySignal(), this, alBajar);
-            if (!m_conBandera.contains(item))
-                m_conBandera.append(item);
-        }
-    }
-}
-
-void CambiosFormulario::alCambiarBandera()
-{
-    auto *item = qobject_cast<QQuickItem *>(sender());
-    if (item && !bandera(item, "cambiosSinGuardar").value_or(false) && !bandera(item, "hayDatos").value_or(false)
-        && !bandera(item, "sinGuardar").value_or(false)) {
-        for (Control &c : m_controles) {
-            if (c.item && (c.item == item || item->isAncestorOf(c.item))) {
-                c.guardado = valor(c);
-                c.pendiente = c.usuario = c.foco = false;
-            }
-        }
+    const bool ahora = it->objeto && it->objeto->property("cambiosSinGuardar").toBool();
+    const bool antes = std::exchange(it->ultimo, ahora);
+    // Going off, the view model saved or dropped its input: what the
+    // controls of the items that hold it show is saved from then on.
+    if (antes && !ahora) {
+        const QList<QPointer<QQuickItem>> items = it->items;
+        for (const QPointer<QQuickItem> &i : items)
+            if (i)
+                marcarGuardadoDentro(i);
     }
     emit cambiosChanged();
 }
 
-void CambiosFormulario::alEditar()
+void CambiosFormulario::marcarGuardadoDentro(const QQuickItem *item)
 {
-    auto it = m_controles.find(qobject_cast<QQuickItem *>(sender()));
+    for (auto it = m_controles.begin(); it != m_controles.end(); ++it) {
+        Control &c = *it;
+        if (c.item && (c.item == item || item->isAncestorOf(c.item))) {
+            c.guardado = valor(c);
+            c.pendiente = c.usuario = c.foco = false;
+            m_pendientes.remove(it.key());
+            m_distintos.remove(it.key());
+        }
+    }
+}
+
+void CambiosFormulario::alEditar(QQuickItem *item)
+{
+    auto it = m_controles.find(item);
     if (it == m_controles.end())
         return;
     it->usuario = true;
+    m_pendientes.insert(item);
     avisarLuego();
 }
 
-void CambiosFormulario::alCambiarHijos()
+void CambiosFormulario::alCambiarHijos(QQuickItem *item)
 {
-    // The new children are walked once they are complete; a change that the
-    // program makes to them meanwhile is still the program's.
-    QPointer<QQuickItem> item = qobject_cast<QQuickItem *>(sender());
-    QMetaObject::invokeMethod(
-        this,
-        [this, item] {
-            if (item && m_vigilados.contains(item))
-                recorrer(item);
-        },
-        Qt::QueuedConnection);
+    // Only what was added is looked at, once its children are complete
+    // (in the next turn of the event loop); a change that the program makes
+    // to them meanwhile is still the program's.
+    if (!item || m_porMirarSet.contains(item))
+        return;
+    m_porMirarSet.insert(item);
+    m_porMirar.append(item);
+    if (m_miradaPedida)
+        return;
+    m_miradaPedida = true;
+    QMetaObject::invokeMethod(this, [this] { mirarNuevos(); }, Qt::QueuedConnection);
+}
+
+void CambiosFormulario::mirarNuevos()
+{
+    m_miradaPedida = false;
+    const QList<QPointer<QQuickItem>> lista = std::exchange(m_porMirar, {});
+    m_porMirarSet.clear();
+    for (const QPointer<QQuickItem> &item : lista) {
+        if (!item || !m_vigilados.contains(item))
+            continue;
+        const QList<QQuickItem *> hijos = item->childItems();
+        for (QQuickItem *h : hijos) {
+            ++m_visitas;
+            if (!m_vigilados.contains(h))
+                recorrer(h);
+        }
+    }
 }
 
 void CambiosFormulario::avisarLuego()
@@ -328,22 +531,40 @@ void CambiosFormulario::avisarLuego()
 
 void CambiosFormulario::revisar() const
 {
-    for (Control &c : m_controles) {
-        if (c.pendiente && !c.usuario && !c.foco)
-            c.guardado = valor(c);
+    for (QQuickItem *clave : std::as_const(m_pendientes)) {
+        auto it = m_controles.find(clave);
+        if (it == m_controles.end())
+            continue;
+        Control &c = *it;
+        if (!c.item) {
+            m_distintos.remove(clave);
+            continue;
+        }
+        const QVariant v = valor(c);
+        if (!c.usuario && !c.foco)
+            c.guardado = v;
+        if (igual(c, v))
+            m_distintos.remove(clave);
+        else
+            m_distintos.insert(clave);
         c.pendiente = c.usuario = c.foco = false;
     }
+    m_pendientes.clear();
 }
 
 bool CambiosFormulario::hayCambios() const
 {
-    for (const Control &c : std::as_const(m_controles)) {
-        if (!c.item)
-            continue;
+    for (QQuickItem *clave : std::as_const(m_distintos)) {
+        auto it = m_controles.constFind(clave);
         // A change of the program's not yet settled is not the user's.
-        if (c.pendiente && !c.usuario && !c.foco)
+        if (it != m_controles.cend() && it->item && !it->pendiente)
+            return true;
+    }
+    for (QQuickItem *clave : std::as_const(m_pendientes)) {
+        auto it = m_controles.constFind(clave);
+        if (it == m_controles.cend() || !it->item || (!it->usuario && !it->foco))
             continue;
-        if (valor(c) != c.guardado)
+        if (!igual(*it, valor(*it)))
             return true;
     }
     for (const QPointer<CambiosFormulario> &otro : m_anidados)
@@ -359,14 +580,15 @@ bool CambiosFormulario::cambiosSinGuardar() const
 
 bool CambiosFormulario::senalaCambios() const
 {
-    QObject *r = m_raiz;
-    if (bandera(r, "cambiosSinGuardar").value_or(false) || bandera(r, "hayDatos").value_or(false)
-        || bandera(r, "sinGuardar").value_or(false))
-        return true;
-    for (const QPointer<QQuickItem> &parte : m_conBandera)
-        if (parte && parte != r && m_raiz->isAncestorOf(parte)
-            && (parte->property("cambiosSinGuardar").toBool() || parte->property("hayDatos").toBool()
-                || parte->property("sinGuardar").toBool()))
+    for (const Modelo &m : std::as_const(m_modelos)) {
+        if (!m.objeto || !m.objeto->property("cambiosSinGuardar").toBool())
+            continue;
+        for (const QPointer<QQuickItem> &i : m.items)
+            if (i)
+                return true;
+    }
+    for (const QPointer<CambiosFormulario> &otro : m_anidados)
+        if (otro && otro->raiz() && m_raiz && m_raiz->isAncestorOf(otro->raiz()) && otro->senalaCambios())
             return true;
     return false;
 }
@@ -378,12 +600,14 @@ QString CambiosFormulario::textoDescartar() const
 
 void CambiosFormulario::marcarGuardado()
 {
-    if (m_raiz)
-        recorrer(m_raiz);
+    // What was added this turn is followed first.
+    mirarNuevos();
     for (Control &c : m_controles) {
         c.guardado = valor(c);
         c.pendiente = c.usuario = c.foco = false;
     }
+    m_pendientes.clear();
+    m_distintos.clear();
     emit cambiosChanged();
 }
 

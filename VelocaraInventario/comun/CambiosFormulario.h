@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QMetaProperty>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -30,25 +31,38 @@ private:
 };
 
 // Whether a page, dialog or sheet holds input not saved, read from its
-// editable controls: every text field and area that is not read-only nor a
-// search, number field, picker, check box, switch and radio button in the
-// tree of `raiz`, and every item that declares `valorFormulario` (the common
-// day picker, a photo or signature control), which counts the user's edits
-// up in `ediciones`. Each control's value is kept as
-// the screen last set it: a change that the program makes (a binding, a
-// load, a reset) becomes the control's saved value, a change that the user
-// makes (typing, choosing, toggling; told by the control's user signal or by
-// the focus it holds) does not, and `hayCambios` is true while any control
-// differs from its saved value. `marcarGuardado()` takes every value as
-// saved (after a save, or once a form filled itself in). Controls made later
-// (a section loaded, a row added) are followed from the moment they appear.
+// editable controls and from its view models. The controls: every text field
+// and area that is not read-only nor a search, number field, picker, check
+// box, switch and radio button in the tree of `raiz`, and every item that
+// declares `valorFormulario` (the common day picker, a photo or signature
+// control), which counts the user's edits up in `ediciones`. Each control's
+// value is kept as the screen last set it: a change that the program makes
+// (a binding, a load, a reset) becomes the control's saved value, a change
+// that the user makes (typing, choosing, toggling; told by the control's user
+// signal or by the focus it holds) does not, and `hayCambios` is true while
+// any control differs from its saved value; a text that differs only by
+// blanks at its ends is unchanged. `marcarGuardado()` takes every value as
+// saved (after a save, or once a form filled itself in).
 //
-// `cambiosSinGuardar` adds what `raiz` itself reports: its own
-// `cambiosSinGuardar` or `hayDatos`, or its `sinGuardar()` (a list of
-// documents added, photos, a save under way). A screen that writes as the
-// user types declares `escribirPendientes(): bool`, called before any way
+// The view models: every object that an item of the tree holds in a property
+// of its own (the screen's `vm`, a section's `viewModel`) and that has a bool
+// `cambiosSinGuardar` says whether it holds what is not a control's value: a
+// chosen slot or segment, a choice made on a pushed picker page, rows added,
+// removed or moved, photos, a signature, a save under way (a QML item that
+// declares `cambiosSinGuardar` itself is read the same way).
+// `cambiosSinGuardar` is true while a control or a view model holds input
+// not saved. A view model's flag going off means it saved or dropped its
+// input: what the controls of the items that hold it show is saved from then
+// on.
+//
+// Items made later (a section loaded, rows added) are followed from the
+// next turn of the event loop: only what was added is looked at, once, and
+// what is already followed is not looked at again. A screen that writes as
+// the user types declares `escribirPendientes(): bool`, called before any way
 // out (`escribirPendientes()` here): once it wrote, its controls count as
 // saved.
+class OyenteCambios;
+
 class CambiosFormulario : public QObject
 {
     Q_OBJECT
@@ -72,24 +86,29 @@ public:
     QString textoDescartar() const;
 
     Q_INVOKABLE void marcarGuardado();
-    // Whether `raiz` itself reports input not saved (its own flags above).
+    // Whether a view model of the form reports input not saved.
     Q_INVOKABLE bool senalaCambios() const;
     // Lets a screen that saves as the user types write what it holds; true
     // when nothing is left unwritten.
     Q_INVOKABLE bool escribirPendientes();
 
+    // How many times an item was looked at since `raiz` was set: what
+    // following the form has cost.
+    qint64 visitas() const { return m_visitas; }
+
 signals:
     void raizChanged();
     void cambiosChanged();
 
-private slots:
-    void alCambiarValor();
-    void alEditar();
-    void alCambiarHijos();
-    void alCambiarBandera();
-
 private:
-    enum class Tipo { Texto, TextoLargo, Numero, Opcion, Casilla, Propio };
+    friend class OyenteCambios;
+    void alCambiarValor(QQuickItem *item);
+    void alEditar(QQuickItem *item);
+    void alCambiarHijos(QQuickItem *item);
+    void alCambiarModelo(QQuickItem *item);
+    void alCambiarBandera(QObject *objeto);
+
+    enum class Tipo { Ninguno, Texto, TextoLargo, Numero, Opcion, Casilla, Propio };
     struct Control
     {
         QPointer<QQuickItem> item;
@@ -98,22 +117,70 @@ private:
         bool pendiente = false; // its value changed since the last look
         bool usuario = false;   // the user changed it since the last look
         bool foco = false;      // it held the focus when the value changed
+        QPointer<OyenteCambios> oyente;
     };
+    // A view model held in a property of an item of the form.
+    struct Modelo
+    {
+        QPointer<QObject> objeto;
+        QList<QPointer<QQuickItem>> items; // the items that hold it
+        bool ultimo = false;               // its flag at the last look
+        QPointer<OyenteCambios> oyente;
+    };
+    struct Clase;
+    static const Clase &clase(const QQuickItem *item);
 
     void recorrer(QQuickItem *item);
-    void seguirBandera(QQuickItem *item);
-    bool agregar(QQuickItem *item);
-    void conectar(QQuickItem *item, const char *propiedad, const char *senalUsuario);
+    void mirarNuevos();
+    void agregar(QQuickItem *item, const Clase &k);
+    void seguirModelos(QQuickItem *item, const Clase &k);
+    void seguirModelo(QQuickItem *item, QObject *objeto);
+    void leerModelo(QQuickItem *item, const QMetaProperty &p);
     static QVariant valor(const Control &c);
+    static bool igual(const Control &c, const QVariant &v);
     bool fuera(const QQuickItem *item) const;
+    void marcarGuardadoDentro(const QQuickItem *item);
     // Settles the changes seen since the last look: the program's become saved.
     void revisar() const;
     void avisarLuego();
+    void olvidar();
 
     QPointer<QQuickItem> m_raiz;
     mutable QHash<QQuickItem *, Control> m_controles;
-    QSet<QQuickItem *> m_vigilados; // the items whose children are followed
+    mutable QSet<QQuickItem *> m_pendientes; // controls changed since the last look
+    mutable QSet<QQuickItem *> m_distintos;  // controls that differ from their saved value
+    QSet<QQuickItem *> m_vigilados;          // the items whose children are followed
+    QList<QPointer<QQuickItem>> m_porMirar;  // followed items whose children changed
+    QSet<QQuickItem *> m_porMirarSet;
     QList<QPointer<CambiosFormulario>> m_anidados; // of the pages inside
-    QList<QPointer<QQuickItem>> m_conBandera;      // the parts that report their own input
+    QHash<QObject *, Modelo> m_modelos;
+    QList<QPointer<OyenteCambios>> m_oyentesDeModelo; // of the items that hold view models
     bool m_avisoPedido = false;
+    bool m_miradaPedida = false;
+    qint64 m_visitas = 0;
+};
+
+// Hears the signals of one object that a `CambiosFormulario` follows (a
+// control, a view model, an item that holds one) and tells the tracker which
+// object spoke: asking a receiver of thousands of connections for its sender
+// would walk them all on every signal.
+class OyenteCambios : public QObject
+{
+    Q_OBJECT
+
+public:
+    OyenteCambios(CambiosFormulario *seguimiento, QObject *objeto)
+        : QObject(objeto), m_seguimiento(seguimiento), m_objeto(objeto)
+    {
+    }
+
+public slots:
+    void valor();
+    void edicion();
+    void modelo();
+    void bandera();
+
+private:
+    QPointer<CambiosFormulario> m_seguimiento;
+    QObject *m_objeto;
 };

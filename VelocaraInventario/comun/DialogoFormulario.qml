@@ -24,7 +24,7 @@ Dialog {
     property string inicial: ""
     readonly property bool cambiosSinGuardar: dialogo.inicial.length > 0 && !dialogo.enCamino
                                               && (JSON.stringify(dialogo.estado) !== dialogo.inicial
-                                                  || controles.hayCambios)
+                                                  || controles.cambiosSinGuardar)
 
     // What `estado` holds now is its starting point (for a form that fills
     // itself in once open; its controls follow what the program sets).

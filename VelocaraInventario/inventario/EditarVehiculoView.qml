@@ -102,12 +102,10 @@ Page {
         }
     }
 
-    // The consignment owner's section holds its own unsaved input.
-    readonly property bool duenoSinGuardar: duenoConsigna.item !== null && duenoConsigna.item["sinGuardar"] === true // qmllint disable
     // Back (the button, Escape, Alt+Left) asks first while the form or its
-    // owner section holds changes not saved.
+    // owner section holds changes not saved (their view models and fields).
     function intentarSalir() {
-        descartar.salir(pantalla.vm.hayCambios() || pantalla.duenoSinGuardar, () => {
+        descartar.salir(barraEditar.cambios.cambiosSinGuardar, () => {
             if (pantalla.StackView.view)
                 pantalla.StackView.view.pop()
         })
@@ -120,13 +118,9 @@ Page {
         else
             pantalla.vm.guardarCambios()
     }
-    // The window is closing (Ctrl+Q, its close button): the same question,
-    // also while a save is on its way (quitting would cut it).
-    function sinGuardar(): bool {
-        return pantalla.vm.sinGuardar() || pantalla.duenoSinGuardar
-    }
-
     header: BarraPantalla {
+        id: barraEditar
+        preguntaPropia: true
         titulo: pantalla.title
         puedeVolver: pantalla.StackView.index > 0
         onAtras: pantalla.intentarSalir()

@@ -12,6 +12,7 @@
 #include <QMetaProperty>
 #include <QPointer>
 #include <QSet>
+#include <QSet>
 #include <QUrl>
 
 namespace {
@@ -63,6 +64,17 @@ EditarVehiculoViewModel::EditarVehiculoViewModel(VehiculoListado v, std::shared_
     m_escritoGuardado = escrito();
     connect(this, &EditarVehiculoViewModel::anioChanged, this, &EditarVehiculoViewModel::alCambiarAnio);
     connect(this, &EditarVehiculoViewModel::estadoChanged, this, &EditarVehiculoViewModel::alCambiarEstado);
+    // Any field, the vehicle or the save changing may change what is unsaved.
+    const QMetaObject *mo = metaObject();
+    const QMetaMethod cambios = mo->method(mo->indexOfSignal("cambiosSinGuardarChanged()"));
+    QSet<int> conectadas{cambios.methodIndex()};
+    for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i) {
+        const QMetaProperty p = mo->property(i);
+        if (p.hasNotifySignal() && !conectadas.contains(p.notifySignalIndex())) {
+            conectadas.insert(p.notifySignalIndex());
+            connect(this, p.notifySignal(), this, cambios);
+        }
+    }
 }
 
 void EditarVehiculoViewModel::sembrar(const VehiculoListado &veh)
@@ -662,6 +674,7 @@ QCoro::Task<bool> EditarVehiculoViewModel::guardar()
     // The answer is heard past the form: it may be gone by then.
     const QPointer<GuardadosVehiculo> guardados = m_guardados;
     m_escritoEnCamino = escrito();
+    emit cambiosSinGuardarChanged();
     if (guardados)
         guardados->empezar(id);
     std::exception_ptr falla;

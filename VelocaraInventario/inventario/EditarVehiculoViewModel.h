@@ -103,6 +103,8 @@ class EditarVehiculoViewModel : public QObject
     // field's usual limit is shown and saved whole.
 
     Q_PROPERTY(bool guardando READ guardando NOTIFY guardandoChanged)
+    // What the form shows differs from the vehicle.
+    Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
     // The form is the page on show (the view says so): a failed save is told
     // on the form then, and in the window otherwise.
     Q_PROPERTY(bool aLaVista MEMBER m_aLaVista NOTIFY aLaVistaChanged)
@@ -173,7 +175,8 @@ public:
     Q_INVOKABLE bool hayCambios() const;
     // Whether closing the program now loses work: changes, or a save still
     // on its way (quitting cuts it).
-    Q_INVOKABLE bool sinGuardar() const { return hayCambios() || guardando(); }
+    // A save on its way goes on once the form is left (`GuardadosVehiculo`).
+    bool cambiosSinGuardar() const { return hayCambios(); }
     // "Guardar cambios" can be pressed: no save is running, and the model row
     // holds a model whenever a brand was chosen on the form (the old model's
     // name would otherwise end up on the new brand) or the vehicle had one
@@ -268,6 +271,7 @@ public:
     static const QStringList &tiposFactura();
 
 signals:
+    void cambiosSinGuardarChanged();
     void marcasChanged();
     void modelosChanged();
     void versionesChanged();

@@ -64,6 +64,7 @@ mensajeDeGuardado(QPointer<SocioPanelViewModel> panel,
 FormaUnidadSocio::FormaUnidadSocio(SocioPanelViewModel *panel, QString unidadId, QObject *parent)
     : QObject(parent), m_panel(panel), m_unidadId(std::move(unidadId))
 {
+    connect(this, &FormaUnidadSocio::camposChanged, this, &FormaUnidadSocio::cambiosSinGuardarChanged);
 }
 
 QCoro::Task<void> FormaUnidadSocio::guardarEnPanel(Guardado guardarEn, QString hecho, QStringList campos)

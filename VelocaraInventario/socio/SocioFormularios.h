@@ -23,11 +23,16 @@ class FormaUnidadSocio : public QObject
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(bool guardando READ guardando NOTIFY estadoChanged)
+    // What is typed differs from what the car has stored.
+    Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
 
 public:
     bool guardando() const { return m_guardando; }
+    virtual bool hayCambios() const = 0;
+    bool cambiosSinGuardar() const { return hayCambios(); }
 
 signals:
+    void cambiosSinGuardarChanged();
     void camposChanged();
     void estadoChanged();
 
@@ -68,7 +73,7 @@ public:
     void setCostoReal(const QString &v);
     QString comision() const { return m_comision; }
     void setComision(const QString &v);
-    bool hayCambios() const;
+    bool hayCambios() const override;
     QString pie() const;
     // Fills the fields once from the car, when the panel holds it.
     Q_INVOKABLE void llenarCampos();
@@ -102,7 +107,7 @@ public:
     QString oferta() const { return m_oferta; }
     void setOferta(const QString &v);
     QString ganarias() const;
-    bool hayCambios() const;
+    bool hayCambios() const override;
     QString pie() const;
     QString tituloConfirmacion() const;
     QString mensajeConfirmacion() const;

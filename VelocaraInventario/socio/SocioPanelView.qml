@@ -48,6 +48,7 @@ Page {
         // The line above ends the file-wide directive: it holds again from here.
         // qmllint disable unqualified
         puedeVolver: pila.depth > 1
+        preguntaPropia: true
         onAtras: pantalla.dejarUnidad(() => pila.pop())
         ToolButton {
             objectName: "botonActualizarSocio"
@@ -109,15 +110,12 @@ Page {
     // asks before anything takes it away (Back, a tab, a notice); discarding
     // closes those forms.
     function dejarUnidad(accion) {
-        const arriba = pila.currentItem
         const formulario = FormulariosAbiertos.conCambios(pantalla)
         const texto = formulario ? formulario["textoDescartar"] : undefined // qmllint disable
         // The line above ends the file-wide directive: it holds again from here.
         // qmllint disable unqualified
         descartar.texto = typeof texto === "string" && texto !== "" ? texto : descartar.textoUnidad
-        descartar.salir(!!formulario || (!!arriba && arriba["cambiosSinGuardar"] === true), () => { // qmllint disable
-            // The line above ends the file-wide directive: it holds again from here.
-            // qmllint disable unqualified
+        descartar.salir(!!formulario, () => {
             FormulariosAbiertos.cerrarDentro(pantalla)
             accion()
         })

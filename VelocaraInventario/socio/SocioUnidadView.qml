@@ -22,12 +22,9 @@ Page {
     }
     readonly property SocioCuentaForm cuenta: Aplicacion.socio.nuevaCuenta(pantalla.vm, pantalla.unidadId)
     title: pantalla.u.titulo
-    // A typed price, cost or commission not yet saved: leaving asks first
-    // (the panel's Back, Escape and tabs; the window through `FormulariosAbiertos`).
-    readonly property bool cambiosSinGuardar: pantalla.cuenta.hayCambios || pantalla.precioSinGuardar
-    readonly property bool precioSinGuardar: !!seccionPrecio.item && seccionPrecio.item["form"].hayCambios // qmllint disable
-    // The line above ends the file-wide directive: it holds again from here.
-    // qmllint disable unqualified
+    // A typed price, cost or commission not yet saved (`cuenta`, and the
+    // price section's `form`): leaving asks first (the panel's Back, Escape
+    // and tabs; the window through `FormulariosAbiertos`).
     readonly property string textoDescartar: "El precio o la cuenta que escribiste no se guardan."
 
     Connections {

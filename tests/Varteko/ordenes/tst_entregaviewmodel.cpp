@@ -80,7 +80,7 @@ private slots:
         otra.setEspacio(e.espacio.get());
         otra.setOrdenId(normal.id);
         QCOMPARE(otra.total(), Dinero::pesos(900));
-        QVERIFY(!otra.modificado());
+        QVERIFY(!otra.cambiosSinGuardar());
     }
 
     // "Total cobrado" starts at what the customer still owes: the customer's

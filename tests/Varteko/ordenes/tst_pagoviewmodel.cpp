@@ -47,9 +47,9 @@ private slots:
         QCOMPARE(vm.metodo(), int(MetodoPago::transferencia));
         QCOMPARE(vm.referencia(), QStringLiteral("TV-7"));
         QCOMPARE(vm.pie(), QStringLiteral("Saldo pendiente de tavri: $800.00"));
-        QVERIFY(!vm.modificado()); // the suggestion alone is nothing to lose
+        QVERIFY(!vm.cambiosSinGuardar()); // the suggestion alone is nothing to lose
         vm.setPagador(0);
-        QVERIFY(vm.modificado());
+        QVERIFY(vm.cambiosSinGuardar());
         QCOMPARE(vm.monto(), QString());
         QVERIFY(!vm.puedeGuardar());
         QCOMPARE(vm.metodo(), int(MetodoPago::transferencia)); // kept
@@ -65,11 +65,11 @@ private slots:
         PagoViewModel vm;
         vm.setEspacio(e.espacio.get());
         vm.setOrdenId(o.id);
-        QVERIFY(!vm.modificado());
+        QVERIFY(!vm.cambiosSinGuardar());
         vm.setReferencia(QStringLiteral("Transferencia 44"));
-        QVERIFY(vm.modificado());
+        QVERIFY(vm.cambiosSinGuardar());
         QVERIFY(vm.guardar());
-        QVERIFY(!vm.modificado());
+        QVERIFY(!vm.cambiosSinGuardar());
     }
 
     void tavriLiquidaElReclamo()

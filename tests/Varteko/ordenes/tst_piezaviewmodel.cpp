@@ -92,20 +92,20 @@ private slots:
         QCOMPARE(vm.retiradas()->cantidad(), 2);
         QCOMPARE(vm.nuevas()->cantidad(), 1);
         // What was read is no change: leaving asks nothing.
-        QVERIFY(!vm.modificado());
+        QVERIFY(!vm.cambiosSinGuardar());
         // Saving unchanged keeps every photo record.
         QVERIFY(vm.guardar());
         QCOMPARE(ids(e.almacen().fotosDePieza(piezaId)), antes);
         // One removed, one added: exactly that changes.
         vm.retiradas()->borrar(0);
-        QVERIFY(vm.modificado()); // a photo alone is a change to keep
+        QVERIFY(vm.cambiosSinGuardar()); // a photo alone is a change to keep
         vm.nuevas()->agregar(jpeg(13));
         vm.setNombre(QStringLiteral("Sensor de velocidad"));
         QCOMPARE(vm.titulo(), QStringLiteral("Sensor de velocidad"));
         QVERIFY(vm.guardar());
-        QVERIFY(!vm.modificado());
+        QVERIFY(!vm.cambiosSinGuardar());
         vm.setCantidad(3);
-        QVERIFY(vm.modificado());
+        QVERIFY(vm.cambiosSinGuardar());
         QVERIFY(vm.guardar());
         const QList<Foto> despues = e.almacen().fotosDePieza(piezaId);
         QCOMPARE(despues.size(), 3);

@@ -918,6 +918,74 @@ private slots:
         QCOMPARE(v.textoDe(u("revisionVinEnLista")), enLista);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
+
+    // An intake screen asks one question before it drops what it holds,
+    // whichever field holds it (one the form counts, or any other typed
+    // field), by Escape and by Back; blanks alone hold nothing, and the
+    // screen leaves at once.
+    void unaSolaPreguntaAlSalir_data()
+    {
+        QTest::addColumn<QString>("tarjeta");
+        QTest::addColumn<QString>("pagina");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QStringList>("teclas"); // typed; "\n" is Enter
+        QTest::addColumn<bool>("pregunta");
+        QTest::newRow("manual, el precio") << u("tarjeta:Manual") << u("manualImport") << u("campoPrecioEntrada")
+                                           << QStringList{u("289900")} << true;
+        QTest::newRow("manual, el motor") << u("tarjeta:Manual") << u("manualImport") << u("campoMotor")
+                                          << QStringList{u("2.0L")} << true;
+        QTest::newRow("manual, blancos") << u("tarjeta:Manual") << u("manualImport") << u("campoMotor")
+                                         << QStringList{u("   ")} << false;
+        QTest::newRow("anuncio, un texto") << u("tarjeta:Por anuncio") << u("anuncioImport") << u("textoAnuncio")
+                                           << QStringList{u("Versa 2020")} << true;
+        QTest::newRow("anuncio, blancos y renglones")
+            << u("tarjeta:Por anuncio") << u("anuncioImport") << u("textoAnuncio")
+            << QStringList{u("   "), u("\n"), u("\n"), u("  ")} << false;
+    }
+    void unaSolaPreguntaAlSalir()
+    {
+        QFETCH(QString, tarjeta);
+        QFETCH(QString, pagina);
+        QFETCH(QString, campo);
+        QFETCH(QStringList, teclas);
+        QFETCH(bool, pregunta);
+        for (const bool conEscape : {true, false}) {
+            VentanaPrueba v;
+            QVERIFY(v.abrir());
+            QVERIFY2(v.clic(v.esperarItem(tarjeta)), qPrintable(v.ultimoError));
+            QQuickItem *p = v.esperarItem(pagina);
+            QVERIFY(p && v.esperar([&] { return p->x() == 0; }));
+            QQuickItem *c = v.esperarItem(campo);
+            QVERIFY(c && v.desplazarHasta(c) && v.clic(c));
+            for (const QString &t : std::as_const(teclas)) {
+                if (t == u("\n"))
+                    v.tecla(Qt::Key_Return);
+                else
+                    v.escribir(t);
+            }
+            const auto salir = [&] {
+                if (conEscape)
+                    v.tecla(Qt::Key_Escape);
+                else
+                    QVERIFY(v.clic(VentanaPrueba::buscarEn(p, u("botonAtras"))));
+            };
+            salir();
+            if (!pregunta) {
+                QVERIFY(v.esperar([&] { return !v.buscar(pagina); }));
+                QVERIFY(!v.buscar(u("botonSeguirEditando")));
+                continue;
+            }
+            QVERIFY(v.esperarTexto(u("¿Salir sin subir este vehículo?")));
+            QVERIFY(!v.buscarTexto(u("¿Salir sin guardar?")));
+            QVERIFY(v.clic(v.esperarItem(u("botonSeguirEditando"))));
+            QVERIFY(v.esperar([&] { return !v.buscarTexto(u("¿Salir sin subir este vehículo?")); }));
+            QVERIFY(v.buscar(pagina));
+            salir();
+            QVERIFY(clicHastaQue(v, u("botonSalirDescartar"), [&] { return !v.buscar(pagina); }));
+            QVERIFY(!v.buscarTexto(u("¿Salir sin guardar?")));
+            QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+        }
+    }
 };
 
 VELOCARA_TEST_MAIN(TestPantallasAlta)

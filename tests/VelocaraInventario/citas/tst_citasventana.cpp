@@ -953,6 +953,111 @@ private slots:
         QVERIFY2(v.esperarTexto(titulo.join(QLatin1Char(' '))), qPrintable(titulo.join(QLatin1Char(' '))));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
+
+    // "Documentos requeridos": a document added (Enter) or removed (Delete)
+    // is input of the page; Escape and Back ask before dropping it, and
+    // "Descartar" leaves without saving.
+    void documentosEditadosPreguntanAlSalir_data()
+    {
+        QTest::addColumn<bool>("agregar");
+        QTest::addColumn<bool>("conEscape");
+        QTest::newRow("agregar, Escape") << true << true;
+        QTest::newRow("agregar, Atrás") << true << false;
+        QTest::newRow("quitar, Escape") << false << true;
+        QTest::newRow("quitar, Atrás") << false << false;
+    }
+    void documentosEditadosPreguntanAlSalir()
+    {
+        QFETCH(bool, agregar);
+        QFETCH(bool, conEscape);
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("filaDocumentosRequeridos"), 10000)));
+        QQuickItem *pagina = v.esperarItem(QStringLiteral("documentosConsignaView"));
+        QVERIFY(pagina && v.esperarItem(QStringLiteral("documento_1")));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        const auto documentos = [&] {
+            QList<QQuickItem *> filas;
+            VentanaPrueba::juntar(pagina, [](QQuickItem *i) { return i->objectName().startsWith(QLatin1String("documento_")); }, filas);
+            return filas.size();
+        };
+        const int antes = documentos();
+        if (agregar) {
+            QVERIFY(v.clic(QStringLiteral("nuevoDocumento")));
+            v.escribir(QStringLiteral("Factura original"));
+            v.tecla(Qt::Key_Return);
+            QVERIFY(v.esperar([&] { return documentos() == antes + 1; }));
+        } else {
+            QVERIFY(v.tabHasta(v.buscar(QStringLiteral("documento_0"))));
+            v.tecla(Qt::Key_Delete);
+            QVERIFY(v.esperar([&] { return documentos() == antes - 1; }));
+        }
+        const auto salir = [&] {
+            if (conEscape)
+                v.tecla(Qt::Key_Escape);
+            else
+                QVERIFY(v.clic(VentanaPrueba::buscarEn(pagina, QStringLiteral("botonAtras"))));
+        };
+        salir();
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+        QCOMPARE(v.buscar(QStringLiteral("documentosConsignaView")), pagina);
+        QCOMPARE(documentos(), agregar ? antes + 1 : antes - 1);
+        salir();
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("documentosConsignaView")); }));
+        QCOMPARE(peticionesQueTerminanEn(v, "PUT", QStringLiteral("/documentos")), 0);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A slot or a kind of appointment chosen, with nothing typed, is what
+    // the sheet holds: Escape asks before dropping it, and nothing is sent.
+    void unaEleccionSinTextoPreguntaAlCerrar_data()
+    {
+        QTest::addColumn<bool>("reagendar");
+        QTest::addColumn<bool>("tipo"); // the kind of appointment, else a slot
+        QTest::newRow("agendar, un horario") << false << false;
+        QTest::newRow("agendar, el tipo") << false << true;
+        QTest::newRow("reagendar, un horario") << true << false;
+    }
+    void unaEleccionSinTextoPreguntaAlCerrar()
+    {
+        QFETCH(bool, reagendar);
+        QFETCH(bool, tipo);
+        VentanaPrueba v;
+        const QString nombre = reagendar ? QStringLiteral("reagendarConsignacion") : QStringLiteral("agendarCita");
+        const auto hoja = [&] { return v.ventana->findChild<QObject *>(nombre); };
+        if (reagendar) {
+            QVERIFY2(abrirConsignaciones(v), qPrintable(v.ultimoError));
+            QQuickItem *mazda = v.esperarTexto(QStringLiteral("Mazda 3 2016 i Touring"));
+            QVERIFY(mazda && v.clic(mazda, Qt::RightButton));
+            QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Reagendar"))));
+            QVERIFY(v.esperar([&] { return hoja() && hoja()->property("opened").toBool(); }));
+        } else {
+            QVERIFY(abrirHojaDeCita(v, botonAgendarDeLaUnidad(v)));
+        }
+        if (tipo) {
+            QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Detallado"))));
+            QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("tipoCita"))->property("currentIndex").toInt() == 1; }));
+        } else {
+            QQuickItem *casilla = casillaLibre(v);
+            QVERIFY(VentanaPrueba::esperar([&] { return (casilla = casillaLibre(v)) != nullptr; }));
+            QVERIFY(v.clic(casilla));
+            const QString boton = reagendar ? QStringLiteral("botonReagendar") : QStringLiteral("botonAgendarCita");
+            QVERIFY(v.esperar([&] { return v.buscar(boton) && v.buscar(boton)->isEnabled(); }));
+        }
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+        QVERIFY(hoja() && hoja()->property("opened").toBool());
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+        QVERIFY(v.esperar([&] { return !hoja() || !hoja()->property("visible").toBool(); }));
+        QCOMPARE(peticionesQueTerminanEn(v, "POST", QStringLiteral("/v1/citas")), 0);
+        QCOMPARE(peticionesQueTerminanEn(v, "PATCH", QStringLiteral("/reagendar")), 0);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
 };
 
 VELOCARA_PRUEBA(TestCitasVentana)

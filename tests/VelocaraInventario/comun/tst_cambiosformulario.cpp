@@ -3,9 +3,14 @@
 // check box, a switch or a day counts; what the program sets (a load, a
 // section made later filled in), a search and a control left out do not;
 // a form whose value went back to the saved one, or that was saved, holds
-// nothing. Each change is made with the mouse or the keyboard in a window.
+// nothing; blanks alone are no change. What a view model held by an item of
+// the form says it holds counts as well, also one that came later. Rows
+// added are followed once each: what following costs grows with the rows,
+// not with their square. Each change is made with the mouse or the keyboard
+// in a window.
 
 #include "ApoyoPruebas.h"
+#include "CambiosFormulario.h"
 #include "PantallaQml.h"
 #include "VentanaPrueba.h"
 
@@ -81,11 +86,75 @@ Page {
 }
 )";
 
+// A part that holds its input in a view model (a list of rows added), and a
+// section made later whose view model already holds some.
+const char *const kModelos = R"(
+import QtQuick
+import QtQuick.Controls
+import VelocaraComun
+Item {
+    id: pagina
+    anchors.fill: parent
+    readonly property CambiosFormulario cambios: seguimiento
+    CambiosFormulario {
+        id: seguimiento
+        raiz: pagina
+    }
+    QtObject { id: lista; property bool cambiosSinGuardar: false }
+    QtObject { id: otra; property bool cambiosSinGuardar: true }
+    Column {
+        Item {
+            property QtObject vm: lista
+            width: 200
+            height: campo.height
+            TextField { id: campo; objectName: "campo"; width: 200 }
+        }
+        Button { objectName: "agregar"; text: "Agregar"; onClicked: lista.cambiosSinGuardar = true }
+        Button { objectName: "guardar"; text: "Guardar"; onClicked: lista.cambiosSinGuardar = false }
+        Button { objectName: "mostrar"; text: "Mostrar"; onClicked: tarde.active = true }
+        Loader {
+            id: tarde
+            active: false
+            sourceComponent: Item { property QtObject viewModel: otra; width: 10; height: 10 }
+        }
+    }
+}
+)";
+
+// Rows made and made again by a repeater, each with a field.
+const char *const kFilas = R"(
+import QtQuick
+import QtQuick.Controls
+import VelocaraComun
+Item {
+    id: pagina
+    anchors.fill: parent
+    property int filas: 0
+    readonly property CambiosFormulario cambios: seguimiento
+    CambiosFormulario {
+        id: seguimiento
+        raiz: pagina
+    }
+    Column {
+        Repeater {
+            model: pagina.filas
+            delegate: Row {
+                id: fila
+                required property int index
+                Label { text: "Fila " + fila.index }
+                TextField { objectName: "fila_" + fila.index; width: 120 }
+                Item { width: 4; height: 4; Item { width: 2; height: 2 } }
+            }
+        }
+    }
+}
+)";
+
 // The form, in a window of its own, and the user's hands on it.
 class Formulario : public PantallaQml
 {
 public:
-    Formulario() : PantallaQml(kFormulario, QSize(600, 800)) {}
+    explicit Formulario(const char *qml = kFormulario) : PantallaQml(qml, QSize(600, 800)) {}
 
     QObject *cambios() const { return raiz ? raiz->property("cambios").value<QObject *>() : nullptr; }
     // Read once the controls' signals of this turn are in.
@@ -93,6 +162,16 @@ public:
     {
         QCoreApplication::processEvents();
         return cambios() && cambios()->property("hayCambios").toBool();
+    }
+    bool cambiosSinGuardar() const
+    {
+        QCoreApplication::processEvents();
+        return cambios() && cambios()->property("cambiosSinGuardar").toBool();
+    }
+    qint64 visitas() const
+    {
+        auto *c = qobject_cast<CambiosFormulario *>(cambios());
+        return c ? c->visitas() : -1;
     }
 };
 
@@ -109,10 +188,12 @@ private slots:
     void cadaControlCuenta_data()
     {
         QTest::addColumn<QString>("control");
-        QTest::addColumn<QString>("como"); // "escribir", "clic", "arriba", "abajo" or "día"
+        QTest::addColumn<QString>("como"); // "escribir", "blancos", "clic", "arriba", "abajo" or "día"
         QTest::addColumn<bool>("cuenta");
         QTest::newRow("campo") << "texto" << "escribir" << true;
         QTest::newRow("área") << "area" << "escribir" << true;
+        QTest::newRow("campo, sólo blancos") << "texto" << "blancos" << false;
+        QTest::newRow("área, blancos y renglones") << "area" << "blancos" << false;
         QTest::newRow("número") << "numero" << "arriba" << true;
         QTest::newRow("lista") << "lista" << "abajo" << true;
         QTest::newRow("casilla") << "casilla" << "clic" << true;
@@ -146,6 +227,15 @@ private slots:
             QVERIFY(f.clic(control));
             if (como == QLatin1String("escribir"))
                 f.escribir(QStringLiteral("Algo"));
+            else if (como == QLatin1String("blancos")) {
+                f.escribir(QStringLiteral("  "));
+                if (control == QLatin1String("area")) {
+                    f.tecla(Qt::Key_Return);
+                    f.tecla(Qt::Key_Return);
+                    f.escribir(QStringLiteral(" "));
+                }
+                QVERIFY(!f.item(control)->property("text").toString().isEmpty());
+            }
             else if (como == QLatin1String("arriba"))
                 f.tecla(Qt::Key_Up);
             else if (como == QLatin1String("abajo")) {
@@ -184,6 +274,63 @@ private slots:
         QVERIFY(f.clic(QStringLiteral("guardar")));
         QVERIFY(!f.hayCambios());
         QVERIFY(f.clic(QStringLiteral("casilla")));
+        QVERIFY(f.hayCambios());
+        QVERIFY2(f.avisos.isEmpty(), qPrintable(f.avisos.join(QLatin1Char('\n'))));
+    }
+
+    // A view model held in an item's property says what else the form
+    // holds; one held by a section made later counts from then on. Its flag
+    // going off leaves the typed field as it was.
+    void loQueDiceElModeloDeVista()
+    {
+        Formulario f(kModelos);
+        QVERIFY(f.listo);
+        QVERIFY2(f.cambios(), qPrintable(f.avisos.join(QLatin1Char('\n'))));
+        QVERIFY(!f.cambiosSinGuardar());
+        QVERIFY(f.clic(QStringLiteral("agregar")));
+        QVERIFY(VentanaPrueba::esperar([&] { return f.cambiosSinGuardar(); }));
+        QVERIFY(!f.hayCambios());
+        QVERIFY(f.clic(QStringLiteral("guardar")));
+        QVERIFY(VentanaPrueba::esperar([&] { return !f.cambiosSinGuardar(); }));
+
+        QVERIFY(f.clic(QStringLiteral("mostrar")));
+        QVERIFY(VentanaPrueba::esperar([&] { return f.cambiosSinGuardar(); }));
+        QVERIFY(!f.hayCambios());
+        QVERIFY2(f.avisos.isEmpty(), qPrintable(f.avisos.join(QLatin1Char('\n'))));
+    }
+
+    // Rows made by a repeater are followed (a field typed into counts), and
+    // making them costs looks in proportion to the rows: four times the rows,
+    // about four times the looks, whether made at once or made again.
+    void lasFilasAgregadasSeSiguenUnaVez()
+    {
+        Formulario f(kFilas);
+        QVERIFY(f.listo);
+        QVERIFY2(f.cambios(), qPrintable(f.avisos.join(QLatin1Char('\n'))));
+        qint64 pocas = 0;
+        qint64 muchas = 0;
+        const auto medir = [&](int filas, qint64 &visitas) {
+            f.raiz->setProperty("filas", 0);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            const qint64 antes = f.visitas();
+            f.raiz->setProperty("filas", filas);
+            QVERIFY(VentanaPrueba::esperar([&] { return f.item(QStringLiteral("fila_%1").arg(filas - 1)) != nullptr; }));
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            visitas = f.visitas() - antes;
+        };
+        medir(100, pocas);
+        medir(400, muchas);
+        QVERIFY2(pocas > 0 && muchas < 5 * pocas, qPrintable(QStringLiteral("%1 y %2").arg(pocas).arg(muchas)));
+        // Made again: no more than the first time.
+        qint64 otraVez = 0;
+        medir(400, otraVez);
+        QVERIFY2(otraVez <= muchas + muchas / 10, qPrintable(QStringLiteral("%1 y %2").arg(muchas).arg(otraVez)));
+
+        QVERIFY(!f.hayCambios());
+        QVERIFY(f.clic(QStringLiteral("fila_3")));
+        f.escribir(QStringLiteral("Algo"));
         QVERIFY(f.hayCambios());
         QVERIFY2(f.avisos.isEmpty(), qPrintable(f.avisos.join(QLatin1Char('\n'))));
     }

@@ -441,7 +441,6 @@ private slots:
         QTRY_COMPARE(b.banco.servidor.retenidas(), 1);
         QVERIFY(b.vm->guardando());
         QVERIFY(!b.vm->hayCambios());
-        QVERIFY(b.vm->sinGuardar());
         QVERIFY(b.guardados.enCamino());
         b.poner("precio", "312000");
         QVERIFY(b.vm->hayCambios());
@@ -452,7 +451,6 @@ private slots:
         QTRY_VERIFY(!b.vm->guardando());
         QVERIFY(!b.guardados.enCamino());
         QCOMPARE(b.vm->hayCambios(), estado != 200);
-        QCOMPARE(b.vm->sinGuardar(), estado != 200);
     }
 
     // The answer of a save reaches the lists and the window also when its

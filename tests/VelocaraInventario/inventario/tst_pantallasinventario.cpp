@@ -894,6 +894,44 @@ private slots:
         QVERIFY(v.esperar([&] { return VentanaPrueba::buscarTextoEn(v.buscar(QStringLiteral("botonMarca")), nombre) != nullptr; }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
+
+    // A brand or a model chosen on the pushed picker page is input of the
+    // form: Escape asks before dropping it, and "Seguir editando" keeps it.
+    void loElegidoEnUnaPaginaPreguntaAlSalir_data()
+    {
+        QTest::addColumn<QString>("boton");
+        QTest::newRow("marca") << QStringLiteral("botonMarca");
+        QTest::newRow("modelo") << QStringLiteral("botonModelo");
+    }
+    void loElegidoEnUnaPaginaPreguntaAlSalir()
+    {
+        QFETCH(QString, boton);
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QQuickItem *form = abrirEdicion(v);
+        QVERIFY(form);
+        QQuickItem *fila = v.buscar(boton);
+        QVERIFY(fila && v.desplazarHasta(fila) && v.clic(fila));
+        QQuickItem *entradas = v.esperarItem(QStringLiteral("entradas"));
+        QVERIFY(entradas && v.esperar([&] { return entradas->property("count").toInt() > 1; }));
+        const QString antes = fila->property("valor").toString();
+        QQuickItem *otra = nullptr;
+        for (int i = 0; i < entradas->property("count").toInt() && !otra; ++i)
+            if (QQuickItem *f = VentanaPrueba::filaEn(entradas, i); f && f->property("text").toString() != antes)
+                otra = f;
+        QVERIFY(otra);
+        const QString nombre = otra->property("text").toString();
+        QVERIFY(v.clic(otra));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("catalogoListPicker")); }));
+        QVERIFY(v.esperar([&] { return fila->property("valor").toString() == nombre; }));
+        QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("editarVehiculo")) == form && form->x() == 0; }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+        QCOMPARE(v.buscar(QStringLiteral("editarVehiculo")), form);
+        QCOMPARE(fila->property("valor").toString(), nombre);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
 };
 
 VELOCARA_TEST_MAIN(TestPantallasInventario)
