@@ -56,6 +56,16 @@ QQuickItem *itemDe(QObject *formulario)
 
 constexpr qsizetype kFocosRecordados = 16;
 
+// Whether `item` takes input (a field, a picker, a number, a slider, a
+// check box), as opposed to a button that acts.
+bool tomaDatos(const QQuickItem *item)
+{
+    return item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit") || item->inherits("QQuickComboBox")
+        || item->inherits("QQuickSpinBox") || item->inherits("QQuickSlider")
+        || (item->inherits("QQuickAbstractButton") && item->property("checkable").toBool()
+            && !item->inherits("QQuickTabButton"));
+}
+
 // The popup `item` is shown in (its item, a child of the window's overlay),
 // or null for the window's content.
 QQuickItem *capaDe(QQuickItem *item)
@@ -126,6 +136,7 @@ QQuickItem *FormulariosAbiertos::focoDelFormulario(QObject *pregunta)
     // sheet, not under it).
     bool primero = true;
     QQuickItem *capa = nullptr;
+    QQuickItem *saltado = nullptr;
     for (auto it = focos.crbegin(); it != focos.crend(); ++it) {
         QQuickItem *item = *it;
         if (!item || (propio && enArbol(item, propio)))
@@ -133,10 +144,21 @@ QQuickItem *FormulariosAbiertos::focoDelFormulario(QObject *pregunta)
         if (primero) {
             capa = capaDe(item);
             primero = false;
+            // A button that acts took the focus as it was clicked to leave.
+            if (item->inherits("QQuickAbstractButton") && !tomaDatos(item)
+                && item->property("focusReason").toInt() == Qt::MouseFocusReason) {
+                saltado = item;
+                continue;
+            }
         }
         if (capaDe(item) == capa && item->isVisible() && item->isEnabled() && enContenidoDeFormulario(item))
             return item;
     }
+    // A form not listed: the last control that takes input on that layer.
+    for (auto it = focos.crbegin(); it != focos.crend(); ++it)
+        if (QQuickItem *item = *it; item && item != saltado && !(propio && enArbol(item, propio)) && capaDe(item) == capa
+            && item->isVisible() && item->isEnabled() && tomaDatos(item))
+            return item;
     return nullptr;
 }
 
