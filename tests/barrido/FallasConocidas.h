@@ -10,7 +10,9 @@
 // "salida:cancelar", "salida:enlace", "salida:aviso", "salida:pestana",
 // "salida:sesion", "salida:ajustes", "salida:cuenta", "salida:cerrar",
 // "salida:ctrlq", "pregunta" (a question to leave opens on
-// its safe answer), "escribir", "encimados", "botones", "confirmar:foco",
+// its safe answer), "seguir:foco" (after "Seguir editando" the focus is back
+// on the control that held it), "blancos" (blanks alone leave without a
+// question), "escribir", "encimados", "botones", "confirmar:foco",
 // "confirmar:enter", "confirmar:espacio", "confirmar:cancelar", "teclado",
 // "foco", "volver", "textos", "contraste", "interruptores", "alerta:enter";
 // "todo" skips the screen's row.
@@ -31,6 +33,41 @@ struct FallaConocida
 // A fault found and fixed apart is listed here until its fix lands, e.g.
 //     {"carpeta/Archivo.qml#objeto", "foco", "el foco queda en la página"},
 inline const QList<FallaConocida> kFallasConocidas{
+    // Blanks alone count as typed input (the common tracker and these
+    // screens' models); being fixed with the tracker.
+    {"app/ProfilesView.qml#hojaAgregarCuenta", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
+    {"inventario/VendidoPorSheet.qml", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
+    {"inventario/HojaVendidoPor.qml", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
+    {"inventario/EditarVehiculoView.qml", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
+    {"inventario/AgregarGastoView.qml", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
+    {"alta/ManualImportView.qml", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
+    {"alta/VinImportView.qml", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
+    {"alta/AnuncioImportView.qml", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
+    {"alta/EditarEnColaView.qml", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
+    {"citas/NuevaConsignacionView.qml", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
+    {"citas/PublicarConsignaView.qml", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
+    {"citas/AgendarCitaView.qml", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
+    {"citas/DocumentosConsignaView.qml", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
+    {"socio/SocioUnidadView.qml", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
+    {"socio/SocioNuevoPagoView.qml", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
+    {"ordenes/RecepcionView.qml", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
+    {"ordenes/PiezaView.qml", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
+    {"ordenes/EntregaView.qml", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
+    {"oficina/NuevaCitaView.qml", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
+    {"oficina/ArticuloFormView.qml", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
+    {"oficina/EntradaAlmacenView.qml", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
+    {"oficina/TrabajoView.qml", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
+    {"oficina/CompraView.qml", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
+    {"oficina/ProveedorFormView.qml", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
+    {"oficina/TecnicoFormView.qml", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
+    // The owner's name, typed while the owner's data loads, is replaced by
+    // what arrives and comes back later.
+    {"inventario/EditarVehiculoView.qml", "salida:escape", "el nombre del dueño escrito mientras cargan sus datos cambia solo"},
+    {"inventario/EditarVehiculoView.qml", "salida:atras", "el nombre del dueño escrito mientras cargan sus datos cambia solo"},
+    {"inventario/EditarVehiculoView.qml", "salida:enlace", "el nombre del dueño escrito mientras cargan sus datos cambia solo"},
+    {"inventario/EditarVehiculoView.qml", "salida:aviso", "el nombre del dueño escrito mientras cargan sus datos cambia solo"},
+    {"inventario/EditarVehiculoView.qml", "salida:cerrar", "el nombre del dueño escrito mientras cargan sus datos cambia solo"},
+    {"inventario/EditarVehiculoView.qml", "salida:ctrlq", "el nombre del dueño escrito mientras cargan sus datos cambia solo"},
 };
 
 inline const FallaConocida *fallaConocida(const QString &clave, const char *chequeo)
