@@ -126,8 +126,11 @@ inline bool listaOBusqueda(QQuickItem *raiz)
     const std::function<void(QQuickItem *)> bajar = [&](QQuickItem *i) {
         if (hay || !i->isVisible())
             return;
-        if ((i->inherits("QQuickItemView") && !bajoUno(i, raiz, [](const QQuickItem *a) { return a->inherits("QQuickTabBar"); }))
-            || esDelTipo(i, "CampoBusqueda"))
+        // Not the list a tab bar or a button box lays its buttons in.
+        const auto deBotones = [](const QQuickItem *a) {
+            return a->inherits("QQuickTabBar") || a->inherits("QQuickDialogButtonBox");
+        };
+        if ((i->inherits("QQuickItemView") && !bajoUno(i, raiz, deBotones)) || esDelTipo(i, "CampoBusqueda"))
             hay = true;
         if (i->inherits("QQuickRepeater") && i->property("count").toInt() > 0) {
             QQuickItem *fila = nullptr;

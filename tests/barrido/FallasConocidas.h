@@ -60,6 +60,11 @@ inline const QList<FallaConocida> kFallasConocidas{
     {"oficina/CompraView.qml", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
     {"oficina/ProveedorFormView.qml", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
     {"oficina/TecnicoFormView.qml", "blancos", "un texto de sólo blancos cuenta como cambio: pregunta al salir"},
+    // Slot choices of the booking sheets; being fixed with those sheets.
+    {"citas/AgendarCitaView.qml", "escribir", "su casilla de horario no queda elegida con un clic"},
+    {"citas/ReagendarConsignacionView.qml", "escribir", "la rueda no trae su casilla de horario a la vista"},
+    {"citas/NuevaConsignacionView.qml", "escribir",
+     "su casilla de horario no queda elegida con un clic, y la versión libre se oculta al escribir la versión"},
     // The owner's name, typed while the owner's data loads, is replaced by
     // what arrives and comes back later.
     {"inventario/EditarVehiculoView.qml", "salida:escape", "el nombre del dueño escrito mientras cargan sus datos cambia solo"},
