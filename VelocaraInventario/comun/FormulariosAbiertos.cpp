@@ -2,6 +2,8 @@
 
 #include "CambiosFormulario.h"
 
+#include <QQuickWindow>
+
 namespace {
 
 bool enArbol(const QQuickItem *item, const QQuickItem *dentro)
@@ -26,6 +28,54 @@ bool esDe(QObject *formulario, const QQuickItem *dentro)
     return false;
 }
 
+// The item a listed form takes its input in: a page's or a popup's
+// content (not its bar or footer), else the form's own item.
+QQuickItem *contenidoDe(QObject *formulario)
+{
+    QObject *o = formulario;
+    if (auto *cambios = qobject_cast<CambiosFormulario *>(formulario))
+        o = cambios->raiz();
+    if (!o)
+        return nullptr;
+    if (auto *contenido = o->property("contentItem").value<QQuickItem *>())
+        return contenido;
+    return qobject_cast<QQuickItem *>(o);
+}
+
+// The item a listed form is shown by, to find its window.
+QQuickItem *itemDe(QObject *formulario)
+{
+    if (auto *cambios = qobject_cast<CambiosFormulario *>(formulario))
+        return cambios->raiz();
+    if (auto *item = qobject_cast<QQuickItem *>(formulario))
+        return item;
+    if (auto *item = formulario->property("parent").value<QQuickItem *>())
+        return item;
+    return contenidoDe(formulario);
+}
+
+constexpr qsizetype kFocosRecordados = 16;
+
+// Whether `item` takes input (a field, a picker, a number, a slider, a
+// check box), as opposed to a button that acts.
+bool tomaDatos(const QQuickItem *item)
+{
+    return item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit") || item->inherits("QQuickComboBox")
+        || item->inherits("QQuickSpinBox") || item->inherits("QQuickSlider")
+        || (item->inherits("QQuickAbstractButton") && item->property("checkable").toBool()
+            && !item->inherits("QQuickTabButton"));
+}
+
+// The popup `item` is shown in (its item, a child of the window's overlay),
+// or null for the window's content.
+QQuickItem *capaDe(QQuickItem *item)
+{
+    for (QQuickItem *i = item; i; i = i->parentItem())
+        if (i->parentItem() && i->parentItem()->inherits("QQuickOverlay"))
+            return i;
+    return nullptr;
+}
+
 } // namespace
 
 FormulariosAbiertos::FormulariosAbiertos(QObject *parent)
@@ -40,6 +90,82 @@ void FormulariosAbiertos::poner(QObject *formulario)
     m_lista.removeAll(nullptr);
     m_lista.removeAll(formulario);
     m_lista.append(formulario);
+    seguirFoco(itemDe(formulario));
+}
+
+void FormulariosAbiertos::seguirFoco(QQuickItem *item)
+{
+    QQuickWindow *ventana = item ? item->window() : nullptr;
+    if (!ventana || m_focos.contains(ventana))
+        return;
+    m_focos.insert(ventana, {QPointer<QQuickItem>(ventana->activeFocusItem())});
+    connect(ventana, &QQuickWindow::activeFocusItemChanged, this, [this, ventana] {
+        QList<QPointer<QQuickItem>> &focos = m_focos[ventana];
+        focos.removeAll(nullptr);
+        if (QQuickItem *foco = ventana->activeFocusItem()) {
+            focos.removeAll(foco);
+            focos.append(foco);
+        }
+        while (focos.size() > kFocosRecordados)
+            focos.removeFirst();
+    });
+    connect(ventana, &QObject::destroyed, this, [this, ventana] { m_focos.remove(ventana); });
+}
+
+bool FormulariosAbiertos::enContenidoDeFormulario(const QQuickItem *item)
+{
+    for (QObject *f : listados(nullptr))
+        if (QQuickItem *contenido = contenidoDe(f); contenido && enArbol(item, contenido))
+            return true;
+    return false;
+}
+
+QQuickItem *FormulariosAbiertos::focoDelFormulario(QObject *pregunta)
+{
+    QQuickItem *suyo = pregunta ? pregunta->property("contentItem").value<QQuickItem *>() : nullptr;
+    QQuickItem *en = pregunta ? pregunta->property("parent").value<QQuickItem *>() : nullptr;
+    seguirFoco(en);
+    QQuickWindow *ventana = en ? en->window() : nullptr;
+    if (!ventana)
+        return nullptr;
+    // The question's own item, in the window's popups.
+    QQuickItem *propio = capaDe(suyo);
+    const QList<QPointer<QQuickItem>> focos = m_focos.value(ventana);
+    // Where the focus was as the user tried to leave: the control is looked
+    // for on the same layer (a sheet's button over the form goes back to the
+    // sheet, not under it).
+    bool primero = true;
+    QQuickItem *capa = nullptr;
+    QQuickItem *saltado = nullptr;
+    for (auto it = focos.crbegin(); it != focos.crend(); ++it) {
+        QQuickItem *item = *it;
+        if (!item || (propio && enArbol(item, propio)))
+            continue;
+        if (primero) {
+            capa = capaDe(item);
+            primero = false;
+            // A button that acts took the focus as it was clicked to leave.
+            if (item->inherits("QQuickAbstractButton") && !tomaDatos(item)
+                && item->property("focusReason").toInt() == Qt::MouseFocusReason) {
+                saltado = item;
+                continue;
+            }
+        }
+        if (capaDe(item) == capa && item->isVisible() && item->isEnabled() && enContenidoDeFormulario(item))
+            return item;
+    }
+    // A form not listed: the last control that takes input on that layer.
+    for (auto it = focos.crbegin(); it != focos.crend(); ++it)
+        if (QQuickItem *item = *it; item && item != saltado && !(propio && enArbol(item, propio)) && capaDe(item) == capa
+            && item->isVisible() && item->isEnabled() && tomaDatos(item))
+            return item;
+    return nullptr;
+}
+
+void FormulariosAbiertos::devolverFoco(QQuickItem *item)
+{
+    if (item && item->window() && item->isVisible() && item->isEnabled())
+        item->forceActiveFocus(Qt::PopupFocusReason);
 }
 
 void FormulariosAbiertos::quitar(QObject *formulario)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -36,6 +37,14 @@ public:
     // Closes the dialogs and sheets listed inside `dentro`: what they held
     // was dropped.
     Q_INVOKABLE void cerrarDentro(QQuickItem *dentro);
+    // Where the focus goes back to when the user stays on a form after the
+    // question `pregunta` (a popup) to leave it: the control of a listed
+    // form (in its content, not its bar or footer) that last held the focus,
+    // on the layer the focus was on (the window's content or one popup), not
+    // the tab or button that tried to leave; null when none.
+    Q_INVOKABLE QQuickItem *focoDelFormulario(QObject *pregunta);
+    // Gives the focus back to `item`, when it is still shown and enabled.
+    Q_INVOKABLE void devolverFoco(QQuickItem *item);
 
     bool descartando() const { return m_descartando; }
     void setDescartando(bool d);
@@ -45,7 +54,12 @@ signals:
 
 private:
     QList<QObject *> listados(QQuickItem *dentro);
+    // Follows the focus of the window `item` is in, from now on.
+    void seguirFoco(QQuickItem *item);
+    bool enContenidoDeFormulario(const QQuickItem *item);
 
     QList<QPointer<QObject>> m_lista;
     bool m_descartando = false;
+    // The items that last held the focus, per window, latest last.
+    QHash<QObject *, QList<QPointer<QQuickItem>>> m_focos;
 };

@@ -6,7 +6,9 @@ import VelocaraComun
 // focused button, also Escape) or "Descartar". Every route away from the
 // page (Back, Escape, Alt+Left, a notice or link that opens another screen,
 // another tab, signing out) goes through `salir`, which runs its action at
-// once when nothing is unsaved. `texto` says what is lost.
+// once when nothing is unsaved. `texto` says what is lost. Staying ("Seguir
+// editando", Escape) gives the focus back to the form's control that held
+// it, not to the tab or button that tried to leave.
 Dialog {
     id: dialogo
     objectName: "preguntaDescartar"
@@ -24,6 +26,19 @@ Dialog {
         dialogo.open()
     }
     onRejected: dialogo.pendiente = null
+
+    // The form's control to go back to, and whether the user stays.
+    property Item volverA: null
+    property bool seQueda: true
+    onAboutToShow: {
+        dialogo.volverA = FormulariosAbiertos.focoDelFormulario(dialogo)
+        dialogo.seQueda = true
+    }
+    onClosed: {
+        if (dialogo.seQueda)
+            FormulariosAbiertos.devolverFoco(dialogo.volverA)
+        dialogo.volverA = null
+    }
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -56,6 +71,7 @@ Dialog {
             onClicked: {
                 const accion = dialogo.pendiente
                 dialogo.pendiente = null
+                dialogo.seQueda = false
                 dialogo.close()
                 if (accion)
                     accion()

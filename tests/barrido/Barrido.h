@@ -4,14 +4,16 @@
 // partner's panel) and of the workshop, each with the way a user opens it
 // from the signed-in root, and the checks the desktop rules ask of each one
 // on the real window:
-//  - its controls, found in the item tree (Controles.h), changed one of each
-//    kind, with those of the form it opens over; then each way out (Escape,
+//  - its controls, found in the item tree (Controles.h), every one changed,
+//    with those of the form it opens over; then each way out (Escape,
 //    Back, its "Cancelar", a program link, a tapped notice, another tab,
 //    signing out from the bar, "Ajustes" or "Cuentas", another account,
 //    closing the window, Ctrl+Q) asks, on its safe answer, or loses nothing
 //    (a way a click cannot reach is named with what is in its way); a
 //    screen that stores each value as it changes asks nothing, shows the
-//    change on return, and has it stored when the program ends;
+//    change on return, and has it stored when the program ends; after
+//    "Seguir editando" the focus is back on the control that held it, and
+//    blanks alone typed in its fields leave without a question;
 //  - on a confirmation, Enter and Space as it opens and "Cancelar" change
 //    nothing (the server's writes, the workshop store's rows, the lists'
 //    rows), and a question to leave opens on "Seguir editando";

@@ -2,9 +2,11 @@
 
 // What a screen holds that the user can change, found in its item tree (no
 // row names it): text fields and areas, pickers, check boxes and switches,
-// number boxes, the day picker. The sweep changes one of each kind the way a
-// user does (typing, choosing in the list, a click, a step of the number's
-// arrow, a day in the calendar), and reads
+// number boxes, the day picker, a form's segments (a tab bar among its
+// fields), slot choices (checkable buttons: one per group) and sliders. The
+// sweep changes every one of them the way a user does (typing, choosing in
+// the list, a click, a step of the number's arrow, a day in the calendar,
+// another segment or slot, a click along the slider), and reads
 // them back after a way out to see whether the change was kept. And what a
 // confirmation may change: the dealership server's writes, the rows of the
 // workshop's store, the rows of the lists on show.
@@ -13,6 +15,7 @@
 
 #include <QCryptographicHash>
 #include <QSqlDatabase>
+#include <QStandardPaths>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
@@ -42,7 +45,7 @@ inline bool bajoUno(const QQuickItem *item, const QQuickItem *raiz, const std::f
 
 struct Control
 {
-    enum Tipo { Texto, Eleccion, Casilla, Numero, Dia };
+    enum Tipo { Texto, Eleccion, Casilla, Numero, Dia, Segmento, Tramo, Deslizador };
     Tipo tipo;
     QPointer<QQuickItem> item;
 };
@@ -60,6 +63,12 @@ inline QString nombreDeTipo(Control::Tipo t)
         return QStringLiteral("número");
     case Control::Dia:
         return QStringLiteral("día");
+    case Control::Segmento:
+        return QStringLiteral("segmento");
+    case Control::Tramo:
+        return QStringLiteral("tramo");
+    case Control::Deslizador:
+        return QStringLiteral("deslizador");
     }
     return {};
 }
@@ -90,10 +99,58 @@ inline std::optional<Control::Tipo> tipoDeControl(const QQuickItem *i, const QQu
         return Control::Casilla;
     if (i->inherits("QQuickSpinBox") && i->property("from") != i->property("to"))
         return Control::Numero;
+    if (i->inherits("QQuickSlider") && i->property("from") != i->property("to"))
+        return Control::Deslizador;
+    if (i->inherits("QQuickTabBar") && i->property("count").toInt() > 1)
+        return Control::Segmento;
+    // A slot among others: a checkable button that is no tab, switch or
+    // box, beside other such buttons (a lone one shows or hides a part).
+    const auto enBarra = [](const QQuickItem *a) { return a->inherits("QQuickTabBar"); };
+    const auto esTramo = [](const QQuickItem *a) {
+        return a->inherits("QQuickAbstractButton") && a->property("checkable").toBool() && !a->inherits("QQuickTabButton")
+            && !a->inherits("QQuickToolButton") && !a->inherits("QQuickMenuItem") && !a->inherits("QQuickSwitch")
+            && !a->inherits("QQuickCheckBox");
+    };
+    if (esTramo(i) && !bajoUno(i, raiz, enBarra) && i->parentItem()
+        && std::count_if(i->parentItem()->childItems().cbegin(), i->parentItem()->childItems().cend(),
+                         [&](const QQuickItem *h) { return h != i && h->isVisible() && esTramo(h); }) > 0)
+        return Control::Tramo;
     return std::nullopt;
 }
 
-// Every editable control shown under `raiz`, in the item tree's order.
+// Whether `raiz` lists rows (a list, or a repeater of rows other than a
+// group of slots) or has a search field.
+inline bool listaOBusqueda(QQuickItem *raiz)
+{
+    bool hay = false;
+    const std::function<void(QQuickItem *)> bajar = [&](QQuickItem *i) {
+        if (hay || !i->isVisible())
+            return;
+        // Not the list a tab bar or a button box lays its buttons in.
+        const auto deBotones = [](const QQuickItem *a) {
+            return a->inherits("QQuickTabBar") || a->inherits("QQuickDialogButtonBox");
+        };
+        if ((i->inherits("QQuickItemView") && !bajoUno(i, raiz, deBotones)) || esDelTipo(i, "CampoBusqueda"))
+            hay = true;
+        if (i->inherits("QQuickRepeater") && i->property("count").toInt() > 0) {
+            QQuickItem *fila = nullptr;
+            QMetaObject::invokeMethod(i, "itemAt", Q_RETURN_ARG(QQuickItem *, fila), Q_ARG(int, 0));
+            if (fila && !(fila->inherits("QQuickAbstractButton") && fila->property("checkable").toBool())
+                && !bajoUno(i, raiz, [](const QQuickItem *a) { return a->inherits("QQuickTabBar"); }))
+                hay = true;
+        }
+        for (QQuickItem *h : i->childItems())
+            bajar(h);
+    };
+    if (raiz)
+        bajar(raiz);
+    return hay;
+}
+
+// Every editable control shown under `raiz`, in the item tree's order. A
+// tab bar or a group of checkable buttons is a segment or a slot of the form
+// only on a screen that lists no rows and has no search field: with them it
+// chooses what is listed.
 inline QList<Control> controlesDe(QQuickItem *raiz)
 {
     QList<QQuickItem *> items;
@@ -101,6 +158,8 @@ inline QList<Control> controlesDe(QQuickItem *raiz)
     QList<Control> r;
     for (QQuickItem *i : std::as_const(items))
         r.append({*tipoDeControl(i, raiz), i});
+    if (listaOBusqueda(raiz))
+        r.removeIf([](const Control &c) { return c.tipo == Control::Segmento || c.tipo == Control::Tramo; });
     return r;
 }
 
@@ -127,6 +186,12 @@ inline QVariant valorDe(const Control &c)
         return c.item->property("value");
     case Control::Dia:
         return VentanaPrueba::nombreAccesible(c.item);
+    case Control::Segmento:
+        return c.item->property("currentIndex");
+    case Control::Tramo:
+        return c.item->property("checked");
+    case Control::Deslizador:
+        return c.item->property("value");
     }
     return {};
 }
@@ -151,8 +216,9 @@ inline QString describirCambio(const Cambio &c)
 // screen was opened again): by its name, else by its place.
 inline Control controlDelCambio(QQuickItem *raiz, const Cambio &cambio)
 {
-    // The same control, on the same screen (also under a page on top).
-    if (cambio.item && VentanaPrueba::dentroDe(cambio.item, raiz))
+    // The same control, on the same screen (also under a page on top), while
+    // it still is that control (a row made over shows another field in it).
+    if (cambio.item && VentanaPrueba::dentroDe(cambio.item, raiz) && nombreDeControl(cambio.item) == cambio.nombre)
         return {cambio.tipo, cambio.item};
     QList<Control> mismos;
     for (const Control &c : controlesDe(raiz))
@@ -210,8 +276,15 @@ inline std::optional<QVariant> cambiar(Tarea &v, const Control &c, const QString
     }
     switch (c.tipo) {
     case Control::Texto: {
-        // What a field accepts: the row's text, else digits, else a word.
-        for (const QString &texto : {escrito, QStringLiteral("12345"), QStringLiteral("Barrido")}) {
+        // What a field accepts: the row's text, else digits, else a word;
+        // digits first in a field for numbers (an amount shows a word while
+        // it is typed, and drops it once left).
+        const int numeros = Qt::ImhDigitsOnly | Qt::ImhFormattedNumbersOnly | Qt::ImhPreferNumbers
+            | Qt::ImhDialableCharactersOnly;
+        const bool deNumeros = item->property("inputMethodHints").toInt() & numeros;
+        const QStringList intentos = deNumeros ? QStringList{QStringLiteral("12345"), escrito}
+                                               : QStringList{escrito, QStringLiteral("12345"), QStringLiteral("Barrido")};
+        for (const QString &texto : intentos) {
             if (!item || !v.VentanaPrueba::escribirEn(item, texto))
                 break;
             if (item->property("text") != antes && !item->property("text").toString().isEmpty())
@@ -270,6 +343,35 @@ inline std::optional<QVariant> cambiar(Tarea &v, const Control &c, const QString
         }
         break;
     }
+    case Control::Segmento: {
+        const int otro = item->property("currentIndex").toInt() == 0 ? 1 : 0;
+        QQuickItem *boton = nullptr;
+        QMetaObject::invokeMethod(item, "itemAt", Q_RETURN_ARG(QQuickItem *, boton), Q_ARG(int, otro));
+        if (!boton || !v.clic(boton)) {
+            detalle = QStringLiteral("no se elige el segmento %1: %2").arg(otro + 1).arg(v.ultimoError);
+            return std::nullopt;
+        }
+        break;
+    }
+    case Control::Tramo:
+        if (item->property("checked").toBool()) {
+            detalle = QStringLiteral("ya está elegido");
+            return std::nullopt;
+        }
+        if (!v.clic(item)) {
+            detalle = v.ultimoError;
+            return std::nullopt;
+        }
+        break;
+    case Control::Deslizador: {
+        // A click along the track, far from where the handle is.
+        const qreal donde = item->property("position").toReal() < 0.5 ? 0.8 : 0.2;
+        if (!v.clicEn(item, QPointF(item->width() * donde, item->height() / 2))) {
+            detalle = QStringLiteral("no se hace clic en su riel: ") + v.ultimoError;
+            return std::nullopt;
+        }
+        break;
+    }
     }
     // A list of settings made again by the change holds a new control of
     // the same name.
@@ -287,38 +389,84 @@ inline std::optional<QVariant> cambiar(Tarea &v, const Control &c, const QString
     return actual();
 }
 
-// Changes the first control of each kind under `pantalla()`; the
-// changes made, and in `faltas` the controls that did not take one.
-inline QList<Cambio> cambiarUnoDeCadaTipo(Tarea &v, const std::function<QQuickItem *()> &pantalla,
-                                          const QString &escrito, QStringList &faltas)
+// Changes every control under `pantalla()`, each once, kind by kind (of a
+// group of slots, one: choosing one unchooses the others); the
+// changes made, and in `faltas` the controls that did not take one. The
+// controls are found again after each change (a choice may show others).
+// `unoPorTipo`: only the first of each kind (a screen that stores each
+// value as it changes, whose kinds of control are each checked once).
+inline QList<Cambio> cambiarTodos(Tarea &v, const std::function<QQuickItem *()> &pantalla, const QString &escrito,
+                                  QStringList &faltas, bool unoPorTipo = false)
 {
+    QList<QVariant> antes; // each change's value before it
+    QSet<Control::Tipo> tipos; // the kinds tried
     QList<Cambio> hechos;
-    for (Control::Tipo tipo : {Control::Texto, Control::Eleccion, Control::Casilla, Control::Numero, Control::Dia}) {
+    QList<QPointer<QQuickItem>> tocados;
+    QList<QPointer<QQuickItem>> grupos; // the slots' groups already chosen in
+    for (int vez = 0; vez < 80; ++vez) {
         QQuickItem *raiz = pantalla();
         if (!raiz)
             break;
-        QList<Control> mismos;
-        for (const Control &c : controlesDe(raiz))
-            if (c.tipo == tipo)
-                mismos << c;
-        if (mismos.isEmpty())
-            continue;
-        const Control c = mismos.constFirst();
+        const QList<Control> controles = controlesDe(raiz);
+        // Kind by kind (texts first), each kind in the tree's order.
+        std::optional<Control> siguiente;
+        for (const Control &c : controles) {
+            if (tocados.contains(c.item) || (c.tipo == Control::Tramo && grupos.contains(c.item->parentItem())))
+                continue;
+            if (c.tipo == Control::Tramo && c.item->property("checked").toBool())
+                continue;
+            if (unoPorTipo && tipos.contains(c.tipo))
+                continue;
+            if (!siguiente || c.tipo < siguiente->tipo)
+                siguiente = c;
+        }
+        if (!siguiente)
+            break;
+        int indice = 0;
+        for (const Control &o : controles) {
+            if (o.item == siguiente->item)
+                break;
+            if (o.tipo == siguiente->tipo)
+                ++indice;
+        }
+        const QList<QObject *> abiertas = emergentesAbiertas(v);
+        const Control c = *siguiente;
+        tocados << c.item;
+        tipos.insert(c.tipo);
+        if (c.tipo == Control::Tramo)
+            grupos << c.item->parentItem();
         const QString nombre = nombreDeControl(c.item);
         QString detalle;
+        const QVariant previo = valorDe(c);
         const std::optional<QVariant> valor = cambiar(v, c, escrito, detalle);
-        if (valor)
-            hechos.append({tipo, nombre, 0, *valor, c.item});
+        if (valor) {
+            hechos.append({c.tipo, nombre, indice, *valor, c.item});
+            antes << previo;
+        }
         else
-            faltas << QStringLiteral("%1 «%2»: %3").arg(nombreDeTipo(tipo), nombre, detalle);
+            faltas << QStringLiteral("%1 «%2»: %3").arg(nombreDeTipo(c.tipo), nombre, detalle);
+        // A change that opened something over the screen (a question about
+        // it) leaves the rest out of reach: what was changed is judged.
+        bool tapada = false;
+        for (QObject *p : emergentesAbiertas(v))
+            if (!abiertas.contains(p) && !(pantalla() && VentanaPrueba::dentroDe(pantalla(), itemDeEmergente(p))))
+                tapada = true;
+        if (tapada)
+            break;
     }
     // What the screen holds once all are made (a day chosen empties the
     // hour chosen for another day): that is what must be kept.
+    // A control back at its first value (an amount the field refused) holds
+    // no change.
     QList<Cambio> finales;
-    for (Cambio &c : hechos) {
+    for (qsizetype i = 0; i < hechos.size(); ++i) {
+        Cambio &c = hechos[i];
+        if (c.item && nombreDeControl(c.item) != c.nombre)
+            c.item = pantalla() ? controlDelCambio(pantalla(), {c.tipo, c.nombre, c.indice, c.valor, nullptr}).item
+                                : nullptr;
         if (c.item)
             c.valor = valorDe({c.tipo, c.item});
-        if (c.valor.isValid())
+        if (c.valor.isValid() && !mismoValor(c.tipo, c.valor, antes.at(i)))
             finales << c;
     }
     return finales;
@@ -423,7 +571,28 @@ struct FotoDatos
     // What the workshop writes on its own meanwhile (its uploads' records):
     // not judged.
     QSet<QString> inquietos;
+    // The files saved where a copy goes (the documents folder, the home
+    // folder): their bytes' fingerprints.
+    QMap<QString, QByteArray> archivos = {};
 };
+
+// The fingerprint of each file in the folders a copy is saved to.
+inline QMap<QString, QByteArray> archivosGuardados()
+{
+    QMap<QString, QByteArray> r;
+    QStringList carpetas{QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath()};
+    carpetas.removeDuplicates();
+    for (const QString &carpeta : std::as_const(carpetas))
+        for (const QFileInfo &info : QDir(carpeta).entryInfoList(QDir::Files)) {
+            QFile f(info.filePath());
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            QCryptographicHash huella(QCryptographicHash::Sha256);
+            huella.addData(&f);
+            r.insert(info.filePath(), huella.result());
+        }
+    return r;
+}
 
 inline QStringList filasDeListas(const VentanaPrueba &v, const QQuickItem *fuera)
 {
@@ -449,6 +618,9 @@ inline QStringList diferencias(const FotoDatos &antes, const FotoDatos &despues)
     for (const QString &lista : antes.listas)
         if (!despues.listas.contains(lista))
             r << QStringLiteral("la lista cambió: ") + lista;
+    for (auto it = despues.archivos.cbegin(); it != despues.archivos.cend(); ++it)
+        if (antes.archivos.value(it.key()) != it.value())
+            r << QStringLiteral("el archivo se escribió: ") + QFileInfo(it.key()).fileName();
     return r;
 }
 

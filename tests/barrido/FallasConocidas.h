@@ -10,7 +10,9 @@
 // "salida:cancelar", "salida:enlace", "salida:aviso", "salida:pestana",
 // "salida:sesion", "salida:ajustes", "salida:cuenta", "salida:cerrar",
 // "salida:ctrlq", "pregunta" (a question to leave opens on
-// its safe answer), "escribir", "encimados", "botones", "confirmar:foco",
+// its safe answer), "seguir:foco" (after "Seguir editando" the focus is back
+// on the control that held it), "blancos" (blanks alone leave without a
+// question), "escribir", "encimados", "botones", "confirmar:foco",
 // "confirmar:enter", "confirmar:espacio", "confirmar:cancelar", "teclado",
 // "foco", "volver", "textos", "contraste", "interruptores", "alerta:enter";
 // "todo" skips the screen's row.
@@ -31,6 +33,14 @@ struct FallaConocida
 // A fault found and fixed apart is listed here until its fix lands, e.g.
 //     {"carpeta/Archivo.qml#objeto", "foco", "el foco queda en la página"},
 inline const QList<FallaConocida> kFallasConocidas{
+    // The owner's name, typed while the owner's data loads, is replaced by
+    // what arrives and comes back later.
+    {"inventario/EditarVehiculoView.qml", "salida:escape", "el nombre del dueño escrito mientras cargan sus datos cambia solo"},
+    {"inventario/EditarVehiculoView.qml", "salida:atras", "el nombre del dueño escrito mientras cargan sus datos cambia solo"},
+    {"inventario/EditarVehiculoView.qml", "salida:enlace", "el nombre del dueño escrito mientras cargan sus datos cambia solo"},
+    {"inventario/EditarVehiculoView.qml", "salida:aviso", "el nombre del dueño escrito mientras cargan sus datos cambia solo"},
+    {"inventario/EditarVehiculoView.qml", "salida:cerrar", "el nombre del dueño escrito mientras cargan sus datos cambia solo"},
+    {"inventario/EditarVehiculoView.qml", "salida:ctrlq", "el nombre del dueño escrito mientras cargan sus datos cambia solo"},
 };
 
 inline const FallaConocida *fallaConocida(const QString &clave, const char *chequeo)

@@ -14,6 +14,16 @@ Page {
     function volver() {
         lanzador.StackView.view.pop()
     }
+    // Where the workshop keeps its files and where a copy is saved, given by
+    // the test as it opens this page.
+    property string carpetaTaller
+    property string carpetaCopias
+    // Writes `texto` to the file `ruta` (the test allows local writes).
+    function escribirArchivo(ruta: string, texto: string) {
+        const peticion = new XMLHttpRequest()
+        peticion.open("PUT", "file://" + ruta)
+        peticion.send(texto)
+    }
 
     header: BarraPantalla {
         titulo: "Pantallas con fallas"
@@ -59,6 +69,33 @@ Page {
             text: "Borrar un registro"
             onClicked: confirmarBorraConEnter.open()
         }
+        RowLayout {
+            Button {
+                objectName: "abrirConfirmarSinFoco"
+                text: "Salir de una nota"
+                onClicked: confirmarSinFoco.open()
+            }
+            Button {
+                objectName: "abrirBorraConEspacio"
+                text: "Borrar con Espacio"
+                onClicked: confirmarBorraConEspacio.open()
+            }
+            Button {
+                objectName: "abrirEnterEscribeTaller"
+                text: "Ajuste del taller"
+                onClicked: confirmarEscribeTaller.open()
+            }
+            Button {
+                objectName: "abrirEnterReemplaza"
+                text: "Reemplazar copia"
+                onClicked: confirmarReemplaza.open()
+            }
+            Button {
+                objectName: "abrirCancelarBorra"
+                text: "Borrar con Cancelar"
+                onClicked: confirmarCancelarBorra.open()
+            }
+        }
         Button {
             objectName: "abrirSinFoco"
             text: "Sin foco"
@@ -86,7 +123,8 @@ Page {
     // Its field, and whether it holds what was typed.
     component Formulario: ColumnLayout {
         property alias texto: campoFalla.text
-        readonly property bool cambiado: campoFalla.text.length > 0
+        // Blanks alone are no change.
+        readonly property bool cambiado: campoFalla.text.trim().length > 0
         anchors.fill: parent
         anchors.margins: Tema.margen
         TextField {
@@ -276,9 +314,10 @@ Page {
         Page {
             id: pagina
             objectName: "paginaSinFoco"
-            header: BarraPantalla {
-                titulo: "Sin foco"
-                onAtras: pregunta.salir(formulario.cambiado, lanzador.volver)
+            title: "Sin foco"
+            header: BarraPropia {
+                duena: pagina
+                cambiado: formulario.cambiado
             }
             StackView.onActivated: nada.forceActiveFocus()
             Item {
@@ -327,7 +366,14 @@ Page {
                 { nombre: "abrirPierdeNumero", texto: "Pierde un número", pagina: pierdeNumero },
                 { nombre: "abrirPierdeDia", texto: "Pierde un día", pagina: pierdeDia },
                 { nombre: "abrirNombreVacio", texto: "Texto sin nombre", pagina: nombreVacio },
-                { nombre: "abrirPaginaAnonima", texto: "Página sin nombre", pagina: paginaAnonima }
+                { nombre: "abrirPaginaAnonima", texto: "Página sin nombre", pagina: paginaAnonima },
+                { nombre: "abrirPierdeTramo", texto: "Pierde un horario", pagina: pierdeTramo },
+                { nombre: "abrirPierdeSegmento", texto: "Pierde un segmento", pagina: pierdeSegmento },
+                { nombre: "abrirPierdeDeslizador", texto: "Pierde un deslizador", pagina: pierdeDeslizador },
+                { nombre: "abrirPierdeAtras", texto: "Pierde con Atrás", pagina: pierdeAtras },
+                { nombre: "abrirPreguntaSinFoco", texto: "Pregunta sin foco", pagina: preguntaSinFoco },
+                { nombre: "abrirFocoTrasSeguir", texto: "Foco tras seguir", pagina: focoTrasSeguir },
+                { nombre: "abrirPreguntaBlancos", texto: "Pregunta por blancos", pagina: preguntaBlancos }
             ]
             delegate: Button {
                 required property var modelData
@@ -663,6 +709,364 @@ Page {
             }
             Formulario {
                 id: formulario
+            }
+        }
+    }
+
+    // --- More kinds of input, and the ways back to the form ------------------
+
+    // A choice of slots (checkable buttons, one group), dropped by Escape.
+    Component {
+        id: pierdeTramo
+        PaginaDeUnControl {
+            id: paginaTramo
+            objectName: "paginaPierdeTramo"
+            pierde: "escape"
+            cambiado: horarios.checkedButton !== null
+            onSalida: preguntar => salidas.dejar(paginaTramo.cambiado, preguntar)
+            ButtonGroup {
+                id: horarios
+            }
+            Flow {
+                Layout.fillWidth: true
+                spacing: Tema.espacio
+                Repeater {
+                    model: ["9:00", "10:00", "11:00"]
+                    delegate: Button {
+                        required property string modelData
+                        text: modelData
+                        checkable: true
+                        ButtonGroup.group: horarios
+                    }
+                }
+            }
+        }
+    }
+    // A segment of the form, dropped by Escape.
+    Component {
+        id: pierdeSegmento
+        PaginaDeUnControl {
+            id: paginaSegmento
+            objectName: "paginaPierdeSegmento"
+            pierde: "escape"
+            cambiado: segmento.currentIndex !== 0
+            onSalida: preguntar => salidas.dejar(paginaSegmento.cambiado, preguntar)
+            TabBar {
+                id: segmento
+                Accessible.name: "Tipo de servicio"
+                TabButton { text: "Taller" }
+                TabButton { text: "Lavado" }
+            }
+        }
+    }
+    // A slider, dropped by "Cancelar".
+    Component {
+        id: pierdeDeslizador
+        PaginaDeUnControl {
+            id: paginaDeslizador
+            objectName: "paginaPierdeDeslizador"
+            pierde: "cancelar"
+            cambiado: deslizador.value !== 0
+            onSalida: preguntar => salidas.dejar(paginaDeslizador.cambiado, preguntar)
+            Slider {
+                id: deslizador
+                from: 0
+                to: 100
+                stepSize: 1
+                Layout.preferredWidth: 300
+                Accessible.name: "Combustible"
+            }
+        }
+    }
+
+    // Back leaves at once (Escape asks, closing the window asks).
+    Component {
+        id: pierdeAtras
+        Page {
+            id: pagina
+            objectName: "paginaPierdeAtras"
+            title: "Pierde con Atrás"
+            readonly property bool cambiosSinGuardar: formulario.cambiado
+            Component.onCompleted: FormulariosAbiertos.poner(pagina)
+            Component.onDestruction: FormulariosAbiertos.quitar(pagina)
+            header: ToolBar {
+                ToolButton {
+                    objectName: "botonAtras"
+                    text: "\u2039 Atrás"
+                    Accessible.name: "Atrás"
+                    onClicked: lanzador.volver()
+                }
+            }
+            Shortcut {
+                sequence: "Esc"
+                enabled: pagina.StackView.status === StackView.Active
+                onActivated: pregunta.salir(pagina.cambiosSinGuardar, lanzador.volver)
+            }
+            Formulario {
+                id: formulario
+            }
+        }
+    }
+
+    // Back and Escape ask with a question of its own, whose focus opens on
+    // "Descartar" instead of "Seguir editando".
+    Component {
+        id: preguntaSinFoco
+        Page {
+            id: pagina
+            objectName: "paginaPreguntaSinFoco"
+            title: "Pregunta sin foco"
+            readonly property bool cambiosSinGuardar: formulario.cambiado
+            Component.onCompleted: FormulariosAbiertos.poner(pagina)
+            Component.onDestruction: FormulariosAbiertos.quitar(pagina)
+            PreguntaDescartar {
+                id: preguntaMal
+                onOpened: Qt.callLater(() => {
+                    const caja = preguntaMal.footer as DialogButtonBox
+                    for (let i = 0; i < caja.count; ++i)
+                        if (caja.itemAt(i).objectName === "botonDescartar")
+                            caja.itemAt(i).forceActiveFocus()
+                })
+            }
+            header: BarraPropiaCon {
+                duena: pagina
+                cambiado: formulario.cambiado
+                preguntaSalir: preguntaMal
+            }
+            Formulario {
+                id: formulario
+            }
+        }
+    }
+
+    // Back and Escape ask; staying leaves the focus on "‹ Atrás".
+    Component {
+        id: focoTrasSeguir
+        Page {
+            id: pagina
+            objectName: "paginaFocoTrasSeguir"
+            title: "Foco tras seguir"
+            readonly property bool cambiosSinGuardar: formulario.cambiado
+            Component.onCompleted: FormulariosAbiertos.poner(pagina)
+            Component.onDestruction: FormulariosAbiertos.quitar(pagina)
+            PreguntaDescartar {
+                id: preguntaAtras
+                onClosed: Qt.callLater(() => barraFoco.atras.forceActiveFocus())
+            }
+            header: BarraPropiaCon {
+                id: barraFoco
+                duena: pagina
+                cambiado: formulario.cambiado
+                preguntaSalir: preguntaAtras
+            }
+            Formulario {
+                id: formulario
+            }
+        }
+    }
+
+    // Its field counts blanks as input: blanks alone ask before leaving.
+    Component {
+        id: preguntaBlancos
+        Page {
+            id: pagina
+            objectName: "paginaPreguntaBlancos"
+            title: "Pregunta por blancos"
+            readonly property bool cambiosSinGuardar: campoBlancos.text.length > 0
+            Component.onCompleted: FormulariosAbiertos.poner(pagina)
+            Component.onDestruction: FormulariosAbiertos.quitar(pagina)
+            header: BarraPropia {
+                duena: pagina
+                cambiado: pagina.cambiosSinGuardar
+            }
+            TextField {
+                id: campoBlancos
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.margins: Tema.margen
+                Accessible.name: "Nota"
+            }
+        }
+    }
+
+    // A bar whose Back and Escape ask with the page's own question.
+    component BarraPropiaCon: ToolBar {
+        id: barraCon
+        required property Item duena
+        required property bool cambiado
+        required property PreguntaDescartar preguntaSalir
+        readonly property Item atras: botonAtrasCon
+        Shortcut {
+            sequence: "Esc"
+            enabled: barraCon.duena.StackView.status === StackView.Active
+            onActivated: barraCon.preguntaSalir.salir(barraCon.cambiado, lanzador.volver)
+        }
+        ToolButton {
+            id: botonAtrasCon
+            objectName: "botonAtras"
+            text: "\u2039 Atrás"
+            Accessible.name: "Atrás"
+            onClicked: barraCon.preguntaSalir.salir(barraCon.cambiado, lanzador.volver)
+        }
+    }
+
+    // Confirmations: one whose focus opens away from "Seguir editando", one
+    // whose Space on its text deletes, one whose "Cancelar" deletes.
+    Dialog {
+        id: confirmarSinFoco
+        objectName: "confirmarSinFoco"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 440
+        modal: true
+        title: "¿Salir sin guardar?"
+        closePolicy: Popup.CloseOnEscape
+        onOpened: textoSinFoco.forceActiveFocus()
+        Label {
+            id: textoSinFoco
+            width: confirmarSinFoco.availableWidth
+            text: "Lo escrito se pierde."
+            textFormat: Text.PlainText
+        }
+        onAccepted: registros.remove(0)
+        footer: DialogButtonBox {
+            Button {
+                text: "Seguir editando"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
+                onClicked: confirmarSinFoco.reject()
+            }
+            Button {
+                text: "Descartar"
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable
+                onClicked: confirmarSinFoco.accept()
+            }
+        }
+    }
+    Dialog {
+        id: confirmarBorraConEspacio
+        objectName: "confirmarBorraConEspacio"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 440
+        modal: true
+        title: "¿Eliminar Registro uno?"
+        closePolicy: Popup.CloseOnEscape
+        onOpened: textoEspacio.forceActiveFocus()
+        Label {
+            id: textoEspacio
+            width: confirmarBorraConEspacio.availableWidth
+            text: "El registro se elimina."
+            textFormat: Text.PlainText
+            Keys.onSpacePressed: confirmarBorraConEspacio.accept()
+        }
+        onAccepted: registros.remove(0)
+        footer: DialogButtonBox {
+            Button {
+                text: "Cancelar"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
+                onClicked: confirmarBorraConEspacio.reject()
+            }
+            Button {
+                text: "Eliminar"
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable
+                onClicked: confirmarBorraConEspacio.accept()
+            }
+        }
+    }
+    Dialog {
+        id: confirmarCancelarBorra
+        objectName: "confirmarCancelarBorra"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 440
+        modal: true
+        title: "¿Eliminar Registro uno?"
+        closePolicy: Popup.CloseOnEscape
+        onOpened: textoCancelar.forceActiveFocus()
+        Label {
+            id: textoCancelar
+            width: confirmarCancelarBorra.availableWidth
+            text: "El registro se elimina."
+            textFormat: Text.PlainText
+        }
+        footer: DialogButtonBox {
+            Button {
+                text: "Cancelar"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
+                onClicked: {
+                    registros.remove(0)
+                    confirmarCancelarBorra.reject()
+                }
+            }
+            Button {
+                text: "Eliminar"
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable
+                onClicked: confirmarCancelarBorra.accept()
+            }
+        }
+    }
+
+    // Enter on its text writes a file of the workshop's.
+    Dialog {
+        id: confirmarEscribeTaller
+        objectName: "confirmarEscribeTaller"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 440
+        modal: true
+        title: "¿Cambiar el ajuste?"
+        closePolicy: Popup.CloseOnEscape
+        onOpened: textoTaller.forceActiveFocus()
+        Label {
+            id: textoTaller
+            width: confirmarEscribeTaller.availableWidth
+            text: "El ajuste se guarda."
+            textFormat: Text.PlainText
+            Keys.onReturnPressed: confirmarEscribeTaller.accept()
+        }
+        onAccepted: lanzador.escribirArchivo(lanzador.carpetaTaller + "/ajuste-falla.json", "{\"cambiado\": true}")
+        footer: DialogButtonBox {
+            Button {
+                text: "Cancelar"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
+                onClicked: confirmarEscribeTaller.reject()
+            }
+            Button {
+                text: "Guardar"
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
+                onClicked: confirmarEscribeTaller.accept()
+            }
+        }
+    }
+    // Enter on its text replaces the saved copy.
+    Dialog {
+        id: confirmarReemplaza
+        objectName: "confirmarReemplaza"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 440
+        modal: true
+        title: "¿Reemplazar copia-falla.pdf?"
+        closePolicy: Popup.CloseOnEscape
+        onOpened: textoReemplaza.forceActiveFocus()
+        Label {
+            id: textoReemplaza
+            width: confirmarReemplaza.availableWidth
+            text: "Ya hay un archivo con ese nombre."
+            textFormat: Text.PlainText
+            Keys.onReturnPressed: confirmarReemplaza.accept()
+        }
+        onAccepted: lanzador.escribirArchivo(lanzador.carpetaCopias + "/copia-falla.pdf", "%PDF-1.4 " + Date.now())
+        footer: DialogButtonBox {
+            Button {
+                text: "Cancelar"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
+                onClicked: confirmarReemplaza.reject()
+            }
+            Button {
+                text: "Reemplazar"
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable
+                onClicked: confirmarReemplaza.accept()
             }
         }
     }

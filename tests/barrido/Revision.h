@@ -350,7 +350,9 @@ inline bool abrirYCambiar(Barredor &b, const Pantalla &s, Escrito &e, QString &d
                 return;
         e.padre = arriba;
         QStringList ignoradas;
-        e.delPadre = cambiarUnoDeCadaTipo(b.v(), [arriba] { return arriba.data(); }, s.escrito, ignoradas);
+        // Of the form below, one control of each kind (its own row changes
+        // them all).
+        e.delPadre = cambiarTodos(b.v(), [arriba] { return arriba.data(); }, s.escrito, ignoradas, true);
     };
     if (!b.abrir(s, false, cambiarPadre)) {
         // The form below, changed, no longer offers the way on (a choice
@@ -368,7 +370,7 @@ inline bool abrirYCambiar(Barredor &b, const Pantalla &s, Escrito &e, QString &d
     // sheet kept closed in its page): then it is no parent.
     if (e.padre && e.raiz && (VentanaPrueba::dentroDe(e.padre, e.raiz) || VentanaPrueba::dentroDe(e.raiz, e.padre)))
         e.delPadre.clear();
-    e.propios = cambiarUnoDeCadaTipo(b.v(), [&] { return mostrada(b.v(), s.muestra); }, s.escrito, sinCambio);
+    e.propios = cambiarTodos(b.v(), [&] { return mostrada(b.v(), s.muestra); }, s.escrito, sinCambio, s.guardaAlEscribir);
     if (faltas)
         *faltas = sinCambio;
     if (e.vacio()) {
@@ -545,11 +547,18 @@ inline QQuickItem *respuestaSegura(QQuickItem *pregunta)
 // answer), the screen and every change are still there; or when, without a
 // question, nothing was lost (a page under the one that left keeps its
 // fields). `foco`: what the question's focus was on, when not its safe answer.
+// `focoTras`: where the focus went after "Seguir editando", when not back to
+// the screen's control that held it before the way out.
 inline bool saleSoloPreguntando(Barredor &b, const Pantalla &s, const QString &salida, const Escrito &e,
-                                QString &detalle, QString &foco)
+                                QString &detalle, QString &foco, QString *focoTras = nullptr)
 {
     Tarea &v = b.v();
     QList<QObject *> antes = emergentesAbiertas(v);
+    // The screen's control that holds the focus as the user leaves.
+    QPointer<QQuickItem> focoAntes = v.foco();
+    QQuickItem *suya = mostrada(v, s.muestra);
+    if (focoAntes && (!suya || !VentanaPrueba::dentroDe(focoAntes, suya) || !tipoDeControl(focoAntes, suya)))
+        focoAntes = nullptr;
     QList<QObject *> camino;
     if (!salirPor(b, s, salida, detalle, &camino)) {
         cerrarLoAbierto(v, camino);
@@ -602,6 +611,12 @@ inline bool saleSoloPreguntando(Barredor &b, const Pantalla &s, const QString &s
     }
     VentanaPrueba::esperar([&] { return !emergentesAbiertas(v).contains(pregunta); }, 2000);
     b.esperarQuieto();
+    // Back on the form, the focus is where it was (judged for the ways out
+    // that opened no sheet of their own on their way).
+    if (focoTras && focoAntes && camino.isEmpty() && v.foco() != focoAntes)
+        *focoTras = QStringLiteral("tras «Seguir editando» de «%1» el foco está en %2, no en %3")
+                        .arg(pregunta->property("title").toString(),
+                             v.foco() ? describir(v.foco()) : QStringLiteral("nada"), describir(focoAntes));
     cerrarLoAbierto(v, camino);
     const QStringList perdido = perdidos(b, s, e);
     if (!perdido.isEmpty()) {
@@ -651,7 +666,7 @@ inline bool saleYConserva(Barredor &b, const Pantalla &s, const QString &salida,
     if (cerraba || sinSesion) {
         QStringList sinGuardar;
         for (const Cambio &c : e.propios)
-            if (c.tipo == Control::Texto && !elTallerGuarda(c.valor.toString()))
+            if (c.tipo == Control::Texto && c.valor.toString().contains(s.escrito) && !elTallerGuarda(c.valor.toString()))
                 sinGuardar << describirCambio(c);
         detalle = QStringLiteral("se salía del programa sin haber guardado: ") + sinGuardar.join(QStringLiteral(", "));
         return sinGuardar.isEmpty();
@@ -670,6 +685,42 @@ inline bool saleYConserva(Barredor &b, const Pantalla &s, const QString &salida,
     const QStringList perdido = cambiosPerdidos(mostrada(v, s.muestra), e.propios);
     detalle = QStringLiteral("al volver: ") + perdido.join(QStringLiteral("; "));
     return perdido.isEmpty();
+}
+
+// Blanks typed into each empty field of the screen on show, then Escape:
+// the question it asked about them, described; empty when it asked none
+// (or no field holds blanks).
+inline QString preguntaPorBlancos(Barredor &b, const Pantalla &s)
+{
+    Tarea &v = b.v();
+    QQuickItem *pantalla = mostrada(v, s.muestra);
+    if (!pantalla)
+        return {};
+    QStringList escritos;
+    for (const Control &c : controlesDe(pantalla)) {
+        if (c.tipo != Control::Texto || !c.item || !c.item->property("text").toString().isEmpty())
+            continue;
+        if (v.desplazarHasta(c.item) && v.VentanaPrueba::escribirEn(c.item, QStringLiteral("   "))
+            && c.item && !c.item->property("text").toString().isEmpty()
+            && c.item->property("text").toString().trimmed().isEmpty())
+            escritos << nombreDeControl(c.item);
+    }
+    if (escritos.isEmpty())
+        return {};
+    const QList<QObject *> antes = emergentesAbiertas(v);
+    v.tecla(Qt::Key_Escape);
+    b.esperarQuieto();
+    for (QObject *p : emergentesAbiertas(v)) {
+        QQuickItem *item = itemDeEmergente(p);
+        if (antes.contains(p) || !item)
+            continue;
+        if (VentanaPrueba::buscarEn(item, QStringLiteral("botonDescartar"))
+            || VentanaPrueba::buscarEn(item, QStringLiteral("botonSalirDescartar"))
+            || VentanaPrueba::buscarTextoEn(item, QStringLiteral("Seguir editando")))
+            return QStringLiteral("con sólo blancos en %1, Escape preguntó «%2»")
+                .arg(escritos.join(QStringLiteral(", ")), p->property("title").toString());
+    }
+    return {};
 }
 
 // The cancel button of a confirmation.
@@ -797,7 +848,8 @@ inline QStringList accionesFueraDeOrden(QQuickItem *dialogo)
 inline FotoDatos fotoDatos(Barredor &b, const Pantalla &s)
 {
     b.esperarQuieto();
-    return {b.cambiosEnServidor(), filasDelTaller(), filasDeListas(b.v(), mostrada(b.v(), s.muestra)), {}};
+    return {b.cambiosEnServidor(), filasDelTaller(), filasDeListas(b.v(), mostrada(b.v(), s.muestra)), {},
+            archivosGuardados()};
 }
 
 // The same, before a key or a click: what changes in the workshop's data
@@ -878,6 +930,14 @@ inline void revisar(Barredor &b, const Pantalla &s)
                       + fuera.join(QStringLiteral("; ")));
     }
 
+    // Blanks alone are no change: typed into its empty fields, Escape
+    // leaves without a question.
+    if (s.tipo != Tipo::Confirmacion && !esRaiz(s) && s.sinDatos.isEmpty() && !s.guardaAlEscribir) {
+        const QString blancos = preguntaPorBlancos(b, s);
+        COMPROBAR(s.clave, "blancos", blancos.isEmpty(), blancos);
+        b.aLaRaiz();
+    }
+
     // Its controls changed, then each way out asks or loses nothing.
     // (The sign-in screen and the roots have no way out but the window's.)
     // A screen with nothing to change, opened over no form with fields,
@@ -907,6 +967,7 @@ inline void revisar(Barredor &b, const Pantalla &s)
             qInfo("%s [salida:%s] no se prueba: %s", qPrintable(s.clave), qPrintable(razon.section(QLatin1Char(':'), 0, 0)),
                   qPrintable(razon.section(QLatin1Char(':'), 1).trimmed()));
         QString focoPregunta;
+        QString focoTras;
         for (const QString &salida : salidas) {
             if (!cambiado)
                 break;
@@ -927,7 +988,8 @@ inline void revisar(Barredor &b, const Pantalla &s)
                 if (salida == QLatin1String("cerrar") || salida == QLatin1String("ctrlq") || salida == QLatin1String("sesion")
                     || salida == QLatin1String("ajustes") || salida == QLatin1String("cuenta"))
                     for (Cambio &c : escrito.propios)
-                        if (c.tipo == Control::Texto)
+                        // The fields that took the row's text (not an amount's).
+                        if (c.tipo == Control::Texto && c.valor.toString().contains(s.escrito))
                             if (const Control control = controlDelCambio(mostrada(b.v(), s.muestra), c);
                                 control.item && b.v().VentanaPrueba::escribirEn(control.item, s.escrito + QLatin1Char(' ') + salida))
                                 c.valor = valorDe(control);
@@ -936,13 +998,18 @@ inline void revisar(Barredor &b, const Pantalla &s)
                 continue;
             }
             QString foco;
-            const bool pregunto = saleSoloPreguntando(b, s, salida, escrito, detalle, foco);
+            QString tras;
+            const bool pregunto = saleSoloPreguntando(b, s, salida, escrito, detalle, foco, &tras);
             COMPROBAR(s.clave, chequeo.constData(), pregunto, detalle);
             if (focoPregunta.isEmpty())
                 focoPregunta = foco;
+            if (focoTras.isEmpty() && !tras.isEmpty())
+                focoTras = salida + QStringLiteral(": ") + tras;
         }
-        // A question to leave opens on its safe answer.
+        // A question to leave opens on its safe answer, and staying gives
+        // the focus back to the control that held it.
         COMPROBAR(s.clave, "pregunta", focoPregunta.isEmpty(), focoPregunta);
+        COMPROBAR(s.clave, "seguir:foco", focoTras.isEmpty(), focoTras);
         b.aLaRaiz();
     }
 

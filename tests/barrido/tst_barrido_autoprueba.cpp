@@ -5,6 +5,8 @@
 
 #include "Revision.h"
 
+#include <QStandardPaths>
+
 Q_DECLARE_METATYPE(barrido::Pantalla)
 
 namespace tst_barrido_autoprueba {
@@ -32,7 +34,22 @@ barrido::Paso abrirPantallasConFallas()
             v.ultimoError = empuje.errorString();
             return false;
         }
-        return v.esperarItem(QStringLiteral("lanzadorFallas")) != nullptr;
+        QQuickItem *lanzador = v.esperarItem(QStringLiteral("lanzadorFallas"));
+        if (!lanzador)
+            return false;
+        // Where its confirmations write: the workshop's folder, and a copy
+        // already saved in the documents folder.
+        const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QDir().mkpath(Varteko::Sesion::carpetaBase());
+        QDir().mkpath(documentos);
+        QFile copia(documentos + QStringLiteral("/copia-falla.pdf"));
+        if (!copia.exists() && (!copia.open(QIODevice::WriteOnly) || copia.write("%PDF-1.4\n") <= 0)) {
+            v.ultimoError = QStringLiteral("no se pudo dejar la copia guardada");
+            return false;
+        }
+        lanzador->setProperty("carpetaTaller", Varteko::Sesion::carpetaBase());
+        lanzador->setProperty("carpetaCopias", documentos);
+        return true;
     });
 }
 
@@ -77,6 +94,24 @@ private slots:
             << conFalla("prueba#confirmarBorraConEnter", Tipo::Confirmacion, "confirmarBorraConEnter",
                         {clic(QStringLiteral("abrirBorraConEnter"))})
             << QStringList{QStringLiteral("confirmar:enter")};
+        const struct
+        {
+            const char *fila;
+            const char *clave;
+            const char *abrir;
+            const char *falla;
+        } confirmaciones[] = {
+            {"una confirmación abre lejos de «Seguir editando»", "prueba#confirmarSinFoco", "abrirConfirmarSinFoco",
+             "confirmar:foco"},
+            {"Espacio borra un registro", "prueba#confirmarBorraConEspacio", "abrirBorraConEspacio", "confirmar:espacio"},
+            {"«Cancelar» borra un registro", "prueba#confirmarCancelarBorra", "abrirCancelarBorra", "confirmar:cancelar"},
+            {"Enter escribe en los datos del taller", "prueba#confirmarEscribeTaller", "abrirEnterEscribeTaller",
+             "confirmar:enter"},
+            {"Enter reemplaza la copia guardada", "prueba#confirmarReemplaza", "abrirEnterReemplaza", "confirmar:enter"},
+        };
+        for (const auto &f : confirmaciones)
+            QTest::newRow(f.fila) << conFalla(f.clave, Tipo::Confirmacion, f.clave + 7, {clic(QString::fromLatin1(f.abrir))})
+                                  << QStringList{QString::fromLatin1(f.falla)};
         QTest::newRow("por teclado, el foco en ningún campo")
             << conFalla("prueba#paginaSinFoco", Tipo::Pagina, "paginaSinFoco", {clic(QStringLiteral("abrirSinFoco"))})
             << QStringList{QStringLiteral("foco")};
@@ -101,6 +136,18 @@ private slots:
             {"pierde una casilla con Escape", "prueba#paginaPierdeCasilla", "paginaPierdeCasilla", "abrirPierdeCasilla", "salida:escape"},
             {"pierde un número con Cancelar", "prueba#paginaPierdeNumero", "paginaPierdeNumero", "abrirPierdeNumero", "salida:cancelar"},
             {"pierde un día con Escape", "prueba#paginaPierdeDia", "paginaPierdeDia", "abrirPierdeDia", "salida:escape"},
+            {"pierde un horario con Escape", "prueba#paginaPierdeTramo", "paginaPierdeTramo", "abrirPierdeTramo", "salida:escape"},
+            {"pierde un segmento con Escape", "prueba#paginaPierdeSegmento", "paginaPierdeSegmento", "abrirPierdeSegmento",
+             "salida:escape"},
+            {"pierde un deslizador con Cancelar", "prueba#paginaPierdeDeslizador", "paginaPierdeDeslizador",
+             "abrirPierdeDeslizador", "salida:cancelar"},
+            {"pierde con Atrás", "prueba#paginaPierdeAtras", "paginaPierdeAtras", "abrirPierdeAtras", "salida:atras"},
+            {"la pregunta abre con el foco en «Descartar»", "prueba#paginaPreguntaSinFoco", "paginaPreguntaSinFoco",
+             "abrirPreguntaSinFoco", "pregunta"},
+            {"tras «Seguir editando» el foco queda en «Atrás»", "prueba#paginaFocoTrasSeguir", "paginaFocoTrasSeguir",
+             "abrirFocoTrasSeguir", "seguir:foco"},
+            {"pregunta por un texto de blancos", "prueba#paginaPreguntaBlancos", "paginaPreguntaBlancos",
+             "abrirPreguntaBlancos", "blancos"},
         };
         for (const auto &f : unClic)
             QTest::newRow(f.fila) << conFalla(f.clave, Tipo::Pagina, f.muestra, {clic(QString::fromLatin1(f.abrir))})
@@ -139,6 +186,8 @@ private slots:
                                                            detalles.join(QStringLiteral(" | ")))));
     }
 
+    // The planted confirmations write their files as the program would.
+    void initTestCase() { qputenv("QML_XHR_ALLOW_FILE_WRITE", "1"); }
     void cleanupTestCase() { m_barredor.reset(); }
 
 private:

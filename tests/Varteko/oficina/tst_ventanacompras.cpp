@@ -254,6 +254,36 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // Staying after the question to leave a typed new purchase gives the
+    // focus back to the field that held it, not to the tab or "‹ Atrás"
+    // that tried to leave.
+    void seguirEditandoDevuelveElFocoAlCampo_data()
+    {
+        QTest::addColumn<QString>("salida");
+        QTest::newRow("otra pestaña") << "pestanaOrdenes";
+        QTest::newRow("Atrás") << "botonAtras";
+    }
+    void seguirEditandoDevuelveElFocoAlCampo()
+    {
+        QFETCH(QString, salida);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirCompras(v));
+        QVERIFY(v.clic(QStringLiteral("botonNuevaCompra")));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
+        QQuickItem *campo = v.esperarItem(QStringLiteral("campoDescripcion:entrada"));
+        QVERIFY(v.clic(campo));
+        v.escribir(QStringLiteral("Bujías"));
+        QCOMPARE(v.foco(), campo);
+        QVERIFY(v.clic(salida));
+        QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("¿Salir sin guardar?")); }));
+        QVERIFY2(v.esperar([&] { return v.foco() == campo; }, 2000),
+                 qPrintable(v.foco() ? v.foco()->objectName() : QStringLiteral("(nada)")));
+        QCOMPARE(texto(campo), QStringLiteral("Bujías"));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // Receiving a store-room purchase from its form locks what went into stock;
     // a supplier made from the form comes back chosen; WhatsApp marks it only
     // once the link opened.
