@@ -92,11 +92,12 @@ struct CambiosFormulario::Clase
 
 const CambiosFormulario::Clase &CambiosFormulario::clase(const QQuickItem *item)
 {
-    // An item of a QML type has a meta-object of its own that shares its
-    // type's data: that data names the type.
-    static QHash<const void *, Clase> porTipo;
+    // Known by its class name: a QML type's name carries a number no other
+    // type of the run gets, while the memory of a type that was dropped (a
+    // component loaded from text and freed) may come back as another's.
+    static QHash<QByteArray, Clase> porTipo;
     const QMetaObject *mo = item->metaObject();
-    const void *clave = mo->d.data;
+    const QByteArray clave(mo->className());
     if (auto it = porTipo.constFind(clave); it != porTipo.cend())
         return *it;
     Clase k;
