@@ -35,7 +35,7 @@ Item {
     }
 
     function abrirDetalle(id: string, reemplazar: bool) {
-        descartar.salir(reemplazar && FormulariosAbiertos.conCambios(pila) !== null, () => {
+        descartar.salir(reemplazar && !!pila.currentItem && FormulariosAbiertos.conCambios(pila.currentItem) !== null, () => {
             if (reemplazar)
                 pila.pop(null, StackView.Immediate)
             pila.push(componenteDetalle, { citaId: id }, StackView.Immediate)

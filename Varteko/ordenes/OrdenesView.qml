@@ -17,8 +17,9 @@ StackView {
     // link, another tab or signing out ask before they drop it.
     // Any page may be on top: what its forms hold, read without knowing its type.
     readonly property var paginaActual: pila.currentItem
+    // Only the page on show: one popped by a discard may still be on its way out.
     function conCambios(): bool {
-        return FormulariosAbiertos.conCambios(pila) !== null
+        return !!pila.currentItem && FormulariosAbiertos.conCambios(pila.currentItem) !== null
     }
     readonly property string textoDescartar: paginaActual && paginaActual.textoDescartar ? paginaActual.textoDescartar : ""
     function descartarCambios() {
