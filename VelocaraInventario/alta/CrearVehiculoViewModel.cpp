@@ -220,8 +220,10 @@ QString CrearVehiculoViewModel::textoFaltantes() const
 
 bool CrearVehiculoViewModel::hayDatos() const
 {
-    return m_marca || !m_precio.isEmpty() || !m_precioOferta.isEmpty() || !m_kilometraje.isEmpty()
-        || !m_vin.isEmpty() || !m_colorExterior.isEmpty() || !m_descripcion.isEmpty() || !m_fotos.isEmpty();
+    // Blanks alone are no input.
+    const auto escrito = [](const QString &t) { return !t.trimmed().isEmpty(); };
+    return m_marca || escrito(m_precio) || escrito(m_precioOferta) || escrito(m_kilometraje) || escrito(m_vin)
+        || escrito(m_colorExterior) || escrito(m_descripcion) || !m_fotos.isEmpty();
 }
 
 // ---- automatic description --------------------------------------------------

@@ -91,7 +91,7 @@ void VinImportViewModel::reiniciar()
 
 bool VinImportViewModel::cambiosSinGuardar() const
 {
-    return m_formulario->hayDatos() || !m_vinTexto.isEmpty();
+    return m_formulario->hayDatos() || !m_vinTexto.trimmed().isEmpty();
 }
 
 QString VinImportViewModel::marcaDetectada() const

@@ -14,7 +14,7 @@ Item {
     readonly property LoginViewModel vm: Aplicacion.nuevoLogin()
     // What was typed, for a sheet that asks before dropping it (the password
     // only as typed or not).
-    readonly property var estado: [pantalla.vm.email, pantalla.vm.password.length > 0]
+    readonly property var estado: [pantalla.vm.email, pantalla.vm.password.trim().length > 0]
 
     // The e-mail field takes the keyboard when the screen is shown.
     Component.onCompleted: campoEmail.campo.forceActiveFocus()

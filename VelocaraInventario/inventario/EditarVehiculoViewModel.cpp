@@ -621,12 +621,15 @@ EditarVehiculoViewModel::Cuerpo EditarVehiculoViewModel::cuerpoActualizacion() c
 
 EditarVehiculoViewModel::Escrito EditarVehiculoViewModel::escrito() const
 {
-    return {cuerpoActualizacion(),
-            {m_marcaId, m_modeloId, m_anio, m_versionLibre, m_precio, m_precioOferta, m_descuento, m_vin, m_estado,
+    // Blanks around a text are no input.
+    QStringList textos{m_marcaId, m_modeloId, m_anio, m_versionLibre, m_precio, m_precioOferta, m_descuento, m_vin, m_estado,
              m_vendidoPor, m_precioFinal, m_kilometraje, m_colorExterior, m_colorInterior, m_motor, m_cilindros,
              m_potenciaHp, m_puertas, m_pasajeros, m_rendimiento, m_transmision, m_combustible, m_traccion,
              m_categoria, m_condicion, m_tipoFactura, m_piso, m_asesorConsigna, m_segmento, m_descripcion,
-             m_birloSeguridadUbicacion, m_notasEquipamiento}};
+             m_birloSeguridadUbicacion, m_notasEquipamiento};
+    for (QString &t : textos)
+        t = t.trimmed();
+    return {cuerpoActualizacion(), textos};
 }
 
 bool EditarVehiculoViewModel::hayCambios() const

@@ -500,14 +500,13 @@ private slots:
             QCOMPARE(b.vm->hayError(), estado != 200);
     }
 
-    // Text that the save leaves out (a year that is no number, spaces around
-    // a name) is still typed input: leaving asks for it.
+    // Text that the save leaves out (a year that is no number, a mileage
+    // written with a comma) is still typed input: leaving asks for it.
     void loEscritoQueNoSeEnviaEsCambio_data()
     {
         QTest::addColumn<QByteArray>("propiedad");
         QTest::addColumn<QString>("valor");
         QTest::newRow("año que no es número") << QByteArray("anio") << QStringLiteral("20x");
-        QTest::newRow("espacio tras el motor") << QByteArray("motor") << QStringLiteral("1.4L ");
         QTest::newRow("kilometraje con coma") << QByteArray("kilometraje") << QStringLiteral("45,000");
     }
     void loEscritoQueNoSeEnviaEsCambio()
@@ -520,6 +519,17 @@ private slots:
         b.poner(propiedad.constData(), valor);
         QVERIFY(b.vm->hayCambios());
         b.poner(propiedad.constData(), antes);
+        QVERIFY(!b.vm->hayCambios());
+    }
+
+    // Blanks around a text are no input: leaving does not ask for them.
+    void soloBlancosNoSonCambio()
+    {
+        Banco b;
+        const QString motor = b.vm->property("motor").toString();
+        b.poner("motor", motor + QStringLiteral(" \t"));
+        QVERIFY(!b.vm->hayCambios());
+        b.poner("motor", QStringLiteral("  ") + motor);
         QVERIFY(!b.vm->hayCambios());
     }
 
