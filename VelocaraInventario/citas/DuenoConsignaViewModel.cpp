@@ -124,18 +124,23 @@ QString DuenoConsignaViewModel::nota() const
     return {};
 }
 
-void DuenoConsignaViewModel::aplicar(const ConsignaVehiculo &c)
+void DuenoConsignaViewModel::aplicar(const ConsignaVehiculo &c, bool conservarEscrito)
 {
+    const QString nombreMostrado = m_info ? m_info->dueno.nombre.value_or(QString()) : QString();
+    const QString telefonoMostrado = m_info ? m_info->dueno.telefono.value_or(QString()) : QString();
     m_info = c;
-    m_nombre = c.dueno.nombre.value_or(QString());
-    m_telefono = c.dueno.telefono.value_or(QString());
+    if (!conservarEscrito || m_nombre == nombreMostrado)
+        m_nombre = c.dueno.nombre.value_or(QString());
+    if (!conservarEscrito || m_telefono == telefonoMostrado)
+        m_telefono = c.dueno.telefono.value_or(QString());
     emit infoChanged();
     emit camposChanged();
 }
 
 // Awaits the consignment `pedir` answers and shows it; when none comes, the
 // error says why (`siFalla` when the failure brings no reason of its own).
-QCoro::Task<bool> DuenoConsignaViewModel::recibir(std::function<QCoro::Task<ConsignaVehiculo>()> pedir, QString siFalla)
+QCoro::Task<bool> DuenoConsignaViewModel::recibir(std::function<QCoro::Task<ConsignaVehiculo>()> pedir, QString siFalla,
+                                                  bool conservarEscrito)
 {
     QPointer<DuenoConsignaViewModel> yo(this);
     const Intento<ConsignaVehiculo> c = co_await intentar(pedir());
@@ -145,7 +150,7 @@ QCoro::Task<bool> DuenoConsignaViewModel::recibir(std::function<QCoro::Task<Cons
         m_error = describirError(c.falla, siFalla);
         co_return false;
     }
-    aplicar(*c.valor);
+    aplicar(*c.valor, conservarEscrito);
     co_return true;
 }
 
@@ -158,7 +163,7 @@ QCoro::Task<void> DuenoConsignaViewModel::cargar()
         return repo->obtenerConsigna(id);
     };
     const QString siFalla = QStringLiteral("No se pudo cargar la información del dueño.");
-    const bool recibida = co_await recibir(std::move(pedir), siFalla);
+    const bool recibida = co_await recibir(std::move(pedir), siFalla, true);
     if (!yo)
         co_return;
     if (recibida)
@@ -180,7 +185,7 @@ QCoro::Task<void> DuenoConsignaViewModel::guardar()
         return repo->actualizarDuenoConsigna(id, datos);
     };
     const QString siFalla = QStringLiteral("No se pudieron guardar los datos del dueño.");
-    const bool guardado = co_await recibir(std::move(pedir), siFalla);
+    const bool guardado = co_await recibir(std::move(pedir), siFalla, false);
     if (!yo)
         co_return;
     if (guardado) {

@@ -75,8 +75,11 @@ signals:
     void estadoChanged();
 
 private:
-    void aplicar(const ConsignaVehiculo &c);
-    QCoro::Task<bool> recibir(std::function<QCoro::Task<ConsignaVehiculo>()> pedir, QString siFalla);
+    // `conservarEscrito`: a field the user changed from what was shown keeps
+    // what was typed (a load that arrives while typing).
+    void aplicar(const ConsignaVehiculo &c, bool conservarEscrito);
+    QCoro::Task<bool> recibir(std::function<QCoro::Task<ConsignaVehiculo>()> pedir, QString siFalla,
+                              bool conservarEscrito);
 
     const QString m_vehiculoId;
     const std::shared_ptr<InventoryRepository> m_repository;

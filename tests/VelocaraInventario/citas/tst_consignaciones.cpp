@@ -383,6 +383,16 @@ private slots:
         esperar(vm.guardar());
         QVERIFY(vm.mostrarGuardado());
         QCOMPARE(vm.telefono(), QStringLiteral("614-123-456"));
+
+        // A name typed while the owner's data is still on its way is kept
+        // when it arrives; the phone, untouched, takes what arrived.
+        DuenoConsignaViewModel otra(QStringLiteral("veh-1"), repo);
+        QCoro::Task<void> carga = otra.cargar();
+        otra.setNombre(QStringLiteral("Ana Ruiz"));
+        esperar(std::move(carga));
+        QCOMPARE(otra.nombre(), QStringLiteral("Ana Ruiz"));
+        QCOMPARE(otra.telefono(), QStringLiteral("614 123 4567"));
+        QVERIFY(otra.hayCambios());
     }
 
     void nuevaConsignacion()
