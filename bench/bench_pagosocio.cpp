@@ -41,18 +41,6 @@ int peticiones(const VentanaPrueba &v, const QByteArray &metodo, const QString &
     return n;
 }
 
-// The movement rows on show, by name.
-QHash<QString, QPointer<QQuickItem>> movimientos(const VentanaPrueba &v)
-{
-    QList<QQuickItem *> filas;
-    VentanaPrueba::juntar(v.ventana->contentItem(), [](QQuickItem *i) {
-        return i->objectName().startsWith(QLatin1String("movimiento_")) && i->isVisible(); }, filas);
-    QHash<QString, QPointer<QQuickItem>> r;
-    for (QQuickItem *f : std::as_const(filas))
-        r.insert(f->objectName(), f);
-    return r;
-}
-
 // The rows of `antes` still named the same but no longer the same item.
 int reconstruidas(const QHash<QString, QPointer<QQuickItem>> &antes, const QHash<QString, QPointer<QQuickItem>> &despues)
 {
@@ -112,17 +100,17 @@ int main(int argc, char **argv)
     if (!v.abrir() || !v.clic(v.esperarItem(QStringLiteral("pestanaDinero"), kEspera))
         || !v.esperarItem(QStringLiteral("botonAnotarPago"), kEspera) || !v.esperarInactiva(kEspera))
         return falla(v, "abrir Mi dinero") ? 0 : 1;
-    std::printf("Mi dinero del socio: %lld movimientos, %d rondas\n\n", qlonglong(movimientos(v).size()), rondas);
+    std::printf("Mi dinero del socio: %lld movimientos, %d rondas\n\n", qlonglong(v.filasEnVista(QStringLiteral("movimiento_")).size()), rondas);
 
     std::vector<double> pago, quitar, actualizar, misAutos, vendidos, cuenta, enVenta;
     int rehechasPago = 0, rehechasQuitar = 0, rehechasActualizar = 0;
     for (int ronda = 0; ronda < rondas; ++ronda) {
         // The baseline: the same reload with nothing changed.
-        auto antes = movimientos(v);
+        auto antes = v.filasEnVista(QStringLiteral("movimiento_"));
         const int cargas = peticiones(v, "GET", QStringLiteral("/v1/socio/panel"));
         actualizar.push_back(tiempo(v, [&] { v.clic(QStringLiteral("botonActualizarSocio")); },
                                     [&] { return peticiones(v, "GET", QStringLiteral("/v1/socio/panel")) > cargas; }));
-        rehechasActualizar += reconstruidas(antes, movimientos(v));
+        rehechasActualizar += reconstruidas(antes, v.filasEnVista(QStringLiteral("movimiento_")));
 
         // A payment.
         if (!v.clic(QStringLiteral("botonAnotarPago")))
@@ -131,13 +119,13 @@ int main(int argc, char **argv)
         if (!monto || !VentanaPrueba::esperar([&] { return monto->hasActiveFocus(); }, kEspera))
             return falla(v, "la cantidad del pago") ? 0 : 1;
         v.escribir(QStringLiteral("$2,500"));
-        antes = movimientos(v);
+        antes = v.filasEnVista(QStringLiteral("movimiento_"));
         const int pagos = peticiones(v, "POST", QStringLiteral("/v1/socio/pagos"));
         pago.push_back(tiempo(v, [&] { v.tecla(Qt::Key_Return); }, [&] {
             return peticiones(v, "POST", QStringLiteral("/v1/socio/pagos")) > pagos && !v.buscar(QStringLiteral("montoPagoEntrada"))
-                && movimientos(v).size() == antes.size() + 1;
+                && v.filasEnVista(QStringLiteral("movimiento_")).size() == antes.size() + 1;
         }));
-        auto despues = movimientos(v);
+        auto despues = v.filasEnVista(QStringLiteral("movimiento_"));
         rehechasPago += reconstruidas(antes, despues);
         QString nuevo;
         for (auto it = despues.cbegin(); it != despues.cend(); ++it) {
@@ -153,9 +141,9 @@ int main(int argc, char **argv)
         QQuickItem *si = v.esperarItem(QStringLiteral("botonQuitarPago"), kEspera);
         if (!si)
             return falla(v, "Quitar pago") ? 0 : 1;
-        antes = movimientos(v);
+        antes = v.filasEnVista(QStringLiteral("movimiento_"));
         quitar.push_back(tiempo(v, [&] { v.clic(si); }, [&] { return !v.buscar(nuevo); }));
-        rehechasQuitar += reconstruidas(antes, movimientos(v));
+        rehechasQuitar += reconstruidas(antes, v.filasEnVista(QStringLiteral("movimiento_")));
 
         // "Mis autos", its sold cars and back.
         misAutos.push_back(tiempo(v, [&] { v.clic(QStringLiteral("pestanaAutos")); },

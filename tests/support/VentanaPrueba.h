@@ -16,7 +16,9 @@
 
 #include <QColor>
 #include <QDate>
+#include <QHash>
 #include <QPointF>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -130,6 +132,9 @@ public:
                        QList<QQuickItem *> &encontrados);
     // Every shown item of the window with this object name, in the order of the item tree.
     QList<QQuickItem *> todos(const QString &nombre) const;
+    // The shown items whose object name starts with `prefijo` (a list's
+    // rows), by name: kept to tell whether a reload made a row again.
+    QHash<QString, QPointer<QQuickItem>> filasEnVista(const QString &prefijo) const;
     // The item with the keyboard focus.
     QQuickItem *foco() const;
     // Whether `item` is `ancestro` or lies inside it.

@@ -123,6 +123,16 @@ void VentanaPrueba::juntar(QQuickItem *raiz, const std::function<bool(QQuickItem
         juntar(hijo, cumple, encontrados);
 }
 
+QHash<QString, QPointer<QQuickItem>> VentanaPrueba::filasEnVista(const QString &prefijo) const
+{
+    QList<QQuickItem *> filas;
+    juntar(ventana->contentItem(), [&](QQuickItem *i) { return i->objectName().startsWith(prefijo); }, filas);
+    QHash<QString, QPointer<QQuickItem>> r;
+    for (QQuickItem *f : std::as_const(filas))
+        r.insert(f->objectName(), f);
+    return r;
+}
+
 QList<QQuickItem *> VentanaPrueba::todos(const QString &nombre) const
 {
     QList<QQuickItem *> r;

@@ -197,18 +197,6 @@ QQuickItem *llenarNuevaConsigna(VentanaPrueba &v, QStringList *titulo)
     return v.esperar([&] { return agendar->isEnabled(); }) ? agendar : nullptr;
 }
 
-// The rows on show whose object name starts with `prefijo`, by name.
-QHash<QString, QPointer<QQuickItem>> filasEnVista(const VentanaPrueba &v, const QString &prefijo)
-{
-    QList<QQuickItem *> filas;
-    VentanaPrueba::juntar(v.ventana->contentItem(), [&](QQuickItem *i) {
-        return i->objectName().startsWith(prefijo) && i->isVisible(); }, filas);
-    QHash<QString, QPointer<QQuickItem>> r;
-    for (QQuickItem *f : std::as_const(filas))
-        r.insert(f->objectName(), f);
-    return r;
-}
-
 } // namespace
 
 class TestCitasVentana : public QObject
@@ -280,7 +268,7 @@ private slots:
         QQuickItem *fila = filaDe(v.esperarTexto(texto), prefijo);
         QVERIFY(fila);
         QVERIFY(v.esperarInactiva());
-        const auto antes = filasEnVista(v, prefijo);
+        const auto antes = v.filasEnVista(prefijo);
         QVERIFY(antes.size() > 2);
         const QString nombre = fila->objectName();
         QVERIFY2(v.clic(fila, Qt::RightButton), qPrintable(v.ultimoError));
@@ -290,7 +278,7 @@ private slots:
         QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "PATCH", peticion) == 1; }));
         QVERIFY(v.esperar([&] { return !v.buscar(nombre); }));
         QVERIFY(v.esperarInactiva());
-        const auto despues = filasEnVista(v, prefijo);
+        const auto despues = v.filasEnVista(prefijo);
         QCOMPARE(despues.size(), antes.size() - 1);
         QStringList rehechas;
         for (auto it = antes.cbegin(); it != antes.cend(); ++it) {

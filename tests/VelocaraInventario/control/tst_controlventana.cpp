@@ -48,17 +48,6 @@ QString texto(const VentanaPrueba &v, const QString &nombre)
     return item ? item->property("text").toString() : QStringLiteral("<no está>");
 }
 
-// The key history's rows on show, by name.
-QHash<QString, QPointer<QQuickItem>> movimientosEnVista(const VentanaPrueba &v)
-{
-    QList<QQuickItem *> filas;
-    VentanaPrueba::juntar(v.ventana->contentItem(), [](QQuickItem *i) {
-        return i->objectName().startsWith(QLatin1String("movimiento:")) && i->isVisible(); }, filas);
-    QHash<QString, QPointer<QQuickItem>> r;
-    for (QQuickItem *f : std::as_const(filas))
-        r.insert(f->objectName(), f);
-    return r;
-}
 } // namespace
 
 class TestControlVentana : public QObject
@@ -109,9 +98,9 @@ private slots:
         QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
         QQuickItem *unidad = v.esperarItem(u("unidad:VC-0008"));
         QVERIFY(unidad && v.clic(unidad));
-        QVERIFY(v.esperar([&] { return !movimientosEnVista(v).isEmpty(); }));
+        QVERIFY(v.esperar([&] { return !v.filasEnVista(QStringLiteral("movimiento:")).isEmpty(); }));
         QVERIFY(v.esperarInactiva());
-        const auto antes = movimientosEnVista(v);
+        const auto antes = v.filasEnVista(QStringLiteral("movimiento:"));
 
         // The key page's link, as the screen shares it.
         QVERIFY(v.desplazarHasta(v.buscar(u("botonCompartirEnlace"))));
@@ -133,9 +122,9 @@ private slots:
         respuesta->deleteLater();
 
         v.tecla(Qt::Key_F5);
-        QVERIFY(v.esperar([&] { return movimientosEnVista(v).size() == antes.size() + 1; }));
+        QVERIFY(v.esperar([&] { return v.filasEnVista(QStringLiteral("movimiento:")).size() == antes.size() + 1; }));
         QVERIFY(v.esperarInactiva());
-        const auto despues = movimientosEnVista(v);
+        const auto despues = v.filasEnVista(QStringLiteral("movimiento:"));
         QStringList rehechas;
         QQuickItem *nueva = nullptr;
         for (auto it = despues.cbegin(); it != despues.cend(); ++it) {

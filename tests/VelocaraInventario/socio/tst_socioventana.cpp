@@ -68,18 +68,6 @@ QStringList textosCortados(QQuickItem *raiz)
     return r;
 }
 
-// The rows on show whose object name starts with `prefijo`, by name.
-QHash<QString, QPointer<QQuickItem>> filasEnVista(const VentanaPrueba &v, const QString &prefijo)
-{
-    QList<QQuickItem *> filas;
-    VentanaPrueba::juntar(v.ventana->contentItem(), [&](QQuickItem *i) {
-        return i->objectName().startsWith(prefijo) && i->isVisible(); }, filas);
-    QHash<QString, QPointer<QQuickItem>> r;
-    for (QQuickItem *f : std::as_const(filas))
-        r.insert(f->objectName(), f);
-    return r;
-}
-
 // The rows of `antes` that are no longer the same item in `despues` (gone,
 // or built again under the same name).
 QStringList rehechas(const QHash<QString, QPointer<QQuickItem>> &antes,
@@ -648,7 +636,7 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("movimiento_pago-3")));
         QVERIFY(v.esperarInactiva());
         const QString prefijo = QStringLiteral("movimiento_");
-        const auto antes = filasEnVista(v, prefijo);
+        const auto antes = v.filasEnVista(prefijo);
         QVERIFY(antes.size() > 500);
         QQuickItem *saldo = v.buscar(QStringLiteral("saldo"));
         const QString saldoAntes = saldo->property("text").toString();
@@ -660,10 +648,10 @@ private slots:
         v.escribir(QStringLiteral("$2,500"));
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] {
-            return !v.buscar(QStringLiteral("montoPagoEntrada")) && filasEnVista(v, prefijo).size() == antes.size() + 1;
+            return !v.buscar(QStringLiteral("montoPagoEntrada")) && v.filasEnVista(prefijo).size() == antes.size() + 1;
         }));
         QVERIFY(v.esperarInactiva());
-        auto despues = filasEnVista(v, prefijo);
+        auto despues = v.filasEnVista(prefijo);
         QString nuevo;
         for (auto it = despues.cbegin(); it != despues.cend(); ++it) {
             if (!antes.contains(it.key()))
@@ -686,7 +674,7 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(nuevo); }));
         QCOMPARE(peticiones(v, "DELETE", QStringLiteral("/v1/socio/pagos/")), 1);
         QVERIFY(v.esperarInactiva());
-        despues = filasEnVista(v, prefijo);
+        despues = v.filasEnVista(prefijo);
         QCOMPARE(despues.size(), antes.size());
         QCOMPARE(rehechas(antes, despues), QStringList());
         QCOMPARE(saldo->property("text").toString(), saldoAntes);
@@ -702,9 +690,9 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("auto_veh-008"), 15000));
         QVERIFY(v.clic(QStringLiteral("vendidos")));
         const QString prefijo = QStringLiteral("auto_");
-        QVERIFY(v.esperar([&] { return filasEnVista(v, prefijo).size() == 523; }));
+        QVERIFY(v.esperar([&] { return v.filasEnVista(prefijo).size() == 523; }));
         QVERIFY(v.esperarInactiva());
-        const auto antes = filasEnVista(v, prefijo);
+        const auto antes = v.filasEnVista(prefijo);
         QQuickItem *fila = nullptr;
         for (const auto &f : antes) {
             if (!fila || f->mapToScene(QPointF(0, 0)).y() < fila->mapToScene(QPointF(0, 0)).y())
@@ -727,7 +715,7 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("socioUnidadView")); }));
         QVERIFY(v.esperarInactiva());
-        const auto despues = filasEnVista(v, prefijo);
+        const auto despues = v.filasEnVista(prefijo);
         QCOMPARE(despues.size(), antes.size());
         QCOMPARE(rehechas(antes, despues), QStringList());
         const QString gananciaDespues = textoQueEmpieza(fila, QStringLiteral("Ganancia "));
