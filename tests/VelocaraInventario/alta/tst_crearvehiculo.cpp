@@ -90,6 +90,9 @@ private slots:
         QVERIFY(k.vm->camposFaltantes().contains(u("versión")));
         k.vm->setPrecio(u(" "));
         QVERIFY(!k.vm->camposFaltantes().contains(u("precio")));
+        // Blanks alone are no input: leaving asks nothing for them.
+        QVERIFY(!k.vm->hayDatos());
+        k.vm->setPrecio(u("1"));
         QVERIFY(k.vm->hayDatos());
         QCOMPARE(k.vm->resumen(), u("Vehículo sin catálogo"));
         QCOMPARE(k.vm->tituloVehiculo(), QString());
