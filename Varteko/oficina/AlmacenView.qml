@@ -65,7 +65,7 @@ Item {
         function onListaAlmacenPedida() {
             if (pila.depth <= 1)
                 return
-            const formulario = FormulariosAbiertos.conCambios(vista) ?? (vista.cambiosSinGuardar ? vista : null)
+            const formulario = FormulariosAbiertos.conCambios(vista)
             preguntaLista.texto = formulario?.["textoDescartar"] || preguntaLista.texto // qmllint disable
             preguntaLista.salir(formulario !== null, () => {
                 FormulariosAbiertos.cerrarDentro(vista)

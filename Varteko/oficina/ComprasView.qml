@@ -34,7 +34,7 @@ Item {
         function onListaComprasPedida() {
             if (pila.depth <= 1)
                 return
-            const formulario = FormulariosAbiertos.conCambios(pestana) ?? (pestana.cambiosSinGuardar ? pestana : null)
+            const formulario = FormulariosAbiertos.conCambios(pestana)
             preguntaLista.texto = formulario?.["textoDescartar"] || preguntaLista.texto // qmllint disable
             preguntaLista.salir(formulario !== null, () => {
                 FormulariosAbiertos.cerrarDentro(pestana)
