@@ -36,11 +36,9 @@ inline const QList<FallaConocida> kFallasConocidas{
     // The reschedule sheet's slots: a wheel turn over the sheet does not
     // bring a slot below into view.
     {"citas/ReagendarConsignacionView.qml", "escribir", "la rueda no trae su casilla de horario a la vista"},
-    // The booking sheet's slot buttons: a click on the first one leaves its
-    // shown value as it was.
-    {"citas/AgendarCitaView.qml", "escribir", "su casilla de horario no queda elegida con un clic"},
-    {"citas/NuevaConsignacionView.qml", "escribir",
-     "su casilla de horario no queda elegida con un clic, y la versión libre se oculta al escribir la versión"},
+    // The consignment sheet's free version field stops showing while the
+    // sweep types in it.
+    {"citas/NuevaConsignacionView.qml", "escribir", "la versión libre se oculta al escribir la versión"},
     // The owner's name, typed while the owner's data loads, is replaced by
     // what arrives and comes back later.
     {"inventario/EditarVehiculoView.qml", "salida:escape", "el nombre del dueño escrito mientras cargan sus datos cambia solo"},
