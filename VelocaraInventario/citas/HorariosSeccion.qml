@@ -40,18 +40,23 @@ ColumnLayout {
         columns: Math.max(1, Math.floor(width / 106))
         columnSpacing: Tema.espacio
         rowSpacing: Tema.espacio
+        // By count, each slot reading its own data: a new answer or a choice
+        // updates the same buttons, so the one clicked or holding the focus
+        // stays (a list as the model would make every button again).
         Repeater {
-            model: seccion.vm.casillas
+            model: seccion.vm.casillas.length
             delegate: Button {
                 id: casilla
-                required property var modelData
+                required property int index
+                readonly property var modelData: seccion.vm.casillas[casilla.index]
+                    ?? ({indice: -1, hora: "", detalle: "", libre: false, ocupada: false, elegida: false, accesible: ""})
                 objectName: "casilla_" + casilla.modelData.indice
                 Layout.fillWidth: true
                 Layout.minimumWidth: 98
                 Layout.preferredHeight: 48
                 enabled: casilla.modelData.libre
                 checkable: true
-                checked: casilla.modelData.elegida
+                checked: casilla.modelData.elegida === true
                 highlighted: casilla.modelData.elegida
                 Accessible.name: casilla.modelData.accesible
                 contentItem: ColumnLayout {
@@ -81,7 +86,12 @@ ColumnLayout {
                          : casilla.modelData.ocupada ? Qt.rgba(Tema.naranja.r, Tema.naranja.g, Tema.naranja.b, 0.18)
                          : Qt.rgba(Tema.borde.r, Tema.borde.g, Tema.borde.b, casilla.modelData.libre ? 0.35 : 0.17)
                 }
-                onClicked: seccion.vm.elegir(casilla.modelData.indice)
+                onClicked: {
+                    seccion.vm.elegir(casilla.modelData.indice)
+                    // A click toggles the button on its own: it shows what
+                    // the choice holds, chosen again or not.
+                    casilla.checked = Qt.binding(() => casilla.modelData.elegida === true)
+                }
             }
         }
     }

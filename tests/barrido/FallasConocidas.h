@@ -34,15 +34,17 @@ struct FallaConocida
 //     {"carpeta/Archivo.qml#objeto", "foco", "el foco queda en la página"},
 inline const QList<FallaConocida> kFallasConocidas{
     // The reschedule sheet's slots: a wheel turn over the sheet does not
-    // bring a slot below into view.
+    // bring a slot below into view (tramo «casilla_0»: no se trae a la
+    // vista; the slots are no longer made again on a choice, and it stays).
     {"citas/ReagendarConsignacionView.qml", "escribir", "la rueda no trae su casilla de horario a la vista"},
-    // The booking sheet's slot buttons: a click on the first one leaves its
-    // shown value as it was.
-    {"citas/AgendarCitaView.qml", "escribir", "su casilla de horario no queda elegida con un clic"},
-    {"citas/NuevaConsignacionView.qml", "escribir",
-     "su casilla de horario no queda elegida con un clic, y la versión libre se oculta al escribir la versión"},
+    // The consignment sheet's free version field stops showing while the
+    // sweep types in it (texto «campoVersionLibreEntrada»: no se muestra o
+    // está desactivado).
+    {"citas/NuevaConsignacionView.qml", "escribir", "la versión libre se oculta al escribir la versión"},
     // The owner's name, typed while the owner's data loads, is replaced by
-    // what arrives and comes back later.
+    // what arrives and comes back later (after "Seguir editando" the name
+    // typed as «2018» reads «12345», the text typed in a later field; a
+    // deferred first focus kept off a field already in use does not end it).
     {"inventario/EditarVehiculoView.qml", "salida:escape", "el nombre del dueño escrito mientras cargan sus datos cambia solo"},
     {"inventario/EditarVehiculoView.qml", "salida:atras", "el nombre del dueño escrito mientras cargan sus datos cambia solo"},
     {"inventario/EditarVehiculoView.qml", "salida:enlace", "el nombre del dueño escrito mientras cargan sus datos cambia solo"},

@@ -521,6 +521,28 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A free slot clicked is chosen and shows it on the very button clicked,
+    // which keeps the focus; a second click leaves it chosen.
+    void unClicEligeLaCasillaYLaConserva()
+    {
+        VentanaPrueba v;
+        QVERIFY(abrirHojaDeCita(v, botonAgendarDeLaUnidad(v)));
+        const QPointer<QQuickItem> casilla = casillaLibreDesdeHoy(v);
+        QVERIFY(casilla);
+        QVERIFY(!casilla->property("checked").toBool());
+        for (int vez = 0; vez < 2; ++vez) {
+            QVERIFY(v.clic(casilla));
+            QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("botonAgendarCita"))->isEnabled(); }));
+            QTest::qWait(0);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY2(casilla, "the slot clicked was made again");
+            QVERIFY(casilla->property("checked").toBool());
+            QVERIFY(casilla->property("highlighted").toBool());
+            QVERIFY(casilla->hasActiveFocus());
+        }
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // "Ya llegaron · por publicar" reads the server again each time its
     // screen shows: a car that arrived while a page was over the list is
     // there on coming back.
