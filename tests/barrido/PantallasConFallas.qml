@@ -168,6 +168,74 @@ Page {
         }
     }
 
+    // A row added to its list is no change to Escape, which asks only about
+    // the field (Back, closing the window and the other ways out ask).
+    Component {
+        id: pierdeFilas
+        Page {
+            id: paginaFilas
+            objectName: "paginaPierdeFilas"
+            title: "Pierde las filas"
+            readonly property bool cambiosSinGuardar: campoFila.text.trim().length > 0 || filasNuevas.count > 1
+            Component.onCompleted: FormulariosAbiertos.poner(paginaFilas)
+            Component.onDestruction: FormulariosAbiertos.quitar(paginaFilas)
+            header: ToolBar {
+                ToolButton {
+                    objectName: "botonAtras"
+                    text: "\u2039 Atrás"
+                    Accessible.name: "Atrás"
+                    onClicked: pregunta.salir(paginaFilas.cambiosSinGuardar, lanzador.volver)
+                }
+            }
+            Shortcut {
+                sequence: "Esc"
+                enabled: paginaFilas.StackView.status === StackView.Active
+                onActivated: pregunta.salir(campoFila.text.trim().length > 0, lanzador.volver)
+            }
+            ListModel {
+                id: filasNuevas
+                ListElement { nombre: "Identificación oficial" }
+            }
+            ColumnLayout {
+                anchors.fill: parent
+                anchors.margins: Tema.margen
+                Repeater {
+                    model: filasNuevas
+                    delegate: Label {
+                        required property string nombre
+                        text: nombre
+                        textFormat: Text.PlainText
+                        Accessible.name: nombre
+                    }
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    TextField {
+                        id: campoFila
+                        objectName: "campoFila"
+                        maximumLength: 40
+                        Layout.fillWidth: true
+                        Accessible.name: "Nuevo documento"
+                        onAccepted: botonAgregarFila.clicked()
+                    }
+                    Button {
+                        id: botonAgregarFila
+                        objectName: "botonAgregarFila"
+                        text: "Agregar"
+                        enabled: campoFila.text.trim().length > 0
+                        onClicked: {
+                            filasNuevas.append({nombre: campoFila.text.trim()})
+                            campoFila.clear()
+                        }
+                    }
+                }
+                Item {
+                    Layout.fillHeight: true
+                }
+            }
+        }
+    }
+
     // "Cancelar" closes at once (Escape asks, closing the window asks).
     Dialog {
         id: dialogoPierdeCancelar
@@ -371,6 +439,7 @@ Page {
                 { nombre: "abrirPierdeSegmento", texto: "Pierde un segmento", pagina: pierdeSegmento },
                 { nombre: "abrirPierdeDeslizador", texto: "Pierde un deslizador", pagina: pierdeDeslizador },
                 { nombre: "abrirPierdeAtras", texto: "Pierde con Atrás", pagina: pierdeAtras },
+                { nombre: "abrirPierdeFilas", texto: "Pierde las filas", pagina: pierdeFilas },
                 { nombre: "abrirPreguntaSinFoco", texto: "Pregunta sin foco", pagina: preguntaSinFoco },
                 { nombre: "abrirFocoTrasSeguir", texto: "Foco tras seguir", pagina: focoTrasSeguir },
                 { nombre: "abrirPreguntaBlancos", texto: "Pregunta por blancos", pagina: preguntaBlancos }

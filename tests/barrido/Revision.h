@@ -274,8 +274,108 @@ struct Escrito
     QList<Cambio> propios;
     QPointer<QQuickItem> padre;
     QList<Cambio> delPadre;
-    bool vacio() const { return propios.isEmpty() && delPadre.isEmpty(); }
+    // The rows the screen lists after the sweep added one by a button of
+    // its own (empty when it added none): kept or lost as the fields are.
+    QStringList filas;
+    bool vacio() const { return propios.isEmpty() && delPadre.isEmpty() && filas.isEmpty(); }
 };
+
+// The rows `raiz` lists, each list or repeater of rows (not a group of
+// slots) with its rows by the name a reader gets, in the item tree's order:
+// what adding, removing or moving a row changes.
+inline QStringList filasMostradas(QQuickItem *raiz)
+{
+    QStringList r;
+    // Shown or not: a repeater has no size of its own, and a page left
+    // under another is hidden with its rows.
+    QList<QQuickItem *> listas;
+    const std::function<void(QQuickItem *)> bajar = [&](QQuickItem *i) {
+        if (i->inherits("QQuickItemView") || i->inherits("QQuickRepeater"))
+            listas << i;
+        for (QQuickItem *h : i->childItems())
+            bajar(h);
+    };
+    if (raiz)
+        bajar(raiz);
+    for (QQuickItem *l : std::as_const(listas)) {
+        const int n = l->property("count").toInt();
+        QStringList nombres;
+        if (l->inherits("QQuickRepeater"))
+            for (int i = 0; i < n; ++i) {
+                QQuickItem *fila = nullptr;
+                QMetaObject::invokeMethod(l, "itemAt", Q_RETURN_ARG(QQuickItem *, fila), Q_ARG(int, i));
+                if (fila && fila->inherits("QQuickAbstractButton") && fila->property("checkable").toBool())
+                    break;
+                nombres << (fila ? VentanaPrueba::nombreAccesible(fila) : QString());
+            }
+        r << QStringLiteral("%1: %2 filas: %3").arg(describir(l)).arg(n).arg(nombres.join(QStringLiteral(" | ")));
+    }
+    return r;
+}
+
+// Whether `boton`, by its text, saves, sends, deletes or leaves: none of
+// these is a change kept on the screen.
+inline bool guardaOSale(const QQuickItem *boton)
+{
+    const QString texto = boton->property("text").toString() + QLatin1Char(' ') + VentanaPrueba::nombreAccesible(boton);
+    for (const char *palabra : {"Guardar", "Enviar", "Borrar", "Eliminar", "Cancelar", "Cerrar", "Salir", "Atrás",
+                                "Listo", "Aceptar", "Confirmar", "Descartar"})
+        if (texto.contains(QLatin1String(palabra), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// Adds a row the way a user does: of the text fields the sweep filled on
+// `raiz`, the first whose own row of the layout holds a button beside it
+// that does not save nor leave ("Agregar") has that button pressed; the
+// rows listed after it, when they changed (nothing otherwise). The fields
+// the row took its text from are then empty: their changes are dropped
+// from `cambios`, the row holds them.
+inline QStringList agregarFila(Tarea &v, QQuickItem *raiz, QList<Cambio> &cambios)
+{
+    if (!raiz || !listaOBusqueda(raiz))
+        return {};
+    const QStringList antes = filasMostradas(raiz);
+    for (const Cambio &c : std::as_const(cambios)) {
+        if (c.tipo != Control::Texto || !c.item)
+            continue;
+        // The field's own line: the nearest layout of the field holding a
+        // button too, three levels up at most.
+        QQuickItem *boton = nullptr;
+        QQuickItem *linea = c.item->parentItem();
+        for (int nivel = 0; linea && linea != raiz && nivel < 3 && !boton; ++nivel, linea = linea->parentItem()) {
+            for (QQuickItem *h : linea->childItems())
+                if (h->inherits("QQuickAbstractButton") && seMuestra(h) && h->isEnabled()
+                    && !h->property("checkable").toBool() && !guardaOSale(h)) {
+                    boton = h;
+                    break;
+                }
+        }
+        const qsizetype abiertas = emergentesAbiertas(v).size();
+        if (!boton || !v.clic(boton))
+            continue;
+        v.esperarInactiva();
+        // It opened something over the screen (a chooser): no row of its own.
+        if (emergentesAbiertas(v).size() > abiertas) {
+            v.tecla(Qt::Key_Escape);
+            return {};
+        }
+        const QStringList despues = filasMostradas(raiz);
+        if (despues == antes)
+            return {};
+        cambios.removeIf([raiz](const Cambio &x) { return !cambiosPerdidos(raiz, {x}).isEmpty(); });
+        return despues;
+    }
+    return {};
+}
+
+// The rows not kept under `raiz`, described; empty when they are.
+inline QStringList filasPerdidas(QQuickItem *raiz, const QStringList &filas)
+{
+    if (filas.isEmpty() || (raiz && filasMostradas(raiz) == filas))
+        return {};
+    return {QStringLiteral("las filas agregadas no están: se esperaba %1").arg(filas.join(QStringLiteral("; ")))};
+}
 
 // The screen on top now: the topmost popup, else the page on show of the
 // innermost navigation stack.
@@ -303,7 +403,9 @@ inline QStringList perdidos(Barredor &b, const Pantalla &s, const Escrito &e)
     QQuickItem *pantalla = e.raiz && (!dentroDeEmergente(e.raiz) || seMuestra(e.raiz)) ? e.raiz.data() : nullptr;
     if (!e.raiz)
         pantalla = mostrada(b.v(), s.muestra);
-    if (!pantalla && !e.propios.isEmpty())
+    if (!pantalla && e.propios.isEmpty() && !e.filas.isEmpty())
+        r << QStringLiteral("la pantalla se cerró con filas agregadas");
+    else if (!pantalla && !e.propios.isEmpty())
         r << QStringLiteral("la pantalla se cerró con: ")
                 + QStringList([&] {
                       QStringList d;
@@ -313,7 +415,7 @@ inline QStringList perdidos(Barredor &b, const Pantalla &s, const Escrito &e)
                   }())
                       .join(QStringLiteral(", "));
     else if (pantalla)
-        r += cambiosPerdidos(pantalla, e.propios);
+        r += cambiosPerdidos(pantalla, e.propios) + filasPerdidas(pantalla, e.filas);
     if (!e.delPadre.isEmpty()) {
         if (!e.padre || (dentroDeEmergente(e.padre) && !seMuestra(e.padre)))
             r << QStringLiteral("el formulario de abajo se cerró");
@@ -371,6 +473,9 @@ inline bool abrirYCambiar(Barredor &b, const Pantalla &s, Escrito &e, QString &d
     if (e.padre && e.raiz && (VentanaPrueba::dentroDe(e.padre, e.raiz) || VentanaPrueba::dentroDe(e.raiz, e.padre)))
         e.delPadre.clear();
     e.propios = cambiarTodos(b.v(), [&] { return mostrada(b.v(), s.muestra); }, s.escrito, sinCambio, s.guardaAlEscribir);
+    // Then a row added with what was typed, as a form's own list is.
+    if (!s.guardaAlEscribir && s.tipo != Tipo::Confirmacion)
+        e.filas = agregarFila(b.v(), mostrada(b.v(), s.muestra), e.propios);
     if (faltas)
         *faltas = sinCambio;
     if (e.vacio()) {
@@ -668,6 +773,8 @@ inline bool saleYConserva(Barredor &b, const Pantalla &s, const QString &salida,
         for (const Cambio &c : e.propios)
             if (c.tipo == Control::Texto && c.valor.toString().contains(s.escrito) && !elTallerGuarda(c.valor.toString()))
                 sinGuardar << describirCambio(c);
+        if (!e.filas.isEmpty() && s.modulo != Modulo::Taller)
+            sinGuardar << QStringLiteral("las filas agregadas");
         detalle = QStringLiteral("se salía del programa sin haber guardado: ") + sinGuardar.join(QStringLiteral(", "));
         return sinGuardar.isEmpty();
     }
@@ -682,7 +789,8 @@ inline bool saleYConserva(Barredor &b, const Pantalla &s, const QString &salida,
         detalle = QStringLiteral("no se volvió a abrir: ") + b.error;
         return false;
     }
-    const QStringList perdido = cambiosPerdidos(mostrada(v, s.muestra), e.propios);
+    const QStringList perdido =
+        cambiosPerdidos(mostrada(v, s.muestra), e.propios) + filasPerdidas(mostrada(v, s.muestra), e.filas);
     detalle = QStringLiteral("al volver: ") + perdido.join(QStringLiteral("; "));
     return perdido.isEmpty();
 }

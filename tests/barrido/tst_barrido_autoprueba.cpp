@@ -141,6 +141,8 @@ private slots:
              "salida:escape"},
             {"pierde un deslizador con Cancelar", "prueba#paginaPierdeDeslizador", "paginaPierdeDeslizador",
              "abrirPierdeDeslizador", "salida:cancelar"},
+            {"una página cuyo estado de lista se pierde", "prueba#paginaPierdeFilas", "paginaPierdeFilas", "abrirPierdeFilas",
+             "salida:escape"},
             {"pierde con Atrás", "prueba#paginaPierdeAtras", "paginaPierdeAtras", "abrirPierdeAtras", "salida:atras"},
             {"la pregunta abre con el foco en «Descartar»", "prueba#paginaPreguntaSinFoco", "paginaPreguntaSinFoco",
              "abrirPreguntaSinFoco", "pregunta"},
