@@ -1,4 +1,5 @@
 #include "ActualizacionApp.h"
+#include "AbrirEnlace.h"
 #include "EscrituraSegura.h"
 
 #include <QCoroSignal>
@@ -153,7 +154,10 @@ bool PlataformaActualizacion::lanzarScript(const QString &script, const QStringL
 
 void PlataformaActualizacion::abrirDescarga(const QUrl &url)
 {
-    QDesktopServices::openUrl(url);
+    // The address comes from the server's manifest: it reaches the browser
+    // as every link handed to the desktop does, nothing of it readable as a
+    // command by a helper that passes it through a shell.
+    QDesktopServices::openUrl(QUrl(enlaceParaEscritorio(url), QUrl::StrictMode));
 }
 
 void PlataformaActualizacion::terminar()

@@ -113,6 +113,20 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A download address from the manifest reaches the browser with nothing
+    // a shell would read as a command, and still names the same file.
+    void laDescargaLlegaSinOrdenes()
+    {
+        m_navegador.abiertas.clear();
+        const QUrl descarga(QStringLiteral("https://velocara.mx/d/$(touch%20x)`id`;ls*.zip"));
+        PlataformaActualizacion().abrirDescarga(descarga);
+        QCOMPARE(m_navegador.abiertas.size(), 1);
+        const QByteArray enviada = m_navegador.abiertas.constFirst().toEncoded();
+        for (const char c : {'$', '(', ')', '`', ';', '*', ' '})
+            QVERIFY2(!enviada.contains(c), enviada.constData());
+        QCOMPARE(QUrl::fromPercentEncoding(enviada), QUrl::fromPercentEncoding(descarga.toEncoded()));
+    }
+
 private:
     Navegador m_navegador;
 };
