@@ -1,5 +1,9 @@
 #include "CambiosFormulario.h"
 
+#include <QJSValue>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMetaMethod>
 #include <QVarLengthArray>
 #include <QMetaProperty>
@@ -599,6 +603,42 @@ void CambiosFormulario::marcarGuardado()
     m_pendientes.clear();
     m_distintos.clear();
     emit cambiosChanged();
+}
+
+namespace {
+// A value of a form's list as compared: its texts without the blanks at their ends.
+QJsonValue recortado(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<QJSValue>())
+        return recortado(v.value<QJSValue>().toVariant());
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString().trimmed();
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList: {
+        QJsonArray a;
+        const QVariantList lista = v.toList();
+        for (const QVariant &x : lista)
+            a.append(recortado(x));
+        return a;
+    }
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: {
+        QJsonObject o;
+        const QVariantMap mapa = v.toMap();
+        for (auto it = mapa.cbegin(); it != mapa.cend(); ++it)
+            o.insert(it.key(), recortado(it.value()));
+        return o;
+    }
+    default:
+        return QJsonValue::fromVariant(v);
+    }
+}
+} // namespace
+
+QString CambiosFormulario::huella(const QVariant &valores)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray{recortado(valores)}).toJson(QJsonDocument::Compact));
 }
 
 bool CambiosFormulario::escribirPendientes()

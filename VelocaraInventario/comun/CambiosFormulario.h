@@ -90,6 +90,10 @@ public:
     // Lets a screen that saves as the user types write what it holds; true
     // when nothing is left unwritten.
     Q_INVOKABLE bool escribirPendientes();
+    // What a form lists beside its controls (`DialogoFormulario.estado`:
+    // values, lists and maps of them), as one text to compare with an earlier
+    // one: a text value counts without the blanks at its ends.
+    Q_INVOKABLE static QString huella(const QVariant &valores);
 
     // How many times an item was looked at since `raiz` was set: what
     // following the form has cost.
