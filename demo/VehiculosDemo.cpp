@@ -272,9 +272,11 @@ BuscarUnidadDemo registrarInventario(ServidorPrueba &s)
     // Creation and VIN decoding.
     s.cuando("POST", QStringLiteral("/api/vehicles"), [e](const PeticionGrabada &p) {
         const QJsonObject c = p.json().toObject();
-        const QString marcaId = c.value("brandIds").toArray().first().toString();
-        const QString modeloId = c.value("modelIds").toArray().first().toString();
-        const QString anioId = c.value("yearIds").toArray().first().toString();
+        // The first id of a list, "" when it is missing or empty.
+        const auto primero = [&c](const char *lista) { return c.value(QLatin1String(lista)).toArray().at(0).toString(); };
+        const QString marcaId = primero("brandIds");
+        const QString modeloId = primero("modelIds");
+        const QString anioId = primero("yearIds");
         if (marcaId.isEmpty() || modeloId.isEmpty() || anioId.isEmpty())
             return error(400, QStringLiteral("Faltan la marca, el modelo o el año."));
         const ModeloDemo *modelo = modeloPorId(modeloId);
@@ -303,8 +305,7 @@ BuscarUnidadDemo registrarInventario(ServidorPrueba &s)
         } else {
             avisos.append(QStringLiteral("Sin VIN: no se podrán detectar unidades duplicadas."));
         }
-        if (c.contains("trimIds")) {
-            const QString version = c.value("trimIds").toArray().first().toString();
+        if (const QString version = primero("trimIds"); !version.isEmpty()) {
             v.insert("trim", QJsonObject{{"id", version},
                                          {"nombre", catalogo_demo::nombreDeVersion(version).value_or(version)}});
         }

@@ -27,22 +27,16 @@ Page {
 
     // The tab on show. A tab that holds unsaved input in any of its open
     // forms (a page of its stack, however deep, or a dialog or sheet over
-    // them: `FormulariosAbiertos`), or whose page says so itself
-    // (`cambiosSinGuardar`), asks before another tab, a notice or a link, or
-    // signing out leaves it. What the forms write as they are typed is
+    // them: `FormulariosAbiertos`) asks before another tab, a notice or a
+    // link, or signing out leaves it. What the forms write as they are typed is
     // written first. Leaving a tab closes the form dialogs left open on it.
     property int pestanaMostrada
     function tabMostrada() {
         return contenido.children[raiz.pestanaMostrada] ?? null
     }
-    // The open form of `tab` with unsaved input, `tab` itself, or null.
+    // The open form of `tab` with unsaved input, or null.
     function cambiosEn(tab) {
-        if (!tab)
-            return null
-        return FormulariosAbiertos.conCambios(tab) ?? (tab.cambiosSinGuardar === true ? tab : null)
-    }
-    function cambiosEnTab(tab): bool {
-        return raiz.cambiosEn(tab) !== null
+        return tab ? FormulariosAbiertos.conCambios(tab) : null
     }
     function mostrarPestana(nueva: int) {
         if (nueva === raiz.pestanaMostrada)
@@ -68,19 +62,6 @@ Page {
             pestanas.currentIndex = nueva
         })
     }
-    readonly property bool cambiosSinGuardar: {
-        for (let i = 0; i < contenido.children.length; ++i)
-            if (contenido.children[i].cambiosSinGuardar === true)
-                return true
-        return false
-    }
-    // Whether any tab holds unsaved input, read now from every open form.
-    function hayCambios(): bool {
-        for (let i = 0; i < contenido.children.length; ++i)
-            if (raiz.cambiosEnTab(contenido.children[i]))
-                return true
-        return false
-    }
     // The first open form of any tab with unsaved input, or null.
     function formularioConCambios() {
         for (let i = 0; i < contenido.children.length; ++i) {
@@ -100,19 +81,8 @@ Page {
         descartar.textoPagina = formulario ? formulario["textoDescartar"] ?? "" : "" // qmllint disable
         descartar.salir(formulario !== null, accion)
     }
-    // The window is closing (Ctrl+Q, its close button): unsaved input asks first.
-    property bool cierreConfirmado: false
-    function alCerrar(cierre) {
-        const formulario = raiz.formularioConCambios()
-        if (raiz.cierreConfirmado || !formulario)
-            return
-        cierre.accepted = false
-        descartar.textoPagina = formulario["textoDescartar"] ?? "" // qmllint disable
-        descartar.salir(true, () => {
-            raiz.cierreConfirmado = true
-            raiz.Window.window.close()
-        })
-    }
+    // Closing the window (Ctrl+Q, its close button) asks in the window, for
+    // every open form of both modules (`FormulariosAbiertos`), these included.
     Connections {
         target: espacio.navegacion
         function onPestanaChanged() {

@@ -1,7 +1,6 @@
 #include "AlmacenViewModel.h"
 
 #include "Cifras.h"
-#include "FilasEnSuLugar.h"
 #include "TextoOficina.h"
 #include "TextoAcotado.h"
 
@@ -47,13 +46,8 @@ QString textoExistencia(const ArticuloAlmacen &a)
 void FilasArticulos::poner(QList<ArticuloAlmacen> filas)
 {
     // The same articles again (a save elsewhere): updated in place, the rows kept.
-    if (ponerEnSuLugar(*this, m_filas, filas, [](const ArticuloAlmacen &a) { return a.id; }))
-        return;
-    const int antes = int(m_filas.size());
-    beginResetModel();
-    m_filas = std::move(filas);
-    endResetModel();
-    if (antes != m_filas.size())
+    if (ponerEnSuLugar(m_filas, std::move(filas), [](const ArticuloAlmacen &a) { return a.id; }, kSiempreCambia,
+                       Cambio::mismasOReinicia))
         emit cantidadChanged();
 }
 

@@ -2,7 +2,8 @@
 
 #include "VistaOficina.h"
 
-#include <QAbstractListModel>
+#include "ListaEnSuLugar.h"
+
 #include <QMap>
 #include <QStringList>
 #include <QVariantList>
@@ -19,7 +20,7 @@ QString cantidadConUnidad(Cantidad cantidad, const QString &unidad);
 QString textoExistencia(const ArticuloAlmacen &a);
 
 // Rows of stock articles, as a list shows them.
-class FilasArticulos : public QAbstractListModel
+class FilasArticulos : public FilasEnSuLugar
 {
     Q_OBJECT
     QML_ANONYMOUS
@@ -27,7 +28,7 @@ class FilasArticulos : public QAbstractListModel
 
 public:
     enum Rol { IdRol = Qt::UserRole + 1, NombreRol, CodigoRol, ExistenciaRol, MinimoRol, BajoMinimoRol };
-    using QAbstractListModel::QAbstractListModel;
+    using FilasEnSuLugar::FilasEnSuLugar;
 
     void poner(QList<ArticuloAlmacen> filas);
     const QList<ArticuloAlmacen> &filas() const { return m_filas; }

@@ -33,7 +33,6 @@ Page {
         }
         return vm.escribirPendientes()
     }
-    readonly property bool cambiosSinGuardar: vm.cambiosSinGuardar
     readonly property string textoDescartar: vm.cambiosSinGuardar
                                              ? "Lo que cambiaste en los datos del artículo no se pudo guardar y se pierde." : ""
 

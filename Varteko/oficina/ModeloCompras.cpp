@@ -1,7 +1,6 @@
 #include "ModeloCompras.h"
 
 #include "AlmacenTaller.h"
-#include "FilasEnSuLugar.h"
 #include "TextoAcotado.h"
 
 #include <QSet>
@@ -103,13 +102,8 @@ QList<FilaCompraDatos> leerFilasCompraRecientes(const AlmacenTaller &almacen)
 void ModeloCompras::poner(QList<FilaCompraDatos> filas)
 {
     // The same purchases again (a save elsewhere): updated in place, the rows kept.
-    if (ponerEnSuLugar(*this, m_filas, filas, [](const FilaCompraDatos &f) { return f.compra.id; }))
-        return;
-    const int antes = m_filas.size();
-    beginResetModel();
-    m_filas = std::move(filas);
-    endResetModel();
-    if (antes != m_filas.size())
+    if (ponerEnSuLugar(m_filas, std::move(filas), [](const FilaCompraDatos &f) { return f.compra.id; }, kSiempreCambia,
+                       Cambio::mismasOReinicia))
         emit cantidadChanged();
 }
 

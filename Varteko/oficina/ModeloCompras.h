@@ -2,7 +2,8 @@
 
 #include "Compras.h"
 
-#include <QAbstractListModel>
+#include "ListaEnSuLugar.h"
+
 #include <QtQml/qqmlregistration.h>
 
 namespace Varteko {
@@ -31,7 +32,7 @@ QList<FilaCompraDatos> leerFilasCompra(const AlmacenTaller &almacen, QList<Compr
 QList<FilaCompraDatos> leerFilasCompraRecientes(const AlmacenTaller &almacen);
 
 // The rows of a list of purchases (the purchases tab, a supplier's lists).
-class ModeloCompras : public QAbstractListModel
+class ModeloCompras : public FilasEnSuLugar
 {
     Q_OBJECT
     QML_ANONYMOUS
@@ -53,7 +54,7 @@ public:
         SiguienteIconoRol
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    using FilasEnSuLugar::FilasEnSuLugar;
 
     void poner(QList<FilaCompraDatos> filas);
     const QList<FilaCompraDatos> &filas() const { return m_filas; }

@@ -1,7 +1,6 @@
 #include "ProveedoresViewModel.h"
 
 #include "AlmacenTaller.h"
-#include "FilasEnSuLugar.h"
 #include "PedidoWhatsApp.h"
 #include "TextoAcotado.h"
 
@@ -10,11 +9,8 @@ namespace Varteko {
 void ModeloProveedores::poner(QList<Fila> filas)
 {
     // The same suppliers again (a save elsewhere): updated in place, the rows kept.
-    if (ponerEnSuLugar(*this, m_filas, filas, [](const Fila &f) { return f.proveedor.id; }))
-        return;
-    beginResetModel();
-    m_filas = std::move(filas);
-    endResetModel();
+    ponerEnSuLugar(m_filas, std::move(filas), [](const Fila &f) { return f.proveedor.id; }, kSiempreCambia,
+                   Cambio::mismasOReinicia);
 }
 
 int ModeloProveedores::rowCount(const QModelIndex &padre) const

@@ -3,14 +3,15 @@
 #include "ModeloCompras.h"
 #include "VistaOficina.h"
 
-#include <QAbstractListModel>
+#include "ListaEnSuLugar.h"
+
 #include <QtQml/qqmlregistration.h>
 
 namespace Varteko {
 
 // The suppliers, by name, each with its contact line and how many of its
 // purchases are still to order.
-class ModeloProveedores : public QAbstractListModel
+class ModeloProveedores : public FilasEnSuLugar
 {
     Q_OBJECT
     QML_ANONYMOUS
@@ -22,7 +23,7 @@ public:
         Proveedor proveedor;
         int porPedir = 0;
     };
-    using QAbstractListModel::QAbstractListModel;
+    using FilasEnSuLugar::FilasEnSuLugar;
     void poner(QList<Fila> filas);
     const QList<Fila> &filas() const { return m_filas; }
     int rowCount(const QModelIndex &padre = {}) const override;

@@ -3,7 +3,6 @@
 
 #include "AlmacenTaller.h"
 #include "EspacioTaller.h"
-#include "FilasEnSuLugar.h"
 #include "Navegacion.h"
 #include "Sesion.h"
 
@@ -11,7 +10,7 @@
 
 namespace Varteko {
 
-OrdenesViewModel::OrdenesViewModel(QObject *parent) : QAbstractListModel(parent)
+OrdenesViewModel::OrdenesViewModel(QObject *parent) : FilasEnSuLugar(parent)
 {
     connect(&Navegacion::shared(), &Navegacion::folioPorAbrirChanged, this, &OrdenesViewModel::atenderPeticion);
 }
@@ -154,22 +153,15 @@ void OrdenesViewModel::recargar()
 
 void OrdenesViewModel::reconstruir()
 {
-    QList<qsizetype> filas = posicionesVisibles(m_todas, Filtro(m_filtro), m_busqueda);
-    QList<qint64> ids;
-    ids.reserve(filas.size());
-    for (const qsizetype i : std::as_const(filas))
-        ids.append(m_todas.at(i).id);
+    const QList<qsizetype> visibles = posicionesVisibles(m_todas, Filtro(m_filtro), m_busqueda);
+    QList<Fila> filas;
+    filas.reserve(visibles.size());
+    for (const qsizetype i : visibles)
+        filas.append({m_todas.at(i).id, i});
     // The same orders again (a save elsewhere, the upload's report): updated
     // in place, the rows kept.
-    if (ids == m_ids) {
-        m_filas = std::move(filas);
-        avisarFilasCambiadas(*this);
-    } else {
-        beginResetModel();
-        m_filas = std::move(filas);
-        m_ids = std::move(ids);
-        endResetModel();
-    }
+    ponerEnSuLugar(m_filas, std::move(filas), [](const Fila &f) { return f.id; }, kSiempreCambia,
+                   Cambio::mismasOReinicia);
     emit filasChanged();
 }
 
@@ -182,7 +174,7 @@ QVariant OrdenesViewModel::data(const QModelIndex &indice, int rol) const
 {
     if (!indice.isValid() || indice.row() >= m_filas.size())
         return {};
-    const Orden &o = m_todas.at(m_filas.at(indice.row()));
+    const Orden &o = m_todas.at(m_filas.at(indice.row()).posicion);
     switch (rol) {
     case IdRol:
         return o.id;
@@ -222,12 +214,12 @@ QHash<int, QByteArray> OrdenesViewModel::roleNames() const
 
 qint64 OrdenesViewModel::idEn(int fila) const
 {
-    return fila >= 0 && fila < m_filas.size() ? m_todas.at(m_filas.at(fila)).id : 0;
+    return fila >= 0 && fila < m_filas.size() ? m_filas.at(fila).id : 0;
 }
 
 int OrdenesViewModel::folioEn(int fila) const
 {
-    return fila >= 0 && fila < m_filas.size() ? int(m_todas.at(m_filas.at(fila)).folio) : 0;
+    return fila >= 0 && fila < m_filas.size() ? int(m_todas.at(m_filas.at(fila).posicion).folio) : 0;
 }
 
 bool OrdenesViewModel::eliminar(qint64 id)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ListaEnSuLugar.h"
 #include "Modelos.h"
 
-#include <QAbstractListModel>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
@@ -16,7 +16,7 @@ class EspacioTaller;
 // claim number; plain lower-case substring). Reloads after every save of the
 // store. Honours the shared request to open an order by folio and opens an
 // order by a scanned VIN.
-class OrdenesViewModel : public QAbstractListModel
+class OrdenesViewModel : public FilasEnSuLugar
 {
     Q_OBJECT
     QML_ELEMENT
@@ -100,8 +100,12 @@ private:
 
     QPointer<EspacioTaller> m_espacio;
     QList<Orden> m_todas;
-    QList<qsizetype> m_filas; // positions in m_todas
-    QList<qint64> m_ids;      // the ids of the orders shown, row by row
+    struct Fila
+    {
+        qint64 id;
+        qsizetype posicion; // in m_todas
+    };
+    QList<Fila> m_filas;
     int m_filtro = enTaller;
     QString m_busqueda;
     QString m_error;

@@ -12,9 +12,8 @@ Item {
     signal listo()
 
     readonly property LoginViewModel vm: Aplicacion.nuevoLogin()
-    // What was typed, for a sheet that asks before dropping it (the password
-    // only as typed or not).
-    readonly property var estado: [pantalla.vm.email, pantalla.vm.password.trim().length > 0]
+    // What was typed, for a sheet that asks before dropping it.
+    readonly property var estado: pantalla.vm.estado
 
     // The e-mail field takes the keyboard when the screen is shown.
     Component.onCompleted: campoEmail.campo.forceActiveFocus()

@@ -31,15 +31,24 @@ void LoginViewModel::setEmail(const QString &v)
     m_email = v;
     emit emailChanged();
     emit formularioValidoChanged();
+    emit estadoChanged();
 }
 
 void LoginViewModel::setPassword(const QString &v)
 {
     if (v == m_password)
         return;
+    const bool tenia = !m_password.trimmed().isEmpty();
     m_password = v;
     emit passwordChanged();
     emit formularioValidoChanged();
+    if (tenia != !m_password.trimmed().isEmpty())
+        emit estadoChanged();
+}
+
+QVariantList LoginViewModel::estado() const
+{
+    return {m_email, !m_password.trimmed().isEmpty()};
 }
 
 bool LoginViewModel::formularioValido() const

@@ -35,6 +35,9 @@ class LoginViewModel : public QObject
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(QString aviso READ aviso NOTIFY avisoChanged)
     Q_PROPERTY(bool formularioValido READ formularioValido NOTIFY formularioValidoChanged)
+    // What was typed, for a sheet that asks before dropping it: the e-mail,
+    // and whether a password was typed (never the password itself).
+    Q_PROPERTY(QVariantList estado READ estado NOTIFY estadoChanged)
     Q_PROPERTY(bool appleDisponible READ appleDisponible CONSTANT)
 
 public:
@@ -50,6 +53,7 @@ public:
     QString error() const { return m_error.value_or(QString()); }
     QString aviso() const { return m_aviso.value_or(QString()); }
     bool formularioValido() const;
+    QVariantList estado() const;
     bool appleDisponible() const { return false; }
 
     const std::optional<SocioRepository::CredencialApple> &porVincular() const { return m_porVincular; }
@@ -75,6 +79,7 @@ signals:
     void errorChanged();
     void avisoChanged();
     void formularioValidoChanged();
+    void estadoChanged();
     void sesionIniciada();
 
 private:

@@ -126,10 +126,6 @@ ApplicationWindow {
             })
             return
         }
-        // The workshop root asks in its own words.
-        const pantalla = raiz.item
-        if (!ventana.cierreConfirmado && pantalla && typeof pantalla["alCerrar"] === "function")
-            pantalla["alCerrar"](cierre)
         if (cierre.accepted) {
             salidaConCola.active = true
             salidaConCola.item.alCerrar(cierre)

@@ -1,5 +1,9 @@
 #include "CambiosFormulario.h"
 
+#include <QJSValue>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMetaMethod>
 #include <QVarLengthArray>
 #include <QMetaProperty>
@@ -85,9 +89,6 @@ struct CambiosFormulario::Clase
     // The properties that a QML type declares holding an object: where a
     // screen or a section keeps its view model.
     QList<int> modelos;
-    // A QML type that declares `cambiosSinGuardar` itself says it as its
-    // own view model would.
-    bool propia = false;
 };
 
 const CambiosFormulario::Clase &CambiosFormulario::clase(const QQuickItem *item)
@@ -129,12 +130,9 @@ const CambiosFormulario::Clase &CambiosFormulario::clase(const QQuickItem *item)
     for (const QMetaObject *m = mo; m; m = m->superClass()) {
         if (!std::strstr(m->className(), "_QML"))
             continue;
-        for (int i = m->propertyOffset(); i < m->propertyCount(); ++i) {
+        for (int i = m->propertyOffset(); i < m->propertyCount(); ++i)
             if (m->property(i).metaType().flags().testFlag(QMetaType::PointerToQObject))
                 k.modelos.append(i);
-            else if (qstrcmp(m->property(i).name(), "cambiosSinGuardar") == 0)
-                k.propia = true;
-        }
     }
     return *porTipo.insert(clave, k);
 }
@@ -291,8 +289,6 @@ void CambiosFormulario::recorrer(QQuickItem *inicio)
             agregar(item, k);
         if (!k.modelos.isEmpty())
             seguirModelos(item, k);
-        if (k.propia)
-            seguirModelo(item, item);
         const QList<QQuickItem *> hijos = item->childItems();
         for (QQuickItem *h : hijos)
             pila.append(h);
@@ -338,9 +334,8 @@ void CambiosFormulario::seguirModelos(QQuickItem *item, const Clase &k)
 
 void CambiosFormulario::seguirModelo(QQuickItem *item, QObject *objeto)
 {
-    // Items and trackers are followed as such, not as view models (an item
-    // that says it itself aside).
-    if (!objeto || (objeto != item && qobject_cast<QQuickItem *>(objeto)) || qobject_cast<CambiosFormulario *>(objeto))
+    // Items and trackers are followed as such, not as view models.
+    if (!objeto || qobject_cast<QQuickItem *>(objeto) || qobject_cast<CambiosFormulario *>(objeto))
         return;
     const QMetaObject *mo = objeto->metaObject();
     const int i = mo->indexOfProperty("cambiosSinGuardar");
@@ -390,8 +385,6 @@ void CambiosFormulario::alCambiarModelo(QQuickItem *item)
     const Clase &k = clase(item);
     for (int i : k.modelos)
         leerModelo(item, mo->property(i));
-    if (k.propia)
-        seguirModelo(item, item);
     emit cambiosChanged();
 }
 
@@ -610,6 +603,42 @@ void CambiosFormulario::marcarGuardado()
     m_pendientes.clear();
     m_distintos.clear();
     emit cambiosChanged();
+}
+
+namespace {
+// A value of a form's list as compared: its texts without the blanks at their ends.
+QJsonValue recortado(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<QJSValue>())
+        return recortado(v.value<QJSValue>().toVariant());
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString().trimmed();
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList: {
+        QJsonArray a;
+        const QVariantList lista = v.toList();
+        for (const QVariant &x : lista)
+            a.append(recortado(x));
+        return a;
+    }
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: {
+        QJsonObject o;
+        const QVariantMap mapa = v.toMap();
+        for (auto it = mapa.cbegin(); it != mapa.cend(); ++it)
+            o.insert(it.key(), recortado(it.value()));
+        return o;
+    }
+    default:
+        return QJsonValue::fromVariant(v);
+    }
+}
+} // namespace
+
+QString CambiosFormulario::huella(const QVariant &valores)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray{recortado(valores)}).toJson(QJsonDocument::Compact));
 }
 
 bool CambiosFormulario::escribirPendientes()

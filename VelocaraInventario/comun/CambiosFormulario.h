@@ -48,8 +48,7 @@ private:
 // of its own (the screen's `vm`, a section's `viewModel`) and that has a bool
 // `cambiosSinGuardar` says whether it holds what is not a control's value: a
 // chosen slot or segment, a choice made on a pushed picker page, rows added,
-// removed or moved, photos, a signature, a save under way (a QML item that
-// declares `cambiosSinGuardar` itself is read the same way).
+// removed or moved, photos, a signature, a save under way.
 // `cambiosSinGuardar` is true while a control or a view model holds input
 // not saved. A view model's flag going off means it saved or dropped its
 // input: what the controls of the items that hold it show is saved from then
@@ -91,6 +90,10 @@ public:
     // Lets a screen that saves as the user types write what it holds; true
     // when nothing is left unwritten.
     Q_INVOKABLE bool escribirPendientes();
+    // What a form lists beside its controls (`DialogoFormulario.estado`:
+    // values, lists and maps of them), as one text to compare with an earlier
+    // one: a text value counts without the blanks at its ends.
+    Q_INVOKABLE static QString huella(const QVariant &valores);
 
     // How many times an item was looked at since `raiz` was set: what
     // following the form has cost.

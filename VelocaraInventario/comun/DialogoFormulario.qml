@@ -23,17 +23,13 @@ Dialog {
     // `estado` as it was when the dialog opened ("" while closed).
     property string inicial: ""
     readonly property bool cambiosSinGuardar: dialogo.inicial.length > 0 && !dialogo.enCamino
-                                              && (dialogo.huella(dialogo.estado) !== dialogo.inicial
+                                              && (controles.huella(dialogo.estado) !== dialogo.inicial
                                                   || controles.cambiosSinGuardar)
-    // `estado` as compared: blanks around a text are no input.
-    function huella(valores): string {
-        return JSON.stringify(valores, (clave, v) => typeof v === "string" ? v.trim() : v)
-    }
 
     // What `estado` holds now is its starting point (for a form that fills
     // itself in once open; its controls follow what the program sets).
     function tomarComoInicial() {
-        dialogo.inicial = dialogo.huella(dialogo.estado)
+        dialogo.inicial = controles.huella(dialogo.estado)
     }
     // Everything the form shows is saved (it stays open after a save).
     function marcarGuardado() {

@@ -303,7 +303,8 @@ Page {
     }
 
     // A form that asks on every way out while it is on top, and is forgotten
-    // once another page covers it.
+    // once another page covers it: it says so itself, to the open forms, and
+    // its field is kept from the bar's tracker.
     Component {
         id: padre
         Page {
@@ -318,6 +319,7 @@ Page {
             }
             Formulario {
                 id: formulario
+                CambiosFormulario.fuera: true
                 Button {
                     objectName: "abrirHija"
                     text: "Más datos"

@@ -289,6 +289,15 @@ private slots:
             << QByteArray(R"({"brandIds":["nissan"],"modelIds":["nissan-versa"],"yearIds":["2020"],"kms":"poco"})")
             << 422 << QStringLiteral("El dato «kms» debe ser un número entero.") << QStringLiteral("/v1/inventory/veh-037")
             << QStringLiteral("id") << QByteArray();
+        QTest::newRow("alta sin marca")
+            << QByteArray("POST") << QStringLiteral("/api/vehicles")
+            << QByteArray(R"({"brandIds":[],"modelIds":["nissan-versa"],"yearIds":["2020"]})") << 400
+            << QStringLiteral("Faltan la marca, el modelo o el año.") << QStringLiteral("/v1/inventory/veh-037")
+            << QStringLiteral("id") << QByteArray();
+        QTest::newRow("alta con la lista de versiones vacía")
+            << QByteArray("POST") << QStringLiteral("/api/vehicles")
+            << QByteArray(R"({"brandIds":["nissan"],"modelIds":["nissan-versa"],"yearIds":["2020"],"trimIds":[]})")
+            << 201 << QString() << QStringLiteral("/v1/inventory/veh-037") << QStringLiteral("trim") << QByteArray();
 
         QTest::newRow("orden de fotos con números")
             << QByteArray("PATCH") << unidad + QStringLiteral("/fotos/orden") << QByteArray(R"({"fotoIds":[2,1]})") << 422

@@ -50,8 +50,8 @@ class TestListaEnSuLugar : public QObject
 private slots:
     // From the rows shown to new ones: the result is the new rows, reached
     // with one removal per run of rows gone, one insertion per run of rows
-    // that came, a move per row that changed place and a data change per row
-    // whose values differ; the rows that stayed keep their index.
+    // that came, a move per row that changed place and a data change per run
+    // of rows whose values differ; the rows that stayed keep their index.
     void cambiaSoloLoQueCambio_data()
     {
         QTest::addColumn<QString>("antes");
@@ -63,6 +63,8 @@ private slots:
         QTest::newRow("igual") << "a b c" << "a b c" << 0 << 0 << 0 << 0;
         QTest::newRow("una arriba") << "a b c" << "n a b c" << 0 << 1 << 0 << 0;
         QTest::newRow("una en medio, otra cambia") << "a b c" << "a n b=2 c" << 0 << 1 << 0 << 1;
+        QTest::newRow("dos seguidas cambian") << "a b c d" << "a b=2 c=2 d" << 0 << 0 << 0 << 1;
+        QTest::newRow("dos apartadas cambian") << "a b c d" << "a=2 b c d=2" << 0 << 0 << 0 << 2;
         QTest::newRow("una se va") << "a b c d" << "a c d" << 1 << 0 << 0 << 0;
         QTest::newRow("dos tramos se van") << "a b c d e" << "b d" << 3 << 0 << 0 << 0;
         QTest::newRow("un tramo llega al final") << "a" << "a x y z" << 0 << 1 << 0 << 0;
