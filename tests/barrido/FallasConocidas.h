@@ -33,10 +33,6 @@ struct FallaConocida
 // A fault found and fixed apart is listed here until its fix lands, e.g.
 //     {"carpeta/Archivo.qml#objeto", "foco", "el foco queda en la página"},
 inline const QList<FallaConocida> kFallasConocidas{
-    // The reschedule sheet's slots: a wheel turn over the sheet does not
-    // bring a slot below into view (tramo «casilla_0»: no se trae a la
-    // vista; the slots are no longer made again on a choice, and it stays).
-    {"citas/ReagendarConsignacionView.qml", "escribir", "la rueda no trae su casilla de horario a la vista"},
     // The consignment sheet's free version field stops showing while the
     // sweep types in it (texto «campoVersionLibreEntrada»: no se muestra o
     // está desactivado).

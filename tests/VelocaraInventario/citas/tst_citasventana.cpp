@@ -543,6 +543,37 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // Another day chosen: until its slots arrive, none of the day before
+    // can be clicked (a click there chose a slot of a day no longer shown,
+    // which "Reagendar" then sent), and the grid comes back with that day's.
+    void losHorariosDeOtroDiaNoSeEligenMientrasCarga()
+    {
+        VentanaPrueba v;
+        QVERIFY2(abrirConsignaciones(v), qPrintable(v.ultimoError));
+        QQuickItem *mazda = v.esperarTexto(QStringLiteral("Mazda 3 2016 i Touring"));
+        QVERIFY(mazda && v.clic(mazda, Qt::RightButton) && v.clic(v.esperarTexto(QStringLiteral("Reagendar"))));
+        QVERIFY2(casillaLibreDesdeHoy(v), "no free slot within a week");
+        QQuickItem *selector = v.selectorDeDia(QStringLiteral("Día"));
+        while (selector && !selector->property("maximo").isValid())
+            selector = selector->parentItem();
+        QVERIFY(selector);
+        const QDate dia = selector->property("fecha").toDate();
+        QVERIFY(dia.isValid());
+        bool retener = true;
+        v.demo.alResponder = [&](const PeticionGrabada &p, RespuestaPrueba &r) {
+            r.retenida = retener && p.ruta == QLatin1String("/v1/citas/disponibilidad");
+        };
+        QVERIFY2(v.elegirDia(QStringLiteral("Día"), dia.addDays(1)), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        const QPointer<QQuickItem> vieja = casillaLibre(v);
+        QVERIFY2(!vieja, "a slot of the day before is offered while the day chosen loads");
+        retener = false;
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QVERIFY(v.esperarItem(QStringLiteral("pieHorarios")));
+        QVERIFY(!v.buscar(QStringLiteral("botonReagendar"))->isEnabled());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // "Ya llegaron · por publicar" reads the server again each time its
     // screen shows: a car that arrived while a page was over the list is
     // there on coming back.
