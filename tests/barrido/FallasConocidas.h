@@ -33,10 +33,6 @@ struct FallaConocida
 // A fault found and fixed apart is listed here until its fix lands, e.g.
 //     {"carpeta/Archivo.qml#objeto", "foco", "el foco queda en la página"},
 inline const QList<FallaConocida> kFallasConocidas{
-    // The consignment sheet's free version field stops showing while the
-    // sweep types in it (texto «campoVersionLibreEntrada»: no se muestra o
-    // está desactivado).
-    {"citas/NuevaConsignacionView.qml", "escribir", "la versión libre se oculta al escribir la versión"},
     // The owner's name, typed while the owner's data loads, is replaced by
     // what arrives and comes back later (after "Seguir editando" the name
     // typed as «2018» reads «12345», the text typed in a later field; a

@@ -995,6 +995,59 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // The free version is offered once the year's versions have arrived and
+    // there are none: not while they load (it went as they arrived, under
+    // what was being typed in it), and it keeps what is typed in it.
+    void laVersionLibreSoloSinVersionesDelAnio_data()
+    {
+        QTest::addColumn<bool>("conVersiones");
+        QTest::newRow("el año tiene versiones") << true;
+        QTest::newRow("el año no tiene versiones") << false;
+    }
+    void laVersionLibreSoloSinVersionesDelAnio()
+    {
+        QFETCH(bool, conVersiones);
+        VentanaPrueba v;
+        QVERIFY2(abrirConsignaciones(v), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonNuevaConsigna"))));
+        QVERIFY(v.esperarItem(QStringLiteral("botonAgendarConsigna")));
+        bool retener = true;
+        v.demo.alResponder = [&](const PeticionGrabada &p, RespuestaPrueba &r) {
+            if (!p.ruta.endsWith(QLatin1String("/versiones")))
+                return;
+            r.retenida = retener;
+            if (!conVersiones)
+                r.cuerpo = "[]";
+        };
+        for (const char *nivel : {"selectorMarcaCombo", "selectorModeloCombo", "selectorAnioCombo"}) {
+            QQuickItem *combo = v.esperarItem(QString::fromLatin1(nivel));
+            QVERIFY(combo);
+            QVERIFY2(v.esperar([&] { return combo->isEnabled() && combo->property("count").toInt() > 1; }), nivel);
+            QVERIFY(v.tabHasta(combo));
+            v.tecla(Qt::Key_Down);
+            QVERIFY(v.esperar([&] { return combo->property("currentIndex").toInt() == 1; }));
+        }
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() > 0; }));
+        QVERIFY2(!v.buscar(QStringLiteral("campoVersionLibreEntrada")),
+                 "the free version is offered while the year's versions load");
+        retener = false;
+        QVERIFY(v.demo.soltarRetenidas() > 0);
+        if (conVersiones) {
+            QVERIFY(v.esperarItem(QStringLiteral("botonVersion")));
+            QVERIFY(!v.buscar(QStringLiteral("campoVersionLibreEntrada")));
+        } else {
+            QQuickItem *libre = v.esperarItem(QStringLiteral("campoVersionLibreEntrada"));
+            QVERIFY(libre);
+            QVERIFY(v.tabHasta(libre));
+            v.escribir(QStringLiteral("GLX Turbo"));
+            QVERIFY(v.desplazarHasta(libre));
+            QVERIFY(libre->isVisible() && libre->isEnabled());
+            QCOMPARE(libre->property("text").toString(), QStringLiteral("GLX Turbo"));
+            QVERIFY(!v.buscar(QStringLiteral("botonVersion")));
+        }
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // "Documentos requeridos": a document added (Enter) or removed (Delete)
     // is input of the page; Escape and Back ask before dropping it, and
     // "Descartar" leaves without saving.
