@@ -182,7 +182,7 @@ SeccionFormulario {
     CampoEtiquetado {
         etiquetaArriba: true
         objectName: "campoVersionLibre"
-        visible: seccion.vm.anioId !== "" && seccion.vm.versiones.length === 0
+        visible: seccion.vm.conVersionLibre
         etiqueta: "Versión (texto libre)"
         text: seccion.vm.versionLibre
         onTextEdited: seccion.vm.versionLibre = text

@@ -114,6 +114,7 @@ void CrearVehiculoViewModel::alCambiarAnio()
 {
     ++m_genVersiones;
     ++m_genEleccion;
+    m_versionesEnCamino = m_anio.has_value();
     setVersiones({});
     asignarVersion(std::nullopt);
     if (m_anio)
@@ -175,11 +176,22 @@ QCoro::Task<void> CrearVehiculoViewModel::cargarAniosDe(ModeloCatalogo modelo, q
 
 QCoro::Task<void> CrearVehiculoViewModel::cargarVersionesDe(AnioCatalogo anio, quint64 gen)
 {
-    const auto repo = m_catalogo;
-    return cargarNivel<VersionCatalogo>(
-        [repo, id = anio.id] { return repo->obtenerVersiones(id); }, gen, &m_genVersiones,
-        [this](QList<VersionCatalogo> l) { setVersiones(std::move(l)); },
-        QStringLiteral("No se pudieron cargar las versiones de ") + QString::number(anio.anio) + QLatin1Char('.'));
+    QPointer<CrearVehiculoViewModel> yo(this);
+    // Named before the await: no temporary may span it.
+    std::function<QCoro::Task<QList<VersionCatalogo>>()> pedir = [repo = m_catalogo, id = anio.id] {
+        return repo->obtenerVersiones(id);
+    };
+    std::function<void(QList<VersionCatalogo>)> poner = [this](QList<VersionCatalogo> l) {
+        m_versionesEnCamino = false;
+        setVersiones(std::move(l));
+    };
+    QString error = QStringLiteral("No se pudieron cargar las versiones de ") + QString::number(anio.anio) + QLatin1Char('.');
+    co_await cargarNivel<VersionCatalogo>(std::move(pedir), gen, &m_genVersiones, std::move(poner), std::move(error));
+    // Failed: the year has none to offer.
+    if (yo && gen == m_genVersiones && m_versionesEnCamino) {
+        m_versionesEnCamino = false;
+        emit versionesChanged();
+    }
 }
 
 QCoro::Task<void> CrearVehiculoViewModel::completarFicha(std::optional<QString> versionId,

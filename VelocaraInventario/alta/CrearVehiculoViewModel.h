@@ -47,6 +47,9 @@ class CrearVehiculoViewModel : public QObject
     Q_PROPERTY(QVariantList modelos READ modelosQml NOTIFY modelosChanged)
     Q_PROPERTY(QVariantList anios READ aniosQml NOTIFY aniosChanged)
     Q_PROPERTY(QVariantList versiones READ versionesQml NOTIFY versionesChanged)
+    // The year's versions have arrived and there are none: the version is
+    // then a free text (not while they load, when the list may still come).
+    Q_PROPERTY(bool conVersionLibre READ conVersionLibre NOTIFY versionesChanged)
     Q_PROPERTY(QString marcaId READ marcaId NOTIFY marcaSeleccionadaChanged)
     Q_PROPERTY(QString marcaNombre READ marcaNombre NOTIFY marcaSeleccionadaChanged)
     Q_PROPERTY(QString modeloId READ modeloId NOTIFY modeloSeleccionadoChanged)
@@ -224,6 +227,7 @@ public:
     const QList<ModeloCatalogo> &modelos() const { return m_modelos; }
     const QList<AnioCatalogo> &anios() const { return m_anios; }
     const QList<VersionCatalogo> &versiones() const { return m_versiones; }
+    bool conVersionLibre() const { return m_anio && !m_versionesEnCamino && m_versiones.isEmpty(); }
     const std::optional<MarcaCatalogo> &marcaSeleccionada() const { return m_marca; }
     const std::optional<ModeloCatalogo> &modeloSeleccionado() const { return m_modelo; }
     const std::optional<AnioCatalogo> &anioSeleccionado() const { return m_anio; }
@@ -510,6 +514,7 @@ private:
     quint64 m_genModelos = 0;
     quint64 m_genAnios = 0;
     quint64 m_genVersiones = 0;
+    bool m_versionesEnCamino = false; // the chosen year's versions not answered yet
     quint64 m_genEleccion = 0;
     quint64 m_genDuplicado = 0;
     QTimer m_temporizadorDescripcion;

@@ -72,8 +72,15 @@ void AgendarCitaViewModel::ponerFecha(const QDateTime &instante)
     const bool otroDia = claveDia(instante) != claveDia(m_fecha);
     m_fecha = instante;
     emit fechaChanged();
-    if (otroDia)
-        cargar();
+    if (!otroDia)
+        return;
+    // The slots shown are the day before's: none of them can be chosen
+    // for the day now shown, so they go until its own arrive.
+    if (m_disponibilidad) {
+        m_disponibilidad.reset();
+        emit casillasChanged();
+    }
+    cargar();
 }
 
 QVariantList AgendarCitaViewModel::casillas() const

@@ -89,7 +89,7 @@ Page {
         pantalla.focoPendiente = !pantalla.vm.vehiculoCompleto
         if (pantalla.focoPendiente)
             return
-        if (duenoConsigna.item !== null)
+        if (duenoConsigna.item !== null && duenoConsigna.visible)
             duenoConsigna.item["enfocar"]() // qmllint disable
         else
             selectorEstado.enfocar()
@@ -113,7 +113,7 @@ Page {
     // "Guardar cambios" saves everything the form shows: the owner's data of
     // a consigned unit first, then the vehicle (see `guardarYLuego`).
     function guardarTodo() {
-        if (duenoConsigna.item !== null)
+        if (duenoConsigna.item !== null && duenoConsigna.visible)
             duenoConsigna.item["guardarYLuego"](() => pantalla.vm.guardarCambios()) // qmllint disable
         else
             pantalla.vm.guardarCambios()
@@ -210,7 +210,8 @@ Page {
                 id: duenoConsigna
                 objectName: "lugarDuenoConsigna"
                 Layout.fillWidth: true
-                active: pantalla.vm.esConsigna
+                active: pantalla.vm.conDuenoConsigna
+                visible: pantalla.vm.esConsigna
                 // The owner section of the consignment screens (loaded by file:
                 // a component from another file cannot be built here under Bound).
                 source: Qt.resolvedUrl("../citas/DuenoConsignaSeccion.qml")

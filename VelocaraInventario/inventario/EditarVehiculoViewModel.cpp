@@ -64,6 +64,13 @@ EditarVehiculoViewModel::EditarVehiculoViewModel(VehiculoListado v, std::shared_
     m_escritoGuardado = escrito();
     connect(this, &EditarVehiculoViewModel::anioChanged, this, &EditarVehiculoViewModel::alCambiarAnio);
     connect(this, &EditarVehiculoViewModel::estadoChanged, this, &EditarVehiculoViewModel::alCambiarEstado);
+    m_conDuenoConsigna = esConsigna();
+    connect(this, &EditarVehiculoViewModel::pisoChanged, this, [this] {
+        if (m_conDuenoConsigna || !esConsigna())
+            return;
+        m_conDuenoConsigna = true;
+        emit conDuenoConsignaChanged();
+    });
     // Any field, the vehicle or the save changing may change what is unsaved.
     const QMetaObject *mo = metaObject();
     const QMetaMethod cambios = mo->method(mo->indexOfSignal("cambiosSinGuardarChanged()"));

@@ -119,6 +119,10 @@ class EditarVehiculoViewModel : public QObject
     // What the form shows from these values.
     Q_PROPERTY(bool vendido READ vendido NOTIFY estadoChanged)
     Q_PROPERTY(bool esConsigna READ esConsigna NOTIFY pisoChanged)
+    // The owner's section is kept from the moment the unit is a consignment
+    // in this form, also while another type is chosen (hidden then): what
+    // was typed in it comes back with "Consigna".
+    Q_PROPERTY(bool conDuenoConsigna READ conDuenoConsigna NOTIFY conDuenoConsignaChanged)
     Q_PROPERTY(QString textoVendidoPor READ textoVendidoPor NOTIFY vendidoPorChanged)
     Q_PROPERTY(QString textoPrecioVenta READ textoPrecioVenta NOTIFY precioFinalChanged)
     Q_PROPERTY(QVariantList filasTipoFactura READ filasTipoFactura NOTIFY tipoFacturaChanged)
@@ -246,6 +250,7 @@ public:
 
     bool vendido() const { return m_estado == QLatin1String("VENDIDO"); }
     bool esConsigna() const { return m_piso == QLatin1String("CONSIGNA"); }
+    bool conDuenoConsigna() const { return m_conDuenoConsigna; }
     QString textoVendidoPor() const;
     QString textoPrecioVenta() const;
     QVariantList filasTipoFactura() const;
@@ -304,6 +309,7 @@ signals:
     void condicionChanged();
     void tipoFacturaChanged();
     void pisoChanged();
+    void conDuenoConsignaChanged();
     void asesorConsignaChanged();
     void segmentoChanged();
     void descripcionChanged();
@@ -352,6 +358,7 @@ private:
     const std::shared_ptr<VehiclesRepository> m_repository;
     std::shared_ptr<InventoryRepository> m_inventario;
     bool m_vehiculoCompleto = true;
+    bool m_conDuenoConsigna = false;
     bool m_cargandoVehiculo = false;
     QString m_errorVehiculo;
     bool m_esperandoGuardado = false;

@@ -33,24 +33,6 @@ struct FallaConocida
 // A fault found and fixed apart is listed here until its fix lands, e.g.
 //     {"carpeta/Archivo.qml#objeto", "foco", "el foco queda en la página"},
 inline const QList<FallaConocida> kFallasConocidas{
-    // The reschedule sheet's slots: a wheel turn over the sheet does not
-    // bring a slot below into view (tramo «casilla_0»: no se trae a la
-    // vista; the slots are no longer made again on a choice, and it stays).
-    {"citas/ReagendarConsignacionView.qml", "escribir", "la rueda no trae su casilla de horario a la vista"},
-    // The consignment sheet's free version field stops showing while the
-    // sweep types in it (texto «campoVersionLibreEntrada»: no se muestra o
-    // está desactivado).
-    {"citas/NuevaConsignacionView.qml", "escribir", "la versión libre se oculta al escribir la versión"},
-    // The owner's name, typed while the owner's data loads, is replaced by
-    // what arrives and comes back later (after "Seguir editando" the name
-    // typed as «2018» reads «12345», the text typed in a later field; a
-    // deferred first focus kept off a field already in use does not end it).
-    {"inventario/EditarVehiculoView.qml", "salida:escape", "el nombre del dueño escrito mientras cargan sus datos cambia solo"},
-    {"inventario/EditarVehiculoView.qml", "salida:atras", "el nombre del dueño escrito mientras cargan sus datos cambia solo"},
-    {"inventario/EditarVehiculoView.qml", "salida:enlace", "el nombre del dueño escrito mientras cargan sus datos cambia solo"},
-    {"inventario/EditarVehiculoView.qml", "salida:aviso", "el nombre del dueño escrito mientras cargan sus datos cambia solo"},
-    {"inventario/EditarVehiculoView.qml", "salida:cerrar", "el nombre del dueño escrito mientras cargan sus datos cambia solo"},
-    {"inventario/EditarVehiculoView.qml", "salida:ctrlq", "el nombre del dueño escrito mientras cargan sus datos cambia solo"},
 };
 
 inline const FallaConocida *fallaConocida(const QString &clave, const char *chequeo)

@@ -543,6 +543,37 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // Another day chosen: until its slots arrive, none of the day before
+    // can be clicked (a click there chose a slot of a day no longer shown,
+    // which "Reagendar" then sent), and the grid comes back with that day's.
+    void losHorariosDeOtroDiaNoSeEligenMientrasCarga()
+    {
+        VentanaPrueba v;
+        QVERIFY2(abrirConsignaciones(v), qPrintable(v.ultimoError));
+        QQuickItem *mazda = v.esperarTexto(QStringLiteral("Mazda 3 2016 i Touring"));
+        QVERIFY(mazda && v.clic(mazda, Qt::RightButton) && v.clic(v.esperarTexto(QStringLiteral("Reagendar"))));
+        QVERIFY2(casillaLibreDesdeHoy(v), "no free slot within a week");
+        QQuickItem *selector = v.selectorDeDia(QStringLiteral("Día"));
+        while (selector && !selector->property("maximo").isValid())
+            selector = selector->parentItem();
+        QVERIFY(selector);
+        const QDate dia = selector->property("fecha").toDate();
+        QVERIFY(dia.isValid());
+        bool retener = true;
+        v.demo.alResponder = [&](const PeticionGrabada &p, RespuestaPrueba &r) {
+            r.retenida = retener && p.ruta == QLatin1String("/v1/citas/disponibilidad");
+        };
+        QVERIFY2(v.elegirDia(QStringLiteral("Día"), dia.addDays(1)), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        const QPointer<QQuickItem> vieja = casillaLibre(v);
+        QVERIFY2(!vieja, "a slot of the day before is offered while the day chosen loads");
+        retener = false;
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QVERIFY(v.esperarItem(QStringLiteral("pieHorarios")));
+        QVERIFY(!v.buscar(QStringLiteral("botonReagendar"))->isEnabled());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // "Ya llegaron · por publicar" reads the server again each time its
     // screen shows: a car that arrived while a page was over the list is
     // there on coming back.
@@ -961,6 +992,59 @@ private slots:
         QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "POST", "/v1/citas/consignacion") == 1; }));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonAgendarConsigna")); }));
         QVERIFY2(v.esperarTexto(titulo.join(QLatin1Char(' '))), qPrintable(titulo.join(QLatin1Char(' '))));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The free version is offered once the year's versions have arrived and
+    // there are none: not while they load (it went as they arrived, under
+    // what was being typed in it), and it keeps what is typed in it.
+    void laVersionLibreSoloSinVersionesDelAnio_data()
+    {
+        QTest::addColumn<bool>("conVersiones");
+        QTest::newRow("el año tiene versiones") << true;
+        QTest::newRow("el año no tiene versiones") << false;
+    }
+    void laVersionLibreSoloSinVersionesDelAnio()
+    {
+        QFETCH(bool, conVersiones);
+        VentanaPrueba v;
+        QVERIFY2(abrirConsignaciones(v), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonNuevaConsigna"))));
+        QVERIFY(v.esperarItem(QStringLiteral("botonAgendarConsigna")));
+        bool retener = true;
+        v.demo.alResponder = [&](const PeticionGrabada &p, RespuestaPrueba &r) {
+            if (!p.ruta.endsWith(QLatin1String("/versiones")))
+                return;
+            r.retenida = retener;
+            if (!conVersiones)
+                r.cuerpo = "[]";
+        };
+        for (const char *nivel : {"selectorMarcaCombo", "selectorModeloCombo", "selectorAnioCombo"}) {
+            QQuickItem *combo = v.esperarItem(QString::fromLatin1(nivel));
+            QVERIFY(combo);
+            QVERIFY2(v.esperar([&] { return combo->isEnabled() && combo->property("count").toInt() > 1; }), nivel);
+            QVERIFY(v.tabHasta(combo));
+            v.tecla(Qt::Key_Down);
+            QVERIFY(v.esperar([&] { return combo->property("currentIndex").toInt() == 1; }));
+        }
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() > 0; }));
+        QVERIFY2(!v.buscar(QStringLiteral("campoVersionLibreEntrada")),
+                 "the free version is offered while the year's versions load");
+        retener = false;
+        QVERIFY(v.demo.soltarRetenidas() > 0);
+        if (conVersiones) {
+            QVERIFY(v.esperarItem(QStringLiteral("botonVersion")));
+            QVERIFY(!v.buscar(QStringLiteral("campoVersionLibreEntrada")));
+        } else {
+            QQuickItem *libre = v.esperarItem(QStringLiteral("campoVersionLibreEntrada"));
+            QVERIFY(libre);
+            QVERIFY(v.tabHasta(libre));
+            v.escribir(QStringLiteral("GLX Turbo"));
+            QVERIFY(v.desplazarHasta(libre));
+            QVERIFY(libre->isVisible() && libre->isEnabled());
+            QCOMPARE(libre->property("text").toString(), QStringLiteral("GLX Turbo"));
+            QVERIFY(!v.buscar(QStringLiteral("botonVersion")));
+        }
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

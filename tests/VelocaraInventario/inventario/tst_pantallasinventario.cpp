@@ -530,6 +530,37 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // The owner's data typed on a consigned unit, then another type of
+    // inventory chosen: the owner's section hides, and comes back with
+    // "Consigna" holding what was typed (not made again from the server's
+    // data); leaving still asks, and "Seguir editando" keeps it.
+    void elDuenoEscritoVuelveConLaConsigna()
+    {
+        VentanaPrueba v;
+        QString id;
+        QVERIFY(abrirConsignada(v, &id));
+        QVERIFY(v.esperar([&] { return v.demo.cuantas("GET", QStringLiteral("/v1/inventory/%1/consigna").arg(id)) == 1; }));
+        QQuickItem *nombre = v.esperarItem(QStringLiteral("duenoNombreEntrada"));
+        QVERIFY(nombre);
+        reescribir(v, nombre, QStringLiteral("Rosa Díaz"));
+        const auto elegirTipo = [&](const QString &tipo) {
+            QQuickItem *selector = v.buscar(QStringLiteral("selectorTipo de inventario"));
+            return selector && v.desplazarHasta(selector) && v.clic(selector) && v.clic(v.esperarTexto(tipo))
+                && v.esperar([&] { return selector->property("currentText").toString() == tipo; });
+        };
+        QVERIFY2(elegirTipo(QStringLiteral("Piso")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("duenoNombreEntrada")); }));
+        QVERIFY2(elegirTipo(QStringLiteral("Consigna")), qPrintable(v.ultimoError));
+        nombre = v.esperarItem(QStringLiteral("duenoNombreEntrada"));
+        QVERIFY(nombre);
+        QCOMPARE(nombre->property("text").toString(), QStringLiteral("Rosa Díaz"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonDescartar")); }));
+        QCOMPARE(v.textoDe(QStringLiteral("duenoNombreEntrada")), QStringLiteral("Rosa Díaz"));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // The owner of a consigned unit: the form opens on the owner's name;
     // typed owner data makes Back and Escape ask; Enter in the phone saves
     // the owner (never the vehicle) and the form stays; saved, it leaves at once.
