@@ -14,7 +14,9 @@
 // on the control that held it), "blancos" (blanks alone leave without a
 // question), "escribir", "encimados", "botones", "confirmar:foco",
 // "confirmar:enter", "confirmar:espacio", "confirmar:cancelar", "teclado",
-// "foco", "volver", "textos", "contraste", "interruptores", "alerta:enter";
+// "foco", "volver", "textos", "contraste", "interruptores", "alerta:enter",
+// "envio:tardio" (a sheet's request refused once the sheet is closed is
+// told by the window, and "Reabrir" brings back what was typed);
 // "todo" skips the screen's row.
 
 #include <QList>
@@ -51,6 +53,11 @@ inline const QList<FallaConocida> kFallasConocidas{
     {"inventario/EditarVehiculoView.qml", "salida:aviso", "el nombre del dueño escrito mientras cargan sus datos cambia solo"},
     {"inventario/EditarVehiculoView.qml", "salida:cerrar", "el nombre del dueño escrito mientras cargan sus datos cambia solo"},
     {"inventario/EditarVehiculoView.qml", "salida:ctrlq", "el nombre del dueño escrito mientras cargan sus datos cambia solo"},
+    // "Vendido por" closes at once while its save is on its way (Escape),
+    // and a refusal then is told nowhere (se cerró mientras enviaba, y el
+    // rechazo no se muestra en la ventana): its save does not go through
+    // the window's notices of sheets' requests.
+    {"inventario/VendidoPorSheet.qml", "envio:tardio", "el rechazo de «Vendido por» tras cerrarla no se muestra"},
 };
 
 inline const FallaConocida *fallaConocida(const QString &clave, const char *chequeo)
