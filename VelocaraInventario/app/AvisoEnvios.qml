@@ -15,6 +15,11 @@ ColumnLayout {
     readonly property EnviosEnCamino envios: Aplicacion.envios
     visible: avisos.envios.hayAvisos
     spacing: 0
+    // A notice closed by keyboard leaves the focus on a control.
+    RegresoDeFoco {
+        id: regreso
+        zona: avisos
+    }
 
     function reabrir(id: int) {
         const r = avisos.envios.reabrir(id)
@@ -67,12 +72,18 @@ ColumnLayout {
                     visible: aviso.modelData.reabrible
                     icon.name: "document-open"
                     text: "Reabrir"
-                    onClicked: avisos.reabrir(aviso.modelData.id)
+                    onClicked: {
+                        regreso.soltar(aviso)
+                        avisos.reabrir(aviso.modelData.id)
+                    }
                 }
                 Button {
                     objectName: "botonCerrarAvisoEnvio"
                     text: "Cerrar"
-                    onClicked: avisos.envios.cerrarAviso(aviso.modelData.id)
+                    onClicked: {
+                        regreso.soltar(aviso)
+                        avisos.envios.cerrarAviso(aviso.modelData.id)
+                    }
                 }
             }
         }

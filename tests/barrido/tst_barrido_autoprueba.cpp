@@ -5,6 +5,8 @@
 
 #include "Revision.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QStandardPaths>
 
 Q_DECLARE_METATYPE(barrido::Pantalla)
@@ -62,6 +64,115 @@ barrido::Pantalla conFalla(const char *clave, barrido::Tipo tipo, const char *mu
     s.muestra = QString::fromLatin1(muestra);
     s.abrir = QList<barrido::Paso>{abrirPantallasConFallas()} + pasos;
     return s;
+}
+
+} // namespace
+
+namespace {
+
+// Puts the page of `archivo` (of this folder) on the stack named `pila`,
+// with `propiedades`, as a screen of the program's own.
+bool empujarPagina(Tarea &v, const QString &pila, const QString &archivo, const QVariantMap &propiedades)
+{
+    QQuickItem *destino = v.buscar(pila);
+    if (!destino) {
+        v.ultimoError = QStringLiteral("no se muestra «%1»").arg(pila);
+        return false;
+    }
+    QQmlComponent empuje(v.motor.get());
+    empuje.setData("import QtQuick\nQtObject { function empujar(pila, url, p) { pila.push(url, p) } }\n", QUrl());
+    const std::unique_ptr<QObject> ayuda(empuje.create());
+    const QUrl url = QUrl::fromLocalFile(barrido::raizProyecto() + QStringLiteral("/tests/barrido/") + archivo);
+    if (!ayuda
+        || !QMetaObject::invokeMethod(ayuda.get(), "empujar", Q_ARG(QVariant, QVariant::fromValue<QObject *>(destino)),
+                                      Q_ARG(QVariant, QVariant(url)), Q_ARG(QVariant, propiedades))) {
+        v.ultimoError = empuje.errorString();
+        return false;
+    }
+    return true;
+}
+
+// What a planted sheet sends: a note posted to the test's server, as the
+// program's own requests go (the program's QML reaches no server itself).
+class EnvioDePrueba : public QObject
+{
+    Q_OBJECT
+
+public:
+    EnvioDePrueba(QString base, QObject *parent) : QObject(parent), m_base(std::move(base)) {}
+    Q_INVOKABLE void enviar(const QString &nota)
+    {
+        QNetworkRequest pedido(QUrl(m_base + QStringLiteral("/v1/prueba/notas")));
+        pedido.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        QNetworkReply *respuesta =
+            m_red.post(pedido, QJsonDocument(QJsonObject{{QStringLiteral("nota"), nota}}).toJson(QJsonDocument::Compact));
+        connect(respuesta, &QNetworkReply::finished, this, [this, respuesta] {
+            respuesta->deleteLater();
+            const int estado = respuesta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            emit respondio(estado, QJsonDocument::fromJson(respuesta->readAll()).object().value(QStringLiteral("message")).toString());
+        });
+    }
+
+signals:
+    void respondio(int estado, const QString &motivo);
+
+private:
+    QString m_base;
+    QNetworkAccessManager m_red;
+};
+
+// The sheets whose request fails once they are closed (EnviosConFallas.qml),
+// opened from a page pushed on the dealership's menu.
+barrido::Pantalla conEnvioFallido(const char *clave, const char *muestra, const char *abrir)
+{
+    barrido::Pantalla s;
+    s.clave = QString::fromLatin1(clave);
+    s.tipo = barrido::Tipo::Hoja;
+    s.modulo = barrido::Modulo::Agencia;
+    s.muestra = QString::fromLatin1(muestra);
+    s.abrir = {barrido::hacer(QStringLiteral("abrir los envíos con fallas"),
+                              [](Tarea &v) {
+                                  auto *envio = new EnvioDePrueba(v.demo.base(), v.ventana);
+                                  return empujarPagina(v, QStringLiteral("pilaInicio"), QStringLiteral("EnviosConFallas.qml"),
+                                                       {{QStringLiteral("envio"), QVariant::fromValue<QObject *>(envio)}})
+                                      && v.esperarItem(QStringLiteral("lanzadorEnvios"));
+                              }),
+               barrido::clic(QString::fromLatin1(abrir))};
+    return s;
+}
+
+// A page of the workshop's orders tab (TallerConFallas.qml) with its fault.
+barrido::Pantalla enElTaller(const char *clave, const char *muestra)
+{
+    barrido::Pantalla s;
+    s.clave = QString::fromLatin1(clave);
+    s.tipo = barrido::Tipo::Pagina;
+    s.modulo = barrido::Modulo::Taller;
+    s.muestra = QString::fromLatin1(muestra);
+    s.abrir = {barrido::clic(QStringLiteral("pestanaOrdenes")),
+               barrido::hacer(QStringLiteral("abrir la página con fallas del taller"), [](Tarea &v) {
+        return empujarPagina(v, QStringLiteral("tabOrdenes"), QStringLiteral("TallerConFallas.qml"),
+                             {{QStringLiteral("pestanas"), QVariant::fromValue<QObject *>(v.buscar(QStringLiteral("pestanasTaller")))}});
+    })};
+    return s;
+}
+
+// The sweep run on `pantalla` reports exactly `fallas`.
+void reportaExactamente(barrido::Barredor &b, const barrido::Pantalla &pantalla, QStringList fallas)
+{
+    barrido::Informe informe;
+    barrido::Informe::actual() = &informe;
+    const auto alFinal = qScopeGuard([] { barrido::Informe::actual() = nullptr; });
+    barrido::revisar(b, pantalla);
+    if (QTest::currentTestFailed())
+        return;
+    QStringList detalles;
+    for (auto it = informe.fallas.cbegin(); it != informe.fallas.cend(); ++it)
+        detalles << it.key() + QStringLiteral(": ") + it.value();
+    fallas.sort();
+    QVERIFY2(informe.fallas.keys() == fallas, qPrintable(QStringLiteral("se esperaba %1; el barrido reportó: %2")
+                                                            .arg(fallas.join(QStringLiteral(", ")),
+                                                                 detalles.join(QStringLiteral(" | ")))));
 }
 
 } // namespace
@@ -188,12 +299,55 @@ private slots:
                                                            detalles.join(QStringLiteral(" | ")))));
     }
 
+    // A sheet whose request is refused once it was closed.
+    void fallaTardiaSeReporta_data()
+    {
+        QTest::addColumn<barrido::Pantalla>("pantalla");
+        QTest::addColumn<QStringList>("fallas");
+        QTest::newRow("el rechazo tras cerrar la hoja no se muestra")
+            << conEnvioFallido("prueba#hojaPierdeRechazo", "hojaPierdeRechazo", "abrirPierdeRechazo")
+            << QStringList{QStringLiteral("envio:tardio")};
+    }
+    void fallaTardiaSeReporta()
+    {
+        QFETCH(barrido::Pantalla, pantalla);
+        QFETCH(QStringList, fallas);
+        reportaExactamente(*m_barredor, pantalla, fallas);
+    }
+
+    // The workshop's ways out, on its own window.
+    void fallaDelTallerSeReporta_data()
+    {
+        QTest::addColumn<barrido::Pantalla>("pantalla");
+        QTest::addColumn<QStringList>("fallas");
+        QTest::newRow("pierde al cambiar de pestaña")
+            << enElTaller("prueba#paginaPierdePestana", "paginaPierdePestana") << QStringList{QStringLiteral("salida:pestana")};
+    }
+    void fallaDelTallerSeReporta()
+    {
+        QFETCH(barrido::Pantalla, pantalla);
+        QFETCH(QStringList, fallas);
+        // One program window at a time: the dealership's again after it.
+        m_barredor.reset();
+        const auto alFinal = qScopeGuard([this] {
+            m_taller.reset();
+            m_barredor = std::make_unique<barrido::Barredor>(barrido::Modulo::Agencia);
+        });
+        m_taller = std::make_unique<barrido::Barredor>(barrido::Modulo::Taller);
+        reportaExactamente(*m_taller, pantalla, fallas);
+    }
+
     // The planted confirmations write their files as the program would.
     void initTestCase() { qputenv("QML_XHR_ALLOW_FILE_WRITE", "1"); }
-    void cleanupTestCase() { m_barredor.reset(); }
+    void cleanupTestCase()
+    {
+        m_barredor.reset();
+        m_taller.reset();
+    }
 
 private:
     std::unique_ptr<barrido::Barredor> m_barredor = std::make_unique<barrido::Barredor>(barrido::Modulo::Agencia);
+    std::unique_ptr<barrido::Barredor> m_taller;
 };
 
 VELOCARA_TEST_MAIN(BarridoAutoprueba)

@@ -661,12 +661,12 @@ void VentanaPrueba::tab(int veces, bool atras)
         QTest::keyClick(ventana, atras ? Qt::Key_Backtab : Qt::Key_Tab, atras ? Qt::ShiftModifier : Qt::NoModifier);
 }
 
-bool VentanaPrueba::tabHasta(QQuickItem *item, int maximo)
+bool VentanaPrueba::tabHasta(QQuickItem *item, int maximo, bool atras)
 {
     for (int i = 0; i < maximo; ++i) {
         if (dentroDe(foco(), item))
             return true;
-        tab();
+        tab(1, atras);
     }
     return dentroDe(foco(), item);
 }

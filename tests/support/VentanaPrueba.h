@@ -185,9 +185,9 @@ public:
     bool escribirEn(QQuickItem *campo, const QString &texto);
     // Tab (or Shift+Tab) `veces` times.
     void tab(int veces = 1, bool atras = false);
-    // Tabs until `item` (or something inside it) has the focus; false after
-    // `maximo` presses.
-    bool tabHasta(QQuickItem *item, int maximo = 60);
+    // Tabs (Shift+Tab with `atras`) until `item` (or something inside it)
+    // has the focus; false after `maximo` presses.
+    bool tabHasta(QQuickItem *item, int maximo = 60, bool atras = false);
 
     // --- The day picker -------------------------------------------------------
     // The button of the day picker labelled `etiqueta` ("Día", "Fecha"…),

@@ -426,6 +426,78 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // By keyboard alone: a payment sent, its sheet closed by Escape, then
+    // refused. Shift+Tab reaches the notice's "Reabrir" (last in reading
+    // order, below the panel), and Enter opens the sheet again with what was
+    // typed; refused again, Shift+Tab reaches "Cerrar", and Enter or Space
+    // closes the notice, leaving the focus on a control of the panel.
+    void unPagoRechazadoPorTeclado_data()
+    {
+        QTest::addColumn<Qt::Key>("cerrarCon");
+        QTest::newRow("Enter") << Qt::Key_Return;
+        QTest::newRow("Espacio") << Qt::Key_Space;
+    }
+    void unPagoRechazadoPorTeclado()
+    {
+        QFETCH(Qt::Key, cerrarCon);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        RespuestaPrueba rechazo = RespuestaPrueba::json(R"({"message":"El periodo ya se cerró."})", 409);
+        rechazo.retenida = true;
+        v.demo.cuando("POST", QStringLiteral("/v1/socio/pagos"), rechazo);
+        QVERIFY(v.abrir());
+        QQuickItem *pestana = v.esperarItem(QStringLiteral("pestanaDinero"), 15000);
+        QVERIFY(pestana && v.tabHasta(pestana));
+        v.tecla(Qt::Key_Return);
+        QQuickItem *anotar = v.esperarItem(QStringLiteral("botonAnotarPago"));
+        QVERIFY(anotar && v.tabHasta(anotar));
+        v.tecla(Qt::Key_Return);
+        QQuickItem *monto = v.esperarItem(QStringLiteral("montoPagoEntrada"));
+        QVERIFY(monto && v.esperar([&] { return v.foco() == monto; }));
+        v.escribir(QStringLiteral("2500"));
+        QQuickItem *nota = v.esperarItem(QStringLiteral("notaPagoEntrada"));
+        QVERIFY(nota && v.tabHasta(nota));
+        v.escribir(QStringLiteral("Transferencia"));
+        const auto enviarYCerrar = [&] {
+            QQuickItem *guardar = v.buscar(QStringLiteral("botonGuardarPago"));
+            if (!guardar || !v.tabHasta(guardar))
+                return false;
+            v.tecla(Qt::Key_Return);
+            if (!v.esperar([&] { return v.demo.retenidas() == 1; }))
+                return false;
+            v.tecla(Qt::Key_Escape);
+            if (!v.esperar([&] { return !v.buscar(QStringLiteral("montoPagoEntrada")); }))
+                return false;
+            return v.demo.soltarRetenidas() == 1 && v.esperarItem(QStringLiteral("textoAvisoEnvio")) != nullptr;
+        };
+        QVERIFY(enviarYCerrar());
+        QVERIFY(v.textoDe(QStringLiteral("textoAvisoEnvio")).endsWith(QStringLiteral(" El periodo ya se cerró.")));
+
+        // Last in reading order, below the page: Shift+Tab from the page's
+        // first controls comes round to it.
+        QQuickItem *reabrir = v.buscar(QStringLiteral("botonReabrirEnvio"));
+        QVERIFY(reabrir && v.tabHasta(reabrir, 20, true));
+        v.tecla(Qt::Key_Return);
+        monto = v.esperarItem(QStringLiteral("montoPagoEntrada"));
+        QVERIFY(monto);
+        QVERIFY(v.esperar([&] { return monto->property("text").toString() == QStringLiteral("2500"); }));
+        QCOMPARE(v.textoDe(QStringLiteral("notaPagoEntrada")), QStringLiteral("Transferencia"));
+        QCOMPARE(v.textoDe(QStringLiteral("piePago")), QStringLiteral("El periodo ya se cerró."));
+        QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+
+        QVERIFY(enviarYCerrar());
+        QQuickItem *cerrar = v.buscar(QStringLiteral("botonCerrarAvisoEnvio"));
+        QVERIFY(cerrar && v.tabHasta(cerrar, 20, true));
+        v.tecla(cerrarCon);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("textoAvisoEnvio")); }));
+        // The focus is on a control of the panel, where Tab goes on from.
+        QQuickItem *panel = v.buscar(QStringLiteral("socioPanelView"));
+        QQuickItem *foco = v.foco();
+        QVERIFY2(foco && foco != panel && seMuestra(foco) && foco->activeFocusOnTab() && VentanaPrueba::dentroDe(foco, panel),
+                 qPrintable(foco ? foco->objectName() : QStringLiteral("nada")));
+        QVERIFY(v.esperarInactiva());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // The car's rows keep their values whole after a new price is published
     // and the page follows the reloaded panel: nothing on it stays cut short
     // while its row has room for it.
