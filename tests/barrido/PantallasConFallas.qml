@@ -1256,7 +1256,9 @@ Page {
             title: "Pierde una fila agregada con Enter"
             pierde: "escape"
             cambiado: campoConEnter.text.trim().length > 0 || documentosConEnter.count > 1
-            onSalida: preguntar => salidas.dejar(paginaConEnter.cambiado, preguntar)
+            // Escape asks about the field only.
+            onSalida: preguntar => salidas.dejar(preguntar ? paginaConEnter.cambiado
+                                                           : campoConEnter.text.trim().length > 0, true)
             ListModel {
                 id: documentosConEnter
                 ListElement { nombre: "Identificación oficial" }
