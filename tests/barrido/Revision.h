@@ -1439,6 +1439,10 @@ inline void revisar(Barredor &b, const Pantalla &s)
                       + fuera.join(QStringLiteral("; ")));
     }
 
+    // Whether it has controls, read while it is open (the check of blanks
+    // below leaves it).
+    const bool conControles = !controlesDe(mostrada(b.v(), s.muestra)).isEmpty();
+
     // Blanks alone are no change: typed into its empty fields, Escape
     // leaves without a question.
     if (s.tipo != Tipo::Confirmacion && !esRaiz(s) && s.sinDatos.isEmpty() && !s.guardaAlEscribir) {
@@ -1451,7 +1455,6 @@ inline void revisar(Barredor &b, const Pantalla &s)
     // (The sign-in screen and the roots have no way out but the window's.)
     // A screen with nothing to change, opened over no form with fields,
     // has nothing to lose: its ways out are not taken, and it says so.
-    const bool conControles = !controlesDe(mostrada(b.v(), s.muestra)).isEmpty();
     if (s.tipo != Tipo::Confirmacion && !esRaiz(s) && !conControles && s.abrir.size() <= 1)
         qInfo("%s [salidas] no se prueban: no tiene controles que cambiar", qPrintable(s.clave));
     if (!s.sinDatos.isEmpty())
