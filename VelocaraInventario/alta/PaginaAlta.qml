@@ -114,7 +114,21 @@ Page {
         modal: true
         focus: true
         width: 440
-        onClosed: pagina.forceActiveFocus()
+        // Staying gives the focus back to the form's control that held it,
+        // not to the button that tried to leave.
+        property Item volverA: null
+        property bool seQueda: true
+        onAboutToShow: {
+            confirmarSalida.volverA = FormulariosAbiertos.focoDelFormulario(confirmarSalida)
+            confirmarSalida.seQueda = true
+        }
+        onClosed: {
+            if (confirmarSalida.seQueda && confirmarSalida.volverA)
+                FormulariosAbiertos.devolverFoco(confirmarSalida.volverA)
+            else
+                pagina.forceActiveFocus()
+            confirmarSalida.volverA = null
+        }
         // The safe answer has the keyboard: Enter or Space keeps the form.
         onOpened: botonSeguirEditando.forceActiveFocus()
         anchors.centerIn: Overlay.overlay
@@ -139,6 +153,7 @@ Page {
                 DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable
                 palette.buttonText: Tema.rojo
                 onClicked: {
+                    confirmarSalida.seQueda = false
                     confirmarSalida.close()
                     pagina.salir()
                 }

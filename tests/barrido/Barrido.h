@@ -5,7 +5,9 @@
 // from the signed-in root, and the checks the desktop rules ask of each one
 // on the real window:
 //  - its controls, found in the item tree (Controles.h), every one changed,
-//    with those of the form it opens over; then each way out (Escape,
+//    with those of the form it opens over, and its own actions that change
+//    it without saving (a row added, removed or moved, a photo chosen, a
+//    choice on a picker's page: Revision.h); then each way out (Escape,
 //    Back, its "Cancelar", a program link, a tapped notice, another tab,
 //    signing out from the bar, "Ajustes" or "Cuentas", another account,
 //    closing the window, Ctrl+Q) asks, on its safe answer, or loses nothing

@@ -35,13 +35,6 @@ struct FallaConocida
 // A fault found and fixed apart is listed here until its fix lands, e.g.
 //     {"carpeta/Archivo.qml#objeto", "foco", "el foco queda en la página"},
 inline const QList<FallaConocida> kFallasConocidas{
-    // The intake pages, left by their "‹ Atrás" and kept by "Seguir
-    // editando", leave the focus on "‹ Atrás" instead of the field that held
-    // it (tras «Seguir editando» de «¿Salir sin subir este vehículo?» el foco
-    // está en «botonAtras»).
-    {"alta/ManualImportView.qml", "seguir:foco", "tras «Seguir editando» desde «Atrás» el foco queda en «Atrás»"},
-    {"alta/VinImportView.qml", "seguir:foco", "tras «Seguir editando» desde «Atrás» el foco queda en «Atrás»"},
-    {"alta/AnuncioImportView.qml", "seguir:foco", "tras «Seguir editando» desde «Atrás» el foco queda en «Atrás»"},
     // "Vendido por" closes at once while its save is on its way (Escape),
     // and a refusal then is told nowhere (se cerró mientras enviaba, y el
     // rechazo no se muestra en la ventana): its save does not go through

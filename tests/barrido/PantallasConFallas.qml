@@ -1141,4 +1141,223 @@ Page {
             }
         }
     }
+
+    // --- The screen's own actions, each lost by Escape -----------------------
+    // Pages whose rows, photos or picker choice change without a field: Back,
+    // "Cancelar", closing the window and the other ways out ask once they
+    // changed; Escape leaves at once and loses them.
+    ColumnLayout {
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: Tema.margen
+        Repeater {
+            model: [
+                { nombre: "abrirPierdeQuitada", texto: "Pierde una fila quitada", pagina: pierdeQuitada },
+                { nombre: "abrirPierdeMovida", texto: "Pierde una fila movida", pagina: pierdeMovida },
+                { nombre: "abrirPierdeConEnter", texto: "Pierde una fila agregada con Enter", pagina: pierdeConEnter },
+                { nombre: "abrirPierdeFoto", texto: "Pierde una foto elegida", pagina: pierdeFoto },
+                { nombre: "abrirPierdeEmpujada", texto: "Pierde una elección de otra página", pagina: pierdeEmpujada }
+            ]
+            delegate: Button {
+                required property var modelData
+                objectName: modelData.nombre
+                text: modelData.texto
+                onClicked: lanzador.StackView.view.push(modelData.pagina)
+            }
+        }
+    }
+
+    // Rows removed with the button of their own ("×").
+    Component {
+        id: pierdeQuitada
+        PaginaDeUnControl {
+            id: paginaQuitada
+            objectName: "paginaPierdeQuitada"
+            title: "Pierde una fila quitada"
+            pierde: "escape"
+            cambiado: documentosQuitados.count !== 3
+            onSalida: preguntar => salidas.dejar(paginaQuitada.cambiado, preguntar)
+            ListModel {
+                id: documentosQuitados
+                ListElement { nombre: "Identificación oficial" }
+                ListElement { nombre: "Factura" }
+                ListElement { nombre: "Tarjeta de circulación" }
+            }
+            Repeater {
+                model: documentosQuitados
+                delegate: RowLayout {
+                    id: filaQuitada
+                    required property string nombre
+                    required property int index
+                    Label {
+                        text: filaQuitada.nombre
+                        textFormat: Text.PlainText
+                    }
+                    ToolButton {
+                        text: "×"
+                        Accessible.name: "Quitar " + filaQuitada.nombre
+                        onClicked: documentosQuitados.remove(filaQuitada.index)
+                    }
+                }
+            }
+        }
+    }
+
+    // Rows moved from their context menu ("Subir", "Bajar").
+    Component {
+        id: pierdeMovida
+        PaginaDeUnControl {
+            id: paginaMovida
+            objectName: "paginaPierdeMovida"
+            title: "Pierde una fila movida"
+            pierde: "escape"
+            // Made again on each change, as a list from a view model is.
+            property var documentos: ["Identificación oficial", "Factura", "Tarjeta de circulación"]
+            cambiado: paginaMovida.documentos.join("|") !== "Identificación oficial|Factura|Tarjeta de circulación"
+            onSalida: preguntar => salidas.dejar(paginaMovida.cambiado, preguntar)
+            function mover(desde: int, hasta: int) {
+                const r = paginaMovida.documentos.slice()
+                r.splice(hasta, 0, r.splice(desde, 1)[0])
+                paginaMovida.documentos = r
+            }
+            Repeater {
+                model: paginaMovida.documentos
+                delegate: FilaAccionable {
+                    id: filaMovida
+                    required property string modelData
+                    required property int index
+                    readonly property string nombre: filaMovida.modelData
+                    Layout.fillWidth: true
+                    Accessible.name: filaMovida.nombre
+                    acciones: {
+                        const r = []
+                        if (filaMovida.index > 0)
+                            r.push({texto: "Subir", icono: "go-up", peligro: false, clave: "subir"})
+                        if (filaMovida.index < paginaMovida.documentos.length - 1)
+                            r.push({texto: "Bajar", icono: "go-down", peligro: false, clave: "bajar"})
+                        return r
+                    }
+                    onAccion: clave => paginaMovida.mover(filaMovida.index,
+                                                          filaMovida.index + (clave === "subir" ? -1 : 1))
+                    Label {
+                        Layout.fillWidth: true
+                        text: filaMovida.nombre
+                        textFormat: Text.PlainText
+                    }
+                }
+            }
+        }
+    }
+
+    // A row added with Enter in its field (no button beside it).
+    Component {
+        id: pierdeConEnter
+        PaginaDeUnControl {
+            id: paginaConEnter
+            objectName: "paginaPierdeConEnter"
+            title: "Pierde una fila agregada con Enter"
+            pierde: "escape"
+            cambiado: campoConEnter.text.trim().length > 0 || documentosConEnter.count > 1
+            // Escape asks about the field only.
+            onSalida: preguntar => salidas.dejar(preguntar ? paginaConEnter.cambiado
+                                                           : campoConEnter.text.trim().length > 0, true)
+            ListModel {
+                id: documentosConEnter
+                ListElement { nombre: "Identificación oficial" }
+            }
+            Repeater {
+                model: documentosConEnter
+                delegate: Label {
+                    required property string nombre
+                    text: nombre
+                    textFormat: Text.PlainText
+                    Accessible.name: nombre
+                }
+            }
+            TextField {
+                id: campoConEnter
+                maximumLength: 40
+                Layout.fillWidth: true
+                Accessible.name: "Nuevo documento"
+                placeholderText: "Escribe un documento y pulsa Enter"
+                onAccepted: {
+                    if (campoConEnter.text.trim().length === 0)
+                        return
+                    documentosConEnter.append({nombre: campoConEnter.text.trim()})
+                    campoConEnter.clear()
+                }
+            }
+        }
+    }
+
+    // Photos chosen in the photo chooser, counted on its button.
+    Component {
+        id: pierdeFoto
+        PaginaDeUnControl {
+            id: paginaFoto
+            objectName: "paginaPierdeFoto"
+            title: "Pierde una foto elegida"
+            property int fotos: 0
+            pierde: "escape"
+            cambiado: paginaFoto.fotos > 0
+            onSalida: preguntar => salidas.dejar(paginaFoto.cambiado, preguntar)
+            Button {
+                text: "Elegir fotos (" + paginaFoto.fotos + ")" // texto propio
+                onClicked: selectorFalla.open()
+            }
+            SelectorFotos {
+                id: selectorFalla
+                title: "Elegir fotos"
+                nameFilters: ["Imágenes (*.jpg *.jpeg *.png)"]
+                onAccepted: paginaFoto.fotos += selectorFalla.selectedFiles.length
+            }
+        }
+    }
+
+    // A brand chosen on a page pushed over the form, which goes back.
+    Component {
+        id: pierdeEmpujada
+        PaginaDeUnControl {
+            id: paginaEmpujada
+            objectName: "paginaPierdeEmpujada"
+            title: "Pierde una elección de otra página"
+            property string marca: ""
+            pierde: "escape"
+            cambiado: paginaEmpujada.marca !== ""
+            onSalida: preguntar => salidas.dejar(paginaEmpujada.cambiado, preguntar)
+            FilaValor {
+                etiqueta: "Marca"
+                valor: paginaEmpujada.marca !== "" ? paginaEmpujada.marca : "Elegir…"
+                onClicked: paginaEmpujada.StackView.view.push(elegirMarcaFalla,
+                                                              { alElegir: m => paginaEmpujada.marca = m })
+            }
+        }
+    }
+    Component {
+        id: elegirMarcaFalla
+        Page {
+            id: paginaMarcas
+            objectName: "paginaMarcasFalla"
+            title: "Elegir marca"
+            property var alElegir: null
+            header: BarraPantalla {
+                titulo: "Elegir marca"
+                onAtras: paginaMarcas.StackView.view.pop()
+            }
+            ListView {
+                anchors.fill: parent
+                model: ["Nissan", "Mazda", "Kia"]
+                delegate: ItemDelegate {
+                    id: marca
+                    required property string modelData
+                    width: ListView.view.width
+                    text: marca.modelData
+                    onClicked: {
+                        paginaMarcas.alElegir(marca.modelData)
+                        paginaMarcas.StackView.view.pop()
+                    }
+                }
+            }
+        }
+    }
 }

@@ -9,6 +9,7 @@
 #include "FallasConocidas.h"
 #include "TablaPantallas.h"
 
+#include <QImage>
 #include <QScopeGuard>
 
 // A check of one screen; a known fault of that screen and check (see
@@ -274,8 +275,9 @@ struct Escrito
     QList<Cambio> propios;
     QPointer<QQuickItem> padre;
     QList<Cambio> delPadre;
-    // The rows the screen lists after the sweep added one by a button of
-    // its own (empty when it added none): kept or lost as the fields are.
+    // What the screen shows (`huella`) after the sweep took its own actions
+    // on it (a row added, removed or moved, a photo chosen, a choice on a
+    // picker's page; empty when it took none): kept or lost as the fields are.
     QStringList filas;
     bool vacio() const { return propios.isEmpty() && delPadre.isEmpty() && filas.isEmpty(); }
 };
@@ -327,7 +329,8 @@ inline bool guardaOSale(const QQuickItem *boton)
 
 // Adds a row the way a user does: of the text fields the sweep filled on
 // `raiz`, the first whose own row of the layout holds a button beside it
-// that does not save nor leave ("Agregar") has that button pressed; the
+// that does not save nor leave ("Agregar") has that button pressed (a
+// one-line field without one, Enter pressed in it); the
 // rows listed after it, when they changed (nothing otherwise). The fields
 // the row took its text from are then empty: their changes are dropped
 // from `cambios`, the row holds them.
@@ -352,8 +355,23 @@ inline QStringList agregarFila(Tarea &v, QQuickItem *raiz, QList<Cambio> &cambio
                 }
         }
         const qsizetype abiertas = emergentesAbiertas(v).size();
-        if (!boton || !v.clic(boton))
+        if (!boton) {
+            // Without a button beside it, a one-line field may add its row
+            // with Enter: the rows change and the field gives its text up.
+            const QString escrito = c.item->property("text").toString();
+            if (!c.item->inherits("QQuickTextInput") || !v.desplazarHasta(c.item) || !v.clic(c.item))
+                continue;
+            v.tecla(Qt::Key_Return);
+            v.esperarInactiva();
+            if (emergentesAbiertas(v).size() > abiertas) {
+                v.tecla(Qt::Key_Escape);
+                return {};
+            }
+            if (!c.item || c.item->property("text").toString() == escrito)
+                continue;
+        } else if (!v.clic(boton)) {
             continue;
+        }
         v.esperarInactiva();
         // It opened something over the screen (a chooser): no row of its own.
         if (emergentesAbiertas(v).size() > abiertas) {
@@ -369,12 +387,62 @@ inline QStringList agregarFila(Tarea &v, QQuickItem *raiz, QList<Cambio> &cambio
     return {};
 }
 
-// The rows not kept under `raiz`, described; empty when they are.
+// What the screen's own actions change besides its controls, as a reader
+// gets it: the rows it lists (those of a short list view by name too) and
+// the names of its buttons (a picker's row reads the value chosen,
+// "Marca: Nissan"; a chooser's button the photos chosen, "Elegir fotos (1)").
+// Shown or not, as the rows: a page left under another is hidden.
+inline QStringList huella(QQuickItem *raiz)
+{
+    QStringList r = filasMostradas(raiz);
+    const std::function<void(QQuickItem *)> bajar = [&](QQuickItem *i) {
+        if (i->inherits("QQuickItemView")) {
+            // By name when it made every row (a short list): which rows a
+            // long one made depends on where it was scrolled to.
+            QStringList nombres;
+            const int n = i->property("count").toInt();
+            for (int k = 0; k < n && n <= 50; ++k) {
+                QQuickItem *fila = nullptr;
+                QMetaObject::invokeMethod(i, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, fila), Q_ARG(int, k));
+                if (!fila) {
+                    nombres.clear();
+                    break;
+                }
+                nombres << VentanaPrueba::nombreAccesible(fila) + QLatin1Char('/') + fila->property("text").toString();
+            }
+            if (!nombres.isEmpty())
+                r << describir(i) + QStringLiteral(": ") + nombres.join(QStringLiteral(" | "));
+            return;
+        }
+        if (i->inherits("QQuickAbstractButton") && !i->property("checkable").toBool()) {
+            const QString nombre = i->property("text").toString() + QLatin1Char('/') + VentanaPrueba::nombreAccesible(i);
+            if (nombre.size() > 1)
+                r << QStringLiteral("botón ") + nombre;
+        }
+        for (QQuickItem *h : i->childItems())
+            bajar(h);
+    };
+    if (raiz)
+        bajar(raiz);
+    return r;
+}
+
+// What the screen's own actions left not kept under `raiz` (rows added,
+// removed or moved, photos chosen, a choice on a picker's page),
+// described; empty when it is all there.
 inline QStringList filasPerdidas(QQuickItem *raiz, const QStringList &filas)
 {
-    if (filas.isEmpty() || (raiz && filasMostradas(raiz) == filas))
+    if (filas.isEmpty())
         return {};
-    return {QStringLiteral("las filas agregadas no están: se esperaba %1").arg(filas.join(QStringLiteral("; ")))};
+    const QStringList ahora = raiz ? huella(raiz) : QStringList();
+    if (ahora == filas)
+        return {};
+    QStringList distinto;
+    for (const QString &f : filas)
+        if (!ahora.contains(f))
+            distinto << f.left(160);
+    return {QStringLiteral("lo hecho en la pantalla (filas, fotos, elecciones) no está: se esperaba %1")
+                .arg(distinto.mid(0, 4).join(QStringLiteral("; ")))};
 }
 
 // The screen on top now: the topmost popup, else the page on show of the
@@ -392,6 +460,317 @@ inline QQuickItem *pantallaArriba(const VentanaPrueba &v)
     return nullptr;
 }
 
+// Whether an entry of a row (its menu's, or a button of its own) only
+// moves the row or takes it off the screen's list, by its name: no
+// question ("…"), nothing written.
+inline bool cambiaLaFila(const QQuickItem *accion)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^(×|✕|Quitar|Subir|Bajar|Mover( (antes|después|arriba|abajo|a la izquierda|a la derecha))?)$"));
+    for (const QString &nombre : {accion->property("text").toString(), VentanaPrueba::nombreAccesible(accion)})
+        if (re.match(nombre.trimmed()).hasMatch())
+            return true;
+    return false;
+}
+
+// The popups opened since `antes`, topmost last.
+inline QList<QObject *> abiertasDesde(const VentanaPrueba &v, const QList<QObject *> &antes)
+{
+    QList<QObject *> r = emergentesAbiertas(v);
+    r.removeIf([&](QObject *p) { return antes.contains(p); });
+    return r;
+}
+
+// Closes with Escape what opened since `antes` (a question, a chooser).
+inline void cerrarDesde(Tarea &v, const QList<QObject *> &antes)
+{
+    for (int vez = 0; vez < 3 && !abiertasDesde(v, antes).isEmpty(); ++vez) {
+        v.tecla(Qt::Key_Escape);
+        v.esperarInactiva();
+    }
+}
+
+// After one of the screen's own actions: nothing written, nothing opened
+// over it, the screen still on show, and what it shows changed from `antes`.
+// The changes the action took with it (a field of the row removed) are
+// dropped from `cambios`.
+inline bool accionCambio(Barredor &b, const QPointer<QQuickItem> &raiz, const QList<QObject *> &abiertas, int escrituras,
+                         const QStringList &antes, QList<Cambio> &cambios)
+{
+    Tarea &v = b.v();
+    v.esperarInactiva();
+    // The menu the entry was in closes on its own.
+    VentanaPrueba::esperar([&] {
+        const QList<QObject *> nuevas = abiertasDesde(v, abiertas);
+        return std::none_of(nuevas.cbegin(), nuevas.cend(), [](QObject *p) { return p->inherits("QQuickMenu"); });
+    }, 2000);
+    if (!abiertasDesde(v, abiertas).isEmpty()) {
+        cerrarDesde(v, abiertas);
+        return false;
+    }
+    if (!raiz || b.cambiosEnServidor() != escrituras || !seMuestra(raiz))
+        return false;
+    if (huella(raiz) == antes)
+        return false;
+    cambios.removeIf([](const Cambio &x) { return !x.item; });
+    return true;
+}
+
+// Whether the middle of `item` lies in the window, where a click reaches it.
+inline bool dentroDeLaVentana(const VentanaPrueba &v, const QQuickItem *item)
+{
+    const QPointF centro = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    return QRectF(QPointF(), v.ventana->size()).contains(centro);
+}
+
+// Brought into view by the wheel, and in the window.
+inline bool alAlcance(VentanaPrueba &v, QQuickItem *item)
+{
+    return item && v.desplazarHasta(item) && dentroDeLaVentana(v, item);
+}
+
+// The rows of the lists under `raiz` (list views and repeaters of rows, not
+// of slots, tabs or a button box), each list's first `cuantas`.
+inline QList<QList<QPointer<QQuickItem>>> filasDeLasListas(QQuickItem *raiz, int cuantas)
+{
+    QList<QList<QPointer<QQuickItem>>> r;
+    // Visible ones (a repeater has no size of its own to be shown by).
+    QList<QQuickItem *> listas;
+    const std::function<void(QQuickItem *)> bajar = [&](QQuickItem *i) {
+        if (!i->isVisible() || i->inherits("QQuickTabBar") || i->inherits("QQuickDialogButtonBox"))
+            return;
+        if ((i->inherits("QQuickItemView") || i->inherits("QQuickRepeater")) && i->property("count").toInt() > 0)
+            listas << i;
+        for (QQuickItem *h : i->childItems())
+            bajar(h);
+    };
+    if (raiz)
+        bajar(raiz);
+    QList<QQuickItem *> todas;
+    for (QQuickItem *l : std::as_const(listas)) {
+        // Not a list inside a row of another (a row's own actions).
+        if (std::any_of(todas.cbegin(), todas.cend(), [l](QQuickItem *f) { return VentanaPrueba::dentroDe(l, f); }))
+            continue;
+        QList<QPointer<QQuickItem>> filas;
+        for (int k = 0; k < std::min(l->property("count").toInt(), cuantas); ++k) {
+            QQuickItem *fila = nullptr;
+            if (l->inherits("QQuickRepeater"))
+                QMetaObject::invokeMethod(l, "itemAt", Q_RETURN_ARG(QQuickItem *, fila), Q_ARG(int, k));
+            else
+                QMetaObject::invokeMethod(l, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, fila), Q_ARG(int, k));
+            if (!fila || (fila->inherits("QQuickAbstractButton") && fila->property("checkable").toBool()))
+                break;
+            if (seMuestra(fila))
+                filas << fila;
+        }
+        for (const QPointer<QQuickItem> &f : std::as_const(filas))
+            todas << f;
+        if (!filas.isEmpty())
+            r << filas;
+    }
+    return r;
+}
+
+// Removes and moves rows the way a user does, without saving: on the first
+// rows of the screen's lists, an entry of the row's own that moves it
+// ("Subir", "Bajar", "Mover…") and one that removes it ("Quitar", "×"),
+// each a button of the row or an entry of its menu (right click), once
+// each. True when what the screen lists changed.
+inline bool quitarYMoverFilas(Barredor &b, QQuickItem *pantalla, QList<Cambio> &cambios)
+{
+    const QPointer<QQuickItem> raiz = pantalla;
+    Tarea &v = b.v();
+    if (!raiz || !listaOBusqueda(raiz))
+        return false;
+    bool quitada = false;
+    bool movida = false;
+    bool hecho = false;
+    const auto mueve = [](const QQuickItem *a) {
+        const QString t = a->property("text").toString() + QLatin1Char(' ') + VentanaPrueba::nombreAccesible(a);
+        return !t.contains(QLatin1String("Quitar")) && !t.contains(QStringLiteral("×")) && !t.contains(QStringLiteral("✕"));
+    };
+    // Tried again on the rows as they are after each action.
+    for (int vez = 0; vez < 6 && raiz && !(quitada && movida); ++vez) {
+        bool alguna = false;
+        for (const QList<QPointer<QQuickItem>> &filas : filasDeLasListas(raiz, 2)) {
+            for (const QPointer<QQuickItem> &fila : filas) {
+                if (!fila || !raiz || (quitada && movida))
+                    continue;
+                const QStringList antes = huella(raiz);
+                const int escrituras = b.cambiosEnServidor();
+                const QList<QObject *> abiertas = emergentesAbiertas(v);
+                const auto quiere = [&](const QQuickItem *a) {
+                    return a->isEnabled() && cambiaLaFila(a) && !(mueve(a) ? movida : quitada);
+                };
+                // A button of the row's own.
+                QList<QQuickItem *> botones;
+                juntar(fila, [&](QQuickItem *i) { return i->inherits("QQuickAbstractButton") && quiere(i); }, botones);
+                QQuickItem *accion = botones.value(0);
+                bool delMenu = false;
+                // Else an entry of the menu the row holds (right click).
+                const QList<QObject *> suyos = fila->findChildren<QObject *>();
+                const bool conMenu =
+                    std::any_of(suyos.cbegin(), suyos.cend(), [](QObject *o) { return o->inherits("QQuickMenu"); });
+                if (!accion && conMenu && alAlcance(v, fila) && v.clic(fila, Qt::RightButton)) {
+                    v.esperarInactiva();
+                    for (QObject *p : abiertasDesde(v, abiertas)) {
+                        if (!p->inherits("QQuickMenu"))
+                            continue;
+                        QList<QQuickItem *> entradas;
+                        juntar(itemDeEmergente(p), [&](QQuickItem *i) { return i->inherits("QQuickMenuItem") && quiere(i); },
+                               entradas);
+                        accion = entradas.value(0);
+                        delMenu = true;
+                    }
+                    if (!accion)
+                        cerrarDesde(v, abiertas);
+                }
+                if (!accion)
+                    continue;
+                const bool esMover = mueve(accion);
+                if (!(delMenu ? dentroDeLaVentana(v, accion) : alAlcance(v, accion)) || !v.clic(accion)) {
+                    cerrarDesde(v, abiertas);
+                    continue;
+                }
+                (esMover ? movida : quitada) = true;
+                if (accionCambio(b, raiz, abiertas, escrituras, antes, cambios)) {
+                    hecho = alguna = true;
+                    break;
+                }
+            }
+            if (alguna)
+                break;
+        }
+        if (!alguna)
+            break;
+    }
+    return hecho;
+}
+
+// A small photo on the desk, to choose in the photo chooser.
+inline QString fotoDePrueba()
+{
+    static QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath(QStringLiteral("foto-barrido.png"));
+    if (!QFile::exists(ruta)) {
+        QImage imagen(64, 48, QImage::Format_RGB32);
+        imagen.fill(QColor(40, 120, 200));
+        imagen.save(ruta);
+    }
+    return ruta;
+}
+
+// Chooses a photo the way a user does: the screen's button named after a
+// photo chooser the screen holds ("Elegir fotos (0)" for "Elegir fotos"),
+// then a photo in it. True when the screen shows it (a count, a row).
+inline bool elegirFoto(Barredor &b, QQuickItem *pantalla, QList<Cambio> &cambios)
+{
+    const QPointer<QQuickItem> raiz = pantalla;
+    Tarea &v = b.v();
+    if (!raiz)
+        return false;
+    QStringList titulos;
+    // A sheet's own objects are the popup's, not its item's.
+    QObject *dueno = raiz->inherits("QQuickPopupItem") && raiz->parent() ? raiz->parent() : raiz;
+    for (QObject *o : dueno->findChildren<QObject *>(QStringLiteral("selectorFotos")))
+        if (const QString t = o->property("title").toString().remove(QStringLiteral("…")).trimmed(); !t.isEmpty())
+            titulos << t;
+    if (titulos.isEmpty())
+        return false;
+    QList<QQuickItem *> botones;
+    juntar(raiz, [&](QQuickItem *i) {
+        if (!i->inherits("QQuickAbstractButton") || !i->isEnabled() || i->property("checkable").toBool() || guardaOSale(i))
+            return false;
+        const QString texto = i->property("text").toString();
+        return std::any_of(titulos.cbegin(), titulos.cend(), [&](const QString &t) { return texto.startsWith(t); });
+    }, botones);
+    for (const QPointer<QQuickItem> &boton : QList<QPointer<QQuickItem>>(botones.cbegin(), botones.cend())) {
+        if (!raiz || !boton)
+            return false;
+        const QStringList antes = huella(raiz);
+        const int escrituras = b.cambiosEnServidor();
+        const QList<QObject *> abiertas = emergentesAbiertas(v);
+        if (!alAlcance(v, boton) || !v.clic(boton))
+            continue;
+        if (!VentanaPrueba::esperar([&] { return v.selectorDeFotos() != nullptr; }, 3000)) {
+            cerrarDesde(v, abiertas);
+            continue;
+        }
+        if (!v.elegirFotos({fotoDePrueba()})) {
+            cerrarDesde(v, abiertas);
+            continue;
+        }
+        VentanaPrueba::esperar([&] { return huella(raiz) != antes; }, 3000);
+        if (accionCambio(b, raiz, abiertas, escrituras, antes, cambios))
+            return true;
+    }
+    return false;
+}
+
+// Chooses on a picker's page the way a user does: the screen's first row
+// that opens a picker (the common value row, "Marca: Elegir…"), then, on
+// the page (or sheet) it opens, a row other than the value shown; the
+// picker goes back to the screen. True when the screen shows the choice.
+inline bool elegirEnPagina(Barredor &b, QQuickItem *pantalla, QList<Cambio> &cambios)
+{
+    const QPointer<QQuickItem> raiz = pantalla;
+    Tarea &v = b.v();
+    if (!raiz)
+        return false;
+    // The screen is on top (a page of a tab: inside what is on top).
+    const auto enLaPantalla = [&] {
+        QQuickItem *a = pantallaArriba(v);
+        return a && raiz && (a == raiz || VentanaPrueba::dentroDe(raiz, a) || VentanaPrueba::dentroDe(a, raiz));
+    };
+    QList<QQuickItem *> hallados;
+    juntar(raiz, [](QQuickItem *i) { return esDelTipo(i, "FilaValor") && i->isEnabled(); }, hallados);
+    const QList<QPointer<QQuickItem>> abridores(hallados.cbegin(), hallados.cend());
+    for (const QPointer<QQuickItem> &abridor : abridores) {
+        if (!raiz || !abridor)
+            return false;
+        const QStringList antes = huella(raiz);
+        const int escrituras = b.cambiosEnServidor();
+        const QList<QObject *> abiertas = emergentesAbiertas(v);
+        const QString valor = VentanaPrueba::nombreAccesible(abridor).section(QStringLiteral(": "), 1);
+        if (!alAlcance(v, abridor) || !v.clic(abridor))
+            continue;
+        QQuickItem *picker = nullptr;
+        VentanaPrueba::esperar([&] { return !enLaPantalla() && (picker = pantallaArriba(v)) != nullptr; }, 3000);
+        v.esperarInactiva();
+        picker = pantallaArriba(v);
+        if (!picker || enLaPantalla())
+            continue;
+        // A row of its list that is not the value shown.
+        QQuickItem *otra = nullptr;
+        for (const QList<QPointer<QQuickItem>> &filas : filasDeLasListas(picker, 20)) {
+            for (const QPointer<QQuickItem> &f : filas) {
+                const QString texto = f ? f->property("text").toString() : QString();
+                if (f && f->inherits("QQuickAbstractButton") && !texto.isEmpty() && texto != valor) {
+                    otra = f;
+                    break;
+                }
+            }
+            if (otra)
+                break;
+        }
+        if (otra && alAlcance(v, otra))
+            v.clic(otra);
+        const bool volvio = VentanaPrueba::esperar([&] { return enLaPantalla(); }, 3000);
+        if (!volvio) {
+            // Not a picker, or nothing to choose in it: back to the screen.
+            if (QQuickItem *atras = VentanaPrueba::buscarEn(pantallaArriba(v), QStringLiteral("botonAtras")))
+                v.clic(atras);
+            else
+                v.tecla(Qt::Key_Escape);
+            VentanaPrueba::esperar([&] { return enLaPantalla(); }, 3000);
+            continue;
+        }
+        if (otra && accionCambio(b, raiz, abiertas, escrituras, antes, cambios))
+            return true;
+    }
+    return false;
+}
+
 // The changes lost now, described: the screen's own, gone with the screen
 // or changed on it, and its parent's.
 inline QStringList perdidos(Barredor &b, const Pantalla &s, const Escrito &e)
@@ -404,7 +783,7 @@ inline QStringList perdidos(Barredor &b, const Pantalla &s, const Escrito &e)
     if (!e.raiz)
         pantalla = mostrada(b.v(), s.muestra);
     if (!pantalla && e.propios.isEmpty() && !e.filas.isEmpty())
-        r << QStringLiteral("la pantalla se cerró con filas agregadas");
+        r << QStringLiteral("la pantalla se cerró con filas, fotos o elecciones cambiadas");
     else if (!pantalla && !e.propios.isEmpty())
         r << QStringLiteral("la pantalla se cerró con: ")
                 + QStringList([&] {
@@ -472,10 +851,32 @@ inline bool abrirYCambiar(Barredor &b, const Pantalla &s, Escrito &e, QString &d
     // sheet kept closed in its page): then it is no parent.
     if (e.padre && e.raiz && (VentanaPrueba::dentroDe(e.padre, e.raiz) || VentanaPrueba::dentroDe(e.raiz, e.padre)))
         e.delPadre.clear();
+    // A choice on a picker's page first: what it sets again (the model under
+    // a brand) is then changed by the sweep too.
+    QList<Cambio> ninguno;
+    const bool eligio = !s.guardaAlEscribir && s.tipo != Tipo::Confirmacion
+        && elegirEnPagina(b, mostrada(b.v(), s.muestra), ninguno);
     e.propios = cambiarTodos(b.v(), [&] { return mostrada(b.v(), s.muestra); }, s.escrito, sinCambio, s.guardaAlEscribir);
-    // Then a row added with what was typed, as a form's own list is.
-    if (!s.guardaAlEscribir && s.tipo != Tipo::Confirmacion)
-        e.filas = agregarFila(b.v(), mostrada(b.v(), s.muestra), e.propios);
+    // Then the screen's own actions that change it without saving: a row
+    // added with what was typed, as a form's own list is; rows removed and
+    // moved; a photo chosen; a choice on a picker's page. What it shows then
+    // is kept or lost as the fields are.
+    if (!s.guardaAlEscribir && s.tipo != Tipo::Confirmacion) {
+        QStringList hechas;
+        if (eligio)
+            hechas << QStringLiteral("una elección en la página de un selector");
+        if (!agregarFila(b.v(), mostrada(b.v(), s.muestra), e.propios).isEmpty())
+            hechas << QStringLiteral("una fila agregada");
+        if (quitarYMoverFilas(b, mostrada(b.v(), s.muestra), e.propios))
+            hechas << QStringLiteral("filas quitadas o movidas");
+        if (elegirFoto(b, mostrada(b.v(), s.muestra), e.propios))
+            hechas << QStringLiteral("una foto elegida");
+        if (!hechas.isEmpty() && mostrada(b.v(), s.muestra))
+            e.filas = huella(mostrada(b.v(), s.muestra));
+        // Said once, as the screen is first changed.
+        if (faltas && !hechas.isEmpty())
+            qInfo("%s [acciones] %s", qPrintable(s.clave), qPrintable(hechas.join(QStringLiteral(", "))));
+    }
     if (faltas)
         *faltas = sinCambio;
     if (e.vacio()) {
@@ -1230,7 +1631,8 @@ inline void revisar(Barredor &b, const Pantalla &s)
                       + fuera.join(QStringLiteral("; ")));
     }
 
-    // Read while it is open (the check of blanks leaves it).
+    // Whether it has controls, read while it is open (the check of blanks
+    // below leaves it).
     const bool conControles = !controlesDe(mostrada(b.v(), s.muestra)).isEmpty();
 
     // Blanks alone are no change: typed into its empty fields, Escape

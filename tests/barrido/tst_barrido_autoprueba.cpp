@@ -278,6 +278,23 @@ private slots:
             << conFalla("prueba#paginaPierdeAjustes", Tipo::Pagina, "paginaPierdeAjustes",
                         {clic(QStringLiteral("abrirPierdeAjustes"))})
             << QStringList{QStringLiteral("salida:ajustes")};
+        // The screen's own actions that change it with no field: each page
+        // loses its change with Escape, found by the sweep itself.
+        const struct
+        {
+            const char *fila;
+            const char *clave;
+            const char *abrir;
+        } acciones[] = {
+            {"pierde una fila quitada con su «×»", "prueba#paginaPierdeQuitada", "abrirPierdeQuitada"},
+            {"pierde una fila movida desde su menú", "prueba#paginaPierdeMovida", "abrirPierdeMovida"},
+            {"pierde una fila agregada con Enter", "prueba#paginaPierdeConEnter", "abrirPierdeConEnter"},
+            {"pierde una foto elegida en el selector", "prueba#paginaPierdeFoto", "abrirPierdeFoto"},
+            {"pierde una elección hecha en otra página", "prueba#paginaPierdeEmpujada", "abrirPierdeEmpujada"},
+        };
+        for (const auto &f : acciones)
+            QTest::newRow(f.fila) << conFalla(f.clave, Tipo::Pagina, f.clave + 7, {clic(QString::fromLatin1(f.abrir))})
+                                  << QStringList{QStringLiteral("salida:escape")};
     }
     void cadaFallaSeReporta()
     {

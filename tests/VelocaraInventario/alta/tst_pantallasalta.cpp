@@ -980,6 +980,9 @@ private slots:
             QVERIFY(v.clic(v.esperarItem(u("botonSeguirEditando"))));
             QVERIFY(v.esperar([&] { return !v.buscarTexto(u("¿Salir sin subir este vehículo?")); }));
             QVERIFY(v.buscar(pagina));
+            // Staying, the keyboard is back in the field, not on Back.
+            QVERIFY2(v.esperar([&] { return v.foco() && VentanaPrueba::dentroDe(v.foco(), c); }),
+                     qPrintable(v.foco() ? v.foco()->objectName() : u("nada")));
             salir();
             QVERIFY(clicHastaQue(v, u("botonSalirDescartar"), [&] { return !v.buscar(pagina); }));
             QVERIFY(!v.buscarTexto(u("¿Salir sin guardar?")));
