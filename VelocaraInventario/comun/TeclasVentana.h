@@ -51,6 +51,8 @@ private:
 //   keeps it as a new line. No window shortcut runs on Enter.
 // - Tab and Shift+Tab leave a multi-line field for the next or previous
 //   control instead of typing a tab.
+// - A control reached with Tab or Shift+Tab is scrolled into view in every
+//   scrolled area it is in.
 // - Tab and Shift+Tab among the buttons of a dialog's button box (the common
 //   `BotonesDialogo`, and every other) follow the order they are drawn in,
 //   which the box sets by their roles, not the order they were written in.
