@@ -42,11 +42,6 @@ inline const QList<FallaConocida> kFallasConocidas{
     {"alta/ManualImportView.qml", "seguir:foco", "tras «Seguir editando» desde «Atrás» el foco queda en «Atrás»"},
     {"alta/VinImportView.qml", "seguir:foco", "tras «Seguir editando» desde «Atrás» el foco queda en «Atrás»"},
     {"alta/AnuncioImportView.qml", "seguir:foco", "tras «Seguir editando» desde «Atrás» el foco queda en «Atrás»"},
-    // "Vendido por" closes at once while its save is on its way (Escape),
-    // and a refusal then is told nowhere (se cerró mientras enviaba, y el
-    // rechazo no se muestra en la ventana): its save does not go through
-    // the window's notices of sheets' requests.
-    {"inventario/VendidoPorSheet.qml", "envio:tardio", "el rechazo de «Vendido por» tras cerrarla no se muestra"},
 };
 
 inline const FallaConocida *fallaConocida(const QString &clave, const char *chequeo)
