@@ -59,6 +59,7 @@ Aplicacion::Aplicacion(ProfilesRepository &repositorio, NetworkMonitor &red, API
       m_fabricaCitas(new FabricaCitas(*this, this)), m_fabricaSocio(new FabricaSocio(*this, this))
 {
     ThumbnailLoader::establecerCompartido(m_miniaturas);
+    m_fabricaInventario->ponerEnvios(&m_envios);
     m_perfiles.alCerrarSesion = [this](const Perfil &p) {
         if (alCerrarSesion)
             alCerrarSesion(p);

@@ -6,7 +6,8 @@ import VelocaraNucleo
 import VelocaraInventario
 
 // The requests of the dealership's sheets that failed once their sheet was
-// closed (a booking, a visit moved, a new consignment visit, a payment): told
+// closed (a booking, a visit moved, a new consignment visit, a payment, a
+// sale): told
 // below whatever page is on show, one row each, naming what failed and why,
 // until the user closes it. "Reabrir" opens that sheet again with what it held.
 ColumnLayout {

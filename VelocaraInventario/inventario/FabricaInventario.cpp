@@ -42,6 +42,7 @@ InventarioCompletoViewModel *FabricaInventario::nuevoInventarioCompleto(bool sol
         soloConsigna, std::make_shared<InventoryRepositoryImpl>(&m_cliente),
         std::make_shared<VehiclesRepositoryImpl>(&m_cliente), std::make_shared<EmpresaRepositoryImpl>(&m_cliente),
         std::make_shared<CitasRepositoryImpl>(&m_cliente), std::move(generador));
+    vm->ponerEnvios(m_envios);
     // A vehicle saved from its edit form shows as saved in every list that
     // holds it, wherever the user went meanwhile.
     connect(m_guardados, &GuardadosVehiculo::vehiculoGuardado, vm, [vm](const QString &id) {
@@ -105,4 +106,19 @@ VendidoPorViewModel *FabricaInventario::nuevoVendidoPorTitulo(const QString &tit
 VendidoPorViewModel *FabricaInventario::nuevaVenta(const QVariant &vehiculo)
 {
     return m_fichas->nuevaVenta(ServiciosFichas::vehiculoDe(vehiculo).value_or(VehiculoListado{}));
+}
+
+void FabricaInventario::venderOtraVez(QObject *lista, const QVariant &vehiculo, const QString &nombre,
+                                      const QString &precio)
+{
+    const std::optional<VehiculoListado> v = ServiciosFichas::vehiculoDe(vehiculo);
+    const std::optional<Decimal> monto = Decimal::desdeTexto(precio);
+    if (!v || !monto || nombre.trimmed().isEmpty())
+        return;
+    if (auto *inventario = qobject_cast<InventarioCompletoViewModel *>(lista)) {
+        inventario->marcarVendido(*v, nombre, *monto);
+        return;
+    }
+    InventarioCompletoViewModel::vender(std::make_shared<VehiclesRepositoryImpl>(&m_cliente), nullptr, m_envios, *v,
+                                        nombre, *monto);
 }

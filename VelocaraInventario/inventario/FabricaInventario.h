@@ -14,6 +14,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -67,9 +68,17 @@ public:
                                                            const QString &precioInicial, const QString &textoBoton);
     // The sale sheet that marks the vehicle sold itself.
     Q_INVOKABLE VendidoPorViewModel *nuevaVenta(const QVariant &vehiculo);
+    // The sale sheet opened again from a failure's notice confirmed: the sale
+    // goes out again, through `lista` (an InventarioCompletoViewModel) while
+    // it lives; `precio` as decimal text ("245000.5").
+    Q_INVOKABLE void venderOtraVez(QObject *lista, const QVariant &vehiculo, const QString &nombre,
+                                   const QString &precio);
+    // The window that hears the sales past their sheet.
+    void ponerEnvios(EnviosEnCamino *envios) { m_envios = envios; }
 
 private:
     APIClient &m_cliente;
     std::unique_ptr<ServiciosFichas> m_fichas;
     GuardadosVehiculo *const m_guardados;
+    QPointer<EnviosEnCamino> m_envios;
 };

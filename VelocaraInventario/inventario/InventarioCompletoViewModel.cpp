@@ -2,6 +2,7 @@
 
 #include "ErrorDescrito.h"
 #include "PresentacionVehiculo.h"
+#include "VendidoPorViewModel.h"
 
 #include <QPointer>
 
@@ -280,10 +281,28 @@ void InventarioCompletoViewModel::ponerProcesando(std::optional<QString> id)
 QCoro::Task<void> InventarioCompletoViewModel::marcarVendido(VehiculoListado vehiculo, QString vendidoPor,
                                                              Decimal precio)
 {
-    QPointer<InventarioCompletoViewModel> yo(this);
+    return vender(m_vehiculos, this, m_envios, std::move(vehiculo), std::move(vendidoPor), precio);
+}
+
+QCoro::Task<void> InventarioCompletoViewModel::vender(std::shared_ptr<VehiclesRepository> repositorio,
+                                                      QPointer<InventarioCompletoViewModel> lista,
+                                                      QPointer<EnviosEnCamino> envios, VehiculoListado vehiculo,
+                                                      QString vendidoPor, Decimal precio)
+{
     const QString id = vehiculo.id;
-    ponerProcesando(id);
-    const std::shared_ptr<VehiclesRepository> repositorio = m_vehiculos;
+    const QString titulo = tituloVehiculo(vehiculo) + QStringLiteral(" \u00B7 ") + vehiculo.ref;
+    const QString que = QStringLiteral("la venta de ") + titulo;
+    // The sheet closed as it confirmed: a refusal is always past it.
+    AvisoDeEnvio aviso(EnvioFuera{
+        envios, que, QStringLiteral("No se guardó ") + que + QLatin1Char('.'), {},
+        {QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/inventario/VendidoPorSheet.qml")),
+         {{QStringLiteral("vehiculo"), QVariant::fromValue(vehiculo)},
+          {QStringLiteral("borrador"),
+           QVariantMap{{QStringLiteral("nombre"), vendidoPor},
+                       {QStringLiteral("precio"), VendidoPorViewModel::textoDePrecio(precio)}}}},
+         {{QStringLiteral("lista"), QPointer<QObject>(lista.data())}}}});
+    if (lista)
+        lista->ponerProcesando(id);
     const std::optional<QString> nombre = vendidoPor;
     const std::optional<Decimal> monto = precio;
     std::exception_ptr falla;
@@ -292,17 +311,21 @@ QCoro::Task<void> InventarioCompletoViewModel::marcarVendido(VehiculoListado veh
     } catch (...) {
         falla = std::current_exception();
     }
-    if (!yo)
+    std::optional<QString> texto;
+    if (falla)
+        texto = describirError(falla, kFallaVenta);
+    aviso.terminar(texto, false);
+    if (!lista)
         co_return;
-    if (falla) {
-        ponerError(describirError(falla, kFallaVenta));
-        ponerProcesando(std::nullopt);
+    if (texto) {
+        if (!envios)
+            lista->ponerError(texto);
+        lista->ponerProcesando(std::nullopt);
         co_return;
     }
-    co_await refrescarVehiculo(id);
-    if (!yo)
-        co_return;
-    ponerProcesando(std::nullopt);
+    co_await lista->refrescarVehiculo(id);
+    if (lista)
+        lista->ponerProcesando(std::nullopt);
 }
 
 QCoro::Task<void> InventarioCompletoViewModel::eliminar(VehiculoListado vehiculo)

@@ -10,10 +10,12 @@
 
 #include "CitasRepository.h"
 #include "EmpresaRepository.h"
+#include "EnviosEnCamino.h"
 #include "ListaInventario.h"
 #include "VehiclesRepository.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QUrl>
@@ -99,6 +101,17 @@ public:
     QCoro::Task<void> generarFicha();
     QCoro::Task<void> cargarAsesores();
     QCoro::Task<void> marcarVendido(VehiculoListado vehiculo, QString vendidoPor, Decimal precio);
+    // The sale of `vehiculo` recorded on the server past its sheet and its
+    // list: `lista`, while it lives, shows the row as processing and reloads
+    // it once accepted. The window (`envios`) hears it: a refusal is told
+    // there naming the vehicle, and "Reabrir" opens the sale sheet again
+    // (`VendidoPorSheet.qml`) with the name, the price and the reason. With no
+    // window to hear it, the refusal is the list's `error`.
+    static QCoro::Task<void> vender(std::shared_ptr<VehiclesRepository> repositorio,
+                                    QPointer<InventarioCompletoViewModel> lista, QPointer<EnviosEnCamino> envios,
+                                    VehiculoListado vehiculo, QString vendidoPor, Decimal precio);
+    // The window hears the sales past their sheet.
+    void ponerEnvios(EnviosEnCamino *envios) { m_envios = envios; }
     QCoro::Task<void> eliminar(VehiculoListado vehiculo);
 
     // Screen actions.
@@ -150,6 +163,7 @@ private:
     std::shared_ptr<EmpresaRepository> m_empresa;
     std::shared_ptr<CitasRepository> m_citas;
     GeneradorFichas m_generador;
+    QPointer<EnviosEnCamino> m_envios;
 
     QStringList m_asesores;
     quint64 m_generacionAsesores = 0;

@@ -11,7 +11,13 @@ import VelocaraInventario
 DialogoFormulario {
     id: hoja
     objectName: "vendidoPorSheet"
-    required property VendidoPorViewModel modelo
+    // Given by the presenter; a sheet opened again from the notice of its
+    // refused sale makes its own for `vehiculo`, and confirming it sends the
+    // sale again (through `lista`, the list it came from, while that lives).
+    property VendidoPorViewModel modelo: hoja.vehiculo !== undefined
+        ? Aplicacion.inventario.nuevoVendidoPor(hoja.vehiculo, "", "", "Guardar") : null
+    property var vehiculo: undefined
+    property QtObject lista: null
     // The trimmed name and the price ("250000", "1234.5") once confirmed.
     signal confirmado(string nombre, string precio)
 
@@ -26,15 +32,27 @@ DialogoFormulario {
     y: Math.round(Math.min((parent ? parent.height : 600) * 0.12, 96))
     width: Math.min(480, (parent ? parent.width : 520) - 40)
 
+    // Opened again from a failure's notice: the name and price it held
+    // ({nombre, precio}) and that failure, put back once the initial texts
+    // are in, so that leaving asks.
+    property var borrador: undefined
+    property string fallaPrevia: ""
+
     onOpened: {
         hoja.modelo.cargarVendedores() // puts the initial name and price in
         hoja.tomarComoInicial()
+        if (hoja.borrador !== undefined)
+            hoja.modelo.restaurar(hoja.borrador.nombre, hoja.borrador.precio, hoja.fallaPrevia)
         campoNombre.forceActiveFocus()
     }
 
     Connections {
         target: hoja.modelo
-        function onConfirmado(nombre: string, precio: string) { hoja.confirmado(nombre, precio) }
+        function onConfirmado(nombre: string, precio: string) {
+            hoja.confirmado(nombre, precio)
+            if (hoja.vehiculo !== undefined)
+                Aplicacion.inventario.venderOtraVez(hoja.lista, hoja.vehiculo, nombre, precio)
+        }
         function onCerrar() { hoja.close() }
     }
 

@@ -299,3 +299,10 @@ void VendidoPorViewModel::confirmar()
 {
     confirmarTarea();
 }
+
+void VendidoPorViewModel::restaurar(const QString &nombre, const QString &precio, const QString &falla)
+{
+    setNombre(nombre);
+    setPrecio(precio);
+    ponerError(falla);
+}

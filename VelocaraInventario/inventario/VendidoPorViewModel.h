@@ -93,6 +93,10 @@ public:
     Q_INVOKABLE void cargarVendedores();
     Q_INVOKABLE void elegirSugerencia(const QString &nombre) { setNombre(nombre); }
     Q_INVOKABLE void confirmar();
+    // The sheet opened again from a failure's notice: the name and the price
+    // it held, and that failure's text. Called once shown, after the
+    // initial texts went in, so that leaving it asks.
+    Q_INVOKABLE void restaurar(const QString &nombre, const QString &precio, const QString &falla);
 
 signals:
     void nombreChanged();

@@ -1,7 +1,8 @@
 #pragma once
 
 // The requests of the dealership's sheets past their sheet: a booking, a
-// visit moved to another slot, a new consignment visit, a partner's payment.
+// visit moved to another slot, a new consignment visit, a partner's payment,
+// a vehicle's sale.
 // Closing a sheet while its request is on its way loses nothing: the request
 // runs to its end, and a failure that its sheet cannot show (it was closed)
 // becomes a notice of the window (`avisos`), naming what failed and why, that

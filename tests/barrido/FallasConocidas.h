@@ -35,11 +35,6 @@ struct FallaConocida
 // A fault found and fixed apart is listed here until its fix lands, e.g.
 //     {"carpeta/Archivo.qml#objeto", "foco", "el foco queda en la página"},
 inline const QList<FallaConocida> kFallasConocidas{
-    // "Vendido por" closes at once while its save is on its way (Escape),
-    // and a refusal then is told nowhere (se cerró mientras enviaba, y el
-    // rechazo no se muestra en la ventana): its save does not go through
-    // the window's notices of sheets' requests.
-    {"inventario/VendidoPorSheet.qml", "envio:tardio", "el rechazo de «Vendido por» tras cerrarla no se muestra"},
 };
 
 inline const FallaConocida *fallaConocida(const QString &clave, const char *chequeo)

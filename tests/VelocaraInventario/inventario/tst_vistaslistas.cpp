@@ -281,6 +281,74 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A sale refused once its sheet closed: quitting meanwhile asks first
+    // ("Se está enviando…"), the refusal is told below the page naming the
+    // vehicle, and "Reabrir" brings the sheet back with the name, the price
+    // and the reason; confirmed again, the sale goes out again.
+    void unaVentaRechazadaTrasCerrarSuHoja()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(abrirLista(v, QStringLiteral("tarjeta:Inventario"), QStringLiteral("listaInventario")));
+        QQuickItem *fila = esperarFilas(v).value(0);
+        QVERIFY(fila);
+        const QString id = fila->property("vehiculoId").toString();
+        const QString titulo = fila->property("titulo").toString();
+        RespuestaPrueba rechazo = RespuestaPrueba::json(R"({"message":"Ese auto ya se vendió en otra sucursal."})", 409);
+        rechazo.retenida = true;
+        v.demo.cuando("PATCH", QStringLiteral("/v1/inventory/") + id, rechazo);
+        QVERIFY(v.clic(fila, Qt::RightButton));
+        QVERIFY2(v.clic(v.esperarItem(QStringLiteral("accionVendido"))), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("campoNombre"))));
+        v.escribir(QStringLiteral("Ana Torres"));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("campoPrecio"))));
+        v.escribir(QStringLiteral("245000.5"));
+        QQuickItem *confirmar = v.buscar(QStringLiteral("botonConfirmar"));
+        QVERIFY(v.esperar([&] { return confirmar->isEnabled(); }));
+        QVERIFY(v.clic(confirmar));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("vendidoPorSheet")); }));
+
+        // Quitting now would cut it: the window asks first.
+        v.tecla(Qt::Key_Q, Qt::ControlModifier);
+        QObject *pregunta = nullptr;
+        QVERIFY(v.esperar([&] {
+            pregunta = v.ventana->findChild<QObject *>(QStringLiteral("preguntaDescartarCierre"));
+            return pregunta && pregunta->property("opened").toBool();
+        }));
+        QVERIFY2(pregunta->property("texto").toString().startsWith(QStringLiteral("Se está enviando la venta de ") + titulo),
+                 qPrintable(pregunta->property("texto").toString()));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+        QVERIFY(v.esperar([&] { return !pregunta->property("opened").toBool(); }));
+        QVERIFY(v.ventana->isVisible());
+
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
+        QVERIFY(aviso);
+        const QString texto = aviso->property("text").toString();
+        QVERIFY2(texto.startsWith(QStringLiteral("No se guardó la venta de ") + titulo), qPrintable(texto));
+        QVERIFY2(texto.endsWith(QStringLiteral(" Ese auto ya se vendió en otra sucursal.")), qPrintable(texto));
+
+        QVERIFY(v.clic(QStringLiteral("botonReabrirEnvio")));
+        QQuickItem *nombre = v.esperarItem(QStringLiteral("campoNombre"));
+        QVERIFY(nombre);
+        QVERIFY(v.esperar([&] { return nombre->property("text").toString() == QStringLiteral("Ana Torres"); }));
+        QCOMPARE(v.textoDe(QStringLiteral("campoPrecio")), QStringLiteral("245000.5"));
+        QVERIFY(v.textoDe(QStringLiteral("tituloAuto")).startsWith(titulo + QStringLiteral(" \u00B7 ")));
+        QCOMPARE(v.textoDe(QStringLiteral("errorVenta")), QStringLiteral("Ese auto ya se vendió en otra sucursal."));
+        QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+
+        // Sent again, this time accepted.
+        v.demo.cuando("PATCH", QStringLiteral("/v1/inventory/") + id, RespuestaPrueba::json(R"({"id":"x"})"));
+        QVERIFY(v.clic(QStringLiteral("botonConfirmar")));
+        QVERIFY(v.esperar([&] { return v.demo.cuantas("PATCH", QStringLiteral("/v1/inventory/") + id) == 2; }));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("vendidoPorSheet")); }));
+        QVERIFY(v.esperarInactiva());
+        QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // A click on a row opens its edit form in the same stack, by the keyboard too.
     void unaFilaAbreSuEdicion()
     {
