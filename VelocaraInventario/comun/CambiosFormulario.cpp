@@ -102,29 +102,36 @@ const CambiosFormulario::Clase &CambiosFormulario::clase(const QQuickItem *item)
     if (auto it = porTipo.constFind(clave); it != porTipo.cend())
         return *it;
     Clase k;
+    // The controls a user changes, by the Qt Quick classes they derive from:
+    // the property that holds what was entered and the signal of a user's
+    // change (none: the property's own change).
+    struct Control
+    {
+        std::initializer_list<const char *> clases;
+        Tipo tipo;
+        const char *propiedad;
+        const char *senal;
+    };
+    static const Control kControles[] = {
+        {{"QQuickTextInput"}, Tipo::Texto, "text", "textEdited"},
+        {{"QQuickTextEdit"}, Tipo::TextoLargo, "text", nullptr},
+        {{"QQuickSpinBox"}, Tipo::Numero, "value", "valueModified"},
+        {{"QQuickComboBox"}, Tipo::Opcion, "currentIndex", "activated"},
+        {{"QQuickCheckBox", "QQuickSwitch", "QQuickRadioButton", "QQuickCheckDelegate", "QQuickSwitchDelegate",
+          "QQuickRadioDelegate"},
+         Tipo::Casilla, "checked", "toggled"},
+    };
     if (mo->indexOfProperty("valorFormulario") >= 0) {
         k.tipo = Tipo::Propio;
         k.propiedad = "valorFormulario";
-    } else if (hereda(mo, "QQuickTextInput")) {
-        k.tipo = Tipo::Texto;
-        k.propiedad = "text";
-        k.senal = "textEdited";
-    } else if (hereda(mo, "QQuickTextEdit")) {
-        k.tipo = Tipo::TextoLargo;
-        k.propiedad = "text";
-    } else if (hereda(mo, "QQuickSpinBox")) {
-        k.tipo = Tipo::Numero;
-        k.propiedad = "value";
-        k.senal = "valueModified";
-    } else if (hereda(mo, "QQuickComboBox")) {
-        k.tipo = Tipo::Opcion;
-        k.propiedad = "currentIndex";
-        k.senal = "activated";
-    } else if (heredaUno(mo, {"QQuickCheckBox", "QQuickSwitch", "QQuickRadioButton", "QQuickCheckDelegate",
-                              "QQuickSwitchDelegate", "QQuickRadioDelegate"})) {
-        k.tipo = Tipo::Casilla;
-        k.propiedad = "checked";
-        k.senal = "toggled";
+    } else {
+        for (const Control &c : kControles)
+            if (heredaUno(mo, c.clases)) {
+                k.tipo = c.tipo;
+                k.propiedad = c.propiedad;
+                k.senal = c.senal;
+                break;
+            }
     }
     k.ediciones = k.tipo != Tipo::Ninguno && mo->indexOfProperty("ediciones") >= 0;
     for (const QMetaObject *m = mo; m; m = m->superClass()) {

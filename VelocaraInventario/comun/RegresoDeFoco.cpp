@@ -9,19 +9,11 @@ bool enZona(const QQuickItem *item, const QQuickItem *zona)
     return item && zona && (item == zona || zona->isAncestorOf(item));
 }
 
-// Whether `item` is shown: it and every item above it visible.
-bool mostrado(const QQuickItem *item)
-{
-    for (const QQuickItem *i = item; i; i = i->parentItem())
-        if (!i->isVisible())
-            return false;
-    return item != nullptr;
-}
-
 // A control the keyboard can be on, shown and enabled.
 bool esControl(const QQuickItem *item)
 {
-    return item && item->activeFocusOnTab() && item->isEnabled() && mostrado(item);
+    // isVisible() is false under any hidden item above it.
+    return item && item->activeFocusOnTab() && item->isEnabled() && item->isVisible();
 }
 
 } // namespace regreso_de_foco
