@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import VelocaraNucleo
+import VelocaraComun
 import VelocaraInventario
 
 // The requests of the dealership's sheets that failed once their sheet was
