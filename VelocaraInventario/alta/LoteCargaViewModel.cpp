@@ -221,9 +221,8 @@ void LoteCargaViewModel::limpiarAviso()
 
 QString LoteCargaViewModel::textoBotonSubir() const
 {
+    // Singular only for exactly one; an empty queue reads "Subir 0 vehículos" on a disabled button.
     const int n = porSubir();
-    if (n == 0)
-        return QStringLiteral("Nada por subir");
     return QStringLiteral("Subir ") + QString::number(n) + QStringLiteral(" vehículo")
         + (n == 1 ? QString() : QStringLiteral("s"));
 }

@@ -70,7 +70,7 @@ private slots:
         QVERIFY(!k.lote.subiendoTodo());
         QVERIFY(k.avisos.isEmpty());
         QCOMPARE(k.b.servidor.peticiones().size(), 0);
-        QCOMPARE(k.lote.textoBotonSubir(), u("Nada por subir"));
+        QCOMPARE(k.lote.textoBotonSubir(), u("Subir 0 vehículos"));
     }
 
     void corridaConFallas()

@@ -684,7 +684,7 @@ private slots:
         QVERIFY(v.esperar([&] { return v.app->alta()->lote()->porSubir() == 0; }, 15000));
         QVERIFY(v.esperar([&] { return !v.app->alta()->lote()->subiendoTodo(); }));
         QCOMPARE(cuantas(v, "POST", u("/api/vehicles")), 1);
-        QVERIFY(v.esperarTexto(u("Nada por subir")));
+        QVERIFY(v.esperarTexto(u("Subir 0 vehículos")));
         // The uploaded unit's tag: a sheet of its own, closed by "Listo".
         QVERIFY(v.clicTexto(u("Programar etiqueta NFC")));
         QVERIFY(v.esperarItem(u("programarEtiqueta")));
