@@ -1,5 +1,7 @@
 #include "LimiteTexto.h"
 
+#include "EntradaTexto.h"
+
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -53,15 +55,22 @@ bool LimiteTextoAdjunto::eventFilter(QObject *objeto, QEvent *evento)
     case QEvent::MouseButtonDblClick:
         // Until the event loop turns: what the control and its handlers do
         // with this input.
-        if (!m_enEntrada) {
-            m_enEntrada = true;
-            QMetaObject::invokeMethod(this, &LimiteTextoAdjunto::terminarEntrada, Qt::QueuedConnection);
-        }
+        empezarEntrada();
+        if (objeto == m_item && EntradaTexto::tomar(m_item, evento))
+            return true;
         break;
     default:
         break;
     }
     return QObject::eventFilter(objeto, evento);
+}
+
+void LimiteTextoAdjunto::empezarEntrada()
+{
+    if (m_enEntrada)
+        return;
+    m_enEntrada = true;
+    QMetaObject::invokeMethod(this, &LimiteTextoAdjunto::terminarEntrada, Qt::QueuedConnection);
 }
 
 void LimiteTextoAdjunto::terminarEntrada()

@@ -20,6 +20,10 @@
 // accessible description) then says that the text is full, until the text is
 // shorter again or the control is left.
 //
+// What is pasted or committed by an input method is cut to the room left
+// before the control takes it (`EntradaTexto`); what is typed is cut as it
+// comes in, as above.
+//
 // A change is the user's when it comes while the control handles the user's
 // input (a key, a text from the input method, a mouse button) or when a field
 // says so (`textEdited`); what the program writes back meanwhile (the text put
@@ -39,6 +43,11 @@ public:
     int usual() const { return m_usual; }
     void setUsual(int usual);
     int permitido() const;
+
+    // The user's input is being handled from now until the event loop turns.
+    void empezarEntrada();
+    // Part of what the user entered did not fit.
+    void decirLleno() { avisar(true); }
 
 signals:
     void limiteChanged();

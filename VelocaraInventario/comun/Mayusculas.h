@@ -13,7 +13,10 @@
 // before the field takes it, so the field inserts it where the cursor is (or
 // in place of the selection) and moves the cursor past it as for any input,
 // says `textEdited` with the capitals, and its `LimiteTexto` bounds it like
-// any other input. What the program puts in the field is left as it is.
+// any other input. A paste keeps what a plain field's paste keeps (a line
+// break or a tab at its start too) and undoes as one step: it takes the way
+// in that the length limit takes (`EntradaTexto`). What the program puts in
+// the field is left as it is.
 class MayusculasAdjunto : public QObject
 {
     Q_OBJECT
@@ -33,8 +36,6 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
-    bool pegar();
-
     QPointer<QQuickItem> m_item;
     bool m_alEscribir = false;
 };

@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QTest>
 
 namespace tst_limitetexto {
@@ -27,12 +28,18 @@ Column {
     TextField {
         objectName: "campo"
         width: 480
+        // The longest text it held (said before its limit, so told first).
+        property int mayor: 0
+        onTextChanged: mayor = Math.max(mayor, length)
         text: parent.cargado
         LimiteTexto.usual: 10
     }
     TextArea {
         objectName: "area"
         width: 480
+        // The longest text it held (said before its limit, so told first).
+        property int mayor: 0
+        onTextChanged: mayor = Math.max(mayor, length)
         height: 100
         text: parent.cargado
         LimiteTexto.usual: 10
@@ -202,6 +209,67 @@ private slots:
         QCOMPARE(Pantalla::texto(i).size(), 9);
         QVERIFY(VentanaPrueba::esperar([&] { return !Pantalla::avisoAbierto(i); }));
         QVERIFY(Pantalla::descripcion(i).isEmpty());
+        QVERIFY2(p.avisos.isEmpty(), qPrintable(p.listaDeAvisos()));
+    }
+
+    void pegadoGrandeSeCortaAntesDeEntrar_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("via");
+        QTest::addColumn<bool>("sobreSeleccion");
+        QTest::addColumn<QString>("esperado");
+        for (const char *control : {"campo", "area"}) {
+            for (const char *via : {"Ctrl+V", "Mayús+Insert", "método de entrada"}) {
+                QTest::addRow("%s, %s, al final", control, via) << control << via << false << "01-FINALab";
+                QTest::addRow("%s, %s, sobre la selección", control, via) << control << via << true << "01-abcdefg";
+            }
+        }
+    }
+
+    // A paste of a megabyte (by either key, or committed by an input
+    // method), at the end of a stored text two short of the limit or over
+    // its last five letters: only what fits ever reaches the control, the
+    // cursor goes after it, the notice says the text is full, and a key
+    // paste undoes as one step.
+    void pegadoGrandeSeCortaAntesDeEntrar()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, via);
+        QFETCH(bool, sobreSeleccion);
+        QFETCH(QString, esperado);
+        Pantalla p;
+        QVERIFY2(p.listo, qPrintable(p.listaDeAvisos()));
+        QQuickItem *i = p.item(control);
+        QVERIFY(i);
+        p.cargar(QStringLiteral("01-FINAL"));
+        QVERIFY(p.alFinal(i));
+        if (sobreSeleccion) {
+            for (int n = 0; n < 5; ++n)
+                p.tecla(Qt::Key_Left, Qt::ShiftModifier);
+            QCOMPARE(i->property("selectedText").toString(), QStringLiteral("FINAL"));
+        }
+        const QString grande = QStringLiteral("abcdefghij").repeated(100'000);
+        i->setProperty("mayor", 0);
+        const bool metodo = via == QStringLiteral("método de entrada");
+        if (metodo) {
+            QInputMethodEvent compuesto;
+            compuesto.setCommitString(grande);
+            QCoreApplication::sendEvent(i, &compuesto);
+        } else {
+            QGuiApplication::clipboard()->setText(grande);
+            if (via == QStringLiteral("Ctrl+V"))
+                p.tecla(Qt::Key_V, Qt::ControlModifier);
+            else
+                p.tecla(Qt::Key_Insert, Qt::ShiftModifier);
+        }
+        QCOMPARE(Pantalla::texto(i), esperado);
+        QCOMPARE(i->property("mayor").toInt(), 10);
+        QCOMPARE(i->property("cursorPosition").toInt(), 10);
+        QVERIFY(VentanaPrueba::esperar([&] { return Pantalla::avisoAbierto(i); }));
+        if (!metodo) {
+            p.tecla(Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(Pantalla::texto(i), QStringLiteral("01-FINAL"));
+        }
         QVERIFY2(p.avisos.isEmpty(), qPrintable(p.listaDeAvisos()));
     }
 

@@ -33,6 +33,11 @@ Column {
         Mayusculas.alEscribir: true
         onTextEdited: parent.editado = text
     }
+    TextField {
+        objectName: "plano"
+        width: 480
+        LimiteTexto.usual: 8
+    }
 }
 )";
 
@@ -112,6 +117,86 @@ private slots:
         QCOMPARE(p.texto(), QStringLiteral("AMNOPQRB"));
         QCOMPARE(p.editado(), QStringLiteral("AMNOPQRB"));
         QCOMPARE(p.cursor(), 7);
+        QVERIFY2(p.avisos.isEmpty(), qPrintable(p.listaDeAvisos()));
+    }
+
+    // A paste keeps what the same paste keeps in a plain field of the same
+    // limit, in capitals: a line break or a tab at its start, one inside it,
+    // a letter whose capital is two letters, more than fits.
+    void pegadoComoEnUnCampoPlano_data()
+    {
+        QTest::addColumn<QString>("pegado");
+        QTest::newRow("salto al inicio") << QStringLiteral("\nabc");
+        QTest::newRow("tabulador al inicio (celda de una tabla)") << QStringLiteral("\tabc");
+        QTest::newRow("salto en medio") << QStringLiteral("ab\r\ncd");
+        QTest::newRow("letra que crece") << QStringLiteral("straße");
+        QTest::newRow("más de lo que cabe") << QStringLiteral("abcdefghijklmn");
+    }
+    void pegadoComoEnUnCampoPlano()
+    {
+        QFETCH(QString, pegado);
+        Pantalla p;
+        QVERIFY2(p.listo, qPrintable(p.listaDeAvisos()));
+        QQuickItem *plano = p.item(QStringLiteral("plano"));
+        QVERIFY(plano);
+        QGuiApplication::clipboard()->setText(pegado);
+        QVERIFY(p.clic(QStringLiteral("plano")));
+        QVERIFY(VentanaPrueba::esperar([&] { return plano->hasActiveFocus(); }));
+        p.tecla(Qt::Key_V, Qt::ControlModifier);
+        const QString enPlano = plano->property("text").toString();
+        QVERIFY(!enPlano.isEmpty());
+
+        QVERIFY(p.enfocar());
+        p.tecla(Qt::Key_V, Qt::ControlModifier);
+        const QString esperado = enPlano.toUpper().left(8);
+        QCOMPARE(p.texto(), esperado);
+        QCOMPARE(p.editado(), esperado);
+        QCOMPARE(p.cursor(), int(esperado.size()));
+        QVERIFY2(p.avisos.isEmpty(), qPrintable(p.listaDeAvisos()));
+    }
+
+    // A paste undoes as one step, apart from what was typed before it and
+    // after it, as in a plain field.
+    void pegadoSeDeshaceSolo_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("con mayúsculas") << QStringLiteral("campo");
+        QTest::newRow("plano") << QStringLiteral("plano");
+    }
+    void pegadoSeDeshaceSolo()
+    {
+        QFETCH(QString, control);
+        const bool mayusculas = control == QLatin1String("campo");
+        const auto como = [&](const char *t) {
+            const QString s = QString::fromUtf8(t);
+            return mayusculas ? s.toUpper() : s;
+        };
+        Pantalla p;
+        QVERIFY2(p.listo, qPrintable(p.listaDeAvisos()));
+        QQuickItem *i = p.item(control);
+        QVERIFY(i);
+        QVERIFY(p.clic(control));
+        QVERIFY(VentanaPrueba::esperar([&] { return i->hasActiveFocus(); }));
+        const auto texto = [&] { return i->property("text").toString(); };
+        p.escribir(QStringLiteral("abc"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("xyz"));
+        p.tecla(Qt::Key_V, Qt::ControlModifier);
+        p.escribir(QStringLiteral("de"));
+        QCOMPARE(texto(), como("abcxyzde"));
+        p.tecla(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(texto(), como("abcxyz"));
+        p.tecla(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(texto(), como("abc"));
+        p.tecla(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(texto(), QString());
+        // Over a selection: the selection comes back with the same step.
+        p.escribir(QStringLiteral("abc"));
+        p.tecla(Qt::Key_Left, Qt::ShiftModifier);
+        p.tecla(Qt::Key_Left, Qt::ShiftModifier);
+        p.tecla(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(texto(), como("axyz"));
+        p.tecla(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(texto(), como("abc"));
         QVERIFY2(p.avisos.isEmpty(), qPrintable(p.listaDeAvisos()));
     }
 
