@@ -260,6 +260,7 @@ Page {
                     etiqueta: "Número de parte"
                     placeholderText: "Opcional"
                     inputMethodHints: Qt.ImhUppercaseOnly
+                    mayusculas: true
                     text: vm.numeroParte
                     onTextEdited: vm.numeroParte = numeroParte.text.toUpperCase()
                 }

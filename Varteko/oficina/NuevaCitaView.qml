@@ -143,11 +143,11 @@ DialogoFormulario {
                     TextField {
                         LimiteTexto.usual: 15
                         objectName: "campoPlacas"
+                        Mayusculas.alEscribir: true
                         Accessible.name: "Placas"
                         Layout.fillWidth: true
                         placeholderText: "Placas"
                         inputMethodHints: Qt.ImhUppercaseOnly
-                        font.capitalization: Font.AllUppercase
                         text: vm.placas
                         onTextEdited: vm.placas = text
                     }

@@ -18,6 +18,7 @@ SeccionOrden {
         id: campoCertificado
         objectName: "campoCertificadoDetalle"
         etiqueta: "Número de certificado"
+        mayusculas: true
         text: seccion.vm.orden.certificadoTavri ?? ""
         onTextEdited: seccion.vm.editar("certificadoTavri", campoCertificado.text)
         campo.onEditingFinished: seccion.vm.confirmar()
@@ -26,6 +27,7 @@ SeccionOrden {
         id: campoReclamo
         objectName: "campoReclamo"
         etiqueta: "Número de reclamo"
+        mayusculas: true
         text: seccion.vm.orden.numeroReclamo ?? ""
         onTextEdited: seccion.vm.editar("numeroReclamo", campoReclamo.text)
         campo.onEditingFinished: seccion.vm.confirmar()

@@ -100,6 +100,7 @@ Page {
                     id: campoParte
                     objectName: "campoNumeroParte"
                     etiqueta: "Número de parte (opcional)"
+                    mayusculas: true
                     text: vm.numeroParte
                     onTextEdited: vm.numeroParte = campoParte.text
                 }

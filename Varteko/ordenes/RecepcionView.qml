@@ -214,7 +214,7 @@ Page {
                     objectName: "campoPlacas"
                     etiqueta: "Placas"
                     text: vm.campos.placas
-                    campo.font.capitalization: Font.AllUppercase
+                    mayusculas: true
                     onTextEdited: vm.poner("placas", campoPlacas.text)
                 }
                 CampoEtiquetado {
@@ -260,7 +260,7 @@ Page {
                     visible: vm.campos.tipo === "Garantía Tavri"
                     etiqueta: "Número de certificado Tavri"
                     text: vm.campos.certificado
-                    campo.font.capitalization: Font.AllUppercase
+                    mayusculas: true
                     onTextEdited: vm.poner("certificado", campoCertificado.text)
                 }
             }

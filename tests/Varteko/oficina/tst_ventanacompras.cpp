@@ -209,6 +209,10 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
         QVERIFY(!v.buscar(QStringLiteral("botonGuardarCompra"))->isEnabled());
         v.escribir(QStringLiteral("Bujías de iridio"));
+        // The part number takes capitals as it is typed.
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("campoNumeroParte:entrada"))));
+        v.escribir(QStringLiteral("bkr6e"));
+        QCOMPARE(texto(v.buscar(QStringLiteral("campoNumeroParte:entrada"))), QStringLiteral("BKR6E"));
         QVERIFY(v.tabHasta(v.buscar(QStringLiteral("campoCantidad:entrada"))));
         v.tecla(Qt::Key_A, Qt::ControlModifier);
         v.escribir(QStringLiteral("4"));

@@ -265,6 +265,10 @@ private slots:
         v.escribir(QStringLiteral("3n1-ab7ap5hy12345"));
         QCOMPARE(v.buscar(QStringLiteral("campoVin"))->property("text").toString(), QStringLiteral("3N1AB7AP5HY12345"));
         v.escribir(QStringLiteral("6"));
+        // The plates take capitals as they are typed.
+        QVERIFY(v.clic(QStringLiteral("campoPlacas")));
+        v.escribir(QStringLiteral("abc-12"));
+        QCOMPARE(v.buscar(QStringLiteral("campoPlacas"))->property("text").toString(), QStringLiteral("ABC-12"));
         QVERIFY(v.clic(QStringLiteral("campoTelefono")));
         v.escribir(QStringLiteral("(614) 555-12"));
         QVERIFY(!guardar->isEnabled());
@@ -281,7 +285,8 @@ private slots:
                                                       {"nombre", "Pedro Gómez"},
                                                       {"telefono", "6145551234"},
                                                       {"servicio", "Servicio / mantenimiento"},
-                                                      {"vin", "3N1AB7AP5HY123456"}}));
+                                                      {"vin", "3N1AB7AP5HY123456"},
+                                                      {"placas", "ABC-12"}}));
         // Ctrl+N opens it from the keyboard; Cancel sends nothing.
         v.tecla(Qt::Key_N, Qt::ControlModifier);
         QVERIFY(v.esperarItem(QStringLiteral("guardarNuevaCita")));

@@ -265,6 +265,7 @@ private slots:
         QCOMPARE(v.buscar(QStringLiteral("campoMarca:entrada"))->property("text").toString(), QStringLiteral("Nissan"));
         QCOMPARE(v.buscar(QStringLiteral("campoAnio:entrada"))->property("text").toString(), QStringLiteral("2019"));
         QVERIFY(escribirEn(v, QStringLiteral("campoPlacas"), QStringLiteral("abc-123")));
+        QCOMPARE(v.buscar(QStringLiteral("campoPlacas:entrada"))->property("text").toString(), QStringLiteral("ABC-123"));
         // With something typed, leaving asks first; Escape keeps editing.
         QVERIFY(v.clic(QStringLiteral("botonCancelarRecepcion")));
         QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
@@ -666,6 +667,38 @@ private slots:
         const auto guardado = Varteko::AlmacenTaller::abrir(rutaAlmacenDemo());
         QVERIFY(guardado);
         QCOMPARE(guardado->ordenPorFolio(1001)->diagnostico, escrito);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The warranty's numbers take capitals as they are typed, and the order
+    // keeps them so once the field is left.
+    void numerosDeGarantiaEnMayusculas_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("Número de certificado") << QStringLiteral("campoCertificadoDetalle");
+        QTest::newRow("Número de reclamo") << QStringLiteral("campoReclamo");
+    }
+    void numerosDeGarantiaEnMayusculas()
+    {
+        QFETCH(QString, campo);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        QVERIFY2(v.clicTexto(QStringLiteral("#1003")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden #1003")));
+        QQuickItem *entrada = v.esperarItem(campo + QStringLiteral(":entrada"));
+        QVERIFY(entrada);
+        QVERIFY(alcanzar(v, entrada));
+        QVERIFY(v.clic(entrada));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("tv-9a1x"));
+        QCOMPARE(entrada->property("text").toString(), QStringLiteral("TV-9A1X"));
+        v.tecla(Qt::Key_Tab);
+        QVERIFY(v.esperar([&] {
+            const auto o = almacenDe(v)->ordenPorFolio(1003);
+            return o && (campo == QLatin1String("campoReclamo") ? o->numeroReclamo : o->certificadoTavri)
+                            == QLatin1String("TV-9A1X");
+        }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
