@@ -95,6 +95,7 @@ HojaCitas {
                 tamanoLetra: 12
             }
             Label {
+                objectName: "vinDetectado"
                 Layout.fillWidth: true
                 visible: hoja.vm.detectado !== ""
                 text: "Detectado: " + hoja.vm.detectado

@@ -43,7 +43,9 @@ void NuevaConsignacionViewModel::poner(QString &campo, const QString &v)
 void NuevaConsignacionViewModel::setVin(const QString &v)
 {
     const QString nuevo = lectura::primerosCaracteres(v.toUpper(), 17);
-    if (nuevo == m_auto->vin())
+    // Every edit drops what was read before it, even one cut back to the
+    // same VIN; the field then shows the cut text again.
+    if (nuevo == v && nuevo == m_auto->vin() && m_detectado.isEmpty() && m_decodeError.isEmpty())
         return;
     m_auto->setVin(nuevo);
     m_detectado.clear();

@@ -58,8 +58,9 @@ public:
 
     CrearVehiculoViewModel *vehiculo() const { return m_auto; }
     QString vin() const { return m_auto->vin(); }
-    // Upper-cased and cut to 17 characters; drops the decoding shown and
-    // checks the inventory for the same VIN.
+    // Upper-cased and cut to 17 characters; every edit drops the decoding
+    // shown (also one cut back to the same VIN) and checks the inventory for
+    // the same VIN.
     void setVin(const QString &v);
     QString duenoNombre() const { return m_duenoNombre; }
     void setDuenoNombre(const QString &v) { poner(m_duenoNombre, v); }

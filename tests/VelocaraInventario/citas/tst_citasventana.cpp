@@ -400,6 +400,48 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // The VIN of a new consignment holds 17 characters, whatever is typed
+    // past them; any edit after decoding takes away what was read.
+    void vinEditadoBorraLoLeido_data()
+    {
+        QTest::addColumn<bool>("borrar");
+        QTest::addColumn<QString>("escrito");
+        QTest::addColumn<QString>("queda");
+        QTest::newRow("un carácter de más") << false << QStringLiteral("z") << QStringLiteral("3VWFE21C04M009999");
+        QTest::newRow("un carácter cambiado") << true << QStringLiteral("8") << QStringLiteral("3VWFE21C04M009998");
+    }
+    void vinEditadoBorraLoLeido()
+    {
+        QFETCH(bool, borrar);
+        QFETCH(QString, escrito);
+        QFETCH(QString, queda);
+        VentanaPrueba v;
+        QVERIFY2(abrirConsignaciones(v), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonNuevaConsigna"))));
+        QQuickItem *vin = v.esperarItem(QStringLiteral("vinEntrada"));
+        QVERIFY(vin);
+        QVERIFY(v.tabHasta(vin));
+        const auto texto = [&] { return vin->property("text").toString(); };
+        v.escribir(QStringLiteral("3vwfe21c04m009999xy"));
+        QCOMPARE(texto(), QStringLiteral("3VWFE21C04M009999"));
+        QVERIFY(v.clic(QStringLiteral("botonDecodificar")));
+        QQuickItem *detectado = v.esperarItem(QStringLiteral("vinDetectado"));
+        QVERIFY(detectado);
+        QVERIFY(v.esperar([&] { return detectado->isVisible(); }));
+        QVERIFY2(v.textoDe(QStringLiteral("vinDetectado")).startsWith(QStringLiteral("Detectado: ")),
+                 qPrintable(v.textoDe(QStringLiteral("vinDetectado"))));
+
+        QVERIFY(v.clic(vin));
+        v.tecla(Qt::Key_End);
+        if (borrar)
+            v.tecla(Qt::Key_Backspace);
+        v.escribir(escrito);
+        QCOMPARE(texto(), queda);
+        QVERIFY(v.esperar([&] { return !detectado->isVisible(); }));
+        QVERIFY(v.buscar(QStringLiteral("botonDecodificar"))->isEnabled());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // "Cancelar" closes "Cita de consignación" while its booking is on its
     // way; the booking refused then is told with the sheet opened again on
     // what was sent.
