@@ -565,11 +565,11 @@ std::optional<QString> nombreDeVersion(const QString &id)
 
 } // namespace catalogo_demo
 
-void registrarCatalogoDemo(ServidorPrueba &s)
+void registrarCatalogoDemo(ServidorPrueba &s, BuscarUnidadDemo unidades)
 {
     catalogo_demo::registrarCatalogo(s);
     catalogo_demo::registrarEmpresaDemo(s);
     catalogo_demo::registrarNotificacionesDemo(s);
     catalogo_demo::registrarTallerDemo(s);
-    catalogo_demo::registrarGastosDemo(s);
+    catalogo_demo::registrarGastosDemo(s, std::move(unidades));
 }

@@ -3,6 +3,7 @@
 // Pieces shared by the demo areas of the catalogue, branding, inbox, workshop
 // history and expenses (registered together by registrarCatalogoDemo).
 
+#include "ServidorDemo.h"
 #include "ServidorPrueba.h"
 
 #include <QByteArray>
@@ -37,7 +38,9 @@ std::optional<QString> nombreDeVersion(const QString &id);
 
 void registrarEmpresaDemo(ServidorPrueba &s);
 void registrarNotificacionesDemo(ServidorPrueba &s);
-void registrarGastosDemo(ServidorPrueba &s);
+// The expenses of every unit the inventory holds (`unidades`), the seeded
+// ones with a few of their own.
+void registrarGastosDemo(ServidorPrueba &s, BuscarUnidadDemo unidades);
 void registrarTallerDemo(ServidorPrueba &s);
 
 } // namespace catalogo_demo

@@ -1,5 +1,7 @@
-// Demo expenses of the units veh-001 … veh-036: a few per unit, some without
-// any; new expenses are kept and deleted ones disappear.
+// Demo expenses of every unit of the inventory: the seeded units veh-001 …
+// veh-036 start with a few each (some without any), a unit created during the
+// run with none; new expenses are kept and deleted ones disappear. A unit the
+// inventory does not hold (never created, or deleted) has no expenses route.
 
 #include "CatalogoDemoInterno.h"
 
@@ -173,15 +175,29 @@ RespuestaPrueba crear(const std::shared_ptr<Libro> &libro, const QString &vehicu
 }
 } // namespace
 
-void registrarGastosDemo(ServidorPrueba &s)
+void registrarGastosDemo(ServidorPrueba &s, BuscarUnidadDemo unidades)
 {
     const std::shared_ptr<Libro> libro = sembrarGastos();
-    for (auto it = libro->porVehiculo.cbegin(); it != libro->porVehiculo.cend(); ++it) {
-        const QString vehiculo = it.key();
-        const QString ruta = QStringLiteral("/v1/inventory/%1/gastos").arg(vehiculo);
-        s.cuando("GET", ruta, [libro, vehiculo](const PeticionGrabada &) { return ok(listaDe(libro->porVehiculo[vehiculo])); });
-        s.cuando("POST", ruta, [libro, vehiculo](const PeticionGrabada &p) { return crear(libro, vehiculo, p); });
-    }
+    // The unit of "/v1/inventory/<id>/gastos", as the inventory holds it now.
+    const auto unidadDe = [unidades](const PeticionGrabada &p) -> std::optional<QString> {
+        const QString id = QUrl::fromPercentEncoding(p.ruta.section(QLatin1Char('/'), 3, 3).toUtf8());
+        if (!unidades || !unidades(id))
+            return std::nullopt;
+        return id;
+    };
+    const QString ruta = QStringLiteral("/v1/inventory/*/gastos");
+    s.cuandoPatron("GET", ruta, [libro, unidadDe](const PeticionGrabada &p) {
+        const std::optional<QString> vehiculo = unidadDe(p);
+        if (!vehiculo)
+            return error(404, QStringLiteral("No se encontró la unidad."));
+        return ok(listaDe(libro->porVehiculo.value(*vehiculo)));
+    });
+    s.cuandoPatron("POST", ruta, [libro, unidadDe](const PeticionGrabada &p) {
+        const std::optional<QString> vehiculo = unidadDe(p);
+        if (!vehiculo)
+            return error(404, QStringLiteral("No se encontró la unidad."));
+        return crear(libro, *vehiculo, p);
+    });
     s.cuandoPatron("DELETE", QStringLiteral("/v1/gastos/*"), [libro](const PeticionGrabada &p) {
         const QString id = QUrl::fromPercentEncoding(p.ruta.section(QLatin1Char('/'), -1).toLatin1());
         return borrar(libro, id);

@@ -10,6 +10,6 @@ ServidorDemo::ServidorDemo(RelojDemo reloj, QObject *parent) : ServidorPrueba(pa
     registrarCuentasDemo(*this);
     registrarCitasDemo(*this, unidades);
     registrarSocioDemo(*this);
-    registrarCatalogoDemo(*this);
+    registrarCatalogoDemo(*this, unidades);
     registrarTallerCuentaDemo(*this, std::move(reloj));
 }

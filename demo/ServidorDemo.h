@@ -50,8 +50,9 @@ void registrarCitasDemo(ServidorPrueba &s, BuscarUnidadDemo unidades);
 // Partner panel of "socio-token-demo": cars, earnings, payments, notices.
 void registrarSocioDemo(ServidorPrueba &s);
 // Catalogue and ad reading, company branding and photo guide, the staff inbox,
-// and the workshop history and expenses of the units veh-001 … veh-036.
-void registrarCatalogoDemo(ServidorPrueba &s);
+// the workshop history of the units veh-001 … veh-036, and the expenses of any
+// unit of the inventory (those seeded come with a few).
+void registrarCatalogoDemo(ServidorPrueba &s, BuscarUnidadDemo unidades);
 // The workshop account's own area ("/v1/taller/…"): web appointments, free
 // hours, the vehicle catalogue by VIN and the upload of orders and their photos.
 void registrarTallerCuentaDemo(ServidorPrueba &s, RelojDemo reloj = {});

@@ -31,6 +31,9 @@ int main(int argc, char **argv)
         }
     }
     ServidorDemo demo;
+    // Nothing here reads the record of requests, which would otherwise keep
+    // every body received for as long as the server runs.
+    demo.grabarHasta(0);
     const quint16 elegido = demo.escuchar(puerto);
     if (elegido == 0) {
         QTextStream(stderr) << "No se pudo abrir el puerto del servidor de demostración\n";

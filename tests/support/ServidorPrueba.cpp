@@ -279,6 +279,13 @@ void ServidorPrueba::cuando(const QByteArray &metodo, const QString &ruta, Manej
     m_rutas.insert(QString::fromLatin1(metodo) + QLatin1Char(' ') + ruta, std::move(manejador));
 }
 
+void ServidorPrueba::grabarHasta(qsizetype cuantas)
+{
+    m_tope = std::max<qsizetype>(cuantas, 0);
+    if (m_peticiones.size() > m_tope)
+        m_peticiones.remove(0, m_peticiones.size() - m_tope);
+}
+
 void ServidorPrueba::cuandoPatron(const QByteArray &metodo, const QString &patron, Manejador manejador)
 {
     m_patrones.append({metodo, patron.split(QLatin1Char('/')), std::move(manejador)});
@@ -343,7 +350,11 @@ bool ServidorPrueba::handleRequest(const QHttpServerRequest &request, QTcpSocket
     p.query = request.url().query(QUrl::FullyEncoded);
     p.headers = request.headers();
     p.cuerpo = request.body();
-    m_peticiones.append(p);
+    if (m_tope != 0) {
+        m_peticiones.append(p);
+        if (m_tope > 0 && m_peticiones.size() > m_tope)
+            m_peticiones.remove(0, m_peticiones.size() - m_tope);
+    }
     emit peticionRecibida();
 
     std::optional<RespuestaPrueba> rechazo = alRecibir ? alRecibir(p) : std::nullopt;

@@ -130,6 +130,12 @@ public:
     // Sees (and may change) every reply before it leaves: a hostile proxy.
     std::function<void(const PeticionGrabada &, RespuestaPrueba &)> alResponder;
 
+    // The record keeps every request received, bodies included, unless it is
+    // bounded here to the last `cuantas` (0: none): a server left running for
+    // long (the demo program) keeps no record it has no use for. Tests read
+    // the whole record, so unbounded is the default.
+    void grabarHasta(qsizetype cuantas);
+
     const QList<PeticionGrabada> &peticiones() const { return m_peticiones; }
     PeticionGrabada ultima() const { return m_peticiones.isEmpty() ? PeticionGrabada{} : m_peticiones.last(); }
     // The last request to `ruta` by `metodo` (others may have come after it).
@@ -178,6 +184,7 @@ private:
     QList<Patron> m_patrones;
     Manejador m_porDefecto;
     QList<PeticionGrabada> m_peticiones;
+    qsizetype m_tope = -1; // requests the record keeps; -1 every one
     void transmitir(QTcpSocket *socket, const RespuestaPrueba &r);
 
     struct Colgada
