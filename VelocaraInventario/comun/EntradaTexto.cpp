@@ -17,6 +17,9 @@
 
 #include <algorithm>
 
+// The helpers have names of their own namespace: the sources are compiled in
+// unity batches.
+namespace EntradaTexto {
 namespace {
 
 LimiteTextoAdjunto *limiteDe(QQuickItem *item)
@@ -207,8 +210,6 @@ bool comprometer(QQuickItem *item, QEvent *evento)
 }
 
 } // namespace
-
-namespace EntradaTexto {
 
 bool tomar(QQuickItem *item, QEvent *evento)
 {
