@@ -570,6 +570,6 @@ void registrarCatalogoDemo(ServidorPrueba &s, BuscarUnidadDemo unidades)
     catalogo_demo::registrarCatalogo(s);
     catalogo_demo::registrarEmpresaDemo(s);
     catalogo_demo::registrarNotificacionesDemo(s);
-    catalogo_demo::registrarTallerDemo(s);
+    catalogo_demo::registrarTallerDemo(s, unidades);
     catalogo_demo::registrarGastosDemo(s, std::move(unidades));
 }

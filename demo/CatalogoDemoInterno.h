@@ -41,6 +41,8 @@ void registrarNotificacionesDemo(ServidorPrueba &s);
 // The expenses of every unit the inventory holds (`unidades`), the seeded
 // ones with a few of their own.
 void registrarGastosDemo(ServidorPrueba &s, BuscarUnidadDemo unidades);
-void registrarTallerDemo(ServidorPrueba &s);
+// The workshop history of the seeded units, while the inventory (`unidades`)
+// holds them.
+void registrarTallerDemo(ServidorPrueba &s, BuscarUnidadDemo unidades);
 
 } // namespace catalogo_demo

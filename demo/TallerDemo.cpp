@@ -113,14 +113,17 @@ QByteArray fotoDeTaller(const QString &id, const QString &grupo)
 }
 } // namespace
 
-void registrarTallerDemo(ServidorPrueba &s)
+void registrarTallerDemo(ServidorPrueba &s, BuscarUnidadDemo unidades)
 {
     const QDateTime inicio = QDateTime::currentDateTimeUtc();
     const auto hace = [inicio](double dias) { return fechaIso(inicio.addSecs(-qint64(dias * 86400))); };
 
     for (int unidad = 1; unidad <= 36; ++unidad) {
         const QString vehiculo = QStringLiteral("veh-%1").arg(unidad, 3, 10, QLatin1Char('0'));
-        s.cuando("GET", QStringLiteral("/v1/inventory/%1/taller").arg(vehiculo), [unidad, hace](const PeticionGrabada &p) {
+        s.cuando("GET", QStringLiteral("/v1/inventory/%1/taller").arg(vehiculo), [unidad, hace, unidades,
+                                                                                  vehiculo](const PeticionGrabada &p) {
+            if (unidades && !unidades(vehiculo))
+                return error(404, QStringLiteral("No se encontró la unidad."));
             QJsonArray lista;
             for (const Orden &o : ordenes()) {
                 if (o.unidad != unidad)

@@ -107,14 +107,19 @@ private slots:
         QCOMPARE(pedir("POST", unidad + QStringLiteral("/gastos"), R"({"concepto":"Lavado","monto":100})").status, 404);
     }
 
-    // A seeded unit keeps its own expenses, and one the server never held
-    // has none to answer with.
+    // A seeded unit keeps its own expenses and workshop history until it is
+    // deleted; one the server never held has none to answer with.
     void unidadSembradaYUnaQueNoExiste()
     {
-        const Respuesta sembrada = pedir("GET", QStringLiteral("/v1/inventory/veh-001/gastos"));
-        QCOMPARE(sembrada.status, 200);
-        QVERIFY(!sembrada.json.toObject().value(QStringLiteral("items")).toArray().isEmpty());
+        const QString unidad = QStringLiteral("/v1/inventory/veh-001");
+        const Respuesta gastos = pedir("GET", unidad + QStringLiteral("/gastos"));
+        QCOMPARE(gastos.status, 200);
+        QVERIFY(!gastos.json.toObject().value(QStringLiteral("items")).toArray().isEmpty());
+        QCOMPARE(pedir("GET", unidad + QStringLiteral("/taller")).status, 200);
         QCOMPARE(pedir("GET", QStringLiteral("/v1/inventory/veh-999/gastos")).status, 404);
+        QCOMPARE(pedir("DELETE", unidad).status / 100, 2);
+        for (const QString &ruta : {unidad + QStringLiteral("/gastos"), unidad + QStringLiteral("/taller")})
+            QVERIFY2(pedir("GET", ruta).status == 404, qPrintable(ruta));
     }
 };
 
