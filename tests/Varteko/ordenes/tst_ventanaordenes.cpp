@@ -17,6 +17,7 @@
 #include "VentanaPrueba.h"
 
 #include <QScopeGuard>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QFile>
 #include <QDir>
@@ -27,6 +28,7 @@
 #include <QColor>
 
 #include <cmath>
+#include <QClipboard>
 #include <QTemporaryDir>
 
 namespace tst_ventanaordenes {
@@ -667,6 +669,32 @@ private slots:
         const auto guardado = Varteko::AlmacenTaller::abrir(rutaAlmacenDemo());
         QVERIFY(guardado);
         QCOMPARE(guardado->ordenPorFolio(1001)->diagnostico, escrito);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A long paste without spaces into the order's diagnosis: the area takes
+    // what fits, says so, and the order keeps that much when the area is left.
+    void diagnosticoPegadoLargo()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        QVERIFY2(v.clicTexto(QStringLiteral("#1001")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarItem(QStringLiteral("ordenDetalleView")));
+        QQuickItem *diagnostico = v.esperarItem(QStringLiteral("campoDiagnostico:entrada"));
+        QVERIFY(alcanzar(v, diagnostico));
+        QVERIFY(v.clic(diagnostico));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.tecla(Qt::Key_Delete);
+        QGuiApplication::clipboard()->setText(QString(300'000, QLatin1Char('x')));
+        v.tecla(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(diagnostico->property("text").toString(), QString(2000, QLatin1Char('x')));
+        QVERIFY(v.esperar([&] {
+            auto *aviso = diagnostico->findChild<QObject *>(QStringLiteral("avisoLimiteTexto"));
+            return aviso && aviso->property("opened").toBool();
+        }));
+        v.tecla(Qt::Key_Tab);
+        QVERIFY(v.esperar([&] { return almacenDe(v)->ordenPorFolio(1001)->diagnostico == QString(2000, QLatin1Char('x')); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
