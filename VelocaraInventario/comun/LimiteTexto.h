@@ -46,7 +46,7 @@ public:
 
     // The user's input is being handled from now until the event loop turns.
     void empezarEntrada();
-    // Part of what the user entered did not fit.
+    // Some of what the user entered did not fit.
     void decirLleno() { avisar(true); }
 
 signals:
