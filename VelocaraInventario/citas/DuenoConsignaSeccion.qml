@@ -158,6 +158,7 @@ ColumnLayout {
         wrapMode: Text.WordWrap
     }
     Label {
+        objectName: "errorDueno"
         Layout.fillWidth: true
         visible: seccion.vm !== null && seccion.vm.hayError
         text: seccion.vm ? seccion.vm.error : ""

@@ -656,6 +656,53 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // The owner's data on its way when the form is left: leaving asks
+    // nothing, a refusal is told below the page on show, and «Reabrir» opens
+    // the vehicle's form again with the owner's data as typed and why.
+    void elDuenoRechazadoTrasSalirSeAvisa()
+    {
+        VentanaPrueba v;
+        QString id;
+        QQuickItem *form = abrirConsignada(v, &id);
+        QVERIFY(form);
+        const QString rutaDueno = QStringLiteral("/v1/inventory/%1/consigna").arg(id);
+        const QString razon = QStringLiteral("El teléfono no es de México.");
+        RespuestaPrueba rechazo = RespuestaPrueba::json(QJsonDocument(QJsonObject{{"message", razon}}).toJson(), 422);
+        rechazo.retenida = true;
+        v.demo.cuando("PATCH", rutaDueno, rechazo);
+        QQuickItem *nombre = v.esperarItem(QStringLiteral("duenoNombreEntrada"));
+        QVERIFY(nombre && v.esperar([&] { return v.foco() == nombre; }));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("Rosa Díaz"));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonGuardarDueno"))));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarVehiculo")); }));
+        QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
+        QVERIFY(aviso);
+        const QString texto = aviso->property("text").toString();
+        QVERIFY2(texto.startsWith(QStringLiteral("No se guardaron los datos del dueño de ")), qPrintable(texto));
+        QVERIFY2(texto.endsWith(QStringLiteral(". ") + razon), qPrintable(texto));
+
+        QVERIFY(v.clic(QStringLiteral("botonReabrirEnvio")));
+        nombre = v.esperarItem(QStringLiteral("duenoNombreEntrada"));
+        QVERIFY(nombre);
+        QVERIFY(v.esperar([&] { return nombre->property("text").toString() == QStringLiteral("Rosa Díaz"); }));
+        QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("errorDueno")) == razon; }));
+        QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+        v.demo.cuando("PATCH", rutaDueno, RespuestaPrueba::json(
+            R"({"esConsigna":true,"dueno":{"nombre":"Rosa Díaz","telefono":""}})"));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonGuardarDueno"))));
+        QVERIFY(v.esperarTexto(QStringLiteral("Guardado")));
+        QCOMPARE(v.demo.cuantas("PATCH", rutaDueno), 2);
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
+        QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // "Guardar cambios" on a consigned unit saves the owner's data typed in
     // the form too, before the vehicle; the form closes once both are in.
     // When the owner's save fails the form stays with the reason, and the
