@@ -553,7 +553,7 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("gastosVehiculo")));
 
         QCOMPARE(v.demo.soltarRetenidas(), 1);
-        QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoGuardado"));
+        QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
         QVERIFY(aviso);
         QVERIFY(aviso->property("text").toString().endsWith(QStringLiteral("Error del servidor (500).")));
         QVERIFY(v.buscar(QStringLiteral("gastosVehiculo")));
@@ -565,8 +565,8 @@ private slots:
         QVERIFY(error);
         QCOMPARE(error->property("text").toString(), QStringLiteral("Error del servidor (500)."));
         QCOMPARE(v.buscar(QStringLiteral("campoPrecio:entrada"))->property("text").toString(), QStringLiteral("299,000"));
-        QVERIFY(v.clic(QStringLiteral("botonCerrarAviso")));
-        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("textoAvisoGuardado")); }));
+        QVERIFY(v.clic(QStringLiteral("botonCerrarAvisoEnvio")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("textoAvisoEnvio")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
