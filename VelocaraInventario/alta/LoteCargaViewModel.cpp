@@ -136,6 +136,11 @@ QCoro::Task<void> LoteCargaViewModel::subirTodo()
         ++intentados;
         v->estado = Estado::subiendo();
         emit pendientesChanged();
+        const QString resumen = v->resumen;
+        AvisoDeEnvio aviso(EnvioFuera{
+            m_envios, QStringLiteral("la carga de ") + resumen, QStringLiteral("No se subió ") + resumen + QLatin1Char('.'),
+            {},
+            {QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/alta/ColaCargaView.qml")), {}, {}, true}});
 
         std::exception_ptr falla;
         std::optional<VehiculoCreado> creado = v->creado;
@@ -158,6 +163,7 @@ QCoro::Task<void> LoteCargaViewModel::subirTodo()
                 co_return;
             v = buscar(id);
         }
+        aviso.terminar(falla ? std::optional<QString>(describirError(falla, kRespaldo)) : std::nullopt, m_aLaVista);
         if (!v)
             continue;
         if (falla) {

@@ -5,11 +5,13 @@
 // state, uploaded later one after another in a single run. It lives in memory
 // only, one per process; nothing of it is stored.
 
+#include "EnviosEnCamino.h"
 #include "VehiculoCreacion.h"
 
 #include <QCoroTask>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QUuid>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -66,6 +68,11 @@ public:
 
     // Where the run's summary goes (the desktop notice by default).
     void setNotificador(Notificador n) { m_notificar = std::move(n); }
+    // The window hears each vehicle's upload: a failure while the queue's
+    // screen is not on show is its notice, which opens the queue again.
+    void ponerEnvios(EnviosEnCamino *envios) { m_envios = envios; }
+    // The queue's screen is on show (it says the failures in its rows).
+    Q_INVOKABLE void ponerALaVista(bool v) { m_aLaVista = v; }
 
     const QList<VehiculoEnCola> &pendientes() const { return m_pendientes; }
     int porSubir() const;
@@ -132,4 +139,6 @@ private:
     QString m_aviso;
     QUuid m_avisoDe;
     Notificador m_notificar;
+    QPointer<EnviosEnCamino> m_envios;
+    bool m_aLaVista = false;
 };

@@ -60,6 +60,7 @@ Aplicacion::Aplicacion(ProfilesRepository &repositorio, NetworkMonitor &red, API
 {
     ThumbnailLoader::establecerCompartido(m_miniaturas);
     m_fabricaInventario->ponerEnvios(&m_envios);
+    m_fabricaAlta->lote()->ponerEnvios(&m_envios);
     m_perfiles.alCerrarSesion = [this](const Perfil &p) {
         if (alCerrarSesion)
             alCerrarSesion(p);

@@ -6,15 +6,18 @@ import VelocaraNucleo
 import VelocaraComun
 import VelocaraInventario
 
-// The requests of the dealership's sheets that failed once their sheet was
-// closed (a booking, a visit moved, a new consignment visit, a payment, a
-// sale): told
-// below whatever page is on show, one row each, naming what failed and why,
-// until the user closes it. "Reabrir" opens that sheet again with what it held.
+// The requests of the dealership's and the partner's screens that failed once
+// their sheet was closed or their page left (a booking, a visit moved, a new
+// consignment visit, a payment, a sale, a vehicle's changes, the documents
+// list, a partner's unit, photos): told below whatever page is on show, one
+// row each, naming what failed and why, until the user closes it. "Reabrir"
+// opens that sheet again, or pushes that page on `pila`, with what it held.
 ColumnLayout {
     id: avisos
     objectName: "avisoEnvios"
     readonly property EnviosEnCamino envios: Aplicacion.envios
+    // The stack a page opened again goes on.
+    property StackView pila: null
     visible: avisos.envios.hayAvisos
     spacing: 0
     // A notice closed by keyboard leaves the focus on a control.
@@ -27,6 +30,11 @@ ColumnLayout {
         const r = avisos.envios.reabrir(id)
         if (!r.hoja)
             return
+        if (r.pagina) {
+            if (avisos.pila)
+                avisos.pila.push(r.hoja, r.propiedades)
+            return
+        }
         const componente = Qt.createComponent(r.hoja)
         const hoja = componente.status === Component.Ready ? componente.createObject(avisos, r.propiedades) : null
         if (!hoja)

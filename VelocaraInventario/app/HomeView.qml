@@ -77,11 +77,9 @@ Page {
 
     // What leaving the menu's pages would lose (the window closing, another
     // account), asked by the window first; "" when nothing. A page on the
-    // stack with unsaved input (an intake form, an edited vehicle) counts, and
-    // so does a vehicle's save still on its way (quitting would cut it).
+    // stack with unsaved input (an intake form, an edited vehicle) counts; a
+    // request still on its way is asked by the window itself.
     function textoSinGuardar(): string {
-        if (Aplicacion.inventario.guardados.enCamino)
-            return "Los cambios de un vehículo se están guardando todavía: si sales ahora, pueden perderse."
         for (let i = 0; i < pila.depth; ++i) {
             const p = pila.get(i, StackView.DontLoad)
             if (!p)
@@ -176,53 +174,12 @@ Page {
             onCurrentItemChanged: inicio.revisarPila()
         }
 
-        // A vehicle's save that failed where its edit form could not say it
-        // (the form was left, or another page covers it): told below whatever
-        // page is on show, until the user closes it.
-        Pane {
-            id: avisoGuardado
-            objectName: "avisoGuardado"
-            readonly property GuardadosVehiculo guardados: Aplicacion.inventario.guardados
-            Layout.fillWidth: true
-            visible: avisoGuardado.guardados.hayAviso
-            padding: 12
-            Accessible.role: Accessible.AlertMessage
-            Accessible.name: textoAvisoGuardado.text
-            background: Rectangle {
-                color: Tema.tarjeta
-                border.color: Tema.peligro
-                border.width: 1
-            }
-            RowLayout {
-                anchors.fill: parent
-                spacing: 12
-                Simbolo {
-                    nombre: "exclamationmark.triangle.fill"
-                    color: Tema.peligro
-                    tamano: 18
-                }
-                Label {
-                    id: textoAvisoGuardado
-                    objectName: "textoAvisoGuardado"
-                    Layout.fillWidth: true
-                    text: avisoGuardado.guardados.aviso
-                    textFormat: Text.PlainText
-                    wrapMode: Text.WordWrap
-                    maximumLineCount: 6
-                    elide: Text.ElideRight
-                    color: Tema.peligro
-                }
-                Button {
-                    objectName: "botonCerrarAviso"
-                    text: "Cerrar"
-                    onClicked: avisoGuardado.guardados.cerrarAviso()
-                }
-            }
-        }
-        // A sheet's request (a booking, a visit moved) that failed once its
-        // sheet was closed, with the way to open that sheet again.
+        // A request (a booking, a visit moved, a vehicle's changes) that
+        // failed once its sheet was closed or its page left, with the way to
+        // open that sheet or page again.
         AvisoEnvios {
             Layout.fillWidth: true
+            pila: pila
         }
     }
 

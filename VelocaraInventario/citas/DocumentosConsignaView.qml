@@ -7,15 +7,26 @@ import VelocaraInventario
 // "Documentos requeridos": the documents an owner must bring to consign a
 // car. Add with the field (Enter), remove or move a document from its
 // context menu ("more" button, right click, Menu key; Delete removes it), and save the
-// whole list ("Guardar", Ctrl+S).
+// whole list ("Guardar", Ctrl+S). Leaving while the list is on its way
+// leaves it going; a refusal then is the window's notice, which opens this
+// page again with that list (`documentosPrevios`) and why (`fallaPrevia`).
 Page {
     id: pantalla
     objectName: "documentosConsignaView"
     title: "Documentos requeridos"
     readonly property DocumentosConsignaViewModel vm: Aplicacion.citas.nuevosDocumentos()
     readonly property bool activa: pantalla.StackView.status === StackView.Active
+    property var documentosPrevios: null
+    property string fallaPrevia: ""
 
-    Component.onCompleted: pantalla.vm.pedirCarga()
+    Component.onCompleted: {
+        if (pantalla.documentosPrevios !== null && pantalla.documentosPrevios !== undefined)
+            pantalla.vm.retomar(pantalla.documentosPrevios, pantalla.fallaPrevia)
+        else
+            pantalla.vm.pedirCarga()
+    }
+    // A failed save is told here while this is the page on show.
+    onActivaChanged: pantalla.vm.ponerALaVista(pantalla.activa)
 
     function volver() {
         if (pantalla.StackView.view)

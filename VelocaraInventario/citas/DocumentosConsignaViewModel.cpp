@@ -19,6 +19,26 @@ void DocumentosConsignaViewModel::setNuevo(const QString &v)
         return;
     m_nuevo = v;
     emit nuevoChanged();
+    emit cambiosSinGuardarChanged();
+}
+
+bool DocumentosConsignaViewModel::cambiosSinGuardar() const
+{
+    // What is on its way is not lost by leaving: its answer reaches the window.
+    if (m_enCamino)
+        return m_documentos != *m_enCamino || puedeAgregar();
+    return m_hayCambios;
+}
+
+void DocumentosConsignaViewModel::retomar(const QStringList &documentos, const QString &falla)
+{
+    m_documentos = documentos;
+    m_porDefecto = false;
+    m_hayCambios = true;
+    m_cargando = false;
+    m_error = falla.isEmpty() ? std::nullopt : std::optional<QString>(falla);
+    emit documentosChanged();
+    emit estadoChanged();
 }
 
 bool DocumentosConsignaViewModel::puedeAgregar() const
@@ -122,16 +142,34 @@ QCoro::Task<void> DocumentosConsignaViewModel::guardar()
     agregar();
     m_guardando = true;
     m_error.reset();
+    m_enCamino = m_documentos;
     emit estadoChanged();
-    std::function<QCoro::Task<DocumentosConsigna>()> pedir = [repo = m_repository, lista = m_documentos] {
-        return repo->guardarDocumentosConsigna(lista);
-    };
-    const QString siFalla = QStringLiteral("No se pudieron guardar los documentos.");
-    const bool guardada = co_await recibir(std::move(pedir), siFalla);
+    const QString que = QStringLiteral("la lista de documentos requeridos");
+    AvisoDeEnvio aviso(EnvioFuera{
+        m_envios, que, QStringLiteral("No se guardó ") + que + QLatin1Char('.'), {},
+        {QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/citas/DocumentosConsignaView.qml")),
+         {{QStringLiteral("documentosPrevios"), m_documentos}},
+         {},
+         true}});
+    const auto repo = m_repository;
+    const QStringList lista = m_documentos;
+    const Intento<DocumentosConsigna> d = co_await intentar(repo->guardarDocumentosConsigna(lista));
+    std::optional<QString> falla;
+    if (!d.valor)
+        falla = describirError(d.falla, QStringLiteral("No se pudieron guardar los documentos."));
+    // The answer is told whether the screen is still there or not.
+    aviso.terminar(falla, yo && yo->m_aLaVista);
     if (!yo)
         co_return;
-    if (guardada)
+    m_enCamino.reset();
+    if (falla) {
+        m_error = falla;
+    } else {
+        // What was typed after it went out stays as typed.
+        if (m_documentos == lista)
+            aplicar(*d.valor);
         m_guardado = true;
+    }
     m_guardando = false;
     emit estadoChanged();
 }

@@ -1,12 +1,17 @@
 #pragma once
 
 // The documents an owner must bring to consign a car: read, edited
-// (add, delete, move) and saved back to the server as a whole.
+// (add, delete, move) and saved back to the server as a whole. A save runs
+// to its end when the screen is left; a refusal the screen cannot show is
+// the window's notice (`EnviosEnCamino`), which opens the screen again with
+// the list as it was sent (`retomar`).
 
 #include "CitasRepository.h"
+#include "EnviosEnCamino.h"
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
@@ -25,7 +30,7 @@ class DocumentosConsignaViewModel : public QObject
     Q_PROPERTY(bool cargando READ cargando NOTIFY estadoChanged)
     Q_PROPERTY(bool guardando READ guardando NOTIFY estadoChanged)
     Q_PROPERTY(bool hayCambios READ hayCambios NOTIFY estadoChanged)
-    // Documents added, removed or moved and not saved, or a save on its way.
+    // Documents added, removed or moved and neither saved nor on their way.
     Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY estadoChanged)
     Q_PROPERTY(bool mostrarGuardado READ mostrarGuardado NOTIFY estadoChanged)
@@ -43,7 +48,7 @@ public:
     bool cargando() const { return m_cargando; }
     bool guardando() const { return m_guardando; }
     bool hayCambios() const { return m_hayCambios; }
-    bool cambiosSinGuardar() const { return m_hayCambios || m_guardando; }
+    bool cambiosSinGuardar() const;
     bool puedeGuardar() const { return m_hayCambios && !m_guardando; }
     bool mostrarGuardado() const { return m_guardado && !m_hayCambios; }
     QString nota() const;
@@ -60,6 +65,12 @@ public:
     Q_INVOKABLE void agregar();
     Q_INVOKABLE void quitar(int indice);
     Q_INVOKABLE void mover(int desde, int hasta);
+    // Opened again after a refused save: shows `documentos` (unsaved) and
+    // `falla` instead of reading the list.
+    Q_INVOKABLE void retomar(const QStringList &documentos, const QString &falla);
+    // The screen is on show and says a failure itself (the view says so).
+    Q_INVOKABLE void ponerALaVista(bool v) { m_aLaVista = v; }
+    void ponerEnvios(EnviosEnCamino *envios) { m_envios = envios; }
 
 signals:
     void cambiosSinGuardarChanged();
@@ -80,4 +91,8 @@ private:
     bool m_hayCambios = false;
     bool m_guardado = false;
     std::optional<QString> m_error;
+    // The list as the save on its way sends it.
+    std::optional<QStringList> m_enCamino;
+    bool m_aLaVista = false;
+    QPointer<EnviosEnCamino> m_envios;
 };

@@ -12,7 +12,33 @@ ColumnLayout {
     objectName: "duenoConsignaSeccion"
     property string vehiculoId
     property DuenoConsignaViewModel vm: null
+    // The form it is in: its vehicle and title (to open it again after a
+    // refused save), and whether it is the page on show.
+    property var vehiculo
+    property string tituloAuto
+    property bool aLaVista: false
+    // The owner's data of a refused save ([nombre, teléfono]) and why.
+    property var previo: null
+    property string fallaPrevia: ""
     spacing: Tema.espacio
+    Binding {
+        when: seccion.vm !== null
+        target: seccion.vm
+        property: "aLaVista"
+        value: seccion.aLaVista
+    }
+    Binding {
+        when: seccion.vm !== null
+        target: seccion.vm
+        property: "vehiculo"
+        value: seccion.vehiculo
+    }
+    Binding {
+        when: seccion.vm !== null
+        target: seccion.vm
+        property: "tituloAuto"
+        value: seccion.tituloAuto
+    }
 
     // Enter in the owner's fields belongs to this section: it saves the owner
     // when there is something to save, and never presses the save of the form
@@ -58,6 +84,8 @@ ColumnLayout {
         if (seccion.vehiculoId === "")
             return
         seccion.vm = Aplicacion.citas.nuevoDueno(seccion.vehiculoId)
+        if (seccion.previo)
+            seccion.vm.retomar(seccion.previo, seccion.fallaPrevia)
         seccion.vm.pedirCarga()
     }
 
@@ -130,6 +158,7 @@ ColumnLayout {
         wrapMode: Text.WordWrap
     }
     Label {
+        objectName: "errorDueno"
         Layout.fillWidth: true
         visible: seccion.vm !== null && seccion.vm.hayError
         text: seccion.vm ? seccion.vm.error : ""

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -167,7 +168,7 @@ QCoro::Task<void> DuenoConsignaViewModel::cargar()
     if (!yo)
         co_return;
     if (recibida)
-        m_error.reset();
+        m_error = std::exchange(m_fallaPrevia, std::nullopt);
     m_cargando = false;
     emit estadoChanged();
 }
@@ -179,19 +180,49 @@ QCoro::Task<void> DuenoConsignaViewModel::guardar()
     QPointer<DuenoConsignaViewModel> yo(this);
     const ActualizarDuenoConsignaRequest datos{m_nombre, m_telefono};
     m_guardando = true;
+    m_enCamino = QStringList{m_nombre, m_telefono};
     m_error.reset();
     emit estadoChanged();
-    std::function<QCoro::Task<ConsignaVehiculo>()> pedir = [repo = m_repository, id = m_vehiculoId, datos] {
-        return repo->actualizarDuenoConsigna(id, datos);
-    };
-    const QString siFalla = QStringLiteral("No se pudieron guardar los datos del dueño.");
-    const bool guardado = co_await recibir(std::move(pedir), siFalla, false);
+    const QString titulo = m_tituloAuto.isEmpty() ? QStringLiteral("la unidad") : m_tituloAuto;
+    // The answer is told whether the section is still there or not; its
+    // notice opens the vehicle's form again with the owner's data.
+    EnviosEnCamino::Reapertura reabrir;
+    if (m_vehiculo.isValid()) {
+        reabrir.hoja = QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/inventario/EditarVehiculoView.qml"));
+        reabrir.valores = {{QStringLiteral("vehiculo"), m_vehiculo},
+                           {QStringLiteral("duenoPrevio"), QStringList{m_nombre, m_telefono}}};
+        reabrir.pagina = true;
+    }
+    AvisoDeEnvio aviso(EnvioFuera{m_envios, QStringLiteral("el nombre y teléfono del dueño de ") + titulo,
+                                  QStringLiteral("No se guardaron los datos del dueño de ") + titulo + QLatin1Char('.'),
+                                  {}, std::move(reabrir)});
+    const auto repo = m_repository;
+    const QString id = m_vehiculoId;
+    const Intento<ConsignaVehiculo> c = co_await intentar(repo->actualizarDuenoConsigna(id, datos));
+    std::optional<QString> falla;
+    if (!c.valor)
+        falla = describirError(c.falla, QStringLiteral("No se pudieron guardar los datos del dueño."));
+    aviso.terminar(falla, yo && yo->m_aLaVista);
     if (!yo)
         co_return;
-    if (guardado) {
+    m_enCamino.reset();
+    if (falla) {
+        m_error = falla;
+    } else {
+        aplicar(*c.valor, false);
         m_guardado = true;
         emit camposChanged();
     }
     m_guardando = false;
+    emit estadoChanged();
+}
+
+void DuenoConsignaViewModel::retomar(const QStringList &campos, const QString &falla)
+{
+    m_nombre = campos.value(0);
+    m_telefono = campos.value(1);
+    m_fallaPrevia = falla.isEmpty() ? std::nullopt : std::optional<QString>(falla);
+    m_error = m_fallaPrevia;
+    emit camposChanged();
     emit estadoChanged();
 }

@@ -4,10 +4,12 @@
 // phone (edited and saved back), call and WhatsApp links, the adviser and the
 // consignment visit the car came from.
 
+#include "EnviosEnCamino.h"
 #include "InventoryRepository.h"
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -35,8 +37,15 @@ class DuenoConsignaViewModel : public QObject
     Q_PROPERTY(QString nota READ nota NOTIFY infoChanged)
     Q_PROPERTY(bool cargando READ cargando NOTIFY estadoChanged)
     Q_PROPERTY(bool guardando READ guardando NOTIFY estadoChanged)
-    // The owner's data differs from what was read, or a save is on its way.
+    // The owner's data differs from what was read and from what is on its way.
     Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
+    // The section is on show (its form is the page on show): a failure it
+    // cannot show is told by the window, whose notice opens the edit form of
+    // `vehiculo` (a VehiculoListado) again with the owner's data as sent.
+    Q_PROPERTY(bool aLaVista MEMBER m_aLaVista NOTIFY aLaVistaChanged)
+    Q_PROPERTY(QVariant vehiculo MEMBER m_vehiculo NOTIFY aLaVistaChanged)
+    // The car as the form names it ("Nissan Versa 2019 · A12").
+    Q_PROPERTY(QString tituloAuto MEMBER m_tituloAuto NOTIFY aLaVistaChanged)
     Q_PROPERTY(QString error READ error NOTIFY estadoChanged)
     Q_PROPERTY(bool hayError READ hayError NOTIFY estadoChanged)
 
@@ -58,7 +67,10 @@ public:
     QString nota() const;
     bool cargando() const { return m_cargando; }
     bool guardando() const { return m_guardando; }
-    bool cambiosSinGuardar() const { return hayCambios() || m_guardando; }
+    bool cambiosSinGuardar() const
+    {
+        return hayCambios() && !(m_enCamino && *m_enCamino == QStringList{m_nombre, m_telefono});
+    }
     QString error() const { return m_error.value_or(QString()); }
     bool hayError() const { return m_error.has_value(); }
 
@@ -67,12 +79,17 @@ public:
 
     Q_INVOKABLE void pedirCarga() { cargar(); }
     Q_INVOKABLE void guardarDueno() { guardar(); }
+    // Opened again after a refused save: the name and phone as they were
+    // sent ([nombre, teléfono]) stay over what is read, with `falla`.
+    Q_INVOKABLE void retomar(const QStringList &campos, const QString &falla);
+    void ponerEnvios(EnviosEnCamino *envios) { m_envios = envios; }
 
 signals:
     void cambiosSinGuardarChanged();
     void camposChanged();
     void infoChanged();
     void estadoChanged();
+    void aLaVistaChanged();
 
 private:
     // `conservarEscrito`: a field the user changed from what was shown keeps
@@ -90,4 +107,11 @@ private:
     bool m_guardando = false;
     bool m_guardado = false;
     std::optional<QString> m_error;
+    std::optional<QString> m_fallaPrevia;
+    // What the save on its way sends.
+    std::optional<QStringList> m_enCamino;
+    QPointer<EnviosEnCamino> m_envios;
+    bool m_aLaVista = false;
+    QVariant m_vehiculo;
+    QString m_tituloAuto;
 };

@@ -94,13 +94,16 @@ NuevaConsignacionViewModel *FabricaCitas::nuevaConsignacion()
 
 DocumentosConsignaViewModel *FabricaCitas::nuevosDocumentos()
 {
-    return deLaPantalla(new DocumentosConsignaViewModel(std::make_shared<CitasRepositoryImpl>(&m_app.cliente())));
+    auto *vm = new DocumentosConsignaViewModel(std::make_shared<CitasRepositoryImpl>(&m_app.cliente()));
+    vm->ponerEnvios(m_app.envios());
+    return deLaPantalla(vm);
 }
 
 DuenoConsignaViewModel *FabricaCitas::nuevoDueno(const QString &vehiculoId)
 {
-    return deLaPantalla(
-        new DuenoConsignaViewModel(vehiculoId, std::make_shared<InventoryRepositoryImpl>(&m_app.cliente())));
+    auto *vm = new DuenoConsignaViewModel(vehiculoId, std::make_shared<InventoryRepositoryImpl>(&m_app.cliente()));
+    vm->ponerEnvios(m_app.envios());
+    return deLaPantalla(vm);
 }
 
 bool FabricaCitas::abrirEnlace(const QString &enlace)

@@ -26,10 +26,21 @@ QVariantList EnviosEnCamino::avisos() const
 
 quint64 EnviosEnCamino::empezar(const QString &que, const QString &siFalla)
 {
+    return empezar(que, siFalla, {});
+}
+
+quint64 EnviosEnCamino::empezar(const QString &que, const QString &siFalla, const QString &clave)
+{
     const quint64 id = m_siguiente++;
-    m_enCamino.append({id, que, siFalla});
+    m_enCamino.append({id, que, siFalla, clave});
     emit enCaminoChanged();
     return id;
+}
+
+bool EnviosEnCamino::enCaminoDe(const QString &clave) const
+{
+    return !clave.isEmpty()
+        && std::any_of(m_enCamino.cbegin(), m_enCamino.cend(), [&](const EnCamino &e) { return e.clave == clave; });
 }
 
 void EnviosEnCamino::terminar(quint64 id, const std::optional<QString> &falla, bool aLaVista, Reapertura reabrir)
@@ -38,8 +49,11 @@ void EnviosEnCamino::terminar(quint64 id, const std::optional<QString> &falla, b
     if (it == m_enCamino.end())
         return; // forgotten: another account is active
     const QString siFalla = it->siFalla;
+    const QString clave = it->clave;
     m_enCamino.erase(it);
     emit enCaminoChanged();
+    if (!falla && !clave.isEmpty())
+        emit cambioAceptado(clave);
     if (!falla || aLaVista)
         return;
     m_avisos.append({int(id), siFalla + QLatin1Char(' ') + *falla, std::move(reabrir)});
@@ -62,9 +76,12 @@ QVariant EnviosEnCamino::reabrir(int id)
     for (auto o = it->reabrir.objetos.cbegin(); o != it->reabrir.objetos.cend(); ++o)
         propiedades.insert(o.key(), QVariant::fromValue(o.value().data()));
     const QUrl hoja = it->reabrir.hoja;
+    const bool pagina = it->reabrir.pagina;
     m_avisos.erase(it);
     emit avisosChanged();
-    return QVariantMap{{QStringLiteral("hoja"), hoja}, {QStringLiteral("propiedades"), propiedades}};
+    return QVariantMap{{QStringLiteral("hoja"), hoja},
+                       {QStringLiteral("propiedades"), propiedades},
+                       {QStringLiteral("pagina"), pagina}};
 }
 
 void EnviosEnCamino::olvidar()
@@ -82,7 +99,7 @@ void EnviosEnCamino::olvidar()
 AvisoDeEnvio::AvisoDeEnvio(EnvioFuera fuera) : m_fuera(std::move(fuera))
 {
     if (m_fuera.envios)
-        m_id = m_fuera.envios->empezar(m_fuera.que, m_fuera.siFalla);
+        m_id = m_fuera.envios->empezar(m_fuera.que, m_fuera.siFalla, m_fuera.clave);
 }
 
 AvisoDeEnvio::~AvisoDeEnvio()

@@ -9,6 +9,12 @@
 // opens the sheet again with what was typed (`reabrir`). Quitting would cut
 // such a request: `enCamino` says one is on its way and `textoEnCamino`
 // names it. Another account forgets them all (`olvidar`).
+// The same holds for the pages' requests (a vehicle's edit form, a list of
+// documents, a partner's unit, photos): their notice opens the page again on
+// the window's stack (`Reapertura::pagina`). A request may name what it
+// changes (`EnvioFuera::clave`): who shows that thing hears each accepted
+// change (`cambioAceptado`), and a screen opened for it while a change is on
+// its way can wait for it (`enCaminoDe`).
 
 #include <QHash>
 #include <QList>
@@ -38,11 +44,13 @@ class EnviosEnCamino : public QObject
 public:
     // How a sheet opens again: its QML file, the values it is built with,
     // and the objects of the screens it works with (null once they are gone).
+    // `pagina`: the file is a page, pushed on the window's stack.
     struct Reapertura
     {
         QUrl hoja;
         QVariantMap valores;
         QHash<QString, QPointer<QObject>> objetos;
+        bool pagina = false;
     };
 
     using QObject::QObject;
@@ -56,6 +64,14 @@ public:
     // `siFalla` is the sentence that opens its notice ("No se agendó la cita
     // de Nissan Versa 2019."). The number `terminar` takes.
     quint64 empezar(const QString &que, const QString &siFalla);
+    // The same for a request that changes the thing named `clave` ("" none).
+    quint64 empezar(const QString &que, const QString &siFalla, const QString &clave);
+    // Whether a request that changes `clave` is on its way (`enCaminoChanged`
+    // tells when that may have changed).
+    bool enCaminoDe(const QString &clave) const;
+    // The thing named `clave` changed on the server by a way that sent
+    // nothing through here (a tag written): who shows it hears it too.
+    void cambioEnElServidor(const QString &clave) { emit cambioAceptado(clave); }
     // It answered: `falla` holds its failure's text (none: accepted).
     // `aLaVista`: its sheet is on show and says the failure itself; else the
     // notice opens that sheet again as `reabrir` says.
@@ -63,7 +79,7 @@ public:
 
     Q_INVOKABLE void cerrarAviso(int id);
     // The notice goes, and what opens its sheet again comes back:
-    // {hoja (address), propiedades}; an empty map when there is no such notice.
+    // {hoja (address), propiedades, pagina}; an empty map when there is no such notice.
     Q_INVOKABLE QVariant reabrir(int id);
     // Another account is active: nothing of the previous one is told or waited for.
     void olvidar();
@@ -71,6 +87,8 @@ public:
 signals:
     void enCaminoChanged();
     void avisosChanged();
+    // The server accepted a change of the thing named `clave`.
+    void cambioAceptado(const QString &clave);
 
 private:
     struct Aviso
@@ -84,6 +102,7 @@ private:
         quint64 id;
         QString que;
         QString siFalla;
+        QString clave;
     };
 
     quint64 m_siguiente = 1;
@@ -102,6 +121,8 @@ struct EnvioFuera
     std::function<bool()> aLaVista;
     // How the sheet opens again; the failure's text goes with it as `fallaPrevia`.
     EnviosEnCamino::Reapertura reabrir;
+    // What the request changes ("" when it names nothing), see `enCaminoDe`.
+    QString clave = {};
 };
 
 // Tells the window that a sheet's request went out (none without its

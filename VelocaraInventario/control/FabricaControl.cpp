@@ -54,11 +54,10 @@ FichaCompletaViewModel *FabricaControl::nuevaFicha(const QVariant &vehiculo)
                                           std::make_shared<InventoryRepositoryImpl>(&m_app.cliente()));
     // Its unit saved or tagged from the edit form: the sheet asks for it
     // again, also when the form was left before the answer.
-    if (FabricaInventario *inventario = m_app.inventario())
-        connect(inventario->guardados(), &GuardadosVehiculo::vehiculoGuardado, vm, [vm](const QString &id) {
-            if (id == vm->vehiculoId())
-                vm->pedirRecarga();
-        });
+    connect(m_app.envios(), &EnviosEnCamino::cambioAceptado, vm, [vm](const QString &clave) {
+        if (clave == EditarVehiculoViewModel::claveEnvio(vm->vehiculoId()))
+            vm->pedirRecarga();
+    });
     return deLaPantalla(vm);
 }
 

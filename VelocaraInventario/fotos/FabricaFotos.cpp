@@ -25,12 +25,14 @@ VehiculoFotosViewModel *FabricaFotos::nuevoVehiculoFotos(const QVariant &vehicul
         return nullptr;
     const VehiculoListado v = vehiculo.value<VehiculoListado>();
     APIClient *cliente = &m_app.cliente();
-    return deLaPantalla(new VehiculoFotosViewModel(
+    auto *vm = new VehiculoFotosViewModel(
         v.id, v.brand.nombre + QLatin1Char(' ') + v.model.nombre, v.ref,
         std::make_shared<InventoryRepositoryImpl>(cliente), std::make_shared<VehiclesRepositoryImpl>(cliente),
         std::make_shared<EmpresaRepositoryImpl>(cliente),
         std::make_shared<GalleryExporter>(
-            std::make_shared<DescargaImagen>(*cliente->manager(), cliente->base()), m_carpetaImagenes)));
+            std::make_shared<DescargaImagen>(*cliente->manager(), cliente->base()), m_carpetaImagenes));
+    vm->ponerEnvios(m_app.envios(), vehiculo);
+    return deLaPantalla(vm);
 }
 
 CameraViewModel *FabricaFotos::nuevaCamara(QObject *duenio)

@@ -25,7 +25,14 @@ Page {
 
     StackView.onActivated: pantalla.vm.alAparecer()
     StackView.onDeactivated: pantalla.vm.alDesaparecer()
-    Component.onCompleted: if (pantalla.StackView.view === null) pantalla.vm.alAparecer()
+    // Opened again from a failed upload's notice: why it failed.
+    property string fallaPrevia: ""
+    Component.onCompleted: {
+        if (pantalla.fallaPrevia !== "")
+            pantalla.vm.mostrarFalla(pantalla.fallaPrevia)
+        if (pantalla.StackView.view === null)
+            pantalla.vm.alAparecer()
+    }
     Component.onDestruction: if (pantalla.vm) pantalla.vm.alDesaparecer()
 
     function fotoActual(): string {

@@ -309,15 +309,37 @@ QCoro::Task<bool> VehiculoFotosViewModel::eliminarVarias(QSet<QString> ids)
 QCoro::Task<bool> VehiculoFotosViewModel::subirJpegs(QList<QByteArray> jpegs, Planos planos, QString error)
 {
     QPointer<VehiculoFotosViewModel> yo(this);
-    Accion subir = [jpegs = std::move(jpegs), planos = std::move(planos)](VehiclesRepository &repo,
-                                                                          const QString &id) {
-        return repo.subirFotos(id, jpegs, planos);
-    };
-    QCoro::Task<bool> paso = enServidor(std::move(subir), std::move(error));
-    const bool hecho = co_await std::move(paso);
-    if (!hecho && yo)
+    // The upload runs to its end whether the screen is still there or not;
+    // the window hears how it went.
+    const QString que = QStringLiteral("la carga de ") + plural(int(jpegs.size()), QStringLiteral("foto"))
+        + QStringLiteral(" de ") + m_nombre;
+    EnviosEnCamino::Reapertura reabrir;
+    if (m_vehiculoListado.isValid()) {
+        reabrir.hoja = QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/fotos/VehiculoFotosView.qml"));
+        reabrir.valores = {{QStringLiteral("vehiculo"), m_vehiculoListado}};
+        reabrir.pagina = true;
+    }
+    AvisoDeEnvio aviso(EnvioFuera{m_envios, que, QStringLiteral("No se subieron las fotos de ") + m_nombre + QLatin1Char('.'),
+                                  {}, std::move(reabrir)});
+    const auto repo = m_vehiculos;
+    const QString id = m_vehiculoId;
+    std::exception_ptr falla;
+    try {
+        co_await repo->subirFotos(id, jpegs, planos);
+    } catch (...) {
+        falla = std::current_exception();
+    }
+    std::optional<QString> texto;
+    if (falla)
+        texto = describirError(falla, error);
+    aviso.terminar(texto, yo && yo->m_visible);
+    if (!yo)
+        co_return false;
+    if (texto) {
+        ponerError(*texto);
         liberar();
-    co_return hecho;
+    }
+    co_return !texto;
 }
 
 // A later step of replacing a photo. On failure the error shows, the list is

@@ -15,6 +15,7 @@
 // both photos (or the old one) still on the server.
 
 #include "EmpresaRepository.h"
+#include "EnviosEnCamino.h"
 #include "GalleryExporter.h"
 #include "InventoryRepository.h"
 #include "ModeloFotos.h"
@@ -23,6 +24,7 @@
 #include <QCoroTask>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <QUrl>
@@ -139,6 +141,16 @@ public:
     QCoro::Task<void> agregarDeArchivos(QList<QUrl> archivos);
 
     // --- What the screen calls ----------------------------------------------
+    // The window hears each upload past the screen: a failure the screen
+    // cannot show (it was left) is its notice, which opens the photos of
+    // `vehiculo` (a VehiculoListado) again.
+    void ponerEnvios(EnviosEnCamino *envios, QVariant vehiculo)
+    {
+        m_envios = envios;
+        m_vehiculoListado = std::move(vehiculo);
+    }
+    // The screen opened again from a failed upload's notice says why it failed.
+    Q_INVOKABLE void mostrarFalla(const QString &texto) { ponerError(texto); }
     Q_INVOKABLE void alAparecer();
     Q_INVOKABLE void alDesaparecer();
     Q_INVOKABLE void pedirCarga();
@@ -243,4 +255,6 @@ private:
     bool m_visible = false;
     bool m_procesandoAntes = false;
     QTimer m_vigilancia;
+    QPointer<EnviosEnCamino> m_envios;
+    QVariant m_vehiculoListado;
 };

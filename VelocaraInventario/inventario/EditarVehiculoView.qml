@@ -8,7 +8,9 @@ import VelocaraInventario
 // opener's navigation stack. `guardado` tells the opener that the vehicle
 // changed on the server; after a successful save the form closes itself. The
 // save runs to its end even when the user leaves: the lists hear its answer,
-// and a failure the form cannot show is told in the window.
+// and a failure the form cannot show is told in the window, whose notice
+// opens the form again with the edits (`edicionPrevia`) and the reason
+// (`fallaPrevia`).
 Page {
     id: pantalla
     objectName: "editarVehiculo"
@@ -18,6 +20,11 @@ Page {
     required property var vehiculo
     readonly property EditarVehiculoViewModel vm: Aplicacion.inventario.nuevoEditarVehiculo(pantalla.vehiculo)
     signal guardado()
+    // The edits of a refused save, put back over the vehicle, and why it was refused.
+    property var edicionPrevia: null
+    property string fallaPrevia: ""
+    // The owner's data of a refused save of the owner section ([nombre, teléfono]).
+    property var duenoPrevio: null
 
     // The sale sheet: a popup with `tituloAuto`, `nombreInicial`,
     // `precioInicial` and `textoBoton`, which emits `confirmado(nombre, precio)`
@@ -74,7 +81,11 @@ Page {
     // owner's name of a consigned unit, else the status); coming back from a
     // picker, the focus stays where the user left it.
     property bool yaMostrada: false
-    Component.onCompleted: pantalla.vm.pedirVersiones()
+    Component.onCompleted: {
+        if (pantalla.edicionPrevia)
+            pantalla.vm.retomar(pantalla.edicionPrevia, pantalla.fallaPrevia)
+        pantalla.vm.pedirVersiones()
+    }
     StackView.onActivated: {
         pantalla.vm.pedirVersiones()
         if (pantalla.yaMostrada)
@@ -215,7 +226,16 @@ Page {
                 // The owner section of the consignment screens (loaded by file:
                 // a component from another file cannot be built here under Bound).
                 source: Qt.resolvedUrl("../citas/DuenoConsignaSeccion.qml")
-                onLoaded: item.vehiculoId = pantalla.vm.vehiculoId
+                onLoaded: {
+                    item.vehiculo = Qt.binding(() => pantalla.vm.vehiculo)
+                    item.tituloAuto = Qt.binding(() => pantalla.vm.tituloVenta)
+                    item.aLaVista = Qt.binding(() => pantalla.StackView.status === StackView.Active)
+                    if (pantalla.duenoPrevio) {
+                        item.previo = pantalla.duenoPrevio
+                        item.fallaPrevia = pantalla.fallaPrevia
+                    }
+                    item.vehiculoId = pantalla.vm.vehiculoId
+                }
             }
             SeccionFormulario {
                 visible: !pantalla.vm.enTaller

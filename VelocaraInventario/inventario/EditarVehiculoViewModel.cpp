@@ -1,17 +1,20 @@
 #include "EditarVehiculoViewModel.h"
 
 #include "Transmisiones.h"
+#include "TextoAcotado.h"
 
 #include "ErrorDescrito.h"
 #include "Intento.h"
 #include "LecturaNumeros.h"
 
 #include <QCoroSignal>
+#include <algorithm>
 #include <QLocale>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QPointer>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QSet>
 #include <QUrl>
 
@@ -53,9 +56,9 @@ const QString kVendido = QStringLiteral("VENDIDO");
 
 EditarVehiculoViewModel::EditarVehiculoViewModel(VehiculoListado v, std::shared_ptr<VehiclesRepository> repository,
                                                  std::shared_ptr<CatalogRepository> catalogRepository,
-                                                 GuardadosVehiculo *guardados, QObject *parent)
+                                                 EnviosEnCamino *envios, QObject *parent)
     : QObject(parent), m_vehiculo(std::move(v)), m_repository(std::move(repository)),
-      m_catalogRepository(std::move(catalogRepository)), m_guardados(guardados)
+      m_catalogRepository(std::move(catalogRepository)), m_envios(envios)
 {
     for (auto senal : {&EditarVehiculoViewModel::guardandoChanged, &EditarVehiculoViewModel::marcaChanged,
                        &EditarVehiculoViewModel::modeloChanged, &EditarVehiculoViewModel::vehiculoChanged})
@@ -172,12 +175,13 @@ QCoro::Task<void> EditarVehiculoViewModel::cargarVehiculo()
     emit cargaVehiculoChanged();
     // A save of this vehicle sent by an earlier form: the vehicle is read
     // once it answered, so the form holds what that save left on the server.
-    const QPointer<GuardadosVehiculo> guardados = m_guardados;
-    if (guardados && guardados->enCaminoDe(id)) {
+    const QPointer<EnviosEnCamino> envios = m_envios;
+    const QString clave = claveEnvio(id);
+    if (envios && envios->enCaminoDe(clave)) {
         m_esperandoGuardado = true;
         emit cargaVehiculoChanged();
-        while (guardados && guardados->enCaminoDe(id)) {
-            co_await qCoro(guardados.data(), &GuardadosVehiculo::terminado);
+        while (envios && envios->enCaminoDe(clave)) {
+            co_await qCoro(envios.data(), &EnviosEnCamino::enCaminoChanged);
             if (!yo)
                 co_return;
         }
@@ -198,6 +202,12 @@ QCoro::Task<void> EditarVehiculoViewModel::cargarVehiculo()
     m_vehiculo = std::move(*leido.valor);
     sembrar(m_vehiculo);
     m_escritoGuardado = escrito();
+    // A refused save's edits go back over what the server holds.
+    if (m_edicionPrevia) {
+        aplicarEdicion(*m_edicionPrevia);
+        m_edicionPrevia.reset();
+        ponerError(m_fallaPrevia.isEmpty() ? std::nullopt : std::optional<QString>(m_fallaPrevia));
+    }
     m_vehiculoCompleto = true;
     emit cargaVehiculoChanged();
     // Every value may have changed: each property tells its readers once.
@@ -449,7 +459,12 @@ QCoro::Task<void> EditarVehiculoViewModel::cargarAniosYVersiones()
             ponerError(kFalla);
         } else {
             ponerVersiones(std::move(*versiones));
-            if (m_versionIdOriginal) {
+            // A version already chosen in the list (edits put back after a
+            // refused save) stays; else the vehicle's own is chosen.
+            const bool elegida = m_versionSeleccionada
+                && std::any_of(m_versiones.cbegin(), m_versiones.cend(),
+                               [this](const VersionCatalogo &v) { return v.id == m_versionSeleccionada->id; });
+            if (m_versionIdOriginal && !elegida) {
                 std::optional<VersionCatalogo> original;
                 for (const VersionCatalogo &v : std::as_const(m_versiones)) {
                     if (v.id == *m_versionIdOriginal) {
@@ -679,14 +694,21 @@ QCoro::Task<bool> EditarVehiculoViewModel::guardar()
     }
     const ActualizarVehiculoRequest datos = std::get<ActualizarVehiculoRequest>(cuerpo);
     const QString id = m_vehiculo.id;
-    const QString titulo = tituloVenta();
+    const QString titulo = textoAcotado(tituloVenta(), kLargoFila);
     const auto repo = m_repository;
-    // The answer is heard past the form: it may be gone by then.
-    const QPointer<GuardadosVehiculo> guardados = m_guardados;
+    // The answer is heard past the form: it may be gone by then, and its
+    // notice opens it again with what was sent.
+    AvisoDeEnvio aviso(EnvioFuera{
+        m_envios, QStringLiteral("la edición de ") + titulo,
+        QStringLiteral("No se guardaron los cambios de ") + titulo + QLatin1Char('.'),
+        {},
+        {QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/inventario/EditarVehiculoView.qml")),
+         {{QStringLiteral("vehiculo"), QVariant::fromValue(m_vehiculo)}, {QStringLiteral("edicionPrevia"), edicion()}},
+         {},
+         true},
+        claveEnvio(id)});
     m_escritoEnCamino = escrito();
     emit cambiosSinGuardarChanged();
-    if (guardados)
-        guardados->empezar(id);
     std::exception_ptr falla;
     try {
         co_await repo->actualizarVehiculo(id, datos);
@@ -696,8 +718,7 @@ QCoro::Task<bool> EditarVehiculoViewModel::guardar()
     std::optional<QString> textoFalla;
     if (falla)
         textoFalla = describirError(falla, QStringLiteral("No se pudieron guardar los cambios."));
-    if (guardados)
-        guardados->terminar(id, titulo, textoFalla, yo && yo->m_aLaVista);
+    aviso.terminar(textoFalla, yo && yo->m_aLaVista);
     if (!yo)
         co_return false;
     if (textoFalla)
@@ -721,6 +742,97 @@ void EditarVehiculoViewModel::guardarCambios()
         if (yo)
             emit yo->cerrar();
     });
+}
+
+QVariantMap EditarVehiculoViewModel::edicion() const
+{
+    QVariantMap r;
+    const QMetaObject *mo = metaObject();
+    for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i) {
+        const QMetaProperty p = mo->property(i);
+        // The view's own switches are no input.
+        if (!p.isWritable() || qstrcmp(p.name(), "aLaVista") == 0 || qstrcmp(p.name(), "conEscritorNfc") == 0)
+            continue;
+        r.insert(QString::fromLatin1(p.name()), p.read(this));
+    }
+    r.insert(QStringLiteral("marcaId"), m_marcaId);
+    r.insert(QStringLiteral("marcaNombre"), m_marcaNombre);
+    r.insert(QStringLiteral("modeloId"), m_modeloId);
+    r.insert(QStringLiteral("modeloNombre"), m_modeloNombre);
+    if (m_versionSeleccionada)
+        r.insert(QStringLiteral("version"),
+                 QVariantMap{{QStringLiteral("id"), m_versionSeleccionada->id},
+                             {QStringLiteral("nombre"), m_versionSeleccionada->nombre},
+                             {QStringLiteral("motorDescripcion"), m_versionSeleccionada->motorDescripcion.value_or(QString())},
+                             {QStringLiteral("transmisionSugerida"),
+                              m_versionSeleccionada->transmisionSugerida.value_or(QString())}});
+    return r;
+}
+
+void EditarVehiculoViewModel::retomar(const QVariantMap &edicion, const QString &falla)
+{
+    m_fallaPrevia = falla;
+    // A vehicle still to be read takes them once it is in (again, when it
+    // is read after this).
+    m_edicionPrevia = edicion;
+    if (!m_vehiculoCompleto)
+        return;
+    aplicarEdicion(edicion);
+    ponerError(falla.isEmpty() ? std::nullopt : std::optional<QString>(falla));
+    // Every value may have changed.
+    emit vehiculoChanged();
+    const QMetaObject *mo = metaObject();
+    for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i)
+        if (mo->property(i).hasNotifySignal())
+            mo->property(i).notifySignal().invoke(this, Qt::DirectConnection);
+}
+
+// Puts the values in without their observers (the catalogue walk would
+// clear the version, a sold status would ask for the seller): whoever shows
+// them is told afterwards.
+void EditarVehiculoViewModel::aplicarEdicion(const QVariantMap &edicion)
+{
+    {
+        const QSignalBlocker callado(this);
+        const QMetaObject *mo = metaObject();
+        for (auto it = edicion.cbegin(); it != edicion.cend(); ++it) {
+            const int i = mo->indexOfProperty(it.key().toLatin1().constData());
+            if (i >= mo->propertyOffset() && mo->property(i).isWritable())
+                mo->property(i).write(this, it.value());
+        }
+    }
+    const auto texto = [&](const char *clave, const QString &siNo) {
+        const auto it = edicion.constFind(QString::fromLatin1(clave));
+        return it == edicion.cend() ? siNo : it->toString();
+    };
+    m_marcaId = texto("marcaId", m_marcaId);
+    m_marcaNombre = texto("marcaNombre", m_marcaNombre);
+    m_modeloId = texto("modeloId", m_modeloId);
+    m_modeloNombre = texto("modeloNombre", m_modeloNombre);
+    if (const auto v = edicion.constFind(QStringLiteral("version")); v != edicion.cend()) {
+        const QVariantMap m = v->toMap();
+        VersionCatalogo version{m.value(QStringLiteral("id")).toString(), m.value(QStringLiteral("nombre")).toString(),
+                                std::nullopt, std::nullopt};
+        if (const QString t = m.value(QStringLiteral("motorDescripcion")).toString(); !t.isEmpty())
+            version.motorDescripcion = t;
+        if (const QString t = m.value(QStringLiteral("transmisionSugerida")).toString(); !t.isEmpty())
+            version.transmisionSugerida = t;
+        m_versionSeleccionada = version;
+    } else if (edicion.contains(QStringLiteral("modeloId"))) {
+        m_versionSeleccionada.reset();
+    }
+    if (m_marcaId != m_marcaIdOriginal || m_modeloId != m_modeloIdOriginal || m_anio != m_anioOriginal) {
+        ++m_genModelos;
+        ++m_genVersiones;
+        m_modelos.clear();
+        m_anios.clear();
+        m_versiones.clear();
+    }
+    // The observers have seen these values.
+    m_anioVisto = m_anio;
+    m_estadoVisto = m_estado;
+    if (esConsigna())
+        m_conDuenoConsigna = true;
 }
 
 // ---- Sale sheet ---------------------------------------------------------------------
@@ -839,8 +951,8 @@ void EditarVehiculoViewModel::etiquetaRecienProgramada()
 {
     m_nfcProgramadoEn = QDateTime::currentDateTime();
     emit etiquetaChanged();
-    if (m_guardados)
-        m_guardados->cambioEnElServidor(m_vehiculo.id);
+    if (m_envios)
+        m_envios->cambioEnElServidor(claveEnvio(m_vehiculo.id));
     emit guardado();
 }
 

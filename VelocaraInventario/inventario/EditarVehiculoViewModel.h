@@ -9,7 +9,7 @@
 
 #include "ActualizarVehiculoRequest.h"
 #include "CatalogRepository.h"
-#include "GuardadosVehiculo.h"
+#include "EnviosEnCamino.h"
 #include "InventoryRepository.h"
 #include "VehiclesRepository.h"
 #include "VehiculoListado.h"
@@ -153,10 +153,13 @@ class EditarVehiculoViewModel : public QObject
     Q_PROPERTY(QVariantList opcionesPiso READ opcionesPiso CONSTANT)
 
 public:
-    // `guardados` (optional) hears every save's answer, also after the form is gone.
+    // `envios` (optional) hears every save, also after the form is gone: an
+    // accepted one reaches who shows the vehicle (`claveEnvio`), a refusal
+    // the form cannot show becomes the window's notice, which opens the form
+    // again with the edits as they were sent.
     EditarVehiculoViewModel(VehiculoListado vehiculo, std::shared_ptr<VehiclesRepository> repository,
                             std::shared_ptr<CatalogRepository> catalogRepository,
-                            GuardadosVehiculo *guardados = nullptr, QObject *parent = nullptr);
+                            EnviosEnCamino *envios = nullptr, QObject *parent = nullptr);
     ~EditarVehiculoViewModel() override;
 
     // The vehicle given was cut for a list: the form asks `inventario` for
@@ -179,7 +182,7 @@ public:
     Q_INVOKABLE bool hayCambios() const;
     // Whether closing the program now loses work: changes, or a save still
     // on its way (quitting cuts it).
-    // A save on its way goes on once the form is left (`GuardadosVehiculo`).
+    // A save on its way goes on once the form is left (`EnviosEnCamino`).
     bool cambiosSinGuardar() const { return hayCambios(); }
     // "Guardar cambios" can be pressed: no save is running, and the model row
     // holds a model whenever a brand was chosen on the form (the old model's
@@ -207,6 +210,19 @@ public:
     Q_INVOKABLE void pedirVersiones();
     // Saves; `guardado` then `cerrar` follow a success.
     Q_INVOKABLE void guardarCambios();
+
+    // What the user put in the form: every value typed, picked or switched,
+    // and the catalogue choice (see `retomar`).
+    QVariantMap edicion() const;
+    // The form opened again after a refused save: once the whole vehicle is
+    // in, it shows `edicion` over it (unsaved, so leaving asks) and `falla`
+    // as its error.
+    Q_INVOKABLE void retomar(const QVariantMap &edicion, const QString &falla);
+    // The name under which the window hears this vehicle's changes.
+    static QString claveEnvio(const QString &vehiculoId)
+    {
+        return QStringLiteral("vehiculo/") + vehiculoId;
+    }
 
     // Sale sheet: opened from the "Vendido por" and "Precio de venta" rows;
     // a confirmation writes seller and price; closing it in any way puts back
@@ -435,7 +451,11 @@ private:
     std::optional<QDateTime> m_nfcProgramadoEn;
     bool m_conEscritorNfc = true;
     bool m_aLaVista = false;
-    const QPointer<GuardadosVehiculo> m_guardados;
+    const QPointer<EnviosEnCamino> m_envios;
+    // What `retomar` puts back once the vehicle is in, and the failure with it.
+    std::optional<QVariantMap> m_edicionPrevia;
+    QString m_fallaPrevia;
+    void aplicarEdicion(const QVariantMap &edicion);
     // The form as it opened (or as last saved), and as the save on its way sends it.
     Escrito m_escritoGuardado;
     std::optional<Escrito> m_escritoEnCamino;

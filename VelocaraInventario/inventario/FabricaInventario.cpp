@@ -18,8 +18,7 @@
 #include <QJSEngine>
 
 FabricaInventario::FabricaInventario(APIClient &cliente, QObject *parent)
-    : QObject(parent), m_cliente(cliente), m_fichas(std::make_unique<ServiciosFichas>(cliente)),
-      m_guardados(new GuardadosVehiculo(this))
+    : QObject(parent), m_cliente(cliente), m_fichas(std::make_unique<ServiciosFichas>(cliente))
 {
     generadorFichas = [this](QList<VehiculoListado> vehiculos, std::optional<EmpresaMarca> marca) {
         return m_fichas->generador().generar(std::move(vehiculos), std::move(marca));
@@ -45,10 +44,15 @@ InventarioCompletoViewModel *FabricaInventario::nuevoInventarioCompleto(bool sol
     vm->ponerEnvios(m_envios);
     // A vehicle saved from its edit form shows as saved in every list that
     // holds it, wherever the user went meanwhile.
-    connect(m_guardados, &GuardadosVehiculo::vehiculoGuardado, vm, [vm](const QString &id) {
-        if (vm->filas().buscar(id))
-            vm->refrescar(id);
-    });
+    if (m_envios)
+        connect(m_envios, &EnviosEnCamino::cambioAceptado, vm, [vm](const QString &clave) {
+            const QString prefijo = EditarVehiculoViewModel::claveEnvio({});
+            if (!clave.startsWith(prefijo))
+                return;
+            const QString id = clave.mid(prefijo.size());
+            if (vm->filas().buscar(id))
+                vm->refrescar(id);
+        });
     return deLaPantalla(vm);
 }
 
@@ -73,7 +77,7 @@ EditarVehiculoViewModel *FabricaInventario::nuevoEditarVehiculo(const QVariant &
         return nullptr;
     auto *vm = new EditarVehiculoViewModel(vehiculo.value<VehiculoListado>(),
                                            std::make_shared<VehiclesRepositoryImpl>(&m_cliente),
-                                           std::make_shared<CatalogRepositoryImpl>(&m_cliente), m_guardados);
+                                           std::make_shared<CatalogRepositoryImpl>(&m_cliente), m_envios);
     // The vehicle comes from a list, which keeps its texts cut: the form is
     // filled from the whole vehicle, asked for as it opens.
     vm->cargarDesde(std::make_shared<InventoryRepositoryImpl>(&m_cliente));

@@ -4,7 +4,6 @@
 #include "EditarVehiculoViewModel.h"
 #include "GastosPorAutoViewModel.h"
 #include "GastosVehiculoViewModel.h"
-#include "GuardadosVehiculo.h"
 #include "InventarioCompletoViewModel.h"
 #include "InventoryListViewModel.h"
 #include "VendidoPorViewModel.h"
@@ -31,8 +30,6 @@ class FabricaInventario : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("La da la aplicación")
-    // The edit form's saves, heard past the form (see GuardadosVehiculo).
-    Q_PROPERTY(GuardadosVehiculo *guardados READ guardados CONSTANT)
 
 public:
     FabricaInventario(APIClient &cliente, QObject *parent = nullptr);
@@ -40,7 +37,6 @@ public:
 
     // Vehicle sheets and the sale sheet (tests may replace its printer and opener).
     ServiciosFichas &fichas() { return *m_fichas; }
-    GuardadosVehiculo *guardados() const { return m_guardados; }
     // Renders the vehicle sheets of the inventory's selection (the generator of
     // `fichas()`; tests may put another in its place).
     GeneradorFichas generadorFichas;
@@ -73,12 +69,11 @@ public:
     // it lives; `precio` as decimal text ("245000.5").
     Q_INVOKABLE void venderOtraVez(QObject *lista, const QVariant &vehiculo, const QString &nombre,
                                    const QString &precio);
-    // The window that hears the sales past their sheet.
+    // The window that hears the sales and the edit form's saves past their screen.
     void ponerEnvios(EnviosEnCamino *envios) { m_envios = envios; }
 
 private:
     APIClient &m_cliente;
     std::unique_ptr<ServiciosFichas> m_fichas;
-    GuardadosVehiculo *const m_guardados;
     QPointer<EnviosEnCamino> m_envios;
 };

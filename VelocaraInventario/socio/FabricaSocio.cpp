@@ -31,12 +31,20 @@ SocioPanelViewModel *FabricaSocio::nuevoPanel()
 
 SocioCuentaForm *FabricaSocio::nuevaCuenta(SocioPanelViewModel *panel, const QString &unidadId)
 {
-    return panel ? deLaPantalla(new SocioCuentaForm(panel, unidadId)) : nullptr;
+    if (!panel)
+        return nullptr;
+    auto *vm = new SocioCuentaForm(panel, unidadId);
+    vm->ponerEnvios(m_app.envios());
+    return deLaPantalla(vm);
 }
 
 SocioPrecioForm *FabricaSocio::nuevoPrecio(SocioPanelViewModel *panel, const QString &unidadId)
 {
-    return panel ? deLaPantalla(new SocioPrecioForm(panel, unidadId)) : nullptr;
+    if (!panel)
+        return nullptr;
+    auto *vm = new SocioPrecioForm(panel, unidadId);
+    vm->ponerEnvios(m_app.envios());
+    return deLaPantalla(vm);
 }
 
 SocioNuevoPago *FabricaSocio::nuevoPago(SocioPanelViewModel *panel)

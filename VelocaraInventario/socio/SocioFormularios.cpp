@@ -67,20 +67,54 @@ FormaUnidadSocio::FormaUnidadSocio(SocioPanelViewModel *panel, QString unidadId,
     connect(this, &FormaUnidadSocio::camposChanged, this, &FormaUnidadSocio::cambiosSinGuardarChanged);
 }
 
-QCoro::Task<void> FormaUnidadSocio::guardarEnPanel(Guardado guardarEn, QString hecho, QStringList campos)
+QString FormaUnidadSocio::tituloUnidad() const
+{
+    const QString titulo = m_panel ? m_panel->detalleUnidad(m_unidadId).toMap().value(QStringLiteral("titulo")).toString()
+                                   : QString();
+    return titulo.isEmpty() ? QStringLiteral("el auto") : titulo;
+}
+
+QCoro::Task<void> FormaUnidadSocio::guardarEnPanel(Guardado guardarEn, QString hecho, QStringList campos, QString que,
+                                                   QString previos)
 {
     QPointer<FormaUnidadSocio> yo(this);
     QPointer<SocioPanelViewModel> panel = m_panel;
+    // The panel outlives the car's page: the save goes on when it is left,
+    // and its notice opens the page again with what was typed.
+    AvisoDeEnvio aviso(EnvioFuera{
+        m_envios, que, QStringLiteral("No se guardó ") + que + QLatin1Char('.'), {},
+        {QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/socio/SocioUnidadView.qml")),
+         {{QStringLiteral("unidadId"), m_unidadId}, {previos, campos}},
+         {{QStringLiteral("vm"), QPointer<QObject>(m_panel.data())}},
+         true}});
     m_guardando = true;
+    m_enCamino = campos;
     emit estadoChanged();
+    emit cambiosSinGuardarChanged();
     auto mensaje = co_await mensajeDeGuardado(panel, std::move(guardarEn), hecho);
+    // Anything but `hecho` is no success; an empty message (the session
+    // ended, the panel went) is told by the panel itself.
+    const std::optional<QString> falla = mensaje && *mensaje != hecho ? mensaje : std::nullopt;
+    aviso.terminar(falla, yo && yo->m_aLaVista);
     if (!yo)
         co_return;
     if (mensaje && *mensaje == hecho)
         m_guardados = std::move(campos);
+    m_enCamino.reset();
     m_mensaje = std::move(mensaje);
     m_guardando = false;
     emit estadoChanged();
+    emit camposChanged();
+}
+
+void FormaUnidadSocio::retomar(const QStringList &campos, const QString &falla)
+{
+    ponerEscritos(campos);
+    m_llenado = true;
+    if (!falla.isEmpty()) {
+        m_mensaje = falla;
+        emit estadoChanged();
+    }
     emit camposChanged();
 }
 
@@ -98,6 +132,12 @@ bool SocioCuentaForm::hayCambios() const
     if (!u || yaGuardado({m_costoReal, m_comision}))
         return false;
     return difiere(m_costoReal, codec::decimal(u->costoReal)) || difiere(m_comision, codec::decimal(u->comision));
+}
+
+void SocioCuentaForm::ponerEscritos(const QStringList &campos)
+{
+    m_costoReal = campos.value(0);
+    m_comision = campos.value(1);
 }
 
 void SocioCuentaForm::setCostoReal(const QString &v)
@@ -145,7 +185,8 @@ QCoro::Task<void> SocioCuentaForm::guardar()
     };
     // (The task is named before it is awaited: g++ 12 destroys some
     // temporaries of a co_await expression twice.)
-    QCoro::Task<void> paso = guardarEnPanel(std::move(guardarEn), QStringLiteral("Guardado."), {m_costoReal, m_comision});
+    QCoro::Task<void> paso = guardarEnPanel(std::move(guardarEn), QStringLiteral("Guardado."), {m_costoReal, m_comision},
+                                            QStringLiteral("la cuenta de ") + tituloUnidad(), QStringLiteral("cuentaPrevia"));
     co_await std::move(paso);
 }
 
@@ -184,6 +225,12 @@ std::optional<Decimal> SocioPrecioForm::precioEfectivo() const
     if (const auto o = comoOpcional(m_oferta))
         return o;
     return comoOpcional(m_lista);
+}
+
+void SocioPrecioForm::ponerEscritos(const QStringList &campos)
+{
+    m_lista = campos.value(0);
+    m_oferta = campos.value(1);
 }
 
 void SocioPrecioForm::setLista(const QString &v)
@@ -274,7 +321,8 @@ QCoro::Task<void> SocioPrecioForm::publicar()
                           oferta = comoOpcional(m_oferta)](SocioPanelViewModel &p) {
         return p.guardarPrecio(id, precioLista, oferta);
     };
-    QCoro::Task<void> paso = guardarEnPanel(std::move(guardarEn), QStringLiteral("Precio publicado."), {m_lista, m_oferta});
+    QCoro::Task<void> paso = guardarEnPanel(std::move(guardarEn), QStringLiteral("Precio publicado."), {m_lista, m_oferta},
+                                            QStringLiteral("el precio de ") + tituloUnidad(), QStringLiteral("precioPrevio"));
     co_await std::move(paso);
     if (yo)
         emit camposChanged();

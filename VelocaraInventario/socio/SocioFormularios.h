@@ -17,32 +17,50 @@
 #include <optional>
 
 // What the two forms on one car share: the panel, the car, whether a save is
-// on its way, and the line that says how the last one went.
+// on its way, and the line that says how the last one went. A save runs to
+// its end when the car's page is left: a refusal the page cannot show is the
+// window's notice, which opens the page again with what was typed.
 class FormaUnidadSocio : public QObject
 {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(bool guardando READ guardando NOTIFY estadoChanged)
-    // What is typed differs from what the car has stored.
+    // What is typed differs from what the car has stored (and from what is on its way).
     Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
+    // The car's page is on show: a failure it cannot show is told by the window.
+    Q_PROPERTY(bool aLaVista MEMBER m_aLaVista NOTIFY aLaVistaChanged)
 
 public:
     bool guardando() const { return m_guardando; }
     virtual bool hayCambios() const = 0;
-    bool cambiosSinGuardar() const { return hayCambios(); }
+    bool cambiosSinGuardar() const { return hayCambios() && !(m_enCamino && *m_enCamino == escritos()); }
+    // The window hears the saves past the page.
+    void ponerEnvios(EnviosEnCamino *envios) { m_envios = envios; }
+    // The page opened again from a failure's notice: the fields as they were
+    // sent (in the order the form sends them) and that failure's text.
+    Q_INVOKABLE void retomar(const QStringList &campos, const QString &falla);
 
 signals:
     void cambiosSinGuardarChanged();
     void camposChanged();
     void estadoChanged();
+    void aLaVistaChanged();
 
 protected:
     FormaUnidadSocio(SocioPanelViewModel *panel, QString unidadId, QObject *parent);
     using Guardado = std::function<QCoro::Task<std::optional<QString>>(SocioPanelViewModel &)>;
     // Saves through the panel: the form is busy meanwhile, then says how it
     // went (`hecho` when it was saved). `campos`, what was typed, is then
-    // what the form last saved.
-    QCoro::Task<void> guardarEnPanel(Guardado guardarEn, QString hecho, QStringList campos);
+    // what the form last saved. `que` names the save for the window
+    // ("la cuenta de Nissan Versa 2019"), and `previos` is the page's
+    // property that brings `campos` back when the notice opens it again.
+    QCoro::Task<void> guardarEnPanel(Guardado guardarEn, QString hecho, QStringList campos, QString que,
+                                     QString previos);
+    // The typed fields, in the order `retomar` takes them.
+    virtual QStringList escritos() const = 0;
+    virtual void ponerEscritos(const QStringList &campos) = 0;
+    // The car's title as the page shows it.
+    QString tituloUnidad() const;
     // Whether `campos` is what the form last saved (until the panel shows it).
     bool yaGuardado(const QStringList &campos) const { return m_guardados && *m_guardados == campos; }
 
@@ -52,6 +70,10 @@ protected:
     bool m_guardando = false;
     std::optional<QString> m_mensaje;
     std::optional<QStringList> m_guardados;
+    // What the save on its way sends.
+    std::optional<QStringList> m_enCamino;
+    QPointer<EnviosEnCamino> m_envios;
+    bool m_aLaVista = false;
 };
 
 class SocioCuentaForm : public FormaUnidadSocio
@@ -81,6 +103,8 @@ public:
     Q_INVOKABLE void guardarCuenta() { guardar(); }
 
 private:
+    QStringList escritos() const override { return {m_costoReal, m_comision}; }
+    void ponerEscritos(const QStringList &campos) override;
     QString m_costoReal;
     QString m_comision;
 };
@@ -128,6 +152,8 @@ private:
     std::optional<Decimal> precioEfectivo() const;
     void ponerMensaje(QString m);
 
+    QStringList escritos() const override { return {m_lista, m_oferta}; }
+    void ponerEscritos(const QStringList &campos) override;
     QString m_lista;
     QString m_oferta;
 };

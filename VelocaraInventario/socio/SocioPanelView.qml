@@ -98,10 +98,11 @@ Page {
             clip: true
             initialItem: contenidoPestana
         }
-        // A payment whose sheet was closed before it failed, with the way to
-        // open that sheet again.
+        // A payment whose sheet was closed, or a unit whose page was left,
+        // before it failed, with the way to open that sheet or page again.
         AvisoEnvios {
             Layout.fillWidth: true
+            pila: pila
         }
     }
 

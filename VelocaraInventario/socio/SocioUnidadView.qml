@@ -8,7 +8,9 @@ import VelocaraInventario
 
 // One of the partner's cars, looked up in the panel every time it changes:
 // photos and data, the new price (while for sale), the real cost and
-// commission, the expenses and the money breakdown.
+// commission, the expenses and the money breakdown. A save goes on when the
+// page is left; a refusal then is the window's notice, which opens the page
+// again with what was typed (`cuentaPrevia`, `precioPrevio`) and why.
 Page {
     id: pantalla
     objectName: "socioUnidadView"
@@ -26,6 +28,16 @@ Page {
     // price section's `form`): leaving asks first (the panel's Back, Escape
     // and tabs; the window through `FormulariosAbiertos`).
     readonly property string textoDescartar: "El precio o la cuenta que escribiste no se guardan."
+    // What a refused save sent ([costo, comisión] or [lista, oferta]) and why.
+    property var cuentaPrevia: null
+    property var precioPrevio: null
+    property string fallaPrevia: ""
+    readonly property bool activa: pantalla.StackView.status === StackView.Active
+    Binding {
+        target: pantalla.cuenta
+        property: "aLaVista"
+        value: pantalla.activa
+    }
 
     Connections {
         target: pantalla.vm
@@ -36,6 +48,8 @@ Page {
     }
     Component.onCompleted: {
         pantalla.cuenta.llenarCampos()
+        if (pantalla.cuentaPrevia)
+            pantalla.cuenta.retomar(pantalla.cuentaPrevia, pantalla.fallaPrevia)
         FormulariosAbiertos.poner(pantalla)
     }
 
@@ -116,6 +130,9 @@ Page {
                 sourceComponent: SocioPrecioSeccion {
                     vm: pantalla.vm
                     unidadId: pantalla.unidadId
+                    previo: pantalla.precioPrevio
+                    fallaPrevia: pantalla.precioPrevio ? pantalla.fallaPrevia : ""
+                    aLaVista: pantalla.activa
                 }
             }
             ColumnLayout {

@@ -7,6 +7,7 @@
 #include "VentanaPrueba.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 
@@ -1144,6 +1145,74 @@ private slots:
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("documentosConsignaView")); }));
         QCOMPARE(peticionesQueTerminanEn(v, "PUT", QStringLiteral("/documentos")), 0);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // "Documentos requeridos" left while its list is on its way: leaving
+    // asks nothing (nothing is lost), a refusal is the window's notice, and
+    // «Reabrir» brings the page back with the list as sent and the reason.
+    void documentosRechazadosTrasSalirSeReabren()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("filaDocumentosRequeridos"), 10000)));
+        QQuickItem *pagina = v.esperarItem(QStringLiteral("documentosConsignaView"));
+        QVERIFY(pagina && v.esperarItem(QStringLiteral("documento_1")));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        const QString ruta = QStringLiteral("/v1/citas/consignacion/documentos");
+        const QString razon = QStringLiteral("La lista no puede tener más de 20 documentos.");
+        RespuestaPrueba rechazo = RespuestaPrueba::json(QJsonDocument(QJsonObject{{"message", razon}}).toJson(), 422);
+        rechazo.retenida = true;
+        v.demo.cuando("PUT", ruta, rechazo);
+        QVERIFY(v.clic(QStringLiteral("nuevoDocumento")));
+        v.escribir(QStringLiteral("Factura original"));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarTexto(QStringLiteral("Factura original")));
+        const auto ultimoEnvio = [&] {
+            QByteArray cuerpo;
+            for (const PeticionGrabada &p : v.demo.peticiones())
+                if (p.metodo == "PUT" && p.ruta == ruta)
+                    cuerpo = p.cuerpo;
+            return cuerpo;
+        };
+        v.tecla(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        const QByteArray enviado = ultimoEnvio();
+        QVERIFY(enviado.contains("Factura original"));
+
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("documentosConsignaView")); }));
+        QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
+        QVERIFY(aviso);
+        QCOMPARE(aviso->property("text").toString(),
+                 QStringLiteral("No se guardó la lista de documentos requeridos. ") + razon);
+
+        QQuickItem *reabrir = v.buscar(QStringLiteral("botonReabrirEnvio"));
+        QVERIFY(reabrir && v.tabHasta(reabrir, 40, true));
+        v.tecla(Qt::Key_Return);
+        pagina = v.esperarItem(QStringLiteral("documentosConsignaView"));
+        QVERIFY(pagina);
+        QVERIFY(v.esperarTexto(QStringLiteral("Factura original")));
+        QCOMPARE(v.textoDe(QStringLiteral("errorDocumentos")), razon);
+        QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+        // Still unsaved: leaving asks.
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+
+        // Saved again, accepted: the same list goes out and the page says so.
+        v.demo.cuando("PUT", ruta, [](const PeticionGrabada &p) { return RespuestaPrueba::json(p.cuerpo); });
+        QQuickItem *guardar = v.buscar(QStringLiteral("botonGuardarDocumentos"));
+        QVERIFY(guardar && v.esperar([&] { return guardar->isEnabled(); }));
+        QVERIFY(v.clic(guardar));
+        QVERIFY(v.esperarItem(QStringLiteral("documentosGuardados")));
+        QCOMPARE(peticionesQueTerminanEn(v, "PUT", QStringLiteral("/documentos")), 2);
+        QCOMPARE(QJsonDocument::fromJson(ultimoEnvio()), QJsonDocument::fromJson(enviado));
+        QVERIFY(v.esperarInactiva());
+        QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

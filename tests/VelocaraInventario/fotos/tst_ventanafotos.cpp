@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -486,6 +487,52 @@ private slots:
         QVERIFY(!orden.contains(vieja));
         QCOMPARE(orden.size(), antes + 2);
         QVERIFY(v.esperar([&] { return idEn(rejilla, 1) == orden.at(1).toString() && idEn(rejilla, 1) != vieja; }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // An upload goes on when its screen is left: a refusal then is the
+    // window's notice, whose «Reabrir» brings back the vehicle's photos.
+    void unaSubidaRechazadaTrasSalirSeAvisa()
+    {
+        VentanaPrueba v;
+        QQuickItem *rejilla = abrirFotos(v);
+        QVERIFY(rejilla);
+        v.app->fotos()->setFabricaCamara([] { return std::make_unique<CamaraDePrueba>(); });
+        const QString razon = u("La unidad ya tiene el máximo de fotos.");
+        bool rechazar = true;
+        v.demo.alResponder = [&](const PeticionGrabada &p, RespuestaPrueba &r) {
+            if (!rechazar || p.metodo != "POST" || !p.ruta.endsWith(u("/fotos")))
+                return;
+            r.status = 422;
+            r.cuerpo = QJsonDocument(QJsonObject{{"message", razon}}).toJson();
+            r.retenida = true;
+        };
+        QVERIFY(v.clic(u("botonTomarFoto")));
+        QQuickItem *obturador = v.esperarItem(u("obturador"));
+        QVERIFY(obturador && v.esperar([&] { return obturador->isEnabled(); }));
+        QVERIFY(v.clic(obturador));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        rechazar = false;
+
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("obturador")); }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("rejillaFotos")); }));
+        QVERIFY(!v.buscar(u("botonDescartar")));
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QQuickItem *aviso = v.esperarItem(u("textoAvisoEnvio"));
+        QVERIFY(aviso);
+        const QString texto = aviso->property("text").toString();
+        QVERIFY2(texto.startsWith(u("No se subieron las fotos de ")), qPrintable(texto));
+        QVERIFY2(texto.endsWith(u(". ") + razon), qPrintable(texto));
+
+        QQuickItem *reabrir = v.buscar(u("botonReabrirEnvio"));
+        QVERIFY(reabrir && v.tabHasta(reabrir, 40, true));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(u("rejillaFotos")));
+        QCOMPARE(v.textoDe(u("errorFotos")), razon);
+        QVERIFY(!v.buscar(u("textoAvisoEnvio")));
+        QVERIFY(v.esperarInactiva());
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

@@ -103,7 +103,7 @@ struct Banco
 {
     BancoDePruebas banco;
     // Hears the saves past the form, as the inventory's factory does.
-    GuardadosVehiculo guardados;
+    EnviosEnCamino envios;
     std::unique_ptr<EditarVehiculoViewModel> vm;
 
     explicit Banco(const VehiculoListado &v = vehiculoCon())
@@ -111,7 +111,7 @@ struct Banco
         banco.servidor.cuando("PATCH", QStringLiteral("/v1/inventory/") + v.id, RespuestaPrueba::json(R"({"id":"x"})"));
         vm = std::make_unique<EditarVehiculoViewModel>(
             v, std::make_shared<VehiclesRepositoryImpl>(banco.cliente.get()),
-            std::make_shared<CatalogRepositoryImpl>(banco.cliente.get()), &guardados);
+            std::make_shared<CatalogRepositoryImpl>(banco.cliente.get()), &envios);
     }
     void poner(const char *propiedad, const QVariant &valor) { QVERIFY(vm->setProperty(propiedad, valor)); }
     int cuantas(const QByteArray &metodo, const QString &ruta) const { return banco.servidor.cuantas(metodo, ruta); }
@@ -441,7 +441,7 @@ private slots:
         QTRY_COMPARE(b.banco.servidor.retenidas(), 1);
         QVERIFY(b.vm->guardando());
         QVERIFY(!b.vm->hayCambios());
-        QVERIFY(b.guardados.enCamino());
+        QVERIFY(b.envios.enCaminoDe(EditarVehiculoViewModel::claveEnvio(QStringLiteral("veh-7"))));
         b.poner("precio", "312000");
         QVERIFY(b.vm->hayCambios());
         b.poner("precio", "311000");
@@ -449,7 +449,7 @@ private slots:
 
         QCOMPARE(b.banco.servidor.soltarRetenidas(), 1);
         QTRY_VERIFY(!b.vm->guardando());
-        QVERIFY(!b.guardados.enCamino());
+        QVERIFY(!b.envios.enCamino());
         QCOMPARE(b.vm->hayCambios(), estado != 200);
     }
 
@@ -475,7 +475,7 @@ private slots:
         auto respuesta = RespuestaPrueba::json(R"({"id":"veh-7"})", estado);
         respuesta.retenida = true;
         b.banco.servidor.cuando("PATCH", QStringLiteral("/v1/inventory/veh-7"), respuesta);
-        QSignalSpy guardado(&b.guardados, &GuardadosVehiculo::vehiculoGuardado);
+        QSignalSpy guardado(&b.envios, &EnviosEnCamino::cambioAceptado);
         b.poner("aLaVista", true);
         b.poner("precio", "311000");
         b.vm->guardarCambios();
@@ -485,19 +485,72 @@ private slots:
         else if (formulario == QLatin1String("cerrado"))
             b.vm.reset();
         QCOMPARE(b.banco.servidor.soltarRetenidas(), 1);
-        QTRY_VERIFY(!b.guardados.enCamino());
+        QTRY_VERIFY(!b.envios.enCamino());
         QCOMPARE(guardado.size(), estado == 200 ? 1 : 0);
         if (estado == 200)
-            QCOMPARE(guardado.first().first().toString(), QStringLiteral("veh-7"));
-        QCOMPARE(b.guardados.hayAviso(), avisa);
+            QCOMPARE(guardado.first().first().toString(), EditarVehiculoViewModel::claveEnvio(QStringLiteral("veh-7")));
+        QCOMPARE(b.envios.hayAvisos(), avisa);
         if (avisa) {
-            QCOMPARE(b.guardados.aviso(),
+            const QVariantMap aviso = b.envios.avisos().value(0).toMap();
+            QCOMPARE(aviso.value(QStringLiteral("texto")).toString(),
                      QStringLiteral("No se guardaron los cambios de Volkswagen Jetta 2020 · A-0107. Error del servidor (500)."));
-            b.guardados.cerrarAviso();
-            QVERIFY(!b.guardados.hayAviso());
+            QVERIFY(aviso.value(QStringLiteral("reabrible")).toBool());
+            // The notice opens the form again, as a page, with what was sent and why it failed.
+            const QVariantMap r = b.envios.reabrir(aviso.value(QStringLiteral("id")).toInt()).toMap();
+            QVERIFY(r.value(QStringLiteral("pagina")).toBool());
+            QVERIFY(r.value(QStringLiteral("hoja")).toUrl().path().endsWith(QStringLiteral("/EditarVehiculoView.qml")));
+            const QVariantMap p = r.value(QStringLiteral("propiedades")).toMap();
+            QCOMPARE(p.value(QStringLiteral("vehiculo")).value<VehiculoListado>().id, QStringLiteral("veh-7"));
+            QCOMPARE(p.value(QStringLiteral("edicionPrevia")).toMap().value(QStringLiteral("precio")).toString(),
+                     QStringLiteral("311000"));
+            QCOMPARE(p.value(QStringLiteral("fallaPrevia")).toString(), QStringLiteral("Error del servidor (500)."));
+            QVERIFY(!b.envios.hayAvisos());
         }
         if (b.vm)
             QCOMPARE(b.vm->hayError(), estado != 200);
+    }
+
+    // A form opened again after a refused save shows, over the vehicle read
+    // anew, every value the user had put in (typed, switched, the catalogue
+    // walk) as unsaved input with the refusal's reason; saved, it sends them.
+    void laEdicionRechazadaVuelveAlFormulario()
+    {
+        Banco a;
+        catalogoDemo(a.banco.servidor);
+        a.poner("anio", "2021");
+        esperar(a.vm->cargarAniosYVersiones());
+        a.vm->elegirVersion(QStringLiteral("v-gli"));
+        a.poner("precio", "311000");
+        a.poner("kilometraje", "52000");
+        a.poner("birloSeguridad", false);
+        a.poner("descripcion", QStringLiteral("Único dueño"));
+        const QVariantMap edicion = a.vm->edicion();
+        QVERIFY(!edicion.contains(QStringLiteral("aLaVista")));
+
+        Banco b(vehiculoDeFila(vehiculoCon()));
+        catalogoDemo(b.banco.servidor);
+        b.banco.servidor.cuando("GET", QStringLiteral("/v1/inventory/veh-7"), RespuestaPrueba::json(kVehiculo));
+        b.vm->cargarDesde(std::make_shared<InventoryRepositoryImpl>(b.banco.cliente.get()));
+        b.vm->retomar(edicion, QStringLiteral("El precio está fuera de rango."));
+        QTRY_VERIFY(b.vm->vehiculoCompleto());
+        for (auto it = edicion.cbegin(); it != edicion.cend(); ++it)
+            if (it.key() != QLatin1String("version"))
+                QCOMPARE(b.vm->property(it.key().toLatin1().constData()), a.vm->property(it.key().toLatin1().constData()));
+        QCOMPARE(b.vm->property("precio").toString(), QStringLiteral("311000"));
+        QVERIFY(b.vm->hayCambios());
+        QCOMPARE(b.vm->error(), QStringLiteral("El precio está fuera de rango."));
+        // The versions of the restored year load; the chosen one stays.
+        QTRY_VERIFY(!b.vm->listaVersiones().isEmpty() && !b.vm->cargandoCatalogo());
+        QCOMPARE(b.vm->versionSeleccionadaId(), QStringLiteral("v-gli"));
+
+        QVERIFY(esperar(b.vm->guardar()));
+        const QJsonObject cuerpo = objeto(b.banco.servidor.ultima().cuerpo);
+        QCOMPARE(cuerpo.value("versionId").toString(), QStringLiteral("v-gli"));
+        QCOMPARE(cuerpo.value("year").toInt(), 2021);
+        // The same body the first form would have sent.
+        QVERIFY(esperar(a.vm->guardar()));
+        QCOMPARE(cuerpo, objeto(a.banco.servidor.ultima().cuerpo));
+        QVERIFY(!b.vm->hayCambios());
     }
 
     // Text that the save leaves out (a year that is no number, a mileage

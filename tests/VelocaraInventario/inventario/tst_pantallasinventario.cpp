@@ -392,14 +392,15 @@ private slots:
     }
 
     // A save runs to its end when the user leaves the form meanwhile:
-    // leaving asks nothing, quitting asks (it would cut the save); an
-    // accepted save reloads the vehicle's row, a refused one is told below
-    // the page on show until closed.
+    // leaving asks nothing, quitting asks and names what is being sent; an
+    // accepted save reloads the vehicle's row; a refused one is told below
+    // the page on show, and «Reabrir» brings the form back with the edits and
+    // the reason, to be saved again.
     void elGuardadoSigueTrasSalir_data()
     {
         QTest::addColumn<int>("estado");
         QTest::newRow("aceptado") << 200;
-        QTest::newRow("rechazado") << 500;
+        QTest::newRow("rechazado") << 422;
     }
     void elGuardadoSigueTrasSalir()
     {
@@ -409,7 +410,10 @@ private slots:
         QString id;
         QVERIFY(abrirEdicion(v, &id));
         const QString ruta = QStringLiteral("/v1/inventory/") + id;
-        RespuestaPrueba respuesta = RespuestaPrueba::json(R"({"id":"x"})", estado);
+        const QString razon = QStringLiteral("El precio de lista no puede ser menor que el de oferta.");
+        RespuestaPrueba respuesta = estado == 200
+            ? RespuestaPrueba::json(R"({"id":"x"})")
+            : RespuestaPrueba::json(QJsonDocument(QJsonObject{{"message", razon}}).toJson(), estado);
         respuesta.retenida = true;
         v.demo.cuando("PATCH", ruta, respuesta);
         guardarPrecio(v, QStringLiteral("299,000"));
@@ -419,7 +423,15 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarVehiculo")); }));
         QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
         QVERIFY(v.buscar(QStringLiteral("listaInventario")));
+        // Quitting would cut it: the question says what is on its way.
         v.tecla(Qt::Key_Q, Qt::ControlModifier);
+        QObject *pregunta = nullptr;
+        QVERIFY(v.esperar([&] {
+            pregunta = v.ventana->findChild<QObject *>(QStringLiteral("preguntaDescartarCierre"));
+            return pregunta && pregunta->property("opened").toBool();
+        }));
+        QVERIFY2(pregunta->property("texto").toString().startsWith(QStringLiteral("Se está enviando la edición de ")),
+                 qPrintable(pregunta->property("texto").toString()));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonDescartar")); }));
         QVERIFY(v.ventana->isVisible());
@@ -429,17 +441,45 @@ private slots:
         if (estado == 200) {
             QVERIFY(v.esperar([&] { return v.demo.cuantas("GET", ruta) > cargas; }));
             QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
-            QVERIFY(!v.buscar(QStringLiteral("textoAvisoGuardado")));
-        } else {
-            QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoGuardado"));
-            QVERIFY(aviso);
-            const QString texto = aviso->property("text").toString();
-            QVERIFY2(texto.startsWith(QStringLiteral("No se guardaron los cambios de ")), qPrintable(texto));
-            QVERIFY2(texto.endsWith(QStringLiteral("Error del servidor (500).")), qPrintable(texto));
-            QCOMPARE(v.demo.cuantas("GET", ruta), cargas);
-            QVERIFY(v.clic(QStringLiteral("botonCerrarAviso")));
-            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("textoAvisoGuardado")); }));
+            QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+            QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+            return;
         }
+        QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
+        QVERIFY(aviso);
+        const QString texto = aviso->property("text").toString();
+        QVERIFY2(texto.startsWith(QStringLiteral("No se guardaron los cambios de ")), qPrintable(texto));
+        QVERIFY2(texto.endsWith(QStringLiteral(". ") + razon), qPrintable(texto));
+        QCOMPARE(v.demo.cuantas("GET", ruta), cargas);
+
+        // «Reabrir» by keyboard: last in reading order, Shift+Tab reaches it.
+        QQuickItem *reabrir = v.buscar(QStringLiteral("botonReabrirEnvio"));
+        QVERIFY(reabrir && v.tabHasta(reabrir, 40, true));
+        v.tecla(Qt::Key_Return);
+        QQuickItem *precio = v.esperarItem(QStringLiteral("campoPrecio:entrada"));
+        QVERIFY(precio);
+        QVERIFY(v.esperar([&] { return precio->property("text").toString() == QStringLiteral("299,000"); }));
+        QCOMPARE(v.textoDe(QStringLiteral("error")), razon);
+        QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+        // The edits are unsaved input again: leaving asks.
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonDescartar")); }));
+
+        // Saved again, this time accepted: the form closes with nothing told.
+        v.demo.cuando("PATCH", ruta, RespuestaPrueba::json(R"({"id":"x"})"));
+        QQuickItem *guardar = v.buscar(QStringLiteral("botonGuardar"));
+        QVERIFY(guardar && v.esperar([&] { return guardar->isEnabled(); }));
+        QVERIFY(v.desplazarHasta(guardar));
+        QVERIFY(v.clic(guardar));
+        QVERIFY(v.esperar([&] { return v.demo.cuantas("PATCH", ruta) == 2; }));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarVehiculo")); }));
+        // The same changes as the refused save.
+        const QList<PeticionGrabada> enviados = peticiones(v, "PATCH");
+        QCOMPARE(enviados.size(), 2);
+        QCOMPARE(QJsonDocument::fromJson(enviados.at(1).cuerpo), QJsonDocument::fromJson(enviados.at(0).cuerpo));
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
+        QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
@@ -513,7 +553,7 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("gastosVehiculo")));
 
         QCOMPARE(v.demo.soltarRetenidas(), 1);
-        QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoGuardado"));
+        QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
         QVERIFY(aviso);
         QVERIFY(aviso->property("text").toString().endsWith(QStringLiteral("Error del servidor (500).")));
         QVERIFY(v.buscar(QStringLiteral("gastosVehiculo")));
@@ -525,8 +565,8 @@ private slots:
         QVERIFY(error);
         QCOMPARE(error->property("text").toString(), QStringLiteral("Error del servidor (500)."));
         QCOMPARE(v.buscar(QStringLiteral("campoPrecio:entrada"))->property("text").toString(), QStringLiteral("299,000"));
-        QVERIFY(v.clic(QStringLiteral("botonCerrarAviso")));
-        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("textoAvisoGuardado")); }));
+        QVERIFY(v.clic(QStringLiteral("botonCerrarAvisoEnvio")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("textoAvisoEnvio")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
@@ -613,6 +653,53 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarVehiculo")); }));
         QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The owner's data on its way when the form is left: leaving asks
+    // nothing, a refusal is told below the page on show, and «Reabrir» opens
+    // the vehicle's form again with the owner's data as typed and why.
+    void elDuenoRechazadoTrasSalirSeAvisa()
+    {
+        VentanaPrueba v;
+        QString id;
+        QQuickItem *form = abrirConsignada(v, &id);
+        QVERIFY(form);
+        const QString rutaDueno = QStringLiteral("/v1/inventory/%1/consigna").arg(id);
+        const QString razon = QStringLiteral("El teléfono no es de México.");
+        RespuestaPrueba rechazo = RespuestaPrueba::json(QJsonDocument(QJsonObject{{"message", razon}}).toJson(), 422);
+        rechazo.retenida = true;
+        v.demo.cuando("PATCH", rutaDueno, rechazo);
+        QQuickItem *nombre = v.esperarItem(QStringLiteral("duenoNombreEntrada"));
+        QVERIFY(nombre && v.esperar([&] { return v.foco() == nombre; }));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        v.escribir(QStringLiteral("Rosa Díaz"));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonGuardarDueno"))));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarVehiculo")); }));
+        QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
+        QVERIFY(aviso);
+        const QString texto = aviso->property("text").toString();
+        QVERIFY2(texto.startsWith(QStringLiteral("No se guardaron los datos del dueño de ")), qPrintable(texto));
+        QVERIFY2(texto.endsWith(QStringLiteral(". ") + razon), qPrintable(texto));
+
+        QVERIFY(v.clic(QStringLiteral("botonReabrirEnvio")));
+        nombre = v.esperarItem(QStringLiteral("duenoNombreEntrada"));
+        QVERIFY(nombre);
+        QVERIFY(v.esperar([&] { return nombre->property("text").toString() == QStringLiteral("Rosa Díaz"); }));
+        QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("errorDueno")) == razon; }));
+        QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+        v.demo.cuando("PATCH", rutaDueno, RespuestaPrueba::json(
+            R"({"esConsigna":true,"dueno":{"nombre":"Rosa Díaz","telefono":""}})"));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonGuardarDueno"))));
+        QVERIFY(v.esperarTexto(QStringLiteral("Guardado")));
+        QCOMPARE(v.demo.cuantas("PATCH", rutaDueno), 2);
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
+        QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

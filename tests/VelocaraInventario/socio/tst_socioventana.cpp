@@ -498,6 +498,77 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A car's page left while its account or its new price is on its way:
+    // leaving asks nothing, a refusal is told in the panel, and «Reabrir»
+    // brings the page back with what was typed and why; saved again, it is
+    // accepted.
+    void unaUnidadRechazadaTrasSalirSeReabre_data()
+    {
+        QTest::addColumn<QString>("forma"); // "cuenta" or "precio"
+        QTest::newRow("la cuenta") << QStringLiteral("cuenta");
+        QTest::newRow("el precio") << QStringLiteral("precio");
+    }
+    void unaUnidadRechazadaTrasSalirSeReabre()
+    {
+        QFETCH(QString, forma);
+        const bool cuenta = forma == QLatin1String("cuenta");
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        const QString ruta = QStringLiteral("/v1/socio/unidades/veh-003/") + forma;
+        const QString razon = QStringLiteral("La unidad ya se vendió.");
+        RespuestaPrueba rechazo = RespuestaPrueba::json(QJsonDocument(QJsonObject{{"message", razon}}).toJson(), 422);
+        rechazo.retenida = true;
+        v.demo.cuando("PUT", ruta, rechazo);
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_veh-003"), 15000)));
+        QVERIFY(v.esperarItem(QStringLiteral("socioUnidadView")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("pilaSocio"))->property("busy").toBool(); }));
+        const QString entrada = cuenta ? QStringLiteral("comisionEntrada") : QStringLiteral("precioOfertaEntrada");
+        const QString escrito = cuenta ? QStringLiteral("98765") : QStringLiteral("275000");
+        const QString pie = cuenta ? QStringLiteral("pieCuenta") : QStringLiteral("piePrecio");
+        const auto guardar = [&] {
+            if (cuenta)
+                return v.clic(QStringLiteral("botonGuardarCuenta"));
+            QQuickItem *publicar = v.buscar(QStringLiteral("botonPublicarPrecio"));
+            return publicar && v.esperar([&] { return publicar->isEnabled(); }) && v.clic(publicar)
+                && v.clic(v.esperarItem(QStringLiteral("botonConfirmarPrecio")));
+        };
+        QQuickItem *campo = v.esperarItem(entrada);
+        QVERIFY(campo && v.escribirEn(campo, escrito));
+        QVERIFY(guardar());
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("socioUnidadView")); }));
+        QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
+        QVERIFY(aviso);
+        const QString texto = aviso->property("text").toString();
+        QVERIFY2(texto.startsWith(cuenta ? QStringLiteral("No se guardó la cuenta de ") : QStringLiteral("No se guardó el precio de ")),
+                 qPrintable(texto));
+        QVERIFY2(texto.endsWith(QStringLiteral(". ") + razon), qPrintable(texto));
+
+        QQuickItem *reabrir = v.buscar(QStringLiteral("botonReabrirEnvio"));
+        QVERIFY(reabrir && v.tabHasta(reabrir, 40, true));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(QStringLiteral("socioUnidadView")));
+        campo = v.esperarItem(entrada);
+        QVERIFY(campo);
+        QVERIFY(v.esperar([&] { return campo->property("text").toString() == escrito; }));
+        QCOMPARE(v.textoDe(pie), razon);
+        QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+
+        v.demo.cuando("PUT", ruta, RespuestaPrueba::json("{}"));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("pilaSocio"))->property("busy").toBool(); }));
+        QVERIFY(guardar());
+        const QString hecho = cuenta ? QStringLiteral("Guardado.") : QStringLiteral("Precio publicado.");
+        QVERIFY(v.esperar([&] { return v.textoDe(pie) == hecho; }));
+        QCOMPARE(peticiones(v, "PUT", ruta), 2);
+        QVERIFY(v.esperarInactiva());
+        QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // The car's rows keep their values whole after a new price is published
     // and the page follows the reloaded panel: nothing on it stays cut short
     // while its row has room for it.
