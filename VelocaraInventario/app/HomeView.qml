@@ -223,6 +223,7 @@ Page {
         // sheet was closed, with the way to open that sheet again.
         AvisoEnvios {
             Layout.fillWidth: true
+            envios: Aplicacion.envios
         }
     }
 

@@ -6,7 +6,11 @@ import VelocaraInventario
 
 // "Nuevo gasto": a sheet over the expenses screen. Each opening starts an
 // empty form (category "Otro", today's date). Escape or "Cancelar" after
-// anything was typed or chosen asks first.
+// anything was typed or chosen asks first. While the expense is being sent
+// they close the sheet at once: the request goes on, the list reloads once
+// it is accepted, and a refusal is told below the page on show, from where
+// the sheet opens again with what was typed (`borrador`) and the reason
+// (`fallaPrevia`).
 DialogoFormulario {
     id: hoja
     objectName: "agregarGasto"
@@ -18,16 +22,29 @@ DialogoFormulario {
     focus: true
     width: 460
 
+    property var borrador: undefined
+    property string fallaPrevia: ""
     function abrir() {
         hoja.vm = hoja.fuente.nuevoGasto()
         hoja.open()
     }
+    // Opened again by the window's notice: a fresh form, when its screen is still there.
+    onAboutToShow: if (!hoja.vm && hoja.fuente) hoja.vm = hoja.fuente.nuevoGasto()
     onClosed: hoja.vm = null
-    // However it was opened, typing starts in the first field.
-    onOpened: campoConcepto.forceActiveFocus()
-    // While an expense goes to the server the form stays: closing it then
-    // would neither stop the expense nor see the list reload with it.
-    ocupado: !!hoja.vm && hoja.vm.guardando
+    // However it was opened, typing starts in the first field. What comes
+    // back was not sent, so leaving asks.
+    onOpened: {
+        if (hoja.vm && hoja.borrador !== undefined)
+            hoja.vm.restaurar(hoja.borrador, hoja.fallaPrevia)
+        campoConcepto.forceActiveFocus()
+    }
+    enCamino: !!hoja.vm && hoja.vm.guardando
+    Binding {
+        target: hoja.vm
+        property: "aLaVista"
+        value: hoja.opened
+        when: hoja.vm !== null
+    }
     estado: hoja.vm ? [hoja.vm.concepto, hoja.vm.categoria, hoja.vm.monto, hoja.vm.textoFecha, hoja.vm.notas] : []
 
     Connections {
@@ -182,7 +199,6 @@ DialogoFormulario {
         Button {
             objectName: "botonCancelarGasto"
             text: "Cancelar"
-            enabled: !(hoja.vm && hoja.vm.guardando)
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
             onClicked: hoja.cancelar()
         }

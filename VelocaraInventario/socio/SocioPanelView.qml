@@ -102,6 +102,7 @@ Page {
         // open that sheet again.
         AvisoEnvios {
             Layout.fillWidth: true
+            envios: Aplicacion.envios
         }
     }
 

@@ -2,20 +2,19 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import VelocaraNucleo
 import VelocaraComun
-import VelocaraInventario
 
-// The requests of the dealership's sheets that failed once their sheet was
-// closed (a booking, a visit moved, a new consignment visit, a payment, a
-// sale): told
-// below whatever page is on show, one row each, naming what failed and why,
-// until the user closes it. "Reabrir" opens that sheet again with what it held.
+// The requests of the sheets of either module that failed once their sheet
+// was closed (a booking, a visit moved, a new consignment visit, a payment, a
+// sale, a workshop appointment): told below whatever page is on show, one
+// row each, naming what failed and why, until the user closes it. "Reabrir"
+// opens that sheet again with what it held. Only the active account's.
 ColumnLayout {
     id: avisos
     objectName: "avisoEnvios"
-    readonly property EnviosEnCamino envios: Aplicacion.envios
-    visible: avisos.envios.hayAvisos
+    // The window's record (none: nothing is shown).
+    required property EnviosEnCamino envios
+    visible: !!avisos.envios && avisos.envios.hayAvisos
     spacing: 0
     // A notice closed by keyboard leaves the focus on a control.
     RegresoDeFoco {
@@ -36,7 +35,7 @@ ColumnLayout {
     }
 
     Repeater {
-        model: avisos.envios.avisos
+        model: avisos.envios ? avisos.envios.avisos : []
         delegate: Pane {
             id: aviso
             required property var modelData
