@@ -18,6 +18,10 @@ DialogoFormulario {
     required property GastosVehiculoViewModel fuente
     property AgregarGastoViewModel vm: null
     title: "Nuevo gasto"
+    // Over the whole window, wherever it was made (its screen, or the
+    // window's notice that opens it again).
+    parent: Overlay.overlay
+    anchors.centerIn: parent
     modal: true
     focus: true
     width: 460
