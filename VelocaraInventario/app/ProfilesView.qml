@@ -194,6 +194,11 @@ Popup {
         readonly property int porSubir: Aplicacion.alta.lote.porSubir
         readonly property bool conCola: confirmacion.porSubir > 0 && hoja.perfilAEliminar !== null
                                         && hoja.perfilAEliminar.id === hoja.vm.perfilActivoId
+        // A request of another account still on its way is named here (the
+        // active account's is asked about by the window, after this).
+        readonly property string enCamino: Aplicacion.envios.enCamino && hoja.perfilAEliminar !== null
+                                           && hoja.perfilAEliminar.id !== hoja.vm.perfilActivoId
+                                           ? Aplicacion.envios.textoCierreDe(hoja.perfilAEliminar.id) : ""
         ColumnLayout {
             width: confirmacion.availableWidth
             spacing: 12
@@ -213,6 +218,15 @@ Popup {
                 text: "En la cola de carga hay " + confirmacion.porSubir
                       + (confirmacion.porSubir === 1 ? " vehículo sin subir" : " vehículos sin subir")
                       + ". Súbelos antes de cerrar la sesión."
+                color: Tema.advertencia
+                wrapMode: Text.WordWrap
+            }
+            Label {
+                objectName: "avisoEnvioCierre"
+                visible: confirmacion.enCamino !== ""
+                textFormat: Text.PlainText
+                Layout.fillWidth: true
+                text: confirmacion.enCamino
                 color: Tema.advertencia
                 wrapMode: Text.WordWrap
             }

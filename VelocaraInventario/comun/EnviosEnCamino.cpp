@@ -29,6 +29,20 @@ QString EnviosEnCamino::textoCambioCuenta() const
         + QStringLiteral(": sigue en camino y, si no llega, lo verás al volver a esta cuenta.");
 }
 
+QString EnviosEnCamino::textoCierreDe(const QString &cuenta) const
+{
+    QString que;
+    qsizetype cuantos = 0;
+    for (const EnCamino &e : m_enCamino)
+        if (e.cuenta == cuenta && !e.sinCuenta) {
+            que = e.que;
+            ++cuantos;
+        }
+    if (cuantos == 0)
+        return {};
+    return queSeEnvia(que, cuantos) + QStringLiteral(": si cierras esta sesión, no sabrás si llegó.");
+}
+
 bool EnviosEnCamino::hayAvisos() const
 {
     return std::any_of(m_avisos.cbegin(), m_avisos.cend(), [this](const Aviso &a) { return a.cuenta == m_cuenta; });

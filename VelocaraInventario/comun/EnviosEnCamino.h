@@ -80,6 +80,9 @@ public:
     // The account now active (its id; "" for none): the requests that go
     // out from now on are its, and its notices are the ones listed.
     void ponerCuenta(const QString &cuenta);
+    // "Se está enviando …" for the requests of `cuenta` on their way, before
+    // that account (not the active one) is signed out; "" when none.
+    Q_INVOKABLE QString textoCierreDe(const QString &cuenta) const;
     // The accounts still on this device: the notices of any other go, and a
     // failure of their requests still on the way is told to nobody.
     void conservarCuentas(const QStringList &cuentas);

@@ -124,6 +124,11 @@ private slots:
         QVERIFY2(envios.textoEnCamino().startsWith(QStringLiteral("Se están enviando la cita de Ana y 1 más:")),
                  qPrintable(envios.textoEnCamino()));
         QVERIFY(!envios.textoEnCamino().contains(QStringLiteral("se pierde")));
+        // Before another account is signed out: only that account's requests.
+        envios.ponerCuenta(kB);
+        QCOMPARE(envios.textoCierreDe(kB), QString());
+        QCOMPARE(envios.textoCierreDe(kA),
+                 QStringLiteral("Se están enviando la cita de Ana y 1 más: si cierras esta sesión, no sabrás si llegó."));
         QVERIFY(!envios.textoCambioCuenta().contains(QStringLiteral("se pierde")));
     }
 };

@@ -337,6 +337,27 @@ private slots:
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
         QVERIFY(v.esperar([&] { return v.app->nombreCuenta() == otra.nombre; }));
 
+        // Signing the first account out from here names its sale on its way.
+        QVERIFY(v.esperar([&] {
+            const QObject *cuentas = v.ventana->findChild<QObject *>(QStringLiteral("profilesView"));
+            return !cuentas || !cuentas->property("visible").toBool();
+        }));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCuentas"))));
+        QQuickItem *filaA = v.esperarTexto(propia);
+        QVERIFY(filaA);
+        while (filaA && !filaA->inherits("QQuickAbstractButton"))
+            filaA = filaA->parentItem();
+        QVERIFY(filaA);
+        QVERIFY(v.clic(VentanaPrueba::buscarTextoEn(filaA, QStringLiteral("Cerrar sesión"))));
+        QQuickItem *enCierre = v.esperarItem(QStringLiteral("avisoEnvioCierre"));
+        QVERIFY(enCierre);
+        QVERIFY2(enCierre->property("text").toString().startsWith(QStringLiteral("Se está enviando la venta de ") + titulo),
+                 qPrintable(enCierre->property("text").toString()));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("avisoEnvioCierre")); }));
+        QCOMPARE(v.repo->loadAll().size(), 2);
+        v.tecla(Qt::Key_Escape);
+
         // Refused now: the other account is not told.
         QCOMPARE(v.demo.soltarRetenidas(), 1);
         QVERIFY(v.esperar([&] { return !v.app->envios()->enCamino(); }));
