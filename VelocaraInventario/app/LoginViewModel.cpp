@@ -90,12 +90,13 @@ QCoro::Task<bool> LoginViewModel::iniciarSesion()
     const QString que = QStringLiteral("el inicio de sesión de ") + enviado;
     // Its failure is always said by its own screen, never by the window.
     const auto aviso = std::make_shared<AvisoDeEnvio>(
-        EnvioFuera{m_envios, que, QStringLiteral("No se inició ") + que + QLatin1Char('.'), {}, {}});
+        EnvioFuera{m_envios, que, QStringLiteral("No se pudo iniciar la sesión de ") + enviado + QLatin1Char('.'), {}, {}});
     m_envio = aviso;
     const ResultadoInicio resultado =
         co_await m_perfiles.iniciarSesion(m_auth, m_socio, enviado, password, porVincular, cancelada);
     aviso->terminar(std::nullopt, true);
-    // The account was stored whether or not this screen is still there.
+    // The account was stored whether or not this screen is still there;
+    // a cancelled sign-in stored nothing and says nothing.
     if (!yo || *cancelada)
         co_return resultado.entro;
     m_cancelada.reset();
