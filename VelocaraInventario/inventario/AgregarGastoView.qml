@@ -28,12 +28,22 @@ DialogoFormulario {
 
     property var borrador: undefined
     property string fallaPrevia: ""
+    // The vehicle, for a sheet opened again once its screen is gone.
+    property string vehiculoId: ""
     function abrir() {
         hoja.vm = hoja.fuente.nuevoGasto()
         hoja.open()
     }
-    // Opened again by the window's notice: a fresh form, when its screen is still there.
-    onAboutToShow: if (!hoja.vm && hoja.fuente) hoja.vm = hoja.fuente.nuevoGasto()
+    // Opened again by the window's notice: a fresh form, from its screen or,
+    // once that is gone, from the vehicle's expenses anew.
+    onAboutToShow: {
+        if (hoja.vm)
+            return
+        if (!hoja.fuente && hoja.vehiculoId !== "")
+            hoja.fuente = Aplicacion.inventario.nuevoGastosVehiculo(hoja.vehiculoId)
+        if (hoja.fuente)
+            hoja.vm = hoja.fuente.nuevoGasto()
+    }
     onClosed: hoja.vm = null
     // However it was opened, typing starts in the first field. What comes
     // back was not sent, so leaving asks.

@@ -287,7 +287,7 @@ QCoro::Task<bool> AgregarGastoViewModel::guardar()
     AvisoDeEnvio aviso(EnvioFuera{
         m_envios, que, QStringLiteral("No se guardó ") + que + QLatin1Char('.'), {},
         {QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/inventario/AgregarGastoView.qml")),
-         {{QStringLiteral("borrador"), borrador()}},
+         {{QStringLiteral("borrador"), borrador()}, {QStringLiteral("vehiculoId"), m_vehiculoId}},
          {{QStringLiteral("fuente"), m_lista}}}});
 
     std::exception_ptr falla;

@@ -225,19 +225,22 @@ private slots:
     // sent, without a question; the expense goes on, and the list reloads
     // once it is accepted (`rechazado`: refused instead, the refusal is told
     // below the page and "Reabrir" brings the sheet back with what was typed
-    // and the reason).
+    // and the reason, also once the expenses page itself was left).
     void unGastoEnCaminoSeCierra_data()
     {
         QTest::addColumn<bool>("conEscape");
         QTest::addColumn<bool>("rechazado");
-        QTest::newRow("Cancelar, aceptado") << false << false;
-        QTest::newRow("Escape, aceptado") << true << false;
-        QTest::newRow("Escape, rechazado") << true << true;
+        QTest::addColumn<bool>("dejarPagina");
+        QTest::newRow("Cancelar, aceptado") << false << false << false;
+        QTest::newRow("Escape, aceptado") << true << false << false;
+        QTest::newRow("Escape, rechazado") << true << true << false;
+        QTest::newRow("Cancelar, rechazado tras dejar la página") << false << true << true;
     }
     void unGastoEnCaminoSeCierra()
     {
         QFETCH(bool, conEscape);
         QFETCH(bool, rechazado);
+        QFETCH(bool, dejarPagina);
         VentanaPrueba v;
         QVERIFY(v.abrir());
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Gastos por auto"))));
@@ -294,6 +297,10 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("concepto")); }));
         QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
         QVERIFY(v.buscar(QStringLiteral("gastosVehiculo")));
+        if (dejarPagina) {
+            v.tecla(Qt::Key_Left, Qt::AltModifier);
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("gastosVehiculo")); }));
+        }
         QCOMPARE(v.demo.soltarRetenidas(), 1);
         if (!rechazado) {
             QVERIFY(v.esperar([&] { return cuantas(v, "GET", ruta) > cargas; }));
