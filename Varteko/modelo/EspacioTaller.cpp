@@ -4,6 +4,7 @@
 #include "Enumeraciones.h"
 #include "Semilla.h"
 #include "Servidor.h"
+#include "Sesion.h"
 #include "SincronizadorOrdenes.h"
 
 #include <QFile>
@@ -11,6 +12,11 @@
 #include <QUrl>
 
 namespace Varteko {
+
+EnviosEnCamino *EspacioTaller::envios() const
+{
+    return Sesion::shared().envios.data();
+}
 
 EspacioTaller::EspacioTaller(QObject *parent) : QObject(parent)
 {

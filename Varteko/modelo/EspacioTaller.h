@@ -2,6 +2,7 @@
 
 #include "AgendaCitas.h"
 #include "AlmacenTaller.h"
+#include "EnviosEnCamino.h"
 #include "Navegacion.h"
 #include "Pendientes.h"
 
@@ -29,6 +30,8 @@ class EspacioTaller : public QObject
     // Opened read-only (full or read-only disk, damaged data): why.
     Q_PROPERTY(QString aviso READ aviso NOTIFY estadoChanged)
     Q_PROPERTY(Varteko::Navegacion *navegacion READ navegacion CONSTANT)
+    // The window's record of the requests past their sheets (null without a host).
+    Q_PROPERTY(EnviosEnCamino *envios READ envios CONSTANT)
     Q_PROPERTY(Varteko::AgendaCitas *agenda READ agenda NOTIFY estadoChanged)
     Q_PROPERTY(Varteko::CentroAvisos *centro READ centro NOTIFY estadoChanged)
     Q_PROPERTY(int ordenes READ ordenes NOTIFY datosChanged)
@@ -50,6 +53,7 @@ public:
     QString error() const { return m_error; }
     QString aviso() const { return m_almacen ? m_almacen->aviso() : QString(); }
     Navegacion *navegacion() const { return &Navegacion::shared(); }
+    EnviosEnCamino *envios() const;
     AgendaCitas *agenda() const { return m_agenda; }
     CentroAvisos *centro() const { return m_centro; }
     AlmacenTaller *almacen() const { return m_almacen.get(); }

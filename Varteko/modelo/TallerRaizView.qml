@@ -76,10 +76,14 @@ Page {
     }
     // Signing out from here or from the settings: unsaved input asks first.
     // The question names what that form holds, as every other way out does.
+    // A request still on its way (a new appointment) is named instead: the
+    // sign-out would leave its outcome untold.
     function antesDeSalir(accion) {
         const formulario = raiz.formularioConCambios()
-        descartar.textoPagina = formulario ? formulario["textoDescartar"] ?? "" : "" // qmllint disable
-        descartar.salir(formulario !== null, accion)
+        const enCamino = !formulario && !!espacio.envios && espacio.envios.enCamino
+        descartar.textoPagina = formulario ? formulario["textoDescartar"] ?? "" // qmllint disable
+                                           : enCamino ? espacio.envios.textoEnCamino : ""
+        descartar.salir(formulario !== null || enCamino, accion)
     }
     // Closing the window (Ctrl+Q, its close button) asks in the window, for
     // every open form of both modules (`FormulariosAbiertos`), these included.
@@ -362,6 +366,12 @@ Page {
                     taller: espacio // qmllint disable unqualified
                 }
             }
+        }
+        // A sheet's request (a new appointment, one moved) that failed once
+        // its sheet was closed, with the way to open that sheet again.
+        AvisoEnvios {
+            Layout.fillWidth: true
+            envios: espacio.envios
         }
     }
 

@@ -7,11 +7,20 @@ import VelocaraComun
 // The appointment the workshop books itself. Every keystroke reaches the
 // form at once, so "Guardar" (or Enter) sends what is on screen even while a
 // field has the focus. A failed send keeps the sheet and everything typed,
-// and says why in red. Escape or "Cancelar" after typing asks first.
+// and says why in red. Escape or "Cancelar" after typing asks first; while
+// the appointment is being sent they close the sheet at once: the request
+// goes on, and a refusal is told below the workshop's tabs, from where the
+// sheet opens again with what was typed (`borrador`) and the reason
+// (`fallaPrevia`).
 DialogoFormulario {
     id: hoja
     objectName: "hojaNuevaCita"
     property alias agenda: vm.agenda
+    property var borrador: undefined
+    property string fallaPrevia: ""
+    enCamino: vm.guardando
+    // Put back once open: what comes back was not sent, so leaving asks.
+    onOpened: if (hoja.borrador !== undefined) vm.restaurar(hoja.borrador, hoja.fallaPrevia)
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -27,6 +36,7 @@ DialogoFormulario {
 
     NuevaCitaViewModel {
         id: vm
+        aLaVista: hoja.opened
         onCerrar: hoja.close()
     }
 

@@ -3,6 +3,8 @@
 #include "BuscadorVIN.h"
 #include "ComunOficina.h"
 #include "Servidor.h"
+#include "Sesion.h"
+#include "TextoAcotado.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -112,18 +114,58 @@ void NuevaCitaViewModel::guardar()
     enviar();
 }
 
+QVariantMap NuevaCitaViewModel::borrador() const
+{
+    return {{QStringLiteral("fecha"), m_fecha},          {QStringLiteral("nombre"), m_nombre},
+            {QStringLiteral("telefono"), m_telefono},    {QStringLiteral("vin"), m_vin},
+            {QStringLiteral("marca"), m_marca},          {QStringLiteral("modelo"), m_modelo},
+            {QStringLiteral("placas"), m_placas},        {QStringLiteral("servicio"), m_servicio},
+            {QStringLiteral("comentarios"), m_comentarios}};
+}
+
+void NuevaCitaViewModel::restaurar(const QVariantMap &b, const QString &falla)
+{
+    const auto texto = [&b](const char *clave) { return b.value(QLatin1String(clave)).toString(); };
+    m_nombre = texto("nombre");
+    m_telefono = texto("telefono");
+    m_vin = BuscadorVIN::normalizarVIN(texto("vin"));
+    m_marca = texto("marca");
+    m_modelo = texto("modelo");
+    m_placas = texto("placas");
+    m_comentarios = texto("comentarios");
+    if (servicios().contains(texto("servicio")))
+        m_servicio = texto("servicio");
+    emit camposChanged();
+    ponerFecha(b.value(QStringLiteral("fecha")).toDate());
+    if (!falla.isEmpty()) {
+        m_error = QStringLiteral("No se pudo guardar la cita: ") + falla;
+        emit errorChanged();
+    }
+}
+
 QCoro::Task<> NuevaCitaViewModel::enviar()
 {
     QPointer<NuevaCitaViewModel> yo(this);
     QPointer<AgendaCitas> agenda = m_agenda;
     ponerGuardando(true);
+    if (!m_error.isEmpty()) {
+        m_error.clear();
+        emit errorChanged();
+    }
     const std::optional<QByteArray> datos = cuerpo();
+    const QString que = QStringLiteral("la cita de ") + textoAcotado(sinEspaciosNiTabs(m_nombre), 80);
+    AvisoDeEnvio aviso(EnvioFuera{
+        Sesion::shared().envios, que, QStringLiteral("No se guardó ") + que + QLatin1Char('.'), {},
+        {QUrl(QStringLiteral("qrc:/qt/qml/Varteko/oficina/NuevaCitaView.qml")),
+         {{QStringLiteral("borrador"), borrador()}},
+         {{QStringLiteral("agenda"), QPointer<QObject>(agenda.data())}}}});
     QString fallo;
     try {
         co_await Servidor::shared().enviar(QStringLiteral("POST"), QStringLiteral("taller/citas"), {}, datos);
     } catch (...) {
         fallo = describirErrorTaller(std::current_exception(), QStringLiteral("Error desconocido."));
     }
+    aviso.terminar(fallo.isEmpty() ? std::nullopt : std::optional<QString>(fallo), yo && yo->m_aLaVista);
     if (fallo.isEmpty()) {
         // The reload runs even when the sheet closed meanwhile.
         if (agenda)

@@ -3,12 +3,16 @@
 #include "FormularioCita.h"
 
 #include <QStringList>
+#include <QVariantMap>
 
 namespace Varteko {
 
 // The appointment the workshop books itself: sent to the server, then the
 // agenda reloads and the sheet closes. A failed send keeps the sheet open with
-// everything typed and says why.
+// everything typed and says why. The request does not depend on the sheet:
+// closed meanwhile, the agenda still reloads once it is accepted, and a
+// refusal is told by the window (`Sesion::envios`), which opens the sheet
+// again with what was typed (`borrador`) and the reason.
 class NuevaCitaViewModel : public Varteko::FormularioCita
 {
     Q_OBJECT
@@ -24,6 +28,8 @@ class NuevaCitaViewModel : public Varteko::FormularioCita
     Q_PROPERTY(QStringList servicios READ servicios CONSTANT)
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY camposChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    // The sheet is on show (it says a failure itself).
+    Q_PROPERTY(bool aLaVista MEMBER m_aLaVista)
 
 public:
     explicit NuevaCitaViewModel(QObject *parent = nullptr);
@@ -53,6 +59,10 @@ public:
     QByteArray cuerpo() const;
 
     Q_INVOKABLE void guardar();
+    // What the form holds, to be had back; and put back, with the reason the
+    // server gave for refusing it (the day comes back, its hour is chosen again).
+    QVariantMap borrador() const;
+    Q_INVOKABLE void restaurar(const QVariantMap &borrador, const QString &falla);
 
 signals:
     void camposChanged();
@@ -69,6 +79,7 @@ private:
     QString m_nombre, m_telefono, m_vin, m_marca, m_modelo, m_placas, m_comentarios;
     QString m_servicio;
     QString m_error;
+    bool m_aLaVista = false;
 };
 
 // Spaces and tabs removed from both ends (nothing else).

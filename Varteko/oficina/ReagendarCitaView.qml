@@ -7,23 +7,30 @@ import VelocaraComun
 // default tells the customer by WhatsApp. "Guardar" waits for an hour of the
 // day on show and for a save under way; a failed move keeps the sheet open.
 // A new day, hour or WhatsApp choice not yet saved asks before Escape,
-// "Cancelar" or closing the program drop it.
+// "Cancelar" or closing the program drop it. While the move is being sent
+// they close the sheet at once: the move goes on, and a refusal is told
+// below the workshop's tabs, from where the sheet opens again on the chosen
+// day (`diaPrevio`) with the reason (`fallaPrevia`).
 DialogoFormulario {
     id: hoja
     objectName: "hojaReagendar"
     property alias agenda: vm.agenda
     property alias citaId: vm.citaId
+    property var diaPrevio: undefined
+    property string fallaPrevia: ""
     signal terminado(string aviso)
+    onOpened: if (hoja.diaPrevio !== undefined) vm.restaurar(hoja.diaPrevio, hoja.fallaPrevia)
 
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 560, 560)
     modal: true
     title: "Reagendar"
-    ocupado: vm.guardando
+    enCamino: vm.guardando
 
     ReagendarCitaViewModel {
         id: vm
+        aLaVista: hoja.opened
         onCerrar: aviso => {
             hoja.terminado(aviso)
             hoja.close()

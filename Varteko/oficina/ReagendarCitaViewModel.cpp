@@ -2,6 +2,8 @@
 
 #include "AccionesCita.h"
 #include "ComunOficina.h"
+#include "Sesion.h"
+#include "TextoAcotado.h"
 
 namespace Varteko {
 
@@ -65,6 +67,21 @@ QString ReagendarCitaViewModel::horaActualPara(const QDate &dia) const
     return m_tomada && diaDeCita(m_cita) == dia ? m_cita.hora : QString();
 }
 
+QString ReagendarCitaViewModel::error() const
+{
+    if (!m_fallaPrevia.isEmpty())
+        return m_fallaPrevia;
+    return m_agenda ? m_agenda->error() : QString();
+}
+
+void ReagendarCitaViewModel::restaurar(const QDateTime &dia, const QString &falla)
+{
+    if (dia.isValid())
+        ponerFecha(dia.date());
+    m_fallaPrevia = falla;
+    emit errorChanged();
+}
+
 void ReagendarCitaViewModel::guardar()
 {
     if (!m_tomada || m_horas->hora().isEmpty() || m_guardando)
@@ -82,8 +99,22 @@ QCoro::Task<> ReagendarCitaViewModel::mover()
     const QDate dia = m_fecha;
     const QString hora = m_horas->hora();
     const bool avisar = m_avisar;
+    if (!m_fallaPrevia.isEmpty()) {
+        m_fallaPrevia.clear();
+        emit errorChanged();
+    }
     ponerGuardando(true);
+    const QString que = QStringLiteral("el cambio de la cita de ") + textoAcotado(cita.nombre, 80);
+    AvisoDeEnvio envio(EnvioFuera{
+        Sesion::shared().envios, que, QStringLiteral("No se guardó ") + que + QLatin1Char('.'), {},
+        {QUrl(QStringLiteral("qrc:/qt/qml/Varteko/oficina/ReagendarCitaView.qml")),
+         {{QStringLiteral("citaId"), cita.idTexto()}, {QStringLiteral("diaPrevio"), QDateTime(dia, QTime(0, 0))}},
+         {{QStringLiteral("agenda"), QPointer<QObject>(agenda.data())}}}});
     const bool movida = co_await agenda->reagendar(cita, dia, hora);
+    std::optional<QString> falla;
+    if (!movida)
+        falla = agenda && !agenda->error().isEmpty() ? agenda->error() : QStringLiteral("No se pudo cambiar la cita.");
+    envio.terminar(falla, yo && yo->m_aLaVista);
     if (!movida) {
         if (yo)
             ponerGuardando(false);

@@ -6,7 +6,10 @@ namespace Varteko {
 
 // Moving one appointment to another day and free hour; by default the
 // customer then gets the new date by WhatsApp, and a pending appointment
-// counts as confirmed only when that chat really opened.
+// counts as confirmed only when that chat really opened. The move does not
+// depend on the sheet: closed meanwhile, it runs to its end, and a refusal
+// is told by the window (`Sesion::envios`), which opens the sheet again on
+// the chosen day with the reason.
 class ReagendarCitaViewModel : public Varteko::FormularioCita
 {
     Q_OBJECT
@@ -15,6 +18,8 @@ class ReagendarCitaViewModel : public Varteko::FormularioCita
     Q_PROPERTY(QString actual READ actual NOTIFY citaChanged)
     Q_PROPERTY(bool avisar READ avisar WRITE setAvisar NOTIFY avisarChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    // The sheet is on show (it says a failure itself).
+    Q_PROPERTY(bool aLaVista MEMBER m_aLaVista)
 
 public:
     explicit ReagendarCitaViewModel(QObject *parent = nullptr);
@@ -24,9 +29,11 @@ public:
     QString actual() const;
     bool avisar() const { return m_avisar; }
     void setAvisar(bool a);
-    QString error() const { return m_agenda ? m_agenda->error() : QString(); }
+    QString error() const;
 
     Q_INVOKABLE void guardar();
+    // The sheet opened again after a refused move: its day, and the reason.
+    Q_INVOKABLE void restaurar(const QDateTime &dia, const QString &falla);
 
 signals:
     void citaChanged();
@@ -47,6 +54,9 @@ private:
     Cita m_cita;
     bool m_tomada = false;
     bool m_avisar = true;
+    bool m_aLaVista = false;
+    // The reason a move sent from an earlier sheet was refused, until the next one.
+    QString m_fallaPrevia;
 };
 
 } // namespace Varteko

@@ -166,6 +166,7 @@ TallerCuenta configurarTaller(const ConfiguracionHost &host)
     servidor.setCorreoSesion(host.correo);
     Sesion::shared().alCerrarSesion = host.alCerrarSesion;
     Sesion::shared().archivoSemilla = host.archivoSemilla;
+    Sesion::shared().envios = host.envios;
     Notificaciones::establecerSalida(host.avisos);
     const TallerCuenta cuenta{host.tallerId, host.nombre};
     Sesion::shared().iniciar(cuenta, host.correo);

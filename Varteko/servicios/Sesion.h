@@ -2,9 +2,11 @@
 
 #include "AjustesTaller.h"
 #include "AlmacenTaller.h"
+#include "EnviosEnCamino.h"
 #include "Notificaciones.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -38,6 +40,8 @@ public:
     std::function<void()> alCerrarSesion;
     // The sample data an empty store is filled from (demonstration only).
     QString archivoSemilla;
+    // The window's record of requests past their sheets (none without a host).
+    QPointer<EnviosEnCamino> envios;
 
     void iniciar(const TallerCuenta &taller, const std::optional<QString> &correo);
     Q_INVOKABLE void cerrar();
@@ -84,6 +88,9 @@ struct ConfiguracionHost
     // The host's tag scanner, when it has one: given the module's VIN
     // callback, it starts a scan (this desktop has no reader: none).
     std::function<void(std::function<bool(std::optional<QString>)>)> escanerNFC;
+    // The window's record of the requests that go on past their sheets:
+    // their failures are told to the user wherever the user went.
+    QPointer<EnviosEnCamino> envios;
     // Demonstration only: a file of sample data that fills this device's
     // empty workshop store (empty: a real workshop starts empty).
     QString archivoSemilla;

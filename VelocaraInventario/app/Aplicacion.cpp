@@ -74,8 +74,18 @@ Aplicacion::Aplicacion(ProfilesRepository &repositorio, NetworkMonitor &red, API
     });
     connect(&m_perfiles, &ProfilesViewModel::perfilesChanged, this, &Aplicacion::elegirRaiz);
     connect(&m_perfiles, &ProfilesViewModel::perfilActivoIdChanged, this, &Aplicacion::elegirRaiz);
-    // What the sheets of one account sent is never told to another.
-    connect(&m_perfiles, &ProfilesViewModel::perfilActivoIdChanged, &m_envios, &EnviosEnCamino::olvidar);
+    // What the sheets of one account sent is told to that account only: its
+    // failures wait while another is active, and go with it when it is signed out.
+    const auto seguirCuentas = [this] {
+        QStringList cuentas;
+        for (const Perfil &p : m_perfiles.perfiles())
+            cuentas.append(textoUuid(p.id));
+        m_envios.conservarCuentas(cuentas);
+        m_envios.ponerCuenta(m_perfiles.perfilActivoIdTexto());
+    };
+    connect(&m_perfiles, &ProfilesViewModel::perfilesChanged, this, seguirCuentas);
+    connect(&m_perfiles, &ProfilesViewModel::perfilActivoIdChanged, this, seguirCuentas);
+    seguirCuentas();
     elegirRaiz();
 }
 
@@ -135,6 +145,7 @@ LoginViewModel *Aplicacion::nuevoLogin()
 {
     // The sign-in itself runs in the accounts view model, which publishes its account.
     auto *vm = new LoginViewModel(*m_auth, m_perfiles, SocioRepository(m_cliente));
+    vm->ponerEnvios(&m_envios);
     QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
     return vm;
 }
@@ -205,6 +216,7 @@ void Aplicacion::configurarModuloTaller()
             QMetaObject::invokeMethod(yo, &Aplicacion::cerrarSesionTaller, Qt::QueuedConnection);
     };
     host.avisos = m_avisosTaller;
+    host.envios = &m_envios;
     // `scripts/run --demo` names the workshop's sample data; never set otherwise.
     host.archivoSemilla = qEnvironmentVariable("VELOCARA_SEMILLA_TALLER");
     taller->configurar(host);

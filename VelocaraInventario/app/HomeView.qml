@@ -180,6 +180,7 @@ Page {
         AvisoEnvios {
             Layout.fillWidth: true
             pila: pila
+            envios: Aplicacion.envios
         }
     }
 

@@ -85,11 +85,22 @@ QCoro::Task<bool> LoginViewModel::iniciarSesion()
     const QString enviado = m_email.trimmed();
     const QString password = m_password;
     const std::optional<SocioRepository::CredencialApple> porVincular = m_porVincular;
+    const auto cancelada = std::make_shared<bool>(false);
+    m_cancelada = cancelada;
+    const QString que = QStringLiteral("el inicio de sesión de ") + enviado;
+    // Its failure is always said by its own screen, never by the window.
+    const auto aviso = std::make_shared<AvisoDeEnvio>(
+        EnvioFuera{m_envios, que, QStringLiteral("No se pudo iniciar la sesión de ") + enviado + QLatin1Char('.'), {}, {}});
+    m_envio = aviso;
     const ResultadoInicio resultado =
-        co_await m_perfiles.iniciarSesion(m_auth, m_socio, enviado, password, porVincular);
-    // The account was stored whether or not this screen is still there.
-    if (!yo)
+        co_await m_perfiles.iniciarSesion(m_auth, m_socio, enviado, password, porVincular, cancelada);
+    aviso->terminar(std::nullopt, true);
+    // The account was stored whether or not this screen is still there;
+    // a cancelled sign-in stored nothing and says nothing.
+    if (!yo || *cancelada)
         co_return resultado.entro;
+    m_cancelada.reset();
+    m_envio.reset();
     if (resultado.credencialAppleUsada)
         m_porVincular.reset();
     if (resultado.error)
@@ -156,6 +167,18 @@ void LoginViewModel::entrar()
         if (ok && yo)
             emit yo->sesionIniciada();
     });
+}
+
+void LoginViewModel::cancelar()
+{
+    if (!m_cancelada)
+        return;
+    *m_cancelada = true;
+    m_cancelada.reset();
+    if (m_envio)
+        m_envio->terminar(std::nullopt, true);
+    m_envio.reset();
+    ponerIniciando(false);
 }
 
 void LoginViewModel::entrarConApple()

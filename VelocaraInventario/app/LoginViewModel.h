@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AuthRepository.h"
+#include "EnviosEnCamino.h"
 #include "ProfilesViewModel.h"
 #include "SocioRepository.h"
 
@@ -8,6 +9,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 // What the Apple sign-in sheet handed back. This desktop has no such sheet;
@@ -66,8 +68,15 @@ public:
     QString configurarSolicitudApple();
     QCoro::Task<bool> completarApple(ResultadoApple resultado);
 
+    // A sign-in waiting for the server is heard by the window (`envios`):
+    // quitting meanwhile names it.
+    void ponerEnvios(EnviosEnCamino *envios) { m_envios = envios; }
+
     // Screen actions: start the sign-in; `sesionIniciada` follows a success.
     Q_INVOKABLE void entrar();
+    // The sign-in waiting for the server is dropped: when it answers, no
+    // account is stored or made active, and nothing is said.
+    Q_INVOKABLE void cancelar();
     Q_INVOKABLE void entrarConApple();
 
     static QString sha256Hex(const QString &texto);
@@ -97,4 +106,8 @@ private:
     AuthRepository &m_auth;
     ProfilesViewModel &m_perfiles;
     SocioRepository m_socio;
+    QPointer<EnviosEnCamino> m_envios;
+    // The sign-in under way: whether it was cancelled, and the window's record of it.
+    std::shared_ptr<bool> m_cancelada;
+    std::shared_ptr<AvisoDeEnvio> m_envio;
 };

@@ -96,34 +96,37 @@ ApplicationWindow {
     // (`Aplicacion.envios`), then of the pages the root keeps (its
     // `textoSinGuardar`, "" when nothing would be lost). Every way of leaving
     // what is on show (closing the window, Ctrl+Q, signing out, another
-    // account) goes through here: `accion` runs at once when nothing is
-    // unsaved, after "Descartar" otherwise.
-    function textoSinGuardar(): string {
+    // account, adding one) goes through here: `accion` runs at once when
+    // nothing is unsaved, after "Descartar" otherwise. `otraCuenta`: another
+    // account is being made active or added.
+    function textoSinGuardar(otraCuenta: bool): string {
         const formulario = FormulariosAbiertos.conCambios()
         if (formulario)
             return formulario["textoDescartar"] || preguntaCierre.textoGeneral // qmllint disable
-        // A sheet's request on its way (a booking, a payment) would be cut.
+        // A sheet's request on its way (a booking, a payment) is named: quitting
+        // would cut it; under another account it goes on, and its failure
+        // waits for this one.
         if (Aplicacion.envios.enCamino)
-            return Aplicacion.envios.textoEnCamino
+            return otraCuenta ? Aplicacion.envios.textoCambioCuenta : Aplicacion.envios.textoEnCamino
         const pantalla = raiz.item
         if (pantalla && typeof pantalla["textoSinGuardar"] === "function")
             return pantalla["textoSinGuardar"]()
         return ""
     }
-    function antesDeDejar(accion) {
-        const texto = ventana.textoSinGuardar()
+    function antesDeDejar(accion, otraCuenta) {
+        const texto = ventana.textoSinGuardar(otraCuenta === true)
         if (texto !== "")
             preguntaCierre.texto = texto
         preguntaCierre.salir(texto !== "", accion)
     }
     property bool cierreConfirmado: false
     onClosing: cierre => {
-        if (!ventana.cierreConfirmado && ventana.textoSinGuardar() !== "") {
+        if (!ventana.cierreConfirmado && ventana.textoSinGuardar(false) !== "") {
             cierre.accepted = false
             ventana.antesDeDejar(() => {
                 ventana.cierreConfirmado = true
                 ventana.close()
-            })
+            }, false)
             return
         }
         if (cierre.accepted) {

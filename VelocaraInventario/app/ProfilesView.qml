@@ -32,15 +32,17 @@ Popup {
         hoja.antesDeDejar(() => {
             hoja.activandoId = id
             hoja.vm.activar(id)
-        })
+        }, true)
     }
-    // Another account, or signing the active one out, leaves every page and
-    // form on show: unsaved input asks first, as closing the window does,
-    // through the window's own question.
-    function antesDeDejar(accion) {
+    // Another account (an added one too: it becomes the active one), or
+    // signing the active one out, leaves every page and form on show:
+    // unsaved input and a request still on its way ask first, as closing the
+    // window does, through the window's own question (`otraCuenta`: another
+    // account becomes active, and such a request goes on meanwhile).
+    function antesDeDejar(accion, otraCuenta: bool) {
         const ventana = hoja.parent ? hoja.parent.Window.window : null
         if (ventana && typeof ventana["antesDeDejar"] === "function") // qmllint disable
-            ventana["antesDeDejar"](accion) // qmllint disable
+            ventana["antesDeDejar"](accion, otraCuenta) // qmllint disable
         else
             accion()
     }
@@ -87,7 +89,7 @@ Popup {
                     // over the button under it, still hovering it).
                     ToolTip.visible: hovered && !hojaLogin.visible
                     ToolTip.text: "Agregar cuenta"
-                    onClicked: hojaLogin.open()
+                    onClicked: hoja.antesDeDejar(() => hojaLogin.open(), true)
                 }
             }
         }
@@ -192,6 +194,11 @@ Popup {
         readonly property int porSubir: Aplicacion.alta.lote.porSubir
         readonly property bool conCola: confirmacion.porSubir > 0 && hoja.perfilAEliminar !== null
                                         && hoja.perfilAEliminar.id === hoja.vm.perfilActivoId
+        // A request of another account still on its way is named here (the
+        // active account's is asked about by the window, after this).
+        readonly property string enCamino: Aplicacion.envios.enCamino && hoja.perfilAEliminar !== null
+                                           && hoja.perfilAEliminar.id !== hoja.vm.perfilActivoId
+                                           ? Aplicacion.envios.textoCierreDe(hoja.perfilAEliminar.id) : ""
         ColumnLayout {
             width: confirmacion.availableWidth
             spacing: 12
@@ -211,6 +218,15 @@ Popup {
                 text: "En la cola de carga hay " + confirmacion.porSubir
                       + (confirmacion.porSubir === 1 ? " vehículo sin subir" : " vehículos sin subir")
                       + ". Súbelos antes de cerrar la sesión."
+                color: Tema.advertencia
+                wrapMode: Text.WordWrap
+            }
+            Label {
+                objectName: "avisoEnvioCierre"
+                visible: confirmacion.enCamino !== ""
+                textFormat: Text.PlainText
+                Layout.fillWidth: true
+                text: confirmacion.enCamino
                 color: Tema.advertencia
                 wrapMode: Text.WordWrap
             }
@@ -235,7 +251,7 @@ Popup {
                     if (!perfil)
                         return
                     if (perfil.id === hoja.vm.perfilActivoId)
-                        hoja.antesDeDejar(() => hoja.vm.cerrarSesion(perfil.id))
+                        hoja.antesDeDejar(() => hoja.vm.cerrarSesion(perfil.id), false)
                     else
                         hoja.vm.cerrarSesion(perfil.id)
                 }
@@ -244,7 +260,10 @@ Popup {
         onClosed: hoja.perfilAEliminar = null
     }
 
-    // Escape or "Cancelar" after typing asks first (as closing the window does).
+    // Escape or "Cancelar" after typing asks first (as closing the window
+    // does). While the sign-in waits for the server they close the sheet at
+    // once and drop the sign-in: when the server answers, no account is
+    // added and none is made active.
     DialogoFormulario {
         id: hojaLogin
         objectName: "hojaAgregarCuenta"
@@ -256,7 +275,8 @@ Popup {
         height: hoja.height
         padding: 0
         estado: cargaLogin.item ? cargaLogin.item.estado : [] // qmllint disable
-        ocupado: !!cargaLogin.item && cargaLogin.item.vm.iniciandoSesion // qmllint disable
+        enCamino: !!cargaLogin.item && cargaLogin.item.vm.iniciandoSesion // qmllint disable
+        onAboutToHide: if (cargaLogin.item) cargaLogin.item.vm.cancelar() // qmllint disable
         ColumnLayout {
             anchors.fill: parent
             spacing: 0

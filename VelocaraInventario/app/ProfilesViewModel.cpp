@@ -116,9 +116,10 @@ QCoro::Task<std::optional<QString>> ProfilesViewModel::guardarYPublicar(Perfil p
 
 QCoro::Task<ResultadoInicio> ProfilesViewModel::iniciarSesion(
     AuthRepository &auth, SocioRepository socio, QString email, QString password,
-    std::optional<SocioRepository::CredencialApple> porVincular)
+    std::optional<SocioRepository::CredencialApple> porVincular, std::shared_ptr<const bool> cancelada)
 {
     QPointer<ProfilesViewModel> yo(this);
+    const auto sigue = [&cancelada] { return !cancelada || !*cancelada; };
     ResultadoInicio resultado;
     std::exception_ptr falla;
     std::optional<LoginResponse> respuesta;
@@ -127,7 +128,7 @@ QCoro::Task<ResultadoInicio> ProfilesViewModel::iniciarSesion(
     } catch (...) {
         falla = std::current_exception();
     }
-    if (!yo)
+    if (!yo || !sigue())
         co_return resultado;
 
     if (respuesta) {
@@ -160,7 +161,7 @@ QCoro::Task<ResultadoInicio> ProfilesViewModel::iniciarSesion(
         } catch (...) {
             // The partner retry fails silently: the staff error is shown.
         }
-        if (!yo)
+        if (!yo || !sigue())
             co_return resultado;
         if (sesion) {
             resultado.credencialAppleUsada = porVincular.has_value();

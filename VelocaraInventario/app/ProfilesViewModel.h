@@ -9,6 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 
 // How a sign-in ended.
 struct ResultadoInicio
@@ -77,10 +78,13 @@ public:
 
     // Staff sign-in with `email` (already trimmed) and `password`; a refusal
     // with the server's text is tried again as a partner sign-in, which also
-    // links `porVincular`. `auth` must outlive the task.
+    // links `porVincular`. `auth` must outlive the task. Once `cancelada`
+    // holds true (the user cancelled while waiting), nothing more is asked
+    // of the server and no account is stored or made active.
     QCoro::Task<ResultadoInicio> iniciarSesion(AuthRepository &auth, SocioRepository socio, QString email,
                                                QString password,
-                                               std::optional<SocioRepository::CredencialApple> porVincular);
+                                               std::optional<SocioRepository::CredencialApple> porVincular,
+                                               std::shared_ptr<const bool> cancelada = {});
     // Partner sign-in with an Apple identity token and its raw nonce.
     QCoro::Task<ResultadoInicio> iniciarConApple(SocioRepository socio, QString token, QString nonce);
     // Stores a partner session as the active account (the stored partner

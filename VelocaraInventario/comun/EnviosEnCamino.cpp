@@ -2,25 +2,60 @@
 
 #include <algorithm>
 
+namespace {
+// "Se está enviando la venta de …", or "Se están enviando … y 2 más".
+QString queSeEnvia(const QString &que, qsizetype cuantos)
+{
+    return cuantos == 1 ? QStringLiteral("Se está enviando %1").arg(que)
+                        : QStringLiteral("Se están enviando %1 y %2 más").arg(que).arg(cuantos - 1);
+}
+} // namespace
+
+// What was typed is not lost while it is being sent: the question names the
+// request, and what leaving does to it.
 QString EnviosEnCamino::textoEnCamino() const
 {
     if (m_enCamino.isEmpty())
         return {};
-    const QString que = m_enCamino.constLast().que;
-    const QString primero = m_enCamino.size() == 1
-        ? QStringLiteral("Se está enviando %1").arg(que)
-        : QStringLiteral("Se están enviando %1 y %2 más").arg(que).arg(m_enCamino.size() - 1);
-    return primero + QStringLiteral(": si sales ahora, no sabrás si llegó y lo que escribiste se pierde.");
+    return queSeEnvia(m_enCamino.constLast().que, m_enCamino.size())
+        + QStringLiteral(": si sales ahora, no sabrás si llegó.");
+}
+
+QString EnviosEnCamino::textoCambioCuenta() const
+{
+    if (m_enCamino.isEmpty())
+        return {};
+    return queSeEnvia(m_enCamino.constLast().que, m_enCamino.size())
+        + QStringLiteral(": sigue en camino y, si no llega, lo verás al volver a esta cuenta.");
+}
+
+QString EnviosEnCamino::textoCierreDe(const QString &cuenta) const
+{
+    QString que;
+    qsizetype cuantos = 0;
+    for (const EnCamino &e : m_enCamino)
+        if (e.cuenta == cuenta && !e.sinCuenta) {
+            que = e.que;
+            ++cuantos;
+        }
+    if (cuantos == 0)
+        return {};
+    return queSeEnvia(que, cuantos) + QStringLiteral(": si cierras esta sesión, no sabrás si llegó.");
+}
+
+bool EnviosEnCamino::hayAvisos() const
+{
+    return std::any_of(m_avisos.cbegin(), m_avisos.cend(), [this](const Aviso &a) { return a.cuenta == m_cuenta; });
 }
 
 QVariantList EnviosEnCamino::avisos() const
 {
     QVariantList r;
-    r.reserve(m_avisos.size());
     for (const Aviso &a : m_avisos)
-        r.append(QVariantMap{{QStringLiteral("id"), a.id},
-                             {QStringLiteral("texto"), a.texto},
-                             {QStringLiteral("reabrible"), a.reabrir.hoja.isValid()}});
+        if (a.cuenta == m_cuenta)
+            r.append(QVariantMap{{QStringLiteral("id"), a.id},
+                                 {QStringLiteral("texto"), a.texto},
+                                 {QStringLiteral("reabrible"), a.reabrir.hoja.isValid()}});
     return r;
 }
 
@@ -32,7 +67,7 @@ quint64 EnviosEnCamino::empezar(const QString &que, const QString &siFalla)
 quint64 EnviosEnCamino::empezar(const QString &que, const QString &siFalla, const QString &clave)
 {
     const quint64 id = m_siguiente++;
-    m_enCamino.append({id, que, siFalla, clave});
+    m_enCamino.append({id, m_cuenta, que, siFalla, clave});
     emit enCaminoChanged();
     return id;
 }
@@ -47,29 +82,31 @@ void EnviosEnCamino::terminar(quint64 id, const std::optional<QString> &falla, b
 {
     const auto it = std::find_if(m_enCamino.begin(), m_enCamino.end(), [id](const EnCamino &e) { return e.id == id; });
     if (it == m_enCamino.end())
-        return; // forgotten: another account is active
-    const QString siFalla = it->siFalla;
-    const QString clave = it->clave;
+        return;
+    const EnCamino envio = *it;
     m_enCamino.erase(it);
     emit enCaminoChanged();
-    if (!falla && !clave.isEmpty())
-        emit cambioAceptado(clave);
-    if (!falla || aLaVista)
+    if (!falla && !envio.clave.isEmpty())
+        emit cambioAceptado(envio.clave);
+    if (!falla || aLaVista || envio.sinCuenta)
         return;
-    m_avisos.append({int(id), siFalla + QLatin1Char(' ') + *falla, std::move(reabrir)});
-    emit avisosChanged();
+    // Kept for its own account, even while another one is active.
+    m_avisos.append({int(id), envio.cuenta, envio.siFalla + QLatin1Char(' ') + *falla, std::move(reabrir)});
+    if (envio.cuenta == m_cuenta)
+        emit avisosChanged();
 }
 
 void EnviosEnCamino::cerrarAviso(int id)
 {
-    const auto n = m_avisos.removeIf([id](const Aviso &a) { return a.id == id; });
+    const auto n = m_avisos.removeIf([this, id](const Aviso &a) { return a.id == id && a.cuenta == m_cuenta; });
     if (n > 0)
         emit avisosChanged();
 }
 
 QVariant EnviosEnCamino::reabrir(int id)
 {
-    const auto it = std::find_if(m_avisos.begin(), m_avisos.end(), [id](const Aviso &a) { return a.id == id; });
+    const auto it = std::find_if(m_avisos.begin(), m_avisos.end(),
+                                 [this, id](const Aviso &a) { return a.id == id && a.cuenta == m_cuenta; });
     if (it == m_avisos.end() || !it->reabrir.hoja.isValid())
         return QVariantMap{};
     QVariantMap propiedades = it->reabrir.valores;
@@ -84,16 +121,25 @@ QVariant EnviosEnCamino::reabrir(int id)
                        {QStringLiteral("pagina"), pagina}};
 }
 
-void EnviosEnCamino::olvidar()
+void EnviosEnCamino::ponerCuenta(const QString &cuenta)
 {
-    const bool habia = !m_enCamino.isEmpty();
-    m_enCamino.clear();
-    if (habia)
-        emit enCaminoChanged();
-    if (!m_avisos.isEmpty()) {
-        m_avisos.clear();
+    if (cuenta == m_cuenta)
+        return;
+    const bool antes = hayAvisos();
+    m_cuenta = cuenta;
+    if (antes || hayAvisos())
         emit avisosChanged();
-    }
+}
+
+void EnviosEnCamino::conservarCuentas(const QStringList &cuentas)
+{
+    for (EnCamino &e : m_enCamino)
+        if (!cuentas.contains(e.cuenta))
+            e.sinCuenta = true;
+    const bool antes = hayAvisos();
+    const auto n = m_avisos.removeIf([&cuentas](const Aviso &a) { return !cuentas.contains(a.cuenta); });
+    if (n > 0 && (antes || hayAvisos()))
+        emit avisosChanged();
 }
 
 AvisoDeEnvio::AvisoDeEnvio(EnvioFuera fuera) : m_fuera(std::move(fuera))

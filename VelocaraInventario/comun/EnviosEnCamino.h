@@ -8,19 +8,25 @@
 // becomes a notice of the window (`avisos`), naming what failed and why, that
 // opens the sheet again with what was typed (`reabrir`). Quitting would cut
 // such a request: `enCamino` says one is on its way and `textoEnCamino`
-// names it. Another account forgets them all (`olvidar`).
+// names it.
 // The same holds for the pages' requests (a vehicle's edit form, a list of
 // documents, a partner's unit, photos): their notice opens the page again on
 // the window's stack (`Reapertura::pagina`). A request may name what it
 // changes (`EnvioFuera::clave`): who shows that thing hears each accepted
 // change (`cambioAceptado`), and a screen opened for it while a change is on
 // its way can wait for it (`enCaminoDe`).
+// Each request and notice belongs to the account that was active when the
+// request went out (`ponerCuenta`): another account does not cut it, and a
+// failure told meanwhile waits for its account to be active again; only the
+// active account's notices are listed. An account signed out of this device
+// takes its notices with it (`conservarCuentas`).
 
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
@@ -35,9 +41,12 @@ class EnviosEnCamino : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("La da la aplicación")
     Q_PROPERTY(bool enCamino READ enCamino NOTIFY enCaminoChanged)
-    // "Se está enviando …": the question before quitting; "" when none is on its way.
+    // "Se está enviando …": the question before quitting or signing out; "" when none is on its way.
     Q_PROPERTY(QString textoEnCamino READ textoEnCamino NOTIFY enCaminoChanged)
-    // The failures not yet dismissed, oldest first: {id, texto, reabrible}.
+    // The question before another account is made active or added: the
+    // request goes on and its failure waits for this account.
+    Q_PROPERTY(QString textoCambioCuenta READ textoCambioCuenta NOTIFY enCaminoChanged)
+    // The active account's failures not yet dismissed, oldest first: {id, texto, reabrible}.
     Q_PROPERTY(QVariantList avisos READ avisos NOTIFY avisosChanged)
     Q_PROPERTY(bool hayAvisos READ hayAvisos NOTIFY avisosChanged)
 
@@ -57,10 +66,12 @@ public:
 
     bool enCamino() const { return !m_enCamino.isEmpty(); }
     QString textoEnCamino() const;
+    QString textoCambioCuenta() const;
     QVariantList avisos() const;
-    bool hayAvisos() const { return !m_avisos.isEmpty(); }
+    bool hayAvisos() const;
+    QString cuenta() const { return m_cuenta; }
 
-    // A request went out: `que` names it ("la cita de Nissan Versa 2019"),
+    // A request of the active account went out: `que` names it ("la cita de Nissan Versa 2019"),
     // `siFalla` is the sentence that opens its notice ("No se agendó la cita
     // de Nissan Versa 2019."). The number `terminar` takes.
     quint64 empezar(const QString &que, const QString &siFalla);
@@ -77,12 +88,20 @@ public:
     // notice opens that sheet again as `reabrir` says.
     void terminar(quint64 id, const std::optional<QString> &falla, bool aLaVista, Reapertura reabrir);
 
+    // Both act on the active account's notices only.
     Q_INVOKABLE void cerrarAviso(int id);
     // The notice goes, and what opens its sheet again comes back:
     // {hoja (address), propiedades, pagina}; an empty map when there is no such notice.
     Q_INVOKABLE QVariant reabrir(int id);
-    // Another account is active: nothing of the previous one is told or waited for.
-    void olvidar();
+    // The account now active (its id; "" for none): the requests that go
+    // out from now on are its, and its notices are the ones listed.
+    void ponerCuenta(const QString &cuenta);
+    // "Se está enviando …" for the requests of `cuenta` on their way, before
+    // that account (not the active one) is signed out; "" when none.
+    Q_INVOKABLE QString textoCierreDe(const QString &cuenta) const;
+    // The accounts still on this device: the notices of any other go, and a
+    // failure of their requests still on the way is told to nobody.
+    void conservarCuentas(const QStringList &cuentas);
 
 signals:
     void enCaminoChanged();
@@ -94,17 +113,22 @@ private:
     struct Aviso
     {
         int id;
+        QString cuenta;
         QString texto;
         Reapertura reabrir;
     };
     struct EnCamino
     {
         quint64 id;
+        QString cuenta;
         QString que;
         QString siFalla;
         QString clave;
+        // Its account left this device: its failure is told to nobody.
+        bool sinCuenta = false;
     };
 
+    QString m_cuenta;
     quint64 m_siguiente = 1;
     QList<EnCamino> m_enCamino;
     QList<Aviso> m_avisos;

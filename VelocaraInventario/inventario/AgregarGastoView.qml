@@ -6,7 +6,11 @@ import VelocaraInventario
 
 // "Nuevo gasto": a sheet over the expenses screen. Each opening starts an
 // empty form (category "Otro", today's date). Escape or "Cancelar" after
-// anything was typed or chosen asks first.
+// anything was typed or chosen asks first. While the expense is being sent
+// they close the sheet at once: the request goes on, the list reloads once
+// it is accepted, and a refusal is told below the page on show, from where
+// the sheet opens again with what was typed (`borrador`) and the reason
+// (`fallaPrevia`).
 DialogoFormulario {
     id: hoja
     objectName: "agregarGasto"
@@ -14,20 +18,47 @@ DialogoFormulario {
     required property GastosVehiculoViewModel fuente
     property AgregarGastoViewModel vm: null
     title: "Nuevo gasto"
+    // Over the whole window, wherever it was made (its screen, or the
+    // window's notice that opens it again).
+    parent: Overlay.overlay
+    anchors.centerIn: parent
     modal: true
     focus: true
     width: 460
 
+    property var borrador: undefined
+    property string fallaPrevia: ""
+    // The vehicle, for a sheet opened again once its screen is gone.
+    property string vehiculoId: ""
     function abrir() {
         hoja.vm = hoja.fuente.nuevoGasto()
         hoja.open()
     }
+    // Opened again by the window's notice: a fresh form, from its screen or,
+    // once that is gone, from the vehicle's expenses anew.
+    onAboutToShow: {
+        if (hoja.vm)
+            return
+        if (!hoja.fuente && hoja.vehiculoId !== "")
+            hoja.fuente = Aplicacion.inventario.nuevoGastosVehiculo(hoja.vehiculoId)
+        if (hoja.fuente)
+            hoja.vm = hoja.fuente.nuevoGasto()
+    }
     onClosed: hoja.vm = null
-    // However it was opened, typing starts in the first field.
-    onOpened: campoConcepto.forceActiveFocus()
-    // While an expense goes to the server the form stays: closing it then
-    // would neither stop the expense nor see the list reload with it.
-    ocupado: !!hoja.vm && hoja.vm.guardando
+    // However it was opened, typing starts in the first field. What comes
+    // back was not sent, so leaving asks.
+    onOpened: {
+        if (hoja.vm && hoja.borrador !== undefined)
+            hoja.vm.restaurar(hoja.borrador, hoja.fallaPrevia)
+        campoConcepto.forceActiveFocus()
+    }
+    enCamino: !!hoja.vm && hoja.vm.guardando
+    Binding {
+        target: hoja.vm
+        property: "aLaVista"
+        value: hoja.opened
+        when: hoja.vm !== null
+    }
     estado: hoja.vm ? [hoja.vm.concepto, hoja.vm.categoria, hoja.vm.monto, hoja.vm.textoFecha, hoja.vm.notas] : []
 
     Connections {
@@ -182,7 +213,6 @@ DialogoFormulario {
         Button {
             objectName: "botonCancelarGasto"
             text: "Cancelar"
-            enabled: !(hoja.vm && hoja.vm.guardando)
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
             onClicked: hoja.cancelar()
         }

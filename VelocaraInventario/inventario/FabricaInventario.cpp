@@ -68,7 +68,9 @@ GastosPorAutoViewModel *FabricaInventario::nuevoGastosPorAuto()
 
 GastosVehiculoViewModel *FabricaInventario::nuevoGastosVehiculo(const QString &vehiculoId)
 {
-    return deLaPantalla(new GastosVehiculoViewModel(vehiculoId, std::make_shared<GastosRepositoryImpl>(&m_cliente)));
+    auto *vm = new GastosVehiculoViewModel(vehiculoId, std::make_shared<GastosRepositoryImpl>(&m_cliente));
+    vm->ponerEnvios(m_envios);
+    return deLaPantalla(vm);
 }
 
 EditarVehiculoViewModel *FabricaInventario::nuevoEditarVehiculo(const QVariant &vehiculo)

@@ -113,10 +113,12 @@ AgregarGastoViewModel *GastosVehiculoViewModel::nuevoGasto()
 {
     auto *vm = new AgregarGastoViewModel(m_vehiculoId, m_repository);
     QPointer<GastosVehiculoViewModel> yo(this);
-    connect(vm, &AgregarGastoViewModel::guardado, this, [yo] {
+    // Held by the form's request, not by the form: it reloads even when the sheet closed first.
+    vm->alGuardar = [yo] {
         if (yo)
             yo->pedirCarga();
-    });
+    };
+    vm->ponerEnvios(m_envios, this);
     QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
     return vm;
 }
@@ -241,6 +243,28 @@ void AgregarGastoViewModel::ponerGuardando(bool v)
     emit puedeGuardarChanged();
 }
 
+QVariantMap AgregarGastoViewModel::borrador() const
+{
+    return {{QStringLiteral("concepto"), m_concepto}, {QStringLiteral("categoria"), m_categoria},
+            {QStringLiteral("monto"), m_monto},       {QStringLiteral("fecha"), m_fecha},
+            {QStringLiteral("notas"), m_notas}};
+}
+
+void AgregarGastoViewModel::restaurar(const QVariantMap &b, const QString &falla)
+{
+    setConcepto(b.value(QStringLiteral("concepto")).toString());
+    setCategoria(b.value(QStringLiteral("categoria")).toInt());
+    setMonto(b.value(QStringLiteral("monto")).toString());
+    const QDate dia = b.value(QStringLiteral("fecha")).toDate();
+    if (dia.isValid())
+        ponerFecha(dia.year(), dia.month(), dia.day());
+    setNotas(b.value(QStringLiteral("notas")).toString());
+    if (!falla.isEmpty()) {
+        m_error = falla;
+        emit errorChanged();
+    }
+}
+
 QCoro::Task<bool> AgregarGastoViewModel::guardar()
 {
     const auto monto = lectura::leerNumero(lectura::recortarEspacios(lectura::sinComas(m_monto)));
@@ -248,6 +272,7 @@ QCoro::Task<bool> AgregarGastoViewModel::guardar()
         co_return false;
     QPointer<AgregarGastoViewModel> yo(this);
     const auto repo = m_repository;
+    const std::function<void()> alGuardar = this->alGuardar;
     ponerGuardando(true);
 
     CrearGastoRequest gasto;
@@ -258,6 +283,12 @@ QCoro::Task<bool> AgregarGastoViewModel::guardar()
     gasto.fecha = formatoFechaGasto(QDateTime(m_fecha, QTime(12, 0), zonaFechaGasto()));
     gasto.notas = lectura::textoONil(m_notas);
     const QString vehiculoId = m_vehiculoId;
+    const QString que = QStringLiteral("el gasto «%1»").arg(textoAcotado(gasto.concepto, kLargoFila));
+    AvisoDeEnvio aviso(EnvioFuera{
+        m_envios, que, QStringLiteral("No se guardó ") + que + QLatin1Char('.'), {},
+        {QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/inventario/AgregarGastoView.qml")),
+         {{QStringLiteral("borrador"), borrador()}, {QStringLiteral("vehiculoId"), m_vehiculoId}},
+         {{QStringLiteral("fuente"), m_lista}}}});
 
     std::exception_ptr falla;
     try {
@@ -265,10 +296,16 @@ QCoro::Task<bool> AgregarGastoViewModel::guardar()
     } catch (...) {
         falla = std::current_exception();
     }
+    std::optional<QString> texto;
+    if (falla)
+        texto = describirError(falla, QStringLiteral("No se pudo guardar el gasto."));
+    aviso.terminar(texto, yo && yo->m_aLaVista);
+    if (!falla && alGuardar)
+        alGuardar();
     if (!yo)
-        co_return false;
+        co_return !falla;
     if (falla) {
-        m_error = describirError(falla, QStringLiteral("No se pudo guardar el gasto."));
+        m_error = texto;
         emit errorChanged();
         ponerGuardando(false);
         co_return false;

@@ -5,7 +5,13 @@
 
 #include "GastosRepository.h"
 
+#include "EnviosEnCamino.h"
+
 #include <QCoroTask>
+#include <QPointer>
+#include <QVariantMap>
+
+#include <functional>
 #include <QDate>
 #include <QObject>
 #include <QStringList>
@@ -44,8 +50,10 @@ public:
     Q_INVOKABLE void pedirCarga();
     // The expense the user confirmed the deletion of.
     Q_INVOKABLE void eliminarGasto(const QString &id);
-    // A fresh "Nuevo gasto" form whose save reloads this list.
+    // A fresh "Nuevo gasto" form whose save reloads this list (while it exists).
     Q_INVOKABLE AgregarGastoViewModel *nuevoGasto();
+    // The window's record of requests past their sheets, for the forms made here.
+    void ponerEnvios(EnviosEnCamino *envios) { m_envios = envios; }
 
     bool cargando() const { return m_cargando; }
     QString error() const { return m_error.value_or(QString()); }
@@ -71,6 +79,7 @@ private:
     std::optional<QString> m_error;
     // Only the newest load's reply is shown.
     quint64 m_genCarga = 0;
+    QPointer<EnviosEnCamino> m_envios;
 };
 
 class AgregarGastoViewModel : public QObject
@@ -95,6 +104,8 @@ class AgregarGastoViewModel : public QObject
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(bool hayError READ hayError NOTIFY errorChanged)
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY puedeGuardarChanged)
+    // The sheet is on show (it says a failure itself).
+    Q_PROPERTY(bool aLaVista MEMBER m_aLaVista)
 
 public:
     // `ahora` is the moment the form is created; its day in the dealership's
@@ -123,8 +134,20 @@ public:
     bool hayError() const { return m_error.has_value(); }
     bool puedeGuardar() const;
 
-    // True when the server recorded the expense.
+    // True when the server recorded the expense. The request does not depend
+    // on the form: gone meanwhile, the list still reloads once it is accepted
+    // (`alGuardar`), and a refusal is told by the window (`envios`), which
+    // opens the sheet again with what was typed and the reason.
     QCoro::Task<bool> guardar();
+    void ponerEnvios(EnviosEnCamino *envios, QPointer<QObject> lista)
+    {
+        m_envios = envios;
+        m_lista = std::move(lista);
+    }
+    std::function<void()> alGuardar;
+    // What the form holds, to be had back; and put back, with the reason.
+    QVariantMap borrador() const;
+    Q_INVOKABLE void restaurar(const QVariantMap &borrador, const QString &falla);
     // Saves; `guardado` then `cerrar` follow a success.
     Q_INVOKABLE void guardarGasto();
 
@@ -153,4 +176,8 @@ private:
     QString m_notas;
     bool m_guardando = false;
     std::optional<QString> m_error;
+    bool m_aLaVista = false;
+    QPointer<EnviosEnCamino> m_envios;
+    // The expenses screen the sheet opens again over.
+    QPointer<QObject> m_lista;
 };

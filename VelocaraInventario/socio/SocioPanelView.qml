@@ -103,6 +103,7 @@ Page {
         AvisoEnvios {
             Layout.fillWidth: true
             pila: pila
+            envios: Aplicacion.envios
         }
     }
 

@@ -129,6 +129,15 @@ class TstVentanaOficina : public QObject
         return {};
     }
 
+    // The dialog or sheet of that name on show, or null.
+    static QObject *abierta(const VentanaPrueba &v, const QString &nombre)
+    {
+        for (QObject *h : v.ventana->findChildren<QObject *>(nombre))
+            if (h->property("opened").toBool())
+                return h;
+        return nullptr;
+    }
+
     // Opens the hour list and picks its `n`-th hour by mouse.
     bool elegirHora(VentanaPrueba &v, int n)
     {
@@ -311,6 +320,121 @@ private slots:
         QVERIFY2(v.clic(recargar), qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] { return lecturas() > antes; }));
         QVERIFY(v.esperarItem(kJorge));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // "Cancelar" while a new appointment is being sent closes the sheet at
+    // once, without saying the input is lost; signing out meanwhile names
+    // what is being sent. The refusal is told below the tabs, and "Reabrir"
+    // brings the sheet back with what was typed and the reason.
+    void nuevaCitaRechazadaTrasCancelar()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirCitas(v));
+        RespuestaPrueba rechazo = RespuestaPrueba::json(R"({"message":"Esa hora ya se ocupó."})", 409);
+        rechazo.retenida = true;
+        v.demo.cuando("POST", QStringLiteral("/v1/taller/citas"), rechazo);
+        QVERIFY(v.clic(QStringLiteral("botonNuevaCita")));
+        QQuickItem *guardar = v.esperarItem(QStringLiteral("guardarNuevaCita"));
+        QVERIFY(guardar);
+        QVERIFY(diaConServicio(v).isValid());
+        QVERIFY(elegirHora(v, 2));
+        QVERIFY(v.clic(QStringLiteral("campoNombre")));
+        v.escribir(QStringLiteral("Pedro Gómez"));
+        QVERIFY(v.clic(QStringLiteral("campoTelefono")));
+        v.escribir(QStringLiteral("6145551234"));
+        QVERIFY(v.esperar([&] { return guardar->isEnabled(); }));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        QVERIFY(v.clic(QStringLiteral("cancelarNuevaCita")));
+        QVERIFY(v.esperar([&] { return !abierta(v, QStringLiteral("hojaNuevaCita")); }));
+        QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+
+        // Signing out now names the appointment on its way; staying keeps the session.
+        QVERIFY(v.clic(QStringLiteral("botonCerrarSesionTaller")));
+        QObject *pregunta = nullptr;
+        QVERIFY(v.esperar([&] {
+            for (QObject *o : v.ventana->findChildren<QObject *>())
+                if (o->property("opened").toBool() && o->property("texto").toString().startsWith(QStringLiteral("Se está enviando ")))
+                    pregunta = o;
+            return pregunta != nullptr;
+        }));
+        QVERIFY2(pregunta->property("texto").toString().startsWith(QStringLiteral("Se está enviando la cita de Pedro Gómez")),
+                 qPrintable(pregunta->property("texto").toString()));
+        QVERIFY(!pregunta->property("texto").toString().contains(QStringLiteral("se pierde")));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+        QVERIFY(v.esperar([&] { return !pregunta->property("opened").toBool(); }));
+        QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
+        QVERIFY(aviso);
+        const QString texto = aviso->property("text").toString();
+        QVERIFY2(texto.startsWith(QStringLiteral("No se guardó la cita de Pedro Gómez.")), qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("Esa hora ya se ocupó.")), qPrintable(texto));
+
+        QVERIFY(v.clic(QStringLiteral("botonReabrirEnvio")));
+        QVERIFY(v.esperar([&] { return abierta(v, QStringLiteral("hojaNuevaCita")) != nullptr; }));
+        QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("campoNombre")) == QStringLiteral("Pedro Gómez"); }));
+        QCOMPARE(v.textoDe(QStringLiteral("campoTelefono")), QStringLiteral("6145551234"));
+        QVERIFY2(v.textoDe(QStringLiteral("errorNuevaCita")).contains(QStringLiteral("Esa hora ya se ocupó.")),
+                 qPrintable(v.textoDe(QStringLiteral("errorNuevaCita"))));
+        QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+        // What came back was not sent: leaving asks.
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+        QVERIFY(v.esperar([&] { return !abierta(v, QStringLiteral("hojaNuevaCita")); }));
+        QCOMPARE(v.demo.cuantas("POST", QStringLiteral("/v1/taller/citas")), 1);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // "Reagendar" closes with "Cancelar" or Escape while its move is being
+    // sent; the move goes on, and its refusal is told and reopens the sheet
+    // with the reason.
+    void reagendarSeCierraMientrasEnvia_data()
+    {
+        QTest::addColumn<bool>("conEscape");
+        QTest::newRow("Cancelar") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void reagendarSeCierraMientrasEnvia()
+    {
+        QFETCH(bool, conEscape);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirCitas(v));
+        QVERIFY(v.clic(kJorge));
+        QVERIFY(v.esperarItem(QStringLiteral("citaDetalle")));
+        RespuestaPrueba rechazo = RespuestaPrueba::json(R"({"message":"Esa hora ya se ocupó."})", 409);
+        rechazo.retenida = true;
+        v.demo.cuando("PATCH", QStringLiteral("/v1/taller/citas/6f1c2a3e-0b1d-4c5e-9f70-1a2b3c4d5e02"), rechazo);
+        QVERIFY(v.clic(QStringLiteral("botonReagendarCita")));
+        QQuickItem *guardar = v.esperarItem(QStringLiteral("guardarReagendar"));
+        QVERIFY(guardar);
+        QVERIFY(diaConServicio(v).isValid());
+        QVERIFY(elegirHora(v, 1));
+        QVERIFY(v.esperar([&] { return guardar->isEnabled(); }));
+        QVERIFY(v.clic(guardar));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        if (conEscape)
+            v.tecla(Qt::Key_Escape);
+        else
+            QVERIFY(v.clic(QStringLiteral("cancelarReagendar")));
+        QVERIFY(v.esperar([&] { return !abierta(v, QStringLiteral("hojaReagendar")); }));
+        QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+        QVERIFY(v.buscar(QStringLiteral("citaDetalle")));
+
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
+        QVERIFY(aviso);
+        const QString texto = aviso->property("text").toString();
+        QVERIFY2(texto.startsWith(QStringLiteral("No se guardó el cambio de la cita de ")), qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("Esa hora ya se ocupó.")), qPrintable(texto));
+        QVERIFY(v.clic(QStringLiteral("botonReabrirEnvio")));
+        QVERIFY(v.esperar([&] { return abierta(v, QStringLiteral("hojaReagendar")) != nullptr; }));
+        QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("errorReagendar")).contains(QStringLiteral("Esa hora ya se ocupó.")); }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !abierta(v, QStringLiteral("hojaReagendar")); }));
+        QCOMPARE(v.demo.cuantas("PATCH", QStringLiteral("/v1/taller/citas/6f1c2a3e-0b1d-4c5e-9f70-1a2b3c4d5e02")), 1);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

@@ -282,6 +282,64 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // "Cancelar" and Escape close "Agregar cuenta" while its sign-in waits for
+    // the server; when the server then accepts it, no account is added and
+    // the window stays on the account it was on.
+    void agregarCuentaCanceladaMientrasEntra_data()
+    {
+        QTest::addColumn<bool>("conEscape");
+        QTest::newRow("Cancelar") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void agregarCuentaCanceladaMientrasEntra()
+    {
+        QFETCH(bool, conEscape);
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        const QString cuenta = v.app->nombreCuenta();
+        bool retener = true;
+        v.demo.alResponder = [&retener](const PeticionGrabada &p, RespuestaPrueba &r) {
+            if (p.ruta == QLatin1String("/v1/auth/login"))
+                r.retenida = retener;
+        };
+        QVERIFY2(v.clic(v.esperarItem(QStringLiteral("botonCuentas"))), qPrintable(v.ultimoError));
+        QVERIFY2(v.clic(v.esperarItem(QStringLiteral("botonAgregar"))), qPrintable(v.ultimoError));
+        QQuickItem *email = v.esperarItem(QStringLiteral("campoEmail:entrada"));
+        QVERIFY(email && v.clic(email));
+        v.escribir(QStringLiteral("taller@demo.mx"));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("campoPassword:entrada"))));
+        v.escribir(QStringLiteral("demo"));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        QObject *hoja = v.ventana->findChild<QObject *>(QStringLiteral("hojaAgregarCuenta"));
+        QVERIFY(hoja && hoja->property("opened").toBool());
+        if (conEscape)
+            v.tecla(Qt::Key_Escape);
+        else
+            QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCancelarAgregar"))));
+        QVERIFY(v.esperar([&] { return !hoja->property("visible").toBool(); }));
+        QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+
+        QVERIFY(!v.app->envios()->enCamino());
+        QCOMPARE(v.app->nombreCuenta(), cuenta);
+
+        // The accepted answer arrives; a second sign-in, not cancelled, goes
+        // out after it and takes effect: only that one added an account.
+        retener = false;
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAgregar"))));
+        email = v.esperarItem(QStringLiteral("campoEmail:entrada"));
+        QVERIFY(email && v.clic(email));
+        v.escribir(QStringLiteral("taller@demo.mx"));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("campoPassword:entrada"))));
+        v.escribir(QStringLiteral("demo"));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return v.demo.cuantas("POST", QStringLiteral("/v1/auth/login")) == 2; }));
+        QVERIFY(v.esperarItem(QStringLiteral("tallerRaiz"), 10000));
+        QCOMPARE(v.repo->loadAll().size(), 2);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // The current row of a list with the focus is marked, and what it draws
     // in colour stays readable on the mark: the active account's check and
     // red "Cerrar sesión", a notice's coloured symbol, an inventory row's badge.

@@ -221,8 +221,26 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
-    void unGastoEnCaminoNoSeCancela()
+    // "Cancelar" and Escape close "Nuevo gasto" while its expense is being
+    // sent, without a question; the expense goes on, and the list reloads
+    // once it is accepted (`rechazado`: refused instead, the refusal is told
+    // below the page and "Reabrir" brings the sheet back with what was typed
+    // and the reason, also once the expenses page itself was left).
+    void unGastoEnCaminoSeCierra_data()
     {
+        QTest::addColumn<bool>("conEscape");
+        QTest::addColumn<bool>("rechazado");
+        QTest::addColumn<bool>("dejarPagina");
+        QTest::newRow("Cancelar, aceptado") << false << false << false;
+        QTest::newRow("Escape, aceptado") << true << false << false;
+        QTest::newRow("Escape, rechazado") << true << true << false;
+        QTest::newRow("Cancelar, rechazado tras dejar la página") << false << true << true;
+    }
+    void unGastoEnCaminoSeCierra()
+    {
+        QFETCH(bool, conEscape);
+        QFETCH(bool, rechazado);
+        QFETCH(bool, dejarPagina);
         VentanaPrueba v;
         QVERIFY(v.abrir());
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Gastos por auto"))));
@@ -237,6 +255,8 @@ private slots:
             R"({"id":"gas-9000","vehiculoId":"x","concepto":"Balatas","categoria":"OTRO","monto":"1500.00",)"
             R"("fecha":"2026-03-15T18:00:00Z","notas":null,"registradoPor":null,"createdAt":"2026-03-15T18:00:00Z"})",
             201);
+        if (rechazado)
+            creado = RespuestaPrueba::json(R"({"message":"El auto ya se vendió."})", 409);
         creado.retenida = true;
         v.demo.cuando("POST", ruta, creado);
 
@@ -270,12 +290,40 @@ private slots:
         const int cargas = cuantas(v, "GET", ruta);
         QVERIFY(v.clic(QStringLiteral("botonGuardar")));
         QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
-        QVERIFY(!v.buscar(QStringLiteral("botonCancelarGasto"))->isEnabled());
-        v.tecla(Qt::Key_Escape);
-        QVERIFY(v.buscar(QStringLiteral("concepto")));
+        if (conEscape)
+            v.tecla(Qt::Key_Escape);
+        else
+            QVERIFY(v.clic(QStringLiteral("botonCancelarGasto")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("concepto")); }));
+        QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+        QVERIFY(v.buscar(QStringLiteral("gastosVehiculo")));
+        if (dejarPagina) {
+            v.tecla(Qt::Key_Left, Qt::AltModifier);
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("gastosVehiculo")); }));
+        }
         QCOMPARE(v.demo.soltarRetenidas(), 1);
+        if (!rechazado) {
+            QVERIFY(v.esperar([&] { return cuantas(v, "GET", ruta) > cargas; }));
+            QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+            QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+            return;
+        }
+        QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
+        QVERIFY(aviso);
+        QCOMPARE(aviso->property("text").toString(), QStringLiteral("No se guardó el gasto «Balatas». El auto ya se vendió."));
+        QVERIFY(v.clic(QStringLiteral("botonReabrirEnvio")));
+        QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("concepto")) == QStringLiteral("Balatas"); }));
+        QCOMPARE(v.textoDe(QStringLiteral("monto")), QStringLiteral("1500"));
+        QCOMPARE(v.textoDe(QStringLiteral("error")), QStringLiteral("El auto ya se vendió."));
+        // Sent again from the sheet opened again, this time accepted.
+        v.demo.cuando("POST", ruta, RespuestaPrueba::json(
+            R"({"id":"gas-9001","vehiculoId":"x","concepto":"Balatas","categoria":"OTRO","monto":"1500.00",)"
+            R"("fecha":"2026-03-15T18:00:00Z","notas":null,"registradoPor":null,"createdAt":"2026-03-15T18:00:00Z"})",
+            201));
+        QVERIFY(v.clic(QStringLiteral("botonGuardar")));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("concepto")); }));
         QVERIFY(v.esperar([&] { return cuantas(v, "GET", ruta) > cargas; }));
+        QCOMPARE(cuantas(v, "POST", ruta), 2);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 };

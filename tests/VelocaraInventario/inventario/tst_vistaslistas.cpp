@@ -281,6 +281,106 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A sale on its way when another account is added or made active: both
+    // ask first, naming the sale (never saying input is lost). Its refusal,
+    // arriving under the other account, is not told there and waits for its
+    // own account, where it is told once that one is active again.
+    void unaVentaRechazadaTrasCambiarDeCuenta()
+    {
+        VentanaPrueba v;
+        const Perfil otra = v.agregarOtraAgencia();
+        QVERIFY(v.abrir());
+        const QString propia = v.app->nombreCuenta();
+        QVERIFY(abrirLista(v, QStringLiteral("tarjeta:Inventario"), QStringLiteral("listaInventario")));
+        QQuickItem *fila = esperarFilas(v).value(0);
+        QVERIFY(fila);
+        const QString id = fila->property("vehiculoId").toString();
+        const QString titulo = fila->property("titulo").toString();
+        RespuestaPrueba rechazo = RespuestaPrueba::json(R"({"message":"Ese auto ya se vendió en otra sucursal."})", 409);
+        rechazo.retenida = true;
+        v.demo.cuando("PATCH", QStringLiteral("/v1/inventory/") + id, rechazo);
+        QVERIFY(v.clic(fila, Qt::RightButton));
+        QVERIFY2(v.clic(v.esperarItem(QStringLiteral("accionVendido"))), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("campoNombre"))));
+        v.escribir(QStringLiteral("Ana Torres"));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("campoPrecio"))));
+        v.escribir(QStringLiteral("245000.5"));
+        QQuickItem *confirmar = v.buscar(QStringLiteral("botonConfirmar"));
+        QVERIFY(v.esperar([&] { return confirmar->isEnabled(); }));
+        QVERIFY(v.clic(confirmar));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("vendidoPorSheet")); }));
+
+        QObject *pregunta = v.ventana->findChild<QObject *>(QStringLiteral("preguntaDescartarCierre"));
+        QVERIFY(pregunta);
+        const auto preguntaAbierta = [&] {
+            return v.esperar([&] { return pregunta->property("opened").toBool(); });
+        };
+        const auto textoPregunta = [&] { return pregunta->property("texto").toString(); };
+        // Back in the menu, "Agregar cuenta" asks first; staying opens no sign-in.
+        v.tecla(Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCuentas"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAgregar"))));
+        QVERIFY(preguntaAbierta());
+        QVERIFY2(textoPregunta().startsWith(QStringLiteral("Se está enviando la venta de ") + titulo), qPrintable(textoPregunta()));
+        QVERIFY2(!textoPregunta().contains(QStringLiteral("se pierde")), qPrintable(textoPregunta()));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !pregunta->property("opened").toBool(); }));
+        QObject *hojaLogin = v.ventana->findChild<QObject *>(QStringLiteral("hojaAgregarCuenta"));
+        QVERIFY(!hojaLogin || !hojaLogin->property("visible").toBool());
+
+        // The other account's row asks the same; going on switches.
+        QQuickItem *filaOtra = v.esperarTexto(otra.nombre);
+        QVERIFY(filaOtra && v.clic(filaOtra));
+        QVERIFY(preguntaAbierta());
+        QVERIFY2(textoPregunta().startsWith(QStringLiteral("Se está enviando la venta de ") + titulo), qPrintable(textoPregunta()));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+        QVERIFY(v.esperar([&] { return v.app->nombreCuenta() == otra.nombre; }));
+
+        // Signing the first account out from here names its sale on its way.
+        QVERIFY(v.esperar([&] {
+            const QObject *cuentas = v.ventana->findChild<QObject *>(QStringLiteral("profilesView"));
+            return !cuentas || !cuentas->property("visible").toBool();
+        }));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCuentas"))));
+        QQuickItem *filaA = v.esperarTexto(propia);
+        QVERIFY(filaA);
+        while (filaA && !filaA->inherits("QQuickAbstractButton"))
+            filaA = filaA->parentItem();
+        QVERIFY(filaA);
+        QVERIFY(v.clic(VentanaPrueba::buscarTextoEn(filaA, QStringLiteral("Cerrar sesión"))));
+        QQuickItem *enCierre = v.esperarItem(QStringLiteral("avisoEnvioCierre"));
+        QVERIFY(enCierre);
+        QVERIFY2(enCierre->property("text").toString().startsWith(QStringLiteral("Se está enviando la venta de ") + titulo),
+                 qPrintable(enCierre->property("text").toString()));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("avisoEnvioCierre")); }));
+        QCOMPARE(v.repo->loadAll().size(), 2);
+        v.tecla(Qt::Key_Escape);
+
+        // Refused now: the other account is not told.
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QVERIFY(v.esperar([&] { return !v.app->envios()->enCamino(); }));
+        QVERIFY(!v.app->envios()->hayAvisos());
+        QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+
+        // Back on its own account, the refusal is told.
+        QVERIFY(v.esperar([&] {
+            const QObject *cuentas = v.ventana->findChild<QObject *>(QStringLiteral("profilesView"));
+            return !cuentas || !cuentas->property("visible").toBool();
+        }));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCuentas"))));
+        QQuickItem *filaPropia = v.esperarTexto(propia);
+        QVERIFY(filaPropia && v.clic(filaPropia));
+        QVERIFY(v.esperar([&] { return v.app->nombreCuenta() == propia; }));
+        QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
+        QVERIFY(aviso);
+        const QString texto = aviso->property("text").toString();
+        QVERIFY2(texto.startsWith(QStringLiteral("No se guardó la venta de ") + titulo), qPrintable(texto));
+        QVERIFY2(texto.endsWith(QStringLiteral(" Ese auto ya se vendió en otra sucursal.")), qPrintable(texto));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // A sale refused once its sheet closed: quitting meanwhile asks first
     // ("Se está enviando…"), the refusal is told below the page naming the
     // vehicle, and "Reabrir" brings the sheet back with the name, the price

@@ -2,23 +2,23 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import VelocaraNucleo
 import VelocaraComun
-import VelocaraInventario
 
-// The requests of the dealership's and the partner's screens that failed once
-// their sheet was closed or their page left (a booking, a visit moved, a new
-// consignment visit, a payment, a sale, a vehicle's changes, the documents
-// list, a partner's unit, photos): told below whatever page is on show, one
-// row each, naming what failed and why, until the user closes it. "Reabrir"
-// opens that sheet again, or pushes that page on `pila`, with what it held.
+// The requests of either module's screens that failed once their sheet was
+// closed or their page left (a booking, a visit moved, a new consignment
+// visit, a payment, a sale, a vehicle's changes, the documents list, a
+// partner's unit, photos, a workshop appointment): told below whatever page
+// is on show, one row each, naming what failed and why, until the user closes
+// it. "Reabrir" opens that sheet again, or pushes that page on `pila`, with
+// what it held. Only the active account's.
 ColumnLayout {
     id: avisos
     objectName: "avisoEnvios"
-    readonly property EnviosEnCamino envios: Aplicacion.envios
+    // The window's record (none: nothing is shown).
+    required property EnviosEnCamino envios
     // The stack a page opened again goes on.
     property StackView pila: null
-    visible: avisos.envios.hayAvisos
+    visible: !!avisos.envios && avisos.envios.hayAvisos
     spacing: 0
     // A notice closed by keyboard leaves the focus on a control.
     RegresoDeFoco {
@@ -44,7 +44,7 @@ ColumnLayout {
     }
 
     Repeater {
-        model: avisos.envios.avisos
+        model: avisos.envios ? avisos.envios.avisos : []
         delegate: Pane {
             id: aviso
             required property var modelData

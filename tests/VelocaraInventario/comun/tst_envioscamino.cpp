@@ -1,0 +1,140 @@
+// The window's record of requests past their sheets, across accounts: a
+// request belongs to the account active when it went out; its failure is
+// listed only while that account is active, waits meanwhile, and goes with
+// the account when it leaves this device. The questions name what is sent
+// and never say the input is lost.
+
+#include "ApoyoPruebas.h"
+#include "EnviosEnCamino.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace tst_envioscamino {
+
+namespace {
+const QString kA = QStringLiteral("A");
+const QString kB = QStringLiteral("B");
+
+QStringList textos(const EnviosEnCamino &e)
+{
+    QStringList r;
+    for (const QVariant &a : e.avisos())
+        r.append(a.toMap().value(QStringLiteral("texto")).toString());
+    return r;
+}
+} // namespace
+
+class TestEnviosEnCamino : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Where the failure of a request sent under A is listed, by what happened
+    // before and after it answered.
+    void unaFallaQuedaConSuCuenta_data()
+    {
+        QTest::addColumn<QString>("alResponder");   // active account when it answers
+        QTest::addColumn<QStringList>("quedan");    // accounts still on the device afterwards
+        QTest::addColumn<QString>("despues");       // active account at the end
+        QTest::addColumn<bool>("listada");
+        QTest::newRow("misma cuenta") << kA << QStringList{kA, kB} << kA << true;
+        QTest::newRow("otra cuenta, sin volver") << kB << QStringList{kA, kB} << kB << false;
+        QTest::newRow("otra cuenta, de vuelta") << kB << QStringList{kA, kB} << kA << true;
+        QTest::newRow("su cuenta se cerró") << kB << QStringList{kB} << kB << false;
+        QTest::newRow("se cerró y volvió a entrar con otro id") << kB << QStringList{kB, QStringLiteral("C")}
+                                                                << QStringLiteral("C") << false;
+    }
+    void unaFallaQuedaConSuCuenta()
+    {
+        QFETCH(QString, alResponder);
+        QFETCH(QStringList, quedan);
+        QFETCH(QString, despues);
+        QFETCH(bool, listada);
+        EnviosEnCamino envios;
+        envios.ponerCuenta(kA);
+        AvisoDeEnvio aviso(EnvioFuera{&envios, QStringLiteral("la venta de Versa"),
+                                      QStringLiteral("No se guardó la venta de Versa."), {}, {}});
+        QVERIFY(envios.enCamino());
+        envios.ponerCuenta(alResponder);
+        // Another account does not cut it: it is still on its way.
+        QVERIFY(envios.enCamino());
+        aviso.terminar(QStringLiteral("Ya se vendió."), false);
+        QVERIFY(!envios.enCamino());
+        QCOMPARE(envios.hayAvisos(), alResponder == kA);
+        envios.conservarCuentas(quedan);
+        envios.ponerCuenta(despues);
+        QCOMPARE(envios.hayAvisos(), listada);
+        QCOMPARE(textos(envios),
+                 listada ? QStringList{QStringLiteral("No se guardó la venta de Versa. Ya se vendió.")} : QStringList{});
+    }
+
+    // A request whose account was signed out while it ran tells nobody,
+    // not even the account that signs in next.
+    void sinCuentaNoSeDice()
+    {
+        EnviosEnCamino envios;
+        envios.ponerCuenta(kA);
+        AvisoDeEnvio aviso(EnvioFuera{&envios, QStringLiteral("el pago"), QStringLiteral("No se guardó el pago."), {}, {}});
+        envios.conservarCuentas({});
+        envios.ponerCuenta({});
+        envios.conservarCuentas({kA});
+        envios.ponerCuenta(kA);
+        aviso.terminar(QStringLiteral("Sin conexión."), false);
+        QVERIFY(!envios.enCamino());
+        QVERIFY(!envios.hayAvisos());
+    }
+
+    // Closing or reopening a notice acts on the active account's only.
+    void soloLaCuentaActivaCierraOReabre()
+    {
+        EnviosEnCamino envios;
+        envios.ponerCuenta(kA);
+        AvisoDeEnvio aviso(EnvioFuera{&envios, QStringLiteral("la cita"), QStringLiteral("No se agendó la cita."), {},
+                                      {QUrl(QStringLiteral("qrc:/hoja.qml")), {{QStringLiteral("dato"), 1}}, {}}});
+        aviso.terminar(QStringLiteral("Ocupado."), false);
+        const int id = envios.avisos().constFirst().toMap().value(QStringLiteral("id")).toInt();
+        envios.ponerCuenta(kB);
+        QSignalSpy cambios(&envios, &EnviosEnCamino::avisosChanged);
+        envios.cerrarAviso(id);
+        QCOMPARE(envios.reabrir(id).toMap(), QVariantMap{});
+        QCOMPARE(cambios.count(), 0);
+        envios.ponerCuenta(kA);
+        const QVariantMap r = envios.reabrir(id).toMap();
+        QCOMPARE(r.value(QStringLiteral("hoja")).toUrl(), QUrl(QStringLiteral("qrc:/hoja.qml")));
+        const QVariantMap propiedades = r.value(QStringLiteral("propiedades")).toMap();
+        QCOMPARE(propiedades.value(QStringLiteral("dato")).toInt(), 1);
+        QCOMPARE(propiedades.value(QStringLiteral("fallaPrevia")).toString(), QStringLiteral("Ocupado."));
+        QVERIFY(!envios.hayAvisos());
+    }
+
+    // The questions name what is on its way, and what leaving does to it.
+    void laPreguntaNombraLoQueSeEnvia()
+    {
+        EnviosEnCamino envios;
+        envios.ponerCuenta(kA);
+        QCOMPARE(envios.textoEnCamino(), QString());
+        QCOMPARE(envios.textoCambioCuenta(), QString());
+        AvisoDeEnvio uno(EnvioFuera{&envios, QStringLiteral("la venta de Versa"), QStringLiteral("x"), {}, {}});
+        QCOMPARE(envios.textoEnCamino(), QStringLiteral("Se está enviando la venta de Versa: si sales ahora, no sabrás si llegó."));
+        QCOMPARE(envios.textoCambioCuenta(),
+                 QStringLiteral("Se está enviando la venta de Versa: sigue en camino y, si no llega, lo verás al volver a "
+                                "esta cuenta."));
+        AvisoDeEnvio dos(EnvioFuera{&envios, QStringLiteral("la cita de Ana"), QStringLiteral("x"), {}, {}});
+        QVERIFY2(envios.textoEnCamino().startsWith(QStringLiteral("Se están enviando la cita de Ana y 1 más:")),
+                 qPrintable(envios.textoEnCamino()));
+        QVERIFY(!envios.textoEnCamino().contains(QStringLiteral("se pierde")));
+        // Before another account is signed out: only that account's requests.
+        envios.ponerCuenta(kB);
+        QCOMPARE(envios.textoCierreDe(kB), QString());
+        QCOMPARE(envios.textoCierreDe(kA),
+                 QStringLiteral("Se están enviando la cita de Ana y 1 más: si cierras esta sesión, no sabrás si llegó."));
+        QVERIFY(!envios.textoCambioCuenta().contains(QStringLiteral("se pierde")));
+    }
+};
+
+VELOCARA_PRUEBA_SIN_GUI(TestEnviosEnCamino)
+
+} // namespace tst_envioscamino
+
+#include "tst_envioscamino.moc"
