@@ -2,9 +2,13 @@
 // even when no typed field shows it: a photo added or removed, a signature,
 // the fuel slider, the payer chosen. Each such change made alone, by mouse or
 // keyboard, makes Escape ask before the form is left, and Ctrl+Q ask before
-// the program quits.
+// the program quits. The photo group and the signature field are input of
+// their own, also on a form with no view model: what the program puts in
+// them is not the user's, what the user removes or signs is.
 
 #include "AlmacenDemo.h"
+#include "FotosOrden.h"
+#include "PantallaQml.h"
 #include "AlmacenTaller.h"
 #include "ApoyoPruebas.h"
 #include "Navegacion.h"
@@ -18,6 +22,31 @@ namespace tst_cambiosalsalir {
 namespace {
 
 const QString kPregunta = QStringLiteral("¿Salir sin guardar?");
+
+// A photo group and a signature field followed by a tracker, with no view model.
+const char *const kSinModelo = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VelocaraComun
+import Varteko
+Item {
+    id: pagina
+    anchors.fill: parent
+    property ListaFotos lista: null
+    property var firma
+    readonly property CambiosFormulario cambios: seguimiento
+    CambiosFormulario {
+        id: seguimiento
+        raiz: pagina
+    }
+    ColumnLayout {
+        width: parent.width
+        GrupoFotos { objectName: "grupo"; categoria: "Pieza retirada"; lista: pagina.lista }
+        CampoFirma { objectName: "campoFirma"; titulo: "Firma"; firma: pagina.firma; onFirmado: png => pagina.firma = png }
+    }
+}
+)";
 
 // Brings an item of a long form into view as a keyboard user does.
 bool alcanzar(VentanaPrueba &v, QQuickItem *item)
@@ -199,6 +228,67 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscarTexto(kPregunta); }));
         QVERIFY(v.buscar(pagina));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // What the program puts in the photo group and the signature field is
+    // saved; a photo the user removes, or a signature drawn, is a change.
+    void fotosYFirmaSinModeloDeVista_data()
+    {
+        QTest::addColumn<QString>("cambio");
+        QTest::newRow("una foto quitada") << "quitar";
+        QTest::newRow("la firma") << "firmar";
+    }
+    void fotosYFirmaSinModeloDeVista()
+    {
+        QFETCH(QString, cambio);
+        PantallaQml p(kSinModelo, QSize(600, 700));
+        QVERIFY2(p.listo, qPrintable(p.listaDeAvisos()));
+        QObject *cambios = p.raiz->property("cambios").value<QObject *>();
+        QVERIFY(cambios);
+        const auto hayCambios = [&] {
+            QCoreApplication::processEvents();
+            return cambios->property("hayCambios").toBool();
+        };
+        QImage imagen(320, 240, QImage::Format_RGB32);
+        imagen.fill(Qt::darkYellow);
+        const QByteArray jpeg = Varteko::normalizarFoto(imagen);
+        QVERIFY(!jpeg.isEmpty());
+        // The program fills both in.
+        Varteko::ListaFotos lista;
+        lista.agregar(jpeg);
+        p.raiz->setProperty("lista", QVariant::fromValue(&lista));
+        lista.agregar(jpeg);
+        p.raiz->setProperty("firma", jpeg);
+        QVERIFY(VentanaPrueba::esperar([&] { return p.item(QStringLiteral("miniatura1")) != nullptr; }));
+        QVERIFY(p.item(QStringLiteral("imagenFirma")));
+        QVERIFY(!hayCambios());
+
+        if (cambio == QLatin1String("quitar")) {
+            QVERIFY(p.clic(QStringLiteral("quitarFoto0")));
+            QVERIFY(VentanaPrueba::esperar([&] { return lista.cantidad() == 1; }));
+        } else {
+            QVERIFY(p.clic(QStringLiteral("campoFirma")));
+            QQuickItem *lienzo = nullptr;
+            QVERIFY(VentanaPrueba::esperar([&] {
+                lienzo = p.item(QStringLiteral("lienzoFirma"));
+                return lienzo && lienzo->width() > 100 && lienzo->isVisible();
+            }));
+            // Once the pad has opened (its transition over).
+            QQuickItem *hoja = lienzo;
+            while (hoja && !hoja->inherits("QQuickPopupItem"))
+                hoja = hoja->parentItem();
+            QVERIFY(hoja);
+            QVERIFY(VentanaPrueba::esperar([&] { return hoja->opacity() == 1.0 && hoja->scale() == 1.0; }));
+            const QPoint a = lienzo->mapToScene(QPointF(20, lienzo->height() / 2)).toPoint();
+            QTest::mousePress(&p.ventana, Qt::LeftButton, {}, a);
+            for (int i = 1; i <= 10; ++i)
+                QTest::mouseMove(&p.ventana, a + QPoint(i * 20, (i % 2) * 15));
+            QTest::mouseRelease(&p.ventana, Qt::LeftButton, {}, a + QPoint(200, 0));
+            QVERIFY(p.clic(QStringLiteral("botonGuardarFirma")));
+            QVERIFY(VentanaPrueba::esperar([&] { return p.raiz->property("firma").toByteArray() != jpeg; }));
+        }
+        QVERIFY(hayCambios());
+        QVERIFY2(p.avisos.isEmpty(), qPrintable(p.listaDeAvisos()));
     }
 
     // A photo added alone to a changed part: Ctrl+Q asks before quitting,
