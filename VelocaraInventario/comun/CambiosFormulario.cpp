@@ -394,7 +394,9 @@ void CambiosFormulario::seguirObjetos(QQuickItem *item, const QObject *dueno, in
 {
     // The objects declared in the item (its view model, a button group, a
     // `QtObject` that holds one); items are followed as children.
-    for (QObject *o : dueno->children()) {
+    // A copy: following an object may add a listener among its owner's.
+    const QObjectList hijos = dueno->children();
+    for (QObject *o : hijos) {
         if (o->isQuickItemType())
             continue;
         const ClaseObjeto &k = claseObjeto(o);

@@ -407,6 +407,26 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // Blanks typed at the end of a stored purchase's texts are no change:
+    // Escape leaves at once.
+    void soloBlancosNoPregunta()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirCompras(v));
+        QVERIFY(v.esperarTexto(QStringLiteral("2 × Filtro de aire")));
+        QVERIFY(v.clicTexto(QStringLiteral("2 × Filtro de aire")));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
+        QQuickItem *descripcion = v.esperarItem(QStringLiteral("campoDescripcion:entrada"));
+        QVERIFY(v.clic(descripcion));
+        v.tecla(Qt::Key_End);
+        v.escribir(QStringLiteral("  "));
+        QVERIFY(v.esperar([&] { return texto(descripcion) == QStringLiteral("Filtro de aire  "); }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("paginaCompra")); }));
+        QVERIFY(!v.buscarTexto(QStringLiteral("¿Salir sin guardar?")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     void proveedoresYPedidoPorWhatsApp()
     {
         QList<QUrl> abiertos;

@@ -2,9 +2,10 @@
 // even when no typed field shows it: a photo added or removed, a signature,
 // the fuel slider, the payer chosen. Each such change made alone, by mouse or
 // keyboard, makes Escape ask before the form is left, and Ctrl+Q ask before
-// the program quits. The photo group and the signature field are input of
-// their own, also on a form with no view model: what the program puts in
-// them is not the user's, what the user removes or signs is.
+// the program quits; blanks typed alone are no change. The photo group and
+// the signature field are input of their own, also on a form with no view
+// model: what the program puts in them is not the user's, what the user
+// removes or signs is.
 
 #include "AlmacenDemo.h"
 #include "FotosOrden.h"
@@ -227,6 +228,34 @@ private slots:
         QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
         QVERIFY(v.esperar([&] { return !v.buscarTexto(kPregunta); }));
         QVERIFY(v.buscar(pagina));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Blanks typed alone into a field are no input: Escape leaves at once.
+    void soloBlancosNoPregunta_data()
+    {
+        QTest::addColumn<QString>("forma");
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("recepción") << "recepcion" << "campoNombre";
+        QTest::newRow("entrega") << "entrega" << "campoKmSalida";
+        QTest::newRow("pieza") << "pieza" << "campoNombrePieza";
+    }
+    void soloBlancosNoPregunta()
+    {
+        QFETCH(QString, forma);
+        QFETCH(QString, campo);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        const QString pagina = abrirForma(v, forma);
+        QVERIFY(!pagina.isEmpty() && v.esperarItem(pagina));
+        QQuickItem *entrada = v.esperarItem(campo + QStringLiteral(":entrada"));
+        QVERIFY(alcanzar(v, entrada));
+        QVERIFY(v.clic(entrada));
+        v.escribir(QStringLiteral("   "));
+        QVERIFY(v.esperar([&] { return entrada->property("text").toString() == QStringLiteral("   "); }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(pagina); }));
+        QVERIFY(!v.buscarTexto(kPregunta));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
