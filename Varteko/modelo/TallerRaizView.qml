@@ -271,6 +271,7 @@ Page {
         TabBar {
             id: pestanas
             objectName: "pestanasTaller"
+            CambiosFormulario.fuera: true // the tabs of the window, not input
             Layout.fillWidth: true
             currentIndex: espacio.navegacion.pestana
             onCurrentIndexChanged: raiz.mostrarPestana(pestanas.currentIndex)

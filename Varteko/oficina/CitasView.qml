@@ -152,6 +152,7 @@ Item {
                     TabBar {
                         id: filtro
                         objectName: "filtroCitas"
+                        CambiosFormulario.fuera: true // a filter of the list, not input
                         Layout.fillWidth: true
                         Layout.margins: 8
                         currentIndex: vm.filtro

@@ -395,8 +395,9 @@ void CompraViewModel::cargar()
 
 CompraViewModel::Formulario CompraViewModel::formulario() const
 {
-    return {m_descripcion, m_numeroParte, m_cantidad, m_costo,       m_precio, m_pagador,
-            m_ordenId,     m_articuloId,  m_proveedorId, m_factura, m_notas};
+    return {m_descripcion.trimmed(), m_numeroParte.trimmed(), m_cantidad,   m_costo,           m_precio,
+            m_pagador,               m_ordenId,               m_articuloId, m_proveedorId, m_factura.trimmed(),
+            m_notas.trimmed()};
 }
 
 bool CompraViewModel::cambiosSinGuardar() const

@@ -159,7 +159,8 @@ private:
     void guardarDentro();
     void leerGuardada();
     bool bloqueadaSegun(const Compra &c) const;
-    // What the user can change, to tell whether anything was.
+    // What the user can change, to tell whether anything was (a text by what
+    // it holds without the blanks at its ends).
     using Formulario = std::tuple<QString, QString, Cantidad, Dinero, Dinero, Pagador, std::optional<qint64>,
                                   std::optional<qint64>, std::optional<qint64>, QString, QString>;
     Formulario formulario() const;

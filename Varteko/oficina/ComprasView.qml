@@ -123,6 +123,7 @@ Item {
                 TabBar {
                     id: filtros
                     objectName: "filtroCompras"
+                    CambiosFormulario.fuera: true // a filter of the list, not input
                     Layout.fillWidth: true
                     Accessible.name: "Filtro"
                     currentIndex: vm.filtro

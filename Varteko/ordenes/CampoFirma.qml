@@ -13,6 +13,10 @@ Button {
     signal firmado(var png)
     // What a form made with it would lose (`LoQueSePierde`).
     readonly property string loQueGuarda: "firma"
+    // The signature as the form's unsaved input reads it
+    // (`CambiosFormulario`), and the user's signings, counted.
+    readonly property var valorFormulario: vista.datos
+    property int ediciones: 0
 
     Layout.fillWidth: true
     text: campo.titulo // texto propio
@@ -58,6 +62,9 @@ Button {
     PanelFirma {
         id: panel
         titulo: campo.titulo
-        onFirmado: png => campo.firmado(png)
+        onFirmado: png => {
+            ++campo.ediciones
+            campo.firmado(png)
+        }
     }
 }

@@ -143,8 +143,12 @@ void EntregaViewModel::poner(const QString &campo, const QVariant &valor)
 {
     if (!m_campos.contains(campo) || m_campos.value(campo) == valor)
         return;
+    // Blanks at the ends of a text are no input.
+    const bool soloBlancos = valor.typeId() == QMetaType::QString
+                             && m_campos.value(campo).toString().trimmed() == valor.toString().trimmed();
     m_campos[campo] = valor;
-    m_modificado = true;
+    if (!soloBlancos)
+        m_modificado = true;
     emit camposChanged();
 }
 

@@ -17,6 +17,11 @@ ColumnLayout {
     property bool guardadas: false
     // What a form made with it would lose (`LoQueSePierde`).
     readonly property string loQueGuarda: "fotos"
+    // The photos, in order, as the form's unsaved input reads them
+    // (`CambiosFormulario`), and the user's additions and removals, counted;
+    // photos stored with the order as they change are no unsaved input.
+    readonly property var valorFormulario: grupo.lista ? grupo.lista.fotos : []
+    property int ediciones: 0
     spacing: 6
     Layout.fillWidth: true
 
@@ -30,7 +35,11 @@ ColumnLayout {
         fotos: grupo.lista ? grupo.lista.fotos : []
         borrable: grupo.editable
         guardadas: grupo.guardadas
-        onBorrar: indice => grupo.lista.borrar(indice)
+        onBorrar: indice => {
+            grupo.lista.borrar(indice)
+            if (!grupo.guardadas)
+                ++grupo.ediciones
+        }
     }
     RowLayout {
         visible: grupo.editable
@@ -67,6 +76,15 @@ ColumnLayout {
         wrapMode: Text.WordWrap
         color: Tema.textoSecundario
         font.pixelSize: 12
+    }
+
+    // A batch the user picked is in.
+    Connections {
+        target: grupo.lista
+        function onAgregadas() {
+            if (!grupo.guardadas)
+                ++grupo.ediciones
+        }
     }
 
     SelectorFotos {

@@ -102,8 +102,10 @@ void PiezaViewModel::setNombre(const QString &n)
 {
     if (n == m_nombre || m_soloLectura)
         return;
+    // Blanks at the ends of a text are no input.
+    if (n.trimmed() != m_nombre.trimmed())
+        m_modificado = true;
     m_nombre = n;
-    m_modificado = true;
     emit camposChanged();
 }
 
@@ -115,8 +117,9 @@ void PiezaViewModel::setNumeroParte(const QString &n)
             emit camposChanged();
         return;
     }
+    if (v.trimmed() != m_numeroParte.trimmed())
+        m_modificado = true;
     m_numeroParte = v;
-    m_modificado = true;
     emit camposChanged();
 }
 

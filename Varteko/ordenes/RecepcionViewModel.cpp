@@ -167,8 +167,12 @@ void RecepcionViewModel::poner(const QString &campo, const QVariant &valor)
             emit camposChanged(); // the field shows the normalised text again
         return;
     }
+    // Blanks at the ends of a text are no input.
+    const bool soloBlancos = v.typeId() == QMetaType::QString
+                             && m_campos.value(campo).toString().trimmed() == v.toString().trimmed();
     m_campos[campo] = v;
-    m_modificado = true;
+    if (!soloBlancos)
+        m_modificado = true;
     cambio();
     if (campo == QLatin1String("vin"))
         vinCambiado(v.toString());

@@ -5,7 +5,8 @@ import VelocaraInventario
 
 // "Editar auto en la lista": corrects the prices, mileage, VIN, free-text
 // version, colour, engine, invoice kind and description of a queued vehicle.
-// Escape or "Cancelar" after anything was typed or a photo added asks first.
+// Escape or "Cancelar" after anything was typed, or a photo added, removed or
+// moved, asks first.
 DialogoFormulario {
     id: editor
     objectName: "editarEnCola"
@@ -24,7 +25,7 @@ DialogoFormulario {
     width: Math.min(560, (Overlay.overlay ? Overlay.overlay.width : 600) - 40)
     estado: [campoPrecioLista.text, campoPrecioNuevo.text, campoKm.text, campoVin.text, campoVersion.text,
         campoColor.text, campoMotor.text, campoFactura.text, campoDescripcion.text,
-        editor.fotos ? editor.fotos.cantidad : 0]
+        editor.fotos ? editor.fotos.claves : []]
 
     function abrir(id: string) {
         editor.filaId = id

@@ -60,6 +60,7 @@ Page {
         TabBar {
             id: apartados
             objectName: "apartado"
+            CambiosFormulario.fuera: true // which part of the agenda is shown, not input
             Layout.fillWidth: true
             Layout.leftMargin: Tema.margen
             Layout.rightMargin: Tema.margen

@@ -7,6 +7,7 @@
 #include <QMetaMethod>
 #include <QVarLengthArray>
 #include <QMetaProperty>
+#include <QQmlListReference>
 #include <QQmlProperty>
 #include <QtQml/qqml.h>
 
@@ -98,7 +99,7 @@ const CambiosFormulario::Clase &CambiosFormulario::clase(const QQuickItem *item)
     // component loaded from text and freed) may come back as another's.
     static QHash<QByteArray, Clase> porTipo;
     const QMetaObject *mo = item->metaObject();
-    const QByteArray clave(mo->className());
+    const QByteArray clave = QByteArray::fromRawData(mo->className(), qsizetype(qstrlen(mo->className())));
     if (auto it = porTipo.constFind(clave); it != porTipo.cend())
         return *it;
     Clase k;
@@ -120,6 +121,12 @@ const CambiosFormulario::Clase &CambiosFormulario::clase(const QQuickItem *item)
         {{"QQuickCheckBox", "QQuickSwitch", "QQuickRadioButton", "QQuickCheckDelegate", "QQuickSwitchDelegate",
           "QQuickRadioDelegate"},
          Tipo::Casilla, "checked", "toggled"},
+        {{"QQuickSlider", "QQuickDial"}, Tipo::Deslizador, "value", "moved"},
+        // Both ends; each end tells the user's move itself.
+        {{"QQuickRangeSlider"}, Tipo::Rango, nullptr, nullptr},
+        // Neither tells a user's change: the focus it holds (a tab clicked
+        // or reached with the keys) or a spin under way does.
+        {{"QQuickTumbler", "QQuickTabBar"}, Tipo::Indice, "currentIndex", nullptr},
     };
     if (mo->indexOfProperty("valorFormulario") >= 0) {
         k.tipo = Tipo::Propio;
@@ -141,7 +148,42 @@ const CambiosFormulario::Clase &CambiosFormulario::clase(const QQuickItem *item)
             if (m->property(i).metaType().flags().testFlag(QMetaType::PointerToQObject))
                 k.modelos.append(i);
     }
-    return *porTipo.insert(clave, k);
+    // What a loader made (an item is followed as one of its children).
+    if (hereda(mo, "QQuickLoader"))
+        if (const int i = mo->indexOfProperty("item"); i >= 0)
+            k.modelos.append(i);
+    return *porTipo.insert(QByteArray(clave.constData(), clave.size()), k);
+}
+
+// What the tracker needs to know of an object that is not an item, declared
+// in an item of the form (among its data or resources), found once per type.
+struct CambiosFormulario::ClaseObjeto
+{
+    bool modelo = false; // a view model: it has `cambiosSinGuardar`
+    bool grupo = false;  // a button group: its buttons are followed
+    bool dentro = false; // what it holds is looked at (an object of QML's)
+    bool fuera = false;  // followed by its own tracker, or no part of the form
+};
+
+const CambiosFormulario::ClaseObjeto &CambiosFormulario::claseObjeto(const QObject *objeto)
+{
+    static QHash<QByteArray, ClaseObjeto> porTipo;
+    const QMetaObject *mo = objeto->metaObject();
+    const QByteArray clave = QByteArray::fromRawData(mo->className(), qsizetype(qstrlen(mo->className())));
+    if (auto it = porTipo.constFind(clave); it != porTipo.cend())
+        return *it;
+    ClaseObjeto k;
+    // A dialog, sheet or menu is a form of its own (its own tracker), a
+    // tracker or a listener is the following itself.
+    k.fuera = heredaUno(mo, {"QQuickPopup", "CambiosFormulario", "OyenteCambios"});
+    if (!k.fuera) {
+        k.modelo = mo->indexOfProperty("cambiosSinGuardar") >= 0;
+        k.grupo = hereda(mo, "QQuickButtonGroup");
+        // A view model answers for what it holds; an object declared in QML
+        // (a `QtObject`, a type of QML's) may hold one.
+        k.dentro = !k.modelo && (qstrcmp(mo->className(), "QObject") == 0 || std::strstr(mo->className(), "_QML"));
+    }
+    return *porTipo.insert(QByteArray(clave.constData(), clave.size()), k);
 }
 
 CambiosFormulario::~CambiosFormulario()
@@ -195,6 +237,12 @@ void OyenteCambios::bandera()
         m_seguimiento->alCambiarBandera(m_objeto);
 }
 
+void OyenteCambios::grupo()
+{
+    if (m_seguimiento)
+        m_seguimiento->seguirGrupo(m_objeto);
+}
+
 void CambiosFormulario::olvidar()
 {
     for (QQuickItem *i : std::as_const(m_vigilados))
@@ -209,6 +257,10 @@ void CambiosFormulario::olvidar()
     for (const QPointer<OyenteCambios> &o : std::as_const(m_oyentesDeModelo))
         delete o.data();
     m_oyentesDeModelo.clear();
+    for (const QPointer<OyenteCambios> &o : std::as_const(m_oyentesDeGrupo))
+        delete o.data();
+    m_oyentesDeGrupo.clear();
+    m_grupos.clear();
     for (const QPointer<CambiosFormulario> &otro : std::as_const(m_anidados))
         if (otro)
             disconnect(otro, nullptr, this, nullptr);
@@ -296,6 +348,7 @@ void CambiosFormulario::recorrer(QQuickItem *inicio)
             agregar(item, k);
         if (!k.modelos.isEmpty())
             seguirModelos(item, k);
+        seguirObjetos(item, item, 0);
         const QList<QQuickItem *> hijos = item->childItems();
         for (QQuickItem *h : hijos)
             pila.append(h);
@@ -309,6 +362,17 @@ void CambiosFormulario::agregar(QQuickItem *item, const Clase &k)
     auto *oyente = new OyenteCambios(this, item);
     c.oyente = oyente;
     m_controles.insert(item, c);
+    if (k.tipo == Tipo::Rango) {
+        // Each end holds its value and tells the user's move.
+        for (const char *extremo : {"first", "second"}) {
+            QObject *nodo = item->property(extremo).value<QObject *>();
+            if (!nodo)
+                continue;
+            connect(nodo, SIGNAL(valueChanged()), oyente, SLOT(valor()));
+            connect(nodo, SIGNAL(moved()), oyente, SLOT(edicion()));
+        }
+        return;
+    }
     // Heard as QML hears it: a property that QML declares notifies only so.
     QQmlProperty(item, QString::fromLatin1(k.propiedad)).connectNotifySignal(oyente, SLOT(valor()));
     // A control of QML's own tells the user's edits by counting them up in
@@ -323,6 +387,50 @@ void CambiosFormulario::agregar(QQuickItem *item, const Clase &k)
         const QMetaMethod m = mo->method(i);
         if (m.methodType() == QMetaMethod::Signal && m.name() == k.senal)
             connect(item, m, oyente, edicion);
+    }
+}
+
+void CambiosFormulario::seguirObjetos(QQuickItem *item, const QObject *dueno, int hondura)
+{
+    // The objects declared in the item (its view model, a button group, a
+    // `QtObject` that holds one); items are followed as children.
+    // A copy: following an object may add a listener among its owner's.
+    const QObjectList hijos = dueno->children();
+    for (QObject *o : hijos) {
+        if (o->isQuickItemType())
+            continue;
+        const ClaseObjeto &k = claseObjeto(o);
+        if (k.fuera)
+            continue;
+        if (k.modelo)
+            seguirModelo(item, o);
+        if (k.grupo)
+            seguirGrupo(o);
+        if (k.dentro && hondura < 4)
+            seguirObjetos(item, o, hondura + 1);
+    }
+}
+
+void CambiosFormulario::seguirGrupo(QObject *grupo)
+{
+    if (!grupo || !m_raiz)
+        return;
+    if (!m_grupos.contains(grupo)) {
+        m_grupos.insert(grupo);
+        auto *oyente = new OyenteCambios(this, grupo);
+        m_oyentesDeGrupo.append(oyente);
+        // Buttons added to the group later are followed then.
+        QQmlProperty(grupo, QStringLiteral("buttons")).connectNotifySignal(oyente, SLOT(grupo()));
+        connect(grupo, &QObject::destroyed, this, [this, grupo] { m_grupos.remove(grupo); });
+    }
+    // Each button of the group in the form, as a check box: the one the
+    // user checks is the user's change.
+    static const Clase kBoton{Tipo::Casilla, "checked", "toggled", false, {}};
+    const QQmlListReference botones(grupo, "buttons");
+    for (qsizetype i = 0; i < botones.count(); ++i) {
+        auto *boton = qobject_cast<QQuickItem *>(botones.at(i));
+        if (boton && !m_controles.contains(boton) && m_raiz->isAncestorOf(boton) && !fuera(boton))
+            agregar(boton, kBoton);
     }
 }
 
@@ -392,6 +500,7 @@ void CambiosFormulario::alCambiarModelo(QQuickItem *item)
     const Clase &k = clase(item);
     for (int i : k.modelos)
         leerModelo(item, mo->property(i));
+    seguirObjetos(item, item, 0);
     emit cambiosChanged();
 }
 
@@ -406,13 +515,27 @@ QVariant CambiosFormulario::valor(const Control &c)
     case Tipo::TextoLargo:
         return c.item->property("text");
     case Tipo::Numero:
+    case Tipo::Deslizador:
         return c.item->property("value");
+    case Tipo::Rango: {
+        QVariantList extremos;
+        for (const char *extremo : {"first", "second"}) {
+            const QObject *nodo = c.item->property(extremo).value<QObject *>();
+            extremos.append(nodo ? nodo->property("value") : QVariant());
+        }
+        return extremos;
+    }
+    case Tipo::Indice:
+        return c.item->property("currentIndex");
     case Tipo::Opcion:
         return c.item->property("currentIndex");
     case Tipo::Casilla:
         return c.item->property("checked");
-    case Tipo::Propio:
-        return c.item->property("valorFormulario");
+    case Tipo::Propio: {
+        // A value of JavaScript's (a list, bytes) compared as what it holds.
+        const QVariant v = c.item->property("valorFormulario");
+        return v.metaType() == QMetaType::fromType<QJSValue>() ? v.value<QJSValue>().toVariant() : v;
+    }
     }
     return {};
 }
@@ -434,8 +557,11 @@ void CambiosFormulario::alCambiarValor(QQuickItem *item)
     m_pendientes.insert(item);
     // A control without a signal of its own for the user's edits: a change
     // while it holds the focus is the user's (typing in a text area).
-    const bool porFoco = it->tipo == Tipo::TextoLargo || it->tipo == Tipo::Propio;
+    const bool porFoco = it->tipo == Tipo::TextoLargo || it->tipo == Tipo::Propio || it->tipo == Tipo::Indice;
     if (porFoco && item->hasActiveFocus() && !item->property("readOnly").toBool())
+        it->foco = true;
+    // A tumbler spun by the user changes while it moves.
+    if (it->tipo == Tipo::Indice && item->property("moving").toBool())
         it->foco = true;
     avisarLuego();
 }

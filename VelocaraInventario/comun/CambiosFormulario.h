@@ -31,28 +31,36 @@ private:
 };
 
 // Whether a page, dialog or sheet holds input not saved, read from its
-// editable controls and from its view models. The controls: every text field
-// and area that is not read-only nor a search, number field, picker, check
-// box, switch and radio button in the tree of `raiz`, and every item that
-// declares `valorFormulario` (the common day picker, a photo or signature
-// control), which counts the user's edits up in `ediciones`. Each control's
-// value is kept as the screen last set it: a change that the program makes
-// (a binding, a load, a reset) becomes the control's saved value, a change
-// that the user makes (typing, choosing, toggling; told by the control's user
-// signal or by the focus it holds) does not, and `hayCambios` is true while
-// any control differs from its saved value; a text that differs only by
-// blanks at its ends is unchanged. `marcarGuardado()` takes every value as
-// saved (after a save, or once a form filled itself in).
+// editable controls and from its view models, all found by the tracker
+// itself: a screen declares or forwards nothing. The controls, known by the
+// Qt Quick class they derive from: every text field and area that is not
+// read-only nor a search, number field, picker, check box, switch, radio
+// button, slider, range slider, dial, tumbler and tab bar in the tree of
+// `raiz`, every button of a button group declared there, and every item that
+// declares `valorFormulario` (the common day picker, the workshop's photo
+// group and signature field), which counts the user's edits up in
+// `ediciones`. Each control's value is kept as the screen last set it: a
+// change that the program makes (a binding, a load, a reset) becomes the
+// control's saved value, a change that the user makes (typing, choosing,
+// toggling, sliding; told by the control's user signal or by the focus it
+// holds) does not, and `hayCambios` is true while any control differs from
+// its saved value; a text that differs only by blanks at its ends is
+// unchanged. `marcarGuardado()` takes every value as saved (after a save, or
+// once a form filled itself in).
 //
-// The view models: every object that an item of the tree holds in a property
-// of its own (the screen's `vm`, a section's `viewModel`) and that has a bool
-// `cambiosSinGuardar` says whether it holds what is not a control's value: a
-// chosen slot or segment, a choice made on a pushed picker page, rows added,
-// removed or moved, photos, a signature, a save under way.
-// `cambiosSinGuardar` is true while a control or a view model holds input
-// not saved. A view model's flag going off means it saved or dropped its
-// input: what the controls of the items that hold it show is saved from then
-// on.
+// The view models: every object with a bool `cambiosSinGuardar` that an item
+// of the tree holds, wherever it holds it: in a property of its own (a
+// section's `viewModel`), declared in it (the screen's `id: vm`, among its
+// data or resources, also inside a `QtObject` declared there) or made by a
+// `Loader`. It says whether the form holds what is not a control's value: a
+// chosen slot or segment, a choice made on a pushed picker page, a value the
+// program set in answer to the user (a supplier made and chosen), rows
+// added, removed or moved, photos, a signature, a save under way. A dialog,
+// sheet or menu declared in the page is a form of its own, followed by its
+// own tracker. `cambiosSinGuardar` is true while a control or a view model
+// holds input not saved. A view model's flag going off means it saved or
+// dropped its input: what the controls of the items that hold it show is
+// saved from then on.
 //
 // Items made later (a section loaded, rows added) are followed from the
 // next turn of the event loop: only what was added is looked at, once, and
@@ -111,7 +119,11 @@ private:
     void alCambiarModelo(QQuickItem *item);
     void alCambiarBandera(QObject *objeto);
 
-    enum class Tipo { Ninguno, Texto, TextoLargo, Numero, Opcion, Casilla, Propio };
+    // The kinds of control followed: a one-line text, a text area, a number
+    // field, a picker, a check box (switch, radio button, a button of a
+    // group), a slider or dial, a range slider, a tumbler or tab bar, and an
+    // item that declares `valorFormulario`.
+    enum class Tipo { Ninguno, Texto, TextoLargo, Numero, Opcion, Casilla, Deslizador, Rango, Indice, Propio };
     struct Control
     {
         QPointer<QQuickItem> item;
@@ -132,11 +144,17 @@ private:
     };
     struct Clase;
     static const Clase &clase(const QQuickItem *item);
+    struct ClaseObjeto;
+    static const ClaseObjeto &claseObjeto(const QObject *objeto);
 
     void recorrer(QQuickItem *item);
     void mirarNuevos();
     void agregar(QQuickItem *item, const Clase &k);
     void seguirModelos(QQuickItem *item, const Clase &k);
+    // The objects declared in `dueno` (an item of the form, or an object
+    // declared in it, `hondura` levels down).
+    void seguirObjetos(QQuickItem *item, const QObject *dueno, int hondura);
+    void seguirGrupo(QObject *grupo);
     void seguirModelo(QQuickItem *item, QObject *objeto);
     void leerModelo(QQuickItem *item, const QMetaProperty &p);
     static QVariant valor(const Control &c);
@@ -158,6 +176,8 @@ private:
     QList<QPointer<CambiosFormulario>> m_anidados; // of the pages inside
     QHash<QObject *, Modelo> m_modelos;
     QList<QPointer<OyenteCambios>> m_oyentesDeModelo; // of the items that hold view models
+    QSet<QObject *> m_grupos;                          // the button groups followed
+    QList<QPointer<OyenteCambios>> m_oyentesDeGrupo;
     bool m_avisoPedido = false;
     bool m_miradaPedida = false;
     qint64 m_visitas = 0;
@@ -182,6 +202,7 @@ public slots:
     void edicion();
     void modelo();
     void bandera();
+    void grupo();
 
 private:
     QPointer<CambiosFormulario> m_seguimiento;

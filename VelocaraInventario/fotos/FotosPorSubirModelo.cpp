@@ -34,6 +34,15 @@ QHash<int, QByteArray> FotosPorSubirModelo::roleNames() const
     return {{ImagenRol, "imagen"}, {ClaveRol, "clave"}, {IndiceRol, "indice"}};
 }
 
+QVariantList FotosPorSubirModelo::claves() const
+{
+    QVariantList l;
+    l.reserve(m_filas.size());
+    for (const Fila &f : m_filas)
+        l.append(f.clave);
+    return l;
+}
+
 QList<QImage> FotosPorSubirModelo::lista() const
 {
     QList<QImage> l;

@@ -18,6 +18,10 @@ class FotosPorSubirModelo : public QAbstractListModel
     QML_ELEMENT
     QML_UNCREATABLE("La pantalla lo pide a la aplicación")
     Q_PROPERTY(int cantidad READ cantidad NOTIFY cantidadChanged)
+    // Every picture's key, in order: what a form compares to tell whether
+    // the pictures or their order changed (a picture moved, or one removed
+    // and another added, keeps the count but not the keys).
+    Q_PROPERTY(QVariantList claves READ claves NOTIFY cambiado)
     // Key of the picture being dragged; -1 when none.
     Q_PROPERTY(int arrastrada READ arrastrada NOTIFY arrastradaChanged)
     // Which chosen files could not be read, after the last choice; empty when all could.
@@ -35,6 +39,7 @@ public:
     int cantidad() const { return int(m_filas.size()); }
     int arrastrada() const { return m_arrastrada; }
     QString avisoArchivos() const { return m_avisoArchivos; }
+    QVariantList claves() const;
     QList<QImage> lista() const;
     void poner(const QList<QImage> &imagenes);
 

@@ -23,6 +23,7 @@ ColumnLayout {
     }
     TabBar {
         objectName: "mostrar"
+        CambiosFormulario.fuera: true // a filter of the list, not input
         Layout.fillWidth: true
         Accessible.name: "Mostrar"
         currentIndex: seccion.vm.verVendidos ? 1 : 0

@@ -141,6 +141,7 @@ ColumnLayout {
     }
     TabBar {
         objectName: "medida"
+        CambiosFormulario.fuera: true // what the chart shows, not input
         visible: seccion.g.mostrarAnalisis ?? false
         Layout.fillWidth: true
         currentIndex: seccion.vm.medida

@@ -72,6 +72,7 @@ Page {
         TabBar {
             id: pestanas
             objectName: "pestanasSocio"
+            CambiosFormulario.fuera: true // the tabs of the panel, not input
             Layout.fillWidth: true
             onCurrentIndexChanged: {
                 const nueva = pestanas.currentIndex

@@ -349,6 +349,88 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A supplier made with "Nuevo proveedor" and chosen on return is the
+    // user's change, alone: Escape asks, and "Guardar" stores the purchase
+    // with that supplier, on a purchase stored before and on a new one.
+    void proveedorNuevoElegidoSeGuarda_data()
+    {
+        QTest::addColumn<bool>("nueva");
+        QTest::newRow("compra guardada") << false;
+        QTest::newRow("compra nueva") << true;
+    }
+    void proveedorNuevoElegidoSeGuarda()
+    {
+        QFETCH(bool, nueva);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirCompras(v));
+        Varteko::AlmacenTaller *almacen = almacenDe(v);
+        QVERIFY(almacen);
+        const qsizetype antes = almacen->compras().size();
+        if (nueva) {
+            QVERIFY(v.clic(QStringLiteral("botonNuevaCompra")));
+        } else {
+            QVERIFY(v.esperarTexto(QStringLiteral("2 × Filtro de aire")));
+            QVERIFY(v.clicTexto(QStringLiteral("2 × Filtro de aire")));
+        }
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
+        QVERIFY(v.esperarInactiva());
+        QVERIFY(v.clic(QStringLiteral("botonNuevoProveedorCompra")));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaProveedorForma")));
+        v.escribir(QStringLiteral("Filtros del Valle"));
+        QVERIFY(v.clic(QStringLiteral("botonGuardarProveedor")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("paginaProveedorForma")); }));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
+        qint64 proveedorId = 0;
+        for (const Varteko::Proveedor &p : almacen->proveedores())
+            if (p.nombre == QStringLiteral("Filtros del Valle"))
+                proveedorId = p.id;
+        QVERIFY(proveedorId > 0);
+        // The picker shows it chosen.
+        QQuickItem *selector = v.buscar(QStringLiteral("selectorProveedor:combo"));
+        QVERIFY(selector);
+        QVERIFY(v.esperar([&] { return selector->property("displayText").toString() == QStringLiteral("Filtros del Valle"); }));
+
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("¿Salir sin guardar?")); }));
+        QVERIFY(v.buscar(QStringLiteral("paginaCompra")));
+
+        if (nueva) {
+            QVERIFY(v.clic(QStringLiteral("campoDescripcion:entrada")));
+            v.escribir(QStringLiteral("Filtro de cabina"));
+        }
+        QVERIFY(v.clic(QStringLiteral("botonGuardarCompra")));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompras")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("paginaCompra")); }));
+        const QList<Varteko::Compra> delProveedor = almacen->comprasDeProveedor(proveedorId);
+        QCOMPARE(delProveedor.size(), 1);
+        QCOMPARE(delProveedor.first().descripcion,
+                 nueva ? QStringLiteral("Filtro de cabina") : QStringLiteral("Filtro de aire"));
+        QCOMPARE(almacen->compras().size(), antes + (nueva ? 1 : 0));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Blanks typed at the end of a stored purchase's texts are no change:
+    // Escape leaves at once.
+    void soloBlancosNoPregunta()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirCompras(v));
+        QVERIFY(v.esperarTexto(QStringLiteral("2 × Filtro de aire")));
+        QVERIFY(v.clicTexto(QStringLiteral("2 × Filtro de aire")));
+        QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
+        QQuickItem *descripcion = v.esperarItem(QStringLiteral("campoDescripcion:entrada"));
+        QVERIFY(v.clic(descripcion));
+        v.tecla(Qt::Key_End);
+        v.escribir(QStringLiteral("  "));
+        QVERIFY(v.esperar([&] { return texto(descripcion) == QStringLiteral("Filtro de aire  "); }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("paginaCompra")); }));
+        QVERIFY(!v.buscarTexto(QStringLiteral("¿Salir sin guardar?")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     void proveedoresYPedidoPorWhatsApp()
     {
         QList<QUrl> abiertos;

@@ -1326,7 +1326,13 @@ private slots:
         QVERIFY(v.clic(fila));
         QVERIFY(v.esperarItem(QStringLiteral("piezaView")));
         QVERIFY(v.esperarItem(QStringLiteral("botonGuardarPieza")));
-        QVERIFY(!v.buscar(QStringLiteral("piezaView"))->property("cambiosSinGuardar").toBool());
+        // Nothing to ask about: the form's tracker (its bar's) holds no change.
+        QQuickItem *barraPieza = v.buscar(QStringLiteral("piezaView"))->property("header").value<QQuickItem *>();
+        QObject *cambiosPieza = barraPieza ? barraPieza->property("cambios").value<QObject *>() : nullptr;
+        QVERIFY(cambiosPieza);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(!cambiosPieza->property("cambiosSinGuardar").toBool());
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonGuardarPieza"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("piezaView")); }));
         QCOMPARE(almacen->fotosDePieza(piezas.first().id).size(), 1);

@@ -201,6 +201,75 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // The photos alone changed, their count kept: one moved after the next
+    // (by the mouse, or Ctrl+Right on it), or one removed and another added.
+    // Escape asks first; "Descartar" leaves the entry's photos as they were.
+    void fotosCambiadasSinCambiarCuantas_data()
+    {
+        QTest::addColumn<QString>("cambio");
+        QTest::newRow("una movida con el ratón") << "mover";
+        QTest::newRow("una movida con el teclado") << "moverTeclado";
+        QTest::newRow("una quitada y otra agregada") << "reemplazar";
+    }
+    void fotosCambiadasSinCambiarCuantas()
+    {
+        QFETCH(QString, cambio);
+        QTemporaryDir imagenes;
+        QImage otra(64, 48, QImage::Format_RGB32);
+        otra.fill(Qt::green);
+        const QString ruta = imagenes.filePath(QStringLiteral("otra.png"));
+        QVERIFY(otra.save(ruta));
+        QList<QImage> fotos;
+        for (const Qt::GlobalColor color : {Qt::red, Qt::blue}) {
+            QImage f(64, 48, QImage::Format_RGB32);
+            f.fill(color);
+            fotos.append(f);
+        }
+        VentanaPrueba v;
+        v.app->fotos()->setCarpetaImagenes(imagenes.path());
+        const QUuid id = v.app->alta()->lote()->agregar(QStringLiteral("Nissan Versa 2020"), pedidoEnCola(), fotos);
+        QVERIFY(v.abrir());
+        QVERIFY(abrirCola(v));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("filaCola0"))));
+        QVERIFY(v.esperar([&] { return v.todos(QStringLiteral("fotoPorSubir")).size() == 2; }));
+        QVERIFY(v.esperarInactiva());
+        const auto primera = [&]() -> QQuickItem * {
+            for (QQuickItem *celda : v.todos(QStringLiteral("fotoPorSubir")))
+                if (celda->property("indice").toInt() == 0)
+                    return celda;
+            return nullptr;
+        };
+        QQuickItem *celda = primera();
+        QVERIFY(celda);
+        const int clave = celda->property("clave").toInt();
+        if (cambio == QLatin1String("mover")) {
+            QVERIFY(v.clic(VentanaPrueba::buscarEn(celda, QStringLiteral("moverDespues"))));
+        } else if (cambio == QLatin1String("moverTeclado")) {
+            QVERIFY(v.tabHasta(celda));
+            v.tecla(Qt::Key_Right, Qt::ControlModifier);
+        } else {
+            QVERIFY(v.clic(VentanaPrueba::buscarEn(celda, QStringLiteral("quitarFoto"))));
+            QVERIFY(v.esperar([&] { return v.todos(QStringLiteral("fotoPorSubir")).size() == 1; }));
+            QQuickItem *galeria = v.buscar(QStringLiteral("botonFotosGaleria"));
+            QVERIFY(galeria && v.clic(galeria));
+            QVERIFY2(v.elegirFotos({ruta}), qPrintable(v.ultimoError));
+        }
+        QVERIFY(v.esperar([&] {
+            return v.todos(QStringLiteral("fotoPorSubir")).size() == 2 && primera()
+                   && primera()->property("clave").toInt() != clave;
+        }));
+
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarPrecioListaEntrada")); }));
+        const QList<QImage> quedan = v.app->alta()->lote()->entrada(id)->fotos;
+        QCOMPARE(quedan.size(), 2);
+        // The red one still first.
+        const QColor color = quedan.first().pixelColor(0, 0);
+        QVERIFY2(color.red() > 200 && color.blue() < 60, qPrintable(color.name()));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // "Guardar" on an entry that the running upload took meanwhile (it
     // started uploading, or was uploaded, after the editor opened): the entry
     // keeps what it had, the editor closes, and the queue says the changes

@@ -1,13 +1,14 @@
 // Unsaved input read from the controls of a form that declares no flag of
 // its own: what the user changes in a field, an area, a number, a picker, a
-// check box, a switch or a day counts; what the program sets (a load, a
-// section made later filled in), a search and a control left out do not;
-// a form whose value went back to the saved one, or that was saved, holds
-// nothing; blanks alone are no change. What a view model held by an item of
-// the form says it holds counts as well, also one that came later. Rows
-// added are followed once each: what following costs grows with the rows,
-// not with their square. Each change is made with the mouse or the keyboard
-// in a window.
+// check box, a switch, a day, a slider, a range slider, a dial, a tumbler, a
+// tab bar or a button of a group counts; what the program sets (a load, a
+// section made later filled in), a search and a control left out do not; a
+// form whose value went back to the saved one, or that was saved, holds
+// nothing; blanks alone are no change. What a view model of the form says it
+// holds counts as well, wherever the form holds it, also one that came
+// later. Rows added are followed once each: what following costs grows with
+// the rows, not with their square. Each change is made with the mouse or the
+// keyboard in a window.
 
 #include "ApoyoPruebas.h"
 #include "CambiosFormulario.h"
@@ -52,6 +53,21 @@ Page {
             fecha: pagina.dia
             onElegido: d => pagina.dia = d
         }
+        Slider { id: deslizador; objectName: "deslizador"; from: 0; to: 10; stepSize: 1 }
+        RangeSlider { objectName: "rango"; from: 0; to: 10; stepSize: 1; first.value: 2; second.value: 8; focusPolicy: Qt.StrongFocus }
+        Dial { objectName: "perilla"; from: 0; to: 10; stepSize: 1; focusPolicy: Qt.StrongFocus; Layout.preferredWidth: 60; Layout.preferredHeight: 60 }
+        Tumbler { objectName: "tambor"; model: 5; focusPolicy: Qt.StrongFocus; Layout.preferredHeight: 90 }
+        TabBar {
+            id: pestanas
+            objectName: "pestanas"
+            TabButton { objectName: "pestana1"; text: "Una" }
+            TabButton { objectName: "pestana2"; text: "Otra" }
+        }
+        ButtonGroup { id: grupo }
+        Row {
+            Button { objectName: "opcionA"; text: "A"; checkable: true; checked: true; ButtonGroup.group: grupo }
+            Button { objectName: "opcionB"; text: "B"; checkable: true; ButtonGroup.group: grupo }
+        }
         CampoBusqueda { objectName: "busqueda"; Layout.fillWidth: true }
         TextField { objectName: "filtro"; maximumLength: 40; CambiosFormulario.fuera: true }
         Button {
@@ -63,6 +79,8 @@ Page {
                 lista.currentIndex = 2
                 casilla.checked = true
                 pagina.dia = new Date(2026, 6, 1)
+                deslizador.value = 7
+                pestanas.currentIndex = 1
             }
         }
         Button {
@@ -86,8 +104,10 @@ Page {
 }
 )";
 
-// A part that holds its input in a view model (a list of rows added), and a
-// section made later whose view model already holds some.
+// View models held in no property: declared in the page, inside a
+// `QtObject` declared there, inside a section that a loader makes later, and
+// made by a loader itself; and one held in a section's property. A dialog
+// declared in the page is a form of its own: its flag is not the page's.
 const char *const kModelos = R"(
 import QtQuick
 import QtQuick.Controls
@@ -101,21 +121,37 @@ Item {
         raiz: pagina
     }
     QtObject { id: lista; property bool cambiosSinGuardar: false }
-    QtObject { id: otra; property bool cambiosSinGuardar: true }
+    QtObject {
+        id: interno
+        property QtObject dentro: QtObject { id: anidado; property bool cambiosSinGuardar: false }
+    }
+    QtObject { id: ajeno; property bool cambiosSinGuardar: false }
+    Popup { property bool cambiosSinGuardar: true }
     Column {
         Item {
-            property QtObject vm: lista
+            property QtObject viewModel: ajeno
             width: 200
             height: campo.height
             TextField { id: campo; objectName: "campo"; width: 200 }
         }
-        Button { objectName: "agregar"; text: "Agregar"; onClicked: lista.cambiosSinGuardar = true }
-        Button { objectName: "guardar"; text: "Guardar"; onClicked: lista.cambiosSinGuardar = false }
-        Button { objectName: "mostrar"; text: "Mostrar"; onClicked: tarde.active = true }
+        Button { objectName: "declarado"; text: "1"; onClicked: lista.cambiosSinGuardar = !lista.cambiosSinGuardar }
+        Button { objectName: "anidado"; text: "2"; onClicked: anidado.cambiosSinGuardar = !anidado.cambiosSinGuardar }
+        Button { objectName: "propiedad"; text: "3"; onClicked: ajeno.cambiosSinGuardar = !ajeno.cambiosSinGuardar }
+        Button { objectName: "seccion"; text: "4"; onClicked: tarde.active = !tarde.active }
+        Button { objectName: "cargado"; text: "5"; onClicked: objeto.active = !objeto.active }
         Loader {
             id: tarde
             active: false
-            sourceComponent: Item { property QtObject viewModel: otra; width: 10; height: 10 }
+            sourceComponent: Item {
+                width: 10
+                height: 10
+                QtObject { property bool cambiosSinGuardar: true }
+            }
+        }
+        Loader {
+            id: objeto
+            active: false
+            sourceComponent: QtObject { property bool cambiosSinGuardar: true }
         }
     }
 }
@@ -154,7 +190,7 @@ Item {
 class Formulario : public PantallaQml
 {
 public:
-    explicit Formulario(const char *qml = kFormulario) : PantallaQml(qml, QSize(600, 800)) {}
+    explicit Formulario(const char *qml = kFormulario) : PantallaQml(qml, QSize(600, 1000)) {}
 
     QObject *cambios() const { return raiz ? raiz->property("cambios").value<QObject *>() : nullptr; }
     // Read once the controls' signals of this turn are in.
@@ -188,7 +224,9 @@ private slots:
     void cadaControlCuenta_data()
     {
         QTest::addColumn<QString>("control");
-        QTest::addColumn<QString>("como"); // "escribir", "blancos", "clic", "arriba", "abajo" or "día"
+        // "escribir", "blancos", "clic", "arriba", "derecha", "abajo" (in an
+        // open list), "arrastrar" (up, by the mouse) or "día"
+        QTest::addColumn<QString>("como");
         QTest::addColumn<bool>("cuenta");
         QTest::newRow("campo") << "texto" << "escribir" << true;
         QTest::newRow("área") << "area" << "escribir" << true;
@@ -199,6 +237,13 @@ private slots:
         QTest::newRow("casilla") << "casilla" << "clic" << true;
         QTest::newRow("interruptor") << "interruptor" << "clic" << true;
         QTest::newRow("día") << "dia" << "día" << true;
+        QTest::newRow("deslizador, con el ratón") << "deslizador" << "clic" << true;
+        QTest::newRow("deslizador, con las teclas") << "deslizador" << "derecha" << true;
+        QTest::newRow("rango") << "rango" << "derecha" << true;
+        QTest::newRow("perilla") << "perilla" << "derecha" << true;
+        QTest::newRow("tambor") << "tambor" << "arrastrar" << true;
+        QTest::newRow("pestaña") << "pestana2" << "clic" << true;
+        QTest::newRow("botón de un grupo") << "opcionB" << "clic" << true;
         QTest::newRow("búsqueda") << "busqueda" << "escribir" << false;
         QTest::newRow("fuera del formulario") << "filtro" << "escribir" << false;
     }
@@ -238,6 +283,33 @@ private slots:
             }
             else if (como == QLatin1String("arriba"))
                 f.tecla(Qt::Key_Up);
+            else if (como == QLatin1String("derecha") || como == QLatin1String("arrastrar")) {
+                // The click itself may move it: what counts is the key's change.
+                QVERIFY(f.clic(QStringLiteral("guardar")));
+                QVERIFY(!f.hayCambios());
+                QQuickItem *item = f.item(control);
+                const auto valor = [item] {
+                    const QObject *primero = item->property("first").value<QObject *>();
+                    const QObject *segundo = item->property("second").value<QObject *>();
+                    return primero && segundo
+                               ? QVariantList{primero->property("value"), segundo->property("value")}
+                               : QVariantList{item->property("value"), item->property("currentIndex")};
+                };
+                const QVariantList antes = valor();
+                if (como == QLatin1String("derecha")) {
+                    f.tecla(Qt::Key_Right);
+                } else {
+                    QPoint p = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+                    QTest::mousePress(&f.ventana, Qt::LeftButton, {}, p);
+                    for (int i = 0; i < 12; ++i) {
+                        p.ry() -= 6;
+                        QTest::mouseMove(&f.ventana, p, 10);
+                    }
+                    QTest::mouseRelease(&f.ventana, Qt::LeftButton, {}, p);
+                }
+                QVERIFY2(VentanaPrueba::esperar([&] { return valor() != antes; }),
+                         qPrintable(VentanaPrueba::nombreAccesible(item)));
+            }
             else if (como == QLatin1String("abajo")) {
                 f.tecla(Qt::Key_Down); // in the open list
                 f.tecla(Qt::Key_Return);
@@ -278,24 +350,30 @@ private slots:
         QVERIFY2(f.avisos.isEmpty(), qPrintable(f.avisos.join(QLatin1Char('\n'))));
     }
 
-    // A view model held in an item's property says what else the form
-    // holds; one held by a section made later counts from then on. Its flag
-    // going off leaves the typed field as it was.
+    // Every view model of the page says what else the form holds, wherever
+    // the page holds it: each one's flag turned on by a click counts, and
+    // off again, the form holds nothing; a dialog's flag never counts.
+    void loQueDiceElModeloDeVista_data()
+    {
+        QTest::addColumn<QString>("boton");
+        QTest::newRow("declarado en la página") << "declarado";
+        QTest::newRow("dentro de un QtObject") << "anidado";
+        QTest::newRow("en una propiedad") << "propiedad";
+        QTest::newRow("en una sección hecha después") << "seccion";
+        QTest::newRow("hecho por un cargador") << "cargado";
+    }
     void loQueDiceElModeloDeVista()
     {
+        QFETCH(QString, boton);
         Formulario f(kModelos);
         QVERIFY(f.listo);
         QVERIFY2(f.cambios(), qPrintable(f.avisos.join(QLatin1Char('\n'))));
         QVERIFY(!f.cambiosSinGuardar());
-        QVERIFY(f.clic(QStringLiteral("agregar")));
+        QVERIFY(f.clic(boton));
         QVERIFY(VentanaPrueba::esperar([&] { return f.cambiosSinGuardar(); }));
         QVERIFY(!f.hayCambios());
-        QVERIFY(f.clic(QStringLiteral("guardar")));
+        QVERIFY(f.clic(boton));
         QVERIFY(VentanaPrueba::esperar([&] { return !f.cambiosSinGuardar(); }));
-
-        QVERIFY(f.clic(QStringLiteral("mostrar")));
-        QVERIFY(VentanaPrueba::esperar([&] { return f.cambiosSinGuardar(); }));
-        QVERIFY(!f.hayCambios());
         QVERIFY2(f.avisos.isEmpty(), qPrintable(f.avisos.join(QLatin1Char('\n'))));
     }
 
