@@ -90,9 +90,10 @@ QList<std::pair<QString, QQuickItem *>> FocoEnFila::filasDe(QQuickItem *lista)
 
 void FocoEnFila::recordar(QQuickItem *fila)
 {
+    // A row acted on with the mouse (a right click, its menu button) becomes
+    // the one the keyboard is on too, as a desktop list selects it.
     QQuickItem *lista = foco_en_fila::listaDe(fila);
-    // Only a row the keyboard is on: a right click leaves the focus where it was.
-    if (!lista || !fila->hasActiveFocus() || !fila->window())
+    if (!lista || !fila->window())
         return;
     const auto filas = filasDe(lista);
     const auto propia = std::find_if(filas.cbegin(), filas.cend(), [&](const auto &f) { return f.second == fila; });

@@ -18,8 +18,8 @@ class QQuickWindow;
 // over from the window's top.
 //
 // A row (the common `FilaAccionable`) calls `recordar(fila)` as one of its
-// actions starts (its menu opens, Delete, an action pressed through
-// accessibility). A row tells its list with `listaFilas` (an item that outlives
+// actions starts (its menu opens, by mouse too, Delete, an action pressed
+// through accessibility). A row tells its list with `listaFilas` (an item that outlives
 // the rows: the column or the list view they are laid in) and itself with
 // `idFila` (a key that stays when the row is remade or moved; its place in
 // the list when empty). From then on, while the focus is on that row or in

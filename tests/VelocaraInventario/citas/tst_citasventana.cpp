@@ -326,36 +326,42 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
-    // After an action on a visit's row, by keyboard alone, the keyboard stays
-    // in the list: on the row when it stays, on the one now in its place when
-    // it went; Tab goes on to the row after it, not back to the window's top.
+    // After an action on a visit's row (its menu opened with the Menu key or
+    // its button, Delete), answered by keyboard, the keyboard stays in the
+    // list: on the row when it stays, on the one now in its place when it
+    // went; Tab goes on from there, not back to the window's top.
     void trasUnaAccionElTecladoSigueEnLaLista_data()
     {
         QTest::addColumn<bool>("consignaciones");
         QTest::addColumn<QString>("texto");    // shown in the row acted on
         QTest::addColumn<QString>("accion");   // its menu entry ("": Delete)
+        QTest::addColumn<bool>("conRaton");    // the menu opened from the row's button, else with the Menu key
         QTest::addColumn<QString>("pregunta"); // the question's confirm button, if one asks
         QTest::addColumn<bool>("confirma");    // the confirm button pressed, else Escape
         QTest::addColumn<bool>("seVa");        // the row leaves the list
-        QTest::newRow("servicio completado") << false << QStringLiteral("Taller · 9:30 a. m.")
-                                             << QStringLiteral("accion_completar") << QString() << false << true;
-        QTest::newRow("servicio cancelado") << false << QStringLiteral("Taller · 9:30 a. m.") << QStringLiteral("accion_cancelar")
-                                            << QStringLiteral("confirmarCancelar") << true << true;
-        QTest::newRow("servicio sin cancelar") << false << QStringLiteral("Taller · 9:30 a. m.") << QString()
-                                               << QStringLiteral("confirmarCancelar") << false << false;
-        QTest::newRow("consignación que llegó") << true << QStringLiteral("Volkswagen Jetta 2019 Comfortline")
-                                                << QStringLiteral("accion_llego") << QString() << false << true;
-        QTest::newRow("consignación eliminada") << true << QStringLiteral("Volkswagen Jetta 2019 Comfortline")
-                                                << QStringLiteral("accion_eliminar") << QStringLiteral("confirmarEliminar")
-                                                << true << true;
-        QTest::newRow("consignación sin eliminar") << true << QStringLiteral("Volkswagen Jetta 2019 Comfortline") << QString()
-                                                   << QStringLiteral("confirmarEliminar") << false << false;
+        const QString taller = QStringLiteral("Taller · 9:30 a. m.");
+        const QString jetta = QStringLiteral("Volkswagen Jetta 2019 Comfortline");
+        QTest::newRow("servicio completado")
+            << false << taller << QStringLiteral("accion_completar") << false << QString() << false << true;
+        QTest::newRow("servicio cancelado")
+            << false << taller << QStringLiteral("accion_cancelar") << false << QStringLiteral("confirmarCancelar") << true << true;
+        QTest::newRow("servicio sin cancelar")
+            << false << taller << QString() << false << QStringLiteral("confirmarCancelar") << false << false;
+        QTest::newRow("consignación que llegó")
+            << true << jetta << QStringLiteral("accion_llego") << false << QString() << false << true;
+        QTest::newRow("consignación eliminada")
+            << true << jetta << QStringLiteral("accion_eliminar") << false << QStringLiteral("confirmarEliminar") << true << true;
+        QTest::newRow("consignación sin eliminar")
+            << true << jetta << QString() << false << QStringLiteral("confirmarEliminar") << false << false;
+        QTest::newRow("consignación sin eliminar, desde su botón")
+            << true << jetta << QStringLiteral("accion_eliminar") << true << QStringLiteral("confirmarEliminar") << false << false;
     }
     void trasUnaAccionElTecladoSigueEnLaLista()
     {
         QFETCH(bool, consignaciones);
         QFETCH(QString, texto);
         QFETCH(QString, accion);
+        QFETCH(bool, conRaton);
         QFETCH(QString, pregunta);
         QFETCH(bool, confirma);
         QFETCH(bool, seVa);
@@ -370,11 +376,14 @@ private slots:
         const qsizetype i = orden.indexOf(nombre);
         // A row after it, to take its place when it goes.
         QVERIFY2(i >= 0 && i + 1 < orden.size(), qPrintable(orden.join(QLatin1Char(' '))));
-        QVERIFY(v.tabHasta(fila));
-
-        if (accion.isEmpty()) {
+        if (conRaton) {
+            QVERIFY(v.clic(VentanaPrueba::buscarEn(fila, QStringLiteral("botonAcciones"))));
+            QVERIFY(v.clic(v.esperarItem(accion)));
+        } else if (accion.isEmpty()) {
+            QVERIFY(v.tabHasta(fila));
             v.tecla(Qt::Key_Delete);
         } else {
+            QVERIFY(v.tabHasta(fila));
             v.tecla(Qt::Key_Menu);
             QVERIFY(v.bajarEnMenuHasta(accion));
             v.tecla(Qt::Key_Return);
