@@ -1411,9 +1411,14 @@ private slots:
         QVERIFY(alcanzar(v, material));
         const Varteko::MovimientoAlmacen mov = almacen->movimientosDeOrden(id).first();
         const Varteko::Cantidad antes = almacen->articulo(*mov.articuloId)->existencia;
+        // The question names the material and how much goes back ("nombre, cantidad" is the row's name).
+        const QString nombreFila = VentanaPrueba::nombreAccesible(material);
+        const qsizetype coma = nombreFila.lastIndexOf(QLatin1String(", "));
+        QVERIFY(coma > 0);
         QVERIFY(v.clic(material, Qt::RightButton));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("accion_devolver"))));
-        QVERIFY(v.esperarTexto(QStringLiteral("¿Devolver este material al almacén?")));
+        QVERIFY(v.esperarTexto(QStringLiteral("¿Devolver ") + nombreFila.left(coma) + QStringLiteral(" (")
+                               + nombreFila.mid(coma + 2) + QStringLiteral(") al almacén?")));
         QVERIFY(!almacen->movimientosDeOrden(id).isEmpty()); // asked first
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmarAccion"))));
         QVERIFY(v.esperar([&] { return almacen->movimientosDeOrden(id).isEmpty(); }));
