@@ -8,12 +8,34 @@
 
 namespace foco_en_fila {
 
-bool enEmergente(const QQuickItem *item)
+// The popup an item is shown in, or nullptr.
+const QQuickItem *popupDe(const QQuickItem *item)
 {
     for (const QQuickItem *i = item; i; i = i->parentItem())
         if (i->inherits("QQuickPopupItem"))
-            return true;
-    return false;
+            return i;
+    return nullptr;
+}
+
+// Whether `item` is in a popup over the list (its menu, a question, a sheet),
+// not in the one the list itself is shown in.
+bool encima(const QQuickItem *item, const QQuickItem *lista)
+{
+    const QQuickItem *popup = popupDe(item);
+    return popup && popup != popupDe(lista);
+}
+
+// Whether the page `item` is on is the one shown in every stack it is in (a
+// page being popped is still visible through its transition).
+bool enVista(const QQuickItem *item)
+{
+    if (!item || !item->isVisible())
+        return false;
+    for (const QQuickItem *i = item; i && i->parentItem(); i = i->parentItem())
+        if (i->parentItem()->inherits("QQuickStackView")
+            && i->parentItem()->property("currentItem").value<QQuickItem *>() != i)
+            return false;
+    return true;
 }
 
 // A control the keyboard can be on, shown and enabled.
@@ -128,12 +150,12 @@ void FocoEnFila::alCambiarFoco()
 {
     if (!m_activo)
         return;
-    if (!m_lista || !m_ventana) {
+    if (!m_lista || !m_ventana || !foco_en_fila::enVista(m_lista)) {
         olvidar();
         return;
     }
     QQuickItem *foco = m_ventana->activeFocusItem();
-    if (foco && foco_en_fila::enEmergente(foco)) {
+    if (foco && foco_en_fila::encima(foco, m_lista)) {
         m_enEmergente = true;
         return;
     }
@@ -167,11 +189,11 @@ void FocoEnFila::devolver()
     if (!m_programado)
         return;
     m_programado = false;
-    if (!m_activo || !m_lista || !m_ventana) {
+    if (!m_activo || !m_lista || !m_ventana || !foco_en_fila::enVista(m_lista)) {
         olvidar();
         return;
     }
-    if (QQuickItem *foco = m_ventana->activeFocusItem(); foco && foco_en_fila::enEmergente(foco)) {
+    if (QQuickItem *foco = m_ventana->activeFocusItem(); foco && foco_en_fila::encima(foco, m_lista)) {
         m_enEmergente = true; // another question or sheet opened meanwhile
         return;
     }
