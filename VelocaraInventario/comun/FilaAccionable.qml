@@ -43,9 +43,10 @@ FocusScope {
     }
     function abrirMenu(x: real, y: real) {
         fila.hacerActual()
-        FocoEnFila.recordar(fila)
-        if (fila.acciones.length > 0)
+        if (fila.acciones.length > 0) {
+            FocoEnFila.recordar(fila)
             menu.popup(fila, x, y)
+        }
     }
 
     Rectangle {
@@ -122,9 +123,9 @@ FocusScope {
             evento.accepted = true
         } else if (evento.key === Qt.Key_Delete) {
             fila.hacerActual()
-            FocoEnFila.recordar(fila)
             for (const a of fila.acciones) {
                 if (a.peligro) {
+                    FocoEnFila.recordar(fila)
                     fila.accion(a.clave)
                     break
                 }
