@@ -95,18 +95,36 @@ QList<std::pair<QString, QQuickItem *>> FocoEnFila::filasDe(QQuickItem *lista)
     QList<std::pair<QString, QQuickItem *>> r;
     if (!lista)
         return r;
-    // A list view makes the rows of its new content as it lays itself out.
-    if (QQuickItem *vista = lista->parentItem(); vista && vista->inherits("QQuickItemView"))
+    const auto poner = [&](QQuickItem *fila, const QString &lugar) {
+        const QString id = fila->property("idFila").toString();
+        r.append({id.isEmpty() ? lugar : id, fila});
+    };
+    QQuickItem *vista = lista->parentItem();
+    if (vista && vista->inherits("QQuickItemView")) {
+        // A list view makes the rows of its new content as it lays itself
+        // out, and keeps the rows it let go in a pool for later, still shown
+        // items: its rows are those it holds for an index.
         QMetaObject::invokeMethod(vista, "forceLayout");
+        const int cuantas = vista->property("count").toInt();
+        for (int i = 0; i < cuantas; ++i) {
+            QQuickItem *item = nullptr;
+            QMetaObject::invokeMethod(vista, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, i));
+            if (!item || !item->isVisible())
+                continue;
+            QList<QQuickItem *> filas;
+            if (foco_en_fila::esFilaDe(item, lista))
+                filas.append(item);
+            else
+                foco_en_fila::juntar(item, lista, filas);
+            for (qsizetype j = 0; j < filas.size(); ++j)
+                poner(filas.at(j), QStringLiteral("#%1.%2").arg(i).arg(j));
+        }
+        return r;
+    }
     QList<QQuickItem *> filas;
     foco_en_fila::juntar(lista, lista, filas);
-    // A list view keeps its rows in the order they were made, not shown.
-    if (QQuickItem *vista = lista->parentItem(); vista && vista->inherits("QQuickItemView"))
-        std::stable_sort(filas.begin(), filas.end(), [](const QQuickItem *a, const QQuickItem *b) { return a->y() < b->y(); });
-    for (qsizetype i = 0; i < filas.size(); ++i) {
-        const QString id = filas.at(i)->property("idFila").toString();
-        r.append({id.isEmpty() ? QStringLiteral("#%1").arg(i) : id, filas.at(i)});
-    }
+    for (qsizetype i = 0; i < filas.size(); ++i)
+        poner(filas.at(i), QStringLiteral("#%1").arg(i));
     return r;
 }
 
