@@ -4,8 +4,8 @@ import VelocaraComun
 
 // The question before anything is deleted, removed or cancelled for good.
 // The title names what goes ("¿Eliminar Nissan Versa 2019?"), `texto` says
-// what follows. "Cancelar" (or `textoCancelar`) and the red action sit in the desktop's own order
-// (the button box places them by role). Nothing is focused on a button when
+// what follows. "Cancelar" (or `textoCancelar`) and the red action sit in
+// the desktop's own order (the button box places them by role). Nothing is focused on a button when
 // it opens, so Enter changes nothing: the action runs only when its button
 // is clicked, or pressed while it has the focus. Escape and "Cancelar" leave
 // everything as it was. `confirmado` is emitted once per confirmation.
