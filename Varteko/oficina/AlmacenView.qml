@@ -215,6 +215,7 @@ Item {
                         id: fila
                         required property var articuloId
                         objectName: "filaArticulo"
+                        idFila: String(fila.articuloId)
                         width: todos.width
                         acciones: [
                             { texto: "Abrir", icono: "document-open", peligro: false, clave: "abrir" },

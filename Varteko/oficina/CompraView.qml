@@ -94,6 +94,7 @@ Page {
         title: "¿Cancelar la compra?"
         texto: "La compra quedará como cancelada y ya no se podrá pedir ni recibir."
         textoAccion: "Cancelar compra"
+        textoCancelar: "Seguir con la compra"
         onConfirmado: if (vm.cancelarCompra()) pagina.StackView.view.pop()
     }
 

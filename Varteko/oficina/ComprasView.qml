@@ -175,6 +175,7 @@ Item {
                         required property string siguienteTitulo
                         required property string siguienteIcono
                         objectName: "filaCompra_" + fila.idCompra
+                        idFila: String(fila.idCompra)
                         width: ListView.view.width
                         Accessible.name: fila.titulo + ", " + fila.estadoTitulo
                         acciones: fila.siguiente >= 0

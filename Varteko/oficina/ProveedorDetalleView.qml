@@ -117,6 +117,7 @@ Page {
                         required property string estadoIcono
                         required property string estadoColor
                         objectName: "pendiente_" + fila.idCompra
+                        idFila: String(fila.idCompra)
                         Layout.fillWidth: true
                         Accessible.name: fila.titulo + ", " + fila.estadoTitulo
                         onActivada: pagina.abrirCompra(fila.idCompra)
@@ -161,6 +162,7 @@ Page {
                     delegate: FilaAccionable {
                         id: filaH
                         required property int idCompra
+                        idFila: String(filaH.idCompra)
                         required property string titulo
                         required property string destino
                         required property string proveedor

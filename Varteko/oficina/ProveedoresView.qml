@@ -90,9 +90,10 @@ Page {
                 required property string linea
                 required property string porPedir
                 objectName: "filaProveedor_" + fila.idProveedor
+                idFila: String(fila.idProveedor)
                 width: ListView.view.width
                 Accessible.name: fila.nombre
-                acciones: [{ texto: "Eliminar", icono: "edit-delete-symbolic", peligro: true, clave: "eliminar" }]
+                acciones: [{ texto: "Eliminar…", icono: "edit-delete-symbolic", peligro: true, clave: "eliminar" }]
                 onActiveFocusChanged: if (fila.activeFocus) lista.currentIndex = fila.index
                 onActivada: pagina.StackView.view.push(detalleProveedor,
                                                        { espacio: pagina.espacio, proveedorId: fila.idProveedor })

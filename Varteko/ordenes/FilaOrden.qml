@@ -22,6 +22,7 @@ FilaAccionable {
     signal eliminar(var id, int folio)
 
     objectName: "filaOrden" + fila.index
+    idFila: String(fila.ordenId)
     Accessible.name: fila.folio + " " + fila.vehiculo + ", " + fila.estado
     acciones: [{texto: "Eliminar…", icono: "user-trash-symbolic", peligro: true, clave: "eliminar"}]
     onActivada: fila.abrir(fila.ordenId)

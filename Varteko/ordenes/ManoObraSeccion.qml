@@ -22,10 +22,12 @@ SeccionOrden {
             required property var modelData
             required property int index
             objectName: "trabajo" + index
+            idFila: String(filaTrabajo.modelData.id)
             Accessible.name: filaTrabajo.modelData.descripcion + ", " + filaTrabajo.modelData.detalle
             Layout.fillWidth: true
-            acciones: seccion.editable ? [{texto: "Eliminar", icono: "user-trash-symbolic", peligro: true, clave: "eliminar"}] : []
-            onAccion: seccion.preguntar("¿Eliminar esta mano de obra?", "Eliminar",
+            acciones: seccion.editable ? [{texto: "Eliminar…", icono: "user-trash-symbolic", peligro: true, clave: "eliminar"}] : []
+            // The question names the entry by its description.
+            onAccion: seccion.preguntar("¿Eliminar la mano de obra «" + filaTrabajo.modelData.descripcion + "»?", "Eliminar",
                                         () => seccion.vm.eliminarTrabajo(filaTrabajo.modelData.id))
             Label {
                 Layout.fillWidth: true

@@ -24,8 +24,11 @@ SeccionOrden {
             objectName: "material" + index
             Accessible.name: filaMaterial.modelData.nombre + ", " + filaMaterial.modelData.cantidad
             Layout.fillWidth: true
-            acciones: seccion.editable ? [{texto: "Devolver", icono: "edit-undo-symbolic", peligro: true, clave: "devolver"}] : []
-            onAccion: seccion.preguntar("¿Devolver este material al almacén?", "Devolver",
+            idFila: String(filaMaterial.modelData.id)
+            acciones: seccion.editable ? [{texto: "Devolver…", icono: "edit-undo-symbolic", peligro: true, clave: "devolver"}] : []
+            // The question names the material and how much goes back.
+            onAccion: seccion.preguntar("¿Devolver " + filaMaterial.modelData.nombre + " (" + filaMaterial.modelData.cantidad
+                                        + ") al almacén?", "Devolver",
                                         () => seccion.vm.devolver(filaMaterial.modelData.id))
             RowLayout {
                 Layout.fillWidth: true

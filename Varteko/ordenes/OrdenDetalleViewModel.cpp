@@ -283,6 +283,7 @@ void OrdenDetalleViewModel::leer()
                 {QStringLiteral("id"), p.id},
                 {QStringLiteral("titulo"), titulo(pagadorDeTitulo(p.pagadorRaw)) + QStringLiteral(" · ") + titulo(p.metodo())},
                 {QStringLiteral("detalle"), textoAcotado(detalle.join(QStringLiteral(" · ")), kLargoFila)},
+                {QStringLiteral("fecha"), formatoFechaHora(p.fecha)},
                 {QStringLiteral("monto"), textoDineroOrden(p.monto)}});
         }
         if (!cobroListado)

@@ -20,13 +20,16 @@ SeccionOrden {
             required property var modelData
             required property int index
             objectName: "pago" + index
+            idFila: String(filaPago.modelData.id)
             Accessible.name: filaPago.modelData.titulo + ", " + filaPago.modelData.monto
             Layout.fillWidth: true
             // The amount collected at the hand-over is no payment of its own.
             acciones: filaPago.modelData.entrega
-                      ? [] : [{texto: "Eliminar", icono: "user-trash-symbolic", peligro: true, clave: "eliminar"}]
+                      ? [] : [{texto: "Eliminar…", icono: "user-trash-symbolic", peligro: true, clave: "eliminar"}]
             reservarAcciones: true
-            onAccion: seccion.preguntar("¿Eliminar este pago?", "Eliminar",
+            // The question names the payment by its amount and date.
+            onAccion: seccion.preguntar("¿Eliminar el pago de " + filaPago.modelData.monto + " del "
+                                        + filaPago.modelData.fecha + "?", "Eliminar",
                                         () => seccion.vm.eliminarPago(filaPago.modelData.id))
             RowLayout {
                 Layout.fillWidth: true

@@ -72,6 +72,8 @@ FocusScope {
         required property var fila
         Layout.fillWidth: true
         objectName: "consigna_" + renglon.fila.id
+        idFila: renglon.fila.id
+        listaFilas: columnaConsignas
         Accessible.name: renglon.fila.titulo + ", " + renglon.fila.hora
         acciones: raizLista.acciones(renglon.fila)
         onAccion: clave => raizLista.actuar(renglon.fila.id, clave)
@@ -85,6 +87,7 @@ FocusScope {
         anchors.fill: parent
         contentWidth: availableWidth
         ColumnLayout {
+            id: columnaConsignas
             width: parent.width
             spacing: Tema.espacio
             Button {

@@ -18,6 +18,7 @@ FocusScope {
         anchors.fill: parent
         contentWidth: availableWidth
         ColumnLayout {
+            id: columnaDias
             width: parent.width
             spacing: Tema.espacio
             Label {
@@ -80,6 +81,8 @@ FocusScope {
                             required property var fila
                             Layout.fillWidth: true
                             objectName: "cita_" + renglon.fila.id
+                            idFila: renglon.fila.id
+                            listaFilas: columnaDias
                             Accessible.name: renglon.fila.linea1
                             acciones: [
                                 {texto: "Cancelar", icono: "edit-delete", peligro: true, clave: "cancelar"},

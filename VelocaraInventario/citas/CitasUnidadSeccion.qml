@@ -47,6 +47,7 @@ ColumnLayout {
             id: renglon
             required property var modelData
             Layout.fillWidth: true
+            idFila: renglon.modelData.id
             acciones: [
                 {texto: "Cancelar", icono: "edit-delete", peligro: true, clave: "cancelar"},
                 {texto: "Completar", icono: "dialog-ok-apply", peligro: false, clave: "completar"}

@@ -73,6 +73,7 @@ Page {
                     required property string modelData
                     required property int index
                     objectName: "documento_" + documento.index
+                    idFila: documento.modelData
                     Layout.fillWidth: true
                     Accessible.name: documento.modelData
                     acciones: {
@@ -121,7 +122,12 @@ Page {
                     text: "Agregar"
                     icon.name: "list-add"
                     enabled: pantalla.vm.puedeAgregar
-                    onClicked: pantalla.vm.agregar()
+                    onClicked: {
+                        pantalla.vm.agregar()
+                        // The button turns itself off with the field emptied:
+                        // the keyboard goes back to the field for the next one.
+                        nuevo.campo.forceActiveFocus(Qt.OtherFocusReason)
+                    }
                 }
             }
             Label {

@@ -8,9 +8,15 @@ import VelocaraComun
 // in a context menu (right click, Menu key, Shift+F10) and behind the "more"
 // button; Delete runs the destructive one (which asks first, where it is
 // handled). `acciones`: [{texto, icono, peligro, clave}].
+// After an action the keyboard stays on the row, or on the one now in its
+// place (`FocoEnFila`): `listaFilas` is what the rows are laid in (set it where
+// that is not the row's parent: rows grouped by day), `idFila` a key that
+// stays when the row is remade or moved (its place in the list otherwise).
 FocusScope {
     id: fila
     property var acciones: []
+    property string idFila
+    property Item listaFilas: fila.parent
     // Keeps the place of the actions button in a row without actions, so
     // that rows with and without line up.
     property bool reservarAcciones: false
@@ -37,8 +43,10 @@ FocusScope {
     }
     function abrirMenu(x: real, y: real) {
         fila.hacerActual()
-        if (fila.acciones.length > 0)
+        if (fila.acciones.length > 0) {
+            FocoEnFila.recordar(fila)
             menu.popup(fila, x, y)
+        }
     }
 
     Rectangle {
@@ -100,7 +108,10 @@ FocusScope {
             x: disposicion.x + botonAcciones.x
             y: disposicion.y + botonAcciones.y
             nombre: accionFila.modelData.texto.replace(/…$/, "")
-            onPresionada: fila.accion(accionFila.modelData.clave)
+            onPresionada: {
+                FocoEnFila.recordar(fila)
+                fila.accion(accionFila.modelData.clave)
+            }
         }
     }
 
@@ -114,6 +125,7 @@ FocusScope {
             fila.hacerActual()
             for (const a of fila.acciones) {
                 if (a.peligro) {
+                    FocoEnFila.recordar(fila)
                     fila.accion(a.clave)
                     break
                 }

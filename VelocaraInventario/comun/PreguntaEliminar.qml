@@ -4,8 +4,8 @@ import VelocaraComun
 
 // The question before anything is deleted, removed or cancelled for good.
 // The title names what goes ("¿Eliminar Nissan Versa 2019?"), `texto` says
-// what follows. "Cancelar" and the red action sit in the desktop's own order
-// (the button box places them by role). Nothing is focused on a button when
+// what follows. "Cancelar" (or `textoCancelar`) and the red action sit in
+// the desktop's own order (the button box places them by role). Nothing is focused on a button when
 // it opens, so Enter changes nothing: the action runs only when its button
 // is clicked, or pressed while it has the focus. Escape and "Cancelar" leave
 // everything as it was. `confirmado` is emitted once per confirmation.
@@ -14,6 +14,9 @@ Dialog {
     property string texto
     property string textoAccion: "Eliminar"
     property string iconoAccion: "edit-delete"
+    // The safe button's text: where the action's own words say "cancel"
+    // too, it says what it keeps ("Seguir con la compra").
+    property string textoCancelar: "Cancelar"
     // The buttons' object names, for the screen that uses it.
     property string nombreConfirmar: "botonConfirmarEliminar"
     property string nombreCancelar: "botonCancelarEliminar"
@@ -52,7 +55,7 @@ Dialog {
     footer: DialogButtonBox {
         Button {
             objectName: dialogo.nombreCancelar
-            text: "Cancelar"
+            text: dialogo.textoCancelar // texto propio
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
         }
         Button {

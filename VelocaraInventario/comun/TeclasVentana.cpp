@@ -37,38 +37,6 @@ bool esBoton(const QQuickItem *item)
     return item && item->inherits("QQuickAbstractButton");
 }
 
-// Brings `item`, just reached with Tab, into view in every scrolled area it
-// is in (a form's Flickable or ScrollView, a list), nearest first: the
-// keyboard never lands on a control the user cannot see. Only the vertical
-// position moves, and no further than the area's content goes.
-void mostrarEnSusAreas(QQuickItem *item)
-{
-    constexpr qreal kMargen = 8;
-    for (QQuickItem *area = item->parentItem(); area; area = area->parentItem()) {
-        if (!area->inherits("QQuickFlickable"))
-            continue;
-        auto *contenido = area->property("contentItem").value<QQuickItem *>();
-        if (!contenido || !contenido->isAncestorOf(item))
-            continue;
-        const qreal alto = area->height();
-        const qreal desde = area->property("originY").toReal() - area->property("topMargin").toReal();
-        const qreal hasta = std::max(desde, area->property("originY").toReal() + area->property("contentHeight").toReal()
-                                                + area->property("bottomMargin").toReal() - alto);
-        if (alto <= 0 || hasta <= desde)
-            continue;
-        const QRectF r = item->mapRectToItem(contenido, QRectF(0, 0, item->width(), item->height()));
-        const qreal y = area->property("contentY").toReal();
-        qreal nuevo = y;
-        if (r.top() < y || r.height() + 2 * kMargen > alto)
-            nuevo = r.top() - kMargen;
-        else if (r.bottom() > y + alto)
-            nuevo = r.bottom() - alto + kMargen;
-        nuevo = std::clamp(nuevo, desde, hasta);
-        if (!qFuzzyCompare(nuevo, y))
-            area->setProperty("contentY", nuevo);
-    }
-}
-
 // The popup an item is shown in (its item under the overlay), or nullptr.
 const QQuickItem *popupDe(const QQuickItem *item)
 {
@@ -331,4 +299,36 @@ bool TeclasVentana::enterEnFoco(QQuickItem *item, QKeyEvent *tecla)
         presionar(predeterminado);
     tecla->accept();
     return true;
+}
+
+// Brings `item`, just reached with Tab, into view in every scrolled area it
+// is in (a form's Flickable or ScrollView, a list), nearest first: the
+// keyboard never lands on a control the user cannot see. Only the vertical
+// position moves, and no further than the area's content goes.
+void TeclasVentana::mostrarEnSusAreas(QQuickItem *item)
+{
+    constexpr qreal kMargen = 8;
+    for (QQuickItem *area = item->parentItem(); area; area = area->parentItem()) {
+        if (!area->inherits("QQuickFlickable"))
+            continue;
+        auto *contenido = area->property("contentItem").value<QQuickItem *>();
+        if (!contenido || !contenido->isAncestorOf(item))
+            continue;
+        const qreal alto = area->height();
+        const qreal desde = area->property("originY").toReal() - area->property("topMargin").toReal();
+        const qreal hasta = std::max(desde, area->property("originY").toReal() + area->property("contentHeight").toReal()
+                                                + area->property("bottomMargin").toReal() - alto);
+        if (alto <= 0 || hasta <= desde)
+            continue;
+        const QRectF r = item->mapRectToItem(contenido, QRectF(0, 0, item->width(), item->height()));
+        const qreal y = area->property("contentY").toReal();
+        qreal nuevo = y;
+        if (r.top() < y || r.height() + 2 * kMargen > alto)
+            nuevo = r.top() - kMargen;
+        else if (r.bottom() > y + alto)
+            nuevo = r.bottom() - alto + kMargen;
+        nuevo = std::clamp(nuevo, desde, hasta);
+        if (!qFuzzyCompare(nuevo, y))
+            area->setProperty("contentY", nuevo);
+    }
 }

@@ -69,6 +69,8 @@ class TeclasVentana : public QObject
 public:
     // Installs the rules on the application once.
     static void instalar();
+    // Brings `item` into view in every scrolled area it is in, nearest first.
+    static void mostrarEnSusAreas(QQuickItem *item);
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;

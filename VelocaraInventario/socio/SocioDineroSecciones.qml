@@ -92,6 +92,7 @@ ColumnLayout {
             id: mov
             required property var fila
             objectName: "movimiento_" + mov.fila.id
+            idFila: mov.fila.id
             Layout.fillWidth: true
             Accessible.name: mov.fila.linea1 + ", " + mov.fila.monto
             acciones: mov.fila.quitable ? [{texto: "Quitar", icono: "edit-delete", peligro: true, clave: "quitar"}] : []

@@ -661,6 +661,19 @@ void VentanaPrueba::tab(int veces, bool atras)
         QTest::keyClick(ventana, atras ? Qt::Key_Backtab : Qt::Key_Tab, atras ? Qt::ShiftModifier : Qt::NoModifier);
 }
 
+bool VentanaPrueba::bajarEnMenuHasta(const QString &nombre, int maximo)
+{
+    const auto enOpcion = [&] { return foco() && foco()->inherits("QQuickMenuItem"); };
+    if (!esperar(enOpcion))
+        return false;
+    for (int i = 0; i < maximo; ++i) {
+        if (foco() && foco()->objectName() == nombre)
+            return true;
+        tecla(Qt::Key_Down);
+    }
+    return foco() && foco()->objectName() == nombre;
+}
+
 bool VentanaPrueba::tabHasta(QQuickItem *item, int maximo, bool atras)
 {
     for (int i = 0; i < maximo; ++i) {

@@ -188,6 +188,9 @@ public:
     // Tabs (Shift+Tab with `atras`) until `item` (or something inside it)
     // has the focus; false after `maximo` presses.
     bool tabHasta(QQuickItem *item, int maximo = 60, bool atras = false);
+    // In the menu just opened from the keyboard: Down until its entry named
+    // `nombre` has the focus; false after `maximo` presses.
+    bool bajarEnMenuHasta(const QString &nombre, int maximo = 12);
 
     // --- The day picker -------------------------------------------------------
     // The button of the day picker labelled `etiqueta` ("Día", "Fecha"…),

@@ -247,6 +247,10 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("paginaCompra")));
         QVERIFY(v.clic(QStringLiteral("botonCancelarLaCompra")));
         QVERIFY(v.esperarItem(QStringLiteral("botonConfirmar")));
+        // Only the destructive button says cancel; the other says what it keeps.
+        QCOMPARE(v.buscar(QStringLiteral("botonConfirmar"))->property("text").toString(), QStringLiteral("Cancelar compra"));
+        QCOMPARE(v.buscar(QStringLiteral("botonNoConfirmar"))->property("text").toString(),
+                 QStringLiteral("Seguir con la compra"));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmar")); }));
         QCOMPARE(texto(v.buscar(QStringLiteral("estadoGuardado:valor"))), QStringLiteral("Por pedir"));

@@ -893,6 +893,141 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A labour entry's or a payment's delete question (from the row's menu,
+    // opened with the Menu key or its button), answered by keyboard: it names
+    // what it deletes; after "Cancelar" the keyboard is on the row and the
+    // page has not moved; after "Eliminar", on the row now in its place. Tab
+    // goes on from there, not to the page's top.
+    void trasLaPreguntaDeUnaFilaElTecladoSigueEnElla_data()
+    {
+        QTest::addColumn<QString>("prefijo"); // the rows' object names
+        QTest::addColumn<QString>("texto");   // shown in the row acted on
+        QTest::addColumn<QString>("titulo");  // the question's
+        QTest::addColumn<bool>("confirma");
+        QTest::addColumn<bool>("conRaton"); // the row's menu opened from its button, else with the Menu key
+        const QString balatas = QStringLiteral("¿Eliminar la mano de obra «Cambio de balatas delanteras»?");
+        const QString pago = QStringLiteral("¿Eliminar el pago de $321.00 del ")
+            + Varteko::formatoFechaHora(QDateTime(QDate(2026, 3, 3), QTime(10, 0))) + QLatin1Char('?');
+        QTest::newRow("mano de obra, Cancelar") << "trabajo" << "Cambio de balatas delanteras" << balatas << false << false;
+        QTest::newRow("mano de obra desde su botón, Cancelar")
+            << "trabajo" << "Cambio de balatas delanteras" << balatas << false << true;
+        QTest::newRow("mano de obra, Eliminar") << "trabajo" << "Cambio de balatas delanteras" << balatas << true << false;
+        QTest::newRow("pago desde su botón, Cancelar") << "pago" << "$321.00" << pago << false << true;
+        QTest::newRow("pago, Eliminar") << "pago" << "$321.00" << pago << true << false;
+        QTest::newRow("pago desde su botón, Eliminar") << "pago" << "$321.00" << pago << true << true;
+    }
+    void trasLaPreguntaDeUnaFilaElTecladoSigueEnElla()
+    {
+        QFETCH(QString, prefijo);
+        QFETCH(QString, texto);
+        QFETCH(QString, titulo);
+        QFETCH(bool, confirma);
+        QFETCH(bool, conRaton);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden1")));
+        Varteko::AlmacenTaller *almacen = almacenDe(v);
+        const qint64 ordenId = almacen->ordenPorFolio(1001)->id;
+        for (const auto &[descripcion, horas] : {std::pair{QStringLiteral("Cambio de balatas delanteras"), 1000},
+                                                 std::pair{QStringLiteral("Alineación y balanceo"), 500}}) {
+            Varteko::TrabajoManoObra trabajo;
+            trabajo.fecha = QDateTime(QDate(2026, 3, 3), QTime(9, 0));
+            trabajo.descripcion = descripcion;
+            trabajo.horas = Varteko::Cantidad::milesimas(horas);
+            trabajo.tarifaHora = Varteko::Dinero::pesos(450);
+            trabajo.ordenId = ordenId;
+            almacen->guardar(trabajo);
+        }
+        for (const auto &[monto, hora] : {std::pair{321, 10}, std::pair{654, 11}}) {
+            Varteko::Pago pago;
+            pago.fecha = QDateTime(QDate(2026, 3, 3), QTime(hora, 0));
+            pago.monto = Varteko::Dinero::pesos(monto);
+            pago.ordenId = ordenId;
+            almacen->guardar(pago);
+        }
+        QVERIFY2(v.clicTexto(QStringLiteral("#1001")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden #1001")));
+        QVERIFY(v.esperarTexto(texto));
+
+        // The rows of the section, in order, by what they say.
+        const auto filas = [&] {
+            QStringList r;
+            for (int i = 0; QQuickItem *f = v.buscar(prefijo + QString::number(i)); ++i)
+                r << VentanaPrueba::nombreAccesible(f);
+            return r;
+        };
+        const QStringList antes = filas();
+        const qsizetype i = std::find_if(antes.cbegin(), antes.cend(), [&](const QString &n) { return n.contains(texto); })
+            - antes.cbegin();
+        QVERIFY2(i < antes.size(), qPrintable(antes.join(QLatin1String(" | "))));
+        QQuickItem *fila = v.buscar(prefijo + QString::number(i));
+        if (conRaton) {
+            QVERIFY(v.desplazarHasta(fila));
+        } else {
+            QVERIFY(alcanzar(v, fila));
+            QVERIFY(VentanaPrueba::dentroDe(v.foco(), fila));
+        }
+        QQuickItem *pagina = nullptr;
+        for (QQuickItem *a = fila->parentItem(); a && !pagina; a = a->parentItem())
+            if (a->inherits("QQuickFlickable"))
+                pagina = a;
+        QVERIFY(pagina);
+        const qreal desplazamiento = pagina->property("contentY").toReal();
+        QVERIFY(desplazamiento > 0); // the page is scrolled: a jump to its top shows
+
+        if (conRaton) {
+            QVERIFY(v.clic(VentanaPrueba::buscarEn(fila, QStringLiteral("botonAcciones"))));
+            QQuickItem *eliminar = v.esperarItem(QStringLiteral("accion_eliminar"));
+            QVERIFY(eliminar);
+            QCOMPARE(eliminar->property("text").toString(), QStringLiteral("Eliminar…"));
+            QVERIFY(v.clic(eliminar));
+        } else {
+            v.tecla(Qt::Key_Menu);
+            QVERIFY(v.bajarEnMenuHasta(QStringLiteral("accion_eliminar")));
+            QCOMPARE(v.foco()->property("text").toString(), QStringLiteral("Eliminar…"));
+            v.tecla(Qt::Key_Return);
+        }
+        QQuickItem *confirmar = v.esperarItem(QStringLiteral("botonConfirmarAccion"));
+        QVERIFY(confirmar);
+        QObject *pregunta = v.ventana->findChild<QObject *>(QStringLiteral("confirmarAccionOrden"));
+        QVERIFY(pregunta);
+        QCOMPARE(pregunta->property("title").toString(), titulo);
+        if (confirma)
+            QVERIFY(v.tabHasta(confirmar, 4));
+        else
+            QVERIFY(v.foco() && v.foco()->property("text").toString() == QStringLiteral("Cancelar"));
+        v.tecla(Qt::Key_Space);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonConfirmarAccion")); }));
+        QVERIFY(v.esperarInactiva());
+
+        // On the row, or the one now in its place (the next, else the one before).
+        const QString esperada = !confirma ? antes.at(i) : i + 1 < antes.size() ? antes.at(i + 1) : antes.at(i - 1);
+        QVERIFY(v.esperar([&] { return filas().size() == antes.size() - (confirma ? 1 : 0); }));
+        const auto filaConFoco = [&]() -> QQuickItem * {
+            for (int n = 0; QQuickItem *f = v.buscar(prefijo + QString::number(n)); ++n)
+                if (VentanaPrueba::dentroDe(v.foco(), f))
+                    return f;
+            return nullptr;
+        };
+        QVERIFY2(v.esperar([&] { return filaConFoco() && VentanaPrueba::nombreAccesible(filaConFoco()) == esperada; }),
+                 qPrintable(v.foco() ? v.foco()->objectName() + QLatin1Char(' ') + v.foco()->metaObject()->className()
+                                     : QStringLiteral("sin foco")));
+        if (!confirma)
+            QCOMPARE(pagina->property("contentY").toReal(), desplazamiento);
+        QQuickItem *enFoco = filaConFoco();
+        const QRectF r = enFoco->mapRectToScene(QRectF(0, 0, enFoco->width(), enFoco->height()));
+        QVERIFY(r.top() >= 0 && r.bottom() <= v.ventana->height());
+        QQuickItem *tras = v.foco()->nextItemInFocusChain(true);
+        v.tab();
+        QVERIFY(v.esperar([&] { return v.foco() == tras; }));
+        QVERIFY(tras->objectName() != QLatin1String("botonAtras"));
+        QVERIFY(VentanaPrueba::dentroDe(tras, enFoco) || tras->mapToScene({}).y() > enFoco->mapToScene({}).y());
+        QCOMPARE(prefijo == QLatin1String("pago") ? almacen->pagosDeOrden(ordenId).size()
+                                                  : almacen->trabajosDeOrden(ordenId).size(),
+                 qsizetype(antes.size() - (confirma ? 1 : 0)));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // Every line of an order's rows stays inside its row, elided: labour,
     // a part and a payment whose stored texts are as long as their fields take.
     void lineasLargasDeLasFilasSeEliden()
@@ -1343,9 +1478,14 @@ private slots:
         QVERIFY(alcanzar(v, material));
         const Varteko::MovimientoAlmacen mov = almacen->movimientosDeOrden(id).first();
         const Varteko::Cantidad antes = almacen->articulo(*mov.articuloId)->existencia;
+        // The question names the material and how much goes back ("nombre, cantidad" is the row's name).
+        const QString nombreFila = VentanaPrueba::nombreAccesible(material);
+        const qsizetype coma = nombreFila.lastIndexOf(QLatin1String(", "));
+        QVERIFY(coma > 0);
         QVERIFY(v.clic(material, Qt::RightButton));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("accion_devolver"))));
-        QVERIFY(v.esperarTexto(QStringLiteral("¿Devolver este material al almacén?")));
+        QVERIFY(v.esperarTexto(QStringLiteral("¿Devolver ") + nombreFila.left(coma) + QStringLiteral(" (")
+                               + nombreFila.mid(coma + 2) + QStringLiteral(") al almacén?")));
         QVERIFY(!almacen->movimientosDeOrden(id).isEmpty()); // asked first
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmarAccion"))));
         QVERIFY(v.esperar([&] { return almacen->movimientosDeOrden(id).isEmpty(); }));

@@ -6,6 +6,8 @@
 #include "NotificationDelegate.h"
 #include "VentanaPrueba.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -198,6 +200,41 @@ QQuickItem *llenarNuevaConsigna(VentanaPrueba &v, QStringList *titulo)
     return v.esperar([&] { return agendar->isEnabled(); }) ? agendar : nullptr;
 }
 
+// The rows with actions of a list (object names starting with `prefijo`), in
+// reading order.
+QStringList filasEnOrden(const VentanaPrueba &v, const QString &prefijo)
+{
+    QList<QQuickItem *> filas;
+    VentanaPrueba::juntar(
+        v.ventana->contentItem(),
+        [&](QQuickItem *i) { return i->objectName().startsWith(prefijo) && i->property("idFila").isValid(); }, filas);
+    std::stable_sort(filas.begin(), filas.end(),
+                     [](QQuickItem *a, QQuickItem *b) { return a->mapToScene({}).y() < b->mapToScene({}).y(); });
+    QStringList nombres;
+    for (QQuickItem *f : std::as_const(filas))
+        nombres << f->objectName();
+    return nombres;
+}
+
+// The object name of the row (named with `prefijo`) that has the keyboard; "" when none.
+QString filaConFoco(const VentanaPrueba &v, const QString &prefijo)
+{
+    QQuickItem *fila = filaDe(v.foco(), prefijo);
+    return fila ? fila->objectName() : QString();
+}
+
+// Tab from the row that has the keyboard lands on the control after it in
+// reading order (inside the row or below it), not on "‹ Atrás" at the top.
+bool trasLaFila(VentanaPrueba &v, QQuickItem *fila)
+{
+    QQuickItem *tras = v.foco() ? v.foco()->nextItemInFocusChain(true) : nullptr;
+    if (!fila || !tras || !VentanaPrueba::dentroDe(v.foco(), fila))
+        return false;
+    v.tab();
+    return VentanaPrueba::esperar([&] { return v.foco() == tras; }) && tras->objectName() != QLatin1String("botonAtras")
+        && (VentanaPrueba::dentroDe(tras, fila) || tras->mapToScene({}).y() > fila->mapToScene({}).y());
+}
+
 } // namespace
 
 class TestCitasVentana : public QObject
@@ -287,6 +324,92 @@ private slots:
                 rehechas << it.key();
         }
         QCOMPARE(rehechas, QStringList());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // After an action on a visit's row (its menu opened with the Menu key or
+    // its button, Delete), answered by keyboard, the keyboard stays in the
+    // list: on the row when it stays, on the one now in its place when it
+    // went; Tab goes on from there, not back to the window's top.
+    void trasUnaAccionElTecladoSigueEnLaLista_data()
+    {
+        QTest::addColumn<bool>("consignaciones");
+        QTest::addColumn<QString>("texto");    // shown in the row acted on
+        QTest::addColumn<QString>("accion");   // its menu entry ("": Delete)
+        QTest::addColumn<bool>("conRaton");    // the menu opened from the row's button, else with the Menu key
+        QTest::addColumn<QString>("pregunta"); // the question's confirm button, if one asks
+        QTest::addColumn<bool>("confirma");    // the confirm button pressed, else Escape
+        QTest::addColumn<bool>("seVa");        // the row leaves the list
+        const QString taller = QStringLiteral("Taller · 9:30 a. m.");
+        const QString jetta = QStringLiteral("Volkswagen Jetta 2019 Comfortline");
+        QTest::newRow("servicio completado")
+            << false << taller << QStringLiteral("accion_completar") << false << QString() << false << true;
+        QTest::newRow("servicio cancelado")
+            << false << taller << QStringLiteral("accion_cancelar") << false << QStringLiteral("confirmarCancelar") << true << true;
+        QTest::newRow("servicio sin cancelar")
+            << false << taller << QString() << false << QStringLiteral("confirmarCancelar") << false << false;
+        QTest::newRow("consignación que llegó")
+            << true << jetta << QStringLiteral("accion_llego") << false << QString() << false << true;
+        QTest::newRow("consignación eliminada")
+            << true << jetta << QStringLiteral("accion_eliminar") << false << QStringLiteral("confirmarEliminar") << true << true;
+        QTest::newRow("consignación sin eliminar")
+            << true << jetta << QString() << false << QStringLiteral("confirmarEliminar") << false << false;
+        QTest::newRow("consignación sin eliminar, desde su botón")
+            << true << jetta << QStringLiteral("accion_eliminar") << true << QStringLiteral("confirmarEliminar") << false << false;
+    }
+    void trasUnaAccionElTecladoSigueEnLaLista()
+    {
+        QFETCH(bool, consignaciones);
+        QFETCH(QString, texto);
+        QFETCH(QString, accion);
+        QFETCH(bool, conRaton);
+        QFETCH(QString, pregunta);
+        QFETCH(bool, confirma);
+        QFETCH(bool, seVa);
+        VentanaPrueba v;
+        QVERIFY2(consignaciones ? abrirConsignaciones(v) : abrirAgenda(v), qPrintable(v.ultimoError));
+        const QString prefijo = consignaciones ? QStringLiteral("consigna_") : QStringLiteral("cita_");
+        QQuickItem *fila = filaDe(v.esperarTexto(texto), prefijo);
+        QVERIFY(fila);
+        QVERIFY(v.esperarInactiva());
+        const QStringList orden = filasEnOrden(v, prefijo);
+        const QString nombre = fila->objectName();
+        const qsizetype i = orden.indexOf(nombre);
+        // A row after it, to take its place when it goes.
+        QVERIFY2(i >= 0 && i + 1 < orden.size(), qPrintable(orden.join(QLatin1Char(' '))));
+        if (conRaton) {
+            QVERIFY(v.clic(VentanaPrueba::buscarEn(fila, QStringLiteral("botonAcciones"))));
+            QVERIFY(v.clic(v.esperarItem(accion)));
+        } else if (accion.isEmpty()) {
+            QVERIFY(v.tabHasta(fila));
+            v.tecla(Qt::Key_Delete);
+        } else {
+            QVERIFY(v.tabHasta(fila));
+            v.tecla(Qt::Key_Menu);
+            QVERIFY(v.bajarEnMenuHasta(accion));
+            v.tecla(Qt::Key_Return);
+        }
+        if (!pregunta.isEmpty()) {
+            QQuickItem *boton = v.esperarItem(pregunta);
+            QVERIFY(boton);
+            if (confirma) {
+                QVERIFY(v.tabHasta(boton, 6));
+                v.tecla(Qt::Key_Space);
+            } else {
+                v.tecla(Qt::Key_Escape);
+            }
+            QVERIFY(v.esperar([&] { return !v.buscar(pregunta); }));
+        }
+        if (seVa)
+            QVERIFY(v.esperar([&] { return !v.buscar(nombre); }));
+        QVERIFY(v.esperarInactiva());
+
+        const QString enFoco = orden.at(seVa ? i + 1 : i);
+        QVERIFY2(v.esperar([&] { return filaConFoco(v, prefijo) == enFoco; }),
+                 qPrintable(v.foco() ? v.foco()->objectName() + QLatin1Char(' ') + v.foco()->metaObject()->className()
+                                     : QStringLiteral("sin foco")));
+        // Tab goes on from the row, in reading order (into it or below it), not to the window's top.
+        QVERIFY(trasLaFila(v, v.buscar(enFoco)));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
@@ -1213,6 +1336,100 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(ultimoEnvio()), QJsonDocument::fromJson(enviado));
         QVERIFY(v.esperarInactiva());
         QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // "Documentos requeridos" by keyboard alone: a document moved from its
+    // menu keeps the keyboard, at its new place; one removed with Delete
+    // leaves it on the document now in its place; Tab goes on to the next.
+    void documentosMovidosOQuitadosConservanElTeclado_data()
+    {
+        QTest::addColumn<int>("fila");      // the document acted on
+        QTest::addColumn<QString>("accion"); // its menu entry ("": Delete)
+        QTest::addColumn<int>("enFoco");    // the row that has the keyboard afterwards
+        QTest::newRow("bajar") << 0 << QStringLiteral("accion_bajar") << 1;
+        QTest::newRow("subir") << 2 << QStringLiteral("accion_subir") << 1;
+        QTest::newRow("quitar") << 1 << QString() << 1;
+    }
+    void documentosMovidosOQuitadosConservanElTeclado()
+    {
+        QFETCH(int, fila);
+        QFETCH(QString, accion);
+        QFETCH(int, enFoco);
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("filaDocumentosRequeridos"), 10000)));
+        QVERIFY(v.esperarItem(QStringLiteral("documento_3")));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        const auto documento = [&](int n) {
+            QQuickItem *d = v.buscar(QStringLiteral("documento_%1").arg(n));
+            return d ? VentanaPrueba::nombreAccesible(d) : QString();
+        };
+        const QString actuado = documento(fila);
+        const QString despues = documento(fila + 1);
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("documento_%1").arg(fila))));
+        if (accion.isEmpty()) {
+            v.tecla(Qt::Key_Delete);
+        } else {
+            v.tecla(Qt::Key_Menu);
+            QVERIFY(v.bajarEnMenuHasta(accion));
+            v.tecla(Qt::Key_Return);
+        }
+        const QString esperado = accion.isEmpty() ? despues : actuado;
+        QVERIFY(v.esperar([&] { return documento(enFoco) == esperado; }));
+        QVERIFY(v.esperarInactiva());
+        const QString conFoco = QStringLiteral("documento_%1").arg(enFoco);
+        QVERIFY2(v.esperar([&] { return filaConFoco(v, QStringLiteral("documento_")) == conFoco; }),
+                 qPrintable(v.foco() ? v.foco()->objectName() + QLatin1Char(' ') + v.foco()->metaObject()->className()
+                                     : QStringLiteral("sin foco")));
+        QVERIFY(trasLaFila(v, v.buscar(conFoco)));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Two documents added one after the other by keyboard alone, with Enter
+    // in the field or on "Agregar": the keyboard stays in the field for the next.
+    void dosDocumentosSeguidosConElTeclado_data()
+    {
+        QTest::addColumn<bool>("conBoton");
+        QTest::newRow("Enter en el campo") << false;
+        QTest::newRow("Enter en Agregar") << true;
+    }
+    void dosDocumentosSeguidosConElTeclado()
+    {
+        QFETCH(bool, conBoton);
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("filaDocumentosRequeridos"), 10000)));
+        QQuickItem *pagina = v.esperarItem(QStringLiteral("documentosConsignaView"));
+        QVERIFY(pagina && v.esperarItem(QStringLiteral("documento_1")));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        const auto textos = [&] {
+            QList<QQuickItem *> filas;
+            VentanaPrueba::juntar(pagina, [](QQuickItem *i) { return i->objectName().startsWith(QLatin1String("documento_")); }, filas);
+            QStringList r;
+            for (QQuickItem *f : std::as_const(filas))
+                r << VentanaPrueba::nombreAccesible(f);
+            return r;
+        };
+        QQuickItem *campo = v.buscar(QStringLiteral("nuevoDocumento"));
+        QQuickItem *agregar = v.buscar(QStringLiteral("botonAgregarDocumento"));
+        QVERIFY(campo && agregar);
+        QVERIFY(v.tabHasta(campo));
+        for (const QString &nuevo : {QStringLiteral("Factura original"), QStringLiteral("Carta responsiva")}) {
+            QVERIFY2(VentanaPrueba::dentroDe(v.foco(), campo),
+                     qPrintable(v.foco() ? v.foco()->objectName() : QStringLiteral("sin foco")));
+            v.escribir(nuevo);
+            if (conBoton) {
+                v.tab();
+                QVERIFY(v.esperar([&] { return VentanaPrueba::dentroDe(v.foco(), agregar); }));
+            }
+            v.tecla(Qt::Key_Return);
+            QVERIFY(v.esperar([&] { return textos().contains(nuevo); }));
+            QVERIFY(v.esperar([&] { return VentanaPrueba::dentroDe(v.foco(), campo); }));
+        }
+        QCOMPARE(textos().mid(textos().size() - 2), (QStringList{QStringLiteral("Factura original"), QStringLiteral("Carta responsiva")}));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
