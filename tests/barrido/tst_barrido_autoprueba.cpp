@@ -261,6 +261,15 @@ private slots:
              "abrirFocoTrasSeguir", "seguir:foco"},
             {"pregunta por un texto de blancos", "prueba#paginaPreguntaBlancos", "paginaPreguntaBlancos",
              "abrirPreguntaBlancos", "blancos"},
+            // Each kind of change alone: beside a note that is followed.
+            {"pierde una foto sola en un formulario con texto", "prueba#paginaSoloFoto", "paginaSoloFoto", "abrirSoloFoto",
+             "solo:foto"},
+            {"pierde un deslizador solo", "prueba#paginaSoloDeslizador", "paginaSoloDeslizador", "abrirSoloDeslizador",
+             "solo:deslizador"},
+            {"pierde una foto movida sola, con la cuenta igual", "prueba#paginaSoloFotoMovida", "paginaSoloFotoMovida",
+             "abrirSoloFotoMovida", "solo:fila-movida"},
+            {"tras quitar una fila el foco no queda en la siguiente", "prueba#paginaFocoFila", "paginaFocoFila",
+             "abrirFocoFila", "fila:foco"},
         };
         for (const auto &f : unClic)
             QTest::newRow(f.fila) << conFalla(f.clave, Tipo::Pagina, f.muestra, {clic(QString::fromLatin1(f.abrir))})
