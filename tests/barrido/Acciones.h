@@ -382,8 +382,7 @@ inline QString claseDeControl(Control::Tipo t)
 }
 
 // A row as it was before an action on it: itself, the name a reader gets,
-// its place, and what lays out its list's rows (a list view, or the item a
-// repeater puts its rows in).
+// its place, and what lays out its list's rows (a list view or a repeater).
 struct FilaAntes
 {
     QPointer<QQuickItem> fila;
@@ -398,24 +397,22 @@ inline QString nombreDeFila(const QQuickItem *fila)
     return nombre.isEmpty() ? fila->property("text").toString() : nombre;
 }
 
-// The rows `lista` lays out now, in order.
+// The rows `lista` (a list view or a repeater) lays out now, in order.
 inline QList<QQuickItem *> filasDeLaLista(QQuickItem *lista)
 {
     QList<QQuickItem *> r;
     if (!lista)
         return r;
-    if (lista->inherits("QQuickItemView")) {
-        for (int k = 0; k < lista->property("count").toInt(); ++k) {
-            QQuickItem *fila = nullptr;
+    const bool vista = lista->inherits("QQuickItemView");
+    for (int k = 0; k < lista->property("count").toInt(); ++k) {
+        QQuickItem *fila = nullptr;
+        if (vista)
             QMetaObject::invokeMethod(lista, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, fila), Q_ARG(int, k));
-            if (fila)
-                r << fila;
-        }
-        return r;
+        else
+            QMetaObject::invokeMethod(lista, "itemAt", Q_RETURN_ARG(QQuickItem *, fila), Q_ARG(int, k));
+        if (fila)
+            r << fila;
     }
-    for (QQuickItem *h : lista->childItems())
-        if (seMuestra(h) && !h->inherits("QQuickRepeater"))
-            r << h;
     return r;
 }
 
@@ -427,8 +424,11 @@ inline FilaAntes filaAntesDe(QQuickItem *fila)
             r.lista = a;
             break;
         }
-    if (!r.lista)
-        r.lista = fila->parentItem();
+    // A repeater's rows are its siblings.
+    if (!r.lista && fila->parentItem())
+        for (QQuickItem *h : fila->parentItem()->childItems())
+            if (h->inherits("QQuickRepeater") && filasDeLaLista(h).contains(fila))
+                r.lista = h;
     r.indice = int(filasDeLaLista(r.lista).indexOf(fila));
     return r;
 }
@@ -520,16 +520,18 @@ inline bool quitarYMoverFilas(Barredor &b, QQuickItem *pantalla, QList<Cambio> &
                 if (!accion)
                     continue;
                 const bool esMover = mueve(accion);
+                // Read before the click: a row removed takes its button with it.
+                const FilaAntes filaAntes = filaAntesDe(fila);
+                const QString paso = QStringLiteral("«%1» en la fila «%2»").arg(describir(accion), filaAntes.nombre);
+                const QString accionLeida = accion->property("text").toString().isEmpty()
+                    ? VentanaPrueba::nombreAccesible(accion)
+                    : accion->property("text").toString();
                 if (!(delMenu ? dentroDeLaVentana(v, accion) : alAlcance(v, accion)) || !v.clic(accion)) {
                     cerrarDesde(v, abiertas);
                     continue;
                 }
                 (esMover ? movida : quitada) = true;
-                const FilaAntes filaAntes = filaAntesDe(fila);
-                const QString accionLeida = accion->property("text").toString().isEmpty()
-                    ? VentanaPrueba::nombreAccesible(accion)
-                    : accion->property("text").toString();
-                if (accionCambio(b, raiz, abiertas, escrituras, antes, cambios, describir(fila))) {
+                if (accionCambio(b, raiz, abiertas, escrituras, antes, cambios, paso)) {
                     if (const QString foco = focoTrasFila(v, filaAntes, accionLeida); !foco.isEmpty())
                         b.focosDeFila << foco;
                     hecho = alguna = true;

@@ -73,6 +73,7 @@ inline void revisarCadaCambioSolo(Barredor &b, const Pantalla &s, const QStringL
 {
     if (clases.size() < 2)
         return;
+    qInfo("%s [solo] cada cambio solo: %s", qPrintable(s.clave), qPrintable(clases.join(QStringLiteral(", "))));
     for (const QString &clase : clases) {
         const QByteArray chequeo = "solo:" + clase.toLatin1();
         if (const FallaConocida *f = fallaConocida(s.clave, chequeo.constData()); f && f->saltar) {

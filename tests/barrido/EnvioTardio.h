@@ -127,11 +127,20 @@ inline void revisarEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e)
         v.tecla(Qt::Key_Escape);
         return true;
     });
-    if (mostrada(v, s.muestra))
-        cerrarla([&] {
-            QQuickItem *cancelar = cancelarDeLaPantalla(mostrada(v, s.muestra));
-            return cancelar && v.clic(cancelar);
-        });
+    // Its "Cancelar" still works while it sends: it takes the user out
+    // (or asks first), as it does before.
+    QString cancelarMuerto;
+    if (mostrada(v, s.muestra)) {
+        QQuickItem *cancelar = cancelarDeLaPantalla(mostrada(v, s.muestra));
+        if (cancelar && !cancelar->isEnabled())
+            cancelarMuerto = QStringLiteral("«Cancelar» está apagado mientras envía (%1)").arg(accion);
+        else if (cancelar) {
+            cerrarla([&] { return v.clic(cancelar); });
+            if (mostrada(v, s.muestra))
+                cancelarMuerto = QStringLiteral("«Cancelar» no la cierra mientras envía (%1)").arg(accion);
+        }
+    }
+    COMPROBAR(s.clave, "envio:cancelar", cancelarMuerto.isEmpty(), cancelarMuerto);
     const bool cerrada = !mostrada(v, s.muestra);
     soltar.dismiss();
     v.demo.alRecibir = previo;

@@ -15,9 +15,16 @@
 // question), "escribir", "encimados", "botones", "confirmar:foco",
 // "confirmar:enter", "confirmar:espacio", "confirmar:cancelar", "teclado",
 // "foco", "volver", "textos", "contraste", "interruptores", "alerta:enter",
-// "envio:tardio" (a sheet's request refused once the sheet is closed is
-// told by the window, and "Reabrir" brings back what was typed);
-// "todo" skips the screen's row.
+// "envio:tardio" (a page's or sheet's request refused once it is left is
+// told by the window, and "Reabrir" brings back what was typed),
+// "envio:cancelar" (its "Cancelar" works while it sends), "solo:texto",
+// "solo:eleccion", "solo:casilla", "solo:numero", "solo:dia",
+// "solo:segmento", "solo:tramo", "solo:deslizador", "solo:pagina",
+// "solo:fila-agregada", "solo:fila-quitada", "solo:fila-movida",
+// "solo:foto" (that kind of change alone, then Escape, asks or loses
+// nothing), "fila:foco" (after an action on a row the focus stays on it, or
+// on the next one), "espera" (the program came to rest within the sweep's
+// limit after each step); "todo" skips the screen's row.
 
 #include <QList>
 #include <QString>

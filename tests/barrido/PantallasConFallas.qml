@@ -14,6 +14,15 @@ Page {
     function volver() {
         lanzador.StackView.view.pop()
     }
+    // After an action on a row the focus stays on it, or goes to the row now
+    // at its place (the last, when it was the last).
+    function enfocarFila(repetidor: Repeater, modelo: ListModel, i: int) {
+        Qt.callLater(() => {
+            const fila = repetidor.itemAt(Math.min(i, modelo.count - 1))
+            if (fila)
+                fila.forceActiveFocus()
+        })
+    }
     // Where the workshop keeps its files and where a copy is saved, given by
     // the test as it opens this page.
     property string carpetaTaller
@@ -1202,14 +1211,13 @@ Page {
                         text: "×"
                         Accessible.name: "Quitar " + filaQuitada.nombre
                         onClicked: {
+                            // The row goes with its removal: what it reaches is taken first.
                             const i = filaQuitada.index
-                            documentosQuitados.remove(i)
-                            // The focus goes to the row now at its place.
-                            Qt.callLater(() => {
-                                const siguiente = repetidorQuitados.itemAt(Math.min(i, documentosQuitados.count - 1))
-                                if (siguiente)
-                                    siguiente.forceActiveFocus()
-                            })
+                            const enfocar = lanzador.enfocarFila
+                            const repetidor = repetidorQuitados
+                            const modelo = documentosQuitados
+                            modelo.remove(i)
+                            enfocar(repetidor, modelo, i)
                         }
                     }
                 }
@@ -1386,46 +1394,6 @@ Page {
     // Forms whose note is followed (every way out asks about it, Escape
     // included) beside one change that is not: all at once, the question
     // the note raises covers it; alone, it is lost.
-    component FilaDeFoto: RowLayout {
-        id: filaFoto
-        required property string nombre
-        required property int index
-        property ListModel fotos
-        property Repeater repetidor
-        // After a row's action the focus stays on it, or on the row now at
-        // its place.
-        function enfocar(i: int) {
-            Qt.callLater(() => {
-                const fila = filaFoto.repetidor.itemAt(Math.min(i, filaFoto.fotos.count - 1))
-                if (fila)
-                    fila.forceActiveFocus()
-            })
-        }
-        Label {
-            text: filaFoto.nombre
-            textFormat: Text.PlainText
-        }
-        ToolButton {
-            text: "Subir"
-            Accessible.name: "Subir " + filaFoto.nombre
-            enabled: filaFoto.index > 0
-            onClicked: {
-                const i = filaFoto.index
-                filaFoto.fotos.move(i, i - 1, 1)
-                filaFoto.enfocar(i - 1)
-            }
-        }
-        ToolButton {
-            text: "×"
-            Accessible.name: "Quitar " + filaFoto.nombre
-            onClicked: {
-                const i = filaFoto.index
-                filaFoto.fotos.remove(i)
-                filaFoto.enfocar(i)
-            }
-        }
-    }
-
     // A photo chosen, not followed beside a note that is.
     Component {
         id: soloFoto
@@ -1508,9 +1476,37 @@ Page {
             Repeater {
                 id: repetidorFotosMovidas
                 model: fotosMovidas
-                delegate: FilaDeFoto {
-                    fotos: fotosMovidas
-                    repetidor: repetidorFotosMovidas
+                delegate: RowLayout {
+                    id: filaFoto
+                    required property string nombre
+                    required property int index
+                    Label {
+                        text: filaFoto.nombre
+                        textFormat: Text.PlainText
+                    }
+                    ToolButton {
+                        text: "Subir"
+                        Accessible.name: "Subir " + filaFoto.nombre
+                        enabled: filaFoto.index > 0
+                        onClicked: {
+                            const i = filaFoto.index
+                            fotosMovidas.move(i, i - 1, 1)
+                            lanzador.enfocarFila(repetidorFotosMovidas, fotosMovidas, i - 1)
+                        }
+                    }
+                    ToolButton {
+                        text: "×"
+                        Accessible.name: "Quitar " + filaFoto.nombre
+                        onClicked: {
+                            // The row goes with its removal: what it reaches is taken first.
+                            const i = filaFoto.index
+                            const enfocar = lanzador.enfocarFila
+                            const repetidor = repetidorFotosMovidas
+                            const modelo = fotosMovidas
+                            modelo.remove(i)
+                            enfocar(repetidor, modelo, i)
+                        }
+                    }
                 }
             }
         }

@@ -159,12 +159,12 @@ inline void revisar(Barredor &b, const Pantalla &s)
         // the focus back to the control that held it.
         COMPROBAR(s.clave, "pregunta", focoPregunta.isEmpty(), focoPregunta);
         COMPROBAR(s.clave, "seguir:foco", focoTras.isEmpty(), focoTras);
-        // A sheet of the dealership or the partner whose action sends what
-        // was typed: refused once closed, it is told and kept. (The
+        // A page, sheet or dialog of the dealership or the partner whose
+        // action sends what was typed: refused once left, it is told and kept. (The
         // workshop's sheets write to its own store: pressing their action
         // would keep the sweep's input for the rows after.)
-        if (cambiado && (s.tipo == Tipo::Hoja || s.tipo == Tipo::Dialogo) && s.modulo != Modulo::Taller
-            && !s.guardaAlEscribir)
+        if (cambiado && (s.tipo == Tipo::Hoja || s.tipo == Tipo::Dialogo || s.tipo == Tipo::Pagina)
+            && s.modulo != Modulo::Taller && !s.guardaAlEscribir)
             revisarEnvioTardio(b, s, escrito);
         // Each kind of change alone, then Escape: one the screen follows
         // hides none it does not.

@@ -252,8 +252,6 @@ private slots:
              "salida:escape"},
             {"pierde un deslizador con Cancelar", "prueba#paginaPierdeDeslizador", "paginaPierdeDeslizador",
              "abrirPierdeDeslizador", "salida:cancelar"},
-            {"una página cuyo estado de lista se pierde", "prueba#paginaPierdeFilas", "paginaPierdeFilas", "abrirPierdeFilas",
-             "salida:escape"},
             {"pierde con Atrás", "prueba#paginaPierdeAtras", "paginaPierdeAtras", "abrirPierdeAtras", "salida:atras"},
             {"la pregunta abre con el foco en «Descartar»", "prueba#paginaPreguntaSinFoco", "paginaPreguntaSinFoco",
              "abrirPreguntaSinFoco", "pregunta"},
@@ -261,19 +259,15 @@ private slots:
              "abrirFocoTrasSeguir", "seguir:foco"},
             {"pregunta por un texto de blancos", "prueba#paginaPreguntaBlancos", "paginaPreguntaBlancos",
              "abrirPreguntaBlancos", "blancos"},
-            // Each kind of change alone: beside a note that is followed.
-            {"pierde una foto sola en un formulario con texto", "prueba#paginaSoloFoto", "paginaSoloFoto", "abrirSoloFoto",
-             "solo:foto"},
-            {"pierde un deslizador solo", "prueba#paginaSoloDeslizador", "paginaSoloDeslizador", "abrirSoloDeslizador",
-             "solo:deslizador"},
-            {"pierde una foto movida sola, con la cuenta igual", "prueba#paginaSoloFotoMovida", "paginaSoloFotoMovida",
-             "abrirSoloFotoMovida", "solo:fila-movida"},
-            {"tras quitar una fila el foco no queda en la siguiente", "prueba#paginaFocoFila", "paginaFocoFila",
-             "abrirFocoFila", "fila:foco"},
         };
         for (const auto &f : unClic)
             QTest::newRow(f.fila) << conFalla(f.clave, Tipo::Pagina, f.muestra, {clic(QString::fromLatin1(f.abrir))})
                                   << QStringList{QString::fromLatin1(f.falla)};
+        // Its field asks, its row added does not: lost with Escape beside
+        // the field, and alone.
+        QTest::newRow("una página cuyo estado de lista se pierde")
+            << conFalla("prueba#paginaPierdeFilas", Tipo::Pagina, "paginaPierdeFilas", {clic(QStringLiteral("abrirPierdeFilas"))})
+            << QStringList{QStringLiteral("salida:escape"), QStringLiteral("solo:fila-agregada")};
         // A notice reaches a dealership page as a link does: both open their
         // page over it.
         QTest::newRow("pierde con un aviso")
@@ -325,6 +319,36 @@ private slots:
                                                            detalles.join(QStringLiteral(" | ")))));
     }
 
+    // Each kind of change alone, beside a note the page follows; and the
+    // focus after an action on a row.
+    void cadaCambioSoloSeReporta_data()
+    {
+        QTest::addColumn<barrido::Pantalla>("pantalla");
+        QTest::addColumn<QStringList>("fallas");
+        const struct
+        {
+            const char *fila;
+            const char *clave;
+            const char *abrir;
+            const char *falla;
+        } solos[] = {
+            {"pierde una foto sola en un formulario con texto", "prueba#paginaSoloFoto", "abrirSoloFoto", "solo:foto"},
+            {"pierde un deslizador solo", "prueba#paginaSoloDeslizador", "abrirSoloDeslizador", "solo:deslizador"},
+            {"pierde una foto movida sola, con la cuenta igual", "prueba#paginaSoloFotoMovida", "abrirSoloFotoMovida",
+             "solo:fila-movida"},
+            {"tras quitar una fila el foco no queda en la siguiente", "prueba#paginaFocoFila", "abrirFocoFila", "fila:foco"},
+        };
+        for (const auto &f : solos)
+            QTest::newRow(f.fila) << conFalla(f.clave, barrido::Tipo::Pagina, f.clave + 7, {barrido::clic(QString::fromLatin1(f.abrir))})
+                                  << QStringList{QString::fromLatin1(f.falla)};
+    }
+    void cadaCambioSoloSeReporta()
+    {
+        QFETCH(barrido::Pantalla, pantalla);
+        QFETCH(QStringList, fallas);
+        reportaExactamente(*m_barredor, pantalla, fallas);
+    }
+
     // A sheet whose request is refused once it was closed.
     void fallaTardiaSeReporta_data()
     {
@@ -333,6 +357,12 @@ private slots:
         QTest::newRow("el rechazo tras cerrar la hoja no se muestra")
             << conEnvioFallido("prueba#hojaPierdeRechazo", "hojaPierdeRechazo", "abrirPierdeRechazo")
             << QStringList{QStringLiteral("envio:tardio")};
+        QTest::newRow("«Cancelar» no responde mientras envía")
+            << conEnvioFallido("prueba#hojaCancelarMuerto", "hojaCancelarMuerto", "abrirCancelarMuerto")
+            << QStringList{QStringLiteral("envio:cancelar")};
+        barrido::Pantalla pagina = conEnvioFallido("prueba#paginaPierdeRechazo", "paginaPierdeRechazo", "abrirPaginaPierdeRechazo");
+        pagina.tipo = barrido::Tipo::Pagina;
+        QTest::newRow("el rechazo tras dejar una página no se muestra") << pagina << QStringList{QStringLiteral("envio:tardio")};
     }
     void fallaTardiaSeReporta()
     {
