@@ -32,6 +32,25 @@ struct Escrito
 // The rows `raiz` lists, each list or repeater of rows (not a group of
 // slots) with its rows by the name a reader gets, in the item tree's order:
 // what adding, removing or moving a row changes.
+// A row as a reader gets it, and the photos it shows (their images' file
+// names): a photo row is often named by its place ("Foto 1"), and moving a
+// photo changes which photo is there, not the names.
+inline QString nombreConFotos(QQuickItem *fila)
+{
+    // Shown or not, as the rows are read.
+    QStringList fotos;
+    const std::function<void(QQuickItem *)> bajar = [&](QQuickItem *i) {
+        if (i->inherits("QQuickImage"))
+            if (const QString nombre = i->property("source").toUrl().fileName(); !nombre.isEmpty())
+                fotos << nombre;
+        for (QQuickItem *h : i->childItems())
+            bajar(h);
+    };
+    bajar(fila);
+    const QString nombre = VentanaPrueba::nombreAccesible(fila);
+    return fotos.isEmpty() ? nombre : nombre + QStringLiteral(" [") + fotos.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
 inline QStringList filasMostradas(QQuickItem *raiz)
 {
     QStringList r;
@@ -55,7 +74,7 @@ inline QStringList filasMostradas(QQuickItem *raiz)
                 QMetaObject::invokeMethod(l, "itemAt", Q_RETURN_ARG(QQuickItem *, fila), Q_ARG(int, i));
                 if (fila && fila->inherits("QQuickAbstractButton") && fila->property("checkable").toBool())
                     break;
-                nombres << (fila ? VentanaPrueba::nombreAccesible(fila) : QString());
+                nombres << (fila ? nombreConFotos(fila) : QString());
             }
         r << QStringLiteral("%1: %2 filas: %3").arg(describir(l)).arg(n).arg(nombres.join(QStringLiteral(" | ")));
     }
@@ -156,7 +175,7 @@ inline QStringList huella(QQuickItem *raiz)
                     nombres.clear();
                     break;
                 }
-                nombres << VentanaPrueba::nombreAccesible(fila) + QLatin1Char('/') + fila->property("text").toString();
+                nombres << nombreConFotos(fila) + QLatin1Char('/') + fila->property("text").toString();
             }
             if (!nombres.isEmpty())
                 r << describir(i) + QStringLiteral(": ") + nombres.join(QStringLiteral(" | "));
@@ -241,7 +260,9 @@ inline void cerrarDesde(Tarea &v, const QList<QObject *> &antes)
 // What keeps the screen `raiz` busy now, described (empty when nothing):
 // a busy indicator it shows running, and the busy state of its view models
 // (the objects its items hold that are no items), read by the names a view
-// model gives that state ("guardando", "subiendo", "enviando"…).
+// model gives that state ("guardando", "subiendo", "enviando"…): those its
+// items hold as properties, and those held only by an `id:` (an item's own
+// objects).
 inline QStringList ocupadaPor(QQuickItem *raiz)
 {
     static const QList<QByteArray> estados{"guardando", "subiendo",  "subiendoTodo", "enviando",  "ocupado",
@@ -250,17 +271,23 @@ inline QStringList ocupadaPor(QQuickItem *raiz)
     if (!raiz)
         return r;
     QSet<QObject *> vistos;
-    QList<QQuickItem *> items{raiz};
+    QList<QQuickItem *> items;
     juntar(raiz, [](QQuickItem *) { return true; }, items);
-    for (QQuickItem *i : std::as_const(items)) {
-        if (i->inherits("QQuickBusyIndicator") && seMuestra(i) && i->property("running").toBool())
+    QList<QObject *> duenos(items.cbegin(), items.cend());
+    // A sheet's own objects are the popup's, not its item's.
+    if (raiz->inherits("QQuickPopupItem") && raiz->parent())
+        duenos << raiz->parent();
+    for (QObject *i : std::as_const(duenos)) {
+        if (i->inherits("QQuickBusyIndicator") && seMuestra(qobject_cast<QQuickItem *>(i)) && i->property("running").toBool())
             r << QStringLiteral("un indicador de trabajo en curso");
+        QList<QObject *> modelos = i->children();
         const QMetaObject *m = i->metaObject();
         for (int p = m->propertyOffset(); p < m->propertyCount(); ++p) {
             const QMetaProperty prop = m->property(p);
-            if (!(prop.metaType().flags() & QMetaType::PointerToQObject))
-                continue;
-            QObject *o = prop.read(i).value<QObject *>();
+            if (prop.metaType().flags() & QMetaType::PointerToQObject)
+                modelos << prop.read(i).value<QObject *>();
+        }
+        for (QObject *o : std::as_const(modelos)) {
             if (!o || qobject_cast<QQuickItem *>(o) || vistos.contains(o))
                 continue;
             vistos.insert(o);
@@ -393,7 +420,7 @@ struct FilaAntes
 
 inline QString nombreDeFila(const QQuickItem *fila)
 {
-    const QString nombre = VentanaPrueba::nombreAccesible(fila);
+    const QString nombre = nombreConFotos(const_cast<QQuickItem *>(fila));
     return nombre.isEmpty() ? fila->property("text").toString() : nombre;
 }
 

@@ -54,6 +54,35 @@ inline const QString &kMotivoRechazo()
     return motivo;
 }
 
+// A sheet with a password field signs an account in: it sends only with a
+// whole one. Its e-mail field gets an account of the demo server that the
+// window does not show yet, its password field that account's password;
+// the password is no change to be kept (a notice's "Reabrir" need not bring
+// a secret back).
+inline void conCuentaDeDemostracion(Tarea &v, QQuickItem *hoja, Escrito &e)
+{
+    QList<QQuickItem *> claves;
+    juntar(hoja, [](QQuickItem *i) {
+        return i->inherits("QQuickTextInput") && i->property("echoMode").toInt() != 0 && i->isEnabled();
+    }, claves);
+    if (claves.isEmpty())
+        return;
+    QString cuenta;
+    for (const char *c : {"taller@demo.mx", "socio@demo.mx", "ventas@demo.mx"})
+        if (cuenta.isEmpty() && textosCon(raizDeVentana(v), QString::fromLatin1(c)).isEmpty())
+            cuenta = QString::fromLatin1(c);
+    if (cuenta.isEmpty())
+        cuenta = QStringLiteral("taller@demo.mx");
+    for (Cambio &c : e.propios)
+        if (c.tipo == Control::Texto && c.item && !claves.contains(c.item.data()) && c.valor.toString().contains(QLatin1Char('@'))
+            && v.VentanaPrueba::escribirEn(c.item, cuenta))
+            c.valor = c.item->property("text");
+    e.propios.removeIf([&](const Cambio &c) { return c.item && claves.contains(c.item.data()); });
+    for (QQuickItem *clave : std::as_const(claves))
+        v.VentanaPrueba::escribirEn(clave, QStringLiteral("demo"));
+    v.esperarInactiva();
+}
+
 // A sheet whose request is on its way may be closed; when the request then
 // fails, the failure is shown where the user is, naming what failed, and
 // what was typed is not lost. With the sheet changed (`e`), every write to
@@ -76,6 +105,7 @@ inline void revisarEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e)
         return;
     }
     QQuickItem *hoja = mostrada(v, s.muestra);
+    conCuentaDeDemostracion(v, hoja, e);
     QQuickItem *enviar = accionDeEnvio(hoja);
     if (!enviar) {
         qInfo("%s [envio:tardio] no se prueba: no tiene una acción de envío activa con lo escrito", qPrintable(s.clave));

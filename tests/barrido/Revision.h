@@ -159,12 +159,14 @@ inline void revisar(Barredor &b, const Pantalla &s)
         // the focus back to the control that held it.
         COMPROBAR(s.clave, "pregunta", focoPregunta.isEmpty(), focoPregunta);
         COMPROBAR(s.clave, "seguir:foco", focoTras.isEmpty(), focoTras);
-        // A page, sheet or dialog of the dealership or the partner whose
-        // action sends what was typed: refused once left, it is told and kept. (The
-        // workshop's sheets write to its own store: pressing their action
-        // would keep the sweep's input for the rows after.)
-        if (cambiado && (s.tipo == Tipo::Hoja || s.tipo == Tipo::Dialogo || s.tipo == Tipo::Pagina)
-            && s.modulo != Modulo::Taller && !s.guardaAlEscribir)
+        // A page, sheet or dialog whose action sends what was typed:
+        // refused once left, it is told and kept. (Of the workshop, its
+        // sheets and dialogs only, whose action writes to the server or to
+        // its store: its pages save orders to the store, and pressing their
+        // action would keep the sweep's input for the rows after.)
+        const bool envia = s.tipo == Tipo::Hoja || s.tipo == Tipo::Dialogo
+            || (s.tipo == Tipo::Pagina && s.modulo != Modulo::Taller);
+        if (cambiado && envia && !s.guardaAlEscribir)
             revisarEnvioTardio(b, s, escrito);
         // Each kind of change alone, then Escape: one the screen follows
         // hides none it does not.

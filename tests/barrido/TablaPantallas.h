@@ -187,14 +187,31 @@ inline QList<Pantalla> tablaPantallas()
                                clic(u("botonVersion")),
                                clicTexto(u("Advance")),
                                clic(u("botonRevisar"))};
-    // That vehicle in the upload queue, and the queue open (its card counts
-    // what it holds: "Cola de carga (2)").
+    // Two photos of its own, told apart, so that moving one changes their
+    // order (the queue's editor then shows and moves them).
+    const Paso dosFotos = hacer(u("elegir dos fotos"), [](Tarea &v) {
+        static QTemporaryDir carpeta;
+        QStringList rutas;
+        for (const auto &[nombre, color] : {std::pair{"frente.jpg", QColor(Qt::darkBlue)}, std::pair{"costado.jpg", QColor(Qt::darkRed)}}) {
+            const QString ruta = carpeta.filePath(QString::fromLatin1(nombre));
+            QImage foto(800, 600, QImage::Format_RGB32);
+            foto.fill(color);
+            if (!foto.save(ruta))
+                return false;
+            rutas << ruta;
+        }
+        QQuickItem *elegir = v.esperarItem(QStringLiteral("botonElegirFotos"));
+        return elegir && v.desplazarHasta(elegir) && v.clic(elegir) && v.elegirFotos(rutas) && v.esperarInactiva();
+    });
+    // That vehicle, with its photos, in the upload queue, and the queue open
+    // (its card counts what it holds: "Cola de carga (2)").
     const QList<Paso> cola{clic(tarjeta(u("Por anuncio"))),
                            clic(u("textoAnuncio")),
                            {Paso::Escribir, u("Nissan Versa 2020 Advance\n45,000 km, automático\nPrecio $250,000\n")},
                            clic(u("botonExtraer")),
                            clic(u("botonVersion")),
                            clicTexto(u("Advance")),
+                           dosFotos,
                            clic(u("botonRevisar")),
                            clic(u("botonAgregarALista")),
                            clic(u("botonCargarOtro")),
