@@ -783,9 +783,6 @@ inline bool abrirYCambiar(Barredor &b, const Pantalla &s, Escrito &e, QString &d
     const bool eligio = !s.guardaAlEscribir && s.tipo != Tipo::Confirmacion
         && elegirEnPagina(b, mostrada(b.v(), s.muestra), ninguno);
     e.propios = cambiarTodos(b.v(), [&] { return mostrada(b.v(), s.muestra); }, s.escrito, sinCambio, s.guardaAlEscribir);
-    for (const Cambio &c : std::as_const(e.propios))
-        if (!e.clases.contains(claseDeControl(c.tipo)))
-            e.clases << claseDeControl(c.tipo);
     // Then the screen's own actions that change it without saving: a row
     // added with what was typed, as a form's own list is; rows removed and
     // moved; a photo chosen; a choice on a picker's page. What it shows then
@@ -818,6 +815,11 @@ inline bool abrirYCambiar(Barredor &b, const Pantalla &s, Escrito &e, QString &d
         if (faltas && !hechas.isEmpty())
             qInfo("%s [acciones] %s", qPrintable(s.clave), qPrintable(hechas.join(QStringLiteral(", "))));
     }
+    // The kinds of control changed, of what is left changed (a field whose
+    // text went into a row is the row's).
+    for (const Cambio &c : std::as_const(e.propios))
+        if (!e.clases.contains(claseDeControl(c.tipo)))
+            e.clases.prepend(claseDeControl(c.tipo));
     if (faltas)
         *faltas = sinCambio;
     if (e.vacio()) {

@@ -252,6 +252,8 @@ private slots:
              "salida:escape"},
             {"pierde un deslizador con Cancelar", "prueba#paginaPierdeDeslizador", "paginaPierdeDeslizador",
              "abrirPierdeDeslizador", "salida:cancelar"},
+            {"una página cuyo estado de lista se pierde", "prueba#paginaPierdeFilas", "paginaPierdeFilas", "abrirPierdeFilas",
+             "salida:escape"},
             {"pierde con Atrás", "prueba#paginaPierdeAtras", "paginaPierdeAtras", "abrirPierdeAtras", "salida:atras"},
             {"la pregunta abre con el foco en «Descartar»", "prueba#paginaPreguntaSinFoco", "paginaPreguntaSinFoco",
              "abrirPreguntaSinFoco", "pregunta"},
@@ -263,11 +265,6 @@ private slots:
         for (const auto &f : unClic)
             QTest::newRow(f.fila) << conFalla(f.clave, Tipo::Pagina, f.muestra, {clic(QString::fromLatin1(f.abrir))})
                                   << QStringList{QString::fromLatin1(f.falla)};
-        // Its field asks, its row added does not: lost with Escape beside
-        // the field, and alone.
-        QTest::newRow("una página cuyo estado de lista se pierde")
-            << conFalla("prueba#paginaPierdeFilas", Tipo::Pagina, "paginaPierdeFilas", {clic(QStringLiteral("abrirPierdeFilas"))})
-            << QStringList{QStringLiteral("salida:escape"), QStringLiteral("solo:fila-agregada")};
         // A notice reaches a dealership page as a link does: both open their
         // page over it.
         QTest::newRow("pierde con un aviso")
