@@ -33,16 +33,25 @@ struct Escrito
 // slots) with its rows by the name a reader gets, in the item tree's order:
 // what adding, removing or moving a row changes.
 // A row as a reader gets it, and the photos it shows (their images' file
-// names): a photo row is often named by its place ("Foto 1"), and moving a
+// names, or a photo's size and middle colour): a photo row is often named by its place ("Foto 1"), and moving a
 // photo changes which photo is there, not the names.
 inline QString nombreConFotos(QQuickItem *fila)
 {
     // Shown or not, as the rows are read.
     QStringList fotos;
     const std::function<void(QQuickItem *)> bajar = [&](QQuickItem *i) {
-        if (i->inherits("QQuickImage"))
+        // Not an icon.
+        if (i->inherits("QQuickImage") && i->width() >= 48 && i->height() >= 48)
             if (const QString nombre = i->property("source").toUrl().fileName(); !nombre.isEmpty())
                 fotos << nombre;
+        // A photo drawn from memory (not from a file): told by its size and
+        // the colour at its middle.
+        if (const QVariant imagen = i->property("imagen"); imagen.metaType() == QMetaType::fromType<QImage>())
+            if (const QImage foto = imagen.value<QImage>(); !foto.isNull())
+                fotos << QStringLiteral("%1x%2#%3")
+                             .arg(foto.width())
+                             .arg(foto.height())
+                             .arg(foto.pixel(foto.width() / 2, foto.height() / 2), 8, 16, QLatin1Char('0'));
         for (QQuickItem *h : i->childItems())
             bajar(h);
     };
@@ -797,13 +806,14 @@ inline bool abrirYCambiar(Barredor &b, const Pantalla &s, Escrito &e, QString &d
             hechas << QStringLiteral("una fila agregada");
             e.clases << QStringLiteral("fila-agregada");
         }
-        if (quitarYMoverFilas(b, mostrada(b.v(), s.muestra), e.propios, kQuitar)) {
-            hechas << QStringLiteral("una fila quitada");
-            e.clases << QStringLiteral("fila-quitada");
-        }
+        // Moved first: a list of two has none to move once one is removed.
         if (quitarYMoverFilas(b, mostrada(b.v(), s.muestra), e.propios, kMover)) {
             hechas << QStringLiteral("una fila movida");
             e.clases << QStringLiteral("fila-movida");
+        }
+        if (quitarYMoverFilas(b, mostrada(b.v(), s.muestra), e.propios, kQuitar)) {
+            hechas << QStringLiteral("una fila quitada");
+            e.clases << QStringLiteral("fila-quitada");
         }
         if (elegirFoto(b, mostrada(b.v(), s.muestra), e.propios)) {
             hechas << QStringLiteral("una foto elegida");
