@@ -52,7 +52,6 @@ inline const QList<FallaConocida> kFallasConocidas{
     // After a row's action the focus falls to the window, not to that row
     // or the next.
     {"citas/DocumentosConsignaView.qml", "fila:foco", "tras «Quitar» o «Bajar» en un documento el foco queda en la ventana"},
-    {"alta/EditarEnColaView.qml", "fila:foco", "tras «Quitar» una foto del auto en la cola el foco va a un campo, no a la foto siguiente"},
 };
 
 inline const FallaConocida *fallaConocida(const QString &clave, const char *chequeo)
