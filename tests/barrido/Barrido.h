@@ -33,6 +33,7 @@
 #include "AtajosCoordinator.h"
 #include "InstanciaUnica.h"
 #include "ApoyoPruebas.h"
+#include "Inactividad.h"
 #include "LectorDeLaUnidad.h"
 #include "NotificationDelegate.h"
 #include "Sesion.h"
@@ -888,7 +889,33 @@ public:
 
     // Until what the last step set going is done: no reply on its way,
     // nothing of the window moving, nothing queued (VentanaPrueba::esperarInactiva).
-    void esperarQuieto() { m_v->esperarInactiva(3000); }
+    // No verdict rests on how long that takes: a program that does not come
+    // to rest within the sweep's generous limit is a failure of the row
+    // (`esperasVencidas`, with what it waited for), not a step judged early.
+    // `paraQue`: the step waited on, as the failure names it.
+    bool esperarQuieto(const QString &paraQue = {})
+    {
+        if (!m_v || m_v->esperarInactiva(kEsperaMaxima))
+            return true;
+        anotarEspera(paraQue, enCurso(m_v->ventana, m_v->demo.retenidas() + m_v->demo.colgadas()));
+        return false;
+    }
+    // The longest the sweep waits for the program to settle after a step.
+    static constexpr int kEsperaMaxima = 30000;
+    // The waits whose limit passed since the row began, each with what it
+    // waited for; the row fails by them (its check "espera").
+    QStringList esperasVencidas;
+    // Where the focus went after the sweep's actions on rows, when not on
+    // the row (or the next one, when the row went away); the row's check
+    // "fila:foco".
+    QStringList focosDeFila;
+    void anotarEspera(const QString &paraQue, const QString &que)
+    {
+        const QString paso = paraQue.isEmpty() ? QStringLiteral("un paso") : paraQue;
+        esperasVencidas << QStringLiteral("tras %1, en %2 s no terminó: %3")
+                               .arg(paso, QString::number(kEsperaMaxima / 1000),
+                                    que.isEmpty() ? QStringLiteral("(nada en curso)") : que);
+    }
 
     QQuickItem *hallar(const Paso &p)
     {

@@ -395,8 +395,10 @@ inline std::optional<QVariant> cambiar(Tarea &v, const Control &c, const QString
 // controls are found again after each change (a choice may show others).
 // `unoPorTipo`: only the first of each kind (a screen that stores each
 // value as it changes, whose kinds of control are each checked once).
+// `soloDe`: only controls of that kind (with `unoPorTipo`, one change alone).
 inline QList<Cambio> cambiarTodos(Tarea &v, const std::function<QQuickItem *()> &pantalla, const QString &escrito,
-                                  QStringList &faltas, bool unoPorTipo = false)
+                                  QStringList &faltas, bool unoPorTipo = false,
+                                  std::optional<Control::Tipo> soloDe = std::nullopt)
 {
     QList<QVariant> antes; // each change's value before it
     QSet<Control::Tipo> tipos; // the kinds tried
@@ -416,6 +418,8 @@ inline QList<Cambio> cambiarTodos(Tarea &v, const std::function<QQuickItem *()> 
             if (c.tipo == Control::Tramo && c.item->property("checked").toBool())
                 continue;
             if (unoPorTipo && tipos.contains(c.tipo))
+                continue;
+            if (soloDe && c.tipo != *soloDe)
                 continue;
             if (!siguiente || c.tipo < siguiente->tipo)
                 siguiente = c;

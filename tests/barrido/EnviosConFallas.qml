@@ -29,6 +29,16 @@ Page {
             text: "Enviar una nota"
             onClicked: hojaPierdeRechazo.open()
         }
+        Button {
+            objectName: "abrirCancelarMuerto"
+            text: "Enviar una nota sin poder cancelar"
+            onClicked: hojaCancelarMuerto.open()
+        }
+        Button {
+            objectName: "abrirPaginaPierdeRechazo"
+            text: "Guardar una nota en su página"
+            onClicked: lanzador.StackView.view.push(paginaPierdeRechazo)
+        }
         Item {
             Layout.fillHeight: true
         }
@@ -107,6 +117,149 @@ Page {
                 enabled: !hojaPierdeRechazo.enviando
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
                 onClicked: hojaPierdeRechazo.enviar()
+            }
+        }
+    }
+
+    PreguntaDescartar {
+        id: pregunta
+    }
+
+    // Stays open while its note is on its way, and shows a refusal with the
+    // note kept; but its "Cancelar" does nothing while it sends.
+    DialogoFormulario {
+        id: hojaCancelarMuerto
+        objectName: "hojaCancelarMuerto"
+        property bool enviando: false
+        property string error: ""
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 440
+        height: 280
+        modal: true
+        title: "Nota sin cancelar"
+        ocupado: hojaCancelarMuerto.enviando
+        onOpened: notaSinCancelar.forceActiveFocus()
+        onClosed: {
+            notaSinCancelar.text = ""
+            hojaCancelarMuerto.error = ""
+        }
+        Connections {
+            target: lanzador.envio
+            function onRespondio(estado: int, motivo: string) {
+                if (!hojaCancelarMuerto.enviando)
+                    return
+                hojaCancelarMuerto.enviando = false
+                if (estado >= 200 && estado < 300)
+                    hojaCancelarMuerto.close()
+                else
+                    hojaCancelarMuerto.error = motivo.length > 0 ? motivo : "No se envió la nota."
+            }
+        }
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: Tema.espacio
+            TextField {
+                id: notaSinCancelar
+                Layout.fillWidth: true
+                maximumLength: 40
+                placeholderText: "Nota"
+                Accessible.name: "Nota"
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: text.length > 0
+                text: hojaCancelarMuerto.error
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                color: Tema.peligro
+            }
+            Item {
+                Layout.fillHeight: true
+            }
+        }
+        footer: BotonesDialogo {
+            Button {
+                text: "Cancelar"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
+                onClicked: hojaCancelarMuerto.cancelar()
+            }
+            Button {
+                text: "Enviar"
+                enabled: !hojaCancelarMuerto.enviando
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
+                onClicked: {
+                    hojaCancelarMuerto.enviando = true
+                    hojaCancelarMuerto.error = ""
+                    lanzador.envio.enviar(notaSinCancelar.text) // qmllint disable
+                }
+            }
+        }
+    }
+
+    // A page that saves its note to the server and may be left while the
+    // note is on its way; a refusal that comes once it is left is dropped.
+    Component {
+        id: paginaPierdeRechazo
+        Page {
+            id: pagina
+            objectName: "paginaPierdeRechazo"
+            title: "Nota en su página"
+            property bool enviando: false
+            readonly property bool cambiosSinGuardar: !pagina.enviando && notaPagina.text.trim().length > 0
+            Component.onCompleted: FormulariosAbiertos.poner(pagina)
+            Component.onDestruction: FormulariosAbiertos.quitar(pagina)
+            function volver() {
+                pagina.StackView.view.pop()
+            }
+            header: ToolBar {
+                ToolButton {
+                    objectName: "botonAtras"
+                    text: "\u2039 Atrás"
+                    Accessible.name: "Atrás"
+                    onClicked: pregunta.salir(pagina.cambiosSinGuardar, pagina.volver)
+                }
+            }
+            Shortcut {
+                sequence: "Esc"
+                enabled: pagina.StackView.status === StackView.Active
+                onActivated: pregunta.salir(pagina.cambiosSinGuardar, pagina.volver)
+            }
+            Connections {
+                target: lanzador.envio
+                function onRespondio(estado: int, motivo: string) {
+                    pagina.enviando = false
+                }
+            }
+            ColumnLayout {
+                anchors.fill: parent
+                anchors.margins: Tema.margen
+                TextField {
+                    id: notaPagina
+                    Layout.fillWidth: true
+                    maximumLength: 40
+                    placeholderText: "Nota"
+                    Accessible.name: "Nota"
+                }
+                Item {
+                    Layout.fillHeight: true
+                }
+            }
+            footer: ToolBar {
+                RowLayout {
+                    anchors.fill: parent
+                    Item {
+                        Layout.fillWidth: true
+                    }
+                    Button {
+                        text: "Guardar"
+                        enabled: !pagina.enviando && notaPagina.text.trim().length > 0
+                        onClicked: {
+                            pagina.enviando = true
+                            lanzador.envio.enviar(notaPagina.text) // qmllint disable
+                        }
+                    }
+                }
             }
         }
     }

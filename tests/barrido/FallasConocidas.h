@@ -15,9 +15,16 @@
 // question), "escribir", "encimados", "botones", "confirmar:foco",
 // "confirmar:enter", "confirmar:espacio", "confirmar:cancelar", "teclado",
 // "foco", "volver", "textos", "contraste", "interruptores", "alerta:enter",
-// "envio:tardio" (a sheet's request refused once the sheet is closed is
-// told by the window, and "Reabrir" brings back what was typed);
-// "todo" skips the screen's row.
+// "envio:tardio" (a page's or sheet's request refused once it is left is
+// told by the window, and "Reabrir" brings back what was typed),
+// "envio:cancelar" (its "Cancelar" works while it sends), "solo:texto",
+// "solo:eleccion", "solo:casilla", "solo:numero", "solo:dia",
+// "solo:segmento", "solo:tramo", "solo:deslizador", "solo:pagina",
+// "solo:fila-agregada", "solo:fila-quitada", "solo:fila-movida",
+// "solo:foto" (that kind of change alone, then Escape, asks or loses
+// nothing), "fila:foco" (after an action on a row the focus stays on it, or
+// on the next one), "espera" (the program came to rest within the sweep's
+// limit after each step); "todo" skips the screen's row.
 
 #include <QList>
 #include <QString>
@@ -35,6 +42,16 @@ struct FallaConocida
 // A fault found and fixed apart is listed here until its fix lands, e.g.
 //     {"carpeta/Archivo.qml#objeto", "foco", "el foco queda en la página"},
 inline const QList<FallaConocida> kFallasConocidas{
+    // The workshop's forms follow their texts, not a photo, the fuel slider
+    // or the payer's slot changed alone (the form tracker).
+    {"ordenes/RecepcionView.qml", "solo:deslizador", "la recepción sale con Escape sin preguntar por el combustible movido solo"},
+    {"ordenes/RecepcionView.qml", "solo:foto", "la recepción sale con Escape sin preguntar por una foto agregada sola"},
+    {"ordenes/PiezaView.qml", "solo:foto", "la pieza cambiada sale con Escape sin preguntar por una foto agregada sola"},
+    {"ordenes/EntregaView.qml", "solo:foto", "la entrega sale con Escape sin preguntar por una foto agregada sola"},
+    {"ordenes/PagoView.qml", "solo:tramo", "el pago sale con Escape sin preguntar por quién paga, elegido solo"},
+    // After a row's action the focus falls to the window, not to that row
+    // or the next.
+    {"citas/DocumentosConsignaView.qml", "fila:foco", "tras «Quitar» o «Bajar» en un documento el foco queda en la ventana"},
 };
 
 inline const FallaConocida *fallaConocida(const QString &clave, const char *chequeo)

@@ -14,6 +14,15 @@ Page {
     function volver() {
         lanzador.StackView.view.pop()
     }
+    // After an action on a row the focus stays on it, or goes to the row now
+    // at its place (the last, when it was the last).
+    function enfocarFila(repetidor: Repeater, modelo: ListModel, i: int) {
+        Qt.callLater(() => {
+            const fila = repetidor.itemAt(Math.min(i, modelo.count - 1))
+            if (fila)
+                fila.forceActiveFocus()
+        })
+    }
     // Where the workshop keeps its files and where a copy is saved, given by
     // the test as it opens this page.
     property string carpetaTaller
@@ -1156,7 +1165,11 @@ Page {
                 { nombre: "abrirPierdeMovida", texto: "Pierde una fila movida", pagina: pierdeMovida },
                 { nombre: "abrirPierdeConEnter", texto: "Pierde una fila agregada con Enter", pagina: pierdeConEnter },
                 { nombre: "abrirPierdeFoto", texto: "Pierde una foto elegida", pagina: pierdeFoto },
-                { nombre: "abrirPierdeEmpujada", texto: "Pierde una elección de otra página", pagina: pierdeEmpujada }
+                { nombre: "abrirPierdeEmpujada", texto: "Pierde una elección de otra página", pagina: pierdeEmpujada },
+                { nombre: "abrirSoloFoto", texto: "Pierde una foto sola", pagina: soloFoto },
+                { nombre: "abrirSoloDeslizador", texto: "Pierde un deslizador solo", pagina: soloDeslizador },
+                { nombre: "abrirSoloFotoMovida", texto: "Pierde una foto movida sola", pagina: soloFotoMovida },
+                { nombre: "abrirFocoFila", texto: "Pierde el foco de una fila", pagina: focoFila }
             ]
             delegate: Button {
                 required property var modelData
@@ -1184,6 +1197,7 @@ Page {
                 ListElement { nombre: "Tarjeta de circulación" }
             }
             Repeater {
+                id: repetidorQuitados
                 model: documentosQuitados
                 delegate: RowLayout {
                     id: filaQuitada
@@ -1196,7 +1210,15 @@ Page {
                     ToolButton {
                         text: "×"
                         Accessible.name: "Quitar " + filaQuitada.nombre
-                        onClicked: documentosQuitados.remove(filaQuitada.index)
+                        onClicked: {
+                            // The row goes with its removal: what it reaches is taken first.
+                            const i = filaQuitada.index
+                            const enfocar = lanzador.enfocarFila
+                            const repetidor = repetidorQuitados
+                            const modelo = documentosQuitados
+                            modelo.remove(i)
+                            enfocar(repetidor, modelo, i)
+                        }
                     }
                 }
             }
@@ -1219,8 +1241,15 @@ Page {
                 const r = paginaMovida.documentos.slice()
                 r.splice(hasta, 0, r.splice(desde, 1)[0])
                 paginaMovida.documentos = r
+                // The rows are made again: the focus goes to the moved one.
+                Qt.callLater(() => {
+                    const movida = repetidorMovidas.itemAt(hasta)
+                    if (movida)
+                        movida.forceActiveFocus()
+                })
             }
             Repeater {
+                id: repetidorMovidas
                 model: paginaMovida.documentos
                 delegate: FilaAccionable {
                     id: filaMovida
@@ -1355,6 +1384,164 @@ Page {
                     onClicked: {
                         paginaMarcas.alElegir(marca.modelData)
                         paginaMarcas.StackView.view.pop()
+                    }
+                }
+            }
+        }
+    }
+
+    // --- Each kind of change alone -------------------------------------------
+    // Forms whose note is followed (every way out asks about it, Escape
+    // included) beside one change that is not: all at once, the question
+    // the note raises covers it; alone, it is lost.
+    // A photo chosen, not followed beside a note that is.
+    Component {
+        id: soloFoto
+        PaginaDeUnControl {
+            id: paginaSoloFoto
+            objectName: "paginaSoloFoto"
+            title: "Pierde una foto sola"
+            property int fotos: 0
+            cambiado: notaSoloFoto.text.trim().length > 0
+            onSalida: preguntar => salidas.dejar(paginaSoloFoto.cambiado, preguntar)
+            TextField {
+                id: notaSoloFoto
+                maximumLength: 40
+                Layout.fillWidth: true
+                Accessible.name: "Nota"
+            }
+            Button {
+                text: "Elegir fotos (" + paginaSoloFoto.fotos + ")" // texto propio
+                onClicked: selectorSoloFoto.open()
+            }
+            SelectorFotos {
+                id: selectorSoloFoto
+                title: "Elegir fotos"
+                nameFilters: ["Imágenes (*.jpg *.jpeg *.png)"]
+                onAccepted: paginaSoloFoto.fotos += selectorSoloFoto.selectedFiles.length
+            }
+        }
+    }
+
+    // A slider moved, not followed beside a note that is.
+    Component {
+        id: soloDeslizador
+        PaginaDeUnControl {
+            id: paginaSoloDeslizador
+            objectName: "paginaSoloDeslizador"
+            title: "Pierde un deslizador solo"
+            cambiado: notaSoloDeslizador.text.trim().length > 0
+            onSalida: preguntar => salidas.dejar(paginaSoloDeslizador.cambiado, preguntar)
+            TextField {
+                id: notaSoloDeslizador
+                maximumLength: 40
+                Layout.fillWidth: true
+                Accessible.name: "Nota"
+            }
+            Slider {
+                from: 0
+                to: 100
+                stepSize: 1
+                Layout.preferredWidth: 300
+                Accessible.name: "Combustible"
+            }
+        }
+    }
+
+    // Photos removed and moved: only their count is followed, so a move,
+    // which keeps it, is lost.
+    Component {
+        id: soloFotoMovida
+        PaginaDeUnControl {
+            id: paginaSoloFotoMovida
+            objectName: "paginaSoloFotoMovida"
+            title: "Pierde una foto movida sola"
+            cambiado: notaSoloFotoMovida.text.trim().length > 0 || fotosMovidas.count !== 3
+            onSalida: preguntar => salidas.dejar(paginaSoloFotoMovida.cambiado, preguntar)
+            TextField {
+                id: notaSoloFotoMovida
+                maximumLength: 40
+                Layout.fillWidth: true
+                Accessible.name: "Nota"
+            }
+            Label {
+                text: "Fotos (" + fotosMovidas.count + ")"
+            }
+            ListModel {
+                id: fotosMovidas
+                ListElement { nombre: "Frente" }
+                ListElement { nombre: "Costado" }
+                ListElement { nombre: "Interior" }
+            }
+            Repeater {
+                id: repetidorFotosMovidas
+                model: fotosMovidas
+                delegate: RowLayout {
+                    id: filaFoto
+                    required property string nombre
+                    required property int index
+                    Label {
+                        text: filaFoto.nombre
+                        textFormat: Text.PlainText
+                    }
+                    ToolButton {
+                        text: "Subir"
+                        Accessible.name: "Subir " + filaFoto.nombre
+                        enabled: filaFoto.index > 0
+                        onClicked: {
+                            const i = filaFoto.index
+                            fotosMovidas.move(i, i - 1, 1)
+                            lanzador.enfocarFila(repetidorFotosMovidas, fotosMovidas, i - 1)
+                        }
+                    }
+                    ToolButton {
+                        text: "×"
+                        Accessible.name: "Quitar " + filaFoto.nombre
+                        onClicked: {
+                            // The row goes with its removal: what it reaches is taken first.
+                            const i = filaFoto.index
+                            const enfocar = lanzador.enfocarFila
+                            const repetidor = repetidorFotosMovidas
+                            const modelo = fotosMovidas
+                            modelo.remove(i)
+                            enfocar(repetidor, modelo, i)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // Rows whose removal is followed, but whose "×" leaves the focus on
+    // nothing.
+    Component {
+        id: focoFila
+        PaginaDeUnControl {
+            id: paginaFocoFila
+            objectName: "paginaFocoFila"
+            title: "Pierde el foco de una fila"
+            cambiado: documentosFoco.count !== 3
+            onSalida: preguntar => salidas.dejar(paginaFocoFila.cambiado, preguntar)
+            ListModel {
+                id: documentosFoco
+                ListElement { nombre: "Identificación oficial" }
+                ListElement { nombre: "Factura" }
+                ListElement { nombre: "Tarjeta de circulación" }
+            }
+            Repeater {
+                model: documentosFoco
+                delegate: RowLayout {
+                    id: filaFoco
+                    required property string nombre
+                    required property int index
+                    Label {
+                        text: filaFoco.nombre
+                        textFormat: Text.PlainText
+                    }
+                    ToolButton {
+                        text: "×"
+                        Accessible.name: "Quitar " + filaFoco.nombre
+                        onClicked: documentosFoco.remove(filaFoco.index)
                     }
                 }
             }

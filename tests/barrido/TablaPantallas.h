@@ -187,19 +187,40 @@ inline QList<Pantalla> tablaPantallas()
                                clic(u("botonVersion")),
                                clicTexto(u("Advance")),
                                clic(u("botonRevisar"))};
-    // That vehicle in the upload queue, and the queue open (its card counts
-    // what it holds: "Cola de carga (2)").
-    const QList<Paso> cola{clic(tarjeta(u("Por anuncio"))),
+    // Two photos of its own, told apart, so that moving one changes their
+    // order (the queue's editor then shows and moves them).
+    const Paso dosFotos = hacer(u("elegir dos fotos"), [](Tarea &v) {
+        static QTemporaryDir carpeta;
+        QStringList rutas;
+        for (const auto &[nombre, color] : {std::pair{"frente.jpg", QColor(Qt::darkBlue)}, std::pair{"costado.jpg", QColor(Qt::darkRed)}}) {
+            const QString ruta = carpeta.filePath(QString::fromLatin1(nombre));
+            QImage foto(800, 600, QImage::Format_RGB32);
+            foto.fill(color);
+            if (!foto.save(ruta))
+                return false;
+            rutas << ruta;
+        }
+        QQuickItem *elegir = v.esperarItem(QStringLiteral("botonElegirFotos"));
+        return elegir && v.desplazarHasta(elegir) && v.clic(elegir) && v.elegirFotos(rutas) && v.esperarInactiva();
+    });
+    // That vehicle in the upload queue (with its photos: `colaConFotos`),
+    // and the queue open (its card counts what it holds: "Cola de carga (2)").
+    const auto enLaCola = [&](QList<Paso> fotos) {
+        return QList<Paso>{clic(tarjeta(u("Por anuncio"))),
                            clic(u("textoAnuncio")),
                            {Paso::Escribir, u("Nissan Versa 2020 Advance\n45,000 km, automático\nPrecio $250,000\n")},
                            clic(u("botonExtraer")),
                            clic(u("botonVersion")),
-                           clicTexto(u("Advance")),
-                           clic(u("botonRevisar")),
-                           clic(u("botonAgregarALista")),
-                           clic(u("botonCargarOtro")),
-                           tecla(Qt::Key_Escape),
-                           clicPrefijo(tarjeta(u("Cola de carga")))};
+                           clicTexto(u("Advance"))}
+            + fotos
+            + QList<Paso>{clic(u("botonRevisar")),
+                          clic(u("botonAgregarALista")),
+                          clic(u("botonCargarOtro")),
+                          tecla(Qt::Key_Escape),
+                          clicPrefijo(tarjeta(u("Cola de carga")))};
+    };
+    const QList<Paso> cola = enLaCola({});
+    const QList<Paso> colaConFotos = enLaCola({dosFotos});
     // The desk's reader holds the tag of the unit in the workshop (Barrido.h).
     const QList<Paso> escaneada{clic(tarjeta(u("Escanear NFC"))), clic(u("botonEscanear"))};
     const QList<Paso> taller{clic(u("pestanaOrdenes")), clic(u("filtro0"))};
@@ -448,7 +469,7 @@ inline QList<Pantalla> tablaPantallas()
         {u("alta/ColaCargaView.qml#confirmarQuitar"), T::Confirmacion, M::Agencia, u("confirmarQuitar"),
          mas(cola, {derecho(u("filaCola0")), clicTexto(u("Quitar de la lista"))}), {}, {}, u("colaCarga"), {},
          mas(cola, {tabFila(u("listaCola"), 0), tecla(Qt::Key_Delete)})},
-        {u("alta/EditarEnColaView.qml"), T::Hoja, M::Agencia, u("editarEnCola"), mas(cola, {clic(u("filaCola0"))}),
+        {u("alta/EditarEnColaView.qml"), T::Hoja, M::Agencia, u("editarEnCola"), mas(colaConFotos, {clic(u("filaCola0"))}),
          u("editarKilometraje"), u("46000")},
         // Closing the window with vehicles not uploaded.
         {u("alta/SalidaConCola.qml"), T::Confirmacion, M::Agencia, u("salidaConCola"),

@@ -316,6 +316,36 @@ private slots:
                                                            detalles.join(QStringLiteral(" | ")))));
     }
 
+    // Each kind of change alone, beside a note the page follows; and the
+    // focus after an action on a row.
+    void cadaCambioSoloSeReporta_data()
+    {
+        QTest::addColumn<barrido::Pantalla>("pantalla");
+        QTest::addColumn<QStringList>("fallas");
+        const struct
+        {
+            const char *fila;
+            const char *clave;
+            const char *abrir;
+            const char *falla;
+        } solos[] = {
+            {"pierde una foto sola en un formulario con texto", "prueba#paginaSoloFoto", "abrirSoloFoto", "solo:foto"},
+            {"pierde un deslizador solo", "prueba#paginaSoloDeslizador", "abrirSoloDeslizador", "solo:deslizador"},
+            {"pierde una foto movida sola, con la cuenta igual", "prueba#paginaSoloFotoMovida", "abrirSoloFotoMovida",
+             "solo:fila-movida"},
+            {"tras quitar una fila el foco no queda en la siguiente", "prueba#paginaFocoFila", "abrirFocoFila", "fila:foco"},
+        };
+        for (const auto &f : solos)
+            QTest::newRow(f.fila) << conFalla(f.clave, barrido::Tipo::Pagina, f.clave + 7, {barrido::clic(QString::fromLatin1(f.abrir))})
+                                  << QStringList{QString::fromLatin1(f.falla)};
+    }
+    void cadaCambioSoloSeReporta()
+    {
+        QFETCH(barrido::Pantalla, pantalla);
+        QFETCH(QStringList, fallas);
+        reportaExactamente(*m_barredor, pantalla, fallas);
+    }
+
     // A sheet whose request is refused once it was closed.
     void fallaTardiaSeReporta_data()
     {
@@ -324,6 +354,12 @@ private slots:
         QTest::newRow("el rechazo tras cerrar la hoja no se muestra")
             << conEnvioFallido("prueba#hojaPierdeRechazo", "hojaPierdeRechazo", "abrirPierdeRechazo")
             << QStringList{QStringLiteral("envio:tardio")};
+        QTest::newRow("«Cancelar» no responde mientras envía")
+            << conEnvioFallido("prueba#hojaCancelarMuerto", "hojaCancelarMuerto", "abrirCancelarMuerto")
+            << QStringList{QStringLiteral("envio:cancelar")};
+        barrido::Pantalla pagina = conEnvioFallido("prueba#paginaPierdeRechazo", "paginaPierdeRechazo", "abrirPaginaPierdeRechazo");
+        pagina.tipo = barrido::Tipo::Pagina;
+        QTest::newRow("el rechazo tras dejar una página no se muestra") << pagina << QStringList{QStringLiteral("envio:tardio")};
     }
     void fallaTardiaSeReporta()
     {
