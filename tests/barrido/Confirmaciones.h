@@ -7,11 +7,19 @@
 
 namespace barrido {
 
-// The cancel button of a confirmation.
+// The cancel button of a confirmation: the one its button box gives the
+// rejecting role (whatever it says: "Seguir con la compra"), else the one
+// that says it cancels.
 inline QQuickItem *botonCancelar(QQuickItem *dialogo)
 {
     QList<QQuickItem *> botones;
     juntar(dialogo, [](QQuickItem *i) { return i->inherits("QQuickAbstractButton"); }, botones);
+    for (QQuickItem *b : std::as_const(botones))
+        for (QObject *h : b->children())
+            // QPlatformDialogHelper's RejectRole.
+            if (h->inherits("QQuickDialogButtonBoxAttached") && h->property("buttonRole").toInt() == 1
+                && cajaDeBotones(b, dialogo))
+                return b;
     for (const QString &texto : {QStringLiteral("Cancelar"), QStringLiteral("Seguir editando"), QStringLiteral("No"),
                                  QStringLiteral("Ahora no")})
         for (QQuickItem *b : std::as_const(botones))

@@ -42,16 +42,6 @@ struct FallaConocida
 // A fault found and fixed apart is listed here until its fix lands, e.g.
 //     {"carpeta/Archivo.qml#objeto", "foco", "el foco queda en la página"},
 inline const QList<FallaConocida> kFallasConocidas{
-    // The workshop's forms follow their texts, not a photo, the fuel slider
-    // or the payer's slot changed alone (the form tracker).
-    {"ordenes/RecepcionView.qml", "solo:deslizador", "la recepción sale con Escape sin preguntar por el combustible movido solo"},
-    {"ordenes/RecepcionView.qml", "solo:foto", "la recepción sale con Escape sin preguntar por una foto agregada sola"},
-    {"ordenes/PiezaView.qml", "solo:foto", "la pieza cambiada sale con Escape sin preguntar por una foto agregada sola"},
-    {"ordenes/EntregaView.qml", "solo:foto", "la entrega sale con Escape sin preguntar por una foto agregada sola"},
-    {"ordenes/PagoView.qml", "solo:tramo", "el pago sale con Escape sin preguntar por quién paga, elegido solo"},
-    // After a row's action the focus falls to the window, not to that row
-    // or the next.
-    {"citas/DocumentosConsignaView.qml", "fila:foco", "tras «Quitar» o «Bajar» en un documento el foco queda en la ventana"},
 };
 
 inline const FallaConocida *fallaConocida(const QString &clave, const char *chequeo)
