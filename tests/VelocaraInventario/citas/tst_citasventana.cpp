@@ -796,11 +796,11 @@ private slots:
             else
                 v.app->atajos()->abrir(via);
         };
-        const QString pregunta = QStringLiteral("Lo que escribiste en «Publicar consigna» se pierde si abres «%1».").arg(destino);
+        const QString pregunta = QStringLiteral("Lo que escribiste se pierde.");
 
         llega();
         QVERIFY(v.esperarTexto(pregunta));
-        QVERIFY(v.buscarTexto(QStringLiteral("¿Salir de «Publicar consigna» sin guardar?")));
+        QVERIFY(v.buscarTexto(QStringLiteral("¿Salir de «Publicar consigna» y abrir «%1»?").arg(destino)));
         QQuickItem *seguir = v.esperarItem(QStringLiteral("botonSeguirEditando"));
         QVERIFY(seguir && v.esperar([&] { return seguir->hasActiveFocus(); }));
         v.tecla(Qt::Key_Return);
