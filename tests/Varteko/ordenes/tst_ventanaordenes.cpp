@@ -1244,8 +1244,8 @@ private slots:
         // Escape with the part unsaved asks; "Seguir editando" keeps it all.
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
-        // It names what the form has: typed data and photos, no signature.
-        QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste y las fotos de este formulario se pierden.")));
+        // It names what changed: typed data and a photo (the quantity went back).
+        QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste y las fotos que agregaste se pierden.")));
         QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
         QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("¿Salir sin guardar?")); }));
         QVERIFY(v.buscar(QStringLiteral("piezaView")));
@@ -1291,21 +1291,20 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("pagoView")));
         QQuickItem *monto = v.esperarItem(QStringLiteral("campoMontoPago:entrada"));
         QVERIFY(!monto->property("text").toString().isEmpty());
-        // Leaving a typed payment asks, naming only typed data (the form has no photos or signature).
+        // Leaving a typed payment asks, naming only typed data.
         const QString montoPropuesto = monto->property("text").toString();
         QVERIFY(v.clic(monto));
         v.tecla(Qt::Key_A, Qt::ControlModifier);
         v.escribir(QStringLiteral("10"));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
-        QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste en este formulario se pierde.")));
+        QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste se pierde.")));
         QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
         QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("¿Salir sin guardar?")); }));
         // Another tab asks the same, naming the same.
         QVERIFY(v.clic(QStringLiteral("pestanaAvisos")));
         QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
-        QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste en este formulario se pierde.")));
-        QVERIFY(!v.buscarTexto(QStringLiteral("Lo que escribiste, las fotos y la firma de este formulario se pierden.")));
+        QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste se pierde.")));
         QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
         QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("¿Salir sin guardar?")); }));
         QVERIFY(v.clic(monto));
