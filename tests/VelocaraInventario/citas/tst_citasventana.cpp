@@ -1220,19 +1220,22 @@ private slots:
     }
 
     // A slot or a kind of appointment chosen, with nothing typed, is what
-    // the sheet holds: Escape asks before dropping it, and nothing is sent.
+    // the sheet holds: Escape asks before dropping it, naming what was
+    // chosen, and nothing is sent.
     void unaEleccionSinTextoPreguntaAlCerrar_data()
     {
         QTest::addColumn<bool>("reagendar");
         QTest::addColumn<bool>("tipo"); // the kind of appointment, else a slot
-        QTest::newRow("agendar, un horario") << false << false;
-        QTest::newRow("agendar, el tipo") << false << true;
-        QTest::newRow("reagendar, un horario") << true << false;
+        QTest::addColumn<QString>("pregunta");
+        QTest::newRow("agendar, un horario") << false << false << "El horario que elegiste se pierde.";
+        QTest::newRow("agendar, el tipo") << false << true << "El tipo de cita que elegiste se pierde.";
+        QTest::newRow("reagendar, un horario") << true << false << "El horario que elegiste se pierde.";
     }
     void unaEleccionSinTextoPreguntaAlCerrar()
     {
         QFETCH(bool, reagendar);
         QFETCH(bool, tipo);
+        QFETCH(QString, pregunta);
         VentanaPrueba v;
         const QString nombre = reagendar ? QStringLiteral("reagendarConsignacion") : QStringLiteral("agendarCita");
         const auto hoja = [&] { return v.ventana->findChild<QObject *>(nombre); };
@@ -1256,6 +1259,8 @@ private slots:
             QVERIFY(v.esperar([&] { return v.buscar(boton) && v.buscar(boton)->isEnabled(); }));
         }
         v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarItem(QStringLiteral("botonSeguirEditando")));
+        QCOMPARE(textosDePregunta(v), QStringList{pregunta});
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
         QVERIFY(hoja() && hoja()->property("opened").toBool());
