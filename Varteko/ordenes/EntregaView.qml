@@ -28,9 +28,6 @@ Page {
         textoPagina: pagina.textoDescartar
     }
 
-    // Held in a property, so that the page's `CambiosFormulario` follows
-    // what it holds beside the fields (photos, a signature) and names it.
-    readonly property EntregaViewModel viewModel: vm
     EntregaViewModel {
         id: vm
         espacio: pagina.espacio

@@ -20,9 +20,6 @@ Page {
         descartar.salir(barraPagina.cambios.cambiosSinGuardar, () => pagina.cerrar())
     }
 
-    // Held in a property, so that the page's `CambiosFormulario` follows
-    // what it holds beside the fields (photos, a signature) and names it.
-    readonly property PiezaViewModel viewModel: vm
     PiezaViewModel {
         id: vm
         espacio: pagina.espacio

@@ -29,9 +29,6 @@ Page {
         textoPagina: pagina.textoDescartar
     }
 
-    // Held in a property, so that the page's `CambiosFormulario` follows
-    // what it holds beside the fields (photos, a signature) and names it.
-    readonly property RecepcionViewModel viewModel: vm
     RecepcionViewModel {
         id: vm
         espacio: pagina.espacio

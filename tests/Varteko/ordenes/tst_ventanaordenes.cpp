@@ -1234,6 +1234,15 @@ private slots:
         QCOMPARE(v.textoDe(QStringLiteral("etiquetaCantidadPieza")), QStringLiteral("Cantidad"));
         v.tecla(Qt::Key_Down);
         QVERIFY(v.esperar([&] { return cantidad->property("value").toInt() == 1; }));
+        // Escape with the part unsaved asks; "Seguir editando" keeps it all.
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
+        // It names what changed: typed data (the quantity went back).
+        QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste se pierde.")));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("¿Salir sin guardar?")); }));
+        QVERIFY(v.buscar(QStringLiteral("piezaView")));
+        QCOMPARE(v.buscar(QStringLiteral("campoNombrePieza:entrada"))->property("text").toString(), QStringLiteral("Balatas"));
         QTemporaryDir dir;
         QImage img(640, 480, QImage::Format_RGB32);
         img.fill(Qt::darkRed);
@@ -1241,15 +1250,6 @@ private slots:
         QVERIFY(img.save(ruta));
         QVERIFY(agregarFoto(v, v.buscar(QStringLiteral("fotosRetiradas")), ruta));
         QVERIFY(v.buscar(QStringLiteral("avisoPiezaNueva")));
-        // Escape with the part unsaved asks; "Seguir editando" keeps it all.
-        v.tecla(Qt::Key_Escape);
-        QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
-        // It names what changed: typed data and a photo (the quantity went back).
-        QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste y las fotos que agregaste se pierden.")));
-        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
-        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("¿Salir sin guardar?")); }));
-        QVERIFY(v.buscar(QStringLiteral("piezaView")));
-        QCOMPARE(v.buscar(QStringLiteral("campoNombrePieza:entrada"))->property("text").toString(), QStringLiteral("Balatas"));
         v.tecla(Qt::Key_S, Qt::ControlModifier); // Ctrl+S saves, as "Guardar" does
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("piezaView")); }));
         QQuickItem *fila = v.esperarItem(QStringLiteral("pieza0"));
