@@ -35,7 +35,10 @@ Item {
     }
 
     function abrirDetalle(id: string, reemplazar: bool) {
-        descartar.salir(reemplazar && !!pila.currentItem && FormulariosAbiertos.conCambios(pila.currentItem) !== null, () => {
+        const formulario = reemplazar && pila.currentItem ? FormulariosAbiertos.conCambios(pila.currentItem) : null
+        // The words the form's own ways out use.
+        descartar.textoPagina = formulario ? formulario["textoDescartar"] ?? "" : "" // qmllint disable
+        descartar.salir(formulario !== null, () => {
             if (reemplazar)
                 pila.pop(null, StackView.Immediate)
             pila.push(componenteDetalle, { citaId: id }, StackView.Immediate)

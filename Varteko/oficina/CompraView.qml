@@ -46,8 +46,8 @@ Page {
     function intentarSalir() {
         descartar.salir(barraPagina.cambios.cambiosSinGuardar, () => pagina.StackView.view.pop())
     }
-    // What the question names: what this form is made of.
-    readonly property string textoDescartar: LoQueSePierde.de(pagina)
+    // What the question names: what differs from what was saved.
+    readonly property string textoDescartar: barraPagina.cambios.textoCambios
     DescartarCambios {
         id: descartar
         texto: pagina.textoDescartar

@@ -18,8 +18,6 @@ DialogoFormulario {
     // Its name for a screen reader (its header draws `titulo` itself).
     title: hoja.titulo
     property bool puedeGuardar: true
-    // The question before it closes names what its form is made of.
-    textoDescartar: LoQueSePierde.de(columna)
     property string error
     default property alias contenido: columna.data
     signal guardarPedido()

@@ -13,8 +13,8 @@ Page {
     property EspacioTaller espacio
     property int proveedorId: 0
     signal guardado(int proveedorId)
-    // What the question before leaving names: what this form is made of.
-    readonly property string textoDescartar: LoQueSePierde.de(pagina)
+    // What the question names: what differs from what was saved.
+    readonly property string textoDescartar: barra.cambios.textoCambios
 
     ProveedorFormViewModel {
         id: vm

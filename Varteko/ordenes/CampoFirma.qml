@@ -11,7 +11,7 @@ Button {
     property string titulo
     property var firma
     signal firmado(var png)
-    // What a form made with it would lose (`LoQueSePierde`).
+    // What a form that holds it says it lost (`CambiosFormulario`, `QueSePierde`).
     readonly property string loQueGuarda: "firma"
     // The signature as the form's unsaved input reads it
     // (`CambiosFormulario`), and the user's signings, counted.

@@ -21,8 +21,8 @@ Page {
     function salir() {
         descartar.salir(barraPagina.cambios.cambiosSinGuardar, () => pagina.cerrar())
     }
-    // What the question names: what this form is made of.
-    readonly property string textoDescartar: LoQueSePierde.de(pagina)
+    // What the question names: what differs from what was saved.
+    readonly property string textoDescartar: barraPagina.cambios.textoCambios
     DescartarCambios {
         id: descartar
         textoPagina: pagina.textoDescartar

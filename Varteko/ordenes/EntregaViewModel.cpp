@@ -1,5 +1,7 @@
 #include "EntregaViewModel.h"
 
+#include "QueSePierde.h"
+
 #include "AlmacenTaller.h"
 #include "Cargos.h"
 #include "EspacioTaller.h"
@@ -227,6 +229,18 @@ bool EntregaViewModel::guardar()
     }
     emit entregada();
     return true;
+}
+
+QStringList EntregaViewModel::queSinGuardar() const
+{
+    QStringList partes;
+    if (!m_modificado)
+        return partes;
+    if (m_fotosFalla->cantidad() + m_fotosCondiciones->cantidad() > 0)
+        partes.append(QueSePierde::fotos());
+    if (!m_firma.isEmpty())
+        partes.append(QueSePierde::firma());
+    return partes;
 }
 
 } // namespace Varteko

@@ -4,6 +4,7 @@
 #include "FotosOrden.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QPointer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -36,6 +37,9 @@ class EntregaViewModel : public QObject
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     // Something was typed, ticked, photographed or signed (leaving asks first).
     Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
+    // What it holds not saved besides the typed fields, in the words of the
+    // question before leaving (`QueSePierde`): the photos taken, the signature.
+    Q_PROPERTY(QStringList queSinGuardar READ queSinGuardar NOTIFY cambiosSinGuardarChanged)
 
 public:
     // The identifier as QML numbers carry it (exact up to 2^53, beyond any row id).
@@ -63,6 +67,7 @@ public:
     ListaFotos *fotosCondiciones() const { return m_fotosCondiciones; }
     QString error() const { return m_error; }
     bool cambiosSinGuardar() const { return m_modificado; }
+    QStringList queSinGuardar() const;
 
     // The exit mileage as typed: its digits read as a whole number.
     static std::optional<qint64> leerKm(const QString &texto);

@@ -15,7 +15,7 @@ ColumnLayout {
     property bool editable: true
     // The photos are already stored with the order: removing one asks first.
     property bool guardadas: false
-    // What a form made with it would lose (`LoQueSePierde`).
+    // What a form that holds it says it lost (`CambiosFormulario`, `QueSePierde`).
     readonly property string loQueGuarda: "fotos"
     // The photos, in order, as the form's unsaved input reads them
     // (`CambiosFormulario`), and the user's additions and removals, counted;

@@ -53,9 +53,8 @@ Page {
             onClicked: pagina.cerrar()
         }
     }
-    // What the question names: the form has photos, no signature.
-    // What the question names: what this form is made of.
-    readonly property string textoDescartar: LoQueSePierde.de(pagina)
+    // What the question names: what differs from what was saved.
+    readonly property string textoDescartar: barraPagina.cambios.textoCambios
     DescartarCambios {
         id: descartar
         texto: pagina.textoDescartar

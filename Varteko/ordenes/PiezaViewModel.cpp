@@ -1,5 +1,7 @@
 #include "PiezaViewModel.h"
 
+#include "QueSePierde.h"
+
 #include "AlmacenTaller.h"
 #include "Cargos.h"
 #include "EspacioTaller.h"
@@ -218,6 +220,16 @@ bool PiezaViewModel::eliminar()
         return false;
     }
     return true;
+}
+
+QStringList PiezaViewModel::queSinGuardar() const
+{
+    QStringList partes;
+    if (!m_modificado)
+        return partes;
+    if (m_retiradas->cantidad() + m_nuevas->cantidad() > 0)
+        partes.append(QueSePierde::fotos());
+    return partes;
 }
 
 } // namespace Varteko

@@ -3,6 +3,7 @@
 #include "FotosOrden.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
@@ -29,6 +30,9 @@ class PiezaViewModel : public QObject
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY camposChanged)
     // The user changed a field or a photo since the part was opened or saved.
     Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
+    // What it holds not saved besides the typed fields, in the words of the
+    // question before leaving (`QueSePierde`): the photos taken.
+    Q_PROPERTY(QStringList queSinGuardar READ queSinGuardar NOTIFY cambiosSinGuardarChanged)
     Q_PROPERTY(bool faltaNueva READ faltaNueva NOTIFY camposChanged)
     Q_PROPERTY(Varteko::ListaFotos *retiradas READ retiradas CONSTANT)
     Q_PROPERTY(Varteko::ListaFotos *nuevas READ nuevas CONSTANT)
@@ -59,6 +63,7 @@ public:
     QString titulo() const;
     bool puedeGuardar() const;
     bool cambiosSinGuardar() const { return m_modificado; }
+    QStringList queSinGuardar() const;
     bool faltaNueva() const { return !m_soloLectura && m_nuevas->cantidad() == 0; }
     ListaFotos *retiradas() const { return m_retiradas; }
     ListaFotos *nuevas() const { return m_nuevas; }

@@ -1,4 +1,6 @@
 #include "RecepcionViewModel.h"
+
+#include "QueSePierde.h"
 #include "Enumeraciones.h"
 
 #include "AgendaCitas.h"
@@ -492,6 +494,18 @@ bool RecepcionViewModel::guardar()
     }
     emit guardada(creada.id, creada.folio);
     return true;
+}
+
+QStringList RecepcionViewModel::queSinGuardar() const
+{
+    QStringList partes;
+    if (!m_modificado)
+        return partes;
+    if (m_fotosFalla->cantidad() + m_fotosCondiciones->cantidad() > 0)
+        partes.append(QueSePierde::fotos());
+    if (!m_firma.isEmpty())
+        partes.append(QueSePierde::firma());
+    return partes;
 }
 
 } // namespace Varteko

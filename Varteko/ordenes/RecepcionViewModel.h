@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QStringList>
 #include <QPointer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -49,6 +50,9 @@ class RecepcionViewModel : public QObject
     Q_PROPERTY(QString textoGasolina READ textoGasolinaActual NOTIFY camposChanged)
     // Something was typed, ticked, photographed or signed (leaving asks first).
     Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
+    // What it holds not saved besides the typed fields, in the words of the
+    // question before leaving (`QueSePierde`): the photos taken, the signature.
+    Q_PROPERTY(QStringList queSinGuardar READ queSinGuardar NOTIFY cambiosSinGuardarChanged)
 
 public:
     static const QStringList &articulosInventario();
@@ -78,6 +82,7 @@ public:
     QString error() const { return m_error; }
     QString textoGasolinaActual() const;
     bool cambiosSinGuardar() const { return m_modificado; }
+    QStringList queSinGuardar() const;
 
     Q_INVOKABLE QStringList tipos() const { return tiposServicio(); }
     Q_INVOKABLE QStringList articulos() const { return articulosInventario(); }

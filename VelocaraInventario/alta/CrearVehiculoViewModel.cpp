@@ -6,6 +6,8 @@
 
 #include "CrearVehiculoViewModel.h"
 
+#include "QueSePierde.h"
+
 #include "LecturaNumeros.h"
 #include "ReglasAlta.h"
 
@@ -224,6 +226,22 @@ bool CrearVehiculoViewModel::hayDatos() const
     const auto escrito = [](const QString &t) { return !t.trimmed().isEmpty(); };
     return m_marca || escrito(m_precio) || escrito(m_precioOferta) || escrito(m_kilometraje) || escrito(m_vin)
         || escrito(m_colorExterior) || escrito(m_descripcion) || !m_fotos.isEmpty();
+}
+
+QStringList CrearVehiculoViewModel::queSinGuardar() const
+{
+    QStringList partes;
+    if (!cambiosSinGuardar())
+        return partes;
+    const auto escrito = [](const QString &t) { return !t.trimmed().isEmpty(); };
+    if (escrito(m_precio) || escrito(m_precioOferta) || escrito(m_kilometraje) || escrito(m_vin)
+        || escrito(m_colorExterior) || escrito(m_descripcion))
+        partes.append(QueSePierde::escrito());
+    if (m_marca)
+        partes.append(QueSePierde::elegido());
+    if (!m_fotos.isEmpty())
+        partes.append(QueSePierde::fotos());
+    return partes;
 }
 
 // ---- automatic description --------------------------------------------------

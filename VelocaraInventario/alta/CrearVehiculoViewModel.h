@@ -112,6 +112,9 @@ class CrearVehiculoViewModel : public QObject
     // What leaving the intake form would lose (`hayDatos`); a consignment's
     // car, read from the appointment, holds nothing of its own.
     Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
+    // What of it is not saved, in the words of the question before leaving
+    // (`QueSePierde`): what was typed, what was chosen, the photos.
+    Q_PROPERTY(QStringList queSinGuardar READ queSinGuardar NOTIFY cambiosSinGuardarChanged)
     Q_PROPERTY(QString resumen READ resumen NOTIFY formularioChanged)
     Q_PROPERTY(QString tituloVehiculo READ tituloVehiculo NOTIFY formularioChanged)
     Q_PROPERTY(QString descripcionAutomatica READ descripcionAutomatica NOTIFY formularioChanged)
@@ -133,6 +136,7 @@ public:
     // The form holds something the user would lose.
     bool hayDatos() const;
     bool cambiosSinGuardar() const { return !m_modoConsigna && hayDatos(); }
+    QStringList queSinGuardar() const;
 
     // Catalogue cascade.
     QCoro::Task<void> cargarMarcas();

@@ -137,7 +137,8 @@ Page {
             textFormat: Text.PlainText
             width: parent.width
             wrapMode: Text.WordWrap
-            text: "Los datos y fotos que ya capturaste se van a perder."
+            // What differs, in the words of every other way out of the screen.
+            text: barraAlta.cambios.textoDescartar
         }
         footer: BotonesDialogo {
             Button {

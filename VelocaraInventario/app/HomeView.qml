@@ -84,8 +84,10 @@ Page {
             const p = pila.get(i, StackView.DontLoad)
             if (!p)
                 continue
-            if (inicio.conDatos(p))
-                return "Los cambios que hiciste en este formulario se pierden."
+            // The words its own Back and Escape use.
+            const formulario = FormulariosAbiertos.conCambios(p)
+            if (formulario)
+                return formulario["textoDescartar"] || "Lo que cambiaste se pierde." // qmllint disable
         }
         return ""
     }
@@ -96,9 +98,9 @@ Page {
         return FormulariosAbiertos.conCambios(p) !== null
     }
 
-    // A desktop link or a notice asks first when it would cover typed input
-    // (the page's own account, its controls, or a form open over it), naming
-    // the work and the screen it opens; discarding puts that screen in the
+    // A desktop link or a notice asks first when it would cover input not
+    // saved (the page's own account, its controls, or a form open over it),
+    // naming the work and the screen it opens; discarding puts that screen in the
     // page's place, so forms never pile up under one another. A link to the
     // screen on top, with nothing typed there, leaves it as it is.
     function pedirEnlace(tipo: int, vehiculoId: string, mismaPantalla: bool): bool {
@@ -109,9 +111,10 @@ Page {
         if (formulario) {
             const titulo = formulario && typeof formulario["title"] === "string" ? formulario["title"] : ""
             const trabajo = titulo !== "" ? titulo : arriba.title !== "" ? arriba.title : inicio.vm.titulo
-            preguntaEnlace.title = "¿Salir de «" + trabajo + "» sin guardar?"
-            preguntaEnlace.texto = "Lo que escribiste en «" + trabajo + "» se pierde si abres «"
-                    + inicio.vm.tituloDeDestino(tipo) + "»."
+            // The title says where the link goes; the text is the words every
+            // other way out of the form uses.
+            preguntaEnlace.title = "¿Salir de «" + trabajo + "» y abrir «" + inicio.vm.tituloDeDestino(tipo) + "»?"
+            preguntaEnlace.texto = formulario["textoDescartar"] || "Lo que cambiaste se pierde." // qmllint disable
             preguntaEnlace.salir(true, () => inicio.abrirEnLugarDe(arriba, tipo, vehiculoId))
             return true
         }

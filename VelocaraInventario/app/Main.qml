@@ -140,7 +140,7 @@ ApplicationWindow {
     PreguntaDescartar {
         id: preguntaCierre
         objectName: "preguntaDescartarCierre"
-        readonly property string textoGeneral: "Lo que escribiste y no guardaste se pierde al salir."
+        readonly property string textoGeneral: "Lo que cambiaste se pierde."
     }
     // Ctrl+Q quits from any screen, through the same questions as closing.
     Shortcut {

@@ -1,5 +1,7 @@
 #include "AgendarCitaViewModel.h"
 
+#include "QueSePierde.h"
+
 #include "EnvioCita.h"
 #include "ErrorDescrito.h"
 #include "FormatoCitas.h"
@@ -29,6 +31,18 @@ AgendarCitaViewModel::AgendarCitaViewModel(std::optional<VehiculoListado> vehicu
 bool AgendarCitaViewModel::cambiosSinGuardar() const
 {
     return m_tipo != TipoCita::taller || m_seleccionada.has_value() || !m_notas.trimmed().isEmpty();
+}
+
+QStringList AgendarCitaViewModel::queSinGuardar() const
+{
+    QStringList partes;
+    if (!m_notas.trimmed().isEmpty())
+        partes.append(QueSePierde::escrito());
+    if (m_tipo != TipoCita::taller)
+        partes.append(QStringLiteral("el tipo de cita que elegiste"));
+    if (m_seleccionada.has_value())
+        partes.append(QueSePierde::horario());
+    return partes;
 }
 
 QString AgendarCitaViewModel::tituloUnidad() const

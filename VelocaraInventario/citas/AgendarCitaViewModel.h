@@ -51,6 +51,9 @@ class AgendarCitaViewModel : public QObject
     // A kind other than the first, a chosen slot or notes: what closing
     // the sheet would lose.
     Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
+    // What of it is not saved, in the words of the question before leaving
+    // (`QueSePierde`): the kind of appointment, the slot, the notes.
+    Q_PROPERTY(QStringList queSinGuardar READ queSinGuardar NOTIFY cambiosSinGuardarChanged)
 
 public:
     // `ahora` is the moment the model is made: its day is the first one shown
@@ -89,6 +92,7 @@ public:
     QString error() const { return m_error.value_or(QString()); }
     bool hayError() const { return m_error.has_value(); }
     bool cambiosSinGuardar() const;
+    QStringList queSinGuardar() const;
     bool puedeAgendar() const { return m_seleccionada && !m_guardando && m_vehiculo; }
 
     QCoro::Task<void> cargar() { return recargar(true); }

@@ -3,6 +3,7 @@
 #include "ErrorDescrito.h"
 #include "FormatoCitas.h"
 #include "Intento.h"
+#include "QueSePierde.h"
 
 #include <QPointer>
 
@@ -91,9 +92,37 @@ void DocumentosConsignaViewModel::mover(int desde, int hasta)
     emit estadoChanged();
 }
 
+QStringList DocumentosConsignaViewModel::queSinGuardar() const
+{
+    QStringList partes;
+    if (!m_hayCambios)
+        return partes;
+    QStringList comunesAhora;
+    for (const QString &d : m_documentos) {
+        if (m_leidos.contains(d))
+            comunesAhora.append(d);
+        else if (!partes.contains(QStringLiteral("los documentos que agregaste")))
+            partes.append(QStringLiteral("los documentos que agregaste"));
+    }
+    QStringList comunesAntes;
+    for (const QString &d : m_leidos) {
+        if (m_documentos.contains(d))
+            comunesAntes.append(d);
+        else if (!partes.contains(QStringLiteral("los documentos que quitaste")))
+            partes.append(QStringLiteral("los documentos que quitaste"));
+    }
+    if (comunesAhora != comunesAntes)
+        partes.append(QueSePierde::orden());
+    // Changed and changed back: still not what was saved as the user left it.
+    if (partes.isEmpty())
+        partes.append(QueSePierde::cambiado());
+    return partes;
+}
+
 void DocumentosConsignaViewModel::aplicar(const DocumentosConsigna &d)
 {
     m_documentos = d.documentos;
+    m_leidos = d.documentos;
     m_porDefecto = d.porDefecto.value_or(false);
     m_hayCambios = false;
     emit documentosChanged();

@@ -32,6 +32,9 @@ class DocumentosConsignaViewModel : public QObject
     Q_PROPERTY(bool hayCambios READ hayCambios NOTIFY estadoChanged)
     // Documents added, removed or moved and neither saved nor on their way.
     Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
+    // What of the list is not saved, in the words of the question before
+    // leaving (`QueSePierde`): documents added, documents removed, the order.
+    Q_PROPERTY(QStringList queSinGuardar READ queSinGuardar NOTIFY cambiosSinGuardarChanged)
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY estadoChanged)
     Q_PROPERTY(bool mostrarGuardado READ mostrarGuardado NOTIFY estadoChanged)
     Q_PROPERTY(QString nota READ nota NOTIFY estadoChanged)
@@ -49,6 +52,7 @@ public:
     bool guardando() const { return m_guardando; }
     bool hayCambios() const { return m_hayCambios; }
     bool cambiosSinGuardar() const;
+    QStringList queSinGuardar() const;
     bool puedeGuardar() const { return m_hayCambios && !m_guardando; }
     bool mostrarGuardado() const { return m_guardado && !m_hayCambios; }
     QString nota() const;
@@ -84,6 +88,7 @@ private:
 
     const std::shared_ptr<CitasRepository> m_repository;
     QStringList m_documentos;
+    QStringList m_leidos; // as the server last sent them
     QString m_nuevo;
     bool m_porDefecto = false;
     bool m_cargando = false;

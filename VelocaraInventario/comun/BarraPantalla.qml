@@ -33,11 +33,11 @@ ToolBar {
             barra.atras()
             return
         }
-        const texto = cambiosPagina.textoDescartar
         // Made the first time it is needed.
         if (!interno.pregunta)
             interno.pregunta = componentePregunta.createObject(barra) as PreguntaDescartar
-        interno.pregunta.texto = texto.length > 0 ? texto : interno.textoGeneral
+        // What differs, in the words every other way out of the page uses.
+        interno.pregunta.texto = cambiosPagina.textoDescartar
         interno.pregunta.salir(true, () => {
             // The page's own question, if it asks on `atras`, was just answered.
             FormulariosAbiertos.descartando = true
@@ -68,7 +68,6 @@ ToolBar {
     QtObject {
         id: interno
         property PreguntaDescartar pregunta: null
-        readonly property string textoGeneral: "Los cambios que hiciste en este formulario se pierden."
     }
     Component {
         id: componentePregunta

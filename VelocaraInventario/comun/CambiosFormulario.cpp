@@ -1,5 +1,7 @@
 #include "CambiosFormulario.h"
 
+#include "QueSePierde.h"
+
 #include <QJSValue>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,6 +13,7 @@
 #include <QQmlProperty>
 #include <QtQml/qqml.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -464,6 +467,11 @@ void CambiosFormulario::seguirModelo(QQuickItem *item, QObject *objeto)
         const QMetaMethod bandera = oyente->metaObject()->method(oyente->metaObject()->indexOfSlot("bandera()"));
         if (mo->property(i).hasNotifySignal())
             connect(objeto, mo->property(i).notifySignal(), oyente, bandera);
+        // What it says it holds may change while its flag stays on.
+        if (const int q = mo->indexOfProperty("queSinGuardar"); q >= 0 && mo->property(q).hasNotifySignal()
+            && mo->property(q).notifySignalIndex() != mo->property(i).notifySignalIndex())
+            connect(objeto, mo->property(q).notifySignal(), this,
+                    staticMetaObject.method(staticMetaObject.indexOfSignal("cambiosChanged()")));
         connect(objeto, &QObject::destroyed, this, [this, objeto] {
             m_modelos.remove(objeto);
             emit cambiosChanged();
@@ -722,7 +730,72 @@ bool CambiosFormulario::senalaCambios() const
 
 QString CambiosFormulario::textoDescartar() const
 {
-    return m_raiz ? m_raiz->property("textoDescartar").toString() : QString();
+    const QString propio = m_raiz ? m_raiz->property("textoDescartar").toString() : QString();
+    return propio.isEmpty() ? textoCambios() : propio;
+}
+
+QString CambiosFormulario::parte(const Control &c)
+{
+    switch (c.tipo) {
+    case Tipo::Texto:
+    case Tipo::TextoLargo:
+        return QueSePierde::escrito();
+    case Tipo::Numero:
+        return QueSePierde::numero();
+    case Tipo::Opcion:
+    case Tipo::Indice:
+        return QueSePierde::elegido();
+    case Tipo::Casilla:
+        return QueSePierde::marcado();
+    case Tipo::Deslizador:
+    case Tipo::Rango:
+        return QueSePierde::ajustado();
+    case Tipo::Propio:
+        return QueSePierde::dePropio(c.item ? c.item->property("loQueGuarda").toString() : QString());
+    default:
+        return QueSePierde::cambiado();
+    }
+}
+
+QStringList CambiosFormulario::partesCambiadas() const
+{
+    QStringList partes;
+    // The controls that differ, as `hayCambios` reads them.
+    for (QQuickItem *clave : std::as_const(m_distintos)) {
+        auto it = m_controles.constFind(clave);
+        if (it != m_controles.cend() && it->item && !it->pendiente)
+            partes.append(parte(*it));
+    }
+    for (QQuickItem *clave : std::as_const(m_pendientes)) {
+        auto it = m_controles.constFind(clave);
+        if (it == m_controles.cend() || !it->item || (!it->usuario && !it->foco))
+            continue;
+        if (!igual(*it, valor(*it)))
+            partes.append(parte(*it));
+    }
+    // What the view models that report input say they hold.
+    for (const Modelo &m : std::as_const(m_modelos)) {
+        if (!m.objeto || !m.objeto->property("cambiosSinGuardar").toBool())
+            continue;
+        if (std::none_of(m.items.cbegin(), m.items.cend(), [](const QPointer<QQuickItem> &i) { return !i.isNull(); }))
+            continue;
+        const QVariant dicho = m.objeto->property("queSinGuardar");
+        if (dicho.typeId() == QMetaType::QString)
+            partes.append(dicho.toString());
+        else if (dicho.isValid())
+            partes.append(dicho.toStringList());
+    }
+    for (const QPointer<CambiosFormulario> &otro : m_anidados)
+        if (otro && otro->raiz() && m_raiz && m_raiz->isAncestorOf(otro->raiz()))
+            partes.append(otro->partesCambiadas());
+    partes.removeAll(QString());
+    return partes;
+}
+
+QString CambiosFormulario::textoCambios() const
+{
+    const QString dicho = QueSePierde::frase(partesCambiadas());
+    return dicho.isEmpty() ? QueSePierde::frase({QueSePierde::cambiado()}) : dicho;
 }
 
 void CambiosFormulario::marcarGuardado()

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QSet>
+#include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -78,7 +79,12 @@ class CambiosFormulario : public QObject
     Q_PROPERTY(QQuickItem *raiz READ raiz WRITE setRaiz NOTIFY raizChanged)
     Q_PROPERTY(bool hayCambios READ hayCambios NOTIFY cambiosChanged)
     Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosChanged)
+    // The question's words: the root's own `textoDescartar` when it says
+    // one, else `textoCambios`.
     Q_PROPERTY(QString textoDescartar READ textoDescartar NOTIFY cambiosChanged)
+    // The sentence of what differs from what was saved ("Lo que escribiste
+    // se pierde."); "Lo que cambiaste se pierde." when nothing names itself.
+    Q_PROPERTY(QString textoCambios READ textoCambios NOTIFY cambiosChanged)
 
 public:
     explicit CambiosFormulario(QObject *parent = nullptr);
@@ -91,6 +97,10 @@ public:
     bool hayCambios() const;
     bool cambiosSinGuardar() const;
     QString textoDescartar() const;
+    QString textoCambios() const;
+    // The phrases of what differs, in no set order (`QueSePierde::frase`
+    // puts them in one).
+    QStringList partesCambiadas() const;
 
     Q_INVOKABLE void marcarGuardado();
     // Whether a view model of the form reports input not saved.
@@ -158,6 +168,7 @@ private:
     void seguirModelo(QQuickItem *item, QObject *objeto);
     void leerModelo(QQuickItem *item, const QMetaProperty &p);
     static QVariant valor(const Control &c);
+    static QString parte(const Control &c);
     static bool igual(const Control &c, const QVariant &v);
     bool fuera(const QQuickItem *item) const;
     void marcarGuardadoDentro(const QQuickItem *item);

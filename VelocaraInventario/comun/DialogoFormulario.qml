@@ -19,7 +19,9 @@ Dialog {
     property var estado: []
     property bool ocupado: false
     property bool enCamino: false
-    property string textoDescartar: "Lo que escribiste en este formulario se pierde."
+    // What the question names: what differs from what the form held when it
+    // opened (its controls, and the view models they hold).
+    property string textoDescartar: controles.textoCambios
     // `estado` as it was when the dialog opened ("" while closed).
     property string inicial: ""
     readonly property bool cambiosSinGuardar: dialogo.inicial.length > 0 && !dialogo.enCamino

@@ -12,7 +12,7 @@ import VelocaraComun
 Dialog {
     id: dialogo
     objectName: "preguntaDescartar"
-    property string texto: "Los cambios que hiciste en este formulario se pierden."
+    property string texto: "Lo que cambiaste se pierde."
     // What runs once the user discards.
     property var pendiente: null
 

@@ -24,6 +24,8 @@ GridLayout {
     // The day, as the form's unsaved input reads it (`CambiosFormulario`),
     // and the user's choices, counted.
     readonly property date valorFormulario: selector.fecha
+    // What the question before leaving calls it (`QueSePierde`).
+    readonly property string loQueGuarda: "dia"
     property int ediciones: 0
 
     columns: selector.alLado ? 2 : 1

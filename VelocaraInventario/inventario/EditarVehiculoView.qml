@@ -139,6 +139,8 @@ Page {
 
     PreguntaDescartar {
         id: descartar
+        // What differs, in the words of every other way out of the screen.
+        texto: barraEditar.cambios.textoDescartar
     }
 
     Component {

@@ -1,5 +1,7 @@
 #include "EditarVehiculoViewModel.h"
 
+#include "QueSePierde.h"
+
 #include "Transmisiones.h"
 #include "TextoAcotado.h"
 
@@ -657,6 +659,19 @@ EditarVehiculoViewModel::Escrito EditarVehiculoViewModel::escrito() const
 bool EditarVehiculoViewModel::hayCambios() const
 {
     return escrito() != m_escritoEnCamino.value_or(m_escritoGuardado);
+}
+
+QStringList EditarVehiculoViewModel::queSinGuardar() const
+{
+    if (!hayCambios())
+        return {};
+    const Escrito ahora = escrito();
+    const Escrito antes = m_escritoEnCamino.value_or(m_escritoGuardado);
+    // The first three are the catalogue's make, model and year.
+    for (qsizetype i = 0; i < 3 && i < ahora.textos.size() && i < antes.textos.size(); ++i)
+        if (ahora.textos.at(i) != antes.textos.at(i))
+            return {QueSePierde::elegido()};
+    return {};
 }
 
 bool EditarVehiculoViewModel::faltaModelo() const

@@ -105,6 +105,9 @@ class EditarVehiculoViewModel : public QObject
     Q_PROPERTY(bool guardando READ guardando NOTIFY guardandoChanged)
     // What the form shows differs from the vehicle.
     Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
+    // What of it the fields do not show, in the words of the question before
+    // leaving (`QueSePierde`): a make, model or year chosen on its page.
+    Q_PROPERTY(QStringList queSinGuardar READ queSinGuardar NOTIFY cambiosSinGuardarChanged)
     // The form is the page on show (the view says so): a failed save is told
     // on the form then, and in the window otherwise.
     Q_PROPERTY(bool aLaVista MEMBER m_aLaVista NOTIFY aLaVistaChanged)
@@ -184,6 +187,7 @@ public:
     // on its way (quitting cuts it).
     // A save on its way goes on once the form is left (`EnviosEnCamino`).
     bool cambiosSinGuardar() const { return hayCambios(); }
+    QStringList queSinGuardar() const;
     // "Guardar cambios" can be pressed: no save is running, and the model row
     // holds a model whenever a brand was chosen on the form (the old model's
     // name would otherwise end up on the new brand) or the vehicle had one

@@ -117,7 +117,7 @@ Page {
         const texto = formulario ? formulario["textoDescartar"] : undefined // qmllint disable
         // The line above ends the file-wide directive: it holds again from here.
         // qmllint disable unqualified
-        descartar.texto = typeof texto === "string" && texto !== "" ? texto : descartar.textoUnidad
+        descartar.texto = typeof texto === "string" && texto !== "" ? texto : "Lo que cambiaste se pierde."
         descartar.salir(!!formulario, () => {
             FormulariosAbiertos.cerrarDentro(pantalla)
             accion()
@@ -132,8 +132,6 @@ Page {
     }
     PreguntaDescartar {
         id: descartar
-        readonly property string textoUnidad: "El precio o la cuenta que escribiste no se guardan."
-        texto: descartar.textoUnidad
     }
 
     function abrirUnidad(id: string) {

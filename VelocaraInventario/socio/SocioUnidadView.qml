@@ -26,8 +26,9 @@ Page {
     title: pantalla.u.titulo
     // A typed price, cost or commission not yet saved (`cuenta`, and the
     // price section's `form`): leaving asks first (the panel's Back, Escape
-    // and tabs; the window through `FormulariosAbiertos`).
-    readonly property string textoDescartar: "El precio o la cuenta que escribiste no se guardan."
+    // and tabs; the window through `FormulariosAbiertos`), in the words of
+    // the panel's `CambiosFormulario`, which follows this page.
+
     // What a refused save sent ([costo, comisión] or [lista, oferta]) and why.
     property var cuentaPrevia: null
     property var precioPrevio: null

@@ -321,8 +321,8 @@ private slots:
                 : pagina == QLatin1String("vinImport")                     ? QStringLiteral("Por VIN")
                                                                            : QStringLiteral("Por anuncio");
             QVERIFY(entregar(QString::fromLatin1(caso.enlace)));
-            QVERIFY2(v.esperarTexto(QStringLiteral("Lo que escribiste en «%1» se pierde si abres «%1».").arg(titulo)),
-                     caso.enlace);
+            QVERIFY2(v.esperarTexto(QStringLiteral("¿Salir de «%1» y abrir «%1»?").arg(titulo)), caso.enlace);
+            QVERIFY2(v.buscarTexto(QStringLiteral("Lo que escribiste se pierde.")), caso.enlace);
             QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
             QVERIFY2(v.esperar([&] { return arriba() && arriba() != primeraVez && arriba()->objectName() == pagina; }),
                      caso.enlace);

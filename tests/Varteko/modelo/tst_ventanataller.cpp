@@ -74,9 +74,9 @@ private slots:
     void initTestCase() { prepararHogarDePrueba(); }
 
     // Every way out of a form with unsaved input (signing out, another tab,
-    // Back, Escape, Ctrl+Q) asks in the same words, and those name what the
-    // form holds: text only for a purchase or a supplier, text, photos and
-    // the signature for a hand-over. "Seguir editando" keeps the form.
+    // Back, Escape, Ctrl+Q) asks in the same words, and those name what
+    // changed: typed text, also on a hand-over that has photos and a
+    // signature too. "Seguir editando" keeps the form.
     void preguntaNombraLoQueTieneElFormulario_data()
     {
         QTest::addColumn<QStringList>("pasos"); // clicked in turn to open the form
@@ -85,8 +85,7 @@ private slots:
         QTest::addColumn<QString>("otraPestana");
         QTest::addColumn<QString>("salida");
         QTest::addColumn<QString>("pregunta");
-        const QString soloTexto = QStringLiteral("Lo que escribiste en este formulario se pierde.");
-        const QString todo = QStringLiteral("Lo que escribiste, las fotos y la firma de este formulario se pierden.");
+        const QString soloTexto = QStringLiteral("Lo que escribiste se pierde.");
         const struct
         {
             const char *nombre;
@@ -97,7 +96,7 @@ private slots:
              "campoNombreProveedor:entrada",
              "pestanaAlmacen", soloTexto},
             {"compra", {"pestanaCompras", "botonNuevaCompra"}, "paginaCompra", "campoDescripcion:entrada", "pestanaAlmacen", soloTexto},
-            {"entrega", {"filtro1", "filaOrden0", "botonEntregar"}, "entregaView", "campoKmSalida:entrada", "pestanaCompras", todo},
+            {"entrega", {"filtro1", "filaOrden0", "botonEntregar"}, "entregaView", "campoKmSalida:entrada", "pestanaCompras", soloTexto},
         };
         for (const auto &f : formas)
             for (const char *salida : {"cerrarSesion", "otraPestana", "atras", "escape", "ctrlQ"})

@@ -226,14 +226,14 @@ private slots:
         v.escribir(QStringLiteral("No se guarda"));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
-        QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste en este formulario se pierde.")));
+        QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste se pierde.")));
         QVERIFY(v.buscar(QStringLiteral("paginaCompra")));
         QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
         QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("¿Salir sin guardar?")); }));
         // Another tab asks too, naming only what the form has.
         QVERIFY(v.clic(QStringLiteral("pestanaOrdenes")));
         QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
-        QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste en este formulario se pierde.")));
+        QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste se pierde.")));
         QVERIFY(v.clic(QStringLiteral("botonDescartar")));
         QVERIFY(v.esperarItem(QStringLiteral("filaOrden0")));
         QVERIFY(v.clic(QStringLiteral("pestanaCompras")));

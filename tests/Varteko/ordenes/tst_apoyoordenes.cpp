@@ -1,8 +1,6 @@
-// The state badge's look, the share sheet's file copy, and what the question
-// before leaving a form says it holds.
+// The state badge's look and the share sheet's file copy.
 
 #include "ApoyoOrdenes.h"
-#include "LoQueSePierde.h"
 #include "ApoyoPruebas.h"
 #include "PreparacionInterfaz.h"
 
@@ -183,36 +181,6 @@ private slots:
         QVERIFY(a.abrirTelefono(QStringLiteral("tel:6141234567")));
         QVERIFY(!a.abrirTelefono(QStringLiteral("https://example.org")));
         QCOMPARE(abiertas, QList<QUrl>{QUrl(QStringLiteral("tel:6141234567"))});
-    }
-
-    // The question names what the form is made of: its text fields and
-    // areas, the workshop's photo groups and signature fields, however deep.
-    void loQueSePierde_data()
-    {
-        QTest::addColumn<QString>("controles");
-        QTest::addColumn<QString>("texto");
-        QTest::newRow("texto") << "TextField {} Switch {}" << "Lo que escribiste en este formulario se pierde.";
-        QTest::newRow("área") << "Item { TextArea {} }" << "Lo que escribiste en este formulario se pierde.";
-        QTest::newRow("texto y fotos") << "TextField {} Column { GrupoFotos {} }"
-                                       << "Lo que escribiste y las fotos de este formulario se pierden.";
-        QTest::newRow("texto y firma") << "TextField {} CampoFirma {}"
-                                       << "Lo que escribiste y la firma de este formulario se pierden.";
-        QTest::newRow("todo") << "TextField {} GrupoFotos {} GrupoFotos {} CampoFirma {}"
-                              << "Lo que escribiste, las fotos y la firma de este formulario se pierden.";
-        QTest::newRow("sólo fotos") << "GrupoFotos {}" << "Las fotos de este formulario se pierden.";
-    }
-    void loQueSePierde()
-    {
-        QFETCH(QString, controles);
-        QFETCH(QString, texto);
-        QQmlEngine motor;
-        motor.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent c(&motor);
-        c.setData(QStringLiteral("import QtQuick\nimport QtQuick.Controls\nimport Varteko\nColumn { %1 }").arg(controles).toUtf8(),
-                  QUrl(QStringLiteral("qrc:/prueba/Formulario.qml")));
-        std::unique_ptr<QObject> raiz(c.create());
-        QVERIFY2(raiz, qPrintable(c.errorString()));
-        QCOMPARE(LoQueSePierde::texto(qobject_cast<QQuickItem *>(raiz.get())), texto);
     }
 };
 

@@ -183,6 +183,43 @@ private slots:
         QCOMPARE(fotos.at(4).categoriaRaw, QStringLiteral("Condiciones de entrega"));
     }
 
+    // What the hand-over holds besides its fields, as the question before
+    // leaving names it: the photos taken and the signature, only once the
+    // user changed something; nothing after a save.
+    void loQueSinGuardarNombra_data()
+    {
+        QTest::addColumn<bool>("escribir");
+        QTest::addColumn<int>("fotos");
+        QTest::addColumn<bool>("firma");
+        QTest::addColumn<QStringList>("partes");
+        QTest::newRow("nada") << false << 0 << false << QStringList{};
+        QTest::newRow("sólo texto") << true << 0 << false << QStringList{};
+        QTest::newRow("fotos") << false << 2 << false << QStringList{QStringLiteral("las fotos que agregaste")};
+        QTest::newRow("firma") << false << 0 << true << QStringList{QStringLiteral("la firma")};
+        QTest::newRow("todo") << true << 1 << true
+                              << QStringList{QStringLiteral("las fotos que agregaste"), QStringLiteral("la firma")};
+    }
+    void loQueSinGuardarNombra()
+    {
+        QFETCH(bool, escribir);
+        QFETCH(int, fotos);
+        QFETCH(bool, firma);
+        QFETCH(QStringList, partes);
+        EspacioPrueba e;
+        const Orden o = e.orden();
+        EntregaViewModel vm;
+        vm.setEspacio(e.espacio.get());
+        vm.setOrdenId(o.id);
+        if (escribir)
+            vm.poner(QStringLiteral("km"), QStringLiteral("13000"));
+        for (int i = 0; i < fotos; ++i)
+            vm.fotosCondiciones()->agregar(jpeg());
+        if (firma)
+            vm.setFirma("firma");
+        QCOMPARE(vm.property("queSinGuardar").toStringList(), partes);
+        QCOMPARE(vm.cambiosSinGuardar(), escribir || fotos > 0 || firma);
+    }
+
     void unFalloNoEntregaANadie()
     {
         EspacioPrueba e;

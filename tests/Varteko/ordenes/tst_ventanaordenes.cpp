@@ -1430,6 +1430,15 @@ private slots:
         QCOMPARE(v.textoDe(QStringLiteral("etiquetaCantidadPieza")), QStringLiteral("Cantidad"));
         v.tecla(Qt::Key_Down);
         QVERIFY(v.esperar([&] { return cantidad->property("value").toInt() == 1; }));
+        // Escape with the part unsaved asks; "Seguir editando" keeps it all.
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
+        // It names what changed: typed data (the quantity went back).
+        QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste se pierde.")));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("¿Salir sin guardar?")); }));
+        QVERIFY(v.buscar(QStringLiteral("piezaView")));
+        QCOMPARE(v.buscar(QStringLiteral("campoNombrePieza:entrada"))->property("text").toString(), QStringLiteral("Balatas"));
         QTemporaryDir dir;
         QImage img(640, 480, QImage::Format_RGB32);
         img.fill(Qt::darkRed);
@@ -1437,15 +1446,6 @@ private slots:
         QVERIFY(img.save(ruta));
         QVERIFY(agregarFoto(v, v.buscar(QStringLiteral("fotosRetiradas")), ruta));
         QVERIFY(v.buscar(QStringLiteral("avisoPiezaNueva")));
-        // Escape with the part unsaved asks; "Seguir editando" keeps it all.
-        v.tecla(Qt::Key_Escape);
-        QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
-        // It names what the form has: typed data and photos, no signature.
-        QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste y las fotos de este formulario se pierden.")));
-        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
-        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("¿Salir sin guardar?")); }));
-        QVERIFY(v.buscar(QStringLiteral("piezaView")));
-        QCOMPARE(v.buscar(QStringLiteral("campoNombrePieza:entrada"))->property("text").toString(), QStringLiteral("Balatas"));
         v.tecla(Qt::Key_S, Qt::ControlModifier); // Ctrl+S saves, as "Guardar" does
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("piezaView")); }));
         QQuickItem *fila = v.esperarItem(QStringLiteral("pieza0"));
@@ -1498,21 +1498,20 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("pagoView")));
         QQuickItem *monto = v.esperarItem(QStringLiteral("campoMontoPago:entrada"));
         QVERIFY(!monto->property("text").toString().isEmpty());
-        // Leaving a typed payment asks, naming only typed data (the form has no photos or signature).
+        // Leaving a typed payment asks, naming only typed data.
         const QString montoPropuesto = monto->property("text").toString();
         QVERIFY(v.clic(monto));
         v.tecla(Qt::Key_A, Qt::ControlModifier);
         v.escribir(QStringLiteral("10"));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
-        QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste en este formulario se pierde.")));
+        QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste se pierde.")));
         QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
         QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("¿Salir sin guardar?")); }));
         // Another tab asks the same, naming the same.
         QVERIFY(v.clic(QStringLiteral("pestanaAvisos")));
         QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
-        QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste en este formulario se pierde.")));
-        QVERIFY(!v.buscarTexto(QStringLiteral("Lo que escribiste, las fotos y la firma de este formulario se pierden.")));
+        QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste se pierde.")));
         QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
         QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("¿Salir sin guardar?")); }));
         QVERIFY(v.clic(monto));

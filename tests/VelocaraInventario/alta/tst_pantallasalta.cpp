@@ -541,10 +541,11 @@ private slots:
         QVERIFY(v.esperar([&] { return pila->property("depth").toInt() == 2 && !pila->property("busy").toBool(); }));
         QVERIFY(v.escribirEn(precio, u("289900")));
 
-        const QString pregunta = u("Lo que escribiste en «Manual» se pierde si abres «Por VIN».");
+        // The words of the form's own Back, and where the link goes in the title.
+        const QString pregunta = u("Lo que escribiste se pierde.");
         v.app->atajos()->abrir(u("velocarainventario://porvin"));
         QVERIFY(v.esperarTexto(pregunta));
-        QVERIFY(v.buscarTexto(u("¿Salir de «Manual» sin guardar?")));
+        QVERIFY(v.buscarTexto(u("¿Salir de «Manual» y abrir «Por VIN»?")));
         QCOMPARE(pila->property("depth").toInt(), 2);
         QQuickItem *seguir = v.esperarItem(u("botonSeguirEditando"));
         QVERIFY(seguir && v.esperar([&] { return seguir->hasActiveFocus(); }));
@@ -565,7 +566,7 @@ private slots:
         QQuickItem *campo = v.esperarItem(u("campoVinDecodificarEntrada"));
         QVERIFY(campo && v.clic(campo));
         v.app->atajos()->abrir(u("velocarainventario://porvin"));
-        QVERIFY(!v.buscarTexto(u("¿Salir de «Por VIN» sin guardar?")));
+        QVERIFY(!v.buscarTexto(u("¿Salir de «Por VIN» y abrir «Por VIN»?")));
         QCOMPARE(pila->property("depth").toInt(), 2);
         // Back: the menu, no form left below.
         v.tecla(Qt::Key_Escape);

@@ -40,6 +40,20 @@ int peticionesQueTerminanEn(const VentanaPrueba &v, const QByteArray &metodo, co
 }
 
 // The home menu's stack has ended its page transition.
+// The texts shown that say what leaving drops ("… se pierde(n).").
+QStringList textosDePregunta(const VentanaPrueba &v)
+{
+    QList<QQuickItem *> dichos;
+    VentanaPrueba::juntar(v.ventana->contentItem(), [](QQuickItem *i) {
+        const QString t = i->property("text").toString();
+        return seMuestra(i) && (t.endsWith(QLatin1String(" se pierde.")) || t.endsWith(QLatin1String(" se pierden.")));
+    }, dichos);
+    QStringList r;
+    for (const QQuickItem *i : std::as_const(dichos))
+        r.append(i->property("text").toString());
+    return r;
+}
+
 bool pilaQuieta(const VentanaPrueba &v)
 {
     QQuickItem *pila = v.buscar(QStringLiteral("pilaInicio"));
@@ -962,11 +976,11 @@ private slots:
             else
                 v.app->atajos()->abrir(via);
         };
-        const QString pregunta = QStringLiteral("Lo que escribiste en «Publicar consigna» se pierde si abres «%1».").arg(destino);
+        const QString pregunta = QStringLiteral("Lo que escribiste se pierde.");
 
         llega();
         QVERIFY(v.esperarTexto(pregunta));
-        QVERIFY(v.buscarTexto(QStringLiteral("¿Salir de «Publicar consigna» sin guardar?")));
+        QVERIFY(v.buscarTexto(QStringLiteral("¿Salir de «Publicar consigna» y abrir «%1»?").arg(destino)));
         QQuickItem *seguir = v.esperarItem(QStringLiteral("botonSeguirEditando"));
         QVERIFY(seguir && v.esperar([&] { return seguir->hasActiveFocus(); }));
         v.tecla(Qt::Key_Return);
@@ -1433,20 +1447,123 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // "Documentos requeridos": the question names what changed, a document
+    // added, one removed, the order or a text typed and not added, in the
+    // same words on every way out (Escape, "‹ Atrás", Ctrl+Q, closing the
+    // window, a desktop link, a notice). "Seguir editando" keeps the page
+    // and what was changed on it.
+    void documentosNombranLoQueCambio_data()
+    {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<QString>("salida");
+        QTest::addColumn<QString>("pregunta");
+        const struct
+        {
+            const char *cambio;
+            QString pregunta;
+        } cambios[] = {
+            {"agregar", QStringLiteral("Los documentos que agregaste se pierden.")},
+            {"quitar", QStringLiteral("Los documentos que quitaste se pierden.")},
+            {"mover", QStringLiteral("El orden que cambiaste se pierde.")},
+            {"escribir", QStringLiteral("Lo que escribiste se pierde.")},
+            {"escribir y mover", QStringLiteral("Lo que escribiste y el orden que cambiaste se pierden.")},
+        };
+        for (const auto &c : cambios)
+            for (const char *salida : {"escape", "atras", "ctrlQ", "cerrarVentana", "enlace", "aviso"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(c.cambio), QLatin1String(salida))))
+                    << QString::fromLatin1(c.cambio) << QString::fromLatin1(salida) << c.pregunta;
+    }
+    void documentosNombranLoQueCambio()
+    {
+        QFETCH(QString, cambio);
+        QFETCH(QString, salida);
+        QFETCH(QString, pregunta);
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("filaDocumentosRequeridos"), 10000)));
+        QQuickItem *pagina = v.esperarItem(QStringLiteral("documentosConsignaView"));
+        QVERIFY(pagina && v.esperarItem(QStringLiteral("documento_1")));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        // The list as the page shows it: the text of each row, in order.
+        const auto lista = [&] {
+            QStringList nombres;
+            for (int i = 0;; ++i) {
+                QQuickItem *fila = VentanaPrueba::buscarEn(pagina, QStringLiteral("documento_%1").arg(i));
+                if (!fila)
+                    return nombres;
+                QList<QQuickItem *> textos;
+                VentanaPrueba::juntar(fila, [](QQuickItem *t) {
+                    return t->inherits("QQuickLabel") && !t->property("text").toString().isEmpty();
+                }, textos);
+                nombres.append(textos.isEmpty() ? QString() : textos.constFirst()->property("text").toString());
+            }
+        };
+        const QStringList antes = lista();
+        QVERIFY(antes.size() > 1 && !antes.contains(QString()));
+        QStringList esperada = antes;
+        if (cambio == QLatin1String("agregar")) {
+            QVERIFY(v.clic(QStringLiteral("nuevoDocumento")));
+            v.escribir(QStringLiteral("Factura original"));
+            v.tecla(Qt::Key_Return);
+            esperada.append(QStringLiteral("Factura original"));
+        } else if (cambio == QLatin1String("quitar")) {
+            QVERIFY(v.tabHasta(v.buscar(QStringLiteral("documento_0"))));
+            v.tecla(Qt::Key_Delete);
+            esperada.removeFirst();
+        }
+        if (cambio.contains(QLatin1String("mover"))) {
+            QVERIFY(v.clic(v.buscar(QStringLiteral("documento_0")), Qt::RightButton));
+            QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Bajar"))));
+            esperada.swapItemsAt(0, 1);
+        }
+        if (cambio.startsWith(QLatin1String("escribir"))) {
+            QVERIFY(v.clic(QStringLiteral("nuevoDocumento")));
+            v.escribir(QStringLiteral("Póliza"));
+        }
+        QVERIFY2(v.esperar([&] { return lista() == esperada; }), qPrintable(lista().join(QLatin1String(", "))));
+
+        if (salida == QLatin1String("escape"))
+            v.tecla(Qt::Key_Escape);
+        else if (salida == QLatin1String("atras"))
+            QVERIFY(v.clic(VentanaPrueba::buscarEn(pagina, QStringLiteral("botonAtras"))));
+        else if (salida == QLatin1String("ctrlQ"))
+            v.tecla(Qt::Key_Q, Qt::ControlModifier);
+        else if (salida == QLatin1String("cerrarVentana"))
+            v.ventana->close();
+        else if (salida == QLatin1String("enlace"))
+            v.app->atajos()->abrir(QStringLiteral("velocarainventario://manual"));
+        else
+            NotificationDelegate::shared().manejarRespuesta(
+                QString::fromLatin1(CentroNotificaciones::kAccionPredeterminada),
+                {{QStringLiteral("tipo"), QStringLiteral("consigna_nueva")}});
+        QVERIFY(v.esperarItem(QStringLiteral("botonSeguirEditando")));
+        QCOMPARE(textosDePregunta(v), QStringList{pregunta});
+        QVERIFY(v.clic(QStringLiteral("botonSeguirEditando")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+        QCOMPARE(v.buscar(QStringLiteral("documentosConsignaView")), pagina);
+        QCOMPARE(lista(), esperada);
+        QVERIFY(v.ventana->isVisible());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // A slot or a kind of appointment chosen, with nothing typed, is what
-    // the sheet holds: Escape asks before dropping it, and nothing is sent.
+    // the sheet holds: Escape asks before dropping it, naming what was
+    // chosen, and nothing is sent.
     void unaEleccionSinTextoPreguntaAlCerrar_data()
     {
         QTest::addColumn<bool>("reagendar");
         QTest::addColumn<bool>("tipo"); // the kind of appointment, else a slot
-        QTest::newRow("agendar, un horario") << false << false;
-        QTest::newRow("agendar, el tipo") << false << true;
-        QTest::newRow("reagendar, un horario") << true << false;
+        QTest::addColumn<QString>("pregunta");
+        QTest::newRow("agendar, un horario") << false << false << "El horario que elegiste se pierde.";
+        QTest::newRow("agendar, el tipo") << false << true << "El tipo de cita que elegiste se pierde.";
+        QTest::newRow("reagendar, un horario") << true << false << "El horario que elegiste se pierde.";
     }
     void unaEleccionSinTextoPreguntaAlCerrar()
     {
         QFETCH(bool, reagendar);
         QFETCH(bool, tipo);
+        QFETCH(QString, pregunta);
         VentanaPrueba v;
         const QString nombre = reagendar ? QStringLiteral("reagendarConsignacion") : QStringLiteral("agendarCita");
         const auto hoja = [&] { return v.ventana->findChild<QObject *>(nombre); };
@@ -1470,6 +1587,8 @@ private slots:
             QVERIFY(v.esperar([&] { return v.buscar(boton) && v.buscar(boton)->isEnabled(); }));
         }
         v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarItem(QStringLiteral("botonSeguirEditando")));
+        QCOMPARE(textosDePregunta(v), QStringList{pregunta});
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
         QVERIFY(hoja() && hoja()->property("opened").toBool());

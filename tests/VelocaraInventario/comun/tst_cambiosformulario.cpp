@@ -7,12 +7,14 @@
 // nothing; blanks alone are no change. What a view model of the form says it
 // holds counts as well, wherever the form holds it, also one that came
 // later. Rows added are followed once each: what following costs grows with
-// the rows, not with their square. Each change is made with the mouse or the
-// keyboard in a window.
+// the rows, not with their square. What the question before leaving says
+// names what differs. Each change is made with the mouse or the keyboard in a
+// window.
 
 #include "ApoyoPruebas.h"
 #include "CambiosFormulario.h"
 #include "PantallaQml.h"
+#include "QueSePierde.h"
 #include "VentanaPrueba.h"
 
 #include <QQmlComponent>
@@ -228,30 +230,36 @@ private slots:
         // open list), "arrastrar" (up, by the mouse) or "día"
         QTest::addColumn<QString>("como");
         QTest::addColumn<bool>("cuenta");
-        QTest::newRow("campo") << "texto" << "escribir" << true;
-        QTest::newRow("área") << "area" << "escribir" << true;
-        QTest::newRow("campo, sólo blancos") << "texto" << "blancos" << false;
-        QTest::newRow("área, blancos y renglones") << "area" << "blancos" << false;
-        QTest::newRow("número") << "numero" << "arriba" << true;
-        QTest::newRow("lista") << "lista" << "abajo" << true;
-        QTest::newRow("casilla") << "casilla" << "clic" << true;
-        QTest::newRow("interruptor") << "interruptor" << "clic" << true;
-        QTest::newRow("día") << "dia" << "día" << true;
-        QTest::newRow("deslizador, con el ratón") << "deslizador" << "clic" << true;
-        QTest::newRow("deslizador, con las teclas") << "deslizador" << "derecha" << true;
-        QTest::newRow("rango") << "rango" << "derecha" << true;
-        QTest::newRow("perilla") << "perilla" << "derecha" << true;
-        QTest::newRow("tambor") << "tambor" << "arrastrar" << true;
-        QTest::newRow("pestaña") << "pestana2" << "clic" << true;
-        QTest::newRow("botón de un grupo") << "opcionB" << "clic" << true;
-        QTest::newRow("búsqueda") << "busqueda" << "escribir" << false;
-        QTest::newRow("fuera del formulario") << "filtro" << "escribir" << false;
+        QTest::addColumn<QString>("pregunta"); // what the question says, when it counts
+        const QString escrito = QStringLiteral("Lo que escribiste se pierde.");
+        const QString marcado = QStringLiteral("Lo que marcaste se pierde.");
+        QTest::newRow("campo") << "texto" << "escribir" << true << escrito;
+        QTest::newRow("área") << "area" << "escribir" << true << escrito;
+        QTest::newRow("campo, sólo blancos") << "texto" << "blancos" << false << QString();
+        QTest::newRow("área, blancos y renglones") << "area" << "blancos" << false << QString();
+        QTest::newRow("número") << "numero" << "arriba" << true << QStringLiteral("El número que cambiaste se pierde.");
+        QTest::newRow("lista") << "lista" << "abajo" << true << QStringLiteral("Lo que elegiste se pierde.");
+        QTest::newRow("casilla") << "casilla" << "clic" << true << marcado;
+        QTest::newRow("interruptor") << "interruptor" << "clic" << true << marcado;
+        QTest::newRow("día") << "dia" << "día" << true << QStringLiteral("El día que elegiste se pierde.");
+        const QString ajustado = QStringLiteral("Lo que ajustaste se pierde.");
+        const QString elegido = QStringLiteral("Lo que elegiste se pierde.");
+        QTest::newRow("deslizador, con el ratón") << "deslizador" << "clic" << true << ajustado;
+        QTest::newRow("deslizador, con las teclas") << "deslizador" << "derecha" << true << ajustado;
+        QTest::newRow("rango") << "rango" << "derecha" << true << ajustado;
+        QTest::newRow("perilla") << "perilla" << "derecha" << true << ajustado;
+        QTest::newRow("tambor") << "tambor" << "arrastrar" << true << elegido;
+        QTest::newRow("pestaña") << "pestana2" << "clic" << true << elegido;
+        QTest::newRow("botón de un grupo") << "opcionB" << "clic" << true << marcado;
+        QTest::newRow("búsqueda") << "busqueda" << "escribir" << false << QString();
+        QTest::newRow("fuera del formulario") << "filtro" << "escribir" << false << QString();
     }
     void cadaControlCuenta()
     {
         QFETCH(QString, control);
         QFETCH(QString, como);
         QFETCH(bool, cuenta);
+        QFETCH(QString, pregunta);
         Formulario f;
         QVERIFY(f.listo);
         QVERIFY2(f.cambios(), qPrintable(f.avisos.join(QLatin1Char('\n'))));
@@ -316,7 +324,131 @@ private slots:
             }
         }
         QCOMPARE(f.hayCambios(), cuenta);
+        if (cuenta)
+            QCOMPARE(f.cambios()->property("textoDescartar").toString(), pregunta);
         QVERIFY2(f.avisos.isEmpty(), qPrintable(f.avisos.join(QLatin1Char('\n'))));
+    }
+
+    // Several kinds changed at once are named together, each once, in one
+    // order whatever order they were changed in; one changed back drops out.
+    void variosCambiosEnUnaFrase()
+    {
+        Formulario f;
+        QVERIFY(f.listo);
+        QVERIFY2(f.cambios(), qPrintable(f.avisos.join(QLatin1Char('\n'))));
+        const auto pregunta = [&] {
+            QCoreApplication::processEvents();
+            return f.cambios()->property("textoDescartar").toString();
+        };
+        QVERIFY(f.clic(QStringLiteral("casilla")));
+        QVERIFY(f.clic(QStringLiteral("area")));
+        f.escribir(QStringLiteral("Nota"));
+        QVERIFY(f.clic(QStringLiteral("texto")));
+        f.escribir(QStringLiteral("Algo"));
+        QCOMPARE(pregunta(), QStringLiteral("Lo que escribiste y lo que marcaste se pierden."));
+        QVERIFY(f.clic(QStringLiteral("numero")));
+        f.tecla(Qt::Key_Up);
+        QCOMPARE(pregunta(), QStringLiteral("Lo que escribiste, el número que cambiaste y lo que marcaste se pierden."));
+        QVERIFY(f.clic(QStringLiteral("casilla")));
+        QCOMPARE(pregunta(), QStringLiteral("Lo que escribiste y el número que cambiaste se pierden."));
+        QVERIFY2(f.avisos.isEmpty(), qPrintable(f.avisos.join(QLatin1Char('\n'))));
+    }
+
+    // A view model names what it holds (`queSinGuardar`, a text or a list),
+    // beside what the controls say, and follows it while its flag stays on;
+    // one that names nothing is "lo que cambiaste", said only alone; the
+    // root's own words, when it has them, are the question's.
+    void loQueNombraElModeloDeVista_data()
+    {
+        QTest::addColumn<QString>("dicho");    // the view model's `queSinGuardar`, as QML
+        QTest::addColumn<bool>("escribir");    // text typed in the form's field too
+        QTest::addColumn<QString>("propio");   // the root's own `textoDescartar`
+        QTest::addColumn<QString>("pregunta");
+        QTest::newRow("nada dicho") << "undefined" << false << "" << "Lo que cambiaste se pierde.";
+        QTest::newRow("nada dicho, con texto") << "undefined" << true << "" << "Lo que escribiste se pierde.";
+        QTest::newRow("fotos") << "\"las fotos que agregaste\"" << false << "" << "Las fotos que agregaste se pierden.";
+        QTest::newRow("fotos y firma, con texto")
+            << "[\"la firma\", \"las fotos que agregaste\", \"lo que escribiste\"]" << true << ""
+            << "Lo que escribiste, las fotos que agregaste y la firma se pierden.";
+        QTest::newRow("horario") << "[\"el horario que elegiste\"]" << false << "" << "El horario que elegiste se pierde.";
+        QTest::newRow("palabras propias") << "\"la firma\"" << true << "No se pudo guardar y se pierde."
+                                          << "No se pudo guardar y se pierde.";
+    }
+    void loQueNombraElModeloDeVista()
+    {
+        QFETCH(QString, dicho);
+        QFETCH(bool, escribir);
+        QFETCH(QString, propio);
+        QFETCH(QString, pregunta);
+        const QByteArray qml = QStringLiteral(R"(
+import QtQuick
+import QtQuick.Controls
+import VelocaraComun
+Item {
+    id: pagina
+    anchors.fill: parent
+    readonly property CambiosFormulario cambios: seguimiento
+    property string textoDescartar: "%1"
+    CambiosFormulario {
+        id: seguimiento
+        raiz: pagina
+    }
+    QtObject {
+        id: modelo
+        property bool cambiosSinGuardar: false
+        property var queSinGuardar: undefined
+    }
+    Column {
+        property QtObject vm: modelo
+        TextField { objectName: "campo"; width: 200 }
+        Button {
+            objectName: "cambiar"
+            text: "Cambiar"
+            focusPolicy: Qt.NoFocus
+            onClicked: {
+                modelo.cambiosSinGuardar = true
+                modelo.queSinGuardar = %2
+            }
+        }
+    }
+}
+)").arg(propio, dicho).toUtf8();
+        Formulario f(qml.constData());
+        QVERIFY(f.listo);
+        QVERIFY2(f.cambios(), qPrintable(f.avisos.join(QLatin1Char('\n'))));
+        if (escribir) {
+            QVERIFY(f.clic(QStringLiteral("campo")));
+            f.escribir(QStringLiteral("Algo"));
+        }
+        QVERIFY(f.clic(QStringLiteral("cambiar")));
+        QVERIFY(f.cambiosSinGuardar());
+        QCOMPARE(f.cambios()->property("textoDescartar").toString(), pregunta);
+        QVERIFY2(f.avisos.isEmpty(), qPrintable(f.avisos.join(QLatin1Char('\n'))));
+    }
+
+    // The sentence of the pieces: one agrees with its own noun, several are
+    // many; each is said once, in one order.
+    void frase_data()
+    {
+        QTest::addColumn<QStringList>("partes");
+        QTest::addColumn<QString>("frase");
+        QTest::newRow("ninguna") << QStringList{} << QString();
+        QTest::newRow("una") << QStringList{QueSePierde::horario()} << "El horario que elegiste se pierde.";
+        QTest::newRow("una en plural") << QStringList{QueSePierde::fotos()} << "Las fotos que agregaste se pierden.";
+        QTest::newRow("dos, repetidas") << QStringList{QueSePierde::fotos(), QueSePierde::escrito(), QueSePierde::fotos()}
+                                        << "Lo que escribiste y las fotos que agregaste se pierden.";
+        QTest::newRow("tres") << QStringList{QueSePierde::firma(), QueSePierde::dia(), QueSePierde::escrito()}
+                              << "Lo que escribiste, el día que elegiste y la firma se pierden.";
+        QTest::newRow("sin nombre, con otra") << QStringList{QueSePierde::cambiado(), QueSePierde::orden()}
+                                              << "El orden que cambiaste se pierde.";
+        QTest::newRow("una de fuera, al final") << QStringList{QStringLiteral("los documentos que quitaste"), QueSePierde::orden()}
+                                                << "El orden que cambiaste y los documentos que quitaste se pierden.";
+    }
+    void frase()
+    {
+        QFETCH(QStringList, partes);
+        QFETCH(QString, frase);
+        QCOMPARE(QueSePierde::frase(partes), frase);
     }
 
     // What the program sets is what the form holds from then on, also in a

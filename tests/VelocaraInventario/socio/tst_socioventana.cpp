@@ -2,6 +2,7 @@
 // and a payment, by mouse and by keyboard.
 
 #include "ApoyoPruebas.h"
+#include "CentroNotificaciones.h"
 #include "FormatoSocio.h"
 #include "ColoresSistema.h"
 #include "NotificationDelegate.h"
@@ -12,6 +13,7 @@
 #include <functional>
 
 #include <QAccessible>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QFile>
 #include <QJsonArray>
@@ -642,6 +644,133 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("botonAnotarPago")));
         QVERIFY(v.buscar(QStringLiteral("pestanaDinero"))->property("checked").toBool());
         QCOMPARE(peticiones(v, "PUT", QStringLiteral("/v1/socio/unidades/veh-008/precio")), 0);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The question names what changed, in the same words on every way out:
+    // a price typed on a car (the bar's "‹ Atrás", Escape, another tab, a
+    // notice, Ctrl+Q, closing the window, signing out, another account),
+    // and an amount typed or a day chosen on "Pago recibido" (Escape, its
+    // "Cancelar", a notice, Ctrl+Q, closing the window). "Seguir editando"
+    // keeps what changed.
+    void laPreguntaNombraLoQueCambio_data()
+    {
+        QTest::addColumn<QString>("cambio"); // "precio", "monto", "día" or "monto y día"
+        QTest::addColumn<QString>("salida");
+        QTest::addColumn<QString>("pregunta");
+        const QString escrito = QStringLiteral("Lo que escribiste se pierde.");
+        for (const char *salida :
+             {"atras", "escape", "pestana", "aviso", "ctrlQ", "cerrarVentana", "cerrarSesion", "otraCuenta"})
+            QTest::newRow(qPrintable(QStringLiteral("precio, %1").arg(QLatin1String(salida))))
+                << QStringLiteral("precio") << QString::fromLatin1(salida) << escrito;
+        const struct
+        {
+            const char *cambio;
+            QString pregunta;
+        } pagos[] = {
+            {"monto", escrito},
+            {"día", QStringLiteral("El día que elegiste se pierde.")},
+            {"monto y día", QStringLiteral("Lo que escribiste y el día que elegiste se pierden.")},
+        };
+        for (const auto &p : pagos)
+            for (const char *salida : {"escape", "cancelar", "aviso", "ctrlQ", "cerrarVentana"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromUtf8(p.cambio), QLatin1String(salida))))
+                    << QString::fromUtf8(p.cambio) << QString::fromLatin1(salida) << p.pregunta;
+    }
+    void laPreguntaNombraLoQueCambio()
+    {
+        QFETCH(QString, cambio);
+        QFETCH(QString, salida);
+        QFETCH(QString, pregunta);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        Perfil otra;
+        if (salida == QLatin1String("otraCuenta"))
+            otra = v.agregarOtraAgencia();
+        QVERIFY(v.abrir());
+        QPointer<QQuickItem> campo;
+        QString escrito;
+        QQuickItem *selector = nullptr;
+        QDateTime dia;
+        if (cambio == QLatin1String("precio")) {
+            QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_veh-008"), 15000)));
+            QVERIFY(v.esperarItem(QStringLiteral("socioUnidadView")));
+            campo = v.esperarItem(QStringLiteral("precioListaEntrada"));
+            QVERIFY(campo && v.escribirEn(campo, QStringLiteral("245000")));
+        } else {
+            QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaDinero"), 15000)));
+            QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAnotarPago"))));
+            campo = v.esperarItem(QStringLiteral("montoPagoEntrada"));
+            QVERIFY(campo && v.esperar([&] { return campo->hasActiveFocus(); }));
+            if (cambio.startsWith(QLatin1String("monto")))
+                QVERIFY(v.escribirEn(campo, QStringLiteral("2500")));
+            if (cambio.endsWith(QStringLiteral("día"))) {
+                QObject *hoja = v.ventana->findChild<QObject *>(QStringLiteral("pagoRecibido"));
+                QQuickItem *contenido = hoja ? hoja->property("contentItem").value<QQuickItem *>() : nullptr;
+                QVERIFY(contenido);
+                QList<QQuickItem *> selectores;
+                VentanaPrueba::juntar(contenido, [](QQuickItem *i) { return i->property("loQueGuarda").toString() == QLatin1String("dia"); },
+                                      selectores);
+                QCOMPARE(selectores.size(), 1);
+                selector = selectores.constFirst();
+                dia = selector->property("fecha").toDateTime();
+                QVERIFY(v.clic(VentanaPrueba::buscarEn(selector, QStringLiteral("botonDia"))));
+                QVERIFY(v.esperarItem(QStringLiteral("rejillaDias")));
+                v.tecla(Qt::Key_Left);
+                v.tecla(Qt::Key_Return);
+                QVERIFY(v.esperar([&] { return selector->property("fecha").toDateTime() != dia; }));
+                dia = selector->property("fecha").toDateTime();
+                QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("rejillaDias")); }));
+            }
+        }
+        escrito = campo->property("text").toString();
+
+        if (salida == QLatin1String("atras"))
+            QVERIFY(v.clic(QStringLiteral("botonAtras")));
+        else if (salida == QLatin1String("escape"))
+            v.tecla(Qt::Key_Escape);
+        else if (salida == QLatin1String("pestana"))
+            QVERIFY(v.clic(QStringLiteral("pestanaDinero")));
+        else if (salida == QLatin1String("cancelar"))
+            QVERIFY(v.clicTexto(QStringLiteral("Cancelar")));
+        else if (salida == QLatin1String("aviso"))
+            NotificationDelegate::shared().manejarRespuesta(QString::fromLatin1(CentroNotificaciones::kAccionPredeterminada),
+                                                            {{QStringLiteral("tipo"), QStringLiteral("socio_pago")}});
+        else if (salida == QLatin1String("ctrlQ"))
+            v.tecla(Qt::Key_Q, Qt::ControlModifier);
+        else if (salida == QLatin1String("cerrarVentana"))
+            v.ventana->close();
+        else {
+            QObject *cuentas = v.ventana->findChild<QObject *>(QStringLiteral("profilesView"));
+            QVERIFY(cuentas);
+            QVERIFY(v.clic(QStringLiteral("botonCuentas")));
+            QVERIFY(v.esperar([&] { return cuentas->property("opened").toBool(); }));
+            if (salida == QLatin1String("cerrarSesion")) {
+                QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCerrarActiva"))));
+                QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonConfirmarCierre"))));
+            } else {
+                QQuickItem *fila = nullptr;
+                QVERIFY(v.esperar([&] { return (fila = v.buscarTexto(otra.nombre)) && seMuestra(fila); }));
+                QVERIFY(v.clic(fila));
+            }
+        }
+        QVERIFY(v.esperarItem(QStringLiteral("botonSeguirEditando")));
+        QList<QQuickItem *> dichos;
+        VentanaPrueba::juntar(v.ventana->contentItem(), [](QQuickItem *i) {
+            const QString t = i->property("text").toString();
+            return seMuestra(i) && (t.endsWith(QLatin1String(" se pierde.")) || t.endsWith(QLatin1String(" se pierden.")));
+        }, dichos);
+        QStringList textos;
+        for (const QQuickItem *i : std::as_const(dichos))
+            textos.append(i->property("text").toString());
+        QCOMPARE(textos, QStringList{pregunta});
+
+        QVERIFY(v.clic(QStringLiteral("botonSeguirEditando")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+        QVERIFY(campo);
+        QCOMPARE(campo->property("text").toString(), escrito);
+        if (selector)
+            QCOMPARE(selector->property("fecha").toDateTime(), dia);
+        QVERIFY(v.ventana->isVisible());
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

@@ -1,0 +1,51 @@
+#include "QueSePierde.h"
+
+#include <algorithm>
+
+namespace QueSePierde {
+
+QString dePropio(const QString &clave)
+{
+    if (clave == QLatin1String("fotos"))
+        return fotos();
+    if (clave == QLatin1String("firma"))
+        return firma();
+    if (clave == QLatin1String("dia"))
+        return dia();
+    return cambiado();
+}
+
+QString frase(const QStringList &partes)
+{
+    QStringList unicas;
+    for (const QString &p : partes)
+        if (!p.isEmpty() && !unicas.contains(p))
+            unicas.append(p);
+    // The pieces known here in one order whatever order they were found in
+    // (typed text first, a signature last); others after them, as given.
+    static const QStringList secuencia{escrito(), elegido(), numero(), marcado(), ajustado(), dia(), horario(),
+                                       agregados(), quitados(), QueSePierde::orden(), fotos(), firma(), cambiado()};
+    const auto lugar = [](const QString &p) {
+        const qsizetype i = secuencia.indexOf(p);
+        return i < 0 ? secuencia.size() : i;
+    };
+    std::stable_sort(unicas.begin(), unicas.end(),
+                     [&](const QString &a, const QString &b) { return lugar(a) < lugar(b); });
+    // A change with no words of its own is said only when nothing else is.
+    if (unicas.size() > 1)
+        unicas.removeAll(cambiado());
+    if (unicas.isEmpty())
+        return {};
+    QString dicho = unicas.constFirst();
+    for (qsizetype i = 1; i < unicas.size(); ++i)
+        dicho += (i + 1 == unicas.size() ? QStringLiteral(" y ") : QStringLiteral(", ")) + unicas.at(i);
+    dicho[0] = dicho.at(0).toUpper();
+    // One piece agrees with its own noun ("las fotos … se pierden"), more
+    // than one are many.
+    const QString &una = unicas.constFirst();
+    const bool varias = unicas.size() > 1 || una.startsWith(QLatin1String("los "))
+                     || una.startsWith(QLatin1String("las "));
+    return dicho + (varias ? QStringLiteral(" se pierden.") : QStringLiteral(" se pierde."));
+}
+
+} // namespace QueSePierde
