@@ -18,6 +18,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <QThread>
+
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -152,11 +155,22 @@ QList<int> anchosSubidos(const PeticionGrabada &p)
 struct TuberiaCerrada
 {
     QString ruta;
+    bool escrita = false;
     ~TuberiaCerrada()
     {
-        const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0)
-            ::close(fd);
+        if (escrita)
+            return;
+        // (Its other end opens once the reader waits on it: a while is given.)
+        for (int vez = 0; vez < 250; ++vez) {
+            const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                ::close(fd);
+                return;
+            }
+            if (errno != ENXIO)
+                return;
+            QThread::msleep(20);
+        }
     }
 };
 
@@ -495,6 +509,7 @@ private slots:
         QVERIFY(tuberia.open(QIODevice::WriteOnly));
         QCOMPARE(tuberia.write(png), png.size());
         tuberia.close();
+        alFinal.escrita = true;
         QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/fotos")) == 1; }, 10000));
         QCOMPARE(anchosSubidos(ultima(v, "POST", u("/fotos"))), (QList<int>{41, 42, 43}));
         QVERIFY(v.esperar([&] { return !v.buscar(u("importandoFotos")); }));
