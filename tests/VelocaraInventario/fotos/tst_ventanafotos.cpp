@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <QThread>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -156,10 +157,12 @@ struct TuberiaCerrada
 {
     QString ruta;
     bool escrita = false;
-    ~TuberiaCerrada()
+    ~TuberiaCerrada() { soltar(); }
+    void soltar()
     {
         if (escrita)
             return;
+        escrita = true;
         // (Its other end opens once the reader waits on it: a while is given.)
         for (int vez = 0; vez < 250; ++vez) {
             const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_NONBLOCK);
@@ -545,6 +548,47 @@ private slots:
         QVERIFY2(v.elegirFotos({buena}), qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] { return elegir->property("text").toString() == u("Elegir fotos (2)"); }));
         QVERIFY(v.esperar([&] { return !v.buscar(u("avisoFotos")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The intake form reads its chosen files apart too: while one is held the
+    // form says how far it got, and Escape leaves it at once; the photos
+    // read after that go to no form (a new one starts with none).
+    void altaImportaAparteYSeDejaConEscape()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(u("homeView")));
+        QTemporaryDir dir;
+        const QString primera = dir.filePath(u("a.png")), segunda = dir.filePath(u("b.png")),
+                      tercera = dir.filePath(u("c.png"));
+        QVERIFY(imagenDeAncho(41).save(primera) && imagenDeAncho(43).save(tercera));
+        QVERIFY(::mkfifo(QFile::encodeName(segunda).constData(), 0600) == 0);
+        TuberiaCerrada alFinal{segunda};
+        QVERIFY(v.clic(u("tarjeta:Manual")));
+        QQuickItem *pagina = v.esperarItem(u("manualImport"));
+        QVERIFY(pagina);
+        QVERIFY(v.esperar([&] { return pagina->x() == 0; }));
+        QQuickItem *elegir = v.buscar(u("botonElegirFotos"));
+        QVERIFY(elegir && v.tabHasta(elegir, 120));
+        v.tecla(Qt::Key_Space);
+        QVERIFY2(v.elegirFotos({primera, segunda, tercera}), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return v.textoDe(u("importandoFotos")) == u("Importando fotos… 1 de 3"); }));
+        QCOMPARE(elegir->property("text").toString(), u("Elegir fotos (0)"));
+
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("manualImport")); }));
+        QVERIFY(v.esperarItem(u("homeView")));
+        // The held file is let go (it reads empty) and the reading ends.
+        alFinal.soltar();
+        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(v.clic(u("tarjeta:Manual")));
+        pagina = v.esperarItem(u("manualImport"));
+        QVERIFY(pagina);
+        QVERIFY(v.esperar([&] { return pagina->x() == 0; }));
+        QCOMPARE(v.textoDe(u("botonElegirFotos")), u("Elegir fotos (0)"));
+        QVERIFY(!v.buscar(u("importandoFotos")));
+        QVERIFY(!v.buscar(u("avisoFotos")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
