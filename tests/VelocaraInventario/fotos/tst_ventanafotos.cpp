@@ -2,6 +2,7 @@
 // driven by mouse and keyboard.
 
 #include "ApoyoPruebas.h"
+#include "Inactividad.h"
 #include "VentanaPrueba.h"
 
 #include <QRegularExpression>
@@ -589,6 +590,45 @@ private slots:
         QCOMPARE(v.textoDe(u("botonElegirFotos")), u("Elegir fotos (0)"));
         QVERIFY(!v.buscar(u("importandoFotos")));
         QVERIFY(!v.buscar(u("avisoFotos")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The camera without a device reads its files apart as well; closed with
+    // Escape while one is held, the photo read after that is not uploaded.
+    void camaraCerradaMientrasLee()
+    {
+        VentanaPrueba v;
+        QVERIFY(abrirFotos(v));
+        QTemporaryDir dir;
+        const QString tuberia = dir.filePath(u("a.png"));
+        QVERIFY(::mkfifo(QFile::encodeName(tuberia).constData(), 0600) == 0);
+        TuberiaCerrada alFinal{tuberia};
+        QVERIFY(v.clic(u("botonTomarFoto")));
+        QQuickItem *archivos = v.esperarItem(u("elegirArchivosCamara"));
+        QVERIFY(archivos);
+        QVERIFY(v.esperar([&] { return v.foco() == archivos; }));
+        v.tecla(Qt::Key_Space);
+        QVERIFY2(v.elegirFotos({tuberia}), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return v.textoDe(u("importandoCamara")) == u("Importando fotos… 0 de 1"); }));
+        v.demo.limpiar();
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("elegirArchivosCamara")); }));
+
+        // The held file is written whole now; it reads, and goes nowhere.
+        QByteArray png;
+        {
+            QBuffer b(&png);
+            QVERIFY(b.open(QIODevice::WriteOnly) && imagenDeAncho(42).save(&b, "PNG"));
+        }
+        QFile escrita(tuberia);
+        QVERIFY(escrita.open(QIODevice::WriteOnly));
+        QCOMPARE(escrita.write(png), png.size());
+        escrita.close();
+        alFinal.escrita = true;
+        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(esperarInactivo(v.ventana));
+        QCOMPARE(cuantas(v, "POST", u("/fotos")), 0);
+        QVERIFY(v.buscar(u("vehiculoFotosView")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
