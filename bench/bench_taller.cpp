@@ -1,7 +1,7 @@
 // The workshop's order lists at 1,000, 10,000 and 20,000 orders, each with a
 // purchase, a stock line, labour and a payment. A: the module's own code (the
 // list model with every order's customer total; the orders tab's list with its
-// filter counts). B: the same rows and totals read with the sqlite3 C API on a
+// filter counts; that tab with every role its rows show). B: the same rows and totals read with the sqlite3 C API on a
 // connection opened before any timing, summed by hand. Also opening the store.
 
 #include "AlmacenTaller.h"
@@ -12,7 +12,9 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QLocale>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <vector>
 
@@ -174,6 +176,69 @@ long long pestanaModulo(const AlmacenTaller &a)
     }
     return visibles.size() + listos * 3 + entregados * 7;
 }
+
+// What a shown value weighs in the sum both sides give: a text its length,
+// a number itself, a flag 1 or 0.
+long long peso(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().size();
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? 1 : 0;
+    return v.toLongLong();
+}
+
+// The orders tab as the window reads it: the rows of "En taller" and, for
+// each, every role its delegate binds.
+long long pestanaConRolesModulo(const AlmacenTaller &a)
+{
+    const QList<Orden> todas = a.ordenesParaLista();
+    const QList<qsizetype> visibles = OrdenesViewModel::posicionesVisibles(todas, OrdenesViewModel::enTaller, {});
+    long long s = 0;
+    for (const qsizetype i : visibles)
+        for (int rol = OrdenesViewModel::IdRol; rol <= OrdenesViewModel::PromesaVencidaRol; ++rol)
+            s += peso(OrdenesViewModel::valor(todas.at(i), rol));
+    return s + visibles.size();
+}
+
+// The same texts from the raw rows, written by hand.
+long long pestanaConRolesCruda(banco::Crudo &db)
+{
+    const std::vector<FilaCruda> filas = ordenesCrudas(db);
+    const QLocale es(QStringLiteral("es_MX"));
+    const QTimeZone zona("America/Mexico_City");
+    const QString patron = QStringLiteral("d MMM");
+    const QString garantia = titulo(TipoServicio::garantiaTavri);
+    long long s = 0, visibles = 0;
+    for (const FilaCruda &f : filas) {
+        const bool entregada = f.estado == QLatin1String("Entregado");
+        if (entregada || f.estado == QLatin1String("Listo para entrega"))
+            continue;
+        ++visibles;
+        s += f.id;
+        s += (QStringLiteral("#") + QString::number(f.folio)).size();
+        QStringList vehiculo;
+        for (const QString &p : {f.marca, f.modelo, f.anio})
+            if (!p.isEmpty())
+                vehiculo.append(p);
+        s += vehiculo.join(QLatin1Char(' ')).size();
+        s += f.tipo == garantia ? 1 : 0;
+        QStringList linea;
+        if (!f.cliente.isEmpty())
+            linea.append(f.cliente);
+        if (!f.placas.isEmpty())
+            linea.append(f.placas);
+        s += linea.join(QStringLiteral(" · ")).size();
+        s += f.estado.size();
+        if (f.promesa != 0) {
+            const QDateTime promesa = QDateTime::fromMSecsSinceEpoch(f.promesa, Qt::UTC);
+            const QDateTime local = promesa.addSecs(zona.offsetFromUtc(promesa));
+            s += (QStringLiteral("Promesa ") + es.toString(local.date(), patron)).size();
+            s += promesa < QDateTime::currentDateTimeUtc() ? 1 : 0;
+        }
+    }
+    return s + visibles;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -219,6 +284,15 @@ int main(int argc, char **argv)
         const auto pestana = banco::alternar(
             kRondas, [&] { return pestanaModulo(*almacen); }, [&] { return pestanaCruda(crudo); }, testigo);
         todo = banco::informar("pestaña de órdenes", pestana, 1.5) && todo;
+        if (pestanaConRolesModulo(*almacen) != pestanaConRolesCruda(crudo)) {
+            std::printf("  ¡A y B no dan lo mismo en la pestaña con sus roles!\n");
+            return 1;
+        }
+        const auto conRoles = banco::alternar(
+            kRondas, [&] { return pestanaConRolesModulo(*almacen); }, [&] { return pestanaConRolesCruda(crudo); },
+            testigo);
+        // With its roles the tab keeps up with the raw query from 10,000 orders on.
+        todo = banco::informar("pestaña de órdenes con sus roles", conRoles, n >= 10'000 ? 1.0 : 1.5) && todo;
         const auto abrir = banco::alternar(
             kRondas, [&] { return (long long)AlmacenTaller::abrir(ruta)->contarOrdenes(); },
             [&] {
@@ -231,6 +305,6 @@ int main(int argc, char **argv)
         std::printf("  abrir el almacén (A) / sqlite3_open (B): mediana %.2f ms / %.2f ms (informativo)\n",
                     abrir.a.mediana, abrir.b.mediana);
     }
-    std::printf("Meta (≤ 1.5× en cada tamaño): %s\n(testigo %lld)\n", todo ? "cumplida" : "NO cumplida", testigo);
+    std::printf("Meta (≤ 1.5× en cada tamaño; la pestaña con sus roles ≤ 1.0× desde 10 000 órdenes): %s\n(testigo %lld)\n", todo ? "cumplida" : "NO cumplida", testigo);
     return 0;
 }

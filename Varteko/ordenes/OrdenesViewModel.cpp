@@ -7,8 +7,24 @@
 #include "Sesion.h"
 
 #include <QLocale>
+#include <QTimeZone>
 
 namespace Varteko {
+
+namespace {
+// "12 ene": the workshop's day of a moment. What every row shares (the
+// locale, the zone, the pattern) is made once.
+QString textoDia(const QDateTime &momento)
+{
+    static const QLocale es(QStringLiteral("es_MX"));
+    static const QString patron = QStringLiteral("d MMM");
+    static const QTimeZone zona = zonaTaller();
+    // The zone's offset at that moment, applied to the UTC time: the same
+    // day as the moment shown in the zone, without a zoned copy per row.
+    const QDateTime utc = momento.toUTC();
+    return es.toString(utc.addSecs(zona.offsetFromUtc(utc)).date(), patron);
+}
+} // namespace
 
 OrdenesViewModel::OrdenesViewModel(QObject *parent) : FilasEnSuLugar(parent)
 {
@@ -174,7 +190,11 @@ QVariant OrdenesViewModel::data(const QModelIndex &indice, int rol) const
 {
     if (!indice.isValid() || indice.row() >= m_filas.size())
         return {};
-    const Orden &o = m_todas.at(m_filas.at(indice.row()).posicion);
+    return valor(m_todas.at(m_filas.at(indice.row()).posicion), rol);
+}
+
+QVariant OrdenesViewModel::valor(const Orden &o, int rol)
+{
     switch (rol) {
     case IdRol:
         return o.id;
@@ -182,8 +202,10 @@ QVariant OrdenesViewModel::data(const QModelIndex &indice, int rol) const
         return QStringLiteral("#") + QString::number(o.folio);
     case VehiculoRol:
         return o.nombreVehiculo();
-    case GarantiaRol:
-        return o.tipoRaw == titulo(TipoServicio::garantiaTavri);
+    case GarantiaRol: {
+        static const QString garantia = titulo(TipoServicio::garantiaTavri);
+        return o.tipoRaw == garantia;
+    }
     case LineaClienteRol: {
         QStringList partes;
         if (!o.clienteNombre.isEmpty())
@@ -197,7 +219,7 @@ QVariant OrdenesViewModel::data(const QModelIndex &indice, int rol) const
     case PromesaRol:
         if (o.estado() == EstadoOrden::entregado || !o.fechaPromesa)
             return QString();
-        return QStringLiteral("Promesa ") + QLocale(QStringLiteral("es_MX")).toString(o.fechaPromesa->toTimeZone(zonaTaller()).date(), QStringLiteral("d MMM"));
+        return QStringLiteral("Promesa ") + textoDia(*o.fechaPromesa);
     case PromesaVencidaRol:
         return o.fechaPromesa && *o.fechaPromesa < QDateTime::currentDateTimeUtc();
     default:

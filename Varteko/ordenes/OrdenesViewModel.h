@@ -68,6 +68,8 @@ public:
 
     int rowCount(const QModelIndex &padre = {}) const override;
     QVariant data(const QModelIndex &indice, int rol) const override;
+    // What a row of the order shows for the role.
+    static QVariant valor(const Orden &o, int rol);
     QHash<int, QByteArray> roleNames() const override;
 
     Q_INVOKABLE void recargar();

@@ -132,6 +132,15 @@ ColumnLayout {
             }
         }
         Label {
+            objectName: "importandoFotos"
+            visible: campos.vm.importandoFotos !== ""
+            Layout.fillWidth: true
+            text: campos.vm.importandoFotos
+            textFormat: Text.PlainText
+            color: Tema.textoSecundario
+            wrapMode: Text.WordWrap
+        }
+        Label {
             objectName: "avisoFotos"
             visible: campos.vm.avisoFotos !== ""
             Layout.fillWidth: true

@@ -5,6 +5,8 @@
 
 #include "fotos/CompresionFotos.h"
 
+#include <QPointer>
+
 namespace {
 
 QList<QImage> sinNulas(QList<QImage> fotos)
@@ -43,16 +45,41 @@ void CrearVehiculoViewModel::agregarFotos(const QList<QImage> &fotos)
     emit fotosChanged();
 }
 
-int CrearVehiculoViewModel::agregarFotosDeArchivos(const QList<QUrl> &archivos)
+void CrearVehiculoViewModel::agregarFotosDeArchivos(const QList<QUrl> &archivos)
 {
-    const compresion::ArchivosLeidos leidos = compresion::leerArchivos(archivos);
+    if (!archivos.isEmpty())
+        leerFotosDeArchivos(archivos);
+}
+
+QCoro::Task<void> CrearVehiculoViewModel::leerFotosDeArchivos(QList<QUrl> archivos)
+{
+    QPointer<CrearVehiculoViewModel> yo(this);
+    const quint64 lectura = ++m_lecturasFotos;
+    auto avance = [yo, lectura](int hechas, int total) {
+        if (yo && lectura == yo->m_lecturasFotos)
+            yo->ponerImportandoFotos(compresion::textoImportando(hechas, total));
+    };
+    const compresion::ArchivosLeidos leidos =
+        co_await compresion::leerArchivosEnSegundoPlano(std::move(archivos), avance);
+    // The form was left meanwhile: nothing to add to.
+    if (!yo)
+        co_return;
+    if (lectura == m_lecturasFotos)
+        ponerImportandoFotos(QString());
     agregarFotos(leidos.imagenes);
     const QString aviso = compresion::avisoDe(leidos);
     if (aviso != m_avisoFotos) {
         m_avisoFotos = aviso;
         emit avisoFotosChanged();
     }
-    return static_cast<int>(leidos.imagenes.size());
+}
+
+void CrearVehiculoViewModel::ponerImportandoFotos(const QString &texto)
+{
+    if (texto == m_importandoFotos)
+        return;
+    m_importandoFotos = texto;
+    emit importandoFotosChanged();
 }
 
 void CrearVehiculoViewModel::quitarFoto(int indice)

@@ -84,6 +84,8 @@ class CrearVehiculoViewModel : public QObject
     Q_PROPERTY(int cantidadFotos READ cantidadFotos NOTIFY fotosChanged)
     // Which chosen files could not be read, after the last choice; empty when all could.
     Q_PROPERTY(QString avisoFotos READ avisoFotos NOTIFY avisoFotosChanged)
+    // While chosen files are read: "Importando fotos… 3 de 16"; "" otherwise.
+    Q_PROPERTY(QString importandoFotos READ importandoFotos NOTIFY importandoFotosChanged)
     // The photos as the grid that shows, reorders and removes them.
     Q_PROPERTY(FotosPorSubirModelo *cuadriculaFotos READ cuadriculaFotos CONSTANT)
     Q_PROPERTY(QString versionSubtitulo READ versionSubtitulo NOTIFY versionSeleccionadaChanged)
@@ -187,6 +189,8 @@ public:
     // created and only its photos failed, a new call retries the photos for
     // that vehicle instead of creating another one.
     QCoro::Task<void> crear();
+    QCoro::Task<void> leerFotosDeArchivos(QList<QUrl> archivos);
+    void ponerImportandoFotos(const QString &texto);
     Q_INVOKABLE void limpiarFormulario();
     // Before another pasted ad is read: what the previous reading wrote and
     // nobody changed since (fields, description, the catalogue choices it
@@ -211,7 +215,9 @@ public:
     Q_INVOKABLE void limpiarError();
 
     // Photos at full size, in upload order; the first is the principal one.
-    Q_INVOKABLE int agregarFotosDeArchivos(const QList<QUrl> &archivos);
+    // The chosen files are read off the window's thread and added, in order,
+    // once all are read.
+    Q_INVOKABLE void agregarFotosDeArchivos(const QList<QUrl> &archivos);
     void agregarFotos(const QList<QImage> &fotos);
     // A photo from the camera screen, added at the end.
     Q_INVOKABLE void agregarFotoTomada(const QImage &foto)
@@ -314,6 +320,7 @@ public:
 
     int cantidadFotos() const { return static_cast<int>(m_fotos.size()); }
     QString avisoFotos() const { return m_avisoFotos; }
+    QString importandoFotos() const { return m_importandoFotos; }
     bool cargandoCatalogo() const { return m_pedidosCatalogo > 0; }
     bool enviando() const { return m_enviando; }
     QString errorTexto() const { return m_error.value_or(QString()); }
@@ -365,6 +372,7 @@ signals:
     void descripcionChanged();
     void fotosChanged();
     void avisoFotosChanged();
+    void importandoFotosChanged();
     void cargandoCatalogoChanged();
     void enviandoChanged();
     void errorChanged();
@@ -502,6 +510,9 @@ private:
     std::optional<QString> m_error;
     QStringList m_advertencias;
     QString m_avisoFotos;
+    QString m_importandoFotos;
+    // Counts the readings of chosen files: only the latest one shows its progress.
+    quint64 m_lecturasFotos = 0;
     std::optional<VehiculoCreado> m_vehiculoCreado;
     std::optional<VehiculoResumen> m_vinDuplicado;
     QString m_vinEnLista;

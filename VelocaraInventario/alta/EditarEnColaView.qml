@@ -128,6 +128,15 @@ DialogoFormulario {
                     }
                 }
                 Label {
+                    objectName: "importandoFotosCola"
+                    visible: text !== ""
+                    Layout.fillWidth: true
+                    text: editor.fotos ? editor.fotos.importando : ""
+                    textFormat: Text.PlainText
+                    color: Tema.textoSecundario
+                    wrapMode: Text.WordWrap
+                }
+                Label {
                     objectName: "avisoFotosCola"
                     visible: text !== ""
                     Layout.fillWidth: true

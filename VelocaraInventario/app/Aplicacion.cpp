@@ -17,6 +17,8 @@
 #include <QQmlEngine>
 #include <QQmlNetworkAccessManagerFactory>
 
+#include <utility>
+
 #include <EntradaTaller.h>
 
 namespace {
@@ -66,11 +68,11 @@ Aplicacion::Aplicacion(ProfilesRepository &repositorio, NetworkMonitor &red, API
             alCerrarSesion(p);
     };
     // Links the home menu does not know may be the workshop's own ("avisos").
+    // One that comes while the account is still being read (the program
+    // started by it) waits for the account and the module.
     connect(&m_atajos, &AtajosCoordinator::enlaceAjeno, this, [this](const QString &url) {
-        if (m_taller) {
-            if (const Varteko::EntradaTaller *taller = moduloTaller())
-                taller->abrirUrl(QUrl(url));
-        }
+        m_enlaceTaller = url;
+        entregarEnlaceTaller();
     });
     connect(&m_perfiles, &ProfilesViewModel::perfilesChanged, this, &Aplicacion::elegirRaiz);
     connect(&m_perfiles, &ProfilesViewModel::perfilActivoIdChanged, this, &Aplicacion::elegirRaiz);
@@ -132,6 +134,8 @@ void Aplicacion::elegirRaiz()
     m_perfilRaiz = activo;
     if (m_taller)
         configurarModuloTaller();
+    // Before the root changes: the workshop's screens open on the tab it names.
+    entregarEnlaceTaller();
     const QString nombre = activo ? activo->nombre : QString();
     if (raiz == m_raiz && identidad == m_identidad && nombre == m_nombreCuenta)
         return;
@@ -193,6 +197,20 @@ const Varteko::EntradaTaller *Aplicacion::moduloTaller()
     m_moduloTaller = entrada();
     m_moduloTaller->establecerSalida(m_avisosTaller);
     return m_moduloTaller;
+}
+
+void Aplicacion::entregarEnlaceTaller()
+{
+    if (m_enlaceTaller.isEmpty() || !m_repositorio.preparado())
+        return;
+    // Signed out: kept for the account signed in next.
+    if (!m_perfilRaiz)
+        return;
+    const QString url = std::exchange(m_enlaceTaller, QString());
+    if (!m_taller)
+        return;
+    if (const Varteko::EntradaTaller *taller = moduloTaller())
+        taller->abrirUrl(QUrl(url));
 }
 
 // The workshop module is configured on every rebuild of its root.

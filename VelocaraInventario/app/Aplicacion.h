@@ -137,6 +137,9 @@ private:
     // The workshop module's entry points: its library is loaded the first
     // time (and handed the notification layer); null when it cannot be.
     const Varteko::EntradaTaller *moduloTaller();
+    // Hands the workshop's pending link to its module once the account is
+    // read and is a workshop's; drops it when the account is another kind.
+    void entregarEnlaceTaller();
 
     ProfilesRepository &m_repositorio;
     NetworkMonitor &m_red;
@@ -152,6 +155,9 @@ private:
     std::optional<ConfiguracionTaller> m_taller;
     Varteko::SalidaAvisos m_avisosTaller;
     const Varteko::EntradaTaller *m_moduloTaller = nullptr;
+    // A link for the workshop ("avisos") that came before its module could
+    // take it (the program started by it while the account was being read).
+    QString m_enlaceTaller;
     // The self-updater, on the client's base address.
     ActualizacionApp *m_actualizacion = nullptr;
     // The thumbnail cache of every vehicle list, on the client's base address.

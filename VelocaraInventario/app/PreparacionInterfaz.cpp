@@ -109,6 +109,34 @@ QRect geometriaQueCabe(QRect deseada, bool conPosicion, QSize minimo, QRect libr
     return QRect(arriba, tamano);
 }
 
+namespace {
+// The frame is kept as four plain numbers (left, top, right, bottom): a
+// QMargins value would be stored under its type's name, which a later start
+// cannot read before that type is known. Anything else stored there (that
+// older form included) reads as no frame.
+QVariant marcoParaGuardar(const QMargins &marco)
+{
+    return QVariantList{marco.left(), marco.top(), marco.right(), marco.bottom()};
+}
+
+QMargins marcoGuardadoEn(const QVariant &valor)
+{
+    if (valor.typeId() != QMetaType::QStringList && valor.typeId() != QMetaType::QVariantList)
+        return {};
+    const QVariantList lados = valor.toList();
+    if (lados.size() != 4)
+        return {};
+    int n[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        n[i] = lados.at(i).toInt(&ok);
+        if (!ok || n[i] < 0 || n[i] > 1000)
+            return {};
+    }
+    return QMargins(n[0], n[1], n[2], n[3]);
+}
+} // namespace
+
 void recordarGeometria(QQuickWindow *ventana, const QString &clave)
 {
     if (!ventana)
@@ -118,7 +146,7 @@ void recordarGeometria(QQuickWindow *ventana, const QString &clave)
     // it. Beside it, the frame it had then and whether it was maximized.
     QSettings ajustes;
     const QRect guardada = ajustes.value(clave).toRect();
-    const QMargins marcoGuardado = ajustes.value(clave + QStringLiteral("Marco")).value<QMargins>();
+    const QMargins marcoGuardado = marcoGuardadoEn(ajustes.value(clave + QStringLiteral("Marco")));
     const bool maximizada = ajustes.value(clave + QStringLiteral("Maximizada")).toBool();
     // A position off every screen (a monitor unplugged since) keeps the size only.
     const QScreen *pantalla = nullptr;
@@ -161,7 +189,7 @@ void recordarGeometria(QQuickWindow *ventana, const QString &clave)
     const auto guardar = [ventana, clave, normal, marcoNormal] {
         QSettings ajustes;
         ajustes.setValue(clave, *normal);
-        ajustes.setValue(clave + QStringLiteral("Marco"), QVariant::fromValue(*marcoNormal));
+        ajustes.setValue(clave + QStringLiteral("Marco"), marcoParaGuardar(*marcoNormal));
         ajustes.setValue(clave + QStringLiteral("Maximizada"), bool(ventana->windowStates() & Qt::WindowMaximized));
     };
     QObject::connect(ventana, &QWindow::visibleChanged, ventana, [guardar](bool visible) {

@@ -244,6 +244,19 @@ Popup {
             }
 
             Label {
+                objectName: "importandoCamara"
+                visible: camaraVista.camara !== null && camaraVista.camara.importando !== ""
+                Layout.alignment: Qt.AlignHCenter
+                Layout.maximumWidth: camaraVista.width - 48
+                text: camaraVista.camara ? camaraVista.camara.importando : ""
+                textFormat: Text.PlainText
+                color: Tema.blanco
+                wrapMode: Text.Wrap
+                padding: 12
+                background: Rectangle { radius: 12; color: Qt.rgba(0, 0, 0, 0.6) }
+            }
+
+            Label {
                 objectName: "errorCamara"
                 visible: camaraVista.camara !== null && camaraVista.camara.error !== ""
                 Layout.alignment: Qt.AlignHCenter

@@ -219,8 +219,34 @@ QCoro::Task<void> CameraViewModel::procesar(QImage imagen, quint64 captura)
 
 void CameraViewModel::usarArchivos(const QList<QUrl> &archivos, int maximo)
 {
+    if (!archivos.isEmpty())
+        leerArchivos(archivos, maximo);
+}
+
+void CameraViewModel::ponerImportando(const QString &texto)
+{
+    if (texto == m_importando)
+        return;
+    m_importando = texto;
+    emit importandoChanged();
+}
+
+QCoro::Task<void> CameraViewModel::leerArchivos(QList<QUrl> archivos, int maximo)
+{
     QPointer<CameraViewModel> yo(this);
-    const compresion::ArchivosLeidos leidos = compresion::leerArchivos(archivos);
+    const quint64 lectura = ++m_lecturas;
+    const quint64 cerradas = m_cierres;
+    auto avance = [yo, lectura](int hechas, int total) {
+        if (yo && lectura == yo->m_lecturas)
+            yo->ponerImportando(compresion::textoImportando(hechas, total));
+    };
+    const compresion::ArchivosLeidos leidos =
+        co_await compresion::leerArchivosEnSegundoPlano(std::move(archivos), avance);
+    // The camera was closed meanwhile: no one takes the photos.
+    if (!yo || cerradas != m_cierres)
+        co_return;
+    if (lectura == m_lecturas)
+        ponerImportando(QString());
     const QString aviso = compresion::avisoDe(leidos);
     ponerError(aviso.isEmpty() ? kSinCamara : aviso);
     for (const QImage &imagen : leidos.imagenes) {
@@ -228,7 +254,7 @@ void CameraViewModel::usarArchivos(const QList<QUrl> &archivos, int maximo)
             break;
         emit fotoLista(imagen);
         if (!yo)
-            return; // whoever took it closed the screen
+            co_return; // whoever took it closed the screen
         ++m_tomadas;
         emit cantidadTomadasChanged();
     }
@@ -241,6 +267,9 @@ void CameraViewModel::detener()
 
 void CameraViewModel::desechar()
 {
+    // Files still being read go to no one.
+    ++m_cierres;
+    ponerImportando(QString());
     m_backend->detenerSesion();
     m_backend->ponerSalidaVideo(nullptr);
     ++m_captura; // a photo still on its way is dropped

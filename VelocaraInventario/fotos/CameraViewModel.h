@@ -40,6 +40,8 @@ class CameraViewModel : public QObject
     // Allowed, but the device has no camera: the screen offers files instead.
     Q_PROPERTY(bool sinCamara READ sinCamara NOTIFY sinCamaraChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    // While chosen files are read: "Importando fotos… 3 de 16"; "" otherwise.
+    Q_PROPERTY(QString importando READ importando NOTIFY importandoChanged)
     Q_PROPERTY(bool capturando READ capturando NOTIFY capturandoChanged)
     Q_PROPERTY(bool flashDisponible READ flashDisponible NOTIFY flashChanged)
     Q_PROPERTY(bool flashActivado READ flashActivado WRITE setFlashActivado NOTIFY flashChanged)
@@ -81,10 +83,12 @@ public:
     // Stops the camera and lets the object go (the screen closed).
     Q_INVOKABLE void desechar();
     Q_INVOKABLE void ponerSalidaVideo(QObject *salida);
-    // Photos from files where there is no camera: the first `maximo` images
-    // read go out one by one through `fotoLista`, as taken photos do; the
-    // files that cannot be read are named in `error`.
+    // Photos from files where there is no camera, read off the window's
+    // thread: the first `maximo` images read go out one by one through
+    // `fotoLista`, as taken photos do, once all are read; the files that
+    // cannot be read are named in `error`.
     Q_INVOKABLE void usarArchivos(const QList<QUrl> &archivos, int maximo);
+    QString importando() const { return m_importando; }
 
     // --- The arithmetic, on its own -----------------------------------------
     static double factorZoomNominal(DispositivoCamara::Tipo tipo);
@@ -103,6 +107,7 @@ signals:
     void autorizadoChanged();
     void sinCamaraChanged();
     void errorChanged();
+    void importandoChanged();
     void capturandoChanged();
     void flashChanged();
     void cantidadTomadasChanged();
@@ -114,6 +119,8 @@ private:
     void ponerCapturando(bool valor);
     void alCapturar(const QImage &imagen);
     QCoro::Task<void> procesar(QImage imagen, quint64 captura);
+    QCoro::Task<void> leerArchivos(QList<QUrl> archivos, int maximo);
+    void ponerImportando(const QString &texto);
 
     std::unique_ptr<CamaraBackend> m_backend;
     QList<LenteDisponible> m_lentes;
@@ -121,6 +128,11 @@ private:
     bool m_autorizado = false;
     bool m_sinCamara = false;
     QString m_error;
+    QString m_importando;
+    // Counts the readings of chosen files: only the latest one shows its progress.
+    quint64 m_lecturas = 0;
+    // Counts the times the screen let the camera go (`desechar`).
+    quint64 m_cierres = 0;
     bool m_capturando = false;
     bool m_flashDisponible = false;
     bool m_flashActivado = false;

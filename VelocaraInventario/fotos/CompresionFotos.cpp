@@ -1,6 +1,8 @@
 #include "CompresionFotos.h"
 
+#include <QBuffer>
 #include <QCoroFuture>
+#include <QFile>
 #include <QFuture>
 #include <QImageReader>
 #include <QLocale>
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace compresion {
 
@@ -139,36 +142,103 @@ QCoro::Task<QList<QByteArray>> comprimirEnSegundoPlano(QList<QImage> fotos, std:
     co_return jpegs;
 }
 
+namespace {
+// One chosen file, decoded: turned as its camera orientation says and read at
+// no more than the upload's largest side. Null when it is no readable image
+// (or no local file). Safe on any thread.
+QImage leerArchivo(const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return {};
+    const QString ruta = url.toLocalFile();
+    QImageReader lector(ruta);
+    // A file that cannot seek (a pipe) is read whole first: the readers go
+    // back over what they have read.
+    QFile archivo(ruta);
+    QBuffer copia;
+    if (archivo.open(QIODevice::ReadOnly) && archivo.isSequential()) {
+        copia.setData(archivo.readAll());
+        copia.open(QIODevice::ReadOnly);
+        lector.setDevice(&copia);
+    }
+    lector.setAutoTransform(true);
+    // Larger than any upload: decoded straight at the upload's largest
+    // side (JPEG scales while decoding), not at full size and then scaled.
+    const QSize original = lector.size();
+    const int lado = std::max(original.width(), original.height());
+    if (lado > kLadoInicial) {
+        const double factor = kLadoInicial / lado;
+        lector.setScaledSize(QSize(std::max(1, int(std::round(original.width() * factor))),
+                                   std::max(1, int(std::round(original.height() * factor)))));
+    }
+    return lector.read();
+}
+
+QString nombreDe(const QUrl &url)
+{
+    return url.fileName().isEmpty() ? url.toDisplayString() : url.fileName();
+}
+
+QFuture<QImage> leerEnHilo(QUrl url)
+{
+    auto promesa = std::make_shared<QPromise<QImage>>();
+    QFuture<QImage> futuro = promesa->future();
+    promesa->start();
+    QThreadPool::globalInstance()->start([promesa, url = std::move(url)] {
+        promesa->addResult(leerArchivo(url));
+        promesa->finish();
+    });
+    return futuro;
+}
+} // namespace
+
 ArchivosLeidos leerArchivos(const QList<QUrl> &archivos)
 {
     ArchivosLeidos leidos;
-    QList<QImage> &imagenes = leidos.imagenes;
     const qsizetype cuantos = std::min<qsizetype>(archivos.size(), kMaxArchivos);
     leidos.sobrantes = int(archivos.size() - cuantos);
     for (qsizetype i = 0; i < cuantos; ++i) {
-        const QUrl &url = archivos.at(i);
-        if (!url.isLocalFile()) {
-            leidos.ilegibles.append(url.fileName().isEmpty() ? url.toDisplayString() : url.fileName());
-            continue;
-        }
-        QImageReader lector(url.toLocalFile());
-        lector.setAutoTransform(true);
-        // Larger than any upload: decoded straight at the upload's largest
-        // side (JPEG scales while decoding), not at full size and then scaled.
-        const QSize original = lector.size();
-        const int lado = std::max(original.width(), original.height());
-        if (lado > kLadoInicial) {
-            const double factor = kLadoInicial / lado;
-            lector.setScaledSize(QSize(std::max(1, int(std::round(original.width() * factor))),
-                                       std::max(1, int(std::round(original.height() * factor)))));
-        }
-        QImage imagen = lector.read();
+        QImage imagen = leerArchivo(archivos.at(i));
         if (!imagen.isNull())
-            imagenes.append(std::move(imagen));
+            leidos.imagenes.append(std::move(imagen));
         else
-            leidos.ilegibles.append(url.fileName());
+            leidos.ilegibles.append(nombreDe(archivos.at(i)));
     }
     return leidos;
+}
+
+QCoro::Task<ArchivosLeidos> leerArchivosEnSegundoPlano(QList<QUrl> archivos, std::function<void(int, int)> avance)
+{
+    ArchivosLeidos leidos;
+    const qsizetype cuantos = std::min<qsizetype>(archivos.size(), kMaxArchivos);
+    leidos.sobrantes = int(archivos.size() - cuantos);
+    archivos.resize(cuantos);
+    // All started at once (the pool runs as many as there are cores); taken
+    // back in the order chosen.
+    QList<QFuture<QImage>> futuros;
+    futuros.reserve(cuantos);
+    for (const QUrl &url : std::as_const(archivos))
+        futuros.append(leerEnHilo(url));
+    if (avance)
+        avance(0, int(cuantos));
+    for (qsizetype i = 0; i < cuantos; ++i) {
+        QFuture<QImage> futuro = futuros.at(i);
+        co_await futuro;
+        QImage imagen = futuro.result();
+        futuros[i] = QFuture<QImage>();
+        if (!imagen.isNull())
+            leidos.imagenes.append(std::move(imagen));
+        else
+            leidos.ilegibles.append(nombreDe(archivos.at(i)));
+        if (avance)
+            avance(int(i + 1), int(cuantos));
+    }
+    co_return leidos;
+}
+
+QString textoImportando(int hechas, int total)
+{
+    return QStringLiteral("Importando fotos… %1 de %2").arg(hechas).arg(total);
 }
 
 QList<QImage> imagenesDeArchivos(const QList<QUrl> &archivos)

@@ -56,6 +56,15 @@ struct ArchivosLeidos
     int sobrantes = 0;
 };
 ArchivosLeidos leerArchivos(const QList<QUrl> &archivos);
+// The same reading off the caller's thread: the files are decoded on worker
+// threads and the caller's event loop keeps running meanwhile. `avance(hechas,
+// total)` is called on the caller's thread with 0 first, then after each file
+// in the order given. A caller that may be gone when it resumes checks for
+// that itself (the workers hold nothing of it).
+QCoro::Task<ArchivosLeidos> leerArchivosEnSegundoPlano(QList<QUrl> archivos,
+                                                       std::function<void(int, int)> avance = {});
+// What a screen shows while files are read: "Importando fotos… 3 de 16".
+QString textoImportando(int hechas, int total);
 // Only the images.
 QList<QImage> imagenesDeArchivos(const QList<QUrl> &archivos);
 // What the user should know of a reading: the files that could not be read,

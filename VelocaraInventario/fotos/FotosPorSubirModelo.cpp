@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 FotosPorSubirModelo::FotosPorSubirModelo(QObject *parent) : QAbstractListModel(parent) {}
 
@@ -93,9 +94,27 @@ void FotosPorSubirModelo::agregar(const QImage &imagen)
     emit cambiado();
 }
 
-int FotosPorSubirModelo::agregarDeArchivos(const QList<QUrl> &archivos)
+void FotosPorSubirModelo::agregarDeArchivos(const QList<QUrl> &archivos)
 {
-    const compresion::ArchivosLeidos leidos = compresion::leerArchivos(archivos);
+    if (!archivos.isEmpty())
+        leerArchivos(archivos);
+}
+
+QCoro::Task<void> FotosPorSubirModelo::leerArchivos(QList<QUrl> archivos)
+{
+    QPointer<FotosPorSubirModelo> yo(this);
+    const quint64 lectura = ++m_lecturas;
+    auto avance = [yo, lectura](int hechas, int total) {
+        if (yo && lectura == yo->m_lecturas)
+            yo->ponerImportando(compresion::textoImportando(hechas, total));
+    };
+    const compresion::ArchivosLeidos leidos =
+        co_await compresion::leerArchivosEnSegundoPlano(std::move(archivos), avance);
+    // The editor was closed meanwhile: nothing to add to.
+    if (!yo)
+        co_return;
+    if (lectura == m_lecturas)
+        ponerImportando(QString());
     for (const QImage &i : leidos.imagenes)
         agregar(i);
     const QString aviso = compresion::avisoDe(leidos);
@@ -103,7 +122,14 @@ int FotosPorSubirModelo::agregarDeArchivos(const QList<QUrl> &archivos)
         m_avisoArchivos = aviso;
         emit avisoArchivosChanged();
     }
-    return int(leidos.imagenes.size());
+}
+
+void FotosPorSubirModelo::ponerImportando(const QString &texto)
+{
+    if (texto == m_importando)
+        return;
+    m_importando = texto;
+    emit importandoChanged();
 }
 
 int FotosPorSubirModelo::posicion(int clave) const

@@ -7,6 +7,7 @@
 // to no server and stores nothing; the owner reads `imagenes()` back.
 
 #include <QAbstractListModel>
+#include <QCoroTask>
 #include <QImage>
 #include <QUrl>
 #include <QVariantList>
@@ -26,6 +27,8 @@ class FotosPorSubirModelo : public QAbstractListModel
     Q_PROPERTY(int arrastrada READ arrastrada NOTIFY arrastradaChanged)
     // Which chosen files could not be read, after the last choice; empty when all could.
     Q_PROPERTY(QString avisoArchivos READ avisoArchivos NOTIFY avisoArchivosChanged)
+    // While chosen files are read: "Importando fotos… 3 de 16"; "" otherwise.
+    Q_PROPERTY(QString importando READ importando NOTIFY importandoChanged)
 
 public:
     enum Rol { ImagenRol = Qt::UserRole + 1, ClaveRol, IndiceRol };
@@ -40,16 +43,17 @@ public:
     int arrastrada() const { return m_arrastrada; }
     QString avisoArchivos() const { return m_avisoArchivos; }
     QVariantList claves() const;
+    QString importando() const { return m_importando; }
     QList<QImage> lista() const;
     void poner(const QList<QImage> &imagenes);
 
     Q_INVOKABLE void ponerImagenes(const QVariantList &imagenes);
     Q_INVOKABLE QVariantList imagenes() const;
     Q_INVOKABLE void agregar(const QImage &imagen);
-    // Reads the chosen files (at most the first 16; unreadable ones skipped
-    // and named in `avisoArchivos`) and appends them in that order; how many
-    // were added.
-    Q_INVOKABLE int agregarDeArchivos(const QList<QUrl> &archivos);
+    // Reads the chosen files off the window's thread (at most the first 16;
+    // unreadable ones skipped and named in `avisoArchivos`) and appends them
+    // in that order once all are read.
+    Q_INVOKABLE void agregarDeArchivos(const QList<QUrl> &archivos);
     Q_INVOKABLE int posicion(int clave) const;
     Q_INVOKABLE void mover(int clave, int desplazamiento);
     Q_INVOKABLE void ponerPrimera(int clave);
@@ -62,6 +66,7 @@ signals:
     void cantidadChanged();
     void arrastradaChanged();
     void avisoArchivosChanged();
+    void importandoChanged();
     // The order or the pictures changed.
     void cambiado();
 
@@ -72,11 +77,16 @@ private:
         int clave = 0;
     };
     void moverFila(int desde, int hasta);
+    QCoro::Task<void> leerArchivos(QList<QUrl> archivos);
+    void ponerImportando(const QString &texto);
 
     QList<Fila> m_filas;
     int m_siguiente = 1;
     int m_arrastrada = -1;
     QString m_avisoArchivos;
+    QString m_importando;
+    // Counts the readings of chosen files: only the latest one shows its progress.
+    quint64 m_lecturas = 0;
 };
 
 // Draws an in-memory picture filling its frame (cropped to it), with rounded corners.

@@ -103,6 +103,25 @@ Page {
             wrapMode: Text.Wrap
             font.pixelSize: 12
         }
+        RowLayout {
+            visible: pantalla.vm.importando !== ""
+            Layout.fillWidth: true
+            spacing: 8
+            BusyIndicator {
+                running: parent.visible
+                Layout.preferredWidth: 20
+                Layout.preferredHeight: 20
+            }
+            Label {
+                objectName: "importandoFotos"
+                Layout.fillWidth: true
+                text: pantalla.vm.importando
+                textFormat: Text.PlainText
+                color: Tema.textoSecundario
+                wrapMode: Text.Wrap
+                font.pixelSize: 12
+            }
+        }
         Label {
             objectName: "avisoFotos"
             visible: pantalla.vm.aviso !== ""

@@ -250,12 +250,29 @@ QCoro::Task<void> VehiculoFotosViewModel::agregarDeArchivos(QList<QUrl> archivos
     QPointer<VehiculoFotosViewModel> yo(this);
     if (archivos.isEmpty())
         co_return;
-    compresion::ArchivosLeidos leidos = compresion::leerArchivos(archivos);
+    // Decoded off the window's thread; the screen shows how far it got.
+    const quint64 lectura = ++m_lecturasArchivos;
+    auto avance = [yo, lectura](int hechas, int total) {
+        if (yo && lectura == yo->m_lecturasArchivos)
+            yo->ponerImportando(compresion::textoImportando(hechas, total));
+    };
+    compresion::ArchivosLeidos leidos = co_await compresion::leerArchivosEnSegundoPlano(std::move(archivos), avance);
+    if (!yo)
+        co_return;
+    if (lectura == m_lecturasArchivos)
+        ponerImportando(QString());
     ponerAviso(compresion::avisoDe(leidos));
     QList<QImage> imagenes = std::move(leidos.imagenes);
     Planos sinPlanos;
     co_await subir(std::move(imagenes), std::move(sinPlanos));
-    Q_UNUSED(yo);
+}
+
+void VehiculoFotosViewModel::ponerImportando(const QString &texto)
+{
+    if (texto == m_importando)
+        return;
+    m_importando = texto;
+    emit importandoChanged();
 }
 
 QCoro::Task<void> VehiculoFotosViewModel::eliminar(QString fotoId)

@@ -49,6 +49,8 @@ class VehiculoFotosViewModel : public QObject
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     // A note that is no failure (files skipped on import); "" when none.
     Q_PROPERTY(QString aviso READ aviso NOTIFY avisoChanged)
+    // While chosen files are read: "Importando fotos… 3 de 16"; "" otherwise.
+    Q_PROPERTY(QString importando READ importando NOTIFY importandoChanged)
     Q_PROPERTY(bool fondosActivos READ fondosActivos NOTIFY fondosChanged)
     Q_PROPERTY(bool fondosAutomaticos READ fondosAutomaticos NOTIFY fondosChanged)
     Q_PROPERTY(bool procesandoFondos READ procesandoFondos NOTIFY procesandoFondosChanged)
@@ -95,6 +97,7 @@ public:
     bool subiendo() const { return m_ocupadas > 0; }
     QString error() const { return m_error; }
     QString aviso() const { return m_aviso; }
+    QString importando() const { return m_importando; }
     const std::optional<FondosConfig> &fondos() const { return m_fondos; }
     const std::optional<GuiaFotos> &guia() const { return m_guia; }
     bool fondosActivos() const { return m_fondos && m_fondos->activo; }
@@ -201,6 +204,7 @@ signals:
     void subiendoChanged();
     void errorChanged();
     void avisoChanged();
+    void importandoChanged();
     void fondosChanged();
     void procesandoFondosChanged();
     void guiaChanged();
@@ -218,6 +222,7 @@ private:
     QCoro::Task<bool> pasoDeRetomar(Accion accion, QString error);
     void ponerError(const QString &texto);
     void ponerAviso(const QString &texto);
+    void ponerImportando(const QString &texto);
     void ocupar();
     void liberar();
     void revisarVigilancia();
@@ -239,6 +244,9 @@ private:
     quint64 m_generacionCarga = 0;
     QString m_error;
     QString m_aviso;
+    QString m_importando;
+    // Counts the readings of chosen files: only the latest one shows its progress.
+    quint64 m_lecturasArchivos = 0;
     std::optional<FondosConfig> m_fondos;
     std::optional<GuiaFotos> m_guia;
     bool m_pidiendoMarca = false;

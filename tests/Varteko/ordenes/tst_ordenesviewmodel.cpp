@@ -7,6 +7,7 @@
 #include "OrdenesViewModel.h"
 
 #include <QSignalSpy>
+#include <QTimeZone>
 #include <QTest>
 
 namespace tst_ordenesviewmodel {
@@ -132,6 +133,30 @@ private slots:
         QVERIFY(vm.data(vm.index(0), OrdenesViewModel::PromesaVencidaRol).toBool());
         vm.setFiltro(OrdenesViewModel::entregados);
         QCOMPARE(vm.data(vm.index(0), OrdenesViewModel::PromesaRol).toString(), QString());
+    }
+
+    // The promised day is the workshop's (Mexico City), whatever the moment's
+    // own zone: just before and after its midnight, and in its old summer time.
+    void promesaEnElDiaDelTaller_data()
+    {
+        QTest::addColumn<QDateTime>("promesa");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("antes de su medianoche")
+            << QDateTime(QDate(2026, 3, 10), QTime(5, 59), Qt::UTC) << QStringLiteral("Promesa 9 mar");
+        QTest::newRow("después de su medianoche")
+            << QDateTime(QDate(2026, 3, 10), QTime(6, 0), Qt::UTC) << QStringLiteral("Promesa 10 mar");
+        QTest::newRow("horario de verano de 2021")
+            << QDateTime(QDate(2021, 7, 1), QTime(5, 30), Qt::UTC) << QStringLiteral("Promesa 1 jul");
+        QTest::newRow("en otra zona")
+            << QDateTime(QDate(2027, 1, 1), QTime(2, 0), QTimeZone("Asia/Tokyo")) << QStringLiteral("Promesa 31 dic");
+    }
+    void promesaEnElDiaDelTaller()
+    {
+        QFETCH(QDateTime, promesa);
+        QFETCH(QString, texto);
+        Orden o;
+        o.fechaPromesa = promesa;
+        QCOMPARE(OrdenesViewModel::valor(o, OrdenesViewModel::PromesaRol).toString(), texto);
     }
 
     void folioPedidoSeAbreUnaVez()

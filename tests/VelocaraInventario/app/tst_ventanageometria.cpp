@@ -8,6 +8,7 @@
 #include "PreparacionInterfaz.h"
 #include "VentanaPrueba.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QSettings>
 #include <QSignalSpy>
@@ -111,6 +112,71 @@ private slots:
         QVERIFY(v.esperar([&] { return v.ventana->visibility() == QWindow::Windowed; }));
         v.esperar([&] { return v.ventana->geometry() == dejada; });
         QCOMPARE(v.ventana->geometry(), dejada);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The frame is kept as plain numbers, which every later start reads back
+    // (a value stored under a type's name is read before that type is known,
+    // with a warning, and lost); a frame in any other form is left aside.
+    void elMarcoSeGuardaEnNumeros()
+    {
+        QSettings().remove(kClave);
+        QMargins marco;
+        {
+            VentanaPrueba v(VentanaPrueba::Cuenta::Ninguna);
+            QWindow otra;
+            QVERIFY(abrirComoElPrograma(v, otra));
+            QVERIFY(focoEnElPrimerCampo(v));
+            QSignalSpy movida(v.ventana, &QWindow::xChanged);
+            v.ventana->setGeometry(QRect(QPoint(30, 60), QSize(1013, 701)));
+            QVERIFY(movida.wait());
+            marco = v.ventana->frameMargins();
+            QVERIFY(!marco.isNull());
+            v.ventana->close();
+            QVERIFY(v.esperar([&] { return !v.ventana->isVisible(); }));
+        }
+        QSettings ajustes;
+        ajustes.sync();
+        const QVariant guardado = ajustes.value(kClave + QStringLiteral("Marco"));
+        QCOMPARE(guardado.toStringList(), (QStringList{QString::number(marco.left()), QString::number(marco.top()),
+                                                       QString::number(marco.right()), QString::number(marco.bottom())}));
+        QFile archivo(ajustes.fileName());
+        QVERIFY(archivo.open(QIODevice::ReadOnly));
+        const QByteArray contenido = archivo.readAll();
+        QVERIFY2(!contenido.contains("@Variant"), contenido.constData());
+    }
+
+    // A window stored taller than the screen comes back as tall as the
+    // screen less the stored frame; a frame stored in the older form, or
+    // none, gives way to a usual one (a 40-pixel title bar, 8-pixel borders).
+    void elMarcoGuardadoAcotaLaVentana_data()
+    {
+        QTest::addColumn<QVariant>("marco");
+        QTest::addColumn<int>("alto");
+        QTest::newRow("en números") << QVariant(QVariantList{0, 100, 0, 0}) << 1080 - 100;
+        QTest::newRow("forma anterior") << QVariant::fromValue(QMargins(0, 100, 0, 0)) << 1080 - 48;
+        QTest::newRow("incompleto") << QVariant(QVariantList{0, 100}) << 1080 - 48;
+        QTest::newRow("ninguno") << QVariant() << 1080 - 48;
+    }
+    void elMarcoGuardadoAcotaLaVentana()
+    {
+        QFETCH(QVariant, marco);
+        QFETCH(int, alto);
+        {
+            QSettings ajustes;
+            ajustes.setValue(kClave, QRect(QPoint(0, 0), QSize(1200, 1500)));
+            ajustes.setValue(kClave + QStringLiteral("Maximizada"), false);
+            if (marco.isValid())
+                ajustes.setValue(kClave + QStringLiteral("Marco"), marco);
+            else
+                ajustes.remove(kClave + QStringLiteral("Marco"));
+        }
+        VentanaPrueba v(VentanaPrueba::Cuenta::Ninguna);
+        QWindow otra;
+        QVERIFY(abrirComoElPrograma(v, otra));
+        QVERIFY(focoEnElPrimerCampo(v));
+        QVERIFY(v.esperar([&] { return v.ventana->height() == alto; }));
+        QCOMPARE(v.ventana->width(), 1200);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 };

@@ -10,6 +10,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QThreadPool>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tst_vehiculofotos {
 
@@ -587,6 +592,42 @@ private slots:
         esperar(k.vm->agregarDeArchivos({archivos.at(3)}));
         QCOMPARE(k.b.servidor.peticiones().size(), 0);
         QCOMPARE(k.vm->aviso(), u("No se pudo leer «a3.png»: no es una imagen o está dañada."));
+    }
+
+    // The reading of chosen files is under way when the call returns (the
+    // screen shows its progress), and the view model may go meanwhile: the
+    // reading ends without it, and nothing is sent.
+    void archivosSeLeenAparte()
+    {
+        Servidor k;
+        QTemporaryDir dir;
+        const QString buena = dir.filePath(u("a.png")), tuberia = dir.filePath(u("b.png"));
+        QVERIFY(imagen(8, 8).save(buena));
+        QVERIFY(::mkfifo(QFile::encodeName(tuberia).constData(), 0600) == 0);
+        k.b.servidor.limpiar();
+        k.vm->pedirArchivos({QUrl::fromLocalFile(buena), QUrl::fromLocalFile(tuberia)});
+        QCOMPARE(k.vm->importando(), u("Importando fotos… 0 de 2"));
+        QTRY_COMPARE(k.vm->importando(), u("Importando fotos… 1 de 2"));
+        k.vm.reset();
+
+        // The pipe's reader is let go (it reads an empty file) and the pool drains.
+        // (Opening its other end succeeds once the reader waits on it.)
+        bool suelto = false;
+        const auto soltar = [&] {
+            if (!suelto) {
+                const int fd = ::open(QFile::encodeName(tuberia).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    ::close(fd);
+                    suelto = true;
+                }
+            }
+            return suelto;
+        };
+        QTRY_VERIFY(soltar());
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(k.b.servidor.peticiones().size(), 0);
     }
 
     void seleccion()

@@ -2,12 +2,14 @@
 // driven by mouse and keyboard.
 
 #include "ApoyoPruebas.h"
+#include "Inactividad.h"
 #include "VentanaPrueba.h"
 
 #include <QRegularExpression>
 #include "fotos/CamaraBackend.h"
 
 #include <QGuiApplication>
+#include <QBuffer>
 #include <QIcon>
 #include <QQmlProperty>
 #include <QDir>
@@ -17,6 +19,14 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <QThread>
+#include <QThreadPool>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tst_ventanafotos {
 
@@ -110,6 +120,64 @@ std::pair<QString, QString> buenaYDanada(const QTemporaryDir &dir, const QString
         return {};
     return {rutaBuena, rutaDanada};
 }
+
+// A picture `ancho` pixels wide (its width tells it apart once uploaded).
+QImage imagenDeAncho(int ancho)
+{
+    QImage i(ancho, 30, QImage::Format_RGB32);
+    i.fill(Qt::darkCyan);
+    return i;
+}
+
+// The widths of the JPEG images of a multipart upload, in the order sent.
+QList<int> anchosSubidos(const PeticionGrabada &p)
+{
+    QList<int> anchos;
+    const QByteArray tipo = p.header("Content-Type");
+    const qsizetype b = tipo.indexOf("boundary=");
+    if (b < 0)
+        return anchos;
+    const QByteArray limite = "\r\n--" + tipo.mid(b + 9);
+    const QByteArray cuerpo = "\r\n" + p.cuerpo;
+    qsizetype pos = cuerpo.indexOf(limite);
+    while (pos >= 0) {
+        const qsizetype cabeza = cuerpo.indexOf("\r\n\r\n", pos + limite.size());
+        const qsizetype siguiente = cuerpo.indexOf(limite, pos + limite.size());
+        if (cabeza < 0 || siguiente < 0)
+            break;
+        const QImage imagen = QImage::fromData(cuerpo.mid(cabeza + 4, siguiente - cabeza - 4));
+        if (!imagen.isNull())
+            anchos.append(imagen.width());
+        pos = siguiente;
+    }
+    return anchos;
+}
+
+// Lets a reader still waiting on the pipe go (it reads an empty file) when
+// the test ends, whatever it got to.
+struct TuberiaCerrada
+{
+    QString ruta;
+    bool escrita = false;
+    ~TuberiaCerrada() { soltar(); }
+    void soltar()
+    {
+        if (escrita)
+            return;
+        escrita = true;
+        // (Its other end opens once the reader waits on it: a while is given.)
+        for (int vez = 0; vez < 250; ++vez) {
+            const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                ::close(fd);
+                return;
+            }
+            if (errno != ENXIO)
+                return;
+            QThread::msleep(20);
+        }
+    }
+};
 
 // A camera with one lens whose every photo is a plain 1600 × 1200 picture.
 class CamaraDePrueba : public CamaraBackend
@@ -407,6 +475,53 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // Chosen files are decoded off the window's thread: while one of them is
+    // still being read (a pipe no one has written yet: its reader waits),
+    // the screen says how far the import got and takes clicks and keys; once
+    // it is written the photos go up in the order chosen.
+    void importarNoDetieneLaVentana()
+    {
+        VentanaPrueba v;
+        QQuickItem *rejilla = abrirFotos(v);
+        QVERIFY(rejilla);
+        QTemporaryDir dir;
+        const QString primera = dir.filePath(u("a.png")), segunda = dir.filePath(u("b.png")),
+                      tercera = dir.filePath(u("c.png"));
+        QVERIFY(imagenDeAncho(41).save(primera) && imagenDeAncho(43).save(tercera));
+        QVERIFY(::mkfifo(QFile::encodeName(segunda).constData(), 0600) == 0);
+        TuberiaCerrada alFinal{segunda};
+
+        QVERIFY(v.esperar([&] { QQuickItem *b = v.buscar(u("botonAgregarFotos")); return b && b->isEnabled(); }));
+        v.demo.limpiar();
+        QVERIFY2(v.clic(u("botonAgregarFotos")), qPrintable(v.ultimoError));
+        QVERIFY2(v.elegirFotos({primera, segunda, tercera}), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return v.textoDe(u("importandoFotos")) == u("Importando fotos… 1 de 3"); }));
+        // The window answers meanwhile: a photo's menu opens and closes.
+        QVERIFY(v.clic(celda(rejilla, 0), Qt::RightButton));
+        QVERIFY(v.esperarItem(u("accionRetomar")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("accionRetomar")); }));
+        QCOMPARE(cuantas(v, "POST", u("/fotos")), 0);
+        QVERIFY(v.buscar(u("importandoFotos")));
+
+        // The held file is written: the three go up in one request, in order.
+        QByteArray png;
+        {
+            QBuffer b(&png);
+            QVERIFY(b.open(QIODevice::WriteOnly) && imagenDeAncho(42).save(&b, "PNG"));
+        }
+        QFile tuberia(segunda);
+        QVERIFY(tuberia.open(QIODevice::WriteOnly));
+        QCOMPARE(tuberia.write(png), png.size());
+        tuberia.close();
+        alFinal.escrita = true;
+        QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/fotos")) == 1; }, 10000));
+        QCOMPARE(anchosSubidos(ultima(v, "POST", u("/fotos"))), (QList<int>{41, 42, 43}));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("importandoFotos")); }));
+        QVERIFY2(!v.buscar(u("errorFotos")), qPrintable(v.textoDe(u("errorFotos"))));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // The intake form names a chosen file it cannot read, and keeps the good ones.
     void altaNombraUnArchivoIlegible()
     {
@@ -435,6 +550,86 @@ private slots:
         QVERIFY2(v.elegirFotos({buena}), qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] { return elegir->property("text").toString() == u("Elegir fotos (2)"); }));
         QVERIFY(v.esperar([&] { return !v.buscar(u("avisoFotos")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The intake form reads its chosen files apart too: while one is held the
+    // form says how far it got, and Escape leaves it at once; the photos
+    // read after that go to no form (a new one starts with none).
+    void altaImportaAparteYSeDejaConEscape()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(u("homeView")));
+        QTemporaryDir dir;
+        const QString primera = dir.filePath(u("a.png")), segunda = dir.filePath(u("b.png")),
+                      tercera = dir.filePath(u("c.png"));
+        QVERIFY(imagenDeAncho(41).save(primera) && imagenDeAncho(43).save(tercera));
+        QVERIFY(::mkfifo(QFile::encodeName(segunda).constData(), 0600) == 0);
+        TuberiaCerrada alFinal{segunda};
+        QVERIFY(v.clic(u("tarjeta:Manual")));
+        QQuickItem *pagina = v.esperarItem(u("manualImport"));
+        QVERIFY(pagina);
+        QVERIFY(v.esperar([&] { return pagina->x() == 0; }));
+        QQuickItem *elegir = v.buscar(u("botonElegirFotos"));
+        QVERIFY(elegir && v.tabHasta(elegir, 120));
+        v.tecla(Qt::Key_Space);
+        QVERIFY2(v.elegirFotos({primera, segunda, tercera}), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return v.textoDe(u("importandoFotos")) == u("Importando fotos… 1 de 3"); }));
+        QCOMPARE(elegir->property("text").toString(), u("Elegir fotos (0)"));
+
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("manualImport")); }));
+        QVERIFY(v.esperarItem(u("homeView")));
+        // The held file is let go (it reads empty) and the reading ends.
+        alFinal.soltar();
+        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(v.clic(u("tarjeta:Manual")));
+        pagina = v.esperarItem(u("manualImport"));
+        QVERIFY(pagina);
+        QVERIFY(v.esperar([&] { return pagina->x() == 0; }));
+        QCOMPARE(v.textoDe(u("botonElegirFotos")), u("Elegir fotos (0)"));
+        QVERIFY(!v.buscar(u("importandoFotos")));
+        QVERIFY(!v.buscar(u("avisoFotos")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The camera without a device reads its files apart as well; closed with
+    // Escape while one is held, the photo read after that is not uploaded.
+    void camaraCerradaMientrasLee()
+    {
+        VentanaPrueba v;
+        QVERIFY(abrirFotos(v));
+        QTemporaryDir dir;
+        const QString tuberia = dir.filePath(u("a.png"));
+        QVERIFY(::mkfifo(QFile::encodeName(tuberia).constData(), 0600) == 0);
+        TuberiaCerrada alFinal{tuberia};
+        QVERIFY(v.clic(u("botonTomarFoto")));
+        QQuickItem *archivos = v.esperarItem(u("elegirArchivosCamara"));
+        QVERIFY(archivos);
+        QVERIFY(v.esperar([&] { return v.foco() == archivos; }));
+        v.tecla(Qt::Key_Space);
+        QVERIFY2(v.elegirFotos({tuberia}), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return v.textoDe(u("importandoCamara")) == u("Importando fotos… 0 de 1"); }));
+        v.demo.limpiar();
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("elegirArchivosCamara")); }));
+
+        // The held file is written whole now; it reads, and goes nowhere.
+        QByteArray png;
+        {
+            QBuffer b(&png);
+            QVERIFY(b.open(QIODevice::WriteOnly) && imagenDeAncho(42).save(&b, "PNG"));
+        }
+        QFile escrita(tuberia);
+        QVERIFY(escrita.open(QIODevice::WriteOnly));
+        QCOMPARE(escrita.write(png), png.size());
+        escrita.close();
+        alFinal.escrita = true;
+        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(esperarInactivo(v.ventana));
+        QCOMPARE(cuantas(v, "POST", u("/fotos")), 0);
+        QVERIFY(v.buscar(u("vehiculoFotosView")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
