@@ -34,6 +34,16 @@ QString frase(const QStringList &partes)
     // A change with no words of its own is said only when nothing else is.
     if (unicas.size() > 1)
         unicas.removeAll(cambiado());
+    // A control and the view model behind it may tell the same choice: the
+    // plain "lo que elegiste" gives way to "el tipo de cita que elegiste".
+    for (const QString &general : {elegido(), marcado(), ajustado()}) {
+        const QString cola = general.mid(2); // " que elegiste"
+        const bool dichoYa = std::any_of(unicas.cbegin(), unicas.cend(), [&](const QString &p) {
+            return p != general && p.endsWith(cola);
+        });
+        if (dichoYa)
+            unicas.removeAll(general);
+    }
     if (unicas.isEmpty())
         return {};
     QString dicho = unicas.constFirst();

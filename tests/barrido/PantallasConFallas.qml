@@ -1256,6 +1256,8 @@ Page {
                     required property string modelData
                     required property int index
                     readonly property string nombre: filaMovida.modelData
+                    // Keyed by its text, as a list of documents is.
+                    idFila: filaMovida.nombre
                     Layout.fillWidth: true
                     Accessible.name: filaMovida.nombre
                     acciones: {

@@ -443,6 +443,10 @@ Item {
                                               << "El orden que cambiaste se pierde.";
         QTest::newRow("una de fuera, al final") << QStringList{QStringLiteral("los documentos que quitaste"), QueSePierde::orden()}
                                                 << "El orden que cambiaste y los documentos que quitaste se pierden.";
+        QTest::newRow("la elección dicha por su modelo") << QStringList{QueSePierde::elegido(), QStringLiteral("el tipo de cita que elegiste")}
+                                                         << "El tipo de cita que elegiste se pierde.";
+        QTest::newRow("una elección y algo marcado") << QStringList{QueSePierde::marcado(), QueSePierde::horario()}
+                                                     << "Lo que marcaste y el horario que elegiste se pierden.";
     }
     void frase()
     {
