@@ -420,8 +420,15 @@ bool VentanaPrueba::desplazarHasta(QQuickItem *buscado)
                    || (rect.height() > zona.height() && zona.contains(zona.center().x(), rect.center().y()));
         };
         if (seVe()) {
-            // Wheel turns leave the form gliding: in sight is where it stops.
-            for (int quieto = 0, vez = 0; quieto < 3 && vez < 100; ++vez) {
+            // Wheel turns leave the form gliding: in sight is where it stops,
+            // once no area it is in still moves.
+            const auto seMueve = [&] {
+                for (QQuickItem *p = item ? item->parentItem() : nullptr; p; p = p->parentItem())
+                    if (p->inherits("QQuickFlickable") && p->property("moving").toBool())
+                        return true;
+                return false;
+            };
+            for (int quieto = 0, vez = 0; (quieto < 3 || seMueve()) && vez < 500; ++vez) {
                 QTest::qWait(20);
                 if (!item)
                     return false;

@@ -972,6 +972,9 @@ private slots:
             if (a->inherits("QQuickFlickable"))
                 pagina = a;
         QVERIFY(pagina);
+        // The scroll the page comes to rest at (a wheel's scroll may still be moving).
+        QVERIFY(v.esperar([&] { return !pagina->property("moving").toBool(); }));
+        QVERIFY(v.esperarInactiva());
         const qreal desplazamiento = pagina->property("contentY").toReal();
         QVERIFY(desplazamiento > 0); // the page is scrolled: a jump to its top shows
 
