@@ -258,8 +258,7 @@ Page {
                 CampoEtiquetado {
                     id: numeroParte
                     objectName: "campoNumeroParte"
-                    etiqueta: "Número de parte"
-                    placeholderText: "Opcional"
+                    etiqueta: "Número de parte (opcional)"
                     inputMethodHints: Qt.ImhUppercaseOnly
                     mayusculas: true
                     text: vm.numeroParte
