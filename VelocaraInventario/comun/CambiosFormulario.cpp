@@ -18,6 +18,18 @@
 
 namespace {
 
+// The index of the property `nombre` of `mo`, -1 when it has none. Unlike
+// `QMetaObject::indexOfProperty`, it never makes the property: on an object
+// whose properties QML makes as they are asked for (a property map, a
+// delegate's data), that call would add one and rebuild its meta-object.
+int indicePropiedad(const QMetaObject *mo, const char *nombre)
+{
+    for (int i = mo->propertyCount() - 1; i >= 0; --i)
+        if (qstrcmp(mo->property(i).name(), nombre) == 0)
+            return i;
+    return -1;
+}
+
 // Reads `nombre` of `objeto` as a flag: a property, or a function without
 // arguments; nullopt when it has neither.
 std::optional<bool> bandera(QObject *objeto, const char *nombre)
@@ -25,7 +37,7 @@ std::optional<bool> bandera(QObject *objeto, const char *nombre)
     if (!objeto)
         return std::nullopt;
     const QMetaObject *mo = objeto->metaObject();
-    if (mo->indexOfProperty(nombre) >= 0)
+    if (indicePropiedad(mo, nombre) >= 0)
         return objeto->property(nombre).toBool();
     for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
         const QMetaMethod m = mo->method(i);
@@ -131,7 +143,7 @@ const CambiosFormulario::Clase &CambiosFormulario::clase(const QQuickItem *item)
         // or reached with the keys) or a spin under way does.
         {{"QQuickTumbler", "QQuickTabBar"}, Tipo::Indice, "currentIndex", nullptr},
     };
-    if (mo->indexOfProperty("valorFormulario") >= 0) {
+    if (indicePropiedad(mo, "valorFormulario") >= 0) {
         k.tipo = Tipo::Propio;
         k.propiedad = "valorFormulario";
     } else {
@@ -143,7 +155,7 @@ const CambiosFormulario::Clase &CambiosFormulario::clase(const QQuickItem *item)
                 break;
             }
     }
-    k.ediciones = k.tipo != Tipo::Ninguno && mo->indexOfProperty("ediciones") >= 0;
+    k.ediciones = k.tipo != Tipo::Ninguno && indicePropiedad(mo, "ediciones") >= 0;
     for (const QMetaObject *m = mo; m; m = m->superClass()) {
         if (!std::strstr(m->className(), "_QML"))
             continue;
@@ -153,7 +165,7 @@ const CambiosFormulario::Clase &CambiosFormulario::clase(const QQuickItem *item)
     }
     // What a loader made (an item is followed as one of its children).
     if (hereda(mo, "QQuickLoader"))
-        if (const int i = mo->indexOfProperty("item"); i >= 0)
+        if (const int i = indicePropiedad(mo, "item"); i >= 0)
             k.modelos.append(i);
     return *porTipo.insert(QByteArray(clave.constData(), clave.size()), k);
 }
@@ -172,7 +184,8 @@ const CambiosFormulario::ClaseObjeto &CambiosFormulario::claseObjeto(const QObje
 {
     static QHash<QByteArray, ClaseObjeto> porTipo;
     const QMetaObject *mo = objeto->metaObject();
-    const QByteArray clave = QByteArray::fromRawData(mo->className(), qsizetype(qstrlen(mo->className())));
+    // Its own copy: what is looked at below must not reach a name that may go.
+    const QByteArray clave(mo->className());
     if (auto it = porTipo.constFind(clave); it != porTipo.cend())
         return *it;
     ClaseObjeto k;
@@ -180,7 +193,7 @@ const CambiosFormulario::ClaseObjeto &CambiosFormulario::claseObjeto(const QObje
     // tracker or a listener is the following itself.
     k.fuera = heredaUno(mo, {"QQuickPopup", "CambiosFormulario", "OyenteCambios"});
     if (!k.fuera) {
-        k.modelo = mo->indexOfProperty("cambiosSinGuardar") >= 0;
+        k.modelo = indicePropiedad(mo, "cambiosSinGuardar") >= 0;
         k.grupo = hereda(mo, "QQuickButtonGroup");
         // A view model answers for what it holds; an object declared in QML
         // (a `QtObject`, a type of QML's) may hold one.
@@ -456,7 +469,7 @@ void CambiosFormulario::seguirModelo(QQuickItem *item, QObject *objeto)
     if (!objeto || qobject_cast<QQuickItem *>(objeto) || qobject_cast<CambiosFormulario *>(objeto))
         return;
     const QMetaObject *mo = objeto->metaObject();
-    const int i = mo->indexOfProperty("cambiosSinGuardar");
+    const int i = indicePropiedad(mo, "cambiosSinGuardar");
     if (i < 0)
         return;
     auto it = m_modelos.find(objeto);
@@ -468,7 +481,7 @@ void CambiosFormulario::seguirModelo(QQuickItem *item, QObject *objeto)
         if (mo->property(i).hasNotifySignal())
             connect(objeto, mo->property(i).notifySignal(), oyente, bandera);
         // What it says it holds may change while its flag stays on.
-        if (const int q = mo->indexOfProperty("queSinGuardar"); q >= 0 && mo->property(q).hasNotifySignal()
+        if (const int q = indicePropiedad(mo, "queSinGuardar"); q >= 0 && mo->property(q).hasNotifySignal()
             && mo->property(q).notifySignalIndex() != mo->property(i).notifySignalIndex())
             connect(objeto, mo->property(q).notifySignal(), this,
                     staticMetaObject.method(staticMetaObject.indexOfSignal("cambiosChanged()")));
@@ -779,7 +792,9 @@ QStringList CambiosFormulario::partesCambiadas() const
             continue;
         if (std::none_of(m.items.cbegin(), m.items.cend(), [](const QPointer<QQuickItem> &i) { return !i.isNull(); }))
             continue;
-        const QVariant dicho = m.objeto->property("queSinGuardar");
+        const QVariant dicho = indicePropiedad(m.objeto->metaObject(), "queSinGuardar") >= 0
+            ? m.objeto->property("queSinGuardar")
+            : QVariant();
         if (dicho.typeId() == QMetaType::QString)
             partes.append(dicho.toString());
         else if (dicho.isValid())
