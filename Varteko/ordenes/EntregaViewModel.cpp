@@ -233,14 +233,10 @@ bool EntregaViewModel::guardar()
 
 QStringList EntregaViewModel::queSinGuardar() const
 {
-    QStringList partes;
     if (!m_modificado)
-        return partes;
-    if (m_fotosFalla->cantidad() + m_fotosCondiciones->cantidad() > 0)
-        partes.append(QueSePierde::fotos());
-    if (!m_firma.isEmpty())
-        partes.append(QueSePierde::firma());
-    return partes;
+        return {};
+    return QueSePierde::deFotosYFirma(m_fotosFalla->cantidad() + m_fotosCondiciones->cantidad() > 0,
+                                      !m_firma.isEmpty());
 }
 
 } // namespace Varteko

@@ -15,6 +15,16 @@ QString dePropio(const QString &clave)
     return cambiado();
 }
 
+QStringList deFotosYFirma(bool hayFotos, bool hayFirma)
+{
+    QStringList partes;
+    if (hayFotos)
+        partes.append(fotos());
+    if (hayFirma)
+        partes.append(firma());
+    return partes;
+}
+
 QString frase(const QStringList &partes)
 {
     QStringList unicas;

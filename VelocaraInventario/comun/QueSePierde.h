@@ -32,6 +32,10 @@ inline QString cambiado() { return QStringLiteral("lo que cambiaste"); }
 // (`loQueGuarda`: "fotos", "firma", "dia"); `cambiado()` for any other.
 QString dePropio(const QString &clave);
 
+// The pieces of a form of photos and a signature: the photos when it holds
+// any, the signature when it has one.
+QStringList deFotosYFirma(bool hayFotos, bool hayFirma);
+
 // The one sentence of `partes` (phrases as above, in order, each said once):
 // "Lo que escribiste se pierde.", "Lo que escribiste, el día que elegiste y
 // las fotos que agregaste se pierden."; "" when there is none.
