@@ -91,7 +91,9 @@ void EnviosEnCamino::terminar(quint64 id, const std::optional<QString> &falla, b
     if (!falla || aLaVista || envio.sinCuenta)
         return;
     // Kept for its own account, even while another one is active.
-    m_avisos.append({int(id), envio.cuenta, envio.siFalla + QLatin1Char(' ') + *falla, std::move(reabrir)});
+    m_avisos.append({int(id), envio.cuenta,
+                     falla->isEmpty() ? envio.siFalla : envio.siFalla + QLatin1Char(' ') + *falla,
+                     std::move(reabrir)});
     if (envio.cuenta == m_cuenta)
         emit avisosChanged();
 }
@@ -140,6 +142,70 @@ void EnviosEnCamino::conservarCuentas(const QStringList &cuentas)
     const auto n = m_avisos.removeIf([&cuentas](const Aviso &a) { return !cuentas.contains(a.cuenta); });
     if (n > 0 && (antes || hayAvisos()))
         emit avisosChanged();
+}
+
+EnvioEnCurso::EnvioEnCurso(quint64 id, QString clave, EnviosEnCamino::Reapertura reabrir, QObject *parent)
+    : QObject(parent), m_id(id), m_clave(std::move(clave)), m_reabrir(std::move(reabrir))
+{
+}
+
+void EnvioEnCurso::escuchar(QObject *pantalla)
+{
+    disconnect(m_alIrse);
+    m_pantalla = pantalla;
+    if (pantalla)
+        m_alIrse = connect(pantalla, &QObject::destroyed, this, [this] { m_pantalla = nullptr; });
+}
+
+void EnvioEnCurso::soltar()
+{
+    escuchar(nullptr);
+}
+
+EnvioEnCurso *EnviosEnCamino::enviar(TrabajoEnvio trabajo, QObject *pantalla)
+{
+    const quint64 id = empezar(trabajo.que, trabajo.siFalla, trabajo.clave);
+    auto *envio = new EnvioEnCurso(id, trabajo.clave, std::move(trabajo.reabrir), this);
+    envio->escuchar(pantalla);
+    m_trabajos.append(envio);
+    correr(envio, std::move(trabajo.hacer));
+    return envio;
+}
+
+EnvioEnCurso *EnviosEnCamino::enCursoDe(const QString &clave) const
+{
+    if (clave.isEmpty())
+        return nullptr;
+    for (const auto &t : m_trabajos)
+        if (t && t->clave() == clave)
+            return t;
+    return nullptr;
+}
+
+QCoro::Task<void> EnviosEnCamino::correr(QPointer<EnvioEnCurso> envio,
+                                         std::function<QCoro::Task<std::optional<QString>>()> hacer)
+{
+    // This object lives as long as the program; the request's own object
+    // goes only here, once it is answered.
+    std::optional<QString> falla;
+    try {
+        falla = co_await hacer();
+    } catch (...) {
+        falla = QString();
+    }
+    if (!envio)
+        co_return;
+    const bool aLaVista = envio->escuchado();
+    Reapertura reabrir = std::move(envio->m_reabrir);
+    if (falla)
+        reabrir.valores.insert(QStringLiteral("fallaPrevia"), *falla);
+    // Told to the screen before the request stops being on its way, so that
+    // what it shows and what the window asks agree.
+    if (aLaVista)
+        emit envio->terminado(!falla, falla.value_or(QString()));
+    terminar(envio->id(), falla, aLaVista, std::move(reabrir));
+    m_trabajos.removeAll(envio);
+    envio->deleteLater();
 }
 
 AvisoDeEnvio::AvisoDeEnvio(EnvioFuera fuera) : m_fuera(std::move(fuera))

@@ -32,8 +32,13 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <QCoroTask>
+
 #include <functional>
 #include <optional>
+
+class EnvioEnCurso;
+struct TrabajoEnvio;
 
 class EnviosEnCamino : public QObject
 {
@@ -88,6 +93,17 @@ public:
     // notice opens that sheet again as `reabrir` says.
     void terminar(quint64 id, const std::optional<QString> &falla, bool aLaVista, Reapertura reabrir);
 
+    // Takes the whole request over (`TrabajoEnvio`): it runs as a task of its own,
+    // owned by this object and not by any screen, and its outcome is the
+    // server's reply. `pantalla` (may be null) listens: while it exists and
+    // has not let go (`EnvioEnCurso::soltar`), it is told the outcome and
+    // shows it itself; otherwise a failure becomes a notice of its account.
+    // The returned object lives until the outcome is told, then goes.
+    EnvioEnCurso *enviar(TrabajoEnvio trabajo, QObject *pantalla = nullptr);
+    // The requests handed over and not yet answered, for a screen opened
+    // again that wants to follow one (by the `clave` it changes).
+    EnvioEnCurso *enCursoDe(const QString &clave) const;
+
     // Both act on the active account's notices only.
     Q_INVOKABLE void cerrarAviso(int id);
     // The notice goes, and what opens its sheet again comes back:
@@ -110,6 +126,8 @@ signals:
     void cambioAceptado(const QString &clave);
 
 private:
+    QCoro::Task<void> correr(QPointer<EnvioEnCurso> envio, std::function<QCoro::Task<std::optional<QString>>()> hacer);
+
     struct Aviso
     {
         int id;
@@ -132,6 +150,58 @@ private:
     quint64 m_siguiente = 1;
     QList<EnCamino> m_enCamino;
     QList<Aviso> m_avisos;
+    QList<QPointer<EnvioEnCurso>> m_trabajos;
+};
+
+// One request handed over whole. `hacer` holds everything it sends by value
+// (the repository, the token, the body, the photo bytes): never a screen,
+// its view model or a pointer to one. Its value is the failure's text
+// ("El VIN ya existe."), or none when the server accepted it; an exception
+// it lets out counts as a failure told by `siFalla` alone.
+struct TrabajoEnvio
+{
+    // "la cita de Nissan Versa 2019"; and the notice's first sentence.
+    QString que;
+    QString siFalla;
+    std::function<QCoro::Task<std::optional<QString>>()> hacer;
+    // How its screen opens again: values only (what was sent, and what
+    // rebuilds the screen), never the objects of the screen that sent it.
+    // The failure's text goes with it as `fallaPrevia`.
+    EnviosEnCamino::Reapertura reabrir = {};
+    // What it changes ("" when it names nothing), see `enCaminoDe`.
+    QString clave = {};
+};
+
+// A request handed over to `EnviosEnCamino::enviar`, until it is answered.
+class EnvioEnCurso : public QObject
+{
+    Q_OBJECT
+
+public:
+    quint64 id() const { return m_id; }
+    QString clave() const { return m_clave; }
+    // The screen that shows the outcome itself, instead of a notice (one at
+    // a time; null lets the last go). Its destruction lets it go too.
+    void escuchar(QObject *pantalla);
+    // The screen left (its page went off its stack, its sheet closed):
+    // the outcome is no longer its to show.
+    void soltar();
+    bool escuchado() const { return !m_pantalla.isNull(); }
+
+signals:
+    // The server answered: `aceptado`, or the failure's text. Sent only
+    // while a screen listens; the request is over either way.
+    void terminado(bool aceptado, const QString &falla);
+
+private:
+    friend class EnviosEnCamino;
+    explicit EnvioEnCurso(quint64 id, QString clave, EnviosEnCamino::Reapertura reabrir, QObject *parent);
+
+    quint64 m_id;
+    QString m_clave;
+    EnviosEnCamino::Reapertura m_reabrir;
+    QPointer<QObject> m_pantalla;
+    QMetaObject::Connection m_alIrse;
 };
 
 // A sheet's request as the window hears it, past the sheet.

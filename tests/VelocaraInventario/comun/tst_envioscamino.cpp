@@ -7,6 +7,7 @@
 #include "ApoyoPruebas.h"
 #include "EnviosEnCamino.h"
 
+#include <QCoroSignal>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -130,6 +131,71 @@ private slots:
         QCOMPARE(envios.textoCierreDe(kA),
                  QStringLiteral("Se están enviando la cita de Ana y 1 más: si cierras esta sesión, no sabrás si llegó."));
         QVERIFY(!envios.textoCambioCuenta().contains(QStringLiteral("se pierde")));
+    }
+
+    // A request handed over whole runs to its end on its own; its outcome
+    // goes to the screen that listens while that screen is there, and is a
+    // notice of its account otherwise, however the screen went.
+    void unTrabajoSeDiceDondeToca_data()
+    {
+        QTest::addColumn<QString>("pantalla");   // what became of the listening screen
+        QTest::addColumn<bool>("falla");
+        QTest::addColumn<bool>("oido");          // the screen heard the outcome
+        QTest::addColumn<int>("avisos");
+        QTest::newRow("se queda, falla") << "queda" << true << true << 0;
+        QTest::newRow("se queda, aceptado") << "queda" << false << true << 0;
+        QTest::newRow("destruida, falla") << "destruida" << true << false << 1;
+        QTest::newRow("soltada, falla") << "soltada" << true << false << 1;
+        QTest::newRow("destruida, aceptado") << "destruida" << false << false << 0;
+    }
+    void unTrabajoSeDiceDondeToca()
+    {
+        QFETCH(QString, pantalla);
+        QFETCH(bool, falla);
+        QFETCH(bool, oido);
+        QFETCH(int, avisos);
+        EnviosEnCamino envios;
+        envios.ponerCuenta(kA);
+        // The reply comes when the test says so.
+        QObject respuesta;
+        bool respondio = false;
+        auto *vista = new QObject;
+        TrabajoEnvio t{QStringLiteral("el precio de Versa"), QStringLiteral("No se guardó el precio de Versa."),
+                  [&respuesta, &respondio, falla]() -> QCoro::Task<std::optional<QString>> {
+                      co_await qCoro(&respuesta, &QObject::objectNameChanged);
+                      respondio = true;
+                      if (falla)
+                          co_return QStringLiteral("El precio no es válido.");
+                      co_return std::nullopt;
+                  },
+                  {QUrl(QStringLiteral("qrc:/x.qml")), {{QStringLiteral("precio"), 5}}, {}, true},
+                  QStringLiteral("unidad:1")};
+        QPointer<EnvioEnCurso> envio = envios.enviar(std::move(t), vista);
+        QVERIFY(envio);
+        QCOMPARE(envios.enCursoDe(QStringLiteral("unidad:1")), envio.data());
+        QVERIFY(envios.enCaminoDe(QStringLiteral("unidad:1")));
+        bool oyo = false;
+        QObject::connect(envio, &EnvioEnCurso::terminado, vista, [&](bool, const QString &) { oyo = true; });
+        if (pantalla == QLatin1String("destruida"))
+            delete vista;
+        else if (pantalla == QLatin1String("soltada"))
+            envio->soltar();
+        respuesta.setObjectName(QStringLiteral("ya"));
+        QTRY_VERIFY(respondio);
+        QCOMPARE(oyo, oido);
+        QVERIFY(!envios.enCamino());
+        QCOMPARE(envios.avisos().size(), avisos);
+        if (avisos == 1) {
+            QCOMPARE(textos(envios).value(0), QStringLiteral("No se guardó el precio de Versa. El precio no es válido."));
+            const QVariantMap r = envios.reabrir(envios.avisos().value(0).toMap().value(QStringLiteral("id")).toInt())
+                                      .toMap();
+            const QVariantMap props = r.value(QStringLiteral("propiedades")).toMap();
+            QCOMPARE(props.value(QStringLiteral("precio")).toInt(), 5);
+            QCOMPARE(props.value(QStringLiteral("fallaPrevia")).toString(), QStringLiteral("El precio no es válido."));
+        }
+        QTRY_VERIFY(!envio);
+        if (pantalla != QLatin1String("destruida"))
+            delete vista;
     }
 };
 
