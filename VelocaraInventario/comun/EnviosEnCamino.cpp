@@ -98,9 +98,22 @@ void EnviosEnCamino::terminar(quint64 id, const std::optional<QString> &falla, b
         emit avisosChanged();
 }
 
+namespace {
+void descartar(const EnviosEnCamino::Reapertura &r)
+{
+    if (r.alDescartar)
+        r.alDescartar();
+}
+} // namespace
+
 void EnviosEnCamino::cerrarAviso(int id)
 {
-    const auto n = m_avisos.removeIf([this, id](const Aviso &a) { return a.id == id && a.cuenta == m_cuenta; });
+    const auto n = m_avisos.removeIf([this, id](const Aviso &a) {
+        if (a.id != id || a.cuenta != m_cuenta)
+            return false;
+        descartar(a.reabrir);
+        return true;
+    });
     if (n > 0)
         emit avisosChanged();
 }
@@ -139,7 +152,12 @@ void EnviosEnCamino::conservarCuentas(const QStringList &cuentas)
         if (!cuentas.contains(e.cuenta))
             e.sinCuenta = true;
     const bool antes = hayAvisos();
-    const auto n = m_avisos.removeIf([&cuentas](const Aviso &a) { return !cuentas.contains(a.cuenta); });
+    const auto n = m_avisos.removeIf([&cuentas](const Aviso &a) {
+        if (cuentas.contains(a.cuenta))
+            return false;
+        descartar(a.reabrir);
+        return true;
+    });
     if (n > 0 && (antes || hayAvisos()))
         emit avisosChanged();
 }

@@ -65,6 +65,10 @@ public:
         QVariantMap valores;
         QHash<QString, QPointer<QObject>> objetos;
         bool pagina = false;
+        // What the notice kept for opening it again (photos not sent) goes
+        // when the user closes the notice or its account leaves this device;
+        // not when it is opened again (the screen then has it).
+        std::function<void()> alDescartar = {};
     };
 
     using QObject::QObject;
