@@ -11,7 +11,10 @@ import VelocaraInventario
 // work is its view model's; this file lays it out and opens its dialogs.
 // Keys in the grid: arrows move the current photo, Ctrl+Left/Right move the
 // photo itself, Delete deletes it (asking first), Menu or Shift+F10 opens its
-// menu, Space selects it in selection mode; F5 reloads.
+// menu, Space selects it in selection mode; F5 reloads. While selecting,
+// Escape ends the selection; a second Escape leaves.
+// The photos of a refused upload wait at the top ("Subir de nuevo") until
+// they are sent again; leaving drops them, after asking.
 Page {
     id: pantalla
     objectName: "vehiculoFotosView"
@@ -25,15 +28,25 @@ Page {
 
     StackView.onActivated: pantalla.vm.alAparecer()
     StackView.onDeactivated: pantalla.vm.alDesaparecer()
-    // Opened again from a failed upload's notice: why it failed.
+    // Opened again from a failed upload's notice: why it failed, and the
+    // photos it kept (their key).
     property string fallaPrevia: ""
+    property string fotosSinSubir: ""
     Component.onCompleted: {
         if (pantalla.fallaPrevia !== "")
             pantalla.vm.mostrarFalla(pantalla.fallaPrevia)
+        if (pantalla.fotosSinSubir !== "")
+            pantalla.vm.recuperarSinSubir(pantalla.fotosSinSubir)
         if (pantalla.StackView.view === null)
             pantalla.vm.alAparecer()
     }
-    Component.onDestruction: if (pantalla.vm) pantalla.vm.alDesaparecer()
+    StackView.onRemoved: pantalla.vm.alSalir()
+    Component.onDestruction: {
+        if (pantalla.vm) {
+            pantalla.vm.alDesaparecer()
+            pantalla.vm.alSalir()
+        }
+    }
 
     function fotoActual(): string {
         // The grid moves its current index with a moved photo when it lays
@@ -68,7 +81,15 @@ Page {
     header: BarraPantalla {
         titulo: pantalla.title
         puedeVolver: pantalla.StackView.index > 0
+        // While selecting, Escape ends the selection (below), not the page.
+        escapeVuelve: !pantalla.vm.seleccionando
         onAtras: pantalla.StackView.view.pop()
+
+        Shortcut {
+            sequence: "Esc"
+            enabled: pantalla.StackView.status === StackView.Active && pantalla.vm.seleccionando
+            onActivated: pantalla.vm.seleccionando = false
+        }
 
         Button {
             objectName: "botonSeleccionar"
@@ -120,6 +141,50 @@ Page {
                 color: Tema.textoSecundario
                 wrapMode: Text.Wrap
                 font.pixelSize: 12
+            }
+        }
+        // The photos of a refused upload, waiting to be sent again.
+        RowLayout {
+            objectName: "fotosSinSubir"
+            visible: pantalla.vm.fotosSinSubir.length > 0
+            Layout.fillWidth: true
+            spacing: 8
+            Label {
+                text: pantalla.vm.fotosSinSubir.length === 1 ? "1 foto sin subir" : pantalla.vm.fotosSinSubir.length + " fotos sin subir" // texto propio
+                textFormat: Text.PlainText
+                font.bold: true
+            }
+            ListView {
+                objectName: "listaFotosSinSubir"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 60
+                orientation: ListView.Horizontal
+                spacing: 4
+                clip: true
+                interactive: contentWidth > width
+                model: pantalla.vm.fotosSinSubir
+                Accessible.role: Accessible.List
+                Accessible.name: "Fotos sin subir"
+                delegate: Image {
+                    required property url modelData
+                    required property int index
+                    objectName: "fotoSinSubir"
+                    width: 80
+                    height: 60
+                    fillMode: Image.PreserveAspectCrop
+                    sourceSize.width: 160
+                    asynchronous: true
+                    source: modelData
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: "Foto " + (index + 1) // texto propio
+                }
+            }
+            Button {
+                objectName: "botonSubirDeNuevo"
+                text: "Subir de nuevo"
+                icon.name: "view-refresh-symbolic"
+                enabled: !pantalla.vm.subiendo
+                onClicked: pantalla.vm.subirDeNuevo()
             }
         }
         Label {

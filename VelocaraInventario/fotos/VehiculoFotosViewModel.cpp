@@ -2,11 +2,17 @@
 
 #include "CompresionFotos.h"
 #include "ErrorDescrito.h"
+#include "FotosSinSubir.h"
 #include "Intento.h"
 #include "NotificationDelegate.h"
+#include "QueSePierde.h"
 
+#include <QCoroFuture>
+#include <QCoroSignal>
 #include <QDesktopServices>
+#include <QFuture>
 #include <QPointer>
+#include <QPromise>
 
 #include <algorithm>
 
@@ -43,6 +49,157 @@ QList<QString> idsDe(const QList<FotoItem> &fotos)
         ids.append(f.id);
     return ids;
 }
+
+const QString kErrOtraCuenta = QStringLiteral("Otra cuenta quedó activa antes de que salieran.");
+
+// A request handed over is told to whoever listens only once it was handed
+// over: it always waits for the event loop once before anything else.
+QCoro::Task<void> ceder()
+{
+    QTimer turno;
+    turno.setSingleShot(true);
+    turno.start(0);
+    co_await qCoro(&turno, &QTimer::timeout);
+}
+
+// Everything one upload needs, by value: it runs with no screen.
+struct PedidoSubida
+{
+    std::shared_ptr<VehiclesRepository> repo;
+    QString vehiculoId;
+    QString nombre;
+    VehiculoFotosViewModel::Notificador notificar;
+    // Asked only which account is active when the photos are about to go.
+    QPointer<EnviosEnCamino> envios;
+    QString cuenta;
+    // Where its photos are kept if it is refused (or were kept, when it is sent again).
+    QString clave;
+    QList<QUrl> archivos;
+    QList<QImage> imagenes;
+    VehiculoFotosViewModel::Planos planos;
+    std::shared_ptr<AvanceSubida> avance;
+};
+
+// Reads the chosen files (or takes the pictures, or the photos a refused
+// upload kept), compresses them and sends them in one request. Refused, the
+// JPEGs stay in the account's folder; accepted, the local notification says so.
+QCoro::Task<std::optional<QString>> subirFotos(PedidoSubida p)
+{
+    co_await ceder();
+    QList<QByteArray> jpegs;
+    VehiculoFotosViewModel::Planos planos;
+    const bool guardadas = p.archivos.isEmpty() && p.imagenes.isEmpty();
+    if (guardadas) {
+        std::optional<fotosSinSubir::Guardadas> g = fotosSinSubir::leer(p.cuenta, p.clave);
+        if (!g)
+            co_return kErrSubir;
+        jpegs = std::move(g->jpegs);
+        planos = std::move(g->planos);
+    } else {
+        QList<QImage> imagenes = std::move(p.imagenes);
+        if (!p.archivos.isEmpty()) {
+            const std::shared_ptr<AvanceSubida> avance = p.avance;
+            std::function<void(int, int)> alAvanzar = [avance](int hechas, int total) {
+                emit avance->importando(compresion::textoImportando(hechas, total));
+            };
+            compresion::ArchivosLeidos leidos =
+                co_await compresion::leerArchivosEnSegundoPlano(std::move(p.archivos), alAvanzar);
+            emit avance->leidas(compresion::avisoDe(leidos));
+            imagenes = std::move(leidos.imagenes);
+        }
+        // Nothing readable: nothing is sent, nothing is said beyond the files' names.
+        if (imagenes.isEmpty())
+            co_return std::nullopt;
+        // Each picture on its own, so a plan stays with its photo when another
+        // picture gives no JPEG and is left out.
+        const bool conPlanos = !p.planos.isEmpty();
+        for (qsizetype i = 0; i < imagenes.size(); ++i) {
+            QImage imagen = imagenes.at(i);
+            QList<QByteArray> comprimida = co_await comprimirUna(std::move(imagen));
+            if (comprimida.isEmpty())
+                continue;
+            jpegs.append(comprimida.first());
+            if (conPlanos)
+                planos.append(i < p.planos.size() ? p.planos.at(i) : std::nullopt);
+        }
+        imagenes.clear();
+        if (jpegs.isEmpty())
+            co_return kErrSubir;
+    }
+
+    // The keys that go out are those of the active account: photos chosen
+    // under another one wait for it.
+    std::optional<QString> falla;
+    if (!p.envios || p.envios->cuenta() != p.cuenta) {
+        falla = kErrOtraCuenta;
+    } else {
+        std::exception_ptr error;
+        try {
+            co_await p.repo->subirFotos(p.vehiculoId, jpegs, planos);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (error)
+            falla = describirError(error, kErrSubir);
+    }
+    if (falla) {
+        if (!guardadas)
+            fotosSinSubir::guardar(p.cuenta, p.clave, jpegs, planos);
+        co_return falla;
+    }
+    if (guardadas)
+        fotosSinSubir::borrar(p.cuenta, p.clave);
+    p.avance->enviadas = int(jpegs.size());
+    if (p.notificar)
+        p.notificar(QStringLiteral("Fotos subidas"), p.nombre + QStringLiteral(": se subieron ")
+                                                         + plural(int(jpegs.size()), QStringLiteral("foto")) + QLatin1Char('.'));
+    co_return std::nullopt;
+}
+
+using AccionRepo = std::function<QCoro::Task<void>(VehiclesRepository &, const QString &)>;
+
+// One change of the vehicle's photos; its failure's text, or none.
+QCoro::Task<std::optional<QString>> cambiarEnServidor(std::shared_ptr<VehiclesRepository> repo, QString id,
+                                                      AccionRepo accion, QString error)
+{
+    co_await ceder();
+    std::exception_ptr falla;
+    try {
+        co_await accion(*repo, id);
+    } catch (...) {
+        falla = std::current_exception();
+    }
+    if (falla)
+        co_return describirError(falla, error);
+    co_return std::nullopt;
+}
+
+// Several photos deleted one after another; the failures are counted.
+QCoro::Task<std::optional<QString>> eliminarEnServidor(std::shared_ptr<VehiclesRepository> repo, QString id,
+                                                       QList<QString> fotos)
+{
+    co_await ceder();
+    int fallas = 0;
+    for (const QString &foto : std::as_const(fotos)) {
+        const QString fotoId = foto;
+        try {
+            co_await repo->eliminarFoto(id, fotoId);
+        } catch (...) {
+            ++fallas;
+        }
+    }
+    if (fallas == 0)
+        co_return std::nullopt;
+    co_return QStringLiteral("No se pudieron eliminar ") + plural(fallas, QStringLiteral("foto"))
+        + QStringLiteral(". Intenta de nuevo.");
+}
+
+// Without a window (a view model on its own) the requests still belong to something that outlives it.
+EnviosEnCamino *enviosSinVentana()
+{
+    static EnviosEnCamino *envios = new EnviosEnCamino;
+    return envios;
+}
 } // namespace
 
 VehiculoFotosViewModel::VehiculoFotosViewModel(QString vehiculoId, QString nombreVehiculo, QString referencia,
@@ -77,7 +234,11 @@ VehiculoFotosViewModel::VehiculoFotosViewModel(QString vehiculoId, QString nombr
     });
 }
 
-VehiculoFotosViewModel::~VehiculoFotosViewModel() = default;
+VehiculoFotosViewModel::~VehiculoFotosViewModel()
+{
+    for (const QString &clave : std::as_const(m_sinSubir))
+        fotosSinSubir::borrar(m_cuentaSinSubir, clave);
+}
 
 void VehiculoFotosViewModel::setIntervaloVigilancia(int ms)
 {
@@ -204,67 +365,164 @@ QCoro::Task<void> VehiculoFotosViewModel::subir(QList<QImage> imagenes, Planos p
 {
     if (imagenes.isEmpty())
         co_return;
-    QPointer<VehiculoFotosViewModel> yo(this);
-    const QString nombre = m_nombre;
-    ocupar();
-    ponerError(QString());
-
-    // Each picture on its own, so a plan stays with its photo when another
-    // picture gives no JPEG and is left out.
-    QList<QByteArray> jpegs;
-    Planos planosEnviados;
-    const bool conPlanos = !planos.isEmpty();
-    for (qsizetype i = 0; i < imagenes.size(); ++i) {
-        QImage imagen = imagenes.at(i);
-        QList<QByteArray> comprimida = co_await comprimirUna(std::move(imagen));
-        if (!yo)
-            co_return;
-        if (comprimida.isEmpty())
-            continue;
-        jpegs.append(comprimida.first());
-        if (conPlanos)
-            planosEnviados.append(i < planos.size() ? planos.at(i) : std::nullopt);
-    }
-    imagenes.clear();
-    if (jpegs.isEmpty()) {
-        ponerError(kErrSubir);
-        liberar();
-        co_return;
-    }
-
-    const int enviadas = int(jpegs.size());
-    if (!co_await subirJpegs(std::move(jpegs), std::move(planosEnviados), kErrSubir))
-        co_return;
-    co_await cargar();
-    if (!yo)
-        co_return;
-    if (m_notificar)
-        m_notificar(QStringLiteral("Fotos subidas"),
-                    nombre + QStringLiteral(": se subieron ") + plural(enviadas, QStringLiteral("foto")) +
-                        QLatin1Char('.'));
-    liberar();
+    const int cuantas = int(imagenes.size());
+    co_await entregarSubida({}, std::move(imagenes), std::move(planos), {}, cuantas);
 }
 
 QCoro::Task<void> VehiculoFotosViewModel::agregarDeArchivos(QList<QUrl> archivos)
 {
-    QPointer<VehiculoFotosViewModel> yo(this);
     if (archivos.isEmpty())
         co_return;
-    // Decoded off the window's thread; the screen shows how far it got.
-    const quint64 lectura = ++m_lecturasArchivos;
-    auto avance = [yo, lectura](int hechas, int total) {
-        if (yo && lectura == yo->m_lecturasArchivos)
-            yo->ponerImportando(compresion::textoImportando(hechas, total));
+    const int cuantas = int(std::min<qsizetype>(archivos.size(), compresion::kMaxArchivos));
+    co_await entregarSubida(std::move(archivos), {}, {}, {}, cuantas);
+}
+
+EnviosEnCamino *VehiculoFotosViewModel::envios()
+{
+    return m_envios ? m_envios.data() : enviosSinVentana();
+}
+
+EnviosEnCamino::Reapertura VehiculoFotosViewModel::reapertura(const QString &cuenta, const QString &clave) const
+{
+    EnviosEnCamino::Reapertura reabrir;
+    if (m_vehiculoListado.isValid()) {
+        reabrir.hoja = QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/fotos/VehiculoFotosView.qml"));
+        reabrir.valores = {{QStringLiteral("vehiculo"), m_vehiculoListado}};
+        reabrir.pagina = true;
+    }
+    if (!clave.isEmpty()) {
+        reabrir.valores.insert(QStringLiteral("fotosSinSubir"), clave);
+        reabrir.alDescartar = [cuenta, clave] { fotosSinSubir::borrar(cuenta, clave); };
+    }
+    return reabrir;
+}
+
+QCoro::Task<void> VehiculoFotosViewModel::entregar(TrabajoEnvio trabajo, AlTerminar alTerminar)
+{
+    // The task a caller may await ends once the outcome was shown here; the
+    // request itself is not this object's and goes on without it.
+    auto hecho = std::make_shared<QPromise<void>>();
+    hecho->start();
+    QFuture<void> futuro = hecho->future();
+    EnvioEnCurso *envio = envios()->enviar(std::move(trabajo), this);
+    m_enCurso.removeAll(nullptr);
+    m_enCurso.append(envio);
+    connect(envio, &EnvioEnCurso::terminado, this,
+            [hecho, alTerminar = std::move(alTerminar)](bool aceptado, const QString &falla) {
+                [](std::shared_ptr<QPromise<void>> hecho, AlTerminar alTerminar,
+                   std::optional<QString> falla) -> QCoro::Task<void> {
+                    co_await alTerminar(std::move(falla));
+                    hecho->finish();
+                }(hecho, alTerminar, aceptado ? std::nullopt : std::optional<QString>(falla));
+            });
+    co_await futuro;
+}
+
+QCoro::Task<void> VehiculoFotosViewModel::entregarSubida(QList<QUrl> archivos, QList<QImage> imagenes, Planos planos,
+                                                         QString clave, int cuantas)
+{
+    EnviosEnCamino *e = envios();
+    const QString cuenta = e->cuenta();
+    if (clave.isEmpty())
+        clave = fotosSinSubir::nuevaClave();
+    auto avance = std::make_shared<AvanceSubida>();
+    if (!archivos.isEmpty()) {
+        // Only the latest reading shows its progress.
+        const quint64 lectura = ++m_lecturasArchivos;
+        connect(avance.get(), &AvanceSubida::importando, this, [this, lectura](const QString &texto) {
+            if (lectura == m_lecturasArchivos)
+                ponerImportando(texto);
+        });
+        connect(avance.get(), &AvanceSubida::leidas, this, [this, lectura](const QString &aviso) {
+            if (lectura == m_lecturasArchivos)
+                ponerImportando(QString());
+            ponerAviso(aviso);
+        });
+        // Shown at once; the reading itself begins once the request is handed over.
+        ponerImportando(compresion::textoImportando(0, cuantas));
+    }
+    ocupar();
+    ponerError(QString());
+    PedidoSubida pedido{m_vehiculos, m_vehiculoId, m_nombre, m_notificar, e, cuenta, clave,
+                        std::move(archivos), std::move(imagenes), std::move(planos), avance};
+    TrabajoEnvio trabajo;
+    trabajo.que = QStringLiteral("la carga de ") + plural(cuantas, QStringLiteral("foto")) + QStringLiteral(" de ")
+        + m_nombre;
+    trabajo.siFalla = QStringLiteral("No se subieron las fotos de ") + m_nombre + QLatin1Char('.');
+    trabajo.hacer = [pedido] { return subirFotos(pedido); };
+    trabajo.reabrir = reapertura(cuenta, clave);
+    AlTerminar alTerminar = [this, avance, cuenta, clave](std::optional<QString> falla) {
+        return alTerminarSubida(std::move(falla), avance, cuenta, clave);
     };
-    compresion::ArchivosLeidos leidos = co_await compresion::leerArchivosEnSegundoPlano(std::move(archivos), avance);
-    if (!yo)
-        co_return;
-    if (lectura == m_lecturasArchivos)
-        ponerImportando(QString());
-    ponerAviso(compresion::avisoDe(leidos));
-    QList<QImage> imagenes = std::move(leidos.imagenes);
-    Planos sinPlanos;
-    co_await subir(std::move(imagenes), std::move(sinPlanos));
+    co_await entregar(std::move(trabajo), std::move(alTerminar));
+}
+
+QCoro::Task<void> VehiculoFotosViewModel::alTerminarSubida(std::optional<QString> falla,
+                                                           std::shared_ptr<AvanceSubida> avance, QString cuenta,
+                                                           QString clave)
+{
+    QPointer<VehiculoFotosViewModel> yo(this);
+    if (falla) {
+        ponerError(*falla);
+        // Its photos wait here to be sent again.
+        if (!fotosSinSubir::archivos(cuenta, clave).isEmpty())
+            ponerSinSubir(cuenta, m_sinSubir + QStringList{clave});
+    } else if (avance->enviadas > 0) {
+        co_await cargar();
+    }
+    if (yo)
+        liberar();
+}
+
+void VehiculoFotosViewModel::ponerSinSubir(const QString &cuenta, const QStringList &claves)
+{
+    const bool antes = cambiosSinGuardar();
+    m_cuentaSinSubir = cuenta;
+    m_sinSubir = claves;
+    m_urlsSinSubir.clear();
+    for (const QString &clave : claves)
+        for (const QString &ruta : fotosSinSubir::archivos(cuenta, clave))
+            m_urlsSinSubir.append(QUrl::fromLocalFile(ruta));
+    emit sinSubirChanged();
+    if (antes != cambiosSinGuardar())
+        emit cambiosSinGuardarChanged();
+}
+
+QStringList VehiculoFotosViewModel::queSinGuardar() const
+{
+    return cambiosSinGuardar() ? QStringList{QueSePierde::fotos()} : QStringList{};
+}
+
+void VehiculoFotosViewModel::recuperarSinSubir(const QString &clave)
+{
+    const QString cuenta = envios()->cuenta();
+    if (clave.isEmpty() || m_sinSubir.contains(clave) || fotosSinSubir::archivos(cuenta, clave).isEmpty())
+        return;
+    ponerSinSubir(cuenta, m_sinSubir + QStringList{clave});
+}
+
+void VehiculoFotosViewModel::subirDeNuevo()
+{
+    if (m_sinSubir.isEmpty() || subiendo())
+        return;
+    const QStringList claves = m_sinSubir;
+    const QString cuenta = m_cuentaSinSubir;
+    // Handed over: they are the request's now, no longer this screen's.
+    ponerSinSubir(cuenta, {});
+    for (const QString &clave : claves)
+        entregarSubida({}, {}, {}, clave, int(fotosSinSubir::archivos(cuenta, clave).size()));
+}
+
+void VehiculoFotosViewModel::alSalir()
+{
+    for (const auto &envio : std::as_const(m_enCurso))
+        if (envio)
+            envio->soltar();
+    m_enCurso.clear();
+    for (const QString &clave : std::as_const(m_sinSubir))
+        fotosSinSubir::borrar(m_cuentaSinSubir, clave);
+    if (!m_sinSubir.isEmpty())
+        ponerSinSubir(m_cuentaSinSubir, {});
 }
 
 void VehiculoFotosViewModel::ponerImportando(const QString &texto)
@@ -275,49 +533,73 @@ void VehiculoFotosViewModel::ponerImportando(const QString &texto)
     emit importandoChanged();
 }
 
+QCoro::Task<void> VehiculoFotosViewModel::cambiar(QString que, QString siFalla, Accion accion, QString error,
+                                                  AlTerminar alTerminar)
+{
+    TrabajoEnvio trabajo;
+    trabajo.que = que + QStringLiteral(" de ") + m_nombre;
+    trabajo.siFalla = siFalla + QStringLiteral(" de ") + m_nombre + QLatin1Char('.');
+    trabajo.hacer = [repo = m_vehiculos, id = m_vehiculoId, accion, error] {
+        return cambiarEnServidor(repo, id, accion, error);
+    };
+    trabajo.reabrir = reapertura();
+    co_await entregar(std::move(trabajo), std::move(alTerminar));
+}
+
 QCoro::Task<void> VehiculoFotosViewModel::eliminar(QString fotoId)
 {
-    QPointer<VehiculoFotosViewModel> yo(this);
-    // (The task is named before it is awaited: g++ 12 destroys some
-    // temporaries of a co_await expression twice.)
-    QCoro::Task<bool> paso = enServidor(
-        [fotoId](VehiclesRepository &repo, const QString &id) { return repo.eliminarFoto(id, fotoId); }, kErrEliminar);
-    const bool hecho = co_await std::move(paso);
-    if (yo && hecho)
+    Accion accion = [fotoId](VehiclesRepository &repo, const QString &id) { return repo.eliminarFoto(id, fotoId); };
+    AlTerminar alTerminar = [this, fotoId](std::optional<QString> falla) {
+        return alTerminarEliminar(std::move(falla), fotoId);
+    };
+    co_await cambiar(QStringLiteral("la eliminación de una foto"), QStringLiteral("No se eliminó la foto"),
+                     std::move(accion), kErrEliminar, std::move(alTerminar));
+}
+
+QCoro::Task<void> VehiculoFotosViewModel::alTerminarEliminar(std::optional<QString> falla, QString fotoId)
+{
+    if (falla)
+        ponerError(*falla);
+    else
         m_fotos.quitar(fotoId);
+    co_return;
 }
 
 QCoro::Task<bool> VehiculoFotosViewModel::eliminarVarias(QSet<QString> ids)
 {
     if (ids.isEmpty())
         co_return true;
-    QPointer<VehiculoFotosViewModel> yo(this);
-    const auto repo = m_vehiculos;
-    const QString id = m_vehiculoId;
+    QList<QString> fotos;
+    for (const FotoItem &foto : m_fotos.lista())
+        if (ids.contains(foto.id))
+            fotos.append(foto.id);
     ocupar();
     ponerError(QString());
-    int fallas = 0;
-    const QList<FotoItem> copia = m_fotos.lista();
-    for (const FotoItem &foto : copia) {
-        if (!ids.contains(foto.id))
-            continue;
-        const QString fotoId = foto.id;
-        try {
-            co_await repo->eliminarFoto(id, fotoId);
-        } catch (...) {
-            ++fallas;
-        }
-        if (!yo)
-            co_return false;
-    }
+    TrabajoEnvio trabajo;
+    trabajo.que = QStringLiteral("la eliminación de ") + plural(int(fotos.size()), QStringLiteral("foto"))
+        + QStringLiteral(" de ") + m_nombre;
+    trabajo.siFalla = QStringLiteral("No se eliminaron las fotos de ") + m_nombre + QLatin1Char('.');
+    trabajo.hacer = [repo = m_vehiculos, id = m_vehiculoId, fotos] { return eliminarEnServidor(repo, id, fotos); };
+    trabajo.reabrir = reapertura();
+    auto bien = std::make_shared<bool>(false);
+    AlTerminar alTerminar = [this, bien](std::optional<QString> falla) {
+        return alTerminarEliminarVarias(std::move(falla), bien);
+    };
+    co_await entregar(std::move(trabajo), std::move(alTerminar));
+    co_return *bien;
+}
+
+QCoro::Task<void> VehiculoFotosViewModel::alTerminarEliminarVarias(std::optional<QString> falla,
+                                                                   std::shared_ptr<bool> bien)
+{
+    QPointer<VehiculoFotosViewModel> yo(this);
     co_await cargar();
     if (!yo)
-        co_return false;
-    if (fallas > 0)
-        ponerError(QStringLiteral("No se pudieron eliminar ") + plural(fallas, QStringLiteral("foto")) +
-                   QStringLiteral(". Intenta de nuevo."));
+        co_return;
+    if (falla)
+        ponerError(*falla);
+    *bien = !falla;
     liberar();
-    co_return fallas == 0;
 }
 
 // Sends the JPEGs (with their plans) to the vehicle's photos. On failure the
@@ -396,26 +678,33 @@ QCoro::Task<bool> VehiculoFotosViewModel::enServidor(Accion accion, QString erro
     co_return !falla;
 }
 
-// One request on the vehicle's photos: on success the list is loaded again,
+// One change of the vehicle's photos: on success the list is loaded again,
 // on failure the error shows (an earlier error is cleared when it starts).
-QCoro::Task<void> VehiculoFotosViewModel::accionYRecargar(Accion accion, QString error)
+QCoro::Task<void> VehiculoFotosViewModel::accionYRecargar(QString que, QString siFalla, Accion accion, QString error)
 {
-    QPointer<VehiculoFotosViewModel> yo(this);
     ponerError(QString());
-    QCoro::Task<bool> paso = enServidor(std::move(accion), std::move(error));
-    const bool hecho = co_await std::move(paso);
-    if (yo && hecho)
+    AlTerminar alTerminar = [this](std::optional<QString> falla) { return alTerminarCambio(std::move(falla), true); };
+    co_await cambiar(std::move(que), std::move(siFalla), std::move(accion), std::move(error), std::move(alTerminar));
+}
+
+QCoro::Task<void> VehiculoFotosViewModel::alTerminarCambio(std::optional<QString> falla, bool recargar)
+{
+    if (falla)
+        ponerError(*falla);
+    else if (recargar)
         co_await cargar();
 }
 
 QCoro::Task<void> VehiculoFotosViewModel::girar(QString fotoId, int grados)
 {
-    return accionYRecargar([fotoId, grados](VehiclesRepository &repo, const QString &id) { return repo.girarFoto(id, fotoId, grados); }, kErrGirar);
+    return accionYRecargar(QStringLiteral("el giro de una foto"), QStringLiteral("No se giró la foto"),
+                           [fotoId, grados](VehiclesRepository &repo, const QString &id) { return repo.girarFoto(id, fotoId, grados); }, kErrGirar);
 }
 
 QCoro::Task<void> VehiculoFotosViewModel::marcarPrincipal(QString fotoId)
 {
-    return accionYRecargar([fotoId](VehiclesRepository &repo, const QString &id) { return repo.marcarPrincipal(id, fotoId); }, kErrPrincipal);
+    return accionYRecargar(QStringLiteral("la foto principal"), QStringLiteral("No se marcó la foto principal"),
+                           [fotoId](VehiclesRepository &repo, const QString &id) { return repo.marcarPrincipal(id, fotoId); }, kErrPrincipal);
 }
 
 QCoro::Task<void> VehiculoFotosViewModel::mover(QString fotoId, int desplazamiento)
@@ -441,19 +730,18 @@ QCoro::Task<void> VehiculoFotosViewModel::ponerPrimera(QString fotoId)
 
 QCoro::Task<void> VehiculoFotosViewModel::guardarOrden()
 {
-    QPointer<VehiculoFotosViewModel> yo(this);
-    const auto repo = m_vehiculos;
-    const QString id = m_vehiculoId;
     QList<QString> ids = idsDe(m_fotos.lista());
-    std::exception_ptr falla;
-    try {
-        co_await repo->reordenarFotos(id, std::move(ids));
-    } catch (...) {
-        falla = std::current_exception();
-    }
-    if (!yo || !falla)
+    Accion accion = [ids](VehiclesRepository &repo, const QString &id) { return repo.reordenarFotos(id, ids); };
+    AlTerminar alTerminar = [this](std::optional<QString> falla) { return alTerminarOrden(std::move(falla)); };
+    co_await cambiar(QStringLiteral("el orden de las fotos"), QStringLiteral("No se guardó el orden de las fotos"),
+                     std::move(accion), kErrOrden, std::move(alTerminar));
+}
+
+QCoro::Task<void> VehiculoFotosViewModel::alTerminarOrden(std::optional<QString> falla)
+{
+    if (!falla)
         co_return;
-    ponerError(describirError(falla, kErrOrden));
+    ponerError(*falla);
     co_await cargar();
 }
 
@@ -574,17 +862,20 @@ QCoro::Task<void> VehiculoFotosViewModel::cargarMarcaYGuia()
 
 QCoro::Task<void> VehiculoFotosViewModel::cambiarFondo(QString fotoId, std::optional<QString> tipo)
 {
-    return accionYRecargar([fotoId, tipo](VehiclesRepository &repo, const QString &id) { return repo.cambiarFondo(id, fotoId, tipo); }, kErrFondo);
+    return accionYRecargar(QStringLiteral("el cambio de fondo de una foto"), QStringLiteral("No se cambió el fondo de la foto"),
+                           [fotoId, tipo](VehiclesRepository &repo, const QString &id) { return repo.cambiarFondo(id, fotoId, tipo); }, kErrFondo);
 }
 
 QCoro::Task<void> VehiculoFotosViewModel::cambiarFondoDeTodas()
 {
-    return accionYRecargar([](VehiclesRepository &repo, const QString &id) { return repo.cambiarFondoTodas(id); }, kErrFondo);
+    return accionYRecargar(QStringLiteral("el cambio de fondo de las fotos"), QStringLiteral("No se cambió el fondo de las fotos"),
+                           [](VehiclesRepository &repo, const QString &id) { return repo.cambiarFondoTodas(id); }, kErrFondo);
 }
 
 QCoro::Task<void> VehiculoFotosViewModel::volverAOriginal(QString fotoId)
 {
-    return accionYRecargar([fotoId](VehiclesRepository &repo, const QString &id) { return repo.quitarFondo(id, fotoId); }, kErrOriginal);
+    return accionYRecargar(QStringLiteral("la vuelta a la foto original"), QStringLiteral("No se volvió a la foto original"),
+                           [fotoId](VehiclesRepository &repo, const QString &id) { return repo.quitarFondo(id, fotoId); }, kErrOriginal);
 }
 
 QCoro::Task<void> VehiculoFotosViewModel::subirCapturasGuia()

@@ -13,6 +13,15 @@
 // removed only once the new one is listed, and the order is saved last with
 // the new one in the old one's place; a failure at any step stops there with
 // both photos (or the old one) still on the server.
+//
+// Every upload and every change of the photos is the program's own request
+// (`EnviosEnCamino::enviar`), handed over whole with what it sends (the files
+// to read or the pictures, the vehicle, the repository): leaving the screen,
+// or the collection of this object, never stops or decides it. While the
+// screen is there it shows the outcome; else a refusal is the window's
+// notice. A refused upload keeps its JPEGs (`fotosSinSubir`) until they are
+// sent again ("Subir de nuevo", also on the screen its notice opens again)
+// or dropped (closing the notice, or leaving the screen after its question).
 
 #include "EmpresaRepository.h"
 #include "EnviosEnCamino.h"
@@ -34,6 +43,22 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+// How far an upload handed over got reading its files, for the screen that
+// may still be there to show it; and how many photos it sent.
+class AvanceSubida : public QObject
+{
+    Q_OBJECT
+
+public:
+    int enviadas = 0;
+
+signals:
+    // "Importando fotos… 3 de 16".
+    void importando(const QString &texto);
+    // The files are read; what the user should know of them ("" all read).
+    void leidas(const QString &aviso);
+};
 
 class VehiculoFotosViewModel : public QObject
 {
@@ -72,6 +97,11 @@ class VehiculoFotosViewModel : public QObject
     Q_PROPERTY(QString errorDescarga READ errorDescarga NOTIFY descargaChanged)
     Q_PROPERTY(QString resultadoDescarga READ resultadoDescarga NOTIFY descargaChanged)
     Q_PROPERTY(QString carpetaDescarga READ carpetaDescarga NOTIFY descargaChanged)
+    // The photos of a refused upload waiting to be sent again (file addresses, in order).
+    Q_PROPERTY(QList<QUrl> fotosSinSubir READ fotosSinSubir NOTIFY sinSubirChanged)
+    // Leaving drops the photos waiting to be sent again: every way out asks.
+    Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
+    Q_PROPERTY(QStringList queSinGuardar READ queSinGuardar NOTIFY cambiosSinGuardarChanged)
 
 public:
     using Notificador = std::function<void(const QString &titulo, const QString &cuerpo)>;
@@ -121,6 +151,9 @@ public:
     QString errorDescarga() const { return m_errorDescarga; }
     QString resultadoDescarga() const { return m_resultadoDescarga; }
     QString carpetaDescarga() const { return m_carpetaDescarga; }
+    QList<QUrl> fotosSinSubir() const { return m_urlsSinSubir; }
+    bool cambiosSinGuardar() const { return !m_sinSubir.isEmpty(); }
+    QStringList queSinGuardar() const;
 
     // --- The operations (each catches its own failure) ----------------------
     QCoro::Task<void> cargar();
@@ -144,9 +177,9 @@ public:
     QCoro::Task<void> agregarDeArchivos(QList<QUrl> archivos);
 
     // --- What the screen calls ----------------------------------------------
-    // The window hears each upload past the screen: a failure the screen
-    // cannot show (it was left) is its notice, which opens the photos of
-    // `vehiculo` (a VehiculoListado) again.
+    // Where the requests go: a failure the screen cannot show (it was left)
+    // is the window's notice, which opens the photos of `vehiculo` (a
+    // VehiculoListado) again.
     void ponerEnvios(EnviosEnCamino *envios, QVariant vehiculo)
     {
         m_envios = envios;
@@ -154,6 +187,14 @@ public:
     }
     // The screen opened again from a failed upload's notice says why it failed.
     Q_INVOKABLE void mostrarFalla(const QString &texto) { ponerError(texto); }
+    // ... and takes the photos that upload kept (its key, from the notice).
+    Q_INVOKABLE void recuperarSinSubir(const QString &clave);
+    // Sends the photos of a refused upload again, as they were.
+    Q_INVOKABLE void subirDeNuevo();
+    // The screen is gone (its page left the stack, after asking when photos
+    // wait here): the requests on their way are no longer its to show, and
+    // the photos waiting to be sent again are dropped.
+    Q_INVOKABLE void alSalir();
     Q_INVOKABLE void alAparecer();
     Q_INVOKABLE void alDesaparecer();
     Q_INVOKABLE void pedirCarga();
@@ -213,11 +254,32 @@ signals:
     void descargaChanged();
     // A confirmed deletion of the selection ended (selection mode is left).
     void eliminacionTerminada(bool todoBien);
+    void sinSubirChanged();
+    void cambiosSinGuardarChanged();
 
 private:
     using Accion = std::function<QCoro::Task<void>(VehiclesRepository &, const QString &)>;
+    // What the screen does with a request's outcome (none: accepted).
+    using AlTerminar = std::function<QCoro::Task<void>(std::optional<QString> falla)>;
+    // Hands the request over; ends once this object showed its outcome (or went).
+    QCoro::Task<void> entregar(TrabajoEnvio trabajo, AlTerminar alTerminar);
+    // A change of the photos handed over whole, named by `que` and `siFalla`.
+    QCoro::Task<void> cambiar(QString que, QString siFalla, Accion accion, QString error, AlTerminar alTerminar);
+    // An upload of files (`archivos`), pictures (`imagenes`, with `planos`) or
+    // of the photos a refused one kept (`clave`, with neither).
+    QCoro::Task<void> entregarSubida(QList<QUrl> archivos, QList<QImage> imagenes, Planos planos, QString clave,
+                                     int cuantas);
+    QCoro::Task<void> alTerminarSubida(std::optional<QString> falla, std::shared_ptr<AvanceSubida> avance,
+                                       QString cuenta, QString clave);
+    QCoro::Task<void> alTerminarCambio(std::optional<QString> falla, bool recargar);
+    QCoro::Task<void> alTerminarEliminar(std::optional<QString> falla, QString fotoId);
+    QCoro::Task<void> alTerminarEliminarVarias(std::optional<QString> falla, std::shared_ptr<bool> bien);
+    QCoro::Task<void> alTerminarOrden(std::optional<QString> falla);
+    EnviosEnCamino *envios();
+    EnviosEnCamino::Reapertura reapertura(const QString &cuenta = {}, const QString &clave = {}) const;
+    void ponerSinSubir(const QString &cuenta, const QStringList &claves);
     QCoro::Task<bool> enServidor(Accion accion, QString error);
-    QCoro::Task<void> accionYRecargar(Accion accion, QString error);
+    QCoro::Task<void> accionYRecargar(QString que, QString siFalla, Accion accion, QString error);
     QCoro::Task<bool> subirJpegs(QList<QByteArray> jpegs, Planos planos, QString error);
     QCoro::Task<bool> pasoDeRetomar(Accion accion, QString error);
     void ponerError(const QString &texto);
@@ -265,4 +327,9 @@ private:
     QTimer m_vigilancia;
     QPointer<EnviosEnCamino> m_envios;
     QVariant m_vehiculoListado;
+    QList<QPointer<EnvioEnCurso>> m_enCurso;
+    // The refused upload's photos shown here, waiting: its account and key.
+    QString m_cuentaSinSubir;
+    QStringList m_sinSubir;
+    QList<QUrl> m_urlsSinSubir;
 };

@@ -3,8 +3,10 @@
 #include "Inactividad.h"
 #include "InventoryRepository.h"
 #include "VehiclesRepository.h"
+#include "fotos/FotosSinSubir.h"
 #include "fotos/VehiculoFotosViewModel.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -85,6 +87,8 @@ struct Servidor
     std::optional<QJsonObject> fondos = QJsonObject{{"activo", true}, {"automatico", false}};
     bool guiaFalla = false;
     QList<std::pair<QString, QString>> avisos;
+    // The window's record of requests: it outlives the view model.
+    EnviosEnCamino envios;
     std::unique_ptr<VehiculoFotosViewModel> vm;
 
     static QJsonObject foto(const QString &id, int orden, const char *plano = nullptr, const char *fondo = nullptr)
@@ -196,6 +200,8 @@ struct Servidor
             u("veh-1"), u("Nissan Versa"), u("VC-0001"), std::make_shared<InventoryRepositoryImpl>(c),
             std::make_shared<VehiclesRepositoryImpl>(c), std::make_shared<EmpresaRepositoryImpl>(c), nullptr);
         vm->setNotificador([this](const QString &t, const QString &c) { avisos.append({t, c}); });
+        envios.ponerCuenta(u("cuenta-1"));
+        vm->ponerEnvios(&envios, QVariant::fromValue(VehiculoListado{}));
     }
 
     QStringList ids() const
@@ -596,7 +602,8 @@ private slots:
 
     // The reading of chosen files is under way when the call returns (the
     // screen shows its progress), and the view model may go meanwhile: the
-    // reading ends without it, and nothing is sent.
+    // reading and the upload are the program's, not the view model's, so
+    // the photos read still go up.
     void archivosSeLeenAparte()
     {
         Servidor k;
@@ -608,9 +615,10 @@ private slots:
         k.vm->pedirArchivos({QUrl::fromLocalFile(buena), QUrl::fromLocalFile(tuberia)});
         QCOMPARE(k.vm->importando(), u("Importando fotos… 0 de 2"));
         QTRY_COMPARE(k.vm->importando(), u("Importando fotos… 1 de 2"));
+        QVERIFY(k.envios.enCamino());
         k.vm.reset();
 
-        // The pipe's reader is let go (it reads an empty file) and the pool drains.
+        // The pipe's reader is let go (it reads an empty file).
         // (Opening its other end succeeds once the reader waits on it.)
         bool suelto = false;
         const auto soltar = [&] {
@@ -624,10 +632,96 @@ private slots:
             return suelto;
         };
         QTRY_VERIFY(soltar());
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        QCOMPARE(k.b.servidor.peticiones().size(), 0);
+        QTRY_VERIFY(!k.envios.enCamino());
+        QCOMPARE(k.b.servidor.cuantas("POST", u("/v1/inventory/veh-1/fotos")), 1);
+        QCOMPARE(partesDe(k.ultimaSubida()).size(), 1);
+        QCOMPARE(k.avisos.size(), 1);
+        QCOMPARE(k.avisos.at(0).second, u("Nissan Versa: se subieron 1 foto."));
+        QVERIFY(!k.envios.hayAvisos());
+    }
+
+    // A refused upload keeps its JPEGs in the account's own folder (only its
+    // user may enter or read it): with the view model gone, the window's
+    // notice opens the photos again with them, and sending them again sends
+    // the same bytes; closing the notice instead drops them.
+    void subidaRechazadaGuardaSusFotos()
+    {
+        Servidor k;
+        k.cinco();
+        k.fallar.insert(u("POST /v1/inventory/veh-1/fotos"));
+        k.b.servidor.limpiar();
+        k.vm->subirCaptura(imagen(64, 48));
+        k.vm->subirCaptura(imagen(32, 24));
+        k.vm.reset();
+        QTRY_VERIFY(!k.envios.enCamino());
+        QCOMPARE(k.b.servidor.cuantas("POST", u("/v1/inventory/veh-1/fotos")), 2);
+        const QList<Parte> rechazadas = partesDe(k.b.servidor.peticiones().at(0));
+        QCOMPARE(rechazadas.size(), 1);
+        const QVariantList avisos = k.envios.avisos();
+        QCOMPARE(avisos.size(), 2);
+        QCOMPARE(avisos.at(0).toMap().value("texto").toString(),
+                 u("No se subieron las fotos de Nissan Versa. Error del servidor (500)."));
+
+        const QString carpeta = fotosSinSubir::carpetaDe(u("cuenta-1"));
+        const QStringList guardadas = QDir(carpeta).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(guardadas.size(), 2);
+        for (const QString &c : {carpeta, carpeta + u("/") + guardadas.at(0)})
+            QCOMPARE(QFile::permissions(c) & 0x0077, QFileDevice::Permissions()); // group and others: nothing
+        QCOMPARE(QFileInfo(QFileInfo(carpeta).path()).permissions() & QFileDevice::Permissions(0x0077),
+                 QFileDevice::Permissions());
+
+        // The first notice is closed: its photos go.
+        const int primero = avisos.at(0).toMap().value("id").toInt();
+        k.envios.cerrarAviso(primero);
+        QCOMPARE(QDir(carpeta).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+
+        // The second is opened again: the screen has its photo, waiting.
+        const QVariantMap r = k.envios.reabrir(avisos.at(1).toMap().value("id").toInt()).toMap();
+        const QString clave = r.value("propiedades").toMap().value("fotosSinSubir").toString();
+        QVERIFY(!clave.isEmpty());
+        APIClient *c = k.b.cliente.get();
+        VehiculoFotosViewModel otra(u("veh-1"), u("Nissan Versa"), u("VC-0001"), std::make_shared<InventoryRepositoryImpl>(c),
+                                    std::make_shared<VehiclesRepositoryImpl>(c), std::make_shared<EmpresaRepositoryImpl>(c),
+                                    nullptr);
+        otra.ponerEnvios(&k.envios, QVariant());
+        otra.recuperarSinSubir(clave);
+        QCOMPARE(otra.fotosSinSubir().size(), 1);
+        QVERIFY(otra.cambiosSinGuardar());
+        QCOMPARE(otra.queSinGuardar(), QStringList{u("las fotos que agregaste")});
+        const QByteArray enviada = partesDe(k.b.servidor.peticiones().at(1)).at(0).valor;
+
+        k.fallar.clear();
+        k.b.servidor.limpiar();
+        otra.subirDeNuevo();
+        QVERIFY(!otra.cambiosSinGuardar());
+        QTRY_VERIFY(!k.envios.enCamino());
+        QCOMPARE(k.b.servidor.cuantas("POST", u("/v1/inventory/veh-1/fotos")), 1);
+        QCOMPARE(partesDe(k.ultimaSubida()).at(0).valor, enviada);
+        QCOMPARE(QDir(carpeta).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 0);
+        QVERIFY(!k.envios.hayAvisos());
+    }
+
+    // A reorder, a turn or a deletion refused once the view model is gone is
+    // the window's notice.
+    void cambioRechazadoTrasIrseSeAvisa()
+    {
+        Servidor k;
+        k.cinco();
+        k.fallar.insert(u("PATCH /v1/inventory/veh-1/fotos/orden"));
+        k.fallar.insert(u("DELETE /v1/inventory/veh-1/fotos/f2"));
+        k.fallar.insert(u("POST /v1/inventory/veh-1/fotos/f3/girar"));
+        k.vm->pedirMover(u("f1"), 1);
+        k.vm->pedirEliminar(u("f2"));
+        k.vm->pedirGirar(u("f3"), 90);
+        k.vm.reset();
+        QTRY_VERIFY(!k.envios.enCamino());
+        QStringList textos;
+        for (const QVariant &a : k.envios.avisos())
+            textos.append(a.toMap().value("texto").toString());
+        textos.sort(); // in the order the replies came
+        QCOMPARE(textos, (QStringList{u("No se eliminó la foto de Nissan Versa. Error del servidor (500)."),
+                                      u("No se giró la foto de Nissan Versa. Error del servidor (500)."),
+                                      u("No se guardó el orden de las fotos de Nissan Versa. Error del servidor (500).")}));
     }
 
     void seleccion()
