@@ -7,10 +7,13 @@
 
 #include <QRegularExpression>
 #include "fotos/CamaraBackend.h"
+#include "fotos/FotosSinSubir.h"
+#include "EnviosEnCamino.h"
 
 #include <QGuiApplication>
 #include <QBuffer>
 #include <QIcon>
+#include <QQmlEngine>
 #include <QQmlProperty>
 #include <QDir>
 #include <QFile>
@@ -129,14 +132,14 @@ QImage imagenDeAncho(int ancho)
     return i;
 }
 
-// The widths of the JPEG images of a multipart upload, in the order sent.
-QList<int> anchosSubidos(const PeticionGrabada &p)
+// The image files of a multipart upload, in the order sent.
+QList<QByteArray> imagenesSubidas(const PeticionGrabada &p)
 {
-    QList<int> anchos;
+    QList<QByteArray> imagenes;
     const QByteArray tipo = p.header("Content-Type");
     const qsizetype b = tipo.indexOf("boundary=");
     if (b < 0)
-        return anchos;
+        return imagenes;
     const QByteArray limite = "\r\n--" + tipo.mid(b + 9);
     const QByteArray cuerpo = "\r\n" + p.cuerpo;
     qsizetype pos = cuerpo.indexOf(limite);
@@ -145,11 +148,20 @@ QList<int> anchosSubidos(const PeticionGrabada &p)
         const qsizetype siguiente = cuerpo.indexOf(limite, pos + limite.size());
         if (cabeza < 0 || siguiente < 0)
             break;
-        const QImage imagen = QImage::fromData(cuerpo.mid(cabeza + 4, siguiente - cabeza - 4));
-        if (!imagen.isNull())
-            anchos.append(imagen.width());
+        const QByteArray parte = cuerpo.mid(cabeza + 4, siguiente - cabeza - 4);
+        if (!QImage::fromData(parte).isNull())
+            imagenes.append(parte);
         pos = siguiente;
     }
+    return imagenes;
+}
+
+// The widths of the JPEG images of a multipart upload, in the order sent.
+QList<int> anchosSubidos(const PeticionGrabada &p)
+{
+    QList<int> anchos;
+    for (const QByteArray &imagen : imagenesSubidas(p))
+        anchos.append(QImage::fromData(imagen).width());
     return anchos;
 }
 
@@ -205,6 +217,32 @@ public:
         QMetaObject::invokeMethod(this, [this, foto] { emit capturada(foto); }, Qt::QueuedConnection);
     }
 };
+
+// The engine collects what no script holds any more (a page's view model
+// once its page is gone) and deletes it.
+void recolectar(VentanaPrueba &v)
+{
+    QQmlEngine *motor = qmlEngine(v.ventana);
+    if (!motor)
+        motor = qmlEngine(v.ventana->contentItem()->childItems().value(0));
+    for (int vez = 0; motor && vez < 2; ++vez) {
+        motor->collectGarbage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The photo manager's view model, followed past its page.
+QPointer<QObject> modeloDeFotos(VentanaPrueba &v)
+{
+    QQuickItem *pagina = v.buscar(QStringLiteral("vehiculoFotosView"));
+    return pagina ? pagina->property("vm").value<QObject *>() : nullptr;
+}
+
+// The folders of the photos kept for the active account.
+QStringList guardadas(VentanaPrueba &v)
+{
+    return QDir(fotosSinSubir::carpetaDe(v.app->envios()->cuenta())).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
 
 QString idEn(QQuickItem *rejilla, int indice)
 {
@@ -522,6 +560,67 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // Photos chosen from files and the page left at once: with its view
+    // model collected while a file is still held, the photos still go up.
+    void archivosElegidosYPaginaDejadaSeSuben()
+    {
+        VentanaPrueba v;
+        QVERIFY(abrirFotos(v));
+        QTemporaryDir dir;
+        const QString primera = dir.filePath(u("a.png")), segunda = dir.filePath(u("b.png"));
+        QVERIFY(imagenDeAncho(41).save(primera));
+        QVERIFY(::mkfifo(QFile::encodeName(segunda).constData(), 0600) == 0);
+        TuberiaCerrada alFinal{segunda};
+        QVERIFY(v.esperar([&] { QQuickItem *b = v.buscar(u("botonAgregarFotos")); return b && b->isEnabled(); }));
+        v.demo.limpiar();
+        QVERIFY2(v.clic(u("botonAgregarFotos")), qPrintable(v.ultimoError));
+        QVERIFY2(v.elegirFotos({primera, segunda}), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return v.textoDe(u("importandoFotos")) == u("Importando fotos… 1 de 2"); }));
+        QPointer<QObject> vm = modeloDeFotos(v);
+        QVERIFY(vm);
+
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoFotosView")); }));
+        QVERIFY(v.esperar([&] { recolectar(v); return vm.isNull(); }));
+
+        QByteArray png;
+        {
+            QBuffer b(&png);
+            QVERIFY(b.open(QIODevice::WriteOnly) && imagenDeAncho(42).save(&b, "PNG"));
+        }
+        QFile tuberia(segunda);
+        QVERIFY(tuberia.open(QIODevice::WriteOnly));
+        QCOMPARE(tuberia.write(png), png.size());
+        tuberia.close();
+        alFinal.escrita = true;
+        QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/fotos")) == 1; }, 10000));
+        QCOMPARE(anchosSubidos(ultima(v, "POST", u("/fotos"))), (QList<int>{41, 42}));
+        QVERIFY(v.esperar([&] { return !v.app->envios()->enCamino(); }));
+        QVERIFY(!v.buscar(u("textoAvisoEnvio")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Selecting, Escape ends the selection and keeps the page; a second Escape leaves.
+    void escapeTerminaLaSeleccion()
+    {
+        VentanaPrueba v;
+        QQuickItem *rejilla = abrirFotos(v);
+        QVERIFY(rejilla);
+        QVERIFY(v.clic(u("botonSeleccionar")));
+        QVERIFY(v.esperarItem(u("barraSeleccion")));
+        const QString primera = idEn(rejilla, 0);
+        QVERIFY(v.clic(celda(rejilla, 0)));
+        QVERIFY(v.esperar([&] { return v.textoDe(u("botonEliminarSeleccion")) == u("Eliminar (1)"); }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("barraSeleccion")); }));
+        QVERIFY(v.buscar(u("vehiculoFotosView")));
+        QCOMPARE(v.textoDe(u("botonSeleccionar")), u("Seleccionar"));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoFotosView")); }));
+        QCOMPARE(cuantas(v, "DELETE", u("/fotos/") + primera), 0);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // The intake form names a chosen file it cannot read, and keeps the good ones.
     void altaNombraUnArchivoIlegible()
     {
@@ -708,12 +807,16 @@ private slots:
         QVERIFY(v.clic(obturador));
         QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
         rechazar = false;
+        const QList<QByteArray> rechazadas = imagenesSubidas(ultima(v, "POST", u("/fotos")));
+        QCOMPARE(rechazadas.size(), 1);
+        QPointer<QObject> vm = modeloDeFotos(v);
 
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(u("obturador")); }));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(u("rejillaFotos")); }));
         QVERIFY(!v.buscar(u("botonDescartar")));
+        QVERIFY(v.esperar([&] { recolectar(v); return vm.isNull(); }));
         QCOMPARE(v.demo.soltarRetenidas(), 1);
         QQuickItem *aviso = v.esperarItem(u("textoAvisoEnvio"));
         QVERIFY(aviso);
@@ -728,6 +831,75 @@ private slots:
         QCOMPARE(v.textoDe(u("errorFotos")), razon);
         QVERIFY(!v.buscar(u("textoAvisoEnvio")));
         QVERIFY(v.esperarInactiva());
+
+        // The photo taken waits on the page, kept for this account only.
+        QVERIFY(v.esperarItem(u("fotosSinSubir")));
+        QCOMPARE(v.todos(u("fotoSinSubir")).size(), 1);
+        QCOMPARE(guardadas(v).size(), 1);
+        // Leaving would drop it: Escape asks, naming it.
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarTexto(u("Las fotos que agregaste se pierden.")));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(u("Las fotos que agregaste se pierden.")); }));
+        QVERIFY(v.buscar(u("fotosSinSubir")));
+
+        // Sent again: the same photo, then nothing is kept.
+        v.demo.limpiar();
+        QQuickItem *otraVez = v.buscar(u("botonSubirDeNuevo"));
+        QVERIFY(otraVez && v.tabHasta(otraVez, 80));
+        v.tecla(Qt::Key_Space);
+        QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/fotos")) == 1; }));
+        QCOMPARE(imagenesSubidas(ultima(v, "POST", u("/fotos"))), rechazadas);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("fotosSinSubir")); }));
+        QVERIFY(v.esperar([&] { return !v.app->envios()->enCamino(); }));
+        QVERIFY(guardadas(v).isEmpty());
+        QVERIFY(v.esperar([&] { return !v.buscar(u("errorFotos")); }));
+        // Nothing waits any more: Escape leaves without a question.
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoFotosView")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Photos chosen from files and refused once the page is left: closing
+    // the notice drops the photos it kept.
+    void cerrarElAvisoBorraLasFotos()
+    {
+        VentanaPrueba v;
+        QVERIFY(abrirFotos(v));
+        QTemporaryDir dir;
+        const QString primera = dir.filePath(u("a.png")), segunda = dir.filePath(u("b.png"));
+        QVERIFY(imagenDeAncho(41).save(primera) && imagenDeAncho(43).save(segunda));
+        v.demo.alResponder = [&](const PeticionGrabada &p, RespuestaPrueba &r) {
+            if (p.metodo != "POST" || !p.ruta.endsWith(u("/fotos")))
+                return;
+            r.status = 422;
+            r.cuerpo = QJsonDocument(QJsonObject{{"message", u("La unidad ya tiene el máximo de fotos.")}}).toJson();
+            r.retenida = true;
+        };
+        QVERIFY(v.esperar([&] { QQuickItem *b = v.buscar(u("botonAgregarFotos")); return b && b->isEnabled(); }));
+        QVERIFY2(v.clic(u("botonAgregarFotos")), qPrintable(v.ultimoError));
+        QVERIFY2(v.elegirFotos({primera, segunda}), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }, 10000));
+        QPointer<QObject> vm = modeloDeFotos(v);
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoFotosView")); }));
+        QVERIFY(v.esperar([&] { recolectar(v); return vm.isNull(); }));
+        QVERIFY(guardadas(v).isEmpty());
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+
+        QQuickItem *aviso = v.esperarItem(u("textoAvisoEnvio"));
+        QVERIFY(aviso);
+        QVERIFY2(aviso->property("text").toString().startsWith(u("No se subieron las fotos de ")),
+                 qPrintable(aviso->property("text").toString()));
+        const QStringList carpetas = guardadas(v);
+        QCOMPARE(carpetas.size(), 1);
+        const QString carpeta = fotosSinSubir::carpetaDe(v.app->envios()->cuenta()) + u("/") + carpetas.first();
+        QCOMPARE(QDir(carpeta).entryList(QDir::Files).size(), 2);
+        QCOMPARE(QFile::permissions(carpeta) & QFileDevice::Permissions(0x0077), QFileDevice::Permissions());
+        QVERIFY(v.clic(u("botonCerrarAvisoEnvio")));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("textoAvisoEnvio")); }));
+        QVERIFY(!QFileInfo::exists(carpeta));
+        QVERIFY(guardadas(v).isEmpty());
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
