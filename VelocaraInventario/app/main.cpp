@@ -3,6 +3,7 @@
 #include "CentroNotificaciones.h"
 #include "FuenteTokenPush.h"
 #include "InstanciaUnica.h"
+#include "fotos/FotosSinSubir.h"
 #include "IntegracionEscritorio.h"
 #include "NotificationDelegate.h"
 #include "PreparacionInterfaz.h"
@@ -117,6 +118,9 @@ int main(int argc, char *argv[])
     InstanciaUnica instancia(InstanciaUnica::nombrePorDefecto(), InstanciaUnica::carpetaPorDefecto());
     if (!instancia.iniciar())
         return instancia.entregar(urls) ? 0 : 1;
+    // The photos a refused upload kept live as long as its notice, which no
+    // later run has.
+    fotosSinSubir::borrarTodas();
 
     // The long-lived objects: they live as long as the process. What needs the
     // system's services (keychain, network state, notices) answers without
