@@ -164,7 +164,7 @@ Page {
                 interactive: contentWidth > width
                 model: pantalla.vm.fotosSinSubir
                 Accessible.role: Accessible.List
-                Accessible.name: "Fotos sin subir"
+                Accessible.name: "Fotos sin subir" // texto propio
                 delegate: Image {
                     required property url modelData
                     required property int index
@@ -181,7 +181,7 @@ Page {
             }
             Button {
                 objectName: "botonSubirDeNuevo"
-                text: "Subir de nuevo"
+                text: "Subir de nuevo" // texto propio
                 icon.name: "view-refresh-symbolic"
                 enabled: !pantalla.vm.subiendo
                 onClicked: pantalla.vm.subirDeNuevo()

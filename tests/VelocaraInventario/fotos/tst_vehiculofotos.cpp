@@ -701,6 +701,30 @@ private slots:
         QVERIFY(!k.envios.hayAvisos());
     }
 
+    // Photos taken under one account do not go with the keys of another one
+    // made active before they are sent: they wait, kept, for their account,
+    // whose notice tells it.
+    void otraCuentaActivaAntesDeEnviar()
+    {
+        Servidor k;
+        k.cinco();
+        k.vm->subirCaptura(imagen());
+        // (The screens of the account go with it.)
+        k.envios.ponerCuenta(u("cuenta-2"));
+        k.vm.reset();
+        QTRY_VERIFY(!k.envios.enCamino());
+        QCOMPARE(k.b.servidor.cuantas("POST", u("/v1/inventory/veh-1/fotos")), 0);
+        QVERIFY(!k.envios.hayAvisos());
+        k.envios.ponerCuenta(u("cuenta-1"));
+        const QVariantList avisos = k.envios.avisos();
+        QCOMPARE(avisos.size(), 1);
+        QCOMPARE(avisos.at(0).toMap().value("texto").toString(),
+                 u("No se subieron las fotos de Nissan Versa. Otra cuenta quedó activa antes de que salieran."));
+        QCOMPARE(QDir(fotosSinSubir::carpetaDe(u("cuenta-1"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+        k.envios.cerrarAviso(avisos.at(0).toMap().value("id").toInt());
+        QCOMPARE(QDir(fotosSinSubir::carpetaDe(u("cuenta-1"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 0);
+    }
+
     // A reorder, a turn or a deletion refused once the view model is gone is
     // the window's notice.
     void cambioRechazadoTrasIrseSeAvisa()

@@ -172,6 +172,17 @@ struct TuberiaCerrada
     QString ruta;
     bool escrita = false;
     ~TuberiaCerrada() { soltar(); }
+    // The held file is written whole: `imagen` as PNG.
+    bool escribir(const QImage &imagen)
+    {
+        QByteArray png;
+        QBuffer b(&png);
+        QFile tuberia(ruta);
+        if (!b.open(QIODevice::WriteOnly) || !imagen.save(&b, "PNG") || !tuberia.open(QIODevice::WriteOnly))
+            return false;
+        escrita = true;
+        return tuberia.write(png) == png.size();
+    }
     void soltar()
     {
         if (escrita)
@@ -543,16 +554,7 @@ private slots:
         QVERIFY(v.buscar(u("importandoFotos")));
 
         // The held file is written: the three go up in one request, in order.
-        QByteArray png;
-        {
-            QBuffer b(&png);
-            QVERIFY(b.open(QIODevice::WriteOnly) && imagenDeAncho(42).save(&b, "PNG"));
-        }
-        QFile tuberia(segunda);
-        QVERIFY(tuberia.open(QIODevice::WriteOnly));
-        QCOMPARE(tuberia.write(png), png.size());
-        tuberia.close();
-        alFinal.escrita = true;
+        QVERIFY(alFinal.escribir(imagenDeAncho(42)));
         QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/fotos")) == 1; }, 10000));
         QCOMPARE(anchosSubidos(ultima(v, "POST", u("/fotos"))), (QList<int>{41, 42, 43}));
         QVERIFY(v.esperar([&] { return !v.buscar(u("importandoFotos")); }));
@@ -583,16 +585,7 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoFotosView")); }));
         QVERIFY(v.esperar([&] { recolectar(v); return vm.isNull(); }));
 
-        QByteArray png;
-        {
-            QBuffer b(&png);
-            QVERIFY(b.open(QIODevice::WriteOnly) && imagenDeAncho(42).save(&b, "PNG"));
-        }
-        QFile tuberia(segunda);
-        QVERIFY(tuberia.open(QIODevice::WriteOnly));
-        QCOMPARE(tuberia.write(png), png.size());
-        tuberia.close();
-        alFinal.escrita = true;
+        QVERIFY(alFinal.escribir(imagenDeAncho(42)));
         QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/fotos")) == 1; }, 10000));
         QCOMPARE(anchosSubidos(ultima(v, "POST", u("/fotos"))), (QList<int>{41, 42}));
         QVERIFY(v.esperar([&] { return !v.app->envios()->enCamino(); }));
@@ -715,16 +708,7 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(u("elegirArchivosCamara")); }));
 
         // The held file is written whole now; it reads, and goes nowhere.
-        QByteArray png;
-        {
-            QBuffer b(&png);
-            QVERIFY(b.open(QIODevice::WriteOnly) && imagenDeAncho(42).save(&b, "PNG"));
-        }
-        QFile escrita(tuberia);
-        QVERIFY(escrita.open(QIODevice::WriteOnly));
-        QCOMPARE(escrita.write(png), png.size());
-        escrita.close();
-        alFinal.escrita = true;
+        QVERIFY(alFinal.escribir(imagenDeAncho(42)));
         QThreadPool::globalInstance()->waitForDone();
         QVERIFY(esperarInactivo(v.ventana));
         QCOMPARE(cuantas(v, "POST", u("/fotos")), 0);
