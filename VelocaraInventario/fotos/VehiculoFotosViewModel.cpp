@@ -366,7 +366,8 @@ QCoro::Task<void> VehiculoFotosViewModel::subir(QList<QImage> imagenes, Planos p
     if (imagenes.isEmpty())
         co_return;
     const int cuantas = int(imagenes.size());
-    co_await entregarSubida({}, std::move(imagenes), std::move(planos), {}, cuantas);
+    QCoro::Task<void> subida = entregarSubida({}, std::move(imagenes), std::move(planos), {}, cuantas);
+    co_await std::move(subida);
 }
 
 QCoro::Task<void> VehiculoFotosViewModel::agregarDeArchivos(QList<QUrl> archivos)
@@ -374,7 +375,8 @@ QCoro::Task<void> VehiculoFotosViewModel::agregarDeArchivos(QList<QUrl> archivos
     if (archivos.isEmpty())
         co_return;
     const int cuantas = int(std::min<qsizetype>(archivos.size(), compresion::kMaxArchivos));
-    co_await entregarSubida(std::move(archivos), {}, {}, {}, cuantas);
+    QCoro::Task<void> subida = entregarSubida(std::move(archivos), {}, {}, {}, cuantas);
+    co_await std::move(subida);
 }
 
 EnviosEnCamino *VehiculoFotosViewModel::envios()
@@ -552,8 +554,10 @@ QCoro::Task<void> VehiculoFotosViewModel::eliminar(QString fotoId)
     AlTerminar alTerminar = [this, fotoId](std::optional<QString> falla) {
         return alTerminarEliminar(std::move(falla), fotoId);
     };
-    co_await cambiar(QStringLiteral("la eliminación de una foto"), QStringLiteral("No se eliminó la foto"),
-                     std::move(accion), kErrEliminar, std::move(alTerminar));
+    QCoro::Task<void> cambio = cambiar(QStringLiteral("la eliminación de una foto"),
+                                       QStringLiteral("No se eliminó la foto"), std::move(accion), kErrEliminar,
+                                       std::move(alTerminar));
+    co_await std::move(cambio);
 }
 
 QCoro::Task<void> VehiculoFotosViewModel::alTerminarEliminar(std::optional<QString> falla, QString fotoId)
@@ -733,8 +737,10 @@ QCoro::Task<void> VehiculoFotosViewModel::guardarOrden()
     QList<QString> ids = idsDe(m_fotos.lista());
     Accion accion = [ids](VehiclesRepository &repo, const QString &id) { return repo.reordenarFotos(id, ids); };
     AlTerminar alTerminar = [this](std::optional<QString> falla) { return alTerminarOrden(std::move(falla)); };
-    co_await cambiar(QStringLiteral("el orden de las fotos"), QStringLiteral("No se guardó el orden de las fotos"),
-                     std::move(accion), kErrOrden, std::move(alTerminar));
+    QCoro::Task<void> cambio = cambiar(QStringLiteral("el orden de las fotos"),
+                                       QStringLiteral("No se guardó el orden de las fotos"), std::move(accion),
+                                       kErrOrden, std::move(alTerminar));
+    co_await std::move(cambio);
 }
 
 QCoro::Task<void> VehiculoFotosViewModel::alTerminarOrden(std::optional<QString> falla)
