@@ -207,14 +207,27 @@ QCoro::Task<void> CameraViewModel::procesar(QImage imagen, quint64 captura)
         imagen = QImage();
         promesa->finish();
     });
+    ++m_entregando;
     co_await futuro;
-    if (!yo || captura != m_captura)
+    if (!yo)
         co_return;
-    const QImage lista = futuro.result();
-    emit fotoLista(lista);
-    ++m_tomadas;
-    emit cantidadTomadasChanged();
-    ponerCapturando(false);
+    if (captura == m_captura) {
+        const QImage lista = futuro.result();
+        emit fotoLista(lista);
+        if (!yo)
+            co_return;
+        ++m_tomadas;
+        emit cantidadTomadasChanged();
+        ponerCapturando(false);
+    }
+    entregada();
+}
+
+void CameraViewModel::entregada()
+{
+    // Let go while photos were still on their way: it goes once they are out.
+    if (--m_entregando == 0 && m_desechada)
+        deleteLater();
 }
 
 void CameraViewModel::usarArchivos(const QList<QUrl> &archivos, int maximo)
@@ -235,15 +248,16 @@ QCoro::Task<void> CameraViewModel::leerArchivos(QList<QUrl> archivos, int maximo
 {
     QPointer<CameraViewModel> yo(this);
     const quint64 lectura = ++m_lecturas;
-    const quint64 cerradas = m_cierres;
     auto avance = [yo, lectura](int hechas, int total) {
-        if (yo && lectura == yo->m_lecturas)
+        if (yo && lectura == yo->m_lecturas && !yo->m_desechada)
             yo->ponerImportando(compresion::textoImportando(hechas, total));
     };
+    ++m_entregando;
     const compresion::ArchivosLeidos leidos =
         co_await compresion::leerArchivosEnSegundoPlano(std::move(archivos), avance);
-    // The camera was closed meanwhile: no one takes the photos.
-    if (!yo || cerradas != m_cierres)
+    // The camera may have been closed meanwhile: the photos chosen still go
+    // to whoever takes them past the screen.
+    if (!yo)
         co_return;
     if (lectura == m_lecturas)
         ponerImportando(QString());
@@ -258,6 +272,7 @@ QCoro::Task<void> CameraViewModel::leerArchivos(QList<QUrl> archivos, int maximo
         ++m_tomadas;
         emit cantidadTomadasChanged();
     }
+    entregada();
 }
 
 void CameraViewModel::detener()
@@ -267,13 +282,21 @@ void CameraViewModel::detener()
 
 void CameraViewModel::desechar()
 {
-    // Files still being read go to no one.
-    ++m_cierres;
+    if (m_desechada)
+        return;
+    m_desechada = true;
     ponerImportando(QString());
     m_backend->detenerSesion();
     m_backend->ponerSalidaVideo(nullptr);
-    ++m_captura; // a photo still on its way is dropped
-    deleteLater();
+    // A capture the device has not answered yet is dropped; a photo it gave,
+    // being turned upright, and files being read still go out first.
+    if (m_esperando) {
+        m_esperando = false;
+        m_espera.stop();
+        ++m_captura;
+    }
+    if (m_entregando == 0)
+        deleteLater();
 }
 
 void CameraViewModel::ponerSalidaVideo(QObject *salida)

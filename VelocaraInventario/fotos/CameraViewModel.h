@@ -80,7 +80,9 @@ public:
     // Takes one photo; ends with `fotoLista` or with nothing. Ignored while one runs.
     Q_INVOKABLE void capturar();
     Q_INVOKABLE void detener();
-    // Stops the camera and lets the object go (the screen closed).
+    // Stops the camera and lets the object go (the screen closed), once the
+    // photos already taken or read are out through `fotoLista` (to whoever
+    // still takes them: the photo manager uploads them past the screen).
     Q_INVOKABLE void desechar();
     Q_INVOKABLE void ponerSalidaVideo(QObject *salida);
     // Photos from files where there is no camera, read off the window's
@@ -120,6 +122,7 @@ private:
     void alCapturar(const QImage &imagen);
     QCoro::Task<void> procesar(QImage imagen, quint64 captura);
     QCoro::Task<void> leerArchivos(QList<QUrl> archivos, int maximo);
+    void entregada();
     void ponerImportando(const QString &texto);
 
     std::unique_ptr<CamaraBackend> m_backend;
@@ -131,8 +134,10 @@ private:
     QString m_importando;
     // Counts the readings of chosen files: only the latest one shows its progress.
     quint64 m_lecturas = 0;
-    // Counts the times the screen let the camera go (`desechar`).
-    quint64 m_cierres = 0;
+    // Let go by the screen (`desechar`); the photos still being turned
+    // upright or read, which it waits for.
+    bool m_desechada = false;
+    int m_entregando = 0;
     bool m_capturando = false;
     bool m_flashDisponible = false;
     bool m_flashActivado = false;

@@ -527,10 +527,11 @@ Page {
         onAccepted: pantalla.vm.pedirArchivos(dialogoArchivos.selectedFiles)
     }
 
-    // The free camera: every photo goes up on its own as soon as it is taken.
+    // The free camera: every photo goes up on its own as soon as it is taken
+    // (or read), also one that comes out after the camera closed.
     CameraCaptureView {
         id: camaraLibre
-        onFotoCapturada: imagen => pantalla.vm.subirCaptura(imagen)
+        onCamaraChanged: pantalla.vm.recibirDe(camaraLibre.camara)
     }
 
     // A guided sequence over the company's photo guide; closing it uploads

@@ -976,6 +976,13 @@ void VehiculoFotosViewModel::subirCaptura(const QImage &imagen)
         subir(QList<QImage>{imagen}, Planos{});
 }
 
+void VehiculoFotosViewModel::recibirDe(CameraViewModel *camara)
+{
+    if (camara)
+        connect(camara, &CameraViewModel::fotoLista, this, &VehiculoFotosViewModel::subirCaptura,
+                Qt::UniqueConnection);
+}
+
 void VehiculoFotosViewModel::pedirEliminar(const QString &fotoId)
 {
     eliminar(fotoId);

@@ -23,6 +23,7 @@
 // sent again ("Subir de nuevo", also on the screen its notice opens again)
 // or dropped (closing the notice, or leaving the screen after its question).
 
+#include "CameraViewModel.h"
 #include "EmpresaRepository.h"
 #include "EnviosEnCamino.h"
 #include "GalleryExporter.h"
@@ -201,6 +202,9 @@ public:
     Q_INVOKABLE void pedirArchivos(const QList<QUrl> &archivos);
     // A picture of the free camera: uploaded at once, on its own.
     Q_INVOKABLE void subirCaptura(const QImage &imagen);
+    // Every picture of this free camera is uploaded so, also one that comes
+    // out after the camera was closed.
+    Q_INVOKABLE void recibirDe(CameraViewModel *camara);
     Q_INVOKABLE void pedirEliminar(const QString &fotoId);
     Q_INVOKABLE void pedirGirar(const QString &fotoId, int grados);
     Q_INVOKABLE void pedirPrincipal(const QString &fotoId);

@@ -290,6 +290,36 @@ private slots:
         QTRY_COMPARE(fotos.size(), 2);
         QCOMPARE(k.vm.textoContador(), u("2 fotos"));
     }
+
+    // Let go by its screen while the device's photo is still being turned
+    // upright, the camera gives that photo out first and only then goes; a
+    // capture the device has not answered yet is dropped.
+    void soltadaEntregaLaFotoEnCamino()
+    {
+        auto *falsa = new CamaraFalsa;
+        falsa->fisicos = {fisico("w", T::WideAngle)};
+        falsa->responder = false;
+        QPointer<CameraViewModel> vm = new CameraViewModel(std::unique_ptr<CamaraBackend>(falsa));
+        esperar(vm->iniciar());
+        QSignalSpy fotos(vm.data(), &CameraViewModel::fotoLista);
+        vm->capturar();
+        emit falsa->capturada(falsa->foto); // answered: now being prepared off this thread
+        vm->desechar();
+        QTRY_COMPARE(fotos.size(), 1);
+        QCOMPARE(fotos.at(0).at(0).value<QImage>().size(), QSize(1440, 1080));
+        QTRY_VERIFY(vm.isNull());
+
+        auto *otra = new CamaraFalsa;
+        otra->fisicos = {fisico("w", T::WideAngle)};
+        otra->responder = false;
+        vm = new CameraViewModel(std::unique_ptr<CamaraBackend>(otra));
+        esperar(vm->iniciar());
+        QSignalSpy ninguna(vm.data(), &CameraViewModel::fotoLista);
+        vm->capturar();
+        vm->desechar(); // before the device answered
+        QTRY_VERIFY(vm.isNull());
+        QCOMPARE(ninguna.size(), 0);
+    }
 };
 
 VELOCARA_TEST_MAIN(TestCamara)

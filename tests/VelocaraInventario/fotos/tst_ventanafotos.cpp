@@ -687,7 +687,8 @@ private slots:
     }
 
     // The camera without a device reads its files apart as well; closed with
-    // Escape while one is held, the photo read after that is not uploaded.
+    // Escape while one is held, the photo read after that still goes up: the
+    // user chose it.
     void camaraCerradaMientrasLee()
     {
         VentanaPrueba v;
@@ -707,11 +708,13 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(u("elegirArchivosCamara")); }));
 
-        // The held file is written whole now; it reads, and goes nowhere.
+        // The held file is written whole now; it reads, and goes up.
         QVERIFY(alFinal.escribir(imagenDeAncho(42)));
-        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/fotos")) == 1; }, 10000));
+        QCOMPARE(anchosSubidos(ultima(v, "POST", u("/fotos"))), QList<int>{42});
         QVERIFY(esperarInactivo(v.ventana));
-        QCOMPARE(cuantas(v, "POST", u("/fotos")), 0);
+        QCOMPARE(cuantas(v, "POST", u("/fotos")), 1);
+        QVERIFY(!v.buscar(u("importandoCamara")));
         QVERIFY(v.buscar(u("vehiculoFotosView")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
