@@ -721,7 +721,9 @@ private slots:
         QCOMPARE(avisos.at(0).toMap().value("texto").toString(),
                  u("No se subieron las fotos de Nissan Versa. Otra cuenta quedó activa antes de que salieran."));
         QCOMPARE(QDir(fotosSinSubir::carpetaDe(u("cuenta-1"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
-        k.envios.cerrarAviso(avisos.at(0).toMap().value("id").toInt());
+        // Its account signed out of this device: the notice and its photos go.
+        k.envios.conservarCuentas({u("cuenta-2")});
+        QVERIFY(k.envios.avisos().isEmpty());
         QCOMPARE(QDir(fotosSinSubir::carpetaDe(u("cuenta-1"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 0);
     }
 
