@@ -91,15 +91,14 @@ bool PagoViewModel::cambiosSinGuardar() const
 
 QStringList PagoViewModel::queSinGuardar() const
 {
-    QStringList partes;
+    // Another payer brings its own amount, method and reference: the payer
+    // is what the user chose (text typed over them is named by its field).
     if (m_pagador != m_pagadorInicial)
-        partes.append(QStringLiteral("el pagador que elegiste"));
+        return {QStringLiteral("el pagador que elegiste")};
+    QStringList partes;
     if (m_metodo != m_metodoInicial)
         partes.append(QStringLiteral("la forma de pago que elegiste"));
-    // With the same payer, an amount or a reference differs only as typed
-    // (another payer brings its own).
-    if (m_pagador == m_pagadorInicial
-        && (m_monto.trimmed() != m_montoInicial.trimmed() || m_referencia.trimmed() != m_referenciaInicial.trimmed()))
+    if (m_monto.trimmed() != m_montoInicial.trimmed() || m_referencia.trimmed() != m_referenciaInicial.trimmed())
         partes.append(QueSePierde::escrito());
     return partes;
 }
@@ -110,7 +109,11 @@ void PagoViewModel::setPagador(int p)
         return;
     m_pagador = p;
     m_monto = textoMonto(saldo(pagadorActual()));
-    if (p == 1) {
+    if (p == m_pagadorInicial) {
+        // Back to the payer it opened with: what that payer had.
+        m_metodo = m_metodoInicial;
+        m_referencia = m_referenciaInicial;
+    } else if (p == 1) {
         m_metodo = int(MetodoPago::transferencia);
         AlmacenTaller *a = m_espacio ? m_espacio->almacen() : nullptr;
         try {
