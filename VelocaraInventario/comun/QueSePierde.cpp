@@ -7,8 +7,12 @@ namespace QueSePierde {
 QString dePropio(const QString &clave, const QVariant &guardado, const QVariant &ahora)
 {
     if (clave == QLatin1String("fotos")) {
-        const QString dicho = deFotos(guardado.toList(), ahora.toList());
-        return dicho.isEmpty() ? fotos() : dicho;
+        const QVariantList antes = guardado.toList(), despues = ahora.toList();
+        const QString dicho = deFotos(antes, despues);
+        if (!dicho.isEmpty())
+            return dicho;
+        // The same photos in another order.
+        return antes != despues ? QueSePierde::orden() : fotos();
     }
     if (clave == QLatin1String("firma"))
         return firma();

@@ -36,7 +36,8 @@ inline QString cambiado() { return QStringLiteral("lo que cambiaste"); }
 
 // The phrase of a control of a form's own by what it declares it holds
 // (`loQueGuarda`: "fotos", "firma", "dia"); `cambiado()` for any other.
-// Photos are named by what changed from `guardado` to `ahora`.
+// Photos are named by what changed from `guardado` to `ahora` (the same
+// ones moved: `orden()`).
 QString dePropio(const QString &clave, const QVariant &guardado = {}, const QVariant &ahora = {});
 
 // The photos of a form by what the user did to them: added, removed, both

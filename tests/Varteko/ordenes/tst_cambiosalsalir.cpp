@@ -541,6 +541,10 @@ private slots:
             QVERIFY(VentanaPrueba::esperar([&] { return p.raiz->property("firma").toByteArray() != jpeg; }));
         }
         QVERIFY(hayCambios());
+        // A photo removed alone is named as removed.
+        QCOMPARE(cambios->property("textoCambios").toString(),
+                 cambio == QLatin1String("quitar") ? QStringLiteral("Las fotos que quitaste se pierden.")
+                                                   : QStringLiteral("La firma se pierde."));
         QVERIFY2(p.avisos.isEmpty(), qPrintable(p.listaDeAvisos()));
     }
 
