@@ -185,6 +185,15 @@ class TstCambiosAlSalir : public QObject
         return QStringLiteral("piezaView");
     }
 
+    // The window opened on `forma`, at rest; the page's name.
+    QString abrirQuieta(VentanaPrueba &v, const QString &forma)
+    {
+        if (!v.abrir())
+            return {};
+        const QString pagina = abrirForma(v, forma);
+        return !pagina.isEmpty() && v.esperarItem(pagina) && v.esperarInactiva() ? pagina : QString();
+    }
+
     // The one change `cambio` made in the open form.
     bool cambiar(VentanaPrueba &v, const QString &cambio)
     {
@@ -240,28 +249,30 @@ private slots:
     {
         QTest::addColumn<QString>("forma");
         QTest::addColumn<QString>("cambio");
-        QTest::newRow("recepción, una foto") << "recepcion" << "fotoRecepcion";
-        QTest::newRow("recepción, la firma") << "recepcion" << "firmaCliente";
-        QTest::newRow("recepción, la gasolina") << "recepcion" << "gasolina";
-        QTest::newRow("entrega, una foto") << "entrega" << "fotoEntrega";
-        QTest::newRow("entrega, la firma") << "entrega" << "firmaRecibido";
-        QTest::newRow("pieza, una foto agregada") << "pieza" << "fotoPieza";
-        QTest::newRow("pieza, una foto quitada") << "piezaGuardada" << "quitarFoto";
-        QTest::newRow("pago, lo paga Tavri") << "pago" << "tavri";
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("recepción, una foto") << "recepcion" << "fotoRecepcion" << "Las fotos que agregaste se pierden.";
+        QTest::newRow("recepción, la firma") << "recepcion" << "firmaCliente" << "La firma se pierde.";
+        QTest::newRow("recepción, la gasolina") << "recepcion" << "gasolina" << "Lo que ajustaste se pierde.";
+        QTest::newRow("entrega, una foto") << "entrega" << "fotoEntrega" << "Las fotos que agregaste se pierden.";
+        QTest::newRow("entrega, la firma") << "entrega" << "firmaRecibido" << "La firma se pierde.";
+        QTest::newRow("pieza, una foto agregada") << "pieza" << "fotoPieza" << "Las fotos que agregaste se pierden.";
+        QTest::newRow("pieza, una foto quitada") << "piezaGuardada" << "quitarFoto" << "Las fotos que quitaste se pierden.";
+        QTest::newRow("pago, lo paga Tavri") << "pago" << "tavri" << "El pagador que elegiste se pierde.";
     }
     void unCambioSoloPregunta()
     {
         QFETCH(QString, forma);
         QFETCH(QString, cambio);
+        QFETCH(QString, texto);
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
-        QVERIFY(v.abrir());
-        const QString pagina = abrirForma(v, forma);
-        QVERIFY2(!pagina.isEmpty() && v.esperarItem(pagina), qPrintable(v.ultimoError));
-        QVERIFY(v.esperarInactiva());
+        const QString pagina = abrirQuieta(v, forma);
+        QVERIFY2(!pagina.isEmpty(), qPrintable(v.ultimoError));
         QVERIFY2(cambiar(v, cambio), qPrintable(v.ultimoError));
 
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperarTexto(kPregunta));
+        // It names the change.
+        QVERIFY2(v.esperarTexto(texto), qPrintable(texto));
         QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
         QVERIFY(v.esperar([&] { return !v.buscarTexto(kPregunta); }));
         QVERIFY(v.buscar(pagina));
@@ -283,9 +294,8 @@ private slots:
         QFETCH(QString, forma);
         const bool pieza = forma == QLatin1String("pieza");
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
-        QVERIFY(v.abrir());
-        const QString pagina = abrirForma(v, forma);
-        QVERIFY2(!pagina.isEmpty() && v.esperarItem(pagina), qPrintable(v.ultimoError));
+        const QString pagina = abrirQuieta(v, forma);
+        QVERIFY2(!pagina.isEmpty(), qPrintable(v.ultimoError));
         const QString grupo = pieza ? QStringLiteral("fotosRetiradas") : QStringLiteral("fotosCondicionesLlegada");
         QQuickItem *guardar = v.buscar(pieza ? QStringLiteral("botonGuardarPieza") : QStringLiteral("botonGuardarRecepcion"));
         QVERIFY(guardar);
@@ -351,10 +361,8 @@ private slots:
     void escapeMientrasSeImportanPregunta()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
-        QVERIFY(v.abrir());
-        const QString pagina = abrirForma(v, QStringLiteral("recepcion"));
-        QVERIFY(!pagina.isEmpty() && v.esperarItem(pagina));
-        QVERIFY(v.esperarInactiva());
+        const QString pagina = abrirQuieta(v, QStringLiteral("recepcion"));
+        QVERIFY(!pagina.isEmpty());
         TuberiaPrueba tuberia(m_dir.filePath(QStringLiteral("retenida-escape.png")));
         QVERIFY(tuberia.hecha);
         QVERIFY2(elegirFotos(v, QStringLiteral("fotosFallaLlegada"), {tuberia.ruta}), qPrintable(v.ultimoError));
@@ -390,10 +398,8 @@ private slots:
         QFETCH(QString, forma);
         QFETCH(QString, cambio);
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
-        QVERIFY(v.abrir());
-        const QString pagina = abrirForma(v, forma);
-        QVERIFY2(!pagina.isEmpty() && v.esperarItem(pagina), qPrintable(v.ultimoError));
-        QVERIFY(v.esperarInactiva());
+        const QString pagina = abrirQuieta(v, forma);
+        QVERIFY2(!pagina.isEmpty(), qPrintable(v.ultimoError));
         if (cambio == QLatin1String("lavado")) {
             QQuickItem *lavado = v.buscar(QStringLiteral("punto0"));
             QVERIFY(alcanzar(v, lavado));
@@ -424,34 +430,6 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(pagina); }));
         QVERIFY(!v.buscarTexto(kPregunta));
-        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
-    }
-
-    // The question names the change the form knows of.
-    void preguntaNombraElCambio_data()
-    {
-        QTest::addColumn<QString>("forma");
-        QTest::addColumn<QString>("cambio");
-        QTest::addColumn<QString>("texto");
-        QTest::newRow("pago, lo paga Tavri") << "pago" << "tavri" << "El pagador que elegiste se pierde.";
-        QTest::newRow("pieza, una foto quitada") << "piezaGuardada" << "quitarFoto" << "Las fotos que quitaste se pierden.";
-        QTest::newRow("recepción, una foto") << "recepcion" << "fotoRecepcion" << "Las fotos que agregaste se pierden.";
-        QTest::newRow("entrega, la firma") << "entrega" << "firmaRecibido" << "La firma se pierde.";
-    }
-    void preguntaNombraElCambio()
-    {
-        QFETCH(QString, forma);
-        QFETCH(QString, cambio);
-        QFETCH(QString, texto);
-        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
-        QVERIFY(v.abrir());
-        const QString pagina = abrirForma(v, forma);
-        QVERIFY2(!pagina.isEmpty() && v.esperarItem(pagina), qPrintable(v.ultimoError));
-        QVERIFY(v.esperarInactiva());
-        QVERIFY2(cambiar(v, cambio), qPrintable(v.ultimoError));
-        v.tecla(Qt::Key_Escape);
-        QVERIFY(v.esperarTexto(kPregunta));
-        QVERIFY2(v.esperarTexto(texto), qPrintable(texto));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
