@@ -88,7 +88,7 @@ QStringList FotosFormulario::queSePierde() const
     if (const QString f = QueSePierde::deFotos(agregadas(), quitadas()); !f.isEmpty())
         partes.append(f);
     if (importando())
-        partes.append(QueSePierde::fotosImportando());
+        partes.append(QueSePierde::importando());
     return partes;
 }
 

@@ -65,7 +65,7 @@ QString frase(const QStringList &partes)
     // (typed text first, a signature last); others after them, as given.
     static const QStringList secuencia{escrito(), elegido(), numero(), marcado(), ajustado(), dia(), horario(),
                                        agregados(), quitados(), QueSePierde::orden(), fotos(), fotosQuitadas(),
-                                       fotosCambiadas(), fotosImportando(), firma(), cambiado()};
+                                       fotosCambiadas(), importando(), firma(), cambiado()};
     const auto lugar = [](const QString &p) {
         const qsizetype i = secuencia.indexOf(p);
         return i < 0 ? secuencia.size() : i;

@@ -451,7 +451,7 @@ Item {
             << QStringList{QueSePierde::fotosQuitadas(), QueSePierde::escrito(), QueSePierde::fotos()}
             << "Lo que escribiste y las fotos que cambiaste se pierden.";
         QTest::newRow("fotos que se importan, tras las agregadas")
-            << QStringList{QueSePierde::fotosImportando(), QueSePierde::fotos()}
+            << QStringList{QueSePierde::importando(), QueSePierde::fotos()}
             << "Las fotos que agregaste y las fotos que se están importando se pierden.";
     }
     void frase()
