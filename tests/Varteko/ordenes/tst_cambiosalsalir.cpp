@@ -357,7 +357,8 @@ private slots:
     }
 
     // Escape while photos are read asks, naming them; "Seguir editando"
-    // keeps the form, and the photo read goes to it.
+    // keeps the form, and the photo read goes to it, also once the engine
+    // has collected what it could meanwhile.
     void escapeMientrasSeImportanPregunta()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
@@ -373,6 +374,8 @@ private slots:
         QVERIFY(v.esperarTexto(QStringLiteral("Las fotos que se están importando se pierden.")));
         QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
         QVERIFY(v.esperar([&] { return !v.buscarTexto(kPregunta); }));
+        v.motor->collectGarbage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QImage otra(800, 600, QImage::Format_RGB32);
         otra.fill(Qt::darkGreen);
         QVERIFY(tuberia.escribir(otra));
