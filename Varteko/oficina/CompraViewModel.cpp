@@ -1,6 +1,8 @@
 #include "TextoOficina.h"
 #include "CompraViewModel.h"
 
+#include "QueSePierde.h"
+
 #include "AlmacenTaller.h"
 #include "Compras.h"
 #include "PedidoWhatsApp.h"
@@ -403,6 +405,26 @@ CompraViewModel::Formulario CompraViewModel::formulario() const
 bool CompraViewModel::cambiosSinGuardar() const
 {
     return m_cargado && formulario() != m_formularioGuardado;
+}
+
+QStringList CompraViewModel::queSinGuardar() const
+{
+    if (!cambiosSinGuardar())
+        return {};
+    const Formulario ahora = formulario();
+    const Formulario &antes = m_formularioGuardado;
+    QStringList partes;
+    if (std::get<0>(ahora) != std::get<0>(antes) || std::get<1>(ahora) != std::get<1>(antes)
+        || std::get<2>(ahora) != std::get<2>(antes) || std::get<3>(ahora) != std::get<3>(antes)
+        || std::get<4>(ahora) != std::get<4>(antes) || std::get<9>(ahora) != std::get<9>(antes)
+        || std::get<10>(ahora) != std::get<10>(antes))
+        partes.append(QueSePierde::escrito());
+    if (std::get<5>(ahora) != std::get<5>(antes) || std::get<6>(ahora) != std::get<6>(antes)
+        || std::get<7>(ahora) != std::get<7>(antes))
+        partes.append(QueSePierde::elegido());
+    if (std::get<8>(ahora) != std::get<8>(antes))
+        partes.append(QStringLiteral("el proveedor que elegiste"));
+    return partes;
 }
 
 void CompraViewModel::escribirEn(Compra &c, const std::optional<Compra> &guardada) const

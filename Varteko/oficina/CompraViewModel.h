@@ -53,6 +53,11 @@ class CompraViewModel : public Varteko::VistaOficina
     Q_PROPERTY(QString pie READ pie NOTIFY formaChanged)
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY formaChanged)
     Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
+    // What differs, in the words of the question before leaving
+    // (`QueSePierde`): what was typed (an amount too, written back in its
+    // field's format), what was chosen, the supplier (also one made with
+    // "Nuevo proveedor" and chosen on return).
+    Q_PROPERTY(QStringList queSinGuardar READ queSinGuardar NOTIFY cambiosSinGuardarChanged)
 
     // The pickers' texts, "none" first.
     Q_PROPERTY(QStringList ordenes READ ordenes NOTIFY opcionesChanged)
@@ -134,6 +139,7 @@ public:
     // The form holds input not saved: it differs from the purchase as it was
     // opened (or last saved).
     bool cambiosSinGuardar() const;
+    QStringList queSinGuardar() const;
     // Saves and moves the purchase to the state its button offers, in one
     // transaction; a second click finds it already there and does nothing.
     Q_INVOKABLE bool marcar();

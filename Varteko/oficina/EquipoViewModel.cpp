@@ -1,4 +1,6 @@
 #include "EquipoViewModel.h"
+
+#include "QueSePierde.h"
 #include "Enumeraciones.h"
 
 #include "Cifras.h"
@@ -144,6 +146,18 @@ void TecnicoDetalleViewModel::recargar()
 
 // ---------------------------------------------------------------------------
 
+QStringList TecnicoFormViewModel::queSinGuardar() const
+{
+    QStringList partes;
+    // Blanks at the ends of a text are no input.
+    if (m_nombre.trimmed() != m_inicial.nombre.trimmed() || m_telefono.trimmed() != m_inicial.telefono.trimmed()
+        || m_costoHora != m_inicial.costoHora)
+        partes.append(QueSePierde::escrito());
+    if (m_activo != m_inicial.activo)
+        partes.append(QueSePierde::marcado());
+    return partes;
+}
+
 void TecnicoFormViewModel::recargar()
 {
     // The stored values fill the form once; later saves elsewhere do not
@@ -156,6 +170,7 @@ void TecnicoFormViewModel::recargar()
             m_telefono = t->telefono;
             m_costoHora = double(t->costoHora.enCentavos());
             m_activo = t->activo;
+            m_inicial = forma(); // what was read is no change of the user's
             proponerUnaVez();
         }
     });
@@ -216,6 +231,11 @@ void TrabajoViewModel::recargar()
         if (!tarifa)
             tarifa = Dinero::desdeDouble(Sesion::ajustes().tarifaHora());
         m_tarifa = tarifa && *tarifa >= Dinero() ? *tarifa : Dinero();
+        m_tecnicoInicial = m_tecnicoId;
+        m_descripcionInicial = m_descripcion;
+        m_horasInicial = m_horas;
+        m_tarifaInicial = m_tarifa;
+        m_pagadorInicial = m_pagador;
     }
     // The active technicians; the chosen one stays offered (marked) when it
     // is no longer active, so that the picker shows it.
@@ -231,6 +251,18 @@ void TrabajoViewModel::recargar()
             {QStringLiteral("texto"), textoAcotado(t.nombre, kLargoFila) + (t.activo ? QString() : QStringLiteral(" (inactivo)"))}});
     emit datosChanged();
     emit formaChanged();
+}
+
+QStringList TrabajoViewModel::queSinGuardar() const
+{
+    QStringList partes;
+    if (recortarEspacios(m_descripcion) != recortarEspacios(m_descripcionInicial) || m_tarifa != m_tarifaInicial)
+        partes.append(QueSePierde::escrito());
+    if (m_horas != m_horasInicial)
+        partes.append(QStringLiteral("las horas que cambiaste"));
+    if (m_tecnicoId != m_tecnicoInicial || m_pagador != m_pagadorInicial)
+        partes.append(QueSePierde::elegido());
+    return partes;
 }
 
 int TrabajoViewModel::indiceTecnico() const

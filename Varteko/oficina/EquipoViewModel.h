@@ -130,11 +130,18 @@ class TecnicoFormViewModel : public Varteko::FichaTecnico
     Q_PROPERTY(double costoHora MEMBER m_costoHora NOTIFY formaChanged)
     Q_PROPERTY(bool activo MEMBER m_activo NOTIFY formaChanged)
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY formaChanged)
+    // What the form holds differs from what it opened with, and what, in the
+    // words of the question before leaving (`QueSePierde`): a cost typed is
+    // named although its field writes it back in its own format.
+    Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY formaChanged)
+    Q_PROPERTY(QStringList queSinGuardar READ queSinGuardar NOTIFY formaChanged)
 
 public:
     using FichaTecnico::FichaTecnico;
     QString titulo() const { return tecnicoId() > 0 ? QStringLiteral("Editar técnico") : QStringLiteral("Nuevo técnico"); }
     bool puedeGuardar() const;
+    bool cambiosSinGuardar() const { return !queSinGuardar().isEmpty(); }
+    QStringList queSinGuardar() const;
     Q_INVOKABLE bool guardar();
 
 signals:
@@ -144,9 +151,18 @@ protected:
     void recargar() override;
 
 private:
+    struct Forma
+    {
+        QString nombre, telefono;
+        double costoHora = 0;
+        bool activo = true;
+    };
+    Forma forma() const { return {m_nombre, m_telefono, m_costoHora, m_activo}; }
+
     QString m_nombre, m_telefono;
     double m_costoHora = 0;
     bool m_activo = true;
+    Forma m_inicial; // as the form opened
 };
 
 // One labour entry on a work order. Proposed once when the order is first
@@ -167,6 +183,11 @@ class TrabajoViewModel : public Varteko::FormularioOrden
     Q_PROPERTY(QStringList pagadores READ pagadores CONSTANT)
     Q_PROPERTY(QString total READ total NOTIFY formaChanged)
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY formaChanged)
+    // What the sheet holds differs from what it proposed, and what, in the
+    // words of the question before leaving (`QueSePierde`): the hours of the
+    // stepper, a rate typed (its field writes it back in its own format).
+    Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY formaChanged)
+    Q_PROPERTY(QStringList queSinGuardar READ queSinGuardar NOTIFY formaChanged)
 
 public:
     using FormularioOrden::FormularioOrden;
@@ -185,6 +206,8 @@ public:
     QStringList pagadores() const;
     QString total() const;
     bool puedeGuardar() const;
+    bool cambiosSinGuardar() const { return !queSinGuardar().isEmpty(); }
+    QStringList queSinGuardar() const;
 
     Q_INVOKABLE void elegirTecnico(int indice);
     Q_INVOKABLE void masHoras() { setHoras(horas() + kPasoHoras); }
@@ -211,6 +234,12 @@ private:
     Cantidad m_horas = Cantidad::unidades(1);
     Dinero m_tarifa;
     Pagador m_pagador = Pagador::cliente;
+    // As the sheet proposed them.
+    std::optional<qint64> m_tecnicoInicial;
+    QString m_descripcionInicial;
+    Cantidad m_horasInicial = Cantidad::unidades(1);
+    Dinero m_tarifaInicial;
+    Pagador m_pagadorInicial = Pagador::cliente;
 };
 
 } // namespace Varteko

@@ -45,6 +45,14 @@ Page {
             text: "Cancelar"
             onClicked: pagina.salir()
         }
+        // While chosen photos are read, saving waits for them.
+        Label {
+            objectName: "avisoImportando"
+            visible: vm.importando
+            text: "Importando fotos…"
+            textFormat: Text.PlainText
+            color: Tema.textoSecundario
+        }
         Button {
             id: botonEntregar
             objectName: "botonConfirmarEntrega"

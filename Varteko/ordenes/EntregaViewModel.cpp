@@ -17,17 +17,24 @@ const QStringList &EntregaViewModel::puntosRevision()
 }
 
 EntregaViewModel::EntregaViewModel(QObject *parent)
-    : QObject(parent), m_fotosFalla(new ListaFotos(this)), m_fotosCondiciones(new ListaFotos(this))
+    : QObject(parent), m_fotosFalla(new ListaFotos(this)), m_fotosCondiciones(new ListaFotos(this)),
+      m_fotos({m_fotosFalla, m_fotosCondiciones})
 {
     connect(this, &EntregaViewModel::camposChanged, this, &EntregaViewModel::cambiosSinGuardarChanged);
     m_campos = {{QStringLiteral("km"), QString()},      {QStringLiteral("trabajos"), QString()},
                 {QStringLiteral("recibio"), QString()},
                 {QStringLiteral("revision"), QStringList()}};
-    for (ListaFotos *l : {m_fotosFalla, m_fotosCondiciones})
-        connect(l, &ListaFotos::cambiada, this, [this] {
-            m_modificado = true;
-            emit camposChanged();
-        });
+    m_camposIniciales = m_campos;
+    for (ListaFotos *l : {m_fotosFalla, m_fotosCondiciones}) {
+        connect(l, &ListaFotos::cambiada, this, &EntregaViewModel::camposChanged);
+        connect(l, &ListaFotos::cargandoChanged, this, &EntregaViewModel::camposChanged);
+    }
+}
+
+bool EntregaViewModel::cambiosSinGuardar() const
+{
+    return m_fotos.importando() || !mismosCampos(m_campos, m_camposIniciales) || m_total != m_totalInicial
+        || !m_firma.isEmpty() || m_fotos.cambiadas();
 }
 
 std::optional<qint64> EntregaViewModel::leerKm(const QString &t)
@@ -115,6 +122,10 @@ void EntregaViewModel::cargarValoresIniciales()
         m_campos[QStringLiteral("recibio")] = o->clienteNombre;
         m_campos[QStringLiteral("trabajos")] = o->diagnostico;
         m_total = porCobrar(*a, *o);
+        // What was read is no change of the user's.
+        m_camposIniciales = m_campos;
+        m_totalInicial = m_total;
+        m_fotos.tomarComoInicial();
     } catch (...) {
         m_error = describirErrorTaller(std::current_exception(), QStringLiteral("No se pudo leer la orden."));
         emit errorChanged();
@@ -128,7 +139,6 @@ void EntregaViewModel::setFirma(const QByteArray &f)
     if (f == m_firma)
         return;
     m_firma = f;
-    m_modificado = true;
     emit camposChanged();
 }
 
@@ -137,7 +147,6 @@ void EntregaViewModel::setTotal(Dinero d)
     if (d == m_total)
         return;
     m_total = d;
-    m_modificado = true;
     emit camposChanged();
 }
 
@@ -145,12 +154,7 @@ void EntregaViewModel::poner(const QString &campo, const QVariant &valor)
 {
     if (!m_campos.contains(campo) || m_campos.value(campo) == valor)
         return;
-    // Blanks at the ends of a text are no input.
-    const bool soloBlancos = valor.typeId() == QMetaType::QString
-                             && m_campos.value(campo).toString().trimmed() == valor.toString().trimmed();
     m_campos[campo] = valor;
-    if (!soloBlancos)
-        m_modificado = true;
     emit camposChanged();
 }
 
@@ -164,7 +168,6 @@ void EntregaViewModel::marcarPunto(const QString &punto, bool marcado)
     else
         l.removeAll(punto);
     m_campos[QStringLiteral("revision")] = l;
-    m_modificado = true;
     emit camposChanged();
 }
 
@@ -233,10 +236,12 @@ bool EntregaViewModel::guardar()
 
 QStringList EntregaViewModel::queSinGuardar() const
 {
-    if (!m_modificado)
+    if (!cambiosSinGuardar())
         return {};
-    return QueSePierde::deFotosYFirma(m_fotosFalla->cantidad() + m_fotosCondiciones->cantidad() > 0,
-                                      !m_firma.isEmpty());
+    QStringList partes = m_fotos.queSePierde();
+    if (!m_firma.isEmpty())
+        partes.append(QueSePierde::firma());
+    return partes;
 }
 
 } // namespace Varteko

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dinero.h"
+#include "FotosFormulario.h"
 #include "FotosOrden.h"
 
 #include <QObject>
@@ -31,14 +32,20 @@ class EntregaViewModel : public QObject
     Q_PROPERTY(double total READ totalQml WRITE setTotalQml NOTIFY camposChanged)
     Q_PROPERTY(QByteArray firma READ firma WRITE setFirma NOTIFY camposChanged)
     Q_PROPERTY(QStringList faltantes READ faltantes NOTIFY camposChanged)
+    // False also while chosen photos are being imported ("Entregar" waits).
     Q_PROPERTY(bool puedeEntregar READ puedeEntregar NOTIFY camposChanged)
+    // Chosen photos are still being read.
+    Q_PROPERTY(bool importando READ importando NOTIFY camposChanged)
     Q_PROPERTY(Varteko::ListaFotos *fotosFalla READ fotosFalla CONSTANT)
     Q_PROPERTY(Varteko::ListaFotos *fotosCondiciones READ fotosCondiciones CONSTANT)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
-    // Something was typed, ticked, photographed or signed (leaving asks first).
+    // What the form holds differs from what it opened with (typed, ticked,
+    // photographed, signed), or photos are still being imported: leaving
+    // asks first.
     Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
     // What it holds not saved besides the typed fields, in the words of the
-    // question before leaving (`QueSePierde`): the photos taken, the signature.
+    // question before leaving (`QueSePierde`): the photos added or removed,
+    // those being imported, the signature.
     Q_PROPERTY(QStringList queSinGuardar READ queSinGuardar NOTIFY cambiosSinGuardarChanged)
 
 public:
@@ -62,11 +69,12 @@ public:
     QByteArray firma() const { return m_firma; }
     void setFirma(const QByteArray &f);
     QStringList faltantes() const;
-    bool puedeEntregar() const { return faltantes().isEmpty(); }
+    bool puedeEntregar() const { return faltantes().isEmpty() && !importando(); }
+    bool importando() const { return m_fotos.importando(); }
     ListaFotos *fotosFalla() const { return m_fotosFalla; }
     ListaFotos *fotosCondiciones() const { return m_fotosCondiciones; }
     QString error() const { return m_error; }
-    bool cambiosSinGuardar() const { return m_modificado; }
+    bool cambiosSinGuardar() const;
     QStringList queSinGuardar() const;
 
     // The exit mileage as typed: its digits read as a whole number.
@@ -100,8 +108,11 @@ private:
     QByteArray m_firma;
     Dinero m_total;
     ListaFotos *m_fotosFalla, *m_fotosCondiciones;
+    FotosFormulario m_fotos;
+    // What the form opened with.
+    QVariantMap m_camposIniciales;
+    Dinero m_totalInicial;
     QString m_error;
-    bool m_modificado = false;
 };
 
 } // namespace Varteko

@@ -91,7 +91,14 @@ QVariantList ListaFotos::fotosQml() const
 void ListaFotos::poner(QList<Elemento> elementos)
 {
     m_elementos = std::move(elementos);
+    const bool cargaba = cargando();
+    if (cargaba) {
+        ++m_generacion;
+        m_pendientes = 0;
+    }
     emit cambiada();
+    if (cargaba)
+        emit cargandoChanged();
 }
 
 void ListaFotos::agregar(const QByteArray &jpeg)
@@ -141,15 +148,16 @@ void ListaFotos::agregarArchivos(const QList<QUrl> &archivos)
     ++m_pendientes;
     emit cargandoChanged();
     QPointer<ListaFotos> yo(this);
-    QThreadPool::globalInstance()->start([yo, rutas, recortada] {
+    const quint64 generacion = m_generacion;
+    QThreadPool::globalInstance()->start([yo, rutas, recortada, generacion] {
         auto listas = std::make_shared<QList<FotoLeida>>();
         for (const QString &r : rutas)
             listas->append(leerFoto(r));
         // Back on the list's thread; nothing happens when the form is gone.
         QMetaObject::invokeMethod(
             qApp,
-            [yo, listas, recortada] {
-                if (!yo)
+            [yo, listas, recortada, generacion] {
+                if (!yo || yo->m_generacion != generacion)
                     return;
                 int omitidas = 0;
                 int grandes = 0;

@@ -67,6 +67,8 @@ public:
     QString aviso() const { return m_aviso; }
     QVariantList fotosQml() const;
 
+    // What the form holds now (a load): a batch still being read was chosen
+    // for what it held before, and is dropped.
     void poner(QList<Elemento> elementos);
     void agregar(const QByteArray &jpeg);
 
@@ -89,6 +91,8 @@ private:
 
     QList<Elemento> m_elementos;
     int m_pendientes = 0;
+    // Goes up with each `poner`: a batch started before belongs to no list.
+    quint64 m_generacion = 0;
     QString m_aviso;
 };
 

@@ -1,5 +1,7 @@
 #include "PagoViewModel.h"
 
+#include "QueSePierde.h"
+
 #include "AlmacenTaller.h"
 #include "Cargos.h"
 #include "EspacioTaller.h"
@@ -68,7 +70,37 @@ void PagoViewModel::sugerir()
         m_metodo = int(MetodoPago::transferencia);
         m_referencia = o->numeroReclamo;
     }
+    tomarComoInicial(); // what was suggested is no change of the user's
     emit cambiado();
+}
+
+void PagoViewModel::tomarComoInicial()
+{
+    m_pagadorInicial = m_pagador;
+    m_montoInicial = m_monto;
+    m_metodoInicial = m_metodo;
+    m_referenciaInicial = m_referencia;
+}
+
+bool PagoViewModel::cambiosSinGuardar() const
+{
+    // Blanks at the ends of a text are no input.
+    return m_pagador != m_pagadorInicial || m_metodo != m_metodoInicial
+        || m_monto.trimmed() != m_montoInicial.trimmed() || m_referencia.trimmed() != m_referenciaInicial.trimmed();
+}
+
+QStringList PagoViewModel::queSinGuardar() const
+{
+    // Another payer brings its own amount, method and reference: the payer
+    // is what the user chose (text typed over them is named by its field).
+    if (m_pagador != m_pagadorInicial)
+        return {QStringLiteral("el pagador que elegiste")};
+    QStringList partes;
+    if (m_metodo != m_metodoInicial)
+        partes.append(QStringLiteral("la forma de pago que elegiste"));
+    if (m_monto.trimmed() != m_montoInicial.trimmed() || m_referencia.trimmed() != m_referenciaInicial.trimmed())
+        partes.append(QueSePierde::escrito());
+    return partes;
 }
 
 void PagoViewModel::setPagador(int p)
@@ -76,9 +108,12 @@ void PagoViewModel::setPagador(int p)
     if (p < 0 || p > 1 || p == m_pagador)
         return;
     m_pagador = p;
-    m_modificado = true;
     m_monto = textoMonto(saldo(pagadorActual()));
-    if (p == 1) {
+    if (p == m_pagadorInicial) {
+        // Back to the payer it opened with: what that payer had.
+        m_metodo = m_metodoInicial;
+        m_referencia = m_referenciaInicial;
+    } else if (p == 1) {
         m_metodo = int(MetodoPago::transferencia);
         AlmacenTaller *a = m_espacio ? m_espacio->almacen() : nullptr;
         try {
@@ -95,7 +130,6 @@ void PagoViewModel::setMonto(const QString &m)
     if (m == m_monto)
         return;
     m_monto = m;
-    m_modificado = true;
     emit cambiado();
 }
 
@@ -104,7 +138,6 @@ void PagoViewModel::setMetodo(int m)
     if (m < 0 || m > 2 || m == m_metodo)
         return;
     m_metodo = m;
-    m_modificado = true;
     emit cambiado();
 }
 
@@ -113,7 +146,6 @@ void PagoViewModel::setReferencia(const QString &r)
     if (r == m_referencia)
         return;
     m_referencia = r;
-    m_modificado = true;
     emit cambiado();
 }
 
@@ -182,7 +214,7 @@ bool PagoViewModel::guardar()
         return false;
     }
     m_error.clear();
-    m_modificado = false;
+    tomarComoInicial();
     emit cambiado();
     emit guardado();
     return true;

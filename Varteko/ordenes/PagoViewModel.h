@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 namespace Varteko {
@@ -29,9 +30,12 @@ class PagoViewModel : public QObject
     Q_PROPERTY(QString pie READ pie NOTIFY cambiado)
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY cambiado)
     Q_PROPERTY(QString error READ error NOTIFY cambiado)
-    // Something typed or chosen that is not stored yet (the suggested amount
-    // alone is not): leaving the form asks first.
+    // What the form holds differs from what it opened with (the suggested
+    // payer, amount, method and reference): leaving the form asks first.
     Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
+    // What differs, in the words of the question before leaving
+    // (`QueSePierde`): the payer or the method chosen, what was typed.
+    Q_PROPERTY(QStringList queSinGuardar READ queSinGuardar NOTIFY cambiosSinGuardarChanged)
 
 public:
     // The identifier as QML numbers carry it (exact up to 2^53, beyond any row id).
@@ -56,7 +60,8 @@ public:
     QString pie() const;
     bool puedeGuardar() const;
     QString error() const { return m_error; }
-    bool cambiosSinGuardar() const { return m_modificado; }
+    bool cambiosSinGuardar() const;
+    QStringList queSinGuardar() const;
 
     Q_INVOKABLE QStringList metodos() const;
     Q_INVOKABLE bool guardar();
@@ -68,6 +73,7 @@ signals:
 
 private:
     void sugerir();
+    void tomarComoInicial();
     Dinero saldo(Pagador p) const;
     Pagador pagadorActual() const { return m_pagador == 1 ? Pagador::tavri : Pagador::cliente; }
 
@@ -78,7 +84,11 @@ private:
     int m_metodo = 0;
     QString m_referencia;
     QString m_error;
-    bool m_modificado = false;
+    // What the form opened with.
+    int m_pagadorInicial = 0;
+    QString m_montoInicial;
+    int m_metodoInicial = 0;
+    QString m_referenciaInicial;
 };
 
 } // namespace Varteko

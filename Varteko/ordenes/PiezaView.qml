@@ -37,6 +37,14 @@ Page {
             text: "Cancelar"
             onClicked: pagina.intentarCerrar()
         }
+        // While chosen photos are read, saving waits for them.
+        Label {
+            objectName: "avisoImportando"
+            visible: vm.importando
+            text: "Importando fotos…"
+            textFormat: Text.PlainText
+            color: Tema.textoSecundario
+        }
         Button {
             id: botonGuardar
             objectName: "botonGuardarPieza"

@@ -1,7 +1,5 @@
 #include "PiezaViewModel.h"
 
-#include "QueSePierde.h"
-
 #include "AlmacenTaller.h"
 #include "Cargos.h"
 #include "EspacioTaller.h"
@@ -25,15 +23,30 @@ QString sinEspacios(const QString &t)
 } // namespace
 
 PiezaViewModel::PiezaViewModel(QObject *parent)
-    : QObject(parent), m_retiradas(new ListaFotos(this)), m_nuevas(new ListaFotos(this))
+    : QObject(parent), m_retiradas(new ListaFotos(this)), m_nuevas(new ListaFotos(this)),
+      m_fotos({m_retiradas, m_nuevas})
 {
     connect(this, &PiezaViewModel::camposChanged, this, &PiezaViewModel::cambiosSinGuardarChanged);
-    connect(m_nuevas, &ListaFotos::cambiada, this, &PiezaViewModel::camposChanged);
-    for (ListaFotos *lista : {m_retiradas, m_nuevas})
-        connect(lista, &ListaFotos::cambiada, this, [this] {
-            m_modificado = true;
-            emit camposChanged();
-        });
+    for (ListaFotos *lista : {m_retiradas, m_nuevas}) {
+        connect(lista, &ListaFotos::cambiada, this, &PiezaViewModel::camposChanged);
+        connect(lista, &ListaFotos::cargandoChanged, this, &PiezaViewModel::camposChanged);
+    }
+}
+
+void PiezaViewModel::tomarComoInicial()
+{
+    m_nombreInicial = m_nombre;
+    m_numeroParteInicial = m_numeroParte;
+    m_cantidadInicial = m_cantidad;
+    m_fotos.tomarComoInicial();
+}
+
+bool PiezaViewModel::cambiosSinGuardar() const
+{
+    // Blanks at the ends of a text are no input.
+    return m_fotos.importando() || sinEspacios(m_nombre) != sinEspacios(m_nombreInicial)
+        || m_numeroParte.trimmed() != m_numeroParteInicial.trimmed() || m_cantidad != m_cantidadInicial
+        || m_fotos.cambiadas();
 }
 
 void PiezaViewModel::setEspacio(EspacioTaller *e)
@@ -95,7 +108,7 @@ void PiezaViewModel::cargar()
     } catch (...) {
         setError(describirErrorTaller(std::current_exception(), QStringLiteral("No se pudo leer la pieza.")));
     }
-    m_modificado = false; // what was read is no change of the user's
+    tomarComoInicial(); // what was read is no change of the user's
     emit cargada();
     emit camposChanged();
 }
@@ -104,9 +117,6 @@ void PiezaViewModel::setNombre(const QString &n)
 {
     if (n == m_nombre || m_soloLectura)
         return;
-    // Blanks at the ends of a text are no input.
-    if (n.trimmed() != m_nombre.trimmed())
-        m_modificado = true;
     m_nombre = n;
     emit camposChanged();
 }
@@ -119,8 +129,6 @@ void PiezaViewModel::setNumeroParte(const QString &n)
             emit camposChanged();
         return;
     }
-    if (v.trimmed() != m_numeroParte.trimmed())
-        m_modificado = true;
     m_numeroParte = v;
     emit camposChanged();
 }
@@ -131,7 +139,6 @@ void PiezaViewModel::setCantidad(int c)
     if (c == m_cantidad || m_soloLectura)
         return;
     m_cantidad = c;
-    m_modificado = true;
     emit camposChanged();
 }
 
@@ -142,7 +149,7 @@ QString PiezaViewModel::titulo() const
 
 bool PiezaViewModel::puedeGuardar() const
 {
-    return !m_soloLectura && !sinEspacios(m_nombre).isEmpty();
+    return !m_soloLectura && !sinEspacios(m_nombre).isEmpty() && !m_fotos.importando();
 }
 
 bool PiezaViewModel::guardar()
@@ -203,7 +210,7 @@ bool PiezaViewModel::guardar()
         return false;
     }
     setError({});
-    m_modificado = false;
+    tomarComoInicial();
     emit camposChanged();
     return true;
 }
@@ -224,12 +231,7 @@ bool PiezaViewModel::eliminar()
 
 QStringList PiezaViewModel::queSinGuardar() const
 {
-    QStringList partes;
-    if (!m_modificado)
-        return partes;
-    if (m_retiradas->cantidad() + m_nuevas->cantidad() > 0)
-        partes.append(QueSePierde::fotos());
-    return partes;
+    return m_fotos.queSePierde();
 }
 
 } // namespace Varteko

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FotosFormulario.h"
 #include "FotosOrden.h"
 
 #include <QObject>
@@ -27,11 +28,16 @@ class PiezaViewModel : public QObject
     Q_PROPERTY(QString numeroParte READ numeroParte WRITE setNumeroParte NOTIFY camposChanged)
     Q_PROPERTY(int cantidad READ cantidad WRITE setCantidad NOTIFY camposChanged)
     Q_PROPERTY(QString titulo READ titulo NOTIFY camposChanged)
+    // False also while chosen photos are being imported ("Guardar" waits).
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY camposChanged)
-    // The user changed a field or a photo since the part was opened or saved.
+    // Chosen photos are still being read.
+    Q_PROPERTY(bool importando READ importando NOTIFY camposChanged)
+    // What the part holds differs from what it opened with (or was last
+    // saved with), or photos are still being imported.
     Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
     // What it holds not saved besides the typed fields, in the words of the
-    // question before leaving (`QueSePierde`): the photos taken.
+    // question before leaving (`QueSePierde`): the photos added or removed,
+    // those being imported.
     Q_PROPERTY(QStringList queSinGuardar READ queSinGuardar NOTIFY cambiosSinGuardarChanged)
     Q_PROPERTY(bool faltaNueva READ faltaNueva NOTIFY camposChanged)
     Q_PROPERTY(Varteko::ListaFotos *retiradas READ retiradas CONSTANT)
@@ -62,7 +68,8 @@ public:
     void setCantidad(int c);
     QString titulo() const;
     bool puedeGuardar() const;
-    bool cambiosSinGuardar() const { return m_modificado; }
+    bool importando() const { return m_fotos.importando(); }
+    bool cambiosSinGuardar() const;
     QStringList queSinGuardar() const;
     bool faltaNueva() const { return !m_soloLectura && m_nuevas->cantidad() == 0; }
     ListaFotos *retiradas() const { return m_retiradas; }
@@ -81,15 +88,19 @@ signals:
 private:
     void cargar();
     void setError(const QString &e);
+    void tomarComoInicial();
 
     QPointer<EspacioTaller> m_espacio;
     qint64 m_ordenId = 0;
     qint64 m_piezaId = 0;
     bool m_soloLectura = false;
-    bool m_modificado = false;
     QString m_nombre, m_numeroParte;
     int m_cantidad = 1;
+    // What the form opened with (or was last saved with).
+    QString m_nombreInicial, m_numeroParteInicial;
+    int m_cantidadInicial = 1;
     ListaFotos *m_retiradas, *m_nuevas;
+    FotosFormulario m_fotos;
     QString m_error;
 };
 

@@ -49,7 +49,8 @@ QStringList RecepcionViewModel::tiposServicio()
 }
 
 RecepcionViewModel::RecepcionViewModel(QObject *parent)
-    : QObject(parent), m_fotosFalla(new ListaFotos(this)), m_fotosCondiciones(new ListaFotos(this))
+    : QObject(parent), m_fotosFalla(new ListaFotos(this)), m_fotosCondiciones(new ListaFotos(this)),
+      m_fotos({m_fotosFalla, m_fotosCondiciones})
 {
     connect(this, &RecepcionViewModel::camposChanged, this, &RecepcionViewModel::cambiosSinGuardarChanged);
     const QDateTime manana = QDateTime::currentDateTime().addDays(1);
@@ -74,11 +75,26 @@ RecepcionViewModel::RecepcionViewModel(QObject *parent)
                 {QStringLiteral("promesa"), escribirFechaHora(manana)},
                 {QStringLiteral("presupuesto"), QString()},
                 {QStringLiteral("certificado"), QString()}};
-    for (ListaFotos *l : {m_fotosFalla, m_fotosCondiciones})
-        connect(l, &ListaFotos::cambiada, this, [this] {
-            m_modificado = true;
-            emit camposChanged();
-        });
+    m_camposIniciales = m_campos;
+    for (ListaFotos *l : {m_fotosFalla, m_fotosCondiciones}) {
+        connect(l, &ListaFotos::cambiada, this, &RecepcionViewModel::camposChanged);
+        connect(l, &ListaFotos::cargandoChanged, this, &RecepcionViewModel::camposChanged);
+    }
+}
+
+bool RecepcionViewModel::cambiosSinGuardar() const
+{
+    if (m_fotos.importando() || !m_firma.isEmpty() || m_fotos.cambiadas())
+        return true;
+    for (auto it = m_campos.cbegin(); it != m_campos.cend(); ++it) {
+        // What a lookup filled and the user has not touched is not theirs.
+        const auto llenado = m_llenadoPorVIN.constFind(it.key());
+        if (llenado != m_llenadoPorVIN.cend() && llenado.value() == it.value())
+            continue;
+        if (!mismaEntrada(it.value(), m_camposIniciales.value(it.key())))
+            return true;
+    }
+    return false;
 }
 
 void RecepcionViewModel::setEspacio(EspacioTaller *e)
@@ -128,11 +144,10 @@ void RecepcionViewModel::precargar(const Cita &cita)
         tipo = TipoServicio::servicio;
     m_campos[QStringLiteral("tipo")] = titulo(tipo);
     m_campos[QStringLiteral("falla")] = cita.comentarios.value_or(cita.servicio);
-    // Copied, not typed: leaving the form right away loses nothing.
-    const bool modificado = m_modificado;
     cambio();
     poner(QStringLiteral("vin"), cita.vin.value_or(QString()));
-    m_modificado = modificado;
+    // Copied, not typed: leaving the form right away loses nothing.
+    m_camposIniciales = m_campos;
     emit camposChanged();
 }
 
@@ -141,7 +156,6 @@ void RecepcionViewModel::setFirma(const QByteArray &f)
     if (f == m_firma)
         return;
     m_firma = f;
-    m_modificado = true;
     cambio();
 }
 
@@ -169,12 +183,7 @@ void RecepcionViewModel::poner(const QString &campo, const QVariant &valor)
             emit camposChanged(); // the field shows the normalised text again
         return;
     }
-    // Blanks at the ends of a text are no input.
-    const bool soloBlancos = v.typeId() == QMetaType::QString
-                             && m_campos.value(campo).toString().trimmed() == v.toString().trimmed();
     m_campos[campo] = v;
-    if (!soloBlancos)
-        m_modificado = true;
     cambio();
     if (campo == QLatin1String("vin"))
         vinCambiado(v.toString());
@@ -190,7 +199,6 @@ void RecepcionViewModel::marcarArticulo(const QString &articulo, bool marcado)
     else
         l.removeAll(articulo);
     m_campos[QStringLiteral("inventario")] = l;
-    m_modificado = true;
     cambio();
 }
 
@@ -498,10 +506,12 @@ bool RecepcionViewModel::guardar()
 
 QStringList RecepcionViewModel::queSinGuardar() const
 {
-    if (!m_modificado)
+    if (!cambiosSinGuardar())
         return {};
-    return QueSePierde::deFotosYFirma(m_fotosFalla->cantidad() + m_fotosCondiciones->cantidad() > 0,
-                                      !m_firma.isEmpty());
+    QStringList partes = m_fotos.queSePierde();
+    if (!m_firma.isEmpty())
+        partes.append(QueSePierde::firma());
+    return partes;
 }
 
 } // namespace Varteko

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Cita.h"
+#include "FotosFormulario.h"
 #include "FotosOrden.h"
 #include "Modelos.h"
 #include "BuscadorVIN.h"
@@ -37,7 +38,10 @@ class RecepcionViewModel : public QObject
     Q_PROPERTY(Varteko::ListaFotos *fotosCondiciones READ fotosCondiciones CONSTANT)
     Q_PROPERTY(QByteArray firma READ firma WRITE setFirma NOTIFY camposChanged)
     Q_PROPERTY(QStringList faltantes READ faltantes NOTIFY camposChanged)
+    // False also while chosen photos are being imported ("Guardar" waits).
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY camposChanged)
+    // Chosen photos are still being read.
+    Q_PROPERTY(bool importando READ importando NOTIFY camposChanged)
     Q_PROPERTY(QString pieFirma READ pieFirma NOTIFY camposChanged)
     Q_PROPERTY(bool pieFirmaAviso READ pieFirmaAviso NOTIFY camposChanged)
     Q_PROPERTY(QString estadoVIN READ estadoVIN NOTIFY vinChanged)
@@ -48,10 +52,14 @@ class RecepcionViewModel : public QObject
     Q_PROPERTY(QString resumenMecanico READ resumenMecanico NOTIFY vinChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(QString textoGasolina READ textoGasolinaActual NOTIFY camposChanged)
-    // Something was typed, ticked, photographed or signed (leaving asks first).
+    // What the form holds differs from what it opened with (typed, ticked,
+    // photographed, signed; what a VIN's lookup or an appointment filled in
+    // is not the user's), or photos are still being imported: leaving asks
+    // first.
     Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
     // What it holds not saved besides the typed fields, in the words of the
-    // question before leaving (`QueSePierde`): the photos taken, the signature.
+    // question before leaving (`QueSePierde`): the photos added or removed,
+    // those being imported, the signature.
     Q_PROPERTY(QStringList queSinGuardar READ queSinGuardar NOTIFY cambiosSinGuardarChanged)
 
 public:
@@ -70,7 +78,8 @@ public:
     QByteArray firma() const { return m_firma; }
     void setFirma(const QByteArray &f);
     QStringList faltantes() const;
-    bool puedeGuardar() const { return faltantes().isEmpty(); }
+    bool puedeGuardar() const { return faltantes().isEmpty() && !importando(); }
+    bool importando() const { return m_fotos.importando(); }
     QString pieFirma() const;
     bool pieFirmaAviso() const;
     QString estadoVIN() const { return m_estadoVIN; }
@@ -81,7 +90,7 @@ public:
     QString resumenMecanico() const { return m_datosVIN ? m_datosVIN->resumenMecanico() : QString(); }
     QString error() const { return m_error; }
     QString textoGasolinaActual() const;
-    bool cambiosSinGuardar() const { return m_modificado; }
+    bool cambiosSinGuardar() const;
     QStringList queSinGuardar() const;
 
     Q_INVOKABLE QStringList tipos() const { return tiposServicio(); }
@@ -124,6 +133,9 @@ private:
     QVariantMap m_campos;
     ListaFotos *m_fotosFalla;
     ListaFotos *m_fotosCondiciones;
+    FotosFormulario m_fotos;
+    // The fields as the form opened (blank, or as an appointment filled them).
+    QVariantMap m_camposIniciales;
     QByteArray m_firma;
     QString m_estadoVIN = QStringLiteral("vacio");
     QString m_errorVIN;
@@ -135,7 +147,6 @@ private:
     QVariantMap m_llenadoPorVIN;
     QString m_error;
     bool m_guardando = false;
-    bool m_modificado = false;
 };
 
 } // namespace Varteko

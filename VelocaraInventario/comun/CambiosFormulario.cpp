@@ -764,7 +764,8 @@ QString CambiosFormulario::parte(const Control &c)
     case Tipo::Rango:
         return QueSePierde::ajustado();
     case Tipo::Propio:
-        return QueSePierde::dePropio(c.item ? c.item->property("loQueGuarda").toString() : QString());
+        return c.item ? QueSePierde::dePropio(c.item->property("loQueGuarda").toString(), c.guardado, valor(c))
+                      : QueSePierde::cambiado();
     default:
         return QueSePierde::cambiado();
     }

@@ -4,10 +4,16 @@
 
 namespace QueSePierde {
 
-QString dePropio(const QString &clave)
+QString dePropio(const QString &clave, const QVariant &guardado, const QVariant &ahora)
 {
-    if (clave == QLatin1String("fotos"))
-        return fotos();
+    if (clave == QLatin1String("fotos")) {
+        const QVariantList antes = guardado.toList(), despues = ahora.toList();
+        const QString dicho = deFotos(antes, despues);
+        if (!dicho.isEmpty())
+            return dicho;
+        // The same photos in another order.
+        return antes != despues ? QueSePierde::orden() : fotos();
+    }
     if (clave == QLatin1String("firma"))
         return firma();
     if (clave == QLatin1String("dia"))
@@ -15,15 +21,32 @@ QString dePropio(const QString &clave)
     return cambiado();
 }
 
-QStringList deFotosYFirma(bool hayFotos, bool hayFirma)
+QString deFotos(bool agregadas, bool quitadas)
 {
-    QStringList partes;
-    if (hayFotos)
-        partes.append(fotos());
-    if (hayFirma)
-        partes.append(firma());
-    return partes;
+    if (agregadas && quitadas)
+        return fotosCambiadas();
+    if (agregadas)
+        return fotos();
+    if (quitadas)
+        return fotosQuitadas();
+    return {};
 }
+
+QString deFotos(const QVariantList &guardadas, const QVariantList &ahora)
+{
+    // What is left of the saved ones once each one now present is taken out.
+    QVariantList restan = guardadas;
+    bool agregadas = false;
+    for (const QVariant &v : ahora) {
+        const qsizetype i = restan.indexOf(v);
+        if (i < 0)
+            agregadas = true;
+        else
+            restan.removeAt(i);
+    }
+    return deFotos(agregadas, !restan.isEmpty());
+}
+
 
 QString frase(const QStringList &partes)
 {
@@ -31,10 +54,18 @@ QString frase(const QStringList &partes)
     for (const QString &p : partes)
         if (!p.isEmpty() && !unicas.contains(p))
             unicas.append(p);
+    // Photos added on one list and removed on another are photos changed.
+    if (unicas.contains(fotos()) && unicas.contains(fotosQuitadas()))
+        unicas.append(fotosCambiadas());
+    if (unicas.contains(fotosCambiadas())) {
+        unicas.removeAll(fotos());
+        unicas.removeAll(fotosQuitadas());
+    }
     // The pieces known here in one order whatever order they were found in
     // (typed text first, a signature last); others after them, as given.
     static const QStringList secuencia{escrito(), elegido(), numero(), marcado(), ajustado(), dia(), horario(),
-                                       agregados(), quitados(), QueSePierde::orden(), fotos(), firma(), cambiado()};
+                                       agregados(), quitados(), QueSePierde::orden(), fotos(), fotosQuitadas(),
+                                       fotosCambiadas(), importando(), firma(), cambiado()};
     const auto lugar = [](const QString &p) {
         const qsizetype i = secuencia.indexOf(p);
         return i < 0 ? secuencia.size() : i;

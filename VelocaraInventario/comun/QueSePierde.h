@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 // What leaving a form drops, in the words of the question that asks first:
 // each piece of input not saved is a phrase of its own ("lo que escribiste",
@@ -21,6 +22,11 @@ inline QString numero() { return QStringLiteral("el número que cambiaste"); }
 inline QString dia() { return QStringLiteral("el día que elegiste"); }
 inline QString horario() { return QStringLiteral("el horario que elegiste"); }
 inline QString fotos() { return QStringLiteral("las fotos que agregaste"); }
+// Photos chosen from files whose reading has not ended yet.
+inline QString importando() { return QStringLiteral("las fotos que se están importando"); }
+inline QString fotosQuitadas() { return QStringLiteral("las fotos que quitaste"); }
+// Photos both added and removed.
+inline QString fotosCambiadas() { return QStringLiteral("las fotos que cambiaste"); }
 inline QString firma() { return QStringLiteral("la firma"); }
 inline QString agregados() { return QStringLiteral("lo que agregaste"); }
 inline QString quitados() { return QStringLiteral("lo que quitaste"); }
@@ -30,11 +36,16 @@ inline QString cambiado() { return QStringLiteral("lo que cambiaste"); }
 
 // The phrase of a control of a form's own by what it declares it holds
 // (`loQueGuarda`: "fotos", "firma", "dia"); `cambiado()` for any other.
-QString dePropio(const QString &clave);
+// Photos are named by what changed from `guardado` to `ahora` (the same
+// ones moved: `orden()`).
+QString dePropio(const QString &clave, const QVariant &guardado = {}, const QVariant &ahora = {});
 
-// The pieces of a form of photos and a signature: the photos when it holds
-// any, the signature when it has one.
-QStringList deFotosYFirma(bool hayFotos, bool hayFirma);
+// The photos of a form by what the user did to them: added, removed, both
+// ("" for neither).
+QString deFotos(bool agregadas, bool quitadas);
+// The same, read from a list as it was saved and as it is now (each item
+// told apart by its value, duplicates counted).
+QString deFotos(const QVariantList &guardadas, const QVariantList &ahora);
 
 // The one sentence of `partes` (phrases as above, in order, each said once):
 // "Lo que escribiste se pierde.", "Lo que escribiste, el día que elegiste y

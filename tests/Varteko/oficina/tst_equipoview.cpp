@@ -243,6 +243,29 @@ private slots:
         QVERIFY(VentanaPrueba::buscarTextoEn(filaDe(v, QStringLiteral("Pedro Ruiz")), QStringLiteral("Inactivo")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
+
+    // A cost typed and left is named as typed in the question, although its
+    // field writes it back in its own format.
+    void costoEscritoSeNombra()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirEquipo(v));
+        QVERIFY(v.clic(QStringLiteral("botonNuevoTecnico")));
+        QQuickItem *costo = v.esperarItem(QStringLiteral("campoCostoHora:entrada"));
+        QVERIFY(costo);
+        QVERIFY(v.esperarInactiva());
+        QVERIFY(v.clic(costo));
+        v.escribir(QStringLiteral("150"));
+        v.tab();
+        QVERIFY(v.esperar([&] { return costo->property("text").toString() == QStringLiteral("$150.00"); }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Lo que escribiste se pierde.")));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("¿Salir sin guardar?")); }));
+        QVERIFY(v.buscar(QStringLiteral("campoCostoHora:entrada")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
 };
 
 VELOCARA_PRUEBA(TstEquipoView)

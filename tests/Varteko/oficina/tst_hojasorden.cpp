@@ -372,6 +372,40 @@ private slots:
         QVERIFY2(h.avisos.isEmpty(), qPrintable(h.avisos.join('\n')));
     }
 
+    // Escape on a changed sheet asks, naming what changed also where no
+    // field shows it as typed: the hours of the stepper, a rate typed and
+    // left (the field writes it back in its own format).
+    void preguntaNombraElCambio_data()
+    {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("las horas") << "horas" << "Las horas que cambiaste se pierden.";
+        QTest::newRow("el precio por hora escrito") << "tarifa" << "Lo que escribiste se pierde.";
+    }
+    void preguntaNombraElCambio()
+    {
+        QFETCH(QString, cambio);
+        QFETCH(QString, texto);
+        Fixture f;
+        const Orden o = f.orden(TipoServicio::reparacion);
+        Hoja h(QStringLiteral("TrabajoView"), f.a.get(), o.id);
+        QVERIFY(h.abierta());
+        if (cambio == QLatin1String("horas")) {
+            QVERIFY(h.clic(QStringLiteral("botonMasHoras")));
+            QCOMPARE(h.texto(QStringLiteral("textoHoras")), QStringLiteral("Horas: 1.5"));
+        } else {
+            QVERIFY(h.clic(QStringLiteral("campoTarifa:entrada")));
+            h.escribir(QStringLiteral("450"));
+            h.tecla(Qt::Key_Tab);
+            QCOMPARE(h.texto(QStringLiteral("campoTarifa:entrada")), QStringLiteral("$450.00"));
+        }
+        h.tecla(Qt::Key_Escape);
+        QTRY_VERIFY(VentanaPrueba::buscarTextoEn(h.ventana.contentItem(), QStringLiteral("¿Salir sin guardar?")));
+        QVERIFY2(VentanaPrueba::buscarTextoEn(h.ventana.contentItem(), texto), qPrintable(texto));
+        QVERIFY(h.abierta());
+        QVERIFY2(h.avisos.isEmpty(), qPrintable(h.avisos.join('\n')));
+    }
+
     // An order whose technician is inactive opens with him chosen and keeps
     // him; an order with a technician keeps it when another one works on it.
     void tecnicoDeLaOrdenSeConserva()

@@ -396,6 +396,7 @@ private slots:
 
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperarTexto(QStringLiteral("¿Salir sin guardar?")));
+        QVERIFY(v.esperarTexto(QStringLiteral("El proveedor que elegiste se pierde.")));
         QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
         QVERIFY(v.esperar([&] { return !v.buscarTexto(QStringLiteral("¿Salir sin guardar?")); }));
         QVERIFY(v.buscar(QStringLiteral("paginaCompra")));

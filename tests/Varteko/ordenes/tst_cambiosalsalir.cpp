@@ -13,6 +13,7 @@
 #include "AlmacenTaller.h"
 #include "ApoyoPruebas.h"
 #include "Navegacion.h"
+#include "TuberiaPrueba.h"
 #include "VentanaPrueba.h"
 
 #include <QImage>
@@ -86,6 +87,42 @@ bool agregarFoto(VentanaPrueba &v, const QString &nombreGrupo, const QString &ru
         [&] { return VentanaPrueba::buscarEn(grupo, QStringLiteral("miniatura%1").arg(enLista - 1)) != nullptr; }, 10000);
 }
 
+// "Agregar fotos…" of a photo group, the pictures chosen (their reading may
+// be held: it is not waited for).
+bool elegirFotos(VentanaPrueba &v, const QString &nombreGrupo, const QStringList &rutas)
+{
+    QQuickItem *grupo = v.buscar(nombreGrupo);
+    QQuickItem *agregar = grupo ? VentanaPrueba::buscarEn(grupo, QStringLiteral("agregarFotos")) : nullptr;
+    return alcanzar(v, agregar) && v.clic(agregar) && v.elegirFotos(rutas);
+}
+
+bool escribirEn(VentanaPrueba &v, const QString &campo, const QString &texto)
+{
+    QQuickItem *item = v.buscar(campo + QStringLiteral(":entrada"));
+    if (!alcanzar(v, item) || !v.clic(item))
+        return false;
+    v.escribir(texto);
+    return VentanaPrueba::esperar([&] { return item->property("text").toString().contains(texto.trimmed()); });
+}
+
+// How many photos the group shows.
+int miniaturas(VentanaPrueba &v, const QString &nombreGrupo)
+{
+    QQuickItem *grupo = v.buscar(nombreGrupo);
+    int n = 0;
+    while (grupo && VentanaPrueba::buscarEn(grupo, QStringLiteral("miniatura%1").arg(n)))
+        ++n;
+    return n;
+}
+
+// The window's warnings but the one Qt's image reader gives for a pipe it
+// cannot rewind (the held photo).
+QString avisosSinTuberia(VentanaPrueba &v)
+{
+    v.avisosQml.removeIf([](const QString &a) { return a.contains(QLatin1String("QFile::at: Cannot set file position 0")); });
+    return v.avisos();
+}
+
 bool abrirOrden(VentanaPrueba &v, const QString &fila)
 {
     return v.esperarItem(fila) && v.clic(fila) && v.esperarItem(QStringLiteral("ordenDetalleView"));
@@ -148,6 +185,15 @@ class TstCambiosAlSalir : public QObject
         return QStringLiteral("piezaView");
     }
 
+    // The window opened on `forma`, at rest; the page's name.
+    QString abrirQuieta(VentanaPrueba &v, const QString &forma)
+    {
+        if (!v.abrir())
+            return {};
+        const QString pagina = abrirForma(v, forma);
+        return !pagina.isEmpty() && v.esperarItem(pagina) && v.esperarInactiva() ? pagina : QString();
+    }
+
     // The one change `cambio` made in the open form.
     bool cambiar(VentanaPrueba &v, const QString &cambio)
     {
@@ -203,31 +249,190 @@ private slots:
     {
         QTest::addColumn<QString>("forma");
         QTest::addColumn<QString>("cambio");
-        QTest::newRow("recepción, una foto") << "recepcion" << "fotoRecepcion";
-        QTest::newRow("recepción, la firma") << "recepcion" << "firmaCliente";
-        QTest::newRow("recepción, la gasolina") << "recepcion" << "gasolina";
-        QTest::newRow("entrega, una foto") << "entrega" << "fotoEntrega";
-        QTest::newRow("entrega, la firma") << "entrega" << "firmaRecibido";
-        QTest::newRow("pieza, una foto agregada") << "pieza" << "fotoPieza";
-        QTest::newRow("pieza, una foto quitada") << "piezaGuardada" << "quitarFoto";
-        QTest::newRow("pago, lo paga Tavri") << "pago" << "tavri";
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("recepción, una foto") << "recepcion" << "fotoRecepcion" << "Las fotos que agregaste se pierden.";
+        QTest::newRow("recepción, la firma") << "recepcion" << "firmaCliente" << "La firma se pierde.";
+        QTest::newRow("recepción, la gasolina") << "recepcion" << "gasolina" << "Lo que ajustaste se pierde.";
+        QTest::newRow("entrega, una foto") << "entrega" << "fotoEntrega" << "Las fotos que agregaste se pierden.";
+        QTest::newRow("entrega, la firma") << "entrega" << "firmaRecibido" << "La firma se pierde.";
+        QTest::newRow("pieza, una foto agregada") << "pieza" << "fotoPieza" << "Las fotos que agregaste se pierden.";
+        QTest::newRow("pieza, una foto quitada") << "piezaGuardada" << "quitarFoto" << "Las fotos que quitaste se pierden.";
+        QTest::newRow("pago, lo paga Tavri") << "pago" << "tavri" << "El pagador que elegiste se pierde.";
     }
     void unCambioSoloPregunta()
     {
         QFETCH(QString, forma);
         QFETCH(QString, cambio);
+        QFETCH(QString, texto);
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
-        QVERIFY(v.abrir());
-        const QString pagina = abrirForma(v, forma);
-        QVERIFY2(!pagina.isEmpty() && v.esperarItem(pagina), qPrintable(v.ultimoError));
-        QVERIFY(v.esperarInactiva());
+        const QString pagina = abrirQuieta(v, forma);
+        QVERIFY2(!pagina.isEmpty(), qPrintable(v.ultimoError));
         QVERIFY2(cambiar(v, cambio), qPrintable(v.ultimoError));
 
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperarTexto(kPregunta));
+        // It names the change.
+        QVERIFY2(v.esperarTexto(texto), qPrintable(texto));
         QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
         QVERIFY(v.esperar([&] { return !v.buscarTexto(kPregunta); }));
         QVERIFY(v.buscar(pagina));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Photos chosen belong to the form while they are read (one is held):
+    // "Guardar" waits for them, disabled with "Importando fotos…" beside it,
+    // and neither its click nor Ctrl+S stores anything; once read, the form
+    // is stored with every photo chosen.
+    void guardarEsperaLasFotos_data()
+    {
+        QTest::addColumn<QString>("forma");
+        QTest::newRow("pieza cambiada") << "pieza";
+        QTest::newRow("recepción") << "recepcion";
+    }
+    void guardarEsperaLasFotos()
+    {
+        QFETCH(QString, forma);
+        const bool pieza = forma == QLatin1String("pieza");
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        const QString pagina = abrirQuieta(v, forma);
+        QVERIFY2(!pagina.isEmpty(), qPrintable(v.ultimoError));
+        const QString grupo = pieza ? QStringLiteral("fotosRetiradas") : QStringLiteral("fotosCondicionesLlegada");
+        QQuickItem *guardar = v.buscar(pieza ? QStringLiteral("botonGuardarPieza") : QStringLiteral("botonGuardarRecepcion"));
+        QVERIFY(guardar);
+        if (pieza) {
+            QVERIFY(escribirEn(v, QStringLiteral("campoNombrePieza"), QStringLiteral("Balatas")));
+        } else {
+            // A car of the sample's: its earlier visit fills the car and the customer.
+            QVERIFY(escribirEn(v, QStringLiteral("campoVin"), QStringLiteral("3N1AB7APXHY123456")));
+            QVERIFY(v.esperarTexto(QStringLiteral("Datos de historial del taller")));
+            QVERIFY(v.esperarInactiva());
+            QVERIFY(escribirEn(v, QStringLiteral("campoFalla"), QStringLiteral("Ruido al frenar")));
+        }
+        QVERIFY(v.esperar([&] { return guardar->isEnabled(); }));
+        Varteko::AlmacenTaller *almacen = almacenDe(v);
+        const qint64 ordenId = almacen->ordenPorFolio(1001)->id;
+        const auto guardadas = [&] {
+            return pieza ? int(almacen->piezasDeOrden(ordenId).size()) : int(almacen->contarOrdenes());
+        };
+        const int antes = guardadas();
+
+        TuberiaPrueba tuberia(m_dir.filePath(QStringLiteral("retenida-%1.png").arg(forma)));
+        QVERIFY(tuberia.hecha);
+        QVERIFY2(elegirFotos(v, grupo, {m_foto, tuberia.ruta}), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return !guardar->isEnabled(); }));
+        QQuickItem *aviso = v.esperarItem(QStringLiteral("avisoImportando"));
+        QVERIFY(aviso);
+        QCOMPARE(aviso->property("text").toString(), QStringLiteral("Importando fotos…"));
+        // Neither a click on the button nor the keys save meanwhile (both
+        // would save at once).
+        QTest::mouseClick(v.ventana, Qt::LeftButton, {},
+                          guardar->mapToScene(QPointF(guardar->width() / 2, guardar->height() / 2)).toPoint());
+        v.tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(guardadas(), antes);
+        QVERIFY(v.buscar(pagina));
+
+        // The held photo is read: both are in, and "Guardar" stores them.
+        QImage otra(800, 600, QImage::Format_RGB32);
+        otra.fill(Qt::darkMagenta);
+        QVERIFY(tuberia.escribir(otra));
+        QVERIFY(v.esperar([&] { return miniaturas(v, grupo) == 2; }, 10000));
+        QVERIFY(v.esperar([&] { return guardar->isEnabled(); }));
+        QVERIFY(!v.buscar(QStringLiteral("avisoImportando")));
+        QVERIFY(v.clic(guardar));
+        QVERIFY(v.esperar([&] { return guardadas() == antes + 1; }));
+        QList<Varteko::Foto> fotos;
+        if (pieza) {
+            const QList<Varteko::PiezaCambiada> piezas = almacen->piezasDeOrden(ordenId);
+            const auto it = std::find_if(piezas.cbegin(), piezas.cend(),
+                                         [](const Varteko::PiezaCambiada &p) { return p.nombre == QLatin1String("Balatas"); });
+            QVERIFY(it != piezas.cend());
+            fotos = almacen->fotosDePieza(it->id);
+        } else {
+            const std::optional<Varteko::Orden> nueva = almacen->ordenPorFolio(1006);
+            QVERIFY(nueva);
+            fotos = almacen->fotosDeOrden(nueva->id);
+        }
+        QCOMPARE(fotos.size(), 2);
+        QVERIFY2(avisosSinTuberia(v).isEmpty(), qPrintable(avisosSinTuberia(v)));
+    }
+
+    // Escape while photos are read asks, naming them; "Seguir editando"
+    // keeps the form, and the photo read goes to it, also once the engine
+    // has collected what it could meanwhile.
+    void escapeMientrasSeImportanPregunta()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        const QString pagina = abrirQuieta(v, QStringLiteral("recepcion"));
+        QVERIFY(!pagina.isEmpty());
+        TuberiaPrueba tuberia(m_dir.filePath(QStringLiteral("retenida-escape.png")));
+        QVERIFY(tuberia.hecha);
+        QVERIFY2(elegirFotos(v, QStringLiteral("fotosFallaLlegada"), {tuberia.ruta}), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarItem(QStringLiteral("avisoImportando")));
+
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarTexto(kPregunta));
+        QVERIFY(v.esperarTexto(QStringLiteral("Las fotos que se están importando se pierden.")));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(kPregunta); }));
+        v.motor->collectGarbage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QImage otra(800, 600, QImage::Format_RGB32);
+        otra.fill(Qt::darkGreen);
+        QVERIFY(tuberia.escribir(otra));
+        QVERIFY(v.esperar([&] { return miniaturas(v, QStringLiteral("fotosFallaLlegada")) == 1; }, 10000));
+        QCOMPARE(miniaturas(v, QStringLiteral("fotosCondicionesLlegada")), 0);
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarTexto(QStringLiteral("Las fotos que agregaste se pierden.")));
+        QVERIFY2(avisosSinTuberia(v).isEmpty(), qPrintable(avisosSinTuberia(v)));
+    }
+
+    // A change undone leaves nothing changed: Escape leaves at once.
+    void cambioDeshechoNoPregunta_data()
+    {
+        QTest::addColumn<QString>("forma");
+        QTest::addColumn<QString>("cambio");
+        QTest::newRow("entrega, vehículo lavado y no") << "entrega" << "lavado";
+        QTest::newRow("recepción, una foto agregada y quitada") << "recepcion" << "fotoYQuitar";
+        QTest::newRow("pieza, la cantidad arriba y abajo") << "pieza" << "cantidad";
+        QTest::newRow("pago, Tavri y de vuelta el cliente") << "pago" << "tavriYCliente";
+    }
+    void cambioDeshechoNoPregunta()
+    {
+        QFETCH(QString, forma);
+        QFETCH(QString, cambio);
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        const QString pagina = abrirQuieta(v, forma);
+        QVERIFY2(!pagina.isEmpty(), qPrintable(v.ultimoError));
+        if (cambio == QLatin1String("lavado")) {
+            QQuickItem *lavado = v.buscar(QStringLiteral("punto0"));
+            QVERIFY(alcanzar(v, lavado));
+            QVERIFY(v.clic(lavado));
+            QVERIFY(v.esperar([&] { return lavado->property("checked").toBool(); }));
+            QVERIFY(v.clic(lavado));
+            QVERIFY(v.esperar([&] { return !lavado->property("checked").toBool(); }));
+        } else if (cambio == QLatin1String("fotoYQuitar")) {
+            QVERIFY(agregarFoto(v, QStringLiteral("fotosCondicionesLlegada"), m_foto, 1));
+            QQuickItem *grupo = v.buscar(QStringLiteral("fotosCondicionesLlegada"));
+            QQuickItem *quitar = VentanaPrueba::buscarEn(grupo, QStringLiteral("quitarFoto0"));
+            QVERIFY(alcanzar(v, quitar) && v.clic(quitar));
+            QVERIFY(v.esperar([&] { return miniaturas(v, QStringLiteral("fotosCondicionesLlegada")) == 0; }));
+        } else if (cambio == QLatin1String("cantidad")) {
+            QQuickItem *cantidad = v.buscar(QStringLiteral("cantidadPieza"));
+            QVERIFY(cantidad && v.tabHasta(cantidad, 100));
+            v.tecla(Qt::Key_Up);
+            QVERIFY(v.esperar([&] { return cantidad->property("value").toInt() == 2; }));
+            v.tecla(Qt::Key_Down);
+            QVERIFY(v.esperar([&] { return cantidad->property("value").toInt() == 1; }));
+        } else {
+            QVERIFY(cambiar(v, QStringLiteral("tavri")));
+            QQuickItem *cliente = v.buscar(QStringLiteral("pagaCliente"));
+            QVERIFY(cliente && v.clic(cliente));
+            QVERIFY(v.esperar([&] { return cliente->property("checked").toBool(); }));
+        }
+        QVERIFY(v.esperarInactiva());
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(pagina); }));
+        QVERIFY(!v.buscarTexto(kPregunta));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
@@ -317,6 +522,10 @@ private slots:
             QVERIFY(VentanaPrueba::esperar([&] { return p.raiz->property("firma").toByteArray() != jpeg; }));
         }
         QVERIFY(hayCambios());
+        // A photo removed alone is named as removed.
+        QCOMPARE(cambios->property("textoCambios").toString(),
+                 cambio == QLatin1String("quitar") ? QStringLiteral("Las fotos que quitaste se pierden.")
+                                                   : QStringLiteral("La firma se pierde."));
         QVERIFY2(p.avisos.isEmpty(), qPrintable(p.listaDeAvisos()));
     }
 

@@ -3,6 +3,7 @@
 #include "ApoyoPruebas.h"
 #include "FotosOrden.h"
 #include "LienzoFirma.h"
+#include "TuberiaPrueba.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -141,6 +142,32 @@ private slots:
         QCOMPARE(abierta.cantidad(), 1);
         QCOMPARE(QImage::fromData(abierta.datos().constFirst()).size(), QSize(300, 200));
         QVERIFY(!abierta.cargando());
+    }
+
+    // A list filled anew (the form shows another part) while its files are
+    // read is no longer importing, and the files read go to no list: they
+    // were chosen for what it held before.
+    void listaPuestaDeNuevoDejaLoQueSeLeia()
+    {
+        QTemporaryDir dir;
+        TuberiaPrueba tuberia(dir.filePath(QStringLiteral("retenida.png")));
+        QVERIFY(tuberia.hecha);
+        ListaFotos lista;
+        QSignalSpy agregadas(&lista, &ListaFotos::agregadas);
+        lista.agregarArchivos({QUrl::fromLocalFile(escribirImagen(dir, QStringLiteral("a.png"), QSize(300, 200))),
+                               QUrl::fromLocalFile(tuberia.ruta)});
+        QVERIFY(lista.cargando());
+        QImage guardada(64, 48, QImage::Format_RGB32);
+        guardada.fill(Qt::red);
+        lista.poner({{Varteko::normalizarFoto(guardada), 7}});
+        QVERIFY(!lista.cargando());
+        QVERIFY(tuberia.escribir(guardada));
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(agregadas.size(), 0);
+        QCOMPARE(lista.cantidad(), 1);
+        QCOMPARE(lista.elementos().constFirst().fotoId, 7);
+        QVERIFY(!lista.cargando());
     }
 
     // A photo far larger than what is kept (a 48-megapixel camera) is decoded

@@ -447,12 +447,40 @@ Item {
                                                          << "El tipo de cita que elegiste se pierde.";
         QTest::newRow("una elección y algo marcado") << QStringList{QueSePierde::marcado(), QueSePierde::horario()}
                                                      << "Lo que marcaste y el horario que elegiste se pierden.";
+        QTest::newRow("fotos agregadas en una lista y quitadas en otra")
+            << QStringList{QueSePierde::fotosQuitadas(), QueSePierde::escrito(), QueSePierde::fotos()}
+            << "Lo que escribiste y las fotos que cambiaste se pierden.";
+        QTest::newRow("fotos que se importan, tras las agregadas")
+            << QStringList{QueSePierde::importando(), QueSePierde::fotos()}
+            << "Las fotos que agregaste y las fotos que se están importando se pierden.";
     }
     void frase()
     {
         QFETCH(QStringList, partes);
         QFETCH(QString, frase);
         QCOMPARE(QueSePierde::frase(partes), frase);
+    }
+
+    // Photos are named by what changed from the list saved to the list now
+    // (each photo by its bytes, a repeated one counted twice).
+    void fotosPorLoQueCambio_data()
+    {
+        QTest::addColumn<QVariantList>("guardadas");
+        QTest::addColumn<QVariantList>("ahora");
+        QTest::addColumn<QString>("parte");
+        const QVariant a(QByteArray("a")), b(QByteArray("b")), c(QByteArray("c"));
+        QTest::newRow("agregada") << QVariantList{a} << QVariantList{a, b} << QueSePierde::fotos();
+        QTest::newRow("quitada") << QVariantList{a, b} << QVariantList{b} << QueSePierde::fotosQuitadas();
+        QTest::newRow("la misma otra vez") << QVariantList{a} << QVariantList{a, a} << QueSePierde::fotos();
+        QTest::newRow("una por otra") << QVariantList{a, b} << QVariantList{a, c} << QueSePierde::fotosCambiadas();
+        QTest::newRow("movida") << QVariantList{a, b} << QVariantList{b, a} << QString();
+    }
+    void fotosPorLoQueCambio()
+    {
+        QFETCH(QVariantList, guardadas);
+        QFETCH(QVariantList, ahora);
+        QFETCH(QString, parte);
+        QCOMPARE(QueSePierde::deFotos(guardadas, ahora), parte);
     }
 
     // What the program sets is what the form holds from then on, also in a
