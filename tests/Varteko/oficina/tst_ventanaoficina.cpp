@@ -208,6 +208,8 @@ private slots:
         QCOMPARE(cambiosDe(v.demo).size(), 1);
         QVERIFY(v.tabHasta(v.buscar(kAna)));
         v.tecla(Qt::Key_Menu);
+        // The entry asks before it deletes, and says so by its "…".
+        QCOMPARE(v.textoDe(QStringLiteral("accionEliminar")), QStringLiteral("Eliminar…"));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("accionEliminar"))));
         QVERIFY(v.tabHasta(v.esperarItem(QStringLiteral("botonConfirmarEliminarCita")), 6));
         v.tecla(Qt::Key_Return);

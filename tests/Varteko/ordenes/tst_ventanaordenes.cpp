@@ -584,6 +584,11 @@ private slots:
         QVERIFY(v.clic(QStringLiteral("botonListoEntrega")));
         QVERIFY(v.esperarItem(QStringLiteral("etiquetaEntregado")));
         QVERIFY(!v.buscar(QStringLiteral("botonEntregar")));
+        // The keyboard is on a control still shown (the delivery receipt
+        // beside where "Entregar vehículo" was), not on the button that went.
+        QVERIFY(v.esperarInactiva());
+        QVERIFY2(v.foco() && v.foco()->objectName() == QStringLiteral("botonPdfEntrega"),
+                 qPrintable(v.foco() ? v.foco()->objectName() : QStringLiteral("sin foco")));
         // The hand-over's money is the customer's payment: nothing is owed.
         QQuickItem *entrega = v.esperarItem(QStringLiteral("seccionEntrega"));
         QVERIFY(entrega && VentanaPrueba::buscarTextoEn(entrega, QStringLiteral("$2,395.00")));
