@@ -454,6 +454,22 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // An order opened by mouse gives the keyboard back to its own row when
+    // its page is left, not to the list's first row.
+    void ordenAbiertaConRatonDevuelveElFocoASuFila()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("filaOrden2"))));
+        QVERIFY(v.esperarItem(QStringLiteral("ordenDetalleView")));
+        v.tecla(Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("ordenDetalleView")); }));
+        QVERIFY(v.esperarInactiva());
+        QVERIFY2(VentanaPrueba::dentroDe(v.foco(), v.buscar(QStringLiteral("filaOrden2"))),
+                 qPrintable(v.foco() ? v.foco()->objectName() : QStringLiteral("sin foco")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     void ahoraNoEImporteIlegible()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
