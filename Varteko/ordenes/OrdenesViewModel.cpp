@@ -15,26 +15,34 @@ namespace Varteko {
 
 namespace {
 // "Promesa 12 ene": the workshop's day of a moment. What every row shares
-// (the locale, the zone, the pattern) is made once; rows of one quarter hour
-// share the zone's offset (a zone changes it only on a quarter hour), and
-// rows of one day their text (a list holds many orders promised the same day).
+// (the locale, the zone, the pattern) is made once; the zone's offset is
+// looked up again only past the span it holds for (between two of its
+// transitions; a quarter hour for a zone that does not list them), and the
+// text only for another day (a list holds many orders promised the same day).
 QString textoPromesa(const QDateTime &momento)
 {
     static const QLocale es(QStringLiteral("es_MX"));
     static const QString patron = QStringLiteral("d MMM");
     static const QTimeZone zona = zonaTaller();
     constexpr qint64 kCuarto = 900'000, kDia = 86'400'000;
-    thread_local qint64 cuarto = std::numeric_limits<qint64>::min();
+    thread_local qint64 desde = 0, hasta = 0; // the span [desde, hasta) of `desfase`
     thread_local int desfase = 0;
     thread_local qint64 dia = std::numeric_limits<qint64>::min();
     thread_local QString texto;
     const qint64 ms = momento.toMSecsSinceEpoch();
-    const qint64 c = ms >= 0 ? ms / kCuarto : (ms - kCuarto + 1) / kCuarto;
-    if (c != cuarto) {
+    if (ms < desde || ms >= hasta) {
         // The zone's offset at that moment: the same day as the moment shown
         // in the zone, without a zoned copy per row.
-        desfase = zona.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(c * kCuarto, Qt::UTC));
-        cuarto = c;
+        const QDateTime utc = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+        desfase = zona.offsetFromUtc(utc);
+        desde = ms - ms % kCuarto - (ms % kCuarto < 0 ? kCuarto : 0);
+        hasta = desde + kCuarto;
+        if (zona.hasTransitions()) {
+            const QTimeZone::OffsetData antes = zona.previousTransition(utc.addMSecs(1));
+            const QTimeZone::OffsetData despues = zona.nextTransition(utc);
+            desde = antes.atUtc.isValid() ? antes.atUtc.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+            hasta = despues.atUtc.isValid() ? despues.atUtc.toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
+        }
     }
     const qint64 local = ms + qint64(desfase) * 1000;
     const qint64 d = local >= 0 ? local / kDia : (local - kDia + 1) / kDia;
