@@ -55,6 +55,13 @@ void FormularioCita::ponerFechaYHora(const QDate &dia, const QString &hora)
     recargarHoras(hora);
 }
 
+void FormularioCita::tomarAgendaDelTaller()
+{
+    if (!m_agenda)
+        if (auto *a = qobject_cast<AgendaCitas *>(Sesion::shared().agenda.data()))
+            setAgenda(a);
+}
+
 QString FormularioCita::horaActualPara(const QDate &) const
 {
     return {};

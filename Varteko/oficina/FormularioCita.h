@@ -53,6 +53,9 @@ public:
     // A day and its hour put back (never before today): the hour is chosen
     // once that day's list is in, if it is still free.
     void ponerFechaYHora(const QDate &dia, const QString &hora);
+    // A form opened again from a notice comes without an agenda (what reopens
+    // it holds values only): it takes that of the workshop on show.
+    void tomarAgendaDelTaller();
 
 signals:
     void agendaChanged();

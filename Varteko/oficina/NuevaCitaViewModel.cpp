@@ -136,8 +136,7 @@ void NuevaCitaViewModel::guardar()
             co_return fallo;
         },
         {QUrl(QStringLiteral("qrc:/qt/qml/Varteko/oficina/NuevaCitaView.qml")),
-         {{QStringLiteral("borrador"), borrador()}},
-         {{QStringLiteral("agenda"), QPointer<QObject>(agenda.data())}}}};
+         {{QStringLiteral("borrador"), borrador()}}}};
     connect(entregar(std::move(trabajo)), &EnvioEnCurso::terminado, this,
             [this](bool aceptado, const QString &falla) {
                 if (aceptado) {
@@ -160,6 +159,7 @@ QVariantMap NuevaCitaViewModel::borrador() const
 
 void NuevaCitaViewModel::restaurar(const QVariantMap &b, const QString &falla)
 {
+    tomarAgendaDelTaller();
     const auto texto = [&b](const char *clave) { return b.value(QLatin1String(clave)).toString(); };
     m_nombre = texto("nombre");
     m_telefono = texto("telefono");

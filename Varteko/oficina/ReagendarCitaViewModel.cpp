@@ -84,6 +84,7 @@ QVariantMap ReagendarCitaViewModel::borrador() const
 
 void ReagendarCitaViewModel::restaurar(const QVariantMap &b, const QString &falla)
 {
+    tomarAgendaDelTaller();
     setAvisar(b.value(QStringLiteral("avisar"), true).toBool());
     const QDateTime dia = b.value(QStringLiteral("dia")).toDateTime();
     ponerFechaYHora(dia.isValid() ? dia.date() : m_fecha, b.value(QStringLiteral("hora")).toString());
@@ -129,8 +130,7 @@ void ReagendarCitaViewModel::guardar()
             co_return std::nullopt;
         },
         {QUrl(QStringLiteral("qrc:/qt/qml/Varteko/oficina/ReagendarCitaView.qml")),
-         {{QStringLiteral("citaId"), cita.idTexto()}, {QStringLiteral("borrador"), borrador()}},
-         {{QStringLiteral("agenda"), QPointer<QObject>(agenda.data())}}}};
+         {{QStringLiteral("citaId"), cita.idTexto()}, {QStringLiteral("borrador"), borrador()}}}};
     connect(entregar(std::move(trabajo)), &EnvioEnCurso::terminado, this, [this, aviso](bool aceptado) {
         if (aceptado)
             emit cerrar(*aviso);
