@@ -1,7 +1,8 @@
 // The workshop's order lists at 1,000, 10,000 and 20,000 orders, each with a
 // purchase, a stock line, labour and a payment. A: the module's own code (the
 // list model with every order's customer total; the orders tab's list with its
-// filter counts; that tab with every role its rows show). B: the same rows and totals read with the sqlite3 C API on a
+// filter counts; that tab with every role its rows show, and those roles
+// alone over rows already read). B: the same rows and totals read with the sqlite3 C API on a
 // connection opened before any timing, summed by hand. Also opening the store.
 
 #include "AlmacenTaller.h"
@@ -190,10 +191,9 @@ long long peso(const QVariant &v)
 
 // The orders tab as the window reads it: the rows of "En taller" and, for
 // each, every role its delegate binds.
-long long pestanaConRolesModulo(const AlmacenTaller &a)
+// Every role of the rows shown, from the orders already read.
+long long rolesModulo(const QList<Orden> &todas, const QList<qsizetype> &visibles)
 {
-    const QList<Orden> todas = a.ordenesParaLista();
-    const QList<qsizetype> visibles = OrdenesViewModel::posicionesVisibles(todas, OrdenesViewModel::enTaller, {});
     long long s = 0;
     for (const qsizetype i : visibles)
         for (int rol = OrdenesViewModel::IdRol; rol <= OrdenesViewModel::PromesaVencidaRol; ++rol)
@@ -201,10 +201,15 @@ long long pestanaConRolesModulo(const AlmacenTaller &a)
     return s + visibles.size();
 }
 
-// The same texts from the raw rows, written by hand.
-long long pestanaConRolesCruda(banco::Crudo &db)
+long long pestanaConRolesModulo(const AlmacenTaller &a)
 {
-    const std::vector<FilaCruda> filas = ordenesCrudas(db);
+    const QList<Orden> todas = a.ordenesParaLista();
+    return rolesModulo(todas, OrdenesViewModel::posicionesVisibles(todas, OrdenesViewModel::enTaller, {}));
+}
+
+// The same texts from the raw rows already read, written by hand.
+long long rolesCrudos(const std::vector<FilaCruda> &filas)
+{
     const QLocale es(QStringLiteral("es_MX"));
     const QTimeZone zona("America/Mexico_City");
     const QString patron = QStringLiteral("d MMM");
@@ -238,6 +243,11 @@ long long pestanaConRolesCruda(banco::Crudo &db)
         }
     }
     return s + visibles;
+}
+
+long long pestanaConRolesCruda(banco::Crudo &db)
+{
+    return rolesCrudos(ordenesCrudas(db));
 }
 } // namespace
 
@@ -293,6 +303,13 @@ int main(int argc, char **argv)
             testigo);
         // With its roles the tab keeps up with the raw query from 10,000 orders on.
         todo = banco::informar("pestaña de órdenes con sus roles", conRoles, n >= 10'000 ? 1.0 : 1.5) && todo;
+        // The roles alone, over rows both sides read before the timing.
+        const QList<Orden> todas = almacen->ordenesParaLista();
+        const QList<qsizetype> visibles = OrdenesViewModel::posicionesVisibles(todas, OrdenesViewModel::enTaller, {});
+        const std::vector<FilaCruda> filas = ordenesCrudas(crudo);
+        const auto roles = banco::alternar(
+            kRondas, [&] { return rolesModulo(todas, visibles); }, [&] { return rolesCrudos(filas); }, testigo);
+        todo = banco::informar("sus roles solos", roles, 1.0) && todo;
         const auto abrir = banco::alternar(
             kRondas, [&] { return (long long)AlmacenTaller::abrir(ruta)->contarOrdenes(); },
             [&] {
@@ -305,6 +322,7 @@ int main(int argc, char **argv)
         std::printf("  abrir el almacén (A) / sqlite3_open (B): mediana %.2f ms / %.2f ms (informativo)\n",
                     abrir.a.mediana, abrir.b.mediana);
     }
-    std::printf("Meta (≤ 1.5× en cada tamaño; la pestaña con sus roles ≤ 1.0× desde 10 000 órdenes): %s\n(testigo %lld)\n", todo ? "cumplida" : "NO cumplida", testigo);
+    std::printf("Meta (≤ 1.5× en cada tamaño; la pestaña con sus roles ≤ 1.0× desde 10 000 órdenes, sus roles"
+                " solos ≤ 1.0× en cada tamaño): %s\n(testigo %lld)\n", todo ? "cumplida" : "NO cumplida", testigo);
     return 0;
 }

@@ -86,6 +86,10 @@ QString titulo(EstadoCompra v) { return tituloDe(v); }
 template<typename E>
 std::optional<E> desdeTitulo(const QString &texto)
 {
+    // A stored title is almost always written as the table writes it.
+    for (const auto &f : Tabla<E>::filas())
+        if (f.second == texto)
+            return f.first;
     const QString normal = texto.normalized(QString::NormalizationForm_C);
     for (const auto &f : Tabla<E>::filas())
         if (f.second == normal)

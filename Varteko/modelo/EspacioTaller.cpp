@@ -102,6 +102,7 @@ void EspacioTaller::abrir()
         Notificaciones::avisarPorSurtir(nombre, existencia, unidad, ajustes);
     };
     m_agenda = new AgendaCitas(m_taller, ajustes, Servidor::shared(), this);
+    Sesion::shared().agenda = m_agenda.data();
     m_programador = new ProgramadorRecordatorios(*m_almacen, this);
     CentroAvisos::Fuentes fuentes;
     fuentes.almacen = m_almacen.get();

@@ -169,7 +169,7 @@ FocusScope {
         }
         MenuItem {
             objectName: "accionEliminar"
-            text: "Eliminar"
+            text: "Eliminar…"
             icon.name: "edit-delete"
             enabled: !fila.cita.ocupada
             palette.windowText: Tema.rojo

@@ -1,6 +1,9 @@
 #include "FormularioCita.h"
 
 #include "ComunOficina.h"
+#include "Sesion.h"
+
+#include <QCoreApplication>
 
 
 namespace Varteko {
@@ -42,17 +45,59 @@ void FormularioCita::ponerFecha(const QDate &dia)
     recargarHoras();
 }
 
+void FormularioCita::ponerFechaYHora(const QDate &dia, const QString &hora)
+{
+    const QDate d = std::max(dia.isValid() ? dia : m_fecha, hoy());
+    if (d != m_fecha) {
+        m_fecha = d;
+        emit fechaChanged();
+    }
+    recargarHoras(hora);
+}
+
+void FormularioCita::tomarAgendaDelTaller()
+{
+    if (!m_agenda)
+        if (auto *a = qobject_cast<AgendaCitas *>(Sesion::shared().agenda.data()))
+            setAgenda(a);
+}
+
 QString FormularioCita::horaActualPara(const QDate &) const
 {
     return {};
 }
 
-void FormularioCita::recargarHoras()
+void FormularioCita::recargarHoras(const QString &elegida)
 {
     if (!m_agenda)
         return;
     m_horas->setHoraActual(horaActualPara(m_fecha));
-    m_horas->cargar(m_agenda, m_fecha);
+    m_horas->cargar(m_agenda, m_fecha, elegida);
+}
+
+void FormularioCita::setALaVista(bool a)
+{
+    if (a == m_aLaVista)
+        return;
+    m_aLaVista = a;
+    if (!a && m_envio)
+        m_envio->soltar();
+    emit aLaVistaChanged();
+}
+
+EnvioEnCurso *FormularioCita::entregar(TrabajoEnvio trabajo)
+{
+    static QPointer<EnviosEnCamino> propios;
+    EnviosEnCamino *envios = Sesion::shared().envios;
+    if (!envios) {
+        if (!propios)
+            propios = new EnviosEnCamino(qApp);
+        envios = propios;
+    }
+    ponerGuardando(true);
+    m_envio = envios->enviar(std::move(trabajo), this);
+    connect(m_envio, &EnvioEnCurso::terminado, this, [this] { ponerGuardando(false); });
+    return m_envio;
 }
 
 void FormularioCita::ponerGuardando(bool g)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AgendaCitas.h"
+#include "EnviosEnCamino.h"
 #include "HorasLibres.h"
 
 #include <QDate>
@@ -26,6 +27,9 @@ class FormularioCita : public QObject
     Q_PROPERTY(QDateTime dia READ dia NOTIFY fechaChanged)
     Q_PROPERTY(QDateTime diaMinimo READ diaMinimo NOTIFY fechaChanged)
     Q_PROPERTY(bool guardando READ guardando NOTIFY guardandoChanged)
+    // The sheet is on show: it tells the outcome of its request itself; once
+    // it closes, the request goes on and a refusal is the window's notice.
+    Q_PROPERTY(bool aLaVista READ aLaVista WRITE setALaVista NOTIFY aLaVistaChanged)
 
 public:
     explicit FormularioCita(QObject *parent = nullptr);
@@ -38,31 +42,48 @@ public:
     QDateTime dia() const { return QDateTime(m_fecha, QTime(0, 0)); }
     QDateTime diaMinimo() const { return QDateTime(hoy(), QTime(0, 0)); }
     bool guardando() const { return m_guardando; }
+    bool aLaVista() const { return m_aLaVista; }
+    void setALaVista(bool a);
 
     // The user's day, chosen in the day picker (its local date) or moved by
     // days; never before today.
     Q_INVOKABLE void elegirDia(const QDateTime &dia) { ponerFecha(dia.date()); }
     void moverDia(int dias);
     void ponerFecha(const QDate &dia);
+    // A day and its hour put back (never before today): the hour is chosen
+    // once that day's list is in, if it is still free.
+    void ponerFechaYHora(const QDate &dia, const QString &hora);
+    // A form opened again from a notice comes without an agenda (what reopens
+    // it holds values only): it takes that of the workshop on show.
+    void tomarAgendaDelTaller();
 
 signals:
     void agendaChanged();
     void fechaChanged();
     void guardandoChanged();
+    void aLaVistaChanged();
 
 protected:
     static QDate hoy();
     // The hour the appointment being moved holds on `dia`, if any.
     virtual QString horaActualPara(const QDate &dia) const;
     void ponerGuardando(bool g);
+    // Hands the request over to the window's record of requests (a record of
+    // the module's own without a host), which runs it past this form; the
+    // form hears its outcome (`EnvioEnCurso::terminado`) until its sheet
+    // closes or it goes, and is "guardando" until then.
+    EnvioEnCurso *entregar(TrabajoEnvio trabajo);
     // Called once with the agenda set: the proposed day, before the first load.
     virtual void alRecibirAgenda() {}
-    void recargarHoras();
+    // `elegida`: the hour to choose once the list is in (see `HorasLibres::cargar`).
+    void recargarHoras(const QString &elegida = {});
 
     QPointer<AgendaCitas> m_agenda;
     HorasLibres *m_horas;
     QDate m_fecha;
     bool m_guardando = false;
+    bool m_aLaVista = false;
+    QPointer<EnvioEnCurso> m_envio;
 };
 
 } // namespace Varteko

@@ -59,16 +59,16 @@ void HorasLibres::ponerHora(const QString &h)
     emit horaChanged();
 }
 
-void HorasLibres::cargar(AgendaCitas *agenda, const QDate &dia)
+void HorasLibres::cargar(AgendaCitas *agenda, const QDate &dia, const QString &elegida)
 {
     const quint64 carga = ++m_carga;
     m_cargando = true;
     ponerHora({});
     emit cambiado();
-    pedir(agenda, dia, carga);
+    pedir(agenda, dia, carga, elegida);
 }
 
-QCoro::Task<> HorasLibres::pedir(QPointer<AgendaCitas> agenda, QDate dia, quint64 carga)
+QCoro::Task<> HorasLibres::pedir(QPointer<AgendaCitas> agenda, QDate dia, quint64 carga, QString elegida)
 {
     QPointer<HorasLibres> yo(this);
     AgendaCitas::DiaLibre libre;
@@ -83,6 +83,9 @@ QCoro::Task<> HorasLibres::pedir(QPointer<AgendaCitas> agenda, QDate dia, quint6
     m_horas = libre.horas;
     m_conServicio = libre.conServicio;
     m_cargando = false;
+    for (const AgendaCitas::HoraLibre &h : std::as_const(m_horas))
+        if (!elegida.isEmpty() && h.hora == elegida)
+            m_hora = elegida;
     emit cambiado();
     emit horaChanged();
 }

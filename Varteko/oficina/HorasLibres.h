@@ -42,7 +42,9 @@ public:
     static QString etiqueta(const AgendaCitas::HoraLibre &h, const QString &horaActual);
 
     // Loads `dia`'s hours from `agenda`; the hour chosen before is forgotten.
-    void cargar(AgendaCitas *agenda, const QDate &dia);
+    // `elegida` (as the server writes it) is chosen once the list is in, if
+    // it is still free.
+    void cargar(AgendaCitas *agenda, const QDate &dia, const QString &elegida = {});
     void setHoraActual(const QString &h);
     Q_INVOKABLE void elegir(int indice);
 
@@ -51,7 +53,7 @@ signals:
     void horaChanged();
 
 private:
-    QCoro::Task<> pedir(QPointer<AgendaCitas> agenda, QDate dia, quint64 carga);
+    QCoro::Task<> pedir(QPointer<AgendaCitas> agenda, QDate dia, quint64 carga, QString elegida);
     void ponerHora(const QString &h);
 
     bool m_cargando = true;

@@ -174,6 +174,7 @@ DialogoFormulario {
                         objectName: "listaServicio"
                         Layout.fillWidth: true
                         model: vm.servicios
+                        currentIndex: vm.servicios.indexOf(vm.servicio)
                         Accessible.name: "Servicio"
                         onActivated: indice => vm.servicio = vm.servicios[indice]
                         delegate: ItemDelegate {
@@ -203,6 +204,7 @@ DialogoFormulario {
                         placeholderText: "Comentarios"
                         wrapMode: TextEdit.Wrap
                         textFormat: TextEdit.PlainText
+                        text: vm.comentarios
                         onTextChanged: vm.comentarios = text
                         // Enter adds a line here; Ctrl+Enter saves.
                         Keys.onReturnPressed: evento => {
@@ -240,9 +242,9 @@ DialogoFormulario {
         Button {
             id: guardar
             objectName: "guardarNuevaCita"
-            text: "Guardar"
+            text: vm.guardando ? "Guardando…" : "Guardar" // texto propio
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
-            enabled: vm.puedeGuardar && !vm.guardando
+            enabled: vm.puedeGuardar
             onClicked: if (guardar.enabled) vm.guardar()
         }
     }

@@ -34,6 +34,9 @@ QString soloDigitos(const QString &texto)
 NuevaCitaViewModel::NuevaCitaViewModel(QObject *parent)
     : FormularioCita(parent), m_servicio(servicios().constFirst())
 {
+    connect(this, &NuevaCitaViewModel::camposChanged, this, &NuevaCitaViewModel::puedeGuardarChanged);
+    connect(m_horas, &HorasLibres::horaChanged, this, &NuevaCitaViewModel::puedeGuardarChanged);
+    connect(this, &FormularioCita::guardandoChanged, this, &NuevaCitaViewModel::puedeGuardarChanged);
 }
 
 QStringList NuevaCitaViewModel::servicios()
@@ -83,7 +86,7 @@ void NuevaCitaViewModel::setServicio(const QString &v)
 
 bool NuevaCitaViewModel::puedeGuardar() const
 {
-    return !m_horas->hora().isEmpty() && sinEspaciosNiTabs(m_nombre).size() >= 2 && soloDigitos(m_telefono).size() >= 10
+    return !m_guardando && !m_horas->hora().isEmpty() && sinEspaciosNiTabs(m_nombre).size() >= 2 && soloDigitos(m_telefono).size() >= 10
         && (m_vin.isEmpty() || (m_vin.size() == 17 && m_vin == BuscadorVIN::normalizarVIN(m_vin)));
 }
 
@@ -109,9 +112,40 @@ QByteArray NuevaCitaViewModel::cuerpo() const
 
 void NuevaCitaViewModel::guardar()
 {
-    if (!puedeGuardar() || m_guardando)
+    if (!puedeGuardar())
         return;
-    enviar();
+    if (!m_error.isEmpty()) {
+        m_error.clear();
+        emit errorChanged();
+    }
+    const QByteArray datos = cuerpo();
+    const QPointer<AgendaCitas> agenda = m_agenda;
+    const QString que = QStringLiteral("la cita de ") + textoAcotado(sinEspaciosNiTabs(m_nombre), 80);
+    TrabajoEnvio trabajo{
+        que, QStringLiteral("No se guardó ") + que + QLatin1Char('.'),
+        [datos, agenda]() -> QCoro::Task<std::optional<QString>> {
+            std::optional<QString> fallo;
+            try {
+                co_await Servidor::shared().enviar(QStringLiteral("POST"), QStringLiteral("taller/citas"), {}, datos);
+            } catch (...) {
+                fallo = describirErrorTaller(std::current_exception(), QStringLiteral("Error desconocido."));
+            }
+            // Accepted: the agenda reloads, whether or not the sheet is still open.
+            if (!fallo && agenda)
+                co_await agenda->cargar();
+            co_return fallo;
+        },
+        {QUrl(QStringLiteral("qrc:/qt/qml/Varteko/oficina/NuevaCitaView.qml")),
+         {{QStringLiteral("borrador"), borrador()}}}};
+    connect(entregar(std::move(trabajo)), &EnvioEnCurso::terminado, this,
+            [this](bool aceptado, const QString &falla) {
+                if (aceptado) {
+                    emit cerrar();
+                    return;
+                }
+                m_error = QStringLiteral("No se pudo guardar la cita: ") + falla;
+                emit errorChanged();
+            });
 }
 
 QVariantMap NuevaCitaViewModel::borrador() const
@@ -120,11 +154,12 @@ QVariantMap NuevaCitaViewModel::borrador() const
             {QStringLiteral("telefono"), m_telefono},    {QStringLiteral("vin"), m_vin},
             {QStringLiteral("marca"), m_marca},          {QStringLiteral("modelo"), m_modelo},
             {QStringLiteral("placas"), m_placas},        {QStringLiteral("servicio"), m_servicio},
-            {QStringLiteral("comentarios"), m_comentarios}};
+            {QStringLiteral("comentarios"), m_comentarios}, {QStringLiteral("hora"), m_horas->hora()}};
 }
 
 void NuevaCitaViewModel::restaurar(const QVariantMap &b, const QString &falla)
 {
+    tomarAgendaDelTaller();
     const auto texto = [&b](const char *clave) { return b.value(QLatin1String(clave)).toString(); };
     m_nombre = texto("nombre");
     m_telefono = texto("telefono");
@@ -136,51 +171,11 @@ void NuevaCitaViewModel::restaurar(const QVariantMap &b, const QString &falla)
     if (servicios().contains(texto("servicio")))
         m_servicio = texto("servicio");
     emit camposChanged();
-    ponerFecha(b.value(QStringLiteral("fecha")).toDate());
+    ponerFechaYHora(b.value(QStringLiteral("fecha")).toDate(), texto("hora"));
     if (!falla.isEmpty()) {
         m_error = QStringLiteral("No se pudo guardar la cita: ") + falla;
         emit errorChanged();
     }
-}
-
-QCoro::Task<> NuevaCitaViewModel::enviar()
-{
-    QPointer<NuevaCitaViewModel> yo(this);
-    QPointer<AgendaCitas> agenda = m_agenda;
-    ponerGuardando(true);
-    if (!m_error.isEmpty()) {
-        m_error.clear();
-        emit errorChanged();
-    }
-    const std::optional<QByteArray> datos = cuerpo();
-    const QString que = QStringLiteral("la cita de ") + textoAcotado(sinEspaciosNiTabs(m_nombre), 80);
-    AvisoDeEnvio aviso(EnvioFuera{
-        Sesion::shared().envios, que, QStringLiteral("No se guardó ") + que + QLatin1Char('.'), {},
-        {QUrl(QStringLiteral("qrc:/qt/qml/Varteko/oficina/NuevaCitaView.qml")),
-         {{QStringLiteral("borrador"), borrador()}},
-         {{QStringLiteral("agenda"), QPointer<QObject>(agenda.data())}}}});
-    QString fallo;
-    try {
-        co_await Servidor::shared().enviar(QStringLiteral("POST"), QStringLiteral("taller/citas"), {}, datos);
-    } catch (...) {
-        fallo = describirErrorTaller(std::current_exception(), QStringLiteral("Error desconocido."));
-    }
-    aviso.terminar(fallo.isEmpty() ? std::nullopt : std::optional<QString>(fallo), yo && yo->m_aLaVista);
-    if (fallo.isEmpty()) {
-        // The reload runs even when the sheet closed meanwhile.
-        if (agenda)
-            co_await agenda->cargar();
-        if (!yo)
-            co_return;
-        ponerGuardando(false);
-        emit cerrar();
-        co_return;
-    }
-    if (!yo)
-        co_return;
-    m_error = QStringLiteral("No se pudo guardar la cita: ") + fallo;
-    emit errorChanged();
-    ponerGuardando(false);
 }
 
 } // namespace Varteko

@@ -26,10 +26,10 @@ class NuevaCitaViewModel : public Varteko::FormularioCita
     Q_PROPERTY(QString servicio READ servicio WRITE setServicio NOTIFY camposChanged)
     Q_PROPERTY(QString comentarios READ comentarios WRITE setComentarios NOTIFY camposChanged)
     Q_PROPERTY(QStringList servicios READ servicios CONSTANT)
-    Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY camposChanged)
+    // Everything the appointment needs is there (the hour included) and
+    // nothing is being sent.
+    Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY puedeGuardarChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
-    // The sheet is on show (it says a failure itself).
-    Q_PROPERTY(bool aLaVista MEMBER m_aLaVista)
 
 public:
     explicit NuevaCitaViewModel(QObject *parent = nullptr);
@@ -60,12 +60,14 @@ public:
 
     Q_INVOKABLE void guardar();
     // What the form holds, to be had back; and put back, with the reason the
-    // server gave for refusing it (the day comes back, its hour is chosen again).
+    // server gave for refusing it (the day comes back, and its hour once that
+    // day's list is in, if it is still free).
     QVariantMap borrador() const;
     Q_INVOKABLE void restaurar(const QVariantMap &borrador, const QString &falla);
 
 signals:
     void camposChanged();
+    void puedeGuardarChanged();
     void errorChanged();
     void cerrar();
 
@@ -73,13 +75,11 @@ protected:
     void alRecibirAgenda() override;
 
 private:
-    QCoro::Task<> enviar();
     void poner(QString &campo, const QString &v);
 
     QString m_nombre, m_telefono, m_vin, m_marca, m_modelo, m_placas, m_comentarios;
     QString m_servicio;
     QString m_error;
-    bool m_aLaVista = false;
 };
 
 // Spaces and tabs removed from both ends (nothing else).

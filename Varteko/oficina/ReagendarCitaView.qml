@@ -9,17 +9,18 @@ import VelocaraComun
 // A new day, hour or WhatsApp choice not yet saved asks before Escape,
 // "Cancelar" or closing the program drop it. While the move is being sent
 // they close the sheet at once: the move goes on, and a refusal is told
-// below the workshop's tabs, from where the sheet opens again on the chosen
-// day (`diaPrevio`) with the reason (`fallaPrevia`).
+// below the workshop's tabs, from where the sheet opens again with the day,
+// hour and WhatsApp choice that were sent (`borrador`) and the reason
+// (`fallaPrevia`).
 DialogoFormulario {
     id: hoja
     objectName: "hojaReagendar"
     property alias agenda: vm.agenda
     property alias citaId: vm.citaId
-    property var diaPrevio: undefined
+    property var borrador: undefined
     property string fallaPrevia: ""
     signal terminado(string aviso)
-    onOpened: if (hoja.diaPrevio !== undefined) vm.restaurar(hoja.diaPrevio, hoja.fallaPrevia)
+    onOpened: if (hoja.borrador !== undefined) vm.restaurar(hoja.borrador, hoja.fallaPrevia)
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -100,7 +101,7 @@ DialogoFormulario {
         Button {
             id: guardar
             objectName: "guardarReagendar"
-            text: "Guardar"
+            text: vm.guardando ? "Guardando…" : "Guardar" // texto propio
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
             enabled: vm.horas.hora.length > 0 && !vm.guardando
             onClicked: if (guardar.enabled) vm.guardar()

@@ -5,6 +5,8 @@
 #include "Sesion.h"
 #include "TextoAcotado.h"
 
+#include <memory>
+
 namespace Varteko {
 
 ReagendarCitaViewModel::ReagendarCitaViewModel(QObject *parent) : FormularioCita(parent)
@@ -74,27 +76,27 @@ QString ReagendarCitaViewModel::error() const
     return m_agenda ? m_agenda->error() : QString();
 }
 
-void ReagendarCitaViewModel::restaurar(const QDateTime &dia, const QString &falla)
+QVariantMap ReagendarCitaViewModel::borrador() const
 {
-    if (dia.isValid())
-        ponerFecha(dia.date());
+    return {{QStringLiteral("dia"), dia()}, {QStringLiteral("hora"), m_horas->hora()},
+            {QStringLiteral("avisar"), m_avisar}};
+}
+
+void ReagendarCitaViewModel::restaurar(const QVariantMap &b, const QString &falla)
+{
+    tomarAgendaDelTaller();
+    setAvisar(b.value(QStringLiteral("avisar"), true).toBool());
+    const QDateTime dia = b.value(QStringLiteral("dia")).toDateTime();
+    ponerFechaYHora(dia.isValid() ? dia.date() : m_fecha, b.value(QStringLiteral("hora")).toString());
     m_fallaPrevia = falla;
     emit errorChanged();
 }
 
 void ReagendarCitaViewModel::guardar()
 {
-    if (!m_tomada || m_horas->hora().isEmpty() || m_guardando)
+    if (!m_tomada || m_horas->hora().isEmpty() || m_guardando || !m_agenda)
         return;
-    mover();
-}
-
-QCoro::Task<> ReagendarCitaViewModel::mover()
-{
-    QPointer<ReagendarCitaViewModel> yo(this);
-    QPointer<AgendaCitas> agenda = m_agenda;
-    if (!agenda)
-        co_return;
+    const QPointer<AgendaCitas> agenda = m_agenda;
     const Cita cita = m_cita;
     const QDate dia = m_fecha;
     const QString hora = m_horas->hora();
@@ -103,38 +105,36 @@ QCoro::Task<> ReagendarCitaViewModel::mover()
         m_fallaPrevia.clear();
         emit errorChanged();
     }
-    ponerGuardando(true);
+    // What did not happen once the move was accepted (the chat did not open).
+    const auto aviso = std::make_shared<QString>();
     const QString que = QStringLiteral("el cambio de la cita de ") + textoAcotado(cita.nombre, 80);
-    AvisoDeEnvio envio(EnvioFuera{
-        Sesion::shared().envios, que, QStringLiteral("No se guardó ") + que + QLatin1Char('.'), {},
+    TrabajoEnvio trabajo{
+        que, QStringLiteral("No se guardó ") + que + QLatin1Char('.'),
+        [agenda, cita, dia, hora, avisar, aviso]() -> QCoro::Task<std::optional<QString>> {
+            const QString respaldo = QStringLiteral("No se pudo cambiar la cita.");
+            if (!agenda)
+                co_return respaldo;
+            if (!co_await agenda->reagendar(cita, dia, hora))
+                co_return agenda && !agenda->error().isEmpty() ? agenda->error() : respaldo;
+            if (!avisar || !agenda)
+                co_return std::nullopt;
+            // The agenda's copy already holds the new day and hour.
+            if (const std::optional<Cita> copia = citaEnAgenda(agenda, cita.id)) {
+                const ResultadoMensaje r = abrirMensajeCita(*copia, MensajeCita::reagendada);
+                if (!r.aviso.isEmpty())
+                    *aviso = QStringLiteral("La cita quedó cambiada. ") + r.aviso;
+                const Cita confirmar = *copia;
+                if (r.abierto && confirmar.estadoLeido() == EstadoCita::pendiente && agenda)
+                    co_await agenda->cambiarEstado(confirmar, EstadoCita::confirmada, std::nullopt);
+            }
+            co_return std::nullopt;
+        },
         {QUrl(QStringLiteral("qrc:/qt/qml/Varteko/oficina/ReagendarCitaView.qml")),
-         {{QStringLiteral("citaId"), cita.idTexto()}, {QStringLiteral("diaPrevio"), QDateTime(dia, QTime(0, 0))}},
-         {{QStringLiteral("agenda"), QPointer<QObject>(agenda.data())}}}});
-    const bool movida = co_await agenda->reagendar(cita, dia, hora);
-    std::optional<QString> falla;
-    if (!movida)
-        falla = agenda && !agenda->error().isEmpty() ? agenda->error() : QStringLiteral("No se pudo cambiar la cita.");
-    envio.terminar(falla, yo && yo->m_aLaVista);
-    if (!movida) {
-        if (yo)
-            ponerGuardando(false);
-        co_return;
-    }
-    QString aviso;
-    if (avisar && agenda) {
-        // The agenda's copy already holds the new day and hour.
-        if (const std::optional<Cita> copia = citaEnAgenda(agenda, cita.id)) {
-            const ResultadoMensaje r = abrirMensajeCita(*copia, MensajeCita::reagendada);
-            aviso = r.aviso.isEmpty() ? QString() : QStringLiteral("La cita quedó cambiada. ") + r.aviso;
-            const Cita confirmar = *copia;
-            if (r.abierto && confirmar.estadoLeido() == EstadoCita::pendiente)
-                co_await agenda->cambiarEstado(confirmar, EstadoCita::confirmada, std::nullopt);
-        }
-    }
-    if (!yo)
-        co_return;
-    emit cerrar(aviso);
-    ponerGuardando(false);
+         {{QStringLiteral("citaId"), cita.idTexto()}, {QStringLiteral("borrador"), borrador()}}}};
+    connect(entregar(std::move(trabajo)), &EnvioEnCurso::terminado, this, [this, aviso](bool aceptado) {
+        if (aceptado)
+            emit cerrar(*aviso);
+    });
 }
 
 } // namespace Varteko

@@ -8,8 +8,8 @@ namespace Varteko {
 // customer then gets the new date by WhatsApp, and a pending appointment
 // counts as confirmed only when that chat really opened. The move does not
 // depend on the sheet: closed meanwhile, it runs to its end, and a refusal
-// is told by the window (`Sesion::envios`), which opens the sheet again on
-// the chosen day with the reason.
+// is told by the window (`Sesion::envios`), which opens the sheet again with
+// the day, hour and WhatsApp choice that were sent, and the reason.
 class ReagendarCitaViewModel : public Varteko::FormularioCita
 {
     Q_OBJECT
@@ -18,8 +18,6 @@ class ReagendarCitaViewModel : public Varteko::FormularioCita
     Q_PROPERTY(QString actual READ actual NOTIFY citaChanged)
     Q_PROPERTY(bool avisar READ avisar WRITE setAvisar NOTIFY avisarChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
-    // The sheet is on show (it says a failure itself).
-    Q_PROPERTY(bool aLaVista MEMBER m_aLaVista)
 
 public:
     explicit ReagendarCitaViewModel(QObject *parent = nullptr);
@@ -32,8 +30,11 @@ public:
     QString error() const;
 
     Q_INVOKABLE void guardar();
-    // The sheet opened again after a refused move: its day, and the reason.
-    Q_INVOKABLE void restaurar(const QDateTime &dia, const QString &falla);
+    // What a move sent holds ({dia, hora, avisar}); and the sheet opened
+    // again after a refused one: that day, its hour once the day's list is in
+    // (if still free) and the WhatsApp choice, with the reason.
+    QVariantMap borrador() const;
+    Q_INVOKABLE void restaurar(const QVariantMap &borrador, const QString &falla);
 
 signals:
     void citaChanged();
@@ -47,14 +48,12 @@ protected:
     void alRecibirAgenda() override;
 
 private:
-    QCoro::Task<> mover();
     void tomarCita();
 
     QUuid m_id;
     Cita m_cita;
     bool m_tomada = false;
     bool m_avisar = true;
-    bool m_aLaVista = false;
     // The reason a move sent from an earlier sheet was refused, until the next one.
     QString m_fallaPrevia;
 };

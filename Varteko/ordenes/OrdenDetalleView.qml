@@ -252,6 +252,7 @@ Page {
             }
 
             Button {
+                id: botonEntregar
                 objectName: "botonEntregar"
                 visible: pagina.editable
                 Layout.fillWidth: true
@@ -301,6 +302,17 @@ Page {
         title: "Vehículo entregado"
         closePolicy: Popup.CloseOnEscape
         onOpened: botonListo.forceActiveFocus()
+        // "Entregar vehículo", where the focus goes back to, is gone with the
+        // delivery: the keyboard lands on the control before it (the
+        // delivery receipt).
+        onClosed: Qt.callLater(() => {
+            const foco = pagina.Window.activeFocusItem
+            if (foco === botonEntregar || (foco && !foco.visible)) {
+                const antes = botonEntregar.nextItemInFocusChain(false)
+                if (antes)
+                    antes.forceActiveFocus(Qt.BacktabFocusReason)
+            }
+        })
         ColumnLayout {
             spacing: 8
             Button {

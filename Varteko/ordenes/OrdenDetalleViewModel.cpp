@@ -72,6 +72,18 @@ OrdenDetalleViewModel::OrdenDetalleViewModel(QObject *parent)
     m_fotosReparada->alBorrar = [](qint64) { return false; };
     m_fotosEntrega->alBorrar = [](qint64) { return false; };
     connect(&Navegacion::shared(), &Navegacion::folioNFCChanged, this, &OrdenDetalleViewModel::leer);
+    m_pausa.setSingleShot(true);
+    m_pausa.setInterval(kPausaEscritura);
+    // Written quietly: what does not read is told when the field is left.
+    connect(&m_pausa, &QTimer::timeout, this, [this] {
+        const QMap<QString, QString> escritos = m_pendientes;
+        if (escritos.isEmpty())
+            return;
+        escribirPendientes();
+        for (auto it = escritos.cbegin(); it != escritos.cend(); ++it)
+            if (!m_pendientes.contains(it.key()))
+                m_tecleados.insert(it.key(), it.value());
+    });
 }
 
 OrdenDetalleViewModel::~OrdenDetalleViewModel()
@@ -101,6 +113,8 @@ void OrdenDetalleViewModel::setOrdenId(qint64 id)
         return;
     m_ordenId = id;
     m_pendientes.clear();
+    m_tecleados.clear();
+    m_pausa.stop();
     emit espacioChanged();
     leer();
 }
@@ -196,7 +210,10 @@ void OrdenDetalleViewModel::leer()
         } else {
             v[QStringLiteral("encabezadoAviso")] = QStringLiteral("Aviso al cliente · ") + estado;
         }
-        // What was typed and not written yet stays on screen.
+        // What was typed and not written yet stays on screen, and so does
+        // what was written while its field was being typed in.
+        for (auto it = m_tecleados.cbegin(); it != m_tecleados.cend(); ++it)
+            v[it.key()] = it.value();
         for (auto it = m_pendientes.cbegin(); it != m_pendientes.cend(); ++it)
             v[it.key()] = it.value();
 
@@ -393,6 +410,7 @@ void OrdenDetalleViewModel::editar(const QString &campo, const QString &valor)
         return;
     m_pendientes.insert(campo, v);
     m_vista[campo] = v;
+    m_pausa.start();
     emit ordenChanged();
 }
 
@@ -481,6 +499,13 @@ QString OrdenDetalleViewModel::escribirPendientes()
 
 bool OrdenDetalleViewModel::confirmar()
 {
+    m_pausa.stop();
+    if (!m_tecleados.isEmpty()) {
+        // The field was left: what it holds now shows as stored.
+        m_tecleados.clear();
+        if (m_pendientes.isEmpty())
+            leer();
+    }
     if (m_pendientes.isEmpty())
         return true;
     const QString falla = escribirPendientes();

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -13,12 +14,16 @@ namespace Varteko {
 
 class EspacioTaller;
 
+// How long the typing pauses before what was typed is written.
+inline constexpr int kPausaEscritura = 800;
+
 // One work order's screen. It reads the stored order afresh after every save
 // of the store and changes it through the store, each change in its own
 // transaction that re-reads the order inside it (so a delivery made meanwhile
 // is never overwritten). Typed texts are kept as they are typed and written
-// when the field is left, before any action of the screen, and when the
-// screen closes; a failed write says "No se pudo guardar" and keeps them.
+// once the typing pauses, when the field is left, before any action of the
+// screen, and when the screen closes; a failed write says "No se pudo
+// guardar" and keeps them.
 //
 // `orden` holds the texts the screen shows (see `leer()` for the keys).
 class OrdenDetalleViewModel : public QObject
@@ -82,7 +87,10 @@ public:
     QString textoSinGuardar() const;
 
     // A typed text of the order (diagnostico, presupuesto, certificadoTavri,
-    // numeroReclamo, montoAutorizado, fechaPromesa), kept until `confirmar`.
+    // numeroReclamo, montoAutorizado, fechaPromesa). What reads is written
+    // once the typing pauses (`kPausaEscritura`), the field still focused,
+    // in one write for the whole burst; `confirmar` writes it at once and
+    // says what does not read.
     Q_INVOKABLE void editar(const QString &campo, const QString &valor);
     // Writes the typed texts; false (with `error`) when they could not be stored.
     Q_INVOKABLE bool confirmar();
@@ -132,6 +140,11 @@ private:
     qint64 m_ordenId = 0;
     std::optional<Orden> m_orden;
     QMap<QString, QString> m_pendientes; // by field name: failures are named in that order
+    // Restarted by every keystroke; on its end what was typed is written.
+    QTimer m_pausa;
+    // What was written on a pause, shown as typed (not as stored: "1,5" is not
+    // made "1.50" under the cursor) until `confirmar`.
+    QMap<QString, QString> m_tecleados;
     QVariantMap m_vista;
     QVariantList m_piezas, m_avisos, m_tecnicos, m_compras, m_movimientos, m_trabajos, m_pagos;
     int m_indiceTecnico = 0;

@@ -9,20 +9,66 @@
 #include <QLocale>
 #include <QTimeZone>
 
+#include <limits>
+
 namespace Varteko {
 
 namespace {
-// "12 ene": the workshop's day of a moment. What every row shares (the
-// locale, the zone, the pattern) is made once.
-QString textoDia(const QDateTime &momento)
+// "Promesa 12 ene": the workshop's day of a moment. What every row shares
+// (the locale, the zone, the pattern) is made once; the zone's offset is
+// looked up again only past the span it holds for (between two of its
+// transitions; a quarter hour for a zone that does not list them), and the
+// text only for another day (a list holds many orders promised the same day).
+QString textoPromesa(const QDateTime &momento)
 {
     static const QLocale es(QStringLiteral("es_MX"));
     static const QString patron = QStringLiteral("d MMM");
     static const QTimeZone zona = zonaTaller();
-    // The zone's offset at that moment, applied to the UTC time: the same
-    // day as the moment shown in the zone, without a zoned copy per row.
-    const QDateTime utc = momento.toUTC();
-    return es.toString(utc.addSecs(zona.offsetFromUtc(utc)).date(), patron);
+    constexpr qint64 kCuarto = 900'000, kDia = 86'400'000;
+    thread_local qint64 desde = 0, hasta = 0; // the span [desde, hasta) of `desfase`
+    thread_local int desfase = 0;
+    thread_local qint64 dia = std::numeric_limits<qint64>::min();
+    thread_local QString texto;
+    const qint64 ms = momento.toMSecsSinceEpoch();
+    if (ms < desde || ms >= hasta) {
+        // The zone's offset at that moment: the same day as the moment shown
+        // in the zone, without a zoned copy per row.
+        const QDateTime utc = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+        desfase = zona.offsetFromUtc(utc);
+        desde = ms - ms % kCuarto - (ms % kCuarto < 0 ? kCuarto : 0);
+        hasta = desde + kCuarto;
+        if (zona.hasTransitions()) {
+            const QTimeZone::OffsetData antes = zona.previousTransition(utc.addMSecs(1));
+            const QTimeZone::OffsetData despues = zona.nextTransition(utc);
+            desde = antes.atUtc.isValid() ? antes.atUtc.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+            hasta = despues.atUtc.isValid() ? despues.atUtc.toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
+        }
+    }
+    const qint64 local = ms + qint64(desfase) * 1000;
+    const qint64 d = local >= 0 ? local / kDia : (local - kDia + 1) / kDia;
+    if (d != dia) {
+        texto = QStringLiteral("Promesa ") + es.toString(QDate(1970, 1, 1).addDays(d), patron);
+        dia = d;
+    }
+    return texto;
+}
+
+// The non-empty ones of `partes`, joined by `entre`, in one allocation.
+QString unidas(std::initializer_list<const QString *> partes, QStringView entre)
+{
+    qsizetype largo = 0;
+    for (const QString *p : partes)
+        largo += p->size() + entre.size();
+    QString r;
+    r.reserve(largo);
+    for (const QString *p : partes) {
+        if (p->isEmpty())
+            continue;
+        if (!r.isEmpty())
+            r.append(entre);
+        r.append(*p);
+    }
+    return r;
 }
 } // namespace
 
@@ -199,29 +245,23 @@ QVariant OrdenesViewModel::valor(const Orden &o, int rol)
     case IdRol:
         return o.id;
     case FolioRol:
-        return QStringLiteral("#") + QString::number(o.folio);
+        return QLatin1Char('#') + QString::number(o.folio);
     case VehiculoRol:
-        return o.nombreVehiculo();
+        return unidas({&o.marca, &o.modelo, &o.anio}, u" ");
     case GarantiaRol: {
         static const QString garantia = titulo(TipoServicio::garantiaTavri);
         return o.tipoRaw == garantia;
     }
-    case LineaClienteRol: {
-        QStringList partes;
-        if (!o.clienteNombre.isEmpty())
-            partes.append(o.clienteNombre);
-        if (!o.placas.isEmpty())
-            partes.append(o.placas);
-        return partes.join(QStringLiteral(" · "));
-    }
+    case LineaClienteRol:
+        return unidas({&o.clienteNombre, &o.placas}, u" · ");
     case EstadoRol:
         return titulo(o.estado());
     case PromesaRol:
-        if (o.estado() == EstadoOrden::entregado || !o.fechaPromesa)
+        if (!o.fechaPromesa || o.estado() == EstadoOrden::entregado)
             return QString();
-        return QStringLiteral("Promesa ") + textoDia(*o.fechaPromesa);
+        return textoPromesa(*o.fechaPromesa);
     case PromesaVencidaRol:
-        return o.fechaPromesa && *o.fechaPromesa < QDateTime::currentDateTimeUtc();
+        return o.fechaPromesa && o.fechaPromesa->toMSecsSinceEpoch() < QDateTime::currentMSecsSinceEpoch();
     default:
         return {};
     }

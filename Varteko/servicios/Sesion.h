@@ -42,6 +42,9 @@ public:
     QString archivoSemilla;
     // The window's record of requests past their sheets (none without a host).
     QPointer<EnviosEnCamino> envios;
+    // The appointments of the workshop on show (its `EspacioTaller`'s): a
+    // sheet opened again from a notice books through it.
+    QPointer<QObject> agenda;
 
     void iniciar(const TallerCuenta &taller, const std::optional<QString> &correo);
     Q_INVOKABLE void cerrar();

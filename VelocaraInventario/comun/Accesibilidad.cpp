@@ -138,25 +138,59 @@ QObject *dialogoDe(const QQuickItem *item)
     return nullptr;
 }
 
+// While set, the factory steps aside and Qt Quick makes its own view of an item.
+bool g_vistaPropia = false;
+
 QAccessibleInterface *fabricaAccesible(const QString &, QObject *objeto)
 {
     auto *item = qobject_cast<QQuickItem *>(objeto);
-    if (!item)
+    if (!item || g_vistaPropia)
         return nullptr;
     if (item->inherits("QQuickTextInput")) {
         if (!item->findChild<VigiaDeCampo *>(QString(), Qt::FindDirectChildrenOnly))
             new VigiaDeCampo(item);
-        return ClaveAccesible::ocultaSuTexto(item) ? new ClaveAccesible(item) : nullptr;
+        if (ClaveAccesible::ocultaSuTexto(item))
+            return new ClaveAccesible(item);
     }
     if (QObject *dialogo = dialogoDe(item))
         if (!item->findChild<NombreDeDialogo *>(QString(), Qt::FindDirectChildrenOnly))
             new NombreDeDialogo(item, dialogo);
-    return nullptr;
+    // Qt Quick's own view, seen through one that says whether the item is enabled.
+    g_vistaPropia = true;
+    QAccessibleInterface *propia = QAccessible::queryAccessibleInterface(item);
+    g_vistaPropia = false;
+    return propia ? new EstadoAccesible(item, propia) : nullptr;
 }
 
 } // namespace
 
 ClaveAccesible::ClaveAccesible(QQuickItem *campo) : m_campo(campo) {}
+
+EstadoAccesible::EstadoAccesible(QQuickItem *item, QAccessibleInterface *propia)
+    : m_item(item), m_propia(propia), m_idPropia(QAccessible::uniqueId(propia)), m_vigia(new QObject)
+{
+    // A client that keeps the states it read hears each change.
+    QObject::connect(item, &QQuickItem::enabledChanged, m_vigia.get(), [item] {
+        QAccessible::State cambio;
+        cambio.disabled = true;
+        QAccessibleStateChangeEvent evento(item, cambio);
+        QAccessible::updateAccessibility(&evento);
+    });
+}
+
+EstadoAccesible::~EstadoAccesible()
+{
+    // Qt Quick's own view goes with this one (the cache knows the item by this one).
+    QAccessible::deleteAccessibleInterface(m_idPropia);
+}
+
+QAccessible::State EstadoAccesible::state() const
+{
+    QAccessible::State estado = m_propia->state();
+    if (m_item && !m_item->isEnabled())
+        estado.disabled = true;
+    return estado;
+}
 
 void instalarAccesibilidad()
 {

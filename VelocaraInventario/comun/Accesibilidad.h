@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QQuickItem>
 
+#include <memory>
+
 // What screen readers and automation (AT-SPI) see of every window of the
 // program, where Qt Quick's own view falls short. `instalarAccesibilidad`
 // puts it in place once, before Qt Quick's (the last factory installed is
@@ -13,6 +15,10 @@
 //   text to any client that asks, and every change of it with the change
 //   event, whatever its echo mode. A field whose echo mode changes is seen
 //   afresh.
+// - Every other item is seen through Qt Quick's own view of it
+//   (`EstadoAccesible`), save that a disabled item says so: Qt Quick's view
+//   reports every control enabled, even one drawn grey that a click leaves
+//   as it is.
 // - A dialog is named after its title, and keeps that name when the title
 //   changes: Qt Quick leaves a dialog nameless when the desktop's
 //   accessibility comes on after the dialog was made. A popup with no title
@@ -52,4 +58,43 @@ public:
 
 private:
     QPointer<QQuickItem> m_campo;
+};
+
+// Qt Quick's own view of an item (`propia`), as it is, but for its state:
+// disabled while the item is not enabled (itself or a parent), and each
+// change of that told to the clients.
+class EstadoAccesible : public QAccessibleInterface
+{
+public:
+    EstadoAccesible(QQuickItem *item, QAccessibleInterface *propia);
+    ~EstadoAccesible() override;
+
+    bool isValid() const override { return m_item && m_propia->isValid(); }
+    QObject *object() const override { return m_item; }
+    QWindow *window() const override { return m_propia->window(); }
+    QList<std::pair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match = QAccessible::AllRelations) const override
+    {
+        return m_propia->relations(match);
+    }
+    QAccessibleInterface *focusChild() const override { return m_propia->focusChild(); }
+    QAccessibleInterface *childAt(int x, int y) const override { return m_propia->childAt(x, y); }
+    QAccessibleInterface *parent() const override { return m_propia->parent(); }
+    QAccessibleInterface *child(int indice) const override { return m_propia->child(indice); }
+    int childCount() const override { return m_propia->childCount(); }
+    int indexOfChild(const QAccessibleInterface *hijo) const override { return m_propia->indexOfChild(hijo); }
+    QString text(QAccessible::Text tipo) const override { return m_propia->text(tipo); }
+    void setText(QAccessible::Text tipo, const QString &texto) override { m_propia->setText(tipo, texto); }
+    QRect rect() const override { return m_propia->rect(); }
+    QAccessible::Role role() const override { return m_propia->role(); }
+    QAccessible::State state() const override;
+    QColor foregroundColor() const override { return m_propia->foregroundColor(); }
+    QColor backgroundColor() const override { return m_propia->backgroundColor(); }
+    void *interface_cast(QAccessible::InterfaceType tipo) override { return m_propia->interface_cast(tipo); }
+
+private:
+    QPointer<QQuickItem> m_item;
+    QAccessibleInterface *m_propia;
+    QAccessible::Id m_idPropia;
+    std::unique_ptr<QObject> m_vigia;
 };

@@ -63,6 +63,8 @@ FocusScope {
     TapHandler {
         acceptedButtons: Qt.LeftButton
         onTapped: {
+            // Current first: a list that takes the focus hands it to its current row.
+            fila.hacerActual()
             fila.forceActiveFocus(Qt.MouseFocusReason)
             fila.activada()
         }

@@ -2,6 +2,7 @@
 
 #include "CambiosFormulario.h"
 
+#include <QCoreApplication>
 #include <QQuickWindow>
 
 namespace {
@@ -109,7 +110,28 @@ void FormulariosAbiertos::seguirFoco(QQuickItem *item)
         while (focos.size() > kFocosRecordados)
             focos.removeFirst();
     });
+    // A key a shortcut takes (Escape) never reaches the window: the
+    // application's events are watched.
+    if (m_focos.size() == 1)
+        QCoreApplication::instance()->installEventFilter(this);
     connect(ventana, &QObject::destroyed, this, [this, ventana] { m_focos.remove(ventana); });
+}
+
+bool FormulariosAbiertos::eventFilter(QObject *, QEvent *evento)
+{
+    switch (evento->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+        m_conTeclado = true;
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+        m_conTeclado = false;
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 bool FormulariosAbiertos::enContenidoDeFormulario(const QQuickItem *item)
@@ -144,9 +166,11 @@ QQuickItem *FormulariosAbiertos::focoDelFormulario(QObject *pregunta)
         if (primero) {
             capa = capaDe(item);
             primero = false;
-            // A button that acts took the focus as it was clicked to leave.
+            // A button that acts took the focus as it was clicked to leave
+            // (a key that asked, Escape, leaves the control last clicked,
+            // such as a stepper, where it is).
             if (item->inherits("QQuickAbstractButton") && !tomaDatos(item)
-                && item->property("focusReason").toInt() == Qt::MouseFocusReason) {
+                && item->property("focusReason").toInt() == Qt::MouseFocusReason && !m_conTeclado) {
                 saltado = item;
                 continue;
             }

@@ -57,9 +57,13 @@ private:
     // Follows the focus of the window `item` is in, from now on.
     void seguirFoco(QQuickItem *item);
     bool enContenidoDeFormulario(const QQuickItem *item);
+    // Notes whether the user's last press was a key.
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
     QList<QPointer<QObject>> m_lista;
     bool m_descartando = false;
     // The items that last held the focus, per window, latest last.
     QHash<QObject *, QList<QPointer<QQuickItem>>> m_focos;
+    // Whether the last press was a key (not the mouse or a touch).
+    bool m_conTeclado = false;
 };

@@ -406,6 +406,44 @@ private slots:
         QVERIFY2(h.avisos.isEmpty(), qPrintable(h.avisos.join('\n')));
     }
 
+    // After "Seguir editando" the keyboard is back on the control that made
+    // the change, the hours stepper, whether it was clicked or pressed from
+    // the keyboard.
+    void seguirEditandoVuelveAlPasoDeHoras_data()
+    {
+        QTest::addColumn<bool>("conRaton");
+        QTest::newRow("ratón") << true;
+        QTest::newRow("teclado") << false;
+    }
+    void seguirEditandoVuelveAlPasoDeHoras()
+    {
+        QFETCH(bool, conRaton);
+        Fixture f;
+        const Orden o = f.orden(TipoServicio::reparacion);
+        Hoja h(QStringLiteral("TrabajoView"), f.a.get(), o.id);
+        QVERIFY(h.abierta());
+        QQuickItem *mas = h.item(QStringLiteral("botonMasHoras"));
+        QVERIFY(mas);
+        if (conRaton) {
+            QVERIFY(h.clic(QStringLiteral("botonMasHoras")));
+        } else {
+            for (int i = 0; i < 12 && !mas->hasActiveFocus(); ++i)
+                h.tecla(Qt::Key_Tab);
+            QVERIFY(mas->hasActiveFocus());
+            h.tecla(Qt::Key_Space);
+        }
+        QCOMPARE(h.texto(QStringLiteral("textoHoras")), QStringLiteral("Horas: 1.5"));
+        h.tecla(Qt::Key_Escape);
+        QVERIFY(h.item(QStringLiteral("botonSeguirEditando")));
+        QVERIFY(h.clic(QStringLiteral("botonSeguirEditando")));
+        QTRY_VERIFY(!h.item(QStringLiteral("botonSeguirEditando")));
+        QVERIFY(h.abierta());
+        QTRY_VERIFY2(mas->hasActiveFocus(), qPrintable(h.ventana.activeFocusItem()
+                                                           ? h.ventana.activeFocusItem()->objectName()
+                                                           : QStringLiteral("sin foco")));
+        QVERIFY2(h.avisos.isEmpty(), qPrintable(h.avisos.join('\n')));
+    }
+
     // An order whose technician is inactive opens with him chosen and keeps
     // him; an order with a technician keeps it when another one works on it.
     void tecnicoDeLaOrdenSeConserva()

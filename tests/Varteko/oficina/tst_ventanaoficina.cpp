@@ -9,6 +9,7 @@
 #include "Sesion.h"
 #include "VentanaPrueba.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <cmath>
 #include <QJsonObject>
@@ -207,6 +208,8 @@ private slots:
         QCOMPARE(cambiosDe(v.demo).size(), 1);
         QVERIFY(v.tabHasta(v.buscar(kAna)));
         v.tecla(Qt::Key_Menu);
+        // The entry asks before it deletes, and says so by its "…".
+        QCOMPARE(v.textoDe(QStringLiteral("accionEliminar")), QStringLiteral("Eliminar…"));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("accionEliminar"))));
         QVERIFY(v.tabHasta(v.esperarItem(QStringLiteral("botonConfirmarEliminarCita")), 6));
         v.tecla(Qt::Key_Return);
@@ -325,8 +328,10 @@ private slots:
 
     // "Cancelar" while a new appointment is being sent closes the sheet at
     // once, without saying the input is lost; signing out meanwhile names
-    // what is being sent. The refusal is told below the tabs, and "Reabrir"
-    // brings the sheet back with what was typed and the reason.
+    // what is being sent. The refusal is told below the tabs, also once the
+    // engine collected the closed sheet, and "Reabrir" brings the sheet back
+    // with every value that was sent (day, hour, service, comments) and the
+    // reason: saving again sends the same body.
     void nuevaCitaRechazadaTrasCancelar()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
@@ -343,12 +348,25 @@ private slots:
         v.escribir(QStringLiteral("Pedro Gómez"));
         QVERIFY(v.clic(QStringLiteral("campoTelefono")));
         v.escribir(QStringLiteral("6145551234"));
+        QVERIFY(v.clic(QStringLiteral("listaServicio")));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Diagnóstico"))));
+        QVERIFY(v.clic(QStringLiteral("campoComentarios")));
+        v.escribir(QStringLiteral("Ruido al frenar"));
         QVERIFY(v.esperar([&] { return guardar->isEnabled(); }));
-        v.tecla(Qt::Key_Return);
+        v.tecla(Qt::Key_Return, Qt::ControlModifier);
         QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        // While it is on its way the sheet says so.
+        QCOMPARE(guardar->property("text").toString(), QStringLiteral("Guardando…"));
+        QVERIFY(!guardar->isEnabled());
+        const QJsonObject enviado = cambiosDe(v.demo).value(0).json().toObject();
+        QCOMPARE(enviado.value("servicio").toString(), QStringLiteral("Diagnóstico"));
+        QCOMPARE(enviado.value("comentarios").toString(), QStringLiteral("Ruido al frenar"));
         QVERIFY(v.clic(QStringLiteral("cancelarNuevaCita")));
         QVERIFY(v.esperar([&] { return !abierta(v, QStringLiteral("hojaNuevaCita")); }));
         QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+        // The closed sheet and its form are gone before the reply comes.
+        v.motor->collectGarbage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         // Signing out now names the appointment on its way; staying keeps the session.
         QVERIFY(v.clic(QStringLiteral("botonCerrarSesionTaller")));
@@ -377,20 +395,73 @@ private slots:
         QVERIFY(v.esperar([&] { return abierta(v, QStringLiteral("hojaNuevaCita")) != nullptr; }));
         QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("campoNombre")) == QStringLiteral("Pedro Gómez"); }));
         QCOMPARE(v.textoDe(QStringLiteral("campoTelefono")), QStringLiteral("6145551234"));
+        QCOMPARE(v.buscar(QStringLiteral("listaServicio"))->property("currentText").toString(), QStringLiteral("Diagnóstico"));
+        QCOMPARE(v.textoDe(QStringLiteral("campoComentarios")), QStringLiteral("Ruido al frenar"));
+        QVERIFY(v.esperar([&] {
+            QQuickItem *horas = v.buscar(QStringLiteral("listaHoras"));
+            return horas && horas->property("currentIndex").toInt() == 2;
+        }));
         QVERIFY2(v.textoDe(QStringLiteral("errorNuevaCita")).contains(QStringLiteral("Esa hora ya se ocupó.")),
                  qPrintable(v.textoDe(QStringLiteral("errorNuevaCita"))));
         QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
-        // What came back was not sent: leaving asks.
+        // What came back was not sent: leaving asks; saving again sends what was refused.
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("guardarNuevaCita"))));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        QCOMPARE(cambiosDe(v.demo).size(), 2);
+        QCOMPARE(cambiosDe(v.demo).at(1).json().toObject(), enviado);
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("errorNuevaCita")).contains(QStringLiteral("Esa hora")); }));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
         QVERIFY(v.esperar([&] { return !abierta(v, QStringLiteral("hojaNuevaCita")); }));
-        QCOMPARE(v.demo.cuantas("POST", QStringLiteral("/v1/taller/citas")), 1);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // "Guardar" follows every field it needs, the hour included, and what
+    // accessibility says of it follows what it is: the hour picked last lights
+    // it; a change of day (which forgets the hour) puts it out, and then
+    // neither a click nor Enter sends anything.
+    void nuevaCitaGuardarSigueALaHora()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(abrirCitas(v));
+        VentanaPrueba::conectarLector();
+        QVERIFY(v.clic(QStringLiteral("botonNuevaCita")));
+        QQuickItem *guardar = v.esperarItem(QStringLiteral("guardarNuevaCita"));
+        QVERIFY(guardar);
+        QAccessibleInterface *accesible = QAccessible::queryAccessibleInterface(guardar);
+        QVERIFY(accesible);
+        const QDate dia = diaConServicio(v);
+        QVERIFY(dia.isValid());
+        QVERIFY(v.clic(QStringLiteral("campoNombre")));
+        v.escribir(QStringLiteral("Pedro Gómez"));
+        QVERIFY(v.clic(QStringLiteral("campoTelefono")));
+        v.escribir(QStringLiteral("6145551234"));
+        QVERIFY(!guardar->isEnabled());
+        QVERIFY(accesible->state().disabled);
+        QVERIFY(elegirHora(v, 1));
+        QVERIFY(v.esperar([&] { return guardar->isEnabled(); }));
+        QVERIFY(!accesible->state().disabled);
+
+        QVERIFY(v.elegirDia(QStringLiteral("Día"), dia.addDays(1)));
+        QVERIFY(v.esperar([&] { return !guardar->isEnabled(); }));
+        QVERIFY(accesible->state().disabled);
+        QVERIFY(!v.clic(guardar));
+        QVERIFY(v.clic(QStringLiteral("campoNombre")));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarInactiva());
+        QVERIFY(cambiosDe(v.demo).isEmpty());
+        QVERIFY(abierta(v, QStringLiteral("hojaNuevaCita")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
     // "Reagendar" closes with "Cancelar" or Escape while its move is being
-    // sent; the move goes on, and its refusal is told and reopens the sheet
-    // with the reason.
+    // sent; the move goes on, and its refusal is told (the closed sheet
+    // collected meanwhile) and reopens the sheet with the day, hour and
+    // WhatsApp choice that were sent and the reason: saving again sends the
+    // same move.
     void reagendarSeCierraMientrasEnvia_data()
     {
         QTest::addColumn<bool>("conEscape");
@@ -411,10 +482,16 @@ private slots:
         QQuickItem *guardar = v.esperarItem(QStringLiteral("guardarReagendar"));
         QVERIFY(guardar);
         QVERIFY(diaConServicio(v).isValid());
+        const QDate dia = diaMostrado(v);
         QVERIFY(elegirHora(v, 1));
+        QVERIFY(v.clic(QStringLiteral("avisarCliente")));
+        QVERIFY(!v.buscar(QStringLiteral("avisarCliente"))->property("checked").toBool());
         QVERIFY(v.esperar([&] { return guardar->isEnabled(); }));
         QVERIFY(v.clic(guardar));
         QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        QCOMPARE(guardar->property("text").toString(), QStringLiteral("Guardando…"));
+        const QString ruta = QStringLiteral("/v1/taller/citas/6f1c2a3e-0b1d-4c5e-9f70-1a2b3c4d5e02");
+        const QJsonObject enviado = cambiosDe(v.demo).value(0).json().toObject();
         if (conEscape)
             v.tecla(Qt::Key_Escape);
         else
@@ -422,6 +499,8 @@ private slots:
         QVERIFY(v.esperar([&] { return !abierta(v, QStringLiteral("hojaReagendar")); }));
         QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
         QVERIFY(v.buscar(QStringLiteral("citaDetalle")));
+        v.motor->collectGarbage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         QCOMPARE(v.demo.soltarRetenidas(), 1);
         QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
@@ -432,9 +511,24 @@ private slots:
         QVERIFY(v.clic(QStringLiteral("botonReabrirEnvio")));
         QVERIFY(v.esperar([&] { return abierta(v, QStringLiteral("hojaReagendar")) != nullptr; }));
         QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("errorReagendar")).contains(QStringLiteral("Esa hora ya se ocupó.")); }));
+        QCOMPARE(diaMostrado(v), dia);
+        QVERIFY(v.esperar([&] {
+            QQuickItem *horas = v.buscar(QStringLiteral("listaHoras"));
+            return horas && horas->property("currentIndex").toInt() == 1;
+        }));
+        QVERIFY(!v.buscar(QStringLiteral("avisarCliente"))->property("checked").toBool());
+        QQuickItem *otraVez = v.buscar(QStringLiteral("guardarReagendar"));
+        QVERIFY(v.esperar([&] { return otraVez->isEnabled(); }));
+        QVERIFY(v.clic(otraVez));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        QCOMPARE(v.demo.cuantas("PATCH", ruta), 2);
+        QCOMPARE(cambiosDe(v.demo).at(1).json().toObject(), enviado);
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QVERIFY(v.esperar([&] { return otraVez->isEnabled(); }));
         v.tecla(Qt::Key_Escape);
+        if (QQuickItem *descartar = v.esperarItem(QStringLiteral("botonDescartar"), 500))
+            QVERIFY(v.clic(descartar));
         QVERIFY(v.esperar([&] { return !abierta(v, QStringLiteral("hojaReagendar")); }));
-        QCOMPARE(v.demo.cuantas("PATCH", QStringLiteral("/v1/taller/citas/6f1c2a3e-0b1d-4c5e-9f70-1a2b3c4d5e02")), 1);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

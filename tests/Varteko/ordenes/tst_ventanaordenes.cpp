@@ -17,6 +17,7 @@
 #include "VentanaPrueba.h"
 
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QFile>
@@ -409,6 +410,66 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // Text typed in an order reaches the store while its field keeps the
+    // focus, once the typing pauses, in one write for the burst (not one per
+    // key); what stays on screen is what was typed. An amount typed the same
+    // way is written and still reads as typed under the cursor ("15", not
+    // "15.00").
+    void loEscritoSeGuardaSinSalirDelCampo()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(QStringLiteral("filaOrden2")));
+        QVERIFY2(v.clicTexto(QStringLiteral("#1001")), qPrintable(v.ultimoError));
+        QVERIFY(v.esperarItem(QStringLiteral("ordenDetalleView")));
+        QVERIFY(v.esperarInactiva());
+        Varteko::AlmacenTaller *almacen = almacenDe(v);
+        QVERIFY(almacen);
+        QSignalSpy escrituras(almacen, &Varteko::AlmacenTaller::guardado);
+
+        QQuickItem *diagnostico = v.buscar(QStringLiteral("campoDiagnostico:entrada"));
+        QVERIFY(alcanzar(v, diagnostico));
+        QVERIFY(v.clic(diagnostico));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        const QString texto = QStringLiteral("Ruido en la suspensión delantera");
+        v.escribir(texto);
+        QVERIFY(v.esperar([&] { return almacen->ordenPorFolio(1001)->diagnostico == texto; }));
+        QVERIFY(diagnostico->hasActiveFocus());
+        QCOMPARE(diagnostico->property("text").toString(), texto);
+        QVERIFY2(escrituras.size() < texto.size(), qPrintable(QString::number(escrituras.size())));
+
+        QQuickItem *presupuesto = v.buscar(QStringLiteral("campoPresupuestoDetalle:entrada"));
+        QVERIFY(alcanzar(v, presupuesto));
+        QVERIFY(v.clic(presupuesto));
+        v.tecla(Qt::Key_A, Qt::ControlModifier);
+        escrituras.clear();
+        v.escribir(QStringLiteral("15"));
+        QVERIFY(v.esperar([&] { return almacen->ordenPorFolio(1001)->presupuesto.enCentavos() == 1500; }));
+        QVERIFY(presupuesto->hasActiveFocus());
+        QCOMPARE(presupuesto->property("text").toString(), QStringLiteral("15"));
+        v.escribir(QStringLiteral("00"));
+        QVERIFY(v.esperar([&] { return almacen->ordenPorFolio(1001)->presupuesto.enCentavos() == 150000; }));
+        QCOMPARE(presupuesto->property("text").toString(), QStringLiteral("1500"));
+        QVERIFY2(escrituras.size() < 5, qPrintable(QString::number(escrituras.size())));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // An order opened by mouse gives the keyboard back to its own row when
+    // its page is left, not to the list's first row.
+    void ordenAbiertaConRatonDevuelveElFocoASuFila()
+    {
+        VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("filaOrden2"))));
+        QVERIFY(v.esperarItem(QStringLiteral("ordenDetalleView")));
+        v.tecla(Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("ordenDetalleView")); }));
+        QVERIFY(v.esperarInactiva());
+        QVERIFY2(VentanaPrueba::dentroDe(v.foco(), v.buscar(QStringLiteral("filaOrden2"))),
+                 qPrintable(v.foco() ? v.foco()->objectName() : QStringLiteral("sin foco")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     void ahoraNoEImporteIlegible()
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
@@ -539,6 +600,11 @@ private slots:
         QVERIFY(v.clic(QStringLiteral("botonListoEntrega")));
         QVERIFY(v.esperarItem(QStringLiteral("etiquetaEntregado")));
         QVERIFY(!v.buscar(QStringLiteral("botonEntregar")));
+        // The keyboard is on a control still shown (the delivery receipt
+        // beside where "Entregar vehículo" was), not on the button that went.
+        QVERIFY(v.esperarInactiva());
+        QVERIFY2(v.foco() && v.foco()->objectName() == QStringLiteral("botonPdfEntrega"),
+                 qPrintable(v.foco() ? v.foco()->objectName() : QStringLiteral("sin foco")));
         // The hand-over's money is the customer's payment: nothing is owed.
         QQuickItem *entrega = v.esperarItem(QStringLiteral("seccionEntrega"));
         QVERIFY(entrega && VentanaPrueba::buscarTextoEn(entrega, QStringLiteral("$2,395.00")));

@@ -348,6 +348,51 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A control drawn disabled is announced disabled (not enabled nor
+    // sensitive, as the bus says it) on every screen below, and one enabled
+    // is not: every element of the tree whose item is not enabled reports it.
+    // The screens hold a button drawn grey until the form is filled in.
+    void loDesactivadoSeAnunciaDesactivado_data()
+    {
+        QTest::addColumn<int>("cuenta"); // VentanaPrueba::Cuenta
+        QTest::addColumn<QStringList>("pasos"); // clicked in turn, by name
+        QTest::addColumn<QString>("desactivado"); // a control there that is not enabled
+        QTest::newRow("nueva cita") << int(VentanaPrueba::Cuenta::Taller)
+                                    << QStringList{u("pestanaCitas"), u("botonNuevaCita")} << u("guardarNuevaCita");
+        QTest::newRow("pieza cambiada")
+            << int(VentanaPrueba::Cuenta::Taller)
+            << QStringList{u("pestanaOrdenes"), u("filaOrden2"), u("botonAgregarPieza")} << u("botonGuardarPieza");
+    }
+    void loDesactivadoSeAnunciaDesactivado()
+    {
+        QFETCH(int, cuenta);
+        QFETCH(QStringList, pasos);
+        QFETCH(QString, desactivado);
+        VentanaPrueba v(static_cast<VentanaPrueba::Cuenta>(cuenta));
+        QVERIFY(v.abrir());
+        for (const QString &paso : pasos)
+            QVERIFY2(v.clic(v.esperarItem(paso)), qPrintable(paso + QLatin1Char(' ') + v.ultimoError));
+        QQuickItem *gris = v.esperarItem(desactivado);
+        QVERIFY(gris);
+        QVERIFY(!gris->isEnabled());
+        QVERIFY(v.esperarInactiva());
+        QStringList mal;
+        bool visto = false;
+        for (QAccessibleInterface *a : arbol(v)) {
+            auto *item = qobject_cast<QQuickItem *>(a->object());
+            if (!item || a->state().invisible)
+                continue;
+            visto = visto || item == gris;
+            if (a->state().disabled == item->isEnabled())
+                mal << QStringLiteral("%1 «%2» (%3)")
+                           .arg(QString::fromLatin1(item->metaObject()->className()), a->text(QAccessible::Name),
+                                item->isEnabled() ? u("activo") : u("desactivado"));
+        }
+        QVERIFY(visto);
+        QVERIFY2(mal.isEmpty(), qPrintable(mal.join(u("; "))));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // The workshop's fields are named after their labels: the settings, and
     // the quantity typed in a part's number box.
     void losCamposDelTallerTienenNombre_data()

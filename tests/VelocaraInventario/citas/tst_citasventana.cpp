@@ -1021,6 +1021,29 @@ private slots:
         QCOMPARE(notas->property("text").toString(), QStringLiteral("Frenos"));
     }
 
+    // A kind of appointment picked by mouse, then Escape: after "Seguir
+    // editando" the keyboard is back on that tab, not on a slot.
+    void seguirEditandoVuelveAlTipoDeCita()
+    {
+        VentanaPrueba v;
+        QVERIFY(abrirHojaDeCita(v, botonAgendarDeLaUnidad(v)));
+        QQuickItem *tipos = v.esperarItem(QStringLiteral("tipoCita"));
+        QVERIFY(tipos);
+        QQuickItem *detallado = VentanaPrueba::buscarTextoEn(tipos, QStringLiteral("Detallado"));
+        QVERIFY(detallado);
+        QVERIFY2(v.clic(detallado), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return tipos->property("currentIndex").toInt() == 1; }));
+        QVERIFY(v.esperarInactiva());
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+        QVERIFY(v.esperarInactiva());
+        QVERIFY2(VentanaPrueba::dentroDe(v.foco(), detallado),
+                 qPrintable(v.foco() ? v.foco()->objectName() + QLatin1Char(' ') + v.foco()->metaObject()->className()
+                                     : QStringLiteral("sin foco")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // A unit's "Agendar cita" sheet goes away when closed, and one still open
     // when the window goes away leaves no warning behind.
     void hojaDeCitaSeVaAlCerrarse()
