@@ -93,7 +93,34 @@ QHash<QQuickItem *, QPointer<CambiosFormulario>> &porRaiz()
     return h;
 }
 
+// Whether `item` is still on show: in a window and, inside a popup, in one
+// that is open (a page covered by another on its stack still is).
+bool sigueEnPantalla(const QQuickItem *item)
+{
+    if (!item || !item->window())
+        return false;
+    for (const QQuickItem *i = item; i; i = i->parentItem())
+        if (i->parentItem() && i->parentItem()->inherits("QQuickOverlay"))
+            return i->isVisible();
+    return true;
+}
+
 } // namespace
+
+bool CambiosFormulario::algunoSigue(const QObject *modelo)
+{
+    for (const QPointer<CambiosFormulario> &c : std::as_const(porRaiz())) {
+        if (!c)
+            continue;
+        const auto it = c->m_modelos.constFind(const_cast<QObject *>(modelo));
+        if (it == c->m_modelos.cend())
+            continue;
+        for (const QPointer<QQuickItem> &i : it->items)
+            if (sigueEnPantalla(i))
+                return true;
+    }
+    return false;
+}
 
 // What the tracker needs to know of an item's type, found once per type.
 struct CambiosFormulario::Clase

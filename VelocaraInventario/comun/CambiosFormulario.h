@@ -113,6 +113,11 @@ public:
     // one: a text value counts without the blanks at its ends.
     Q_INVOKABLE static QString huella(const QVariant &valores);
 
+    // Whether a form on show follows `modelo`: some tracker holds it through
+    // an item that is still there (in a window; inside a popup, an open one).
+    // A page gone from its stack, or a sheet closed, no longer does.
+    static bool algunoSigue(const QObject *modelo);
+
     // How many times an item was looked at since `raiz` was set: what
     // following the form has cost.
     qint64 visitas() const { return m_visitas; }

@@ -1,5 +1,7 @@
 #include "EnviosEnCamino.h"
 
+#include "FormulariosAbiertos.h"
+
 #include <algorithm>
 
 namespace {
@@ -153,8 +155,21 @@ void EnvioEnCurso::escuchar(QObject *pantalla)
 {
     disconnect(m_alIrse);
     m_pantalla = pantalla;
+    m_enForma = false;
     if (pantalla)
         m_alIrse = connect(pantalla, &QObject::destroyed, this, [this] { m_pantalla = nullptr; });
+    escuchado();
+}
+
+bool EnvioEnCurso::escuchado() const
+{
+    if (!m_pantalla)
+        return false;
+    if (FormulariosAbiertos::muestra(m_pantalla)) {
+        m_enForma = true;
+        return true;
+    }
+    return !m_enForma;
 }
 
 void EnvioEnCurso::soltar()

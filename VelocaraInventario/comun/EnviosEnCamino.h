@@ -95,9 +95,11 @@ public:
 
     // Takes the whole request over (`TrabajoEnvio`): it runs as a task of its own,
     // owned by this object and not by any screen, and its outcome is the
-    // server's reply. `pantalla` (may be null) listens: while it exists and
-    // has not let go (`EnvioEnCurso::soltar`), it is told the outcome and
-    // shows it itself; otherwise a failure becomes a notice of its account.
+    // server's reply. `pantalla` (may be null) listens: while it is still
+    // there (`EnvioEnCurso::escuchado`: not destroyed, its form still on
+    // show) and has not let go (`EnvioEnCurso::soltar`), it is told the
+    // outcome and shows it itself; otherwise a failure becomes a notice of
+    // its account.
     // The returned object lives until the outcome is told, then goes.
     EnvioEnCurso *enviar(TrabajoEnvio trabajo, QObject *pantalla = nullptr);
     // The requests handed over and not yet answered, for a screen opened
@@ -183,10 +185,14 @@ public:
     // The screen that shows the outcome itself, instead of a notice (one at
     // a time; null lets the last go). Its destruction lets it go too.
     void escuchar(QObject *pantalla);
-    // The screen left (its page went off its stack, its sheet closed):
-    // the outcome is no longer its to show.
+    // The screen left: the outcome is no longer its to show.
     void soltar();
-    bool escuchado() const { return !m_pantalla.isNull(); }
+    // Whether the screen is still there to show the outcome: it exists, and
+    // once a form on show held it (`FormulariosAbiertos::muestra`), a form
+    // still does; its page gone from its stack, its sheet closed or its
+    // root replaced let it go, whatever its view model still holds. A
+    // listener no form ever held hears while it exists.
+    bool escuchado() const;
 
 signals:
     // The server answered: `aceptado`, or the failure's text. Sent only
@@ -202,6 +208,8 @@ private:
     EnviosEnCamino::Reapertura m_reabrir;
     QPointer<QObject> m_pantalla;
     QMetaObject::Connection m_alIrse;
+    // A form on show held the screen since it began to listen.
+    mutable bool m_enForma = false;
 };
 
 // A sheet's request as the window hears it, past the sheet.

@@ -6,6 +6,8 @@
 
 #include "ApoyoPruebas.h"
 #include "EnviosEnCamino.h"
+#include "FormulariosAbiertos.h"
+#include "PantallaQml.h"
 
 #include <QCoroSignal>
 #include <QSignalSpy>
@@ -17,6 +19,55 @@ namespace {
 const QString kA = QStringLiteral("A");
 const QString kB = QStringLiteral("B");
 
+// A page on a stack inside a root that can be replaced, a page that can go
+// over it, and a sheet: each holds the listening view model `oyente` as a
+// screen does, and says nothing else about the request.
+const char *const kPantallas = R"(
+import QtQuick
+import QtQuick.Controls
+import VelocaraComun
+Item {
+    id: raiz
+    width: 500
+    height: 400
+    property QtObject oyente: null
+    readonly property StackView pila: cargador.item
+    function abrirPagina() { raiz.pila.push(pagina) }
+    function otraEncima() { raiz.pila.push(vacia) }
+    function volver() { raiz.pila.pop() }
+    function abrirHoja() { hoja.open() }
+    function cerrarHoja() { hoja.close() }
+    function cambiarRaiz() { cargador.active = false }
+    Loader {
+        id: cargador
+        anchors.fill: parent
+        sourceComponent: StackView {
+            initialItem: Page { header: BarraPantalla { titulo: "Inicio" } }
+        }
+    }
+    Component {
+        id: pagina
+        Page {
+            property QtObject vm: raiz.oyente
+            header: BarraPantalla { titulo: "Auto" }
+            TextField { objectName: "campo" }
+        }
+    }
+    Component {
+        id: vacia
+        Page { header: BarraPantalla { titulo: "Otra" } }
+    }
+    DialogoFormulario {
+        id: hoja
+        property QtObject vm: raiz.oyente
+        parent: Overlay.overlay
+        width: 300
+        height: 200
+        TextField { objectName: "campoHoja" }
+    }
+}
+)";
+
 QStringList textos(const EnviosEnCamino &e)
 {
     QStringList r;
@@ -25,6 +76,16 @@ QStringList textos(const EnviosEnCamino &e)
     return r;
 }
 } // namespace
+
+// A screen's view model as the forms find one.
+class ModeloPantalla : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar CONSTANT)
+
+public:
+    bool cambiosSinGuardar() const { return false; }
+};
 
 class TestEnviosEnCamino : public QObject
 {
@@ -197,9 +258,62 @@ private slots:
         if (pantalla != QLatin1String("destruida"))
             delete vista;
     }
+
+    // Whether the screen is still there is read from the screens: its view
+    // model, alive all along, stops hearing once its page left the stack,
+    // its sheet closed or its root was replaced (another account), and
+    // hears while the page is only covered by another; the screen says
+    // nothing of its own about it.
+    void laPantallaSeLeeDeLasPantallas_data()
+    {
+        QTest::addColumn<QString>("abrir");
+        QTest::addColumn<QString>("luego");
+        QTest::addColumn<bool>("oido");
+        QTest::newRow("página a la vista") << "abrirPagina" << "" << true;
+        QTest::newRow("otra página encima") << "abrirPagina" << "otraEncima" << true;
+        QTest::newRow("página quitada de la pila") << "abrirPagina" << "volver" << false;
+        QTest::newRow("raíz cambiada") << "abrirPagina" << "cambiarRaiz" << false;
+        QTest::newRow("hoja abierta") << "abrirHoja" << "" << true;
+        QTest::newRow("hoja cerrada") << "abrirHoja" << "cerrarHoja" << false;
+    }
+    void laPantallaSeLeeDeLasPantallas()
+    {
+        QFETCH(QString, abrir);
+        QFETCH(QString, luego);
+        QFETCH(bool, oido);
+        PantallaQml pantalla(kPantallas, QSize(500, 400));
+        QVERIFY2(pantalla.listo, qPrintable(pantalla.listaDeAvisos()));
+        ModeloPantalla modelo;
+        pantalla.raiz->setProperty("oyente", QVariant::fromValue(static_cast<QObject *>(&modelo)));
+        QVERIFY(QMetaObject::invokeMethod(pantalla.raiz.get(), abrir.toLatin1().constData()));
+        QTRY_VERIFY(FormulariosAbiertos::muestra(&modelo));
+
+        EnviosEnCamino envios;
+        envios.ponerCuenta(kA);
+        QObject respuesta;
+        TrabajoEnvio t{QStringLiteral("el precio de Versa"), QStringLiteral("No se guardó el precio de Versa."),
+                       [&respuesta]() -> QCoro::Task<std::optional<QString>> {
+                           co_await qCoro(&respuesta, &QObject::objectNameChanged);
+                           co_return QStringLiteral("El precio no es válido.");
+                       },
+                       {QUrl(QStringLiteral("qrc:/x.qml")), {}, {}, true}};
+        QPointer<EnvioEnCurso> envio = envios.enviar(std::move(t), &modelo);
+        bool oyo = false;
+        QObject::connect(envio, &EnvioEnCurso::terminado, &modelo, [&](bool, const QString &) { oyo = true; });
+        if (!luego.isEmpty()) {
+            QVERIFY(QMetaObject::invokeMethod(pantalla.raiz.get(), luego.toLatin1().constData()));
+            // The way out has ended (its transition, the items it let go).
+            QVERIFY(VentanaPrueba::esperar([&] { return FormulariosAbiertos::muestra(&modelo) == oido; }));
+            QVERIFY(esperarInactivo(&pantalla.ventana));
+        }
+        respuesta.setObjectName(QStringLiteral("ya"));
+        QTRY_VERIFY(!envio);
+        QCOMPARE(oyo, oido);
+        QCOMPARE(envios.avisos().size(), oido ? 0 : 1);
+    }
 };
 
-VELOCARA_PRUEBA_SIN_GUI(TestEnviosEnCamino)
+VELOCARA_PRUEBA(TestEnviosEnCamino)
 
 } // namespace tst_envioscamino
 
