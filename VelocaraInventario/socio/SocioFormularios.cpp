@@ -381,7 +381,7 @@ QCoro::Task<bool> SocioNuevoPago::guardar()
                          {QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/socio/SocioNuevoPagoView.qml")),
                           {{QStringLiteral("borrador"),
                             QVariantMap{{QStringLiteral("monto"), m_monto},
-                                        {QStringLiteral("fecha"), fechaQml()},
+                                        {QStringLiteral("fecha"), m_fecha},
                                         {QStringLiteral("nota"), m_nota}}},
                            {QStringLiteral("panel"), QVariant::fromValue<QObject *>(nullptr)}}},
                          QStringLiteral("socio:pago")};
@@ -422,9 +422,10 @@ void SocioNuevoPago::restaurar(const QVariantMap &borrador, const QString &falla
 {
     m_monto = borrador.value(QStringLiteral("monto")).toString();
     m_nota = borrador.value(QStringLiteral("nota")).toString();
-    const QDate dia = borrador.value(QStringLiteral("fecha")).toDateTime().toLocalTime().date();
-    if (dia.isValid() && dia <= fechaMaxima())
-        m_fecha = QDateTime(dia, m_fecha.time());
+    // The very moment that was sent, so that saving again sends the same.
+    const QDateTime fecha = borrador.value(QStringLiteral("fecha")).toDateTime();
+    if (fecha.isValid() && fecha.date() <= fechaMaxima())
+        m_fecha = fecha;
     if (!falla.isEmpty())
         m_error = falla;
     emit camposChanged();
