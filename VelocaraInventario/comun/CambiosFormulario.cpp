@@ -93,19 +93,19 @@ QHash<QQuickItem *, QPointer<CambiosFormulario>> &porRaiz()
     return h;
 }
 
-// Whether `item` is still on show: in a window and, inside a popup, in one
-// that is open (a page covered by another on its stack still is).
-bool sigueEnPantalla(const QQuickItem *item)
+} // namespace
+
+bool CambiosFormulario::enPantalla(const QQuickItem *item)
 {
-    if (!item || !item->window())
+    if (!item || !item->window() || !item->isVisible())
         return false;
-    for (const QQuickItem *i = item; i; i = i->parentItem())
-        if (i->parentItem() && i->parentItem()->inherits("QQuickOverlay"))
-            return i->isVisible();
+    // A stack may keep the pages under its top drawn: only its top is on show.
+    for (const QQuickItem *i = item; i->parentItem(); i = i->parentItem())
+        if (i->parentItem()->inherits("QQuickStackView")
+            && i->parentItem()->property("currentItem").value<QQuickItem *>() != i)
+            return false;
     return true;
 }
-
-} // namespace
 
 bool CambiosFormulario::algunoSigue(const QObject *modelo)
 {
@@ -116,7 +116,7 @@ bool CambiosFormulario::algunoSigue(const QObject *modelo)
         if (it == c->m_modelos.cend())
             continue;
         for (const QPointer<QQuickItem> &i : it->items)
-            if (sigueEnPantalla(i))
+            if (enPantalla(i))
                 return true;
     }
     return false;

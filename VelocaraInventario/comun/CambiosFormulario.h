@@ -114,9 +114,13 @@ public:
     Q_INVOKABLE static QString huella(const QVariant &valores);
 
     // Whether a form on show follows `modelo`: some tracker holds it through
-    // an item that is still there (in a window; inside a popup, an open one).
-    // A page gone from its stack, or a sheet closed, no longer does.
+    // an item in a window and shown. A page gone from its stack or covered
+    // by another, or a sheet closed, is not on show.
     static bool algunoSigue(const QObject *modelo);
+    // Whether `item` is on show: in a window, shown, and the top page of
+    // every stack it lies in (a page covered by another, or inside a popup
+    // closed, is not).
+    static bool enPantalla(const QQuickItem *item);
 
     // How many times an item was looked at since `raiz` was set: what
     // following the form has cost.

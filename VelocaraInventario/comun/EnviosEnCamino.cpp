@@ -2,6 +2,8 @@
 
 #include "FormulariosAbiertos.h"
 
+#include <QCoroSignal>
+
 #include <algorithm>
 
 namespace {
@@ -177,6 +179,15 @@ void EnvioEnCurso::soltar()
     escuchar(nullptr);
 }
 
+QCoro::Task<bool> EnvioEnCurso::esperar(QPointer<EnvioEnCurso> envio)
+{
+    QPointer<EnviosEnCamino> envios = envio ? qobject_cast<EnviosEnCamino *>(envio->parent()) : nullptr;
+    // Its answer takes it off the way (`enCaminoChanged`) before the object goes.
+    while (envio && envios && !envio->m_respondido)
+        co_await qCoro(envios.data(), &EnviosEnCamino::enCaminoChanged);
+    co_return envio && envio->m_aceptado;
+}
+
 EnvioEnCurso *EnviosEnCamino::enviar(TrabajoEnvio trabajo, QObject *pantalla)
 {
     const quint64 id = empezar(trabajo.que, trabajo.siFalla, trabajo.clave);
@@ -210,13 +221,15 @@ QCoro::Task<void> EnviosEnCamino::correr(QPointer<EnvioEnCurso> envio,
     }
     if (!envio)
         co_return;
+    envio->m_respondido = true;
+    envio->m_aceptado = !falla;
     const bool aLaVista = envio->escuchado();
     Reapertura reabrir = std::move(envio->m_reabrir);
     if (falla)
         reabrir.valores.insert(QStringLiteral("fallaPrevia"), *falla);
     // Told to the screen before the request stops being on its way, so that
     // what it shows and what the window asks agree.
-    if (aLaVista)
+    if (envio->m_pantalla)
         emit envio->terminado(!falla, falla.value_or(QString()));
     terminar(envio->id(), falla, aLaVista, std::move(reabrir));
     m_trabajos.removeAll(envio);

@@ -67,7 +67,7 @@ QList<FormulariosAbiertos *> &instancias()
 bool enPantalla(QObject *formulario)
 {
     if (auto *item = qobject_cast<QQuickItem *>(formulario))
-        return item->window() != nullptr;
+        return CambiosFormulario::enPantalla(item);
     return formulario->property("visible").toBool();
 }
 

@@ -259,18 +259,18 @@ private slots:
             delete vista;
     }
 
-    // Whether the screen is still there is read from the screens: its view
-    // model, alive all along, stops hearing once its page left the stack,
-    // its sheet closed or its root was replaced (another account), and
-    // hears while the page is only covered by another; the screen says
-    // nothing of its own about it.
+    // Whether the screen is on show is read from the screens: its view
+    // model, alive all along, hears the outcome, and a refusal is the
+    // window's notice too once its page left the stack or is covered by
+    // another, its sheet closed or its root was replaced (another account);
+    // the screen says nothing of its own about it.
     void laPantallaSeLeeDeLasPantallas_data()
     {
         QTest::addColumn<QString>("abrir");
         QTest::addColumn<QString>("luego");
-        QTest::addColumn<bool>("oido");
+        QTest::addColumn<bool>("aLaVista");
         QTest::newRow("página a la vista") << "abrirPagina" << "" << true;
-        QTest::newRow("otra página encima") << "abrirPagina" << "otraEncima" << true;
+        QTest::newRow("otra página encima") << "abrirPagina" << "otraEncima" << false;
         QTest::newRow("página quitada de la pila") << "abrirPagina" << "volver" << false;
         QTest::newRow("raíz cambiada") << "abrirPagina" << "cambiarRaiz" << false;
         QTest::newRow("hoja abierta") << "abrirHoja" << "" << true;
@@ -280,7 +280,7 @@ private slots:
     {
         QFETCH(QString, abrir);
         QFETCH(QString, luego);
-        QFETCH(bool, oido);
+        QFETCH(bool, aLaVista);
         PantallaQml pantalla(kPantallas, QSize(500, 400));
         QVERIFY2(pantalla.listo, qPrintable(pantalla.listaDeAvisos()));
         ModeloPantalla modelo;
@@ -303,13 +303,13 @@ private slots:
         if (!luego.isEmpty()) {
             QVERIFY(QMetaObject::invokeMethod(pantalla.raiz.get(), luego.toLatin1().constData()));
             // The way out has ended (its transition, the items it let go).
-            QVERIFY(VentanaPrueba::esperar([&] { return FormulariosAbiertos::muestra(&modelo) == oido; }));
+            QVERIFY(VentanaPrueba::esperar([&] { return FormulariosAbiertos::muestra(&modelo) == aLaVista; }));
             QVERIFY(esperarInactivo(&pantalla.ventana));
         }
         respuesta.setObjectName(QStringLiteral("ya"));
         QTRY_VERIFY(!envio);
-        QCOMPARE(oyo, oido);
-        QCOMPARE(envios.avisos().size(), oido ? 0 : 1);
+        QVERIFY(oyo);
+        QCOMPARE(envios.avisos().size(), aLaVista ? 0 : 1);
     }
 };
 
