@@ -179,6 +179,24 @@ void EnvioEnCurso::soltar()
     escuchar(nullptr);
 }
 
+void EnvioEnCurso::cancelar()
+{
+    if (m_cancelado || m_respondido)
+        return;
+    soltar();
+    m_cancelado = true;
+    // Given up is answered, for who waits on it.
+    m_respondido = true;
+    if (auto *envios = qobject_cast<EnviosEnCamino *>(parent()))
+        envios->quitarDelCamino(m_id);
+}
+
+void EnviosEnCamino::quitarDelCamino(quint64 id)
+{
+    if (m_enCamino.removeIf([id](const EnCamino &e) { return e.id == id; }) > 0)
+        emit enCaminoChanged();
+}
+
 QCoro::Task<bool> EnvioEnCurso::esperar(QPointer<EnvioEnCurso> envio)
 {
     QPointer<EnviosEnCamino> envios = envio ? qobject_cast<EnviosEnCamino *>(envio->parent()) : nullptr;
@@ -221,6 +239,11 @@ QCoro::Task<void> EnviosEnCamino::correr(QPointer<EnvioEnCurso> envio,
     }
     if (!envio)
         co_return;
+    if (envio->m_cancelado) {
+        m_trabajos.removeAll(envio);
+        envio->deleteLater();
+        co_return;
+    }
     envio->m_respondido = true;
     envio->m_aceptado = !falla;
     const bool aLaVista = envio->escuchado();

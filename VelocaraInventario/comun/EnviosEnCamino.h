@@ -127,6 +127,9 @@ signals:
     void cambioAceptado(const QString &clave);
 
 private:
+    friend class EnvioEnCurso;
+    // The request `id` is no longer on its way and tells nothing.
+    void quitarDelCamino(quint64 id);
     QCoro::Task<void> correr(QPointer<EnvioEnCurso> envio, std::function<QCoro::Task<std::optional<QString>>()> hacer);
 
     struct Aviso
@@ -186,6 +189,9 @@ public:
     void escuchar(QObject *pantalla);
     // The screen left: the outcome is no longer its to show.
     void soltar();
+    // The user gave the request up (its task keeps nothing it brings back):
+    // it is no longer on its way, and its outcome is told to nobody.
+    void cancelar();
     // Whether the screen is on show to say the outcome itself: it exists,
     // has not let go, and once a form on show held it
     // (`FormulariosAbiertos::muestra`), a form on show still does: its page
@@ -219,6 +225,7 @@ private:
     mutable bool m_enForma = false;
     bool m_respondido = false;
     bool m_aceptado = false;
+    bool m_cancelado = false;
 };
 
 // A sheet's request as the window hears it, past the sheet.
