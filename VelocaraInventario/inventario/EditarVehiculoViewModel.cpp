@@ -714,16 +714,8 @@ QCoro::Task<bool> EditarVehiculoViewModel::guardar()
     TrabajoEnvio trabajo{
         QStringLiteral("la edición de ") + titulo,
         QStringLiteral("No se guardaron los cambios de ") + titulo + QLatin1Char('.'),
-        [repo = m_repository, id, datos]() -> QCoro::Task<std::optional<QString>> {
-            std::exception_ptr falla;
-            try {
-                co_await repo->actualizarVehiculo(id, datos);
-            } catch (...) {
-                falla = std::current_exception();
-            }
-            if (falla)
-                co_return describirError(falla, QStringLiteral("No se pudieron guardar los cambios."));
-            co_return std::nullopt;
+        [repo = m_repository, id, datos] {
+            return fallaDescrita(repo->actualizarVehiculo(id, datos), QStringLiteral("No se pudieron guardar los cambios."));
         },
         {QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/inventario/EditarVehiculoView.qml")),
          {{QStringLiteral("vehiculo"), QVariant::fromValue(m_vehiculo)}, {QStringLiteral("edicionPrevia"), edicion()}},

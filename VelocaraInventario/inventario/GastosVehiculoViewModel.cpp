@@ -1,6 +1,7 @@
 #include "GastosVehiculoViewModel.h"
 
 #include "ErrorDescrito.h"
+#include "Intento.h"
 #include "LecturaNumeros.h"
 #include "TextoAcotado.h"
 
@@ -296,16 +297,8 @@ QCoro::Task<bool> AgregarGastoViewModel::guardar()
     // expenses list anew from the vehicle).
     TrabajoEnvio trabajo{
         que, QStringLiteral("No se guardó ") + que + QLatin1Char('.'),
-        [repo = m_repository, vehiculoId = m_vehiculoId, gasto]() -> QCoro::Task<std::optional<QString>> {
-            std::exception_ptr falla;
-            try {
-                co_await repo->crearGasto(vehiculoId, gasto);
-            } catch (...) {
-                falla = std::current_exception();
-            }
-            if (falla)
-                co_return describirError(falla, QStringLiteral("No se pudo guardar el gasto."));
-            co_return std::nullopt;
+        [repo = m_repository, vehiculoId = m_vehiculoId, gasto] {
+            return fallaDescrita(repo->crearGasto(vehiculoId, gasto), QStringLiteral("No se pudo guardar el gasto."));
         },
         {QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/inventario/AgregarGastoView.qml")),
          {{QStringLiteral("borrador"), borrador()},

@@ -2,6 +2,7 @@
 
 #include "EditarVehiculoViewModel.h"
 #include "ErrorDescrito.h"
+#include "Intento.h"
 #include "PresentacionVehiculo.h"
 #include "VendidoPorViewModel.h"
 
@@ -312,17 +313,7 @@ QCoro::Task<void> InventarioCompletoViewModel::vender(std::shared_ptr<VehiclesRe
     // The whole request, by value: the list neither holds nor decides it.
     TrabajoEnvio trabajo{
         que, QStringLiteral("No se guardó ") + que + QLatin1Char('.'),
-        [repositorio, id, nombre, monto]() -> QCoro::Task<std::optional<QString>> {
-            std::exception_ptr falla;
-            try {
-                co_await repositorio->marcarVendido(id, nombre, monto);
-            } catch (...) {
-                falla = std::current_exception();
-            }
-            if (falla)
-                co_return describirError(falla, kFallaVenta);
-            co_return std::nullopt;
-        },
+        [repositorio, id, nombre, monto] { return fallaDescrita(repositorio->marcarVendido(id, nombre, monto), kFallaVenta); },
         {QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/inventario/VendidoPorSheet.qml")),
          {{QStringLiteral("vehiculo"), QVariant::fromValue(vehiculo)},
           {QStringLiteral("borrador"),
