@@ -41,14 +41,20 @@ bool difiere(const QString &escrito, const std::optional<Decimal> &guardado)
 }
 
 // A request run by its form itself, for a form without the window's record
-// (alone, as in its tests): its failure's text, or none.
-QCoro::Task<std::optional<QString>> correrSolo(std::function<QCoro::Task<std::optional<QString>>()> hacer)
+// (alone, as in its tests): its failure's text, or none; once accepted, the
+// panel shows what is stored.
+QCoro::Task<std::optional<QString>> correrSolo(std::function<QCoro::Task<std::optional<QString>>()> hacer,
+                                               QPointer<SocioPanelViewModel> panel)
 {
+    std::optional<QString> falla;
     try {
-        co_return co_await hacer();
+        falla = co_await hacer();
     } catch (...) {
-        co_return QString();
+        falla = QString();
     }
+    if (!falla && panel)
+        co_await panel->cargar();
+    co_return falla;
 }
 } // namespace
 
@@ -93,11 +99,7 @@ QCoro::Task<void> FormaUnidadSocio::guardarEnPanel(SocioPanelViewModel::Cambio c
         co_return;
     }
     QPointer<FormaUnidadSocio> yo(this);
-    QPointer<SocioPanelViewModel> panel = m_panel;
-    const std::optional<QString> falla = co_await correrSolo(std::move(trabajo.hacer));
-    // The panel shows what is stored now.
-    if (!falla && panel)
-        co_await panel->cargar();
+    const std::optional<QString> falla = co_await correrSolo(std::move(trabajo.hacer), m_panel);
     if (yo)
         oir(!falla, falla.value_or(QString()), std::move(campos), hecho);
 }
@@ -393,10 +395,7 @@ QCoro::Task<bool> SocioNuevoPago::guardar()
         co_return false;
     }
     QPointer<SocioNuevoPago> yo(this);
-    QPointer<SocioPanelViewModel> panel = m_panel;
-    const std::optional<QString> falla = co_await correrSolo(std::move(trabajo.hacer));
-    if (!falla && panel)
-        co_await panel->cargar();
+    const std::optional<QString> falla = co_await correrSolo(std::move(trabajo.hacer), m_panel);
     if (yo)
         oir(!falla, falla.value_or(QString()));
     co_return !falla;
