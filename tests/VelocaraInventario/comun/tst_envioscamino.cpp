@@ -259,6 +259,59 @@ private slots:
             delete vista;
     }
 
+    // A request can be waited on to its answer, whoever listens; one the
+    // user gave up is at once no longer on its way, and its answer, when it
+    // comes, is told to nobody.
+    void esperarYCancelar_data()
+    {
+        QTest::addColumn<bool>("cancelar");
+        QTest::addColumn<bool>("falla");
+        QTest::newRow("aceptado") << false << false;
+        QTest::newRow("rechazado") << false << true;
+        QTest::newRow("cancelado y luego rechazado") << true << true;
+        QTest::newRow("cancelado y luego aceptado") << true << false;
+    }
+    void esperarYCancelar()
+    {
+        QFETCH(bool, cancelar);
+        QFETCH(bool, falla);
+        EnviosEnCamino envios;
+        envios.ponerCuenta(kA);
+        QObject respuesta;
+        QObject vista;
+        QSignalSpy aceptados(&envios, &EnviosEnCamino::cambioAceptado);
+        TrabajoEnvio t{QStringLiteral("la cuenta de Ana"), QStringLiteral("No se guardó la cuenta de Ana."),
+                       [&respuesta, falla]() -> QCoro::Task<std::optional<QString>> {
+                           co_await qCoro(&respuesta, &QObject::objectNameChanged);
+                           if (falla)
+                               co_return QStringLiteral("No.");
+                           co_return std::nullopt;
+                       },
+                       {},
+                       QStringLiteral("cuenta:1")};
+        QPointer<EnvioEnCurso> envio = envios.enviar(std::move(t), &vista);
+        bool oyo = false;
+        QObject::connect(envio, &EnvioEnCurso::terminado, &vista, [&](bool, const QString &) { oyo = true; });
+        std::optional<bool> esperado;
+        [](QPointer<EnvioEnCurso> e, std::optional<bool> &r) -> QCoro::Task<void> {
+            r = co_await EnvioEnCurso::esperar(e);
+        }(envio, esperado);
+        QVERIFY(!esperado);
+        if (cancelar) {
+            envio->cancelar();
+            QVERIFY(!envios.enCamino());
+            QTRY_VERIFY(esperado.has_value());
+            QCOMPARE(*esperado, false);
+        }
+        respuesta.setObjectName(QStringLiteral("ya"));
+        QTRY_VERIFY(!envio);
+        QCOMPARE(oyo, !cancelar);
+        QCOMPARE(*esperado, !cancelar && !falla);
+        QVERIFY(!envios.enCamino());
+        QVERIFY(!envios.hayAvisos());
+        QCOMPARE(aceptados.size(), !cancelar && !falla ? 1 : 0);
+    }
+
     // Whether the screen is on show is read from the screens: its view
     // model, alive all along, hears the outcome, and a refusal is the
     // window's notice too once its page left the stack or is covered by
