@@ -83,30 +83,45 @@ QCoro::Task<bool> LoginViewModel::iniciarSesion()
     ponerError(std::nullopt);
     ponerIniciando(true);
     const QString enviado = m_email.trimmed();
-    const QString password = m_password;
-    const std::optional<SocioRepository::CredencialApple> porVincular = m_porVincular;
     const auto cancelada = std::make_shared<bool>(false);
     m_cancelada = cancelada;
     const QString que = QStringLiteral("el inicio de sesión de ") + enviado;
-    // Its failure is always said by its own screen, never by the window.
-    const auto aviso = std::make_shared<AvisoDeEnvio>(
-        EnvioFuera{m_envios, que, QStringLiteral("No se pudo iniciar la sesión de ") + enviado + QLatin1Char('.'), {}, {}});
-    m_envio = aviso;
-    const ResultadoInicio resultado =
-        co_await m_perfiles.iniciarSesion(m_auth, m_socio, enviado, password, porVincular, cancelada);
-    aviso->terminar(std::nullopt, true);
-    // The account was stored whether or not this screen is still there;
-    // a cancelled sign-in stored nothing and says nothing.
-    if (!yo || *cancelada)
-        co_return resultado.entro;
+    // The whole sign-in, by value (the accounts and the repository live as
+    // long as the program): the account is stored whether or not this
+    // screen is still there; a cancelled one stores nothing and says nothing.
+    const auto resultado = std::make_shared<ResultadoInicio>();
+    TrabajoEnvio trabajo{
+        que, QStringLiteral("No se pudo iniciar la sesión de ") + enviado + QLatin1Char('.'),
+        [&perfiles = m_perfiles, &auth = m_auth, socio = m_socio, enviado, password = m_password,
+         porVincular = m_porVincular, cancelada, resultado]() -> QCoro::Task<std::optional<QString>> {
+            *resultado = co_await perfiles.iniciarSesion(auth, socio, enviado, password, porVincular, cancelada);
+            if (*cancelada || !resultado->error)
+                co_return std::nullopt;
+            // A copy: what is given back may be moved from.
+            co_return QString(*resultado->error);
+        }};
+    if (m_envios) {
+        QPointer<EnvioEnCurso> envio = m_envios->enviar(std::move(trabajo), this);
+        m_envio = envio;
+        connect(envio, &EnvioEnCurso::terminado, this, [this, resultado] { oir(*resultado); });
+        co_await EnvioEnCurso::esperar(envio);
+        co_return resultado->entro;
+    }
+    co_await trabajo.hacer();
+    if (yo && !*cancelada)
+        oir(*resultado);
+    co_return resultado->entro;
+}
+
+void LoginViewModel::oir(const ResultadoInicio &resultado)
+{
     m_cancelada.reset();
-    m_envio.reset();
+    m_envio = nullptr;
     if (resultado.credencialAppleUsada)
         m_porVincular.reset();
     if (resultado.error)
         ponerError(*resultado.error);
     ponerIniciando(false);
-    co_return resultado.entro;
 }
 
 QString LoginViewModel::sha256Hex(const QString &texto)
@@ -176,8 +191,8 @@ void LoginViewModel::cancelar()
     *m_cancelada = true;
     m_cancelada.reset();
     if (m_envio)
-        m_envio->terminar(std::nullopt, true);
-    m_envio.reset();
+        m_envio->cancelar();
+    m_envio = nullptr;
     ponerIniciando(false);
 }
 

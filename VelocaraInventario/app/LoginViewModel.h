@@ -95,6 +95,8 @@ private:
     void ponerIniciando(bool v);
     void ponerError(std::optional<QString> v);
     void ponerAviso(std::optional<QString> v);
+    // The sign-in this screen started answered.
+    void oir(const ResultadoInicio &resultado);
 
     QString m_email;
     QString m_password;
@@ -109,5 +111,5 @@ private:
     QPointer<EnviosEnCamino> m_envios;
     // The sign-in under way: whether it was cancelled, and the window's record of it.
     std::shared_ptr<bool> m_cancelada;
-    std::shared_ptr<AvisoDeEnvio> m_envio;
+    QPointer<EnvioEnCurso> m_envio;
 };

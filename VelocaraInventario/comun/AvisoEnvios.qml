@@ -18,6 +18,10 @@ ColumnLayout {
     required property EnviosEnCamino envios
     // The stack a page opened again goes on.
     property StackView pila: null
+    // What the screen the notices are shown on gives a page or sheet opened
+    // again for each property its values leave null (the view models it
+    // works with now: a request never keeps those of the screen that sent it).
+    property var contexto: ({})
     visible: !!avisos.envios && avisos.envios.hayAvisos
     spacing: 0
     // A notice closed by keyboard leaves the focus on a control.
@@ -30,6 +34,10 @@ ColumnLayout {
         const r = avisos.envios.reabrir(id)
         if (!r.hoja)
             return
+        for (const clave in r.propiedades) {
+            if (r.propiedades[clave] === null && avisos.contexto[clave] !== undefined)
+                r.propiedades[clave] = avisos.contexto[clave]
+        }
         if (r.pagina) {
             if (avisos.pila)
                 avisos.pila.push(r.hoja, r.propiedades)

@@ -95,6 +95,33 @@ QHash<QQuickItem *, QPointer<CambiosFormulario>> &porRaiz()
 
 } // namespace
 
+bool CambiosFormulario::enPantalla(const QQuickItem *item)
+{
+    if (!item || !item->window() || !item->isVisible())
+        return false;
+    // A stack may keep the pages under its top drawn: only its top is on show.
+    for (const QQuickItem *i = item; i->parentItem(); i = i->parentItem())
+        if (i->parentItem()->inherits("QQuickStackView")
+            && i->parentItem()->property("currentItem").value<QQuickItem *>() != i)
+            return false;
+    return true;
+}
+
+bool CambiosFormulario::algunoSigue(const QObject *modelo)
+{
+    for (const QPointer<CambiosFormulario> &c : std::as_const(porRaiz())) {
+        if (!c)
+            continue;
+        const auto it = c->m_modelos.constFind(const_cast<QObject *>(modelo));
+        if (it == c->m_modelos.cend())
+            continue;
+        for (const QPointer<QQuickItem> &i : it->items)
+            if (enPantalla(i))
+                return true;
+    }
+    return false;
+}
+
 // What the tracker needs to know of an item's type, found once per type.
 struct CambiosFormulario::Clase
 {

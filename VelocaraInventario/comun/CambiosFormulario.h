@@ -113,6 +113,15 @@ public:
     // one: a text value counts without the blanks at its ends.
     Q_INVOKABLE static QString huella(const QVariant &valores);
 
+    // Whether a form on show follows `modelo`: some tracker holds it through
+    // an item in a window and shown. A page gone from its stack or covered
+    // by another, or a sheet closed, is not on show.
+    static bool algunoSigue(const QObject *modelo);
+    // Whether `item` is on show: in a window, shown, and the top page of
+    // every stack it lies in (a page covered by another, or inside a popup
+    // closed, is not).
+    static bool enPantalla(const QQuickItem *item);
+
     // How many times an item was looked at since `raiz` was set: what
     // following the form has cost.
     qint64 visitas() const { return m_visitas; }

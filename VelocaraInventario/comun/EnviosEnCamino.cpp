@@ -1,5 +1,9 @@
 #include "EnviosEnCamino.h"
 
+#include "FormulariosAbiertos.h"
+
+#include <QCoroSignal>
+
 #include <algorithm>
 
 namespace {
@@ -171,13 +175,53 @@ void EnvioEnCurso::escuchar(QObject *pantalla)
 {
     disconnect(m_alIrse);
     m_pantalla = pantalla;
+    m_enForma = false;
     if (pantalla)
         m_alIrse = connect(pantalla, &QObject::destroyed, this, [this] { m_pantalla = nullptr; });
+    escuchado();
+}
+
+bool EnvioEnCurso::escuchado() const
+{
+    if (!m_pantalla)
+        return false;
+    if (FormulariosAbiertos::muestra(m_pantalla)) {
+        m_enForma = true;
+        return true;
+    }
+    return !m_enForma;
 }
 
 void EnvioEnCurso::soltar()
 {
     escuchar(nullptr);
+}
+
+void EnvioEnCurso::cancelar()
+{
+    if (m_cancelado || m_respondido)
+        return;
+    soltar();
+    m_cancelado = true;
+    // Given up is answered, for who waits on it.
+    m_respondido = true;
+    if (auto *envios = qobject_cast<EnviosEnCamino *>(parent()))
+        envios->quitarDelCamino(m_id);
+}
+
+void EnviosEnCamino::quitarDelCamino(quint64 id)
+{
+    if (m_enCamino.removeIf([id](const EnCamino &e) { return e.id == id; }) > 0)
+        emit enCaminoChanged();
+}
+
+QCoro::Task<bool> EnvioEnCurso::esperar(QPointer<EnvioEnCurso> envio)
+{
+    QPointer<EnviosEnCamino> envios = envio ? qobject_cast<EnviosEnCamino *>(envio->parent()) : nullptr;
+    // Its answer takes it off the way (`enCaminoChanged`) before the object goes.
+    while (envio && envios && !envio->m_respondido)
+        co_await qCoro(envios.data(), &EnviosEnCamino::enCaminoChanged);
+    co_return envio && envio->m_aceptado;
 }
 
 EnvioEnCurso *EnviosEnCamino::enviar(TrabajoEnvio trabajo, QObject *pantalla)
@@ -213,13 +257,20 @@ QCoro::Task<void> EnviosEnCamino::correr(QPointer<EnvioEnCurso> envio,
     }
     if (!envio)
         co_return;
+    if (envio->m_cancelado) {
+        m_trabajos.removeAll(envio);
+        envio->deleteLater();
+        co_return;
+    }
+    envio->m_respondido = true;
+    envio->m_aceptado = !falla;
     const bool aLaVista = envio->escuchado();
     Reapertura reabrir = std::move(envio->m_reabrir);
     if (falla)
         reabrir.valores.insert(QStringLiteral("fallaPrevia"), *falla);
     // Told to the screen before the request stops being on its way, so that
     // what it shows and what the window asks agree.
-    if (aLaVista)
+    if (envio->m_pantalla)
         emit envio->terminado(!falla, falla.value_or(QString()));
     terminar(envio->id(), falla, aLaVista, std::move(reabrir));
     m_trabajos.removeAll(envio);

@@ -100,8 +100,9 @@ public:
     // Takes the whole request over (`TrabajoEnvio`): it runs as a task of its own,
     // owned by this object and not by any screen, and its outcome is the
     // server's reply. `pantalla` (may be null) listens: while it exists and
-    // has not let go (`EnvioEnCurso::soltar`), it is told the outcome and
-    // shows it itself; otherwise a failure becomes a notice of its account.
+    // has not let go (`EnvioEnCurso::soltar`), it is told the outcome; a
+    // failure becomes a notice of its account unless the screen is on show
+    // to say it itself (`EnvioEnCurso::escuchado`).
     // The returned object lives until the outcome is told, then goes.
     EnvioEnCurso *enviar(TrabajoEnvio trabajo, QObject *pantalla = nullptr);
     // The requests handed over and not yet answered, for a screen opened
@@ -130,6 +131,9 @@ signals:
     void cambioAceptado(const QString &clave);
 
 private:
+    friend class EnvioEnCurso;
+    // The request `id` is no longer on its way and tells nothing.
+    void quitarDelCamino(quint64 id);
     QCoro::Task<void> correr(QPointer<EnvioEnCurso> envio, std::function<QCoro::Task<std::optional<QString>>()> hacer);
 
     struct Aviso
@@ -187,14 +191,29 @@ public:
     // The screen that shows the outcome itself, instead of a notice (one at
     // a time; null lets the last go). Its destruction lets it go too.
     void escuchar(QObject *pantalla);
-    // The screen left (its page went off its stack, its sheet closed):
-    // the outcome is no longer its to show.
+    // The screen left: the outcome is no longer its to show.
     void soltar();
-    bool escuchado() const { return !m_pantalla.isNull(); }
+    // The user gave the request up (its task keeps nothing it brings back):
+    // it is no longer on its way, and its outcome is told to nobody.
+    void cancelar();
+    // Whether the screen is on show to say the outcome itself: it exists,
+    // has not let go, and once a form on show held it
+    // (`FormulariosAbiertos::muestra`), a form on show still does: its page
+    // gone from its stack or covered by another, its sheet closed or its
+    // root replaced are not, whatever its view model still holds. A listener
+    // no form ever held counts as on show while it exists.
+    bool escuchado() const;
+    // Whether the server answered it, and whether it accepted it.
+    bool respondido() const { return m_respondido; }
+    bool aceptado() const { return m_aceptado; }
+    // Waits until `envio` is answered, whoever listens or not: whether the
+    // server accepted it (false for none).
+    static QCoro::Task<bool> esperar(QPointer<EnvioEnCurso> envio);
 
 signals:
-    // The server answered: `aceptado`, or the failure's text. Sent only
-    // while a screen listens; the request is over either way.
+    // The server answered: `aceptado`, or the failure's text. Sent while the
+    // screen that listens exists (not on show, the window tells a failure
+    // too); the request is over either way.
     void terminado(bool aceptado, const QString &falla);
 
 private:
@@ -206,6 +225,11 @@ private:
     EnviosEnCamino::Reapertura m_reabrir;
     QPointer<QObject> m_pantalla;
     QMetaObject::Connection m_alIrse;
+    // A form on show held the screen since it began to listen.
+    mutable bool m_enForma = false;
+    bool m_respondido = false;
+    bool m_aceptado = false;
+    bool m_cancelado = false;
 };
 
 // A sheet's request as the window hears it, past the sheet.

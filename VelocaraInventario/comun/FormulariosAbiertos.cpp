@@ -57,6 +57,36 @@ QQuickItem *itemDe(QObject *formulario)
 
 constexpr qsizetype kFocosRecordados = 16;
 
+// Every list of forms (one per QML engine).
+QList<FormulariosAbiertos *> &instancias()
+{
+    static QList<FormulariosAbiertos *> l;
+    return l;
+}
+
+// A listed page or dialog that is on show: an item in a window, a popup open.
+bool enPantalla(QObject *formulario)
+{
+    if (auto *item = qobject_cast<QQuickItem *>(formulario))
+        return CambiosFormulario::enPantalla(item);
+    return formulario->property("visible").toBool();
+}
+
+// Whether `formulario` is `objeto` or holds it in a property of its own (a
+// sheet's `vm`, a page's form).
+bool sostiene(const QObject *formulario, const QObject *objeto)
+{
+    if (formulario == objeto)
+        return true;
+    const QMetaObject *mo = formulario->metaObject();
+    for (int i = 0; i < mo->propertyCount(); ++i) {
+        const QMetaProperty p = mo->property(i);
+        if ((p.metaType().flags() & QMetaType::PointerToQObject) && p.read(formulario).value<QObject *>() == objeto)
+            return true;
+    }
+    return false;
+}
+
 // Whether `item` takes input (a field, a picker, a number, a slider, a
 // check box), as opposed to a button that acts.
 bool tomaDatos(const QQuickItem *item)
@@ -82,6 +112,25 @@ QQuickItem *capaDe(QQuickItem *item)
 FormulariosAbiertos::FormulariosAbiertos(QObject *parent)
     : QObject(parent)
 {
+    instancias().append(this);
+}
+
+FormulariosAbiertos::~FormulariosAbiertos()
+{
+    instancias().removeAll(this);
+}
+
+bool FormulariosAbiertos::muestra(const QObject *objeto)
+{
+    if (!objeto)
+        return false;
+    if (CambiosFormulario::algunoSigue(objeto))
+        return true;
+    for (FormulariosAbiertos *abiertos : std::as_const(instancias()))
+        for (QObject *f : abiertos->listados(nullptr))
+            if (!qobject_cast<CambiosFormulario *>(f) && enPantalla(f) && sostiene(f, objeto))
+                return true;
+    return false;
 }
 
 void FormulariosAbiertos::poner(QObject *formulario)

@@ -26,6 +26,15 @@ class FormulariosAbiertos : public QObject
 
 public:
     explicit FormulariosAbiertos(QObject *parent = nullptr);
+    ~FormulariosAbiertos() override;
+
+    // Whether `objeto` (a screen's view model) belongs to a form on show, in
+    // any window: a tracker follows it through an item still there
+    // (`CambiosFormulario::algunoSigue`), or a listed page or open dialog
+    // holds it in a property of its own. Read from the screens as they are,
+    // never from a flag: a page gone from its stack or covered by another, a
+    // sheet closed or a root replaced (another account) does not show it.
+    static bool muestra(const QObject *objeto);
 
     // Lists `formulario` (once) until `quitar` or its end.
     Q_INVOKABLE void poner(QObject *formulario);

@@ -53,12 +53,6 @@ DialogoFormulario {
         campoConcepto.forceActiveFocus()
     }
     enCamino: !!hoja.vm && hoja.vm.guardando
-    Binding {
-        target: hoja.vm
-        property: "aLaVista"
-        value: hoja.opened
-        when: hoja.vm !== null
-    }
     estado: hoja.vm ? [hoja.vm.concepto, hoja.vm.categoria, hoja.vm.monto, hoja.vm.textoFecha, hoja.vm.notas] : []
 
     Connections {

@@ -69,13 +69,6 @@ Page {
         }
     }
 
-    // A failed save is told on the form while it is the page on show.
-    Binding {
-        target: pantalla.vm
-        property: "aLaVista"
-        value: pantalla.StackView.status === StackView.Active
-    }
-
     // The versions load when the form opens and whenever it shows again.
     // Shown the first time, the form's first field has the keyboard (the
     // owner's name of a consigned unit, else the status); coming back from a

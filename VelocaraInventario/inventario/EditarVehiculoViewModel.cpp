@@ -698,7 +698,6 @@ QCoro::Task<bool> EditarVehiculoViewModel::guardar()
     // Cut texts must never go back to the server.
     if (faltaModelo() || !m_vehiculoCompleto)
         co_return false;
-    QPointer<EditarVehiculoViewModel> yo(this);
     ponerGuardando(true);
     ponerError(std::nullopt);
     const Cuerpo cuerpo = cuerpoActualizacion();
@@ -710,53 +709,54 @@ QCoro::Task<bool> EditarVehiculoViewModel::guardar()
     const ActualizarVehiculoRequest datos = std::get<ActualizarVehiculoRequest>(cuerpo);
     const QString id = m_vehiculo.id;
     const QString titulo = textoAcotado(tituloVenta(), kLargoFila);
-    const auto repo = m_repository;
-    // The answer is heard past the form: it may be gone by then, and its
-    // notice opens it again with what was sent.
-    AvisoDeEnvio aviso(EnvioFuera{
-        m_envios, QStringLiteral("la edición de ") + titulo,
+    // The whole request, by value: the form neither holds nor decides it, and
+    // its notice opens the form again with what was sent.
+    TrabajoEnvio trabajo{
+        QStringLiteral("la edición de ") + titulo,
         QStringLiteral("No se guardaron los cambios de ") + titulo + QLatin1Char('.'),
-        {},
+        [repo = m_repository, id, datos] {
+            return fallaDescrita(repo->actualizarVehiculo(id, datos), QStringLiteral("No se pudieron guardar los cambios."));
+        },
         {QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/inventario/EditarVehiculoView.qml")),
          {{QStringLiteral("vehiculo"), QVariant::fromValue(m_vehiculo)}, {QStringLiteral("edicionPrevia"), edicion()}},
          {},
          true},
-        claveEnvio(id)});
+        claveEnvio(id)};
     m_escritoEnCamino = escrito();
     emit cambiosSinGuardarChanged();
-    std::exception_ptr falla;
-    try {
-        co_await repo->actualizarVehiculo(id, datos);
-    } catch (...) {
-        falla = std::current_exception();
+    if (m_envios) {
+        EnvioEnCurso *envio = m_envios->enviar(std::move(trabajo), this);
+        connect(envio, &EnvioEnCurso::terminado, this, &EditarVehiculoViewModel::oir);
+        co_return co_await EnvioEnCurso::esperar(envio);
     }
-    std::optional<QString> textoFalla;
-    if (falla)
-        textoFalla = describirError(falla, QStringLiteral("No se pudieron guardar los cambios."));
-    aviso.terminar(textoFalla, yo && yo->m_aLaVista);
-    if (!yo)
-        co_return false;
-    if (textoFalla)
-        ponerError(*textoFalla);
-    else
+    QPointer<EditarVehiculoViewModel> yo(this);
+    const std::optional<QString> falla = co_await trabajo.hacer();
+    if (yo)
+        oir(!falla, falla.value_or(QString()));
+    co_return !falla;
+}
+
+void EditarVehiculoViewModel::oir(bool aceptado, const QString &falla)
+{
+    QPointer<EditarVehiculoViewModel> yo(this);
+    if (aceptado && m_escritoEnCamino)
         m_escritoGuardado = *m_escritoEnCamino;
+    else if (!aceptado)
+        ponerError(falla.isEmpty() ? QStringLiteral("No se pudieron guardar los cambios.") : falla);
     m_escritoEnCamino.reset();
     ponerGuardando(false);
-    co_return !falla;
+    if (!aceptado)
+        return;
+    emit guardado();
+    if (yo)
+        emit cerrar();
 }
 
 void EditarVehiculoViewModel::guardarCambios()
 {
     if (m_guardando)
         return;
-    QPointer<EditarVehiculoViewModel> yo(this);
-    guardar().then([yo](bool ok) {
-        if (!ok || !yo)
-            return;
-        emit yo->guardado();
-        if (yo)
-            emit yo->cerrar();
-    });
+    guardar();
 }
 
 QVariantMap EditarVehiculoViewModel::edicion() const
@@ -766,7 +766,7 @@ QVariantMap EditarVehiculoViewModel::edicion() const
     for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i) {
         const QMetaProperty p = mo->property(i);
         // The view's own switches are no input.
-        if (!p.isWritable() || qstrcmp(p.name(), "aLaVista") == 0 || qstrcmp(p.name(), "conEscritorNfc") == 0)
+        if (!p.isWritable() || qstrcmp(p.name(), "conEscritorNfc") == 0)
             continue;
         r.insert(QString::fromLatin1(p.name()), p.read(this));
     }

@@ -108,9 +108,6 @@ class EditarVehiculoViewModel : public QObject
     // What of it the fields do not show, in the words of the question before
     // leaving (`QueSePierde`): a make, model or year chosen on its page.
     Q_PROPERTY(QStringList queSinGuardar READ queSinGuardar NOTIFY cambiosSinGuardarChanged)
-    // The form is the page on show (the view says so): a failed save is told
-    // on the form then, and in the window otherwise.
-    Q_PROPERTY(bool aLaVista MEMBER m_aLaVista NOTIFY aLaVistaChanged)
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY puedeGuardarChanged)
     Q_PROPERTY(bool faltaModelo READ faltaModelo NOTIFY puedeGuardarChanged)
     // Why "Guardar cambios" cannot be pressed while the form is not saving
@@ -200,7 +197,12 @@ public:
     QCoro::Task<void> cargarCatalogo();
     QCoro::Task<void> cargarModelos();
     QCoro::Task<void> cargarAniosYVersiones();
-    // True when the server accepted the update.
+    // The update handed over whole to the window (`envios`): its outcome is
+    // the server's reply, told to this form while its page is there (a page
+    // covered by another still is), else a refusal is the window's notice
+    // that opens the form again with what was sent. `guardado` then `cerrar`
+    // follow an acceptance the form hears. True once the server accepted it
+    // (a form alone, without the window, sends it itself).
     QCoro::Task<bool> guardar();
 
     Q_INVOKABLE void seleccionarMarca(const QString &id, const QString &nombre);
@@ -339,7 +341,6 @@ signals:
     void kitHerramientasChanged();
     void notasEquipamientoChanged();
     void guardandoChanged();
-    void aLaVistaChanged();
     void puedeGuardarChanged();
     void errorChanged();
     void pidiendoVendedorChanged();
@@ -358,6 +359,8 @@ private:
     void alCambiarEstado();
     void ponerError(std::optional<QString> e);
     void ponerGuardando(bool v);
+    // The server answered the update this form showed on its way.
+    void oir(bool aceptado, const QString &falla);
     void ponerVersiones(QList<VersionCatalogo> v);
     void ponerVersionSeleccionada(std::optional<VersionCatalogo> v);
     void ponerPidiendoVendedor(bool v);
@@ -454,7 +457,6 @@ private:
     std::optional<QString> m_estadoAntesDeVender;
     std::optional<QDateTime> m_nfcProgramadoEn;
     bool m_conEscritorNfc = true;
-    bool m_aLaVista = false;
     const QPointer<EnviosEnCamino> m_envios;
     // What `retomar` puts back once the vehicle is in, and the failure with it.
     std::optional<QVariantMap> m_edicionPrevia;

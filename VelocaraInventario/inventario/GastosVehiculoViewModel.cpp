@@ -1,6 +1,7 @@
 #include "GastosVehiculoViewModel.h"
 
 #include "ErrorDescrito.h"
+#include "Intento.h"
 #include "LecturaNumeros.h"
 #include "TextoAcotado.h"
 
@@ -109,16 +110,27 @@ void GastosVehiculoViewModel::eliminarGasto(const QString &id)
     eliminar(QStringList{id});
 }
 
+void GastosVehiculoViewModel::ponerEnvios(EnviosEnCamino *envios)
+{
+    m_envios = envios;
+    if (envios)
+        connect(envios, &EnviosEnCamino::cambioAceptado, this, [this](const QString &clave) {
+            if (clave == claveEnvio(m_vehiculoId))
+                pedirCarga();
+        });
+}
+
 AgregarGastoViewModel *GastosVehiculoViewModel::nuevoGasto()
 {
     auto *vm = new AgregarGastoViewModel(m_vehiculoId, m_repository);
     QPointer<GastosVehiculoViewModel> yo(this);
-    // Held by the form's request, not by the form: it reloads even when the sheet closed first.
+    // A form alone (no window's record) reloads the list itself; else the
+    // window says when its expense was accepted (`ponerEnvios`).
     vm->alGuardar = [yo] {
         if (yo)
             yo->pedirCarga();
     };
-    vm->ponerEnvios(m_envios, this);
+    vm->ponerEnvios(m_envios);
     QJSEngine::setObjectOwnership(vm, QJSEngine::JavaScriptOwnership);
     return vm;
 }
@@ -270,9 +282,6 @@ QCoro::Task<bool> AgregarGastoViewModel::guardar()
     const auto monto = lectura::leerNumero(lectura::recortarEspacios(lectura::sinComas(m_monto)));
     if (!monto)
         co_return false;
-    QPointer<AgregarGastoViewModel> yo(this);
-    const auto repo = m_repository;
-    const std::function<void()> alGuardar = this->alGuardar;
     ponerGuardando(true);
 
     CrearGastoRequest gasto;
@@ -282,41 +291,50 @@ QCoro::Task<bool> AgregarGastoViewModel::guardar()
     // The chosen day at noon in the dealership's zone: the text is that day.
     gasto.fecha = formatoFechaGasto(QDateTime(m_fecha, QTime(12, 0), zonaFechaGasto()));
     gasto.notas = lectura::textoONil(m_notas);
-    const QString vehiculoId = m_vehiculoId;
     const QString que = QStringLiteral("el gasto «%1»").arg(textoAcotado(gasto.concepto, kLargoFila));
-    AvisoDeEnvio aviso(EnvioFuera{
-        m_envios, que, QStringLiteral("No se guardó ") + que + QLatin1Char('.'), {},
+    // The whole request, by value; its notice opens the sheet again with
+    // what was sent, over whatever page is then on show (the sheet makes its
+    // expenses list anew from the vehicle).
+    TrabajoEnvio trabajo{
+        que, QStringLiteral("No se guardó ") + que + QLatin1Char('.'),
+        [repo = m_repository, vehiculoId = m_vehiculoId, gasto] {
+            return fallaDescrita(repo->crearGasto(vehiculoId, gasto), QStringLiteral("No se pudo guardar el gasto."));
+        },
         {QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/inventario/AgregarGastoView.qml")),
-         {{QStringLiteral("borrador"), borrador()}, {QStringLiteral("vehiculoId"), m_vehiculoId}},
-         {{QStringLiteral("fuente"), m_lista}}}});
-
-    std::exception_ptr falla;
-    try {
-        co_await repo->crearGasto(vehiculoId, gasto);
-    } catch (...) {
-        falla = std::current_exception();
+         {{QStringLiteral("borrador"), borrador()},
+          {QStringLiteral("vehiculoId"), m_vehiculoId},
+          {QStringLiteral("fuente"), QVariant::fromValue<QObject *>(nullptr)}}},
+        GastosVehiculoViewModel::claveEnvio(m_vehiculoId)};
+    if (m_envios) {
+        EnvioEnCurso *envio = m_envios->enviar(std::move(trabajo), this);
+        connect(envio, &EnvioEnCurso::terminado, this, &AgregarGastoViewModel::oir);
+        co_return false;
     }
-    std::optional<QString> texto;
-    if (falla)
-        texto = describirError(falla, QStringLiteral("No se pudo guardar el gasto."));
-    aviso.terminar(texto, yo && yo->m_aLaVista);
+    QPointer<AgregarGastoViewModel> yo(this);
+    const std::function<void()> alGuardar = this->alGuardar;
+    const std::optional<QString> falla = co_await trabajo.hacer();
     if (!falla && alGuardar)
         alGuardar();
-    if (!yo)
-        co_return !falla;
-    if (falla) {
-        m_error = texto;
+    if (yo)
+        oir(!falla, falla.value_or(QString()));
+    co_return !falla;
+}
+
+void AgregarGastoViewModel::oir(bool aceptado, const QString &falla)
+{
+    QPointer<AgregarGastoViewModel> yo(this);
+    if (!aceptado) {
+        m_error = falla.isEmpty() ? QStringLiteral("No se pudo guardar el gasto.") : falla;
         emit errorChanged();
         ponerGuardando(false);
-        co_return false;
+        return;
     }
     emit guardado();
     if (!yo)
-        co_return true;
+        return;
     emit cerrar();
     if (yo)
         ponerGuardando(false);
-    co_return true;
 }
 
 void AgregarGastoViewModel::guardarGasto()

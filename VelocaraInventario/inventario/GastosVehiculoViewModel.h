@@ -52,8 +52,12 @@ public:
     Q_INVOKABLE void eliminarGasto(const QString &id);
     // A fresh "Nuevo gasto" form whose save reloads this list (while it exists).
     Q_INVOKABLE AgregarGastoViewModel *nuevoGasto();
-    // The window's record of requests past their sheets, for the forms made here.
-    void ponerEnvios(EnviosEnCamino *envios) { m_envios = envios; }
+    // The window's record of requests past their sheets, for the forms made
+    // here; an expense of this vehicle it says was accepted, from whichever
+    // form, reloads the list.
+    void ponerEnvios(EnviosEnCamino *envios);
+    // The name under which the window hears a vehicle's new expenses.
+    static QString claveEnvio(const QString &vehiculoId) { return QStringLiteral("gastos/") + vehiculoId; }
 
     bool cargando() const { return m_cargando; }
     QString error() const { return m_error.value_or(QString()); }
@@ -104,8 +108,6 @@ class AgregarGastoViewModel : public QObject
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(bool hayError READ hayError NOTIFY errorChanged)
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY puedeGuardarChanged)
-    // The sheet is on show (it says a failure itself).
-    Q_PROPERTY(bool aLaVista MEMBER m_aLaVista)
 
 public:
     // `ahora` is the moment the form is created; its day in the dealership's
@@ -134,16 +136,15 @@ public:
     bool hayError() const { return m_error.has_value(); }
     bool puedeGuardar() const;
 
-    // True when the server recorded the expense. The request does not depend
-    // on the form: gone meanwhile, the list still reloads once it is accepted
-    // (`alGuardar`), and a refusal is told by the window (`envios`), which
-    // opens the sheet again with what was typed and the reason.
+    // The expense handed over whole to the window (`envios`): its outcome is
+    // the server's reply, told to this form while its sheet is open; the
+    // list reloads once it is accepted (`GastosVehiculoViewModel::claveEnvio`)
+    // and a refusal after the sheet closed is the window's notice, which
+    // opens the sheet again with what was sent and the reason. A form alone
+    // (no window, in its tests) sends it itself: true when the server
+    // recorded it, and `alGuardar` follows.
     QCoro::Task<bool> guardar();
-    void ponerEnvios(EnviosEnCamino *envios, QPointer<QObject> lista)
-    {
-        m_envios = envios;
-        m_lista = std::move(lista);
-    }
+    void ponerEnvios(EnviosEnCamino *envios) { m_envios = envios; }
     std::function<void()> alGuardar;
     // What the form holds, to be had back; and put back, with the reason.
     QVariantMap borrador() const;
@@ -166,6 +167,8 @@ signals:
 private:
     std::optional<Decimal> montoLeido() const;
     void ponerGuardando(bool v);
+    // The server answered the expense this form showed on its way.
+    void oir(bool aceptado, const QString &falla);
 
     const QString m_vehiculoId;
     const std::shared_ptr<GastosRepository> m_repository;
@@ -176,8 +179,5 @@ private:
     QString m_notas;
     bool m_guardando = false;
     std::optional<QString> m_error;
-    bool m_aLaVista = false;
     QPointer<EnviosEnCamino> m_envios;
-    // The expenses screen the sheet opens again over.
-    QPointer<QObject> m_lista;
 };

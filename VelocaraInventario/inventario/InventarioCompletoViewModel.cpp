@@ -1,6 +1,8 @@
 #include "InventarioCompletoViewModel.h"
 
+#include "EditarVehiculoViewModel.h"
 #include "ErrorDescrito.h"
+#include "Intento.h"
 #include "PresentacionVehiculo.h"
 #include "VendidoPorViewModel.h"
 
@@ -284,6 +286,20 @@ QCoro::Task<void> InventarioCompletoViewModel::marcarVendido(VehiculoListado veh
     return vender(m_vehiculos, this, m_envios, std::move(vehiculo), std::move(vendidoPor), precio);
 }
 
+void InventarioCompletoViewModel::ponerEnvios(EnviosEnCamino *envios)
+{
+    m_envios = envios;
+    if (!envios)
+        return;
+    // The row shows its sale as long as the window has it on its way.
+    connect(envios, &EnviosEnCamino::enCaminoChanged, this, [this] {
+        if (!m_ventaEnCamino || (m_envios && m_envios->enCaminoDe(EditarVehiculoViewModel::claveEnvio(*m_ventaEnCamino))))
+            return;
+        m_ventaEnCamino.reset();
+        ponerProcesando(std::nullopt);
+    });
+}
+
 QCoro::Task<void> InventarioCompletoViewModel::vender(std::shared_ptr<VehiclesRepository> repositorio,
                                                       QPointer<InventarioCompletoViewModel> lista,
                                                       QPointer<EnviosEnCamino> envios, VehiculoListado vehiculo,
@@ -292,34 +308,36 @@ QCoro::Task<void> InventarioCompletoViewModel::vender(std::shared_ptr<VehiclesRe
     const QString id = vehiculo.id;
     const QString titulo = tituloVehiculo(vehiculo) + QStringLiteral(" \u00B7 ") + vehiculo.ref;
     const QString que = QStringLiteral("la venta de ") + titulo;
-    // The sheet closed as it confirmed: a refusal is always past it.
-    AvisoDeEnvio aviso(EnvioFuera{
-        envios, que, QStringLiteral("No se guardó ") + que + QLatin1Char('.'), {},
+    const std::optional<QString> nombre = vendidoPor;
+    const std::optional<Decimal> monto = precio;
+    // The whole request, by value: the list neither holds nor decides it.
+    TrabajoEnvio trabajo{
+        que, QStringLiteral("No se guardó ") + que + QLatin1Char('.'),
+        [repositorio, id, nombre, monto] { return fallaDescrita(repositorio->marcarVendido(id, nombre, monto), kFallaVenta); },
         {QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/inventario/VendidoPorSheet.qml")),
          {{QStringLiteral("vehiculo"), QVariant::fromValue(vehiculo)},
           {QStringLiteral("borrador"),
            QVariantMap{{QStringLiteral("nombre"), vendidoPor},
-                       {QStringLiteral("precio"), VendidoPorViewModel::textoDePrecio(precio)}}}},
-         {{QStringLiteral("lista"), QPointer<QObject>(lista.data())}}}});
+                       {QStringLiteral("precio"), VendidoPorViewModel::textoDePrecio(precio)}}},
+          {QStringLiteral("lista"), QVariant::fromValue<QObject *>(nullptr)}}},
+        EditarVehiculoViewModel::claveEnvio(id)};
+    if (envios) {
+        // The sheet closed as it confirmed: nobody listens, a refusal is always a notice.
+        const QString clave = trabajo.clave;
+        envios->enviar(std::move(trabajo), nullptr);
+        if (lista && envios->enCaminoDe(clave)) {
+            lista->m_ventaEnCamino = id;
+            lista->ponerProcesando(id);
+        }
+        co_return;
+    }
     if (lista)
         lista->ponerProcesando(id);
-    const std::optional<QString> nombre = vendidoPor;
-    const std::optional<Decimal> monto = precio;
-    std::exception_ptr falla;
-    try {
-        co_await repositorio->marcarVendido(id, nombre, monto);
-    } catch (...) {
-        falla = std::current_exception();
-    }
-    std::optional<QString> texto;
-    if (falla)
-        texto = describirError(falla, kFallaVenta);
-    aviso.terminar(texto, false);
+    const std::optional<QString> texto = co_await trabajo.hacer();
     if (!lista)
         co_return;
     if (texto) {
-        if (!envios)
-            lista->ponerError(texto);
+        lista->ponerError(texto);
         lista->ponerProcesando(std::nullopt);
         co_return;
     }

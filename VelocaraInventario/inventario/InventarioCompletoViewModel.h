@@ -102,16 +102,19 @@ public:
     QCoro::Task<void> cargarAsesores();
     QCoro::Task<void> marcarVendido(VehiculoListado vehiculo, QString vendidoPor, Decimal precio);
     // The sale of `vehiculo` recorded on the server past its sheet and its
-    // list: `lista`, while it lives, shows the row as processing and reloads
-    // it once accepted. The window (`envios`) hears it: a refusal is told
-    // there naming the vehicle, and "Reabrir" opens the sale sheet again
-    // (`VendidoPorSheet.qml`) with the name, the price and the reason. With no
-    // window to hear it, the refusal is the list's `error`.
+    // list, handed over whole to the window (`envios`): `lista`, while it
+    // lives, shows the row as processing while the sale is on its way, and
+    // every list reloads the row once accepted (the vehicle's change,
+    // `EditarVehiculoViewModel::claveEnvio`). Its sheet closed as it
+    // confirmed: a refusal is the window's notice naming the vehicle, and
+    // "Reabrir" opens the sale sheet again (`VendidoPorSheet.qml`) with the
+    // name, the price and the reason. With no window to hear it (a list
+    // alone, in its tests), the list sends it itself and a refusal is its `error`.
     static QCoro::Task<void> vender(std::shared_ptr<VehiclesRepository> repositorio,
                                     QPointer<InventarioCompletoViewModel> lista, QPointer<EnviosEnCamino> envios,
                                     VehiculoListado vehiculo, QString vendidoPor, Decimal precio);
     // The window hears the sales past their sheet.
-    void ponerEnvios(EnviosEnCamino *envios) { m_envios = envios; }
+    void ponerEnvios(EnviosEnCamino *envios);
     QCoro::Task<void> eliminar(VehiculoListado vehiculo);
 
     // Screen actions.
@@ -168,6 +171,8 @@ private:
     QStringList m_asesores;
     quint64 m_generacionAsesores = 0;
     std::optional<QString> m_procesandoId;
+    // The vehicle whose sale, handed to the window, the row shows on its way.
+    std::optional<QString> m_ventaEnCamino;
     bool m_modoSeleccion = false;
     // The selection: identifiers in the order chosen, and a copy of each row
     // taken when it was selected.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ErrorDescrito.h"
+
 #include <QCoroTask>
+#include <QString>
 
 #include <exception>
 #include <optional>
@@ -25,4 +28,20 @@ QCoro::Task<Intento<T>> intentar(QCoro::Task<T> tarea)
         r.falla = std::current_exception();
     }
     co_return r;
+}
+
+// How a task ended, in the user's words (what it gave is not kept): none
+// when it ended well, else its failure's description (`respaldo` when it has none).
+template <class T>
+QCoro::Task<std::optional<QString>> fallaDescrita(QCoro::Task<T> tarea, QString respaldo)
+{
+    std::exception_ptr falla;
+    try {
+        co_await std::move(tarea);
+    } catch (...) {
+        falla = std::current_exception();
+    }
+    if (falla)
+        co_return describirError(falla, respaldo);
+    co_return std::nullopt;
 }

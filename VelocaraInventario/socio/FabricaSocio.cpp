@@ -21,6 +21,12 @@ SocioPanelViewModel *FabricaSocio::nuevoPanel()
     auto *vm = new SocioPanelViewModel(activo->apiSecret, SocioRepository(m_app.cliente()));
     connect(&NotificationDelegate::shared(), &NotificationDelegate::abrirAvisosSocio, vm,
             &SocioPanelViewModel::notificacionAvisos);
+    // A change the server accepted, whatever screen sent it and wherever
+    // the partner is now, shows in the panel.
+    connect(m_app.envios(), &EnviosEnCamino::cambioAceptado, vm, [vm](const QString &clave) {
+        if (clave.startsWith(QLatin1String("socio:")))
+            vm->pedirCarga();
+    });
     // Coming back to the foreground reloads the panel, then the notices.
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, vm, [vm](Qt::ApplicationState estado) {
         if (estado == Qt::ApplicationActive)

@@ -40,22 +40,21 @@ bool difiere(const QString &escrito, const std::optional<Decimal> &guardado)
         || l.comoOpcional() != (guardado ? leerMonto(guardado->aTexto()).comoOpcional() : std::nullopt);
 }
 
-// A form's save through the panel, and what the form then says: the panel's
-// reason when it could not save; nothing when the session ended meanwhile
-// (the panel reports that itself) or the panel went away before it answered
-// (it can no longer tell how the save went); `hecho` otherwise. A failure
-// never reads as success.
-QCoro::Task<std::optional<QString>>
-mensajeDeGuardado(QPointer<SocioPanelViewModel> panel,
-                  std::function<QCoro::Task<std::optional<QString>>(SocioPanelViewModel &)> guardar, QString hecho)
+// A request run by its form itself, for a form without the window's record
+// (alone, as in its tests): its failure's text, or none; once accepted, the
+// panel shows what is stored.
+QCoro::Task<std::optional<QString>> correrSolo(std::function<QCoro::Task<std::optional<QString>>()> hacer,
+                                               QPointer<SocioPanelViewModel> panel)
 {
-    const bool vencidaAntes = panel->sesionVencida();
-    const std::optional<QString> texto = co_await guardar(*panel);
-    if (texto)
-        co_return texto;
-    if (!panel || (panel->sesionVencida() && !vencidaAntes))
-        co_return std::nullopt;
-    co_return hecho;
+    std::optional<QString> falla;
+    try {
+        falla = co_await hacer();
+    } catch (...) {
+        falla = QString();
+    }
+    if (!falla && panel)
+        co_await panel->cargar();
+    co_return falla;
 }
 } // namespace
 
@@ -74,34 +73,45 @@ QString FormaUnidadSocio::tituloUnidad() const
     return titulo.isEmpty() ? QStringLiteral("el auto") : titulo;
 }
 
-QCoro::Task<void> FormaUnidadSocio::guardarEnPanel(Guardado guardarEn, QString hecho, QStringList campos, QString que,
-                                                   QString previos)
+QCoro::Task<void> FormaUnidadSocio::guardarEnPanel(SocioPanelViewModel::Cambio cambio, QString hecho,
+                                                   QStringList campos, QString que, QString previos)
 {
-    QPointer<FormaUnidadSocio> yo(this);
-    QPointer<SocioPanelViewModel> panel = m_panel;
-    // The panel outlives the car's page: the save goes on when it is left,
-    // and its notice opens the page again with what was typed.
-    AvisoDeEnvio aviso(EnvioFuera{
-        m_envios, que, QStringLiteral("No se guardó ") + que + QLatin1Char('.'), {},
-        {QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/socio/SocioUnidadView.qml")),
-         {{QStringLiteral("unidadId"), m_unidadId}, {previos, campos}},
-         {{QStringLiteral("vm"), QPointer<QObject>(m_panel.data())}},
-         true}});
+    // The request holds what it sends and the partner's account, never this
+    // form or the panel: its outcome is the server's reply, and its notice
+    // opens the page again with what was sent (the panel shown then gives it
+    // its view model).
+    TrabajoEnvio trabajo{que, QStringLiteral("No se guardó ") + que + QLatin1Char('.'), m_panel->trabajo(std::move(cambio)),
+                         {QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/socio/SocioUnidadView.qml")),
+                          {{QStringLiteral("unidadId"), m_unidadId},
+                           {previos, campos},
+                           {QStringLiteral("vm"), QVariant::fromValue<QObject *>(nullptr)}},
+                          {},
+                          true},
+                         QStringLiteral("socio:") + previos + QLatin1Char(':') + m_unidadId};
     m_guardando = true;
     m_enCamino = campos;
     emit estadoChanged();
     emit cambiosSinGuardarChanged();
-    auto mensaje = co_await mensajeDeGuardado(panel, std::move(guardarEn), hecho);
-    // Anything but `hecho` is no success; an empty message (the session
-    // ended, the panel went) is told by the panel itself.
-    const std::optional<QString> falla = mensaje && *mensaje != hecho ? mensaje : std::nullopt;
-    aviso.terminar(falla, yo && yo->m_aLaVista);
-    if (!yo)
+    if (m_envios) {
+        EnvioEnCurso *envio = m_envios->enviar(std::move(trabajo), this);
+        connect(envio, &EnvioEnCurso::terminado, this,
+                [this, campos, hecho](bool aceptado, const QString &falla) { oir(aceptado, falla, campos, hecho); });
         co_return;
-    if (mensaje && *mensaje == hecho)
+    }
+    QPointer<FormaUnidadSocio> yo(this);
+    const std::optional<QString> falla = co_await correrSolo(std::move(trabajo.hacer), m_panel);
+    if (yo)
+        oir(!falla, falla.value_or(QString()), std::move(campos), hecho);
+}
+
+void FormaUnidadSocio::oir(bool aceptado, const QString &falla, QStringList campos, const QString &hecho)
+{
+    if (!aceptado && m_panel)
+        m_panel->oirFalla(falla);
+    if (aceptado)
         m_guardados = std::move(campos);
     m_enCamino.reset();
-    m_mensaje = std::move(mensaje);
+    m_mensaje = aceptado ? hecho : falla.isEmpty() ? QStringLiteral("No se pudo guardar el cambio.") : falla;
     m_guardando = false;
     emit estadoChanged();
     emit camposChanged();
@@ -179,13 +189,11 @@ QCoro::Task<void> SocioCuentaForm::guardar()
         emit estadoChanged();
         co_return;
     }
-    Guardado guardarEn = [id = m_unidadId, costoReal = costo.comoOpcional(),
-                          porComision = comision.comoOpcional()](SocioPanelViewModel &p) {
-        return p.guardarCuenta(id, costoReal, porComision);
-    };
     // (The task is named before it is awaited: g++ 12 destroys some
     // temporaries of a co_await expression twice.)
-    QCoro::Task<void> paso = guardarEnPanel(std::move(guardarEn), QStringLiteral("Guardado."), {m_costoReal, m_comision},
+    QCoro::Task<void> paso = guardarEnPanel(SocioPanelViewModel::cambioCuenta(m_unidadId, costo.comoOpcional(),
+                                                                              comision.comoOpcional()),
+                                            QStringLiteral("Guardado."), {m_costoReal, m_comision},
                                             QStringLiteral("la cuenta de ") + tituloUnidad(), QStringLiteral("cuentaPrevia"));
     co_await std::move(paso);
 }
@@ -317,11 +325,8 @@ QCoro::Task<void> SocioPrecioForm::publicar()
     if (!lista.esMonto() || m_guardando || !m_panel)
         co_return;
     QPointer<SocioPrecioForm> yo(this);
-    Guardado guardarEn = [id = m_unidadId, precioLista = lista.valor,
-                          oferta = comoOpcional(m_oferta)](SocioPanelViewModel &p) {
-        return p.guardarPrecio(id, precioLista, oferta);
-    };
-    QCoro::Task<void> paso = guardarEnPanel(std::move(guardarEn), QStringLiteral("Precio publicado."), {m_lista, m_oferta},
+    QCoro::Task<void> paso = guardarEnPanel(SocioPanelViewModel::cambioPrecio(m_unidadId, lista.valor, comoOpcional(m_oferta)),
+                                            QStringLiteral("Precio publicado."), {m_lista, m_oferta},
                                             QStringLiteral("el precio de ") + tituloUnidad(), QStringLiteral("precioPrevio"));
     co_await std::move(paso);
     if (yo)
@@ -368,48 +373,58 @@ QCoro::Task<bool> SocioNuevoPago::guardar()
 {
     if (!puedeGuardar() || !m_panel)
         co_return false;
-    QPointer<SocioNuevoPago> yo(this);
-    QPointer<SocioPanelViewModel> panel = m_panel;
     const Decimal monto = leerMonto(m_monto).valor;
     const QString que = QStringLiteral("el pago de ") + formatoMonedaSocio(monto);
-    // The panel outlives the sheet: the save goes on when the sheet is closed.
-    AvisoDeEnvio aviso(EnvioFuera{m_envios, que, QStringLiteral("No se guardó ") + que + QLatin1Char('.'), {},
-                                  {QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/socio/SocioNuevoPagoView.qml")),
-                                   {{QStringLiteral("borrador"),
-                                     QVariantMap{{QStringLiteral("monto"), m_monto},
-                                                 {QStringLiteral("fecha"), fechaQml()},
-                                                 {QStringLiteral("nota"), m_nota}}}},
-                                   {{QStringLiteral("panel"), QPointer<QObject>(m_panel.data())}}}});
+    // The request holds what it sends and the partner's account, never this
+    // sheet or the panel; its notice opens the sheet again with what it held
+    // (the panel shown then gives it its view model).
+    TrabajoEnvio trabajo{que, QStringLiteral("No se guardó ") + que + QLatin1Char('.'),
+                         m_panel->trabajo(SocioPanelViewModel::cambioPago(monto, m_fecha, m_nota.trimmed())),
+                         {QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/socio/SocioNuevoPagoView.qml")),
+                          {{QStringLiteral("borrador"),
+                            QVariantMap{{QStringLiteral("monto"), m_monto},
+                                        {QStringLiteral("fecha"), m_fecha},
+                                        {QStringLiteral("nota"), m_nota}}},
+                           {QStringLiteral("panel"), QVariant::fromValue<QObject *>(nullptr)}}},
+                         QStringLiteral("socio:pago")};
     m_guardando = true;
     emit camposChanged();
-    const QDateTime fecha = m_fecha;
-    const QString nota = m_nota.trimmed();
-    const auto texto = co_await panel->registrarPago(monto, fecha, nota);
-    aviso.terminar(texto, yo && yo->m_aLaVista);
-    if (!yo)
-        co_return !texto;
-    m_error = texto;
+    if (m_envios) {
+        EnvioEnCurso *envio = m_envios->enviar(std::move(trabajo), this);
+        connect(envio, &EnvioEnCurso::terminado, this, &SocioNuevoPago::oir);
+        co_return false;
+    }
+    QPointer<SocioNuevoPago> yo(this);
+    const std::optional<QString> falla = co_await correrSolo(std::move(trabajo.hacer), m_panel);
+    if (yo)
+        oir(!falla, falla.value_or(QString()));
+    co_return !falla;
+}
+
+void SocioNuevoPago::oir(bool aceptado, const QString &falla)
+{
+    if (!aceptado && m_panel)
+        m_panel->oirFalla(falla);
+    m_error = aceptado ? std::nullopt : std::optional<QString>(falla.isEmpty() ? QStringLiteral("No se pudo guardar el cambio.") : falla);
     m_guardando = false;
     emit camposChanged();
-    co_return !texto;
+    if (aceptado)
+        emit cerrar();
 }
 
 void SocioNuevoPago::guardarPago()
 {
-    [](QPointer<SocioNuevoPago> yo) -> QCoro::Task<void> {
-        const bool listo = co_await yo->guardar();
-        if (yo && listo)
-            emit yo->cerrar();
-    }(this);
+    guardar();
 }
 
 void SocioNuevoPago::restaurar(const QVariantMap &borrador, const QString &falla)
 {
     m_monto = borrador.value(QStringLiteral("monto")).toString();
     m_nota = borrador.value(QStringLiteral("nota")).toString();
-    const QDate dia = borrador.value(QStringLiteral("fecha")).toDateTime().toLocalTime().date();
-    if (dia.isValid() && dia <= fechaMaxima())
-        m_fecha = QDateTime(dia, m_fecha.time());
+    // The very moment that was sent, so that saving again sends the same.
+    const QDateTime fecha = borrador.value(QStringLiteral("fecha")).toDateTime();
+    if (fecha.isValid() && fecha.date() <= fechaMaxima())
+        m_fecha = fecha;
     if (!falla.isEmpty())
         m_error = falla;
     emit camposChanged();

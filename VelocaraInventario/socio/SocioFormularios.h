@@ -17,9 +17,11 @@
 #include <optional>
 
 // What the two forms on one car share: the panel, the car, whether a save is
-// on its way, and the line that says how the last one went. A save runs to
-// its end when the car's page is left: a refusal the page cannot show is the
-// window's notice, which opens the page again with what was typed.
+// on its way, and the line that says how the last one went. A save is handed
+// over whole to the window's record (`EnviosEnCamino::enviar`) and its
+// outcome is the server's reply: the form shows it while its page is there,
+// else a refusal is the window's notice of the partner's account, which opens
+// the page again with what was sent.
 class FormaUnidadSocio : public QObject
 {
     Q_OBJECT
@@ -27,8 +29,6 @@ class FormaUnidadSocio : public QObject
     Q_PROPERTY(bool guardando READ guardando NOTIFY estadoChanged)
     // What is typed differs from what the car has stored (and from what is on its way).
     Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
-    // The car's page is on show: a failure it cannot show is told by the window.
-    Q_PROPERTY(bool aLaVista MEMBER m_aLaVista NOTIFY aLaVistaChanged)
 
 public:
     bool guardando() const { return m_guardando; }
@@ -44,17 +44,15 @@ signals:
     void cambiosSinGuardarChanged();
     void camposChanged();
     void estadoChanged();
-    void aLaVistaChanged();
 
 protected:
     FormaUnidadSocio(SocioPanelViewModel *panel, QString unidadId, QObject *parent);
-    using Guardado = std::function<QCoro::Task<std::optional<QString>>(SocioPanelViewModel &)>;
-    // Saves through the panel: the form is busy meanwhile, then says how it
-    // went (`hecho` when it was saved). `campos`, what was typed, is then
-    // what the form last saved. `que` names the save for the window
-    // ("la cuenta de Nissan Versa 2019"), and `previos` is the page's
+    // Sends `cambio` with the panel's account: the form is busy meanwhile,
+    // then says how it went (`hecho` when it was saved). `campos`, what was
+    // typed, is then what the form last saved. `que` names the save for the
+    // window ("la cuenta de Nissan Versa 2019"), and `previos` is the page's
     // property that brings `campos` back when the notice opens it again.
-    QCoro::Task<void> guardarEnPanel(Guardado guardarEn, QString hecho, QStringList campos, QString que,
+    QCoro::Task<void> guardarEnPanel(SocioPanelViewModel::Cambio cambio, QString hecho, QStringList campos, QString que,
                                      QString previos);
     // The typed fields, in the order `retomar` takes them.
     virtual QStringList escritos() const = 0;
@@ -73,7 +71,10 @@ protected:
     // What the save on its way sends.
     std::optional<QStringList> m_enCamino;
     QPointer<EnviosEnCamino> m_envios;
-    bool m_aLaVista = false;
+
+private:
+    // The server answered a save this form showed on its way.
+    void oir(bool aceptado, const QString &falla, QStringList campos, const QString &hecho);
 };
 
 class SocioCuentaForm : public FormaUnidadSocio
@@ -170,8 +171,6 @@ class SocioNuevoPago : public QObject
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY camposChanged)
     Q_PROPERTY(bool guardando READ guardando NOTIFY camposChanged)
     Q_PROPERTY(QString pie READ pie NOTIFY camposChanged)
-    // The sheet is on show: a failure it cannot show is told by the window.
-    Q_PROPERTY(bool aLaVista MEMBER m_aLaVista NOTIFY aLaVistaChanged)
 
 public:
     SocioNuevoPago(SocioPanelViewModel *panel, QDateTime ahora = QDateTime::currentDateTime(),
@@ -191,7 +190,10 @@ public:
     bool guardando() const { return m_guardando; }
     QString pie() const;
 
-    // True when the payment was recorded (or the session ended).
+    // Hands the payment over to the window's record, which tells the sheet
+    // while it is open (`cerrar` follows a success) and else makes a refusal
+    // its notice. A sheet alone (without the record, in its tests) sends it
+    // itself: then true when the payment was recorded.
     QCoro::Task<bool> guardar();
     // Saves; `cerrar` follows a success.
     Q_INVOKABLE void guardarPago();
@@ -204,12 +206,12 @@ public:
 signals:
     void camposChanged();
     void cerrar();
-    void aLaVistaChanged();
 
 private:
+    void oir(bool aceptado, const QString &falla);
+
     QPointer<SocioPanelViewModel> m_panel;
     QPointer<EnviosEnCamino> m_envios;
-    bool m_aLaVista = false;
     const QDateTime m_ahora;
     QString m_monto;
     QDateTime m_fecha;

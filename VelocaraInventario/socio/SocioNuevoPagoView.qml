@@ -26,11 +26,6 @@ DialogoFormulario {
     property string fallaPrevia: ""
     // Put back once open: what comes back was not saved, so leaving asks.
     onOpened: if (hoja.borrador !== undefined) hoja.vm.restaurar(hoja.borrador, hoja.fallaPrevia)
-    Binding {
-        target: hoja.vm
-        property: "aLaVista"
-        value: hoja.opened
-    }
 
     Connections {
         target: hoja.vm

@@ -105,6 +105,9 @@ Page {
             Layout.fillWidth: true
             pila: pila
             envios: Aplicacion.envios
+            // A car's page or the payment sheet opened again works with the
+            // panel on show now.
+            contexto: ({vm: pantalla.vm, panel: pantalla.vm})
         }
     }
 

@@ -220,12 +220,55 @@ QCoro::Task<std::optional<QString>> SocioPanelViewModel::cambiar(Cambio cambio)
     co_return describirError(falla, QStringLiteral("No se pudo guardar el cambio."));
 }
 
-QCoro::Task<std::optional<QString>> SocioPanelViewModel::registrarPago(Decimal monto, QDateTime fecha, QString nota)
+SocioPanelViewModel::Cambio SocioPanelViewModel::cambioPago(Decimal monto, QDateTime fecha, QString nota)
 {
-    Cambio c = [monto, fecha, nota](SocioRepository *r, QString token) {
+    return [monto, fecha, nota](SocioRepository *r, QString token) {
         return r->registrarPago(token, monto, fecha, nota);
     };
-    return cambiar(std::move(c));
+}
+
+SocioPanelViewModel::Cambio SocioPanelViewModel::cambioCuenta(QString unidadId, std::optional<Decimal> costoReal,
+                                                              std::optional<Decimal> comision)
+{
+    return [unidadId, costoReal, comision](SocioRepository *r, QString token) {
+        return r->guardarCuenta(token, unidadId, costoReal, comision);
+    };
+}
+
+SocioPanelViewModel::Cambio SocioPanelViewModel::cambioPrecio(QString unidadId, Decimal precioLista,
+                                                              std::optional<Decimal> precioOferta)
+{
+    return [unidadId, precioLista, precioOferta](SocioRepository *r, QString token) {
+        return r->guardarPrecio(token, unidadId, precioLista, precioOferta);
+    };
+}
+
+std::function<QCoro::Task<std::optional<QString>>()> SocioPanelViewModel::trabajo(Cambio cambio) const
+{
+    return [repo = m_repositorio, token = m_token, cambio = std::move(cambio)]() -> QCoro::Task<std::optional<QString>> {
+        std::exception_ptr falla;
+        try {
+            co_await cambio(repo.get(), token);
+        } catch (...) {
+            falla = std::current_exception();
+        }
+        if (!falla)
+            co_return std::nullopt;
+        if (esNoAutorizado(falla))
+            co_return kSesionTerminada;
+        co_return describirError(falla, QStringLiteral("No se pudo guardar el cambio."));
+    };
+}
+
+void SocioPanelViewModel::oirFalla(const QString &falla)
+{
+    if (falla == kSesionTerminada)
+        setSesionVencida(true);
+}
+
+QCoro::Task<std::optional<QString>> SocioPanelViewModel::registrarPago(Decimal monto, QDateTime fecha, QString nota)
+{
+    return cambiar(cambioPago(monto, fecha, std::move(nota)));
 }
 
 QCoro::Task<std::optional<QString>> SocioPanelViewModel::quitarPago(QString id)
@@ -238,19 +281,13 @@ QCoro::Task<std::optional<QString>> SocioPanelViewModel::guardarCuenta(QString u
                                                                        std::optional<Decimal> costoReal,
                                                                        std::optional<Decimal> comision)
 {
-    Cambio c = [unidadId, costoReal, comision](SocioRepository *r, QString token) {
-        return r->guardarCuenta(token, unidadId, costoReal, comision);
-    };
-    return cambiar(std::move(c));
+    return cambiar(cambioCuenta(std::move(unidadId), costoReal, comision));
 }
 
 QCoro::Task<std::optional<QString>> SocioPanelViewModel::guardarPrecio(QString unidadId, Decimal precioLista,
                                                                        std::optional<Decimal> precioOferta)
 {
-    Cambio c = [unidadId, precioLista, precioOferta](SocioRepository *r, QString token) {
-        return r->guardarPrecio(token, unidadId, precioLista, precioOferta);
-    };
-    return cambiar(std::move(c));
+    return cambiar(cambioPrecio(std::move(unidadId), precioLista, precioOferta));
 }
 
 void SocioPanelViewModel::recargarTodo()

@@ -129,6 +129,21 @@ public:
     QCoro::Task<std::optional<QString>> guardarPrecio(QString unidadId, Decimal precioLista,
                                                       std::optional<Decimal> precioOferta);
 
+    // One change to the partner's data, made with the repository and the token.
+    using Cambio = std::function<QCoro::Task<void>(SocioRepository *, QString)>;
+    static Cambio cambioPago(Decimal monto, QDateTime fecha, QString nota);
+    static Cambio cambioCuenta(QString unidadId, std::optional<Decimal> costoReal, std::optional<Decimal> comision);
+    static Cambio cambioPrecio(QString unidadId, Decimal precioLista, std::optional<Decimal> precioOferta);
+    // The whole request of a change, holding by value what it sends with (the
+    // repository, the token): it runs without the panel, past any screen.
+    // Its value: none when the server accepted it, else the failure's text
+    // (`kSesionTerminada` for an unauthorised reply).
+    std::function<QCoro::Task<std::optional<QString>>()> trabajo(Cambio cambio) const;
+    static inline const QString kSesionTerminada = QStringLiteral("Tu sesión terminó.");
+    // A change's failure heard by a screen of this panel: an unauthorised
+    // reply raises the session flag.
+    void oirFalla(const QString &falla);
+
     Q_INVOKABLE void pedirCarga() { cargar(); }
     Q_INVOKABLE void pedirAvisos() { cargarAvisos(); }
     // The panel, then the notices.
@@ -152,7 +167,6 @@ signals:
     void notificacionAvisos();
 
 private:
-    using Cambio = std::function<QCoro::Task<void>(SocioRepository *, QString)>;
     QCoro::Task<std::optional<QString>> cambiar(Cambio cambio);
     void ponerError(std::optional<QString> e);
     bool coincideBusqueda(const PanelSocio::Unidad &u) const;

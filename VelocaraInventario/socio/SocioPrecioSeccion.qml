@@ -13,8 +13,6 @@ ColumnLayout {
     // The prices of a refused publication, put back with why ([lista, oferta]).
     property var previo: null
     property string fallaPrevia: ""
-    // The page it is on is on show.
-    property bool aLaVista: false
     readonly property SocioPrecioForm form: Aplicacion.socio.nuevoPrecio(seccion.vm, seccion.unidadId)
     spacing: Tema.espacio
 
@@ -22,11 +20,6 @@ ColumnLayout {
         seccion.form.llenar()
         if (seccion.previo)
             seccion.form.retomar(seccion.previo, seccion.fallaPrevia)
-    }
-    Binding {
-        target: seccion.form
-        property: "aLaVista"
-        value: seccion.aLaVista
     }
 
     Connections {

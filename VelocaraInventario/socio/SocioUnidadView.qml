@@ -33,12 +33,6 @@ Page {
     property var cuentaPrevia: null
     property var precioPrevio: null
     property string fallaPrevia: ""
-    readonly property bool activa: pantalla.StackView.status === StackView.Active
-    Binding {
-        target: pantalla.cuenta
-        property: "aLaVista"
-        value: pantalla.activa
-    }
 
     Connections {
         target: pantalla.vm
@@ -133,7 +127,6 @@ Page {
                     unidadId: pantalla.unidadId
                     previo: pantalla.precioPrevio
                     fallaPrevia: pantalla.precioPrevio ? pantalla.fallaPrevia : ""
-                    aLaVista: pantalla.activa
                 }
             }
             ColumnLayout {

@@ -6,6 +6,8 @@
 
 #include "ApoyoPruebas.h"
 #include "EnviosEnCamino.h"
+#include "FormulariosAbiertos.h"
+#include "PantallaQml.h"
 
 #include <QCoroSignal>
 #include <QSignalSpy>
@@ -17,6 +19,55 @@ namespace {
 const QString kA = QStringLiteral("A");
 const QString kB = QStringLiteral("B");
 
+// A page on a stack inside a root that can be replaced, a page that can go
+// over it, and a sheet: each holds the listening view model `oyente` as a
+// screen does, and says nothing else about the request.
+const char *const kPantallas = R"(
+import QtQuick
+import QtQuick.Controls
+import VelocaraComun
+Item {
+    id: raiz
+    width: 500
+    height: 400
+    property QtObject oyente: null
+    readonly property StackView pila: cargador.item
+    function abrirPagina() { raiz.pila.push(pagina) }
+    function otraEncima() { raiz.pila.push(vacia) }
+    function volver() { raiz.pila.pop() }
+    function abrirHoja() { hoja.open() }
+    function cerrarHoja() { hoja.close() }
+    function cambiarRaiz() { cargador.active = false }
+    Loader {
+        id: cargador
+        anchors.fill: parent
+        sourceComponent: StackView {
+            initialItem: Page { header: BarraPantalla { titulo: "Inicio" } }
+        }
+    }
+    Component {
+        id: pagina
+        Page {
+            property QtObject vm: raiz.oyente
+            header: BarraPantalla { titulo: "Auto" }
+            TextField { objectName: "campo" }
+        }
+    }
+    Component {
+        id: vacia
+        Page { header: BarraPantalla { titulo: "Otra" } }
+    }
+    DialogoFormulario {
+        id: hoja
+        property QtObject vm: raiz.oyente
+        parent: Overlay.overlay
+        width: 300
+        height: 200
+        TextField { objectName: "campoHoja" }
+    }
+}
+)";
+
 QStringList textos(const EnviosEnCamino &e)
 {
     QStringList r;
@@ -25,6 +76,16 @@ QStringList textos(const EnviosEnCamino &e)
     return r;
 }
 } // namespace
+
+// A screen's view model as the forms find one.
+class ModeloPantalla : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar CONSTANT)
+
+public:
+    bool cambiosSinGuardar() const { return false; }
+};
 
 class TestEnviosEnCamino : public QObject
 {
@@ -197,9 +258,115 @@ private slots:
         if (pantalla != QLatin1String("destruida"))
             delete vista;
     }
+
+    // A request can be waited on to its answer, whoever listens; one the
+    // user gave up is at once no longer on its way, and its answer, when it
+    // comes, is told to nobody.
+    void esperarYCancelar_data()
+    {
+        QTest::addColumn<bool>("cancelar");
+        QTest::addColumn<bool>("falla");
+        QTest::newRow("aceptado") << false << false;
+        QTest::newRow("rechazado") << false << true;
+        QTest::newRow("cancelado y luego rechazado") << true << true;
+        QTest::newRow("cancelado y luego aceptado") << true << false;
+    }
+    void esperarYCancelar()
+    {
+        QFETCH(bool, cancelar);
+        QFETCH(bool, falla);
+        EnviosEnCamino envios;
+        envios.ponerCuenta(kA);
+        QObject respuesta;
+        QObject vista;
+        QSignalSpy aceptados(&envios, &EnviosEnCamino::cambioAceptado);
+        TrabajoEnvio t{QStringLiteral("la cuenta de Ana"), QStringLiteral("No se guardó la cuenta de Ana."),
+                       [&respuesta, falla]() -> QCoro::Task<std::optional<QString>> {
+                           co_await qCoro(&respuesta, &QObject::objectNameChanged);
+                           if (falla)
+                               co_return QStringLiteral("No.");
+                           co_return std::nullopt;
+                       },
+                       {},
+                       QStringLiteral("cuenta:1")};
+        QPointer<EnvioEnCurso> envio = envios.enviar(std::move(t), &vista);
+        bool oyo = false;
+        QObject::connect(envio, &EnvioEnCurso::terminado, &vista, [&](bool, const QString &) { oyo = true; });
+        std::optional<bool> esperado;
+        [](QPointer<EnvioEnCurso> e, std::optional<bool> &r) -> QCoro::Task<void> {
+            r = co_await EnvioEnCurso::esperar(e);
+        }(envio, esperado);
+        QVERIFY(!esperado);
+        if (cancelar) {
+            envio->cancelar();
+            QVERIFY(!envios.enCamino());
+            QTRY_VERIFY(esperado.has_value());
+            QCOMPARE(*esperado, false);
+        }
+        respuesta.setObjectName(QStringLiteral("ya"));
+        QTRY_VERIFY(!envio);
+        QCOMPARE(oyo, !cancelar);
+        QCOMPARE(*esperado, !cancelar && !falla);
+        QVERIFY(!envios.enCamino());
+        QVERIFY(!envios.hayAvisos());
+        QCOMPARE(aceptados.size(), !cancelar && !falla ? 1 : 0);
+    }
+
+    // Whether the screen is on show is read from the screens: its view
+    // model, alive all along, hears the outcome, and a refusal is the
+    // window's notice too once its page left the stack or is covered by
+    // another, its sheet closed or its root was replaced (another account);
+    // the screen says nothing of its own about it.
+    void laPantallaSeLeeDeLasPantallas_data()
+    {
+        QTest::addColumn<QString>("abrir");
+        QTest::addColumn<QString>("luego");
+        QTest::addColumn<bool>("aLaVista");
+        QTest::newRow("página a la vista") << "abrirPagina" << "" << true;
+        QTest::newRow("otra página encima") << "abrirPagina" << "otraEncima" << false;
+        QTest::newRow("página quitada de la pila") << "abrirPagina" << "volver" << false;
+        QTest::newRow("raíz cambiada") << "abrirPagina" << "cambiarRaiz" << false;
+        QTest::newRow("hoja abierta") << "abrirHoja" << "" << true;
+        QTest::newRow("hoja cerrada") << "abrirHoja" << "cerrarHoja" << false;
+    }
+    void laPantallaSeLeeDeLasPantallas()
+    {
+        QFETCH(QString, abrir);
+        QFETCH(QString, luego);
+        QFETCH(bool, aLaVista);
+        PantallaQml pantalla(kPantallas, QSize(500, 400));
+        QVERIFY2(pantalla.listo, qPrintable(pantalla.listaDeAvisos()));
+        ModeloPantalla modelo;
+        pantalla.raiz->setProperty("oyente", QVariant::fromValue(static_cast<QObject *>(&modelo)));
+        QVERIFY(QMetaObject::invokeMethod(pantalla.raiz.get(), abrir.toLatin1().constData()));
+        QTRY_VERIFY(FormulariosAbiertos::muestra(&modelo));
+
+        EnviosEnCamino envios;
+        envios.ponerCuenta(kA);
+        QObject respuesta;
+        TrabajoEnvio t{QStringLiteral("el precio de Versa"), QStringLiteral("No se guardó el precio de Versa."),
+                       [&respuesta]() -> QCoro::Task<std::optional<QString>> {
+                           co_await qCoro(&respuesta, &QObject::objectNameChanged);
+                           co_return QStringLiteral("El precio no es válido.");
+                       },
+                       {QUrl(QStringLiteral("qrc:/x.qml")), {}, {}, true}};
+        QPointer<EnvioEnCurso> envio = envios.enviar(std::move(t), &modelo);
+        bool oyo = false;
+        QObject::connect(envio, &EnvioEnCurso::terminado, &modelo, [&](bool, const QString &) { oyo = true; });
+        if (!luego.isEmpty()) {
+            QVERIFY(QMetaObject::invokeMethod(pantalla.raiz.get(), luego.toLatin1().constData()));
+            // The way out has ended (its transition, the items it let go).
+            QVERIFY(VentanaPrueba::esperar([&] { return FormulariosAbiertos::muestra(&modelo) == aLaVista; }));
+            QVERIFY(esperarInactivo(&pantalla.ventana));
+        }
+        respuesta.setObjectName(QStringLiteral("ya"));
+        QTRY_VERIFY(!envio);
+        QVERIFY(oyo);
+        QCOMPARE(envios.avisos().size(), aLaVista ? 0 : 1);
+    }
 };
 
-VELOCARA_PRUEBA_SIN_GUI(TestEnviosEnCamino)
+VELOCARA_PRUEBA(TestEnviosEnCamino)
 
 } // namespace tst_envioscamino
 

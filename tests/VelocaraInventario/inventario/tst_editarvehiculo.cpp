@@ -454,14 +454,15 @@ private slots:
     }
 
     // The answer of a save reaches the lists and the window also when its
-    // form was left or is covered by another page; a failure is told in the
-    // window only where the form cannot say it.
+    // form was left; a failure is told in the window only where the form
+    // cannot say it (a form covered by another page is still there, and says
+    // it itself: see the window's sends).
     void laRespuestaLlegaSinElFormulario_data()
     {
         QTest::addColumn<int>("estado");
-        QTest::addColumn<QString>("formulario"); // "a la vista", "cubierto", "cerrado"
+        QTest::addColumn<QString>("formulario"); // "a la vista", "cerrado"
         QTest::addColumn<bool>("avisa");
-        for (const char *f : {"a la vista", "cubierto", "cerrado"}) {
+        for (const char *f : {"a la vista", "cerrado"}) {
             QTest::addRow("aceptado, %s", f) << 200 << QString::fromLatin1(f) << false;
             QTest::addRow("rechazado, %s", f) << 500 << QString::fromLatin1(f) << (QLatin1String(f) != "a la vista");
         }
@@ -476,13 +477,10 @@ private slots:
         respuesta.retenida = true;
         b.banco.servidor.cuando("PATCH", QStringLiteral("/v1/inventory/veh-7"), respuesta);
         QSignalSpy guardado(&b.envios, &EnviosEnCamino::cambioAceptado);
-        b.poner("aLaVista", true);
         b.poner("precio", "311000");
         b.vm->guardarCambios();
         QTRY_COMPARE(b.banco.servidor.retenidas(), 1);
-        if (formulario == QLatin1String("cubierto"))
-            b.poner("aLaVista", false);
-        else if (formulario == QLatin1String("cerrado"))
+        if (formulario == QLatin1String("cerrado"))
             b.vm.reset();
         QCOMPARE(b.banco.servidor.soltarRetenidas(), 1);
         QTRY_VERIFY(!b.envios.enCamino());

@@ -300,6 +300,12 @@ private slots:
         if (dejarPagina) {
             v.tecla(Qt::Key_Left, Qt::AltModifier);
             QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("gastosVehiculo")); }));
+            // What the engine may collect of the sheet and its page goes first.
+            QVERIFY(v.esperarInactiva());
+            for (int vez = 0; vez < 3; ++vez) {
+                v.motor->collectGarbage();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
         }
         QCOMPARE(v.demo.soltarRetenidas(), 1);
         if (!rechazado) {
@@ -324,6 +330,12 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("concepto")); }));
         QVERIFY(v.esperar([&] { return cuantas(v, "GET", ruta) > cargas; }));
         QCOMPARE(cuantas(v, "POST", ruta), 2);
+        // Sent again as it was refused.
+        QList<QByteArray> cuerpos;
+        for (const PeticionGrabada &p : v.demo.peticiones())
+            if (p.metodo == "POST" && p.ruta == ruta)
+                cuerpos.append(p.cuerpo);
+        QCOMPARE(QJsonDocument::fromJson(cuerpos.value(1)), QJsonDocument::fromJson(cuerpos.value(0)));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 };

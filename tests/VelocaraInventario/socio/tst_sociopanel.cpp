@@ -280,19 +280,28 @@ private slots:
         QVERIFY(cuerpo.value("comision").isNull());
     }
 
-    // A panel gone while a save is on its way can no longer tell how it went:
-    // the form keeps its usual footer, never "Guardado.".
-    void sinPanelElGuardadoNoSeDaPorHecho()
+    // A panel gone while a save is on its way decides nothing: the form says
+    // what the server answered, a refusal never read as saved.
+    void sinPanelDiceLoQueRespondioElServidor_data()
     {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("pie");
+        QTest::newRow("rechazado") << 500 << QStringLiteral("Error del servidor (500).");
+        QTest::newRow("aceptado") << 204 << QStringLiteral("Guardado.");
+    }
+    void sinPanelDiceLoQueRespondioElServidor()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, pie);
         BancoDePruebas banco;
         banco.servidor.cuando("GET", QStringLiteral("/v1/socio/panel"), RespuestaPrueba::json(panelJson()));
         auto panel = std::make_unique<SocioPanelViewModel>(kToken, SocioRepository(*banco.cliente));
         esperar(panel->cargar());
         SocioCuentaForm f(panel.get(), QStringLiteral("u2"));
         f.llenarCampos();
-        RespuestaPrueba falla = RespuestaPrueba::json("{\"message\":\"No se pudo\"}", 500);
-        falla.retenida = true;
-        banco.servidor.cuando("PUT", QStringLiteral("/v1/socio/unidades/u2/cuenta"), falla);
+        RespuestaPrueba respuesta = RespuestaPrueba::json(status == 204 ? "" : "{\"message\":\"No se pudo\"}", status);
+        respuesta.retenida = true;
+        banco.servidor.cuando("PUT", QStringLiteral("/v1/socio/unidades/u2/cuenta"), respuesta);
         QCoro::Task<void> guardado = f.guardar();
         QTRY_COMPARE(banco.servidor.retenidas(), 1);
         QVERIFY(f.guardando());
@@ -300,7 +309,7 @@ private slots:
         QCOMPARE(banco.servidor.soltarRetenidas(), 1);
         esperar(std::move(guardado));
         QVERIFY(!f.guardando());
-        QCOMPARE(f.pie(), QStringLiteral("Estos dos datos solo los ven tú y el administrador de velocara."));
+        QCOMPARE(f.pie(), pie);
     }
 
     // What the car's page asks about before it is left: typed amounts that

@@ -37,6 +37,35 @@ int peticiones(const VentanaPrueba &v, const QByteArray &metodo, const QString &
     return n;
 }
 
+// The bodies of the requests to `ruta` by `metodo`, in the order sent.
+QList<QJsonObject> cuerpos(const VentanaPrueba &v, const QByteArray &metodo, const QString &ruta)
+{
+    QList<QJsonObject> r;
+    for (const PeticionGrabada &p : v.demo.peticiones())
+        if (p.metodo == metodo && p.ruta == ruta)
+            r.append(QJsonDocument::fromJson(p.cuerpo).object());
+    return r;
+}
+
+// The view model held in `propiedad` by `item` or the nearest item above it
+// that holds one.
+QObject *modeloDe(QQuickItem *item, const char *propiedad)
+{
+    for (QQuickItem *i = item; i; i = i->parentItem())
+        if (QObject *o = i->property(propiedad).value<QObject *>())
+            return o;
+    return nullptr;
+}
+
+// What the engine may collect is collected, and what it let go is deleted.
+void recolectar(VentanaPrueba &v)
+{
+    for (int vez = 0; vez < 3; ++vez) {
+        v.motor->collectGarbage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 QJsonObject panelDeArchivo()
 {
     QFile f(QStringLiteral(VELOCARA_CARPETA_PRUEBA "/datos/panel.json"));
@@ -566,6 +595,144 @@ private slots:
         const QString hecho = cuenta ? QStringLiteral("Guardado.") : QStringLiteral("Precio publicado.");
         QVERIFY(v.esperar([&] { return v.textoDe(pie) == hecho; }));
         QCOMPARE(peticiones(v, "PUT", ruta), 2);
+        QVERIFY(v.esperarInactiva());
+        QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A price, a car's account or a payment refused while the partner is
+    // away from it: its screen left or another account made active, and the
+    // engine's collector run meanwhile, so that its forms and its panel are
+    // gone. The refusal is told on the partner's account (when it is active
+    // again), «Reabrir» brings back in its controls exactly what was sent,
+    // and saving again sends the same body.
+    void unaFallaDelSocioSeDiceAunSinSusPantallas_data()
+    {
+        QTest::addColumn<QString>("forma");  // "precio", "cuenta" or "pago"
+        QTest::addColumn<bool>("otraCuenta"); // another account made active meanwhile
+        for (const char *forma : {"precio", "cuenta", "pago"}) {
+            QTest::addRow("%s, salir", forma) << QString::fromLatin1(forma) << false;
+            QTest::addRow("%s, otra cuenta", forma) << QString::fromLatin1(forma) << true;
+        }
+    }
+    void unaFallaDelSocioSeDiceAunSinSusPantallas()
+    {
+        QFETCH(QString, forma);
+        QFETCH(bool, otraCuenta);
+        const bool pago = forma == QLatin1String("pago");
+        VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
+        const Perfil otra = v.agregarOtraAgencia();
+        const QByteArray metodo = pago ? "POST" : "PUT";
+        const QString ruta = pago ? QStringLiteral("/v1/socio/pagos") : QStringLiteral("/v1/socio/unidades/veh-003/") + forma;
+        const QString razon = QStringLiteral("El periodo ya se cerró.");
+        RespuestaPrueba rechazo = RespuestaPrueba::json(QJsonDocument(QJsonObject{{"message", razon}}).toJson(), 422);
+        rechazo.retenida = true;
+        v.demo.cuando(metodo, ruta, rechazo);
+        QVERIFY(v.abrir());
+        const QString socio = v.app->nombreCuenta();
+
+        // Each field typed and what it must show again.
+        QList<QPair<QString, QString>> campos;
+        if (forma == QLatin1String("precio"))
+            campos = {{QStringLiteral("precioListaEntrada"), QStringLiteral("290000")},
+                      {QStringLiteral("precioOfertaEntrada"), QStringLiteral("281500")}};
+        else if (forma == QLatin1String("cuenta"))
+            campos = {{QStringLiteral("costoRealEntrada"), QStringLiteral("187500")},
+                      {QStringLiteral("comisionEntrada"), QStringLiteral("98765")}};
+        else
+            campos = {{QStringLiteral("montoPagoEntrada"), QStringLiteral("2500")},
+                      {QStringLiteral("notaPagoEntrada"), QStringLiteral("Transferencia")}};
+        const auto abrirForma = [&] {
+            if (pago) {
+                return v.clic(v.esperarItem(QStringLiteral("pestanaDinero"), 15000))
+                    && v.clic(v.esperarItem(QStringLiteral("botonAnotarPago")));
+            }
+            return v.clic(v.esperarItem(QStringLiteral("auto_veh-003"), 15000))
+                && v.esperarItem(QStringLiteral("socioUnidadView"))
+                && v.esperar([&] { return !v.buscar(QStringLiteral("pilaSocio"))->property("busy").toBool(); });
+        };
+        const auto guardar = [&] {
+            if (pago)
+                return v.clic(QStringLiteral("botonGuardarPago"));
+            if (forma == QLatin1String("cuenta"))
+                return v.clic(QStringLiteral("botonGuardarCuenta"));
+            QQuickItem *publicar = v.buscar(QStringLiteral("botonPublicarPrecio"));
+            return publicar && v.esperar([&] { return publicar->isEnabled(); }) && v.clic(publicar)
+                && v.clic(v.esperarItem(QStringLiteral("botonConfirmarPrecio")));
+        };
+        QVERIFY(abrirForma());
+        for (const auto &[nombre, texto] : std::as_const(campos)) {
+            QQuickItem *campo = v.esperarItem(nombre);
+            QVERIFY2(campo, qPrintable(nombre));
+            QVERIFY(v.clic(campo));
+            v.tecla(Qt::Key_A, Qt::ControlModifier);
+            v.escribir(texto);
+        }
+        // The form and the panel, to see them go.
+        QPointer<QObject> modelo = pago ? v.ventana->findChild<QObject *>(QStringLiteral("pagoRecibido"))->property("vm").value<QObject *>()
+                                        : modeloDe(v.buscar(campos.first().first), forma == QLatin1String("precio") ? "form" : "cuenta");
+        QPointer<QObject> panel = v.buscar(QStringLiteral("socioPanelView"))->property("vm").value<QObject *>();
+        QVERIFY(modelo && panel);
+        QVERIFY(guardar());
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+
+        // Away from it: the sheet closed or the page left, and another account.
+        if (pago)
+            QVERIFY(v.clicTexto(QStringLiteral("Cancelar")));
+        else
+            v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("socioUnidadView")) && !v.buscar(QStringLiteral("montoPagoEntrada")); }));
+        QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+        const auto cambiarA = [&](const QString &nombre) {
+            QVERIFY(v.esperar([&] {
+                const QObject *cuentas = v.ventana->findChild<QObject *>(QStringLiteral("profilesView"));
+                return !cuentas || !cuentas->property("visible").toBool();
+            }));
+            QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCuentas"))));
+            QQuickItem *fila = nullptr;
+            QVERIFY(v.esperar([&] { return (fila = v.buscarTexto(nombre)) && seMuestra(fila); }));
+            QVERIFY(v.clic(fila));
+            // The window says what is on its way; going on switches.
+            if (v.app->envios()->enCamino())
+                QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+            QVERIFY(v.esperar([&] { return v.app->nombreCuenta() == nombre; }));
+        };
+        if (otraCuenta)
+            cambiarA(otra.nombre);
+        QVERIFY(v.esperarInactiva());
+        recolectar(v);
+        QVERIFY2(!modelo, "the form outlived the collector");
+        if (otraCuenta)
+            QVERIFY2(!panel, "the panel outlived the collector");
+
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QVERIFY(v.esperar([&] { return !v.app->envios()->enCamino(); }));
+        if (otraCuenta) {
+            QVERIFY(!v.app->envios()->hayAvisos());
+            QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+            cambiarA(socio);
+        }
+        QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"), 15000);
+        QVERIFY(aviso);
+        const QString texto = aviso->property("text").toString();
+        QVERIFY2(texto.startsWith(QStringLiteral("No se guardó ")) && texto.endsWith(QStringLiteral(". ") + razon),
+                 qPrintable(texto));
+
+        QVERIFY(v.clic(QStringLiteral("botonReabrirEnvio")));
+        for (const auto &[nombre, escrito] : std::as_const(campos)) {
+            QQuickItem *campo = v.esperarItem(nombre, 15000);
+            QVERIFY2(campo, qPrintable(nombre));
+            QVERIFY2(v.esperar([&] { return campo->property("text").toString() == escrito; }),
+                     qPrintable(nombre + QLatin1String(": ") + campo->property("text").toString()));
+        }
+        QVERIFY(v.esperarTexto(razon));
+        v.demo.cuando(metodo, ruta, RespuestaPrueba::json("{}"));
+        if (!pago)
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("pilaSocio"))->property("busy").toBool(); }));
+        QVERIFY(guardar());
+        QVERIFY(v.esperar([&] { return cuerpos(v, metodo, ruta).size() == 2; }));
+        const QList<QJsonObject> enviados = cuerpos(v, metodo, ruta);
+        QCOMPARE(enviados.at(1), enviados.at(0));
         QVERIFY(v.esperarInactiva());
         QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
