@@ -3,6 +3,7 @@
 #include "FormulariosAbiertos.h"
 
 #include <QCoroSignal>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -231,6 +232,7 @@ EnvioEnCurso *EnviosEnCamino::enviar(TrabajoEnvio trabajo, QObject *pantalla)
     envio->escuchar(pantalla);
     m_trabajos.append(envio);
     correr(envio, std::move(trabajo.hacer));
+    envio->m_entregado = true;
     return envio;
 }
 
@@ -254,6 +256,15 @@ QCoro::Task<void> EnviosEnCamino::correr(QPointer<EnvioEnCurso> envio,
         falla = co_await hacer();
     } catch (...) {
         falla = QString();
+    }
+    // A request that ended without waiting (no connection, a refusal
+    // before anything went out) ended inside `enviar`: its screen had
+    // no way to listen yet, so the outcome waits for the next turn.
+    if (envio && !envio->m_entregado) {
+        QTimer turno;
+        turno.setSingleShot(true);
+        turno.start(0);
+        co_await qCoro(&turno, &QTimer::timeout);
     }
     if (!envio)
         co_return;

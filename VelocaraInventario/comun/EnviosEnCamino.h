@@ -230,6 +230,8 @@ private:
     bool m_respondido = false;
     bool m_aceptado = false;
     bool m_cancelado = false;
+    // `enviar` has returned it: its caller could connect to it.
+    bool m_entregado = false;
 };
 
 // A sheet's request as the window hears it, past the sheet.

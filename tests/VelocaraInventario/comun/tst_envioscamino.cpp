@@ -259,6 +259,23 @@ private slots:
             delete vista;
     }
 
+    // A request that fails before it waits on anything (no connection) is
+    // still told to the screen that listens from the moment it is handed over.
+    void unaFallaInmediataLaOyeSuPantalla()
+    {
+        EnviosEnCamino envios;
+        envios.ponerCuenta(kA);
+        QObject vista;
+        TrabajoEnvio t{QStringLiteral("el precio de Versa"), QStringLiteral("No se guardó el precio de Versa."),
+                       []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("Sin conexión."); }};
+        EnvioEnCurso *envio = envios.enviar(std::move(t), &vista);
+        QString oida;
+        QObject::connect(envio, &EnvioEnCurso::terminado, &vista, [&](bool, const QString &f) { oida = f; });
+        QTRY_VERIFY(!envios.enCamino());
+        QCOMPARE(oida, QStringLiteral("Sin conexión."));
+        QVERIFY(envios.avisos().isEmpty());
+    }
+
     // A request can be waited on to its answer, whoever listens; one the
     // user gave up is at once no longer on its way, and its answer, when it
     // comes, is told to nobody.
