@@ -24,6 +24,12 @@ void FabricaAlta::conocerLista(CrearVehiculoViewModel *formulario) const
     formulario->setBuscarEnLista([lote](const QString &vin) {
         return lote ? lote->resumenConVin(vin) : std::nullopt;
     });
+    // Its vehicle goes out as a request of the program; a failure told
+    // once the form is gone opens it again, as it was sent, by hand.
+    formulario->ponerEnvios(m_app.envios());
+    formulario->ponerReapertura(QStringLiteral("la carga de "), QStringLiteral("No se subió"),
+                                QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/alta/ManualImportView.qml")),
+                                true);
 }
 
 CrearVehiculoViewModel *FabricaAlta::nuevoFormulario()
