@@ -176,6 +176,53 @@ QString preguntaDelCierre(const VentanaPrueba &v)
     return p && p->property("opened").toBool() ? p->property("texto").toString() : QString();
 }
 
+// The engine collects what no one holds any more, and the objects it let go are deleted.
+void recolectar(VentanaPrueba &v)
+{
+    for (int i = 0; i < 2; ++i) {
+        v.motor->collectGarbage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The publishing sheet of a visit (its row `fila`), filled from the owner's
+// data with its version picked, and its review open: the button that
+// uploads it (null when something failed).
+QQuickItem *revisarConsigna(VentanaPrueba &v, QQuickItem *fila)
+{
+    if (!v.clic(fila) || !v.esperar([&] { return v.buscarTexto(QStringLiteral("Jorge Ramírez Ochoa")) != nullptr; }))
+        return nullptr;
+    QQuickItem *revisar = v.esperarItem(QStringLiteral("botonRevisar"));
+    if (!revisar)
+        return nullptr;
+    QQuickItem *version = v.buscar(QStringLiteral("botonVersion"));
+    if (!v.esperar([&] { return revisar->isEnabled() || (version && version->isVisible()); }, 10000))
+        return nullptr;
+    if (!revisar->isEnabled()) {
+        // The version is picked in a sheet of its own over this one.
+        if (!v.desplazarHasta(version) || !v.clic(version) || !v.esperarItem(QStringLiteral("versionPicker"))
+            || !v.clic(v.esperarTexto(QStringLiteral("Comfortline")))
+            || !v.esperar([&] { return !v.buscar(QStringLiteral("versionPicker")); }))
+            return nullptr;
+    }
+    if (!v.esperar([&] { return revisar->isEnabled(); })
+        || v.buscar(QStringLiteral("campoVinEntrada"))->property("text").toString() != QStringLiteral("3VWFE21C04M000123")
+        || !v.tabHasta(revisar, 120))
+        return nullptr;
+    v.tecla(Qt::Key_Space);
+    return v.esperarItem(QStringLiteral("botonSubirAhora"));
+}
+
+// The bodies of the requests by `metodo` whose path ends with `final`, in order.
+QList<QByteArray> cuerposA(const VentanaPrueba &v, const QByteArray &metodo, const QString &final)
+{
+    QList<QByteArray> r;
+    for (const PeticionGrabada &p : v.demo.peticiones())
+        if (p.metodo == metodo && p.ruta.endsWith(final))
+            r.append(p.cuerpo);
+    return r;
+}
+
 // "Cita de consignación" from the consignment list, filled by keyboard with
 // a car of the catalogue, its mileage and owner, and a free slot: its
 // enabled button that books (null when something failed). `titulo`: the
@@ -802,27 +849,8 @@ private slots:
 
         // A click on a programmed visit publishes its car on the intake form,
         // filled from the owner's data: catalogue, price, photos and review.
-        QVERIFY(v.clic(jetta));
-        QVERIFY(v.esperar([&] { return v.buscarTexto(QStringLiteral("Jorge Ramírez Ochoa")) != nullptr; }));
-        QQuickItem *revisar = v.esperarItem(QStringLiteral("botonRevisar"));
-        QVERIFY(revisar);
-        QQuickItem *version = v.buscar(QStringLiteral("botonVersion"));
-        QVERIFY(v.esperar([&] { return revisar->isEnabled() || (version && version->isVisible()); }, 10000));
-        if (!revisar->isEnabled()) {
-            // The version is picked in a sheet of its own over this one.
-            QVERIFY(v.desplazarHasta(version));
-            QVERIFY(v.clic(version));
-            QVERIFY(v.esperarItem(QStringLiteral("versionPicker")));
-            QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Comfortline"))));
-            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("versionPicker")); }));
-        }
-        QVERIFY(v.esperar([&] { return revisar->isEnabled(); }));
-        QCOMPARE(v.buscar(QStringLiteral("campoVinEntrada"))->property("text").toString(),
-                 QStringLiteral("3VWFE21C04M000123"));
-        QVERIFY(v.tabHasta(revisar, 120));
-        v.tecla(Qt::Key_Space);
-        QQuickItem *subir = v.esperarItem(QStringLiteral("botonSubirAhora"));
-        QVERIFY(subir);
+        QQuickItem *subir = revisarConsigna(v, jetta);
+        QVERIFY2(subir, qPrintable(v.ultimoError));
         // A consignment goes up at once: the queue is not offered.
         QVERIFY(!v.buscar(QStringLiteral("botonAgregarALista")));
         QVERIFY(v.clic(subir));
@@ -868,6 +896,101 @@ private slots:
 
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("citasAgendaView")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Publishing a consignment is one request: the vehicle, its photos and
+    // the visit's mark. Quitting while any of it is on its way asks first.
+    // The vehicle refused: the review says why and a new press sends the
+    // same body. The mark refused after the sheet was closed (and the engine
+    // collected it): the window's notice says so, «Reabrir» brings the sheet
+    // back as it was sent, and a new press only marks the visit, with the
+    // same vehicle, never creating it twice.
+    void publicarConsignaEsUnSoloEnvio_data()
+    {
+        QTest::addColumn<bool>("fallaLaMarca");
+        QTest::newRow("el alta rechazada") << false;
+        QTest::newRow("la marca rechazada tras cerrar") << true;
+    }
+    void publicarConsignaEsUnSoloEnvio()
+    {
+        QFETCH(bool, fallaLaMarca);
+        VentanaPrueba v;
+        int altas = 0;
+        if (!fallaLaMarca) {
+            v.demo.cuando("POST", QStringLiteral("/api/vehicles"), [&altas](const PeticionGrabada &) {
+                if (++altas == 1) {
+                    RespuestaPrueba r = RespuestaPrueba::json(R"({"message":"El VIN ya existe."})", 409);
+                    r.retenida = true;
+                    return r;
+                }
+                return RespuestaPrueba::json(R"({"id":"veh-900","ref":"VC-900"})", 201);
+            });
+        } else {
+            int marcas = 0;
+            v.demo.alResponder = [&marcas](const PeticionGrabada &p, RespuestaPrueba &r) {
+                if (p.metodo == "PATCH" && p.ruta.endsWith(QStringLiteral("/consignacion-publicada")) && ++marcas == 1) {
+                    r = RespuestaPrueba::json(R"({"message":"La cita ya no existe."})", 404);
+                    r.retenida = true;
+                }
+            };
+        }
+        QVERIFY2(abrirConsignaciones(v), qPrintable(v.ultimoError));
+        QQuickItem *subir = revisarConsigna(v, v.esperarTexto(QStringLiteral("Volkswagen Jetta 2019 Comfortline")));
+        QVERIFY2(subir, qPrintable(v.ultimoError));
+        QVERIFY(v.clic(subir));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }, 20000));
+
+        v.tecla(Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(v.esperar([&] { return preguntaDelCierre(v).startsWith(QStringLiteral("Se está enviando la publicación de ")); }));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+        QVERIFY(v.esperar([&] { return preguntaDelCierre(v).isEmpty(); }));
+        QVERIFY(v.ventana->isVisible());
+
+        if (!fallaLaMarca) {
+            QCOMPARE(v.demo.soltarRetenidas(), 1);
+            QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("errorRevision")) == QStringLiteral("El VIN ya existe."); }));
+            QCOMPARE(peticionesQueTerminanEn(v, "PATCH", "/consignacion-publicada"), 0);
+            QVERIFY(v.clic(QStringLiteral("botonSubirAhora")));
+            QVERIFY(v.esperarItem(QStringLiteral("unidadLista"), 20000));
+            const QList<QByteArray> altasEnviadas = cuerposA(v, "POST", QStringLiteral("/api/vehicles"));
+            QCOMPARE(altasEnviadas.size(), 2);
+            QCOMPARE(QJsonDocument::fromJson(altasEnviadas.at(1)), QJsonDocument::fromJson(altasEnviadas.at(0)));
+            QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "PATCH", "/consignacion-publicada") == 1; }));
+            QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+            return;
+        }
+
+        // The car is there while its visit is still being marked; leaving asks nothing.
+        QVERIFY(v.esperarItem(QStringLiteral("unidadLista"), 20000));
+        QVERIFY(v.clic(QStringLiteral("botonListo")));
+        QVERIFY(v.esperar([&] { return !hojaAbierta(v, QStringLiteral("publicarConsigna")); }));
+        QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+        recolectar(v);
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
+        QVERIFY(aviso);
+        const QString texto = aviso->property("text").toString();
+        QVERIFY2(texto.startsWith(QStringLiteral("No se publicó ")), qPrintable(texto));
+        QVERIFY2(texto.endsWith(QStringLiteral(" El auto se publicó, pero no se pudo marcar la consigna como publicada. "
+                                               "La cita ya no existe.")),
+                 qPrintable(texto));
+
+        QVERIFY(v.clic(QStringLiteral("botonReabrirEnvio")));
+        QVERIFY(v.esperar([&] { return hojaAbierta(v, QStringLiteral("publicarConsigna")) != nullptr; }));
+        QQuickItem *vin = v.esperarItem(QStringLiteral("campoVinEntrada"));
+        QVERIFY(vin);
+        QCOMPARE(vin->property("text").toString(), QStringLiteral("3VWFE21C04M000123"));
+        QQuickItem *revisar = v.esperarItem(QStringLiteral("botonRevisar"));
+        QVERIFY(revisar && v.esperar([&] { return revisar->isEnabled(); }));
+        QVERIFY(v.clic(revisar));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSubirAhora"))));
+        QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "PATCH", "/consignacion-publicada") == 2; }));
+        QVERIFY(v.esperarItem(QStringLiteral("unidadLista"), 20000));
+        QCOMPARE(peticionesQueTerminanEn(v, "POST", "/api/vehicles"), 1);
+        const QList<QByteArray> marcas = cuerposA(v, "PATCH", QStringLiteral("/consignacion-publicada"));
+        QCOMPARE(QJsonDocument::fromJson(marcas.at(1)), QJsonDocument::fromJson(marcas.at(0)));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("textoAvisoEnvio")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
