@@ -11,7 +11,7 @@ const QString kOtraCuenta =
 QCoro::Task<std::optional<QString>> correrAlta(PedidoAlta p)
 {
     AvanceAlta &a = *p.avance;
-    const auto otraCuenta = [&p] { return p.envios && p.envios->cuenta() != p.cuenta; };
+    const auto otraCuenta = [&p] { return p.cuentaActiva && p.cuentaActiva() != p.cuenta; };
     if (!a.creado) {
         std::exception_ptr falla;
         try {
@@ -62,5 +62,17 @@ QCoro::Task<std::optional<QString>> correrAlta(PedidoAlta p)
 
 std::function<QCoro::Task<std::optional<QString>>()> trabajoAlta(PedidoAlta pedido)
 {
-    return [pedido = std::move(pedido)] { return correrAlta(pedido); };
+    return [pedido = std::move(pedido)]() -> QCoro::Task<std::optional<QString>> {
+        const std::shared_ptr<AvanceAlta> avance = pedido.avance;
+        std::optional<QString> falla;
+        try {
+            falla = co_await correrAlta(pedido);
+        } catch (...) {
+            falla = kRespaldoCrear;
+        }
+        avance->resultado = falla;
+        avance->terminado = true;
+        emit avance->fin(!falla, falla.value_or(QString()));
+        co_return falla;
+    };
 }

@@ -29,6 +29,9 @@ public:
     std::optional<VehiculoCreado> creado;
     bool fotosSubidas = false;
     bool seguimientoHecho = false;
+    // Once over (`fin`, which may come before whoever sent it awaits it): the failure's text, or none.
+    bool terminado = false;
+    std::optional<QString> resultado;
 
 signals:
     // The server created the vehicle (its photos may still be on their way).
@@ -36,6 +39,8 @@ signals:
     void avanceFotos(int hechas, int total);
     // The vehicle and its photos are on the server; what follows may still run.
     void subido();
+    // The request is over: accepted, or the failure's text.
+    void fin(bool aceptado, const QString &falla);
 };
 
 // What a created vehicle's visit needs after it: `hacer` throws on failure,
@@ -53,10 +58,11 @@ struct PedidoAlta
     QList<QImage> fotos;
     SeguimientoAlta seguimiento;
     std::shared_ptr<AvanceAlta> avance;
-    // The account it goes out for: no later step of it is sent while another
-    // account is active (its keys would be the other's).
+    // The account it goes out for, and how the active one is read: no later
+    // step of it is sent while another account is active (its keys would be
+    // the other's).
     QString cuenta;
-    QPointer<EnviosEnCamino> envios;
+    std::function<QString()> cuentaActiva;
 };
 
 // The request of `pedido`, as `TrabajoEnvio::hacer`: the creation (skipped

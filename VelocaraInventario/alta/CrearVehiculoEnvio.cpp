@@ -118,6 +118,8 @@ void CrearVehiculoViewModel::seguirAvance(std::shared_ptr<AvanceAlta> avance)
         terminarEnvio();
         emit vehiculoListo();
     });
+    // Heard from the request's own progress, which may end before `enviar` returns.
+    connect(a, &AvanceAlta::fin, this, &CrearVehiculoViewModel::alTerminarEnvio);
 }
 
 void CrearVehiculoViewModel::terminarEnvio()
@@ -172,13 +174,13 @@ void CrearVehiculoViewModel::crear()
     const QString titulo = tituloVehiculo();
     QVariantMap valores = m_valoresReabrir;
     valores.insert(QStringLiteral("borradorAlta"), QVariant::fromValue(b));
+    QPointer<EnviosEnCamino> deLaVentana(registro);
     PedidoAlta pedido{m_vehiculos, request.value_or(CrearVehiculoRequest{}), m_fotos, m_seguimiento, m_avance,
-                      registro->cuenta(), registro};
+                      registro->cuenta(), [deLaVentana] { return deLaVentana ? deLaVentana->cuenta() : QString(); }};
     TrabajoEnvio trabajo{m_prefijoQue + titulo, m_siFalla + QLatin1Char(' ') + titulo + QLatin1Char('.'),
                          trabajoAlta(std::move(pedido)),
                          {m_hojaReabrir, std::move(valores), {}, m_reabrirPagina}, m_claveEnvio};
     m_envio = registro->enviar(std::move(trabajo), this);
-    connect(m_envio, &EnvioEnCurso::terminado, this, &CrearVehiculoViewModel::alTerminarEnvio);
 }
 
 BorradorAlta CrearVehiculoViewModel::borrador() const

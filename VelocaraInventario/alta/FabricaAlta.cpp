@@ -14,6 +14,10 @@ FabricaAlta::FabricaAlta(Aplicacion &app, QObject *parent)
       m_lote(new LoteCargaViewModel(std::make_shared<VehiclesRepositoryImpl>(&app.cliente()), this))
 {
     QJSEngine::setObjectOwnership(m_lote, QJSEngine::CppOwnership);
+    // Each queued vehicle is the active account's; another account sees its own queue.
+    ProfilesViewModel *perfiles = app.perfiles();
+    m_lote->ponerCuentaActiva([perfiles] { return perfiles->perfilActivoIdTexto(); });
+    connect(perfiles, &ProfilesViewModel::perfilActivoIdChanged, m_lote, &LoteCargaViewModel::cuentaCambiada);
 }
 
 FabricaAlta::~FabricaAlta() = default;
