@@ -209,6 +209,16 @@ void CrearVehiculoViewModel::restaurar(const QVariant &valor, const QString &fal
     m_version = b.version;
     emit versionSeleccionadaChanged();
     setVersionLibre(b.versionLibre);
+    // The pickers' lists for what is chosen, so each shows its choice.
+    cargarMarcas();
+    if (b.marca)
+        cargarModelosDe(*b.marca, ++m_genModelos);
+    if (b.modelo)
+        cargarAniosDe(*b.modelo, ++m_genAnios);
+    if (b.anio) {
+        m_versionesEnCamino = true;
+        cargarVersionesDe(*b.anio, ++m_genVersiones);
+    }
     const auto campos = camposTexto();
     for (qsizetype i = 0; i < qsizetype(campos.size()) && i < b.textos.size(); ++i)
         ponerTexto(this->*(campos[i].campo), b.textos.at(i), campos[i].senal);

@@ -17,7 +17,8 @@ PaginaAlta {
     Component.onCompleted: {
         if (pantalla.borradorAlta !== undefined)
             pantalla.vm.restaurar(pantalla.borradorAlta, pantalla.fallaPrevia)
-        pantalla.vm.pedirMarcas()
+        else
+            pantalla.vm.pedirMarcas()
     }
 
     CamposVehiculo {

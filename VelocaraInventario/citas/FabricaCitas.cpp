@@ -2,6 +2,7 @@
 #include "FabricaCitas.h"
 
 #include "BorradorCita.h"
+#include "EnvioCita.h"
 
 #include "CatalogRepository.h"
 
@@ -35,7 +36,13 @@ CitasListaViewModel *FabricaCitas::nuevaListaCitas(const QString &vehiculoId)
     std::optional<QString> id;
     if (!vehiculoId.isEmpty())
         id = vehiculoId;
-    return deLaPantalla(new CitasListaViewModel(id, std::make_shared<CitasRepositoryImpl>(&m_app.cliente())));
+    auto *vm = new CitasListaViewModel(id, std::make_shared<CitasRepositoryImpl>(&m_app.cliente()));
+    // A booking accepted shows, however its sheet went.
+    connect(m_app.envios(), &EnviosEnCamino::cambioAceptado, vm, [vm](const QString &clave) {
+        if (clave.startsWith(kClaveCitas))
+            vm->pedirCarga();
+    });
+    return deLaPantalla(vm);
 }
 
 ConsignacionesViewModel *FabricaCitas::nuevasConsignaciones()
@@ -59,7 +66,6 @@ ReagendarConsignacionViewModel *FabricaCitas::nuevoReagendar(ListaConsignasBase 
     if (!cita)
         return nullptr;
     auto *vm = new ReagendarConsignacionViewModel(*cita, std::make_shared<CitasRepositoryImpl>(&m_app.cliente()));
-    vm->recargarTrasGuardar(lista);
     vm->ponerEnvios(m_app.envios());
     return deLaPantalla(vm);
 }
@@ -72,7 +78,6 @@ ReagendarConsignacionViewModel *FabricaCitas::reabrirReagendar(const QVariant &b
     if (!b.cita)
         return nullptr;
     auto *vm = new ReagendarConsignacionViewModel(*b.cita, std::make_shared<CitasRepositoryImpl>(&m_app.cliente()));
-    vm->recargarTrasGuardar(lista);
     vm->ponerEnvios(m_app.envios());
     return deLaPantalla(vm);
 }
@@ -106,11 +111,13 @@ PublicarConsignaViewModel *FabricaCitas::reabrirPublicacion(const QVariant &cita
 
 void FabricaCitas::seguirPublicaciones(ListaConsignasBase *lista)
 {
-    // A visit published (its vehicle made and the visit marked) shows in
-    // every list still there, however its sheet went.
+    // A visit booked, moved or published (its vehicle made and the visit
+    // marked) shows in every list still there, however its sheet went.
     connect(m_app.envios(), &EnviosEnCamino::cambioAceptado, lista, [lista](const QString &clave) {
         if (clave.startsWith(PublicarConsignaViewModel::claveDe({})))
             lista->recargarTrasPublicar();
+        else if (clave.startsWith(kClaveConsignas))
+            lista->pedirCarga();
     });
 }
 

@@ -551,6 +551,7 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !hojaAbierta(v, nombre); }));
         QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+        recolectar(v);
 
         // Quitting now would cut it: the window asks first.
         v.tecla(Qt::Key_Q, Qt::ControlModifier);
@@ -575,6 +576,20 @@ private slots:
         QVERIFY(v.esperar([&] { return v.textoDe(fila) == QStringLiteral("Ese horario ya se ocupó."); }));
         QCOMPARE(simboloDeLinea(v.buscar(fila)), QStringLiteral("dialog-warning-symbolic"));
         QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+        // The refused slot is chosen again: saving sends the same body.
+        QQuickItem *otraVez = v.buscar(reagendar ? QStringLiteral("botonReagendar") : QStringLiteral("botonAgendarCita"));
+        QVERIFY(otraVez && v.esperar([&] { return otraVez->isEnabled(); }));
+        QVERIFY(v.clic(otraVez));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        const QList<QByteArray> cuerpos = reagendar ? cuerposA(v, "PATCH", QStringLiteral("/reagendar"))
+                                                    : cuerposA(v, "POST", QStringLiteral("/v1/citas"));
+        QCOMPARE(cuerpos.size(), 2);
+        QCOMPARE(QJsonDocument::fromJson(cuerpos.at(1)), QJsonDocument::fromJson(cuerpos.at(0)));
+        QVERIFY(v.esperar([&] {
+            QObject *h = hojaAbierta(v, nombre);
+            return h && !h->property("enCamino").toBool() && v.textoDe(fila) == QStringLiteral("Ese horario ya se ocupó.");
+        }));
         v.tecla(Qt::Key_Escape);
         if (!reagendar) {
             // The notes came back, not sent: leaving asks again.
@@ -645,6 +660,7 @@ private slots:
         QVERIFY(v.clicTexto(QStringLiteral("Cancelar")));
         QVERIFY(v.esperar([&] { return !hojaAbierta(v, QStringLiteral("nuevaConsignacion")); }));
         QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+        recolectar(v);
 
         QCOMPARE(v.demo.soltarRetenidas(), 1);
         QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
@@ -663,6 +679,20 @@ private slots:
             return v.buscar(QStringLiteral("selectorAnioCombo"))->property("currentText").toString() == titulo.constLast();
         }, 10000));
         QCOMPARE(v.buscar(QStringLiteral("selectorMarcaCombo"))->property("currentText").toString(), titulo.constFirst());
+        // With the refused slot chosen again, saving sends the same body.
+        QQuickItem *otraVez = v.buscar(QStringLiteral("botonAgendarConsigna"));
+        QVERIFY(otraVez && v.esperar([&] { return otraVez->isEnabled(); }, 10000));
+        QVERIFY(v.clic(otraVez));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        const QList<QByteArray> cuerpos = cuerposA(v, "POST", QStringLiteral("/v1/citas/consignacion"));
+        QCOMPARE(cuerpos.size(), 2);
+        QCOMPARE(QJsonDocument::fromJson(cuerpos.at(1)), QJsonDocument::fromJson(cuerpos.at(0)));
+        QVERIFY(v.esperar([&] {
+            QObject *h = hojaAbierta(v, QStringLiteral("nuevaConsignacion"));
+            return h && !h->property("enCamino").toBool()
+                && v.textoDe(QStringLiteral("errorNuevaConsigna")) == QStringLiteral("Ese horario ya se ocupó.");
+        }));
         QVERIFY(v.clicTexto(QStringLiteral("Cancelar")));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
         QVERIFY(v.esperar([&] { return !hojaAbierta(v, QStringLiteral("nuevaConsignacion")); }));
@@ -981,6 +1011,11 @@ private slots:
         QQuickItem *vin = v.esperarItem(QStringLiteral("campoVinEntrada"));
         QVERIFY(vin);
         QCOMPARE(vin->property("text").toString(), QStringLiteral("3VWFE21C04M000123"));
+        QVERIFY(v.esperar([&] {
+            QQuickItem *anio = v.buscar(QStringLiteral("selectorAnioCombo"));
+            return anio && anio->property("currentText").toString() == QStringLiteral("2019");
+        }, 10000));
+        QCOMPARE(v.buscar(QStringLiteral("selectorMarcaCombo"))->property("currentText").toString(), QStringLiteral("Volkswagen"));
         QQuickItem *revisar = v.esperarItem(QStringLiteral("botonRevisar"));
         QVERIFY(revisar && v.esperar([&] { return revisar->isEnabled(); }));
         QVERIFY(v.clic(revisar));
