@@ -2,7 +2,6 @@
 
 #include "ErrorDescrito.h"
 
-#include <QCoroSignal>
 #include <QMetaProperty>
 #include <QPointer>
 
@@ -27,36 +26,17 @@ QCoro::Task<std::optional<Cita>> enviarCita(EnvioCita envio, std::function<QCoro
     QPointer<QObject> yo(envio.formulario);
     envio.ponerGuardando(true);
     envio.ponerError(std::nullopt);
-    auto resultado = std::make_shared<ResultadoCita>();
-    std::function<QCoro::Task<std::optional<QString>>()> hacer =
-        [enviar, resultado, respaldo = envio.siFalla]() -> QCoro::Task<std::optional<QString>> {
-        std::optional<QString> falla;
-        try {
-            resultado->cita = co_await enviar();
-        } catch (...) {
-            falla = describirError(std::current_exception(), respaldo);
-        }
-        resultado->falla = falla;
-        resultado->terminado = true;
-        emit resultado->fin();
-        co_return falla;
-    };
-    if (envio.envios) {
-        EnvioEnCurso *enCurso = envio.envios->enviar(
-            {envio.que, envio.siFallaAviso, std::move(hacer), std::move(envio.reabrir), envio.clave}, envio.formulario);
-        new SoltarAlOcultar(envio.formulario, enCurso);
-    } else {
-        hacer();
-    }
-    if (!resultado->terminado)
-        co_await qCoro(resultado.get(), &ResultadoCita::fin);
+    // Named before the await: no temporary may span it.
+    TrabajoEnvio trabajo{envio.que, envio.siFallaAviso, {}, std::move(envio.reabrir), envio.clave};
+    const Enviado<Cita> r = co_await enviarYEsperar<Cita>(envio.envios, envio.formulario, std::move(trabajo),
+                                                          std::move(enviar), envio.siFalla);
     if (!yo)
-        co_return resultado->cita;
-    if (resultado->cita) {
+        co_return r.valor;
+    if (r.valor) {
         envio.ponerGuardando(false);
-        co_return resultado->cita;
+        co_return r.valor;
     }
-    envio.ponerError(resultado->falla);
+    envio.ponerError(r.falla);
     co_await envio.horario->recargar(false);
     if (yo)
         envio.ponerGuardando(false);

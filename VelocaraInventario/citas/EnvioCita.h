@@ -15,7 +15,9 @@
 #include "BorradorCita.h"
 #include "Cita.h"
 #include "EnviosEnCamino.h"
+#include "ErrorDescrito.h"
 
+#include <QCoroSignal>
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -53,14 +55,13 @@ QCoro::Task<std::optional<Cita>> enviarCita(EnvioCita envio, std::function<QCoro
 inline const QString kClaveCitas = QStringLiteral("citas:");
 inline const QString kClaveConsignas = QStringLiteral("consignas:");
 
-// The outcome of one booking request, shared by the request and the form
-// awaiting it (never the form itself): `fin` may come before it is awaited.
-class ResultadoCita : public QObject
+// The end of one request, shared by the request and the form awaiting it
+// (never the form itself): `fin` may come before it is awaited.
+class FinDeEnvio : public QObject
 {
     Q_OBJECT
 public:
     bool terminado = false;
-    std::optional<Cita> cita;
     std::optional<QString> falla;
 signals:
     void fin();
@@ -80,6 +81,45 @@ private:
     QPointer<QObject> m_formulario;
     QPointer<EnvioEnCurso> m_envio;
 };
+
+// What a request handed over answered: its value, or the failure's text.
+template <class T>
+struct Enviado
+{
+    std::optional<T> valor;
+    std::optional<QString> falla;
+};
+
+// Hands `pedir` over as `trabajo` (its words, reopening and `clave`) to
+// `envios`, with `formulario` listening while its `aLaVista` holds, and
+// awaits its end; without `envios` (a form on its own) it runs here. A
+// failure without a reason of its own is told by `respaldo`.
+template <class T>
+QCoro::Task<Enviado<T>> enviarYEsperar(QPointer<EnviosEnCamino> envios, QObject *formulario, TrabajoEnvio trabajo,
+                                       std::function<QCoro::Task<T>()> pedir, QString respaldo)
+{
+    auto fin = std::make_shared<FinDeEnvio>();
+    auto valor = std::make_shared<std::optional<T>>();
+    trabajo.hacer = [pedir, fin, valor, respaldo]() -> QCoro::Task<std::optional<QString>> {
+        std::optional<QString> falla;
+        try {
+            *valor = co_await pedir();
+        } catch (...) {
+            falla = describirError(std::current_exception(), respaldo);
+        }
+        fin->falla = falla;
+        fin->terminado = true;
+        emit fin->fin();
+        co_return falla;
+    };
+    if (envios)
+        new SoltarAlOcultar(formulario, envios->enviar(std::move(trabajo), formulario));
+    else
+        trabajo.hacer();
+    if (!fin->terminado)
+        co_await qCoro(fin.get(), &FinDeEnvio::fin);
+    co_return Enviado<T>{*valor, fin->falla};
+}
 
 // The address of a sheet of this module, by its file.
 QUrl hojaDelModulo(const QString &archivo);
