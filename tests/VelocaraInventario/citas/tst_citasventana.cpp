@@ -1511,6 +1511,70 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A document moved down and back up leaves the list as it was read:
+    // "Guardar" is off and Escape leaves at once, asking nothing.
+    void documentosMovidosYDevueltosNoPreguntan()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("filaDocumentosRequeridos"), 10000)));
+        QVERIFY(v.esperarItem(QStringLiteral("documento_1")));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        const auto nombre = [&](int n) {
+            QQuickItem *d = v.buscar(QStringLiteral("documento_%1").arg(n));
+            return d ? VentanaPrueba::nombreAccesible(d) : QString();
+        };
+        const QString primero = nombre(0);
+        QQuickItem *guardar = v.buscar(QStringLiteral("botonGuardarDocumentos"));
+        QVERIFY(guardar && !guardar->isEnabled());
+        QVERIFY(v.clic(v.buscar(QStringLiteral("documento_0")), Qt::RightButton));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Bajar"))));
+        QVERIFY(v.esperar([&] { return nombre(1) == primero; }));
+        QVERIFY(guardar->isEnabled());
+        QVERIFY(v.clic(v.buscar(QStringLiteral("documento_1")), Qt::RightButton));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Subir"))));
+        QVERIFY(v.esperar([&] { return nombre(0) == primero; }));
+        QVERIFY(v.esperar([&] { return !guardar->isEnabled(); }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("documentosConsignaView")); }));
+        QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+        QCOMPARE(peticionesQueTerminanEn(v, "PUT", QStringLiteral("/documentos")), 0);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A list with a document removed, refused after the page was left (and
+    // collected): reopened from the notice, its question names the removal.
+    void documentosReabiertosNombranLoQuitado()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación"))));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("filaDocumentosRequeridos"), 10000)));
+        QVERIFY(v.esperarItem(QStringLiteral("documento_1")));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        RespuestaPrueba rechazo = RespuestaPrueba::json(R"({"message":"No se pudo guardar."})", 500);
+        rechazo.retenida = true;
+        v.demo.cuando("PUT", QStringLiteral("/v1/citas/consignacion/documentos"), rechazo);
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("documento_0"))));
+        v.tecla(Qt::Key_Delete);
+        v.tecla(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("documentosConsignaView")); }));
+        recolectar(v);
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonReabrirEnvio"))));
+        QVERIFY(v.esperarItem(QStringLiteral("documentosConsignaView")));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarItem(QStringLiteral("botonSeguirEditando")));
+        QCOMPARE(textosDePregunta(v), QStringList{QStringLiteral("Los documentos que quitaste se pierden.")});
+        QVERIFY(v.clic(QStringLiteral("botonDescartar")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("documentosConsignaView")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // "Documentos requeridos" by keyboard alone: a document moved from its
     // menu keeps the keyboard, at its new place; one removed with Delete
     // leaves it on the document now in its place; Tab goes on to the next.
