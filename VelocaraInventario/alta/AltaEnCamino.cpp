@@ -60,6 +60,15 @@ QCoro::Task<std::optional<QString>> correrAlta(PedidoAlta p)
 }
 } // namespace
 
+EnviosEnCamino *enviosDe(const QPointer<EnviosEnCamino> &ventana, std::unique_ptr<EnviosEnCamino> &propio)
+{
+    if (ventana)
+        return ventana;
+    if (!propio)
+        propio = std::make_unique<EnviosEnCamino>();
+    return propio.get();
+}
+
 std::function<QCoro::Task<std::optional<QString>>()> trabajoAlta(PedidoAlta pedido)
 {
     return [pedido = std::move(pedido)]() -> QCoro::Task<std::optional<QString>> {

@@ -65,6 +65,10 @@ struct PedidoAlta
     std::function<QString()> cuentaActiva;
 };
 
+// The window's record, or, for one who sends without it (a test), one of
+// its own made on first use in `propio`.
+EnviosEnCamino *enviosDe(const QPointer<EnviosEnCamino> &ventana, std::unique_ptr<EnviosEnCamino> &propio);
+
 // The request of `pedido`, as `TrabajoEnvio::hacer`: the creation (skipped
 // once done), the photos (likewise), then the follow-up.
 std::function<QCoro::Task<std::optional<QString>>()> trabajoAlta(PedidoAlta pedido);

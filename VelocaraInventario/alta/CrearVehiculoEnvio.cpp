@@ -82,11 +82,7 @@ void CrearVehiculoViewModel::empezarEnvio()
 
 EnviosEnCamino *CrearVehiculoViewModel::envios()
 {
-    if (m_envios)
-        return m_envios;
-    if (!m_enviosPropios)
-        m_enviosPropios = std::make_unique<EnviosEnCamino>();
-    return m_enviosPropios.get();
+    return enviosDe(m_envios, m_enviosPropios);
 }
 
 void CrearVehiculoViewModel::seguirAvance(std::shared_ptr<AvanceAlta> avance)

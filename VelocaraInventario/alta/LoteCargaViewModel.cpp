@@ -31,11 +31,7 @@ LoteCargaViewModel::~LoteCargaViewModel() = default;
 
 EnviosEnCamino *LoteCargaViewModel::envios()
 {
-    if (m_envios)
-        return m_envios;
-    if (!m_enviosPropios)
-        m_enviosPropios = std::make_unique<EnviosEnCamino>();
-    return m_enviosPropios.get();
+    return enviosDe(m_envios, m_enviosPropios);
 }
 
 void LoteCargaViewModel::ponerALaVista(bool v)

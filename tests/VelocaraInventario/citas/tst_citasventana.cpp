@@ -213,6 +213,14 @@ QQuickItem *revisarConsigna(VentanaPrueba &v, QQuickItem *fila)
     return v.esperarItem(QStringLiteral("botonSubirAhora"));
 }
 
+// "Documentos requeridos" from the home menu, its list shown and its page standing still.
+bool abrirDocumentos(VentanaPrueba &v)
+{
+    return v.abrir() && v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación")))
+        && v.clic(v.esperarItem(QStringLiteral("filaDocumentosRequeridos"), 10000))
+        && v.esperarItem(QStringLiteral("documento_1")) && v.esperar([&] { return pilaQuieta(v); });
+}
+
 // The bodies of the requests by `metodo` whose path ends with `final`, in order.
 QList<QByteArray> cuerposA(const VentanaPrueba &v, const QByteArray &metodo, const QString &final)
 {
@@ -1516,11 +1524,7 @@ private slots:
     void documentosMovidosYDevueltosNoPreguntan()
     {
         VentanaPrueba v;
-        QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación"))));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("filaDocumentosRequeridos"), 10000)));
-        QVERIFY(v.esperarItem(QStringLiteral("documento_1")));
-        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        QVERIFY2(abrirDocumentos(v), qPrintable(v.ultimoError));
         const auto nombre = [&](int n) {
             QQuickItem *d = v.buscar(QStringLiteral("documento_%1").arg(n));
             return d ? VentanaPrueba::nombreAccesible(d) : QString();
@@ -1548,11 +1552,7 @@ private slots:
     void documentosReabiertosNombranLoQuitado()
     {
         VentanaPrueba v;
-        QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación"))));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("filaDocumentosRequeridos"), 10000)));
-        QVERIFY(v.esperarItem(QStringLiteral("documento_1")));
-        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        QVERIFY2(abrirDocumentos(v), qPrintable(v.ultimoError));
         RespuestaPrueba rechazo = RespuestaPrueba::json(R"({"message":"No se pudo guardar."})", 500);
         rechazo.retenida = true;
         v.demo.cuando("PUT", QStringLiteral("/v1/citas/consignacion/documentos"), rechazo);
