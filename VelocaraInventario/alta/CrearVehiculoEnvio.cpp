@@ -77,6 +77,7 @@ void CrearVehiculoViewModel::empezarEnvio()
 {
     m_enviando = true;
     emit enviandoChanged();
+    emit cambiosSinGuardarChanged();
     ponerError(std::nullopt);
 }
 
@@ -122,6 +123,7 @@ void CrearVehiculoViewModel::terminarEnvio()
 {
     m_enviando = false;
     emit enviandoChanged();
+    emit cambiosSinGuardarChanged();
 }
 
 void CrearVehiculoViewModel::alTerminarEnvio(bool aceptado, const QString &falla)

@@ -156,7 +156,9 @@ public:
     QString textoFaltantes() const;
     // The form holds something the user would lose.
     bool hayDatos() const;
-    bool cambiosSinGuardar() const { return !m_modoConsigna && hayDatos(); }
+    // While its vehicle is on its way nothing is lost by leaving: a refusal
+    // comes back as the window's notice, which opens the form again.
+    bool cambiosSinGuardar() const { return !m_modoConsigna && !m_enviando && hayDatos(); }
     QStringList queSinGuardar() const;
 
     // Catalogue cascade.
