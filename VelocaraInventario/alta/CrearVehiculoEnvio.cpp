@@ -1,6 +1,7 @@
 // The intake form's submission: the creation body built from the form, the
-// check of the typed prices, and the creation with its photo upload (which a
-// new press retries alone when only the photos failed).
+// check of the typed prices, and the creation with its photo upload and
+// follow-up handed over as one request (a new press sends only what is left
+// once the vehicle exists).
 
 #include "CrearVehiculoViewModel.h"
 
@@ -12,10 +13,6 @@
 #include <QPointer>
 
 using namespace alta;
-
-namespace {
-const QString kRespaldoCrear = QStringLiteral("No se pudo crear el vehículo.");
-} // namespace
 
 std::optional<CrearVehiculoRequest> CrearVehiculoViewModel::construirRequest() const
 {
@@ -80,100 +77,167 @@ void CrearVehiculoViewModel::empezarEnvio()
 {
     m_enviando = true;
     emit enviandoChanged();
+    emit cambiosSinGuardarChanged();
     ponerError(std::nullopt);
 }
 
-QCoro::Task<bool> CrearVehiculoViewModel::subirFotosDe(QString vehiculoId)
+EnviosEnCamino *CrearVehiculoViewModel::envios()
 {
-    QPointer<CrearVehiculoViewModel> yo(this);
+    return enviosDe(m_envios, m_enviosPropios);
+}
+
+void CrearVehiculoViewModel::seguirAvance(std::shared_ptr<AvanceAlta> avance)
+{
+    if (m_avance)
+        disconnect(m_avance.get(), nullptr, this, nullptr);
+    m_avance = std::move(avance);
+    AvanceAlta *a = m_avance.get();
+    connect(a, &AvanceAlta::creadoEnServidor, this, [this, a] {
+        m_vehiculoCreado = a->creado;
+        m_advertencias = a->creado->warnings.value_or(QList<QString>{});
+        m_fotosPendientes = !m_fotos.isEmpty();
+        emit vehiculoCreadoChanged();
+    });
+    connect(a, &AvanceAlta::avanceFotos, this, [this](int hechas, int total) {
+        m_fotosComprimidas = hechas;
+        m_fotosPorComprimir = total;
+        emit progresoFotosChanged();
+    });
+    // The form's part is done once the vehicle and its photos are there:
+    // what follows goes on without it, and its failure is the window's notice.
+    connect(a, &AvanceAlta::subido, this, [this] {
+        if (!m_enviando)
+            return;
+        m_fotosPendientes = false;
+        emit vehiculoCreadoChanged();
+        if (m_envio)
+            m_envio->soltar();
+        terminarEnvio();
+        emit vehiculoListo();
+    });
+    // Heard from the request's own progress, which may end before `enviar` returns.
+    connect(a, &AvanceAlta::fin, this, &CrearVehiculoViewModel::alTerminarEnvio);
+}
+
+void CrearVehiculoViewModel::terminarEnvio()
+{
+    m_enviando = false;
+    emit enviandoChanged();
+    emit cambiosSinGuardarChanged();
+}
+
+void CrearVehiculoViewModel::alTerminarEnvio(bool aceptado, const QString &falla)
+{
+    if (!m_enviando)
+        return;
+    if (!aceptado)
+        ponerError(falla);
+    terminarEnvio();
+}
+
+void CrearVehiculoViewModel::ponerReapertura(QString prefijoQue, QString siFalla, QUrl hoja, bool pagina,
+                                             QVariantMap valores)
+{
+    m_prefijoQue = std::move(prefijoQue);
+    m_siFalla = std::move(siFalla);
+    m_hojaReabrir = std::move(hoja);
+    m_reabrirPagina = pagina;
+    m_valoresReabrir = std::move(valores);
+}
+
+void CrearVehiculoViewModel::crear()
+{
+    if (m_enviando)
+        return;
+    const bool yaCreado = m_avance && m_avance->creado;
+    // Created, with its photos and follow-up: another press never makes a second vehicle.
+    if (yaCreado && m_avance->fotosSubidas && (!m_seguimiento.hacer || m_avance->seguimientoHecho))
+        return;
+    std::optional<CrearVehiculoRequest> request;
+    if (!yaCreado) {
+        request = construirRequest();
+        if (!request)
+            return;
+        seguirAvance(std::make_shared<AvanceAlta>());
+        m_advertencias.clear();
+        emit vehiculoCreadoChanged();
+    }
+    empezarEnvio();
     m_fotosComprimidas = 0;
     m_fotosPorComprimir = static_cast<int>(m_fotos.size());
     emit progresoFotosChanged();
-    const auto avance = [yo](int hechas, int total) {
-        if (!yo)
-            return;
-        yo->m_fotosComprimidas = hechas;
-        yo->m_fotosPorComprimir = total;
-        emit yo->progresoFotosChanged();
-    };
-    const auto [falla] = co_await envio::subirFotos(m_vehiculos, vehiculoId, m_fotos, yo.data(), avance);
-    if (!yo)
-        co_return false;
-    if (falla) {
-        ponerError(describirError(falla, kRespaldoCrear));
-        co_return false;
-    }
-    co_return true;
+
+    EnviosEnCamino *registro = envios();
+    BorradorAlta b = borrador();
+    const QString titulo = tituloVehiculo();
+    QVariantMap valores = m_valoresReabrir;
+    valores.insert(QStringLiteral("borradorAlta"), QVariant::fromValue(b));
+    QPointer<EnviosEnCamino> deLaVentana(registro);
+    PedidoAlta pedido{m_vehiculos, request.value_or(CrearVehiculoRequest{}), m_fotos, m_seguimiento, m_avance,
+                      registro->cuenta(), [deLaVentana] { return deLaVentana ? deLaVentana->cuenta() : QString(); }};
+    TrabajoEnvio trabajo{m_prefijoQue + titulo, m_siFalla + QLatin1Char(' ') + titulo + QLatin1Char('.'),
+                         trabajoAlta(std::move(pedido)),
+                         {m_hojaReabrir, std::move(valores), {}, m_reabrirPagina}, m_claveEnvio};
+    m_envio = registro->enviar(std::move(trabajo), this);
 }
 
-QCoro::Task<void> CrearVehiculoViewModel::subirFotosYTerminar(QString vehiculoId)
+BorradorAlta CrearVehiculoViewModel::borrador() const
 {
-    QPointer<CrearVehiculoViewModel> yo(this);
-    const bool ok = co_await subirFotosDe(vehiculoId);
-    if (!yo)
-        co_return;
-    m_fotosPendientes = !ok;
-    m_enviando = false;
-    emit vehiculoCreadoChanged();
-    emit enviandoChanged();
-    if (ok)
-        emit vehiculoListo();
+    BorradorAlta b;
+    b.marca = m_marca;
+    b.modelo = m_modelo;
+    b.anio = m_anio;
+    b.version = m_version;
+    b.versionLibre = m_versionLibre;
+    b.textos = textosActuales();
+    b.fotos = m_fotos;
+    b.avance = m_avance;
+    return b;
 }
 
-QCoro::Task<void> CrearVehiculoViewModel::crear()
+void CrearVehiculoViewModel::restaurar(const QVariant &valor, const QString &falla)
 {
-    QPointer<CrearVehiculoViewModel> yo(this);
-    // The vehicle exists already and only its photos are missing: send them again.
-    if (m_vehiculoCreado && m_fotosPendientes) {
-        if (m_enviando)
-            co_return;
-        empezarEnvio();
-        co_await subirFotosYTerminar(m_vehiculoCreado->id);
-        co_return;
+    if (!valor.canConvert<BorradorAlta>())
+        return;
+    const BorradorAlta b = valor.value<BorradorAlta>();
+    ++m_tokenCompletar;
+    setMarcaSeleccionada(b.marca);
+    setModeloSeleccionado(b.modelo);
+    setAnioSeleccionado(b.anio);
+    m_version = b.version;
+    emit versionSeleccionadaChanged();
+    setVersionLibre(b.versionLibre);
+    // The pickers' lists for what is chosen, so each shows its choice.
+    cargarMarcas();
+    if (b.marca)
+        cargarModelosDe(*b.marca, ++m_genModelos);
+    if (b.modelo)
+        cargarAniosDe(*b.modelo, ++m_genAnios);
+    if (b.anio) {
+        m_versionesEnCamino = true;
+        cargarVersionesDe(*b.anio, ++m_genVersiones);
     }
-    if (m_vehiculoCreado || m_enviando)
-        co_return; // created already: another press never makes a second vehicle
-    const auto request = construirRequest();
-    if (!request)
-        co_return;
-    empezarEnvio();
-    m_advertencias.clear();
-    emit vehiculoCreadoChanged();
-
-    const auto repo = m_vehiculos;
-    std::optional<VehiculoCreado> creado;
-    std::exception_ptr falla;
-    try {
-        creado = co_await repo->crearVehiculo(*request);
-    } catch (...) {
-        falla = std::current_exception();
+    const auto campos = camposTexto();
+    for (qsizetype i = 0; i < qsizetype(campos.size()) && i < b.textos.size(); ++i)
+        ponerTexto(this->*(campos[i].campo), b.textos.at(i), campos[i].senal);
+    setFotos(b.fotos);
+    // Where the refused request got to: from there on, never again from the start.
+    if (b.avance && b.avance->creado) {
+        seguirAvance(b.avance);
+        m_vehiculoCreado = b.avance->creado;
+        m_advertencias = m_vehiculoCreado->warnings.value_or(QList<QString>{});
+        m_fotosPendientes = !b.avance->fotosSubidas;
+        emit vehiculoCreadoChanged();
     }
-    if (!yo)
-        co_return;
-    if (!creado) {
-        ponerError(describirError(falla, kRespaldoCrear));
-        m_enviando = false;
-        emit enviandoChanged();
-        co_return;
-    }
-    m_vehiculoCreado = creado;
-    m_advertencias = creado->warnings.value_or(QList<QString>{});
-    m_fotosPendientes = !m_fotos.isEmpty();
-    emit vehiculoCreadoChanged();
-    if (m_fotos.isEmpty()) {
-        m_enviando = false;
-        emit enviandoChanged();
-        emit vehiculoListo();
-        co_return;
-    }
-    co_await subirFotosYTerminar(creado->id);
+    if (!falla.isEmpty())
+        ponerError(falla);
 }
 
 void CrearVehiculoViewModel::enviar()
 {
     if (m_enviando)
         return;
-    if (!(m_vehiculoCreado && m_fotosPendientes) && !cifrasLegibles())
+    if (!(m_avance && m_avance->creado) && !cifrasLegibles())
         return;
     crear();
 }

@@ -18,6 +18,7 @@
 // price reading and photo upload (EnvioVehiculo.h) are shared with the upload
 // queue.
 
+#include "AltaEnCamino.h"
 #include "CatalogRepository.h"
 #include "Cita.h"
 #include "FotosPorSubirModelo.h"
@@ -27,6 +28,7 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QVariantList>
@@ -36,6 +38,23 @@
 #include <memory>
 #include <optional>
 #include <span>
+
+// What the form held when its vehicle went out, and how far the creation
+// got: the form opened again from a failure's notice starts from it
+// (`CrearVehiculoViewModel::restaurar`) and sends the same body, or only
+// what is left once the vehicle exists.
+struct BorradorAlta
+{
+    std::optional<MarcaCatalogo> marca;
+    std::optional<ModeloCatalogo> modelo;
+    std::optional<AnioCatalogo> anio;
+    std::optional<VersionCatalogo> version;
+    QString versionLibre;
+    QStringList textos; // the typed texts, in the form's own order
+    QList<QImage> fotos;
+    // How far the request got (shared with it, so it is told as it ends).
+    std::shared_ptr<AvanceAlta> avance;
+};
 
 class CrearVehiculoViewModel : public QObject
 {
@@ -137,7 +156,9 @@ public:
     QString textoFaltantes() const;
     // The form holds something the user would lose.
     bool hayDatos() const;
-    bool cambiosSinGuardar() const { return !m_modoConsigna && hayDatos(); }
+    // While its vehicle is on its way nothing is lost by leaving: a refusal
+    // comes back as the window's notice, which opens the form again.
+    bool cambiosSinGuardar() const { return !m_modoConsigna && !m_enviando && hayDatos(); }
     QStringList queSinGuardar() const;
 
     // Catalogue cascade.
@@ -185,10 +206,26 @@ public:
     QCoro::Task<void> cargarDesdeConsigna(DatosAutoConsigna datos, std::optional<QString> vin,
                                           std::optional<qint64> kilometraje);
 
-    // Creates the vehicle and uploads its photos. When the vehicle was already
-    // created and only its photos failed, a new call retries the photos for
-    // that vehicle instead of creating another one.
-    QCoro::Task<void> crear();
+    // Creates the vehicle, uploads its photos and runs the follow-up
+    // (`setSeguimiento`), as one request handed over to the program's
+    // `EnviosEnCamino` (`ponerEnvios`): it runs to its end whatever becomes
+    // of this form, and a failure told once the form is gone is a notice
+    // that opens it again (`ponerReapertura`, `restaurar`). When the vehicle
+    // was already created and only what follows failed, a new call sends
+    // only that, never a second vehicle.
+    void crear();
+    void ponerEnvios(EnviosEnCamino *envios) { m_envios = envios; }
+    void setSeguimiento(SeguimientoAlta s) { m_seguimiento = std::move(s); }
+    // What the request changes (`TrabajoEnvio::clave`): who shows that thing hears it accepted.
+    void setClaveEnvio(QString clave) { m_claveEnvio = std::move(clave); }
+    // How the request is named ("la carga de Nissan Versa 2019" with
+    // `prefijoQue` "la carga de ") and the sentence that opens its notice
+    // ("No se subió"), and the screen its notice opens (`hoja`, a page when
+    // `pagina`), built with `valores` and `borradorAlta`.
+    void ponerReapertura(QString prefijoQue, QString siFalla, QUrl hoja, bool pagina, QVariantMap valores = {});
+    BorradorAlta borrador() const;
+    // The form as `borrador` (a BorradorAlta) left it, with `falla` as its error.
+    Q_INVOKABLE void restaurar(const QVariant &borrador, const QString &falla);
     QCoro::Task<void> leerFotosDeArchivos(QList<QUrl> archivos);
     void ponerImportandoFotos(const QString &texto);
     Q_INVOKABLE void limpiarFormulario();
@@ -466,8 +503,11 @@ private:
 
     // Submission and upload (CrearVehiculoEnvio.cpp).
     void empezarEnvio();
-    QCoro::Task<bool> subirFotosDe(QString vehiculoId);
-    QCoro::Task<void> subirFotosYTerminar(QString vehiculoId);
+    EnviosEnCamino *envios();
+    // The form follows this creation's progress (and no other's).
+    void seguirAvance(std::shared_ptr<AvanceAlta> avance);
+    void alTerminarEnvio(bool aceptado, const QString &falla);
+    void terminarEnvio();
 
     std::shared_ptr<CatalogRepository> m_catalogo;
     std::shared_ptr<VehiclesRepository> m_vehiculos;
@@ -524,6 +564,19 @@ private:
 
     // The vehicle exists on the server but its photos did not arrive.
     bool m_fotosPendientes = false;
+    // The request handed over and how far it got; its follow-up; the window's record.
+    std::shared_ptr<AvanceAlta> m_avance;
+    SeguimientoAlta m_seguimiento;
+    QPointer<EnviosEnCamino> m_envios;
+    QPointer<EnvioEnCurso> m_envio;
+    QString m_claveEnvio;
+    // Only a form without the window's record (a test) sends through one of its own.
+    std::unique_ptr<EnviosEnCamino> m_enviosPropios;
+    QString m_prefijoQue = QStringLiteral("la carga de ");
+    QString m_siFalla = QStringLiteral("No se subió");
+    QUrl m_hojaReabrir;
+    bool m_reabrirPagina = true;
+    QVariantMap m_valoresReabrir;
     int m_fotosComprimidas = 0;
     int m_fotosPorComprimir = 0;
     quint64 m_genModelos = 0;

@@ -14,6 +14,10 @@ FabricaAlta::FabricaAlta(Aplicacion &app, QObject *parent)
       m_lote(new LoteCargaViewModel(std::make_shared<VehiclesRepositoryImpl>(&app.cliente()), this))
 {
     QJSEngine::setObjectOwnership(m_lote, QJSEngine::CppOwnership);
+    // Each queued vehicle is the active account's; another account sees its own queue.
+    ProfilesViewModel *perfiles = app.perfiles();
+    m_lote->ponerCuentaActiva([perfiles] { return perfiles->perfilActivoIdTexto(); });
+    connect(perfiles, &ProfilesViewModel::perfilActivoIdChanged, m_lote, &LoteCargaViewModel::cuentaCambiada);
 }
 
 FabricaAlta::~FabricaAlta() = default;
@@ -24,6 +28,12 @@ void FabricaAlta::conocerLista(CrearVehiculoViewModel *formulario) const
     formulario->setBuscarEnLista([lote](const QString &vin) {
         return lote ? lote->resumenConVin(vin) : std::nullopt;
     });
+    // Its vehicle goes out as a request of the program; a failure told
+    // once the form is gone opens it again, as it was sent, by hand.
+    formulario->ponerEnvios(m_app.envios());
+    formulario->ponerReapertura(QStringLiteral("la carga de "), QStringLiteral("No se subió"),
+                                QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/alta/ManualImportView.qml")),
+                                true);
 }
 
 CrearVehiculoViewModel *FabricaAlta::nuevoFormulario()

@@ -8,6 +8,7 @@
 
 #include "LecturaNumeros.h"
 
+#include <QCoroSignal>
 #include <QLocale>
 #include <QPointer>
 #include <QUrl>
@@ -28,11 +29,24 @@ LoteCargaViewModel::LoteCargaViewModel(std::shared_ptr<VehiclesRepository> repos
 
 LoteCargaViewModel::~LoteCargaViewModel() = default;
 
+EnviosEnCamino *LoteCargaViewModel::envios()
+{
+    return enviosDe(m_envios, m_enviosPropios);
+}
+
+void LoteCargaViewModel::ponerALaVista(bool v)
+{
+    m_aLaVista = v;
+    // The screen that was to say how the upload on its way went is gone: the window says it.
+    if (!v && m_envioActual)
+        m_envioActual->soltar();
+}
+
 int LoteCargaViewModel::porSubir() const
 {
     int n = 0;
     for (const VehiculoEnCola &v : m_pendientes)
-        if (v.estado.caso != VehiculoEnCola::EstadoCarga::Caso::Exito)
+        if (esDeLaCuenta(v) && v.estado.caso != VehiculoEnCola::EstadoCarga::Caso::Exito)
             ++n;
     return n;
 }
@@ -57,6 +71,7 @@ QUuid LoteCargaViewModel::agregar(QString resumen, CrearVehiculoRequest datos, Q
 {
     VehiculoEnCola v;
     v.id = QUuid::createUuid();
+    v.cuenta = cuentaActiva();
     v.resumen = std::move(resumen);
     v.datos = std::move(datos);
     v.fotos = std::move(fotos);
@@ -84,7 +99,7 @@ std::optional<QString> LoteCargaViewModel::resumenConVin(const QString &vin) con
     if (buscado.isEmpty())
         return std::nullopt;
     for (const VehiculoEnCola &v : m_pendientes)
-        if (v.estado.caso != VehiculoEnCola::EstadoCarga::Caso::Exito && v.datos.vin
+        if (esDeLaCuenta(v) && v.estado.caso != VehiculoEnCola::EstadoCarga::Caso::Exito && v.datos.vin
             && lectura::recortarTodo(*v.datos.vin).compare(buscado, Qt::CaseInsensitive) == 0)
             return v.resumen;
     return std::nullopt;
@@ -120,16 +135,20 @@ QCoro::Task<void> LoteCargaViewModel::subirTodo()
     m_subiendoTodo = true;
     emit subiendoTodoChanged();
 
-    // The run covers the entries present now, by identity: entries added later
-    // wait for the next run, removed ones are skipped.
+    // The run covers the active account's entries present now, by identity:
+    // entries added later wait for the next run, removed ones are skipped,
+    // and another account made active ends it (the rest stays pending).
+    const QString cuenta = cuentaActiva();
     QList<QUuid> ids;
     for (const VehiculoEnCola &v : std::as_const(m_pendientes))
-        ids.append(v.id);
+        if (v.cuenta == cuenta)
+            ids.append(v.id);
     int intentados = 0;
     int subidos = 0;
-    const auto repo = m_repositorio;
 
     for (const QUuid &id : std::as_const(ids)) {
+        if (cuentaActiva() != cuenta)
+            break;
         VehiculoEnCola *v = buscar(id);
         if (!v || v->estado.caso == Estado::Caso::Exito)
             continue;
@@ -137,39 +156,31 @@ QCoro::Task<void> LoteCargaViewModel::subirTodo()
         v->estado = Estado::subiendo();
         emit pendientesChanged();
         const QString resumen = v->resumen;
-        AvisoDeEnvio aviso(EnvioFuera{
-            m_envios, QStringLiteral("la carga de ") + resumen, QStringLiteral("No se subió ") + resumen + QLatin1Char('.'),
-            {},
-            {QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/alta/ColaCargaView.qml")), {}, {}, true}});
-
-        std::exception_ptr falla;
-        std::optional<VehiculoCreado> creado = v->creado;
-        if (!creado) {
-            const CrearVehiculoRequest datos = v->datos;
-            try {
-                creado = co_await repo->crearVehiculo(datos);
-            } catch (...) {
-                falla = std::current_exception();
-            }
-            if (!yo)
-                co_return;
-            v = buscar(id);
-            if (v && creado)
-                v->creado = creado;
-        }
-        if (v && !falla && !v->fotos.isEmpty()) {
-            falla = (co_await envio::subirFotos(repo, creado->id, v->fotos, yo.data())).falla;
-            if (!yo)
-                co_return;
-            v = buscar(id);
-        }
-        aviso.terminar(falla ? std::optional<QString>(describirError(falla, kRespaldo)) : std::nullopt, m_aLaVista);
+        auto avance = std::make_shared<AvanceAlta>();
+        avance->creado = v->creado;
+        EnviosEnCamino *registro = envios();
+        PedidoAlta pedido{m_repositorio, v->datos, v->fotos, {}, avance, cuenta, m_cuentaActiva};
+        TrabajoEnvio trabajo{QStringLiteral("la carga de ") + resumen,
+                             QStringLiteral("No se subió ") + resumen + QLatin1Char('.'), trabajoAlta(std::move(pedido)),
+                             {QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/alta/ColaCargaView.qml")), {}, {}, true}};
+        // The queue's screen, while on show, says the outcome in its row.
+        m_envioActual = registro->enviar(std::move(trabajo), m_aLaVista ? this : nullptr);
+        if (!avance->terminado)
+            co_await qCoro(avance.get(), &AvanceAlta::fin);
+        if (!yo)
+            co_return;
+        const bool aceptado = !avance->resultado;
+        const QString falla = avance->resultado.value_or(QString());
+        v = buscar(id);
         if (!v)
             continue;
-        if (falla) {
-            v->estado = Estado::error(describirError(falla, kRespaldo));
+        // Kept once set: no later run creates the vehicle again.
+        if (avance->creado)
+            v->creado = avance->creado;
+        if (!aceptado) {
+            v->estado = Estado::error(falla.isEmpty() ? kRespaldo : falla);
         } else {
-            v->estado = Estado::exito(creado->ref, creado->qr);
+            v->estado = Estado::exito(v->creado->ref, v->creado->qr);
             ++subidos;
         }
         // A notice about this entry's upload is over with it.
@@ -238,6 +249,8 @@ QVariantList LoteCargaViewModel::filas() const
     using Caso = VehiculoEnCola::EstadoCarga::Caso;
     QVariantList lista;
     for (const VehiculoEnCola &v : m_pendientes) {
+        if (!esDeLaCuenta(v))
+            continue;
         QVariantMap f;
         f.insert(QStringLiteral("id"), textoId(v.id));
         f.insert(QStringLiteral("resumen"), v.resumen);

@@ -3,8 +3,12 @@
 // The batch upload queue ("Cola de carga"): vehicles prepared on the intake
 // screens, each with its creation body, its photos at full size and its upload
 // state, uploaded later one after another in a single run. It lives in memory
-// only, one per process; nothing of it is stored.
+// only, one per process; nothing of it is stored. Each vehicle belongs to the
+// account that queued it: the queue shows and uploads the active account's
+// only, and another account made active stops a run before its next step.
+// Each vehicle's upload is a request of the program (`EnviosEnCamino::enviar`).
 
+#include "AltaEnCamino.h"
 #include "EnviosEnCamino.h"
 #include "VehiculoCreacion.h"
 
@@ -40,6 +44,8 @@ struct VehiculoEnCola
     };
 
     QUuid id;
+    // The account that queued it (its id; "" for none).
+    QString cuenta;
     QString resumen;
     CrearVehiculoRequest datos;
     QList<QImage> fotos;
@@ -72,8 +78,13 @@ public:
     // screen is not on show is its notice, which opens the queue again.
     void ponerEnvios(EnviosEnCamino *envios) { m_envios = envios; }
     // The queue's screen is on show (it says the failures in its rows).
-    Q_INVOKABLE void ponerALaVista(bool v) { m_aLaVista = v; }
+    Q_INVOKABLE void ponerALaVista(bool v);
+    // How the active account is read (its id; "" for none), and the word
+    // that another one is active now.
+    void ponerCuentaActiva(std::function<QString()> cuenta) { m_cuentaActiva = std::move(cuenta); }
+    void cuentaCambiada() { emit pendientesChanged(); }
 
+    // Every account's entries; the rest of the queue speaks of the active account's.
     const QList<VehiculoEnCola> &pendientes() const { return m_pendientes; }
     int porSubir() const;
     bool subiendoTodo() const { return m_subiendoTodo; }
@@ -129,6 +140,9 @@ signals:
     void avisoChanged();
 
 private:
+    QString cuentaActiva() const { return m_cuentaActiva ? m_cuentaActiva() : QString(); }
+    bool esDeLaCuenta(const VehiculoEnCola &v) const { return v.cuenta == cuentaActiva(); }
+    EnviosEnCamino *envios();
     VehiculoEnCola *buscar(const QUuid &id);
     // The queue screen's notice, and the entry it speaks of (none: the whole queue).
     void ponerAviso(const QString &a, const QUuid &de = {});
@@ -140,5 +154,9 @@ private:
     QUuid m_avisoDe;
     Notificador m_notificar;
     QPointer<EnviosEnCamino> m_envios;
+    // Only a queue without the window's record (a test) sends through one of its own.
+    std::unique_ptr<EnviosEnCamino> m_enviosPropios;
+    QPointer<EnvioEnCurso> m_envioActual;
+    std::function<QString()> m_cuentaActiva;
     bool m_aLaVista = false;
 };

@@ -16,7 +16,6 @@ HojaCitas {
     // Reloaded once the booking is accepted, even if this sheet closed first.
     property QtObject lista: null
     readonly property AgendarCitaViewModel vm: Aplicacion.citas.nuevaAgenda(hoja.vehiculo)
-    Component.onCompleted: if (hoja.vm) hoja.vm.recargarTrasGuardar(hoja.lista)
     signal agendada()
     // The booking goes on if the sheet is closed; the list reloads when it
     // answers, and a failure is told by the window, which opens the sheet

@@ -213,6 +213,7 @@ QCoro::Task<void> AgendarCitaViewModel::recargar(bool limpiarError)
         co_return; // a newer request (another day) answers for the grid
     if (respuesta) {
         m_disponibilidad = std::move(respuesta);
+        elegirAlCargar();
     } else {
         m_disponibilidad.reset();
         ponerError(describirError(falla, QStringLiteral("No se pudieron cargar los horarios.")));
@@ -246,17 +247,17 @@ QCoro::Task<std::optional<Cita>> AgendarCitaViewModel::agendar()
     borrador.tipo = this->tipo();
     borrador.notas = m_notas;
     borrador.dia = inicio.toLocalTime().date();
+    borrador.inicio = inicio;
     const QString unidad = textoAcotado(tituloUnidad(), kLargoFila);
-    EnvioFuera fuera{m_envios, QStringLiteral("la cita de ") + unidad,
-                     QStringLiteral("No se agendó la cita de ") + unidad + QLatin1Char('.'),
-                     [this] { return m_aLaVista; },
-                     {hojaDelModulo(QStringLiteral("citas/AgendarCitaView.qml")),
-                      {{QStringLiteral("vehiculo"), QVariant::fromValue(*m_vehiculo)},
-                       {QStringLiteral("borrador"), QVariant::fromValue(borrador)}},
-                      {{QStringLiteral("lista"), m_recargar}}}};
     EnvioCita envio{this, this, [this](bool v) { ponerGuardando(v); },
                     [this](std::optional<QString> e) { ponerError(std::move(e)); },
-                    QStringLiteral("No se pudo agendar la cita."), std::move(fuera)};
+                    QStringLiteral("No se pudo agendar la cita."), m_envios, QStringLiteral("la cita de ") + unidad,
+                    QStringLiteral("No se agendó la cita de ") + unidad + QLatin1Char('.'),
+                    {hojaDelModulo(QStringLiteral("citas/AgendarCitaView.qml")),
+                     {{QStringLiteral("vehiculo"), QVariant::fromValue(*m_vehiculo)},
+                      {QStringLiteral("borrador"), QVariant::fromValue(borrador)}},
+                     {}},
+                    kClaveCitas + vehiculoId};
     std::function<QCoro::Task<Cita>()> enviar = [repo = m_repository, vehiculoId, tipo, inicio, notas] {
         return repo->agendarCita(vehiculoId, tipo, inicio, notas);
     };
@@ -265,7 +266,7 @@ QCoro::Task<std::optional<Cita>> AgendarCitaViewModel::agendar()
 
 void AgendarCitaViewModel::agendarCita()
 {
-    enviarYCerrar(this, &AgendarCitaViewModel::agendar, &AgendarCitaViewModel::agendada, m_recargar);
+    enviarYCerrar(this, &AgendarCitaViewModel::agendar, &AgendarCitaViewModel::agendada);
 }
 
 void AgendarCitaViewModel::restaurar(const QVariant &borrador, const QString &falla)
@@ -275,13 +276,28 @@ void AgendarCitaViewModel::restaurar(const QVariant &borrador, const QString &fa
     const BorradorCita b = borrador.value<BorradorCita>();
     setTipo(b.tipo);
     setNotas(b.notas);
-    restaurarDia(b.dia, falla);
+    restaurarDia(b.dia, falla, b.inicio);
 }
 
-void AgendarCitaViewModel::restaurarDia(const QDate &dia, const QString &falla)
+void AgendarCitaViewModel::restaurarDia(const QDate &dia, const QString &falla, const QDateTime &inicio)
 {
+    // The refused slot is chosen again once the day's slots say it is free.
+    m_elegirAlCargar = inicio.isValid() ? std::optional<QDateTime>(inicio) : std::nullopt;
+    const bool otroDia = claveDia(QDateTime(dia, QTime(12, 0))) != claveDia(m_fecha);
     // Another day reloads its slots, which clears the error: it is shown after.
     setFecha(dia);
+    if (!otroDia && !m_cargando)
+        elegirAlCargar();
     if (!falla.isEmpty())
         ponerError(falla);
+}
+
+void AgendarCitaViewModel::elegirAlCargar()
+{
+    if (!m_elegirAlCargar || !m_disponibilidad)
+        return;
+    const QDateTime inicio = *std::exchange(m_elegirAlCargar, std::nullopt);
+    for (const CasillaCita &c : m_disponibilidad->casillas)
+        if (c.inicio == inicio && c.esLibre())
+            ponerSeleccion(c.inicio);
 }

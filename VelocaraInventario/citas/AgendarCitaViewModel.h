@@ -108,16 +108,14 @@ public:
     Q_INVOKABLE void elegir(int indice);
     // Books; `agendada` then `cerrar` follow a success.
     Q_INVOKABLE void agendarCita();
-    // The list reloaded after a success, whatever became of the sheet.
-    Q_INVOKABLE void recargarTrasGuardar(QObject *lista) { m_recargar = lista; }
     // The window hears the booking past the sheet.
     void ponerEnvios(EnviosEnCamino *envios) { m_envios = envios; }
     // The sheet opened again from a failure's notice: the kind, the notes
     // and the day it held (a `BorradorCita`), and that failure's text.
     Q_INVOKABLE void restaurar(const QVariant &borrador, const QString &falla);
     // For the consignment forms: their slot picker opened again on `dia`,
-    // showing `falla`.
-    void restaurarDia(const QDate &dia, const QString &falla);
+    // showing `falla`, with the slot `inicio` chosen again while it is free.
+    void restaurarDia(const QDate &dia, const QString &falla, const QDateTime &inicio = {});
 
 signals:
     void aLaVistaChanged();
@@ -138,6 +136,7 @@ private:
     void ponerGuardando(bool v);
     void ponerError(std::optional<QString> e);
     void ponerSeleccion(std::optional<QDateTime> s);
+    void elegirAlCargar();
 
     const std::optional<VehiculoListado> m_vehiculo;
     const std::shared_ptr<CitasRepository> m_repository;
@@ -146,12 +145,13 @@ private:
     QDateTime m_fecha;
     std::optional<DisponibilidadCitas> m_disponibilidad;
     std::optional<QDateTime> m_seleccionada;
+    // The slot to choose once the day's slots arrive (a reopened sheet's).
+    std::optional<QDateTime> m_elegirAlCargar;
     QString m_notas;
     bool m_cargando = false;
     bool m_guardando = false;
     std::optional<QString> m_error;
     quint64 m_generacion = 0;
-    QPointer<QObject> m_recargar;
     QPointer<EnviosEnCamino> m_envios;
     bool m_aLaVista = false;
 };

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Cita.h"
+#include "CrearVehiculoViewModel.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -14,6 +16,9 @@ struct BorradorCita
     int tipo = 0;   // the appointment kind's index in the sheet
     QString notas;
     QDate dia;      // the day of the refused slot
+    QDateTime inicio; // the refused slot itself
     std::optional<Cita> cita; // the visit being moved
     std::optional<AgendarConsignacionRequest> consignacion;
+    // The consignment's car form as it was sent.
+    std::optional<BorradorAlta> vehiculo;
 };

@@ -305,7 +305,6 @@ FocusScope {
         id: publicar
         PublicarConsignaView {
             lista: raizLista.vm
-            onPublicada: (citaId, vehiculoId) => raizLista.vm.marcarConsignaPublicada(citaId, vehiculoId)
         }
     }
     // qmllint enable unqualified

@@ -105,6 +105,14 @@ QCoro::Task<void> ListaConsignasBase::marcarYAvisar(QString id, QString vehiculo
         emit consignaMarcada();
 }
 
+QCoro::Task<void> ListaConsignasBase::recargarYAvisar()
+{
+    QPointer<ListaConsignasBase> yo(this);
+    co_await cargar();
+    if (yo)
+        emit consignaMarcada();
+}
+
 // ---- The working list ---------------------------------------------------------------
 
 ConsignacionesViewModel::ConsignacionesViewModel(std::shared_ptr<CitasRepository> repository,

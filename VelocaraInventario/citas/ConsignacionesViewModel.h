@@ -47,6 +47,9 @@ public:
         marcarYAvisar(id, vehiculoId);
     }
 
+    // A visit was published elsewhere: reloads, then says `consignaMarcada`.
+    void recargarTrasPublicar() { recargarYAvisar(); }
+
 signals:
     void consignaMarcada();
     void cargandoChanged();
@@ -63,6 +66,7 @@ protected:
                               QString respaldo, bool conservarFalla = false);
     void ponerError(std::optional<QString> e);
     QCoro::Task<void> marcarYAvisar(QString id, QString vehiculoId);
+    QCoro::Task<void> recargarYAvisar();
 
     const std::shared_ptr<CitasRepository> m_repository;
 

@@ -73,9 +73,7 @@ ColumnLayout {
     }
     Component {
         id: publicar
-        PublicarConsignaView {
-            onPublicada: (citaId, vehiculoId) => seccion.marcar(citaId, vehiculoId)
-        }
+        PublicarConsignaView {}
     }
     // The owner hears of it once the list has come back with the mark.
     Connections {
@@ -83,8 +81,5 @@ ColumnLayout {
         function onConsignaMarcada() {
             seccion.alPublicar()
         }
-    }
-    function marcar(citaId: string, vehiculoId: string) {
-        seccion.vm.marcarConsignaPublicada(citaId, vehiculoId)
     }
 }

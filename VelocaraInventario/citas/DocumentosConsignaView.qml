@@ -9,7 +9,8 @@ import VelocaraInventario
 // context menu ("more" button, right click, Menu key; Delete removes it), and save the
 // whole list ("Guardar", Ctrl+S). Leaving while the list is on its way
 // leaves it going; a refusal then is the window's notice, which opens this
-// page again with that list (`documentosPrevios`) and why (`fallaPrevia`).
+// page again with that list (`documentosPrevios`), the one it replaced
+// (`documentosLeidos`) and why (`fallaPrevia`).
 Page {
     id: pantalla
     objectName: "documentosConsignaView"
@@ -17,11 +18,12 @@ Page {
     readonly property DocumentosConsignaViewModel vm: Aplicacion.citas.nuevosDocumentos()
     readonly property bool activa: pantalla.StackView.status === StackView.Active
     property var documentosPrevios: null
+    property var documentosLeidos: []
     property string fallaPrevia: ""
 
     Component.onCompleted: {
         if (pantalla.documentosPrevios !== null && pantalla.documentosPrevios !== undefined)
-            pantalla.vm.retomar(pantalla.documentosPrevios, pantalla.fallaPrevia)
+            pantalla.vm.retomar(pantalla.documentosPrevios, pantalla.fallaPrevia, pantalla.documentosLeidos)
         else
             pantalla.vm.pedirCarga()
     }

@@ -1,5 +1,7 @@
 #include "DocumentosConsignaViewModel.h"
 
+#include "EnvioCita.h"
+
 #include "ErrorDescrito.h"
 #include "FormatoCitas.h"
 #include "Intento.h"
@@ -28,14 +30,17 @@ bool DocumentosConsignaViewModel::cambiosSinGuardar() const
     // What is on its way is not lost by leaving: its answer reaches the window.
     if (m_enCamino)
         return m_documentos != *m_enCamino || puedeAgregar();
-    return m_hayCambios;
+    return hayCambios();
 }
 
-void DocumentosConsignaViewModel::retomar(const QStringList &documentos, const QString &falla)
+void DocumentosConsignaViewModel::retomar(const QStringList &documentos, const QString &falla,
+                                          const QStringList &leidos)
 {
     m_documentos = documentos;
+    // Compared with what the server held when it was sent: the question
+    // names what changed from it.
+    m_leidos = leidos;
     m_porDefecto = false;
-    m_hayCambios = true;
     m_cargando = false;
     m_error = falla.isEmpty() ? std::nullopt : std::optional<QString>(falla);
     emit documentosChanged();
@@ -49,7 +54,7 @@ bool DocumentosConsignaViewModel::puedeAgregar() const
 
 QString DocumentosConsignaViewModel::nota() const
 {
-    if (m_porDefecto && !m_hayCambios)
+    if (m_porDefecto && !hayCambios())
         return QStringLiteral("Esta es la lista estándar. Edítala para que quede con lo que pide tu agencia.");
     return QStringLiteral("Haz clic derecho en un documento para quitarlo o moverlo. Se envían por WhatsApp al "
                           "confirmar cada cita.");
@@ -65,7 +70,6 @@ void DocumentosConsignaViewModel::agregar()
     });
     if (!repetido) {
         m_documentos.append(texto);
-        m_hayCambios = true;
         emit documentosChanged();
         emit estadoChanged();
     }
@@ -77,7 +81,6 @@ void DocumentosConsignaViewModel::quitar(int indice)
     if (indice < 0 || indice >= m_documentos.size())
         return;
     m_documentos.removeAt(indice);
-    m_hayCambios = true;
     emit documentosChanged();
     emit estadoChanged();
 }
@@ -87,7 +90,6 @@ void DocumentosConsignaViewModel::mover(int desde, int hasta)
     if (desde < 0 || desde >= m_documentos.size() || hasta < 0 || hasta >= m_documentos.size() || desde == hasta)
         return;
     m_documentos.move(desde, hasta);
-    m_hayCambios = true;
     emit documentosChanged();
     emit estadoChanged();
 }
@@ -95,7 +97,7 @@ void DocumentosConsignaViewModel::mover(int desde, int hasta)
 QStringList DocumentosConsignaViewModel::queSinGuardar() const
 {
     QStringList partes;
-    if (!m_hayCambios)
+    if (!hayCambios())
         return partes;
     QStringList comunesAhora;
     for (const QString &d : m_documentos) {
@@ -124,7 +126,6 @@ void DocumentosConsignaViewModel::aplicar(const DocumentosConsigna &d)
     m_documentos = d.documentos;
     m_leidos = d.documentos;
     m_porDefecto = d.porDefecto.value_or(false);
-    m_hayCambios = false;
     emit documentosChanged();
 }
 
@@ -174,20 +175,21 @@ QCoro::Task<void> DocumentosConsignaViewModel::guardar()
     m_enCamino = m_documentos;
     emit estadoChanged();
     const QString que = QStringLiteral("la lista de documentos requeridos");
-    AvisoDeEnvio aviso(EnvioFuera{
-        m_envios, que, QStringLiteral("No se guardó ") + que + QLatin1Char('.'), {},
-        {QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/citas/DocumentosConsignaView.qml")),
-         {{QStringLiteral("documentosPrevios"), m_documentos}},
-         {},
-         true}});
-    const auto repo = m_repository;
     const QStringList lista = m_documentos;
-    const Intento<DocumentosConsigna> d = co_await intentar(repo->guardarDocumentosConsigna(lista));
-    std::optional<QString> falla;
-    if (!d.valor)
-        falla = describirError(d.falla, QStringLiteral("No se pudieron guardar los documentos."));
+    std::function<QCoro::Task<DocumentosConsigna>()> pedir = [repo = m_repository, lista] {
+        return repo->guardarDocumentosConsigna(lista);
+    };
+    // Named before the await: no temporary may span it.
+    TrabajoEnvio trabajo{que, QStringLiteral("No se guardó ") + que + QLatin1Char('.'), {},
+                         {QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/citas/DocumentosConsignaView.qml")),
+                          {{QStringLiteral("documentosPrevios"), lista}, {QStringLiteral("documentosLeidos"), m_leidos}},
+                          {},
+                          true}};
+    const QString respaldo = QStringLiteral("No se pudieron guardar los documentos.");
     // The answer is told whether the screen is still there or not.
-    aviso.terminar(falla, yo && yo->m_aLaVista);
+    const Enviado<DocumentosConsigna> d = co_await enviarYEsperar<DocumentosConsigna>(
+        m_envios, this, std::move(trabajo), std::move(pedir), respaldo);
+    const std::optional<QString> falla = d.falla;
     if (!yo)
         co_return;
     m_enCamino.reset();

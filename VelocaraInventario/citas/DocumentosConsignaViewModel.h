@@ -40,6 +40,8 @@ class DocumentosConsignaViewModel : public QObject
     Q_PROPERTY(QString nota READ nota NOTIFY estadoChanged)
     Q_PROPERTY(QString error READ error NOTIFY estadoChanged)
     Q_PROPERTY(bool hayError READ hayError NOTIFY estadoChanged)
+    // The page is on show (`ponerALaVista`): it says how its save went.
+    Q_PROPERTY(bool aLaVista READ aLaVista NOTIFY aLaVistaChanged)
 
 public:
     explicit DocumentosConsignaViewModel(std::shared_ptr<CitasRepository> repository, QObject *parent = nullptr);
@@ -50,11 +52,12 @@ public:
     bool puedeAgregar() const;
     bool cargando() const { return m_cargando; }
     bool guardando() const { return m_guardando; }
-    bool hayCambios() const { return m_hayCambios; }
+    // The list differs from the one the server last sent (moved and moved back is none).
+    bool hayCambios() const { return m_documentos != m_leidos; }
     bool cambiosSinGuardar() const;
     QStringList queSinGuardar() const;
-    bool puedeGuardar() const { return m_hayCambios && !m_guardando; }
-    bool mostrarGuardado() const { return m_guardado && !m_hayCambios; }
+    bool puedeGuardar() const { return hayCambios() && !m_guardando; }
+    bool mostrarGuardado() const { return m_guardado && !hayCambios(); }
     QString nota() const;
     QString error() const { return m_error.value_or(QString()); }
     bool hayError() const { return m_error.has_value(); }
@@ -70,13 +73,23 @@ public:
     Q_INVOKABLE void quitar(int indice);
     Q_INVOKABLE void mover(int desde, int hasta);
     // Opened again after a refused save: shows `documentos` (unsaved) and
-    // `falla` instead of reading the list.
-    Q_INVOKABLE void retomar(const QStringList &documentos, const QString &falla);
+    // `falla` instead of reading the list; `leidos`, the list the server
+    // held when it was sent, is what it is compared with.
+    Q_INVOKABLE void retomar(const QStringList &documentos, const QString &falla, const QStringList &leidos = {});
     // The screen is on show and says a failure itself (the view says so).
-    Q_INVOKABLE void ponerALaVista(bool v) { m_aLaVista = v; }
+    Q_INVOKABLE void ponerALaVista(bool v)
+    {
+        if (v == m_aLaVista)
+            return;
+        m_aLaVista = v;
+        emit aLaVistaChanged();
+    }
     void ponerEnvios(EnviosEnCamino *envios) { m_envios = envios; }
 
+    bool aLaVista() const { return m_aLaVista; }
+
 signals:
+    void aLaVistaChanged();
     void cambiosSinGuardarChanged();
     void documentosChanged();
     void nuevoChanged();
@@ -93,7 +106,6 @@ private:
     bool m_porDefecto = false;
     bool m_cargando = false;
     bool m_guardando = false;
-    bool m_hayCambios = false;
     bool m_guardado = false;
     std::optional<QString> m_error;
     // The list as the save on its way sends it.

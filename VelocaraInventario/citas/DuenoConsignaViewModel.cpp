@@ -1,6 +1,8 @@
 #include "FilaDato.h"
 #include "DuenoConsignaViewModel.h"
 
+#include "EnvioCita.h"
+
 #include "ErrorDescrito.h"
 #include "FormatoCitas.h"
 #include "Intento.h"
@@ -193,16 +195,17 @@ QCoro::Task<void> DuenoConsignaViewModel::guardar()
                            {QStringLiteral("duenoPrevio"), QStringList{m_nombre, m_telefono}}};
         reabrir.pagina = true;
     }
-    AvisoDeEnvio aviso(EnvioFuera{m_envios, QStringLiteral("el nombre y teléfono del dueño de ") + titulo,
-                                  QStringLiteral("No se guardaron los datos del dueño de ") + titulo + QLatin1Char('.'),
-                                  {}, std::move(reabrir)});
-    const auto repo = m_repository;
-    const QString id = m_vehiculoId;
-    const Intento<ConsignaVehiculo> c = co_await intentar(repo->actualizarDuenoConsigna(id, datos));
-    std::optional<QString> falla;
-    if (!c.valor)
-        falla = describirError(c.falla, QStringLiteral("No se pudieron guardar los datos del dueño."));
-    aviso.terminar(falla, yo && yo->m_aLaVista);
+    std::function<QCoro::Task<ConsignaVehiculo>()> pedir = [repo = m_repository, id = m_vehiculoId, datos] {
+        return repo->actualizarDuenoConsigna(id, datos);
+    };
+    // Named before the await: no temporary may span it.
+    TrabajoEnvio trabajo{QStringLiteral("el nombre y teléfono del dueño de ") + titulo,
+                         QStringLiteral("No se guardaron los datos del dueño de ") + titulo + QLatin1Char('.'), {},
+                         std::move(reabrir)};
+    const QString respaldo = QStringLiteral("No se pudieron guardar los datos del dueño.");
+    const Enviado<ConsignaVehiculo> c = co_await enviarYEsperar<ConsignaVehiculo>(
+        m_envios, this, std::move(trabajo), std::move(pedir), respaldo);
+    const std::optional<QString> falla = c.falla;
     if (!yo)
         co_return;
     m_enCamino.reset();

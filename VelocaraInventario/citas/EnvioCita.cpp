@@ -2,43 +2,45 @@
 
 #include "ErrorDescrito.h"
 
+#include <QMetaProperty>
 #include <QPointer>
+
+SoltarAlOcultar::SoltarAlOcultar(QObject *formulario, EnvioEnCurso *envio)
+    : QObject(envio), m_formulario(formulario), m_envio(envio)
+{
+    const QMetaObject *mo = formulario->metaObject();
+    const QMetaProperty aLaVista = mo->property(mo->indexOfProperty("aLaVista"));
+    if (aLaVista.hasNotifySignal())
+        connect(formulario, aLaVista.notifySignal(), this, metaObject()->method(metaObject()->indexOfSlot("revisar()")));
+    revisar();
+}
+
+void SoltarAlOcultar::revisar()
+{
+    if (m_formulario && m_envio && !m_formulario->property("aLaVista").toBool())
+        m_envio->soltar();
+}
 
 QCoro::Task<std::optional<Cita>> enviarCita(EnvioCita envio, std::function<QCoro::Task<Cita>()> enviar)
 {
     QPointer<QObject> yo(envio.formulario);
-    const std::function<bool()> aLaVista = std::move(envio.fuera.aLaVista);
-    AvisoDeEnvio aviso(std::move(envio.fuera));
     envio.ponerGuardando(true);
     envio.ponerError(std::nullopt);
-    std::optional<Cita> cita;
-    std::exception_ptr falla;
-    try {
-        cita = co_await enviar();
-    } catch (...) {
-        falla = std::current_exception();
-    }
-    std::optional<QString> texto;
-    if (!cita)
-        texto = describirError(falla, envio.siFalla);
-    aviso.terminar(texto, yo && aLaVista && aLaVista());
+    // Named before the await: no temporary may span it.
+    TrabajoEnvio trabajo{envio.que, envio.siFallaAviso, {}, std::move(envio.reabrir), envio.clave};
+    const Enviado<Cita> r = co_await enviarYEsperar<Cita>(envio.envios, envio.formulario, std::move(trabajo),
+                                                          std::move(enviar), envio.siFalla);
     if (!yo)
-        co_return cita;
-    if (cita) {
+        co_return r.valor;
+    if (r.valor) {
         envio.ponerGuardando(false);
-        co_return cita;
+        co_return r.valor;
     }
-    envio.ponerError(texto);
+    envio.ponerError(r.falla);
     co_await envio.horario->recargar(false);
     if (yo)
         envio.ponerGuardando(false);
     co_return std::nullopt;
-}
-
-void recargarLista(const QPointer<QObject> &lista)
-{
-    if (lista)
-        QMetaObject::invokeMethod(lista.data(), "pedirCarga");
 }
 
 QUrl hojaDelModulo(const QString &archivo)

@@ -2,6 +2,7 @@
 #include "FabricaCitas.h"
 
 #include "BorradorCita.h"
+#include "EnvioCita.h"
 
 #include "CatalogRepository.h"
 
@@ -35,18 +36,28 @@ CitasListaViewModel *FabricaCitas::nuevaListaCitas(const QString &vehiculoId)
     std::optional<QString> id;
     if (!vehiculoId.isEmpty())
         id = vehiculoId;
-    return deLaPantalla(new CitasListaViewModel(id, std::make_shared<CitasRepositoryImpl>(&m_app.cliente())));
+    auto *vm = new CitasListaViewModel(id, std::make_shared<CitasRepositoryImpl>(&m_app.cliente()));
+    // A booking accepted shows, however its sheet went.
+    connect(m_app.envios(), &EnviosEnCamino::cambioAceptado, vm, [vm](const QString &clave) {
+        if (clave.startsWith(kClaveCitas))
+            vm->pedirCarga();
+    });
+    return deLaPantalla(vm);
 }
 
 ConsignacionesViewModel *FabricaCitas::nuevasConsignaciones()
 {
-    return deLaPantalla(new ConsignacionesViewModel(std::make_shared<CitasRepositoryImpl>(&m_app.cliente()),
-                                                    &NotificationDelegate::tomarCitaConsignaPendiente));
+    auto *vm = new ConsignacionesViewModel(std::make_shared<CitasRepositoryImpl>(&m_app.cliente()),
+                                           &NotificationDelegate::tomarCitaConsignaPendiente);
+    seguirPublicaciones(vm);
+    return deLaPantalla(vm);
 }
 
 ConsignasRecibidasViewModel *FabricaCitas::nuevasConsignasRecibidas()
 {
-    return deLaPantalla(new ConsignasRecibidasViewModel(std::make_shared<CitasRepositoryImpl>(&m_app.cliente())));
+    auto *vm = new ConsignasRecibidasViewModel(std::make_shared<CitasRepositoryImpl>(&m_app.cliente()));
+    seguirPublicaciones(vm);
+    return deLaPantalla(vm);
 }
 
 ReagendarConsignacionViewModel *FabricaCitas::nuevoReagendar(ListaConsignasBase *lista, const QString &citaId)
@@ -55,7 +66,6 @@ ReagendarConsignacionViewModel *FabricaCitas::nuevoReagendar(ListaConsignasBase 
     if (!cita)
         return nullptr;
     auto *vm = new ReagendarConsignacionViewModel(*cita, std::make_shared<CitasRepositoryImpl>(&m_app.cliente()));
-    vm->recargarTrasGuardar(lista);
     vm->ponerEnvios(m_app.envios());
     return deLaPantalla(vm);
 }
@@ -68,7 +78,6 @@ ReagendarConsignacionViewModel *FabricaCitas::reabrirReagendar(const QVariant &b
     if (!b.cita)
         return nullptr;
     auto *vm = new ReagendarConsignacionViewModel(*b.cita, std::make_shared<CitasRepositoryImpl>(&m_app.cliente()));
-    vm->recargarTrasGuardar(lista);
     vm->ponerEnvios(m_app.envios());
     return deLaPantalla(vm);
 }
@@ -78,9 +87,38 @@ PublicarConsignaViewModel *FabricaCitas::nuevaPublicacion(ListaConsignasBase *li
     const auto cita = lista ? lista->citaPorId(citaId) : std::nullopt;
     if (!cita)
         return nullptr;
-    return deLaPantalla(
-        new PublicarConsignaViewModel(*cita, std::make_shared<CatalogRepositoryImpl>(&m_app.cliente()),
-                                      std::make_shared<VehiclesRepositoryImpl>(&m_app.cliente())));
+    return nuevaPublicacionDe(*cita);
+}
+
+PublicarConsignaViewModel *FabricaCitas::nuevaPublicacionDe(const Cita &cita)
+{
+    auto *vm = new PublicarConsignaViewModel(cita, std::make_shared<CatalogRepositoryImpl>(&m_app.cliente()),
+                                             std::make_shared<VehiclesRepositoryImpl>(&m_app.cliente()),
+                                             std::make_shared<CitasRepositoryImpl>(&m_app.cliente()));
+    vm->formulario()->ponerEnvios(m_app.envios());
+    return deLaPantalla(vm);
+}
+
+PublicarConsignaViewModel *FabricaCitas::reabrirPublicacion(const QVariant &cita, const QVariant &borrador,
+                                                           const QString &falla)
+{
+    if (!cita.canConvert<Cita>())
+        return nullptr;
+    PublicarConsignaViewModel *vm = nuevaPublicacionDe(cita.value<Cita>());
+    vm->restaurar(borrador, falla);
+    return vm;
+}
+
+void FabricaCitas::seguirPublicaciones(ListaConsignasBase *lista)
+{
+    // A visit booked, moved or published (its vehicle made and the visit
+    // marked) shows in every list still there, however its sheet went.
+    connect(m_app.envios(), &EnviosEnCamino::cambioAceptado, lista, [lista](const QString &clave) {
+        if (clave.startsWith(PublicarConsignaViewModel::claveDe({})))
+            lista->recargarTrasPublicar();
+        else if (clave.startsWith(kClaveConsignas))
+            lista->pedirCarga();
+    });
 }
 
 NuevaConsignacionViewModel *FabricaCitas::nuevaConsignacion()

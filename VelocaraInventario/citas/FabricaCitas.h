@@ -43,6 +43,10 @@ public:
     // its `BorradorCita` holds; `lista` (may be null) reloads after a success.
     Q_INVOKABLE ReagendarConsignacionViewModel *reabrirReagendar(const QVariant &borrador, ListaConsignasBase *lista);
     Q_INVOKABLE PublicarConsignaViewModel *nuevaPublicacion(ListaConsignasBase *lista, const QString &citaId);
+    // The publishing sheet opened again from a failure's notice: the visit
+    // (a Cita) and the form as it was sent (a BorradorAlta).
+    Q_INVOKABLE PublicarConsignaViewModel *reabrirPublicacion(const QVariant &cita, const QVariant &borrador,
+                                                              const QString &falla);
     Q_INVOKABLE NuevaConsignacionViewModel *nuevaConsignacion();
     Q_INVOKABLE DocumentosConsignaViewModel *nuevosDocumentos();
     Q_INVOKABLE DuenoConsignaViewModel *nuevoDueno(const QString &vehiculoId);
@@ -57,5 +61,8 @@ public:
     AbridorEnlaces abridor = abrirEnlaceEnEscritorio;
 
 private:
+    PublicarConsignaViewModel *nuevaPublicacionDe(const Cita &cita);
+    void seguirPublicaciones(ListaConsignasBase *lista);
+
     Aplicacion &m_app;
 };

@@ -29,7 +29,6 @@ HojaCitas {
     property var borrador: undefined
     property string fallaPrevia: ""
     Component.onCompleted: {
-        hoja.vm.recargarTrasGuardar(hoja.lista)
         if (hoja.borrador === undefined)
             hoja.vm.cargar()
     }

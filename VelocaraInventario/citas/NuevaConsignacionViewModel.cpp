@@ -201,24 +201,26 @@ QCoro::Task<std::optional<Cita>> NuevaConsignacionViewModel::agendar()
     // Named before the await: no temporary may span it.
     BorradorCita borrador;
     borrador.consignacion = r;
+    borrador.vehiculo = m_auto->borrador();
     borrador.notas = m_notas;
     borrador.dia = m_horario->seleccionada()->toLocalTime().date();
+    borrador.inicio = *m_horario->seleccionada();
     const QString que = QStringLiteral("la cita de consignación de ") + textoAcotado(r.tituloAuto, kLargoFila);
-    EnvioFuera fuera{m_envios, que, QStringLiteral("No se agendó ") + que + QLatin1Char('.'),
-                     [this] { return m_aLaVista; },
-                     {hojaDelModulo(QStringLiteral("citas/NuevaConsignacionView.qml")),
-                      {{QStringLiteral("borrador"), QVariant::fromValue(borrador)}},
-                      {{QStringLiteral("lista"), m_recargar}}}};
     EnvioCita envio{this, m_horario, [this](bool v) { ponerGuardando(v); },
                     [this](std::optional<QString> e) { ponerError(std::move(e)); },
-                    QStringLiteral("No se pudo agendar la consignación."), std::move(fuera)};
+                    QStringLiteral("No se pudo agendar la consignación."), m_envios, que,
+                    QStringLiteral("No se agendó ") + que + QLatin1Char('.'),
+                    {hojaDelModulo(QStringLiteral("citas/NuevaConsignacionView.qml")),
+                     {{QStringLiteral("borrador"), QVariant::fromValue(borrador)}},
+                     {}},
+                    kClaveConsignas + QStringLiteral("nueva")};
     std::function<QCoro::Task<Cita>()> enviar = [repo = m_citas, r] { return repo->agendarConsignacion(r); };
     co_return co_await enviarCita(std::move(envio), std::move(enviar));
 }
 
 void NuevaConsignacionViewModel::agendarConsignacion()
 {
-    enviarYCerrar(this, &NuevaConsignacionViewModel::agendar, &NuevaConsignacionViewModel::agendada, m_recargar);
+    enviarYCerrar(this, &NuevaConsignacionViewModel::agendar, &NuevaConsignacionViewModel::agendada);
 }
 
 QCoro::Task<void> NuevaConsignacionViewModel::restaurarBorrador(QVariant borrador, QString falla)
@@ -235,7 +237,7 @@ QCoro::Task<void> NuevaConsignacionViewModel::restaurarBorrador(QVariant borrado
     m_asesor = r.asesor.value_or(QString());
     m_notas = b.notas;
     emit camposChanged();
-    m_horario->restaurarDia(b.dia, {});
+    m_horario->restaurarDia(b.dia, {}, b.inicio);
     ponerError(falla);
     // The car's data as they were sent: the catalogue is walked to them.
     QPointer<CrearVehiculoViewModel> vehiculo(m_auto);
@@ -247,6 +249,11 @@ QCoro::Task<void> NuevaConsignacionViewModel::restaurarBorrador(QVariant borrado
     emit camposChanged();
     emit vinChanged();
     co_await std::move(paso);
-    if (yo)
-        emit camposChanged();
+    if (!yo)
+        co_return;
+    // The walk may choose more than was sent (a version of its own): the
+    // car comes back exactly as it went.
+    if (b.vehiculo)
+        m_auto->restaurar(QVariant::fromValue(*b.vehiculo), {});
+    emit camposChanged();
 }

@@ -98,8 +98,6 @@ public:
     Q_INVOKABLE void cargar() { m_auto->pedirMarcas(); }
     // Books; `agendada` then `cerrar` follow a success.
     Q_INVOKABLE void agendarConsignacion();
-    // The list reloaded after a success, whatever became of the sheet.
-    Q_INVOKABLE void recargarTrasGuardar(QObject *lista) { m_recargar = lista; }
     // The window hears the booking past the sheet.
     void ponerEnvios(EnviosEnCamino *envios) { m_envios = envios; }
     // The sheet opened again from a failure's notice: what was sent (a
@@ -132,7 +130,6 @@ private:
     QString m_detectado;
     bool m_guardando = false;
     std::optional<QString> m_error;
-    QPointer<QObject> m_recargar;
     QPointer<EnviosEnCamino> m_envios;
     bool m_aLaVista = false;
 };

@@ -17,8 +17,14 @@ HojaCitas {
     title: hoja.vm && hoja.vm.publicado ? "Unidad lista" : "Publicar consigna"
     property ListaConsignasBase lista
     property string citaId
-    readonly property PublicarConsignaViewModel vm: hoja.citaId !== "" && hoja.lista
-        ? Aplicacion.citas.nuevaPublicacion(hoja.lista, hoja.citaId) : null
+    // Opened again from a refused publication's notice: the visit (`cita`),
+    // the form as it was sent (`borradorAlta`) and why (`fallaPrevia`).
+    property var cita: undefined
+    property var borradorAlta: undefined
+    property string fallaPrevia: ""
+    readonly property PublicarConsignaViewModel vm: hoja.borradorAlta !== undefined
+        ? Aplicacion.citas.reabrirPublicacion(hoja.cita, hoja.borradorAlta, hoja.fallaPrevia)
+        : hoja.citaId !== "" && hoja.lista ? Aplicacion.citas.nuevaPublicacion(hoja.lista, hoja.citaId) : null
     signal publicada(string citaId, string vehiculoId)
     // Nothing closes the sheet while the vehicle is being sent. Once the
     // form holds the visit's data, what the user changes (fields, the

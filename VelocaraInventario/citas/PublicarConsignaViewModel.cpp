@@ -13,11 +13,23 @@ QVariantMap filaPublicacion(const QString &etiqueta, const std::optional<QString
 } // namespace
 
 PublicarConsignaViewModel::PublicarConsignaViewModel(Cita cita, std::shared_ptr<CatalogRepository> catalogo,
-                                                     std::shared_ptr<VehiclesRepository> vehiculos, QObject *parent)
+                                                     std::shared_ptr<VehiclesRepository> vehiculos,
+                                                     std::shared_ptr<CitasRepository> citas, QObject *parent)
     : QObject(parent), m_cita(std::move(cita)),
       m_formulario(new CrearVehiculoViewModel(std::move(catalogo), std::move(vehiculos), this))
 {
     m_formulario->setModoConsigna(true);
+    // Once the vehicle exists, its visit is marked as published, in the same request.
+    const QString citaId = m_cita.id;
+    m_formulario->setSeguimiento(
+        {[citas, citaId](QString vehiculoId) -> QCoro::Task<void> {
+             co_await citas->marcarConsignacionPublicada(citaId, vehiculoId);
+         },
+         QStringLiteral("El auto se publicó, pero no se pudo marcar la consigna como publicada.")});
+    m_formulario->setClaveEnvio(claveDe(citaId));
+    m_formulario->ponerReapertura(QStringLiteral("la publicación de "), QStringLiteral("No se publicó"),
+                                  QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/citas/PublicarConsignaView.qml")),
+                                  false, {{QStringLiteral("cita"), QVariant::fromValue(m_cita)}});
     connect(m_formulario, &CrearVehiculoViewModel::vehiculoCreadoChanged, this,
             &PublicarConsignaViewModel::estadoChanged);
 }
@@ -40,6 +52,14 @@ QCoro::Task<void> PublicarConsignaViewModel::precargar()
     co_await m_formulario->cargarDesdeConsigna(std::move(datos), std::move(vin), std::move(km));
     if (!yo)
         co_return;
+    m_listo = true;
+    emit estadoChanged();
+}
+
+void PublicarConsignaViewModel::restaurar(const QVariant &borrador, const QString &falla)
+{
+    m_precargado = true;
+    m_formulario->restaurar(borrador, falla);
     m_listo = true;
     emit estadoChanged();
 }

@@ -2,10 +2,14 @@
 
 // Publishing an arrived consigned car into the inventory: the shared vehicle
 // form, in consignment mode (created as "CONSIGNA", uploaded at once), filled
-// once from the car data its owner sent. The new vehicle's identifier is
-// handed to whoever opened the screen, which marks the visit as published.
+// once from the car data its owner sent. The vehicle's creation, its photos
+// and the mark of the visit as published go out as one request of the
+// program: quitting meanwhile asks, a failure once the sheet is closed is a
+// notice that opens it again as it was sent, and a new attempt after the
+// vehicle exists only marks the visit.
 
 #include "Cita.h"
+#include "CitasRepository.h"
 #include "CrearVehiculoViewModel.h"
 
 #include <QCoroTask>
@@ -37,7 +41,13 @@ class PublicarConsignaViewModel : public QObject
 
 public:
     PublicarConsignaViewModel(Cita cita, std::shared_ptr<CatalogRepository> catalogo,
-                              std::shared_ptr<VehiclesRepository> vehiculos, QObject *parent = nullptr);
+                              std::shared_ptr<VehiclesRepository> vehiculos, std::shared_ptr<CitasRepository> citas,
+                              QObject *parent = nullptr);
+    // What a visit's publication changes, as `EnviosEnCamino::cambioAceptado` names it.
+    static QString claveDe(const QString &citaId) { return QStringLiteral("consigna:") + citaId; }
+    // The sheet opened again from a notice: the form as it was sent (a
+    // BorradorAlta), with the failure; the visit's data are not read again.
+    void restaurar(const QVariant &borrador, const QString &falla);
 
     QString citaId() const { return m_cita.id; }
     bool hayConsigna() const { return m_cita.consigna.has_value(); }

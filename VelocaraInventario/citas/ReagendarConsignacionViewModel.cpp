@@ -46,14 +46,15 @@ QCoro::Task<std::optional<Cita>> ReagendarConsignacionViewModel::reagendar()
     const std::optional<QString> titulo = m_cita.consigna ? m_cita.consigna->titulo : std::nullopt;
     const QString que = titulo ? QStringLiteral("la consignación de ") + textoAcotado(*titulo, kLargoFila)
                                : QStringLiteral("la consignación");
-    EnvioFuera fuera{m_envios, QStringLiteral("el cambio de horario de ") + que,
-                     QStringLiteral("No se reagendó ") + que + QLatin1Char('.'), [this] { return m_aLaVista; },
-                     {hojaDelModulo(QStringLiteral("citas/ReagendarConsignacionView.qml")),
-                      {{QStringLiteral("borrador"), QVariant::fromValue(borrador)}},
-                      {{QStringLiteral("lista"), m_recargar}}}};
+    borrador.inicio = *m_horario->seleccionada();
     EnvioCita envio{this, m_horario, [this](bool v) { ponerGuardando(v); },
                     [this](std::optional<QString> e) { ponerError(std::move(e)); },
-                    QStringLiteral("No se pudo reagendar la consignación."), std::move(fuera)};
+                    QStringLiteral("No se pudo reagendar la consignación."), m_envios,
+                    QStringLiteral("el cambio de horario de ") + que, QStringLiteral("No se reagendó ") + que + QLatin1Char('.'),
+                    {hojaDelModulo(QStringLiteral("citas/ReagendarConsignacionView.qml")),
+                     {{QStringLiteral("borrador"), QVariant::fromValue(borrador)}},
+                     {}},
+                    kClaveConsignas + m_cita.id};
     std::function<QCoro::Task<Cita>()> enviar = [repo = m_repository, id = m_cita.id,
                                                  inicio = *m_horario->seleccionada()] {
         return repo->reagendarConsignacion(id, inicio);
@@ -63,15 +64,15 @@ QCoro::Task<std::optional<Cita>> ReagendarConsignacionViewModel::reagendar()
 
 void ReagendarConsignacionViewModel::reagendarCita()
 {
-    enviarYCerrar(this, &ReagendarConsignacionViewModel::reagendar, &ReagendarConsignacionViewModel::reagendada,
-                  m_recargar);
+    enviarYCerrar(this, &ReagendarConsignacionViewModel::reagendar, &ReagendarConsignacionViewModel::reagendada);
 }
 
 void ReagendarConsignacionViewModel::restaurar(const QVariant &borrador, const QString &falla)
 {
     if (!borrador.canConvert<BorradorCita>())
         return;
-    m_horario->restaurarDia(borrador.value<BorradorCita>().dia, {});
+    const BorradorCita b = borrador.value<BorradorCita>();
+    m_horario->restaurarDia(b.dia, {}, b.inicio);
     if (!falla.isEmpty())
         ponerError(falla);
 }

@@ -44,8 +44,6 @@ public:
     QCoro::Task<std::optional<Cita>> reagendar();
     // Moves; `reagendada` then `cerrar` follow a success.
     Q_INVOKABLE void reagendarCita();
-    // The list reloaded after a success, whatever became of the sheet.
-    Q_INVOKABLE void recargarTrasGuardar(QObject *lista) { m_recargar = lista; }
     // The window hears the move past the sheet.
     void ponerEnvios(EnviosEnCamino *envios) { m_envios = envios; }
     // The sheet opened again from a failure's notice: the day it showed (a
@@ -68,7 +66,6 @@ private:
     AgendarCitaViewModel *m_horario;
     bool m_guardando = false;
     std::optional<QString> m_error;
-    QPointer<QObject> m_recargar;
     QPointer<EnviosEnCamino> m_envios;
     bool m_aLaVista = false;
 };

@@ -14,6 +14,13 @@
 namespace tst_crearvehiculo {
 
 namespace {
+// "Subir ahora", until its request has answered.
+void crearYEsperar(CrearVehiculoViewModel &vm)
+{
+    vm.crear();
+    QTRY_VERIFY(!vm.enviando());
+}
+
 const QByteArray kMarcas = R"([{"id":"mar-nissan","nombre":"Nissan"},{"id":"mar-mb","nombre":"Mercedes Benz"},
                                {"id":"mar-kia","nombre":"Kia"}])";
 const QByteArray kModelos = R"([{"id":"mod-versa","nombre":"Versa"},{"id":"mod-sentra","nombre":"Sentra"}])";
@@ -267,7 +274,7 @@ private slots:
         vm.setColorExterior(u(" "));
         vm.setVin(u("  3n1cn8ae5ml812345\n"));
         vm.setDescripcion(u("Único dueño"));
-        esperar(vm.crear());
+        crearYEsperar(vm);
         QCOMPARE(k.servidor().cuantas("POST", QStringLiteral("/api/vehicles")), 1);
         // The VIN's duplicate check and the version's data may answer later.
         const auto p = k.servidor().ultimaA("POST", QStringLiteral("/api/vehicles"));
@@ -276,7 +283,7 @@ private slots:
         QVERIFY(vm.advertencias().isEmpty());
         QVERIFY(!vm.enviando());
         // A second press never creates the vehicle again.
-        esperar(vm.crear());
+        crearYEsperar(vm);
         QCOMPARE(k.servidor().cuantas("POST", QStringLiteral("/api/vehicles")), 1);
     }
 
@@ -339,7 +346,7 @@ private slots:
                             RespuestaPrueba::json(R"({"message":"VIN inválido"})", 400));
         k.elegirHasta(true);
         k.vm->setPrecio(u("1000"));
-        esperar(k.vm->crear());
+        crearYEsperar(*k.vm);
         QCOMPARE(k.vm->errorTexto(), u("VIN inválido"));
         QVERIFY(!k.vm->vehiculoCreado());
         QVERIFY(!k.vm->enviando());
@@ -357,7 +364,7 @@ private slots:
         QImage foto(300, 200, QImage::Format_RGB32);
         foto.fill(Qt::red);
         k.vm->agregarFotos({foto, foto});
-        esperar(k.vm->crear());
+        crearYEsperar(*k.vm);
         QVERIFY(k.vm->vehiculoCreado());
         QVERIFY(k.vm->hayError());
         QCOMPARE(k.vm->advertencias(), QStringList{u("Sin VIN")});
@@ -366,7 +373,7 @@ private slots:
 
         k.servidor().cuando("POST", QStringLiteral("/v1/inventory/veh-9/fotos"), RespuestaPrueba::json(R"({"id":"lote-1"})", 201));
         QSignalSpy listo(k.vm.get(), &CrearVehiculoViewModel::vehiculoListo);
-        esperar(k.vm->crear());
+        crearYEsperar(*k.vm);
         QCOMPARE(k.servidor().cuantas("POST", QStringLiteral("/api/vehicles")), 1);
         QCOMPARE(k.servidor().cuantas("POST", QStringLiteral("/v1/inventory/veh-9/fotos")), 2);
         const QByteArray cuerpo = k.servidor().ultimaA("POST", QStringLiteral("/v1/inventory/veh-9/fotos")).cuerpo;

@@ -189,6 +189,59 @@ private slots:
         QCOMPARE(k.avisos.constLast().second, u("Se subieron los 1 vehículo."));
     }
 
+    // Each queued vehicle is its account's: with another account active the
+    // queue shows and uploads none of it; a run stops before the next step
+    // once another account is made active (a created vehicle's photos wait,
+    // the next vehicle stays pending), and back on the first account the
+    // run goes on from there, never creating a vehicle twice.
+    void cadaCuentaSubeLoSuyo()
+    {
+        Banco k;
+        QString cuenta = u("cuenta-a");
+        k.lote.ponerCuentaActiva([&cuenta] { return cuenta; });
+        const QUuid a = k.lote.agregar(u("Nissan Versa 2019"), cuerpo("ok"), {foto()});
+        const QUuid b = k.lote.agregar(u("Kia Rio 2020"), cuerpo("ok"), {});
+        QCOMPARE(k.lote.porSubir(), 2);
+
+        cuenta = u("cuenta-b");
+        k.lote.cuentaCambiada();
+        QCOMPARE(k.lote.porSubir(), 0);
+        QVERIFY(k.lote.filas().isEmpty());
+        k.lote.iniciarSubida();
+        esperar(k.lote.subirTodo());
+        QCOMPARE(k.b.servidor.cuantas("POST", QStringLiteral("/api/vehicles")), 0);
+
+        // The first creation is held; meanwhile the other account is made active.
+        cuenta = u("cuenta-a");
+        k.lote.cuentaCambiada();
+        QCOMPARE(k.lote.porSubir(), 2);
+        bool retenida = false;
+        k.b.servidor.alResponder = [&retenida](const PeticionGrabada &p, RespuestaPrueba &r) {
+            if (p.metodo == "POST" && p.ruta == QStringLiteral("/api/vehicles") && !retenida)
+                r.retenida = retenida = true;
+        };
+        k.lote.iniciarSubida();
+        QTRY_COMPARE(k.b.servidor.retenidas(), 1);
+        cuenta = u("cuenta-b");
+        k.lote.cuentaCambiada();
+        QCOMPARE(k.b.servidor.soltarRetenidas(), 1);
+        QTRY_VERIFY(!k.lote.subiendoTodo());
+        QCOMPARE(k.b.servidor.cuantas("POST", QStringLiteral("/api/vehicles")), 1);
+        QCOMPARE(k.b.servidor.cuantas("POST", QStringLiteral("/v1/inventory/veh-1/fotos")), 0);
+        QVERIFY(k.lote.entrada(a)->creado);
+        QCOMPARE(k.lote.entrada(a)->estado.caso, Caso::Error);
+        QCOMPARE(k.lote.entrada(b)->estado.caso, Caso::Pendiente);
+
+        cuenta = u("cuenta-a");
+        k.lote.cuentaCambiada();
+        esperar(k.lote.subirTodo());
+        QCOMPARE(k.b.servidor.cuantas("POST", QStringLiteral("/api/vehicles")), 2);
+        QCOMPARE(k.b.servidor.cuantas("POST", QStringLiteral("/v1/inventory/veh-1/fotos")), 1);
+        QCOMPARE(k.lote.entrada(a)->estado.caso, Caso::Exito);
+        QCOMPARE(k.lote.entrada(a)->estado.texto, u("R-1"));
+        QCOMPARE(k.lote.entrada(b)->estado.caso, Caso::Exito);
+    }
+
     void filasParaLaPantalla()
     {
         Banco k;

@@ -5,6 +5,8 @@
 #include "AtajosCoordinator.h"
 #include "VentanaPrueba.h"
 
+#include <QJsonDocument>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QIcon>
@@ -881,6 +883,58 @@ private slots:
         QVERIFY(clicHastaQue(v, u("botonRevisar"), [&] { return v.buscar(u("revisionVinDuplicado")) != nullptr; }));
         QCOMPARE(v.buscar(u("revisionVinDuplicado"))->property("text").toString(),
                  u("Ya existe un vehículo con este VIN (ref. veh-007)"));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // "Confirmar y subir ahora" is a request of the program: quitting while
+    // it is on its way asks, naming it; a refusal is said in the review,
+    // and a new press sends the same body.
+    void subirAhoraPreguntaAlSalirYReenviaLoMismo()
+    {
+        VentanaPrueba v;
+        int altas = 0;
+        v.demo.cuando("POST", u("/api/vehicles"), [&altas](const PeticionGrabada &) {
+            RespuestaPrueba r = ++altas == 1 ? RespuestaPrueba::json(R"({"message":"El VIN ya existe."})", 409)
+                                             : RespuestaPrueba::json(R"({"id":"veh-900","ref":"VC-0900"})", 201);
+            r.retenida = altas == 1;
+            return r;
+        });
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(u("tarjeta:Manual"))));
+        QQuickItem *pagina = v.esperarItem(u("manualImport"));
+        QVERIFY(pagina && v.esperar([&] { return pagina->x() == 0; }));
+        QVERIFY2(elegir(v, u("selectorMarca"), u("Nissan")), qPrintable(v.ultimoError));
+        QVERIFY2(elegir(v, u("selectorModelo"), u("Versa")), qPrintable(v.ultimoError));
+        QVERIFY2(elegir(v, u("selectorAnio"), u("2020")), qPrintable(v.ultimoError));
+        QVERIFY2(v.escribirEn(v.buscar(u("campoPrecioEntrada")), u("289,900")), qPrintable(v.ultimoError));
+        QQuickItem *version = v.esperarItem(u("botonVersion"));
+        QVERIFY(version && v.clic(version));
+        QVERIFY(v.esperarItem(u("versionPicker")));
+        QVERIFY(v.clic(v.esperarTexto(u("Sense"))));
+        QQuickItem *revisar = v.esperarItem(u("botonRevisar"));
+        QVERIFY(revisar && v.esperar([&] { return revisar->isEnabled(); }, 15000));
+        QVERIFY(v.desplazarHasta(revisar));
+        QVERIFY(clicHastaQue(v, u("botonRevisar"), [&] { return v.buscar(u("botonSubirAhora")) != nullptr; }));
+        QVERIFY(clicHastaQue(v, u("botonSubirAhora"), [&] { return v.demo.retenidas() == 1; }));
+        v.tecla(Qt::Key_Q, Qt::ControlModifier);
+        QObject *pregunta = nullptr;
+        QVERIFY2(v.esperar([&] {
+            pregunta = v.ventana->findChild<QObject *>(u("preguntaDescartarCierre"));
+            return pregunta && pregunta->property("opened").toBool()
+                && pregunta->property("texto").toString().startsWith(u("Se está enviando la carga de "));
+        }), qPrintable(pregunta ? pregunta->property("texto").toString() : u("sin pregunta")));
+        QVERIFY(v.clic(v.esperarItem(u("botonSeguirEditando"))));
+        QVERIFY(v.esperar([&] { return !pregunta->property("opened").toBool(); }));
+        QVERIFY(v.ventana->isVisible());
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QVERIFY(v.esperar([&] { return v.textoDe(u("errorRevision")) == u("El VIN ya existe."); }));
+        QVERIFY(clicHastaQue(v, u("botonSubirAhora"), [&] { return v.buscar(u("vehiculoCreado")) != nullptr; }));
+        QList<QJsonDocument> cuerpos;
+        for (const PeticionGrabada &p : v.demo.peticiones())
+            if (p.metodo == "POST" && p.ruta == u("/api/vehicles"))
+                cuerpos.append(QJsonDocument::fromJson(p.cuerpo));
+        QCOMPARE(cuerpos.size(), 2);
+        QCOMPARE(cuerpos.at(1), cuerpos.at(0));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

@@ -176,6 +176,61 @@ QString preguntaDelCierre(const VentanaPrueba &v)
     return p && p->property("opened").toBool() ? p->property("texto").toString() : QString();
 }
 
+// The engine collects what no one holds any more, and the objects it let go are deleted.
+void recolectar(VentanaPrueba &v)
+{
+    for (int i = 0; i < 2; ++i) {
+        v.motor->collectGarbage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The publishing sheet of a visit (its row `fila`), filled from the owner's
+// data with its version picked, and its review open: the button that
+// uploads it (null when something failed).
+QQuickItem *revisarConsigna(VentanaPrueba &v, QQuickItem *fila)
+{
+    if (!v.clic(fila) || !v.esperar([&] { return v.buscarTexto(QStringLiteral("Jorge Ramírez Ochoa")) != nullptr; }))
+        return nullptr;
+    QQuickItem *revisar = v.esperarItem(QStringLiteral("botonRevisar"));
+    if (!revisar)
+        return nullptr;
+    QQuickItem *version = v.buscar(QStringLiteral("botonVersion"));
+    if (!v.esperar([&] { return revisar->isEnabled() || (version && version->isVisible()); }, 10000))
+        return nullptr;
+    if (!revisar->isEnabled()) {
+        // The version is picked in a sheet of its own over this one.
+        if (!v.desplazarHasta(version) || !v.clic(version) || !v.esperarItem(QStringLiteral("versionPicker"))
+            || !v.clic(v.esperarTexto(QStringLiteral("Comfortline")))
+            || !v.esperar([&] { return !v.buscar(QStringLiteral("versionPicker")); }))
+            return nullptr;
+    }
+    if (!v.esperar([&] { return revisar->isEnabled(); })
+        || v.buscar(QStringLiteral("campoVinEntrada"))->property("text").toString() != QStringLiteral("3VWFE21C04M000123")
+        || !v.tabHasta(revisar, 120))
+        return nullptr;
+    v.tecla(Qt::Key_Space);
+    return v.esperarItem(QStringLiteral("botonSubirAhora"));
+}
+
+// "Documentos requeridos" from the home menu, its list shown and its page standing still.
+bool abrirDocumentos(VentanaPrueba &v)
+{
+    return v.abrir() && v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación")))
+        && v.clic(v.esperarItem(QStringLiteral("filaDocumentosRequeridos"), 10000))
+        && v.esperarItem(QStringLiteral("documento_1")) && v.esperar([&] { return pilaQuieta(v); });
+}
+
+// The bodies of the requests by `metodo` whose path ends with `final`, in order.
+QList<QByteArray> cuerposA(const VentanaPrueba &v, const QByteArray &metodo, const QString &final)
+{
+    QList<QByteArray> r;
+    for (const PeticionGrabada &p : v.demo.peticiones())
+        if (p.metodo == metodo && p.ruta.endsWith(final))
+            r.append(p.cuerpo);
+    return r;
+}
+
 // "Cita de consignación" from the consignment list, filled by keyboard with
 // a car of the catalogue, its mileage and owner, and a free slot: its
 // enabled button that books (null when something failed). `titulo`: the
@@ -504,6 +559,7 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !hojaAbierta(v, nombre); }));
         QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+        recolectar(v);
 
         // Quitting now would cut it: the window asks first.
         v.tecla(Qt::Key_Q, Qt::ControlModifier);
@@ -528,6 +584,20 @@ private slots:
         QVERIFY(v.esperar([&] { return v.textoDe(fila) == QStringLiteral("Ese horario ya se ocupó."); }));
         QCOMPARE(simboloDeLinea(v.buscar(fila)), QStringLiteral("dialog-warning-symbolic"));
         QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+        // The refused slot is chosen again: saving sends the same body.
+        QQuickItem *otraVez = v.buscar(reagendar ? QStringLiteral("botonReagendar") : QStringLiteral("botonAgendarCita"));
+        QVERIFY(otraVez && v.esperar([&] { return otraVez->isEnabled(); }));
+        QVERIFY(v.clic(otraVez));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        const QList<QByteArray> cuerpos = reagendar ? cuerposA(v, "PATCH", QStringLiteral("/reagendar"))
+                                                    : cuerposA(v, "POST", QStringLiteral("/v1/citas"));
+        QCOMPARE(cuerpos.size(), 2);
+        QCOMPARE(QJsonDocument::fromJson(cuerpos.at(1)), QJsonDocument::fromJson(cuerpos.at(0)));
+        QVERIFY(v.esperar([&] {
+            QObject *h = hojaAbierta(v, nombre);
+            return h && !h->property("enCamino").toBool() && v.textoDe(fila) == QStringLiteral("Ese horario ya se ocupó.");
+        }));
         v.tecla(Qt::Key_Escape);
         if (!reagendar) {
             // The notes came back, not sent: leaving asks again.
@@ -598,6 +668,7 @@ private slots:
         QVERIFY(v.clicTexto(QStringLiteral("Cancelar")));
         QVERIFY(v.esperar([&] { return !hojaAbierta(v, QStringLiteral("nuevaConsignacion")); }));
         QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+        recolectar(v);
 
         QCOMPARE(v.demo.soltarRetenidas(), 1);
         QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
@@ -616,6 +687,20 @@ private slots:
             return v.buscar(QStringLiteral("selectorAnioCombo"))->property("currentText").toString() == titulo.constLast();
         }, 10000));
         QCOMPARE(v.buscar(QStringLiteral("selectorMarcaCombo"))->property("currentText").toString(), titulo.constFirst());
+        // With the refused slot chosen again, saving sends the same body.
+        QQuickItem *otraVez = v.buscar(QStringLiteral("botonAgendarConsigna"));
+        QVERIFY(otraVez && v.esperar([&] { return otraVez->isEnabled(); }, 10000));
+        QVERIFY(v.clic(otraVez));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        const QList<QByteArray> cuerpos = cuerposA(v, "POST", QStringLiteral("/v1/citas/consignacion"));
+        QCOMPARE(cuerpos.size(), 2);
+        QCOMPARE(QJsonDocument::fromJson(cuerpos.at(1)), QJsonDocument::fromJson(cuerpos.at(0)));
+        QVERIFY(v.esperar([&] {
+            QObject *h = hojaAbierta(v, QStringLiteral("nuevaConsignacion"));
+            return h && !h->property("enCamino").toBool()
+                && v.textoDe(QStringLiteral("errorNuevaConsigna")) == QStringLiteral("Ese horario ya se ocupó.");
+        }));
         QVERIFY(v.clicTexto(QStringLiteral("Cancelar")));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
         QVERIFY(v.esperar([&] { return !hojaAbierta(v, QStringLiteral("nuevaConsignacion")); }));
@@ -802,27 +887,8 @@ private slots:
 
         // A click on a programmed visit publishes its car on the intake form,
         // filled from the owner's data: catalogue, price, photos and review.
-        QVERIFY(v.clic(jetta));
-        QVERIFY(v.esperar([&] { return v.buscarTexto(QStringLiteral("Jorge Ramírez Ochoa")) != nullptr; }));
-        QQuickItem *revisar = v.esperarItem(QStringLiteral("botonRevisar"));
-        QVERIFY(revisar);
-        QQuickItem *version = v.buscar(QStringLiteral("botonVersion"));
-        QVERIFY(v.esperar([&] { return revisar->isEnabled() || (version && version->isVisible()); }, 10000));
-        if (!revisar->isEnabled()) {
-            // The version is picked in a sheet of its own over this one.
-            QVERIFY(v.desplazarHasta(version));
-            QVERIFY(v.clic(version));
-            QVERIFY(v.esperarItem(QStringLiteral("versionPicker")));
-            QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Comfortline"))));
-            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("versionPicker")); }));
-        }
-        QVERIFY(v.esperar([&] { return revisar->isEnabled(); }));
-        QCOMPARE(v.buscar(QStringLiteral("campoVinEntrada"))->property("text").toString(),
-                 QStringLiteral("3VWFE21C04M000123"));
-        QVERIFY(v.tabHasta(revisar, 120));
-        v.tecla(Qt::Key_Space);
-        QQuickItem *subir = v.esperarItem(QStringLiteral("botonSubirAhora"));
-        QVERIFY(subir);
+        QQuickItem *subir = revisarConsigna(v, jetta);
+        QVERIFY2(subir, qPrintable(v.ultimoError));
         // A consignment goes up at once: the queue is not offered.
         QVERIFY(!v.buscar(QStringLiteral("botonAgregarALista")));
         QVERIFY(v.clic(subir));
@@ -868,6 +934,106 @@ private slots:
 
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("citasAgendaView")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Publishing a consignment is one request: the vehicle, its photos and
+    // the visit's mark. Quitting while any of it is on its way asks first.
+    // The vehicle refused: the review says why and a new press sends the
+    // same body. The mark refused after the sheet was closed (and the engine
+    // collected it): the window's notice says so, «Reabrir» brings the sheet
+    // back as it was sent, and a new press only marks the visit, with the
+    // same vehicle, never creating it twice.
+    void publicarConsignaEsUnSoloEnvio_data()
+    {
+        QTest::addColumn<bool>("fallaLaMarca");
+        QTest::newRow("el alta rechazada") << false;
+        QTest::newRow("la marca rechazada tras cerrar") << true;
+    }
+    void publicarConsignaEsUnSoloEnvio()
+    {
+        QFETCH(bool, fallaLaMarca);
+        VentanaPrueba v;
+        int altas = 0;
+        if (!fallaLaMarca) {
+            v.demo.cuando("POST", QStringLiteral("/api/vehicles"), [&altas](const PeticionGrabada &) {
+                if (++altas == 1) {
+                    RespuestaPrueba r = RespuestaPrueba::json(R"({"message":"El VIN ya existe."})", 409);
+                    r.retenida = true;
+                    return r;
+                }
+                return RespuestaPrueba::json(R"({"id":"veh-900","ref":"VC-900"})", 201);
+            });
+        } else {
+            int marcas = 0;
+            v.demo.alResponder = [&marcas](const PeticionGrabada &p, RespuestaPrueba &r) {
+                if (p.metodo == "PATCH" && p.ruta.endsWith(QStringLiteral("/consignacion-publicada")) && ++marcas == 1) {
+                    r = RespuestaPrueba::json(R"({"message":"La cita ya no existe."})", 404);
+                    r.retenida = true;
+                }
+            };
+        }
+        QVERIFY2(abrirConsignaciones(v), qPrintable(v.ultimoError));
+        QQuickItem *subir = revisarConsigna(v, v.esperarTexto(QStringLiteral("Volkswagen Jetta 2019 Comfortline")));
+        QVERIFY2(subir, qPrintable(v.ultimoError));
+        QVERIFY(v.clic(subir));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }, 20000));
+
+        v.tecla(Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(v.esperar([&] { return preguntaDelCierre(v).startsWith(QStringLiteral("Se está enviando la publicación de ")); }));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+        QVERIFY(v.esperar([&] { return preguntaDelCierre(v).isEmpty(); }));
+        QVERIFY(v.ventana->isVisible());
+
+        if (!fallaLaMarca) {
+            QCOMPARE(v.demo.soltarRetenidas(), 1);
+            QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("errorRevision")) == QStringLiteral("El VIN ya existe."); }));
+            QCOMPARE(peticionesQueTerminanEn(v, "PATCH", "/consignacion-publicada"), 0);
+            QVERIFY(v.clic(QStringLiteral("botonSubirAhora")));
+            QVERIFY(v.esperarItem(QStringLiteral("unidadLista"), 20000));
+            const QList<QByteArray> altasEnviadas = cuerposA(v, "POST", QStringLiteral("/api/vehicles"));
+            QCOMPARE(altasEnviadas.size(), 2);
+            QCOMPARE(QJsonDocument::fromJson(altasEnviadas.at(1)), QJsonDocument::fromJson(altasEnviadas.at(0)));
+            QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "PATCH", "/consignacion-publicada") == 1; }));
+            QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+            return;
+        }
+
+        // The car is there while its visit is still being marked; leaving asks nothing.
+        QVERIFY(v.esperarItem(QStringLiteral("unidadLista"), 20000));
+        QVERIFY(v.clic(QStringLiteral("botonListo")));
+        QVERIFY(v.esperar([&] { return !hojaAbierta(v, QStringLiteral("publicarConsigna")); }));
+        QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+        recolectar(v);
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
+        QVERIFY(aviso);
+        const QString texto = aviso->property("text").toString();
+        QVERIFY2(texto.startsWith(QStringLiteral("No se publicó ")), qPrintable(texto));
+        QVERIFY2(texto.endsWith(QStringLiteral(" El auto se publicó, pero no se pudo marcar la consigna como publicada. "
+                                               "La cita ya no existe.")),
+                 qPrintable(texto));
+
+        QVERIFY(v.clic(QStringLiteral("botonReabrirEnvio")));
+        QVERIFY(v.esperar([&] { return hojaAbierta(v, QStringLiteral("publicarConsigna")) != nullptr; }));
+        QQuickItem *vin = v.esperarItem(QStringLiteral("campoVinEntrada"));
+        QVERIFY(vin);
+        QCOMPARE(vin->property("text").toString(), QStringLiteral("3VWFE21C04M000123"));
+        QVERIFY(v.esperar([&] {
+            QQuickItem *anio = v.buscar(QStringLiteral("selectorAnioCombo"));
+            return anio && anio->property("currentText").toString() == QStringLiteral("2019");
+        }, 10000));
+        QCOMPARE(v.buscar(QStringLiteral("selectorMarcaCombo"))->property("currentText").toString(), QStringLiteral("Volkswagen"));
+        QQuickItem *revisar = v.esperarItem(QStringLiteral("botonRevisar"));
+        QVERIFY(revisar && v.esperar([&] { return revisar->isEnabled(); }));
+        QVERIFY(v.clic(revisar));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSubirAhora"))));
+        QVERIFY(v.esperar([&] { return peticionesQueTerminanEn(v, "PATCH", "/consignacion-publicada") == 2; }));
+        QVERIFY(v.esperarItem(QStringLiteral("unidadLista"), 20000));
+        QCOMPARE(peticionesQueTerminanEn(v, "POST", "/api/vehicles"), 1);
+        const QList<QByteArray> marcas = cuerposA(v, "PATCH", QStringLiteral("/consignacion-publicada"));
+        QCOMPARE(QJsonDocument::fromJson(marcas.at(1)), QJsonDocument::fromJson(marcas.at(0)));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("textoAvisoEnvio")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
@@ -1373,6 +1539,62 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(ultimoEnvio()), QJsonDocument::fromJson(enviado));
         QVERIFY(v.esperarInactiva());
         QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A document moved down and back up leaves the list as it was read:
+    // "Guardar" is off and Escape leaves at once, asking nothing.
+    void documentosMovidosYDevueltosNoPreguntan()
+    {
+        VentanaPrueba v;
+        QVERIFY2(abrirDocumentos(v), qPrintable(v.ultimoError));
+        const auto nombre = [&](int n) {
+            QQuickItem *d = v.buscar(QStringLiteral("documento_%1").arg(n));
+            return d ? VentanaPrueba::nombreAccesible(d) : QString();
+        };
+        const QString primero = nombre(0);
+        QQuickItem *guardar = v.buscar(QStringLiteral("botonGuardarDocumentos"));
+        QVERIFY(guardar && !guardar->isEnabled());
+        QVERIFY(v.clic(v.buscar(QStringLiteral("documento_0")), Qt::RightButton));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Bajar"))));
+        QVERIFY(v.esperar([&] { return nombre(1) == primero; }));
+        QVERIFY(guardar->isEnabled());
+        QVERIFY(v.clic(v.buscar(QStringLiteral("documento_1")), Qt::RightButton));
+        QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Subir"))));
+        QVERIFY(v.esperar([&] { return nombre(0) == primero; }));
+        QVERIFY(v.esperar([&] { return !guardar->isEnabled(); }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("documentosConsignaView")); }));
+        QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+        QCOMPARE(peticionesQueTerminanEn(v, "PUT", QStringLiteral("/documentos")), 0);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A list with a document removed, refused after the page was left (and
+    // collected): reopened from the notice, its question names the removal.
+    void documentosReabiertosNombranLoQuitado()
+    {
+        VentanaPrueba v;
+        QVERIFY2(abrirDocumentos(v), qPrintable(v.ultimoError));
+        RespuestaPrueba rechazo = RespuestaPrueba::json(R"({"message":"No se pudo guardar."})", 500);
+        rechazo.retenida = true;
+        v.demo.cuando("PUT", QStringLiteral("/v1/citas/consignacion/documentos"), rechazo);
+        QVERIFY(v.tabHasta(v.buscar(QStringLiteral("documento_0"))));
+        v.tecla(Qt::Key_Delete);
+        v.tecla(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("documentosConsignaView")); }));
+        recolectar(v);
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonReabrirEnvio"))));
+        QVERIFY(v.esperarItem(QStringLiteral("documentosConsignaView")));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarItem(QStringLiteral("botonSeguirEditando")));
+        QCOMPARE(textosDePregunta(v), QStringList{QStringLiteral("Los documentos que quitaste se pierden.")});
+        QVERIFY(v.clic(QStringLiteral("botonDescartar")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("documentosConsignaView")); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

@@ -680,6 +680,11 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarVehiculo")); }));
         QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+        // What the form left behind is collected before the answer comes.
+        for (int i = 0; i < 2; ++i) {
+            v.motor->collectGarbage();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         QCOMPARE(v.demo.soltarRetenidas(), 1);
         QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
         QVERIFY(aviso);
@@ -698,6 +703,12 @@ private slots:
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonGuardarDueno"))));
         QVERIFY(v.esperarTexto(QStringLiteral("Guardado")));
         QCOMPARE(v.demo.cuantas("PATCH", rutaDueno), 2);
+        // The same name and phone as the refused save.
+        QList<QJsonObject> cuerpos;
+        for (const PeticionGrabada &p : v.demo.peticiones())
+            if (p.metodo == "PATCH" && p.ruta == rutaDueno)
+                cuerpos.append(p.json().toObject());
+        QCOMPARE(cuerpos.value(1), cuerpos.value(0));
         QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
         QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
