@@ -21,6 +21,8 @@ inline QString numero() { return QStringLiteral("el número que cambiaste"); }
 inline QString dia() { return QStringLiteral("el día que elegiste"); }
 inline QString horario() { return QStringLiteral("el horario que elegiste"); }
 inline QString fotos() { return QStringLiteral("las fotos que agregaste"); }
+// Photos chosen from files whose reading has not ended yet.
+inline QString importando() { return QStringLiteral("las fotos que se están importando"); }
 inline QString firma() { return QStringLiteral("la firma"); }
 inline QString agregados() { return QStringLiteral("lo que agregaste"); }
 inline QString quitados() { return QStringLiteral("lo que quitaste"); }
