@@ -34,7 +34,7 @@ QString frase(const QStringList &partes)
     // The pieces known here in one order whatever order they were found in
     // (typed text first, a signature last); others after them, as given.
     static const QStringList secuencia{escrito(), elegido(), numero(), marcado(), ajustado(), dia(), horario(),
-                                       agregados(), quitados(), QueSePierde::orden(), fotos(), firma(), cambiado()};
+                                       agregados(), quitados(), QueSePierde::orden(), fotos(), importando(), firma(), cambiado()};
     const auto lugar = [](const QString &p) {
         const qsizetype i = secuencia.indexOf(p);
         return i < 0 ? secuencia.size() : i;
