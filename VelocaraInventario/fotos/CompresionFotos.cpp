@@ -257,12 +257,16 @@ QCoro::Task<ArchivosLeidos> leerArchivosEnSegundoPlano(QList<QUrl> archivos, std
         co_await futuro;
         Leida leida = futuro.result();
         futuros[i] = QFuture<Leida>();
+        // Given up: nothing of it is taken, and the rest is not waited for.
+        if (leida.abandonada || abandono.abandonada()) {
+            ArchivosLeidos nada;
+            nada.abandonada = true;
+            co_return nada;
+        }
         tomar(leidos, std::move(leida), archivos.at(i));
-        if (avance && !leidos.abandonada)
+        if (avance)
             avance(int(i + 1), int(cuantos));
     }
-    if (abandono.abandonada())
-        leidos.abandonada = true;
     co_return leidos;
 }
 
