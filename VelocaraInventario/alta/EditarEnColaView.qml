@@ -60,6 +60,9 @@ DialogoFormulario {
     }
 
     height: Math.min(640, (Overlay.overlay ? Overlay.overlay.height : 680) - 40)
+    // The photos of this opening go with it: a reading still under way is
+    // given up once they are collected.
+    onClosed: editor.fotos = null
 
     ScrollView {
         anchors.fill: parent
