@@ -3,6 +3,7 @@
 
 #include "ApoyoPruebas.h"
 #include "Inactividad.h"
+#include "LecturaAcotada.h"
 #include "VentanaPrueba.h"
 
 #include <QRegularExpression>
@@ -11,6 +12,7 @@
 #include <QGuiApplication>
 #include <QBuffer>
 #include <QIcon>
+#include <QQmlApplicationEngine>
 #include <QQmlProperty>
 #include <QDir>
 #include <QFile>
@@ -554,8 +556,10 @@ private slots:
     }
 
     // The intake form reads its chosen files apart too: while one is held the
-    // form says how far it got, and Escape leaves it at once; the photos
-    // read after that go to no form (a new one starts with none).
+    // form says how far it got, and the import is the form's change: Escape
+    // asks, naming the photos being imported, and "Descartar" leaves. Once
+    // the form is collected its reading is given up (the pipe is let go);
+    // the photos go to no form (a new one starts with none).
     void altaImportaAparteYSeDejaConEscape()
     {
         VentanaPrueba v;
@@ -566,7 +570,6 @@ private slots:
                       tercera = dir.filePath(u("c.png"));
         QVERIFY(imagenDeAncho(41).save(primera) && imagenDeAncho(43).save(tercera));
         QVERIFY(::mkfifo(QFile::encodeName(segunda).constData(), 0600) == 0);
-        TuberiaCerrada alFinal{segunda};
         QVERIFY(v.clic(u("tarjeta:Manual")));
         QQuickItem *pagina = v.esperarItem(u("manualImport"));
         QVERIFY(pagina);
@@ -579,11 +582,16 @@ private slots:
         QCOMPARE(elegir->property("text").toString(), u("Elegir fotos (0)"));
 
         v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarTexto(u("Las fotos que se están importando se pierden.")));
+        QVERIFY2(v.clic(v.esperarItem(u("botonSalirDescartar"))), qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] { return !v.buscar(u("manualImport")); }));
         QVERIFY(v.esperarItem(u("homeView")));
-        // The held file is let go (it reads empty) and the reading ends.
-        alFinal.soltar();
-        QThreadPool::globalInstance()->waitForDone();
+        // The form collected, its reading ends without the held file.
+        QVERIFY(v.esperar([&] {
+            v.motor->collectGarbage();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return lectura::hilosFotos()->activeThreadCount() == 0;
+        }));
         QVERIFY(v.clic(u("tarjeta:Manual")));
         pagina = v.esperarItem(u("manualImport"));
         QVERIFY(pagina);
