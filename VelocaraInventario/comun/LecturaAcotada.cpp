@@ -117,7 +117,9 @@ QThreadPool *hilosFotos()
     static QThreadPool *const pool = [] {
         auto *p = new QThreadPool;
         p->setObjectName(QStringLiteral("hilosFotos"));
-        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        // One core is left to the window: its thread and the software
+        // renderer's fills then never wait behind the decodes.
+        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
         if (QCoreApplication *app = QCoreApplication::instance())
             QObject::connect(app, &QCoreApplication::aboutToQuit, p, [p] {
                 abandonarTodas();
