@@ -1,6 +1,7 @@
 // Photos added on the order screens and the signature pad's drawing.
 
 #include "ApoyoPruebas.h"
+#include "FotosDePrueba.h"
 #include "FotosOrden.h"
 #include "LecturaAcotada.h"
 #include "LienzoFirma.h"
@@ -16,9 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace tst_fotosyfirma {
 
@@ -207,11 +206,8 @@ private slots:
         otra->agregarArchivos({QUrl::fromLocalFile(tuberia)});
         QVERIFY(otra->cargando());
         // Its reader holds the pipe (the writer sends nothing).
-        int escritor = -1;
-        QVERIFY(QTest::qWaitFor([&] {
-            escritor = ::open(QFile::encodeName(tuberia).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            return escritor >= 0;
-        }, 10000));
+        const int escritor = fotos_prueba::escritorDeTuberia(tuberia);
+        QVERIFY(escritor >= 0);
         auto cerrar = qScopeGuard([escritor] { ::close(escritor); });
         otra.reset();
         QVERIFY(lectura::hilosFotos()->waitForDone(10000));

@@ -5,9 +5,9 @@
 #include "alta/LoteCargaViewModel.h"
 #include "alta/ReglasAlta.h"
 
+#include "FotosDePrueba.h"
 #include "LecturaAcotada.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -17,9 +17,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace tst_crearvehiculo {
 
@@ -125,22 +123,15 @@ private slots:
         QVERIFY(k.vm->cambiosSinGuardar());
         QCOMPARE(k.vm->queSinGuardar(), (QStringList{u("las fotos que se están importando"), u("lo que escribiste")}));
         // Its reader holds the pipe.
-        int escritor = -1;
-        QVERIFY(QTest::qWaitFor([&] {
-            escritor = ::open(QFile::encodeName(tuberia).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            return escritor >= 0;
-        }, 10000));
+        const int escritor = fotos_prueba::escritorDeTuberia(tuberia);
+        QVERIFY(escritor >= 0);
 
         k.vm->limpiarFormulario();
         QVERIFY(!k.vm->leyendoFotos());
         QVERIFY(!k.vm->cambiosSinGuardar());
         QCOMPARE(k.vm->importandoFotos(), QString());
         // The photo is written now: the reading was given up and takes nothing.
-        QImage imagen(40, 30, QImage::Format_RGB32);
-        imagen.fill(Qt::red);
-        QByteArray png;
-        QBuffer b(&png);
-        QVERIFY(b.open(QIODevice::WriteOnly) && imagen.save(&b, "PNG"));
+        const QByteArray png = fotos_prueba::pngDeAncho(40);
         // (Its reader may have let the pipe go already: no signal for that.)
         const auto antes = std::signal(SIGPIPE, SIG_IGN);
         (void)::write(escritor, png.constData(), size_t(png.size()));

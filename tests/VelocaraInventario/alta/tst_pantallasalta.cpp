@@ -12,12 +12,11 @@
 #include "alta/LoteCargaViewModel.h"
 #include "fotos/FabricaFotos.h"
 
-#include <QBuffer>
+#include "FotosDePrueba.h"
+
 #include <QFile>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 
 #include <functional>
@@ -902,25 +901,11 @@ private slots:
         QTemporaryDir imagenes;
         const QString tuberia = imagenes.filePath(u("a.png")), otra = imagenes.filePath(u("b.png"));
         QVERIFY(::mkfifo(QFile::encodeName(tuberia).constData(), 0600) == 0);
-        const auto pngDeAncho = [](int ancho) {
-            QImage imagen(ancho, 30, QImage::Format_RGB32);
-            imagen.fill(Qt::darkYellow);
-            QByteArray datos;
-            QBuffer b(&datos);
-            b.open(QIODevice::WriteOnly);
-            imagen.save(&b, "PNG");
-            return datos;
-        };
         {
             QFile f(otra);
-            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(pngDeAncho(41)) > 0);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(fotos_prueba::pngDeAncho(41)) > 0);
         }
-        // Whatever happens, the pipe is let go at the end.
-        auto soltar = qScopeGuard([tuberia] {
-            const int fd = ::open(QFile::encodeName(tuberia).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0)
-                ::close(fd);
-        });
+        fotos_prueba::TuberiaSoltada alFinal{tuberia};
         VentanaPrueba v;
         v.app->fotos()->setCarpetaImagenes(imagenes.path());
         QVERIFY2(abrirPorVin(v), qPrintable(v.ultimoError));
@@ -955,7 +940,7 @@ private slots:
         {
             QFile f(tuberia);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            QVERIFY(f.write(pngDeAncho(40)) > 0);
+            QVERIFY(f.write(fotos_prueba::pngDeAncho(40)) > 0);
         }
         QVERIFY(v.esperar([&] { return v.textoDe(u("botonElegirFotos")) == u("Elegir fotos (2)"); }, 10000));
         QVERIFY(v.esperar([&] { return revisar->isEnabled(); }));

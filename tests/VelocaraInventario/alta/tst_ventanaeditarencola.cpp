@@ -10,18 +10,18 @@
 #include "alta/LoteCargaViewModel.h"
 #include "fotos/FabricaFotos.h"
 
+#include "FotosDePrueba.h"
 #include "LecturaAcotada.h"
 
-#include <QBuffer>
 #include <QJsonObject>
 #include <QQmlApplicationEngine>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace tst_ventanaeditarencola {
+
+using namespace fotos_prueba;
 
 namespace {
 
@@ -69,18 +69,6 @@ bool reescribir(VentanaPrueba &v, const QString &campo, const QString &texto)
     return reescribir(v, campo, texto, texto);
 }
 
-// A plain picture `ancho` pixels wide, as PNG bytes.
-QByteArray pngDeAncho(int ancho)
-{
-    QImage imagen(ancho, 30, QImage::Format_RGB32);
-    imagen.fill(Qt::darkCyan);
-    QByteArray datos;
-    QBuffer b(&datos);
-    b.open(QIODevice::WriteOnly);
-    imagen.save(&b, "PNG");
-    return datos;
-}
-
 // The widths of the pictures, in order.
 QList<int> anchos(const QList<QImage> &fotos)
 {
@@ -89,18 +77,6 @@ QList<int> anchos(const QList<QImage> &fotos)
         r.append(f.width());
     return r;
 }
-
-// Lets go of a pipe a reading may still wait on, whatever the test did.
-struct TuberiaSoltada
-{
-    QString ruta;
-    ~TuberiaSoltada()
-    {
-        const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
 
 } // namespace
 

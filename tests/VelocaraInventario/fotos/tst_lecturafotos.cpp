@@ -4,6 +4,7 @@
 // ending.
 
 #include "ApoyoPruebas.h"
+#include "FotosDePrueba.h"
 #include "LecturaAcotada.h"
 #include "fotos/CompresionFotos.h"
 
@@ -29,6 +30,7 @@ namespace tst_lecturafotos {
 namespace {
 
 using lectura::Falla;
+using namespace fotos_prueba;
 
 // Set in the child process of `salirConUnaLecturaQueNoTermina`: the pipe it reads.
 constexpr const char *kHijoTuberia = "VELOCARA_LECTURA_HIJO_TUBERIA";
@@ -36,17 +38,6 @@ constexpr const char *kHijoTuberia = "VELOCARA_LECTURA_HIJO_TUBERIA";
 QString u(const char *t)
 {
     return QString::fromUtf8(t);
-}
-
-QByteArray png(int ancho)
-{
-    QImage imagen(ancho, 10, QImage::Format_RGB32);
-    imagen.fill(Qt::red);
-    QByteArray datos;
-    QBuffer b(&datos);
-    b.open(QIODevice::WriteOnly);
-    imagen.save(&b, "PNG");
-    return datos;
 }
 
 bool escribir(const QString &ruta, const QByteArray &datos)
@@ -60,18 +51,6 @@ bool archivoHueco(const QString &ruta, qint64 tamano)
 {
     QFile f(ruta);
     return f.open(QIODevice::WriteOnly) && f.resize(tamano);
-}
-
-// Opens the pipe's writing end once its reader holds the other end; -1 when
-// no reader comes (the reading was given up, or never started).
-int abrirParaEscribir(const QString &ruta)
-{
-    int fd = -1;
-    (void)QTest::qWaitFor([&] {
-        fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        return fd >= 0 || errno != ENXIO;
-    }, 10000);
-    return fd;
 }
 
 // The child: reads a pipe no one writes and a link to /dev/zero, and quits
@@ -154,9 +133,9 @@ private slots:
         QVERIFY(::mkfifo(QFile::encodeName(ruta).constData(), 0600) == 0);
 
         auto escrita = std::async(std::launch::async, [ruta] { return lectura::leer(ruta); });
-        const int fd = abrirParaEscribir(ruta);
+        const int fd = escritorDeTuberia(ruta);
         QVERIFY(fd >= 0);
-        const QByteArray datos = png(42);
+        const QByteArray datos = pngDeAncho(42);
         QCOMPARE(::write(fd, datos.constData(), size_t(datos.size())), ssize_t(datos.size()));
         ::close(fd);
         const lectura::Bytes leido = escrita.get();
@@ -166,7 +145,7 @@ private slots:
         // Its writer sends nothing: the reader waits, and gives up when told.
         const lectura::Abandono abandono;
         auto sola = std::async(std::launch::async, [ruta, abandono] { return lectura::leer(ruta, abandono); });
-        const int callado = abrirParaEscribir(ruta);
+        const int callado = escritorDeTuberia(ruta);
         QVERIFY(callado >= 0);
         QCOMPARE(sola.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
         abandono.abandonar();
@@ -183,7 +162,7 @@ private slots:
         const QString buena = dir.filePath(u("frente.png")), cero = dir.filePath(u("cero.jpg")),
                       enorme = dir.filePath(u("enorme.jpg")), texto = dir.filePath(u("nota.jpg")),
                       nulo = dir.filePath(u("nulo.jpg"));
-        QVERIFY(escribir(buena, png(41)));
+        QVERIFY(escribir(buena, pngDeAncho(41)));
         QVERIFY(QFile::link(u("/dev/zero"), cero));
         QVERIFY(QFile::link(u("/dev/null"), nulo));
         QVERIFY(archivoHueco(enorme, lectura::kTopeBytes + 1));
@@ -216,7 +195,7 @@ private slots:
         QTemporaryDir dir;
         const QString tuberia = dir.filePath(u("a.png")), buena = dir.filePath(u("b.png"));
         QVERIFY(::mkfifo(QFile::encodeName(tuberia).constData(), 0600) == 0);
-        QVERIFY(escribir(buena, png(43)));
+        QVERIFY(escribir(buena, pngDeAncho(43)));
         const lectura::Abandono abandono;
         std::optional<compresion::ArchivosLeidos> leidos;
         QList<int> avances;
@@ -228,7 +207,7 @@ private slots:
         tarea();
         QCOMPARE(avances, QList<int>{0});
         // Its reader holds the pipe and waits on it (its writer sends nothing).
-        const int fd = abrirParaEscribir(tuberia);
+        const int fd = escritorDeTuberia(tuberia);
         QVERIFY(fd >= 0);
         auto cerrar = qScopeGuard([fd] { ::close(fd); });
         QVERIFY(!leidos.has_value());
