@@ -3,12 +3,18 @@
 // Photo files for tests that read them: a picture's bytes, and the writing
 // end of a named pipe that holds a reading until the test writes it.
 
+#include "LecturaAcotada.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QImage>
+#include <QQmlEngine>
 #include <QString>
+#include <QThreadPool>
 #include <QTest>
 
 #include <cerrno>
@@ -53,5 +59,15 @@ struct TuberiaSoltada
             ::close(fd);
     }
 };
+
+// Whether no photo is being read, after the QML engine collected what no
+// screen holds (and what it let go was deleted): a reading given up with its
+// form has ended. Asked again and again by a test's wait.
+inline bool lecturasTerminadasTrasRecolectar(QQmlEngine &motor)
+{
+    motor.collectGarbage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return lectura::hilosFotos()->activeThreadCount() == 0;
+}
 
 } // namespace fotos_prueba

@@ -11,7 +11,6 @@
 #include "fotos/FabricaFotos.h"
 
 #include "FotosDePrueba.h"
-#include "LecturaAcotada.h"
 
 #include <QJsonObject>
 #include <QQmlApplicationEngine>
@@ -238,11 +237,7 @@ private slots:
             QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarPrecioListaEntrada")); }));
             QVERIFY(v.buscar(QStringLiteral("colaCarga")));
             // The editor's photos collected: their reading lets the pipe go.
-            QVERIFY(v.esperar([&] {
-                v.motor->collectGarbage();
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                return lectura::hilosFotos()->activeThreadCount() == 0;
-            }));
+            QVERIFY(v.esperar([&] { return fotos_prueba::lecturasTerminadasTrasRecolectar(*v.motor); }));
             QCOMPARE(v.app->alta()->lote()->entrada(id)->fotos.size(), 0);
             QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
             return;

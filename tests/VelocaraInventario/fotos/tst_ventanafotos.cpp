@@ -2,8 +2,8 @@
 // driven by mouse and keyboard.
 
 #include "ApoyoPruebas.h"
+#include "FotosDePrueba.h"
 #include "Inactividad.h"
-#include "LecturaAcotada.h"
 #include "VentanaPrueba.h"
 
 #include <QRegularExpression>
@@ -587,11 +587,7 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(u("manualImport")); }));
         QVERIFY(v.esperarItem(u("homeView")));
         // The form collected, its reading ends without the held file.
-        QVERIFY(v.esperar([&] {
-            v.motor->collectGarbage();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return lectura::hilosFotos()->activeThreadCount() == 0;
-        }));
+        QVERIFY(v.esperar([&] { return fotos_prueba::lecturasTerminadasTrasRecolectar(*v.motor); }));
         QVERIFY(v.clic(u("tarjeta:Manual")));
         pagina = v.esperarItem(u("manualImport"));
         QVERIFY(pagina);
