@@ -262,6 +262,38 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A file chosen as a photo that is a device (a link named like a photo
+    // to /dev/zero) is never read: the editor names it, keeps the photo
+    // beside it, and the program goes on.
+    void unDispositivoNoSeLee()
+    {
+        QTemporaryDir imagenes;
+        const QString cero = imagenes.filePath(QStringLiteral("cero.jpg")), buena = imagenes.filePath(QStringLiteral("b.png"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), cero));
+        {
+            QFile f(buena);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(pngDeAncho(41)) > 0);
+        }
+        VentanaPrueba v;
+        const QUuid id = encolar(v);
+        v.app->fotos()->setCarpetaImagenes(imagenes.path());
+        QVERIFY(v.abrir());
+        QVERIFY(abrirCola(v));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("filaCola0"))));
+        QQuickItem *galeria = v.esperarItem(QStringLiteral("botonFotosGaleria"));
+        QVERIFY(galeria && v.clic(galeria));
+        QVERIFY2(v.elegirFotos({cero, buena}), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] {
+            return v.textoDe(QStringLiteral("avisoFotosCola"))
+                   == QStringLiteral("No se pudo leer «cero.jpg»: no es un archivo de imagen.");
+        }, 10000));
+        QVERIFY(v.esperar([&] { return v.todos(QStringLiteral("fotoPorSubir")).size() == 1; }));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("botonGuardarEdicion"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarPrecioListaEntrada")); }));
+        QCOMPARE(anchos(v.app->alta()->lote()->entrada(id)->fotos), QList<int>{41});
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // By the keyboard: Enter on the list opens the current vehicle's editor;
     // Escape after typing asks first: "Seguir editando" (also Escape) keeps
     // what was typed, "Descartar" closes the editor and drops it.
