@@ -6,6 +6,8 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPointer>
+#include <QFileInfo>
+#include <QLocale>
 #include <QThreadPool>
 
 #include <cmath>
@@ -38,9 +40,25 @@ QByteArray normalizarFoto(const QImage &imagen, double ladoMaximo, int calidad)
     return bytes;
 }
 
-FotoLeida leerFoto(const QString &ruta, double ladoMaximo, int calidad)
+namespace {
+FotoLeida leerYNormalizar(const QString &ruta, double ladoMaximo, int calidad, const lectura::Abandono &abandono)
 {
-    QImageReader lector(ruta);
+    lectura::Bytes bytes = lectura::leer(ruta, abandono);
+    switch (bytes.falla) {
+    case lectura::Falla::ninguna:
+        break;
+    case lectura::Falla::noEsArchivo:
+    case lectura::Falla::ilegible:
+        return {{}, FotoLeida::Falla::noEsArchivo};
+    case lectura::Falla::demasiadoGrande:
+    case lectura::Falla::sinMemoria:
+        return {{}, FotoLeida::Falla::demasiadoGrande};
+    case lectura::Falla::abandonada:
+        return {{}, FotoLeida::Falla::noEsImagen};
+    }
+    QBuffer copia(&bytes.datos);
+    copia.open(QIODevice::ReadOnly);
+    QImageReader lector(&copia);
     lector.setAutoTransform(true);
     // The stored size, from the file's header (before any rotation).
     const QSize tam = lector.size();
@@ -63,6 +81,23 @@ FotoLeida leerFoto(const QString &ruta, double ladoMaximo, int calidad)
     if (jpeg.isEmpty())
         return {{}, FotoLeida::Falla::noEsImagen};
     return {std::move(jpeg), FotoLeida::Falla::ninguna};
+}
+} // namespace
+
+FotoLeida leerFoto(const QString &ruta, double ladoMaximo, int calidad, const lectura::Abandono &abandono)
+{
+    try {
+        return leerYNormalizar(ruta, ladoMaximo, calidad, abandono);
+    } catch (const std::bad_alloc &) {
+        return {{}, FotoLeida::Falla::demasiadoGrande};
+    } catch (...) {
+        return {{}, FotoLeida::Falla::noEsImagen};
+    }
+}
+
+ListaFotos::~ListaFotos()
+{
+    m_abandono.abandonar();
 }
 
 QByteArray leerFotoNormalizada(const QString &ruta, double ladoMaximo, int calidad)
@@ -149,21 +184,28 @@ void ListaFotos::agregarArchivos(const QList<QUrl> &archivos)
     emit cargandoChanged();
     QPointer<ListaFotos> yo(this);
     const quint64 generacion = m_generacion;
-    QThreadPool::globalInstance()->start([yo, rutas, recortada, generacion] {
+    lectura::hilosFotos()->start([yo, rutas, recortada, generacion, abandono = m_abandono] {
         auto listas = std::make_shared<QList<FotoLeida>>();
-        for (const QString &r : rutas)
-            listas->append(leerFoto(r));
+        for (const QString &r : rutas) {
+            if (abandono.abandonada())
+                return; // the form is gone: no one takes the rest
+            listas->append(leerFoto(r, 1600, 60, abandono));
+        }
         // Back on the list's thread; nothing happens when the form is gone.
         QMetaObject::invokeMethod(
             qApp,
-            [yo, listas, recortada, generacion] {
+            [yo, rutas, listas, recortada, generacion] {
                 if (!yo || yo->m_generacion != generacion)
                     return;
+                QStringList noArchivos;
                 int omitidas = 0;
                 int grandes = 0;
-                for (const FotoLeida &f : *listas) {
+                for (qsizetype i = 0; i < listas->size(); ++i) {
+                    const FotoLeida &f = listas->at(i);
                     if (f.falla == FotoLeida::Falla::demasiadoGrande)
                         ++grandes;
+                    else if (f.falla == FotoLeida::Falla::noEsArchivo)
+                        noArchivos.append(QStringLiteral("«") + QFileInfo(rutas.at(i)).fileName() + QStringLiteral("»"));
                     else if (f.jpeg.isEmpty())
                         ++omitidas;
                     else
@@ -175,6 +217,11 @@ void ListaFotos::agregarArchivos(const QList<QUrl> &archivos)
                 if (omitidas > 0)
                     avisos.append(omitidas == 1 ? QStringLiteral("Un archivo no es una imagen y no se agregó.")
                                                 : QStringLiteral("%1 archivos no son imágenes y no se agregaron.").arg(omitidas));
+                if (!noArchivos.isEmpty())
+                    avisos.append(noArchivos.size() == 1
+                                      ? QStringLiteral("%1 no es un archivo de imagen y no se agregó.").arg(noArchivos.constFirst())
+                                      : QStringLiteral("%1 no son archivos de imagen y no se agregaron.")
+                                            .arg(QLocale(QStringLiteral("es_MX")).createSeparatedList(noArchivos)));
                 if (grandes > 0)
                     avisos.append(grandes == 1
                                       ? QStringLiteral("Una imagen es demasiado grande para abrirla y no se agregó.")

@@ -9,6 +9,8 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "LecturaAcotada.h"
+
 #include <functional>
 
 namespace Varteko {
@@ -20,25 +22,32 @@ QByteArray normalizarFoto(const QImage &imagen, double ladoMaximo = 1600, int ca
 // A picture file read and normalised: the JPEG, or why there is none.
 struct FotoLeida
 {
-    enum class Falla { ninguna, noEsImagen, demasiadoGrande };
+    enum class Falla { ninguna, noEsImagen, demasiadoGrande, noEsArchivo };
     QByteArray jpeg;
     Falla falla = Falla::ninguna;
 };
 // Reads a picture file with its EXIF orientation applied and normalises it.
-// A large photo is decoded straight at the size it is kept at, never at its
-// full size first; a picture that still cannot be decoded within the image
-// reader's memory limit is `demasiadoGrande`, a file that is no readable
-// picture `noEsImagen`.
-FotoLeida leerFoto(const QString &ruta, double ladoMaximo = 1600, int calidad = 60);
+// The file is read as `lectura::leer` reads it: a device, a socket or a
+// folder is `noEsArchivo` and never read, a file past its cap, or one with
+// no memory to read it, `demasiadoGrande`. A large photo is decoded straight
+// at the size it is kept at, never at its full size first; a picture that
+// still cannot be decoded within the image reader's memory limit is
+// `demasiadoGrande`, a file that is no readable picture `noEsImagen`.
+// Nothing a file holds makes it throw.
+FotoLeida leerFoto(const QString &ruta, double ladoMaximo = 1600, int calidad = 60,
+                   const lectura::Abandono &abandono = {});
 // The same, as the JPEG alone (empty on any failure).
 QByteArray leerFotoNormalizada(const QString &ruta, double ladoMaximo = 1600, int calidad = 60);
 
 // The photos of one category on a form: the JPEG bytes in display order, each
 // with the stored photo it came from (0 for one added on this form). Files
 // picked in the file dialog are read and normalised off the GUI thread, at
-// most `kMaximoPorVez` at a time, and added in the order they were picked; a
-// file that is no picture is skipped. With the hooks set, adding and deleting
-// go to the store through them instead (the order detail).
+// most `kMaximoPorVez` at a time, on the program's photo threads
+// (`lectura::hilosFotos()`), and added in the order they were picked; a
+// file that is no picture is skipped and named in `aviso`. A list destroyed
+// meanwhile abandons its readings (nothing waits on them). With the hooks
+// set, adding and deleting go to the store through them instead (the order
+// detail).
 class ListaFotos : public QObject
 {
     Q_OBJECT
@@ -59,6 +68,7 @@ public:
     };
 
     explicit ListaFotos(QObject *parent = nullptr) : QObject(parent) {}
+    ~ListaFotos() override;
 
     const QList<Elemento> &elementos() const { return m_elementos; }
     QList<QByteArray> datos() const;
@@ -93,6 +103,7 @@ private:
     int m_pendientes = 0;
     // Goes up with each `poner`: a batch started before belongs to no list.
     quint64 m_generacion = 0;
+    lectura::Abandono m_abandono;
     QString m_aviso;
 };
 

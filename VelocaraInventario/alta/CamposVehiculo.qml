@@ -180,8 +180,9 @@ ColumnLayout {
         Layout.fillWidth: true
         highlighted: true
         icon.name: "object-select-symbolic"
-        text: campos.vm.enviando ? "Subiendo…" : "Revisar y subir" // texto propio
-        enabled: campos.vm.textoFaltantes === "" && !campos.vm.enviando
+        // Photos still being read wait for their end: the review shows them all.
+        text: campos.vm.enviando ? "Subiendo…" : campos.vm.leyendoFotos ? "Importando fotos…" : "Revisar y subir" // texto propio
+        enabled: campos.vm.textoFaltantes === "" && !campos.vm.enviando && !campos.vm.leyendoFotos
         onClicked: campos.abrirRevision()
     }
 

@@ -28,7 +28,7 @@ Dialog {
         return t === "" ? "—" : t
     }
     function subir() {
-        if (!hoja.vm.enviando)
+        if (!hoja.vm.enviando && !hoja.vm.leyendoFotos)
             hoja.vm.enviar()
     }
 
@@ -169,10 +169,21 @@ Dialog {
                 visible: hoja.vm.enviando && hoja.vm.fotosPorComprimir > 0
                 text: "Preparando fotos: " + hoja.vm.fotosComprimidas + " de " + hoja.vm.fotosPorComprimir
             }
+            // Photos chosen for this vehicle are still being read: neither
+            // action leaves without them.
+            Label {
+                objectName: "importandoRevision"
+                visible: hoja.vm.leyendoFotos
+                Layout.fillWidth: true
+                text: hoja.vm.importandoFotos !== "" ? hoja.vm.importandoFotos : "Importando fotos…"
+                textFormat: Text.PlainText
+                color: Tema.textoSecundario
+                wrapMode: Text.WordWrap
+            }
             Button {
                 objectName: "botonSubirAhora"
                 Layout.fillWidth: true
-                enabled: !hoja.vm.enviando
+                enabled: !hoja.vm.enviando && !hoja.vm.leyendoFotos
                 highlighted: true
                 icon.name: hoja.vm.enviando ? "view-refresh" : "go-up"
                 text: hoja.vm.enviando ? "Subiendo…" : "Confirmar y subir ahora" // texto propio
@@ -183,7 +194,7 @@ Dialog {
                 objectName: "botonAgregarALista"
                 visible: !hoja.vm.modoConsigna
                 Layout.fillWidth: true
-                enabled: !hoja.vm.enviando && !hoja.vm.creado
+                enabled: !hoja.vm.enviando && !hoja.vm.creado && !hoja.vm.leyendoFotos
                 icon.name: "document-save"
                 text: "Agregar a la lista y cargar otro"
                 onClicked: {

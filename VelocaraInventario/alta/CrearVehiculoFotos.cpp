@@ -54,24 +54,31 @@ void CrearVehiculoViewModel::agregarFotosDeArchivos(const QList<QUrl> &archivos)
 QCoro::Task<void> CrearVehiculoViewModel::leerFotosDeArchivos(QList<QUrl> archivos)
 {
     QPointer<CrearVehiculoViewModel> yo(this);
-    const quint64 lectura = ++m_lecturasFotos;
-    auto avance = [yo, lectura](int hechas, int total) {
-        if (yo && lectura == yo->m_lecturasFotos)
+    const quint64 numero = ++m_lecturasFotos;
+    // The form this reading was chosen for: emptying the form abandons it.
+    const lectura::Abandono abandono = m_abandonoFotos;
+    auto avance = [yo, numero](int hechas, int total) {
+        if (yo && numero == yo->m_lecturasFotos)
             yo->ponerImportandoFotos(compresion::textoImportando(hechas, total));
     };
+    ++m_leyendoFotos;
+    emit importandoFotosChanged();
     const compresion::ArchivosLeidos leidos =
-        co_await compresion::leerArchivosEnSegundoPlano(std::move(archivos), avance);
-    // The form was left meanwhile: nothing to add to.
-    if (!yo)
+        co_await compresion::leerArchivosEnSegundoPlano(std::move(archivos), avance, abandono);
+    // The form was left or emptied meanwhile: its photos go to no other.
+    if (!yo || leidos.abandonada || abandono.abandonada())
         co_return;
-    if (lectura == m_lecturasFotos)
-        ponerImportandoFotos(QString());
     agregarFotos(leidos.imagenes);
     const QString aviso = compresion::avisoDe(leidos);
     if (aviso != m_avisoFotos) {
         m_avisoFotos = aviso;
         emit avisoFotosChanged();
     }
+    // Only now the photos are complete.
+    --m_leyendoFotos;
+    if (numero == m_lecturasFotos)
+        m_importandoFotos.clear();
+    emit importandoFotosChanged();
 }
 
 void CrearVehiculoViewModel::ponerImportandoFotos(const QString &texto)
@@ -79,6 +86,18 @@ void CrearVehiculoViewModel::ponerImportandoFotos(const QString &texto)
     if (texto == m_importandoFotos)
         return;
     m_importandoFotos = texto;
+    emit importandoFotosChanged();
+}
+
+void CrearVehiculoViewModel::dejarLecturasFotos()
+{
+    if (m_leyendoFotos == 0)
+        return;
+    m_abandonoFotos.abandonar();
+    m_abandonoFotos = lectura::Abandono();
+    m_leyendoFotos = 0;
+    ++m_lecturasFotos;
+    m_importandoFotos.clear();
     emit importandoFotosChanged();
 }
 

@@ -66,7 +66,10 @@ CrearVehiculoViewModel::CrearVehiculoViewModel(std::shared_ptr<CatalogRepository
     }
 }
 
-CrearVehiculoViewModel::~CrearVehiculoViewModel() = default;
+CrearVehiculoViewModel::~CrearVehiculoViewModel()
+{
+    m_abandonoFotos.abandonar();
+}
 
 void CrearVehiculoViewModel::alCambiarAlgo()
 {
@@ -231,7 +234,9 @@ bool CrearVehiculoViewModel::hayDatos() const
 QStringList CrearVehiculoViewModel::queSinGuardar() const
 {
     QStringList partes;
-    if (!cambiosSinGuardar())
+    if (leyendoFotos())
+        partes.append(QueSePierde::importando());
+    if (m_modoConsigna || !hayDatos())
         return partes;
     const auto escrito = [](const QString &t) { return !t.trimmed().isEmpty(); };
     if (escrito(m_precio) || escrito(m_precioOferta) || escrito(m_kilometraje) || escrito(m_vin)
@@ -364,6 +369,8 @@ QString CrearVehiculoViewModel::tituloVehiculo() const
 
 void CrearVehiculoViewModel::limpiarFormulario()
 {
+    // Photos still being read were chosen for the vehicle before.
+    dejarLecturasFotos();
     vaciarCampos();
     setFotos({});
 }

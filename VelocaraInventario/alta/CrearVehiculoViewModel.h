@@ -105,6 +105,10 @@ class CrearVehiculoViewModel : public QObject
     Q_PROPERTY(QString avisoFotos READ avisoFotos NOTIFY avisoFotosChanged)
     // While chosen files are read: "Importando fotos… 3 de 16"; "" otherwise.
     Q_PROPERTY(QString importandoFotos READ importandoFotos NOTIFY importandoFotosChanged)
+    // Chosen files are being read for this form: its photos are not complete
+    // yet, so it counts as changed and is neither reviewed, sent nor queued
+    // until they are in. Emptying the form gives up its readings.
+    Q_PROPERTY(bool leyendoFotos READ leyendoFotos NOTIFY importandoFotosChanged)
     // The photos as the grid that shows, reorders and removes them.
     Q_PROPERTY(FotosPorSubirModelo *cuadriculaFotos READ cuadriculaFotos CONSTANT)
     Q_PROPERTY(QString versionSubtitulo READ versionSubtitulo NOTIFY versionSeleccionadaChanged)
@@ -131,7 +135,8 @@ class CrearVehiculoViewModel : public QObject
     Q_PROPERTY(bool modoConsigna READ modoConsigna NOTIFY formularioChanged)
     Q_PROPERTY(bool hayDatos READ hayDatos NOTIFY formularioChanged)
     // What leaving the intake form would lose (`hayDatos`); a consignment's
-    // car, read from the appointment, holds nothing of its own.
+    // car, read from the appointment, holds nothing of its own. Photos being
+    // imported are lost too, on any form.
     Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
     // What of it is not saved, in the words of the question before leaving
     // (`QueSePierde`): what was typed, what was chosen, the photos.
@@ -158,7 +163,9 @@ public:
     bool hayDatos() const;
     // While its vehicle is on its way nothing is lost by leaving: a refusal
     // comes back as the window's notice, which opens the form again.
-    bool cambiosSinGuardar() const { return !m_modoConsigna && !m_enviando && hayDatos(); }
+    // Photos still being read are a change whatever else the form holds.
+    bool cambiosSinGuardar() const { return (!m_modoConsigna && !m_enviando && hayDatos()) || leyendoFotos(); }
+    bool leyendoFotos() const { return m_leyendoFotos > 0; }
     QStringList queSinGuardar() const;
 
     // Catalogue cascade.
@@ -228,6 +235,7 @@ public:
     Q_INVOKABLE void restaurar(const QVariant &borrador, const QString &falla);
     QCoro::Task<void> leerFotosDeArchivos(QList<QUrl> archivos);
     void ponerImportandoFotos(const QString &texto);
+    void dejarLecturasFotos();
     Q_INVOKABLE void limpiarFormulario();
     // Before another pasted ad is read: what the previous reading wrote and
     // nobody changed since (fields, description, the catalogue choices it
@@ -553,6 +561,9 @@ private:
     QString m_importandoFotos;
     // Counts the readings of chosen files: only the latest one shows its progress.
     quint64 m_lecturasFotos = 0;
+    // Readings of this form's photos not ended yet, and how to give them up.
+    int m_leyendoFotos = 0;
+    lectura::Abandono m_abandonoFotos;
     std::optional<VehiculoCreado> m_vehiculoCreado;
     std::optional<VehiculoResumen> m_vinDuplicado;
     QString m_vinEnLista;

@@ -6,7 +6,8 @@ import VelocaraInventario
 // "Editar auto en la lista": corrects the prices, mileage, VIN, free-text
 // version, colour, engine, invoice kind and description of a queued vehicle.
 // Escape or "Cancelar" after anything was typed, or a photo added, removed or
-// moved, asks first.
+// moved, asks first; so do they while chosen photos are being imported, and
+// "Guardar" waits for them (it is off meanwhile).
 DialogoFormulario {
     id: editor
     objectName: "editarEnCola"
@@ -44,6 +45,8 @@ DialogoFormulario {
         editor.open()
     }
     function guardar() {
+        if (editor.fotos && editor.fotos.leyendo)
+            return
         const r = editor.lote.guardarEdicion(editor.filaId, {
             precioLista: campoPrecioLista.text, precioNuevo: campoPrecioNuevo.text, kilometraje: campoKm.text,
             vin: campoVin.text, version: campoVersion.text, color: campoColor.text, motor: campoMotor.text,
@@ -57,6 +60,9 @@ DialogoFormulario {
     }
 
     height: Math.min(640, (Overlay.overlay ? Overlay.overlay.height : 680) - 40)
+    // The photos of this opening go with it: a reading still under way is
+    // given up once they are collected.
+    onClosed: editor.fotos = null
 
     ScrollView {
         anchors.fill: parent
@@ -189,6 +195,7 @@ DialogoFormulario {
             text: "Guardar"
             font.bold: true
             highlighted: true
+            enabled: !(editor.fotos && editor.fotos.leyendo)
             onClicked: editor.guardar()
         }
     }

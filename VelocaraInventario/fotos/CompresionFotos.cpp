@@ -2,12 +2,10 @@
 
 #include <QBuffer>
 #include <QCoroFuture>
-#include <QFile>
 #include <QFuture>
 #include <QImageReader>
 #include <QLocale>
 #include <QPainter>
-#include <QPointer>
 #include <QPromise>
 #include <QSysInfo>
 #include <QThreadPool>
@@ -116,7 +114,7 @@ QFuture<std::optional<QByteArray>> comprimirEnHilo(QImage foto)
     auto promesa = std::make_shared<QPromise<std::optional<QByteArray>>>();
     QFuture<std::optional<QByteArray>> futuro = promesa->future();
     promesa->start();
-    QThreadPool::globalInstance()->start([promesa, foto = std::move(foto)]() mutable {
+    lectura::hilosFotos()->start([promesa, foto = std::move(foto)]() mutable {
         promesa->addResult(comprimirParaSubir(foto));
         foto = QImage();
         promesa->finish();
@@ -143,35 +141,59 @@ QCoro::Task<QList<QByteArray>> comprimirEnSegundoPlano(QList<QImage> fotos, std:
 }
 
 namespace {
-// One chosen file, decoded: turned as its camera orientation says and read at
-// no more than the upload's largest side. Null when it is no readable image
-// (or no local file). Safe on any thread.
-QImage leerArchivo(const QUrl &url)
+// One chosen file, decoded, or why not.
+struct Leida
+{
+    QImage imagen;
+    Ilegible motivo = Ilegible::noEsImagen;
+    bool abandonada = false;
+};
+
+// One chosen file, read within the bounds of `lectura::leer` and decoded
+// from those bytes: turned as its camera orientation says and read at no
+// more than the upload's largest side. Safe on any thread; never throws.
+Leida leerArchivo(const QUrl &url, const lectura::Abandono &abandono)
 {
     if (!url.isLocalFile())
-        return {};
-    const QString ruta = url.toLocalFile();
-    QImageReader lector(ruta);
-    // A file that cannot seek (a pipe) is read whole first: the readers go
-    // back over what they have read.
-    QFile archivo(ruta);
-    QBuffer copia;
-    if (archivo.open(QIODevice::ReadOnly) && archivo.isSequential()) {
-        copia.setData(archivo.readAll());
+        return {{}, Ilegible::noEsArchivo};
+    try {
+        lectura::Bytes bytes = lectura::leer(url.toLocalFile(), abandono);
+        switch (bytes.falla) {
+        case lectura::Falla::ninguna:
+            break;
+        case lectura::Falla::abandonada:
+            return {{}, Ilegible::noEsImagen, true};
+        case lectura::Falla::noEsArchivo:
+            return {{}, Ilegible::noEsArchivo};
+        case lectura::Falla::demasiadoGrande:
+            return {{}, Ilegible::demasiadoGrande};
+        case lectura::Falla::ilegible:
+            return {{}, Ilegible::sinAcceso};
+        case lectura::Falla::sinMemoria:
+            return {{}, Ilegible::sinMemoria};
+        }
+        QBuffer copia(&bytes.datos);
         copia.open(QIODevice::ReadOnly);
-        lector.setDevice(&copia);
+        QImageReader lector(&copia);
+        lector.setAutoTransform(true);
+        // Larger than any upload: decoded straight at the upload's largest
+        // side (JPEG scales while decoding), not at full size and then scaled.
+        const QSize original = lector.size();
+        const int lado = std::max(original.width(), original.height());
+        if (lado > kLadoInicial) {
+            const double factor = kLadoInicial / lado;
+            lector.setScaledSize(QSize(std::max(1, int(std::round(original.width() * factor))),
+                                       std::max(1, int(std::round(original.height() * factor)))));
+        }
+        QImage imagen = lector.read();
+        if (imagen.isNull())
+            return {{}, Ilegible::noEsImagen};
+        return {std::move(imagen)};
+    } catch (const std::bad_alloc &) {
+        return {{}, Ilegible::sinMemoria};
+    } catch (...) {
+        return {{}, Ilegible::noEsImagen};
     }
-    lector.setAutoTransform(true);
-    // Larger than any upload: decoded straight at the upload's largest
-    // side (JPEG scales while decoding), not at full size and then scaled.
-    const QSize original = lector.size();
-    const int lado = std::max(original.width(), original.height());
-    if (lado > kLadoInicial) {
-        const double factor = kLadoInicial / lado;
-        lector.setScaledSize(QSize(std::max(1, int(std::round(original.width() * factor))),
-                                   std::max(1, int(std::round(original.height() * factor)))));
-    }
-    return lector.read();
 }
 
 QString nombreDe(const QUrl &url)
@@ -179,16 +201,28 @@ QString nombreDe(const QUrl &url)
     return url.fileName().isEmpty() ? url.toDisplayString() : url.fileName();
 }
 
-QFuture<QImage> leerEnHilo(QUrl url)
+QFuture<Leida> leerEnHilo(QUrl url, lectura::Abandono abandono)
 {
-    auto promesa = std::make_shared<QPromise<QImage>>();
-    QFuture<QImage> futuro = promesa->future();
+    auto promesa = std::make_shared<QPromise<Leida>>();
+    QFuture<Leida> futuro = promesa->future();
     promesa->start();
-    QThreadPool::globalInstance()->start([promesa, url = std::move(url)] {
-        promesa->addResult(leerArchivo(url));
+    lectura::hilosFotos()->start([promesa, url = std::move(url), abandono = std::move(abandono)] {
+        promesa->addResult(leerArchivo(url, abandono));
         promesa->finish();
     });
     return futuro;
+}
+
+void tomar(ArchivosLeidos &leidos, Leida leida, const QUrl &url)
+{
+    if (leida.abandonada)
+        leidos.abandonada = true;
+    else if (!leida.imagen.isNull())
+        leidos.imagenes.append(std::move(leida.imagen));
+    else {
+        leidos.ilegibles.append(nombreDe(url));
+        leidos.motivos.append(leida.motivo);
+    }
 }
 } // namespace
 
@@ -197,17 +231,14 @@ ArchivosLeidos leerArchivos(const QList<QUrl> &archivos)
     ArchivosLeidos leidos;
     const qsizetype cuantos = std::min<qsizetype>(archivos.size(), kMaxArchivos);
     leidos.sobrantes = int(archivos.size() - cuantos);
-    for (qsizetype i = 0; i < cuantos; ++i) {
-        QImage imagen = leerArchivo(archivos.at(i));
-        if (!imagen.isNull())
-            leidos.imagenes.append(std::move(imagen));
-        else
-            leidos.ilegibles.append(nombreDe(archivos.at(i)));
-    }
+    const lectura::Abandono nunca;
+    for (qsizetype i = 0; i < cuantos; ++i)
+        tomar(leidos, leerArchivo(archivos.at(i), nunca), archivos.at(i));
     return leidos;
 }
 
-QCoro::Task<ArchivosLeidos> leerArchivosEnSegundoPlano(QList<QUrl> archivos, std::function<void(int, int)> avance)
+QCoro::Task<ArchivosLeidos> leerArchivosEnSegundoPlano(QList<QUrl> archivos, std::function<void(int, int)> avance,
+                                                       lectura::Abandono abandono)
 {
     ArchivosLeidos leidos;
     const qsizetype cuantos = std::min<qsizetype>(archivos.size(), kMaxArchivos);
@@ -215,21 +246,24 @@ QCoro::Task<ArchivosLeidos> leerArchivosEnSegundoPlano(QList<QUrl> archivos, std
     archivos.resize(cuantos);
     // All started at once (the pool runs as many as there are cores); taken
     // back in the order chosen.
-    QList<QFuture<QImage>> futuros;
+    QList<QFuture<Leida>> futuros;
     futuros.reserve(cuantos);
     for (const QUrl &url : std::as_const(archivos))
-        futuros.append(leerEnHilo(url));
+        futuros.append(leerEnHilo(url, abandono));
     if (avance)
         avance(0, int(cuantos));
     for (qsizetype i = 0; i < cuantos; ++i) {
-        QFuture<QImage> futuro = futuros.at(i);
+        QFuture<Leida> futuro = futuros.at(i);
         co_await futuro;
-        QImage imagen = futuro.result();
-        futuros[i] = QFuture<QImage>();
-        if (!imagen.isNull())
-            leidos.imagenes.append(std::move(imagen));
-        else
-            leidos.ilegibles.append(nombreDe(archivos.at(i)));
+        Leida leida = futuro.result();
+        futuros[i] = QFuture<Leida>();
+        // Given up: nothing of it is taken, and the rest is not waited for.
+        if (leida.abandonada || abandono.abandonada()) {
+            ArchivosLeidos nada;
+            nada.abandonada = true;
+            co_return nada;
+        }
+        tomar(leidos, std::move(leida), archivos.at(i));
         if (avance)
             avance(int(i + 1), int(cuantos));
     }
@@ -248,15 +282,35 @@ QList<QImage> imagenesDeArchivos(const QList<QUrl> &archivos)
 
 QString avisoDe(const ArchivosLeidos &leidos)
 {
+    // One sentence per reason, in this order, each naming its files.
+    struct Razon
+    {
+        Ilegible motivo;
+        const char *una;
+        const char *varias;
+    };
+    static const Razon razones[] = {
+        {Ilegible::noEsImagen, "no es una imagen o está dañada", "no son imágenes o están dañadas"},
+        {Ilegible::noEsArchivo, "no es un archivo de imagen", "no son archivos de imagen"},
+        {Ilegible::demasiadoGrande, "pasa de %1 MB", "pasan de %1 MB"},
+        {Ilegible::sinAcceso, "el sistema no deja abrirlo", "el sistema no deja abrirlos"},
+        {Ilegible::sinMemoria, "no hay memoria para abrirlo", "no hay memoria para abrirlos"},
+    };
+    const QLocale mexico(QStringLiteral("es_MX"));
     QStringList partes;
-    QStringList citados;
-    for (const QString &n : leidos.ilegibles)
-        citados.append(QStringLiteral("«") + n + QStringLiteral("»"));
-    if (citados.size() == 1)
-        partes.append(QStringLiteral("No se pudo leer %1: no es una imagen o está dañada.").arg(citados.constFirst()));
-    else if (citados.size() > 1)
-        partes.append(QStringLiteral("No se pudieron leer %1: no son imágenes o están dañadas.")
-                          .arg(QLocale(QStringLiteral("es_MX")).createSeparatedList(citados)));
+    for (const Razon &r : razones) {
+        QStringList citados;
+        for (qsizetype i = 0; i < leidos.ilegibles.size(); ++i)
+            if (leidos.motivos.value(i, Ilegible::noEsImagen) == r.motivo)
+                citados.append(QStringLiteral("«") + leidos.ilegibles.at(i) + QStringLiteral("»"));
+        if (citados.isEmpty())
+            continue;
+        const QString porQue = QString::fromUtf8(citados.size() == 1 ? r.una : r.varias)
+                                   .replace(QStringLiteral("%1"), QString::number(lectura::kTopeBytes / (1024 * 1024)));
+        partes.append(citados.size() == 1
+                          ? QStringLiteral("No se pudo leer %1: %2.").arg(citados.constFirst(), porQue)
+                          : QStringLiteral("No se pudieron leer %1: %2.").arg(mexico.createSeparatedList(citados), porQue));
+    }
     if (leidos.sobrantes > 0)
         partes.append(QStringLiteral("Solo se toman los primeros %1 archivos; %2 quedaron fuera.")
                           .arg(kMaxArchivos)

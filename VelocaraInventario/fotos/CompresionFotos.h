@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "LecturaAcotada.h"
+
 #include <functional>
 #include <optional>
 
@@ -45,30 +47,49 @@ std::optional<QByteArray> comprimirParaSubir(const QImage &imagen, const Codific
 QCoro::Task<QList<QByteArray>> comprimirEnSegundoPlano(QList<QImage> fotos,
                                                        std::function<void(int, int)> avance = {});
 
+// Why a chosen file gave no photo.
+enum class Ilegible {
+    noEsImagen,      // read, but no picture could be decoded from it
+    noEsArchivo,     // a device, a socket, a folder, or not there
+    demasiadoGrande, // past the cap of what is read (lectura::kTopeBytes)
+    sinAcceso,       // the system refused to open it
+    sinMemoria,      // no memory to read or decode it
+};
+
 // What reading chosen files gave: the images of the first 16 files that can
 // be read, in the order given (each turned as its camera orientation says and
 // read at no more than the upload's largest side), the names of the files
-// among those 16 that could not be read, and how many files came after them.
+// among those 16 that could not be read with why (`motivos`, one for each of
+// `ilegibles`), and how many files came after them. Files are read as
+// `lectura::leer` reads them (regular files and pipes only, with its cap);
+// nothing a file holds ends the program. `abandonada` when the reading was
+// given up before its end (then the rest is to be dropped).
 struct ArchivosLeidos
 {
     QList<QImage> imagenes;
     QStringList ilegibles;
+    QList<Ilegible> motivos;
     int sobrantes = 0;
+    bool abandonada = false;
 };
 ArchivosLeidos leerArchivos(const QList<QUrl> &archivos);
-// The same reading off the caller's thread: the files are decoded on worker
-// threads and the caller's event loop keeps running meanwhile. `avance(hechas,
-// total)` is called on the caller's thread with 0 first, then after each file
-// in the order given. A caller that may be gone when it resumes checks for
-// that itself (the workers hold nothing of it).
+// The same reading off the caller's thread: the files are decoded on the
+// program's photo threads (`lectura::hilosFotos()`) and the caller's event
+// loop keeps running meanwhile. `avance(hechas, total)` is called on the
+// caller's thread with 0 first, then after each file in the order given.
+// Once `abandono` is abandoned (or the program quits) the files not read yet
+// are not read, a pipe is no longer waited on, and the result says
+// `abandonada`. A caller that may be gone when it resumes checks for that
+// itself (the workers hold nothing of it).
 QCoro::Task<ArchivosLeidos> leerArchivosEnSegundoPlano(QList<QUrl> archivos,
-                                                       std::function<void(int, int)> avance = {});
+                                                       std::function<void(int, int)> avance = {},
+                                                       lectura::Abandono abandono = {});
 // What a screen shows while files are read: "Importando fotos… 3 de 16".
 QString textoImportando(int hechas, int total);
 // Only the images.
 QList<QImage> imagenesDeArchivos(const QList<QUrl> &archivos);
 // What the user should know of a reading: the files that could not be read,
-// by name, and those past the first 16; empty when every file was read.
+// by name and why, and those past the first 16; empty when every file was read.
 QString avisoDe(const ArchivosLeidos &leidos);
 
 } // namespace compresion

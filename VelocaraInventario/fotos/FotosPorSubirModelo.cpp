@@ -1,12 +1,23 @@
 #include "FotosPorSubirModelo.h"
 
 #include "CompresionFotos.h"
+#include "QueSePierde.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 
 FotosPorSubirModelo::FotosPorSubirModelo(QObject *parent) : QAbstractListModel(parent) {}
+
+FotosPorSubirModelo::~FotosPorSubirModelo()
+{
+    m_abandono.abandonar();
+}
+
+QStringList FotosPorSubirModelo::queSinGuardar() const
+{
+    return leyendo() ? QStringList{QueSePierde::importando()} : QStringList{};
+}
 
 int FotosPorSubirModelo::rowCount(const QModelIndex &padre) const
 {
@@ -108,13 +119,13 @@ QCoro::Task<void> FotosPorSubirModelo::leerArchivos(QList<QUrl> archivos)
         if (yo && lectura == yo->m_lecturas)
             yo->ponerImportando(compresion::textoImportando(hechas, total));
     };
+    ++m_leyendo;
+    emit importandoChanged();
     const compresion::ArchivosLeidos leidos =
-        co_await compresion::leerArchivosEnSegundoPlano(std::move(archivos), avance);
+        co_await compresion::leerArchivosEnSegundoPlano(std::move(archivos), avance, m_abandono);
     // The editor was closed meanwhile: nothing to add to.
-    if (!yo)
+    if (!yo || leidos.abandonada)
         co_return;
-    if (lectura == m_lecturas)
-        ponerImportando(QString());
     for (const QImage &i : leidos.imagenes)
         agregar(i);
     const QString aviso = compresion::avisoDe(leidos);
@@ -122,6 +133,11 @@ QCoro::Task<void> FotosPorSubirModelo::leerArchivos(QList<QUrl> archivos)
         m_avisoArchivos = aviso;
         emit avisoArchivosChanged();
     }
+    // Only now the pictures are complete.
+    --m_leyendo;
+    if (lectura == m_lecturas)
+        m_importando.clear();
+    emit importandoChanged();
 }
 
 void FotosPorSubirModelo::ponerImportando(const QString &texto)

@@ -5,6 +5,11 @@
 // arrows, keyboard or drag, put one first, remove one. Every picture has its
 // own key, so two pictures with equal content are still told apart. Talks
 // to no server and stores nothing; the owner reads `imagenes()` back.
+// While chosen files are read the pictures are not complete yet: the model
+// counts as holding input not saved (`cambiosSinGuardar`, naming the photos
+// being imported), so the form that holds it asks before it is left and
+// waits for the reading before it saves (`leyendo`). A model destroyed
+// meanwhile abandons its readings.
 
 #include <QAbstractListModel>
 #include <QCoroTask>
@@ -12,6 +17,8 @@
 #include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+#include "LecturaAcotada.h"
 
 class FotosPorSubirModelo : public QAbstractListModel
 {
@@ -29,11 +36,16 @@ class FotosPorSubirModelo : public QAbstractListModel
     Q_PROPERTY(QString avisoArchivos READ avisoArchivos NOTIFY avisoArchivosChanged)
     // While chosen files are read: "Importando fotos… 3 de 16"; "" otherwise.
     Q_PROPERTY(QString importando READ importando NOTIFY importandoChanged)
+    // Chosen files are being read: what they give is not in the list yet.
+    Q_PROPERTY(bool leyendo READ leyendo NOTIFY importandoChanged)
+    Q_PROPERTY(bool cambiosSinGuardar READ leyendo NOTIFY importandoChanged)
+    Q_PROPERTY(QStringList queSinGuardar READ queSinGuardar NOTIFY importandoChanged)
 
 public:
     enum Rol { ImagenRol = Qt::UserRole + 1, ClaveRol, IndiceRol };
 
     explicit FotosPorSubirModelo(QObject *parent = nullptr);
+    ~FotosPorSubirModelo() override;
 
     int rowCount(const QModelIndex &padre = {}) const override;
     QVariant data(const QModelIndex &indice, int rol) const override;
@@ -44,6 +56,8 @@ public:
     QString avisoArchivos() const { return m_avisoArchivos; }
     QVariantList claves() const;
     QString importando() const { return m_importando; }
+    bool leyendo() const { return m_leyendo > 0; }
+    QStringList queSinGuardar() const;
     QList<QImage> lista() const;
     void poner(const QList<QImage> &imagenes);
 
@@ -87,6 +101,9 @@ private:
     QString m_importando;
     // Counts the readings of chosen files: only the latest one shows its progress.
     quint64 m_lecturas = 0;
+    // Readings not ended yet.
+    int m_leyendo = 0;
+    lectura::Abandono m_abandono;
 };
 
 // Draws an in-memory picture filling its frame (cropped to it), with rounded corners.

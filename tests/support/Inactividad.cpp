@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QSet>
 #include <QTest>
+#include "LecturaAcotada.h"
+
 #include <QThreadPool>
 #include <QTimer>
 
@@ -278,6 +280,8 @@ QString enCurso(QQuickWindow *ventana, int retenidas)
     }
     if (const int hilos = QThreadPool::globalInstance()->activeThreadCount(); hilos > 0)
         return QStringLiteral("%1 trabajo(s) en otro hilo").arg(hilos);
+    if (const int fotos = lectura::hilosFotos()->activeThreadCount(); fotos > 0)
+        return QStringLiteral("%1 foto(s) leyéndose en otro hilo").arg(fotos);
     if (const int trabajos = VigiaEventos::instancia().trabajosPasada; trabajos > 0)
         return QStringLiteral("la última pasada del ciclo de eventos corrió %1 llamada(s) o temporizador(es)").arg(trabajos);
     return {};

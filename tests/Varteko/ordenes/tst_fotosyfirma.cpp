@@ -1,7 +1,9 @@
 // Photos added on the order screens and the signature pad's drawing.
 
 #include "ApoyoPruebas.h"
+#include "FotosDePrueba.h"
 #include "FotosOrden.h"
+#include "LecturaAcotada.h"
 #include "LienzoFirma.h"
 #include "TuberiaPrueba.h"
 
@@ -15,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace tst_fotosyfirma {
 
@@ -134,7 +138,7 @@ private slots:
         QPointer<ListaFotos> vigia(lista.get());
         lista.reset(); // the form closed meanwhile: the result is dropped
         QVERIFY(vigia.isNull());
-        QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
+        QVERIFY(lectura::hilosFotos()->waitForDone(20000));
         // Both results are delivered now; only the open list takes one.
         QVERIFY(agregadas.wait(10000) || agregadas.size() == 1);
         QCoreApplication::sendPostedEvents();
@@ -204,6 +208,36 @@ private slots:
         QCOMPARE(lista.cantidad(), 1);
         QCOMPARE(lista.aviso(), QStringLiteral("Un archivo no es una imagen y no se agregó. "
                                                "Una imagen es demasiado grande para abrirla y no se agregó."));
+    }
+
+    // What no file can do: end the program or hold the list for good. A
+    // link to /dev/zero is named and never read; a pipe no one writes is
+    // waited on only while its list lives: destroyed, the list gives it up
+    // and the photo threads are free again.
+    void archivosQueNoSonFotos()
+    {
+        QTemporaryDir dir;
+        const QString cero = dir.filePath(QStringLiteral("cero.jpg"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), cero));
+        const QString buena = escribirImagen(dir, QStringLiteral("frente.png"), QSize(300, 200));
+        ListaFotos lista;
+        QSignalSpy agregadas(&lista, &ListaFotos::agregadas);
+        lista.agregarArchivos({QUrl::fromLocalFile(cero), QUrl::fromLocalFile(buena)});
+        QVERIFY(agregadas.wait(20000));
+        QCOMPARE(lista.cantidad(), 1);
+        QCOMPARE(lista.aviso(), QStringLiteral("«cero.jpg» no es un archivo de imagen y no se agregó."));
+
+        const QString tuberia = dir.filePath(QStringLiteral("tuberia.jpg"));
+        QVERIFY(::mkfifo(QFile::encodeName(tuberia).constData(), 0600) == 0);
+        auto otra = std::make_unique<ListaFotos>();
+        otra->agregarArchivos({QUrl::fromLocalFile(tuberia)});
+        QVERIFY(otra->cargando());
+        // Its reader holds the pipe (the writer sends nothing).
+        const int escritor = fotos_prueba::escritorDeTuberia(tuberia);
+        QVERIFY(escritor >= 0);
+        auto cerrar = qScopeGuard([escritor] { ::close(escritor); });
+        otra.reset();
+        QVERIFY(lectura::hilosFotos()->waitForDone(10000));
     }
 
     void unToqueNoEsFirma()

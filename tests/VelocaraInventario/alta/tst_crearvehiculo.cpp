@@ -5,11 +5,19 @@
 #include "alta/LoteCargaViewModel.h"
 #include "alta/ReglasAlta.h"
 
+#include "FotosDePrueba.h"
+#include "LecturaAcotada.h"
+
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/stat.h>
 
 namespace tst_crearvehiculo {
 
@@ -104,6 +112,43 @@ private slots:
         QCOMPARE(k.vm->resumen(), u("Vehículo sin catálogo"));
         QCOMPARE(k.vm->tituloVehiculo(), QString());
         QCOMPARE(k.servidor().peticiones().size(), 0);
+    }
+
+    // Photos being read belong to the vehicle they were chosen for: the
+    // form counts them as a change and names them; emptying the form (the
+    // vehicle went to the queue) gives the reading up, so the held file's
+    // photo never reaches the next vehicle's form.
+    void fotosEnCaminoSonDelFormularioQueLasEligio()
+    {
+        Banco k;
+        QTemporaryDir dir;
+        const QString tuberia = dir.filePath(u("a.png"));
+        QVERIFY(::mkfifo(QFile::encodeName(tuberia).constData(), 0600) == 0);
+        k.vm->setPrecio(u("250000"));
+        k.vm->agregarFotosDeArchivos({QUrl::fromLocalFile(tuberia)});
+        QVERIFY(k.vm->leyendoFotos());
+        QVERIFY(k.vm->cambiosSinGuardar());
+        QCOMPARE(k.vm->queSinGuardar(), (QStringList{u("las fotos que se están importando"), u("lo que escribiste")}));
+        // Its reader holds the pipe.
+        const int escritor = fotos_prueba::escritorDeTuberia(tuberia);
+        QVERIFY(escritor >= 0);
+
+        k.vm->limpiarFormulario();
+        QVERIFY(!k.vm->leyendoFotos());
+        QVERIFY(!k.vm->cambiosSinGuardar());
+        QCOMPARE(k.vm->importandoFotos(), QString());
+        // The photo is written now: the reading was given up and takes nothing.
+        const QByteArray png = fotos_prueba::pngDeAncho(40);
+        // (Its reader may have let the pipe go already: no signal for that.)
+        const auto antes = std::signal(SIGPIPE, SIG_IGN);
+        (void)::write(escritor, png.constData(), size_t(png.size()));
+        ::close(escritor);
+        std::signal(SIGPIPE, antes);
+        QVERIFY(lectura::hilosFotos()->waitForDone(10000));
+        QVERIFY(esperarInactivo(nullptr));
+        QCOMPARE(k.vm->cantidadFotos(), 0);
+        QVERIFY(!k.vm->leyendoFotos());
+        QCOMPARE(k.vm->avisoFotos(), QString());
     }
 
     void valoresDerivados()

@@ -11,7 +11,14 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include "alta/FabricaAlta.h"
+#include "alta/LoteCargaViewModel.h"
 #include "fotos/FabricaFotos.h"
+
+#include "FotosDePrueba.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
 
 
 #include <functional>
@@ -935,6 +942,71 @@ private slots:
                 cuerpos.append(QJsonDocument::fromJson(p.cuerpo));
         QCOMPARE(cuerpos.size(), 2);
         QCOMPARE(cuerpos.at(1), cuerpos.at(0));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Photos chosen for a vehicle while the first is still being read (a
+    // pipe no one has written yet) are part of its form: "Revisar y subir"
+    // says "Importando fotos…" and is off, so the vehicle can be neither
+    // sent nor queued without them, and Escape asks, naming them. Once read,
+    // the vehicle is queued with both, in the order chosen.
+    void fotosEnCaminoSonDeSuVehiculo()
+    {
+        QTemporaryDir imagenes;
+        const QString tuberia = imagenes.filePath(u("a.png")), otra = imagenes.filePath(u("b.png"));
+        QVERIFY(::mkfifo(QFile::encodeName(tuberia).constData(), 0600) == 0);
+        {
+            QFile f(otra);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(fotos_prueba::pngDeAncho(41)) > 0);
+        }
+        fotos_prueba::TuberiaSoltada alFinal{tuberia};
+        VentanaPrueba v;
+        v.app->fotos()->setCarpetaImagenes(imagenes.path());
+        QVERIFY2(abrirPorVin(v), qPrintable(v.ultimoError));
+        QVERIFY2(revisarPorVin(v, u("1HGCM82633A004352")), qPrintable(v.ultimoError));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("botonSubirAhora")); }));
+
+        QQuickItem *elegirFotos = v.buscar(u("botonElegirFotos"));
+        QVERIFY(v.desplazarHasta(elegirFotos));
+        QVERIFY(v.clic(elegirFotos));
+        QVERIFY2(v.elegirFotos({tuberia, otra}), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return v.textoDe(u("importandoFotos")) == u("Importando fotos… 0 de 2"); }));
+        QQuickItem *revisar = v.buscar(u("botonRevisar"));
+        QVERIFY(revisar);
+        QCOMPARE(revisar->property("text").toString(), u("Importando fotos…"));
+        QVERIFY(!revisar->isEnabled());
+        QVERIFY(v.desplazarHasta(revisar));
+        v.clic(revisar);
+        QVERIFY(!v.buscar(u("botonAgregarALista")));
+        QCOMPARE(v.app->alta()->lote()->porSubir(), 0);
+
+        const QString pregunta = u("Lo que escribiste, lo que elegiste y las fotos que se están importando se pierden.");
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarTexto(pregunta));
+        QQuickItem *seguir = v.esperarItem(u("botonSeguirEditando"));
+        QVERIFY(seguir && v.esperar([&] { return seguir->hasActiveFocus(); }));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(pregunta); }));
+        QVERIFY(v.buscar(u("botonRevisar")));
+
+        // The held file is written: both photos join the form, and then it goes to the queue.
+        {
+            QFile f(tuberia);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.write(fotos_prueba::pngDeAncho(40)) > 0);
+        }
+        QVERIFY(v.esperar([&] { return v.textoDe(u("botonElegirFotos")) == u("Elegir fotos (2)"); }, 10000));
+        QVERIFY(v.esperar([&] { return revisar->isEnabled(); }));
+        QCOMPARE(revisar->property("text").toString(), u("Revisar y subir"));
+        QVERIFY(v.desplazarHasta(revisar));
+        QVERIFY(clicHastaQue(v, u("botonRevisar"), [&] { return v.buscar(u("botonAgregarALista")) != nullptr; }));
+        QVERIFY(clicHastaQue(v, u("botonAgregarALista"), [&] { return v.buscarTexto(u("Agregado a la lista")) != nullptr; }));
+        QCOMPARE(v.app->alta()->lote()->porSubir(), 1);
+        const QList<QImage> enCola = v.app->alta()->lote()->pendientes().constFirst().fotos;
+        QCOMPARE(enCola.size(), 2);
+        QCOMPARE(enCola.at(0).width(), 40);
+        QCOMPARE(enCola.at(1).width(), 41);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

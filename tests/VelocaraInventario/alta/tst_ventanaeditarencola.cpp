@@ -10,10 +10,17 @@
 #include "alta/LoteCargaViewModel.h"
 #include "fotos/FabricaFotos.h"
 
+#include "FotosDePrueba.h"
+
 #include <QJsonObject>
+#include <QQmlApplicationEngine>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace tst_ventanaeditarencola {
+
+using namespace fotos_prueba;
 
 namespace {
 
@@ -59,6 +66,15 @@ bool reescribir(VentanaPrueba &v, const QString &campo, const QString &texto, co
 bool reescribir(VentanaPrueba &v, const QString &campo, const QString &texto)
 {
     return reescribir(v, campo, texto, texto);
+}
+
+// The widths of the pictures, in order.
+QList<int> anchos(const QList<QImage> &fotos)
+{
+    QList<int> r;
+    for (const QImage &f : fotos)
+        r.append(f.width());
+    return r;
 }
 
 } // namespace
@@ -167,6 +183,114 @@ private slots:
         QVERIFY(v.clic(v.buscar(QStringLiteral("botonGuardarEdicion"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarPrecioListaEntrada")); }));
         QCOMPARE(v.app->alta()->lote()->entrada(id)->fotos.size(), 2);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Photos chosen while the first of them is still being read (a pipe no
+    // one has written yet): the import is the editor's change. "Guardar" is
+    // off until it ends, and a click on it neither closes the editor nor
+    // writes the entry; Escape asks, naming the photos being imported. Kept
+    // ("Seguir editando") and read, "Guardar" writes all of them in the order
+    // chosen; discarded, the entry keeps what it had and, once the editor's
+    // photos are collected, their reading is given up.
+    void guardarEsperaLasFotosQueSeImportan_data()
+    {
+        QTest::addColumn<bool>("descartar");
+        QTest::newRow("seguir editando y guardar") << false;
+        QTest::newRow("descartar") << true;
+    }
+    void guardarEsperaLasFotosQueSeImportan()
+    {
+        QFETCH(bool, descartar);
+        QTemporaryDir imagenes;
+        const QString tuberia = imagenes.filePath(QStringLiteral("a.png"));
+        const QStringList rutas{tuberia, imagenes.filePath(QStringLiteral("b.png")), imagenes.filePath(QStringLiteral("c.png"))};
+        QVERIFY(::mkfifo(QFile::encodeName(tuberia).constData(), 0600) == 0);
+        TuberiaSoltada alFinal{tuberia};
+        for (int i : {1, 2}) {
+            QFile f(rutas.at(i));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(pngDeAncho(40 + i)) > 0);
+        }
+        VentanaPrueba v;
+        const QUuid id = encolar(v);
+        v.app->fotos()->setCarpetaImagenes(imagenes.path());
+        QVERIFY(v.abrir());
+        QVERIFY(abrirCola(v));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("filaCola0"))));
+        QQuickItem *galeria = v.esperarItem(QStringLiteral("botonFotosGaleria"));
+        QVERIFY(galeria && v.clic(galeria));
+        QVERIFY2(v.elegirFotos(rutas), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("importandoFotosCola")) == QStringLiteral("Importando fotos… 0 de 3"); }));
+
+        QQuickItem *guardar = v.buscar(QStringLiteral("botonGuardarEdicion"));
+        QVERIFY(guardar);
+        QVERIFY(!guardar->isEnabled());
+        v.clic(guardar);
+        QVERIFY(v.esperarItem(QStringLiteral("editarPrecioListaEntrada")));
+        QCOMPARE(v.app->alta()->lote()->entrada(id)->fotos.size(), 0);
+
+        const QString pregunta = QStringLiteral("Las fotos que se están importando se pierden.");
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarTexto(pregunta));
+        if (descartar) {
+            QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarPrecioListaEntrada")); }));
+            QVERIFY(v.buscar(QStringLiteral("colaCarga")));
+            // The editor's photos collected: their reading lets the pipe go.
+            QVERIFY(v.esperar([&] { return fotos_prueba::lecturasTerminadasTrasRecolectar(*v.motor); }));
+            QCOMPARE(v.app->alta()->lote()->entrada(id)->fotos.size(), 0);
+            QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+            return;
+        }
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscarTexto(pregunta); }));
+        QVERIFY(v.buscar(QStringLiteral("editarPrecioListaEntrada")));
+
+        // The held file is written: the three join the editor, then "Guardar" writes them.
+        {
+            QFile f(tuberia);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const QByteArray png = pngDeAncho(40);
+            QCOMPARE(f.write(png), png.size());
+        }
+        QVERIFY(v.esperar([&] { return v.todos(QStringLiteral("fotoPorSubir")).size() == 3; }, 10000));
+        QVERIFY(v.esperar([&] { return guardar->isEnabled(); }));
+        QVERIFY(!v.buscar(QStringLiteral("importandoFotosCola")));
+        QVERIFY(v.clic(guardar));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarPrecioListaEntrada")); }));
+        QCOMPARE(anchos(v.app->alta()->lote()->entrada(id)->fotos), (QList<int>{40, 41, 42}));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A file chosen as a photo that is a device (a link named like a photo
+    // to /dev/zero) is never read: the editor names it, keeps the photo
+    // beside it, and the program goes on.
+    void unDispositivoNoSeLee()
+    {
+        QTemporaryDir imagenes;
+        const QString cero = imagenes.filePath(QStringLiteral("cero.jpg")), buena = imagenes.filePath(QStringLiteral("b.png"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), cero));
+        {
+            QFile f(buena);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(pngDeAncho(41)) > 0);
+        }
+        VentanaPrueba v;
+        const QUuid id = encolar(v);
+        v.app->fotos()->setCarpetaImagenes(imagenes.path());
+        QVERIFY(v.abrir());
+        QVERIFY(abrirCola(v));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("filaCola0"))));
+        QQuickItem *galeria = v.esperarItem(QStringLiteral("botonFotosGaleria"));
+        QVERIFY(galeria && v.clic(galeria));
+        QVERIFY2(v.elegirFotos({cero, buena}), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] {
+            return v.textoDe(QStringLiteral("avisoFotosCola"))
+                   == QStringLiteral("No se pudo leer «cero.jpg»: no es un archivo de imagen.");
+        }, 10000));
+        QVERIFY(v.esperar([&] { return v.todos(QStringLiteral("fotoPorSubir")).size() == 1; }));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("botonGuardarEdicion"))));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarPrecioListaEntrada")); }));
+        QCOMPARE(anchos(v.app->alta()->lote()->entrada(id)->fotos), QList<int>{41});
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

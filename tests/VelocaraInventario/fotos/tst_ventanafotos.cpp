@@ -2,6 +2,7 @@
 // driven by mouse and keyboard.
 
 #include "ApoyoPruebas.h"
+#include "FotosDePrueba.h"
 #include "Inactividad.h"
 #include "VentanaPrueba.h"
 
@@ -14,6 +15,7 @@
 #include <QBuffer>
 #include <QIcon>
 #include <QQmlEngine>
+#include <QQmlApplicationEngine>
 #include <QQmlProperty>
 #include <QDir>
 #include <QFile>
@@ -646,8 +648,10 @@ private slots:
     }
 
     // The intake form reads its chosen files apart too: while one is held the
-    // form says how far it got, and Escape leaves it at once; the photos
-    // read after that go to no form (a new one starts with none).
+    // form says how far it got, and the import is the form's change: Escape
+    // asks, naming the photos being imported, and "Descartar" leaves. Once
+    // the form is collected its reading is given up (the pipe is let go);
+    // the photos go to no form (a new one starts with none).
     void altaImportaAparteYSeDejaConEscape()
     {
         VentanaPrueba v;
@@ -658,7 +662,6 @@ private slots:
                       tercera = dir.filePath(u("c.png"));
         QVERIFY(imagenDeAncho(41).save(primera) && imagenDeAncho(43).save(tercera));
         QVERIFY(::mkfifo(QFile::encodeName(segunda).constData(), 0600) == 0);
-        TuberiaCerrada alFinal{segunda};
         QVERIFY(v.clic(u("tarjeta:Manual")));
         QQuickItem *pagina = v.esperarItem(u("manualImport"));
         QVERIFY(pagina);
@@ -671,11 +674,12 @@ private slots:
         QCOMPARE(elegir->property("text").toString(), u("Elegir fotos (0)"));
 
         v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperarTexto(u("Las fotos que se están importando se pierden.")));
+        QVERIFY2(v.clic(v.esperarItem(u("botonSalirDescartar"))), qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] { return !v.buscar(u("manualImport")); }));
         QVERIFY(v.esperarItem(u("homeView")));
-        // The held file is let go (it reads empty) and the reading ends.
-        alFinal.soltar();
-        QThreadPool::globalInstance()->waitForDone();
+        // The form collected, its reading ends without the held file.
+        QVERIFY(v.esperar([&] { return fotos_prueba::lecturasTerminadasTrasRecolectar(*v.motor); }));
         QVERIFY(v.clic(u("tarjeta:Manual")));
         pagina = v.esperarItem(u("manualImport"));
         QVERIFY(pagina);
