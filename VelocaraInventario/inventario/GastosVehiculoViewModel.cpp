@@ -112,6 +112,7 @@ void GastosVehiculoViewModel::eliminarGasto(const QString &id)
 AgregarGastoViewModel *GastosVehiculoViewModel::nuevoGasto()
 {
     auto *vm = new AgregarGastoViewModel(m_vehiculoId, m_repository);
+    vm->ponerUnidad(m_unidad);
     QPointer<GastosVehiculoViewModel> yo(this);
     // Held by the form's request, not by the form: it reloads even when the sheet closed first.
     vm->alGuardar = [yo] {
@@ -283,11 +284,14 @@ QCoro::Task<bool> AgregarGastoViewModel::guardar()
     gasto.fecha = formatoFechaGasto(QDateTime(m_fecha, QTime(12, 0), zonaFechaGasto()));
     gasto.notas = lectura::textoONil(m_notas);
     const QString vehiculoId = m_vehiculoId;
-    const QString que = QStringLiteral("el gasto «%1»").arg(textoAcotado(gasto.concepto, kLargoFila));
+    QString que = QStringLiteral("el gasto «%1»").arg(textoAcotado(gasto.concepto, kLargoFila));
+    if (!m_unidad.isEmpty())
+        que += QStringLiteral(" de ") + m_unidad;
     AvisoDeEnvio aviso(EnvioFuera{
         m_envios, que, QStringLiteral("No se guardó ") + que + QLatin1Char('.'), {},
         {QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/inventario/AgregarGastoView.qml")),
-         {{QStringLiteral("borrador"), borrador()}, {QStringLiteral("vehiculoId"), m_vehiculoId}},
+         {{QStringLiteral("borrador"), borrador()}, {QStringLiteral("vehiculoId"), m_vehiculoId},
+          {QStringLiteral("unidad"), m_unidad}},
          {{QStringLiteral("fuente"), m_lista}}}});
 
     std::exception_ptr falla;

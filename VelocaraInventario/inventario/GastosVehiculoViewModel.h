@@ -54,6 +54,9 @@ public:
     Q_INVOKABLE AgregarGastoViewModel *nuevoGasto();
     // The window's record of requests past their sheets, for the forms made here.
     void ponerEnvios(EnviosEnCamino *envios) { m_envios = envios; }
+    // The vehicle as its screens name it ("Kia Rio 2020"), for the forms made
+    // here; "" when unknown.
+    void ponerUnidad(const QString &unidad) { m_unidad = unidad; }
 
     bool cargando() const { return m_cargando; }
     QString error() const { return m_error.value_or(QString()); }
@@ -73,6 +76,7 @@ private:
     void ponerError(std::optional<QString> e);
 
     const QString m_vehiculoId;
+    QString m_unidad;
     const std::shared_ptr<GastosRepository> m_repository;
     std::optional<GastosDeVehiculo> m_datos;
     bool m_cargando = true;
@@ -106,6 +110,9 @@ class AgregarGastoViewModel : public QObject
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY puedeGuardarChanged)
     // The sheet is on show (it says a failure itself).
     Q_PROPERTY(bool aLaVista MEMBER m_aLaVista)
+    // The vehicle, as its screens name it ("Kia Rio 2020"; "" unknown): the
+    // sheet and its request's notice say it.
+    Q_PROPERTY(QString unidad READ unidad CONSTANT)
 
 public:
     // `ahora` is the moment the form is created; its day in the dealership's
@@ -133,6 +140,8 @@ public:
     QString error() const { return m_error.value_or(QString()); }
     bool hayError() const { return m_error.has_value(); }
     bool puedeGuardar() const;
+    QString unidad() const { return m_unidad; }
+    void ponerUnidad(const QString &unidad) { m_unidad = unidad; }
 
     // True when the server recorded the expense. The request does not depend
     // on the form: gone meanwhile, the list still reloads once it is accepted
@@ -168,6 +177,7 @@ private:
     void ponerGuardando(bool v);
 
     const QString m_vehiculoId;
+    QString m_unidad;
     const std::shared_ptr<GastosRepository> m_repository;
     QString m_concepto;
     int m_categoria = 0;
