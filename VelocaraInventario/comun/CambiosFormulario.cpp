@@ -813,6 +813,14 @@ QString CambiosFormulario::textoCambios() const
     return dicho.isEmpty() ? QueSePierde::frase({QueSePierde::cambiado()}) : dicho;
 }
 
+QString CambiosFormulario::textoCon(const QStringList &claves) const
+{
+    QStringList partes = partesCambiadas();
+    for (const QString &c : claves)
+        partes.append(QueSePierde::dePropio(c));
+    return QueSePierde::frase(partes);
+}
+
 void CambiosFormulario::marcarGuardado()
 {
     // What was added this turn is followed first.

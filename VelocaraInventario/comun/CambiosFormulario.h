@@ -98,6 +98,9 @@ public:
     bool cambiosSinGuardar() const;
     QString textoDescartar() const;
     QString textoCambios() const;
+    // The same, with what else the form holds that differs, named by keys
+    // as `loQueGuarda` names a control's ("escrito", "fotos").
+    Q_INVOKABLE QString textoCon(const QStringList &claves) const;
     // The phrases of what differs, in no set order (`QueSePierde::frase`
     // puts them in one).
     QStringList partesCambiadas() const;

@@ -19,9 +19,15 @@ Dialog {
     property var estado: []
     property bool ocupado: false
     property bool enCamino: false
+    // What `estado` holds, named as a control's `loQueGuarda` ("escrito",
+    // "fotos"): the question says it while `estado` differs from the opening
+    // (values the program put back, such as a refused request's).
+    property var queEstado: []
     // What the question names: what differs from what the form held when it
-    // opened (its controls, and the view models they hold).
-    property string textoDescartar: controles.textoCambios
+    // opened (its controls, the view models they hold, and `estado`).
+    property string textoDescartar: dialogo.queEstado.length > 0 && dialogo.inicial.length > 0
+                                    && controles.huella(dialogo.estado) !== dialogo.inicial
+                                    ? controles.textoCon(dialogo.queEstado) : controles.textoCambios
     // `estado` as it was when the dialog opened ("" while closed).
     property string inicial: ""
     readonly property bool cambiosSinGuardar: dialogo.inicial.length > 0 && !dialogo.enCamino

@@ -6,6 +6,8 @@ namespace QueSePierde {
 
 QString dePropio(const QString &clave)
 {
+    if (clave == QLatin1String("escrito"))
+        return escrito();
     if (clave == QLatin1String("fotos"))
         return fotos();
     if (clave == QLatin1String("firma"))

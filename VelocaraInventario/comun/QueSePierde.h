@@ -29,7 +29,7 @@ inline QString orden() { return QStringLiteral("el orden que cambiaste"); }
 inline QString cambiado() { return QStringLiteral("lo que cambiaste"); }
 
 // The phrase of a control of a form's own by what it declares it holds
-// (`loQueGuarda`: "fotos", "firma", "dia"); `cambiado()` for any other.
+// (`loQueGuarda`: "escrito", "fotos", "firma", "dia"); `cambiado()` for any other.
 QString dePropio(const QString &clave);
 
 // The pieces of a form of photos and a signature: the photos when it holds

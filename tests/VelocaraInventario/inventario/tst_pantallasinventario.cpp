@@ -482,9 +482,12 @@ private slots:
                  qPrintable(v.foco() ? QString::fromLatin1(v.foco()->metaObject()->className()) + QLatin1Char(' ')
                                            + v.foco()->objectName()
                                      : QStringLiteral("sin foco")));
-        // The edits are unsaved input again: leaving asks.
+        // The edits are unsaved input again: leaving asks, naming the typed price.
         v.tecla(Qt::Key_Escape);
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+        QQuickItem *seguir = v.esperarItem(QStringLiteral("botonSeguirEditando"));
+        QVERIFY(seguir);
+        QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste se pierde.")));
+        QVERIFY(v.clic(seguir));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonDescartar")); }));
 
         // Saved again, this time accepted: the form closes with nothing told.
