@@ -17,6 +17,31 @@ QString dePropio(const QString &clave)
     return cambiado();
 }
 
+QStringList deFotos(const QVariant &antes, const QVariant &ahora)
+{
+    const auto esLista = [](const QVariant &v) {
+        return v.typeId() == QMetaType::QVariantList || v.typeId() == QMetaType::QStringList;
+    };
+    if (esLista(antes) && esLista(ahora)) {
+        const QVariantList a = antes.toList();
+        const QVariantList b = ahora.toList();
+        if (a == b)
+            return {};
+        if (std::any_of(b.cbegin(), b.cend(), [&](const QVariant &v) { return !a.contains(v); }))
+            return {fotos()};
+        if (b.size() < a.size())
+            return {quitados()};
+        return {orden()};
+    }
+    const int a = antes.toInt();
+    const int b = ahora.toInt();
+    if (b > a)
+        return {fotos()};
+    if (b < a)
+        return {quitados()};
+    return {};
+}
+
 QStringList deFotosYFirma(bool hayFotos, bool hayFirma)
 {
     QStringList partes;

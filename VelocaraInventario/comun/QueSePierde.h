@@ -32,6 +32,11 @@ inline QString cambiado() { return QStringLiteral("lo que cambiaste"); }
 // (`loQueGuarda`: "escrito", "fotos", "firma", "dia"); `cambiado()` for any other.
 QString dePropio(const QString &clave);
 
+// What changed in a form's photos from `antes` to `ahora` (each a list of
+// the photos' keys, or their count): photos added, else removed, else
+// their order; nothing when they are the same.
+QStringList deFotos(const QVariant &antes, const QVariant &ahora);
+
 // The pieces of a form of photos and a signature: the photos when it holds
 // any, the signature when it has one.
 QStringList deFotosYFirma(bool hayFotos, bool hayFirma);
