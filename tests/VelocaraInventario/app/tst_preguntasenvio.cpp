@@ -212,29 +212,6 @@ private slots:
         esperar(std::move(subida));
     }
 
-    void sonda()
-    {
-        VentanaPrueba v;
-        QVERIFY(v.abrir());
-        const QString auto_ = ventaEnCamino(v);
-        QVERIFY(!auto_.isEmpty());
-        qWarning() << "foco tras cerrar la hoja" << v.foco() << (v.foco() ? VentanaPrueba::nombreAccesible(v.foco()) : QString());
-        QCOMPARE(v.demo.soltarRetenidas(), 1);
-        QVERIFY(v.esperarItem(u("textoAvisoEnvio")));
-        QVERIFY(v.esperarInactiva());
-        qWarning() << "foco con el aviso" << v.foco() << v.ventana->activeFocusItem();
-        for (QQuickItem *f = v.ventana->activeFocusItem(); f && !f->inherits("QQuickPage"); f = f->parentItem())
-            f->setFocus(false);
-        qWarning() << "nada" << v.ventana->activeFocusItem();
-        for (QQuickItem *i = v.ventana->activeFocusItem(); i; i = i->parentItem())
-            qWarning() << "  " << i << i->activeFocusOnTab();
-        for (int i = 0; i < 6; ++i) {
-            v.tecla(Qt::Key_Backtab, Qt::ShiftModifier);
-            qWarning() << "shift+tab" << i << v.foco() << (v.foco() ? VentanaPrueba::nombreAccesible(v.foco()) : QString());
-        }
-        v.avisosQml.clear();
-    }
-
     // A sale whose reply never came within the client's limit may have been
     // made: its notice says it is not known whether it arrived, and the
     // reopened sheet says so as its reason.
