@@ -165,12 +165,7 @@ private slots:
         }));
         QCOMPARE(v.app->alta()->lote()->entrada(id)->fotos.size(), 0); // not before it is saved
         // Leaving now asks, naming the photos.
-        v.tecla(Qt::Key_Escape);
-        QQuickItem *seguir = v.esperarItem(QStringLiteral("botonSeguirEditando"));
-        QVERIFY(seguir);
-        QVERIFY(v.buscarTexto(QStringLiteral("Las fotos que agregaste se pierden.")));
-        QVERIFY(v.clic(seguir));
-        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+        QVERIFY2(v.escapePreguntaDiciendo(QStringLiteral("Las fotos que agregaste se pierden.")), qPrintable(v.ultimoError));
         QVERIFY(v.clic(v.buscar(QStringLiteral("botonGuardarEdicion"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarPrecioListaEntrada")); }));
         QCOMPARE(v.app->alta()->lote()->entrada(id)->fotos.size(), 2);

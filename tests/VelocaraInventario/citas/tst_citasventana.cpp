@@ -969,12 +969,7 @@ private slots:
         QVERIFY2(v.elegirFotos({imagenes.filePath(QStringLiteral("frente.png"))}), qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] { return elegir->property("text").toString() == QStringLiteral("Elegir fotos (1)"); }));
         QVERIFY(v.esperarInactiva());
-        v.tecla(Qt::Key_Escape);
-        QQuickItem *seguir = v.esperarItem(QStringLiteral("botonSeguirEditando"));
-        QVERIFY(seguir);
-        QVERIFY(v.buscarTexto(QStringLiteral("Las fotos que agregaste se pierden.")));
-        QVERIFY(v.clic(seguir));
-        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+        QVERIFY2(v.escapePreguntaDiciendo(QStringLiteral("Las fotos que agregaste se pierden.")), qPrintable(v.ultimoError));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

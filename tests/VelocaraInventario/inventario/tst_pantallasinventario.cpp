@@ -483,11 +483,7 @@ private slots:
                                            + v.foco()->objectName()
                                      : QStringLiteral("sin foco")));
         // The edits are unsaved input again: leaving asks, naming the typed price.
-        v.tecla(Qt::Key_Escape);
-        QQuickItem *seguir = v.esperarItem(QStringLiteral("botonSeguirEditando"));
-        QVERIFY(seguir);
-        QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste se pierde.")));
-        QVERIFY(v.clic(seguir));
+        QVERIFY2(v.escapePreguntaDiciendo(QStringLiteral("Lo que escribiste se pierde.")), qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonDescartar")); }));
 
         // Saved again, this time accepted: the form closes with nothing told.

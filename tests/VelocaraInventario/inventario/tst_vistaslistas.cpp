@@ -439,12 +439,7 @@ private slots:
         QCOMPARE(v.textoDe(QStringLiteral("errorVenta")), QStringLiteral("Ese auto ya se vendió en otra sucursal."));
         QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
         // What came back is typed input: leaving asks, naming it.
-        v.tecla(Qt::Key_Escape);
-        QQuickItem *seguir = v.esperarItem(QStringLiteral("botonSeguirEditando"));
-        QVERIFY(seguir);
-        QVERIFY(v.buscarTexto(QStringLiteral("Lo que escribiste se pierde.")));
-        QVERIFY(v.clic(seguir));
-        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonSeguirEditando")); }));
+        QVERIFY2(v.escapePreguntaDiciendo(QStringLiteral("Lo que escribiste se pierde.")), qPrintable(v.ultimoError));
 
         // Sent again, this time accepted.
         v.demo.cuando("PATCH", QStringLiteral("/v1/inventory/") + id, RespuestaPrueba::json(R"({"id":"x"})"));
