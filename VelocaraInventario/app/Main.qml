@@ -147,12 +147,15 @@ ApplicationWindow {
     property bool cierreConfirmado: false
     onClosing: cierre => {
         if (!ventana.cierreConfirmado) {
+            // Vehicles of the upload queue not uploaded, with nothing typed
+            // to discard, ask in one question that names a request on its
+            // way too (a vehicle being uploaded).
+            if (ventana.textoPerdido() === "") {
+                salidaConCola.active = true
+                if (salidaConCola.item.alCerrar(cierre, ventana.textoEnCamino("salir")))
+                    return
+            }
             const texto = ventana.textoSinGuardar("salir")
-            // Vehicles of the upload queue not uploaded ask in one question
-            // that names the rest too.
-            salidaConCola.active = true
-            if (salidaConCola.item.alCerrar(cierre, texto))
-                return
             if (texto !== "") {
                 cierre.accepted = false
                 ventana.antesDeDejar(() => {
