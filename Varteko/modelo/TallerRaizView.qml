@@ -76,15 +76,17 @@ Page {
     }
     // Signing out from here or from the settings: unsaved input asks first.
     // The question names what that form holds, as every other way out does.
-    // A request still on its way (a new appointment) is named instead: the
-    // sign-out would leave its outcome untold.
+    // A request still on its way (a new appointment) is named by the
+    // sign-out's own question ("¿Cerrar sesión?"), which always follows:
+    // nothing is discarded by it, so it asks once.
     function antesDeSalir(accion) {
         const formulario = raiz.formularioConCambios()
-        const enCamino = !formulario && !!espacio.envios && espacio.envios.enCamino
-        descartar.textoPagina = formulario ? formulario["textoDescartar"] ?? "" // qmllint disable
-                                           : enCamino ? espacio.envios.textoEnCamino : ""
-        descartar.salir(formulario !== null || enCamino, accion)
+        descartar.textoPagina = formulario ? formulario["textoDescartar"] ?? "" : "" // qmllint disable
+        descartar.salir(formulario !== null, accion)
     }
+    // The request on its way that signing out would leave untold; "" when none.
+    readonly property string textoEnCamino: !!espacio.envios && espacio.envios.enCamino
+                                            ? espacio.envios.textoEnCamino : ""
     // Closing the window (Ctrl+Q, its close button) asks in the window, for
     // every open form of both modules (`FormulariosAbiertos`), these included.
     Connections {
@@ -170,10 +172,22 @@ Page {
         modal: true
         title: "¿Cerrar sesión?"
         closePolicy: Popup.CloseOnEscape
-        Label {
-            id: textoCierre
-            textFormat: Text.PlainText
-            text: "La cuenta del taller se quitará de esta computadora."
+        Column {
+            spacing: 12
+            Label {
+                id: textoCierre
+                textFormat: Text.PlainText
+                text: "La cuenta del taller se quitará de esta computadora."
+            }
+            Label {
+                objectName: "avisoEnvioCierreTaller"
+                visible: raiz.textoEnCamino !== ""
+                width: textoCierre.width
+                textFormat: Text.PlainText
+                text: raiz.textoEnCamino
+                color: Tema.advertencia
+                wrapMode: Text.WordWrap
+            }
         }
         footer: BotonesDialogo {
             Button {

@@ -312,14 +312,30 @@ Dialog {
         modal: true
         title: "Cerrar sesión"
         closePolicy: Popup.CloseOnEscape
-        Label {
-            id: preguntaSalida
+        Column {
             width: confirmarSalida.availableWidth
-            text: "¿Cerrar sesión? Los datos del taller se quedan guardados en este equipo."
-            textFormat: Text.PlainText
-            wrapMode: Text.WordWrap
-            // Only the button signs out: Enter with the focus on this text
-            // changes nothing.
+            spacing: 12
+            Label {
+                id: preguntaSalida
+                width: parent.width
+                text: "¿Cerrar sesión? Los datos del taller se quedan guardados en este equipo."
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                // Only the button signs out: Enter with the focus on this text
+                // changes nothing.
+            }
+            // A request on its way (a new appointment), which signing out
+            // would leave untold.
+            Label {
+                objectName: "avisoEnvioSalidaAjustes"
+                readonly property var envios: hoja.espacioTaller ? hoja.espacioTaller.envios : null
+                visible: !!envios && envios.enCamino
+                width: parent.width
+                text: envios ? envios.textoEnCamino : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                color: Tema.advertencia
+            }
         }
         footer: BotonesDialogo {
             Button {

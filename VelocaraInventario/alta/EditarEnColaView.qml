@@ -27,6 +27,8 @@ DialogoFormulario {
     estado: [campoPrecioLista.text, campoPrecioNuevo.text, campoKm.text, campoVin.text, campoVersion.text,
         campoColor.text, campoMotor.text, campoFactura.text, campoDescripcion.text,
         editor.fotos ? editor.fotos.claves : []]
+    // The fields are named by their own changes; the photos here.
+    queEstado: ["", "", "", "", "", "", "", "", "", "fotos"]
 
     function abrir(id: string) {
         editor.filaId = id

@@ -10,13 +10,18 @@ Dialog {
     // The window it keeps from closing; given by the window once it is loaded.
     property ApplicationWindow ventana: null
     property bool confirmado: false
+    // What else quitting would lose or leave untold (unsaved input, a
+    // vehicle being uploaded), named in this same question.
+    property string ademas: ""
 
-    // For the window's closing handler.
-    function alCerrar(cierre: var) {
+    // For the window's closing handler: whether it asks (and keeps the window).
+    function alCerrar(cierre: var, ademas: string): bool {
         if (aviso.confirmado || Aplicacion.alta.lote.porSubir === 0)
-            return
+            return false
         cierre.accepted = false
+        aviso.ademas = ademas
         aviso.open()
+        return true
     }
 
     title: "¿Salir con vehículos sin subir?"
@@ -25,13 +30,26 @@ Dialog {
     width: 440
     anchors.centerIn: Overlay.overlay
     closePolicy: Popup.CloseOnEscape
-    Label {
-        textFormat: Text.PlainText
+    Column {
         width: parent.width
-        wrapMode: Text.WordWrap
-        text: "En la cola de carga hay " + Aplicacion.alta.lote.porSubir
-              + (Aplicacion.alta.lote.porSubir === 1 ? " vehículo sin subir" : " vehículos sin subir")
-              + ". Si salís ahora se pierden con sus fotos."
+        spacing: 12
+        Label {
+            textFormat: Text.PlainText
+            width: parent.width
+            wrapMode: Text.WordWrap
+            text: "En la cola de carga hay " + Aplicacion.alta.lote.porSubir
+                  + (Aplicacion.alta.lote.porSubir === 1 ? " vehículo sin subir" : " vehículos sin subir")
+                  + ". Si salís ahora se pierden con sus fotos."
+        }
+        Label {
+            objectName: "ademasSalidaConCola"
+            visible: aviso.ademas !== ""
+            textFormat: Text.PlainText
+            width: parent.width
+            wrapMode: Text.WordWrap
+            text: aviso.ademas
+            color: Tema.advertencia
+        }
     }
     footer: BotonesDialogo {
         Button {
@@ -49,6 +67,8 @@ Dialog {
     }
     onAccepted: {
         aviso.confirmado = true
+        // The rest was named here: the window asks no more.
+        aviso.ventana["cierreConfirmado"] = true // qmllint disable
         aviso.ventana.close()
     }
 }

@@ -1,5 +1,7 @@
 #include "Aplicacion.h"
 
+#include "APIError.h"
+
 #include "AuthRepository.h"
 #include "EmpresaRepository.h"
 #include "HomeViewModel.h"
@@ -61,6 +63,7 @@ Aplicacion::Aplicacion(ProfilesRepository &repositorio, NetworkMonitor &red, API
       m_fabricaCitas(new FabricaCitas(*this, this)), m_fabricaSocio(new FabricaSocio(*this, this))
 {
     ThumbnailLoader::establecerCompartido(m_miniaturas);
+    m_envios.ponerTextoSinRespuesta(APIError::textoSinRespuesta());
     m_fabricaInventario->ponerEnvios(&m_envios);
     m_fabricaAlta->lote()->ponerEnvios(&m_envios);
     m_perfiles.alCerrarSesion = [this](const Perfil &p) {

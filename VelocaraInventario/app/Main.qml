@@ -92,46 +92,81 @@ ApplicationWindow {
         onLoaded: salidaConCola.item["ventana"] = ventana
     }
     // Unsaved input asks first: of an open dialog, sheet or page of either
-    // module (`FormulariosAbiertos`), a sheet's request still on its way
-    // (`Aplicacion.envios`), then of the pages the root keeps (its
-    // `textoSinGuardar`, "" when nothing would be lost). Every way of leaving
-    // what is on show (closing the window, Ctrl+Q, signing out, another
-    // account, adding one) goes through here: `accion` runs at once when
-    // nothing is unsaved, after "Descartar" otherwise. `otraCuenta`: another
-    // account is being made active or added.
-    function textoSinGuardar(otraCuenta: bool): string {
+    // module (`FormulariosAbiertos`), then of the pages the root keeps (its
+    // `textoSinGuardar`); and a request still on its way (`Aplicacion.envios`)
+    // is named. Every way of leaving what is on show (closing the window,
+    // Ctrl+Q, signing out, another account, adding one) goes through here:
+    // `accion` runs at once when nothing would be lost or left untold, after
+    // the question otherwise. `como`: "salir" (the window closes), "cuenta"
+    // (another account is being made active or added), "cierre" (the active
+    // account signs out). `envioNombrado`: the way out's own question already
+    // named the requests on their way (the sign-out's).
+    // What leaving would discard; "" when nothing.
+    function textoPerdido(): string {
         const formulario = FormulariosAbiertos.conCambios()
         if (formulario)
             return formulario["textoDescartar"] || preguntaCierre.textoGeneral // qmllint disable
-        // A sheet's request on its way (a booking, a payment) is named: quitting
-        // would cut it; under another account it goes on, and its failure
-        // waits for this one.
-        if (Aplicacion.envios.enCamino)
-            return otraCuenta ? Aplicacion.envios.textoCambioCuenta : Aplicacion.envios.textoEnCamino
         const pantalla = raiz.item
         if (pantalla && typeof pantalla["textoSinGuardar"] === "function")
             return pantalla["textoSinGuardar"]()
         return ""
     }
-    function antesDeDejar(accion, otraCuenta) {
-        const texto = ventana.textoSinGuardar(otraCuenta === true)
+    // A request on its way (a booking, a payment): quitting or signing out
+    // would leave its outcome untold; under another account it goes on, and
+    // its failure waits for this one. "" when none.
+    function textoEnCamino(como: string): string {
+        const envios = Aplicacion.envios
+        if (!envios.enCamino)
+            return ""
+        if (como === "cuenta")
+            return envios.textoCambioCuenta
+        if (como === "cierre")
+            return envios.textoCierreDe(Aplicacion.perfiles.perfilActivoId)
+        return envios.textoEnCamino
+    }
+    function textoSinGuardar(como: string): string {
+        return [ventana.textoPerdido(), ventana.textoEnCamino(como)].filter(t => t !== "").join(" ")
+    }
+    function antesDeDejar(accion, como: string, envioNombrado: bool) {
+        const perdido = ventana.textoPerdido()
+        const texto = [perdido, envioNombrado === true ? "" : ventana.textoEnCamino(como)].filter(t => t !== "").join(" ")
+        const p = preguntaCierre
         if (texto !== "")
-            preguntaCierre.texto = texto
-        preguntaCierre.salir(texto !== "", accion)
+            p.texto = texto
+        // Only a request on its way: nothing is discarded, the question says
+        // what leaving does.
+        const soloEnvio = perdido === ""
+        p.titulo = !soloEnvio ? "¿Salir sin guardar?" : como === "cuenta" ? "¿Cambiar de cuenta?"
+                 : como === "cierre" ? "¿Cerrar sesión?" : "¿Salir?"
+        p.textoDejar = !soloEnvio ? "Descartar" : como === "cuenta" ? "Cambiar"
+                     : como === "cierre" ? "Cerrar sesión" : "Salir"
+        p.textoSeguir = !soloEnvio ? "Seguir editando" : como === "cuenta" ? "Quedarme" : "Esperar"
+        p.pierde = !soloEnvio || como !== "cuenta"
+        p.salir(texto !== "", accion)
     }
     property bool cierreConfirmado: false
     onClosing: cierre => {
-        if (!ventana.cierreConfirmado && ventana.textoSinGuardar(false) !== "") {
-            cierre.accepted = false
-            ventana.antesDeDejar(() => {
-                ventana.cierreConfirmado = true
-                ventana.close()
-            }, false)
-            return
-        }
-        if (cierre.accepted) {
+        if (!ventana.cierreConfirmado) {
+            // Vehicles of the upload queue not uploaded, with nothing typed
+            // to discard, ask in one question that names a request on its
+            // way too (a vehicle being uploaded).
+            if (ventana.textoPerdido() === "") {
+                salidaConCola.active = true
+                if (salidaConCola.item.alCerrar(cierre, ventana.textoEnCamino("salir")))
+                    return
+            }
+            const texto = ventana.textoSinGuardar("salir")
+            if (texto !== "") {
+                cierre.accepted = false
+                ventana.antesDeDejar(() => {
+                    ventana.cierreConfirmado = true
+                    ventana.close()
+                }, "salir")
+                return
+            }
+        } else if (cierre.accepted) {
             salidaConCola.active = true
-            salidaConCola.item.alCerrar(cierre)
+            salidaConCola.item.alCerrar(cierre, "")
         }
         // Kept from closing by a later question: the next try asks again.
         if (!cierre.accepted)

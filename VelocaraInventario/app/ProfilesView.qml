@@ -32,17 +32,19 @@ Popup {
         hoja.antesDeDejar(() => {
             hoja.activandoId = id
             hoja.vm.activar(id)
-        }, true)
+        })
     }
-    // Another account (an added one too: it becomes the active one), or
-    // signing the active one out, leaves every page and form on show:
-    // unsaved input and a request still on its way ask first, as closing the
-    // window does, through the window's own question (`otraCuenta`: another
-    // account becomes active, and such a request goes on meanwhile).
-    function antesDeDejar(accion, otraCuenta: bool) {
-        const ventana = hoja.parent ? hoja.parent.Window.window : null
-        if (ventana && typeof ventana["antesDeDejar"] === "function") // qmllint disable
-            ventana["antesDeDejar"](accion, otraCuenta) // qmllint disable
+    // Another account (an added one too: it becomes the active one) leaves
+    // every page and form on show: unsaved input and a request still on its
+    // way (it goes on meanwhile) ask first, as closing the window does,
+    // through the window's own question.
+    readonly property var ventana: hoja.parent ? hoja.parent.Window.window : null
+    // Signing the active account out ("cierre") asks the same after its own
+    // question, which already named the requests on their way: the window
+    // asks only about unsaved input then.
+    function antesDeDejar(accion, como = "cuenta") {
+        if (hoja.ventana && typeof hoja.ventana["antesDeDejar"] === "function") // qmllint disable
+            hoja.ventana["antesDeDejar"](accion, como, como === "cierre") // qmllint disable
         else
             accion()
     }
@@ -89,7 +91,7 @@ Popup {
                     // over the button under it, still hovering it).
                     ToolTip.visible: hovered && !hojaLogin.visible
                     ToolTip.text: "Agregar cuenta"
-                    onClicked: hoja.antesDeDejar(() => hojaLogin.open(), true)
+                    onClicked: hoja.antesDeDejar(() => hojaLogin.open())
                 }
             }
         }
@@ -194,10 +196,9 @@ Popup {
         readonly property int porSubir: Aplicacion.alta.lote.porSubir
         readonly property bool conCola: confirmacion.porSubir > 0 && hoja.perfilAEliminar !== null
                                         && hoja.perfilAEliminar.id === hoja.vm.perfilActivoId
-        // A request of another account still on its way is named here (the
-        // active account's is asked about by the window, after this).
+        // A request of that account still on its way is named here, in the
+        // one question about it.
         readonly property string enCamino: Aplicacion.envios.enCamino && hoja.perfilAEliminar !== null
-                                           && hoja.perfilAEliminar.id !== hoja.vm.perfilActivoId
                                            ? Aplicacion.envios.textoCierreDe(hoja.perfilAEliminar.id) : ""
         ColumnLayout {
             width: confirmacion.availableWidth
@@ -251,7 +252,7 @@ Popup {
                     if (!perfil)
                         return
                     if (perfil.id === hoja.vm.perfilActivoId)
-                        hoja.antesDeDejar(() => hoja.vm.cerrarSesion(perfil.id), false)
+                        hoja.antesDeDejar(() => hoja.vm.cerrarSesion(perfil.id), "cierre")
                     else
                         hoja.vm.cerrarSesion(perfil.id)
                 }

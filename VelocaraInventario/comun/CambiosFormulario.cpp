@@ -841,6 +841,23 @@ QString CambiosFormulario::textoCambios() const
     return dicho.isEmpty() ? QueSePierde::frase({QueSePierde::cambiado()}) : dicho;
 }
 
+QString CambiosFormulario::textoCon(const QStringList &claves, const QVariantList &antes,
+                                   const QVariantList &ahora) const
+{
+    // Values from script come as script values.
+    const auto valor = [](const QVariant &v) {
+        return v.metaType() == QMetaType::fromType<QJSValue>() ? v.value<QJSValue>().toVariant() : v;
+    };
+    QStringList partes = partesCambiadas();
+    for (qsizetype i = 0; i < claves.size() && i < antes.size() && i < ahora.size(); ++i) {
+        const QString &clave = claves.at(i);
+        if (clave.isEmpty() || huella(antes.at(i)) == huella(ahora.at(i)))
+            continue;
+        partes.append(QueSePierde::dePropio(clave, valor(antes.at(i)), valor(ahora.at(i))));
+    }
+    return partes.isEmpty() ? textoCambios() : QueSePierde::frase(partes);
+}
+
 void CambiosFormulario::marcarGuardado()
 {
     // What was added this turn is followed first.

@@ -98,6 +98,12 @@ public:
     bool cambiosSinGuardar() const;
     QString textoDescartar() const;
     QString textoCambios() const;
+    // The same, with what else the form holds (`ahora`) that differs from
+    // what it held as it opened (`antes`), entry by entry, each named by its
+    // key in `claves` as `loQueGuarda` names a control's ("escrito"; "fotos",
+    // a list of the photos' keys or their count: added, removed or moved;
+    // "" for an entry its controls name already).
+    Q_INVOKABLE QString textoCon(const QStringList &claves, const QVariantList &antes, const QVariantList &ahora) const;
     // The phrases of what differs, in no set order (`QueSePierde::frase`
     // puts them in one).
     QStringList partesCambiadas() const;

@@ -19,9 +19,20 @@ Dialog {
     property var estado: []
     property bool ocupado: false
     property bool enCamino: false
+    // What each entry of `estado` holds, named as a control's `loQueGuarda`
+    // ("escrito", "fotos"; "" for one its controls already name): the
+    // question says those that differ from the opening (photos added, values
+    // the program put back, such as a refused request's).
+    property var queEstado: []
+    // `estado`'s entries as the dialog opened.
+    property var estadoInicial: []
     // What the question names: what differs from what the form held when it
-    // opened (its controls, and the view models they hold).
-    property string textoDescartar: controles.textoCambios
+    // opened (its controls, the view models they hold, and `estado`).
+    property string textoDescartar: {
+        const deControles = controles.textoCambios
+        return dialogo.queEstado.length > 0 && dialogo.inicial.length > 0
+            ? controles.textoCon(dialogo.queEstado, dialogo.estadoInicial, dialogo.estado) : deControles
+    }
     // `estado` as it was when the dialog opened ("" while closed).
     property string inicial: ""
     readonly property bool cambiosSinGuardar: dialogo.inicial.length > 0 && !dialogo.enCamino
@@ -32,6 +43,7 @@ Dialog {
     // itself in once open; its controls follow what the program sets).
     function tomarComoInicial() {
         dialogo.inicial = controles.huella(dialogo.estado)
+        dialogo.estadoInicial = Array.from(dialogo.estado)
     }
     // Everything the form shows is saved (it stays open after a save).
     function marcarGuardado() {

@@ -95,10 +95,13 @@ void EnviosEnCamino::terminar(quint64 id, const std::optional<QString> &falla, b
         emit cambioAceptado(envio.clave);
     if (!falla || aLaVista || envio.sinCuenta)
         return;
-    // Kept for its own account, even while another one is active.
-    m_avisos.append({int(id), envio.cuenta,
-                     falla->isEmpty() ? envio.siFalla : envio.siFalla + QLatin1Char(' ') + *falla,
-                     std::move(reabrir)});
+    // Kept for its own account, even while another one is active. A reply
+    // that never came is no refusal: the change may have been made.
+    const QString texto = !m_sinRespuesta.isEmpty() && *falla == m_sinRespuesta
+        ? QStringLiteral("No se sabe si llegó %1: el servidor no respondió a tiempo.").arg(envio.que)
+        : falla->isEmpty() ? envio.siFalla
+                           : envio.siFalla + QLatin1Char(' ') + *falla;
+    m_avisos.append({int(id), envio.cuenta, texto, std::move(reabrir)});
     if (envio.cuenta == m_cuenta)
         emit avisosChanged();
 }

@@ -120,6 +120,10 @@ public:
     // "Se está enviando …" for the requests of `cuenta` on their way, before
     // that account (not the active one) is signed out; "" when none.
     Q_INVOKABLE QString textoCierreDe(const QString &cuenta) const;
+    // The failure's text that says the request's reply never came in time
+    // (the server may have made the change): its notice says that whether it
+    // arrived is not known, in place of `siFalla`.
+    void ponerTextoSinRespuesta(const QString &texto) { m_sinRespuesta = texto; }
     // The accounts still on this device: the notices of any other go, and a
     // failure of their requests still on the way is told to nobody.
     void conservarCuentas(const QStringList &cuentas);
@@ -155,6 +159,7 @@ private:
     };
 
     QString m_cuenta;
+    QString m_sinRespuesta;
     quint64 m_siguiente = 1;
     QList<EnCamino> m_enCamino;
     QList<Aviso> m_avisos;

@@ -9,10 +9,18 @@ import VelocaraComun
 // once when nothing is unsaved. `texto` says what is lost. Staying ("Seguir
 // editando", Escape) gives the focus back to the form's control that held
 // it, not to the tab or button that tried to leave.
+// Where nothing would be discarded (a request on its way, which goes on or
+// is cut) the title and both buttons say what leaving does instead
+// (`titulo`, `textoSeguir`, `textoDejar`; `pierde` false draws the last one
+// plain).
 Dialog {
     id: dialogo
     objectName: "preguntaDescartar"
     property string texto: "Lo que cambiaste se pierde."
+    property string titulo: "¿Salir sin guardar?"
+    property string textoSeguir: "Seguir editando"
+    property string textoDejar: "Descartar"
+    property bool pierde: true
     // What runs once the user discards.
     property var pendiente: null
 
@@ -44,7 +52,7 @@ Dialog {
     anchors.centerIn: parent
     width: 440
     modal: true
-    title: "¿Salir sin guardar?"
+    title: dialogo.titulo
     closePolicy: Popup.CloseOnEscape
     onOpened: botonSeguir.forceActiveFocus()
 
@@ -59,14 +67,14 @@ Dialog {
         Button {
             id: botonSeguir
             objectName: "botonSeguirEditando"
-            text: "Seguir editando"
+            text: dialogo.textoSeguir
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
             onClicked: dialogo.reject()
         }
         Button {
             objectName: "botonDescartar"
-            text: "Descartar"
-            palette.buttonText: Tema.rojo
+            text: dialogo.textoDejar
+            palette.buttonText: dialogo.pierde ? Tema.rojo : dialogo.palette.buttonText
             DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable
             onClicked: {
                 const accion = dialogo.pendiente

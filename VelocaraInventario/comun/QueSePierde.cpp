@@ -6,7 +6,17 @@ namespace QueSePierde {
 
 QString dePropio(const QString &clave, const QVariant &guardado, const QVariant &ahora)
 {
+    if (clave == QLatin1String("escrito"))
+        return escrito();
     if (clave == QLatin1String("fotos")) {
+        const auto esLista = [](const QVariant &v) {
+            return v.typeId() == QMetaType::QVariantList || v.typeId() == QMetaType::QStringList;
+        };
+        // A form that tells only how many photos it holds.
+        if (guardado.isValid() && ahora.isValid() && !esLista(guardado) && !esLista(ahora)) {
+            const int a = guardado.toInt(), b = ahora.toInt();
+            return b > a ? fotos() : b < a ? fotosQuitadas() : cambiado();
+        }
         const QVariantList antes = guardado.toList(), despues = ahora.toList();
         const QString dicho = deFotos(antes, despues);
         if (!dicho.isEmpty())

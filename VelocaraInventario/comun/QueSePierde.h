@@ -35,9 +35,9 @@ inline QString orden() { return QStringLiteral("el orden que cambiaste"); }
 inline QString cambiado() { return QStringLiteral("lo que cambiaste"); }
 
 // The phrase of a control of a form's own by what it declares it holds
-// (`loQueGuarda`: "fotos", "firma", "dia"); `cambiado()` for any other.
-// Photos are named by what changed from `guardado` to `ahora` (the same
-// ones moved: `orden()`).
+// (`loQueGuarda`: "escrito", "fotos", "firma", "dia"); `cambiado()` for any other.
+// Photos are named by what changed from `guardado` to `ahora`, lists of
+// them or their counts (the same ones moved: `orden()`).
 QString dePropio(const QString &clave, const QVariant &guardado = {}, const QVariant &ahora = {});
 
 // The photos of a form by what the user did to them: added, removed, both

@@ -99,7 +99,7 @@ Page {
                     Layout.fillWidth: true
                     icon.name: "velocara-dinero-symbolic"
                     text: "Ver gastos de esta unidad"
-                    onClicked: pantalla.abrir(pantallaGastos, {vehiculoId: pantalla.vm.vehiculoId})
+                    onClicked: pantalla.abrir(pantallaGastos, {vehiculoId: pantalla.vm.vehiculoId, unidad: pantalla.vm.titulo})
                 }
             }
             Item { Layout.preferredHeight: 8 }

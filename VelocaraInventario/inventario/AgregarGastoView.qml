@@ -28,8 +28,9 @@ DialogoFormulario {
 
     property var borrador: undefined
     property string fallaPrevia: ""
-    // The vehicle, for a sheet opened again once its screen is gone.
+    // The vehicle and its name, for a sheet opened again once its screen is gone.
     property string vehiculoId: ""
+    property string unidad: ""
     function abrir() {
         hoja.vm = hoja.fuente.nuevoGasto()
         hoja.open()
@@ -40,7 +41,7 @@ DialogoFormulario {
         if (hoja.vm)
             return
         if (!hoja.fuente && hoja.vehiculoId !== "")
-            hoja.fuente = Aplicacion.inventario.nuevoGastosVehiculo(hoja.vehiculoId)
+            hoja.fuente = Aplicacion.inventario.nuevoGastosVehiculo(hoja.vehiculoId, hoja.unidad)
         if (hoja.fuente)
             hoja.vm = hoja.fuente.nuevoGasto()
     }
@@ -64,6 +65,16 @@ DialogoFormulario {
         width: parent.width
         spacing: 10
         enabled: hoja.vm !== null
+        // Which vehicle the expense is for, wherever the sheet opened.
+        Label {
+            objectName: "unidadGasto"
+            Layout.fillWidth: true
+            visible: text !== ""
+            text: hoja.vm ? hoja.vm.unidad : ""
+            textFormat: Text.PlainText
+            font.weight: Font.Medium
+            elide: Text.ElideRight
+        }
         Label {
             text: "Concepto"
             textFormat: Text.PlainText

@@ -387,7 +387,8 @@ Page {
                     Layout.fillWidth: true
                     icon.name: "velocara-dinero-symbolic"
                     text: "Gastos de esta unidad"
-                    onClicked: pantalla.StackView.view.push(pantallaGastos, {vehiculoId: pantalla.vm.vehiculoId})
+                    onClicked: pantalla.StackView.view.push(pantallaGastos, {vehiculoId: pantalla.vm.vehiculoId,
+                                                                     unidad: pantalla.vm.tituloVenta})
                 }
             }
 

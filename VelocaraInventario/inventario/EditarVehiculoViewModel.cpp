@@ -11,6 +11,7 @@
 
 #include <QCoroSignal>
 #include <algorithm>
+#include <tuple>
 #include <QLocale>
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -667,11 +668,26 @@ QStringList EditarVehiculoViewModel::queSinGuardar() const
         return {};
     const Escrito ahora = escrito();
     const Escrito antes = m_escritoEnCamino.value_or(m_escritoGuardado);
-    // The first three are the catalogue's make, model and year.
-    for (qsizetype i = 0; i < 3 && i < ahora.textos.size() && i < antes.textos.size(); ++i)
+    // Each value by how the form takes it (in the order of `escrito`): the
+    // catalogue's make, model and year, the status and the option pickers are
+    // chosen, the rest typed. Values put back by «Reabrir» were not typed
+    // into the controls this time, so only this names them.
+    static const QList<qsizetype> elegidos{0, 1, 2, 8, 20, 21, 22, 23, 24, 25, 26};
+    QStringList partes;
+    for (qsizetype i = 0; i < ahora.textos.size() && i < antes.textos.size(); ++i)
         if (ahora.textos.at(i) != antes.textos.at(i))
-            return {QueSePierde::elegido()};
-    return {};
+            partes.append(elegidos.contains(i) ? QueSePierde::elegido() : QueSePierde::escrito());
+    // The equipment's check boxes.
+    const auto *cuerpoAhora = std::get_if<ActualizarVehiculoRequest>(&ahora.cuerpo);
+    const auto *cuerpoAntes = std::get_if<ActualizarVehiculoRequest>(&antes.cuerpo);
+    const auto marcas = [](const ActualizarVehiculoRequest *r) {
+        const auto e = r && r->equipment ? *r->equipment : ActualizarVehiculoRequest::Equipment{};
+        return std::tuple{e.birloSeguridad, e.llantaRefaccion, e.kitHerramientas};
+    };
+    if (marcas(cuerpoAhora) != marcas(cuerpoAntes))
+        partes.append(QueSePierde::marcado());
+    partes.removeDuplicates();
+    return partes;
 }
 
 bool EditarVehiculoViewModel::faltaModelo() const

@@ -66,10 +66,11 @@ GastosPorAutoViewModel *FabricaInventario::nuevoGastosPorAuto()
     return deLaPantalla(new GastosPorAutoViewModel(std::make_shared<InventoryRepositoryImpl>(&m_cliente)));
 }
 
-GastosVehiculoViewModel *FabricaInventario::nuevoGastosVehiculo(const QString &vehiculoId)
+GastosVehiculoViewModel *FabricaInventario::nuevoGastosVehiculo(const QString &vehiculoId, const QString &unidad)
 {
     auto *vm = new GastosVehiculoViewModel(vehiculoId, std::make_shared<GastosRepositoryImpl>(&m_cliente));
     vm->ponerEnvios(m_envios);
+    vm->ponerUnidad(unidad);
     return deLaPantalla(vm);
 }
 

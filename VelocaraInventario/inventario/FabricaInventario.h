@@ -45,7 +45,8 @@ public:
     // listed vehicle (`vehiculo` holds a VehiculoListado; the form asks the
     // server for the whole vehicle as it opens).
     Q_INVOKABLE GastosPorAutoViewModel *nuevoGastosPorAuto();
-    Q_INVOKABLE GastosVehiculoViewModel *nuevoGastosVehiculo(const QString &vehiculoId);
+    // `unidad`: the vehicle as the screen that opens its expenses names it.
+    Q_INVOKABLE GastosVehiculoViewModel *nuevoGastosVehiculo(const QString &vehiculoId, const QString &unidad = {});
     Q_INVOKABLE EditarVehiculoViewModel *nuevoEditarVehiculo(const QVariant &vehiculo);
     // The full inventory list (`soloConsigna` false; also the list of the
     // expenses chooser) or the consignment list.

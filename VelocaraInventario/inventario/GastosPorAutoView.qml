@@ -103,7 +103,7 @@ Page {
                 onClicked: {
                     fila.ListView.view.currentIndex = fila.index
                     pantalla.lugar = vehiculos.contentY
-                    pantalla.StackView.view.push(pantallaGastos, {vehiculoId: fila.vehiculoId})
+                    pantalla.StackView.view.push(pantallaGastos, {vehiculoId: fila.vehiculoId, unidad: fila.titulo})
                 }
                 HoverHandler {
                     cursorShape: Qt.PointingHandCursor

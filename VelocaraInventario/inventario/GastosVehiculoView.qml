@@ -13,7 +13,10 @@ Page {
     objectName: "gastosVehiculo"
     title: "Gastos"
     required property string vehiculoId
-    readonly property GastosVehiculoViewModel vm: Aplicacion.inventario.nuevoGastosVehiculo(pantalla.vehiculoId)
+    // The vehicle as the screen that opened this one names it ("Kia Rio 2020").
+    property string unidad: ""
+    readonly property GastosVehiculoViewModel vm: Aplicacion.inventario.nuevoGastosVehiculo(pantalla.vehiculoId,
+                                                                                            pantalla.unidad)
 
     Component.onCompleted: pantalla.vm.pedirCarga()
 
@@ -102,6 +105,15 @@ Page {
             // Tabbing in marks the first row when none is current yet.
             onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
             keyNavigationEnabled: true
+            // The row a deletion was asked on: the reload after it remakes the
+            // rows, and the current one stays at that place (the next row
+            // once it went, the one before for the last).
+            property int filaAccion: -1
+            function volverAFila() {
+                if (lista.filaAccion >= 0 && lista.count > 0)
+                    lista.currentIndex = Math.min(lista.filaAccion, lista.count - 1)
+            }
+            onModelChanged: Qt.callLater(lista.volverAFila)
             // Each row lays its parts in columns: the symbol, the lines of
             // text (which take what is left and elide), the amount right
             // aligned and the delete button. Only the text column grows, so
@@ -118,10 +130,17 @@ Page {
                 focusPolicy: Qt.ClickFocus
                 highlighted: fila.ListView.isCurrentItem && fila.ListView.view.activeFocus
                 onClicked: fila.ListView.view.currentIndex = fila.index
+                // By any way (its button, Delete, its menu) the row acted on
+                // becomes the current one and holds the keyboard: after the
+                // question the focus is back on it, or on the row now in its place.
                 function eliminar() {
+                    lista.filaAccion = fila.index
+                    lista.currentIndex = fila.index
+                    lista.forceActiveFocus()
                     confirmacion.pedir(fila.modelData.id, fila.modelData.concepto)
                 }
                 function abrirMenu(x: real, y: real) {
+                    lista.filaAccion = fila.index
                     fila.ListView.view.currentIndex = fila.index
                     menuGasto.gastoId = fila.modelData.id
                     menuGasto.concepto = fila.modelData.concepto

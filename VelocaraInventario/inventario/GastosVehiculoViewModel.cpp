@@ -123,6 +123,7 @@ void GastosVehiculoViewModel::ponerEnvios(EnviosEnCamino *envios)
 AgregarGastoViewModel *GastosVehiculoViewModel::nuevoGasto()
 {
     auto *vm = new AgregarGastoViewModel(m_vehiculoId, m_repository);
+    vm->ponerUnidad(m_unidad);
     QPointer<GastosVehiculoViewModel> yo(this);
     // A form alone (no window's record) reloads the list itself; else the
     // window says when its expense was accepted (`ponerEnvios`).
@@ -291,7 +292,9 @@ QCoro::Task<bool> AgregarGastoViewModel::guardar()
     // The chosen day at noon in the dealership's zone: the text is that day.
     gasto.fecha = formatoFechaGasto(QDateTime(m_fecha, QTime(12, 0), zonaFechaGasto()));
     gasto.notas = lectura::textoONil(m_notas);
-    const QString que = QStringLiteral("el gasto «%1»").arg(textoAcotado(gasto.concepto, kLargoFila));
+    QString que = QStringLiteral("el gasto «%1»").arg(textoAcotado(gasto.concepto, kLargoFila));
+    if (!m_unidad.isEmpty())
+        que += QStringLiteral(" de ") + m_unidad;
     // The whole request, by value; its notice opens the sheet again with
     // what was sent, over whatever page is then on show (the sheet makes its
     // expenses list anew from the vehicle).
@@ -303,6 +306,7 @@ QCoro::Task<bool> AgregarGastoViewModel::guardar()
         {QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/inventario/AgregarGastoView.qml")),
          {{QStringLiteral("borrador"), borrador()},
           {QStringLiteral("vehiculoId"), m_vehiculoId},
+          {QStringLiteral("unidad"), m_unidad},
           {QStringLiteral("fuente"), QVariant::fromValue<QObject *>(nullptr)}}},
         GastosVehiculoViewModel::claveEnvio(m_vehiculoId)};
     if (m_envios) {

@@ -58,6 +58,9 @@ public:
     void ponerEnvios(EnviosEnCamino *envios);
     // The name under which the window hears a vehicle's new expenses.
     static QString claveEnvio(const QString &vehiculoId) { return QStringLiteral("gastos/") + vehiculoId; }
+    // The vehicle as its screens name it ("Kia Rio 2020"), for the forms made
+    // here; "" when unknown.
+    void ponerUnidad(const QString &unidad) { m_unidad = unidad; }
 
     bool cargando() const { return m_cargando; }
     QString error() const { return m_error.value_or(QString()); }
@@ -77,6 +80,7 @@ private:
     void ponerError(std::optional<QString> e);
 
     const QString m_vehiculoId;
+    QString m_unidad;
     const std::shared_ptr<GastosRepository> m_repository;
     std::optional<GastosDeVehiculo> m_datos;
     bool m_cargando = true;
@@ -108,6 +112,9 @@ class AgregarGastoViewModel : public QObject
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(bool hayError READ hayError NOTIFY errorChanged)
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY puedeGuardarChanged)
+    // The vehicle, as its screens name it ("Kia Rio 2020"; "" unknown): the
+    // sheet and its request's notice say it.
+    Q_PROPERTY(QString unidad READ unidad CONSTANT)
 
 public:
     // `ahora` is the moment the form is created; its day in the dealership's
@@ -135,6 +142,8 @@ public:
     QString error() const { return m_error.value_or(QString()); }
     bool hayError() const { return m_error.has_value(); }
     bool puedeGuardar() const;
+    QString unidad() const { return m_unidad; }
+    void ponerUnidad(const QString &unidad) { m_unidad = unidad; }
 
     // The expense handed over whole to the window (`envios`): its outcome is
     // the server's reply, told to this form while its sheet is open; the
@@ -171,6 +180,7 @@ private:
     void oir(bool aceptado, const QString &falla);
 
     const QString m_vehiculoId;
+    QString m_unidad;
     const std::shared_ptr<GastosRepository> m_repository;
     QString m_concepto;
     int m_categoria = 0;

@@ -25,6 +25,7 @@ DialogoFormulario {
     modal: true
     focus: true
     estado: [hoja.modelo.nombre, hoja.modelo.precio]
+    queEstado: ["escrito", "escrito"]
     // Held by its top edge: when the seller suggestions arrive (or a notice
     // shows) the sheet grows downwards, and nothing above moves under the pointer.
     parent: Overlay.overlay

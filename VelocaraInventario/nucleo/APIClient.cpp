@@ -24,8 +24,12 @@ bool esLoopback(const QString &host)
     return !direccion.isNull() && direccion.isLoopback();
 }
 
-QString descripcionTransporte(QNetworkReply::NetworkError e, bool porTiempo)
+// `escritura`: the request changes something on the server, which may have
+// done it although its reply never came in time.
+QString descripcionTransporte(QNetworkReply::NetworkError e, bool porTiempo, bool escritura = false)
 {
+    if ((porTiempo || e == QNetworkReply::TimeoutError) && escritura)
+        return APIError::textoSinRespuesta();
     if (porTiempo)
         return QStringLiteral("El servidor tardó demasiado en responder.");
     switch (e) {
@@ -212,6 +216,7 @@ QCoro::Task<RespuestaHttp> APIClient::enviar(QNetworkRequest peticion, QByteArra
     // Same-origin redirects are followed here, at most kMaxSaltos of them,
     // with the request's own headers; a redirect elsewhere is refused.
     constexpr int kMaxSaltos = 10;
+    const bool escritura = method != "GET";
     for (int saltos = 0;; ++saltos) {
         // Without a body, methods other than GET still go out with an empty one
         // (Content-Length: 0): otherwise a PUT or POST waits for upload data.
@@ -231,7 +236,7 @@ QCoro::Task<RespuestaHttp> APIClient::enviar(QNetworkRequest peticion, QByteArra
             throw APIError::networkError(QStringLiteral("La respuesta del servidor es demasiado grande."));
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (vigia.porTiempo() || !status.isValid())
-            throw APIError::networkError(descripcionTransporte(reply->error(), vigia.porTiempo()));
+            throw APIError::networkError(descripcionTransporte(reply->error(), vigia.porTiempo(), escritura));
         const int codigo = status.toInt();
         const bool redirige = codigo == 301 || codigo == 302 || codigo == 303 || codigo == 307 || codigo == 308;
         const QByteArray ubicacion = reply->rawHeader("Location");

@@ -46,6 +46,14 @@ public:
     QString descripcion() const override;
     const char *what() const noexcept override;
 
+    // A change sent whose reply did not come within the client's time
+    // limit: the server may have made it. The description of such a
+    // failure, and the words a send's outcome is told with then.
+    static QString textoSinRespuesta()
+    {
+        return QStringLiteral("El servidor no respondió a tiempo: no se sabe si llegó.");
+    }
+
 private:
     APIError(Tipo tipo, QString mensaje = {}, int status = 0)
         : m_tipo(tipo), m_mensaje(std::move(mensaje)), m_status(status)

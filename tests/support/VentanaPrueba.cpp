@@ -708,6 +708,25 @@ bool VentanaPrueba::esperarInactiva(int ms)
     return esperarInactivo(ventana, ms, [this] { return demo.retenidas() + demo.colgadas(); });
 }
 
+bool VentanaPrueba::escapePreguntaDiciendo(const QString &texto)
+{
+    tecla(Qt::Key_Escape);
+    QQuickItem *seguir = esperarItem(QStringLiteral("botonSeguirEditando"));
+    if (!seguir) {
+        ultimoError = QStringLiteral("Escape no preguntó");
+        return false;
+    }
+    if (!buscarTexto(texto)) {
+        ultimoError = QStringLiteral("la pregunta no dice «%1»").arg(texto);
+        return false;
+    }
+    if (!clic(seguir) || !esperar([&] { return !buscar(QStringLiteral("botonSeguirEditando")); })) {
+        ultimoError = QStringLiteral("«Seguir editando» no cerró la pregunta");
+        return false;
+    }
+    return true;
+}
+
 QQuickItem *VentanaPrueba::esperarItem(const QString &nombre, int ms)
 {
     QQuickItem *item = nullptr;

@@ -216,6 +216,10 @@ public:
     // server's held replies, and those it never sends, wait on the test,
     // not on the program.
     bool esperarInactiva(int ms = 5000);
+    // Escape on the form on show asks first, and its question says `texto`
+    // ("Las fotos que agregaste se pierden."); "Seguir editando" then keeps
+    // the form. False, with `ultimoError`, when any of it did not happen.
+    bool escapePreguntaDiciendo(const QString &texto);
 
     // A picture of the window for review, when VELOCARA_CAPTURAS names a folder.
     void captura(const QString &nombre) const;

@@ -368,20 +368,32 @@ private slots:
         v.motor->collectGarbage();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-        // Signing out now names the appointment on its way; staying keeps the session.
-        QVERIFY(v.clic(QStringLiteral("botonCerrarSesionTaller")));
-        QObject *pregunta = nullptr;
-        QVERIFY(v.esperar([&] {
-            for (QObject *o : v.ventana->findChildren<QObject *>())
-                if (o->property("opened").toBool() && o->property("texto").toString().startsWith(QStringLiteral("Se está enviando ")))
-                    pregunta = o;
-            return pregunta != nullptr;
-        }));
-        QVERIFY2(pregunta->property("texto").toString().startsWith(QStringLiteral("Se está enviando la cita de Pedro Gómez")),
-                 qPrintable(pregunta->property("texto").toString()));
-        QVERIFY(!pregunta->property("texto").toString().contains(QStringLiteral("se pierde")));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
-        QVERIFY(v.esperar([&] { return !pregunta->property("opened").toBool(); }));
+        // Signing out now asks once, from the bar and from the settings:
+        // "¿Cerrar sesión?" names the appointment on its way (nothing is
+        // discarded); staying keeps the session.
+        for (const bool desdeAjustes : {false, true}) {
+            if (desdeAjustes) {
+                QVERIFY(v.clic(QStringLiteral("botonAjustesTaller")));
+                QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonCerrarSesionAjustes"))));
+            } else {
+                QVERIFY(v.clic(QStringLiteral("botonCerrarSesionTaller")));
+            }
+            const QString nombre = desdeAjustes ? QStringLiteral("avisoEnvioSalidaAjustes")
+                                                : QStringLiteral("avisoEnvioCierreTaller");
+            QQuickItem *enCierre = v.esperarItem(nombre);
+            QVERIFY2(enCierre, qPrintable(nombre));
+            QVERIFY2(enCierre->property("text").toString().startsWith(QStringLiteral("Se está enviando la cita de Pedro Gómez")),
+                     qPrintable(enCierre->property("text").toString()));
+            QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+            QVERIFY(!v.buscar(QStringLiteral("botonSeguirEditando")));
+            QVERIFY(v.clicTexto(QStringLiteral("Cancelar")));
+            QVERIFY(v.esperar([&] { return !v.buscar(nombre); }));
+            if (desdeAjustes) {
+                v.tecla(Qt::Key_Escape);
+                QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("hojaAjustes")); }));
+            }
+        }
+        QVERIFY(v.buscar(QStringLiteral("tallerRaiz")));
         QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
 
         QCOMPARE(v.demo.soltarRetenidas(), 1);

@@ -180,6 +180,8 @@ private slots:
             return n == 2;
         }));
         QCOMPARE(v.app->alta()->lote()->entrada(id)->fotos.size(), 0); // not before it is saved
+        // Leaving now asks, naming the photos.
+        QVERIFY2(v.escapePreguntaDiciendo(QStringLiteral("Las fotos que agregaste se pierden.")), qPrintable(v.ultimoError));
         QVERIFY(v.clic(v.buscar(QStringLiteral("botonGuardarEdicion"))));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarPrecioListaEntrada")); }));
         QCOMPARE(v.app->alta()->lote()->entrada(id)->fotos.size(), 2);
@@ -331,13 +333,15 @@ private slots:
     void fotosCambiadasSinCambiarCuantas_data()
     {
         QTest::addColumn<QString>("cambio");
-        QTest::newRow("una movida con el ratón") << "mover";
-        QTest::newRow("una movida con el teclado") << "moverTeclado";
-        QTest::newRow("una quitada y otra agregada") << "reemplazar";
+        QTest::addColumn<QString>("pregunta");
+        QTest::newRow("una movida con el ratón") << "mover" << "El orden que cambiaste se pierde.";
+        QTest::newRow("una movida con el teclado") << "moverTeclado" << "El orden que cambiaste se pierde.";
+        QTest::newRow("una quitada y otra agregada") << "reemplazar" << "Las fotos que agregaste se pierden.";
     }
     void fotosCambiadasSinCambiarCuantas()
     {
         QFETCH(QString, cambio);
+        QFETCH(QString, pregunta);
         QTemporaryDir imagenes;
         QImage otra(64, 48, QImage::Format_RGB32);
         otra.fill(Qt::green);
@@ -384,7 +388,10 @@ private slots:
         }));
 
         v.tecla(Qt::Key_Escape);
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescartar"))));
+        QQuickItem *descartar = v.esperarItem(QStringLiteral("botonDescartar"));
+        QVERIFY(descartar);
+        QVERIFY2(v.buscarTexto(pregunta), qPrintable(pregunta));
+        QVERIFY(v.clic(descartar));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarPrecioListaEntrada")); }));
         const QList<QImage> quedan = v.app->alta()->lote()->entrada(id)->fotos;
         QCOMPARE(quedan.size(), 2);

@@ -5,6 +5,9 @@
 #include "CitasRepository.h"
 #include "NotificationDelegate.h"
 #include "VentanaPrueba.h"
+#include "fotos/FabricaFotos.h"
+
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -1106,6 +1109,33 @@ private slots:
         else
             QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonRevisar")); }));
         QCOMPARE(peticionesQueTerminanEn(v, "POST", "/api/vehicles"), 0);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // "Publicar consigna" with a photo chosen and nothing else changed:
+    // Escape asks, naming the photos.
+    void publicarConsignaConUnaFotoLaNombra()
+    {
+        QTemporaryDir imagenes;
+        QImage foto(64, 48, QImage::Format_RGB32);
+        foto.fill(Qt::red);
+        QVERIFY(foto.save(imagenes.filePath(QStringLiteral("frente.png"))));
+        VentanaPrueba v;
+        v.app->fotos()->setCarpetaImagenes(imagenes.path());
+        QVERIFY2(abrirConsignaciones(v), qPrintable(v.ultimoError));
+        QQuickItem *jetta = v.esperarTexto(QStringLiteral("Volkswagen Jetta 2019 Comfortline"));
+        QVERIFY(jetta && v.clic(jetta));
+        QQuickItem *revisar = v.esperarItem(QStringLiteral("botonRevisar"));
+        QVERIFY(revisar);
+        QVERIFY(v.esperar([&] { return revisar->isEnabled(); }, 10000));
+        QVERIFY(v.esperarInactiva());
+        QQuickItem *elegir = v.buscar(QStringLiteral("botonElegirFotos"));
+        QVERIFY(elegir && v.desplazarHasta(elegir));
+        QVERIFY(v.clic(elegir));
+        QVERIFY2(v.elegirFotos({imagenes.filePath(QStringLiteral("frente.png"))}), qPrintable(v.ultimoError));
+        QVERIFY(v.esperar([&] { return elegir->property("text").toString() == QStringLiteral("Elegir fotos (1)"); }));
+        QVERIFY(v.esperarInactiva());
+        QVERIFY2(v.escapePreguntaDiciendo(QStringLiteral("Las fotos que agregaste se pierden.")), qPrintable(v.ultimoError));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

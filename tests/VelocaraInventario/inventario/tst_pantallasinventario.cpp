@@ -399,12 +399,17 @@ private slots:
     void elGuardadoSigueTrasSalir_data()
     {
         QTest::addColumn<int>("estado");
-        QTest::newRow("aceptado") << 200;
-        QTest::newRow("rechazado") << 422;
+        QTest::addColumn<bool>("conRaton");
+        QTest::addColumn<bool>("enElMenu");
+        QTest::newRow("aceptado") << 200 << false << false;
+        QTest::newRow("rechazado") << 422 << false << false;
+        QTest::newRow("rechazado en el menú, «Reabrir» con el ratón") << 422 << true << true;
     }
     void elGuardadoSigueTrasSalir()
     {
         QFETCH(int, estado);
+        QFETCH(bool, conRaton);
+        QFETCH(bool, enElMenu);
         VentanaPrueba v;
         QVERIFY(v.abrir());
         QString id;
@@ -436,6 +441,10 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonDescartar")); }));
         QVERIFY(v.ventana->isVisible());
 
+        if (enElMenu) {
+            v.tecla(Qt::Key_Left, Qt::AltModifier);
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("listaInventario")); }));
+        }
         const int cargas = v.demo.cuantas("GET", ruta);
         QCOMPARE(v.demo.soltarRetenidas(), 1);
         if (estado == 200) {
@@ -454,16 +463,27 @@ private slots:
 
         // «Reabrir» by keyboard: last in reading order, Shift+Tab reaches it.
         QQuickItem *reabrir = v.buscar(QStringLiteral("botonReabrirEnvio"));
-        QVERIFY(reabrir && v.tabHasta(reabrir, 40, true));
-        v.tecla(Qt::Key_Return);
+        if (conRaton) {
+            QVERIFY(v.clic(reabrir));
+        } else {
+            QVERIFY(reabrir && v.tabHasta(reabrir, 40, true));
+            v.tecla(Qt::Key_Return);
+        }
         QQuickItem *precio = v.esperarItem(QStringLiteral("campoPrecio:entrada"));
         QVERIFY(precio);
         QVERIFY(v.esperar([&] { return precio->property("text").toString() == QStringLiteral("299,000"); }));
         QCOMPARE(v.textoDe(QStringLiteral("error")), razon);
         QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
-        // The edits are unsaved input again: leaving asks.
-        v.tecla(Qt::Key_Escape);
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
+        // The keyboard is on the form's first field, as on any opening.
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
+        QQuickItem *formulario = v.buscar(QStringLiteral("editarVehiculo"));
+        QVERIFY(formulario);
+        QVERIFY2(v.foco() && VentanaPrueba::dentroDe(v.foco(), formulario) && v.foco()->activeFocusOnTab(),
+                 qPrintable(v.foco() ? QString::fromLatin1(v.foco()->metaObject()->className()) + QLatin1Char(' ')
+                                           + v.foco()->objectName()
+                                     : QStringLiteral("sin foco")));
+        // The edits are unsaved input again: leaving asks, naming the typed price.
+        QVERIFY2(v.escapePreguntaDiciendo(QStringLiteral("Lo que escribiste se pierde.")), qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonDescartar")); }));
 
         // Saved again, this time accepted: the form closes with nothing told.

@@ -38,15 +38,19 @@ bool pilaQuieta(const VentanaPrueba &v)
     return pila && !pila->property("busy").toBool();
 }
 
-// Opens the first vehicle's expenses by mouse; its expenses path.
-QString abrirGastos(VentanaPrueba &v)
+// Opens the first vehicle's expenses by mouse; its expenses path (and, in
+// `unidad`, the vehicle's name as its row shows it).
+QString abrirGastos(VentanaPrueba &v, QString *unidad = nullptr)
 {
     if (!v.clic(v.esperarItem(QStringLiteral("tarjeta:Gastos por auto"))))
         return {};
     QQuickItem *lista = v.esperarItem(QStringLiteral("vehiculos"));
     if (!lista || !v.esperar([&] { return lista->property("count").toInt() > 0; }))
         return {};
-    if (!v.clic(v.esperarItem(QStringLiteral("filaVehiculoGastos"))) || !v.esperarItem(QStringLiteral("gastosVehiculo")))
+    QQuickItem *fila = v.esperarItem(QStringLiteral("filaVehiculoGastos"));
+    if (fila && unidad)
+        *unidad = fila->property("titulo").toString();
+    if (!v.clic(fila) || !v.esperarItem(QStringLiteral("gastosVehiculo")))
         return {};
     v.esperar([&] { return !rutaGastos(v).isEmpty(); });
     return rutaGastos(v);
@@ -190,6 +194,61 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A row's trash button, then its question answered: the keyboard is on
+    // that row (the arrow goes on from it to the next), or, once it went, on
+    // the row now in its place; Delete then asks about that row.
+    void laPapeleraDejaElFocoEnSuFila_data()
+    {
+        QTest::addColumn<bool>("eliminar");
+        QTest::addColumn<bool>("bajar");
+        QTest::addColumn<QString>("siguiente");
+        QTest::newRow("Cancelar") << false << false << QStringLiteral("Balatas");
+        QTest::newRow("Cancelar, flecha abajo") << false << true << QStringLiteral("Lavado");
+        QTest::newRow("Eliminar") << true << false << QStringLiteral("Lavado");
+    }
+    void laPapeleraDejaElFocoEnSuFila()
+    {
+        QFETCH(bool, eliminar);
+        QFETCH(bool, bajar);
+        QFETCH(QString, siguiente);
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        const QString ruta = abrirGastos(v);
+        QVERIFY(!ruta.isEmpty());
+        const QByteArray tres = gasto("g1", "Tenencia", "OTRO", "1") + "," + gasto("g2", "Balatas", "TALLER", "1") + ","
+            + gasto("g3", "Lavado", "OTRO", "1");
+        v.demo.cuando("GET", ruta, RespuestaPrueba::json(R"({"total":3,"items":[)" + tres + "]}"));
+        QVERIFY(v.clic(QStringLiteral("botonActualizar")));
+        QVERIFY(v.esperar([&] { return v.todos(QStringLiteral("filaGasto")).size() == 3; }));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        v.demo.cuando("DELETE", QStringLiteral("/v1/gastos/g2"), RespuestaPrueba::json("", 204));
+        v.demo.cuando("GET", ruta, RespuestaPrueba::json(R"({"total":2,"items":[)" + gasto("g1", "Tenencia", "OTRO", "1")
+                                                            + "," + gasto("g3", "Lavado", "OTRO", "1") + "]}"));
+
+        QQuickItem *papelera = nullptr;
+        for (QQuickItem *b : v.todos(QStringLiteral("botonEliminarGasto")))
+            if (VentanaPrueba::nombreAccesible(b) == QStringLiteral("Eliminar Balatas"))
+                papelera = b;
+        QVERIFY(papelera);
+        QVERIFY(v.clic(papelera));
+        QVERIFY(v.esperarItem(QStringLiteral("textoPreguntaEliminar")));
+        QVERIFY(v.clic(eliminar ? QStringLiteral("botonEliminar") : QStringLiteral("botonCancelarEliminar")));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("textoPreguntaEliminar")); }));
+        if (eliminar)
+            QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("total")) == QStringLiteral("$2.00"); }));
+        QVERIFY2(v.esperarInactiva(), "la ventana no quedó en reposo");
+        if (bajar)
+            v.tecla(Qt::Key_Down);
+        v.tecla(Qt::Key_Delete);
+        QQuickItem *pregunta = v.esperarItem(QStringLiteral("textoPreguntaEliminar"));
+        QVERIFY2(pregunta, qPrintable(v.foco() ? VentanaPrueba::nombreAccesible(v.foco()) : QStringLiteral("sin foco")));
+        const QString texto = pregunta->property("text").toString();
+        QVERIFY2(texto.startsWith(QStringLiteral("Se eliminará «") + siguiente + QStringLiteral("»")), qPrintable(texto));
+        QVERIFY(v.clic(QStringLiteral("botonCancelarEliminar")));
+        QCOMPARE(cuantas(v, "DELETE", QStringLiteral("/v1/gastos/g2")), eliminar ? 1 : 0);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // A deletion the server refuses: the list reloads with the expense still
     // in it, and the refusal stays on show above it.
     void unaEliminacionRechazadaSeDice()
@@ -243,14 +302,10 @@ private slots:
         QFETCH(bool, dejarPagina);
         VentanaPrueba v;
         QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Gastos por auto"))));
-        QQuickItem *lista = v.esperarItem(QStringLiteral("vehiculos"));
-        QVERIFY(lista);
-        QVERIFY(v.esperar([&] { return lista->property("count").toInt() > 0; }));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("filaVehiculoGastos"))));
-        QVERIFY(v.esperarItem(QStringLiteral("gastosVehiculo")));
-        QVERIFY(v.esperar([&] { return !rutaGastos(v).isEmpty(); }));
-        const QString ruta = rutaGastos(v);
+        QString unidad;
+        const QString ruta = abrirGastos(v, &unidad);
+        QVERIFY(!ruta.isEmpty());
+        QVERIFY(!unidad.isEmpty());
         RespuestaPrueba creado = RespuestaPrueba::json(
             R"({"id":"gas-9000","vehiculoId":"x","concepto":"Balatas","categoria":"OTRO","monto":"1500.00",)"
             R"("fecha":"2026-03-15T18:00:00Z","notas":null,"registradoPor":null,"createdAt":"2026-03-15T18:00:00Z"})",
@@ -316,9 +371,12 @@ private slots:
         }
         QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
         QVERIFY(aviso);
-        QCOMPARE(aviso->property("text").toString(), QStringLiteral("No se guardó el gasto «Balatas». El auto ya se vendió."));
+        QCOMPARE(aviso->property("text").toString(),
+                 QStringLiteral("No se guardó el gasto «Balatas» de ") + unidad + QStringLiteral(". El auto ya se vendió."));
         QVERIFY(v.clic(QStringLiteral("botonReabrirEnvio")));
         QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("concepto")) == QStringLiteral("Balatas"); }));
+        // Over whatever page is on show, the sheet names its vehicle.
+        QCOMPARE(v.textoDe(QStringLiteral("unidadGasto")), unidad);
         QCOMPARE(v.textoDe(QStringLiteral("monto")), QStringLiteral("1500"));
         QCOMPARE(v.textoDe(QStringLiteral("error")), QStringLiteral("El auto ya se vendió."));
         // Sent again from the sheet opened again, this time accepted.

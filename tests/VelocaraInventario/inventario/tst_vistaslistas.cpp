@@ -438,6 +438,8 @@ private slots:
         QVERIFY(v.textoDe(QStringLiteral("tituloAuto")).startsWith(titulo + QStringLiteral(" \u00B7 ")));
         QCOMPARE(v.textoDe(QStringLiteral("errorVenta")), QStringLiteral("Ese auto ya se vendió en otra sucursal."));
         QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+        // What came back is typed input: leaving asks, naming it.
+        QVERIFY2(v.escapePreguntaDiciendo(QStringLiteral("Lo que escribiste se pierde.")), qPrintable(v.ultimoError));
 
         // Sent again, this time accepted.
         v.demo.cuando("PATCH", QStringLiteral("/v1/inventory/") + id, RespuestaPrueba::json(R"({"id":"x"})"));
