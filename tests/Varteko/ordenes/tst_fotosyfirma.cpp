@@ -166,7 +166,7 @@ private slots:
         lista.poner({{Varteko::normalizarFoto(guardada), 7}});
         QVERIFY(!lista.cargando());
         QVERIFY(tuberia.escribir(guardada));
-        QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
+        QVERIFY(lectura::hilosFotos()->waitForDone(20000));
         QCoreApplication::sendPostedEvents();
         QCOMPARE(agregadas.size(), 0);
         QCOMPARE(lista.cantidad(), 1);
