@@ -53,6 +53,9 @@ Dialog {
     width: 440
     modal: true
     title: dialogo.titulo
+    header: TituloDialogo {
+        dialogo: dialogo
+    }
     closePolicy: Popup.CloseOnEscape
     onOpened: botonSeguir.forceActiveFocus()
 
@@ -68,12 +71,18 @@ Dialog {
             id: botonSeguir
             objectName: "botonSeguirEditando"
             text: dialogo.textoSeguir
+            contentItem: EtiquetaPlana {
+                horizontalAlignment: Text.AlignHCenter
+            }
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
             onClicked: dialogo.reject()
         }
         Button {
             objectName: "botonDescartar"
             text: dialogo.textoDejar
+            contentItem: EtiquetaPlana {
+                horizontalAlignment: Text.AlignHCenter
+            }
             palette.buttonText: dialogo.pierde ? Tema.rojo : dialogo.palette.buttonText
             DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable
             onClicked: {

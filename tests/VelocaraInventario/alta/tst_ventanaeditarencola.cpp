@@ -336,7 +336,7 @@ private slots:
         QTest::addColumn<QString>("pregunta");
         QTest::newRow("una movida con el ratón") << "mover" << "El orden que cambiaste se pierde.";
         QTest::newRow("una movida con el teclado") << "moverTeclado" << "El orden que cambiaste se pierde.";
-        QTest::newRow("una quitada y otra agregada") << "reemplazar" << "Las fotos que agregaste se pierden.";
+        QTest::newRow("una quitada y otra agregada") << "reemplazar" << "Las fotos que cambiaste se pierden.";
     }
     void fotosCambiadasSinCambiarCuantas()
     {
