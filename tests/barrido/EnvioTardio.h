@@ -119,14 +119,15 @@ inline const QString &kMotivoRechazo()
 // window does not show yet, its password field that account's password;
 // the password is no change to be kept (a notice's "Reabrir" need not bring
 // a secret back).
-inline void conCuentaDeDemostracion(Tarea &v, QQuickItem *hoja, Escrito &e)
+// True when it is such a sheet.
+inline bool conCuentaDeDemostracion(Tarea &v, QQuickItem *hoja, Escrito &e)
 {
     QList<QQuickItem *> claves;
     juntar(hoja, [](QQuickItem *i) {
         return i->inherits("QQuickTextInput") && i->property("echoMode").toInt() != 0 && i->isEnabled();
     }, claves);
     if (claves.isEmpty())
-        return;
+        return false;
     QString cuenta;
     for (const char *c : {"taller@demo.mx", "socio@demo.mx", "ventas@demo.mx"})
         if (cuenta.isEmpty() && textosCon(raizDeVentana(v), QString::fromLatin1(c)).isEmpty())
@@ -141,6 +142,7 @@ inline void conCuentaDeDemostracion(Tarea &v, QQuickItem *hoja, Escrito &e)
     for (QQuickItem *clave : std::as_const(claves))
         v.VentanaPrueba::escribirEn(clave, QStringLiteral("demo"));
     v.esperarInactiva();
+    return true;
 }
 
 // Answers what the window asks on the way (a question not open before,
@@ -250,7 +252,7 @@ inline EnvioProbado unEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e, bo
         return r;
     }
     QQuickItem *hoja = mostrada(v, s.muestra);
-    conCuentaDeDemostracion(v, hoja, e);
+    const bool inicioDeSesion = conCuentaDeDemostracion(v, hoja, e);
     QQuickItem *apagada = nullptr;
     QQuickItem *enviar = accionDeEnvio(hoja, &apagada);
     // Off with every change: each kind of change alone, until one lets it send.
@@ -403,7 +405,12 @@ inline EnvioProbado unEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e, bo
     // The sheet on show from here on is another: every value changed (its
     // texts, choices, switches, numbers, days and slots) is read again.
     const QList<Cambio> cambiados = std::exchange(e, {}).propios;
-    if (!aviso) {
+    if (!aviso && inicioDeSesion) {
+        // A sign-in left on its way is given up: no account is added and
+        // none made active, so there is no refusal to tell.
+        qInfo("%s [envio:tardio] un inicio de sesión dejado mientras entra se abandona: no hay rechazo que decir",
+              qPrintable(s.clave));
+    } else if (!aviso) {
         faltas << QStringLiteral("se dejó mientras enviaba (%1), y el rechazo «%2» no se muestra en la ventana con lo que falló")
                       .arg(accion, kMotivoRechazo());
     } else if (!reabrir) {
