@@ -58,7 +58,7 @@ inline QQuickItem *accionDeEnvio(QQuickItem *hoja, QQuickItem **apagada = nullpt
             continue;
         if (a->isEnabled())
             otra = a;
-        else if (!off || acepta)
+        else if ((acepta || nombraUnEnvio(a)) && (!off || acepta))
             off = a;
     }
     if (otra)
@@ -178,9 +178,15 @@ inline bool activarCuenta(Barredor &b, const QString &cuenta, QString *antes, QS
 {
     Tarea &v = b.v();
     Boton boton = botonCuentas(v, false);
-    // Under a page that covers it, "Cuentas" is reached from the root.
-    if (!boton.razon.isEmpty() && b.aLaRaiz())
+    // Under a page that covers it, "Cuentas" is reached by going back.
+    for (int vez = 0; vez < 8 && !boton.razon.isEmpty(); ++vez) {
+        if (QQuickItem *atras = v.buscar(QStringLiteral("botonAtras")); atras && emergentesAbiertas(v).isEmpty())
+            v.clic(atras);
+        else
+            v.tecla(Qt::Key_Escape);
+        b.esperarQuieto();
         boton = botonCuentas(v, false);
+    }
     if (!boton.razon.isEmpty()) {
         detalle = boton.razon;
         return false;
@@ -254,10 +260,13 @@ inline EnvioProbado unEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e, bo
     QQuickItem *hoja = mostrada(v, s.muestra);
     const bool inicioDeSesion = conCuentaDeDemostracion(v, hoja, e);
     QQuickItem *apagada = nullptr;
-    QQuickItem *enviar = accionDeEnvio(hoja, &apagada);
+    QPointer<QQuickItem> enviar = accionDeEnvio(hoja, &apagada);
+    // Read now: the screen is made again below.
+    const QString apagadaLeida = apagada ? describir(apagada) : QString();
     // Off with every change: each kind of change alone, until one lets it send.
-    for (const QString &otra : e.clases) {
-        if (enviar || !clase.isEmpty() || e.clases.size() < 2)
+    const QStringList clases = e.clases;
+    for (const QString &otra : clases) {
+        if (enviar || !clase.isEmpty() || clases.size() < 2)
             break;
         Escrito sola;
         if (!cambiarSolo(b, s, otra, sola, detalle) || !mostrada(v, s.muestra))
@@ -269,8 +278,9 @@ inline EnvioProbado unEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e, bo
         }
     }
     if (!enviar) {
-        if (apagada)
-            r.faltas << QStringLiteral("no se alcanza su envío: %1 sigue apagado con todo lo cambiado").arg(describir(apagada));
+        if (!apagadaLeida.isEmpty())
+            r.faltas << QStringLiteral("no se alcanza su envío: %1 sigue apagado con todo lo cambiado, y con cada clase de cambio sola")
+                            .arg(apagadaLeida);
         else
             qInfo("%s [envio:tardio] no se prueba: no tiene una acción que envíe, y el servidor no recibió nada de ella",
                   qPrintable(s.clave));
@@ -292,11 +302,21 @@ inline EnvioProbado unEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e, bo
         v.demo.alRecibir = previo;
         v.demo.soltarRetenidas();
     });
+    const QList<QObject *> abiertasAntes = emergentesAbiertas(v);
     if (!v.desplazarHasta(enviar) || !v.clic(enviar)) {
         r.faltas << QStringLiteral("no se alcanza su envío: no se pudo hacer clic en %1: %2").arg(accion, v.ultimoError);
         return r;
     }
     b.esperarQuieto();
+    // An action that asks first ("¿Publicar el nuevo precio?") is
+    // confirmed, as the user who pressed it does.
+    for (QObject *p : abiertasDesde(v, abiertasAntes)) {
+        if (v.demo.retenidas() > 0)
+            break;
+        QQuickItem *item = itemDeEmergente(p);
+        if (QQuickItem *si = accionDeEnvio(item); si && si != respuestaSegura(item) && v.clic(si))
+            b.esperarQuieto();
+    }
     if (v.demo.retenidas() == 0) {
         qInfo("%s [envio:tardio] no se prueba: %s no envía nada al servidor", qPrintable(s.clave), qPrintable(accion));
         return r;
