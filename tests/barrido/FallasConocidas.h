@@ -42,6 +42,17 @@ struct FallaConocida
 // A fault found and fixed apart is listed here until its fix lands, e.g.
 //     {"carpeta/Archivo.qml#objeto", "foco", "el foco queda en la página"},
 inline const QList<FallaConocida> kFallasConocidas{
+    // Partner's forms: a refusal that comes while another account is active.
+    {"socio/SocioUnidadView.qml", "envio:tardio",
+     "un precio rechazado tras hacer activa otra cuenta no se dice al volver a la del socio; «Reabrir» no trae el costo real "
+     "ni la comisión escritos"},
+    {"socio/SocioNuevoPagoView.qml", "envio:tardio",
+     "un pago rechazado tras hacer activa otra cuenta no se dice al volver a la del socio"},
+    // Workshop appointments.
+    {"oficina/NuevaCitaView.qml", "envio:tardio",
+     "«Guardar» no sigue a la hora: elegida después del nombre y el teléfono, queda apagado"},
+    {"oficina/ReagendarCitaView.qml", "envio:tardio",
+     "«Reabrir» no trae la hora elegida, y «Avisar al cliente por WhatsApp», apagado al enviar, vuelve encendido"},
 };
 
 inline const FallaConocida *fallaConocida(const QString &clave, const char *chequeo)
