@@ -408,6 +408,7 @@ inline QList<Cambio> cambiarTodos(Tarea &v, const std::function<QQuickItem *()> 
     // Days first: a day changed clears what depends on it (the hours free
     // that day), as a user picks the day before its hour.
     const auto orden = [](Control::Tipo t) { return t == Control::Dia ? -1 : int(t); };
+    bool enReposo = false;
     for (int vez = 0; vez < 80; ++vez) {
         QQuickItem *raiz = pantalla();
         if (!raiz)
@@ -427,8 +428,16 @@ inline QList<Cambio> cambiarTodos(Tarea &v, const std::function<QQuickItem *()> 
             if (!siguiente || orden(c.tipo) < orden(siguiente->tipo))
                 siguiente = c;
         }
+        // None left: once more when the program has done what the last
+        // change set going (a day's free slots, read from the server).
+        if (!siguiente && !enReposo) {
+            enReposo = true;
+            v.esperarInactiva();
+            continue;
+        }
         if (!siguiente)
             break;
+        enReposo = false;
         int indice = 0;
         for (const Control &o : controles) {
             if (o.item == siguiente->item)

@@ -6,6 +6,8 @@
 #include "Botones.h"
 #include "CambioSolo.h"
 
+#include <QAccessible>
+
 namespace barrido {
 
 // --- A request refused once its sheet is closed ------------------------------
@@ -83,6 +85,15 @@ inline QQuickItem *accionDeEnvio(QQuickItem *hoja, QQuickItem **apagada = nullpt
     if (apagada)
         *apagada = off;
     return nullptr;
+}
+
+// Whether `i` is drawn on (a signature's pad), as its accessible role says.
+inline bool esLienzo(const QQuickItem *i)
+{
+    for (QObject *h : i->children())
+        if (h->inherits("QQuickAccessibleAttached"))
+            return h->property("role").toInt() == QAccessible::Canvas;
+    return false;
 }
 
 // The engine collects what no one holds, and what it let go is deleted:
@@ -259,10 +270,20 @@ inline EnvioProbado unEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e, bo
     }
     QQuickItem *hoja = mostrada(v, s.muestra);
     const bool inicioDeSesion = conCuentaDeDemostracion(v, hoja, e);
+    // A pad to sign on is signed, as its form asks before it saves.
+    QList<QQuickItem *> lienzos;
+    juntar(hoja, esLienzo, lienzos);
+    for (QQuickItem *lienzo : std::as_const(lienzos))
+        if (v.trazar(lienzo))
+            b.esperarQuieto(QStringLiteral("una firma trazada"));
     QQuickItem *apagada = nullptr;
     QPointer<QQuickItem> enviar = accionDeEnvio(hoja, &apagada);
     // Read now: the screen is made again below.
     const QString apagadaLeida = apagada ? describir(apagada) : QString();
+    // What the screen says is missing, where it says it.
+    QStringList dice;
+    for (QQuickItem *t : textosCon(hoja, QStringLiteral("Falta")))
+        dice << QStringLiteral("«%1»").arg(t->property("text").toString().left(160));
     // Off with every change: each kind of change alone, until one lets it send.
     const QStringList clases = e.clases;
     for (const QString &otra : clases) {
@@ -279,8 +300,8 @@ inline EnvioProbado unEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e, bo
     }
     if (!enviar) {
         if (!apagadaLeida.isEmpty())
-            r.faltas << QStringLiteral("no se alcanza su envío: %1 sigue apagado con todo lo cambiado, y con cada clase de cambio sola")
-                            .arg(apagadaLeida);
+            r.faltas << QStringLiteral("no se alcanza su envío: %1 sigue apagado con todo lo cambiado, y con cada clase de cambio sola%2")
+                            .arg(apagadaLeida, dice.isEmpty() ? QString() : QStringLiteral(" (dice ") + dice.join(QStringLiteral(", ")) + QLatin1Char(')'));
         else
             qInfo("%s [envio:tardio] no se prueba: no tiene una acción que envíe, y el servidor no recibió nada de ella",
                   qPrintable(s.clave));
