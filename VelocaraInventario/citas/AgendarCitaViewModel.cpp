@@ -213,6 +213,7 @@ QCoro::Task<void> AgendarCitaViewModel::recargar(bool limpiarError)
         co_return; // a newer request (another day) answers for the grid
     if (respuesta) {
         m_disponibilidad = std::move(respuesta);
+        elegirPorElegir();
     } else {
         m_disponibilidad.reset();
         ponerError(describirError(falla, QStringLiteral("No se pudieron cargar los horarios.")));
@@ -246,6 +247,7 @@ QCoro::Task<std::optional<Cita>> AgendarCitaViewModel::agendar()
     borrador.tipo = this->tipo();
     borrador.notas = m_notas;
     borrador.dia = inicio.toLocalTime().date();
+    borrador.inicio = inicio;
     const QString unidad = textoAcotado(tituloUnidad(), kLargoFila);
     EnvioFuera fuera{m_envios, QStringLiteral("la cita de ") + unidad,
                      QStringLiteral("No se agendó la cita de ") + unidad + QLatin1Char('.'),
@@ -275,13 +277,26 @@ void AgendarCitaViewModel::restaurar(const QVariant &borrador, const QString &fa
     const BorradorCita b = borrador.value<BorradorCita>();
     setTipo(b.tipo);
     setNotas(b.notas);
-    restaurarDia(b.dia, falla);
+    restaurarDia(b.dia, falla, b.inicio);
 }
 
-void AgendarCitaViewModel::restaurarDia(const QDate &dia, const QString &falla)
+void AgendarCitaViewModel::restaurarDia(const QDate &dia, const QString &falla, const std::optional<QDateTime> &inicio)
 {
+    m_porElegir = inicio;
     // Another day reloads its slots, which clears the error: it is shown after.
     setFecha(dia);
     if (!falla.isEmpty())
         ponerError(falla);
+    if (m_disponibilidad && !m_cargando)
+        elegirPorElegir();
+}
+
+void AgendarCitaViewModel::elegirPorElegir()
+{
+    const std::optional<QDateTime> inicio = std::exchange(m_porElegir, std::nullopt);
+    if (!inicio || !muestraGrilla())
+        return;
+    for (const CasillaCita &c : m_disponibilidad->casillas)
+        if (c.inicio == *inicio && c.esLibre())
+            ponerSeleccion(c.inicio);
 }

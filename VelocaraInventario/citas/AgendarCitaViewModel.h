@@ -112,12 +112,13 @@ public:
     Q_INVOKABLE void recargarTrasGuardar(QObject *lista) { m_recargar = lista; }
     // The window hears the booking past the sheet.
     void ponerEnvios(EnviosEnCamino *envios) { m_envios = envios; }
-    // The sheet opened again from a failure's notice: the kind, the notes
-    // and the day it held (a `BorradorCita`), and that failure's text.
+    // The sheet opened again from a failure's notice: the kind, the notes,
+    // the day and the slot it held (a `BorradorCita`), and that failure's text.
     Q_INVOKABLE void restaurar(const QVariant &borrador, const QString &falla);
-    // For the consignment forms: their slot picker opened again on `dia`,
-    // showing `falla`.
-    void restaurarDia(const QDate &dia, const QString &falla);
+    // For the consignment forms too: their slot picker opened again on
+    // `dia`, showing `falla`, with `inicio` chosen again once that day's
+    // slots arrive and while it is still free.
+    void restaurarDia(const QDate &dia, const QString &falla, const std::optional<QDateTime> &inicio = std::nullopt);
 
 signals:
     void aLaVistaChanged();
@@ -138,6 +139,7 @@ private:
     void ponerGuardando(bool v);
     void ponerError(std::optional<QString> e);
     void ponerSeleccion(std::optional<QDateTime> s);
+    void elegirPorElegir();
 
     const std::optional<VehiculoListado> m_vehiculo;
     const std::shared_ptr<CitasRepository> m_repository;
@@ -146,6 +148,8 @@ private:
     QDateTime m_fecha;
     std::optional<DisponibilidadCitas> m_disponibilidad;
     std::optional<QDateTime> m_seleccionada;
+    // The slot to choose again once its day's slots have come (`restaurarDia`).
+    std::optional<QDateTime> m_porElegir;
     QString m_notas;
     bool m_cargando = false;
     bool m_guardando = false;

@@ -3,6 +3,7 @@
 #include "Cita.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -14,6 +15,7 @@ struct BorradorCita
     int tipo = 0;   // the appointment kind's index in the sheet
     QString notas;
     QDate dia;      // the day of the refused slot
+    std::optional<QDateTime> inicio; // the refused slot itself
     std::optional<Cita> cita; // the visit being moved
     std::optional<AgendarConsignacionRequest> consignacion;
 };

@@ -203,6 +203,7 @@ QCoro::Task<std::optional<Cita>> NuevaConsignacionViewModel::agendar()
     borrador.consignacion = r;
     borrador.notas = m_notas;
     borrador.dia = m_horario->seleccionada()->toLocalTime().date();
+    borrador.inicio = m_horario->seleccionada();
     const QString que = QStringLiteral("la cita de consignación de ") + textoAcotado(r.tituloAuto, kLargoFila);
     EnvioFuera fuera{m_envios, que, QStringLiteral("No se agendó ") + que + QLatin1Char('.'),
                      [this] { return m_aLaVista; },
@@ -235,7 +236,7 @@ QCoro::Task<void> NuevaConsignacionViewModel::restaurarBorrador(QVariant borrado
     m_asesor = r.asesor.value_or(QString());
     m_notas = b.notas;
     emit camposChanged();
-    m_horario->restaurarDia(b.dia, {});
+    m_horario->restaurarDia(b.dia, {}, b.inicio);
     ponerError(falla);
     // The car's data as they were sent: the catalogue is walked to them.
     QPointer<CrearVehiculoViewModel> vehiculo(m_auto);

@@ -43,6 +43,7 @@ QCoro::Task<std::optional<Cita>> ReagendarConsignacionViewModel::reagendar()
     BorradorCita borrador;
     borrador.cita = m_cita;
     borrador.dia = m_horario->seleccionada()->toLocalTime().date();
+    borrador.inicio = m_horario->seleccionada();
     const std::optional<QString> titulo = m_cita.consigna ? m_cita.consigna->titulo : std::nullopt;
     const QString que = titulo ? QStringLiteral("la consignación de ") + textoAcotado(*titulo, kLargoFila)
                                : QStringLiteral("la consignación");
@@ -71,7 +72,8 @@ void ReagendarConsignacionViewModel::restaurar(const QVariant &borrador, const Q
 {
     if (!borrador.canConvert<BorradorCita>())
         return;
-    m_horario->restaurarDia(borrador.value<BorradorCita>().dia, {});
+    const BorradorCita b = borrador.value<BorradorCita>();
+    m_horario->restaurarDia(b.dia, {}, b.inicio);
     if (!falla.isEmpty())
         ponerError(falla);
 }
