@@ -18,7 +18,7 @@ inline bool nombraUnEnvio(const QQuickItem *a)
 {
     const QString texto = (a->property("text").toString() + QLatin1Char(' ') + VentanaPrueba::nombreAccesible(a)).trimmed();
     for (const char *palabra : {"Guardar", "Enviar", "Publicar", "Agendar", "Reagendar", "Registrar", "Confirmar",
-                                "Iniciar sesión", "Anotar", "Crear", "Subir ahora"})
+                                "Iniciar sesión", "Anotar", "Crear", "Subir ahora", "Revisar y subir"})
         if (texto.startsWith(QString::fromUtf8(palabra), Qt::CaseInsensitive))
             return true;
     return false;
@@ -65,12 +65,12 @@ inline QQuickItem *accionDeEnvio(QQuickItem *hoja, QQuickItem **apagada = nullpt
     }
     if (otra)
         return otra;
-    // A form's own button, in its content: not a list's row, menu, tab or
-    // tool button, nor a toggle.
+    // A form's own button, in its content or its bar ("Guardar" of a
+    // page's header): not a list's row, menu or tab, nor a toggle.
     QList<QQuickItem *> botones;
     juntar(hoja, [hoja](QQuickItem *i) {
         return i->inherits("QQuickAbstractButton") && !i->inherits("QQuickItemDelegate") && !i->inherits("QQuickMenuItem")
-            && !i->inherits("QQuickTabButton") && !i->inherits("QQuickToolButton") && !i->property("checkable").toBool()
+            && !i->inherits("QQuickTabButton") && !i->property("checkable").toBool()
             && i->width() > 0 && i->height() > 0 && nombraUnEnvio(i)
             && !bajoUno(i, hoja, [](const QQuickItem *a) {
                    return a->inherits("QQuickItemView") || a->inherits("QQuickRepeater") || a->inherits("QQuickPathView");
