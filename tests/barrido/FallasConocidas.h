@@ -50,11 +50,6 @@ inline const QList<FallaConocida> kFallasConocidas{
      "ni la comisión escritos"},
     {"socio/SocioNuevoPagoView.qml", "envio:tardio",
      "un pago rechazado tras hacer activa otra cuenta no se dice al volver a la del socio"},
-    // Consignment publish: precargado from its visit without a version, its
-    // "Revisar y subir" stays off until one is chosen on the version page,
-    // and the sweep chooses on a picker's page its first row (the make).
-    {"citas/PublicarConsignaView.qml", "envio:tardio",
-     "el barrido no llega a su envío: «Revisar y subir» sigue apagado («Falta: versión.»), la versión se elige en su página"},
     // Workshop appointments.
     {"oficina/NuevaCitaView.qml", "envio:tardio",
      "«Guardar» no sigue a la hora: elegida después del nombre y el teléfono, queda apagado"},
