@@ -110,8 +110,8 @@ public:
     Q_INVOKABLE void agendarCita();
     // The window hears the booking past the sheet.
     void ponerEnvios(EnviosEnCamino *envios) { m_envios = envios; }
-    // The sheet opened again from a failure's notice: the kind, the notes
-    // and the day it held (a `BorradorCita`), and that failure's text.
+    // The sheet opened again from a failure's notice: the kind, the notes,
+    // the day and the slot it held (a `BorradorCita`), and that failure's text.
     Q_INVOKABLE void restaurar(const QVariant &borrador, const QString &falla);
     // For the consignment forms: their slot picker opened again on `dia`,
     // showing `falla`, with the slot `inicio` chosen again while it is free.

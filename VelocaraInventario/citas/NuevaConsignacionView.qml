@@ -109,8 +109,8 @@ HojaCitas {
             GridLayout {
                 Layout.fillWidth: true
                 columns: 2
-                CampoEtiquetado { etiquetaArriba: true; objectName: "kilometraje"; Layout.fillWidth: true; etiqueta: "Kilometraje"; placeholderText: "45,000"; text: hoja.vm.vehiculo.kilometraje; onTextEdited: hoja.vm.vehiculo.kilometraje = text }
-                CampoEtiquetado { etiquetaArriba: true; objectName: "precio"; Layout.fillWidth: true; etiqueta: "Precio esperado (opcional)"; text: hoja.vm.vehiculo.precio; onTextEdited: hoja.vm.vehiculo.precio = text }
+                CampoEtiquetado { etiquetaArriba: true; objectName: "kilometraje"; Layout.fillWidth: true; etiqueta: "Kilometraje"; placeholderText: "45,000"; inputMethodHints: Qt.ImhFormattedNumbersOnly; text: hoja.vm.vehiculo.kilometraje; onTextEdited: hoja.vm.vehiculo.kilometraje = text }
+                CampoEtiquetado { etiquetaArriba: true; objectName: "precio"; Layout.fillWidth: true; etiqueta: "Precio esperado (opcional)"; inputMethodHints: Qt.ImhFormattedNumbersOnly; text: hoja.vm.vehiculo.precio; onTextEdited: hoja.vm.vehiculo.precio = text }
             }
             DatosTecnicosSeccion {
                 Layout.fillWidth: true

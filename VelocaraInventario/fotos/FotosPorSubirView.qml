@@ -15,12 +15,39 @@ ColumnLayout {
     required property FotosPorSubirModelo modelo
     spacing: 8
 
+    // After an action on a picture the focus stays on it, or goes to the
+    // next one (the last, when it was the last) once it is removed.
+    function mover(clave: int, paso: int) {
+        editor.modelo.mover(clave, paso)
+        editor.enfocarClave(clave)
+    }
+    function ponerPrimera(clave: int) {
+        editor.modelo.ponerPrimera(clave)
+        editor.enfocarClave(clave)
+    }
+    function quitar(clave: int, indice: int) {
+        editor.modelo.quitar(clave)
+        const siguiente = fotos.count > 0 ? fotos.itemAt(Math.min(indice, fotos.count - 1)) : null
+        if (siguiente)
+            siguiente.forceActiveFocus()
+    }
+    function enfocarClave(clave: int) {
+        for (let i = 0; i < fotos.count; ++i) {
+            const celda = fotos.itemAt(i)
+            if (celda && celda.clave === clave) { // qmllint disable
+                celda.forceActiveFocus()
+                return
+            }
+        }
+    }
+
     Flow {
         id: flujo
         Layout.fillWidth: true
         spacing: 8
 
         Repeater {
+            id: fotos
             model: editor.modelo
             delegate: Item {
                 id: celda
@@ -44,10 +71,10 @@ ColumnLayout {
 
                 Keys.onPressed: event => {
                     if ((event.modifiers & Qt.ControlModifier) && (event.key === Qt.Key_Left || event.key === Qt.Key_Right)) {
-                        editor.modelo.mover(celda.clave, event.key === Qt.Key_Left ? -1 : 1)
+                        editor.mover(celda.clave, event.key === Qt.Key_Left ? -1 : 1)
                         event.accepted = true
                     } else if (event.key === Qt.Key_Delete) {
-                        editor.modelo.quitar(celda.clave)
+                        editor.quitar(celda.clave, celda.indice)
                         event.accepted = true
                     } else if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
                         celda.abrirMenu(celda.width / 2, celda.height / 2)
@@ -109,7 +136,7 @@ ColumnLayout {
                             opacity: enabled ? 1 : 0.35
                             focusPolicy: Qt.NoFocus
                             Accessible.name: "Mover antes"
-                            onClicked: editor.modelo.mover(celda.clave, -1)
+                            onClicked: editor.mover(celda.clave, -1)
                         }
                         Item { Layout.fillWidth: true }
                         ToolButton {
@@ -120,7 +147,7 @@ ColumnLayout {
                             icon.color: Tema.blanco
                             focusPolicy: Qt.NoFocus
                             Accessible.name: "Quitar"
-                            onClicked: editor.modelo.quitar(celda.clave)
+                            onClicked: editor.quitar(celda.clave, celda.indice)
                         }
                         Item { Layout.fillWidth: true }
                         ToolButton {
@@ -133,7 +160,7 @@ ColumnLayout {
                             opacity: enabled ? 1 : 0.35
                             focusPolicy: Qt.NoFocus
                             Accessible.name: "Mover después"
-                            onClicked: editor.modelo.mover(celda.clave, 1)
+                            onClicked: editor.mover(celda.clave, 1)
                         }
                     }
                 }
@@ -177,14 +204,14 @@ ColumnLayout {
                             icon.name: "go-first-symbolic"
                             visible: celda.indice > 0
                             height: visible ? implicitHeight : 0
-                            onTriggered: editor.modelo.ponerPrimera(celda.clave)
+                            onTriggered: editor.ponerPrimera(celda.clave)
                         }
                         MenuItem {
                             text: "Quitar"
                             icon.name: "edit-delete-symbolic"
                             icon.color: Tema.peligro
                             palette.windowText: Tema.peligro
-                            onTriggered: editor.modelo.quitar(celda.clave)
+                            onTriggered: editor.quitar(celda.clave, celda.indice)
                         }
                     }
                 }

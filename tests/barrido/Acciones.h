@@ -583,14 +583,16 @@ inline bool quitarYMoverFilas(Barredor &b, QQuickItem *pantalla, QList<Cambio> &
     return hecho;
 }
 
-// A small photo on the desk, to choose in the photo chooser.
-inline QString fotoDePrueba()
+// A small photo on the desk, to choose in the photo chooser; each `cual`
+// of its own colour, so that two are told apart in the order they show.
+inline QString fotoDePrueba(int cual = 0)
 {
     static QTemporaryDir carpeta;
-    const QString ruta = carpeta.filePath(QStringLiteral("foto-barrido.png"));
+    const QString ruta = carpeta.filePath(cual == 0 ? QStringLiteral("foto-barrido.png")
+                                                    : QStringLiteral("foto-barrido-%1.png").arg(cual));
     if (!QFile::exists(ruta)) {
         QImage imagen(64, 48, QImage::Format_RGB32);
-        imagen.fill(QColor(40, 120, 200));
+        imagen.fill(cual == 0 ? QColor(40, 120, 200) : QColor(200, 60 + 40 * (cual % 4), 40));
         imagen.save(ruta);
     }
     return ruta;
@@ -599,7 +601,7 @@ inline QString fotoDePrueba()
 // Chooses a photo the way a user does: the screen's button named after a
 // photo chooser the screen holds ("Elegir fotos (0)" for "Elegir fotos"),
 // then a photo in it. True when the screen shows it (a count, a row).
-inline bool elegirFoto(Barredor &b, QQuickItem *pantalla, QList<Cambio> &cambios)
+inline bool elegirFoto(Barredor &b, QQuickItem *pantalla, QList<Cambio> &cambios, int cual = 0)
 {
     const QPointer<QQuickItem> raiz = pantalla;
     Tarea &v = b.v();
@@ -632,7 +634,7 @@ inline bool elegirFoto(Barredor &b, QQuickItem *pantalla, QList<Cambio> &cambios
             cerrarDesde(v, abiertas);
             continue;
         }
-        if (!v.elegirFotos({fotoDePrueba()})) {
+        if (!v.elegirFotos({fotoDePrueba(cual)})) {
             cerrarDesde(v, abiertas);
             continue;
         }
@@ -818,6 +820,21 @@ inline bool abrirYCambiar(Barredor &b, const Pantalla &s, Escrito &e, QString &d
         if (elegirFoto(b, mostrada(b.v(), s.muestra), e.propios)) {
             hechas << QStringLiteral("una foto elegida");
             e.clases << QStringLiteral("foto");
+            // Photos that a form holds only once chosen (an intake's) are
+            // its rows too: with a second one chosen, one is moved and one
+            // removed as a user does.
+            const bool mover = !e.clases.contains(QStringLiteral("fila-movida"));
+            const bool quitar = !e.clases.contains(QStringLiteral("fila-quitada"));
+            if ((mover || quitar) && elegirFoto(b, mostrada(b.v(), s.muestra), e.propios, 1)) {
+                if (mover && quitarYMoverFilas(b, mostrada(b.v(), s.muestra), e.propios, kMover)) {
+                    hechas << QStringLiteral("una foto elegida movida");
+                    e.clases << QStringLiteral("fila-movida");
+                }
+                if (quitar && quitarYMoverFilas(b, mostrada(b.v(), s.muestra), e.propios, kQuitar)) {
+                    hechas << QStringLiteral("una foto elegida quitada");
+                    e.clases << QStringLiteral("fila-quitada");
+                }
+            }
         }
         if (!hechas.isEmpty() && mostrada(b.v(), s.muestra))
             e.filas = huella(mostrada(b.v(), s.muestra));

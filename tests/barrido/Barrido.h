@@ -1044,7 +1044,17 @@ public:
                             .arg(centro.y());
                 return false;
             }
-            if (!m_v->clic(item, p.que == Paso::Derecho ? Qt::RightButton : Qt::LeftButton)) {
+            bool hecho = m_v->clic(item, p.que == Paso::Derecho ? Qt::RightButton : Qt::LeftButton);
+            // Made again while the click waited (a list of results updated):
+            // the new one, as a user's pointer would.
+            for (int otra = 0; !hecho && otra < 3 && m_v->ultimoError.contains(QStringLiteral("desapareció")); ++otra) {
+                esperarQuieto();
+                item = hallar(p);
+                ultimoPaso = item;
+                hecho = item && m_v->desplazarHasta(item)
+                    && m_v->clic(item, p.que == Paso::Derecho ? Qt::RightButton : Qt::LeftButton);
+            }
+            if (!hecho) {
                 error = QStringLiteral("paso %1: %2").arg(n + 1).arg(m_v->ultimoError);
                 return false;
             }

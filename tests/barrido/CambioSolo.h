@@ -60,7 +60,12 @@ inline bool cambiarSolo(Barredor &b, const Pantalla &s, const QString &clase, Es
     if (accion && pantalla())
         e.filas = huella(pantalla());
     if (e.vacio()) {
-        detalle = sinCambio.isEmpty() ? QStringLiteral("no tomó el cambio solo") : sinCambio.join(QStringLiteral("; "));
+        // Rows that are there only once another change made them (photos
+        // of an intake, chosen in it) are never moved or removed alone.
+        if (clase.startsWith(QLatin1String("fila-")) && clase != QLatin1String("fila-agregada") && filasDeLasListas(pantalla(), 2).isEmpty())
+            detalle = QStringLiteral("sin otro cambio antes no tiene filas que mover o quitar");
+        else
+            detalle = sinCambio.isEmpty() ? QStringLiteral("no tomó el cambio solo") : sinCambio.join(QStringLiteral("; "));
         return false;
     }
     return true;

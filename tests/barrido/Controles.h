@@ -405,12 +405,16 @@ inline QList<Cambio> cambiarTodos(Tarea &v, const std::function<QQuickItem *()> 
     QList<Cambio> hechos;
     QList<QPointer<QQuickItem>> tocados;
     QList<QPointer<QQuickItem>> grupos; // the slots' groups already chosen in
+    // Days first: a day changed clears what depends on it (the hours free
+    // that day), as a user picks the day before its hour.
+    const auto orden = [](Control::Tipo t) { return t == Control::Dia ? -1 : int(t); };
+    bool enReposo = false;
     for (int vez = 0; vez < 80; ++vez) {
         QQuickItem *raiz = pantalla();
         if (!raiz)
             break;
         const QList<Control> controles = controlesDe(raiz);
-        // Kind by kind (texts first), each kind in the tree's order.
+        // Kind by kind (days, then texts), each kind in the tree's order.
         std::optional<Control> siguiente;
         for (const Control &c : controles) {
             if (tocados.contains(c.item) || (c.tipo == Control::Tramo && grupos.contains(c.item->parentItem())))
@@ -421,11 +425,19 @@ inline QList<Cambio> cambiarTodos(Tarea &v, const std::function<QQuickItem *()> 
                 continue;
             if (soloDe && c.tipo != *soloDe)
                 continue;
-            if (!siguiente || c.tipo < siguiente->tipo)
+            if (!siguiente || orden(c.tipo) < orden(siguiente->tipo))
                 siguiente = c;
+        }
+        // None left: once more when the program has done what the last
+        // change set going (a day's free slots, read from the server).
+        if (!siguiente && !enReposo) {
+            enReposo = true;
+            v.esperarInactiva();
+            continue;
         }
         if (!siguiente)
             break;
+        enReposo = false;
         int indice = 0;
         for (const Control &o : controles) {
             if (o.item == siguiente->item)

@@ -3,37 +3,108 @@
 // The check "envio:tardio": a request refused once its screen was left is
 // told where the user is, and what was typed can be reopened.
 
-#include "Salidas.h"
 #include "Botones.h"
+#include "CambioSolo.h"
+
+#include <QAccessible>
 
 namespace barrido {
 
 // --- A request refused once its sheet is closed ------------------------------
 
-// The action that sends a sheet: of its actions, the enabled one its button
-// box gives an accepting role ("Agendar", "Guardar", "Enviar"), else the one
-// that neither leaves nor deletes; nullptr when it has none enabled.
-inline QQuickItem *accionDeEnvio(QQuickItem *hoja)
+// Whether a button's words say that it sends ("Guardar cambios",
+// "Iniciar sesión", "Publicar consigna").
+inline bool nombraUnEnvio(const QQuickItem *a)
+{
+    const QString texto = (a->property("text").toString() + QLatin1Char(' ') + VentanaPrueba::nombreAccesible(a)).trimmed();
+    for (const char *palabra : {"Guardar", "Enviar", "Publicar", "Agendar", "Reagendar", "Registrar", "Confirmar",
+                                "Iniciar sesión", "Anotar", "Crear", "Subir ahora"})
+        if (texto.startsWith(QString::fromUtf8(palabra), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// Whether a button's words say that it leaves or deletes.
+inline bool nombraUnaSalida(const QQuickItem *a)
+{
+    const QString texto = a->property("text").toString() + QLatin1Char(' ') + VentanaPrueba::nombreAccesible(a);
+    for (const char *palabra : {"Cancelar", "Cerrar", "Descartar", "Atrás", "Salir", "Eliminar", "Borrar", "Ahora no"})
+        if (texto.contains(QString::fromUtf8(palabra), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// The action that sends a sheet or page: of its actions, the enabled one its
+// button box gives an accepting role ("Agendar", "Guardar", "Enviar"), else
+// the one that neither leaves nor deletes; else, of its content (a button
+// at the end of a form that scrolls, as wide as the form), the one whose
+// words say it sends. nullptr when none is enabled; then `apagada`, when
+// given, is the one that would send but is off.
+inline QQuickItem *accionDeEnvio(QQuickItem *hoja, QQuickItem **apagada = nullptr)
 {
     QQuickItem *otra = nullptr;
+    QQuickItem *off = nullptr;
     for (QQuickItem *a : accionesDelDialogo(hoja)) {
-        if (!a->isEnabled() || !seMuestra(a))
+        if (!seMuestra(a))
             continue;
+        bool acepta = false;
         for (QObject *h : a->children())
             if (h->inherits("QQuickDialogButtonBoxAttached")) {
                 // QPlatformDialogHelper's AcceptRole, YesRole and ApplyRole.
                 const int rol = h->property("buttonRole").toInt();
-                if (rol == 0 || rol == 5 || rol == 8)
-                    return a;
+                acepta = rol == 0 || rol == 5 || rol == 8;
             }
-        const QString texto = a->property("text").toString() + QLatin1Char(' ') + VentanaPrueba::nombreAccesible(a);
-        bool sale = false;
-        for (const char *palabra : {"Cancelar", "Cerrar", "Descartar", "Atrás", "Salir", "Eliminar", "Borrar", "Ahora no"})
-            sale = sale || texto.contains(QString::fromUtf8(palabra), Qt::CaseInsensitive);
-        if (!sale)
+        if (acepta && a->isEnabled())
+            return a;
+        if (nombraUnaSalida(a))
+            continue;
+        if (a->isEnabled())
             otra = a;
+        else if ((acepta || nombraUnEnvio(a)) && (!off || acepta))
+            off = a;
     }
-    return otra;
+    if (otra)
+        return otra;
+    // A form's own button, in its content or its bar ("Guardar" of a
+    // page's header): not a list's row, menu or tab, nor a toggle.
+    QList<QQuickItem *> botones;
+    juntar(hoja, [hoja](QQuickItem *i) {
+        return i->inherits("QQuickAbstractButton") && !i->inherits("QQuickItemDelegate") && !i->inherits("QQuickMenuItem")
+            && !i->inherits("QQuickTabButton") && !i->property("checkable").toBool()
+            && i->width() > 0 && i->height() > 0 && nombraUnEnvio(i)
+            && !bajoUno(i, hoja, [](const QQuickItem *a) {
+                   return a->inherits("QQuickItemView") || a->inherits("QQuickRepeater") || a->inherits("QQuickPathView");
+               });
+    }, botones);
+    for (QQuickItem *a : std::as_const(botones)) {
+        if (a->isEnabled())
+            return a;
+        if (!off)
+            off = a;
+    }
+    if (apagada)
+        *apagada = off;
+    return nullptr;
+}
+
+// Whether `i` is drawn on (a signature's pad), as its accessible role says.
+inline bool esLienzo(const QQuickItem *i)
+{
+    for (QObject *h : i->children())
+        if (h->inherits("QQuickAccessibleAttached"))
+            return h->property("role").toInt() == QAccessible::Canvas;
+    return false;
+}
+
+// The engine collects what no one holds, and what it let go is deleted:
+// a screen's view model gone with its screen is gone for good.
+inline void recogerBasura(Tarea &v)
+{
+    for (int vez = 0; vez < 2; ++vez) {
+        v.motor->collectGarbage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
 }
 
 // The shown texts under `raiz` that hold `texto`.
@@ -59,14 +130,15 @@ inline const QString &kMotivoRechazo()
 // window does not show yet, its password field that account's password;
 // the password is no change to be kept (a notice's "Reabrir" need not bring
 // a secret back).
-inline void conCuentaDeDemostracion(Tarea &v, QQuickItem *hoja, Escrito &e)
+// True when it is such a sheet.
+inline bool conCuentaDeDemostracion(Tarea &v, QQuickItem *hoja, Escrito &e)
 {
     QList<QQuickItem *> claves;
     juntar(hoja, [](QQuickItem *i) {
         return i->inherits("QQuickTextInput") && i->property("echoMode").toInt() != 0 && i->isEnabled();
     }, claves);
     if (claves.isEmpty())
-        return;
+        return false;
     QString cuenta;
     for (const char *c : {"taller@demo.mx", "socio@demo.mx", "ventas@demo.mx"})
         if (cuenta.isEmpty() && textosCon(raizDeVentana(v), QString::fromLatin1(c)).isEmpty())
@@ -81,35 +153,159 @@ inline void conCuentaDeDemostracion(Tarea &v, QQuickItem *hoja, Escrito &e)
     for (QQuickItem *clave : std::as_const(claves))
         v.VentanaPrueba::escribirEn(clave, QStringLiteral("demo"));
     v.esperarInactiva();
+    return true;
+}
+
+// Answers what the window asks on the way (a question not open before,
+// `antes`) as a user bent on going does: its "Descartar", else its
+// accepting action.
+inline void seguirAdelante(Barredor &b, const QList<QObject *> &antes)
+{
+    Tarea &v = b.v();
+    for (int vez = 0; vez < 3; ++vez) {
+        QQuickItem *pulsar = nullptr;
+        for (QObject *p : emergentesAbiertas(v)) {
+            if (antes.contains(p))
+                continue;
+            QQuickItem *item = itemDeEmergente(p);
+            for (const QString &nombre : {QStringLiteral("botonDescartar"), QStringLiteral("botonSalirDescartar")})
+                if (!pulsar)
+                    pulsar = VentanaPrueba::buscarEn(item, nombre);
+            if (!pulsar)
+                if (QQuickItem *a = accionDeEnvio(item); a && a != respuestaSegura(item))
+                    pulsar = a;
+        }
+        if (!pulsar)
+            return;
+        v.clic(pulsar);
+        b.esperarQuieto();
+    }
+}
+
+// Makes the device's account named `cuenta` active from "Cuentas", as a
+// user does (what the window asks then answered to go on). `antes`: the
+// account that was active (the other row of the list).
+inline bool activarCuenta(Barredor &b, const QString &cuenta, QString *antes, QString &detalle)
+{
+    Tarea &v = b.v();
+    Boton boton = botonCuentas(v, false);
+    // Under a page that covers it, "Cuentas" is reached by going back.
+    for (int vez = 0; vez < 8 && !boton.razon.isEmpty(); ++vez) {
+        if (QQuickItem *atras = v.buscar(QStringLiteral("botonAtras")); atras && emergentesAbiertas(v).isEmpty())
+            v.clic(atras);
+        else
+            v.tecla(Qt::Key_Escape);
+        b.esperarQuieto();
+        boton = botonCuentas(v, false);
+    }
+    if (!boton.razon.isEmpty()) {
+        detalle = boton.razon;
+        return false;
+    }
+    if (boton.nombre != QLatin1String("listaCuentas")
+        && (!v.clic(v.buscar(boton.nombre)) || !v.esperarItem(QStringLiteral("listaCuentas")))) {
+        detalle = QStringLiteral("«%1» no abrió su hoja: %2").arg(boton.nombre, v.ultimoError);
+        return false;
+    }
+    QQuickItem *fila = nullptr;
+    VentanaPrueba::esperar([&] {
+        fila = VentanaPrueba::buscarTextoEn(v.buscar(QStringLiteral("listaCuentas")), cuenta);
+        return fila != nullptr;
+    });
+    if (antes) {
+        QList<QQuickItem *> filas;
+        juntar(v.buscar(QStringLiteral("listaCuentas")), [](QQuickItem *i) { return i->inherits("QQuickItemDelegate"); }, filas);
+        for (QQuickItem *f : std::as_const(filas))
+            if (f->property("text").toString() != cuenta)
+                *antes = f->property("text").toString();
+    }
+    const QList<QObject *> abiertas = emergentesAbiertas(v);
+    if (!fila || !v.desplazarHasta(fila) || !v.clic(fila)) {
+        detalle = QStringLiteral("no se pudo hacer clic en la cuenta «%1»: %2").arg(cuenta, v.ultimoError);
+        return false;
+    }
+    b.esperarQuieto();
+    seguirAdelante(b, abiertas);
+    b.esperarQuieto();
+    return true;
 }
 
 // A sheet whose request is on its way may be closed; when the request then
 // fails, the failure is shown where the user is, naming what failed, and
-// what was typed is not lost. With the sheet changed (`e`), every write to
-// the server is held: its sending action pressed, the sheet closed
-// (Escape, then its "Cancelar"; a question to leave answered "Descartar",
-// as a user bent on closing does), the request refused. A notice of the
-// window must then tell the refusal and more (what failed), its controls
-// be named, and its "Reabrir", reached by Shift+Tab and pressed by Enter, bring
-// the sheet back with every text typed and the reason. A sheet
-// that does not close while it sends must still be open then, with every
-// change and the reason. A sheet whose action sends nothing to the server
-// (it checks, saves nothing, or opens another step) has nothing to lose
-// this way, and says so.
-inline void revisarEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e)
+// what was changed is not lost. With the sheet changed (`e`), every write
+// to the server is held: its sending action pressed, the sheet left, the
+// engine's collector run (what only the sheet held is gone), the request
+// refused. It is left two ways: closed (Escape, then its "Cancelar"; a
+// question to leave answered "Descartar", as a user bent on closing does),
+// and by making the device's other account active, refused there, then the
+// first account active again (`otraCuenta`). A notice of the window must
+// then tell the refusal and more (what failed), its controls be named, and
+// its "Reabrir", reached by Shift+Tab and pressed by Enter, bring the
+// sheet back with every value changed and the reason. A sheet that does not
+// close while it sends must still be open then, with every change and the
+// reason. A screen whose sending action is off with all that changed fails
+// (its send is never tried); one whose action sends nothing to the server
+// (it checks, saves nothing, or opens another step) has nothing to lose this
+// way, and says so.
+struct EnvioProbado
+{
+    bool probado = false;
+    QStringList faltas;
+    // Whether "Cancelar" worked while it sent ("" when it did), and why not.
+    std::optional<QString> cancelarMuerto;
+};
+
+// `clase`: the kind of change that alone let the screen send, where all
+// of them together did not (a make chosen that asks for its model again);
+// found on the first way, kept for the next.
+inline EnvioProbado unEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e, bool otraCuenta, QString &clase)
 {
     Tarea &v = b.v();
+    const char *modo = otraCuenta ? " (cambiando de cuenta)" : "";
+    EnvioProbado r;
     QString detalle;
-    if (!abrirYCambiar(b, s, e, detalle)) {
-        qInfo("%s [envio:tardio] no se prueba: no se pudo volver a abrir: %s", qPrintable(s.clave), qPrintable(detalle));
-        return;
+    if (clase.isEmpty() ? !abrirYCambiar(b, s, e, detalle) : !cambiarSolo(b, s, clase, e, detalle)) {
+        qInfo("%s [envio:tardio] no se prueba%s: no se pudo volver a abrir: %s", qPrintable(s.clave), modo, qPrintable(detalle));
+        return r;
     }
     QQuickItem *hoja = mostrada(v, s.muestra);
-    conCuentaDeDemostracion(v, hoja, e);
-    QQuickItem *enviar = accionDeEnvio(hoja);
+    const bool inicioDeSesion = conCuentaDeDemostracion(v, hoja, e);
+    // A pad to sign on is signed, as its form asks before it saves.
+    QList<QQuickItem *> lienzos;
+    juntar(hoja, esLienzo, lienzos);
+    for (QQuickItem *lienzo : std::as_const(lienzos))
+        if (v.trazar(lienzo))
+            b.esperarQuieto(QStringLiteral("una firma trazada"));
+    QQuickItem *apagada = nullptr;
+    QPointer<QQuickItem> enviar = accionDeEnvio(hoja, &apagada);
+    // Read now: the screen is made again below.
+    const QString apagadaLeida = apagada ? describir(apagada) : QString();
+    // What the screen says is missing, where it says it.
+    QStringList dice;
+    for (QQuickItem *t : textosCon(hoja, QStringLiteral("Falta")))
+        dice << QStringLiteral("«%1»").arg(t->property("text").toString().left(160));
+    // Off with every change: each kind of change alone, until one lets it send.
+    const QStringList clases = e.clases;
+    for (const QString &otra : clases) {
+        if (enviar || !clase.isEmpty() || clases.size() < 2)
+            break;
+        Escrito sola;
+        if (!cambiarSolo(b, s, otra, sola, detalle) || !mostrada(v, s.muestra))
+            continue;
+        conCuentaDeDemostracion(v, mostrada(v, s.muestra), sola);
+        if ((enviar = accionDeEnvio(mostrada(v, s.muestra)))) {
+            clase = otra;
+            e = sola;
+        }
+    }
     if (!enviar) {
-        qInfo("%s [envio:tardio] no se prueba: no tiene una acción de envío activa con lo escrito", qPrintable(s.clave));
-        return;
+        if (!apagadaLeida.isEmpty())
+            r.faltas << QStringLiteral("no se alcanza su envío: %1 sigue apagado con todo lo cambiado, y con cada clase de cambio sola%2")
+                            .arg(apagadaLeida, dice.isEmpty() ? QString() : QStringLiteral(" (dice ") + dice.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        else
+            qInfo("%s [envio:tardio] no se prueba: no tiene una acción que envíe, y el servidor no recibió nada de ella",
+                  qPrintable(s.clave));
+        return r;
     }
     const QString accion = describir(enviar);
     // Every write from now on held, to be refused (the workshop's own uploads
@@ -127,15 +323,26 @@ inline void revisarEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e)
         v.demo.alRecibir = previo;
         v.demo.soltarRetenidas();
     });
+    const QList<QObject *> abiertasAntes = emergentesAbiertas(v);
     if (!v.desplazarHasta(enviar) || !v.clic(enviar)) {
-        qInfo("%s [envio:tardio] no se prueba: no se pudo hacer clic en %s", qPrintable(s.clave), qPrintable(accion));
-        return;
+        r.faltas << QStringLiteral("no se alcanza su envío: no se pudo hacer clic en %1: %2").arg(accion, v.ultimoError);
+        return r;
     }
     b.esperarQuieto();
+    // An action that asks first ("¿Publicar el nuevo precio?") is
+    // confirmed, as the user who pressed it does.
+    for (QObject *p : abiertasDesde(v, abiertasAntes)) {
+        if (v.demo.retenidas() > 0)
+            break;
+        QQuickItem *item = itemDeEmergente(p);
+        if (QQuickItem *si = accionDeEnvio(item); si && si != respuestaSegura(item) && v.clic(si))
+            b.esperarQuieto();
+    }
     if (v.demo.retenidas() == 0) {
         qInfo("%s [envio:tardio] no se prueba: %s no envía nada al servidor", qPrintable(s.clave), qPrintable(accion));
-        return;
+        return r;
     }
+    r.probado = true;
     // Closed while it sends, as a user does.
     const auto cerrarla = [&](const std::function<bool()> &salir) {
         const QList<QObject *> antes = emergentesAbiertas(v);
@@ -157,35 +364,60 @@ inline void revisarEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e)
         v.tecla(Qt::Key_Escape);
         return true;
     });
-    // Its "Cancelar" still works while it sends: it takes the user out
-    // (or asks first), as it does before.
-    QString cancelarMuerto;
-    if (mostrada(v, s.muestra)) {
-        QQuickItem *cancelar = cancelarDeLaPantalla(mostrada(v, s.muestra));
-        if (cancelar && !cancelar->isEnabled())
-            cancelarMuerto = QStringLiteral("«Cancelar» está apagado mientras envía (%1)").arg(accion);
-        else if (cancelar) {
-            cerrarla([&] { return v.clic(cancelar); });
+    QString primera;
+    if (otraCuenta) {
+        // The other account made active while it sends: every screen of
+        // this one goes.
+        if (!activarCuenta(b, b.otraCuenta, &primera, detalle)) {
+            // A screen that stays while it sends keeps the user there (its
+            // "Cancelar" is judged on the first way): nothing goes meanwhile.
             if (mostrada(v, s.muestra))
-                cancelarMuerto = QStringLiteral("«Cancelar» no la cierra mientras envía (%1)").arg(accion);
+                qInfo("%s [envio:tardio] no se prueba cambiando de cuenta: no se deja mientras envía: %s", qPrintable(s.clave),
+                      qPrintable(detalle));
+            else
+                r.faltas << QStringLiteral("no se hizo activa la otra cuenta mientras enviaba: ") + detalle;
+            return r;
         }
+    } else {
+        // Its "Cancelar" still works while it sends: it takes the user out
+        // (or asks first), as it does before.
+        QString cancelarMuerto;
+        if (mostrada(v, s.muestra)) {
+            QQuickItem *cancelar = cancelarDeLaPantalla(mostrada(v, s.muestra));
+            if (cancelar && !cancelar->isEnabled())
+                cancelarMuerto = QStringLiteral("«Cancelar» está apagado mientras envía (%1)").arg(accion);
+            else if (cancelar) {
+                cerrarla([&] { return v.clic(cancelar); });
+                if (mostrada(v, s.muestra))
+                    cancelarMuerto = QStringLiteral("«Cancelar» no la cierra mientras envía (%1)").arg(accion);
+            }
+        }
+        r.cancelarMuerto = cancelarMuerto;
     }
-    COMPROBAR(s.clave, "envio:cancelar", cancelarMuerto.isEmpty(), cancelarMuerto);
     const bool cerrada = !mostrada(v, s.muestra);
+    // What only the screen held is gone before the reply comes.
+    recogerBasura(v);
     soltar.dismiss();
     v.demo.alRecibir = previo;
     v.demo.soltarRetenidas();
     b.esperarQuieto();
+    recogerBasura(v);
+    if (otraCuenta) {
+        if (primera.isEmpty() || !activarCuenta(b, primera, nullptr, detalle)) {
+            r.faltas << QStringLiteral("no se volvió a la cuenta «%1»: %2").arg(primera, detalle);
+            return r;
+        }
+        b.esperarQuieto();
+    }
 
-    QStringList faltas;
+    QStringList &faltas = r.faltas;
     if (!cerrada) {
-        // It stays while it sends: then with its error and what was typed.
+        // It stays while it sends: then with its error and what was changed.
         QQuickItem *abierta = mostrada(v, s.muestra);
         if (textosCon(abierta, kMotivoRechazo()).isEmpty())
             faltas << QStringLiteral("la hoja no se cerró mientras enviaba, y no muestra el rechazo «%1»").arg(kMotivoRechazo());
         faltas += cambiosPerdidos(abierta, e.propios);
-        COMPROBAR(s.clave, "envio:tardio", faltas.isEmpty(), faltas.join(QStringLiteral("; ")));
-        return;
+        return r;
     }
     // Closed: a notice of the window tells what failed and why.
     QQuickItem *aviso = nullptr;
@@ -211,12 +443,16 @@ inline void revisarEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e)
         }, botones);
         reabrir = botones.value(0);
     }
-    // The sheet on show from here on is another: what was typed (its texts;
-    // a slot or a day refused may well be gone) is read again.
-    QList<Cambio> escritos = std::exchange(e, {}).propios;
-    escritos.removeIf([](const Cambio &c) { return c.tipo != Control::Texto; });
-    if (!aviso) {
-        faltas << QStringLiteral("se cerró mientras enviaba (%1), y el rechazo «%2» no se muestra en la ventana con lo que falló")
+    // The sheet on show from here on is another: every value changed (its
+    // texts, choices, switches, numbers, days and slots) is read again.
+    const QList<Cambio> cambiados = std::exchange(e, {}).propios;
+    if (!aviso && inicioDeSesion) {
+        // A sign-in left on its way is given up: no account is added and
+        // none made active, so there is no refusal to tell.
+        qInfo("%s [envio:tardio] un inicio de sesión dejado mientras entra se abandona: no hay rechazo que decir",
+              qPrintable(s.clave));
+    } else if (!aviso) {
+        faltas << QStringLiteral("se dejó mientras enviaba (%1), y el rechazo «%2» no se muestra en la ventana con lo que falló")
                       .arg(accion, kMotivoRechazo());
     } else if (!reabrir) {
         faltas << QStringLiteral("el aviso «%1» no ofrece «Reabrir» lo escrito").arg(aviso->property("text").toString());
@@ -231,10 +467,37 @@ inline void revisarEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e)
     } else {
         b.esperarQuieto();
         QQuickItem *otra = mostrada(v, s.muestra);
-        for (const QString &p : cambiosPerdidos(otra, escritos))
-            faltas << QStringLiteral("«Reabrir» trae la hoja sin lo escrito: ") + p;
+        for (const QString &p : cambiosPerdidos(otra, cambiados))
+            faltas << QStringLiteral("«Reabrir» trae la hoja sin lo enviado: ") + p;
         if (textosCon(otra, kMotivoRechazo()).isEmpty())
             faltas << QStringLiteral("«Reabrir» trae la hoja sin el rechazo «%1»").arg(kMotivoRechazo());
+    }
+    return r;
+}
+
+// Both ways of leaving a screen that sends (see unEnvioTardio); the second
+// only where the device has another account to make active.
+inline void revisarEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e)
+{
+    QStringList faltas;
+    QString clase;
+    for (const bool otraCuenta : {false, true}) {
+        if (otraCuenta && b.otraCuenta.isEmpty()) {
+            qInfo("%s [envio:tardio] no se prueba cambiando de cuenta: esta ventana no tiene otra cuenta que hacer activa",
+                  qPrintable(s.clave));
+            break;
+        }
+        if (otraCuenta)
+            e = {};
+        const EnvioProbado r = unEnvioTardio(b, s, e, otraCuenta, clase);
+        if (r.cancelarMuerto)
+            COMPROBAR(s.clave, "envio:cancelar", r.cancelarMuerto->isEmpty(), *r.cancelarMuerto);
+        if (!r.faltas.isEmpty())
+            faltas << (otraCuenta ? QStringLiteral("tras hacer activa otra cuenta y volver: ") : QStringLiteral("tras dejarla: "))
+                    + r.faltas.join(QStringLiteral(", "));
+        b.aLaRaiz();
+        if (!r.probado)
+            break;
     }
     COMPROBAR(s.clave, "envio:tardio", faltas.isEmpty(), faltas.join(QStringLiteral("; ")));
 }

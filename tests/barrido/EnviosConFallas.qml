@@ -39,6 +39,21 @@ Page {
             text: "Guardar una nota en su página"
             onClicked: lanzador.StackView.view.push(paginaPierdeRechazo)
         }
+        Button {
+            objectName: "abrirNotaConAviso"
+            text: "Enviar una nota con aviso"
+            onClicked: hojaNotaConAviso.open()
+        }
+        Button {
+            objectName: "abrirDecideModelo"
+            text: "Enviar una nota que decide su modelo"
+            onClicked: hojaDecideModelo.open()
+        }
+        Button {
+            objectName: "abrirReabreSinUrgente"
+            text: "Enviar una nota urgente"
+            onClicked: hojaReabreSinUrgente.open()
+        }
         Item {
             Layout.fillHeight: true
         }
@@ -123,6 +138,28 @@ Page {
 
     PreguntaDescartar {
         id: pregunta
+    }
+
+    // Sends its note as the program's sheets do, with no fault.
+    HojaNotaConAviso {
+        id: hojaNotaConAviso
+        objectName: "hojaNotaConAviso"
+        envio: lanzador.envio
+    }
+    // Its refusal once closed is decided by its view model, gone once the
+    // engine has collected it.
+    HojaNotaConAviso {
+        id: hojaDecideModelo
+        objectName: "hojaDecideModelo"
+        falla: "modelo"
+        envio: lanzador.envio
+    }
+    // Its "Reabrir" drops the switch that was sent.
+    HojaNotaConAviso {
+        id: hojaReabreSinUrgente
+        objectName: "hojaReabreSinUrgente"
+        falla: "interruptor"
+        envio: lanzador.envio
     }
 
     // Stays open while its note is on its way, and shows a refusal with the

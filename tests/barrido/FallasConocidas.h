@@ -15,8 +15,10 @@
 // question), "escribir", "encimados", "botones", "confirmar:foco",
 // "confirmar:enter", "confirmar:espacio", "confirmar:cancelar", "teclado",
 // "foco", "volver", "textos", "contraste", "interruptores", "alerta:enter",
-// "envio:tardio" (a page's or sheet's request refused once it is left is
-// told by the window, and "Reabrir" brings back what was typed),
+// "envio:tardio" (a page's or sheet's request refused once it is left, or
+// once another account was made active and then it again, with the engine's
+// collector run in between, is told by the window, and "Reabrir" brings back
+// every value sent; a send the sweep cannot reach fails it too),
 // "envio:cancelar" (its "Cancelar" works while it sends), "solo:texto",
 // "solo:eleccion", "solo:casilla", "solo:numero", "solo:dia",
 // "solo:segmento", "solo:tramo", "solo:deslizador", "solo:pagina",

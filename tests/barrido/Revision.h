@@ -159,6 +159,11 @@ inline void revisar(Barredor &b, const Pantalla &s)
         // the focus back to the control that held it.
         COMPROBAR(s.clave, "pregunta", focoPregunta.isEmpty(), focoPregunta);
         COMPROBAR(s.clave, "seguir:foco", focoTras.isEmpty(), focoTras);
+        // Each kind of change alone, then Escape: one the screen follows
+        // hides none it does not. (Before the send, which may keep what it
+        // changed: a queued vehicle's photo removed.)
+        if (cambiado && !s.guardaAlEscribir)
+            revisarCadaCambioSolo(b, s, clases);
         // A page, sheet or dialog whose action sends what was typed:
         // refused once left, it is told and kept. (Of the workshop, its
         // sheets and dialogs only, whose action writes to the server or to
@@ -166,12 +171,10 @@ inline void revisar(Barredor &b, const Pantalla &s)
         // action would keep the sweep's input for the rows after.)
         const bool envia = s.tipo == Tipo::Hoja || s.tipo == Tipo::Dialogo
             || (s.tipo == Tipo::Pagina && s.modulo != Modulo::Taller);
-        if (cambiado && envia && !s.guardaAlEscribir)
+        if (cambiado && envia && !s.guardaAlEscribir) {
+            escrito = {};
             revisarEnvioTardio(b, s, escrito);
-        // Each kind of change alone, then Escape: one the screen follows
-        // hides none it does not.
-        if (cambiado && !s.guardaAlEscribir)
-            revisarCadaCambioSolo(b, s, clases);
+        }
         // After each action on a row, the focus stays on the row, or goes
         // to the next one when the row went away.
         const QStringList focos = std::exchange(b.focosDeFila, {});

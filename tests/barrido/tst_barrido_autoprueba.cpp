@@ -5,6 +5,8 @@
 
 #include "Revision.h"
 
+#include "EnviosEnCamino.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QStandardPaths>
@@ -99,7 +101,10 @@ class EnvioDePrueba : public QObject
     Q_OBJECT
 
 public:
-    EnvioDePrueba(QString base, QObject *parent) : QObject(parent), m_base(std::move(base)) {}
+    EnvioDePrueba(QString base, EnviosEnCamino *envios, QObject *parent)
+        : QObject(parent), m_base(std::move(base)), m_envios(envios)
+    {
+    }
     Q_INVOKABLE void enviar(const QString &nota)
     {
         QNetworkRequest pedido(QUrl(m_base + QStringLiteral("/v1/prueba/notas")));
@@ -113,11 +118,59 @@ public:
         });
     }
 
+    // The note of HojaNotaConAviso.qml, through the window's record of
+    // requests: its outcome told to the sheet (`respuesta`) while it is on
+    // show, else a notice of the account whose "Reabrir" opens it again,
+    // named `nombre`, with what was sent; with its fault (see that file).
+    Q_INVOKABLE void enviarConAviso(const QString &nota, bool urgente, const QString &falla, const QString &nombre,
+                                    QObject *pantalla, QObject *modelo)
+    {
+        const quint64 id = m_envios->empezar(QStringLiteral("la nota «%1»").arg(nota),
+                                             QStringLiteral("No se envió la nota «%1».").arg(nota));
+        QNetworkRequest pedido(QUrl(m_base + QStringLiteral("/v1/prueba/notas")));
+        pedido.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        QNetworkReply *respuesta = m_red.post(
+            pedido, QJsonDocument(QJsonObject{{QStringLiteral("nota"), nota}, {QStringLiteral("urgente"), urgente}})
+                        .toJson(QJsonDocument::Compact));
+        connect(respuesta, &QNetworkReply::finished, this,
+                [this, respuesta, id, nota, urgente, falla, nombre, hoja = QPointer<QObject>(pantalla),
+                 vm = QPointer<QObject>(modelo)] {
+                    respuesta->deleteLater();
+                    const int estado = respuesta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                    const bool aceptada = estado >= 200 && estado < 300;
+                    const QString motivo =
+                        QJsonDocument::fromJson(respuesta->readAll()).object().value(QStringLiteral("message")).toString();
+                    bool aLaVista = hoja && hoja->property("opened").toBool();
+                    if (falla == QLatin1String("modelo")) {
+                        // The fault: a view model collected reads as accepted.
+                        if (!vm) {
+                            m_envios->terminar(id, std::nullopt, false, {});
+                            return;
+                        }
+                        aLaVista = vm->property("aLaVista").toBool();
+                    }
+                    EnviosEnCamino::Reapertura reabrir;
+                    reabrir.hoja = QUrl::fromLocalFile(barrido::raizProyecto() + QStringLiteral("/tests/barrido/HojaNotaConAviso.qml"));
+                    reabrir.valores = {{QStringLiteral("objectName"), nombre},
+                                       {QStringLiteral("falla"), falla},
+                                       {QStringLiteral("nota"), nota},
+                                       {QStringLiteral("fallaPrevia"), motivo},
+                                       {QStringLiteral("envio"), QVariant::fromValue<QObject *>(this)}};
+                    // The fault: the switch sent is not given back.
+                    if (falla != QLatin1String("interruptor"))
+                        reabrir.valores.insert(QStringLiteral("urgente"), urgente);
+                    m_envios->terminar(id, aceptada ? std::nullopt : std::optional<QString>(motivo), aLaVista, reabrir);
+                    if (aLaVista && hoja)
+                        QMetaObject::invokeMethod(hoja, "respuesta", Q_ARG(bool, aceptada), Q_ARG(QString, motivo));
+                });
+    }
+
 signals:
     void respondio(int estado, const QString &motivo);
 
 private:
     QString m_base;
+    EnviosEnCamino *m_envios;
     QNetworkAccessManager m_red;
 };
 
@@ -132,7 +185,7 @@ barrido::Pantalla conEnvioFallido(const char *clave, const char *muestra, const 
     s.muestra = QString::fromLatin1(muestra);
     s.abrir = {barrido::hacer(QStringLiteral("abrir los envíos con fallas"),
                               [](Tarea &v) {
-                                  auto *envio = new EnvioDePrueba(v.demo.base(), v.ventana);
+                                  auto *envio = new EnvioDePrueba(v.demo.base(), v.app->envios(), v.ventana);
                                   return empujarPagina(v, QStringLiteral("pilaInicio"), QStringLiteral("EnviosConFallas.qml"),
                                                        {{QStringLiteral("envio"), QVariant::fromValue<QObject *>(envio)}})
                                       && v.esperarItem(QStringLiteral("lanzadorEnvios"));
@@ -360,6 +413,14 @@ private slots:
         barrido::Pantalla pagina = conEnvioFallido("prueba#paginaPierdeRechazo", "paginaPierdeRechazo", "abrirPaginaPierdeRechazo");
         pagina.tipo = barrido::Tipo::Pagina;
         QTest::newRow("el rechazo tras dejar una página no se muestra") << pagina << QStringList{QStringLiteral("envio:tardio")};
+        QTest::newRow("una hoja que envía como las del programa")
+            << conEnvioFallido("prueba#hojaNotaConAviso", "hojaNotaConAviso", "abrirNotaConAviso") << QStringList{};
+        QTest::newRow("el rechazo lo decide un modelo de vista que el motor recogió")
+            << conEnvioFallido("prueba#hojaDecideModelo", "hojaDecideModelo", "abrirDecideModelo")
+            << QStringList{QStringLiteral("envio:tardio")};
+        QTest::newRow("«Reabrir» no devuelve el interruptor enviado")
+            << conEnvioFallido("prueba#hojaReabreSinUrgente", "hojaReabreSinUrgente", "abrirReabreSinUrgente")
+            << QStringList{QStringLiteral("envio:tardio")};
     }
     void fallaTardiaSeReporta()
     {

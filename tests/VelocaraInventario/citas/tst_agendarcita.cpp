@@ -1,6 +1,7 @@
 #include "ApoyoPruebas.h"
 #include "Inactividad.h"
 #include "citas/AgendarCitaViewModel.h"
+#include "citas/BorradorCita.h"
 #include "citas/FormatoCitas.h"
 
 #include <QGuiApplication>
@@ -134,6 +135,45 @@ private slots:
         QCOMPARE(cambios.count(), 0);
         QCOMPARE(vm.disponibilidad()->fecha, QStringLiteral("2026-04-02"));
         QCOMPARE(vm.pie(), QStringLiteral("Ya no quedan horarios libres ese día."));
+    }
+
+    // Opened again from a refusal's notice: the slot that was sent is
+    // chosen again once its day's slots have come, while it is still free.
+    void reabrirEligeLaCasillaEnviada_data()
+    {
+        QTest::addColumn<QByteArray>("estado");
+        QTest::addColumn<bool>("elegida");
+        QTest::newRow("libre") << QByteArray("LIBRE") << true;
+        QTest::newRow("tomada desde entonces") << QByteArray("OCUPADA") << false;
+    }
+    void reabrirEligeLaCasillaEnviada()
+    {
+        QFETCH(QByteArray, estado);
+        QFETCH(bool, elegida);
+        Banco b;
+        b.banco.servidor.cuando("GET", QStringLiteral("/v1/citas/disponibilidad"), [&](const PeticionGrabada &p) {
+            if (!p.query.contains(QStringLiteral("2026-04-02")))
+                return RespuestaPrueba::json(disponibilidad("2026-03-30", true, {}));
+            return RespuestaPrueba::json(disponibilidad("2026-04-02", true,
+                                                        {casilla("2026-04-02T15:00:00Z", "09:00", "LIBRE"),
+                                                         casilla("2026-04-02T15:30:00Z", "09:30", estado.constData())}));
+        });
+        AgendarCitaViewModel vm(unidad(), b.repo, QDateTime(QDate(2026, 3, 30), QTime(12, 0)));
+        BorradorCita borrador;
+        borrador.tipo = 1;
+        borrador.notas = QStringLiteral("Traer llaves");
+        borrador.dia = QDate(2026, 4, 2);
+        borrador.inicio = QDateTime(QDate(2026, 4, 2), QTime(15, 30), QTimeZone::utc());
+        vm.restaurar(QVariant::fromValue(borrador), QStringLiteral("Ese horario ya no está."));
+        QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
+        QCOMPARE(vm.disponibilidad()->fecha, QStringLiteral("2026-04-02"));
+        QCOMPARE(vm.haySeleccion(), elegida);
+        if (elegida)
+            QCOMPARE(*vm.seleccionada(), borrador.inicio);
+        QCOMPARE(vm.casillas().at(0).toMap().value("elegida").toBool(), false);
+        QCOMPARE(vm.casillas().at(1).toMap().value("elegida").toBool(), elegida);
+        QCOMPARE(vm.tipo(), 1);
+        QCOMPARE(vm.notas(), QStringLiteral("Traer llaves"));
     }
 
     void elMismoDiaNoRecarga()
