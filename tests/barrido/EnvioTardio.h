@@ -156,6 +156,21 @@ inline bool conCuentaDeDemostracion(Tarea &v, QQuickItem *hoja, Escrito &e)
     return true;
 }
 
+inline void soloLoDeSuEnvio(QQuickItem *enviar, Escrito &e)
+{
+    const auto dentro = [](const QQuickItem *i, const QQuickItem *caja) {
+        for (; i; i = i->parentItem())
+            if (i == caja)
+                return true;
+        return false;
+    };
+    for (QQuickItem *caja = enviar ? enviar->parentItem() : nullptr; caja; caja = caja->parentItem())
+        if (std::any_of(e.propios.cbegin(), e.propios.cend(), [&](const Cambio &c) { return c.item && dentro(c.item, caja); })) {
+            e.propios.removeIf([&](const Cambio &c) { return c.item && !dentro(c.item, caja); });
+            return;
+        }
+}
+
 // Answers what the window asks on the way (a question not open before,
 // `antes`) as a user bent on going does: its "Descartar", else its
 // accepting action.
@@ -308,6 +323,12 @@ inline EnvioProbado unEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e, bo
         return r;
     }
     const QString accion = describir(enviar);
+    // What this send carries: the changes in the nearest part of the screen
+    // around its button that holds any (a form's own "Guardar" carries the
+    // whole form; a section's own button, as a car's price beside its
+    // account, only that section's). The rest went unsent and was dropped
+    // on the way out; «Reabrir» owes only what was sent.
+    soloLoDeSuEnvio(enviar, e);
     // Every write from now on held, to be refused (the workshop's own uploads
     // of its orders go on).
     const auto previo = v.demo.alRecibir;
