@@ -112,6 +112,22 @@ QString causaDeConexion(QNetworkReply::NetworkError error)
     }
 }
 
+// Whether `reply` only read (a GET or HEAD, also sent by its verb).
+bool esLectura(const QNetworkReply *reply)
+{
+    switch (reply->operation()) {
+    case QNetworkAccessManager::GetOperation:
+    case QNetworkAccessManager::HeadOperation:
+        return true;
+    case QNetworkAccessManager::CustomOperation: {
+        const QByteArray verbo = reply->request().attribute(QNetworkRequest::CustomVerbAttribute).toByteArray();
+        return verbo == "GET" || verbo == "HEAD";
+    }
+    default:
+        return false;
+    }
+}
+
 bool textoDeEncabezado(const QString &t)
 {
     for (const QChar c : t)
@@ -157,8 +173,12 @@ QCoro::Task<QPair<int, QByteArray>> completarPeticion(QNetworkReply *reply, Limi
     if (!reply->isFinished())
         co_await reply;
     leer();
+    // A change cut by the deadline may have been applied all the same: it
+    // is not told as lost.
     if (*corte == Corte::tiempo)
-        throw ErrorServidor(ErrorServidor::Tipo::servidor, QStringLiteral("El servidor tardó demasiado en responder."));
+        throw ErrorServidor(ErrorServidor::Tipo::servidor,
+                            esLectura(reply) ? QStringLiteral("El servidor tardó demasiado en responder.")
+                                : QStringLiteral("El servidor no respondió a tiempo: no se sabe si llegó."));
     if (*corte == Corte::tamano)
         throw ErrorServidor(ErrorServidor::Tipo::servidor,
                             QStringLiteral("La respuesta del servidor es demasiado grande."));

@@ -311,10 +311,14 @@ private slots:
             QVERIFY(e);
             QCOMPARE(QString::fromUtf8(e->what()), QStringLiteral("El servidor tardó demasiado en responder."));
         }
+        // A change that got no answer in time may have arrived: it says so.
         const auto e = fallaDe(s.subir(QStringLiteral("taller/lento"), {}, QStringLiteral("foto"), QStringLiteral("a.jpg"),
                                        QStringLiteral("image/jpeg"), "x"));
         QVERIFY(e);
-        QCOMPARE(QString::fromUtf8(e->what()), QStringLiteral("El servidor tardó demasiado en responder."));
+        QCOMPARE(QString::fromUtf8(e->what()), QStringLiteral("El servidor no respondió a tiempo: no se sabe si llegó."));
+        const auto cita = fallaDe(s.enviar(QStringLiteral("POST"), QStringLiteral("taller/lento"), {}, std::nullopt));
+        QVERIFY(cita);
+        QCOMPARE(QString::fromUtf8(cita->what()), QStringLiteral("El servidor no respondió a tiempo: no se sabe si llegó."));
         QVERIFY(s.configurado());
     }
 
