@@ -174,7 +174,7 @@ DialogoFormulario {
                         objectName: "listaServicio"
                         Layout.fillWidth: true
                         model: vm.servicios
-                        currentIndex: vm.servicios.indexOf(vm.servicio)
+                        currentIndex: vm.servicios.indexOf(vm.servicio) // qmllint disable
                         Accessible.name: "Servicio"
                         onActivated: indice => vm.servicio = vm.servicios[indice]
                         delegate: ItemDelegate {

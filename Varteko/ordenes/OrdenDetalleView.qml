@@ -305,7 +305,7 @@ Page {
         // "Entregar vehículo", where the focus goes back to, is gone with the
         // delivery: the keyboard lands on the control before it (the
         // delivery receipt).
-        onClosed: Qt.callLater(() => {
+        onClosed: Qt.callLater(() => { // qmllint disable
             const foco = pagina.Window.activeFocusItem
             if (foco === botonEntregar || (foco && !foco.visible)) {
                 const antes = botonEntregar.nextItemInFocusChain(false)

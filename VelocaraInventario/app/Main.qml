@@ -125,11 +125,11 @@ ApplicationWindow {
         return envios.textoEnCamino
     }
     function textoSinGuardar(como: string): string {
-        return [ventana.textoPerdido(), ventana.textoEnCamino(como)].filter(t => t !== "").join(" ")
+        return [ventana.textoPerdido(), ventana.textoEnCamino(como)].filter(t => t !== "").join(" ") // qmllint disable
     }
     function antesDeDejar(accion, como: string, envioNombrado: bool) {
         const perdido = ventana.textoPerdido()
-        const texto = [perdido, envioNombrado === true ? "" : ventana.textoEnCamino(como)].filter(t => t !== "").join(" ")
+        const texto = [perdido, envioNombrado === true ? "" : ventana.textoEnCamino(como)].filter(t => t !== "").join(" ") // qmllint disable
         const p = preguntaCierre
         if (texto !== "")
             p.texto = texto

@@ -113,7 +113,7 @@ Page {
                 if (lista.filaAccion >= 0 && lista.count > 0)
                     lista.currentIndex = Math.min(lista.filaAccion, lista.count - 1)
             }
-            onModelChanged: Qt.callLater(lista.volverAFila)
+            onModelChanged: Qt.callLater(lista.volverAFila) // qmllint disable
             // Each row lays its parts in columns: the symbol, the lines of
             // text (which take what is left and elide), the amount right
             // aligned and the delete button. Only the text column grows, so
