@@ -3,7 +3,7 @@
 #include "FormulariosAbiertos.h"
 
 #include <QCoroSignal>
-#include <QTimer>
+#include <QCoroTimer>
 
 #include <algorithm>
 
@@ -263,12 +263,8 @@ QCoro::Task<void> EnviosEnCamino::correr(QPointer<EnvioEnCurso> envio,
     // A request that ended without waiting (no connection, a refusal
     // before anything went out) ended inside `enviar`: its screen had
     // no way to listen yet, so the outcome waits for the next turn.
-    if (envio && !envio->m_entregado) {
-        QTimer turno;
-        turno.setSingleShot(true);
-        turno.start(0);
-        co_await qCoro(&turno, &QTimer::timeout);
-    }
+    if (envio && !envio->m_entregado)
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     if (!envio)
         co_return;
     if (envio->m_cancelado) {

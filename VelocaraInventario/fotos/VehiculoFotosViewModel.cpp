@@ -1,5 +1,7 @@
 #include "VehiculoFotosViewModel.h"
 
+#include <QCoroTimer>
+
 #include "CompresionFotos.h"
 #include "ErrorDescrito.h"
 #include "FotosSinSubir.h"
@@ -56,10 +58,7 @@ const QString kErrOtraCuenta = QStringLiteral("Otra cuenta quedó activa antes d
 // over: it always waits for the event loop once before anything else.
 QCoro::Task<void> ceder()
 {
-    QTimer turno;
-    turno.setSingleShot(true);
-    turno.start(0);
-    co_await qCoro(&turno, &QTimer::timeout);
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
 }
 
 // Everything one upload needs, by value: it runs with no screen.
