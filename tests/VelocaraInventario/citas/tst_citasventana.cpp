@@ -1855,8 +1855,12 @@ private slots:
             QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Detallado"))));
             QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("tipoCita"))->property("currentIndex").toInt() == 1; }));
         } else {
-            QQuickItem *casilla = casillaLibre(v);
-            QVERIFY(VentanaPrueba::esperar([&] { return (casilla = casillaLibre(v)) != nullptr; }));
+            // Late in the day today has no slot left: a following day's, and
+            // the question names the day chosen too.
+            if (!VentanaPrueba::esperar([&] { return casillaLibre(v) != nullptr; }, 3000))
+                pregunta = QStringLiteral("El día que elegiste y el horario que elegiste se pierden.");
+            QQuickItem *casilla = casillaLibreDesdeHoy(v);
+            QVERIFY(casilla);
             QVERIFY(v.clic(casilla));
             const QString boton = reagendar ? QStringLiteral("botonReagendar") : QStringLiteral("botonAgendarCita");
             QVERIFY(v.esperar([&] { return v.buscar(boton) && v.buscar(boton)->isEnabled(); }));
