@@ -2,24 +2,7 @@
 
 #include "ErrorDescrito.h"
 
-#include <QMetaProperty>
 #include <QPointer>
-
-SoltarAlOcultar::SoltarAlOcultar(QObject *formulario, EnvioEnCurso *envio)
-    : QObject(envio), m_formulario(formulario), m_envio(envio)
-{
-    const QMetaObject *mo = formulario->metaObject();
-    const QMetaProperty aLaVista = mo->property(mo->indexOfProperty("aLaVista"));
-    if (aLaVista.hasNotifySignal())
-        connect(formulario, aLaVista.notifySignal(), this, metaObject()->method(metaObject()->indexOfSlot("revisar()")));
-    revisar();
-}
-
-void SoltarAlOcultar::revisar()
-{
-    if (m_formulario && m_envio && !m_formulario->property("aLaVista").toBool())
-        m_envio->soltar();
-}
 
 QCoro::Task<std::optional<Cita>> enviarCita(EnvioCita envio, std::function<QCoro::Task<Cita>()> enviar)
 {

@@ -28,8 +28,8 @@
 
 struct EnvioCita
 {
-    // The form that sends, with an `aLaVista` property (its sheet on show):
-    // it listens while that holds; nothing of it is touched once it is gone.
+    // The form that sends: it listens while its sheet is on show (as the
+    // window's record reads it); nothing of it is touched once it is gone.
     QObject *formulario;
     // Whose slots are reloaded after a failure (the form's own, or itself).
     AgendarCitaViewModel *horario;
@@ -67,21 +67,6 @@ signals:
     void fin();
 };
 
-// Lets a request go once its form's sheet is no longer on show (its
-// `aLaVista` false): its outcome is then the window's to tell.
-class SoltarAlOcultar : public QObject
-{
-    Q_OBJECT
-public:
-    SoltarAlOcultar(QObject *formulario, EnvioEnCurso *envio);
-public slots:
-    void revisar();
-
-private:
-    QPointer<QObject> m_formulario;
-    QPointer<EnvioEnCurso> m_envio;
-};
-
 // What a request handed over answered: its value, or the failure's text.
 template <class T>
 struct Enviado
@@ -91,7 +76,7 @@ struct Enviado
 };
 
 // Hands `pedir` over as `trabajo` (its words, reopening and `clave`) to
-// `envios`, with `formulario` listening while its `aLaVista` holds, and
+// `envios`, with `formulario` listening while its sheet is on show, and
 // awaits its end; without `envios` (a form on its own) it runs here. A
 // failure without a reason of its own is told by `respaldo`.
 template <class T>
@@ -113,7 +98,7 @@ QCoro::Task<Enviado<T>> enviarYEsperar(QPointer<EnviosEnCamino> envios, QObject 
         co_return falla;
     };
     if (envios)
-        new SoltarAlOcultar(formulario, envios->enviar(std::move(trabajo), formulario));
+        envios->enviar(std::move(trabajo), formulario);
     else
         trabajo.hacer();
     if (!fin->terminado)
