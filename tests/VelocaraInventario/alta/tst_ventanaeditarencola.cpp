@@ -51,6 +51,17 @@ bool abrirCola(VentanaPrueba &v)
     return v.esperarItem(QStringLiteral("filaCola0")) != nullptr;
 }
 
+// The queued unit's editor opened from the queue by mouse, its photo chooser
+// open on `carpeta` by "Agregar fotos de la galería".
+bool abrirSelectorDeLaUnidad(VentanaPrueba &v, const QString &carpeta)
+{
+    v.app->fotos()->setCarpetaImagenes(carpeta);
+    if (!v.abrir() || !abrirCola(v) || !v.clic(v.buscar(QStringLiteral("filaCola0"))))
+        return false;
+    QQuickItem *galeria = v.esperarItem(QStringLiteral("botonFotosGaleria"));
+    return galeria && v.clic(galeria);
+}
+
 // Replaces a field's text by typing into it; true when it then holds
 // `queda` (by default, what was typed).
 bool reescribir(VentanaPrueba &v, const QString &campo, const QString &texto, const QString &queda)
@@ -215,12 +226,7 @@ private slots:
         }
         VentanaPrueba v;
         const QUuid id = encolar(v);
-        v.app->fotos()->setCarpetaImagenes(imagenes.path());
-        QVERIFY(v.abrir());
-        QVERIFY(abrirCola(v));
-        QVERIFY(v.clic(v.buscar(QStringLiteral("filaCola0"))));
-        QQuickItem *galeria = v.esperarItem(QStringLiteral("botonFotosGaleria"));
-        QVERIFY(galeria && v.clic(galeria));
+        QVERIFY(abrirSelectorDeLaUnidad(v, imagenes.path()));
         QVERIFY2(v.elegirFotos(rutas), qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("importandoFotosCola")) == QStringLiteral("Importando fotos… 0 de 3"); }));
 
@@ -278,12 +284,7 @@ private slots:
         }
         VentanaPrueba v;
         const QUuid id = encolar(v);
-        v.app->fotos()->setCarpetaImagenes(imagenes.path());
-        QVERIFY(v.abrir());
-        QVERIFY(abrirCola(v));
-        QVERIFY(v.clic(v.buscar(QStringLiteral("filaCola0"))));
-        QQuickItem *galeria = v.esperarItem(QStringLiteral("botonFotosGaleria"));
-        QVERIFY(galeria && v.clic(galeria));
+        QVERIFY(abrirSelectorDeLaUnidad(v, imagenes.path()));
         QVERIFY2(v.elegirFotos({cero, buena}), qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] {
             return v.textoDe(QStringLiteral("avisoFotosCola"))
