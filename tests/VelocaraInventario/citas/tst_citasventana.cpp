@@ -1857,10 +1857,11 @@ private slots:
         } else {
             // Late in the day today has no slot left: a following day's, and
             // the question names the day chosen too.
-            if (!VentanaPrueba::esperar([&] { return casillaLibre(v) != nullptr; }, 3000))
-                pregunta = QStringLiteral("El día que elegiste y el horario que elegiste se pierden.");
+            const QString diaAntes = v.textoDe(QStringLiteral("botonDia"));
             QQuickItem *casilla = casillaLibreDesdeHoy(v);
             QVERIFY(casilla);
+            if (v.textoDe(QStringLiteral("botonDia")) != diaAntes)
+                pregunta = QStringLiteral("El día que elegiste y el horario que elegiste se pierden.");
             QVERIFY(v.clic(casilla));
             const QString boton = reagendar ? QStringLiteral("botonReagendar") : QStringLiteral("botonAgendarCita");
             QVERIFY(v.esperar([&] { return v.buscar(boton) && v.buscar(boton)->isEnabled(); }));
