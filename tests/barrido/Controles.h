@@ -12,6 +12,7 @@
 // workshop's store, the rows of the lists on show.
 
 #include "Barrido.h"
+#include "LimiteTexto.h"
 
 #include <QCryptographicHash>
 #include <QSqlDatabase>
@@ -73,6 +74,15 @@ inline QString nombreDeTipo(Control::Tipo t)
     return {};
 }
 
+// A button that can be checked among others like it (a slot of a grid),
+// not a tab, switch or box.
+inline bool esBotonDeTramo(const QQuickItem *a)
+{
+    return a->inherits("QQuickAbstractButton") && a->property("checkable").toBool() && !a->inherits("QQuickTabButton")
+        && !a->inherits("QQuickToolButton") && !a->inherits("QQuickMenuItem") && !a->inherits("QQuickSwitch")
+        && !a->inherits("QQuickCheckBox");
+}
+
 // The kind of editable control `i` is, inside the screen `raiz`; none for
 // what does not hold the screen's data (a search field, a list's rows, the
 // parts of a picker or of a number box, such as the field a number is
@@ -106,11 +116,7 @@ inline std::optional<Control::Tipo> tipoDeControl(const QQuickItem *i, const QQu
     // A slot among others: a checkable button that is no tab, switch or
     // box, beside other such buttons (a lone one shows or hides a part).
     const auto enBarra = [](const QQuickItem *a) { return a->inherits("QQuickTabBar"); };
-    const auto esTramo = [](const QQuickItem *a) {
-        return a->inherits("QQuickAbstractButton") && a->property("checkable").toBool() && !a->inherits("QQuickTabButton")
-            && !a->inherits("QQuickToolButton") && !a->inherits("QQuickMenuItem") && !a->inherits("QQuickSwitch")
-            && !a->inherits("QQuickCheckBox");
-    };
+    const auto esTramo = esBotonDeTramo;
     if (esTramo(i) && !bajoUno(i, raiz, enBarra) && i->parentItem()
         && std::count_if(i->parentItem()->childItems().cbegin(), i->parentItem()->childItems().cend(),
                          [&](const QQuickItem *h) { return h != i && h->isVisible() && esTramo(h); }) > 0)
@@ -281,9 +287,17 @@ inline std::optional<QVariant> cambiar(Tarea &v, const Control &c, const QString
         // it is typed, and drops it once left).
         const int numeros = Qt::ImhDigitsOnly | Qt::ImhFormattedNumbersOnly | Qt::ImhPreferNumbers
             | Qt::ImhDialableCharactersOnly;
-        const bool deNumeros = item->property("inputMethodHints").toInt() & numeros;
-        const QStringList intentos = deNumeros ? QStringList{QStringLiteral("12345"), escrito}
-                                               : QStringList{escrito, QStringLiteral("12345"), QStringLiteral("Barrido")};
+        const int pistas = item->property("inputMethodHints").toInt();
+        const bool deNumeros = pistas & numeros;
+        // A phone takes its ten digits, a field of a VIN's length a VIN: what
+        // a form that checks them accepts.
+        const auto *limite = qobject_cast<LimiteTextoAdjunto *>(qmlAttachedPropertiesObject<LimiteTexto>(item, false));
+        QStringList intentos = deNumeros ? QStringList{QStringLiteral("12345"), escrito}
+                                         : QStringList{escrito, QStringLiteral("12345"), QStringLiteral("Barrido")};
+        if (pistas & Qt::ImhDialableCharactersOnly)
+            intentos.prepend(QStringLiteral("5512345678"));
+        else if (limite && limite->usual() == 17)
+            intentos.prepend(QStringLiteral("3VWFE21C04M000001"));
         for (const QString &texto : intentos) {
             if (!item || !v.VentanaPrueba::escribirEn(item, texto))
                 break;
@@ -337,9 +351,43 @@ inline std::optional<QVariant> cambiar(Tarea &v, const Control &c, const QString
         const QDate dia = selector->property("fecha").toDate();
         const QDate maximo = selector->property("maximo").toDate();
         const QDate otro = dia.addDays(1) <= maximo ? dia.addDays(1) : dia.addDays(-1);
-        if (!v.elegirDia(selector->property("etiqueta").toString(), otro)) {
-            detalle = v.ultimoError;
-            return std::nullopt;
+        // What the screen offers for its day (its free slots, the hours of
+        // a list): a day that offers less than the one shown (late in the
+        // day, a closed day) is passed over, as a user looking for a free
+        // one would.
+        QQuickItem *pantalla = selector;
+        while (pantalla->parentItem() && !pantalla->inherits("QQuickPopupItem") && !pantalla->inherits("QQuickPage"))
+            pantalla = pantalla->parentItem();
+        const auto casillas = [&](bool libres) {
+            QList<QQuickItem *> r;
+            juntar(pantalla, [&](QQuickItem *i) {
+                return i->isVisible() && (!libres || i->isEnabled()) && esBotonDeTramo(i);
+            }, r);
+            return int(r.size());
+        };
+        const auto opciones = [&] {
+            QList<QQuickItem *> listas;
+            juntar(pantalla, [](QQuickItem *i) {
+                return i->inherits("QQuickComboBox") && i->isVisible() && i->isEnabled();
+            }, listas);
+            int n = casillas(true);
+            for (QQuickItem *l : std::as_const(listas))
+                n += std::max(0, l->property("count").toInt() - 1);
+            return n;
+        };
+        const bool conCasillas = casillas(false) > 0;
+        const int antes = opciones();
+        QDate elegido = otro;
+        for (int intento = 0; intento < 8; ++intento) {
+            if (!v.elegirDia(selector->property("etiqueta").toString(), elegido)) {
+                detalle = v.ultimoError;
+                return std::nullopt;
+            }
+            v.esperarInactiva();
+            const bool sinLibres = conCasillas && casillas(true) == 0;
+            if ((!sinLibres && opciones() >= antes) || elegido < dia || elegido.addDays(1) > maximo)
+                break;
+            elegido = elegido.addDays(1);
         }
         break;
     }

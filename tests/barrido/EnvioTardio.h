@@ -158,12 +158,7 @@ inline bool conCuentaDeDemostracion(Tarea &v, QQuickItem *hoja, Escrito &e)
 
 inline void soloLoDeSuEnvio(QQuickItem *enviar, Escrito &e)
 {
-    const auto dentro = [](const QQuickItem *i, const QQuickItem *caja) {
-        for (; i; i = i->parentItem())
-            if (i == caja)
-                return true;
-        return false;
-    };
+    const auto dentro = &VentanaPrueba::dentroDe;
     for (QQuickItem *caja = enviar ? enviar->parentItem() : nullptr; caja; caja = caja->parentItem())
         if (std::any_of(e.propios.cbegin(), e.propios.cend(), [&](const Cambio &c) { return c.item && dentro(c.item, caja); })) {
             e.propios.removeIf([&](const Cambio &c) { return c.item && !dentro(c.item, caja); });

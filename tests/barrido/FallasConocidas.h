@@ -49,12 +49,6 @@ inline const QList<FallaConocida> kFallasConocidas{
     // NFC" is made again each time the click lands; alone the row passes.
     {"control/ProgramarEtiquetaView.qml", "todo",
      "en el barrido entero, «Programar etiqueta NFC» de la cola se vuelve a hacer antes de cada clic", true},
-    // The sweep's own reach: what it types in "WhatsApp" (five digits) and
-    // "VIN" (a word) is not a phone nor a VIN, so "Guardar" stays off; the
-    // late refusal and its reopening are held by the window tests of the
-    // workshop's office.
-    {"oficina/NuevaCitaView.qml", "envio:tardio",
-     "el barrido no alcanza «Guardar»: lo que escribe en WhatsApp y en VIN no es un teléfono ni un VIN"},
 };
 
 inline const FallaConocida *fallaConocida(const QString &clave, const char *chequeo)
