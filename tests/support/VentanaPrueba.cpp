@@ -406,7 +406,17 @@ bool VentanaPrueba::desplazarHasta(QQuickItem *buscado)
     const QPointer<QQuickItem> item(buscado);
     if (!item || !ventana)
         return false;
-    for (int vuelta = 0; vuelta < 80 && item; ++vuelta) {
+    // Turns go on while they move it: a long form takes many, a loaded
+    // machine more (each turn's glide is cut short by the next). It gives up
+    // where turns no longer move it and nothing glides: the form's end.
+    const auto seMueve = [&] {
+        for (QQuickItem *p = item ? item->parentItem() : nullptr; p; p = p->parentItem())
+            if (p->inherits("QQuickFlickable") && p->property("moving").toBool())
+                return true;
+        return false;
+    };
+    QRectF antes;
+    for (int vuelta = 0, sinAvance = 0; vuelta < 1000 && sinAvance < 25 && item; ++vuelta) {
         // What shows of the window where the item is: a scrolled form shows
         // its content only inside its own frame, not under the bars around it.
         QRectF zona(0, 0, ventana->width(), ventana->height());
@@ -422,12 +432,6 @@ bool VentanaPrueba::desplazarHasta(QQuickItem *buscado)
         if (seVe()) {
             // Wheel turns leave the form gliding: in sight is where it stops,
             // once no area it is in still moves.
-            const auto seMueve = [&] {
-                for (QQuickItem *p = item ? item->parentItem() : nullptr; p; p = p->parentItem())
-                    if (p->inherits("QQuickFlickable") && p->property("moving").toBool())
-                        return true;
-                return false;
-            };
             for (int quieto = 0, vez = 0; (quieto < 3 || seMueve()) && vez < 500; ++vez) {
                 QTest::qWait(20);
                 if (!item)
@@ -452,6 +456,11 @@ bool VentanaPrueba::desplazarHasta(QQuickItem *buscado)
         rueda.setTimestamp(QTest::lastMouseTimestamp);
         QCoreApplication::sendEvent(ventana, &rueda);
         QTest::qWait(20);
+        if (!item)
+            return false;
+        const QRectF ahora = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        sinAvance = ahora == antes && !seMueve() ? sinAvance + 1 : 0;
+        antes = ahora;
     }
     return false;
 }
