@@ -64,6 +64,8 @@ Aplicacion::Aplicacion(ProfilesRepository &repositorio, NetworkMonitor &red, API
 {
     ThumbnailLoader::establecerCompartido(m_miniaturas);
     m_envios.ponerTextoSinRespuesta(APIError::textoSinRespuesta());
+    m_envios.ponerDescripcionFalla(
+        [](std::exception_ptr falla) { return describirError(falla, APIError::unknown().descripcion()); });
     m_fabricaInventario->ponerEnvios(&m_envios);
     m_fabricaAlta->lote()->ponerEnvios(&m_envios);
     m_perfiles.alCerrarSesion = [this](const Perfil &p) {

@@ -89,16 +89,16 @@ QCoro::Task<bool> LoginViewModel::iniciarSesion()
     // The whole sign-in, by value (the accounts and the repository live as
     // long as the program): the account is stored whether or not this
     // screen is still there; a cancelled one stores nothing and says nothing.
+    // Its refusal is this screen's alone to say (`resultado`): the window
+    // has no screen to open again for it, so it never makes it a notice,
+    // and a sign-in whose screen went is given up.
     const auto resultado = std::make_shared<ResultadoInicio>();
     TrabajoEnvio trabajo{
         que, QStringLiteral("No se pudo iniciar la sesión de ") + enviado + QLatin1Char('.'),
         [&perfiles = m_perfiles, &auth = m_auth, socio = m_socio, enviado, password = m_password,
          porVincular = m_porVincular, cancelada, resultado]() -> QCoro::Task<std::optional<QString>> {
             *resultado = co_await perfiles.iniciarSesion(auth, socio, enviado, password, porVincular, cancelada);
-            if (*cancelada || !resultado->error)
-                co_return std::nullopt;
-            // A copy: what is given back may be moved from.
-            co_return QString(*resultado->error);
+            co_return std::nullopt;
         }};
     if (m_envios) {
         QPointer<EnvioEnCurso> envio = m_envios->enviar(std::move(trabajo), this);

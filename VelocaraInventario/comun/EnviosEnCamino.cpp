@@ -258,7 +258,7 @@ QCoro::Task<void> EnviosEnCamino::correr(QPointer<EnvioEnCurso> envio,
     try {
         falla = co_await hacer();
     } catch (...) {
-        falla = QString();
+        falla = m_describirFalla ? m_describirFalla(std::current_exception()) : QString();
     }
     // A request that ended without waiting (no connection, a refusal
     // before anything went out) ended inside `enviar`: its screen had

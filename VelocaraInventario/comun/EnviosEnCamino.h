@@ -34,6 +34,7 @@
 
 #include <QCoroTask>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -124,6 +125,12 @@ public:
     // (the server may have made the change): its notice says that whether it
     // arrived is not known, in place of `siFalla`.
     void ponerTextoSinRespuesta(const QString &texto) { m_sinRespuesta = texto; }
+    // How a failure a request let out as an exception is told: its own
+    // description, or the words for an unexpected failure.
+    void ponerDescripcionFalla(std::function<QString(std::exception_ptr)> describir)
+    {
+        m_describirFalla = std::move(describir);
+    }
     // The accounts still on this device: the notices of any other go, and a
     // failure of their requests still on the way is told to nobody.
     void conservarCuentas(const QStringList &cuentas);
@@ -160,6 +167,7 @@ private:
 
     QString m_cuenta;
     QString m_sinRespuesta;
+    std::function<QString(std::exception_ptr)> m_describirFalla;
     quint64 m_siguiente = 1;
     QList<EnCamino> m_enCamino;
     QList<Aviso> m_avisos;
@@ -170,7 +178,8 @@ private:
 // (the repository, the token, the body, the photo bytes): never a screen,
 // its view model or a pointer to one. Its value is the failure's text
 // ("El VIN ya existe."), or none when the server accepted it; an exception
-// it lets out counts as a failure told by `siFalla` alone.
+// it lets out is a failure told with its description
+// (`EnviosEnCamino::ponerDescripcionFalla`).
 struct TrabajoEnvio
 {
     // "la cita de Nissan Versa 2019"; and the notice's first sentence.

@@ -106,8 +106,6 @@ QCoro::Task<void> FormaUnidadSocio::guardarEnPanel(SocioPanelViewModel::Cambio c
 
 void FormaUnidadSocio::oir(bool aceptado, const QString &falla, QStringList campos, const QString &hecho)
 {
-    if (!aceptado && m_panel)
-        m_panel->oirFalla(falla);
     if (aceptado)
         m_guardados = std::move(campos);
     m_enCamino.reset();
@@ -403,8 +401,6 @@ QCoro::Task<bool> SocioNuevoPago::guardar()
 
 void SocioNuevoPago::oir(bool aceptado, const QString &falla)
 {
-    if (!aceptado && m_panel)
-        m_panel->oirFalla(falla);
     m_error = aceptado ? std::nullopt : std::optional<QString>(falla.isEmpty() ? QStringLiteral("No se pudo guardar el cambio.") : falla);
     m_guardando = false;
     emit camposChanged();

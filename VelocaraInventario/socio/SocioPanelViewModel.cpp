@@ -102,6 +102,7 @@ SocioPanelViewModel::SocioPanelViewModel(QString token, SocioRepository reposito
     connect(this, &SocioPanelViewModel::autosChanged, this, [this] { m_filasAutos->poner(autos()); });
     connect(this, &SocioPanelViewModel::panelChanged, this, [this] { m_filasMovimientos->poner(movimientos()); });
     connect(this, &SocioPanelViewModel::avisosChanged, this, [this] { m_filasAvisos->poner(avisos()); });
+    connect(m_sesion.get(), &SesionSocio::vencida, this, [this] { setSesionVencida(true); });
 }
 
 void SocioPanelViewModel::setSesionVencida(bool v)
@@ -245,7 +246,8 @@ SocioPanelViewModel::Cambio SocioPanelViewModel::cambioPrecio(QString unidadId, 
 
 std::function<QCoro::Task<std::optional<QString>>()> SocioPanelViewModel::trabajo(Cambio cambio) const
 {
-    return [repo = m_repositorio, token = m_token, cambio = std::move(cambio)]() -> QCoro::Task<std::optional<QString>> {
+    return [repo = m_repositorio, token = m_token, sesion = m_sesion,
+            cambio = std::move(cambio)]() -> QCoro::Task<std::optional<QString>> {
         std::exception_ptr falla;
         try {
             co_await cambio(repo.get(), token);
@@ -255,15 +257,9 @@ std::function<QCoro::Task<std::optional<QString>>()> SocioPanelViewModel::trabaj
         if (!falla)
             co_return std::nullopt;
         if (esNoAutorizado(falla))
-            co_return kSesionTerminada;
+            emit sesion->vencida();
         co_return describirError(falla, QStringLiteral("No se pudo guardar el cambio."));
     };
-}
-
-void SocioPanelViewModel::oirFalla(const QString &falla)
-{
-    if (falla == kSesionTerminada)
-        setSesionVencida(true);
 }
 
 QCoro::Task<std::optional<QString>> SocioPanelViewModel::registrarPago(Decimal monto, QDateTime fecha, QString nota)

@@ -24,6 +24,17 @@
 
 enum class PeriodoSocio;
 
+// The partner's sign-in as the panel and the requests it handed over share
+// it: a request refused as unauthorised ends it, whatever became of the
+// screen that sent it, and the panel (while there is one) says so.
+class SesionSocio : public QObject
+{
+    Q_OBJECT
+
+signals:
+    void vencida();
+};
+
 class SocioPanelViewModel : public QObject
 {
     Q_OBJECT
@@ -135,14 +146,11 @@ public:
     static Cambio cambioCuenta(QString unidadId, std::optional<Decimal> costoReal, std::optional<Decimal> comision);
     static Cambio cambioPrecio(QString unidadId, Decimal precioLista, std::optional<Decimal> precioOferta);
     // The whole request of a change, holding by value what it sends with (the
-    // repository, the token): it runs without the panel, past any screen.
-    // Its value: none when the server accepted it, else the failure's text
-    // (`kSesionTerminada` for an unauthorised reply).
+    // repository, the token, the partner's sign-in): it runs without the
+    // panel, past any screen. Its value: none when the server accepted it,
+    // else the failure's description; an unauthorised reply also ends the
+    // sign-in (`sesionVencida`).
     std::function<QCoro::Task<std::optional<QString>>()> trabajo(Cambio cambio) const;
-    static inline const QString kSesionTerminada = QStringLiteral("Tu sesión terminó.");
-    // A change's failure heard by a screen of this panel: an unauthorised
-    // reply raises the session flag.
-    void oirFalla(const QString &falla);
 
     Q_INVOKABLE void pedirCarga() { cargar(); }
     Q_INVOKABLE void pedirAvisos() { cargarAvisos(); }
@@ -173,6 +181,7 @@ private:
 
     const QString m_token;
     const std::shared_ptr<SocioRepository> m_repositorio;
+    const std::shared_ptr<SesionSocio> m_sesion = std::make_shared<SesionSocio>();
     std::optional<PanelSocio> m_panel;
     std::optional<AvisosSocio> m_avisos;
     std::optional<QString> m_error;

@@ -1,5 +1,6 @@
 #include "AlmacenSecretos.h"
 #include "ApoyoPruebas.h"
+#include "EnviosEnCamino.h"
 #include "KeychainManager.h"
 #include "LoginViewModel.h"
 #include "ProfilesRepository.h"
@@ -231,6 +232,37 @@ private slots:
                  std::optional<QString>(comoSocio ? QStringLiteral("SOCIO") : QStringLiteral("AGENCIA")));
         QCOMPARE(e.cuentas.perfilActivo(), guardados[0]);
         QVERIFY(publicado.count() >= 1);
+    }
+
+    // A refused sign-in is said by its own screen while it is there; once
+    // that screen went, the sign-in is given up: the window makes no notice
+    // of it (it has nothing to open again) and no account is stored.
+    void unRechazoSoloLoDiceSuPantalla_data()
+    {
+        QTest::addColumn<bool>("seVa"); // the screen went while the request was in flight
+        QTest::newRow("la pantalla sigue") << false;
+        QTest::newRow("la pantalla se fue") << true;
+    }
+    void unRechazoSoloLoDiceSuPantalla()
+    {
+        QFETCH(bool, seVa);
+        Escenario e;
+        EnviosEnCamino envios;
+        e.vm->ponerEnvios(&envios);
+        e.banco.servidor.cuando("POST", QStringLiteral("/v1/auth/login"), RespuestaPrueba::json("{}", 401));
+        e.credenciales(QStringLiteral("ana@correo.mx"), QStringLiteral("x"));
+        QPointer<LoginViewModel> pantalla = e.vm.get();
+        pantalla->entrar();
+        QVERIFY(envios.enCamino());
+        if (seVa)
+            e.vm.reset();
+        QTRY_VERIFY(!envios.enCamino());
+        if (!seVa) {
+            QCOMPARE(pantalla->error(), QStringLiteral("Las credenciales de este perfil ya no son válidas."));
+            QVERIFY(!pantalla->iniciandoSesion());
+        }
+        QVERIFY2(envios.avisos().isEmpty(), qPrintable(envios.avisos().value(0).toMap().value("texto").toString()));
+        QCOMPARE(e.almacen.repo.loadAll().size(), 0);
     }
 
     // A partner retry that succeeded but could not be stored shows why.

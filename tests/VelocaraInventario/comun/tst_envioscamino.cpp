@@ -4,14 +4,20 @@
 // the account when it leaves this device. The questions name what is sent
 // and never say the input is lost.
 
+#include "APIError.h"
+#include "Aplicacion.h"
 #include "ApoyoPruebas.h"
 #include "EnviosEnCamino.h"
+#include "KeychainManager.h"
 #include "FormulariosAbiertos.h"
 #include "PantallaQml.h"
 
 #include <QCoroSignal>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <stdexcept>
 
 namespace tst_envioscamino {
 
@@ -327,6 +333,49 @@ private slots:
         QVERIFY(!envios.enCamino());
         QVERIFY(!envios.hayAvisos());
         QCOMPARE(aceptados.size(), !cancelar && !falla ? 1 : 0);
+    }
+
+    // A request that lets an exception out failed for a reason the program
+    // names: the exception's own description, else the words for an
+    // unexpected failure. The screen that listens hears it, and a notice
+    // (no screen to tell) says it after its first sentence.
+    void unaExcepcionDiceSuRazon_data()
+    {
+        QTest::addColumn<bool>("descrita"); // the exception carries its own description
+        QTest::addColumn<QString>("razon");
+        QTest::newRow("sin descripción") << false << QStringLiteral("Ocurrió un error inesperado.");
+        QTest::newRow("descrita") << true << QStringLiteral("Error del servidor (503).");
+    }
+    void unaExcepcionDiceSuRazon()
+    {
+        QFETCH(bool, descrita);
+        QFETCH(QString, razon);
+        QTemporaryDir carpeta;
+        BancoDePruebas banco;
+        ProfilesRepositoryImpl repo{std::make_shared<KeychainManager>(std::make_unique<AlmacenEnMemoria>(),
+                                                                      carpeta.path() + QStringLiteral("/c.json"))};
+        Aplicacion app(repo, banco.monitor, *banco.cliente);
+        EnviosEnCamino &envios = *app.envios();
+        // The replies come when the test says so.
+        QObject respuesta;
+        const auto trabajo = [&respuesta, descrita] {
+            return TrabajoEnvio{QStringLiteral("el precio de Versa"), QStringLiteral("No se guardó el precio de Versa."),
+                                [&respuesta, descrita]() -> QCoro::Task<std::optional<QString>> {
+                                    co_await qCoro(&respuesta, &QObject::objectNameChanged);
+                                    if (descrita)
+                                        throw APIError::serverError(503);
+                                    throw std::runtime_error("sin texto");
+                                }};
+        };
+        QObject vista;
+        EnvioEnCurso *oido = envios.enviar(trabajo(), &vista);
+        std::optional<QString> oida;
+        QObject::connect(oido, &EnvioEnCurso::terminado, &vista, [&](bool, const QString &f) { oida = f; });
+        envios.enviar(trabajo(), nullptr);
+        respuesta.setObjectName(QStringLiteral("ya"));
+        QTRY_VERIFY(!envios.enCamino());
+        QCOMPARE(oida, std::optional<QString>(razon));
+        QCOMPARE(textos(envios), QStringList{QStringLiteral("No se guardó el precio de Versa. ") + razon});
     }
 
     // Whether the screen is on show is read from the screens: its view

@@ -605,27 +605,33 @@ private slots:
     // engine's collector run meanwhile, so that its forms and its panel are
     // gone. The refusal is told on the partner's account (when it is active
     // again), «Reabrir» brings back in its controls exactly what was sent,
-    // and saving again sends the same body.
+    // and saving again sends the same body. A refusal that ends the
+    // partner's sign-in ends it on the panel on show, as its own requests do.
     void unaFallaDelSocioSeDiceAunSinSusPantallas_data()
     {
         QTest::addColumn<QString>("forma");  // "precio", "cuenta" or "pago"
         QTest::addColumn<bool>("otraCuenta"); // another account made active meanwhile
+        QTest::addColumn<bool>("vencida");    // the server ended the partner's sign-in
         for (const char *forma : {"precio", "cuenta", "pago"}) {
-            QTest::addRow("%s, salir", forma) << QString::fromLatin1(forma) << false;
-            QTest::addRow("%s, otra cuenta", forma) << QString::fromLatin1(forma) << true;
+            QTest::addRow("%s, salir", forma) << QString::fromLatin1(forma) << false << false;
+            QTest::addRow("%s, otra cuenta", forma) << QString::fromLatin1(forma) << true << false;
+            QTest::addRow("%s, sesión terminada", forma) << QString::fromLatin1(forma) << false << true;
         }
     }
     void unaFallaDelSocioSeDiceAunSinSusPantallas()
     {
         QFETCH(QString, forma);
         QFETCH(bool, otraCuenta);
+        QFETCH(bool, vencida);
         const bool pago = forma == QLatin1String("pago");
         VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
         const Perfil otra = v.agregarOtraAgencia();
         const QByteArray metodo = pago ? "POST" : "PUT";
         const QString ruta = pago ? QStringLiteral("/v1/socio/pagos") : QStringLiteral("/v1/socio/unidades/veh-003/") + forma;
-        const QString razon = QStringLiteral("El periodo ya se cerró.");
-        RespuestaPrueba rechazo = RespuestaPrueba::json(QJsonDocument(QJsonObject{{"message", razon}}).toJson(), 422);
+        const QString razon = vencida ? QStringLiteral("Las credenciales de este perfil ya no son válidas.")
+                                      : QStringLiteral("El periodo ya se cerró.");
+        RespuestaPrueba rechazo = vencida ? RespuestaPrueba::json("{}", 401)
+                                          : RespuestaPrueba::json(QJsonDocument(QJsonObject{{"message", razon}}).toJson(), 422);
         rechazo.retenida = true;
         v.demo.cuando(metodo, ruta, rechazo);
         QVERIFY(v.abrir());
@@ -712,11 +718,20 @@ private slots:
             QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
             cambiarA(socio);
         }
+        if (vencida) {
+            QObject *sesion = v.ventana->findChild<QObject *>(QStringLiteral("sesionTerminada"));
+            QVERIFY(sesion);
+            QVERIFY(v.esperar([&] { return sesion->property("opened").toBool(); }));
+            QVERIFY(v.esperarItem(QStringLiteral("botonIniciarSesion")));
+            QVERIFY2(panel, "the panel on show is the one that ends the sign-in");
+        }
         QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"), 15000);
         QVERIFY(aviso);
         const QString texto = aviso->property("text").toString();
         QVERIFY2(texto.startsWith(QStringLiteral("No se guardó ")) && texto.endsWith(QStringLiteral(". ") + razon),
                  qPrintable(texto));
+        if (vencida)
+            return;
 
         QVERIFY(v.clic(QStringLiteral("botonReabrirEnvio")));
         for (const auto &[nombre, escrito] : std::as_const(campos)) {
