@@ -179,7 +179,6 @@ void EnvioEnCurso::escuchar(QObject *pantalla)
 {
     disconnect(m_alIrse);
     m_pantalla = pantalla;
-    m_enForma = false;
     if (pantalla)
         m_alIrse = connect(pantalla, &QObject::destroyed, this, [this] { m_pantalla = nullptr; });
     escuchado();
@@ -189,11 +188,26 @@ bool EnvioEnCurso::escuchado() const
 {
     if (!m_pantalla)
         return false;
+    auto *envios = qobject_cast<EnviosEnCamino *>(parent());
     if (FormulariosAbiertos::muestra(m_pantalla)) {
-        m_enForma = true;
+        if (envios)
+            envios->vistoEnForma(m_pantalla);
         return true;
     }
-    return !m_enForma;
+    return !envios || !envios->fueVistoEnForma(m_pantalla);
+}
+
+void EnviosEnCamino::vistoEnForma(QObject *pantalla)
+{
+    m_vistosEnForma.removeAll(nullptr);
+    if (!m_vistosEnForma.contains(pantalla))
+        m_vistosEnForma.append(pantalla);
+}
+
+bool EnviosEnCamino::fueVistoEnForma(const QObject *pantalla) const
+{
+    return std::any_of(m_vistosEnForma.cbegin(), m_vistosEnForma.cend(),
+                       [pantalla](const QPointer<QObject> &p) { return p == pantalla; });
 }
 
 void EnvioEnCurso::soltar()

@@ -381,6 +381,56 @@ private slots:
         QVERIFY(oyo);
         QCOMPARE(envios.avisos().size(), aLaVista ? 0 : 1);
     }
+
+    // A screen that a form on show held once (as a queue whose page was on
+    // show for its first upload) sends again after its page left: no form
+    // holds it now, so a refusal is the window's notice, as it would be had
+    // its page left while the request was on its way. One that no form ever
+    // held stays the one that says it.
+    void unaPantallaQueUnFormularioTuvoNoSeDaPorVistaSinEl_data()
+    {
+        QTest::addColumn<bool>("tenida");
+        QTest::newRow("tenida por su página") << true;
+        QTest::newRow("nunca en un formulario") << false;
+    }
+    void unaPantallaQueUnFormularioTuvoNoSeDaPorVistaSinEl()
+    {
+        QFETCH(bool, tenida);
+        PantallaQml pantalla(kPantallas, QSize(500, 400));
+        QVERIFY2(pantalla.listo, qPrintable(pantalla.listaDeAvisos()));
+        ModeloPantalla cola;
+        EnviosEnCamino envios;
+        envios.ponerCuenta(kA);
+        const auto rechazo = [](QObject *respuesta) -> QCoro::Task<std::optional<QString>> {
+            if (respuesta)
+                co_await qCoro(respuesta, &QObject::objectNameChanged);
+            co_return QStringLiteral("Marca inválida");
+        };
+        if (tenida) {
+            pantalla.raiz->setProperty("oyente", QVariant::fromValue(static_cast<QObject *>(&cola)));
+            QVERIFY(QMetaObject::invokeMethod(pantalla.raiz.get(), "abrirPagina"));
+            QTRY_VERIFY(FormulariosAbiertos::muestra(&cola));
+            // Told on the page that shows it.
+            QPointer<EnvioEnCurso> primero = envios.enviar(
+                {QStringLiteral("la carga de Versa"), QStringLiteral("No se subió Versa."), [&] { return rechazo(nullptr); }},
+                &cola);
+            QTRY_VERIFY(!primero);
+            QVERIFY(!envios.hayAvisos());
+            QVERIFY(QMetaObject::invokeMethod(pantalla.raiz.get(), "volver"));
+            QVERIFY(VentanaPrueba::esperar([&] { return !FormulariosAbiertos::muestra(&cola); }));
+            QVERIFY(esperarInactivo(&pantalla.ventana));
+        }
+        QObject respuesta;
+        QPointer<EnvioEnCurso> segundo = envios.enviar(
+            {QStringLiteral("la carga de Rio"), QStringLiteral("No se subió Rio."), [&] { return rechazo(&respuesta); }},
+            &cola);
+        bool oyo = false;
+        QObject::connect(segundo, &EnvioEnCurso::terminado, &cola, [&](bool, const QString &) { oyo = true; });
+        respuesta.setObjectName(QStringLiteral("ya"));
+        QTRY_VERIFY(!segundo);
+        QVERIFY(oyo);
+        QCOMPARE(textos(envios), tenida ? QStringList{QStringLiteral("No se subió Rio. Marca inválida")} : QStringList{});
+    }
 };
 
 VELOCARA_PRUEBA(TestEnviosEnCamino)
