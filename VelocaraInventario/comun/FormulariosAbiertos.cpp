@@ -127,9 +127,15 @@ bool FormulariosAbiertos::muestra(const QObject *objeto)
     if (CambiosFormulario::algunoSigue(objeto))
         return true;
     for (FormulariosAbiertos *abiertos : std::as_const(instancias()))
-        for (QObject *f : abiertos->listados(nullptr))
-            if (!qobject_cast<CambiosFormulario *>(f) && enPantalla(f) && sostiene(f, objeto))
+        for (QObject *f : abiertos->listados(nullptr)) {
+            if (auto *cambios = qobject_cast<CambiosFormulario *>(f)) {
+                // A page: the items it shows hold it.
+                if (CambiosFormulario::enPantalla(cambios->raiz()) && sostiene(cambios->raiz(), objeto))
+                    return true;
+            } else if (enPantalla(f) && sostiene(f, objeto)) {
                 return true;
+            }
+        }
     return false;
 }
 

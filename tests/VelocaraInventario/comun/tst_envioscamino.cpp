@@ -334,27 +334,36 @@ private slots:
     // window's notice too once its page left the stack or is covered by
     // another, its sheet closed or its root was replaced (another account);
     // the screen says nothing of its own about it.
+    // A page also shows what it only holds in a property (a queue with no
+    // input of its own, which outlives its page).
     void laPantallaSeLeeDeLasPantallas_data()
     {
         QTest::addColumn<QString>("abrir");
         QTest::addColumn<QString>("luego");
         QTest::addColumn<bool>("aLaVista");
-        QTest::newRow("página a la vista") << "abrirPagina" << "" << true;
-        QTest::newRow("otra página encima") << "abrirPagina" << "otraEncima" << false;
-        QTest::newRow("página quitada de la pila") << "abrirPagina" << "volver" << false;
-        QTest::newRow("raíz cambiada") << "abrirPagina" << "cambiarRaiz" << false;
-        QTest::newRow("hoja abierta") << "abrirHoja" << "" << true;
-        QTest::newRow("hoja cerrada") << "abrirHoja" << "cerrarHoja" << false;
+        QTest::addColumn<bool>("conCambios"); // the model says whether it holds input
+        QTest::newRow("página a la vista") << "abrirPagina" << "" << true << true;
+        QTest::newRow("otra página encima") << "abrirPagina" << "otraEncima" << false << true;
+        QTest::newRow("página quitada de la pila") << "abrirPagina" << "volver" << false << true;
+        QTest::newRow("raíz cambiada") << "abrirPagina" << "cambiarRaiz" << false << true;
+        QTest::newRow("hoja abierta") << "abrirHoja" << "" << true << true;
+        QTest::newRow("hoja cerrada") << "abrirHoja" << "cerrarHoja" << false << true;
+        QTest::newRow("página a la vista, modelo sin entradas") << "abrirPagina" << "" << true << false;
+        QTest::newRow("otra página encima, modelo sin entradas") << "abrirPagina" << "otraEncima" << false << false;
+        QTest::newRow("página quitada de la pila, modelo sin entradas") << "abrirPagina" << "volver" << false << false;
     }
     void laPantallaSeLeeDeLasPantallas()
     {
         QFETCH(QString, abrir);
         QFETCH(QString, luego);
         QFETCH(bool, aLaVista);
+        QFETCH(bool, conCambios);
         PantallaQml pantalla(kPantallas, QSize(500, 400));
         QVERIFY2(pantalla.listo, qPrintable(pantalla.listaDeAvisos()));
-        ModeloPantalla modelo;
-        pantalla.raiz->setProperty("oyente", QVariant::fromValue(static_cast<QObject *>(&modelo)));
+        ModeloPantalla conEntradas;
+        QObject sinEntradas;
+        QObject &modelo = conCambios ? static_cast<QObject &>(conEntradas) : sinEntradas;
+        pantalla.raiz->setProperty("oyente", QVariant::fromValue(&modelo));
         QVERIFY(QMetaObject::invokeMethod(pantalla.raiz.get(), abrir.toLatin1().constData()));
         QTRY_VERIFY(FormulariosAbiertos::muestra(&modelo));
 
