@@ -87,6 +87,15 @@ bool sostiene(const QObject *formulario, const QObject *objeto)
     return false;
 }
 
+// Whether `objeto` was declared inside `formulario` (a sheet's `id: vm`).
+bool declarado(const QObject *formulario, const QObject *objeto)
+{
+    for (const QObject *o = objeto->parent(); o; o = o->parent())
+        if (o == formulario)
+            return true;
+    return false;
+}
+
 // Whether `item` takes input (a field, a picker, a number, a slider, a
 // check box), as opposed to a button that acts.
 bool tomaDatos(const QQuickItem *item)
@@ -132,7 +141,7 @@ bool FormulariosAbiertos::muestra(const QObject *objeto)
                 // A page: the items it shows hold it.
                 if (CambiosFormulario::enPantalla(cambios->raiz()) && sostiene(cambios->raiz(), objeto))
                     return true;
-            } else if (enPantalla(f) && sostiene(f, objeto)) {
+            } else if (enPantalla(f) && (sostiene(f, objeto) || declarado(f, objeto))) {
                 return true;
             }
         }
