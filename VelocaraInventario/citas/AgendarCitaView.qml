@@ -26,12 +26,6 @@ HojaCitas {
     estado: [hoja.vm ? hoja.vm.tipo : 0, hoja.vm ? hoja.vm.notas : ""]
     // Put back once open: what comes back was not sent, so leaving asks.
     onOpened: if (hoja.vm && hoja.borrador !== undefined) hoja.vm.restaurar(hoja.borrador, hoja.fallaPrevia)
-    Binding {
-        target: hoja.vm
-        property: "aLaVista"
-        value: hoja.opened
-        when: hoja.vm !== null
-    }
 
     Connections {
         target: hoja.vm

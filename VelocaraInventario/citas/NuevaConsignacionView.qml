@@ -34,11 +34,6 @@ HojaCitas {
     }
     // Put back once open: what comes back was not sent, so leaving asks.
     onOpened: if (hoja.borrador !== undefined) hoja.vm.restaurar(hoja.borrador, hoja.fallaPrevia)
-    Binding {
-        target: hoja.vm
-        property: "aLaVista"
-        value: hoja.opened
-    }
     signal agendada()
 
     Connections {
