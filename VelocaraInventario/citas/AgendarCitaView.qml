@@ -13,8 +13,6 @@ HojaCitas {
     objectName: "agendarCita"
     title: "Agendar cita"
     required property var vehiculo
-    // Reloaded once the booking is accepted, even if this sheet closed first.
-    property QtObject lista: null
     readonly property AgendarCitaViewModel vm: Aplicacion.citas.nuevaAgenda(hoja.vehiculo)
     signal agendada()
     // The booking goes on if the sheet is closed; the list reloads when it

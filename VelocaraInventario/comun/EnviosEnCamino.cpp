@@ -247,20 +247,9 @@ EnvioEnCurso *EnviosEnCamino::enviar(TrabajoEnvio trabajo, QObject *pantalla)
     const quint64 id = empezar(trabajo.que, trabajo.siFalla, trabajo.clave);
     auto *envio = new EnvioEnCurso(id, trabajo.clave, std::move(trabajo.reabrir), this);
     envio->escuchar(pantalla);
-    m_trabajos.append(envio);
     correr(envio, std::move(trabajo.hacer));
     envio->m_entregado = true;
     return envio;
-}
-
-EnvioEnCurso *EnviosEnCamino::enCursoDe(const QString &clave) const
-{
-    if (clave.isEmpty())
-        return nullptr;
-    for (const auto &t : m_trabajos)
-        if (t && t->clave() == clave)
-            return t;
-    return nullptr;
 }
 
 QCoro::Task<void> EnviosEnCamino::correr(QPointer<EnvioEnCurso> envio,
@@ -282,7 +271,6 @@ QCoro::Task<void> EnviosEnCamino::correr(QPointer<EnvioEnCurso> envio,
     if (!envio)
         co_return;
     if (envio->m_cancelado) {
-        m_trabajos.removeAll(envio);
         envio->deleteLater();
         co_return;
     }
@@ -297,7 +285,6 @@ QCoro::Task<void> EnviosEnCamino::correr(QPointer<EnvioEnCurso> envio,
     if (envio->m_pantalla)
         emit envio->terminado(!falla, falla.value_or(QString()));
     terminar(envio->id(), falla, aLaVista, std::move(reabrir));
-    m_trabajos.removeAll(envio);
     envio->deleteLater();
 }
 

@@ -105,9 +105,6 @@ public:
     // to say it itself (`EnvioEnCurso::escuchado`).
     // The returned object lives until the outcome is told, then goes.
     EnvioEnCurso *enviar(TrabajoEnvio trabajo, QObject *pantalla = nullptr);
-    // The requests handed over and not yet answered, for a screen opened
-    // again that wants to follow one (by the `clave` it changes).
-    EnvioEnCurso *enCursoDe(const QString &clave) const;
 
     // Both act on the active account's notices only.
     Q_INVOKABLE void cerrarAviso(int id);
@@ -166,7 +163,6 @@ private:
     quint64 m_siguiente = 1;
     QList<EnCamino> m_enCamino;
     QList<Aviso> m_avisos;
-    QList<QPointer<EnvioEnCurso>> m_trabajos;
     // The listening screens that a form on show held at some time.
     QList<QPointer<QObject>> m_vistosEnForma;
 };
@@ -215,9 +211,6 @@ public:
     // listener no form ever held (a screen that is not a form, a model on its
     // own) counts as on show while it exists.
     bool escuchado() const;
-    // Whether the server answered it, and whether it accepted it.
-    bool respondido() const { return m_respondido; }
-    bool aceptado() const { return m_aceptado; }
     // Waits until `envio` is answered, whoever listens or not: whether the
     // server accepted it (false for none).
     static QCoro::Task<bool> esperar(QPointer<EnvioEnCurso> envio);

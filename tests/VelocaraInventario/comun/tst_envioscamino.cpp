@@ -233,7 +233,6 @@ private slots:
                   QStringLiteral("unidad:1")};
         QPointer<EnvioEnCurso> envio = envios.enviar(std::move(t), vista);
         QVERIFY(envio);
-        QCOMPARE(envios.enCursoDe(QStringLiteral("unidad:1")), envio.data());
         QVERIFY(envios.enCaminoDe(QStringLiteral("unidad:1")));
         bool oyo = false;
         QObject::connect(envio, &EnvioEnCurso::terminado, vista, [&](bool, const QString &) { oyo = true; });
