@@ -75,16 +75,6 @@ void FormularioCita::recargarHoras(const QString &elegida)
     m_horas->cargar(m_agenda, m_fecha, elegida);
 }
 
-void FormularioCita::setALaVista(bool a)
-{
-    if (a == m_aLaVista)
-        return;
-    m_aLaVista = a;
-    if (!a && m_envio)
-        m_envio->soltar();
-    emit aLaVistaChanged();
-}
-
 EnvioEnCurso *FormularioCita::entregar(TrabajoEnvio trabajo)
 {
     static QPointer<EnviosEnCamino> propios;
@@ -95,9 +85,9 @@ EnvioEnCurso *FormularioCita::entregar(TrabajoEnvio trabajo)
         envios = propios;
     }
     ponerGuardando(true);
-    m_envio = envios->enviar(std::move(trabajo), this);
-    connect(m_envio, &EnvioEnCurso::terminado, this, [this] { ponerGuardando(false); });
-    return m_envio;
+    EnvioEnCurso *envio = envios->enviar(std::move(trabajo), this);
+    connect(envio, &EnvioEnCurso::terminado, this, [this] { ponerGuardando(false); });
+    return envio;
 }
 
 void FormularioCita::ponerGuardando(bool g)

@@ -27,9 +27,6 @@ class FormularioCita : public QObject
     Q_PROPERTY(QDateTime dia READ dia NOTIFY fechaChanged)
     Q_PROPERTY(QDateTime diaMinimo READ diaMinimo NOTIFY fechaChanged)
     Q_PROPERTY(bool guardando READ guardando NOTIFY guardandoChanged)
-    // The sheet is on show: it tells the outcome of its request itself; once
-    // it closes, the request goes on and a refusal is the window's notice.
-    Q_PROPERTY(bool aLaVista READ aLaVista WRITE setALaVista NOTIFY aLaVistaChanged)
 
 public:
     explicit FormularioCita(QObject *parent = nullptr);
@@ -42,8 +39,6 @@ public:
     QDateTime dia() const { return QDateTime(m_fecha, QTime(0, 0)); }
     QDateTime diaMinimo() const { return QDateTime(hoy(), QTime(0, 0)); }
     bool guardando() const { return m_guardando; }
-    bool aLaVista() const { return m_aLaVista; }
-    void setALaVista(bool a);
 
     // The user's day, chosen in the day picker (its local date) or moved by
     // days; never before today.
@@ -61,7 +56,6 @@ signals:
     void agendaChanged();
     void fechaChanged();
     void guardandoChanged();
-    void aLaVistaChanged();
 
 protected:
     static QDate hoy();
@@ -70,8 +64,10 @@ protected:
     void ponerGuardando(bool g);
     // Hands the request over to the window's record of requests (a record of
     // the module's own without a host), which runs it past this form; the
-    // form hears its outcome (`EnvioEnCurso::terminado`) until its sheet
-    // closes or it goes, and is "guardando" until then.
+    // form hears its outcome (`EnvioEnCurso::terminado`) and is "guardando"
+    // until then. While its sheet is on show (as the window's record reads
+    // the forms on show) it tells the outcome itself; once the sheet closed,
+    // a refusal is the window's notice.
     EnvioEnCurso *entregar(TrabajoEnvio trabajo);
     // Called once with the agenda set: the proposed day, before the first load.
     virtual void alRecibirAgenda() {}
@@ -82,8 +78,6 @@ protected:
     HorasLibres *m_horas;
     QDate m_fecha;
     bool m_guardando = false;
-    bool m_aLaVista = false;
-    QPointer<EnvioEnCurso> m_envio;
 };
 
 } // namespace Varteko

@@ -36,7 +36,6 @@ DialogoFormulario {
 
     NuevaCitaViewModel {
         id: vm
-        aLaVista: hoja.opened
         onCerrar: hoja.close()
     }
 

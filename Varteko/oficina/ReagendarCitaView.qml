@@ -31,7 +31,6 @@ DialogoFormulario {
 
     ReagendarCitaViewModel {
         id: vm
-        aLaVista: hoja.opened
         onCerrar: aviso => {
             hoja.terminado(aviso)
             hoja.close()

@@ -10,14 +10,11 @@ Page {
     id: pantalla
     objectName: "colaCarga"
     title: "Cola de carga"
+    // While the queue is on show it tells its failures in its rows; else the
+    // window does, with the way back here.
     readonly property LoteCargaViewModel lote: Aplicacion.alta.lote
     // Opened again from a failed upload's notice (its row says why).
     property string fallaPrevia: ""
-    // While the queue is on show it tells its failures in its rows; else the
-    // window does, with the way back here.
-    StackView.onActivated: pantalla.lote.ponerALaVista(true)
-    StackView.onDeactivated: pantalla.lote.ponerALaVista(false)
-    Component.onDestruction: pantalla.lote.ponerALaVista(false)
 
     function editar(fila: var) {
         if (!fila.editable)

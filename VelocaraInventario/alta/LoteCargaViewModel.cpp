@@ -34,14 +34,6 @@ EnviosEnCamino *LoteCargaViewModel::envios()
     return enviosDe(m_envios, m_enviosPropios);
 }
 
-void LoteCargaViewModel::ponerALaVista(bool v)
-{
-    m_aLaVista = v;
-    // The screen that was to say how the upload on its way went is gone: the window says it.
-    if (!v && m_envioActual)
-        m_envioActual->soltar();
-}
-
 int LoteCargaViewModel::porSubir() const
 {
     int n = 0;
@@ -163,8 +155,9 @@ QCoro::Task<void> LoteCargaViewModel::subirTodo()
         TrabajoEnvio trabajo{QStringLiteral("la carga de ") + resumen,
                              QStringLiteral("No se subió ") + resumen + QLatin1Char('.'), trabajoAlta(std::move(pedido)),
                              {QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/alta/ColaCargaView.qml")), {}, {}, true}};
-        // The queue's screen, while on show, says the outcome in its row.
-        m_envioActual = registro->enviar(std::move(trabajo), m_aLaVista ? this : nullptr);
+        // The queue's screen, while on show (as the window's record reads
+        // it), says the outcome in its row; else the window tells it.
+        registro->enviar(std::move(trabajo), this);
         if (!avance->terminado)
             co_await qCoro(avance.get(), &AvanceAlta::fin);
         if (!yo)

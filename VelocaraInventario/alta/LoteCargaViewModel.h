@@ -77,8 +77,6 @@ public:
     // The window hears each vehicle's upload: a failure while the queue's
     // screen is not on show is its notice, which opens the queue again.
     void ponerEnvios(EnviosEnCamino *envios) { m_envios = envios; }
-    // The queue's screen is on show (it says the failures in its rows).
-    Q_INVOKABLE void ponerALaVista(bool v);
     // How the active account is read (its id; "" for none), and the word
     // that another one is active now.
     void ponerCuentaActiva(std::function<QString()> cuenta) { m_cuentaActiva = std::move(cuenta); }
@@ -156,7 +154,5 @@ private:
     QPointer<EnviosEnCamino> m_envios;
     // Only a queue without the window's record (a test) sends through one of its own.
     std::unique_ptr<EnviosEnCamino> m_enviosPropios;
-    QPointer<EnvioEnCurso> m_envioActual;
     std::function<QString()> m_cuentaActiva;
-    bool m_aLaVista = false;
 };

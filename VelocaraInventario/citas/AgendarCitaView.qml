@@ -13,8 +13,6 @@ HojaCitas {
     objectName: "agendarCita"
     title: "Agendar cita"
     required property var vehiculo
-    // Reloaded once the booking is accepted, even if this sheet closed first.
-    property QtObject lista: null
     readonly property AgendarCitaViewModel vm: Aplicacion.citas.nuevaAgenda(hoja.vehiculo)
     signal agendada()
     // The booking goes on if the sheet is closed; the list reloads when it
@@ -26,12 +24,6 @@ HojaCitas {
     estado: [hoja.vm ? hoja.vm.tipo : 0, hoja.vm ? hoja.vm.notas : ""]
     // Put back once open: what comes back was not sent, so leaving asks.
     onOpened: if (hoja.vm && hoja.borrador !== undefined) hoja.vm.restaurar(hoja.borrador, hoja.fallaPrevia)
-    Binding {
-        target: hoja.vm
-        property: "aLaVista"
-        value: hoja.opened
-        when: hoja.vm !== null
-    }
 
     Connections {
         target: hoja.vm

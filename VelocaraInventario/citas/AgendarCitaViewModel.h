@@ -46,8 +46,6 @@ class AgendarCitaViewModel : public QObject
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(bool hayError READ hayError NOTIFY errorChanged)
     Q_PROPERTY(bool puedeAgendar READ puedeAgendar NOTIFY puedeAgendarChanged)
-    // The sheet is on show: a failure it cannot show is told by the window.
-    Q_PROPERTY(bool aLaVista MEMBER m_aLaVista NOTIFY aLaVistaChanged)
     // A kind other than the first, a chosen slot or notes: what closing
     // the sheet would lose.
     Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
@@ -118,7 +116,6 @@ public:
     void restaurarDia(const QDate &dia, const QString &falla, const QDateTime &inicio = {});
 
 signals:
-    void aLaVistaChanged();
     void cambiosSinGuardarChanged();
     void tipoChanged();
     void fechaChanged();
@@ -153,5 +150,4 @@ private:
     std::optional<QString> m_error;
     quint64 m_generacion = 0;
     QPointer<EnviosEnCamino> m_envios;
-    bool m_aLaVista = false;
 };

@@ -291,9 +291,7 @@ FocusScope {
     // qmllint disable unqualified
     Component {
         id: nueva
-        NuevaConsignacionView {
-            lista: raizLista.vm
-        }
+        NuevaConsignacionView {}
     }
     Component {
         id: reagendar

@@ -22,7 +22,7 @@ ColumnLayout {
         icon.name: "appointment-new"
         text: "Agendar cita"
         onClicked: {
-            const hoja = agendar.createObject(seccion, {vehiculo: seccion.vehiculo, lista: seccion.vm})
+            const hoja = agendar.createObject(seccion, {vehiculo: seccion.vehiculo})
             hoja.closed.connect(hoja.destroy)
             hoja.open()
         }

@@ -27,8 +27,6 @@ Page {
         else
             pantalla.vm.pedirCarga()
     }
-    // A failed save is told here while this is the page on show.
-    onActivaChanged: pantalla.vm.ponerALaVista(pantalla.activa)
 
     function volver() {
         if (pantalla.StackView.view)

@@ -40,8 +40,6 @@ class DocumentosConsignaViewModel : public QObject
     Q_PROPERTY(QString nota READ nota NOTIFY estadoChanged)
     Q_PROPERTY(QString error READ error NOTIFY estadoChanged)
     Q_PROPERTY(bool hayError READ hayError NOTIFY estadoChanged)
-    // The page is on show (`ponerALaVista`): it says how its save went.
-    Q_PROPERTY(bool aLaVista READ aLaVista NOTIFY aLaVistaChanged)
 
 public:
     explicit DocumentosConsignaViewModel(std::shared_ptr<CitasRepository> repository, QObject *parent = nullptr);
@@ -76,20 +74,9 @@ public:
     // `falla` instead of reading the list; `leidos`, the list the server
     // held when it was sent, is what it is compared with.
     Q_INVOKABLE void retomar(const QStringList &documentos, const QString &falla, const QStringList &leidos = {});
-    // The screen is on show and says a failure itself (the view says so).
-    Q_INVOKABLE void ponerALaVista(bool v)
-    {
-        if (v == m_aLaVista)
-            return;
-        m_aLaVista = v;
-        emit aLaVistaChanged();
-    }
     void ponerEnvios(EnviosEnCamino *envios) { m_envios = envios; }
 
-    bool aLaVista() const { return m_aLaVista; }
-
 signals:
-    void aLaVistaChanged();
     void cambiosSinGuardarChanged();
     void documentosChanged();
     void nuevoChanged();
@@ -110,6 +97,5 @@ private:
     std::optional<QString> m_error;
     // The list as the save on its way sends it.
     std::optional<QStringList> m_enCamino;
-    bool m_aLaVista = false;
     QPointer<EnviosEnCamino> m_envios;
 };

@@ -13,20 +13,13 @@ ColumnLayout {
     property string vehiculoId
     property DuenoConsignaViewModel vm: null
     // The form it is in: its vehicle and title (to open it again after a
-    // refused save), and whether it is the page on show.
+    // refused save).
     property var vehiculo
     property string tituloAuto
-    property bool aLaVista: false
     // The owner's data of a refused save ([nombre, teléfono]) and why.
     property var previo: null
     property string fallaPrevia: ""
     spacing: Tema.espacio
-    Binding {
-        when: seccion.vm !== null
-        target: seccion.vm
-        property: "aLaVista"
-        value: seccion.aLaVista
-    }
     Binding {
         when: seccion.vm !== null
         target: seccion.vm

@@ -39,13 +39,12 @@ class DuenoConsignaViewModel : public QObject
     Q_PROPERTY(bool guardando READ guardando NOTIFY estadoChanged)
     // The owner's data differs from what was read and from what is on its way.
     Q_PROPERTY(bool cambiosSinGuardar READ cambiosSinGuardar NOTIFY cambiosSinGuardarChanged)
-    // The section is on show (its form is the page on show): a failure it
-    // cannot show is told by the window, whose notice opens the edit form of
-    // `vehiculo` (a VehiculoListado) again with the owner's data as sent.
-    Q_PROPERTY(bool aLaVista MEMBER m_aLaVista NOTIFY aLaVistaChanged)
-    Q_PROPERTY(QVariant vehiculo MEMBER m_vehiculo NOTIFY aLaVistaChanged)
+    // A failure the section cannot show (its form is not the page on show)
+    // is told by the window, whose notice opens the edit form of `vehiculo`
+    // (a VehiculoListado) again with the owner's data as sent.
+    Q_PROPERTY(QVariant vehiculo MEMBER m_vehiculo NOTIFY formularioChanged)
     // The car as the form names it ("Nissan Versa 2019 · A12").
-    Q_PROPERTY(QString tituloAuto MEMBER m_tituloAuto NOTIFY aLaVistaChanged)
+    Q_PROPERTY(QString tituloAuto MEMBER m_tituloAuto NOTIFY formularioChanged)
     Q_PROPERTY(QString error READ error NOTIFY estadoChanged)
     Q_PROPERTY(bool hayError READ hayError NOTIFY estadoChanged)
 
@@ -89,7 +88,7 @@ signals:
     void camposChanged();
     void infoChanged();
     void estadoChanged();
-    void aLaVistaChanged();
+    void formularioChanged();
 
 private:
     // `conservarEscrito`: a field the user changed from what was shown keeps
@@ -111,7 +110,6 @@ private:
     // What the save on its way sends.
     std::optional<QStringList> m_enCamino;
     QPointer<EnviosEnCamino> m_envios;
-    bool m_aLaVista = false;
     QVariant m_vehiculo;
     QString m_tituloAuto;
 };

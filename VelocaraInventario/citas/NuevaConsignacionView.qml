@@ -12,8 +12,6 @@ HojaCitas {
     id: hoja
     objectName: "nuevaConsignacion"
     title: "Cita de consignación"
-    // Reloaded once the visit is booked, even if this sheet closed first.
-    property QtObject lista: null
     readonly property NuevaConsignacionViewModel vm: Aplicacion.citas.nuevaConsignacion()
     readonly property CrearVehiculoViewModel auto: hoja.vm.vehiculo
     estado: [hoja.vm.vin, hoja.auto.marcaId, hoja.auto.modeloId, hoja.auto.anioId, hoja.auto.versionId,
@@ -34,11 +32,6 @@ HojaCitas {
     }
     // Put back once open: what comes back was not sent, so leaving asks.
     onOpened: if (hoja.borrador !== undefined) hoja.vm.restaurar(hoja.borrador, hoja.fallaPrevia)
-    Binding {
-        target: hoja.vm
-        property: "aLaVista"
-        value: hoja.opened
-    }
     signal agendada()
 
     Connections {

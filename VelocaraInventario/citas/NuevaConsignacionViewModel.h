@@ -48,8 +48,6 @@ class NuevaConsignacionViewModel : public QObject
     Q_PROPERTY(bool guardando READ guardando NOTIFY faltantesChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(bool hayError READ hayError NOTIFY errorChanged)
-    // The sheet is on show: a failure it cannot show is told by the window.
-    Q_PROPERTY(bool aLaVista MEMBER m_aLaVista NOTIFY aLaVistaChanged)
 
 public:
     NuevaConsignacionViewModel(std::shared_ptr<CitasRepository> citas, std::shared_ptr<VehiclesRepository> vehiculos,
@@ -107,7 +105,6 @@ public:
     Q_INVOKABLE void restaurar(const QVariant &borrador, const QString &falla) { restaurarBorrador(borrador, falla); }
 
 signals:
-    void aLaVistaChanged();
     void camposChanged();
     void vinChanged();
     void faltantesChanged();
@@ -131,5 +128,4 @@ private:
     bool m_guardando = false;
     std::optional<QString> m_error;
     QPointer<EnviosEnCamino> m_envios;
-    bool m_aLaVista = false;
 };

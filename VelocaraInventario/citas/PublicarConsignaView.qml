@@ -25,7 +25,6 @@ HojaCitas {
     readonly property PublicarConsignaViewModel vm: hoja.borradorAlta !== undefined
         ? Aplicacion.citas.reabrirPublicacion(hoja.cita, hoja.borradorAlta, hoja.fallaPrevia)
         : hoja.citaId !== "" && hoja.lista ? Aplicacion.citas.nuevaPublicacion(hoja.lista, hoja.citaId) : null
-    signal publicada(string citaId, string vehiculoId)
     // Nothing closes the sheet while the vehicle is being sent. Once the
     // form holds the visit's data, what the user changes (fields, the
     // catalogue and version, photos) asks before Escape, "Cancelar" or
@@ -40,9 +39,8 @@ HojaCitas {
 
     Connections {
         target: hoja.vm
-        function onPublicadaConsigna(citaId: string, vehiculoId: string) {
+        function onPublicadaConsigna() {
             hoja.marcarGuardado()
-            hoja.publicada(citaId, vehiculoId)
         }
         function onEstadoChanged() {
             if (hoja.vm.precargado && !hoja.precargaTomada && hoja.opened) {

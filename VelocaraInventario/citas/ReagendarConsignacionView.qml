@@ -25,12 +25,6 @@ HojaCitas {
     // answers, and a failure is told by the window.
     enCamino: hoja.vm !== null && hoja.vm.guardando
     onOpened: if (hoja.vm && hoja.borrador !== undefined) hoja.vm.restaurar(hoja.borrador, hoja.fallaPrevia)
-    Binding {
-        target: hoja.vm
-        property: "aLaVista"
-        value: hoja.opened
-        when: hoja.vm !== null
-    }
 
     Connections {
         target: hoja.vm

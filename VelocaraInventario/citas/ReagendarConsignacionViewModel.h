@@ -26,8 +26,6 @@ class ReagendarConsignacionViewModel : public QObject
     Q_PROPERTY(bool guardando READ guardando NOTIFY guardandoChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(bool hayError READ hayError NOTIFY errorChanged)
-    // The sheet is on show: a failure it cannot show is told by the window.
-    Q_PROPERTY(bool aLaVista MEMBER m_aLaVista NOTIFY aLaVistaChanged)
 
 public:
     ReagendarConsignacionViewModel(Cita cita, std::shared_ptr<CitasRepository> repository,
@@ -51,7 +49,6 @@ public:
     Q_INVOKABLE void restaurar(const QVariant &borrador, const QString &falla);
 
 signals:
-    void aLaVistaChanged();
     void guardandoChanged();
     void errorChanged();
     void reagendada();
@@ -67,5 +64,4 @@ private:
     bool m_guardando = false;
     std::optional<QString> m_error;
     QPointer<EnviosEnCamino> m_envios;
-    bool m_aLaVista = false;
 };

@@ -179,7 +179,6 @@ void EnvioEnCurso::escuchar(QObject *pantalla)
 {
     disconnect(m_alIrse);
     m_pantalla = pantalla;
-    m_enForma = false;
     if (pantalla)
         m_alIrse = connect(pantalla, &QObject::destroyed, this, [this] { m_pantalla = nullptr; });
     escuchado();
@@ -189,11 +188,26 @@ bool EnvioEnCurso::escuchado() const
 {
     if (!m_pantalla)
         return false;
+    auto *envios = qobject_cast<EnviosEnCamino *>(parent());
     if (FormulariosAbiertos::muestra(m_pantalla)) {
-        m_enForma = true;
+        if (envios)
+            envios->vistoEnForma(m_pantalla);
         return true;
     }
-    return !m_enForma;
+    return !envios || !envios->fueVistoEnForma(m_pantalla);
+}
+
+void EnviosEnCamino::vistoEnForma(QObject *pantalla)
+{
+    m_vistosEnForma.removeAll(nullptr);
+    if (!m_vistosEnForma.contains(pantalla))
+        m_vistosEnForma.append(pantalla);
+}
+
+bool EnviosEnCamino::fueVistoEnForma(const QObject *pantalla) const
+{
+    return std::any_of(m_vistosEnForma.cbegin(), m_vistosEnForma.cend(),
+                       [pantalla](const QPointer<QObject> &p) { return p == pantalla; });
 }
 
 void EnvioEnCurso::soltar()
@@ -233,20 +247,9 @@ EnvioEnCurso *EnviosEnCamino::enviar(TrabajoEnvio trabajo, QObject *pantalla)
     const quint64 id = empezar(trabajo.que, trabajo.siFalla, trabajo.clave);
     auto *envio = new EnvioEnCurso(id, trabajo.clave, std::move(trabajo.reabrir), this);
     envio->escuchar(pantalla);
-    m_trabajos.append(envio);
     correr(envio, std::move(trabajo.hacer));
     envio->m_entregado = true;
     return envio;
-}
-
-EnvioEnCurso *EnviosEnCamino::enCursoDe(const QString &clave) const
-{
-    if (clave.isEmpty())
-        return nullptr;
-    for (const auto &t : m_trabajos)
-        if (t && t->clave() == clave)
-            return t;
-    return nullptr;
 }
 
 QCoro::Task<void> EnviosEnCamino::correr(QPointer<EnvioEnCurso> envio,
@@ -268,7 +271,6 @@ QCoro::Task<void> EnviosEnCamino::correr(QPointer<EnvioEnCurso> envio,
     if (!envio)
         co_return;
     if (envio->m_cancelado) {
-        m_trabajos.removeAll(envio);
         envio->deleteLater();
         co_return;
     }
@@ -283,7 +285,6 @@ QCoro::Task<void> EnviosEnCamino::correr(QPointer<EnvioEnCurso> envio,
     if (envio->m_pantalla)
         emit envio->terminado(!falla, falla.value_or(QString()));
     terminar(envio->id(), falla, aLaVista, std::move(reabrir));
-    m_trabajos.removeAll(envio);
     envio->deleteLater();
 }
 

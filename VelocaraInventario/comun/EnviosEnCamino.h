@@ -106,9 +106,6 @@ public:
     // to say it itself (`EnvioEnCurso::escuchado`).
     // The returned object lives until the outcome is told, then goes.
     EnvioEnCurso *enviar(TrabajoEnvio trabajo, QObject *pantalla = nullptr);
-    // The requests handed over and not yet answered, for a screen opened
-    // again that wants to follow one (by the `clave` it changes).
-    EnvioEnCurso *enCursoDe(const QString &clave) const;
 
     // Both act on the active account's notices only.
     Q_INVOKABLE void cerrarAviso(int id);
@@ -145,6 +142,9 @@ private:
     friend class EnvioEnCurso;
     // The request `id` is no longer on its way and tells nothing.
     void quitarDelCamino(quint64 id);
+    // A form on show held the screen `pantalla` (while it listened to a request).
+    void vistoEnForma(QObject *pantalla);
+    bool fueVistoEnForma(const QObject *pantalla) const;
     QCoro::Task<void> correr(QPointer<EnvioEnCurso> envio, std::function<QCoro::Task<std::optional<QString>>()> hacer);
 
     struct Aviso
@@ -171,7 +171,8 @@ private:
     quint64 m_siguiente = 1;
     QList<EnCamino> m_enCamino;
     QList<Aviso> m_avisos;
-    QList<QPointer<EnvioEnCurso>> m_trabajos;
+    // The listening screens that a form on show held at some time.
+    QList<QPointer<QObject>> m_vistosEnForma;
 };
 
 // One request handed over whole. `hacer` holds everything it sends by value
@@ -212,14 +213,13 @@ public:
     void cancelar();
     // Whether the screen is on show to say the outcome itself: it exists,
     // has not let go, and once a form on show held it
-    // (`FormulariosAbiertos::muestra`), a form on show still does: its page
-    // gone from its stack or covered by another, its sheet closed or its
-    // root replaced are not, whatever its view model still holds. A listener
-    // no form ever held counts as on show while it exists.
+    // (`FormulariosAbiertos::muestra`), for this request or an earlier one,
+    // a form on show still does: its page gone from its stack or covered by
+    // another, its sheet closed or its root replaced are not, whatever its
+    // view model still holds (a queue that outlives its screen included). A
+    // listener no form ever held (a screen that is not a form, a model on its
+    // own) counts as on show while it exists.
     bool escuchado() const;
-    // Whether the server answered it, and whether it accepted it.
-    bool respondido() const { return m_respondido; }
-    bool aceptado() const { return m_aceptado; }
     // Waits until `envio` is answered, whoever listens or not: whether the
     // server accepted it (false for none).
     static QCoro::Task<bool> esperar(QPointer<EnvioEnCurso> envio);
@@ -239,8 +239,6 @@ private:
     EnviosEnCamino::Reapertura m_reabrir;
     QPointer<QObject> m_pantalla;
     QMetaObject::Connection m_alIrse;
-    // A form on show held the screen since it began to listen.
-    mutable bool m_enForma = false;
     bool m_respondido = false;
     bool m_aceptado = false;
     bool m_cancelado = false;

@@ -87,6 +87,15 @@ bool sostiene(const QObject *formulario, const QObject *objeto)
     return false;
 }
 
+// Whether `objeto` was declared inside `formulario` (a sheet's `id: vm`).
+bool declarado(const QObject *formulario, const QObject *objeto)
+{
+    for (const QObject *o = objeto->parent(); o; o = o->parent())
+        if (o == formulario)
+            return true;
+    return false;
+}
+
 // Whether `item` takes input (a field, a picker, a number, a slider, a
 // check box), as opposed to a button that acts.
 bool tomaDatos(const QQuickItem *item)
@@ -127,9 +136,15 @@ bool FormulariosAbiertos::muestra(const QObject *objeto)
     if (CambiosFormulario::algunoSigue(objeto))
         return true;
     for (FormulariosAbiertos *abiertos : std::as_const(instancias()))
-        for (QObject *f : abiertos->listados(nullptr))
-            if (!qobject_cast<CambiosFormulario *>(f) && enPantalla(f) && sostiene(f, objeto))
+        for (QObject *f : abiertos->listados(nullptr)) {
+            if (auto *cambios = qobject_cast<CambiosFormulario *>(f)) {
+                // A page: the items it shows hold it.
+                if (CambiosFormulario::enPantalla(cambios->raiz()) && sostiene(cambios->raiz(), objeto))
+                    return true;
+            } else if (enPantalla(f) && (sostiene(f, objeto) || declarado(f, objeto))) {
                 return true;
+            }
+        }
     return false;
 }
 

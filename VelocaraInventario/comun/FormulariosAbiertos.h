@@ -30,8 +30,9 @@ public:
 
     // Whether `objeto` (a screen's view model) belongs to a form on show, in
     // any window: a tracker follows it through an item still there
-    // (`CambiosFormulario::algunoSigue`), or a listed page or open dialog
-    // holds it in a property of its own. Read from the screens as they are,
+    // (`CambiosFormulario::algunoSigue`), a listed page or open dialog
+    // holds it in a property of its own, or it was declared in an open
+    // dialog (a sheet's `id: vm`). Read from the screens as they are,
     // never from a flag: a page gone from its stack or covered by another, a
     // sheet closed or a root replaced (another account) does not show it.
     static bool muestra(const QObject *objeto);

@@ -224,7 +224,6 @@ Page {
                 onLoaded: {
                     item.vehiculo = Qt.binding(() => pantalla.vm.vehiculo)
                     item.tituloAuto = Qt.binding(() => pantalla.vm.tituloVenta)
-                    item.aLaVista = Qt.binding(() => pantalla.StackView.status === StackView.Active)
                     if (pantalla.duenoPrevio) {
                         item.previo = pantalla.duenoPrevio
                         item.fallaPrevia = pantalla.fallaPrevia

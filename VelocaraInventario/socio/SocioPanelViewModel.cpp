@@ -273,19 +273,6 @@ QCoro::Task<std::optional<QString>> SocioPanelViewModel::quitarPago(QString id)
     return cambiar(std::move(c));
 }
 
-QCoro::Task<std::optional<QString>> SocioPanelViewModel::guardarCuenta(QString unidadId,
-                                                                       std::optional<Decimal> costoReal,
-                                                                       std::optional<Decimal> comision)
-{
-    return cambiar(cambioCuenta(std::move(unidadId), costoReal, comision));
-}
-
-QCoro::Task<std::optional<QString>> SocioPanelViewModel::guardarPrecio(QString unidadId, Decimal precioLista,
-                                                                       std::optional<Decimal> precioOferta)
-{
-    return cambiar(cambioPrecio(std::move(unidadId), precioLista, precioOferta));
-}
-
 void SocioPanelViewModel::recargarTodo()
 {
     [](QPointer<SocioPanelViewModel> yo) -> QCoro::Task<void> {

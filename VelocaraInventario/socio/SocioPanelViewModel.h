@@ -135,10 +135,6 @@ public:
     // otherwise the failure's description.
     QCoro::Task<std::optional<QString>> registrarPago(Decimal monto, QDateTime fecha, QString nota);
     QCoro::Task<std::optional<QString>> quitarPago(QString id);
-    QCoro::Task<std::optional<QString>> guardarCuenta(QString unidadId, std::optional<Decimal> costoReal,
-                                                      std::optional<Decimal> comision);
-    QCoro::Task<std::optional<QString>> guardarPrecio(QString unidadId, Decimal precioLista,
-                                                      std::optional<Decimal> precioOferta);
 
     // One change to the partner's data, made with the repository and the token.
     using Cambio = std::function<QCoro::Task<void>(SocioRepository *, QString)>;

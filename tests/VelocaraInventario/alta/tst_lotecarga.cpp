@@ -105,22 +105,15 @@ private slots:
     }
 
     // Each vehicle's upload is heard by the window: while it runs it is on
-    // its way; a failure while the queue is not on show becomes the window's
-    // notice, naming the vehicle and why, which opens the queue again; on
-    // show, the queue's row says it and the window tells nothing.
-    void lasFallasLleganALaVentana_data()
-    {
-        QTest::addColumn<bool>("aLaVista");
-        QTest::newRow("la cola a la vista") << true;
-        QTest::newRow("la cola dejada") << false;
-    }
+    // its way. A queue without any screen (the queue on its own) is the one
+    // that says its failures, in its rows: the window tells nothing. Who
+    // tells them with the queue's screen on show or left is read from the
+    // window (tst_ventanaeditarencola).
     void lasFallasLleganALaVentana()
     {
-        QFETCH(bool, aLaVista);
         Banco k;
         EnviosEnCamino envios;
         k.lote.ponerEnvios(&envios);
-        k.lote.ponerALaVista(aLaVista);
         k.lote.agregar(u("Nissan Versa 2019"), cuerpo("ok"), {foto()});
         k.lote.agregar(u("Mazda 3 2016"), cuerpo("falla"), {});
         QStringList enCamino;
@@ -132,15 +125,8 @@ private slots:
         QCOMPARE(enCamino.size(), 2);
         QVERIFY2(enCamino.at(0).startsWith(u("Se está enviando la carga de Nissan Versa 2019")), qPrintable(enCamino.at(0)));
         QVERIFY(!envios.enCamino());
-        QCOMPARE(envios.hayAvisos(), !aLaVista);
-        if (aLaVista)
-            return;
-        QCOMPARE(envios.avisos().size(), 1);
-        const QVariantMap aviso = envios.avisos().at(0).toMap();
-        QCOMPARE(aviso.value(u("texto")).toString(), u("No se subió Mazda 3 2016. Marca inválida"));
-        const QVariantMap r = envios.reabrir(aviso.value(u("id")).toInt()).toMap();
-        QVERIFY(r.value(u("pagina")).toBool());
-        QVERIFY(r.value(u("hoja")).toUrl().path().endsWith(u("/ColaCargaView.qml")));
+        QVERIFY(!envios.hayAvisos());
+        QCOMPARE(k.lote.filas().at(1).toMap().value(u("linea")).toString(), u("Marca inválida"));
     }
 
     // A failed photo upload is retried alone: the vehicle is never created twice.

@@ -1,7 +1,8 @@
 // "Editar auto en la lista" on the real window: a queued vehicle opened from
 // the queue screen by click and by Enter, a price that cannot be read refused
 // with its sentence, a good edit saved into the queue, Escape leaving nothing
-// changed.
+// changed. And who tells a refused upload of the queue: its row while the
+// queue is on show, the window's notice once it was left.
 
 #include "ApoyoPruebas.h"
 #include "Decimal.h"
@@ -60,6 +61,15 @@ bool abrirSelectorDeLaUnidad(VentanaPrueba &v, const QString &carpeta)
         return false;
     QQuickItem *galeria = v.esperarItem(QStringLiteral("botonFotosGaleria"));
     return galeria && v.clic(galeria);
+}
+
+// The engine collects what no one holds any more, and the objects it let go are deleted.
+void recolectar(VentanaPrueba &v)
+{
+    for (int i = 0; i < 2; ++i) {
+        v.motor->collectGarbage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // Replaces a field's text by typing into it; true when it then holds
@@ -456,6 +466,59 @@ private slots:
         // The request that went up is the one queued.
         QCOMPARE(v.demo.ultimaA("POST", QStringLiteral("/api/vehicles")).json().toObject().value(QStringLiteral("listPrice")).toDouble(),
                  250000.0);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A refused upload is told where the user is when the reply comes: the
+    // queue on show says it in the vehicle's row and the window tells
+    // nothing, also when the queue was left and opened again meanwhile; the
+    // queue left (its page gone and collected) makes it the window's notice,
+    // naming the vehicle and why, which opens the queue again on that row.
+    void rechazoSegunDondeEstaElUsuario_data()
+    {
+        QTest::addColumn<bool>("dejar");
+        QTest::addColumn<bool>("volver");
+        QTest::newRow("la cola a la vista") << false << false;
+        QTest::newRow("la cola dejada") << true << false;
+        QTest::newRow("la cola dejada y abierta otra vez") << true << true;
+    }
+    void rechazoSegunDondeEstaElUsuario()
+    {
+        QFETCH(bool, dejar);
+        QFETCH(bool, volver);
+        VentanaPrueba v;
+        RespuestaPrueba rechazo = RespuestaPrueba::json(R"({"message":"Marca inválida"})", 400);
+        rechazo.retenida = true;
+        v.demo.cuando("POST", QStringLiteral("/api/vehicles"), rechazo);
+        encolar(v);
+        QVERIFY(v.abrir());
+        QVERIFY(abrirCola(v));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("botonSubirTodos"))));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        QVERIFY(v.app->envios()->enCamino());
+        if (dejar) {
+            v.tecla(Qt::Key_Escape);
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("colaCarga")); }));
+            recolectar(v);
+        }
+        if (volver)
+            QVERIFY(abrirCola(v));
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QVERIFY(v.esperar([&] { return !v.app->alta()->lote()->subiendoTodo(); }));
+        QVERIFY(!v.app->envios()->enCamino());
+        if (!dejar || volver) {
+            QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("estadoFila")) == QStringLiteral("Marca inválida"); }));
+            QVERIFY(!v.app->envios()->hayAvisos());
+            QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+        } else {
+            QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
+            QVERIFY(aviso);
+            QCOMPARE(aviso->property("text").toString(), QStringLiteral("No se subió Nissan Versa 2020. Marca inválida"));
+            QVERIFY(v.clic(QStringLiteral("botonReabrirEnvio")));
+            QVERIFY(v.esperarItem(QStringLiteral("colaCarga")));
+            QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("estadoFila")) == QStringLiteral("Marca inválida"); }));
+            QVERIFY(!v.app->envios()->hayAvisos());
+        }
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

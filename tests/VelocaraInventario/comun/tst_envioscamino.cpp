@@ -239,7 +239,6 @@ private slots:
                   QStringLiteral("unidad:1")};
         QPointer<EnvioEnCurso> envio = envios.enviar(std::move(t), vista);
         QVERIFY(envio);
-        QCOMPARE(envios.enCursoDe(QStringLiteral("unidad:1")), envio.data());
         QVERIFY(envios.enCaminoDe(QStringLiteral("unidad:1")));
         bool oyo = false;
         QObject::connect(envio, &EnvioEnCurso::terminado, vista, [&](bool, const QString &) { oyo = true; });
@@ -383,27 +382,36 @@ private slots:
     // window's notice too once its page left the stack or is covered by
     // another, its sheet closed or its root was replaced (another account);
     // the screen says nothing of its own about it.
+    // A page also shows what it only holds in a property (a queue with no
+    // input of its own, which outlives its page).
     void laPantallaSeLeeDeLasPantallas_data()
     {
         QTest::addColumn<QString>("abrir");
         QTest::addColumn<QString>("luego");
         QTest::addColumn<bool>("aLaVista");
-        QTest::newRow("página a la vista") << "abrirPagina" << "" << true;
-        QTest::newRow("otra página encima") << "abrirPagina" << "otraEncima" << false;
-        QTest::newRow("página quitada de la pila") << "abrirPagina" << "volver" << false;
-        QTest::newRow("raíz cambiada") << "abrirPagina" << "cambiarRaiz" << false;
-        QTest::newRow("hoja abierta") << "abrirHoja" << "" << true;
-        QTest::newRow("hoja cerrada") << "abrirHoja" << "cerrarHoja" << false;
+        QTest::addColumn<bool>("conCambios"); // the model says whether it holds input
+        QTest::newRow("página a la vista") << "abrirPagina" << "" << true << true;
+        QTest::newRow("otra página encima") << "abrirPagina" << "otraEncima" << false << true;
+        QTest::newRow("página quitada de la pila") << "abrirPagina" << "volver" << false << true;
+        QTest::newRow("raíz cambiada") << "abrirPagina" << "cambiarRaiz" << false << true;
+        QTest::newRow("hoja abierta") << "abrirHoja" << "" << true << true;
+        QTest::newRow("hoja cerrada") << "abrirHoja" << "cerrarHoja" << false << true;
+        QTest::newRow("página a la vista, modelo sin entradas") << "abrirPagina" << "" << true << false;
+        QTest::newRow("otra página encima, modelo sin entradas") << "abrirPagina" << "otraEncima" << false << false;
+        QTest::newRow("página quitada de la pila, modelo sin entradas") << "abrirPagina" << "volver" << false << false;
     }
     void laPantallaSeLeeDeLasPantallas()
     {
         QFETCH(QString, abrir);
         QFETCH(QString, luego);
         QFETCH(bool, aLaVista);
+        QFETCH(bool, conCambios);
         PantallaQml pantalla(kPantallas, QSize(500, 400));
         QVERIFY2(pantalla.listo, qPrintable(pantalla.listaDeAvisos()));
-        ModeloPantalla modelo;
-        pantalla.raiz->setProperty("oyente", QVariant::fromValue(static_cast<QObject *>(&modelo)));
+        ModeloPantalla conEntradas;
+        QObject sinEntradas;
+        QObject &modelo = conCambios ? static_cast<QObject &>(conEntradas) : sinEntradas;
+        pantalla.raiz->setProperty("oyente", QVariant::fromValue(&modelo));
         QVERIFY(QMetaObject::invokeMethod(pantalla.raiz.get(), abrir.toLatin1().constData()));
         QTRY_VERIFY(FormulariosAbiertos::muestra(&modelo));
 
@@ -429,6 +437,56 @@ private slots:
         QTRY_VERIFY(!envio);
         QVERIFY(oyo);
         QCOMPARE(envios.avisos().size(), aLaVista ? 0 : 1);
+    }
+
+    // A screen that a form on show held once (as a queue whose page was on
+    // show for its first upload) sends again after its page left: no form
+    // holds it now, so a refusal is the window's notice, as it would be had
+    // its page left while the request was on its way. One that no form ever
+    // held stays the one that says it.
+    void unaPantallaQueUnFormularioTuvoNoSeDaPorVistaSinEl_data()
+    {
+        QTest::addColumn<bool>("tenida");
+        QTest::newRow("tenida por su página") << true;
+        QTest::newRow("nunca en un formulario") << false;
+    }
+    void unaPantallaQueUnFormularioTuvoNoSeDaPorVistaSinEl()
+    {
+        QFETCH(bool, tenida);
+        PantallaQml pantalla(kPantallas, QSize(500, 400));
+        QVERIFY2(pantalla.listo, qPrintable(pantalla.listaDeAvisos()));
+        ModeloPantalla cola;
+        EnviosEnCamino envios;
+        envios.ponerCuenta(kA);
+        const auto rechazo = [](QObject *respuesta) -> QCoro::Task<std::optional<QString>> {
+            if (respuesta)
+                co_await qCoro(respuesta, &QObject::objectNameChanged);
+            co_return QStringLiteral("Marca inválida");
+        };
+        if (tenida) {
+            pantalla.raiz->setProperty("oyente", QVariant::fromValue(static_cast<QObject *>(&cola)));
+            QVERIFY(QMetaObject::invokeMethod(pantalla.raiz.get(), "abrirPagina"));
+            QTRY_VERIFY(FormulariosAbiertos::muestra(&cola));
+            // Told on the page that shows it.
+            QPointer<EnvioEnCurso> primero = envios.enviar(
+                {QStringLiteral("la carga de Versa"), QStringLiteral("No se subió Versa."), [&] { return rechazo(nullptr); }},
+                &cola);
+            QTRY_VERIFY(!primero);
+            QVERIFY(!envios.hayAvisos());
+            QVERIFY(QMetaObject::invokeMethod(pantalla.raiz.get(), "volver"));
+            QVERIFY(VentanaPrueba::esperar([&] { return !FormulariosAbiertos::muestra(&cola); }));
+            QVERIFY(esperarInactivo(&pantalla.ventana));
+        }
+        QObject respuesta;
+        QPointer<EnvioEnCurso> segundo = envios.enviar(
+            {QStringLiteral("la carga de Rio"), QStringLiteral("No se subió Rio."), [&] { return rechazo(&respuesta); }},
+            &cola);
+        bool oyo = false;
+        QObject::connect(segundo, &EnvioEnCurso::terminado, &cola, [&](bool, const QString &) { oyo = true; });
+        respuesta.setObjectName(QStringLiteral("ya"));
+        QTRY_VERIFY(!segundo);
+        QVERIFY(oyo);
+        QCOMPARE(textos(envios), tenida ? QStringList{QStringLiteral("No se subió Rio. Marca inválida")} : QStringList{});
     }
 };
 
