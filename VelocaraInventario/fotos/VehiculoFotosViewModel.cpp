@@ -199,6 +199,49 @@ EnviosEnCamino *enviosSinVentana()
     static EnviosEnCamino *envios = new EnviosEnCamino;
     return envios;
 }
+
+// How a failed request's notice opens the photos of `vehiculo` again (none
+// without it), and hands back the photos kept under `clave`.
+EnviosEnCamino::Reapertura reaperturaDe(const QVariant &vehiculo, const QString &cuenta, const QString &clave)
+{
+    EnviosEnCamino::Reapertura reabrir;
+    if (vehiculo.isValid()) {
+        reabrir.hoja = QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/fotos/VehiculoFotosView.qml"));
+        reabrir.valores = {{QStringLiteral("vehiculo"), vehiculo}};
+        reabrir.pagina = true;
+    }
+    if (!clave.isEmpty()) {
+        reabrir.valores.insert(QStringLiteral("fotosSinSubir"), clave);
+        reabrir.alDescartar = [cuenta, clave] { fotosSinSubir::borrar(cuenta, clave); };
+    }
+    return reabrir;
+}
+
+// The upload of `cuantas` photos as a request of its own.
+TrabajoEnvio trabajoDeSubida(PedidoSubida pedido, int cuantas)
+{
+    TrabajoEnvio trabajo;
+    trabajo.que = QStringLiteral("la carga de ") + plural(cuantas, QStringLiteral("foto")) + QStringLiteral(" de ")
+        + pedido.nombre;
+    trabajo.siFalla = QStringLiteral("No se subieron las fotos de ") + pedido.nombre + QLatin1Char('.');
+    trabajo.hacer = [pedido] { return subirFotos(pedido); };
+    return trabajo;
+}
+
+// A picture of the free camera that came out once its screen was gone: it
+// goes up all the same, and a refusal is the window's notice.
+void subirSinPantalla(PedidoSubida pedido, const QVariant &vehiculo, QImage imagen)
+{
+    EnviosEnCamino *e = pedido.envios ? pedido.envios.data() : enviosSinVentana();
+    pedido.envios = e;
+    pedido.cuenta = e->cuenta();
+    pedido.clave = fotosSinSubir::nuevaClave();
+    pedido.imagenes = {std::move(imagen)};
+    pedido.avance = std::make_shared<AvanceSubida>();
+    TrabajoEnvio trabajo = trabajoDeSubida(pedido, 1);
+    trabajo.reabrir = reaperturaDe(vehiculo, pedido.cuenta, pedido.clave);
+    e->enviar(std::move(trabajo));
+}
 } // namespace
 
 VehiculoFotosViewModel::VehiculoFotosViewModel(QString vehiculoId, QString nombreVehiculo, QString referencia,
@@ -385,17 +428,7 @@ EnviosEnCamino *VehiculoFotosViewModel::envios()
 
 EnviosEnCamino::Reapertura VehiculoFotosViewModel::reapertura(const QString &cuenta, const QString &clave) const
 {
-    EnviosEnCamino::Reapertura reabrir;
-    if (m_vehiculoListado.isValid()) {
-        reabrir.hoja = QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/fotos/VehiculoFotosView.qml"));
-        reabrir.valores = {{QStringLiteral("vehiculo"), m_vehiculoListado}};
-        reabrir.pagina = true;
-    }
-    if (!clave.isEmpty()) {
-        reabrir.valores.insert(QStringLiteral("fotosSinSubir"), clave);
-        reabrir.alDescartar = [cuenta, clave] { fotosSinSubir::borrar(cuenta, clave); };
-    }
-    return reabrir;
+    return reaperturaDe(m_vehiculoListado, cuenta, clave);
 }
 
 QCoro::Task<void> VehiculoFotosViewModel::entregar(TrabajoEnvio trabajo, AlTerminar alTerminar)
@@ -446,11 +479,7 @@ QCoro::Task<void> VehiculoFotosViewModel::entregarSubida(QList<QUrl> archivos, Q
     ponerError(QString());
     PedidoSubida pedido{m_vehiculos, m_vehiculoId, m_nombre, m_notificar, e, cuenta, clave,
                         std::move(archivos), std::move(imagenes), std::move(planos), avance};
-    TrabajoEnvio trabajo;
-    trabajo.que = QStringLiteral("la carga de ") + plural(cuantas, QStringLiteral("foto")) + QStringLiteral(" de ")
-        + m_nombre;
-    trabajo.siFalla = QStringLiteral("No se subieron las fotos de ") + m_nombre + QLatin1Char('.');
-    trabajo.hacer = [pedido] { return subirFotos(pedido); };
+    TrabajoEnvio trabajo = trabajoDeSubida(std::move(pedido), cuantas);
     trabajo.reabrir = reapertura(cuenta, clave);
     AlTerminar alTerminar = [this, avance, cuenta, clave](std::optional<QString> falla) {
         return alTerminarSubida(std::move(falla), avance, cuenta, clave);
@@ -516,6 +545,7 @@ void VehiculoFotosViewModel::subirDeNuevo()
 
 void VehiculoFotosViewModel::alSalir()
 {
+    m_salido = true;
     for (const auto &envio : std::as_const(m_enCurso))
         if (envio)
             envio->soltar();
@@ -977,9 +1007,24 @@ void VehiculoFotosViewModel::subirCaptura(const QImage &imagen)
 
 void VehiculoFotosViewModel::recibirDe(CameraViewModel *camara)
 {
-    if (camara)
-        connect(camara, &CameraViewModel::fotoLista, this, &VehiculoFotosViewModel::subirCaptura,
-                Qt::UniqueConnection);
+    m_camaras.removeAll(nullptr);
+    if (!camara || m_camaras.contains(camara))
+        return;
+    m_camaras.append(camara);
+    // Whoever takes the camera's pictures outlives this screen: one that
+    // comes out once the screen left, or this object was collected, goes up
+    // as its own request with what it needs (never this object).
+    QPointer<VehiculoFotosViewModel> yo(this);
+    PedidoSubida base{m_vehiculos, m_vehiculoId, m_nombre, m_notificar, envios(), {}, {}, {}, {}, {}, {}};
+    const QVariant vehiculo = m_vehiculoListado;
+    connect(camara, &CameraViewModel::fotoLista, envios(), [yo, base, vehiculo](const QImage &imagen) {
+        if (imagen.isNull())
+            return;
+        if (yo && !yo->m_salido)
+            yo->subirCaptura(imagen);
+        else
+            subirSinPantalla(base, vehiculo, imagen);
+    });
 }
 
 void VehiculoFotosViewModel::pedirEliminar(const QString &fotoId)

@@ -203,7 +203,8 @@ public:
     // A picture of the free camera: uploaded at once, on its own.
     Q_INVOKABLE void subirCaptura(const QImage &imagen);
     // Every picture of this free camera is uploaded so, also one that comes
-    // out after the camera was closed.
+    // out after the camera was closed, the screen left or this object
+    // collected (then as a request of its own, its refusal a notice).
     Q_INVOKABLE void recibirDe(CameraViewModel *camara);
     Q_INVOKABLE void pedirEliminar(const QString &fotoId);
     Q_INVOKABLE void pedirGirar(const QString &fotoId, int grados);
@@ -332,6 +333,10 @@ private:
     QPointer<EnviosEnCamino> m_envios;
     QVariant m_vehiculoListado;
     QList<QPointer<EnvioEnCurso>> m_enCurso;
+    // The free cameras whose pictures go up (`recibirDe`).
+    QList<QPointer<CameraViewModel>> m_camaras;
+    // The screen is gone (`alSalir`): nothing new is its to show.
+    bool m_salido = false;
     // The refused upload's photos shown here, waiting: its account and key.
     QString m_cuentaSinSubir;
     QStringList m_sinSubir;

@@ -692,9 +692,17 @@ private slots:
 
     // The camera without a device reads its files apart as well; closed with
     // Escape while one is held, the photo read after that still goes up: the
-    // user chose it.
+    // user chose it. So too once the page is left at once and its view model
+    // collected: the camera and its pictures are not the page's.
+    void camaraCerradaMientrasLee_data()
+    {
+        QTest::addColumn<bool>("dejarPagina");
+        QTest::newRow("en la página") << false;
+        QTest::newRow("página dejada") << true;
+    }
     void camaraCerradaMientrasLee()
     {
+        QFETCH(bool, dejarPagina);
         VentanaPrueba v;
         QVERIFY(abrirFotos(v));
         QTemporaryDir dir;
@@ -711,6 +719,13 @@ private slots:
         v.demo.limpiar();
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(u("elegirArchivosCamara")); }));
+        if (dejarPagina) {
+            QPointer<QObject> vm = modeloDeFotos(v);
+            QPointer<QObject> pagina = v.buscar(u("vehiculoFotosView"));
+            QVERIFY(vm && pagina);
+            v.tecla(Qt::Key_Escape);
+            QVERIFY(v.esperar([&] { recolectar(v); return vm.isNull() && pagina.isNull(); }));
+        }
 
         // The held file is written whole now; it reads, and goes up.
         QVERIFY(alFinal.escribir(imagenDeAncho(42)));
@@ -719,7 +734,9 @@ private slots:
         QVERIFY(esperarInactivo(v.ventana));
         QCOMPARE(cuantas(v, "POST", u("/fotos")), 1);
         QVERIFY(!v.buscar(u("importandoCamara")));
-        QVERIFY(v.buscar(u("vehiculoFotosView")));
+        QCOMPARE(v.buscar(u("vehiculoFotosView")) != nullptr, !dejarPagina);
+        QVERIFY(v.esperar([&] { return !v.app->envios()->enCamino(); }));
+        QVERIFY(!v.buscar(u("textoAvisoEnvio")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
