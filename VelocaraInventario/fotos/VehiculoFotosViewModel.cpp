@@ -53,6 +53,7 @@ QList<QString> idsDe(const QList<FotoItem> &fotos)
 }
 
 const QString kErrOtraCuenta = QStringLiteral("Otra cuenta quedó activa antes de que salieran.");
+const QString kErrNoGuardadas = QStringLiteral("Las fotos no se pudieron guardar para subirlas de nuevo.");
 
 // A request handed over is told to whoever listens only once it was handed
 // over: it always waits for the event loop once before anything else.
@@ -142,8 +143,10 @@ QCoro::Task<std::optional<QString>> subirFotos(PedidoSubida p)
             falla = describirError(error, kErrSubir);
     }
     if (falla) {
-        if (!guardadas)
-            fotosSinSubir::guardar(p.cuenta, p.clave, jpegs, planos);
+        // Kept to be sent again; when they cannot be, the failure says so
+        // (nothing offers them again).
+        if (!guardadas && !fotosSinSubir::guardar(p.cuenta, p.clave, jpegs, planos))
+            falla = (falla->isEmpty() ? QString() : *falla + QLatin1Char(' ')) + kErrNoGuardadas;
         co_return falla;
     }
     if (guardadas)
@@ -431,7 +434,8 @@ EnviosEnCamino::Reapertura VehiculoFotosViewModel::reapertura(const QString &cue
     return reaperturaDe(m_vehiculoListado, cuenta, clave);
 }
 
-QCoro::Task<void> VehiculoFotosViewModel::entregar(TrabajoEnvio trabajo, AlTerminar alTerminar)
+QCoro::Task<void> VehiculoFotosViewModel::entregar(TrabajoEnvio trabajo, AlTerminar alTerminar,
+                                                   std::shared_ptr<bool> aLaVista)
 {
     // The task a caller may await ends once the outcome was shown here; the
     // request itself is not this object's and goes on without it.
@@ -442,7 +446,10 @@ QCoro::Task<void> VehiculoFotosViewModel::entregar(TrabajoEnvio trabajo, AlTermi
     m_enCurso.removeAll(nullptr);
     m_enCurso.append(envio);
     connect(envio, &EnvioEnCurso::terminado, this,
-            [hecho, alTerminar = std::move(alTerminar)](bool aceptado, const QString &falla) {
+            [envio, hecho, aLaVista, alTerminar = std::move(alTerminar)](bool aceptado, const QString &falla) {
+                // Said here, or by the window's notice too (then the notice owns what it offers).
+                if (aLaVista)
+                    *aLaVista = envio->escuchado();
                 [](std::shared_ptr<QPromise<void>> hecho, AlTerminar alTerminar,
                    std::optional<QString> falla) -> QCoro::Task<void> {
                     co_await alTerminar(std::move(falla));
@@ -481,21 +488,24 @@ QCoro::Task<void> VehiculoFotosViewModel::entregarSubida(QList<QUrl> archivos, Q
                         std::move(archivos), std::move(imagenes), std::move(planos), avance};
     TrabajoEnvio trabajo = trabajoDeSubida(std::move(pedido), cuantas);
     trabajo.reabrir = reapertura(cuenta, clave);
-    AlTerminar alTerminar = [this, avance, cuenta, clave](std::optional<QString> falla) {
-        return alTerminarSubida(std::move(falla), avance, cuenta, clave);
+    auto aLaVista = std::make_shared<bool>(true);
+    AlTerminar alTerminar = [this, avance, cuenta, clave, aLaVista](std::optional<QString> falla) {
+        return alTerminarSubida(std::move(falla), avance, cuenta, clave, *aLaVista);
     };
-    co_await entregar(std::move(trabajo), std::move(alTerminar));
+    co_await entregar(std::move(trabajo), std::move(alTerminar), aLaVista);
 }
 
 QCoro::Task<void> VehiculoFotosViewModel::alTerminarSubida(std::optional<QString> falla,
                                                            std::shared_ptr<AvanceSubida> avance, QString cuenta,
-                                                           QString clave)
+                                                           QString clave, bool aLaVista)
 {
     QPointer<VehiculoFotosViewModel> yo(this);
     if (falla) {
         ponerError(*falla);
-        // Its photos wait here to be sent again.
-        if (!fotosSinSubir::archivos(cuenta, clave).isEmpty())
+        // Its photos wait here to be sent again; unless the window's notice
+        // said it (this screen was not on show): they are the notice's then,
+        // until it is closed or opens them again.
+        if (aLaVista && !fotosSinSubir::archivos(cuenta, clave).isEmpty())
             ponerSinSubir(cuenta, m_sinSubir + QStringList{clave});
     } else if (avance->enviadas > 0) {
         co_await cargar();

@@ -21,7 +21,10 @@
 // screen is there it shows the outcome; else a refusal is the window's
 // notice. A refused upload keeps its JPEGs (`fotosSinSubir`) until they are
 // sent again ("Subir de nuevo", also on the screen its notice opens again)
-// or dropped (closing the notice, or leaving the screen after its question).
+// or dropped (closing the notice, or leaving the screen after its question);
+// they have one owner: the screen that said the refusal itself, or else the
+// notice (and the screen it opens again). Photos that cannot be kept are
+// said so in the failure.
 
 #include "CameraViewModel.h"
 #include "EmpresaRepository.h"
@@ -267,7 +270,9 @@ private:
     // What the screen does with a request's outcome (none: accepted).
     using AlTerminar = std::function<QCoro::Task<void>(std::optional<QString> falla)>;
     // Hands the request over; ends once this object showed its outcome (or went).
-    QCoro::Task<void> entregar(TrabajoEnvio trabajo, AlTerminar alTerminar);
+    // `aLaVista`, when given, learns whether it was this screen that said it
+    // (false: the window's notice did too).
+    QCoro::Task<void> entregar(TrabajoEnvio trabajo, AlTerminar alTerminar, std::shared_ptr<bool> aLaVista = {});
     // A change of the photos handed over whole, named by `que` and `siFalla`.
     QCoro::Task<void> cambiar(QString que, QString siFalla, Accion accion, QString error, AlTerminar alTerminar);
     // An upload of files (`archivos`), pictures (`imagenes`, with `planos`) or
@@ -275,7 +280,7 @@ private:
     QCoro::Task<void> entregarSubida(QList<QUrl> archivos, QList<QImage> imagenes, Planos planos, QString clave,
                                      int cuantas);
     QCoro::Task<void> alTerminarSubida(std::optional<QString> falla, std::shared_ptr<AvanceSubida> avance,
-                                       QString cuenta, QString clave);
+                                       QString cuenta, QString clave, bool aLaVista);
     QCoro::Task<void> alTerminarCambio(std::optional<QString> falla, bool recargar);
     QCoro::Task<void> alTerminarEliminar(std::optional<QString> falla, QString fotoId);
     QCoro::Task<void> alTerminarEliminarVarias(std::optional<QString> falla, std::shared_ptr<bool> bien);

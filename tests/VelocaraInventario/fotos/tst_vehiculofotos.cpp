@@ -7,6 +7,7 @@
 #include "fotos/VehiculoFotosViewModel.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -699,6 +700,35 @@ private slots:
         QCOMPARE(partesDe(k.ultimaSubida()).at(0).valor, enviada);
         QCOMPARE(QDir(carpeta).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 0);
         QVERIFY(!k.envios.hayAvisos());
+    }
+
+    // The photos of a refused upload that cannot be kept (the account's
+    // folder cannot be made) are offered by nothing: the failure says so,
+    // on the screen and in the window's notice.
+    void fotosQueNoSePuedenGuardarSeDicen()
+    {
+        Servidor k;
+        k.cinco();
+        k.fallar.insert(u("POST /v1/inventory/veh-1/fotos"));
+        const QString carpeta = fotosSinSubir::carpetaDe(u("cuenta-1"));
+        QVERIFY(QDir(carpeta).removeRecursively() && QDir().mkpath(QFileInfo(carpeta).path()));
+        QFile estorbo(carpeta);
+        QVERIFY(estorbo.open(QIODevice::WriteOnly));
+        estorbo.close();
+        const auto quitar = qScopeGuard([&] { QFile::remove(carpeta); });
+        const QString dicho = u("Error del servidor (500). Las fotos no se pudieron guardar para subirlas de nuevo.");
+
+        esperar(k.vm->subir({imagen(64, 48)}, {}));
+        QCOMPARE(k.vm->error(), dicho);
+        QVERIFY(k.vm->fotosSinSubir().isEmpty());
+        QVERIFY(!k.vm->cambiosSinGuardar());
+
+        k.vm->subirCaptura(imagen(32, 24));
+        k.vm.reset();
+        QTRY_VERIFY(!k.envios.enCamino());
+        const QVariantList avisos = k.envios.avisos();
+        QCOMPARE(avisos.size(), 1);
+        QCOMPARE(avisos.at(0).toMap().value("texto").toString(), u("No se subieron las fotos de Nissan Versa. ") + dicho);
     }
 
     // Photos taken under one account do not go with the keys of another one

@@ -868,6 +868,66 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A refusal the page is not on show to say (another page covers it) is
+    // the window's notice, and its photos are the notice's alone: the page
+    // does not offer them, and closing the notice drops them.
+    void lasFotosDeUnAvisoSonDelAviso()
+    {
+        VentanaPrueba v;
+        QVERIFY(abrirFotos(v));
+        v.app->fotos()->setFabricaCamara([] { return std::make_unique<CamaraDePrueba>(); });
+        const QString razon = u("La unidad ya tiene el máximo de fotos.");
+        v.demo.alResponder = [&](const PeticionGrabada &p, RespuestaPrueba &r) {
+            if (p.metodo != "POST" || !p.ruta.endsWith(u("/fotos")))
+                return;
+            r.status = 422;
+            r.cuerpo = QJsonDocument(QJsonObject{{"message", razon}}).toJson();
+            r.retenida = true;
+        };
+        const auto fotoRetenida = [&] {
+            if (!v.clic(u("botonTomarFoto")))
+                return false;
+            QQuickItem *obturador = v.esperarItem(u("obturador"));
+            if (!obturador || !v.esperar([&] { return obturador->isEnabled(); }) || !v.clic(obturador)
+                || !v.esperar([&] { return v.demo.retenidas() == 1; }))
+                return false;
+            v.tecla(Qt::Key_Escape);
+            return v.esperar([&] { return !v.buscar(u("obturador")); });
+        };
+        // A first photo refused once its page is left: a notice that opens the photos again.
+        QVERIFY(fotoRetenida());
+        QPointer<QObject> vm = modeloDeFotos(v);
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { recolectar(v); return vm.isNull(); }));
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QVERIFY(v.esperarItem(u("botonReabrirEnvio")));
+
+        // The photos of the vehicle again, a second photo on its way, and the
+        // first notice opened over them.
+        QQuickItem *lista = v.esperarItem(u("listaFotosPorAuto"));
+        QVERIFY(lista && v.tabHasta(lista));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(u("rejillaFotos")));
+        QVERIFY(v.esperar([&] { QQuickItem *b = v.buscar(u("botonTomarFoto")); return b && b->isEnabled(); }));
+        QPointer<QQuickItem> cubierta = v.buscar(u("vehiculoFotosView"));
+        QVERIFY(fotoRetenida());
+        QVERIFY(v.clic(u("botonReabrirEnvio")));
+        QVERIFY(v.esperar([&] { return v.todos(u("vehiculoFotosView")).size() == 2; }));
+        QVERIFY(v.esperarInactiva());
+        QCOMPARE(guardadas(v).size(), 1);
+
+        // The second is refused: its notice has it, the covered page does not.
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QVERIFY(v.esperarItem(u("textoAvisoEnvio")));
+        QVERIFY(v.esperar([&] { return guardadas(v).size() == 2; }));
+        QVERIFY(cubierta);
+        QCOMPARE(cubierta->property("vm").value<QObject *>()->property("fotosSinSubir").value<QList<QUrl>>().size(), 0);
+        QVERIFY(v.clic(u("botonCerrarAvisoEnvio")));
+        QVERIFY(v.esperar([&] { return guardadas(v).size() == 1; }));
+        QVERIFY(!v.buscar(u("textoAvisoEnvio")));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // Photos chosen from files and refused once the page is left: closing
     // the notice drops the photos it kept.
     void cerrarElAvisoBorraLasFotos()
