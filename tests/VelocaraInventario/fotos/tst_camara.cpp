@@ -1,5 +1,5 @@
 #include "ApoyoPruebas.h"
-#include "TuberiaPrueba.h"
+#include "FotosDePrueba.h"
 #include "fotos/CameraViewModel.h"
 
 #include <QGuiApplication>
@@ -314,7 +314,7 @@ private slots:
         QTRY_VERIFY(vm.isNull());
 
         QTemporaryDir dir;
-        TuberiaPrueba tuberia(dir.filePath(u("retenida.png")));
+        fotos_prueba::TuberiaPrueba tuberia(dir.filePath(u("retenida.png")));
         QVERIFY(tuberia.hecha);
         auto *otra = new CamaraFalsa;
         otra->fisicos = {fisico("w", T::WideAngle)};

@@ -167,43 +167,6 @@ QList<int> anchosSubidos(const PeticionGrabada &p)
     return anchos;
 }
 
-// Lets a reader still waiting on the pipe go (it reads an empty file) when
-// the test ends, whatever it got to.
-struct TuberiaCerrada
-{
-    QString ruta;
-    bool escrita = false;
-    ~TuberiaCerrada() { soltar(); }
-    // The held file is written whole: `imagen` as PNG.
-    bool escribir(const QImage &imagen)
-    {
-        QByteArray png;
-        QBuffer b(&png);
-        QFile tuberia(ruta);
-        if (!b.open(QIODevice::WriteOnly) || !imagen.save(&b, "PNG") || !tuberia.open(QIODevice::WriteOnly))
-            return false;
-        escrita = true;
-        return tuberia.write(png) == png.size();
-    }
-    void soltar()
-    {
-        if (escrita)
-            return;
-        escrita = true;
-        // (Its other end opens once the reader waits on it: a while is given.)
-        for (int vez = 0; vez < 250; ++vez) {
-            const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) {
-                ::close(fd);
-                return;
-            }
-            if (errno != ENXIO)
-                return;
-            QThread::msleep(20);
-        }
-    }
-};
-
 // A camera with one lens whose every photo is a plain 1600 × 1200 picture.
 class CamaraDePrueba : public CamaraBackend
 {
@@ -539,8 +502,8 @@ private slots:
         const QString primera = dir.filePath(u("a.png")), segunda = dir.filePath(u("b.png")),
                       tercera = dir.filePath(u("c.png"));
         QVERIFY(imagenDeAncho(41).save(primera) && imagenDeAncho(43).save(tercera));
-        QVERIFY(::mkfifo(QFile::encodeName(segunda).constData(), 0600) == 0);
-        TuberiaCerrada alFinal{segunda};
+        fotos_prueba::TuberiaPrueba alFinal(segunda);
+        QVERIFY(alFinal.hecha);
 
         QVERIFY(v.esperar([&] { QQuickItem *b = v.buscar(u("botonAgregarFotos")); return b && b->isEnabled(); }));
         v.demo.limpiar();
@@ -573,8 +536,8 @@ private slots:
         QTemporaryDir dir;
         const QString primera = dir.filePath(u("a.png")), segunda = dir.filePath(u("b.png"));
         QVERIFY(imagenDeAncho(41).save(primera));
-        QVERIFY(::mkfifo(QFile::encodeName(segunda).constData(), 0600) == 0);
-        TuberiaCerrada alFinal{segunda};
+        fotos_prueba::TuberiaPrueba alFinal(segunda);
+        QVERIFY(alFinal.hecha);
         QVERIFY(v.esperar([&] { QQuickItem *b = v.buscar(u("botonAgregarFotos")); return b && b->isEnabled(); }));
         v.demo.limpiar();
         QVERIFY2(v.clic(u("botonAgregarFotos")), qPrintable(v.ultimoError));
@@ -707,8 +670,8 @@ private slots:
         QVERIFY(abrirFotos(v));
         QTemporaryDir dir;
         const QString tuberia = dir.filePath(u("a.png"));
-        QVERIFY(::mkfifo(QFile::encodeName(tuberia).constData(), 0600) == 0);
-        TuberiaCerrada alFinal{tuberia};
+        fotos_prueba::TuberiaPrueba alFinal(tuberia);
+        QVERIFY(alFinal.hecha);
         QVERIFY(v.clic(u("botonTomarFoto")));
         QQuickItem *archivos = v.esperarItem(u("elegirArchivosCamara"));
         QVERIFY(archivos);
