@@ -655,14 +655,13 @@ QCoro::Task<bool> VehiculoFotosViewModel::subirJpegs(QList<QByteArray> jpegs, Pl
     // the window hears how it went.
     const QString que = QStringLiteral("la carga de ") + plural(int(jpegs.size()), QStringLiteral("foto"))
         + QStringLiteral(" de ") + m_nombre;
-    EnviosEnCamino::Reapertura reabrir;
-    if (m_vehiculoListado.isValid()) {
-        reabrir.hoja = QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/fotos/VehiculoFotosView.qml"));
-        reabrir.valores = {{QStringLiteral("vehiculo"), m_vehiculoListado}};
-        reabrir.pagina = true;
-    }
+    // A refusal the screen is not there to say is the notice's, which opens
+    // the photos again with these pictures, kept to be sent again.
+    const bool conAviso = !m_envios.isNull();
+    const QString cuenta = envios()->cuenta();
+    const QString clave = fotosSinSubir::nuevaClave();
     AvisoDeEnvio aviso(EnvioFuera{m_envios, que, QStringLiteral("No se subieron las fotos de ") + m_nombre + QLatin1Char('.'),
-                                  {}, std::move(reabrir)});
+                                  {}, reapertura(cuenta, clave)});
     const auto repo = m_vehiculos;
     const QString id = m_vehiculoId;
     std::exception_ptr falla;
@@ -674,7 +673,10 @@ QCoro::Task<bool> VehiculoFotosViewModel::subirJpegs(QList<QByteArray> jpegs, Pl
     std::optional<QString> texto;
     if (falla)
         texto = describirError(falla, error);
-    aviso.terminar(texto, yo && yo->m_visible);
+    const bool aLaVista = yo && yo->m_visible;
+    if (texto && !aLaVista && conAviso && !fotosSinSubir::guardar(cuenta, clave, jpegs, planos))
+        texto = *texto + QLatin1Char(' ') + kErrNoGuardadas;
+    aviso.terminar(texto, aLaVista);
     if (!yo)
         co_return false;
     if (texto) {

@@ -12,7 +12,9 @@
 // never loses a photo: the new picture is uploaded first, the old one is
 // removed only once the new one is listed, and the order is saved last with
 // the new one in the old one's place; a failure at any step stops there with
-// both photos (or the old one) still on the server.
+// both photos (or the old one) still on the server. A retake's upload refused
+// when the screen is not on show is the window's notice, and its picture is
+// kept as a refused upload's photos are.
 //
 // Every upload and every change of the photos is the program's own request
 // (`EnviosEnCamino::enviar`), handed over whole with what it sends (the files
