@@ -5,24 +5,15 @@
 namespace Varteko {
 
 namespace {
-// The same photo: the same stored record, or the same bytes for one added here.
-bool misma(const ListaFotos::Elemento &a, const ListaFotos::Elemento &b)
+// A list's photos as the values the question tells apart: a stored photo
+// by its record, one added here by its bytes.
+QVariantList comoValores(const QList<ListaFotos::Elemento> &fotos)
 {
-    if (a.fotoId > 0 || b.fotoId > 0)
-        return a.fotoId == b.fotoId;
-    return (a.datos.constData() == b.datos.constData() && a.datos.size() == b.datos.size()) || a.datos == b.datos;
-}
-
-// Whether one of `de` is not in `en` (each one of `en` matched once).
-bool faltaAlguna(const QList<ListaFotos::Elemento> &de, QList<ListaFotos::Elemento> en)
-{
-    for (const ListaFotos::Elemento &e : de) {
-        const auto it = std::find_if(en.begin(), en.end(), [&](const ListaFotos::Elemento &x) { return misma(e, x); });
-        if (it == en.end())
-            return true;
-        en.erase(it);
-    }
-    return false;
+    QVariantList valores;
+    valores.reserve(fotos.size());
+    for (const ListaFotos::Elemento &e : fotos)
+        valores.append(e.fotoId > 0 ? QVariant(e.fotoId) : QVariant(e.datos));
+    return valores;
 }
 } // namespace
 
@@ -66,10 +57,15 @@ bool FotosFormulario::importando() const
     return std::any_of(m_listas.cbegin(), m_listas.cend(), [](const ListaFotos *l) { return l->cargando(); });
 }
 
+QString FotosFormulario::dichoDe(qsizetype lista) const
+{
+    return QueSePierde::deFotos(comoValores(m_inicial.value(lista)), comoValores(m_listas.at(lista)->elementos()));
+}
+
 bool FotosFormulario::agregadas() const
 {
     for (qsizetype i = 0; i < m_listas.size(); ++i)
-        if (faltaAlguna(m_listas.at(i)->elementos(), m_inicial.value(i)))
+        if (const QString d = dichoDe(i); d == QueSePierde::fotos() || d == QueSePierde::fotosCambiadas())
             return true;
     return false;
 }
@@ -77,7 +73,7 @@ bool FotosFormulario::agregadas() const
 bool FotosFormulario::quitadas() const
 {
     for (qsizetype i = 0; i < m_listas.size(); ++i)
-        if (faltaAlguna(m_inicial.value(i), m_listas.at(i)->elementos()))
+        if (const QString d = dichoDe(i); d == QueSePierde::fotosQuitadas() || d == QueSePierde::fotosCambiadas())
             return true;
     return false;
 }

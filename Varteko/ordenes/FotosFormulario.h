@@ -35,6 +35,9 @@ public:
     QStringList queSePierde() const;
 
 private:
+    // What the question says of one list's photos ("" unchanged).
+    QString dichoDe(qsizetype lista) const;
+
     QList<ListaFotos *> m_listas;
     QList<QList<ListaFotos::Elemento>> m_inicial;
 };

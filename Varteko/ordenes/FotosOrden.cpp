@@ -128,6 +128,10 @@ void ListaFotos::poner(QList<Elemento> elementos)
     m_elementos = std::move(elementos);
     const bool cargaba = cargando();
     if (cargaba) {
+        // Its readings are given up (a held file no longer holds a thread);
+        // the next ones are given up apart.
+        m_abandono.abandonar();
+        m_abandono = lectura::Abandono();
         ++m_generacion;
         m_pendientes = 0;
     }

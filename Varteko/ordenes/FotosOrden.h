@@ -78,7 +78,7 @@ public:
     QVariantList fotosQml() const;
 
     // What the form holds now (a load): a batch still being read was chosen
-    // for what it held before, and is dropped.
+    // for what it held before: its reading is given up and it is dropped.
     void poner(QList<Elemento> elementos);
     void agregar(const QByteArray &jpeg);
 

@@ -39,9 +39,13 @@ CameraViewModel *FabricaFotos::nuevaCamara(QObject *duenio)
 {
     if (!duenio)
         return deLaPantalla(new CameraViewModel(m_fabricaCamara()));
-    // Held by the screen, not by the script engine: a collection can't end a capture half-way.
-    auto *camara = new CameraViewModel(m_fabricaCamara(), duenio);
+    // Held by the program, not by the script engine nor by the screen: a
+    // collection can't end a capture half-way, and the screen going (its
+    // page left) lets it go as closing does, once the photos taken or being
+    // read are out.
+    auto *camara = new CameraViewModel(m_fabricaCamara(), this);
     QJSEngine::setObjectOwnership(camara, QJSEngine::CppOwnership);
+    connect(duenio, &QObject::destroyed, camara, &CameraViewModel::desechar);
     return camara;
 }
 

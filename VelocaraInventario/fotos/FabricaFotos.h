@@ -32,8 +32,9 @@ public:
 
     // The photo manager of one vehicle (a VehiculoListado); null for anything else.
     Q_INVOKABLE VehiculoFotosViewModel *nuevoVehiculoFotos(const QVariant &vehiculo);
-    // A camera for one presentation of the camera screen, owned by `duenio`
-    // (the screen deletes it when it closes); JavaScript-owned without one.
+    // A camera for one presentation of the camera screen `duenio`, which lets
+    // it go when it closes or goes (`CameraViewModel::desechar`);
+    // JavaScript-owned without one.
     Q_INVOKABLE CameraViewModel *nuevaCamara(QObject *duenio = nullptr);
     // An editor of pictures not uploaded yet, starting with `imagenes` (QImage values).
     Q_INVOKABLE FotosPorSubirModelo *nuevasFotosPorSubir(const QVariantList &imagenes = {});

@@ -53,6 +53,7 @@ QList<QString> idsDe(const QList<FotoItem> &fotos)
 }
 
 const QString kErrOtraCuenta = QStringLiteral("Otra cuenta quedó activa antes de que salieran.");
+const QString kErrNoGuardadas = QStringLiteral("Las fotos no se pudieron guardar para subirlas de nuevo.");
 
 // A request handed over is told to whoever listens only once it was handed
 // over: it always waits for the event loop once before anything else.
@@ -142,8 +143,10 @@ QCoro::Task<std::optional<QString>> subirFotos(PedidoSubida p)
             falla = describirError(error, kErrSubir);
     }
     if (falla) {
-        if (!guardadas)
-            fotosSinSubir::guardar(p.cuenta, p.clave, jpegs, planos);
+        // Kept to be sent again; when they cannot be, the failure says so
+        // (nothing offers them again).
+        if (!guardadas && !fotosSinSubir::guardar(p.cuenta, p.clave, jpegs, planos))
+            falla = (falla->isEmpty() ? QString() : *falla + QLatin1Char(' ')) + kErrNoGuardadas;
         co_return falla;
     }
     if (guardadas)
@@ -198,6 +201,49 @@ EnviosEnCamino *enviosSinVentana()
 {
     static EnviosEnCamino *envios = new EnviosEnCamino;
     return envios;
+}
+
+// How a failed request's notice opens the photos of `vehiculo` again (none
+// without it), and hands back the photos kept under `clave`.
+EnviosEnCamino::Reapertura reaperturaDe(const QVariant &vehiculo, const QString &cuenta, const QString &clave)
+{
+    EnviosEnCamino::Reapertura reabrir;
+    if (vehiculo.isValid()) {
+        reabrir.hoja = QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/fotos/VehiculoFotosView.qml"));
+        reabrir.valores = {{QStringLiteral("vehiculo"), vehiculo}};
+        reabrir.pagina = true;
+    }
+    if (!clave.isEmpty()) {
+        reabrir.valores.insert(QStringLiteral("fotosSinSubir"), clave);
+        reabrir.alDescartar = [cuenta, clave] { fotosSinSubir::borrar(cuenta, clave); };
+    }
+    return reabrir;
+}
+
+// The upload of `cuantas` photos as a request of its own.
+TrabajoEnvio trabajoDeSubida(PedidoSubida pedido, int cuantas)
+{
+    TrabajoEnvio trabajo;
+    trabajo.que = QStringLiteral("la carga de ") + plural(cuantas, QStringLiteral("foto")) + QStringLiteral(" de ")
+        + pedido.nombre;
+    trabajo.siFalla = QStringLiteral("No se subieron las fotos de ") + pedido.nombre + QLatin1Char('.');
+    trabajo.hacer = [pedido] { return subirFotos(pedido); };
+    return trabajo;
+}
+
+// A picture of the free camera that came out once its screen was gone: it
+// goes up all the same, and a refusal is the window's notice.
+void subirSinPantalla(PedidoSubida pedido, const QVariant &vehiculo, QImage imagen)
+{
+    EnviosEnCamino *e = pedido.envios ? pedido.envios.data() : enviosSinVentana();
+    pedido.envios = e;
+    pedido.cuenta = e->cuenta();
+    pedido.clave = fotosSinSubir::nuevaClave();
+    pedido.imagenes = {std::move(imagen)};
+    pedido.avance = std::make_shared<AvanceSubida>();
+    TrabajoEnvio trabajo = trabajoDeSubida(pedido, 1);
+    trabajo.reabrir = reaperturaDe(vehiculo, pedido.cuenta, pedido.clave);
+    e->enviar(std::move(trabajo));
 }
 } // namespace
 
@@ -385,20 +431,11 @@ EnviosEnCamino *VehiculoFotosViewModel::envios()
 
 EnviosEnCamino::Reapertura VehiculoFotosViewModel::reapertura(const QString &cuenta, const QString &clave) const
 {
-    EnviosEnCamino::Reapertura reabrir;
-    if (m_vehiculoListado.isValid()) {
-        reabrir.hoja = QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/fotos/VehiculoFotosView.qml"));
-        reabrir.valores = {{QStringLiteral("vehiculo"), m_vehiculoListado}};
-        reabrir.pagina = true;
-    }
-    if (!clave.isEmpty()) {
-        reabrir.valores.insert(QStringLiteral("fotosSinSubir"), clave);
-        reabrir.alDescartar = [cuenta, clave] { fotosSinSubir::borrar(cuenta, clave); };
-    }
-    return reabrir;
+    return reaperturaDe(m_vehiculoListado, cuenta, clave);
 }
 
-QCoro::Task<void> VehiculoFotosViewModel::entregar(TrabajoEnvio trabajo, AlTerminar alTerminar)
+QCoro::Task<void> VehiculoFotosViewModel::entregar(TrabajoEnvio trabajo, AlTerminar alTerminar,
+                                                   std::shared_ptr<bool> aLaVista)
 {
     // The task a caller may await ends once the outcome was shown here; the
     // request itself is not this object's and goes on without it.
@@ -409,7 +446,10 @@ QCoro::Task<void> VehiculoFotosViewModel::entregar(TrabajoEnvio trabajo, AlTermi
     m_enCurso.removeAll(nullptr);
     m_enCurso.append(envio);
     connect(envio, &EnvioEnCurso::terminado, this,
-            [hecho, alTerminar = std::move(alTerminar)](bool aceptado, const QString &falla) {
+            [envio, hecho, aLaVista, alTerminar = std::move(alTerminar)](bool aceptado, const QString &falla) {
+                // Said here, or by the window's notice too (then the notice owns what it offers).
+                if (aLaVista)
+                    *aLaVista = envio->escuchado();
                 [](std::shared_ptr<QPromise<void>> hecho, AlTerminar alTerminar,
                    std::optional<QString> falla) -> QCoro::Task<void> {
                     co_await alTerminar(std::move(falla));
@@ -446,27 +486,26 @@ QCoro::Task<void> VehiculoFotosViewModel::entregarSubida(QList<QUrl> archivos, Q
     ponerError(QString());
     PedidoSubida pedido{m_vehiculos, m_vehiculoId, m_nombre, m_notificar, e, cuenta, clave,
                         std::move(archivos), std::move(imagenes), std::move(planos), avance};
-    TrabajoEnvio trabajo;
-    trabajo.que = QStringLiteral("la carga de ") + plural(cuantas, QStringLiteral("foto")) + QStringLiteral(" de ")
-        + m_nombre;
-    trabajo.siFalla = QStringLiteral("No se subieron las fotos de ") + m_nombre + QLatin1Char('.');
-    trabajo.hacer = [pedido] { return subirFotos(pedido); };
+    TrabajoEnvio trabajo = trabajoDeSubida(std::move(pedido), cuantas);
     trabajo.reabrir = reapertura(cuenta, clave);
-    AlTerminar alTerminar = [this, avance, cuenta, clave](std::optional<QString> falla) {
-        return alTerminarSubida(std::move(falla), avance, cuenta, clave);
+    auto aLaVista = std::make_shared<bool>(true);
+    AlTerminar alTerminar = [this, avance, cuenta, clave, aLaVista](std::optional<QString> falla) {
+        return alTerminarSubida(std::move(falla), avance, cuenta, clave, *aLaVista);
     };
-    co_await entregar(std::move(trabajo), std::move(alTerminar));
+    co_await entregar(std::move(trabajo), std::move(alTerminar), aLaVista);
 }
 
 QCoro::Task<void> VehiculoFotosViewModel::alTerminarSubida(std::optional<QString> falla,
                                                            std::shared_ptr<AvanceSubida> avance, QString cuenta,
-                                                           QString clave)
+                                                           QString clave, bool aLaVista)
 {
     QPointer<VehiculoFotosViewModel> yo(this);
     if (falla) {
         ponerError(*falla);
-        // Its photos wait here to be sent again.
-        if (!fotosSinSubir::archivos(cuenta, clave).isEmpty())
+        // Its photos wait here to be sent again; unless the window's notice
+        // said it (this screen was not on show): they are the notice's then,
+        // until it is closed or opens them again.
+        if (aLaVista && !fotosSinSubir::archivos(cuenta, clave).isEmpty())
             ponerSinSubir(cuenta, m_sinSubir + QStringList{clave});
     } else if (avance->enviadas > 0) {
         co_await cargar();
@@ -516,6 +555,7 @@ void VehiculoFotosViewModel::subirDeNuevo()
 
 void VehiculoFotosViewModel::alSalir()
 {
+    m_salido = true;
     for (const auto &envio : std::as_const(m_enCurso))
         if (envio)
             envio->soltar();
@@ -615,14 +655,13 @@ QCoro::Task<bool> VehiculoFotosViewModel::subirJpegs(QList<QByteArray> jpegs, Pl
     // the window hears how it went.
     const QString que = QStringLiteral("la carga de ") + plural(int(jpegs.size()), QStringLiteral("foto"))
         + QStringLiteral(" de ") + m_nombre;
-    EnviosEnCamino::Reapertura reabrir;
-    if (m_vehiculoListado.isValid()) {
-        reabrir.hoja = QUrl(QStringLiteral("qrc:/qt/qml/VelocaraInventario/fotos/VehiculoFotosView.qml"));
-        reabrir.valores = {{QStringLiteral("vehiculo"), m_vehiculoListado}};
-        reabrir.pagina = true;
-    }
+    // A refusal the screen is not there to say is the notice's, which opens
+    // the photos again with these pictures, kept to be sent again.
+    const bool conAviso = !m_envios.isNull();
+    const QString cuenta = envios()->cuenta();
+    const QString clave = fotosSinSubir::nuevaClave();
     AvisoDeEnvio aviso(EnvioFuera{m_envios, que, QStringLiteral("No se subieron las fotos de ") + m_nombre + QLatin1Char('.'),
-                                  {}, std::move(reabrir)});
+                                  {}, reapertura(cuenta, clave)});
     const auto repo = m_vehiculos;
     const QString id = m_vehiculoId;
     std::exception_ptr falla;
@@ -634,7 +673,10 @@ QCoro::Task<bool> VehiculoFotosViewModel::subirJpegs(QList<QByteArray> jpegs, Pl
     std::optional<QString> texto;
     if (falla)
         texto = describirError(falla, error);
-    aviso.terminar(texto, yo && yo->m_visible);
+    const bool aLaVista = yo && yo->m_visible;
+    if (texto && !aLaVista && conAviso && !fotosSinSubir::guardar(cuenta, clave, jpegs, planos))
+        texto = *texto + QLatin1Char(' ') + kErrNoGuardadas;
+    aviso.terminar(texto, aLaVista);
     if (!yo)
         co_return false;
     if (texto) {
@@ -977,9 +1019,24 @@ void VehiculoFotosViewModel::subirCaptura(const QImage &imagen)
 
 void VehiculoFotosViewModel::recibirDe(CameraViewModel *camara)
 {
-    if (camara)
-        connect(camara, &CameraViewModel::fotoLista, this, &VehiculoFotosViewModel::subirCaptura,
-                Qt::UniqueConnection);
+    m_camaras.removeAll(nullptr);
+    if (!camara || m_camaras.contains(camara))
+        return;
+    m_camaras.append(camara);
+    // Whoever takes the camera's pictures outlives this screen: one that
+    // comes out once the screen left, or this object was collected, goes up
+    // as its own request with what it needs (never this object).
+    QPointer<VehiculoFotosViewModel> yo(this);
+    PedidoSubida base{m_vehiculos, m_vehiculoId, m_nombre, m_notificar, envios(), {}, {}, {}, {}, {}, {}};
+    const QVariant vehiculo = m_vehiculoListado;
+    connect(camara, &CameraViewModel::fotoLista, envios(), [yo, base, vehiculo](const QImage &imagen) {
+        if (imagen.isNull())
+            return;
+        if (yo && !yo->m_salido)
+            yo->subirCaptura(imagen);
+        else
+            subirSinPantalla(base, vehiculo, imagen);
+    });
 }
 
 void VehiculoFotosViewModel::pedirEliminar(const QString &fotoId)

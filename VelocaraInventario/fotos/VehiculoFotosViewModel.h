@@ -12,7 +12,9 @@
 // never loses a photo: the new picture is uploaded first, the old one is
 // removed only once the new one is listed, and the order is saved last with
 // the new one in the old one's place; a failure at any step stops there with
-// both photos (or the old one) still on the server.
+// both photos (or the old one) still on the server. A retake's upload refused
+// when the screen is not on show is the window's notice, and its picture is
+// kept as a refused upload's photos are.
 //
 // Every upload and every change of the photos is the program's own request
 // (`EnviosEnCamino::enviar`), handed over whole with what it sends (the files
@@ -21,7 +23,10 @@
 // screen is there it shows the outcome; else a refusal is the window's
 // notice. A refused upload keeps its JPEGs (`fotosSinSubir`) until they are
 // sent again ("Subir de nuevo", also on the screen its notice opens again)
-// or dropped (closing the notice, or leaving the screen after its question).
+// or dropped (closing the notice, or leaving the screen after its question);
+// they have one owner: the screen that said the refusal itself, or else the
+// notice (and the screen it opens again). Photos that cannot be kept are
+// said so in the failure.
 
 #include "CameraViewModel.h"
 #include "EmpresaRepository.h"
@@ -203,7 +208,8 @@ public:
     // A picture of the free camera: uploaded at once, on its own.
     Q_INVOKABLE void subirCaptura(const QImage &imagen);
     // Every picture of this free camera is uploaded so, also one that comes
-    // out after the camera was closed.
+    // out after the camera was closed, the screen left or this object
+    // collected (then as a request of its own, its refusal a notice).
     Q_INVOKABLE void recibirDe(CameraViewModel *camara);
     Q_INVOKABLE void pedirEliminar(const QString &fotoId);
     Q_INVOKABLE void pedirGirar(const QString &fotoId, int grados);
@@ -266,7 +272,9 @@ private:
     // What the screen does with a request's outcome (none: accepted).
     using AlTerminar = std::function<QCoro::Task<void>(std::optional<QString> falla)>;
     // Hands the request over; ends once this object showed its outcome (or went).
-    QCoro::Task<void> entregar(TrabajoEnvio trabajo, AlTerminar alTerminar);
+    // `aLaVista`, when given, learns whether it was this screen that said it
+    // (false: the window's notice did too).
+    QCoro::Task<void> entregar(TrabajoEnvio trabajo, AlTerminar alTerminar, std::shared_ptr<bool> aLaVista = {});
     // A change of the photos handed over whole, named by `que` and `siFalla`.
     QCoro::Task<void> cambiar(QString que, QString siFalla, Accion accion, QString error, AlTerminar alTerminar);
     // An upload of files (`archivos`), pictures (`imagenes`, with `planos`) or
@@ -274,7 +282,7 @@ private:
     QCoro::Task<void> entregarSubida(QList<QUrl> archivos, QList<QImage> imagenes, Planos planos, QString clave,
                                      int cuantas);
     QCoro::Task<void> alTerminarSubida(std::optional<QString> falla, std::shared_ptr<AvanceSubida> avance,
-                                       QString cuenta, QString clave);
+                                       QString cuenta, QString clave, bool aLaVista);
     QCoro::Task<void> alTerminarCambio(std::optional<QString> falla, bool recargar);
     QCoro::Task<void> alTerminarEliminar(std::optional<QString> falla, QString fotoId);
     QCoro::Task<void> alTerminarEliminarVarias(std::optional<QString> falla, std::shared_ptr<bool> bien);
@@ -332,6 +340,10 @@ private:
     QPointer<EnviosEnCamino> m_envios;
     QVariant m_vehiculoListado;
     QList<QPointer<EnvioEnCurso>> m_enCurso;
+    // The free cameras whose pictures go up (`recibirDe`).
+    QList<QPointer<CameraViewModel>> m_camaras;
+    // The screen is gone (`alSalir`): nothing new is its to show.
+    bool m_salido = false;
     // The refused upload's photos shown here, waiting: its account and key.
     QString m_cuentaSinSubir;
     QStringList m_sinSubir;

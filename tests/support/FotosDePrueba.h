@@ -1,7 +1,7 @@
 #pragma once
 
-// Photo files for tests that read them: a picture's bytes, and the writing
-// end of a named pipe that holds a reading until the test writes it.
+// Photo files for tests that read them: a picture's bytes, and the named
+// pipes that hold a reading until the test writes them or lets them go.
 
 #include "LecturaAcotada.h"
 
@@ -19,6 +19,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fotos_prueba {
@@ -56,6 +57,58 @@ struct TuberiaSoltada
     {
         const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// A picture file whose reading a test holds: a named pipe made here that no
+// one has written yet, so its reader waits on it until the test writes the
+// picture (`escribir`) or lets it go empty (`soltar`, also when the test ends).
+struct TuberiaPrueba
+{
+    QString ruta;
+    bool hecha = false;
+    bool escrita = false;
+
+    explicit TuberiaPrueba(const QString &r) : ruta(r)
+    {
+        hecha = ::mkfifo(QFile::encodeName(ruta).constData(), 0600) == 0;
+    }
+    ~TuberiaPrueba() { soltar(); }
+    TuberiaPrueba(const TuberiaPrueba &) = delete;
+    TuberiaPrueba &operator=(const TuberiaPrueba &) = delete;
+
+    // Writes `imagen` as a PNG whole once its reader waits on it (false when
+    // none comes): the reader gets it and reads on.
+    bool escribir(const QImage &imagen)
+    {
+        QByteArray png;
+        QBuffer b(&png);
+        if (escrita || !b.open(QIODevice::WriteOnly) || !imagen.save(&b, "PNG"))
+            return false;
+        const int fd = escritorDeTuberia(ruta);
+        if (fd < 0)
+            return false;
+        escrita = true;
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        qsizetype hecho = 0;
+        while (hecho < png.size()) {
+            const ssize_t n = ::write(fd, png.constData() + hecho, size_t(png.size() - hecho));
+            if (n <= 0)
+                break;
+            hecho += n;
+        }
+        ::close(fd);
+        return hecho == png.size();
+    }
+
+    // Lets a reader still waiting go: it reads an empty file.
+    void soltar()
+    {
+        if (escrita || !hecha)
+            return;
+        escrita = true;
+        if (const int fd = escritorDeTuberia(ruta); fd >= 0)
             ::close(fd);
     }
 };

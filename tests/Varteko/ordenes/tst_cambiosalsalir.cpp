@@ -13,7 +13,7 @@
 #include "AlmacenTaller.h"
 #include "ApoyoPruebas.h"
 #include "Navegacion.h"
-#include "TuberiaPrueba.h"
+#include "FotosDePrueba.h"
 #include "VentanaPrueba.h"
 
 #include <QImage>
@@ -316,7 +316,7 @@ private slots:
         };
         const int antes = guardadas();
 
-        TuberiaPrueba tuberia(m_dir.filePath(QStringLiteral("retenida-%1.png").arg(forma)));
+        fotos_prueba::TuberiaPrueba tuberia(m_dir.filePath(QStringLiteral("retenida-%1.png").arg(forma)));
         QVERIFY(tuberia.hecha);
         QVERIFY2(elegirFotos(v, grupo, {m_foto, tuberia.ruta}), qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] { return !guardar->isEnabled(); }));
@@ -364,7 +364,7 @@ private slots:
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
         const QString pagina = abrirQuieta(v, QStringLiteral("recepcion"));
         QVERIFY(!pagina.isEmpty());
-        TuberiaPrueba tuberia(m_dir.filePath(QStringLiteral("retenida-escape.png")));
+        fotos_prueba::TuberiaPrueba tuberia(m_dir.filePath(QStringLiteral("retenida-escape.png")));
         QVERIFY(tuberia.hecha);
         QVERIFY2(elegirFotos(v, QStringLiteral("fotosFallaLlegada"), {tuberia.ruta}), qPrintable(v.ultimoError));
         QVERIFY(v.esperarItem(QStringLiteral("avisoImportando")));

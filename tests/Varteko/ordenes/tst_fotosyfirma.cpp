@@ -5,7 +5,6 @@
 #include "FotosOrden.h"
 #include "LecturaAcotada.h"
 #include "LienzoFirma.h"
-#include "TuberiaPrueba.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -149,29 +148,39 @@ private slots:
     }
 
     // A list filled anew (the form shows another part) while its files are
-    // read is no longer importing, and the files read go to no list: they
-    // were chosen for what it held before.
+    // read is no longer importing, its reading is given up (a pipe held open
+    // that sends nothing no longer holds a photo thread), and the files read
+    // go to no list: they were chosen for what it held before. Files chosen
+    // after that are read.
     void listaPuestaDeNuevoDejaLoQueSeLeia()
     {
         QTemporaryDir dir;
-        TuberiaPrueba tuberia(dir.filePath(QStringLiteral("retenida.png")));
-        QVERIFY(tuberia.hecha);
+        const QString tuberia = dir.filePath(QStringLiteral("retenida.png"));
+        QVERIFY(::mkfifo(QFile::encodeName(tuberia).constData(), 0600) == 0);
+        const QString primera = escribirImagen(dir, QStringLiteral("a.png"), QSize(300, 200));
         ListaFotos lista;
         QSignalSpy agregadas(&lista, &ListaFotos::agregadas);
-        lista.agregarArchivos({QUrl::fromLocalFile(escribirImagen(dir, QStringLiteral("a.png"), QSize(300, 200))),
-                               QUrl::fromLocalFile(tuberia.ruta)});
+        lista.agregarArchivos({QUrl::fromLocalFile(primera), QUrl::fromLocalFile(tuberia)});
         QVERIFY(lista.cargando());
+        // Its reader holds the pipe (the writer sends nothing).
+        const int escritor = fotos_prueba::escritorDeTuberia(tuberia);
+        QVERIFY(escritor >= 0);
+        auto cerrar = qScopeGuard([escritor] { ::close(escritor); });
         QImage guardada(64, 48, QImage::Format_RGB32);
         guardada.fill(Qt::red);
         lista.poner({{Varteko::normalizarFoto(guardada), 7}});
         QVERIFY(!lista.cargando());
-        QVERIFY(tuberia.escribir(guardada));
-        QVERIFY(lectura::hilosFotos()->waitForDone(20000));
+        QVERIFY(lectura::hilosFotos()->waitForDone(10000));
         QCoreApplication::sendPostedEvents();
         QCOMPARE(agregadas.size(), 0);
         QCOMPARE(lista.cantidad(), 1);
         QCOMPARE(lista.elementos().constFirst().fotoId, 7);
         QVERIFY(!lista.cargando());
+
+        lista.agregarArchivos({QUrl::fromLocalFile(primera)});
+        QVERIFY(agregadas.wait(20000));
+        QCOMPARE(lista.cantidad(), 2);
+        QCOMPARE(QImage::fromData(lista.datos().constLast()).size(), QSize(300, 200));
     }
 
     // A photo far larger than what is kept (a 48-megapixel camera) is decoded

@@ -1,8 +1,10 @@
 #include "ApoyoPruebas.h"
+#include "FotosDePrueba.h"
 #include "fotos/CameraViewModel.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace tst_camara {
 
@@ -293,7 +295,9 @@ private slots:
 
     // Let go by its screen while the device's photo is still being turned
     // upright, the camera gives that photo out first and only then goes; a
-    // capture the device has not answered yet is dropped.
+    // capture the device has not answered yet is dropped: answered late,
+    // while the camera still gives out a file being read, only the file's
+    // picture comes out.
     void soltadaEntregaLaFotoEnCamino()
     {
         auto *falsa = new CamaraFalsa;
@@ -309,16 +313,25 @@ private slots:
         QCOMPARE(fotos.at(0).at(0).value<QImage>().size(), QSize(1440, 1080));
         QTRY_VERIFY(vm.isNull());
 
+        QTemporaryDir dir;
+        fotos_prueba::TuberiaPrueba tuberia(dir.filePath(u("retenida.png")));
+        QVERIFY(tuberia.hecha);
         auto *otra = new CamaraFalsa;
         otra->fisicos = {fisico("w", T::WideAngle)};
         otra->responder = false;
         vm = new CameraViewModel(std::unique_ptr<CamaraBackend>(otra));
         esperar(vm->iniciar());
-        QSignalSpy ninguna(vm.data(), &CameraViewModel::fotoLista);
+        QSignalSpy salidas(vm.data(), &CameraViewModel::fotoLista);
+        vm->usarArchivos({QUrl::fromLocalFile(tuberia.ruta)}, 16);
         vm->capturar();
         vm->desechar(); // before the device answered
+        emit otra->capturada(otra->foto);
+        QImage archivo(42, 30, QImage::Format_RGB32);
+        archivo.fill(Qt::darkCyan);
+        QVERIFY(tuberia.escribir(archivo));
         QTRY_VERIFY(vm.isNull());
-        QCOMPARE(ninguna.size(), 0);
+        QCOMPARE(salidas.size(), 1);
+        QCOMPARE(salidas.at(0).at(0).value<QImage>().size(), QSize(42, 30));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "fotos/VehiculoFotosViewModel.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -119,6 +120,8 @@ struct Servidor
 
     Servidor()
     {
+        // Each test starts with no photos kept by an earlier one.
+        fotosSinSubir::borrarTodas();
         auto &s = b.servidor;
         s.cuando("GET", u("/v1/inventory/veh-1"), [this](const PeticionGrabada &p) {
             const QJsonObject v{{"id", "veh-1"}, {"ref", "VC-0001"}, {"brand", QJsonObject{{"nombre", "Nissan"}}},
@@ -451,6 +454,39 @@ private slots:
         QVERIFY(!k.vm->subiendo());
     }
 
+    // A retake refused when its screen is not on show is the window's
+    // notice, which keeps the new picture (with the old photo's plan) and
+    // opens the photos again with it waiting to be sent; refused on show,
+    // the screen says it and nothing is kept.
+    void retomarRechazadoSinPantallaGuardaLaFoto()
+    {
+        Servidor k;
+        k.fotos = {Servidor::foto(u("f1"), 0, "t1"), Servidor::foto(u("f2"), 1)};
+        esperar(k.vm->cargar());
+        k.fallar.insert(u("POST /v1/inventory/veh-1/fotos"));
+        const QString carpeta = fotosSinSubir::carpetaDe(u("cuenta-1"));
+        esperar(k.vm->retomar(u("f1"), imagen(64, 48)));
+        const QVariantList avisos = k.envios.avisos();
+        QCOMPARE(avisos.size(), 1);
+        QCOMPARE(avisos.at(0).toMap().value("texto").toString(),
+                 u("No se subieron las fotos de Nissan Versa. Error del servidor (500)."));
+        const QVariantMap r = k.envios.reabrir(avisos.at(0).toMap().value("id").toInt()).toMap();
+        const QString clave = r.value("propiedades").toMap().value("fotosSinSubir").toString();
+        const std::optional<fotosSinSubir::Guardadas> guardadas = fotosSinSubir::leer(u("cuenta-1"), clave);
+        QVERIFY(guardadas);
+        QCOMPARE(guardadas->jpegs.size(), 1);
+        QCOMPARE(QImage::fromData(guardadas->jpegs.at(0)).size(), QSize(64, 48));
+        QCOMPARE(guardadas->planos, (fotosSinSubir::Planos{u("t1")}));
+        fotosSinSubir::borrar(u("cuenta-1"), clave);
+
+        k.vm->alAparecer();
+        QTRY_VERIFY(!k.vm->cargando());
+        esperar(k.vm->retomar(u("f1"), imagen(64, 48)));
+        QCOMPARE(k.vm->error(), u("Error del servidor (500)."));
+        QVERIFY(!k.envios.hayAvisos());
+        QVERIFY(QDir(carpeta).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    }
+
     void girarPrincipalYFondos()
     {
         Servidor k;
@@ -699,6 +735,35 @@ private slots:
         QCOMPARE(partesDe(k.ultimaSubida()).at(0).valor, enviada);
         QCOMPARE(QDir(carpeta).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 0);
         QVERIFY(!k.envios.hayAvisos());
+    }
+
+    // The photos of a refused upload that cannot be kept (the account's
+    // folder cannot be made) are offered by nothing: the failure says so,
+    // on the screen and in the window's notice.
+    void fotosQueNoSePuedenGuardarSeDicen()
+    {
+        Servidor k;
+        k.cinco();
+        k.fallar.insert(u("POST /v1/inventory/veh-1/fotos"));
+        const QString carpeta = fotosSinSubir::carpetaDe(u("cuenta-1"));
+        QVERIFY(QDir(carpeta).removeRecursively() && QDir().mkpath(QFileInfo(carpeta).path()));
+        QFile estorbo(carpeta);
+        QVERIFY(estorbo.open(QIODevice::WriteOnly));
+        estorbo.close();
+        const auto quitar = qScopeGuard([&] { QFile::remove(carpeta); });
+        const QString dicho = u("Error del servidor (500). Las fotos no se pudieron guardar para subirlas de nuevo.");
+
+        esperar(k.vm->subir({imagen(64, 48)}, {}));
+        QCOMPARE(k.vm->error(), dicho);
+        QVERIFY(k.vm->fotosSinSubir().isEmpty());
+        QVERIFY(!k.vm->cambiosSinGuardar());
+
+        k.vm->subirCaptura(imagen(32, 24));
+        k.vm.reset();
+        QTRY_VERIFY(!k.envios.enCamino());
+        const QVariantList avisos = k.envios.avisos();
+        QCOMPARE(avisos.size(), 1);
+        QCOMPARE(avisos.at(0).toMap().value("texto").toString(), u("No se subieron las fotos de Nissan Versa. ") + dicho);
     }
 
     // Photos taken under one account do not go with the keys of another one

@@ -167,43 +167,6 @@ QList<int> anchosSubidos(const PeticionGrabada &p)
     return anchos;
 }
 
-// Lets a reader still waiting on the pipe go (it reads an empty file) when
-// the test ends, whatever it got to.
-struct TuberiaCerrada
-{
-    QString ruta;
-    bool escrita = false;
-    ~TuberiaCerrada() { soltar(); }
-    // The held file is written whole: `imagen` as PNG.
-    bool escribir(const QImage &imagen)
-    {
-        QByteArray png;
-        QBuffer b(&png);
-        QFile tuberia(ruta);
-        if (!b.open(QIODevice::WriteOnly) || !imagen.save(&b, "PNG") || !tuberia.open(QIODevice::WriteOnly))
-            return false;
-        escrita = true;
-        return tuberia.write(png) == png.size();
-    }
-    void soltar()
-    {
-        if (escrita)
-            return;
-        escrita = true;
-        // (Its other end opens once the reader waits on it: a while is given.)
-        for (int vez = 0; vez < 250; ++vez) {
-            const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) {
-                ::close(fd);
-                return;
-            }
-            if (errno != ENXIO)
-                return;
-            QThread::msleep(20);
-        }
-    }
-};
-
 // A camera with one lens whose every photo is a plain 1600 × 1200 picture.
 class CamaraDePrueba : public CamaraBackend
 {
@@ -539,8 +502,8 @@ private slots:
         const QString primera = dir.filePath(u("a.png")), segunda = dir.filePath(u("b.png")),
                       tercera = dir.filePath(u("c.png"));
         QVERIFY(imagenDeAncho(41).save(primera) && imagenDeAncho(43).save(tercera));
-        QVERIFY(::mkfifo(QFile::encodeName(segunda).constData(), 0600) == 0);
-        TuberiaCerrada alFinal{segunda};
+        fotos_prueba::TuberiaPrueba alFinal(segunda);
+        QVERIFY(alFinal.hecha);
 
         QVERIFY(v.esperar([&] { QQuickItem *b = v.buscar(u("botonAgregarFotos")); return b && b->isEnabled(); }));
         v.demo.limpiar();
@@ -573,8 +536,8 @@ private slots:
         QTemporaryDir dir;
         const QString primera = dir.filePath(u("a.png")), segunda = dir.filePath(u("b.png"));
         QVERIFY(imagenDeAncho(41).save(primera));
-        QVERIFY(::mkfifo(QFile::encodeName(segunda).constData(), 0600) == 0);
-        TuberiaCerrada alFinal{segunda};
+        fotos_prueba::TuberiaPrueba alFinal(segunda);
+        QVERIFY(alFinal.hecha);
         QVERIFY(v.esperar([&] { QQuickItem *b = v.buscar(u("botonAgregarFotos")); return b && b->isEnabled(); }));
         v.demo.limpiar();
         QVERIFY2(v.clic(u("botonAgregarFotos")), qPrintable(v.ultimoError));
@@ -692,15 +655,23 @@ private slots:
 
     // The camera without a device reads its files apart as well; closed with
     // Escape while one is held, the photo read after that still goes up: the
-    // user chose it.
+    // user chose it. So too once the page is left at once and its view model
+    // collected: the camera and its pictures are not the page's.
+    void camaraCerradaMientrasLee_data()
+    {
+        QTest::addColumn<bool>("dejarPagina");
+        QTest::newRow("en la página") << false;
+        QTest::newRow("página dejada") << true;
+    }
     void camaraCerradaMientrasLee()
     {
+        QFETCH(bool, dejarPagina);
         VentanaPrueba v;
         QVERIFY(abrirFotos(v));
         QTemporaryDir dir;
         const QString tuberia = dir.filePath(u("a.png"));
-        QVERIFY(::mkfifo(QFile::encodeName(tuberia).constData(), 0600) == 0);
-        TuberiaCerrada alFinal{tuberia};
+        fotos_prueba::TuberiaPrueba alFinal(tuberia);
+        QVERIFY(alFinal.hecha);
         QVERIFY(v.clic(u("botonTomarFoto")));
         QQuickItem *archivos = v.esperarItem(u("elegirArchivosCamara"));
         QVERIFY(archivos);
@@ -711,6 +682,13 @@ private slots:
         v.demo.limpiar();
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(u("elegirArchivosCamara")); }));
+        if (dejarPagina) {
+            QPointer<QObject> vm = modeloDeFotos(v);
+            QPointer<QObject> pagina = v.buscar(u("vehiculoFotosView"));
+            QVERIFY(vm && pagina);
+            v.tecla(Qt::Key_Escape);
+            QVERIFY(v.esperar([&] { recolectar(v); return vm.isNull() && pagina.isNull(); }));
+        }
 
         // The held file is written whole now; it reads, and goes up.
         QVERIFY(alFinal.escribir(imagenDeAncho(42)));
@@ -719,7 +697,9 @@ private slots:
         QVERIFY(esperarInactivo(v.ventana));
         QCOMPARE(cuantas(v, "POST", u("/fotos")), 1);
         QVERIFY(!v.buscar(u("importandoCamara")));
-        QVERIFY(v.buscar(u("vehiculoFotosView")));
+        QCOMPARE(v.buscar(u("vehiculoFotosView")) != nullptr, !dejarPagina);
+        QVERIFY(v.esperar([&] { return !v.app->envios()->enCamino(); }));
+        QVERIFY(!v.buscar(u("textoAvisoEnvio")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
@@ -848,6 +828,66 @@ private slots:
         // Nothing waits any more: Escape leaves without a question.
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoFotosView")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A refusal the page is not on show to say (another page covers it) is
+    // the window's notice, and its photos are the notice's alone: the page
+    // does not offer them, and closing the notice drops them.
+    void lasFotosDeUnAvisoSonDelAviso()
+    {
+        VentanaPrueba v;
+        QVERIFY(abrirFotos(v));
+        v.app->fotos()->setFabricaCamara([] { return std::make_unique<CamaraDePrueba>(); });
+        const QString razon = u("La unidad ya tiene el máximo de fotos.");
+        v.demo.alResponder = [&](const PeticionGrabada &p, RespuestaPrueba &r) {
+            if (p.metodo != "POST" || !p.ruta.endsWith(u("/fotos")))
+                return;
+            r.status = 422;
+            r.cuerpo = QJsonDocument(QJsonObject{{"message", razon}}).toJson();
+            r.retenida = true;
+        };
+        const auto fotoRetenida = [&] {
+            if (!v.clic(u("botonTomarFoto")))
+                return false;
+            QQuickItem *obturador = v.esperarItem(u("obturador"));
+            if (!obturador || !v.esperar([&] { return obturador->isEnabled(); }) || !v.clic(obturador)
+                || !v.esperar([&] { return v.demo.retenidas() == 1; }))
+                return false;
+            v.tecla(Qt::Key_Escape);
+            return v.esperar([&] { return !v.buscar(u("obturador")); });
+        };
+        // A first photo refused once its page is left: a notice that opens the photos again.
+        QVERIFY(fotoRetenida());
+        QPointer<QObject> vm = modeloDeFotos(v);
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { recolectar(v); return vm.isNull(); }));
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QVERIFY(v.esperarItem(u("botonReabrirEnvio")));
+
+        // The photos of the vehicle again, a second photo on its way, and the
+        // first notice opened over them.
+        QQuickItem *lista = v.esperarItem(u("listaFotosPorAuto"));
+        QVERIFY(lista && v.tabHasta(lista));
+        v.tecla(Qt::Key_Return);
+        QVERIFY(v.esperarItem(u("rejillaFotos")));
+        QVERIFY(v.esperar([&] { QQuickItem *b = v.buscar(u("botonTomarFoto")); return b && b->isEnabled(); }));
+        QPointer<QQuickItem> cubierta = v.buscar(u("vehiculoFotosView"));
+        QVERIFY(fotoRetenida());
+        QVERIFY(v.clic(u("botonReabrirEnvio")));
+        QVERIFY(v.esperar([&] { return v.todos(u("vehiculoFotosView")).size() == 2; }));
+        QVERIFY(v.esperarInactiva());
+        QCOMPARE(guardadas(v).size(), 1);
+
+        // The second is refused: its notice has it, the covered page does not.
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QVERIFY(v.esperarItem(u("textoAvisoEnvio")));
+        QVERIFY(v.esperar([&] { return guardadas(v).size() == 2; }));
+        QVERIFY(cubierta);
+        QCOMPARE(cubierta->property("vm").value<QObject *>()->property("fotosSinSubir").value<QList<QUrl>>().size(), 0);
+        QVERIFY(v.clic(u("botonCerrarAvisoEnvio")));
+        QVERIFY(v.esperar([&] { return guardadas(v).size() == 1; }));
+        QVERIFY(!v.buscar(u("textoAvisoEnvio")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
