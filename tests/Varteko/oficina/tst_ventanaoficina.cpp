@@ -537,10 +537,12 @@ private slots:
         QCOMPARE(cambiosDe(v.demo).at(1).json().toObject(), enviado);
         QCOMPARE(v.demo.soltarRetenidas(), 1);
         QVERIFY(v.esperar([&] { return otraVez->isEnabled(); }));
+        // Reopened with what was sent and nothing typed since: Escape closes
+        // it at once, without a question.
         v.tecla(Qt::Key_Escape);
-        if (QQuickItem *descartar = v.esperarItem(QStringLiteral("botonDescartar"), 500))
-            QVERIFY(v.clic(descartar));
         QVERIFY(v.esperar([&] { return !abierta(v, QStringLiteral("hojaReagendar")); }));
+        QVERIFY(v.esperarInactiva());
+        QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
