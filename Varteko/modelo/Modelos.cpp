@@ -27,11 +27,17 @@ void Orden::setEstadoReclamo(EstadoReclamo nuevo, const QDateTime &ahora)
 
 QString Orden::nombreVehiculo() const
 {
-    QStringList partes;
-    for (const QString &p : {marca, modelo, anio})
-        if (!p.isEmpty())
-            partes.append(p);
-    return partes.join(QLatin1Char(' '));
+    // In one allocation: lists of many orders ask for it on every row.
+    QString r;
+    r.reserve(marca.size() + modelo.size() + anio.size() + 2);
+    for (const QString *p : {&marca, &modelo, &anio}) {
+        if (p->isEmpty())
+            continue;
+        if (!r.isEmpty())
+            r.append(QLatin1Char(' '));
+        r.append(*p);
+    }
+    return r;
 }
 
 Foto Foto::nueva(QByteArray datos, CategoriaFoto categoria, const QDateTime &ahora)

@@ -61,14 +61,21 @@ void HorasLibres::ponerHora(const QString &h)
 
 void HorasLibres::cargar(AgendaCitas *agenda, const QDate &dia, const QString &elegida)
 {
+    m_elegida = elegida;
+    if (m_cargando && m_carga > 0 && agenda == m_agendaPedida && dia == m_diaPedido) {
+        ponerHora({});
+        return;
+    }
     const quint64 carga = ++m_carga;
+    m_agendaPedida = agenda;
+    m_diaPedido = dia;
     m_cargando = true;
     ponerHora({});
     emit cambiado();
-    pedir(agenda, dia, carga, elegida);
+    pedir(agenda, dia, carga);
 }
 
-QCoro::Task<> HorasLibres::pedir(QPointer<AgendaCitas> agenda, QDate dia, quint64 carga, QString elegida)
+QCoro::Task<> HorasLibres::pedir(QPointer<AgendaCitas> agenda, QDate dia, quint64 carga)
 {
     QPointer<HorasLibres> yo(this);
     AgendaCitas::DiaLibre libre;
@@ -84,8 +91,8 @@ QCoro::Task<> HorasLibres::pedir(QPointer<AgendaCitas> agenda, QDate dia, quint6
     m_conServicio = libre.conServicio;
     m_cargando = false;
     for (const AgendaCitas::HoraLibre &h : std::as_const(m_horas))
-        if (!elegida.isEmpty() && h.hora == elegida)
-            m_hora = elegida;
+        if (!m_elegida.isEmpty() && h.hora == m_elegida)
+            m_hora = m_elegida;
     emit cambiado();
     emit horaChanged();
 }

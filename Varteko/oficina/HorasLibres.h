@@ -43,7 +43,8 @@ public:
 
     // Loads `dia`'s hours from `agenda`; the hour chosen before is forgotten.
     // `elegida` (as the server writes it) is chosen once the list is in, if
-    // it is still free.
+    // it is still free. Asked again while that same day is on its way, the
+    // list coming is kept and only `elegida` changes.
     void cargar(AgendaCitas *agenda, const QDate &dia, const QString &elegida = {});
     void setHoraActual(const QString &h);
     Q_INVOKABLE void elegir(int indice);
@@ -53,10 +54,14 @@ signals:
     void horaChanged();
 
 private:
-    QCoro::Task<> pedir(QPointer<AgendaCitas> agenda, QDate dia, quint64 carga, QString elegida);
+    QCoro::Task<> pedir(QPointer<AgendaCitas> agenda, QDate dia, quint64 carga);
     void ponerHora(const QString &h);
 
     bool m_cargando = true;
+    // The load on its way: its agenda, day and the hour to choose when it is in.
+    QPointer<AgendaCitas> m_agendaPedida;
+    QDate m_diaPedido;
+    QString m_elegida;
     QList<AgendaCitas::HoraLibre> m_horas;
     bool m_conServicio = false;
     QString m_hora;

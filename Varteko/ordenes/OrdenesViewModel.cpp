@@ -247,7 +247,7 @@ QVariant OrdenesViewModel::valor(const Orden &o, int rol)
     case FolioRol:
         return QLatin1Char('#') + QString::number(o.folio);
     case VehiculoRol:
-        return unidas({&o.marca, &o.modelo, &o.anio}, u" ");
+        return o.nombreVehiculo();
     case GarantiaRol: {
         static const QString garantia = titulo(TipoServicio::garantiaTavri);
         return o.tipoRaw == garantia;

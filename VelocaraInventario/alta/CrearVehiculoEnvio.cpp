@@ -93,7 +93,6 @@ void CrearVehiculoViewModel::seguirAvance(std::shared_ptr<AvanceAlta> avance)
     m_avance = std::move(avance);
     AvanceAlta *a = m_avance.get();
     connect(a, &AvanceAlta::creadoEnServidor, this, [this, a] {
-        m_vehiculoCreado = a->creado;
         m_advertencias = a->creado->warnings.value_or(QList<QString>{});
         m_fotosPendientes = !m_fotos.isEmpty();
         emit vehiculoCreadoChanged();
@@ -224,8 +223,7 @@ void CrearVehiculoViewModel::restaurar(const QVariant &valor, const QString &fal
     // Where the refused request got to: from there on, never again from the start.
     if (b.avance && b.avance->creado) {
         seguirAvance(b.avance);
-        m_vehiculoCreado = b.avance->creado;
-        m_advertencias = m_vehiculoCreado->warnings.value_or(QList<QString>{});
+        m_advertencias = b.avance->creado->warnings.value_or(QList<QString>{});
         m_fotosPendientes = !b.avance->fotosSubidas;
         emit vehiculoCreadoChanged();
     }

@@ -398,7 +398,12 @@ void CrearVehiculoViewModel::vaciarCampos()
     m_vinDuplicado.reset();
     m_vinEnLista.clear();
     emit vinDuplicadoChanged();
-    m_vehiculoCreado.reset();
+    // The request before was another vehicle's: the next one starts from the
+    // beginning (one still on its way goes on reporting here).
+    if (m_avance && !m_enviando) {
+        disconnect(m_avance.get(), nullptr, this, nullptr);
+        m_avance.reset();
+    }
     m_fotosPendientes = false;
     m_advertencias.clear();
     emit vehiculoCreadoChanged();

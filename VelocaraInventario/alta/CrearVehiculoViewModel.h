@@ -293,7 +293,12 @@ public:
     const QList<ResolucionAnuncio::Correccion> &correccionesAnuncio() const { return m_correcciones; }
     QStringList advertenciasAnuncio() const { return m_advertenciasAnuncio; }
     const std::optional<QString> &error() const { return m_error; }
-    const std::optional<VehiculoCreado> &vehiculoCreado() const { return m_vehiculoCreado; }
+    // The vehicle the request this form follows created, if it got that far.
+    const std::optional<VehiculoCreado> &vehiculoCreado() const
+    {
+        static const std::optional<VehiculoCreado> ninguno;
+        return m_avance ? m_avance->creado : ninguno;
+    }
     const std::optional<VehiculoResumen> &vinDuplicado() const { return m_vinDuplicado; }
     const QHash<QString, QString> &valoresAuto() const { return m_valoresAuto; }
     qint64 tokenCompletar() const { return m_tokenCompletar; }
@@ -371,11 +376,11 @@ public:
     QString errorTexto() const { return m_error.value_or(QString()); }
     bool hayError() const { return m_error.has_value(); }
     QStringList advertencias() const { return m_advertencias; }
-    bool creado() const { return m_vehiculoCreado.has_value(); }
-    QString refCreado() const { return m_vehiculoCreado ? m_vehiculoCreado->ref : QString(); }
+    bool creado() const { return vehiculoCreado().has_value(); }
+    QString refCreado() const { return vehiculoCreado() ? vehiculoCreado()->ref : QString(); }
     QString urlCreado() const
     {
-        return m_vehiculoCreado && m_vehiculoCreado->qr ? m_vehiculoCreado->qr->url : QString();
+        return vehiculoCreado() && vehiculoCreado()->qr ? vehiculoCreado()->qr->url : QString();
     }
     bool faltanFotosPorSubir() const { return m_fotosPendientes; }
     bool hayVinDuplicado() const { return m_vinDuplicado.has_value(); }
@@ -564,7 +569,6 @@ private:
     // Readings of this form's photos not ended yet, and how to give them up.
     int m_leyendoFotos = 0;
     lectura::Abandono m_abandonoFotos;
-    std::optional<VehiculoCreado> m_vehiculoCreado;
     std::optional<VehiculoResumen> m_vinDuplicado;
     QString m_vinEnLista;
     BuscarEnLista m_buscarEnLista;

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -118,10 +119,6 @@ int main(int argc, char *argv[])
     InstanciaUnica instancia(InstanciaUnica::nombrePorDefecto(), InstanciaUnica::carpetaPorDefecto());
     if (!instancia.iniciar())
         return instancia.entregar(urls) ? 0 : 1;
-    // The photos a refused upload kept live as long as its notice, which no
-    // later run has.
-    fotosSinSubir::borrarTodas();
-
     // The long-lived objects: they live as long as the process. What needs the
     // system's services (keychain, network state, notices) answers without
     // blocking, or starts once the first frame is up.
@@ -179,6 +176,9 @@ int main(int argc, char *argv[])
     // the tiles' actions (its file is written with a forced flush), the update
     // check and the push registration.
     auto despuesDelPrimerCuadro = [&] {
+        // The photos a refused upload kept live as long as its notice, which
+        // no later run has: what earlier runs left goes, off the window's thread.
+        QThreadPool::globalInstance()->start([] { fotosSinSubir::borrarTodas(); });
         cargarTraduccionesDeQt(app);
         ponerIconoDelPrograma();
         red.observarSistema();

@@ -239,7 +239,16 @@ QCoro::Task<void> NuevaConsignacionViewModel::restaurarBorrador(QVariant borrado
     emit camposChanged();
     m_horario->restaurarDia(b.dia, {}, b.inicio);
     ponerError(falla);
-    // The car's data as they were sent: the catalogue is walked to them.
+    // The car comes back exactly as it went: its form as it was, each picker
+    // loading its list once (a walk of the catalogue to the data sent could
+    // choose more than was sent, a version of its own).
+    if (b.vehiculo) {
+        m_auto->restaurar(QVariant::fromValue(*b.vehiculo), {});
+        emit camposChanged();
+        emit vinChanged();
+        co_return;
+    }
+    // Only what was sent: the catalogue is walked to it.
     QPointer<CrearVehiculoViewModel> vehiculo(m_auto);
     const DatosAutoConsigna datos = r.datosAuto;
     const std::optional<QString> vin = r.vin;
@@ -251,9 +260,5 @@ QCoro::Task<void> NuevaConsignacionViewModel::restaurarBorrador(QVariant borrado
     co_await std::move(paso);
     if (!yo)
         co_return;
-    // The walk may choose more than was sent (a version of its own): the
-    // car comes back exactly as it went.
-    if (b.vehiculo)
-        m_auto->restaurar(QVariant::fromValue(*b.vehiculo), {});
     emit camposChanged();
 }

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUuid>
@@ -50,11 +52,19 @@ bool escribir(const QString &ruta, const QByteArray &datos)
     return f.open(QIODevice::WriteOnly | QIODevice::NewOnly, kArchivoPrivado) && f.write(datos) == datos.size()
         && f.flush();
 }
+
+// The keys made in this run: clearing what an earlier run left never takes
+// these, whenever (and on whichever thread) it runs.
+QMutex mutexClaves;
+QSet<QString> clavesDeEsteArranque;
 } // namespace
 
 QString nuevaClave()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString clave = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QMutexLocker candado(&mutexClaves);
+    clavesDeEsteArranque.insert(clave);
+    return clave;
 }
 
 QString carpetaDe(const QString &cuenta)
@@ -138,9 +148,22 @@ void borrar(const QString &cuenta, const QString &clave)
 void borrarTodas()
 {
     const QDir dir(cuentas());
-    for (const QString &cuenta : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (esNombre(cuenta))
-            QDir(carpetaDe(cuenta)).removeRecursively();
+    for (const QString &cuenta : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!esNombre(cuenta))
+            continue;
+        QDir carpeta(carpetaDe(cuenta));
+        for (const QString &clave : carpeta.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            {
+                const QMutexLocker candado(&mutexClaves);
+                if (clavesDeEsteArranque.contains(clave))
+                    continue;
+            }
+            QDir(carpeta.filePath(clave)).removeRecursively();
+        }
+        // Nothing of this run in it: the folder goes too (only while empty,
+        // so a folder this run makes meanwhile stays).
+        carpeta.rmdir(carpeta.absolutePath());
+    }
 }
 
 } // namespace fotosSinSubir

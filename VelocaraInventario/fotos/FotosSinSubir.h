@@ -8,7 +8,8 @@
 // key made here, both checked before they become part of a path; the photos
 // are "1.jpg", "2.jpg"… in order, their shot plans one per line in "planos".
 // Nothing here outlives the run that kept it (its notice does not):
-// `borrarTodas` clears what an earlier run left.
+// `borrarTodas` clears what an earlier run left, never a folder whose key
+// this run made, so it may run while uploads are already kept.
 
 #include <QByteArray>
 #include <QList>
@@ -37,7 +38,7 @@ std::optional<Guardadas> leer(const QString &cuenta, const QString &clave);
 // The kept photos' files, in order (empty when none).
 QStringList archivos(const QString &cuenta, const QString &clave);
 void borrar(const QString &cuenta, const QString &clave);
-// Every account's kept photos.
+// Every account's kept photos but this run's.
 void borrarTodas();
 // "<datos>/cuentas/<cuenta>/fotos-sin-subir"; "" for a name that is not one of the program's.
 QString carpetaDe(const QString &cuenta);

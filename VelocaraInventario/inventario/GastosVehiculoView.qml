@@ -105,15 +105,26 @@ Page {
             // Tabbing in marks the first row when none is current yet.
             onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
             keyNavigationEnabled: true
-            // The row a deletion was asked on: the reload after it remakes the
-            // rows, and the current one stays at that place (the next row
-            // once it went, the one before for the last).
+            // The row a confirmed deletion was on: the reload after it remakes
+            // the rows, and the current one stays at that place (the next row
+            // once it went, the one before for the last). It holds for that
+            // reload only; later ones start from the first row as any reload.
             property int filaAccion: -1
             function volverAFila() {
-                if (lista.filaAccion >= 0 && lista.count > 0)
-                    lista.currentIndex = Math.min(lista.filaAccion, lista.count - 1)
+                const fila = lista.filaAccion
+                lista.filaAccion = -1
+                if (fila >= 0 && lista.count > 0)
+                    lista.currentIndex = Math.min(fila, lista.count - 1)
             }
-            onModelChanged: Qt.callLater(lista.volverAFila) // qmllint disable
+            // Once the load ends, whether its rows differ or not (a refused
+            // deletion lists the same ones again).
+            Connections {
+                target: pantalla.vm
+                function onCargandoChanged() {
+                    if (!pantalla.vm.cargando)
+                        Qt.callLater(lista.volverAFila) // qmllint disable
+                }
+            }
             // Each row lays its parts in columns: the symbol, the lines of
             // text (which take what is left and elide), the amount right
             // aligned and the delete button. Only the text column grows, so
@@ -134,13 +145,11 @@ Page {
                 // becomes the current one and holds the keyboard: after the
                 // question the focus is back on it, or on the row now in its place.
                 function eliminar() {
-                    lista.filaAccion = fila.index
                     lista.currentIndex = fila.index
                     lista.forceActiveFocus()
                     confirmacion.pedir(fila.modelData.id, fila.modelData.concepto)
                 }
                 function abrirMenu(x: real, y: real) {
-                    lista.filaAccion = fila.index
                     fila.ListView.view.currentIndex = fila.index
                     menuGasto.gastoId = fila.modelData.id
                     menuGasto.concepto = fila.modelData.concepto
@@ -278,7 +287,11 @@ Page {
         title: "¿Eliminar " + confirmacion.concepto + "?"
         texto: "Se eliminará «" + confirmacion.concepto + "». Esta acción no se puede deshacer."
         nombreConfirmar: "botonEliminar"
-        onConfirmado: pantalla.vm.eliminarGasto(confirmacion.gastoId)
+        // The question is modal: the current row is still the one it is about.
+        onConfirmado: {
+            lista.filaAccion = lista.currentIndex
+            pantalla.vm.eliminarGasto(confirmacion.gastoId)
+        }
     }
 
     AgregarGastoView {

@@ -47,6 +47,15 @@ QList<PeticionGrabada> cambiosDe(const ServidorPrueba &s)
             r.append(p);
     return r;
 }
+// How many times the free hours were read from the `desde`-th request on.
+int lecturasDeHoras(const ServidorPrueba &s, qsizetype desde)
+{
+    int n = 0;
+    for (qsizetype i = desde; i < s.peticiones().size(); ++i)
+        if (s.peticiones().at(i).metodo == "GET" && s.peticiones().at(i).ruta.endsWith(QLatin1String("/disponibilidad")))
+            ++n;
+    return n;
+}
 } // namespace
 
 class TstVentanaOficina : public QObject
@@ -403,6 +412,7 @@ private slots:
         QVERIFY2(texto.startsWith(QStringLiteral("No se guardó la cita de Pedro Gómez.")), qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("Esa hora ya se ocupó.")), qPrintable(texto));
 
+        const qsizetype antesDeReabrir = v.demo.peticiones().size();
         QVERIFY(v.clic(QStringLiteral("botonReabrirEnvio")));
         QVERIFY(v.esperar([&] { return abierta(v, QStringLiteral("hojaNuevaCita")) != nullptr; }));
         QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("campoNombre")) == QStringLiteral("Pedro Gómez"); }));
@@ -416,6 +426,9 @@ private slots:
         QVERIFY2(v.textoDe(QStringLiteral("errorNuevaCita")).contains(QStringLiteral("Esa hora ya se ocupó.")),
                  qPrintable(v.textoDe(QStringLiteral("errorNuevaCita"))));
         QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+        // The sheet's day was read once to show it again.
+        QVERIFY(v.esperarInactiva());
+        QCOMPARE(lecturasDeHoras(v.demo, antesDeReabrir), 1);
         // What came back was not sent: leaving asks; saving again sends what was refused.
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonSeguirEditando"))));
@@ -520,6 +533,7 @@ private slots:
         const QString texto = aviso->property("text").toString();
         QVERIFY2(texto.startsWith(QStringLiteral("No se guardó el cambio de la cita de ")), qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("Esa hora ya se ocupó.")), qPrintable(texto));
+        const qsizetype antesDeReabrir = v.demo.peticiones().size();
         QVERIFY(v.clic(QStringLiteral("botonReabrirEnvio")));
         QVERIFY(v.esperar([&] { return abierta(v, QStringLiteral("hojaReagendar")) != nullptr; }));
         QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("errorReagendar")).contains(QStringLiteral("Esa hora ya se ocupó.")); }));
@@ -529,6 +543,9 @@ private slots:
             return horas && horas->property("currentIndex").toInt() == 1;
         }));
         QVERIFY(!v.buscar(QStringLiteral("avisarCliente"))->property("checked").toBool());
+        // The sheet's day was read once to show it again.
+        QVERIFY(v.esperarInactiva());
+        QCOMPARE(lecturasDeHoras(v.demo, antesDeReabrir), 1);
         QQuickItem *otraVez = v.buscar(QStringLiteral("guardarReagendar"));
         QVERIFY(v.esperar([&] { return otraVez->isEnabled(); }));
         QVERIFY(v.clic(otraVez));
@@ -537,10 +554,12 @@ private slots:
         QCOMPARE(cambiosDe(v.demo).at(1).json().toObject(), enviado);
         QCOMPARE(v.demo.soltarRetenidas(), 1);
         QVERIFY(v.esperar([&] { return otraVez->isEnabled(); }));
+        // Reopened with what was sent and nothing typed since: Escape closes
+        // it at once, without a question.
         v.tecla(Qt::Key_Escape);
-        if (QQuickItem *descartar = v.esperarItem(QStringLiteral("botonDescartar"), 500))
-            QVERIFY(v.clic(descartar));
         QVERIFY(v.esperar([&] { return !abierta(v, QStringLiteral("hojaReagendar")); }));
+        QVERIFY(v.esperarInactiva());
+        QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

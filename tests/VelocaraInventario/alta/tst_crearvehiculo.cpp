@@ -429,6 +429,44 @@ private slots:
         QCOMPARE(listo.count(), 1);
     }
 
+    // The form emptied after a vehicle that was created but kept its photos
+    // (it went on without them): the next vehicle typed in it is a new one,
+    // created with its own request, and its photos go to it.
+    void unFormularioVaciadoCreaOtroVehiculo()
+    {
+        Banco k;
+        k.servidor().cuando("POST", QStringLiteral("/api/vehicles"),
+                            RespuestaPrueba::json(R"({"id":"veh-9","ref":"A-009"})", 201));
+        k.servidor().cuando("POST", QStringLiteral("/v1/inventory/veh-9/fotos"), RespuestaPrueba::json("{}", 500));
+        k.elegirHasta(true);
+        k.vm->setPrecio(u("1000"));
+        QImage foto(300, 200, QImage::Format_RGB32);
+        foto.fill(Qt::red);
+        k.vm->agregarFotos({foto});
+        crearYEsperar(*k.vm);
+        QVERIFY(k.vm->vehiculoCreado());
+        QVERIFY(k.vm->faltanFotosPorSubir());
+        const int fotosAlPrimero = k.servidor().cuantas("POST", QStringLiteral("/v1/inventory/veh-9/fotos"));
+
+        k.vm->limpiarFormulario();
+        QVERIFY(!k.vm->vehiculoCreado());
+        QVERIFY(!k.vm->creado());
+        k.servidor().cuando("POST", QStringLiteral("/api/vehicles"),
+                            RespuestaPrueba::json(R"({"id":"veh-10","ref":"A-010"})", 201));
+        k.servidor().cuando("POST", QStringLiteral("/v1/inventory/veh-10/fotos"), RespuestaPrueba::json(R"({"id":"lote-1"})", 201));
+        k.elegirHasta(true);
+        k.vm->setPrecio(u("2000"));
+        k.vm->agregarFotos({foto});
+        crearYEsperar(*k.vm);
+        QCOMPARE(k.servidor().cuantas("POST", QStringLiteral("/api/vehicles")), 2);
+        QCOMPARE(k.servidor().ultimaA("POST", QStringLiteral("/api/vehicles")).json().toObject().value(u("listPrice")).toDouble(),
+                 2000.0);
+        QCOMPARE(k.servidor().cuantas("POST", QStringLiteral("/v1/inventory/veh-10/fotos")), 1);
+        QCOMPARE(k.servidor().cuantas("POST", QStringLiteral("/v1/inventory/veh-9/fotos")), fotosAlPrimero);
+        QCOMPARE(k.vm->refCreado(), u("A-010"));
+        QVERIFY(!k.vm->hayError());
+    }
+
     void vinDecodificado()
     {
         Banco k;

@@ -40,7 +40,11 @@ bool abrirVenta(VentanaPrueba &v, QQuickItem *fila, const QString &nombre)
 
 // Sells the first inventory row with the reply held (refused once let go)
 // and closes its sheet: the sale is on its way. Its vehicle's title.
-QString ventaEnCamino(VentanaPrueba &v)
+// `limite`: the client's time limit for the sale alone, set once the list
+// and the sheet are loaded; the sheet is closed in the same step as the
+// click, before any event is handled, so the limit can only run out once
+// the sale is the program's, however slow the machine.
+QString ventaEnCamino(VentanaPrueba &v, std::chrono::milliseconds limite = {})
 {
     QQuickItem *fila = primeraFila(v);
     if (!fila)
@@ -53,9 +57,16 @@ QString ventaEnCamino(VentanaPrueba &v)
         return {};
     v.escribir(u("245000"));
     QQuickItem *confirmar = v.buscar(u("botonConfirmar"));
-    if (!v.esperar([&] { return confirmar->isEnabled(); }) || !v.clic(confirmar)
-        || !v.esperar([&] { return v.demo.retenidas() == 1; }))
+    if (!v.esperar([&] { return confirmar->isEnabled(); }))
         return {};
+    if (limite.count() > 0) {
+        v.cliente->setLimiteTotal(limite);
+        if (!v.clic(confirmar))
+            return {};
+        QTest::keyClick(v.ventana, Qt::Key_Escape);
+    } else if (!v.clic(confirmar) || !v.esperar([&] { return v.demo.retenidas() == 1; })) {
+        return {};
+    }
     if (v.buscar(u("vendidoPorSheet")))
         v.tecla(Qt::Key_Escape);
     if (!v.esperar([&] { return !v.buscar(u("vendidoPorSheet")); }))
@@ -219,8 +230,7 @@ private slots:
     {
         VentanaPrueba v;
         QVERIFY(v.abrir());
-        v.cliente->setLimiteTotal(std::chrono::milliseconds(300));
-        const QString auto_ = ventaEnCamino(v);
+        const QString auto_ = ventaEnCamino(v, std::chrono::milliseconds(1));
         QVERIFY2(!auto_.isEmpty(), qPrintable(v.ultimoError));
         QQuickItem *aviso = v.esperarItem(u("textoAvisoEnvio"), 10000);
         QVERIFY(aviso);

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include <QJsonArray>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -679,6 +680,7 @@ private slots:
         QCOMPARE(aviso->property("text").toString(),
                  QStringLiteral("No se agendó la cita de consignación de %1. Ese horario ya se ocupó.")
                      .arg(titulo.join(QLatin1Char(' '))));
+        const qsizetype antesDeReabrir = v.demo.peticiones().size();
         QVERIFY(v.clic(QStringLiteral("botonReabrirEnvio")));
         QVERIFY(v.esperar([&] { return hojaAbierta(v, QStringLiteral("nuevaConsignacion")) != nullptr; }));
         QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("errorNuevaConsigna")) == QStringLiteral("Ese horario ya se ocupó."); }));
@@ -690,6 +692,17 @@ private slots:
             return v.buscar(QStringLiteral("selectorAnioCombo"))->property("currentText").toString() == titulo.constLast();
         }, 10000));
         QCOMPARE(v.buscar(QStringLiteral("selectorMarcaCombo"))->property("currentText").toString(), titulo.constFirst());
+        // Each list of the catalogue was read once to show the car again.
+        QVERIFY(v.esperarInactiva());
+        QHash<QString, int> lecturas;
+        for (qsizetype i = antesDeReabrir; i < v.demo.peticiones().size(); ++i) {
+            const PeticionGrabada &p = v.demo.peticiones().at(i);
+            if (p.metodo == "GET" && p.ruta.startsWith(QStringLiteral("/v1/catalogos/")))
+                ++lecturas[p.ruta];
+        }
+        QVERIFY(lecturas.contains(QStringLiteral("/v1/catalogos/marcas")));
+        for (auto it = lecturas.cbegin(); it != lecturas.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(QStringLiteral("%1: %2 veces").arg(it.key()).arg(it.value())));
         // With the refused slot chosen again, saving sends the same body.
         QQuickItem *otraVez = v.buscar(QStringLiteral("botonAgendarConsigna"));
         QVERIFY(otraVez && v.esperar([&] { return otraVez->isEnabled(); }, 10000));

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QUuid>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -764,6 +765,27 @@ private slots:
         const QVariantList avisos = k.envios.avisos();
         QCOMPARE(avisos.size(), 1);
         QCOMPARE(avisos.at(0).toMap().value("texto").toString(), u("No se subieron las fotos de Nissan Versa. ") + dicho);
+    }
+
+    // What an earlier run kept goes when the leftovers are cleared, in every
+    // account; the photos this run kept stay, whenever the clearing runs.
+    void lasFotosDeOtroArranqueSeBorranLasDeEsteNo()
+    {
+        const QList<QByteArray> jpegs{QByteArray("\xff\xd8 una", 6)};
+        const QString previa = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString otraCuenta = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        QVERIFY(fotosSinSubir::guardar(u("cuenta-1"), previa, jpegs, {}));
+        QVERIFY(fotosSinSubir::guardar(otraCuenta, previa, jpegs, {}));
+        const QString deEste = fotosSinSubir::nuevaClave();
+        QVERIFY(fotosSinSubir::guardar(u("cuenta-1"), deEste, jpegs, {}));
+
+        fotosSinSubir::borrarTodas();
+        QVERIFY(!fotosSinSubir::leer(u("cuenta-1"), previa));
+        QVERIFY(!QFileInfo::exists(fotosSinSubir::carpetaDe(otraCuenta)));
+        const std::optional<fotosSinSubir::Guardadas> quedan = fotosSinSubir::leer(u("cuenta-1"), deEste);
+        QVERIFY(quedan);
+        QCOMPARE(quedan->jpegs, jpegs);
+        fotosSinSubir::borrar(u("cuenta-1"), deEste);
     }
 
     // Photos taken under one account do not go with the keys of another one

@@ -73,6 +73,36 @@ QByteArray gasto(const QString &id, const QString &concepto, const char *categor
     return QJsonDocument(g).toJson(QJsonDocument::Compact);
 }
 
+// Opens the first vehicle's expenses with three of them listed: Tenencia,
+// Balatas and Lavado. Its expenses path ("" when a step failed).
+QString abrirConTresGastos(VentanaPrueba &v)
+{
+    const QString ruta = abrirGastos(v);
+    if (ruta.isEmpty())
+        return {};
+    const QByteArray tres = gasto("g1", "Tenencia", "OTRO", "1") + "," + gasto("g2", "Balatas", "TALLER", "1") + ","
+        + gasto("g3", "Lavado", "OTRO", "1");
+    v.demo.cuando("GET", ruta, RespuestaPrueba::json(R"({"total":3,"items":[)" + tres + "]}"));
+    if (!v.clic(QStringLiteral("botonActualizar"))
+        || !v.esperar([&] { return v.todos(QStringLiteral("filaGasto")).size() == 3; })
+        || !v.esperar([&] { return pilaQuieta(v); }))
+        return {};
+    return ruta;
+}
+
+// The row's trash button clicked by mouse, and its question answered
+// ("Eliminar" or "Cancelar") until it closed.
+bool responderPapeleraDe(VentanaPrueba &v, const QString &concepto, bool eliminar)
+{
+    QQuickItem *papelera = nullptr;
+    for (QQuickItem *b : v.todos(QStringLiteral("botonEliminarGasto")))
+        if (VentanaPrueba::nombreAccesible(b) == QStringLiteral("Eliminar ") + concepto)
+            papelera = b;
+    return papelera && v.clic(papelera) && v.esperarItem(QStringLiteral("textoPreguntaEliminar"))
+        && v.clic(eliminar ? QStringLiteral("botonEliminar") : QStringLiteral("botonCancelarEliminar"))
+        && v.esperar([&] { return !v.buscar(QStringLiteral("textoPreguntaEliminar")); });
+}
+
 // Where the item's right edge is on the window.
 qreal bordeDerecho(const QQuickItem *item)
 {
@@ -213,27 +243,13 @@ private slots:
         QFETCH(QString, siguiente);
         VentanaPrueba v;
         QVERIFY(v.abrir());
-        const QString ruta = abrirGastos(v);
-        QVERIFY(!ruta.isEmpty());
-        const QByteArray tres = gasto("g1", "Tenencia", "OTRO", "1") + "," + gasto("g2", "Balatas", "TALLER", "1") + ","
-            + gasto("g3", "Lavado", "OTRO", "1");
-        v.demo.cuando("GET", ruta, RespuestaPrueba::json(R"({"total":3,"items":[)" + tres + "]}"));
-        QVERIFY(v.clic(QStringLiteral("botonActualizar")));
-        QVERIFY(v.esperar([&] { return v.todos(QStringLiteral("filaGasto")).size() == 3; }));
-        QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
+        const QString ruta = abrirConTresGastos(v);
+        QVERIFY2(!ruta.isEmpty(), qPrintable(v.ultimoError));
         v.demo.cuando("DELETE", QStringLiteral("/v1/gastos/g2"), RespuestaPrueba::json("", 204));
         v.demo.cuando("GET", ruta, RespuestaPrueba::json(R"({"total":2,"items":[)" + gasto("g1", "Tenencia", "OTRO", "1")
                                                             + "," + gasto("g3", "Lavado", "OTRO", "1") + "]}"));
 
-        QQuickItem *papelera = nullptr;
-        for (QQuickItem *b : v.todos(QStringLiteral("botonEliminarGasto")))
-            if (VentanaPrueba::nombreAccesible(b) == QStringLiteral("Eliminar Balatas"))
-                papelera = b;
-        QVERIFY(papelera);
-        QVERIFY(v.clic(papelera));
-        QVERIFY(v.esperarItem(QStringLiteral("textoPreguntaEliminar")));
-        QVERIFY(v.clic(eliminar ? QStringLiteral("botonEliminar") : QStringLiteral("botonCancelarEliminar")));
-        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("textoPreguntaEliminar")); }));
+        QVERIFY(responderPapeleraDe(v, QStringLiteral("Balatas"), eliminar));
         if (eliminar)
             QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("total")) == QStringLiteral("$2.00"); }));
         QVERIFY2(v.esperarInactiva(), "la ventana no quedó en reposo");
@@ -246,6 +262,53 @@ private slots:
         QVERIFY2(texto.startsWith(QStringLiteral("Se eliminará «") + siguiente + QStringLiteral("»")), qPrintable(texto));
         QVERIFY(v.clic(QStringLiteral("botonCancelarEliminar")));
         QCOMPARE(cuantas(v, "DELETE", QStringLiteral("/v1/gastos/g2")), eliminar ? 1 : 0);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The row a deletion was asked on holds for the reload that follows the
+    // answer only: the arrow then moves on, a later reload (F5) starts again
+    // from the first row, and Delete asks about that one, not about the row
+    // of the earlier question (asked and cancelled, accepted, or refused).
+    void unaRecargaPosteriorNoVuelveALaFilaDeAntes_data()
+    {
+        QTest::addColumn<bool>("eliminar");
+        QTest::addColumn<int>("estado");
+        QTest::newRow("Cancelar") << false << 204;
+        QTest::newRow("Eliminar") << true << 204;
+        QTest::newRow("Eliminar, rechazado") << true << 409;
+    }
+    void unaRecargaPosteriorNoVuelveALaFilaDeAntes()
+    {
+        QFETCH(bool, eliminar);
+        QFETCH(int, estado);
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        const QString ruta = abrirConTresGastos(v);
+        QVERIFY2(!ruta.isEmpty(), qPrintable(v.ultimoError));
+        v.demo.cuando("DELETE", QStringLiteral("/v1/gastos/g2"),
+                      estado == 204 ? RespuestaPrueba::json("", 204)
+                                    : RespuestaPrueba::json(R"({"message":"El gasto ya se cerró"})", estado));
+        const int cargas = cuantas(v, "GET", ruta);
+
+        QVERIFY(responderPapeleraDe(v, QStringLiteral("Balatas"), eliminar));
+        if (eliminar)
+            QVERIFY(v.esperar([&] { return cuantas(v, "GET", ruta) > cargas; }));
+        QVERIFY2(v.esperarInactiva(), "la ventana no quedó en reposo");
+
+        // Up to "Tenencia", then a reload with other rows.
+        v.tecla(Qt::Key_Up);
+        v.demo.cuando("GET", ruta, RespuestaPrueba::json(R"({"total":4,"items":[)" + gasto("g1", "Tenencia", "OTRO", "1")
+                                                            + "," + gasto("g3", "Lavado", "OTRO", "1") + ","
+                                                            + gasto("g4", "Gasolina", "GASOLINA", "2") + "]}"));
+        v.tecla(Qt::Key_F5);
+        QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("total")) == QStringLiteral("$4.00"); }));
+        QVERIFY2(v.esperarInactiva(), "la ventana no quedó en reposo");
+        v.tecla(Qt::Key_Delete);
+        QQuickItem *pregunta = v.esperarItem(QStringLiteral("textoPreguntaEliminar"));
+        QVERIFY2(pregunta, qPrintable(v.foco() ? VentanaPrueba::nombreAccesible(v.foco()) : QStringLiteral("sin foco")));
+        const QString texto = pregunta->property("text").toString();
+        QVERIFY2(texto.startsWith(QStringLiteral("Se eliminará «Tenencia»")), qPrintable(texto));
+        QVERIFY(v.clic(QStringLiteral("botonCancelarEliminar")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
