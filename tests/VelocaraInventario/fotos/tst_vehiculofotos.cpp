@@ -121,8 +121,9 @@ struct Servidor
 
     Servidor()
     {
-        // Each test starts with no photos kept by an earlier one.
-        fotosSinSubir::borrarTodas();
+        // Each test starts with no photos kept by an earlier one (clearing
+        // the leftovers keeps this run's own: the folder goes whole).
+        QDir(fotosSinSubir::carpetaDe(u("cuenta-1"))).removeRecursively();
         auto &s = b.servidor;
         s.cuando("GET", u("/v1/inventory/veh-1"), [this](const PeticionGrabada &p) {
             const QJsonObject v{{"id", "veh-1"}, {"ref", "VC-0001"}, {"brand", QJsonObject{{"nombre", "Nissan"}}},
