@@ -1,6 +1,7 @@
 // The expenses screens, the edit form, its sale sheet and its catalogue
-// pickers on the real window over the demo server, reached from the home menu
-// and used by clicks and keys as a user uses them.
+// pickers (and the list's sale, for what outlives its screens) on the real
+// window over the demo server, reached from the home menu and used by clicks
+// and keys as a user uses them.
 
 #include "ApoyoPruebas.h"
 #include "TextosLargos.h"
