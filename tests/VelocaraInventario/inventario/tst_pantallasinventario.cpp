@@ -1,13 +1,16 @@
 // The expenses screens, the edit form, its sale sheet and its catalogue
-// pickers on the real window over the demo server, reached from the home menu
-// and used by clicks and keys as a user uses them.
+// pickers (and the list's sale, for what outlives its screens) on the real
+// window over the demo server, reached from the home menu and used by clicks
+// and keys as a user uses them.
 
 #include "ApoyoPruebas.h"
 #include "TextosLargos.h"
 #include "VentanaPrueba.h"
 
+#include <QDate>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 
 namespace tst_pantallasinventario {
 
@@ -150,6 +153,56 @@ QString elegirEnCatalogo(VentanaPrueba &v, const QString &boton, const QString &
     if (!v.clic(primera) || !v.esperar([&] { return !v.buscar(QStringLiteral("catalogoListPicker")); }))
         return {};
     return texto;
+}
+
+// What the engine may collect is collected, and what it let go is deleted.
+void recolectar(VentanaPrueba &v)
+{
+    for (int vez = 0; vez < 3; ++vez) {
+        v.motor->collectGarbage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The sheet of that name while it is open (a sheet is a popup, no item).
+QObject *hojaAbierta(const VentanaPrueba &v, const QString &nombre)
+{
+    for (QObject *hoja : v.ventana->findChildren<QObject *>(nombre))
+        if (hoja->property("opened").toBool())
+            return hoja;
+    return nullptr;
+}
+
+// Alt+Left until the home menu is on show again (its "Cuentas" button).
+bool volverAlMenu(VentanaPrueba &v)
+{
+    QQuickItem *pila = v.esperarItem(QStringLiteral("pilaInicio"));
+    for (int vez = 0; pila && vez < 4 && pila->property("depth").toInt() > 1; ++vez) {
+        const int antes = pila->property("depth").toInt();
+        v.tecla(Qt::Key_Left, Qt::AltModifier);
+        if (!v.esperar([&] { return pila->property("depth").toInt() < antes && !pila->property("busy").toBool(); }))
+            return false;
+    }
+    return pila && pila->property("depth").toInt() == 1 && v.esperarItem(QStringLiteral("botonCuentas"));
+}
+
+// From the home menu, "Cuentas" and the row of the account named `nombre`;
+// the window's question about what is on its way is answered going on.
+bool cambiarDeCuenta(VentanaPrueba &v, const QString &nombre)
+{
+    if (!v.esperar([&] {
+            const QObject *cuentas = v.ventana->findChild<QObject *>(QStringLiteral("profilesView"));
+            return !cuentas || !cuentas->property("visible").toBool();
+        }))
+        return false;
+    if (!v.clic(v.esperarItem(QStringLiteral("botonCuentas"))))
+        return false;
+    QQuickItem *fila = nullptr;
+    if (!v.esperar([&] { return (fila = v.buscarTexto(nombre)) && seMuestra(fila); }) || !v.clic(fila))
+        return false;
+    if (v.app->envios()->enCamino() && !v.clic(v.esperarItem(QStringLiteral("botonDescartar"))))
+        return false;
+    return v.esperar([&] { return v.app->nombreCuenta() == nombre; });
 }
 
 } // namespace
@@ -551,6 +604,203 @@ private slots:
                 posLectura = i;
         }
         QVERIFY(posPatch >= 0 && posLectura > posPatch);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A vehicle's changes, its sale from the list or a new expense, refused
+    // once its screens are gone (left, the collector run, and another
+    // account made active meanwhile): the refusal waits for its own account,
+    // where its notice names what was sent and why; «Reabrir» shows every
+    // value sent again, and saving once more sends the same body.
+    void unEnvioFallidoSeDiceAunSinSusPantallas_data()
+    {
+        QTest::addColumn<QString>("envio"); // "edicion", "venta" or "gasto"
+        QTest::addColumn<bool>("otraCuenta"); // another account made active meanwhile
+        for (const char *envio : {"edicion", "venta", "gasto"}) {
+            QTest::addRow("%s, salir", envio) << QString::fromLatin1(envio) << false;
+            QTest::addRow("%s, otra cuenta", envio) << QString::fromLatin1(envio) << true;
+        }
+    }
+    void unEnvioFallidoSeDiceAunSinSusPantallas()
+    {
+        QFETCH(QString, envio);
+        QFETCH(bool, otraCuenta);
+        const bool edicion = envio == QLatin1String("edicion");
+        const bool venta = envio == QLatin1String("venta");
+        VentanaPrueba v;
+        const Perfil otra = v.agregarOtraAgencia();
+        QVERIFY(v.abrir());
+        const QString propia = v.app->nombreCuenta();
+
+        // The screen opened from the menu by mouse; the vehicle's name as its row shows it.
+        QString id, nombreAuto;
+        const QString tarjeta = edicion || venta ? QStringLiteral("tarjeta:Inventario") : QStringLiteral("tarjeta:Gastos por auto");
+        const QString listado = edicion || venta ? QStringLiteral("listaInventario") : QStringLiteral("vehiculos");
+        QVERIFY(v.clic(v.esperarItem(tarjeta)));
+        QQuickItem *lista = v.esperarItem(listado);
+        QVERIFY(lista && v.esperar([&] { return lista->property("count").toInt() > 0; }));
+        QQuickItem *fila = VentanaPrueba::filaEn(lista, 0);
+        QVERIFY(fila);
+        id = fila->property("vehiculoId").toString();
+        nombreAuto = fila->property("titulo").toString();
+        QVERIFY(!id.isEmpty() && !nombreAuto.isEmpty());
+        const QByteArray metodo = edicion || venta ? "PATCH" : "POST";
+        const QString ruta = edicion || venta ? QStringLiteral("/v1/inventory/") + id
+                                              : QStringLiteral("/v1/inventory/%1/gastos").arg(id);
+        const QString razon = QStringLiteral("El periodo de este auto ya se cerró.");
+        RespuestaPrueba rechazo = RespuestaPrueba::json(QJsonDocument(QJsonObject{{"message", razon}}).toJson(), 422);
+        rechazo.retenida = true;
+        v.demo.cuando(metodo, ruta, rechazo);
+
+        QPointer<QObject> modelo; // the form's own
+        if (edicion) {
+            QQuickItem *form = abrirEdicion(v);
+            QVERIFY(form);
+            modelo = form->property("vm").value<QObject *>();
+        } else if (venta) {
+            QVERIFY(v.clic(fila, Qt::RightButton));
+            QVERIFY2(v.clic(v.esperarItem(QStringLiteral("accionVendido"))), qPrintable(v.ultimoError));
+            QObject *hoja = nullptr;
+            QVERIFY(v.esperar([&] { return (hoja = hojaAbierta(v, QStringLiteral("vendidoPorSheet"))); }));
+            QVERIFY(v.esperar([&] { return v.buscar(QStringLiteral("sugerencias")) != nullptr; }));
+            modelo = hoja->property("modelo").value<QObject *>();
+        } else {
+            QVERIFY(v.clic(fila) && v.esperarItem(QStringLiteral("gastosVehiculo")));
+            QQuickItem *pila = v.buscar(QStringLiteral("pilaInicio"));
+            QVERIFY(v.esperar([&] { return !pila->property("busy").toBool(); }));
+            QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAgregar"))));
+            QObject *hoja = nullptr;
+            QVERIFY(v.esperar([&] { return (hoja = hojaAbierta(v, QStringLiteral("agregarGasto"))); }));
+            QVERIFY(v.esperarItem(QStringLiteral("concepto")));
+            modelo = hoja->property("vm").value<QObject *>();
+        }
+        QVERIFY(modelo);
+        // The page the form came from (the list, the vehicle's expenses), to see it go too.
+        QPointer<QObject> pagina = v.buscar(edicion || venta ? QStringLiteral("inventarioCompletoView")
+                                                             : QStringLiteral("gastosVehiculo"))
+                                       ->property("vm").value<QObject *>();
+        QVERIFY(pagina);
+
+        // Each field typed, and what each field or choice shows once filled.
+        QList<QPair<QString, QString>> campos;
+        if (edicion)
+            campos = {{QStringLiteral("campoPrecio:entrada"), QStringLiteral("299,000")},
+                      {QStringLiteral("campoDescripcion"), QStringLiteral("Un solo dueño, con factura original.")}};
+        else if (venta)
+            campos = {{QStringLiteral("campoNombre"), QStringLiteral("Ana Torres")},
+                      {QStringLiteral("campoPrecio"), QStringLiteral("245000.5")}};
+        else
+            campos = {{QStringLiteral("concepto"), QStringLiteral("Balatas")},
+                      {QStringLiteral("monto"), QStringLiteral("1500")},
+                      {QStringLiteral("notas"), QStringLiteral("Delanteras y traseras")}};
+        for (const auto &[nombre, texto] : std::as_const(campos)) {
+            QQuickItem *campo = v.esperarItem(nombre);
+            QVERIFY2(campo, qPrintable(nombre));
+            reescribir(v, campo, texto);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        const QDate dia = QDate::currentDate().addDays(-3);
+        const auto mostrado = [&] {
+            QStringList r;
+            for (const auto &campo : std::as_const(campos))
+                r << v.textoDe(campo.first);
+            if (!edicion && !venta) {
+                QQuickItem *categoria = v.buscar(QStringLiteral("categoria"));
+                r << (categoria ? categoria->property("displayText").toString() : QString());
+                QQuickItem *fecha = v.selectorDeDia(QStringLiteral("Fecha"));
+                r << (fecha ? VentanaPrueba::nombreAccesible(fecha) : QString());
+            }
+            return r;
+        };
+        if (!edicion && !venta) {
+            // "Pintura" and a day three days ago, both other than the sheet's own.
+            const QStringList antes = mostrado();
+            QVERIFY(v.clic(QStringLiteral("categoria")));
+            QVERIFY(v.clic(v.esperarItem(QStringLiteral("opcionCategoria_1"))));
+            QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("opcionCategoria_0")); }));
+            QVERIFY2(v.elegirDia(QStringLiteral("Fecha"), dia), qPrintable(v.ultimoError));
+            const QStringList despues = mostrado();
+            QVERIFY(despues.at(3) != antes.at(3) && despues.at(4) != antes.at(4));
+        }
+        const QStringList enviado = mostrado();
+        for (int i = 0; i < campos.size(); ++i)
+            QCOMPARE(enviado.at(i), campos.at(i).second);
+
+        const auto guardar = [&] {
+            QQuickItem *boton = v.buscar(venta ? QStringLiteral("botonConfirmar") : QStringLiteral("botonGuardar"));
+            return boton && v.esperar([&] { return boton->isEnabled(); }) && v.desplazarHasta(boton) && v.clic(boton);
+        };
+        QVERIFY(guardar());
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+
+        // Away from it: the form or sheet closed, back in the menu, and another account.
+        if (!venta)
+            v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] {
+            return !v.buscar(QStringLiteral("editarVehiculo")) && !hojaAbierta(v, QStringLiteral("vendidoPorSheet"))
+                && !hojaAbierta(v, QStringLiteral("agregarGasto"));
+        }));
+        QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+        QVERIFY(volverAlMenu(v));
+        if (otraCuenta)
+            QVERIFY(cambiarDeCuenta(v, otra.nombre));
+        QVERIFY(v.esperarInactiva());
+        recolectar(v);
+        QVERIFY2(!modelo, "the form outlived the collector");
+        QVERIFY2(!pagina, "its page outlived the collector");
+
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QVERIFY(v.esperar([&] { return !v.app->envios()->enCamino(); }));
+        if (otraCuenta) {
+            QVERIFY(!v.app->envios()->hayAvisos());
+            QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+            QVERIFY(cambiarDeCuenta(v, propia));
+        }
+        QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"), 15000);
+        QVERIFY(aviso);
+        const QString texto = aviso->property("text").toString();
+        const QString dice = edicion ? QStringLiteral("No se guardaron los cambios de ") + nombreAuto
+                             : venta ? QStringLiteral("No se guardó la venta de ") + nombreAuto
+                                     : QStringLiteral("No se guardó el gasto «Balatas» de ") + nombreAuto;
+        QVERIFY2(texto.startsWith(dice) && texto.endsWith(QStringLiteral(". ") + razon), qPrintable(texto));
+
+        QVERIFY(v.clic(QStringLiteral("botonReabrirEnvio")));
+        QVERIFY(v.esperarItem(campos.first().first, 15000));
+        QVERIFY2(v.esperar([&] { return mostrado() == enviado; }), qPrintable(mostrado().join(QLatin1String(" | "))));
+        QVERIFY(v.esperar([&] {
+            return v.textoDe(venta ? QStringLiteral("errorVenta") : QStringLiteral("error")) == razon;
+        }));
+        QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
+        if (edicion) {
+            QObject *vm = v.buscar(QStringLiteral("editarVehiculo"))->property("vm").value<QObject *>();
+            QVERIFY(vm && v.esperar([&] { return !vm->property("cargandoCatalogo").toBool(); }));
+        }
+
+        // Saved again, this time accepted: the same body as the refused one.
+        v.demo.cuando(metodo, ruta, edicion || venta ? RespuestaPrueba::json(R"({"id":"x"})")
+                                                     : RespuestaPrueba::json(
+                                                           R"({"id":"gas-9001","vehiculoId":"x","concepto":"Balatas",)"
+                                                           R"("categoria":"PINTURA","monto":"1500.00",)"
+                                                           R"("fecha":"2026-03-15T18:00:00Z","notas":null,)"
+                                                           R"("registradoPor":null,"createdAt":"2026-03-15T18:00:00Z"})",
+                                                           201));
+        QVERIFY(guardar());
+        QList<QJsonDocument> cuerpos;
+        QVERIFY(v.esperar([&] {
+            cuerpos.clear();
+            for (const PeticionGrabada &p : peticiones(v, metodo))
+                if (p.ruta == ruta)
+                    cuerpos << QJsonDocument::fromJson(p.cuerpo);
+            return cuerpos.size() == 2;
+        }));
+        QCOMPARE(cuerpos.at(1), cuerpos.at(0));
+        QVERIFY(v.esperar([&] {
+            return !v.buscar(QStringLiteral("editarVehiculo")) && !hojaAbierta(v, QStringLiteral("vendidoPorSheet"))
+                && !hojaAbierta(v, QStringLiteral("agregarGasto"));
+        }));
+        QVERIFY2(v.esperarInactiva(), qPrintable(enCurso(v.ventana)));
+        QVERIFY(!v.buscar(QStringLiteral("textoAvisoEnvio")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
