@@ -1,6 +1,7 @@
 #include "CameraViewModel.h"
 
 #include "CompresionFotos.h"
+#include "LecturaAcotada.h"
 
 #include <QCoroFuture>
 #include <QFuture>
@@ -202,7 +203,9 @@ QCoro::Task<void> CameraViewModel::procesar(QImage imagen, quint64 captura)
     auto promesa = std::make_shared<QPromise<QImage>>();
     QFuture<QImage> futuro = promesa->future();
     promesa->start();
-    QThreadPool::globalInstance()->start([promesa, imagen = std::move(imagen)]() mutable {
+    // On the program's photo threads: Qt's global pool draws the window's
+    // fills, which never wait behind a photo.
+    lectura::hilosFotos()->start([promesa, imagen = std::move(imagen)]() mutable {
         promesa->addResult(prepararFoto(imagen));
         imagen = QImage();
         promesa->finish();
