@@ -1,6 +1,6 @@
 #include "ApoyoPruebas.h"
-#include "HilosRetenidos.h"
 #include "fotos/CameraViewModel.h"
+#include "HilosRetenidos.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
