@@ -84,6 +84,26 @@ QQuickItem *abrirFotos(VentanaPrueba &v)
     return rejilla;
 }
 
+// The photo manager's guided camera (a test camera) with its first shot
+// taken: its shutter, ready for the second shot (null when it did not get
+// there); `rejilla` is the manager's grid.
+QQuickItem *guiaEnSuSegundaToma(VentanaPrueba &v, QQuickItem *&rejilla)
+{
+    rejilla = abrirFotos(v);
+    if (!rejilla)
+        return nullptr;
+    v.app->fotos()->setFabricaCamara([] { return std::make_unique<CamaraDePrueba>(); });
+    if (!v.clic(u("botonFotoGuiada")) || !v.esperarTexto(u("Foto 1 de 8")) || !v.buscarTexto(u("Frente 3/4")))
+        return nullptr;
+    QQuickItem *obturador = v.esperarItem(u("obturador"));
+    if (!obturador || !v.esperar([&] { return obturador->isEnabled(); }))
+        return nullptr;
+    v.tecla(Qt::Key_Space);
+    if (!v.esperarTexto(u("Foto 2 de 8")) || !v.esperar([&] { return obturador->isEnabled(); }))
+        return nullptr;
+    return obturador;
+}
+
 // The cell of the photo at `indice` in the grid.
 QQuickItem *celda(QQuickItem *rejilla, int indice)
 {
@@ -874,16 +894,9 @@ private slots:
     void secuenciaGuiada()
     {
         VentanaPrueba v;
-        QQuickItem *rejilla = abrirFotos(v);
-        QVERIFY(rejilla);
-        v.app->fotos()->setFabricaCamara([] { return std::make_unique<CamaraDePrueba>(); });
-        QVERIFY(v.clic(u("botonFotoGuiada")));
-        QVERIFY(v.esperarTexto(u("Foto 1 de 8")));
-        QVERIFY(v.buscarTexto(u("Frente 3/4")));
-        QQuickItem *obturador = v.esperarItem(u("obturador"));
-        QVERIFY(v.esperar([&] { return obturador->isEnabled(); }));
-        v.tecla(Qt::Key_Space);
-        QVERIFY(v.esperarTexto(u("Foto 2 de 8")));
+        QQuickItem *rejilla = nullptr;
+        QQuickItem *obturador = guiaEnSuSegundaToma(v, rejilla);
+        QVERIFY(obturador);
         QVERIFY(v.clic(u("saltarFoto")));
         QVERIFY(v.esperarTexto(u("Foto 3 de 8")));
         QVERIFY(v.esperar([&] { return obturador->isEnabled(); }));
@@ -996,16 +1009,9 @@ private slots:
     void camaraGuiadaCerradaMientrasPrepara()
     {
         VentanaPrueba v;
-        QQuickItem *rejilla = abrirFotos(v);
-        QVERIFY(rejilla);
-        v.app->fotos()->setFabricaCamara([] { return std::make_unique<CamaraDePrueba>(); });
-        QVERIFY(v.clic(u("botonFotoGuiada")));
-        QVERIFY(v.esperarTexto(u("Foto 1 de 8")));
-        QQuickItem *obturador = v.esperarItem(u("obturador"));
-        QVERIFY(v.esperar([&] { return obturador->isEnabled(); }));
-        v.tecla(Qt::Key_Space);
-        QVERIFY(v.esperarTexto(u("Foto 2 de 8")));
-        QVERIFY(v.esperar([&] { return obturador->isEnabled(); }));
+        QQuickItem *rejilla = nullptr;
+        QQuickItem *obturador = guiaEnSuSegundaToma(v, rejilla);
+        QVERIFY(obturador);
         {
             HilosRetenidos retenidos(lectura::hilosFotos());
             v.tecla(Qt::Key_Space);
