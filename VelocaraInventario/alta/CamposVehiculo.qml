@@ -201,9 +201,9 @@ ColumnLayout {
         onAccepted: campos.vm.agregarFotosDeArchivos(dialogoFotos.selectedFiles)
     }
 
-    // The camera stays open: every photo joins the list as it is taken.
+    // The camera stays open: every photo joins this form's list as it is taken.
     CameraCaptureView {
         id: camaraAlta
-        onFotoCapturada: imagen => campos.vm.agregarFotoTomada(imagen)
+        onCamaraChanged: if (campos.vm) campos.vm.recibirDe(camaraAlta.camara)
     }
 }

@@ -81,6 +81,29 @@ QCoro::Task<void> CrearVehiculoViewModel::leerFotosDeArchivos(QList<QUrl> archiv
     emit importandoFotosChanged();
 }
 
+void CrearVehiculoViewModel::recibirDe(CameraViewModel *camara)
+{
+    if (!camara)
+        return;
+    QPointer<CrearVehiculoViewModel> yo(this);
+    camara->entregarA([yo]() -> CameraViewModel::Entrega {
+        if (!yo)
+            return {};
+        // Tied to the form as it is now, as chosen files are: emptying it
+        // abandons the photo.
+        const lectura::Abandono abandono = yo->m_abandonoFotos;
+        ++yo->m_leyendoFotos;
+        emit yo->importandoFotosChanged();
+        return [yo, abandono](const QList<QImage> &fotos) {
+            if (!yo || abandono.abandonada())
+                return;
+            yo->agregarFotos(fotos);
+            --yo->m_leyendoFotos;
+            emit yo->importandoFotosChanged();
+        };
+    });
+}
+
 void CrearVehiculoViewModel::ponerImportandoFotos(const QString &texto)
 {
     if (texto == m_importandoFotos)

@@ -21,6 +21,7 @@
 #include "AltaEnCamino.h"
 #include "CatalogRepository.h"
 #include "Cita.h"
+#include "CameraViewModel.h"
 #include "FotosPorSubirModelo.h"
 #include "VehiclesRepository.h"
 
@@ -264,12 +265,11 @@ public:
     // once all are read.
     Q_INVOKABLE void agregarFotosDeArchivos(const QList<QUrl> &archivos);
     void agregarFotos(const QList<QImage> &fotos);
-    // A photo from the camera screen, added at the end.
-    Q_INVOKABLE void agregarFotoTomada(const QImage &foto)
-    {
-        if (!foto.isNull())
-            agregarFotos({foto});
-    }
+    // The photos of this camera screen join this form at the end, each
+    // one as the form was when it was taken: one still being prepared once
+    // the camera closed comes all the same, and counts as being read; the
+    // form emptied or gone meanwhile, it goes to no other vehicle.
+    Q_INVOKABLE void recibirDe(CameraViewModel *camara);
     Q_INVOKABLE void quitarFoto(int indice);
     Q_INVOKABLE void moverFoto(int desde, int hasta);
     FotosPorSubirModelo *cuadriculaFotos() { return &m_cuadriculaFotos; }

@@ -182,7 +182,7 @@ DialogoFormulario {
     // The camera stays open: every photo joins this entry's list as it is taken.
     CameraCaptureView {
         id: camaraCola
-        onFotoCapturada: imagen => { if (editor.fotos) editor.fotos.agregar(imagen) }
+        onCamaraChanged: if (editor.fotos) editor.fotos.recibirDe(camaraCola.camara)
     }
 
     footer: BotonesDialogo {

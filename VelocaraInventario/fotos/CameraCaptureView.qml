@@ -8,8 +8,9 @@ import VelocaraInventario
 // The camera over the whole window: live picture, close, flash, lens choice,
 // shutter, the count of photos taken and, in a guided sequence, the current
 // shot with a way to skip it. Every photo (upright, landscape, 4:3) goes to
-// whoever opened it through `fotoCapturada` as soon as it is taken; nothing
-// is kept here. Keys: Space or Enter takes a photo, F switches the flash,
+// whoever opened it through `fotoCapturada` as soon as it is taken, also one
+// still being prepared as it closes (`cerrada` comes after it); nothing is
+// kept here. Keys: Space or Enter takes a photo, F switches the flash,
 // Escape closes. A new camera model is made for every opening. Without a
 // camera the photos are chosen from files, and go out the same way.
 Popup {
@@ -38,17 +39,20 @@ Popup {
     closePolicy: Popup.CloseOnEscape
 
     onOpened: {
+        // A camera closed before that still hands out the photo it was
+        // preparing is left to itself: that photo is no business of this opening.
         camaraVista.camara = Aplicacion.fotos.nuevaCamara(camaraVista)
         camaraVista.camara.ponerSalidaVideo(video)
         camaraVista.camara.pedirInicio()
         contenido.forceActiveFocus()
     }
+    // A photo still being prepared goes out as the others did, and only
+    // then `cerrada` (the camera's `terminada`).
     onClosed: {
-        const camara = camaraVista.camara
-        camaraVista.camara = null
-        if (camara)
-            camara.desechar()
-        camaraVista.cerrada()
+        if (camaraVista.camara)
+            camaraVista.camara.desechar()
+        else
+            camaraVista.cerrada()
     }
 
     function elegirArchivos() {
@@ -66,6 +70,10 @@ Popup {
             camaraVista.fotoCapturada(imagen)
             if (camaraVista.cerrarAlCapturar)
                 camaraVista.close()
+        }
+        function onTerminada() {
+            camaraVista.camara = null
+            camaraVista.cerrada()
         }
     }
 

@@ -1,6 +1,7 @@
 #include "CameraViewModel.h"
 
 #include "CompresionFotos.h"
+#include "LecturaAcotada.h"
 
 #include <QCoroFuture>
 #include <QFuture>
@@ -199,20 +200,28 @@ void CameraViewModel::alCapturar(const QImage &imagen)
 QCoro::Task<void> CameraViewModel::procesar(QImage imagen, quint64 captura)
 {
     QPointer<CameraViewModel> yo(this);
+    // Whoever it is for is known now, as it is taken.
+    const Entrega entrega = destinoAhora();
     auto promesa = std::make_shared<QPromise<QImage>>();
     QFuture<QImage> futuro = promesa->future();
     promesa->start();
-    QThreadPool::globalInstance()->start([promesa, imagen = std::move(imagen)]() mutable {
+    // On the program's photo threads: Qt's global pool draws the window's
+    // fills, which never wait behind a photo.
+    lectura::hilosFotos()->start([promesa, imagen = std::move(imagen)]() mutable {
         promesa->addResult(prepararFoto(imagen));
         imagen = QImage();
         promesa->finish();
     });
     ++m_entregando;
     co_await futuro;
+    const QImage lista = futuro.result();
+    // It reaches whoever it was taken for, also once this camera is gone.
+    const bool vigente = !yo || captura == m_captura;
+    if (entrega)
+        entrega(vigente ? QList<QImage>{lista} : QList<QImage>{});
     if (!yo)
         co_return;
-    if (captura == m_captura) {
-        const QImage lista = futuro.result();
+    if (vigente) {
         emit fotoLista(lista);
         if (!yo)
             co_return;
@@ -227,7 +236,13 @@ void CameraViewModel::entregada()
 {
     // Let go while photos were still on their way: it goes once they are out.
     if (--m_entregando == 0 && m_desechada)
-        deleteLater();
+        irse();
+}
+
+void CameraViewModel::irse()
+{
+    emit terminada();
+    deleteLater();
 }
 
 void CameraViewModel::usarArchivos(const QList<QUrl> &archivos, int maximo)
@@ -252,11 +267,14 @@ QCoro::Task<void> CameraViewModel::leerArchivos(QList<QUrl> archivos, int maximo
         if (yo && lectura == yo->m_lecturas && !yo->m_desechada)
             yo->ponerImportando(compresion::textoImportando(hechas, total));
     };
+    const Entrega entrega = destinoAhora();
     ++m_entregando;
     const compresion::ArchivosLeidos leidos =
         co_await compresion::leerArchivosEnSegundoPlano(std::move(archivos), avance);
     // The camera may have been closed meanwhile: the photos chosen still go
     // to whoever takes them past the screen.
+    if (entrega)
+        entrega(leidos.imagenes.mid(0, std::max(0, maximo)));
     if (!yo)
         co_return;
     if (lectura == m_lecturas)
@@ -296,7 +314,7 @@ void CameraViewModel::desechar()
         ++m_captura;
     }
     if (m_entregando == 0)
-        deleteLater();
+        irse();
 }
 
 void CameraViewModel::ponerSalidaVideo(QObject *salida)

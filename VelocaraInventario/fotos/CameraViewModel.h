@@ -17,6 +17,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -82,9 +83,17 @@ public:
     Q_INVOKABLE void detener();
     // Stops the camera and lets the object go (the screen closed), once the
     // photos already taken or read are out through `fotoLista` (to whoever
-    // still takes them: the photo manager uploads them past the screen).
+    // still takes them: the photo manager uploads them past the screen) and
+    // to whoever they were for (`entregarA`); then `terminada`.
     Q_INVOKABLE void desechar();
     Q_INVOKABLE void ponerSalidaVideo(QObject *salida);
+    // Whoever the photos are for, besides the screen's `fotoLista`: asked as
+    // each photo is taken (the device gave it) and as files are chosen, it
+    // answers what takes them once they are ready. That answer is called
+    // exactly once — with nothing when nothing came — also when this camera
+    // is gone by then; an empty answer takes nothing.
+    using Entrega = std::function<void(const QList<QImage> &)>;
+    void entregarA(std::function<Entrega()> destino) { m_destino = std::move(destino); }
     // Photos from files where there is no camera, read off the window's
     // thread: the first `maximo` images read go out one by one through
     // `fotoLista`, as taken photos do, once all are read; the files that
@@ -115,6 +124,9 @@ signals:
     void cantidadTomadasChanged();
     // A processed photo, before the counter counts it.
     void fotoLista(const QImage &imagen);
+    // Let go (`desechar`) and every photo it was preparing or reading is
+    // out: it goes now.
+    void terminada();
 
 private:
     void ponerError(const QString &texto);
@@ -123,6 +135,8 @@ private:
     QCoro::Task<void> procesar(QImage imagen, quint64 captura);
     QCoro::Task<void> leerArchivos(QList<QUrl> archivos, int maximo);
     void entregada();
+    void irse();
+    Entrega destinoAhora() const { return m_destino ? m_destino() : Entrega(); }
     void ponerImportando(const QString &texto);
 
     std::unique_ptr<CamaraBackend> m_backend;
@@ -138,6 +152,7 @@ private:
     // upright or read, which it waits for.
     bool m_desechada = false;
     int m_entregando = 0;
+    std::function<Entrega()> m_destino;
     bool m_capturando = false;
     bool m_flashDisponible = false;
     bool m_flashActivado = false;

@@ -140,6 +140,27 @@ QCoro::Task<void> FotosPorSubirModelo::leerArchivos(QList<QUrl> archivos)
     emit importandoChanged();
 }
 
+void FotosPorSubirModelo::recibirDe(CameraViewModel *camara)
+{
+    if (!camara)
+        return;
+    QPointer<FotosPorSubirModelo> yo(this);
+    camara->entregarA([yo]() -> CameraViewModel::Entrega {
+        if (!yo)
+            return {};
+        ++yo->m_leyendo;
+        emit yo->importandoChanged();
+        return [yo](const QList<QImage> &fotos) {
+            if (!yo)
+                return;
+            for (const QImage &i : fotos)
+                yo->agregar(i);
+            --yo->m_leyendo;
+            emit yo->importandoChanged();
+        };
+    });
+}
+
 void FotosPorSubirModelo::ponerImportando(const QString &texto)
 {
     if (texto == m_importando)

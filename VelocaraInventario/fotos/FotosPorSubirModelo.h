@@ -18,6 +18,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "CameraViewModel.h"
 #include "LecturaAcotada.h"
 
 class FotosPorSubirModelo : public QAbstractListModel
@@ -68,6 +69,10 @@ public:
     // unreadable ones skipped and named in `avisoArchivos`) and appends them
     // in that order once all are read.
     Q_INVOKABLE void agregarDeArchivos(const QList<QUrl> &archivos);
+    // The photos of this camera screen are appended as they are taken; one
+    // still being prepared once the camera closed comes all the same and
+    // counts as being read; this model gone meanwhile, it goes to no other.
+    Q_INVOKABLE void recibirDe(CameraViewModel *camara);
     Q_INVOKABLE int posicion(int clave) const;
     Q_INVOKABLE void mover(int clave, int desplazamiento);
     Q_INVOKABLE void ponerPrimera(int clave);

@@ -5,7 +5,9 @@
 #include "alta/LoteCargaViewModel.h"
 #include "alta/ReglasAlta.h"
 
+#include "CamaraDePrueba.h"
 #include "FotosDePrueba.h"
+#include "HilosRetenidos.h"
 #include "LecturaAcotada.h"
 
 #include <QFile>
@@ -149,6 +151,50 @@ private slots:
         QCOMPARE(k.vm->cantidadFotos(), 0);
         QVERIFY(!k.vm->leyendoFotos());
         QCOMPARE(k.vm->avisoFotos(), QString());
+    }
+
+    // A camera's photo belongs to the form as it was when the photo was
+    // taken: emptied while the photo is prepared, the form takes nothing
+    // (the next photo is the new vehicle's); gone meanwhile, the photo is
+    // given up and the camera still ends.
+    void fotoDeLaCamaraEsDelFormularioQueLaTomo()
+    {
+        Banco k;
+        QPointer<CameraViewModel> camara = new CameraViewModel(std::make_unique<CamaraDePrueba>());
+        esperar(camara->iniciar());
+        k.vm->recibirDe(camara);
+        QSignalSpy salidas(camara.data(), &CameraViewModel::fotoLista);
+        {
+            HilosRetenidos retenidos(lectura::hilosFotos());
+            camara->capturar();
+            QTRY_VERIFY(k.vm->leyendoFotos()); // the device answered: the photo is on its way
+            QVERIFY(k.vm->queSinGuardar().contains(u("las fotos que se están importando")));
+            k.vm->limpiarFormulario();
+            QVERIFY(!k.vm->leyendoFotos());
+            retenidos.soltar();
+            QTRY_COMPARE(salidas.size(), 1);
+        }
+        QCOMPARE(k.vm->cantidadFotos(), 0);
+        QVERIFY(!k.vm->leyendoFotos());
+
+        QTRY_VERIFY(!camara->capturando());
+        camara->capturar();
+        QTRY_COMPARE(k.vm->cantidadFotos(), 1);
+        QVERIFY(!k.vm->leyendoFotos());
+        QCOMPARE(k.vm->fotos().constFirst().size(), QSize(1600, 1200));
+
+        QTRY_VERIFY(!camara->capturando());
+        {
+            HilosRetenidos retenidos(lectura::hilosFotos());
+            camara->capturar();
+            QTRY_VERIFY(k.vm->leyendoFotos());
+            k.vm.reset();
+            camara->desechar();
+            QVERIFY(camara);
+            retenidos.soltar();
+            QTRY_VERIFY(camara.isNull());
+        }
+        QCOMPARE(salidas.size(), 3);
     }
 
     void valoresDerivados()

@@ -1,6 +1,7 @@
 #include "ApoyoPruebas.h"
 #include "FotosDePrueba.h"
 #include "fotos/CameraViewModel.h"
+#include "HilosRetenidos.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -291,6 +292,22 @@ private slots:
         k.vm.capturar();
         QTRY_COMPARE(fotos.size(), 2);
         QCOMPARE(k.vm.textoContador(), u("2 fotos"));
+    }
+
+    // Qt's own pool draws the window's fills: a photo is prepared on the
+    // program's photo threads, so it comes out while every thread of Qt's
+    // pool is busy, and the window's fills never wait behind it.
+    void preparadaAunConLosHilosDeQtOcupados()
+    {
+        Camara k;
+        k.falsa->fisicos = {fisico("w", T::WideAngle)};
+        esperar(k.vm.iniciar());
+        QSignalSpy fotos(&k.vm, &CameraViewModel::fotoLista);
+        HilosRetenidos ocupados(QThreadPool::globalInstance());
+        k.vm.capturar();
+        QTRY_COMPARE(fotos.size(), 1);
+        QCOMPARE(fotos.at(0).at(0).value<QImage>().size(), QSize(1440, 1080));
+        QVERIFY(!k.vm.capturando());
     }
 
     // Let go by its screen while the device's photo is still being turned

@@ -1,7 +1,10 @@
 #include "ApoyoPruebas.h"
+#include "CamaraDePrueba.h"
+#include "HilosRetenidos.h"
 #include "fotos/FotosPorSubirModelo.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 
 namespace tst_fotosporsubir {
 
@@ -86,6 +89,41 @@ private slots:
         m.quitar(clave(m, 1));
         QCOMPARE(m.arrastrada(), -1);
         QCOMPARE(orden(m), QStringLiteral("RB"));
+    }
+
+    // A queued vehicle's camera: a photo still being prepared as the camera
+    // closes joins the list it was taken for, which waits for it; with that
+    // list gone meanwhile, the photo is given up and the camera still ends.
+    void fotoDeLaCamaraEnCamino()
+    {
+        auto modelo = std::make_unique<FotosPorSubirModelo>();
+        QPointer<CameraViewModel> camara = new CameraViewModel(std::make_unique<CamaraDePrueba>());
+        esperar(camara->iniciar());
+        modelo->recibirDe(camara);
+        {
+            HilosRetenidos retenidos(lectura::hilosFotos());
+            camara->capturar();
+            QTRY_VERIFY(modelo->leyendo());
+            camara->desechar();
+            QVERIFY(camara);
+            retenidos.soltar();
+            QTRY_COMPARE(modelo->cantidad(), 1);
+        }
+        QVERIFY(!modelo->leyendo());
+        QTRY_VERIFY(camara.isNull());
+
+        camara = new CameraViewModel(std::make_unique<CamaraDePrueba>());
+        esperar(camara->iniciar());
+        modelo->recibirDe(camara);
+        {
+            HilosRetenidos retenidos(lectura::hilosFotos());
+            camara->capturar();
+            QTRY_VERIFY(modelo->leyendo());
+            modelo.reset();
+            camara->desechar();
+            retenidos.soltar();
+            QTRY_VERIFY(camara.isNull());
+        }
     }
 };
 

@@ -2,7 +2,9 @@
 // driven by mouse and keyboard.
 
 #include "ApoyoPruebas.h"
+#include "CamaraDePrueba.h"
 #include "FotosDePrueba.h"
+#include "HilosRetenidos.h"
 #include "Inactividad.h"
 #include "VentanaPrueba.h"
 
@@ -80,6 +82,26 @@ QQuickItem *abrirFotos(VentanaPrueba &v)
     if (!guiada || !tomar || !v.esperar([&] { return guiada->x() > tomar->x() + tomar->width() - 1; }))
         return nullptr;
     return rejilla;
+}
+
+// The photo manager's guided camera (a test camera) with its first shot
+// taken: its shutter, ready for the second shot (null when it did not get
+// there); `rejilla` is the manager's grid.
+QQuickItem *guiaEnSuSegundaToma(VentanaPrueba &v, QQuickItem *&rejilla)
+{
+    rejilla = abrirFotos(v);
+    if (!rejilla)
+        return nullptr;
+    v.app->fotos()->setFabricaCamara([] { return std::make_unique<CamaraDePrueba>(); });
+    if (!v.clic(u("botonFotoGuiada")) || !v.esperarTexto(u("Foto 1 de 8")) || !v.buscarTexto(u("Frente 3/4")))
+        return nullptr;
+    QQuickItem *obturador = v.esperarItem(u("obturador"));
+    if (!obturador || !v.esperar([&] { return obturador->isEnabled(); }))
+        return nullptr;
+    v.tecla(Qt::Key_Space);
+    if (!v.esperarTexto(u("Foto 2 de 8")) || !v.esperar([&] { return obturador->isEnabled(); }))
+        return nullptr;
+    return obturador;
 }
 
 // The cell of the photo at `indice` in the grid.
@@ -166,33 +188,6 @@ QList<int> anchosSubidos(const PeticionGrabada &p)
         anchos.append(QImage::fromData(imagen).width());
     return anchos;
 }
-
-// A camera with one lens whose every photo is a plain 1600 × 1200 picture.
-class CamaraDePrueba : public CamaraBackend
-{
-public:
-    Permiso permiso() const override { return Permiso::Autorizado; }
-    QCoro::Task<bool> pedirPermiso() override { co_return true; }
-    QList<DispositivoCamara> descubrir(const QList<DispositivoCamara::Tipo> &tipos) override
-    {
-        if (!tipos.contains(DispositivoCamara::Tipo::WideAngle))
-            return {};
-        DispositivoCamara d;
-        d.id = QStringLiteral("prueba");
-        return {d};
-    }
-    bool activar(const QString &) override { return true; }
-    bool flashSoportado() const override { return false; }
-    void iniciarSesion() override { }
-    void detenerSesion() override { }
-    void ponerSalidaVideo(QObject *) override { }
-    void capturar(bool) override
-    {
-        QImage foto(1600, 1200, QImage::Format_RGB32);
-        foto.fill(Qt::darkCyan);
-        QMetaObject::invokeMethod(this, [this, foto] { emit capturada(foto); }, Qt::QueuedConnection);
-    }
-};
 
 // The engine collects what no script holds any more (a page's view model
 // once its page is gone) and deletes it.
@@ -939,16 +934,9 @@ private slots:
     void secuenciaGuiada()
     {
         VentanaPrueba v;
-        QQuickItem *rejilla = abrirFotos(v);
-        QVERIFY(rejilla);
-        v.app->fotos()->setFabricaCamara([] { return std::make_unique<CamaraDePrueba>(); });
-        QVERIFY(v.clic(u("botonFotoGuiada")));
-        QVERIFY(v.esperarTexto(u("Foto 1 de 8")));
-        QVERIFY(v.buscarTexto(u("Frente 3/4")));
-        QQuickItem *obturador = v.esperarItem(u("obturador"));
-        QVERIFY(v.esperar([&] { return obturador->isEnabled(); }));
-        v.tecla(Qt::Key_Space);
-        QVERIFY(v.esperarTexto(u("Foto 2 de 8")));
+        QQuickItem *rejilla = nullptr;
+        QQuickItem *obturador = guiaEnSuSegundaToma(v, rejilla);
+        QVERIFY(obturador);
         QVERIFY(v.clic(u("saltarFoto")));
         QVERIFY(v.esperarTexto(u("Foto 3 de 8")));
         QVERIFY(v.esperar([&] { return obturador->isEnabled(); }));
@@ -992,6 +980,114 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(u("obturador")); }));
         QVERIFY(v.esperar([&] { return v.buscar(u("botonElegirFotos"))->property("text").toString() == u("Elegir fotos (2)"); }));
         QVERIFY(v.buscar(u("manualImport"))); // still on the form
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A photo still being prepared as the intake's camera closes joins the
+    // form it was taken for, also with the collector run meanwhile; with the
+    // page left and its form collected meanwhile, it is given up, and the
+    // next form starts without it.
+    void camaraDelAltaCerradaMientrasPrepara()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY(v.esperarItem(u("homeView")));
+        v.app->fotos()->setFabricaCamara([] { return std::make_unique<CamaraDePrueba>(); });
+        auto abrirFormulario = [&] {
+            if (!v.clic(v.esperarItem(u("tarjeta:Manual"))))
+                return false;
+            QQuickItem *pagina = v.esperarItem(u("manualImport"));
+            return pagina && v.esperar([&] { return pagina->x() == 0; });
+        };
+        // The shutter pressed while the photo threads are held: the device
+        // answers, and the form waits for the photo.
+        auto tomarYCerrar = [&](HilosRetenidos &) {
+            if (!v.clic(u("botonTomarFoto")))
+                return false;
+            QQuickItem *obturador = v.esperarItem(u("obturador"));
+            if (!obturador || !v.esperar([&] { return obturador->isEnabled(); }) || !v.clic(obturador))
+                return false;
+            if (!v.esperar([&] { return v.textoDe(u("botonRevisar")) == u("Importando fotos…"); }))
+                return false;
+            v.tecla(Qt::Key_Escape);
+            return v.esperar([&] { return !v.buscar(u("obturador")); });
+        };
+        QVERIFY(abrirFormulario());
+        {
+            HilosRetenidos retenidos(lectura::hilosFotos());
+            QVERIFY(tomarYCerrar(retenidos));
+            recolectar(v);
+            QCOMPARE(v.textoDe(u("botonElegirFotos")), u("Elegir fotos (0)"));
+            retenidos.soltar();
+            QVERIFY(v.esperar([&] { return v.textoDe(u("botonElegirFotos")) == u("Elegir fotos (1)"); }));
+            QVERIFY(v.esperar([&] { return v.textoDe(u("botonRevisar")) == u("Revisar y subir"); }));
+        }
+
+        // Taken again, and the page left before the photo is ready.
+        {
+            HilosRetenidos retenidos(lectura::hilosFotos());
+            QVERIFY(tomarYCerrar(retenidos));
+            QPointer<QObject> formulario = v.buscar(u("manualImport"))->property("vm").value<QObject *>();
+            QVERIFY(formulario);
+            v.tecla(Qt::Key_Escape);
+            // Leaving asks first: the photo on its way would be lost.
+            QQuickItem *salir = v.esperarItem(u("botonSalirDescartar"));
+            QVERIFY(salir && v.clic(salir));
+            QVERIFY(v.esperar([&] { return !v.buscar(u("manualImport")); }));
+            QVERIFY(v.esperar([&] { recolectar(v); return formulario.isNull(); }));
+            retenidos.soltar();
+        }
+        QVERIFY(lectura::hilosFotos()->waitForDone(10000));
+        QVERIFY(esperarInactivo(v.ventana));
+        QVERIFY(abrirFormulario());
+        QCOMPARE(v.textoDe(u("botonElegirFotos")), u("Elegir fotos (0)"));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A guided shot still being prepared as the camera closes goes up with
+    // the others, with its plan; a retake closed so goes on as well.
+    void camaraGuiadaCerradaMientrasPrepara()
+    {
+        VentanaPrueba v;
+        QQuickItem *rejilla = nullptr;
+        QQuickItem *obturador = guiaEnSuSegundaToma(v, rejilla);
+        QVERIFY(obturador);
+        {
+            HilosRetenidos retenidos(lectura::hilosFotos());
+            v.tecla(Qt::Key_Space);
+            QVERIFY(v.esperar([&] { return !obturador->isEnabled(); }));
+            v.tecla(Qt::Key_Escape);
+            QVERIFY(v.esperar([&] { return !v.buscar(u("obturador")); }));
+            recolectar(v);
+            QCOMPARE(cuantas(v, "POST", u("/fotos")), 0);
+            retenidos.soltar();
+            QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/fotos")) == 1; }));
+        }
+        const QByteArray cuerpo = ultima(v, "POST", u("/fotos")).cuerpo;
+        QCOMPARE(cuerpo.count("name=\"fotos\""), 2);
+        QVERIFY(cuerpo.contains("name=\"planos\"\r\n\r\nfrente34,lateral\r\n"));
+        QVERIFY(v.esperar([&] { return rejilla->property("count").toInt() > 0; }));
+
+        // A retake closed while its photo is prepared.
+        QVERIFY(v.esperarInactiva());
+        const QString vieja = idEn(rejilla, 0);
+        v.demo.limpiar();
+        QVERIFY(v.clic(celda(rejilla, 0), Qt::RightButton));
+        QVERIFY(v.clic(v.esperarItem(u("accionRetomar"))));
+        obturador = v.esperarItem(u("obturador"));
+        QVERIFY(obturador && v.esperar([&] { return obturador->isEnabled(); }));
+        {
+            HilosRetenidos retenidos(lectura::hilosFotos());
+            QVERIFY(v.clic(obturador));
+            QVERIFY(v.esperar([&] { return !obturador->isEnabled(); }));
+            v.tecla(Qt::Key_Escape);
+            QVERIFY(v.esperar([&] { return !v.buscar(u("obturador")); }));
+            recolectar(v);
+            retenidos.soltar();
+        }
+        QVERIFY(v.esperar([&] { return cuantas(v, "PATCH", u("/fotos/orden")) == 1; }));
+        QCOMPARE(cuantas(v, "POST", u("/fotos")), 1);
+        QCOMPARE(cuantas(v, "DELETE", u("/fotos/") + vieja), 1);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
