@@ -99,28 +99,29 @@ Page {
             focus: true
             activeFocusOnTab: true
             keyNavigationEnabled: true
-            model: pantalla.lote.filas
+            // Rows change in place: the focus and the keyboard's place stay.
+            model: pantalla.lote.modeloFilas
             Accessible.role: Accessible.List
             Accessible.name: "Vehículos en la lista"
-            Keys.onReturnPressed: if (currentIndex >= 0) pantalla.editar(pantalla.lote.filas[currentIndex])
-            Keys.onDeletePressed: if (currentIndex >= 0) pantalla.pedirQuitar(pantalla.lote.filas[currentIndex])
+            Keys.onReturnPressed: if (currentItem) pantalla.editar(currentItem.fila)
+            Keys.onDeletePressed: if (currentItem) pantalla.pedirQuitar(currentItem.fila)
             delegate: FilaLista {
-                id: fila
-                required property var modelData
+                id: delegado
+                required property var fila
                 required property int index
                 objectName: "filaCola" + index
                 width: ListView.view.width
                 highlighted: ListView.isCurrentItem && lista.activeFocus
                 hoverEnabled: true
-                Accessible.name: modelData.resumen
+                Accessible.name: delegado.fila.resumen
                 onClicked: {
-                    lista.currentIndex = fila.index
-                    pantalla.editar(fila.modelData)
+                    lista.currentIndex = delegado.index
+                    pantalla.editar(delegado.fila)
                 }
                 TapHandler {
                     acceptedButtons: Qt.RightButton
                     onTapped: {
-                        lista.currentIndex = fila.index
+                        lista.currentIndex = delegado.index
                         menuFila.popup()
                     }
                 }
@@ -129,13 +130,13 @@ Page {
                     MenuItem {
                         text: "Editar"
                         icon.name: "document-edit-symbolic"
-                        enabled: fila.modelData.editable
-                        onTriggered: pantalla.editar(fila.modelData)
+                        enabled: delegado.fila.editable
+                        onTriggered: pantalla.editar(delegado.fila)
                     }
                     MenuItem {
                         text: "Quitar de la lista"
                         icon.name: "edit-delete"
-                        onTriggered: pantalla.pedirQuitar(fila.modelData)
+                        onTriggered: pantalla.pedirQuitar(delegado.fila)
                     }
                 }
                 contentItem: RowLayout {
@@ -144,46 +145,46 @@ Page {
                         Layout.fillWidth: true
                         spacing: 4
                         Label {
-                            text: fila.modelData.resumen
+                            text: delegado.fila.resumen
                             textFormat: Text.PlainText
                             font.bold: true
                         }
                         Label {
                             textFormat: Text.PlainText
-                            visible: fila.modelData.precio !== ""
-                            text: fila.modelData.precio
+                            visible: delegado.fila.precio !== ""
+                            text: delegado.fila.precio
                             opacity: 0.7
                         }
                         Label {
                             objectName: "estadoFila"
                             Layout.fillWidth: true
-                            text: fila.modelData.linea
+                            text: delegado.fila.linea
                             textFormat: Text.PlainText
                             wrapMode: Text.WordWrap
-                            color: fila.modelData.estado === "error" ? Tema.rojo
-                                 : fila.modelData.estado === "exito" ? Tema.verde
-                                 : fila.modelData.estado === "subiendo" ? Tema.azul : Tema.textoSecundario
+                            color: delegado.fila.estado === "error" ? Tema.rojo
+                                 : delegado.fila.estado === "exito" ? Tema.verde
+                                 : delegado.fila.estado === "subiendo" ? Tema.azul : Tema.textoSecundario
                         }
                         Button {
-                            visible: fila.modelData.urlEtiqueta !== ""
+                            visible: delegado.fila.urlEtiqueta !== ""
                             flat: true
                             icon.name: "network-wireless"
                             text: "Programar etiqueta NFC"
-                            onClicked: pantalla.programarEtiqueta(fila.modelData)
+                            onClicked: pantalla.programarEtiqueta(delegado.fila)
                         }
                     }
                     // The mark of a row that opens its editor.
                     Simbolo {
                         objectName: "marcaEditable"
-                        visible: fila.modelData.editable
+                        visible: delegado.fila.editable
                         nombre: "document-edit-symbolic"
                         color: Tema.textoSecundario
                         tamano: 14
                     }
                     Label {
                         textFormat: Text.PlainText
-                        visible: fila.modelData.fotos > 0
-                        text: fila.modelData.fotos + (fila.modelData.fotos === 1 ? " foto" : " fotos")
+                        visible: delegado.fila.fotos > 0
+                        text: delegado.fila.fotos + (delegado.fila.fotos === 1 ? " foto" : " fotos")
                         opacity: 0.7
                     }
                     ToolButton {
@@ -192,7 +193,7 @@ Page {
                         display: AbstractButton.IconOnly
                         Accessible.name: "Acciones"
                         onClicked: {
-                            lista.currentIndex = fila.index
+                            lista.currentIndex = delegado.index
                             menuFila.popup()
                         }
                     }

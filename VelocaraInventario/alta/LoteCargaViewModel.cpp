@@ -25,6 +25,7 @@ QString textoId(const QUuid &id)
 LoteCargaViewModel::LoteCargaViewModel(std::shared_ptr<VehiclesRepository> repositorio, QObject *parent)
     : QObject(parent), m_repositorio(std::move(repositorio)), m_notificar(&NotificationDelegate::notificarLocal)
 {
+    connect(this, &LoteCargaViewModel::pendientesChanged, this, [this] { m_modeloFilas->poner(filas()); });
 }
 
 LoteCargaViewModel::~LoteCargaViewModel() = default;

@@ -10,6 +10,7 @@
 
 #include "AltaEnCamino.h"
 #include "EnviosEnCamino.h"
+#include "ListaEnSuLugar.h"
 #include "VehiculoCreacion.h"
 
 #include <QCoroTask>
@@ -59,7 +60,10 @@ class LoteCargaViewModel : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Hay una sola, en Aplicacion.alta.lote")
 
-    Q_PROPERTY(QVariantList filas READ filas NOTIFY pendientesChanged)
+    // The active account's entries as the screen lists them (`filas()`),
+    // each row changed in place: a row that changes keeps its item, and with
+    // it the focus, the keyboard's place and an open menu.
+    Q_PROPERTY(ListaEnSuLugar *modeloFilas READ modeloFilas CONSTANT)
     Q_PROPERTY(int cantidad READ cantidad NOTIFY pendientesChanged)
     Q_PROPERTY(int porSubir READ porSubir NOTIFY pendientesChanged)
     Q_PROPERTY(bool subiendoTodo READ subiendoTodo NOTIFY subiendoTodoChanged)
@@ -127,6 +131,7 @@ public:
                                                QString *falla = nullptr);
 
     QVariantList filas() const;
+    ListaEnSuLugar *modeloFilas() const { return m_modeloFilas; }
     QString textoBotonSubir() const;
     QString aviso() const { return m_aviso; }
 
@@ -155,4 +160,5 @@ private:
     // Only a queue without the window's record (a test) sends through one of its own.
     std::unique_ptr<EnviosEnCamino> m_enviosPropios;
     std::function<QString()> m_cuentaActiva;
+    ListaEnSuLugar *const m_modeloFilas = new ListaEnSuLugar(this);
 };

@@ -44,11 +44,6 @@ struct FallaConocida
 // A fault found and fixed apart is listed here until its fix lands, e.g.
 //     {"carpeta/Archivo.qml#objeto", "foco", "el foco queda en la página"},
 inline const QList<FallaConocida> kFallasConocidas{
-    // After the upload queue's "Subir todos" in a whole run (several
-    // vehicles queued by the rows before), the row's "Programar etiqueta
-    // NFC" is made again each time the click lands; alone the row passes.
-    {"control/ProgramarEtiquetaView.qml", "todo",
-     "en el barrido entero, «Programar etiqueta NFC» de la cola se vuelve a hacer antes de cada clic", true},
 };
 
 inline const FallaConocida *fallaConocida(const QString &clave, const char *chequeo)

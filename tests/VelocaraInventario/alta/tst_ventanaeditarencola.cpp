@@ -1,8 +1,9 @@
 // "Editar auto en la lista" on the real window: a queued vehicle opened from
 // the queue screen by click and by Enter, a price that cannot be read refused
 // with its sentence, a good edit saved into the queue, Escape leaving nothing
-// changed. And who tells a refused upload of the queue: its row while the
-// queue is on show, the window's notice once it was left.
+// changed; the queue's rows changed in place while it uploads. And who
+// tells a refused upload of the queue: its row while the queue is on show,
+// the window's notice once it was left.
 
 #include "ApoyoPruebas.h"
 #include "Decimal.h"
@@ -14,6 +15,7 @@
 #include "FotosDePrueba.h"
 
 #include <QJsonObject>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QTemporaryDir>
 
@@ -154,7 +156,7 @@ private slots:
         QCOMPARE(entrada->datos.kms, std::optional<qint64>(46000));
         QVERIFY(v.esperar([&] {
             QQuickItem *fila = v.buscar(QStringLiteral("filaCola0"));
-            const QString precio = fila ? fila->property("modelData").toMap().value(QStringLiteral("precio")).toString() : QString();
+            const QString precio = fila ? fila->property("fila").toMap().value(QStringLiteral("precio")).toString() : QString();
             return precio.contains(QStringLiteral("275")) && VentanaPrueba::buscarTextoEn(fila, precio) != nullptr;
         }));
         QCOMPARE(v.demo.cuantas("POST", QStringLiteral("/api/vehicles")), 0); // edited, not uploaded
@@ -519,6 +521,55 @@ private slots:
             QVERIFY(v.esperar([&] { return v.textoDe(QStringLiteral("estadoFila")) == QStringLiteral("Marca inválida"); }));
             QVERIFY(!v.app->envios()->hayAvisos());
         }
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // The queue's rows change in place while "Subir todos" runs: with the
+    // keyboard on an uploaded vehicle's "Programar etiqueta NFC", the next
+    // vehicles going up and coming back leave that button where it was, with
+    // the focus, and Space on it opens the tag's screen.
+    void lasFilasCambianSinQuitarElFoco()
+    {
+        VentanaPrueba v;
+        int creados = 0;
+        v.demo.cuando("POST", QStringLiteral("/api/vehicles"), [&creados](const PeticionGrabada &) {
+            ++creados;
+            RespuestaPrueba r = RespuestaPrueba::json(
+                QStringLiteral("{\"id\":\"veh-10%1\",\"ref\":\"VC-010%1\",\"warnings\":[],"
+                               "\"qr\":{\"token\":\"t%1\",\"url\":\"https://velocara.mx/u/t%1\"}}")
+                    .arg(creados)
+                    .toUtf8(),
+                201);
+            r.retenida = true;
+            return r;
+        });
+        for (int i = 0; i < 3; ++i)
+            encolar(v);
+        QVERIFY(v.abrir());
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Cola de carga (3)"))));
+        QVERIFY(v.esperarItem(QStringLiteral("filaCola2")));
+        QVERIFY(v.clic(v.buscar(QStringLiteral("botonSubirTodos"))));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        v.demo.soltarRetenidas();
+        // The first is up (its tag button shows), the second on its way.
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1 && creados == 2; }));
+        QPointer<QQuickItem> etiqueta;
+        QVERIFY(v.esperar([&] {
+            QQuickItem *fila = v.buscar(QStringLiteral("filaCola0"));
+            etiqueta = fila ? VentanaPrueba::buscarTextoEn(fila, QStringLiteral("Programar etiqueta NFC")) : nullptr;
+            return etiqueta != nullptr;
+        }));
+        QVERIFY(v.tabHasta(etiqueta));
+        v.demo.soltarRetenidas();
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1 && creados == 3; }));
+        QVERIFY(v.esperarTexto(QStringLiteral("Subido — ref. VC-0102")));
+        QVERIFY2(etiqueta, "la fila del primero se hizo de nuevo");
+        QVERIFY(etiqueta->hasActiveFocus());
+        v.tecla(Qt::Key_Space);
+        QVERIFY(v.esperarItem(QStringLiteral("programarEtiqueta")));
+        QVERIFY(v.esperarTexto(QStringLiteral("Unidad VC-0101")));
+        v.demo.soltarRetenidas();
+        QVERIFY(v.esperar([&] { return !v.app->alta()->lote()->subiendoTodo(); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
