@@ -648,7 +648,10 @@ inline bool elegirFoto(Barredor &b, QQuickItem *pantalla, QList<Cambio> &cambios
 // that opens a picker (the common value row, "Marca: Elegir…"), then, on
 // the page (or sheet) it opens, a row other than the value shown; the
 // picker goes back to the screen. True when the screen shows the choice.
-inline bool elegirEnPagina(Barredor &b, QQuickItem *pantalla, QList<Cambio> &cambios)
+// `salvo`: rows passed over while they show what they showed then (before
+// other changes).
+inline bool elegirEnPagina(Barredor &b, QQuickItem *pantalla, QList<Cambio> &cambios,
+                           const QHash<QQuickItem *, QString> &salvo = {})
 {
     const QPointer<QQuickItem> raiz = pantalla;
     Tarea &v = b.v();
@@ -660,7 +663,10 @@ inline bool elegirEnPagina(Barredor &b, QQuickItem *pantalla, QList<Cambio> &cam
         return a && raiz && (a == raiz || VentanaPrueba::dentroDe(raiz, a) || VentanaPrueba::dentroDe(a, raiz));
     };
     QList<QQuickItem *> hallados;
-    juntar(raiz, [](QQuickItem *i) { return esDelTipo(i, "FilaValor") && i->isEnabled(); }, hallados);
+    juntar(raiz, [&](QQuickItem *i) {
+        return esDelTipo(i, "FilaValor") && i->isEnabled()
+            && !(salvo.contains(i) && salvo.value(i) == VentanaPrueba::nombreAccesible(i));
+    }, hallados);
     const QList<QPointer<QQuickItem>> abridores(hallados.cbegin(), hallados.cend());
     for (const QPointer<QQuickItem> &abridor : abridores) {
         if (!raiz || !abridor)
@@ -677,11 +683,15 @@ inline bool elegirEnPagina(Barredor &b, QQuickItem *pantalla, QList<Cambio> &cam
         picker = pantallaArriba(v);
         if (!picker || enLaPantalla())
             continue;
-        // A row of its list that is not the value shown.
+        // A row of its list that is not the value shown (named by its text,
+        // or by what a reader hears when it draws its own: a version's
+        // name over its engine).
         QQuickItem *otra = nullptr;
         for (const QList<QPointer<QQuickItem>> &filas : filasDeLasListas(picker, 20)) {
             for (const QPointer<QQuickItem> &f : filas) {
-                const QString texto = f ? f->property("text").toString() : QString();
+                QString texto = f ? f->property("text").toString() : QString();
+                if (f && texto.isEmpty())
+                    texto = VentanaPrueba::nombreAccesible(f);
                 if (f && f->inherits("QQuickAbstractButton") && !texto.isEmpty() && texto != valor) {
                     otra = f;
                     break;
@@ -742,6 +752,18 @@ inline QStringList perdidos(Barredor &b, const Pantalla &s, const Escrito &e)
     return r;
 }
 
+// The rows that open a picker shown under `raiz` now, each with what it
+// shows ("Versión: Advance").
+inline QHash<QQuickItem *, QString> filasDeSelector(QQuickItem *raiz)
+{
+    QList<QQuickItem *> filas;
+    juntar(raiz, [](QQuickItem *i) { return esDelTipo(i, "FilaValor"); }, filas);
+    QHash<QQuickItem *, QString> r;
+    for (QQuickItem *f : std::as_const(filas))
+        r.insert(f, VentanaPrueba::nombreAccesible(f));
+    return r;
+}
+
 // Opens the screen by mouse, changing on the way the form it opens over
 // (when it has fields), then one control of each kind on it; again after a
 // way out that lost them. `faltas`: the controls that took no change.
@@ -755,6 +777,9 @@ inline bool abrirYCambiar(Barredor &b, const Pantalla &s, Escrito &e, QString &d
         return false;
     }
     QStringList sinCambio;
+    // Controls of the form below left as they are (one whose change hid the
+    // way on).
+    QStringList salvo;
     const auto cambiarPadre = [&] {
         if (s.abrir.size() < 2 || s.tipo == Tipo::Confirmacion || s.guardaAlEscribir)
             return;
@@ -770,12 +795,25 @@ inline bool abrirYCambiar(Barredor &b, const Pantalla &s, Escrito &e, QString &d
         QStringList ignoradas;
         // Of the form below, one control of each kind (its own row changes
         // them all).
-        e.delPadre = cambiarTodos(b.v(), [arriba] { return arriba.data(); }, s.escrito, ignoradas, true);
+        const QHash<QQuickItem *, QString> selectores = filasDeSelector(arriba);
+        e.delPadre = cambiarTodos(b.v(), [arriba] { return arriba.data(); }, s.escrito, ignoradas, true, std::nullopt, salvo);
+        // A picker the changes brought or emptied (the version of the year
+        // chosen) is chosen on its page too, as the user filling the form does.
+        elegirEnPagina(b, arriba, e.delPadre, selectores);
     };
-    if (!b.abrir(s, false, cambiarPadre)) {
-        // The form below, changed, no longer offers the way on (a choice
-        // that hides the next button): the screen alone, then.
-        const bool sinPadre = !e.delPadre.isEmpty() && b.aLaRaiz() && b.abrir(s, false);
+    bool abierta = b.abrir(s, false, cambiarPadre);
+    const bool conPadre = !e.delPadre.isEmpty();
+    // The form below, changed, no longer offers the way on (an ad's text
+    // changed hides the form read from it): again, its first change left
+    // out, a few times; else the screen alone.
+    for (int vez = 0; !abierta && vez < 3 && !e.delPadre.isEmpty(); ++vez) {
+        salvo << e.delPadre.constFirst().nombre;
+        e.padre = nullptr;
+        e.delPadre.clear();
+        abierta = b.aLaRaiz() && b.abrir(s, false, cambiarPadre);
+    }
+    if (!abierta) {
+        const bool sinPadre = conPadre && b.aLaRaiz() && b.abrir(s, false);
         e.padre = nullptr;
         e.delPadre.clear();
         if (!sinPadre) {
@@ -791,9 +829,14 @@ inline bool abrirYCambiar(Barredor &b, const Pantalla &s, Escrito &e, QString &d
     // A choice on a picker's page first: what it sets again (the model under
     // a brand) is then changed by the sweep too.
     QList<Cambio> ninguno;
-    const bool eligio = !s.guardaAlEscribir && s.tipo != Tipo::Confirmacion
-        && elegirEnPagina(b, mostrada(b.v(), s.muestra), ninguno);
+    const bool conPaginas = !s.guardaAlEscribir && s.tipo != Tipo::Confirmacion;
+    const QHash<QQuickItem *, QString> selectores = filasDeSelector(mostrada(b.v(), s.muestra));
+    bool eligio = conPaginas && elegirEnPagina(b, mostrada(b.v(), s.muestra), ninguno);
     e.propios = cambiarTodos(b.v(), [&] { return mostrada(b.v(), s.muestra); }, s.escrito, sinCambio, s.guardaAlEscribir);
+    // A picker that the changes brought or emptied (the version of the
+    // year chosen), chosen on its page as well.
+    if (conPaginas && elegirEnPagina(b, mostrada(b.v(), s.muestra), ninguno, selectores))
+        eligio = true;
     // Then the screen's own actions that change it without saving: a row
     // added with what was typed, as a form's own list is; rows removed and
     // moved; a photo chosen; a choice on a picker's page. What it shows then

@@ -270,6 +270,23 @@ inline QStringList cambiosPerdidos(QQuickItem *raiz, const QList<Cambio> &cambio
     return r;
 }
 
+// Whether the first entry of the list `combo` stands for no choice: it
+// holds an empty value where the others hold theirs ("Elegir…").
+inline bool sinEleccionPrimero(QQuickItem *combo)
+{
+    if (combo->property("valueRole").toString().isEmpty() || combo->property("count").toInt() < 2)
+        return false;
+    QVariant primero;
+    QMetaObject::invokeMethod(combo, "valueAt", Q_RETURN_ARG(QVariant, primero), Q_ARG(int, 0));
+    return primero.toString().isEmpty();
+}
+
+// Whether the list `combo` is on its entry for no choice.
+inline bool sinEleccion(QQuickItem *combo)
+{
+    return combo->property("currentIndex").toInt() == 0 && sinEleccionPrimero(combo);
+}
+
 // Changes `c` as a user does; the value it holds then, or nothing when it
 // did not change (the reason in `detalle`).
 inline std::optional<QVariant> cambiar(Tarea &v, const Control &c, const QString &escrito, QString &detalle)
@@ -313,7 +330,13 @@ inline std::optional<QVariant> cambiar(Tarea &v, const Control &c, const QString
             detalle = QStringLiteral("su lista no se abre");
             return std::nullopt;
         }
-        const int otro = item->property("currentIndex").toInt() == 0 ? 1 : 0;
+        // Another option: one that holds a choice is changed to another
+        // choice, not to the first entry when that stands for none
+        // ("Elegir…").
+        const int actual = item->property("currentIndex").toInt();
+        int otro = actual == 0 ? 1 : 0;
+        if (otro == 0 && sinEleccionPrimero(item) && item->property("count").toInt() > 2)
+            otro = actual + 1 < item->property("count").toInt() ? actual + 1 : actual - 1;
         QQuickItem *vista = lista->property("contentItem").value<QQuickItem *>();
         QQuickItem *fila = nullptr;
         VentanaPrueba::esperar([&] { return (fila = VentanaPrueba::filaEn(vista, otro)) != nullptr; }, 3000);
@@ -444,15 +467,24 @@ inline std::optional<QVariant> cambiar(Tarea &v, const Control &c, const QString
 // `unoPorTipo`: only the first of each kind (a screen that stores each
 // value as it changes, whose kinds of control are each checked once).
 // `soloDe`: only controls of that kind (with `unoPorTipo`, one change alone).
+// `salvo`: the names of controls left as they are.
 inline QList<Cambio> cambiarTodos(Tarea &v, const std::function<QQuickItem *()> &pantalla, const QString &escrito,
                                   QStringList &faltas, bool unoPorTipo = false,
-                                  std::optional<Control::Tipo> soloDe = std::nullopt)
+                                  std::optional<Control::Tipo> soloDe = std::nullopt, const QStringList &salvo = {})
 {
     QList<QVariant> antes; // each change's value before it
     QSet<Control::Tipo> tipos; // the kinds tried
     QList<Cambio> hechos;
     QList<QPointer<QQuickItem>> tocados;
     QList<QPointer<QQuickItem>> grupos; // the slots' groups already chosen in
+    // The lists that hold a choice before any change: one that another
+    // change empties (the model under another brand) is chosen again, as a
+    // user filling the form does, even when one of its kind was changed.
+    QList<QPointer<QQuickItem>> conEleccion;
+    if (QQuickItem *raiz = pantalla())
+        for (const Control &c : controlesDe(raiz))
+            if (c.tipo == Control::Eleccion && c.item->property("currentIndex").toInt() > 0 && sinEleccionPrimero(c.item))
+                conEleccion << c.item;
     // Days first: a day changed clears what depends on it (the hours free
     // that day), as a user picks the day before its hour.
     const auto orden = [](Control::Tipo t) { return t == Control::Dia ? -1 : int(t); };
@@ -469,9 +501,10 @@ inline QList<Cambio> cambiarTodos(Tarea &v, const std::function<QQuickItem *()> 
                 continue;
             if (c.tipo == Control::Tramo && c.item->property("checked").toBool())
                 continue;
-            if (unoPorTipo && tipos.contains(c.tipo))
+            const bool vaciada = c.tipo == Control::Eleccion && conEleccion.contains(c.item) && sinEleccion(c.item);
+            if (unoPorTipo && tipos.contains(c.tipo) && !vaciada)
                 continue;
-            if (soloDe && c.tipo != *soloDe)
+            if ((soloDe && c.tipo != *soloDe) || salvo.contains(nombreDeControl(c.item)))
                 continue;
             if (!siguiente || orden(c.tipo) < orden(siguiente->tipo))
                 siguiente = c;

@@ -13,12 +13,13 @@ namespace barrido {
 // --- A request refused once its sheet is closed ------------------------------
 
 // Whether a button's words say that it sends ("Guardar cambios",
-// "Iniciar sesión", "Publicar consigna").
+// "Iniciar sesión", "Publicar consigna"), or opens the review whose own
+// action does ("Revisar y subir").
 inline bool nombraUnEnvio(const QQuickItem *a)
 {
     const QString texto = (a->property("text").toString() + QLatin1Char(' ') + VentanaPrueba::nombreAccesible(a)).trimmed();
     for (const char *palabra : {"Guardar", "Enviar", "Publicar", "Agendar", "Reagendar", "Registrar", "Confirmar",
-                                "Iniciar sesión", "Anotar", "Crear", "Subir ahora"})
+                                "Iniciar sesión", "Anotar", "Crear", "Subir ahora", "Revisar y subir"})
         if (texto.startsWith(QString::fromUtf8(palabra), Qt::CaseInsensitive))
             return true;
     return false;
@@ -430,7 +431,11 @@ inline EnvioProbado unEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e, bo
     if (!cerrada) {
         // It stays while it sends: then with its error and what was changed.
         QQuickItem *abierta = mostrada(v, s.muestra);
-        if (textosCon(abierta, kMotivoRechazo()).isEmpty())
+        // Told on it, or on what its action opened over it (its review).
+        bool dicho = !textosCon(abierta, kMotivoRechazo()).isEmpty();
+        for (QObject *p : abiertasDesde(v, abiertasAntes))
+            dicho = dicho || !textosCon(itemDeEmergente(p), kMotivoRechazo()).isEmpty();
+        if (!dicho)
             faltas << QStringLiteral("la hoja no se cerró mientras enviaba, y no muestra el rechazo «%1»").arg(kMotivoRechazo());
         faltas += cambiosPerdidos(abierta, e.propios);
         return r;
