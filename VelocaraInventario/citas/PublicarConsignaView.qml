@@ -32,7 +32,7 @@ HojaCitas {
     ocupado: hoja.vm !== null && hoja.vm.formulario.enviando
     property bool precargaTomada: false
     estado: hoja.vm ? [hoja.vm.formulario.cantidadFotos, hoja.vm.formulario.versionId] : []
-    queEstado: ["fotos", ""]
+    queEstado: ["fotos", "elegido"]
 
     onVmChanged: if (hoja.vm) hoja.vm.pedirPrecarga()
     Component.onCompleted: if (hoja.vm) hoja.vm.pedirPrecarga()

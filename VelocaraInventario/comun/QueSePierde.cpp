@@ -8,6 +8,8 @@ QString dePropio(const QString &clave, const QVariant &guardado, const QVariant 
 {
     if (clave == QLatin1String("escrito"))
         return escrito();
+    if (clave == QLatin1String("elegido"))
+        return elegido();
     if (clave == QLatin1String("fotos")) {
         const auto esLista = [](const QVariant &v) {
             return v.typeId() == QMetaType::QVariantList || v.typeId() == QMetaType::QStringList;

@@ -35,7 +35,7 @@ inline QString orden() { return QStringLiteral("el orden que cambiaste"); }
 inline QString cambiado() { return QStringLiteral("lo que cambiaste"); }
 
 // The phrase of a control of a form's own by what it declares it holds
-// (`loQueGuarda`: "escrito", "fotos", "firma", "dia"); `cambiado()` for any other.
+// (`loQueGuarda`: "escrito", "elegido", "fotos", "firma", "dia"); `cambiado()` for any other.
 // Photos are named by what changed from `guardado` to `ahora`, lists of
 // them or their counts (the same ones moved: `orden()`).
 QString dePropio(const QString &clave, const QVariant &guardado = {}, const QVariant &ahora = {});

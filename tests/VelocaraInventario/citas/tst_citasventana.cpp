@@ -1152,6 +1152,33 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // "Publicar consigna" with only its version changed, on the version
+    // sheet by mouse: Escape asks, naming the choice.
+    void publicarConsignaConOtraVersionLaNombra()
+    {
+        VentanaPrueba v;
+        QVERIFY2(abrirConsignaciones(v), qPrintable(v.ultimoError));
+        QQuickItem *jetta = v.esperarTexto(QStringLiteral("Volkswagen Jetta 2019 Comfortline"));
+        QVERIFY(jetta && v.clic(jetta));
+        QQuickItem *revisar = v.esperarItem(QStringLiteral("botonRevisar"));
+        QVERIFY(revisar);
+        QVERIFY(v.esperar([&] { return revisar->isEnabled(); }, 10000));
+        QVERIFY(v.esperarInactiva());
+        QQuickItem *version = v.buscar(QStringLiteral("botonVersion"));
+        QVERIFY(version && v.desplazarHasta(version));
+        QVERIFY(v.clic(version));
+        QQuickItem *lista = v.esperarItem(QStringLiteral("versiones"));
+        QVERIFY(lista);
+        QQuickItem *trendline = nullptr;
+        QVERIFY(v.esperar([&] { return (trendline = VentanaPrueba::buscarTextoEn(lista, QStringLiteral("Trendline"))); }));
+        QVERIFY(v.clic(trendline));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("versiones")); }));
+        QVERIFY(v.esperar([&] { return v.buscarTexto(QStringLiteral("Trendline")) != nullptr; }));
+        QVERIFY(v.esperarInactiva());
+        QVERIFY2(v.escapePreguntaDiciendo(QStringLiteral("Lo que elegiste se pierde.")), qPrintable(v.ultimoError));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // A tapped notice or a desktop link that would open another screen over
     // "Publicar consigna" with a price typed asks first, naming the sheet and
     // that screen; "Seguir editando" keeps the sheet and the price, and
