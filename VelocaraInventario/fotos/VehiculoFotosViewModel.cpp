@@ -80,6 +80,27 @@ struct PedidoSubida
     std::shared_ptr<AvanceSubida> avance;
 };
 
+// The JPEGs go up with the keys of the account they were taken under: photos
+// taken under another one wait for it. The failure's text (`error` when the
+// server says none), or none.
+QCoro::Task<std::optional<QString>> subirDeSuCuenta(QPointer<EnviosEnCamino> envios, QString cuenta,
+                                                    std::shared_ptr<VehiclesRepository> repo, QString vehiculoId,
+                                                    QList<QByteArray> jpegs, VehiculoFotosViewModel::Planos planos,
+                                                    QString error)
+{
+    if (!envios || envios->cuenta() != cuenta)
+        co_return kErrOtraCuenta;
+    std::exception_ptr falla;
+    try {
+        co_await repo->subirFotos(vehiculoId, jpegs, planos);
+    } catch (...) {
+        falla = std::current_exception();
+    }
+    if (falla)
+        co_return describirError(falla, error);
+    co_return std::nullopt;
+}
+
 // Reads the chosen files (or takes the pictures, or the photos a refused
 // upload kept), compresses them and sends them in one request. Refused, the
 // JPEGs stay in the account's folder; accepted, the local notification says so.
@@ -127,21 +148,8 @@ QCoro::Task<std::optional<QString>> subirFotos(PedidoSubida p)
             co_return kErrSubir;
     }
 
-    // The keys that go out are those of the active account: photos chosen
-    // under another one wait for it.
-    std::optional<QString> falla;
-    if (!p.envios || p.envios->cuenta() != p.cuenta) {
-        falla = kErrOtraCuenta;
-    } else {
-        std::exception_ptr error;
-        try {
-            co_await p.repo->subirFotos(p.vehiculoId, jpegs, planos);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        if (error)
-            falla = describirError(error, kErrSubir);
-    }
+    std::optional<QString> falla = co_await subirDeSuCuenta(p.envios, p.cuenta, p.repo, p.vehiculoId, jpegs, planos,
+                                                            kErrSubir);
     if (falla) {
         // Kept to be sent again; when they cannot be, the failure says so
         // (nothing offers them again).
@@ -229,6 +237,95 @@ TrabajoEnvio trabajoDeSubida(PedidoSubida pedido, int cuantas)
     trabajo.siFalla = QStringLiteral("No se subieron las fotos de ") + pedido.nombre + QLatin1Char('.');
     trabajo.hacer = [pedido] { return subirFotos(pedido); };
     return trabajo;
+}
+
+// Everything one retake needs, by value: it runs to its end with no screen.
+struct PedidoRetoma
+{
+    std::shared_ptr<VehiclesRepository> repo;
+    std::shared_ptr<InventoryRepository> inventario;
+    QString vehiculoId;
+    QString vieja;
+    // The photos in display order as the retake began.
+    QList<QString> antes;
+    QImage imagen;
+    VehiculoFotosViewModel::Planos planos;
+    QPointer<EnviosEnCamino> envios;
+    QString cuenta;
+    // Where the new picture is kept if its upload is refused (none: not kept).
+    QString clave;
+};
+
+} // namespace
+
+struct AvanceRetoma
+{
+    bool subida = false;
+    // The photos listed once the new one was up, and the order saved last.
+    QList<FotoItem> ahora;
+    QList<QString> orden;
+};
+
+namespace {
+// The new picture goes up with the old photo's plan; once it is listed, the
+// old photo goes, and the new one takes its place in the order. A failure
+// stops there with both photos (or the old one) still on the server; a
+// refused upload keeps its picture to be sent again.
+QCoro::Task<std::optional<QString>> retomarEnServidor(PedidoRetoma p, std::shared_ptr<AvanceRetoma> avance)
+{
+    co_await ceder();
+    QList<QByteArray> jpegs = co_await comprimirUna(std::move(p.imagen));
+    if (jpegs.isEmpty())
+        co_return kErrRetomar;
+    std::optional<QString> falla = co_await subirDeSuCuenta(p.envios, p.cuenta, p.repo, p.vehiculoId, jpegs, p.planos,
+                                                            kErrRetomar);
+    if (falla) {
+        if (!p.clave.isEmpty() && !fotosSinSubir::guardar(p.cuenta, p.clave, jpegs, p.planos))
+            falla = *falla + QLatin1Char(' ') + kErrNoGuardadas;
+        co_return falla;
+    }
+    avance->subida = true;
+
+    // Which photo is the new one: the one listed now that was not before.
+    const auto [vehiculo, errorLista] = co_await intentar(p.inventario->obtenerVehiculo(p.vehiculoId));
+    if (!vehiculo)
+        co_return describirError(errorLista, kErrRetomar);
+    QList<FotoItem> ahora = vehiculo->media.fotos;
+    std::stable_sort(ahora.begin(), ahora.end(), [](const FotoItem &a, const FotoItem &b) { return a.orden < b.orden; });
+    avance->ahora = ahora;
+    QList<QString> nuevas;
+    for (const FotoItem &f : std::as_const(ahora))
+        if (!p.antes.contains(f.id))
+            nuevas.append(f.id);
+    // The new photo is up; the old one stays until the list can be read.
+    if (nuevas.size() != 1)
+        co_return kErrRetomar;
+    const QString nueva = nuevas.first();
+
+    std::exception_ptr error;
+    try {
+        co_await p.repo->eliminarFoto(p.vehiculoId, p.vieja);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error)
+        co_return describirError(error, kErrRetomar);
+
+    QList<QString> orden;
+    for (const QString &f : std::as_const(p.antes))
+        orden.append(f == p.vieja ? nueva : f);
+    for (const FotoItem &f : std::as_const(ahora))
+        if (!orden.contains(f.id) && f.id != p.vieja)
+            orden.append(f.id);
+    avance->orden = orden;
+    try {
+        co_await p.repo->reordenarFotos(p.vehiculoId, orden);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error)
+        co_return describirError(error, kErrOrden);
+    co_return std::nullopt;
 }
 
 // A picture of the free camera that came out once its screen was gone: it
@@ -645,84 +742,6 @@ QCoro::Task<void> VehiculoFotosViewModel::alTerminarEliminarVarias(std::optional
     liberar();
 }
 
-// Sends the JPEGs (with their plans) to the vehicle's photos. On failure the
-// error shows and the screen is no longer busy. False when they did not go up
-// or the screen is gone.
-QCoro::Task<bool> VehiculoFotosViewModel::subirJpegs(QList<QByteArray> jpegs, Planos planos, QString error)
-{
-    QPointer<VehiculoFotosViewModel> yo(this);
-    // The upload runs to its end whether the screen is still there or not;
-    // the window hears how it went.
-    const QString que = QStringLiteral("la carga de ") + plural(int(jpegs.size()), QStringLiteral("foto"))
-        + QStringLiteral(" de ") + m_nombre;
-    // A refusal the screen is not there to say is the notice's, which opens
-    // the photos again with these pictures, kept to be sent again.
-    const bool conAviso = !m_envios.isNull();
-    const QString cuenta = envios()->cuenta();
-    const QString clave = fotosSinSubir::nuevaClave();
-    AvisoDeEnvio aviso(EnvioFuera{m_envios, que, QStringLiteral("No se subieron las fotos de ") + m_nombre + QLatin1Char('.'),
-                                  {}, reapertura(cuenta, clave)});
-    const auto repo = m_vehiculos;
-    const QString id = m_vehiculoId;
-    std::exception_ptr falla;
-    try {
-        co_await repo->subirFotos(id, jpegs, planos);
-    } catch (...) {
-        falla = std::current_exception();
-    }
-    std::optional<QString> texto;
-    if (falla)
-        texto = describirError(falla, error);
-    const bool aLaVista = yo && yo->m_visible;
-    if (texto && !aLaVista && conAviso && !fotosSinSubir::guardar(cuenta, clave, jpegs, planos))
-        texto = *texto + QLatin1Char(' ') + kErrNoGuardadas;
-    aviso.terminar(texto, aLaVista);
-    if (!yo)
-        co_return false;
-    if (texto) {
-        ponerError(*texto);
-        liberar();
-    }
-    co_return !texto;
-}
-
-// A later step of replacing a photo. On failure the error shows, the list is
-// loaded again and the screen is no longer busy; false then, or when the
-// screen is gone.
-QCoro::Task<bool> VehiculoFotosViewModel::pasoDeRetomar(Accion accion, QString error)
-{
-    QPointer<VehiculoFotosViewModel> yo(this);
-    QCoro::Task<bool> paso = enServidor(std::move(accion), std::move(error));
-    if (co_await std::move(paso))
-        co_return true;
-    if (!yo)
-        co_return false;
-    co_await cargar();
-    if (yo)
-        liberar();
-    co_return false;
-}
-
-// One request on the vehicle's photos; false when it failed (its error then
-// shows) or when the screen is gone.
-QCoro::Task<bool> VehiculoFotosViewModel::enServidor(Accion accion, QString error)
-{
-    QPointer<VehiculoFotosViewModel> yo(this);
-    const auto repo = m_vehiculos;
-    const QString id = m_vehiculoId;
-    std::exception_ptr falla;
-    try {
-        co_await accion(*repo, id);
-    } catch (...) {
-        falla = std::current_exception();
-    }
-    if (!yo)
-        co_return false;
-    if (falla)
-        ponerError(describirError(falla, error));
-    co_return !falla;
-}
-
 // One change of the vehicle's photos: on success the list is loaded again,
 // on failure the error shows (an earlier error is cleared when it starts).
 QCoro::Task<void> VehiculoFotosViewModel::accionYRecargar(QString que, QString siFalla, Accion accion, QString error)
@@ -794,74 +813,52 @@ QCoro::Task<void> VehiculoFotosViewModel::alTerminarOrden(std::optional<QString>
 
 QCoro::Task<void> VehiculoFotosViewModel::retomar(QString fotoId, QImage imagen)
 {
-    QPointer<VehiculoFotosViewModel> yo(this);
-    const QString id = m_vehiculoId;
-    const auto inventario = m_inventario;
     const std::optional<FotoItem> vieja = m_fotos.foto(fotoId);
     if (!vieja)
         co_return;
     ocupar();
     ponerError(QString());
-
-    // 1. The new picture goes up first, with the old photo's plan.
-    QList<QByteArray> jpegs = co_await comprimirUna(std::move(imagen));
-    if (!yo)
-        co_return;
-    if (jpegs.isEmpty()) {
-        ponerError(kErrRetomar);
-        liberar();
-        co_return;
-    }
-    const QList<QString> antes = idsDe(m_fotos.lista());
-    Planos planos{vieja->plano};
-    if (!co_await subirJpegs(std::move(jpegs), std::move(planos), kErrRetomar))
-        co_return;
-
-    // 2. Which photo is the new one: the one listed now that was not before.
-    const auto [vehiculo, falla] = co_await intentar(inventario->obtenerVehiculo(id));
-    if (!yo)
-        co_return;
-    QList<FotoItem> ahora = vehiculo ? ordenadas(vehiculo->media.fotos) : QList<FotoItem>{};
-    QList<QString> nuevas;
-    for (const FotoItem &f : ahora)
-        if (!antes.contains(f.id))
-            nuevas.append(f.id);
-    if (!vehiculo || nuevas.size() != 1) {
-        // The new photo is up; the old one stays until the list can be read.
-        ponerError(describirError(falla, kErrRetomar));
-        if (vehiculo)
-            m_fotos.poner(ahora);
-        liberar();
-        co_return;
-    }
-    const QString nueva = nuevas.first();
-    m_fotos.poner(ahora);
-
-    // 3. Only now the old photo goes.
-    Accion quitarVieja = [fotoId](VehiclesRepository &r, const QString &idVehiculo) {
-        return r.eliminarFoto(idVehiculo, fotoId);
+    EnviosEnCamino *e = envios();
+    const QString cuenta = e->cuenta();
+    // Without a window nothing would offer a refused picture again: it is not kept.
+    const QString clave = m_envios ? fotosSinSubir::nuevaClave() : QString();
+    PedidoRetoma pedido{m_vehiculos, m_inventario, m_vehiculoId, fotoId, idsDe(m_fotos.lista()), std::move(imagen),
+                        Planos{vieja->plano}, e, cuenta, clave};
+    auto avance = std::make_shared<AvanceRetoma>();
+    TrabajoEnvio trabajo;
+    trabajo.que = QStringLiteral("la nueva toma de una foto de ") + m_nombre;
+    trabajo.siFalla = QStringLiteral("No se retomó la foto de ") + m_nombre + QLatin1Char('.');
+    trabajo.hacer = [pedido, avance] { return retomarEnServidor(pedido, avance); };
+    trabajo.reabrir = reapertura(cuenta, clave);
+    auto aLaVista = std::make_shared<bool>(true);
+    AlTerminar alTerminar = [this, avance, cuenta, clave, aLaVista](std::optional<QString> falla) {
+        return alTerminarRetoma(std::move(falla), avance, cuenta, clave, *aLaVista);
     };
-    if (!co_await pasoDeRetomar(std::move(quitarVieja), kErrRetomar))
-        co_return;
+    co_await entregar(std::move(trabajo), std::move(alTerminar), aLaVista);
+}
 
-    // 4. The new photo takes the old one's place.
-    QList<QString> orden;
-    for (const QString &f : antes)
-        orden.append(f == fotoId ? nueva : f);
-    for (const FotoItem &f : ahora)
-        if (!orden.contains(f.id) && f.id != fotoId)
-            orden.append(f.id);
+QCoro::Task<void> VehiculoFotosViewModel::alTerminarRetoma(std::optional<QString> falla,
+                                                           std::shared_ptr<AvanceRetoma> avance, QString cuenta,
+                                                           QString clave, bool aLaVista)
+{
+    QPointer<VehiculoFotosViewModel> yo(this);
+    // Said here: the refused picture is not kept (the notice keeps it otherwise).
+    if (aLaVista && !clave.isEmpty())
+        fotosSinSubir::borrar(cuenta, clave);
+    if (falla)
+        ponerError(*falla);
+    if (!avance->subida) {
+        liberar();
+        co_return;
+    }
+    // The list as the server left it, the new photo in the old one's place meanwhile.
     QList<FotoItem> local;
-    for (const QString &f : orden)
-        for (const FotoItem &item : ahora)
+    for (const QString &f : std::as_const(avance->orden))
+        for (const FotoItem &item : std::as_const(avance->ahora))
             if (item.id == f)
                 local.append(item);
-    m_fotos.poner(local);
-    Accion ordenar = [orden](VehiclesRepository &r, const QString &idVehiculo) {
-        return r.reordenarFotos(idVehiculo, orden);
-    };
-    if (!co_await pasoDeRetomar(std::move(ordenar), kErrOrden))
-        co_return;
+    if (!avance->ahora.isEmpty())
+        m_fotos.poner(local.isEmpty() ? avance->ahora : local);
     co_await cargar();
     if (yo)
         liberar();

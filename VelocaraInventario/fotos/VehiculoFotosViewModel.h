@@ -12,9 +12,11 @@
 // never loses a photo: the new picture is uploaded first, the old one is
 // removed only once the new one is listed, and the order is saved last with
 // the new one in the old one's place; a failure at any step stops there with
-// both photos (or the old one) still on the server. A retake's upload refused
-// when the screen is not on show is the window's notice, and its picture is
-// kept as a refused upload's photos are.
+// both photos (or the old one) still on the server. The three steps are one
+// request: leaving the screen at any step lets it finish, and a refusal at any
+// step the screen is not on show to say is the window's notice; a refused
+// upload keeps its picture as a refused upload's photos are, a later step
+// keeps nothing (the new photo is already up).
 //
 // Every upload and every change of the photos is the program's own request
 // (`EnviosEnCamino::enviar`), handed over whole with what it sends (the files
@@ -52,6 +54,9 @@
 
 // How far an upload handed over got reading its files, for the screen that
 // may still be there to show it; and how many photos it sent.
+// How far a retake got, for the screen that shows its outcome.
+struct AvanceRetoma;
+
 class AvanceSubida : public QObject
 {
     Q_OBJECT
@@ -287,13 +292,12 @@ private:
     QCoro::Task<void> alTerminarEliminar(std::optional<QString> falla, QString fotoId);
     QCoro::Task<void> alTerminarEliminarVarias(std::optional<QString> falla, std::shared_ptr<bool> bien);
     QCoro::Task<void> alTerminarOrden(std::optional<QString> falla);
+    QCoro::Task<void> alTerminarRetoma(std::optional<QString> falla, std::shared_ptr<AvanceRetoma> avance,
+                                       QString cuenta, QString clave, bool aLaVista);
     EnviosEnCamino *envios();
     EnviosEnCamino::Reapertura reapertura(const QString &cuenta = {}, const QString &clave = {}) const;
     void ponerSinSubir(const QString &cuenta, const QStringList &claves);
-    QCoro::Task<bool> enServidor(Accion accion, QString error);
     QCoro::Task<void> accionYRecargar(QString que, QString siFalla, Accion accion, QString error);
-    QCoro::Task<bool> subirJpegs(QList<QByteArray> jpegs, Planos planos, QString error);
-    QCoro::Task<bool> pasoDeRetomar(Accion accion, QString error);
     void ponerError(const QString &texto);
     void ponerAviso(const QString &texto);
     void ponerImportando(const QString &texto);

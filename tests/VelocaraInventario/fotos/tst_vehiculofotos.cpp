@@ -456,10 +456,10 @@ private slots:
         QVERIFY(!k.vm->subiendo());
     }
 
-    // A retake refused when its screen is not on show is the window's
-    // notice, which keeps the new picture (with the old photo's plan) and
-    // opens the photos again with it waiting to be sent; refused on show,
-    // the screen says it and nothing is kept.
+    // A retake refused when its screen is gone is the window's notice,
+    // which keeps the new picture (with the old photo's plan) and opens the
+    // photos again with it waiting to be sent; refused on show, the screen
+    // says it and nothing is kept.
     void retomarRechazadoSinPantallaGuardaLaFoto()
     {
         Servidor k;
@@ -467,11 +467,13 @@ private slots:
         esperar(k.vm->cargar());
         k.fallar.insert(u("POST /v1/inventory/veh-1/fotos"));
         const QString carpeta = fotosSinSubir::carpetaDe(u("cuenta-1"));
-        esperar(k.vm->retomar(u("f1"), imagen(64, 48)));
+        k.vm->pedirRetomar(u("f1"), imagen(64, 48));
+        k.vm.reset();
+        QTRY_VERIFY(!k.envios.enCamino());
         const QVariantList avisos = k.envios.avisos();
         QCOMPARE(avisos.size(), 1);
         QCOMPARE(avisos.at(0).toMap().value("texto").toString(),
-                 u("No se subieron las fotos de Nissan Versa. Error del servidor (500)."));
+                 u("No se retomó la foto de Nissan Versa. Error del servidor (500)."));
         const QVariantMap r = k.envios.reabrir(avisos.at(0).toMap().value("id").toInt()).toMap();
         const QString clave = r.value("propiedades").toMap().value("fotosSinSubir").toString();
         const std::optional<fotosSinSubir::Guardadas> guardadas = fotosSinSubir::leer(u("cuenta-1"), clave);
@@ -481,11 +483,15 @@ private slots:
         QCOMPARE(guardadas->planos, (fotosSinSubir::Planos{u("t1")}));
         fotosSinSubir::borrar(u("cuenta-1"), clave);
 
-        k.vm->alAparecer();
-        QTRY_VERIFY(!k.vm->cargando());
-        esperar(k.vm->retomar(u("f1"), imagen(64, 48)));
-        QCOMPARE(k.vm->error(), u("Error del servidor (500)."));
-        QVERIFY(!k.envios.hayAvisos());
+        Servidor enVista;
+        enVista.fotos = k.fotos;
+        esperar(enVista.vm->cargar());
+        enVista.fallar.insert(u("POST /v1/inventory/veh-1/fotos"));
+        enVista.vm->alAparecer();
+        QTRY_VERIFY(!enVista.vm->cargando());
+        esperar(enVista.vm->retomar(u("f1"), imagen(64, 48)));
+        QCOMPARE(enVista.vm->error(), u("Error del servidor (500)."));
+        QVERIFY(!enVista.envios.hayAvisos());
         QVERIFY(QDir(carpeta).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     }
 

@@ -52,6 +52,16 @@ int cuantas(const VentanaPrueba &v, const QByteArray &metodo, const QString &fin
     return n;
 }
 
+// The writes the server was sent, in order, past the vehicle: "POST fotos", "DELETE fotos/f1"…
+QStringList escrituras(const VentanaPrueba &v)
+{
+    QStringList l;
+    for (const PeticionGrabada &p : v.demo.peticiones())
+        if (p.metodo != "GET")
+            l.append(QString::fromLatin1(p.metodo) + QLatin1Char(' ') + p.ruta.section(u'/', 4));
+    return l;
+}
+
 PeticionGrabada ultima(const VentanaPrueba &v, const QByteArray &metodo, const QString &fin)
 {
     PeticionGrabada r;
@@ -738,11 +748,7 @@ private slots:
         QVERIFY(v.clic(obturador));
         QVERIFY(v.esperar([&] { return !v.buscar(u("obturador")); })); // closes after its photo
         QVERIFY(v.esperar([&] { return cuantas(v, "PATCH", u("/fotos/orden")) == 1; }));
-        QStringList escrituras;
-        for (const PeticionGrabada &p : v.demo.peticiones())
-            if (p.metodo != "GET")
-                escrituras.append(QString::fromLatin1(p.metodo) + QLatin1Char(' ') + p.ruta.section(u'/', 4));
-        QCOMPARE(escrituras, (QStringList{u("POST fotos"), u("DELETE fotos/") + vieja, u("PATCH fotos/orden")}));
+        QCOMPARE(escrituras(v), (QStringList{u("POST fotos"), u("DELETE fotos/") + vieja, u("PATCH fotos/orden")}));
         const QJsonArray orden = ultima(v, "PATCH", u("/fotos/orden")).json().toObject().value("fotoIds").toArray();
         QVERIFY(!orden.contains(vieja));
         QCOMPARE(orden.size(), antes + 2);
@@ -1088,6 +1094,83 @@ private slots:
         QVERIFY(v.esperar([&] { return cuantas(v, "PATCH", u("/fotos/orden")) == 1; }));
         QCOMPARE(cuantas(v, "POST", u("/fotos")), 1);
         QCOMPARE(cuantas(v, "DELETE", u("/fotos/") + vieja), 1);
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // A retake goes on past its page: left (its view model collected) while
+    // the old photo is being removed, the old photo still goes and the order
+    // is still saved; refused then, it is the window's notice, and the page
+    // it opens again has nothing to upload again (the new photo is up).
+    void unaRetomaSigueTrasSalir_data()
+    {
+        QTest::addColumn<bool>("rechazar");
+        QTest::newRow("aceptada") << false;
+        QTest::newRow("rechazada") << true;
+    }
+    void unaRetomaSigueTrasSalir()
+    {
+        QFETCH(bool, rechazar);
+        VentanaPrueba v;
+        QQuickItem *rejilla = abrirFotos(v);
+        QVERIFY(rejilla);
+        v.app->fotos()->setFabricaCamara([] { return std::make_unique<CamaraDePrueba>(); });
+        QVERIFY(v.esperar([&] { return rejilla->property("count").toInt() > 1; }));
+        QVERIFY(v.esperarInactiva());
+        const int antes = rejilla->property("count").toInt();
+        const QString vieja = idEn(rejilla, 0);
+        const QString razon = u("La foto está en uso.");
+        v.demo.alResponder = [&](const PeticionGrabada &p, RespuestaPrueba &r) {
+            if (p.metodo != "DELETE" || !p.ruta.endsWith(u("/fotos/") + vieja))
+                return;
+            r.retenida = true;
+            if (rechazar) {
+                r.status = 422;
+                r.cuerpo = QJsonDocument(QJsonObject{{"message", razon}}).toJson();
+            }
+        };
+        v.demo.limpiar();
+        QVERIFY(v.clic(celda(rejilla, 0), Qt::RightButton));
+        QVERIFY(v.clic(v.esperarItem(u("accionRetomar"))));
+        QQuickItem *obturador = v.esperarItem(u("obturador"));
+        QVERIFY(obturador && v.esperar([&] { return obturador->isEnabled(); }));
+        QVERIFY(v.clic(obturador));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("obturador")); }));
+        QPointer<QObject> vm = modeloDeFotos(v);
+        QVERIFY(vm);
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoFotosView")); }));
+        QVERIFY(v.esperar([&] { recolectar(v); return vm.isNull(); }));
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+
+        if (!rechazar) {
+            QVERIFY(v.esperar([&] { return cuantas(v, "PATCH", u("/fotos/orden")) == 1; }));
+            QCOMPARE(escrituras(v), (QStringList{u("POST fotos"), u("DELETE fotos/") + vieja, u("PATCH fotos/orden")}));
+            const QJsonArray orden = ultima(v, "PATCH", u("/fotos/orden")).json().toObject().value("fotoIds").toArray();
+            QCOMPARE(orden.size(), antes);
+            QVERIFY(!orden.contains(vieja));
+            QVERIFY(v.esperar([&] { return !v.app->envios()->enCamino(); }));
+            QVERIFY(!v.buscar(u("textoAvisoEnvio")));
+            QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+            return;
+        }
+        QQuickItem *aviso = v.esperarItem(u("textoAvisoEnvio"));
+        QVERIFY(aviso);
+        const QString texto = aviso->property("text").toString();
+        QVERIFY2(texto.startsWith(u("No se retomó la foto de ")), qPrintable(texto));
+        QVERIFY2(texto.endsWith(u(". ") + razon), qPrintable(texto));
+        QCOMPARE(cuantas(v, "PATCH", u("/fotos/orden")), 0);
+        QVERIFY(guardadas(v).isEmpty());
+
+        // Opened again: the failure, and nothing waiting to go up again.
+        QVERIFY(v.clic(u("botonReabrirEnvio")));
+        QVERIFY(v.esperarItem(u("rejillaFotos")));
+        QCOMPARE(v.textoDe(u("errorFotos")), razon);
+        QVERIFY(v.esperarInactiva());
+        QVERIFY(!v.buscar(u("fotosSinSubir")));
+        QVERIFY(!v.buscar(u("botonSubirDeNuevo")));
+        QCOMPARE(cuantas(v, "POST", u("/fotos")), 1);
+        QVERIFY(!v.buscar(u("textoAvisoEnvio")));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
