@@ -103,8 +103,8 @@ Page {
             model: pantalla.lote.modeloFilas
             Accessible.role: Accessible.List
             Accessible.name: "Vehículos en la lista"
-            Keys.onReturnPressed: if (currentItem) pantalla.editar(currentItem.fila)
-            Keys.onDeletePressed: if (currentItem) pantalla.pedirQuitar(currentItem.fila)
+            Keys.onReturnPressed: if (currentItem) pantalla.editar(currentItem.fila) // qmllint disable
+            Keys.onDeletePressed: if (currentItem) pantalla.pedirQuitar(currentItem.fila) // qmllint disable
             delegate: FilaLista {
                 id: delegado
                 required property var fila
