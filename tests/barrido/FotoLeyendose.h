@@ -20,23 +20,28 @@ namespace barrido {
 class FotoRetenida
 {
 public:
-    FotoRetenida() : m_tuberia(m_carpeta.filePath(QStringLiteral("foto-leyendose.png")))
-    {
-        ++lecturasRetenidas();
-    }
+    FotoRetenida() : m_tuberia(m_carpeta.filePath(QStringLiteral("foto-leyendose.png"))) {}
     ~FotoRetenida() { soltar(); }
     FotoRetenida(const FotoRetenida &) = delete;
     FotoRetenida &operator=(const FotoRetenida &) = delete;
 
     bool hecha() const { return m_tuberia.hecha; }
-    const QString &ruta() const { return m_tuberia.ruta; }
+    // Its path, to choose it: from now on its reading is no sign of work.
+    const QString &ruta()
+    {
+        if (!m_retenida) {
+            m_retenida = true;
+            ++lecturasRetenidas();
+        }
+        return m_tuberia.ruta;
+    }
     void soltar()
     {
         if (m_soltada)
             return;
         m_soltada = true;
         // A reading still waiting gets the picture; one given up gets nothing.
-        if (lectura::hilosFotos()->activeThreadCount() > 0) {
+        if (m_retenida && lectura::hilosFotos()->activeThreadCount() > 0) {
             QImage imagen(64, 48, QImage::Format_RGB32);
             imagen.fill(QColor(90, 160, 60));
             m_tuberia.escribir(imagen);
@@ -44,12 +49,14 @@ public:
             // No reading waits on it: nothing to let go.
             m_tuberia.escrita = true;
         }
-        --lecturasRetenidas();
+        if (m_retenida)
+            --lecturasRetenidas();
     }
 
 private:
     QTemporaryDir m_carpeta;
     fotos_prueba::TuberiaPrueba m_tuberia;
+    bool m_retenida = false;
     bool m_soltada = false;
 };
 
