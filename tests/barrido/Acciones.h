@@ -601,7 +601,9 @@ inline QString fotoDePrueba(int cual = 0)
 // Chooses a photo the way a user does: the screen's button named after a
 // photo chooser the screen holds ("Elegir fotos (0)" for "Elegir fotos"),
 // then a photo in it. True when the screen shows it (a count, a row).
-inline bool elegirFoto(Barredor &b, QQuickItem *pantalla, QList<Cambio> &cambios, int cual = 0)
+// `ruta`: that file chosen instead (a picture whose reading the sweep holds:
+// true once it was chosen, the program at rest, and the screen on show).
+inline bool elegirFoto(Barredor &b, QQuickItem *pantalla, QList<Cambio> &cambios, int cual = 0, const QString &ruta = {})
 {
     const QPointer<QQuickItem> raiz = pantalla;
     Tarea &v = b.v();
@@ -634,10 +636,12 @@ inline bool elegirFoto(Barredor &b, QQuickItem *pantalla, QList<Cambio> &cambios
             cerrarDesde(v, abiertas);
             continue;
         }
-        if (!v.elegirFotos({fotoDePrueba(cual)})) {
+        if (!v.elegirFotos({ruta.isEmpty() ? fotoDePrueba(cual) : ruta})) {
             cerrarDesde(v, abiertas);
             continue;
         }
+        if (!ruta.isEmpty())
+            return b.esperarQuieto(QStringLiteral("una foto elegida")) && raiz && seMuestra(raiz);
         if (accionCambio(b, raiz, abiertas, escrituras, antes, cambios, QStringLiteral("una foto elegida")))
             return true;
     }

@@ -24,7 +24,8 @@
 // "solo:segmento", "solo:tramo", "solo:deslizador", "solo:pagina",
 // "solo:fila-agregada", "solo:fila-quitada", "solo:fila-movida",
 // "solo:foto" (that kind of change alone, then Escape, asks or loses
-// nothing), "fila:foco" (after an action on a row the focus stays on it, or
+// nothing), "foto:leyendo" (with a photo still being read, each way out
+// asks naming it, and the sending action waits for it), "fila:foco" (after an action on a row the focus stays on it, or
 // on the next one), "espera" (the program came to rest within the sweep's
 // limit after each step); "todo" skips the screen's row.
 

@@ -105,6 +105,18 @@ Page {
                 onClicked: confirmarCancelarBorra.open()
             }
         }
+        RowLayout {
+            Button {
+                objectName: "abrirGuardaSinLeer"
+                text: "Guardar sin la foto que se lee"
+                onClicked: dialogoGuardaSinLeer.abrir()
+            }
+            Button {
+                objectName: "abrirEsperaLectura"
+                text: "Guardar tras leer la foto"
+                onClicked: dialogoEsperaLectura.abrir()
+            }
+        }
         Button {
             objectName: "abrirSinFoco"
             text: "Sin foco"
@@ -243,6 +255,90 @@ Page {
                 }
             }
         }
+    }
+
+    // Photos chosen from files are read apart, and the form holds them while
+    // they are read ("Importando fotos…"): every way out asks, naming them.
+    // `guardaSinEsperar`: its "Guardar" stays on meanwhile, writes the photos
+    // read so far and closes, and the one still being read is lost.
+    component DialogoFotosLeidas: DialogoFormulario {
+        id: dialogoFotos
+        property bool guardaSinEsperar: false
+        property FotosPorSubirModelo fotos: null
+        // How many photos the last "Guardar" wrote.
+        property int guardadas: -1
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 460
+        height: 380
+        modal: true
+        focus: true
+        title: "Fotos de la nota"
+        estado: [dialogoFotos.fotos ? dialogoFotos.fotos.claves : []]
+        queEstado: ["fotos"]
+        onClosed: dialogoFotos.fotos = null
+        function abrir() {
+            dialogoFotos.fotos = Aplicacion.fotos.nuevasFotosPorSubir([])
+            dialogoFotos.open()
+        }
+        function guardar() {
+            if (!dialogoFotos.guardaSinEsperar && dialogoFotos.fotos && dialogoFotos.fotos.leyendo)
+                return
+            dialogoFotos.guardadas = dialogoFotos.fotos ? dialogoFotos.fotos.imagenes().length : 0
+            dialogoFotos.close()
+        }
+        ColumnLayout {
+            anchors.fill: parent
+            TextField {
+                Layout.fillWidth: true
+                Accessible.name: "Nota"
+                placeholderText: "Nota"
+            }
+            Button {
+                text: "Agregar fotos (" + (dialogoFotos.fotos ? dialogoFotos.fotos.cantidad : 0) + ")" // texto propio
+                onClicked: selectorFotosLeidas.open()
+            }
+            Label {
+                visible: text !== ""
+                text: dialogoFotos.fotos ? dialogoFotos.fotos.importando : ""
+                textFormat: Text.PlainText
+            }
+            FotosPorSubirView {
+                visible: dialogoFotos.fotos !== null && dialogoFotos.fotos.cantidad > 0
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                modelo: dialogoFotos.fotos
+            }
+        }
+        SelectorFotos {
+            id: selectorFotosLeidas
+            title: "Agregar fotos"
+            nameFilters: ["Imágenes (*.jpg *.jpeg *.png)"]
+            onAccepted: if (dialogoFotos.fotos) dialogoFotos.fotos.agregarDeArchivos(selectorFotosLeidas.selectedFiles)
+        }
+        footer: BotonesDialogo {
+            Button {
+                text: "Cancelar"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
+                onClicked: dialogoFotos.cancelar()
+            }
+            Button {
+                text: "Guardar"
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
+                highlighted: true
+                enabled: dialogoFotos.guardaSinEsperar || !(dialogoFotos.fotos && dialogoFotos.fotos.leyendo)
+                onClicked: dialogoFotos.guardar()
+            }
+        }
+    }
+    DialogoFotosLeidas {
+        id: dialogoGuardaSinLeer
+        objectName: "dialogoGuardaSinLeer"
+        guardaSinEsperar: true
+    }
+    DialogoFotosLeidas {
+        id: dialogoEsperaLectura
+        objectName: "dialogoEsperaLectura"
     }
 
     // "Cancelar" closes at once (Escape asks, closing the window asks).

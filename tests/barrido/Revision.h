@@ -12,6 +12,7 @@
 #include "Confirmaciones.h"
 #include "Contraste.h"
 #include "EnvioTardio.h"
+#include "FotoLeyendose.h"
 #include "Salidas.h"
 
 #include <QScopeGuard>
@@ -164,6 +165,10 @@ inline void revisar(Barredor &b, const Pantalla &s)
         // changed: a queued vehicle's photo removed.)
         if (cambiado && !s.guardaAlEscribir)
             revisarCadaCambioSolo(b, s, clases);
+        // A photo chosen whose reading has not ended is held by the form
+        // like one read already.
+        if (cambiado && !s.guardaAlEscribir && clases.contains(QStringLiteral("foto")))
+            revisarFotoLeyendose(b, s, salidas);
         // A page, sheet or dialog whose action sends what was typed:
         // refused once left, it is told and kept. (Of the workshop, its
         // sheets and dialogs only, whose action writes to the server or to

@@ -176,9 +176,10 @@ inline QQuickItem *respuestaSegura(QQuickItem *pregunta)
 // question, nothing was lost (a page under the one that left keeps its
 // fields). `foco`: what the question's focus was on, when not its safe answer.
 // `focoTras`: where the focus went after "Seguir editando", when not back to
-// the screen's control that held it before the way out.
+// the screen's control that held it before the way out. `dicho`: the
+// question's title and texts, when it asked.
 inline bool saleSoloPreguntando(Barredor &b, const Pantalla &s, const QString &salida, const Escrito &e,
-                                QString &detalle, QString &foco, QString *focoTras = nullptr)
+                                QString &detalle, QString &foco, QString *focoTras = nullptr, QString *dicho = nullptr)
 {
     Tarea &v = b.v();
     QList<QObject *> antes = emergentesAbiertas(v);
@@ -233,6 +234,14 @@ inline bool saleSoloPreguntando(Barredor &b, const Pantalla &s, const QString &s
         return false;
     }
     QQuickItem *item = itemDeEmergente(pregunta);
+    if (dicho) {
+        QStringList textos{pregunta->property("title").toString()};
+        QList<QQuickItem *> conTexto;
+        juntar(item, [](QQuickItem *i) { return !i->property("text").toString().isEmpty(); }, conTexto);
+        for (QQuickItem *t : std::as_const(conTexto))
+            textos << t->property("text").toString();
+        *dicho = textos.join(QLatin1Char(' '));
+    }
     QQuickItem *seguir = respuestaSegura(item);
     if (seguir && v.foco() == seguir) {
         v.tecla(Qt::Key_Return);

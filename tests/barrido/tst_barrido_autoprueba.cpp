@@ -399,6 +399,29 @@ private slots:
         reportaExactamente(*m_barredor, pantalla, fallas);
     }
 
+    // A photo chosen from files whose reading has not ended is the form's:
+    // a form whose "Guardar" writes the photos read so far and closes drops
+    // it; one whose "Guardar" waits for it keeps it, and is reported nothing.
+    void fotoLeyendoseSeReporta_data()
+    {
+        QTest::addColumn<barrido::Pantalla>("pantalla");
+        QTest::addColumn<QStringList>("fallas");
+        QTest::newRow("«Guardar» deja la foto que se está leyendo")
+            << conFalla("prueba#dialogoGuardaSinLeer", barrido::Tipo::Dialogo, "dialogoGuardaSinLeer",
+                        {barrido::clic(QStringLiteral("abrirGuardaSinLeer"))})
+            << QStringList{QStringLiteral("foto:leyendo")};
+        QTest::newRow("«Guardar» espera la foto que se está leyendo")
+            << conFalla("prueba#dialogoEsperaLectura", barrido::Tipo::Dialogo, "dialogoEsperaLectura",
+                        {barrido::clic(QStringLiteral("abrirEsperaLectura"))})
+            << QStringList{};
+    }
+    void fotoLeyendoseSeReporta()
+    {
+        QFETCH(barrido::Pantalla, pantalla);
+        QFETCH(QStringList, fallas);
+        reportaExactamente(*m_barredor, pantalla, fallas);
+    }
+
     // A sheet whose request is refused once it was closed.
     void fallaTardiaSeReporta_data()
     {

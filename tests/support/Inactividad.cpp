@@ -259,6 +259,12 @@ int pasada(const QDeadlineTimer &fin)
 
 } // namespace
 
+int &lecturasRetenidas()
+{
+    static int retenidas = 0;
+    return retenidas;
+}
+
 QString enCurso(QQuickWindow *ventana, int retenidas)
 {
     QUrl primera;
@@ -280,8 +286,8 @@ QString enCurso(QQuickWindow *ventana, int retenidas)
     }
     if (const int hilos = QThreadPool::globalInstance()->activeThreadCount(); hilos > 0)
         return QStringLiteral("%1 trabajo(s) en otro hilo").arg(hilos);
-    if (const int fotos = lectura::hilosFotos()->activeThreadCount(); fotos > 0)
-        return QStringLiteral("%1 foto(s) leyéndose en otro hilo").arg(fotos);
+    if (const int fotos = lectura::hilosFotos()->activeThreadCount(); fotos > lecturasRetenidas())
+        return QStringLiteral("%1 foto(s) leyéndose en otro hilo").arg(fotos - lecturasRetenidas());
     if (const int trabajos = VigiaEventos::instancia().trabajosPasada; trabajos > 0)
         return QStringLiteral("la última pasada del ciclo de eventos corrió %1 llamada(s) o temporizador(es)").arg(trabajos);
     return {};

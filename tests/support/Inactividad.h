@@ -25,6 +25,11 @@
 
 class QQuickWindow;
 
+// How many photo readings a test holds on purpose (a picture chosen as a
+// named pipe it has not written yet): so many reading threads are no sign of
+// work; the rest are.
+int &lecturasRetenidas();
+
 // What is still under way now (empty when nothing): for a failure message.
 // `ventana` may be null (a test without a window).
 QString enCurso(QQuickWindow *ventana, int retenidas = 0);
