@@ -22,6 +22,7 @@
 
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -172,6 +173,19 @@ bool revisarPorVin(VentanaPrueba &v, const QString &vin)
         && clicHastaQue(v, u("botonRevisar"), [&] { return v.buscar(u("botonSubirAhora")) != nullptr; });
 }
 
+
+// The first vehicle sent is refused ("El VIN ya existe."), its reply held
+// until the test lets it go; the next one is created.
+void rechazarLaPrimeraAlta(VentanaPrueba &v)
+{
+    auto altas = std::make_shared<int>(0);
+    v.demo.cuando("POST", u("/api/vehicles"), [altas](const PeticionGrabada &) {
+        RespuestaPrueba r = ++*altas == 1 ? RespuestaPrueba::json(R"({"message":"El VIN ya existe."})", 409)
+                                          : RespuestaPrueba::json(R"({"id":"veh-900","ref":"VC-0900"})", 201);
+        r.retenida = *altas == 1;
+        return r;
+    });
+}
 
 // On the manual form by mouse: a Nissan Versa 2020 Sense at 289,900, its
 // review open. False, with the reason in `ultimoError`, when a step fails.
@@ -924,13 +938,7 @@ private slots:
     void subirAhoraPreguntaAlSalirYReenviaLoMismo()
     {
         VentanaPrueba v;
-        int altas = 0;
-        v.demo.cuando("POST", u("/api/vehicles"), [&altas](const PeticionGrabada &) {
-            RespuestaPrueba r = ++altas == 1 ? RespuestaPrueba::json(R"({"message":"El VIN ya existe."})", 409)
-                                             : RespuestaPrueba::json(R"({"id":"veh-900","ref":"VC-0900"})", 201);
-            r.retenida = altas == 1;
-            return r;
-        });
+        rechazarLaPrimeraAlta(v);
         QVERIFY2(revisarVersaManual(v), qPrintable(v.ultimoError));
         QVERIFY(clicHastaQue(v, u("botonSubirAhora"), [&] { return v.demo.retenidas() == 1; }));
         v.tecla(Qt::Key_Q, Qt::ControlModifier);
@@ -968,13 +976,7 @@ private slots:
     {
         QFETCH(bool, conCancelar);
         VentanaPrueba v;
-        int altas = 0;
-        v.demo.cuando("POST", u("/api/vehicles"), [&altas](const PeticionGrabada &) {
-            RespuestaPrueba r = ++altas == 1 ? RespuestaPrueba::json(R"({"message":"El VIN ya existe."})", 409)
-                                             : RespuestaPrueba::json(R"({"id":"veh-900","ref":"VC-0900"})", 201);
-            r.retenida = altas == 1;
-            return r;
-        });
+        rechazarLaPrimeraAlta(v);
         QVERIFY2(revisarVersaManual(v), qPrintable(v.ultimoError));
         QVERIFY(clicHastaQue(v, u("botonSubirAhora"), [&] { return v.demo.retenidas() == 1; }));
         if (conCancelar)

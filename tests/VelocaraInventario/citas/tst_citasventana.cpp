@@ -189,6 +189,16 @@ void recolectar(VentanaPrueba &v)
     }
 }
 
+// The one held reply let go: the text of the window's notice that tells
+// it failed ("" when none comes).
+QString avisoAlSoltar(VentanaPrueba &v)
+{
+    if (v.demo.soltarRetenidas() != 1)
+        return {};
+    QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
+    return aviso ? aviso->property("text").toString() : QString();
+}
+
 // The publishing sheet of a visit (its row `fila`), filled from the owner's
 // data with its version picked, and its review open: the button that
 // uploads it (null when something failed).
@@ -1021,10 +1031,7 @@ private slots:
         QVERIFY(v.esperar([&] { return !hojaAbierta(v, QStringLiteral("publicarConsigna")); }));
         QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
         recolectar(v);
-        QCOMPARE(v.demo.soltarRetenidas(), 1);
-        QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
-        QVERIFY(aviso);
-        const QString texto = aviso->property("text").toString();
+        const QString texto = avisoAlSoltar(v);
         QVERIFY2(texto.startsWith(QStringLiteral("No se publicó ")), qPrintable(texto));
         QVERIFY2(texto.endsWith(QStringLiteral(" El auto se publicó, pero no se pudo marcar la consigna como publicada. "
                                                "La cita ya no existe.")),
@@ -1091,10 +1098,7 @@ private slots:
         QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
         recolectar(v);
 
-        QCOMPARE(v.demo.soltarRetenidas(), 1);
-        QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
-        QVERIFY(aviso);
-        const QString texto = aviso->property("text").toString();
+        const QString texto = avisoAlSoltar(v);
         QVERIFY2(texto.startsWith(QStringLiteral("No se publicó ")) && texto.endsWith(QStringLiteral(" El VIN ya existe.")),
                  qPrintable(texto));
         QCOMPARE(peticionesQueTerminanEn(v, "POST", "/api/vehicles"), 1);
