@@ -82,6 +82,18 @@ inline QQuickItem *cancelarDeLaPantalla(QQuickItem *pantalla)
     return botones.value(0);
 }
 
+// The page on show of the window's innermost navigation stack, whatever
+// popup lies over it.
+inline QQuickItem *paginaArriba(const VentanaPrueba &v)
+{
+    QList<QQuickItem *> pilas;
+    juntar(v.ventana->contentItem(), [](QQuickItem *i) { return i->inherits("QQuickStackView"); }, pilas);
+    for (qsizetype i = pilas.size() - 1; i >= 0; --i)
+        if (QQuickItem *arriba = pilas.at(i)->property("currentItem").value<QQuickItem *>(); arriba && seMuestra(arriba))
+            return arriba;
+    return nullptr;
+}
+
 // Every item of the window named `nombre`, shown or not (a page's bar
 // under another page, a popup's content).
 inline QList<QQuickItem *> itemsLlamados(const VentanaPrueba &v, const QString &nombre)
