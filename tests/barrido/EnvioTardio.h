@@ -403,7 +403,7 @@ inline EnvioProbado unEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e, bo
         // (or asks first), as it does before.
         QString cancelarMuerto;
         if (mostrada(v, s.muestra)) {
-            QQuickItem *cancelar = cancelarDeLaPantalla(mostrada(v, s.muestra));
+            QQuickItem *cancelar = cancelarDeLaPantalla(mostrada(v, s.muestra), true);
             if (cancelar && !cancelar->isEnabled())
                 cancelarMuerto = QStringLiteral("«Cancelar» está apagado mientras envía (%1)").arg(accion);
             else if (cancelar) {
