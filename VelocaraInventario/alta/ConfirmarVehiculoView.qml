@@ -19,7 +19,9 @@ Dialog {
     anchors.centerIn: Overlay.overlay
     width: Math.min(560, (Overlay.overlay ? Overlay.overlay.width : 600) - 40)
     height: Math.min(620, (Overlay.overlay ? Overlay.overlay.height : 640) - 40)
-    closePolicy: hoja.vm.enviando ? Popup.NoAutoClose : Popup.CloseOnEscape
+    // Leaving it while the vehicle is sent lets the upload go on: the form
+    // under it says "Subiendo…" and then how it ended.
+    closePolicy: Popup.CloseOnEscape
 
     // The inventory and the queue may have gained this VIN since it was typed.
     onAboutToShow: hoja.vm.pedirVerificacionVin()
@@ -221,7 +223,6 @@ Dialog {
                     objectName: "botonCancelarRevision"
                     DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
                     text: "Cancelar"
-                    enabled: !hoja.vm.enviando
                     onClicked: hoja.reject()
                 }
             }

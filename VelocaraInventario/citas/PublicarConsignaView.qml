@@ -25,11 +25,12 @@ HojaCitas {
     readonly property PublicarConsignaViewModel vm: hoja.borradorAlta !== undefined
         ? Aplicacion.citas.reabrirPublicacion(hoja.cita, hoja.borradorAlta, hoja.fallaPrevia)
         : hoja.citaId !== "" && hoja.lista ? Aplicacion.citas.nuevaPublicacion(hoja.lista, hoja.citaId) : null
-    // Nothing closes the sheet while the vehicle is being sent. Once the
-    // form holds the visit's data, what the user changes (fields, the
-    // catalogue and version, photos) asks before Escape, "Cancelar" or
-    // closing the window drops it.
-    ocupado: hoja.vm !== null && hoja.vm.formulario.enviando
+    // The publication goes on if the sheet is closed while it is sent; a
+    // failure is told by the window, with «Reabrir». Once the form holds the
+    // visit's data, what the user changes (fields, the catalogue and
+    // version, photos) asks before Escape, "Cancelar" or closing the window
+    // drops it.
+    enCamino: hoja.vm !== null && hoja.vm.formulario.enviando
     property bool precargaTomada: false
     estado: hoja.vm ? [hoja.vm.formulario.cantidadFotos, hoja.vm.formulario.versionId] : []
     queEstado: ["fotos", "elegido"]
@@ -108,7 +109,6 @@ HojaCitas {
         visible: hoja.vm === null || !hoja.vm.publicado
         Button {
             visible: hoja.vm === null || !hoja.vm.publicado
-            enabled: hoja.vm === null || !hoja.vm.formulario.enviando
             text: "Cancelar"
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
             onClicked: hoja.cancelar()

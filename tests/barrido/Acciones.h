@@ -228,12 +228,7 @@ inline QQuickItem *pantallaArriba(const VentanaPrueba &v)
     const QList<QObject *> abiertas = emergentesAbiertas(v);
     if (!abiertas.isEmpty())
         return itemDeEmergente(abiertas.constLast());
-    QList<QQuickItem *> pilas;
-    juntar(v.ventana->contentItem(), [](QQuickItem *i) { return i->inherits("QQuickStackView"); }, pilas);
-    for (qsizetype i = pilas.size() - 1; i >= 0; --i)
-        if (QQuickItem *arriba = pilas.at(i)->property("currentItem").value<QQuickItem *>(); arriba && seMuestra(arriba))
-            return arriba;
-    return nullptr;
+    return paginaArriba(v);
 }
 
 // Whether an entry of a row (its menu's, or a button of its own) only

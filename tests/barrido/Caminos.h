@@ -68,18 +68,33 @@ inline Pantalla pantallaDe(const QString &clave)
 
 inline QQuickItem *cajaDeBotones(const QQuickItem *item, const QQuickItem *dialogo);
 
-// The screen's own "Cancelar" (or close) button, outside any list.
-inline QQuickItem *cancelarDeLaPantalla(QQuickItem *pantalla)
+// The screen's own "Cancelar" (or close) button, outside any list; one
+// switched off too with `tambienApagado` (to tell it is off).
+inline QQuickItem *cancelarDeLaPantalla(QQuickItem *pantalla, bool tambienApagado = false)
 {
     QList<QQuickItem *> botones;
-    juntar(pantalla, [pantalla](QQuickItem *i) {
-        return i->inherits("QQuickAbstractButton") && i->isEnabled()
+    juntar(pantalla, [pantalla, tambienApagado](QQuickItem *i) {
+        return i->inherits("QQuickAbstractButton") && (tambienApagado || i->isEnabled())
             && (i->property("text").toString() == QLatin1String("Cancelar")
                 || i->property("text").toString() == QLatin1String("Cerrar"))
             && (cajaDeBotones(i, pantalla)
                 || !bajoUno(i, pantalla, [](const QQuickItem *a) { return a->inherits("QQuickItemView"); }));
     }, botones);
-    return botones.value(0);
+    // One that works comes first.
+    const auto enciende = std::find_if(botones.cbegin(), botones.cend(), [](const QQuickItem *b) { return b->isEnabled(); });
+    return enciende != botones.cend() ? *enciende : botones.value(0);
+}
+
+// The page on show of the window's innermost navigation stack, whatever
+// popup lies over it.
+inline QQuickItem *paginaArriba(const VentanaPrueba &v)
+{
+    QList<QQuickItem *> pilas;
+    juntar(v.ventana->contentItem(), [](QQuickItem *i) { return i->inherits("QQuickStackView"); }, pilas);
+    for (qsizetype i = pilas.size() - 1; i >= 0; --i)
+        if (QQuickItem *arriba = pilas.at(i)->property("currentItem").value<QQuickItem *>(); arriba && seMuestra(arriba))
+            return arriba;
+    return nullptr;
 }
 
 // Every item of the window named `nombre`, shown or not (a page's bar

@@ -341,6 +341,8 @@ inline EnvioProbado unEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e, bo
         v.demo.soltarRetenidas();
     });
     const QList<QObject *> abiertasAntes = emergentesAbiertas(v);
+    // The page a popup lies over, which may hold its request (a form's review).
+    const QPointer<QQuickItem> debajo = s.tipo == Tipo::Pagina ? nullptr : paginaArriba(v);
     if (!v.desplazarHasta(enviar) || !v.clic(enviar)) {
         r.faltas << QStringLiteral("no se alcanza su envío: no se pudo hacer clic en %1: %2").arg(accion, v.ultimoError);
         return r;
@@ -386,9 +388,10 @@ inline EnvioProbado unEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e, bo
         // The other account made active while it sends: every screen of
         // this one goes.
         if (!activarCuenta(b, b.otraCuenta, &primera, detalle)) {
-            // A screen that stays while it sends keeps the user there (its
-            // "Cancelar" is judged on the first way): nothing goes meanwhile.
-            if (mostrada(v, s.muestra))
+            // A screen that stays while it sends, or the page it lies over,
+            // keeps the user there (its "Cancelar" is judged on the first
+            // way): nothing goes meanwhile.
+            if (mostrada(v, s.muestra) || (debajo && paginaArriba(v) == debajo))
                 qInfo("%s [envio:tardio] no se prueba cambiando de cuenta: no se deja mientras envía: %s", qPrintable(s.clave),
                       qPrintable(detalle));
             else
@@ -400,7 +403,7 @@ inline EnvioProbado unEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e, bo
         // (or asks first), as it does before.
         QString cancelarMuerto;
         if (mostrada(v, s.muestra)) {
-            QQuickItem *cancelar = cancelarDeLaPantalla(mostrada(v, s.muestra));
+            QQuickItem *cancelar = cancelarDeLaPantalla(mostrada(v, s.muestra), true);
             if (cancelar && !cancelar->isEnabled())
                 cancelarMuerto = QStringLiteral("«Cancelar» está apagado mientras envía (%1)").arg(accion);
             else if (cancelar) {
@@ -472,6 +475,10 @@ inline EnvioProbado unEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e, bo
         // none made active, so there is no refusal to tell.
         qInfo("%s [envio:tardio] un inicio de sesión dejado mientras entra se abandona: no hay rechazo que decir",
               qPrintable(s.clave));
+    } else if (!aviso && debajo && seMuestra(debajo) && !textosCon(debajo, kMotivoRechazo()).isEmpty()) {
+        // Left for the page it lies over, which holds the request: the
+        // refusal is told there, with what it holds.
+        faltas += cambiosPerdidos(debajo, cambiados);
     } else if (!aviso) {
         faltas << QStringLiteral("se dejó mientras enviaba (%1), y el rechazo «%2» no se muestra en la ventana con lo que falló")
                       .arg(accion, kMotivoRechazo());

@@ -32,7 +32,18 @@ Page {
         Button {
             objectName: "abrirCancelarMuerto"
             text: "Enviar una nota sin poder cancelar"
-            onClicked: hojaCancelarMuerto.open()
+            onClicked: {
+                hojaCancelarMuerto.apagaCancelar = false
+                hojaCancelarMuerto.open()
+            }
+        }
+        Button {
+            objectName: "abrirCancelarApagado"
+            text: "Enviar una nota con «Cancelar» apagado"
+            onClicked: {
+                hojaCancelarMuerto.apagaCancelar = true
+                hojaCancelarMuerto.open()
+            }
         }
         Button {
             objectName: "abrirPaginaPierdeRechazo"
@@ -163,11 +174,13 @@ Page {
     }
 
     // Stays open while its note is on its way, and shows a refusal with the
-    // note kept; but its "Cancelar" does nothing while it sends.
+    // note kept; but its "Cancelar" does nothing while it sends (and, opened
+    // with `apagaCancelar`, is switched off meanwhile).
     DialogoFormulario {
         id: hojaCancelarMuerto
         objectName: "hojaCancelarMuerto"
         property bool enviando: false
+        property bool apagaCancelar: false
         property string error: ""
         parent: Overlay.overlay
         anchors.centerIn: parent
@@ -218,6 +231,7 @@ Page {
         footer: BotonesDialogo {
             Button {
                 text: "Cancelar"
+                enabled: !(hojaCancelarMuerto.apagaCancelar && hojaCancelarMuerto.enviando)
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
                 onClicked: hojaCancelarMuerto.cancelar()
             }

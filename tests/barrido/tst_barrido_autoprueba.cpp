@@ -433,6 +433,9 @@ private slots:
         QTest::newRow("«Cancelar» no responde mientras envía")
             << conEnvioFallido("prueba#hojaCancelarMuerto", "hojaCancelarMuerto", "abrirCancelarMuerto")
             << QStringList{QStringLiteral("envio:cancelar")};
+        QTest::newRow("«Cancelar» se apaga mientras envía")
+            << conEnvioFallido("prueba#hojaCancelarApagado", "hojaCancelarMuerto", "abrirCancelarApagado")
+            << QStringList{QStringLiteral("envio:cancelar")};
         barrido::Pantalla pagina = conEnvioFallido("prueba#paginaPierdeRechazo", "paginaPierdeRechazo", "abrirPaginaPierdeRechazo");
         pagina.tipo = barrido::Tipo::Pagina;
         QTest::newRow("el rechazo tras dejar una página no se muestra") << pagina << QStringList{QStringLiteral("envio:tardio")};

@@ -22,6 +22,7 @@
 
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -165,6 +166,44 @@ bool revisarPorVin(VentanaPrueba &v, const QString &vin)
     }
     QQuickItem *revisar = v.buscar(u("botonRevisar"));
     if (!revisar || !v.esperar([&] { return revisar->isEnabled(); }, 10000)) {
+        v.ultimoError = v.textoDe(u("camposFaltantes"));
+        return false;
+    }
+    return v.desplazarHasta(revisar)
+        && clicHastaQue(v, u("botonRevisar"), [&] { return v.buscar(u("botonSubirAhora")) != nullptr; });
+}
+
+
+// The first vehicle sent is refused ("El VIN ya existe."), its reply held
+// until the test lets it go; the next one is created.
+void rechazarLaPrimeraAlta(VentanaPrueba &v)
+{
+    auto altas = std::make_shared<int>(0);
+    v.demo.cuando("POST", u("/api/vehicles"), [altas](const PeticionGrabada &) {
+        RespuestaPrueba r = ++*altas == 1 ? RespuestaPrueba::json(R"({"message":"El VIN ya existe."})", 409)
+                                          : RespuestaPrueba::json(R"({"id":"veh-900","ref":"VC-0900"})", 201);
+        r.retenida = *altas == 1;
+        return r;
+    });
+}
+
+// On the manual form by mouse: a Nissan Versa 2020 Sense at 289,900, its
+// review open. False, with the reason in `ultimoError`, when a step fails.
+bool revisarVersaManual(VentanaPrueba &v)
+{
+    if (!v.abrir() || !v.clic(v.esperarItem(u("tarjeta:Manual"))))
+        return false;
+    QQuickItem *pagina = v.esperarItem(u("manualImport"));
+    if (!pagina || !v.esperar([&] { return pagina->x() == 0; }))
+        return false;
+    if (!elegir(v, u("selectorMarca"), u("Nissan")) || !elegir(v, u("selectorModelo"), u("Versa"))
+        || !elegir(v, u("selectorAnio"), u("2020")) || !v.escribirEn(v.buscar(u("campoPrecioEntrada")), u("289,900")))
+        return false;
+    QQuickItem *version = v.esperarItem(u("botonVersion"));
+    if (!version || !v.clic(version) || !v.esperarItem(u("versionPicker")) || !v.clic(v.esperarTexto(u("Sense"))))
+        return false;
+    QQuickItem *revisar = v.esperarItem(u("botonRevisar"));
+    if (!revisar || !v.esperar([&] { return revisar->isEnabled(); }, 15000)) {
         v.ultimoError = v.textoDe(u("camposFaltantes"));
         return false;
     }
@@ -899,29 +938,8 @@ private slots:
     void subirAhoraPreguntaAlSalirYReenviaLoMismo()
     {
         VentanaPrueba v;
-        int altas = 0;
-        v.demo.cuando("POST", u("/api/vehicles"), [&altas](const PeticionGrabada &) {
-            RespuestaPrueba r = ++altas == 1 ? RespuestaPrueba::json(R"({"message":"El VIN ya existe."})", 409)
-                                             : RespuestaPrueba::json(R"({"id":"veh-900","ref":"VC-0900"})", 201);
-            r.retenida = altas == 1;
-            return r;
-        });
-        QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(u("tarjeta:Manual"))));
-        QQuickItem *pagina = v.esperarItem(u("manualImport"));
-        QVERIFY(pagina && v.esperar([&] { return pagina->x() == 0; }));
-        QVERIFY2(elegir(v, u("selectorMarca"), u("Nissan")), qPrintable(v.ultimoError));
-        QVERIFY2(elegir(v, u("selectorModelo"), u("Versa")), qPrintable(v.ultimoError));
-        QVERIFY2(elegir(v, u("selectorAnio"), u("2020")), qPrintable(v.ultimoError));
-        QVERIFY2(v.escribirEn(v.buscar(u("campoPrecioEntrada")), u("289,900")), qPrintable(v.ultimoError));
-        QQuickItem *version = v.esperarItem(u("botonVersion"));
-        QVERIFY(version && v.clic(version));
-        QVERIFY(v.esperarItem(u("versionPicker")));
-        QVERIFY(v.clic(v.esperarTexto(u("Sense"))));
-        QQuickItem *revisar = v.esperarItem(u("botonRevisar"));
-        QVERIFY(revisar && v.esperar([&] { return revisar->isEnabled(); }, 15000));
-        QVERIFY(v.desplazarHasta(revisar));
-        QVERIFY(clicHastaQue(v, u("botonRevisar"), [&] { return v.buscar(u("botonSubirAhora")) != nullptr; }));
+        rechazarLaPrimeraAlta(v);
+        QVERIFY2(revisarVersaManual(v), qPrintable(v.ultimoError));
         QVERIFY(clicHastaQue(v, u("botonSubirAhora"), [&] { return v.demo.retenidas() == 1; }));
         v.tecla(Qt::Key_Q, Qt::ControlModifier);
         QObject *pregunta = nullptr;
@@ -942,6 +960,42 @@ private slots:
                 cuerpos.append(QJsonDocument::fromJson(p.cuerpo));
         QCOMPARE(cuerpos.size(), 2);
         QCOMPARE(cuerpos.at(1), cuerpos.at(0));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // "Confirmar y subir ahora" sent, the review still goes by Escape or
+    // "Cancelar": the upload goes on under it, the form says "Subiendo…",
+    // and the refusal is said on the form; a new press sends it again.
+    void laRevisionSeDejaMientrasSube_data()
+    {
+        QTest::addColumn<bool>("conCancelar");
+        QTest::newRow("Escape") << false;
+        QTest::newRow("Cancelar") << true;
+    }
+    void laRevisionSeDejaMientrasSube()
+    {
+        QFETCH(bool, conCancelar);
+        VentanaPrueba v;
+        rechazarLaPrimeraAlta(v);
+        QVERIFY2(revisarVersaManual(v), qPrintable(v.ultimoError));
+        QVERIFY(clicHastaQue(v, u("botonSubirAhora"), [&] { return v.demo.retenidas() == 1; }));
+        if (conCancelar)
+            QVERIFY2(v.clic(u("botonCancelarRevision")), qPrintable(v.ultimoError));
+        else
+            v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(u("botonSubirAhora")); }));
+        QQuickItem *revisar = v.buscar(u("botonRevisar"));
+        QVERIFY(revisar);
+        QCOMPARE(revisar->property("text").toString(), u("Subiendo…"));
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QVERIFY(v.esperar([&] { return v.textoDe(u("errorFormulario")) == u("El VIN ya existe."); }));
+        QVERIFY(!v.buscar(u("textoAvisoEnvio")));
+        QVERIFY(v.esperar([&] { return revisar->isEnabled(); }));
+        QVERIFY(v.desplazarHasta(revisar));
+        QVERIFY2(clicHastaQue(v, u("botonRevisar"), [&] { return v.buscar(u("botonSubirAhora")) != nullptr; }),
+                 qPrintable(v.ultimoError));
+        QVERIFY(clicHastaQue(v, u("botonSubirAhora"), [&] { return v.buscar(u("vehiculoCreado")) != nullptr; }));
+        QCOMPARE(cuantas(v, "POST", u("/api/vehicles")), 2);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

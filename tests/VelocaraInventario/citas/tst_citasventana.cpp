@@ -189,6 +189,16 @@ void recolectar(VentanaPrueba &v)
     }
 }
 
+// The one held reply let go: the text of the window's notice that tells
+// it failed ("" when none comes).
+QString avisoAlSoltar(VentanaPrueba &v)
+{
+    if (v.demo.soltarRetenidas() != 1)
+        return {};
+    QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
+    return aviso ? aviso->property("text").toString() : QString();
+}
+
 // The publishing sheet of a visit (its row `fila`), filled from the owner's
 // data with its version picked, and its review open: the button that
 // uploads it (null when something failed).
@@ -1021,10 +1031,7 @@ private slots:
         QVERIFY(v.esperar([&] { return !hojaAbierta(v, QStringLiteral("publicarConsigna")); }));
         QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
         recolectar(v);
-        QCOMPARE(v.demo.soltarRetenidas(), 1);
-        QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
-        QVERIFY(aviso);
-        const QString texto = aviso->property("text").toString();
+        const QString texto = avisoAlSoltar(v);
         QVERIFY2(texto.startsWith(QStringLiteral("No se publicó ")), qPrintable(texto));
         QVERIFY2(texto.endsWith(QStringLiteral(" El auto se publicó, pero no se pudo marcar la consigna como publicada. "
                                                "La cita ya no existe.")),
@@ -1050,6 +1057,52 @@ private slots:
         const QList<QByteArray> marcas = cuerposA(v, "PATCH", QStringLiteral("/consignacion-publicada"));
         QCOMPARE(QJsonDocument::fromJson(marcas.at(1)), QJsonDocument::fromJson(marcas.at(0)));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("textoAvisoEnvio")); }));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
+    // Publishing goes on once it is sent: by Escape or by "Cancelar", the
+    // review and then the sheet close while the vehicle is on its way,
+    // asking nothing, and the refusal that comes after the engine collected
+    // the sheet is the window's notice, naming why.
+    void publicarConsignaSeDejaMientrasSube_data()
+    {
+        QTest::addColumn<bool>("conCancelar");
+        QTest::newRow("Escape") << false;
+        QTest::newRow("Cancelar") << true;
+    }
+    void publicarConsignaSeDejaMientrasSube()
+    {
+        QFETCH(bool, conCancelar);
+        VentanaPrueba v;
+        RespuestaPrueba rechazo = RespuestaPrueba::json(R"({"message":"El VIN ya existe."})", 409);
+        rechazo.retenida = true;
+        v.demo.cuando("POST", QStringLiteral("/api/vehicles"), rechazo);
+        QVERIFY2(abrirConsignaciones(v), qPrintable(v.ultimoError));
+        QQuickItem *subir = revisarConsigna(v, v.esperarTexto(QStringLiteral("Volkswagen Jetta 2019 Comfortline")));
+        QVERIFY2(subir, qPrintable(v.ultimoError));
+        QVERIFY(v.clic(subir));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }, 20000));
+
+        if (conCancelar)
+            QVERIFY2(v.clic(QStringLiteral("botonCancelarRevision")), qPrintable(v.ultimoError));
+        else
+            v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !hojaAbierta(v, QStringLiteral("confirmarVehiculo")); }));
+        QVERIFY(hojaAbierta(v, QStringLiteral("publicarConsigna")));
+        QCOMPARE(v.buscar(QStringLiteral("botonRevisar"))->property("text").toString(), QStringLiteral("Subiendo…"));
+        if (conCancelar)
+            QVERIFY2(v.clicTexto(QStringLiteral("Cancelar")), qPrintable(v.ultimoError));
+        else
+            v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !hojaAbierta(v, QStringLiteral("publicarConsigna")); }));
+        QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
+        recolectar(v);
+
+        const QString texto = avisoAlSoltar(v);
+        QVERIFY2(texto.startsWith(QStringLiteral("No se publicó ")) && texto.endsWith(QStringLiteral(" El VIN ya existe.")),
+                 qPrintable(texto));
+        QCOMPARE(peticionesQueTerminanEn(v, "POST", "/api/vehicles"), 1);
+        QCOMPARE(peticionesQueTerminanEn(v, "PATCH", "/consignacion-publicada"), 0);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
