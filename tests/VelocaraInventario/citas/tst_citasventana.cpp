@@ -199,6 +199,19 @@ QString avisoAlSoltar(VentanaPrueba &v)
     return aviso ? aviso->property("text").toString() : QString();
 }
 
+// The publishing sheet of the Jetta's visit, opened by mouse from the
+// consignments and filled from the owner's data, at rest (false when not).
+bool abrirJettaLleno(VentanaPrueba &v)
+{
+    if (!abrirConsignaciones(v))
+        return false;
+    QQuickItem *jetta = v.esperarTexto(QStringLiteral("Volkswagen Jetta 2019 Comfortline"));
+    if (!jetta || !v.clic(jetta))
+        return false;
+    QQuickItem *revisar = v.esperarItem(QStringLiteral("botonRevisar"));
+    return revisar && v.esperar([&] { return revisar->isEnabled(); }, 10000) && v.esperarInactiva();
+}
+
 // The publishing sheet of a visit (its row `fila`), filled from the owner's
 // data with its version picked, and its review open: the button that
 // uploads it (null when something failed).
@@ -1188,13 +1201,7 @@ private slots:
         QVERIFY(foto.save(imagenes.filePath(QStringLiteral("frente.png"))));
         VentanaPrueba v;
         v.app->fotos()->setCarpetaImagenes(imagenes.path());
-        QVERIFY2(abrirConsignaciones(v), qPrintable(v.ultimoError));
-        QQuickItem *jetta = v.esperarTexto(QStringLiteral("Volkswagen Jetta 2019 Comfortline"));
-        QVERIFY(jetta && v.clic(jetta));
-        QQuickItem *revisar = v.esperarItem(QStringLiteral("botonRevisar"));
-        QVERIFY(revisar);
-        QVERIFY(v.esperar([&] { return revisar->isEnabled(); }, 10000));
-        QVERIFY(v.esperarInactiva());
+        QVERIFY2(abrirJettaLleno(v), qPrintable(v.ultimoError));
         QQuickItem *elegir = v.buscar(QStringLiteral("botonElegirFotos"));
         QVERIFY(elegir && v.desplazarHasta(elegir));
         QVERIFY(v.clic(elegir));
@@ -1210,13 +1217,7 @@ private slots:
     void publicarConsignaConOtraVersionLaNombra()
     {
         VentanaPrueba v;
-        QVERIFY2(abrirConsignaciones(v), qPrintable(v.ultimoError));
-        QQuickItem *jetta = v.esperarTexto(QStringLiteral("Volkswagen Jetta 2019 Comfortline"));
-        QVERIFY(jetta && v.clic(jetta));
-        QQuickItem *revisar = v.esperarItem(QStringLiteral("botonRevisar"));
-        QVERIFY(revisar);
-        QVERIFY(v.esperar([&] { return revisar->isEnabled(); }, 10000));
-        QVERIFY(v.esperarInactiva());
+        QVERIFY2(abrirJettaLleno(v), qPrintable(v.ultimoError));
         QQuickItem *version = v.buscar(QStringLiteral("botonVersion"));
         QVERIFY(version && v.desplazarHasta(version));
         QVERIFY(v.clic(version));
