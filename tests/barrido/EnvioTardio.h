@@ -200,13 +200,26 @@ inline bool activarCuenta(Barredor &b, const QString &cuenta, QString *antes, QS
 {
     Tarea &v = b.v();
     Boton boton = botonCuentas(v, false);
-    // Under a page that covers it, "Cuentas" is reached by going back.
+    // Under a page that covers it, "Cuentas" is reached by going back, page
+    // by page; a page that asks first is left without its changes, as a
+    // user bent on switching does.
     for (int vez = 0; vez < 8 && !boton.razon.isEmpty(); ++vez) {
-        if (QQuickItem *atras = v.buscar(QStringLiteral("botonAtras")); atras && emergentesAbiertas(v).isEmpty())
+        const QList<QObject *> antes = emergentesAbiertas(v);
+        if (QQuickItem *atras = v.buscar(QStringLiteral("botonAtras")); atras && antes.isEmpty())
             v.clic(atras);
         else
             v.tecla(Qt::Key_Escape);
         b.esperarQuieto();
+        for (QObject *p : emergentesAbiertas(v)) {
+            if (antes.contains(p))
+                continue;
+            QQuickItem *item = itemDeEmergente(p);
+            QQuickItem *descartar = VentanaPrueba::buscarEn(item, QStringLiteral("botonDescartar"));
+            if (!descartar)
+                descartar = VentanaPrueba::buscarEn(item, QStringLiteral("botonSalirDescartar"));
+            if (descartar && v.clic(descartar))
+                b.esperarQuieto();
+        }
         boton = botonCuentas(v, false);
     }
     if (!boton.razon.isEmpty()) {
@@ -343,6 +356,7 @@ inline EnvioProbado unEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e, bo
     const QList<QObject *> abiertasAntes = emergentesAbiertas(v);
     // The page a popup lies over, which may hold its request (a form's review).
     const QPointer<QQuickItem> debajo = s.tipo == Tipo::Pagina ? nullptr : paginaArriba(v);
+    const bool sobreUnaPagina = debajo != nullptr;
     if (!v.desplazarHasta(enviar) || !v.clic(enviar)) {
         r.faltas << QStringLiteral("no se alcanza su envío: no se pudo hacer clic en %1: %2").arg(accion, v.ultimoError);
         return r;
@@ -388,14 +402,9 @@ inline EnvioProbado unEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e, bo
         // The other account made active while it sends: every screen of
         // this one goes.
         if (!activarCuenta(b, b.otraCuenta, &primera, detalle)) {
-            // A screen that stays while it sends, or the page it lies over,
-            // keeps the user there (its "Cancelar" is judged on the first
-            // way): nothing goes meanwhile.
-            if (mostrada(v, s.muestra) || (debajo && paginaArriba(v) == debajo))
-                qInfo("%s [envio:tardio] no se prueba cambiando de cuenta: no se deja mientras envía: %s", qPrintable(s.clave),
-                      qPrintable(detalle));
-            else
-                r.faltas << QStringLiteral("no se hizo activa la otra cuenta mientras enviaba: ") + detalle;
+            // Going back page by page, every screen is left: one that keeps
+            // the user while it sends hides a send the check cannot reach.
+            r.faltas << QStringLiteral("no se hizo activa la otra cuenta mientras enviaba: ") + detalle;
             return r;
         }
     } else {
@@ -470,6 +479,15 @@ inline EnvioProbado unEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e, bo
     // The sheet on show from here on is another: every value changed (its
     // texts, choices, switches, numbers, days and slots) is read again.
     const QList<Cambio> cambiados = std::exchange(e, {}).propios;
+    // Reopened: the sheet itself or, for a sheet over the page that holds
+    // its request (a form's review), that form again, telling the refusal.
+    const auto reabierta = [&](QQuickItem *arribaAntes) -> QQuickItem * {
+        if (QQuickItem *hoja = mostrada(v, s.muestra))
+            return hoja;
+        QQuickItem *pagina = paginaArriba(v);
+        return sobreUnaPagina && pagina && pagina != arribaAntes && !textosCon(pagina, kMotivoRechazo()).isEmpty() ? pagina
+                                                                                                              : nullptr;
+    };
     if (!aviso && inicioDeSesion) {
         // A sign-in left on its way is given up: no account is added and
         // none made active, so there is no refusal to tell.
@@ -490,11 +508,12 @@ inline EnvioProbado unEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e, bo
         // By keyboard, as the mouse's way is the window tests': last in
         // reading order, below the page, so Shift+Tab comes round to it.
         faltas << QStringLiteral("Mayús+Tab no llega a «Reabrir» del aviso «%1»").arg(aviso->property("text").toString());
-    } else if (v.tecla(Qt::Key_Return), !VentanaPrueba::esperar([&] { return mostrada(v, s.muestra) != nullptr; }, Barredor::kEsperaMaxima)) {
+    } else if (QQuickItem *arriba = paginaArriba(v);
+               v.tecla(Qt::Key_Return), !VentanaPrueba::esperar([&] { return reabierta(arriba) != nullptr; }, Barredor::kEsperaMaxima)) {
         faltas << QStringLiteral("«Reabrir» (Tab y Enter) no vuelve a abrir la hoja");
     } else {
         b.esperarQuieto();
-        QQuickItem *otra = mostrada(v, s.muestra);
+        QQuickItem *otra = reabierta(arriba);
         for (const QString &p : cambiosPerdidos(otra, cambiados))
             faltas << QStringLiteral("«Reabrir» trae la hoja sin lo enviado: ") + p;
         if (textosCon(otra, kMotivoRechazo()).isEmpty())
