@@ -97,14 +97,6 @@ QCoro::Task<void> ListaConsignasBase::marcarPublicada(QString id, QString vehicu
     return cambiar(std::move(peticion), m_errorPublicada, true);
 }
 
-QCoro::Task<void> ListaConsignasBase::marcarYAvisar(QString id, QString vehiculoId)
-{
-    QPointer<ListaConsignasBase> yo(this);
-    co_await marcarPublicada(std::move(id), std::move(vehiculoId));
-    if (yo)
-        emit consignaMarcada();
-}
-
 QCoro::Task<void> ListaConsignasBase::recargarYAvisar()
 {
     QPointer<ListaConsignasBase> yo(this);

@@ -41,11 +41,6 @@ public:
     QCoro::Task<void> marcarPublicada(QString id, QString vehiculoId);
 
     Q_INVOKABLE void pedirCarga() { cargar(); }
-    // Marks, reloads, and only then says `consignaMarcada` (also after a failure).
-    Q_INVOKABLE void marcarConsignaPublicada(const QString &id, const QString &vehiculoId)
-    {
-        marcarYAvisar(id, vehiculoId);
-    }
 
     // A visit was published elsewhere: reloads, then says `consignaMarcada`.
     void recargarTrasPublicar() { recargarYAvisar(); }
@@ -65,7 +60,6 @@ protected:
     QCoro::Task<void> cambiar(std::function<QCoro::Task<Cita>(std::shared_ptr<CitasRepository>)> peticion,
                               QString respaldo, bool conservarFalla = false);
     void ponerError(std::optional<QString> e);
-    QCoro::Task<void> marcarYAvisar(QString id, QString vehiculoId);
     QCoro::Task<void> recargarYAvisar();
 
     const std::shared_ptr<CitasRepository> m_repository;

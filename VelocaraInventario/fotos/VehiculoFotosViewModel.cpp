@@ -531,8 +531,7 @@ EnviosEnCamino::Reapertura VehiculoFotosViewModel::reapertura(const QString &cue
     return reaperturaDe(m_vehiculoListado, cuenta, clave);
 }
 
-QCoro::Task<void> VehiculoFotosViewModel::entregar(TrabajoEnvio trabajo, AlTerminar alTerminar,
-                                                   std::shared_ptr<bool> aLaVista)
+QCoro::Task<void> VehiculoFotosViewModel::entregar(TrabajoEnvio trabajo, AlTerminar alTerminar)
 {
     // The task a caller may await ends once the outcome was shown here; the
     // request itself is not this object's and goes on without it.
@@ -543,15 +542,13 @@ QCoro::Task<void> VehiculoFotosViewModel::entregar(TrabajoEnvio trabajo, AlTermi
     m_enCurso.removeAll(nullptr);
     m_enCurso.append(envio);
     connect(envio, &EnvioEnCurso::terminado, this,
-            [envio, hecho, aLaVista, alTerminar = std::move(alTerminar)](bool aceptado, const QString &falla) {
+            [envio, hecho, alTerminar = std::move(alTerminar)](bool aceptado, const QString &falla) {
                 // Said here, or by the window's notice too (then the notice owns what it offers).
-                if (aLaVista)
-                    *aLaVista = envio->escuchado();
-                [](std::shared_ptr<QPromise<void>> hecho, AlTerminar alTerminar,
-                   std::optional<QString> falla) -> QCoro::Task<void> {
-                    co_await alTerminar(std::move(falla));
+                [](std::shared_ptr<QPromise<void>> hecho, AlTerminar alTerminar, std::optional<QString> falla,
+                   bool escuchado) -> QCoro::Task<void> {
+                    co_await alTerminar(std::move(falla), escuchado);
                     hecho->finish();
-                }(hecho, alTerminar, aceptado ? std::nullopt : std::optional<QString>(falla));
+                }(hecho, alTerminar, aceptado ? std::nullopt : std::optional<QString>(falla), envio->escuchado());
             });
     co_await futuro;
 }
@@ -585,16 +582,12 @@ QCoro::Task<void> VehiculoFotosViewModel::entregarSubida(QList<QUrl> archivos, Q
                         std::move(archivos), std::move(imagenes), std::move(planos), avance};
     TrabajoEnvio trabajo = trabajoDeSubida(std::move(pedido), cuantas);
     trabajo.reabrir = reapertura(cuenta, clave);
-    auto aLaVista = std::make_shared<bool>(true);
-    AlTerminar alTerminar = [this, avance, cuenta, clave, aLaVista](std::optional<QString> falla) {
-        return alTerminarSubida(std::move(falla), avance, cuenta, clave, *aLaVista);
-    };
-    co_await entregar(std::move(trabajo), std::move(alTerminar), aLaVista);
+    co_await entregar(std::move(trabajo),
+                      std::bind_front(&VehiculoFotosViewModel::alTerminarSubida, this, avance, cuenta, clave));
 }
 
-QCoro::Task<void> VehiculoFotosViewModel::alTerminarSubida(std::optional<QString> falla,
-                                                           std::shared_ptr<AvanceSubida> avance, QString cuenta,
-                                                           QString clave, bool aLaVista)
+QCoro::Task<void> VehiculoFotosViewModel::alTerminarSubida(std::shared_ptr<AvanceSubida> avance, QString cuenta,
+                                                           QString clave, std::optional<QString> falla, bool aLaVista)
 {
     QPointer<VehiculoFotosViewModel> yo(this);
     if (falla) {
@@ -687,7 +680,7 @@ QCoro::Task<void> VehiculoFotosViewModel::cambiar(QString que, QString siFalla, 
 QCoro::Task<void> VehiculoFotosViewModel::eliminar(QString fotoId)
 {
     Accion accion = [fotoId](VehiclesRepository &repo, const QString &id) { return repo.eliminarFoto(id, fotoId); };
-    AlTerminar alTerminar = [this, fotoId](std::optional<QString> falla) {
+    AlTerminar alTerminar = [this, fotoId](std::optional<QString> falla, bool) {
         return alTerminarEliminar(std::move(falla), fotoId);
     };
     QCoro::Task<void> cambio = cambiar(QStringLiteral("la eliminación de una foto"),
@@ -722,7 +715,7 @@ QCoro::Task<bool> VehiculoFotosViewModel::eliminarVarias(QSet<QString> ids)
     trabajo.hacer = [repo = m_vehiculos, id = m_vehiculoId, fotos] { return eliminarEnServidor(repo, id, fotos); };
     trabajo.reabrir = reapertura();
     auto bien = std::make_shared<bool>(false);
-    AlTerminar alTerminar = [this, bien](std::optional<QString> falla) {
+    AlTerminar alTerminar = [this, bien](std::optional<QString> falla, bool) {
         return alTerminarEliminarVarias(std::move(falla), bien);
     };
     co_await entregar(std::move(trabajo), std::move(alTerminar));
@@ -747,7 +740,9 @@ QCoro::Task<void> VehiculoFotosViewModel::alTerminarEliminarVarias(std::optional
 QCoro::Task<void> VehiculoFotosViewModel::accionYRecargar(QString que, QString siFalla, Accion accion, QString error)
 {
     ponerError(QString());
-    AlTerminar alTerminar = [this](std::optional<QString> falla) { return alTerminarCambio(std::move(falla), true); };
+    AlTerminar alTerminar = [this](std::optional<QString> falla, bool) {
+        return alTerminarCambio(std::move(falla), true);
+    };
     co_await cambiar(std::move(que), std::move(siFalla), std::move(accion), std::move(error), std::move(alTerminar));
 }
 
@@ -796,7 +791,7 @@ QCoro::Task<void> VehiculoFotosViewModel::guardarOrden()
 {
     QList<QString> ids = idsDe(m_fotos.lista());
     Accion accion = [ids](VehiclesRepository &repo, const QString &id) { return repo.reordenarFotos(id, ids); };
-    AlTerminar alTerminar = [this](std::optional<QString> falla) { return alTerminarOrden(std::move(falla)); };
+    AlTerminar alTerminar = [this](std::optional<QString> falla, bool) { return alTerminarOrden(std::move(falla)); };
     QCoro::Task<void> cambio = cambiar(QStringLiteral("el orden de las fotos"),
                                        QStringLiteral("No se guardó el orden de las fotos"), std::move(accion),
                                        kErrOrden, std::move(alTerminar));
@@ -830,16 +825,12 @@ QCoro::Task<void> VehiculoFotosViewModel::retomar(QString fotoId, QImage imagen)
     trabajo.siFalla = QStringLiteral("No se retomó la foto de ") + m_nombre + QLatin1Char('.');
     trabajo.hacer = [pedido, avance] { return retomarEnServidor(pedido, avance); };
     trabajo.reabrir = reapertura(cuenta, clave);
-    auto aLaVista = std::make_shared<bool>(true);
-    AlTerminar alTerminar = [this, avance, cuenta, clave, aLaVista](std::optional<QString> falla) {
-        return alTerminarRetoma(std::move(falla), avance, cuenta, clave, *aLaVista);
-    };
-    co_await entregar(std::move(trabajo), std::move(alTerminar), aLaVista);
+    co_await entregar(std::move(trabajo),
+                      std::bind_front(&VehiculoFotosViewModel::alTerminarRetoma, this, avance, cuenta, clave));
 }
 
-QCoro::Task<void> VehiculoFotosViewModel::alTerminarRetoma(std::optional<QString> falla,
-                                                           std::shared_ptr<AvanceRetoma> avance, QString cuenta,
-                                                           QString clave, bool aLaVista)
+QCoro::Task<void> VehiculoFotosViewModel::alTerminarRetoma(std::shared_ptr<AvanceRetoma> avance, QString cuenta,
+                                                           QString clave, std::optional<QString> falla, bool aLaVista)
 {
     QPointer<VehiculoFotosViewModel> yo(this);
     // Said here: the refused picture is not kept (the notice keeps it otherwise).

@@ -274,26 +274,25 @@ signals:
 
 private:
     using Accion = std::function<QCoro::Task<void>(VehiclesRepository &, const QString &)>;
-    // What the screen does with a request's outcome (none: accepted).
-    using AlTerminar = std::function<QCoro::Task<void>(std::optional<QString> falla)>;
+    // What the screen does with a request's outcome (`falla` none: accepted);
+    // `escuchado`: it was this screen that said it (false: the window's notice did too).
+    using AlTerminar = std::function<QCoro::Task<void>(std::optional<QString> falla, bool escuchado)>;
     // Hands the request over; ends once this object showed its outcome (or went).
-    // `aLaVista`, when given, learns whether it was this screen that said it
-    // (false: the window's notice did too).
-    QCoro::Task<void> entregar(TrabajoEnvio trabajo, AlTerminar alTerminar, std::shared_ptr<bool> aLaVista = {});
+    QCoro::Task<void> entregar(TrabajoEnvio trabajo, AlTerminar alTerminar);
     // A change of the photos handed over whole, named by `que` and `siFalla`.
     QCoro::Task<void> cambiar(QString que, QString siFalla, Accion accion, QString error, AlTerminar alTerminar);
     // An upload of files (`archivos`), pictures (`imagenes`, with `planos`) or
     // of the photos a refused one kept (`clave`, with neither).
     QCoro::Task<void> entregarSubida(QList<QUrl> archivos, QList<QImage> imagenes, Planos planos, QString clave,
                                      int cuantas);
-    QCoro::Task<void> alTerminarSubida(std::optional<QString> falla, std::shared_ptr<AvanceSubida> avance,
-                                       QString cuenta, QString clave, bool aLaVista);
+    QCoro::Task<void> alTerminarSubida(std::shared_ptr<AvanceSubida> avance, QString cuenta, QString clave,
+                                       std::optional<QString> falla, bool aLaVista);
     QCoro::Task<void> alTerminarCambio(std::optional<QString> falla, bool recargar);
     QCoro::Task<void> alTerminarEliminar(std::optional<QString> falla, QString fotoId);
     QCoro::Task<void> alTerminarEliminarVarias(std::optional<QString> falla, std::shared_ptr<bool> bien);
     QCoro::Task<void> alTerminarOrden(std::optional<QString> falla);
-    QCoro::Task<void> alTerminarRetoma(std::optional<QString> falla, std::shared_ptr<AvanceRetoma> avance,
-                                       QString cuenta, QString clave, bool aLaVista);
+    QCoro::Task<void> alTerminarRetoma(std::shared_ptr<AvanceRetoma> avance, QString cuenta, QString clave,
+                                       std::optional<QString> falla, bool aLaVista);
     EnviosEnCamino *envios();
     EnviosEnCamino::Reapertura reapertura(const QString &cuenta = {}, const QString &clave = {}) const;
     void ponerSinSubir(const QString &cuenta, const QStringList &claves);

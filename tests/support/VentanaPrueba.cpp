@@ -717,6 +717,14 @@ bool VentanaPrueba::esperarInactiva(int ms)
     return esperarInactivo(ventana, ms, [this] { return demo.retenidas() + demo.colgadas(); });
 }
 
+void VentanaPrueba::recolectar()
+{
+    for (int vez = 0; vez < 3; ++vez) {
+        motor->collectGarbage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 bool VentanaPrueba::escapePreguntaDiciendo(const QString &texto)
 {
     tecla(Qt::Key_Escape);

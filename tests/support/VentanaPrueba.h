@@ -216,6 +216,9 @@ public:
     // server's held replies, and those it never sends, wait on the test,
     // not on the program.
     bool esperarInactiva(int ms = 5000);
+    // What the engine may collect (a page's view model once its page is
+    // gone) is collected, and what it let go is deleted.
+    void recolectar();
     // Escape on the form on show asks first, and its question says `texto`
     // ("Las fotos que agregaste se pierden."); "Seguir editando" then keeps
     // the form. False, with `ultimoError`, when any of it did not happen.

@@ -65,15 +65,6 @@ bool abrirSelectorDeLaUnidad(VentanaPrueba &v, const QString &carpeta)
     return galeria && v.clic(galeria);
 }
 
-// The engine collects what no one holds any more, and the objects it let go are deleted.
-void recolectar(VentanaPrueba &v)
-{
-    for (int i = 0; i < 2; ++i) {
-        v.motor->collectGarbage();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 // Replaces a field's text by typing into it; true when it then holds
 // `queda` (by default, what was typed).
 bool reescribir(VentanaPrueba &v, const QString &campo, const QString &texto, const QString &queda)
@@ -501,7 +492,7 @@ private slots:
         if (dejar) {
             v.tecla(Qt::Key_Escape);
             QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("colaCarga")); }));
-            recolectar(v);
+            v.recolectar();
         }
         if (volver)
             QVERIFY(abrirCola(v));

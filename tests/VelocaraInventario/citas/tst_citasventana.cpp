@@ -180,15 +180,6 @@ QString preguntaDelCierre(const VentanaPrueba &v)
     return p && p->property("opened").toBool() ? p->property("texto").toString() : QString();
 }
 
-// The engine collects what no one holds any more, and the objects it let go are deleted.
-void recolectar(VentanaPrueba &v)
-{
-    for (int i = 0; i < 2; ++i) {
-        v.motor->collectGarbage();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 // The one held reply let go: the text of the window's notice that tells
 // it failed ("" when none comes).
 QString avisoAlSoltar(VentanaPrueba &v)
@@ -586,7 +577,7 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !hojaAbierta(v, nombre); }));
         QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
-        recolectar(v);
+        v.recolectar();
 
         // Quitting now would cut it: the window asks first.
         v.tecla(Qt::Key_Q, Qt::ControlModifier);
@@ -695,7 +686,7 @@ private slots:
         QVERIFY(v.clicTexto(QStringLiteral("Cancelar")));
         QVERIFY(v.esperar([&] { return !hojaAbierta(v, QStringLiteral("nuevaConsignacion")); }));
         QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
-        recolectar(v);
+        v.recolectar();
 
         QCOMPARE(v.demo.soltarRetenidas(), 1);
         QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
@@ -1043,7 +1034,7 @@ private slots:
         QVERIFY(v.clic(QStringLiteral("botonListo")));
         QVERIFY(v.esperar([&] { return !hojaAbierta(v, QStringLiteral("publicarConsigna")); }));
         QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
-        recolectar(v);
+        v.recolectar();
         const QString texto = avisoAlSoltar(v);
         QVERIFY2(texto.startsWith(QStringLiteral("No se publicó ")), qPrintable(texto));
         QVERIFY2(texto.endsWith(QStringLiteral(" El auto se publicó, pero no se pudo marcar la consigna como publicada. "
@@ -1109,7 +1100,7 @@ private slots:
             v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !hojaAbierta(v, QStringLiteral("publicarConsigna")); }));
         QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
-        recolectar(v);
+        v.recolectar();
 
         const QString texto = avisoAlSoltar(v);
         QVERIFY2(texto.startsWith(QStringLiteral("No se publicó ")) && texto.endsWith(QStringLiteral(" El VIN ya existe.")),
@@ -1709,7 +1700,7 @@ private slots:
         QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("documentosConsignaView")); }));
-        recolectar(v);
+        v.recolectar();
         QCOMPARE(v.demo.soltarRetenidas(), 1);
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonReabrirEnvio"))));
         QVERIFY(v.esperarItem(QStringLiteral("documentosConsignaView")));

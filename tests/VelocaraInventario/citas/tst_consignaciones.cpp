@@ -177,8 +177,6 @@ private slots:
         QCOMPARE(vm.error(), QStringLiteral("Las credenciales de este perfil ya no son válidas."));
     }
 
-    // Whoever waits for the mark (the inventory reloads on it) hears of it
-    // only after the list came back with it.
     // Every kind of visit, and the overdue mark, draws an icon of the
     // desktop's theme or of the program's own ("Lavado" had none), one of
     // its own kind, and none is the weather's ("Lavado" was a rain cloud).
@@ -196,6 +194,8 @@ private slots:
         QVERIFY(!QIcon::fromTheme(QStringLiteral("dialog-warning-symbolic")).isNull());
     }
 
+    // Whoever waits for the mark (the inventory reloads on it) hears of it
+    // only after the list came back with it.
     void laMarcaSeAvisaDespuesDeLaRecarga()
     {
         Banco b;
@@ -212,7 +212,10 @@ private slots:
         connect(&vm, &ListaConsignasBase::consignaMarcada, this, [&] {
             recargasAlAvisar = b.banco.servidor.cuantas("GET", QStringLiteral("/v1/citas/consignacion/recibidas"));
         });
-        vm.marcarConsignaPublicada(QStringLiteral("r1"), QStringLiteral("veh-1"));
+        // The publishing request marks the visit; once it is accepted the list reloads.
+        esperar(b.repo->marcarConsignacionPublicada(QStringLiteral("r1"), QStringLiteral("veh-1")));
+        QCOMPARE(recargasAlAvisar, -1);
+        vm.recargarTrasPublicar();
         QTRY_VERIFY(recargasAlAvisar >= 0);
         QCOMPARE(b.banco.servidor.cuantas("PATCH", QStringLiteral("/v1/citas/r1/consignacion-publicada")), 1);
         QCOMPARE(recargasAlAvisar, 2);

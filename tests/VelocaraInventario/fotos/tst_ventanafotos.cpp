@@ -199,19 +199,6 @@ QList<int> anchosSubidos(const PeticionGrabada &p)
     return anchos;
 }
 
-// The engine collects what no script holds any more (a page's view model
-// once its page is gone) and deletes it.
-void recolectar(VentanaPrueba &v)
-{
-    QQmlEngine *motor = qmlEngine(v.ventana);
-    if (!motor)
-        motor = qmlEngine(v.ventana->contentItem()->childItems().value(0));
-    for (int vez = 0; motor && vez < 2; ++vez) {
-        motor->collectGarbage();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 // The photo manager's view model, followed past its page.
 QPointer<QObject> modeloDeFotos(VentanaPrueba &v)
 {
@@ -553,7 +540,7 @@ private slots:
 
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoFotosView")); }));
-        QVERIFY(v.esperar([&] { recolectar(v); return vm.isNull(); }));
+        QVERIFY(v.esperar([&] { v.recolectar(); return vm.isNull(); }));
 
         QVERIFY(alFinal.escribir(imagenDeAncho(42)));
         QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/fotos")) == 1; }, 10000));
@@ -692,7 +679,7 @@ private slots:
             QPointer<QObject> pagina = v.buscar(u("vehiculoFotosView"));
             QVERIFY(vm && pagina);
             v.tecla(Qt::Key_Escape);
-            QVERIFY(v.esperar([&] { recolectar(v); return vm.isNull() && pagina.isNull(); }));
+            QVERIFY(v.esperar([&] { v.recolectar(); return vm.isNull() && pagina.isNull(); }));
         }
 
         // The held file is written whole now; it reads, and goes up.
@@ -788,7 +775,7 @@ private slots:
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(u("rejillaFotos")); }));
         QVERIFY(!v.buscar(u("botonDescartar")));
-        QVERIFY(v.esperar([&] { recolectar(v); return vm.isNull(); }));
+        QVERIFY(v.esperar([&] { v.recolectar(); return vm.isNull(); }));
         QCOMPARE(v.demo.soltarRetenidas(), 1);
         QQuickItem *aviso = v.esperarItem(u("textoAvisoEnvio"));
         QVERIFY(aviso);
@@ -862,7 +849,7 @@ private slots:
         QVERIFY(fotoRetenida());
         QPointer<QObject> vm = modeloDeFotos(v);
         v.tecla(Qt::Key_Escape);
-        QVERIFY(v.esperar([&] { recolectar(v); return vm.isNull(); }));
+        QVERIFY(v.esperar([&] { v.recolectar(); return vm.isNull(); }));
         QCOMPARE(v.demo.soltarRetenidas(), 1);
         QVERIFY(v.esperarItem(u("botonReabrirEnvio")));
 
@@ -915,7 +902,7 @@ private slots:
         QPointer<QObject> vm = modeloDeFotos(v);
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoFotosView")); }));
-        QVERIFY(v.esperar([&] { recolectar(v); return vm.isNull(); }));
+        QVERIFY(v.esperar([&] { v.recolectar(); return vm.isNull(); }));
         QVERIFY(guardadas(v).isEmpty());
         QCOMPARE(v.demo.soltarRetenidas(), 1);
 
@@ -1022,7 +1009,7 @@ private slots:
         {
             HilosRetenidos retenidos(lectura::hilosFotos());
             QVERIFY(tomarYCerrar(retenidos));
-            recolectar(v);
+            v.recolectar();
             QCOMPARE(v.textoDe(u("botonElegirFotos")), u("Elegir fotos (0)"));
             retenidos.soltar();
             QVERIFY(v.esperar([&] { return v.textoDe(u("botonElegirFotos")) == u("Elegir fotos (1)"); }));
@@ -1040,7 +1027,7 @@ private slots:
             QQuickItem *salir = v.esperarItem(u("botonSalirDescartar"));
             QVERIFY(salir && v.clic(salir));
             QVERIFY(v.esperar([&] { return !v.buscar(u("manualImport")); }));
-            QVERIFY(v.esperar([&] { recolectar(v); return formulario.isNull(); }));
+            QVERIFY(v.esperar([&] { v.recolectar(); return formulario.isNull(); }));
             retenidos.soltar();
         }
         QVERIFY(lectura::hilosFotos()->waitForDone(10000));
@@ -1064,7 +1051,7 @@ private slots:
             QVERIFY(v.esperar([&] { return !obturador->isEnabled(); }));
             v.tecla(Qt::Key_Escape);
             QVERIFY(v.esperar([&] { return !v.buscar(u("obturador")); }));
-            recolectar(v);
+            v.recolectar();
             QCOMPARE(cuantas(v, "POST", u("/fotos")), 0);
             retenidos.soltar();
             QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/fotos")) == 1; }));
@@ -1088,7 +1075,7 @@ private slots:
             QVERIFY(v.esperar([&] { return !obturador->isEnabled(); }));
             v.tecla(Qt::Key_Escape);
             QVERIFY(v.esperar([&] { return !v.buscar(u("obturador")); }));
-            recolectar(v);
+            v.recolectar();
             retenidos.soltar();
         }
         QVERIFY(v.esperar([&] { return cuantas(v, "PATCH", u("/fotos/orden")) == 1; }));
@@ -1140,7 +1127,7 @@ private slots:
         QVERIFY(vm);
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoFotosView")); }));
-        QVERIFY(v.esperar([&] { recolectar(v); return vm.isNull(); }));
+        QVERIFY(v.esperar([&] { v.recolectar(); return vm.isNull(); }));
         QCOMPARE(v.demo.soltarRetenidas(), 1);
 
         if (!rechazar) {

@@ -155,15 +155,6 @@ QString elegirEnCatalogo(VentanaPrueba &v, const QString &boton, const QString &
     return texto;
 }
 
-// What the engine may collect is collected, and what it let go is deleted.
-void recolectar(VentanaPrueba &v)
-{
-    for (int vez = 0; vez < 3; ++vez) {
-        v.motor->collectGarbage();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 // The sheet of that name while it is open (a sheet is a popup, no item).
 QObject *hojaAbierta(const VentanaPrueba &v, const QString &nombre)
 {
@@ -746,7 +737,7 @@ private slots:
         if (otraCuenta)
             QVERIFY(cambiarDeCuenta(v, otra.nombre));
         QVERIFY(v.esperarInactiva());
-        recolectar(v);
+        v.recolectar();
         QVERIFY2(!modelo, "the form outlived the collector");
         QVERIFY2(!pagina, "its page outlived the collector");
 

@@ -57,15 +57,6 @@ QObject *modeloDe(QQuickItem *item, const char *propiedad)
     return nullptr;
 }
 
-// What the engine may collect is collected, and what it let go is deleted.
-void recolectar(VentanaPrueba &v)
-{
-    for (int vez = 0; vez < 3; ++vez) {
-        v.motor->collectGarbage();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 QJsonObject panelDeArchivo()
 {
     QFile f(QStringLiteral(VELOCARA_CARPETA_PRUEBA "/datos/panel.json"));
@@ -706,7 +697,7 @@ private slots:
         if (otraCuenta)
             cambiarA(otra.nombre);
         QVERIFY(v.esperarInactiva());
-        recolectar(v);
+        v.recolectar();
         QVERIFY2(!modelo, "the form outlived the collector");
         if (otraCuenta)
             QVERIFY2(!panel, "the panel outlived the collector");
