@@ -277,6 +277,9 @@ struct EnvioProbado
     QStringList faltas;
     // Whether "Cancelar" worked while it sent ("" when it did), and why not.
     std::optional<QString> cancelarMuerto;
+    // Another account could not be made active: the screen kept the user
+    // while it sent.
+    bool seQuedo = false;
 };
 
 // `clase`: the kind of change that alone let the screen send, where all
@@ -405,6 +408,7 @@ inline EnvioProbado unEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e, bo
             // Going back page by page, every screen is left: one that keeps
             // the user while it sends hides a send the check cannot reach.
             r.faltas << QStringLiteral("no se hizo activa la otra cuenta mientras enviaba: ") + detalle;
+            r.seQuedo = mostrada(v, s.muestra) != nullptr;
             return r;
         }
     } else {
@@ -528,6 +532,9 @@ inline void revisarEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e)
 {
     QStringList faltas;
     QString clase;
+    // A screen that does not let go while it sends is told once, by its
+    // "Cancelar" (the first way); the second way then cannot leave it.
+    bool cancelarMuerto = false;
     for (const bool otraCuenta : {false, true}) {
         if (otraCuenta && b.otraCuenta.isEmpty()) {
             qInfo("%s [envio:tardio] no se prueba cambiando de cuenta: esta ventana no tiene otra cuenta que hacer activa",
@@ -536,9 +543,15 @@ inline void revisarEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e)
         }
         if (otraCuenta)
             e = {};
-        const EnvioProbado r = unEnvioTardio(b, s, e, otraCuenta, clase);
-        if (r.cancelarMuerto)
+        EnvioProbado r = unEnvioTardio(b, s, e, otraCuenta, clase);
+        if (r.cancelarMuerto) {
             COMPROBAR(s.clave, "envio:cancelar", r.cancelarMuerto->isEmpty(), *r.cancelarMuerto);
+            cancelarMuerto = !r.cancelarMuerto->isEmpty();
+        }
+        if (r.seQuedo && cancelarMuerto) {
+            qInfo("%s [envio:tardio] cambiando de cuenta: no se deja mientras envía (dicho en envio:cancelar)", qPrintable(s.clave));
+            r.faltas.clear();
+        }
         if (!r.faltas.isEmpty())
             faltas << (otraCuenta ? QStringLiteral("tras hacer activa otra cuenta y volver: ") : QStringLiteral("tras dejarla: "))
                     + r.faltas.join(QStringLiteral(", "));

@@ -65,6 +65,11 @@ Page {
             text: "Enviar una nota urgente"
             onClicked: hojaReabreSinUrgente.open()
         }
+        Button {
+            objectName: "abrirEscapeMuerto"
+            text: "Enviar una nota que Escape no deja"
+            onClicked: hojaEscapeMuerto.open()
+        }
         Item {
             Layout.fillHeight: true
         }
@@ -170,6 +175,15 @@ Page {
         id: hojaReabreSinUrgente
         objectName: "hojaReabreSinUrgente"
         falla: "interruptor"
+        envio: lanzador.envio
+    }
+
+    // While its note is on its way only its "Cancelar" closes it: Escape,
+    // and so going back to "Cuentas", does nothing.
+    HojaNotaConAviso {
+        id: hojaEscapeMuerto
+        objectName: "hojaEscapeMuerto"
+        falla: "escape"
         envio: lanzador.envio
     }
 

@@ -11,7 +11,9 @@ import VelocaraComun
 // - "modelo": whether the sheet is still there is asked of a view model of
 //   its own, which only the sheet held: once the engine has collected it,
 //   the refusal reads as accepted and is told nowhere;
-// - "interruptor": "Reabrir" brings the note back, not "Urgente".
+// - "interruptor": "Reabrir" brings the note back, not "Urgente";
+// - "escape": while the note is on its way Escape does nothing (only
+//   "Cancelar" closes it).
 DialogoFormulario {
     id: hoja
     property string falla: ""
@@ -30,6 +32,7 @@ DialogoFormulario {
     modal: true
     title: "Nota con aviso"
     enCamino: hoja.enviando
+    ocupado: hoja.falla === "escape" && hoja.enviando
     onOpened: campoNota.forceActiveFocus()
     onClosed: {
         if (hoja.modelo)
@@ -92,7 +95,7 @@ DialogoFormulario {
         Button {
             text: "Cancelar"
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
-            onClicked: hoja.cancelar()
+            onClicked: hoja.ocupado ? hoja.close() : hoja.cancelar()
         }
         Button {
             text: "Enviar"

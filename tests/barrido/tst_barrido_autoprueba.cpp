@@ -447,6 +447,10 @@ private slots:
         QTest::newRow("«Reabrir» no devuelve el interruptor enviado")
             << conEnvioFallido("prueba#hojaReabreSinUrgente", "hojaReabreSinUrgente", "abrirReabreSinUrgente")
             << QStringList{QStringLiteral("envio:tardio")};
+        // Left only by its "Cancelar": "Cuentas" is never reached while it sends.
+        QTest::newRow("Escape no la deja mientras envía")
+            << conEnvioFallido("prueba#hojaEscapeMuerto", "hojaEscapeMuerto", "abrirEscapeMuerto")
+            << QStringList{QStringLiteral("envio:tardio")};
     }
     void fallaTardiaSeReporta()
     {
