@@ -37,6 +37,15 @@ QQuickItem *buscarVisible(QQuickItem *raiz, const std::function<bool(QQuickItem 
     return nullptr;
 }
 
+// Whether `item` goes by `nombre`: its own object name, or, for the item a
+// popup (menu, dialog, sheet) shows itself on, the popup's. The popup is no
+// item: its name is on it alone, and its item is its child object.
+bool llamado(const QQuickItem *item, const QString &nombre)
+{
+    return item->objectName() == nombre
+           || (item->inherits("QQuickPopupItem") && item->parent() && item->parent()->objectName() == nombre);
+}
+
 // The fixture alive now (one at a time) and the handler that was there
 // before it: every warning is still printed, and kept for the test.
 QMutex mutexAvisos;
@@ -213,7 +222,7 @@ bool VentanaPrueba::abrir()
 
 QQuickItem *VentanaPrueba::buscarEn(QQuickItem *raiz, const QString &nombre)
 {
-    return buscarVisible(raiz, [&](QQuickItem *i) { return i->objectName() == nombre; });
+    return buscarVisible(raiz, [&](QQuickItem *i) { return llamado(i, nombre); });
 }
 
 QQuickItem *VentanaPrueba::buscarAunSinTamanoEn(QQuickItem *raiz, const QString &nombre)
@@ -239,7 +248,7 @@ QQuickItem *VentanaPrueba::buscar(const QString &nombre) const
 {
     if (!ventana)
         return nullptr;
-    // Popups (menus, dialogs, sheets) are parented to the overlay, inside the content's window item.
+    // Popups' items lie under the window's overlay, itself under the content item.
     if (auto *item = ventana->findChild<QQuickItem *>(nombre); seMuestra(item))
         return item;
     return buscarEn(ventana->contentItem(), nombre);
@@ -603,13 +612,7 @@ void VentanaPrueba::escribir(const QString &texto)
 
 QQuickItem *VentanaPrueba::selectorDeFotos() const
 {
-    // The dialog's item lies under the window's overlay; the dialog itself is its parent object.
-    return ventana ? buscarVisible(ventana->contentItem(),
-                                   [](QQuickItem *i) {
-                                       return i->inherits("QQuickPopupItem") && i->parent()
-                                              && i->parent()->objectName() == QLatin1String("selectorFotos");
-                                   })
-                   : nullptr;
+    return buscar(QStringLiteral("selectorFotos"));
 }
 
 bool VentanaPrueba::elegirFotos(const QStringList &rutas)

@@ -85,13 +85,15 @@ public:
     // --- Finding things on the window -----------------------------------
     // The visible item with this object name (first in the object tree, then
     // in the visual tree, where delegates live); nullptr when none is shown.
+    // A popup (menu, dialog, sheet) named so is found as the item it shows
+    // itself on, from the start of its opening to the end of its closing.
     QQuickItem *buscar(const QString &nombre) const;
     // The visible item whose `text` (or `title`) is exactly `texto`.
     QQuickItem *buscarTexto(const QString &texto) const;
     // The text the item with this object name shows; "<no se muestra …>",
     // naming it, when none is shown (a comparison then says what is missing).
     QString textoDe(const QString &nombre) const;
-    // The same, under `raiz` only.
+    // The same (popups too), under `raiz` only.
     static QQuickItem *buscarEn(QQuickItem *raiz, const QString &nombre);
     static QQuickItem *buscarTextoEn(QQuickItem *raiz, const QString &texto);
     // The row of a list view at `indice`, once the list has drawn it.

@@ -4,6 +4,7 @@
 #include "VentanaPrueba.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
 
@@ -45,6 +46,30 @@ private slots:
         QVERIFY2(v.avisos().contains(QStringLiteral("Binding loop")), qPrintable(v.avisos()));
         QVERIFY2(v.avisos().contains(QStringLiteral("internal context")), qPrintable(v.avisos()));
         v.avisosQml.clear(); // provoked here
+    }
+
+    // A popup (here a row's menu) carries its name on itself, not on an
+    // item: it is found by that name while it is shown, its entries inside
+    // it, and no more once it closed.
+    void unaEmergenteSeEncuentraPorSuNombreMientrasSeMuestra()
+    {
+        VentanaPrueba v;
+        QVERIFY(v.abrir());
+        QVERIFY2(v.clic(v.esperarItem(QStringLiteral("tarjeta:Inventario"))), qPrintable(v.ultimoError));
+        QQuickItem *fila = VentanaPrueba::filaEn(v.esperarItem(QStringLiteral("listaInventario")), 0);
+        QVERIFY(fila);
+        QVERIFY(!v.buscar(QStringLiteral("menuFilaInventario")));
+        QVERIFY2(v.clic(fila, Qt::RightButton), qPrintable(v.ultimoError));
+        QQuickItem *menu = v.esperarItem(QStringLiteral("menuFilaInventario"));
+        QVERIFY(menu);
+        QPointer<QObject> emergente = menu->parent();
+        QVERIFY(emergente && emergente->objectName() == QLatin1String("menuFilaInventario"));
+        QVERIFY(v.esperar([&] { return emergente->property("opened").toBool(); }));
+        QVERIFY(VentanaPrueba::dentroDe(v.buscar(QStringLiteral("accionVendido")), menu));
+        v.tecla(Qt::Key_Escape);
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("menuFilaInventario")); }));
+        QVERIFY(!emergente || !emergente->property("visible").toBool());
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
     void sinCuentaMuestraElInicioDeSesion()
