@@ -1,5 +1,7 @@
 #include "TareasPrueba.h"
 
+#include <algorithm>
+
 #include "ApoyoPruebas.h"
 #include "VentanaPrueba.h"
 
@@ -162,8 +164,12 @@ QList<PeticionGrabada> Tarea::recibidas(const QByteArray &metodo, const QString 
 
 bool Tarea::abierto(const QString &nombre) const
 {
-    QObject *o = ventana ? ventana->findChild<QObject *>(nombre) : nullptr;
-    return o && o->property("opened").toBool();
+    // Every object of that name: a closed popup of the same name (one left
+    // on a page under this one) does not hide an open one.
+    if (!ventana)
+        return false;
+    const QList<QObject *> todos = ventana->findChildren<QObject *>(nombre);
+    return std::any_of(todos.cbegin(), todos.cend(), [](const QObject *o) { return o->property("opened").toBool(); });
 }
 
 bool entrarAlTaller(Tarea &v)
