@@ -155,8 +155,15 @@ inline QStringList agregarFila(Barredor &b, QQuickItem *raiz, QList<Cambio> &cam
             return {};
         }
         const QStringList despues = filasMostradas(raiz);
-        if (despues == antes)
+        if (despues == antes) {
+            // Not a row's button but another action of the screen (a
+            // description written from the fields): what the fields hold
+            // now is what is kept or lost from here on.
+            for (Cambio &x : cambios)
+                if (const Control ahora = controlDelCambio(raiz, x); ahora.item)
+                    x.valor = valorDe(ahora);
             return {};
+        }
         cambios.removeIf([raiz](const Cambio &x) { return !cambiosPerdidos(raiz, {x}).isEmpty(); });
         return despues;
     }
