@@ -50,18 +50,27 @@ inline bool cambiarSolo(Barredor &b, const Pantalla &s, const QString &clase, Es
             if (c.item && previos.contains(c.item))
                 v.VentanaPrueba::escribirEn(c.item, previos.value(c.item));
         e.propios.clear();
-    } else if (clase == QLatin1String("fila-quitada")) {
-        accion = quitarYMoverFilas(b, pantalla(), e.propios, kQuitar);
-    } else if (clase == QLatin1String("fila-movida")) {
-        accion = quitarYMoverFilas(b, pantalla(), e.propios, kMover);
+    } else if (clase == QLatin1String("fila-quitada") || clase == QLatin1String("fila-movida")) {
+        // Rows that are there only once chosen on the screen (the photos of
+        // an intake): two are chosen first, as a user does before moving or
+        // removing one, and the screen so settled is what the move or the
+        // removal alone is told from.
+        if (filasDeLasListas(pantalla(), 2).isEmpty()) {
+            QList<Cambio> elegidas;
+            if (elegirFoto(b, pantalla(), elegidas) && elegirFoto(b, pantalla(), elegidas, 1)) {
+                esperarPantallaQuieta(b, pantalla(), QStringLiteral("las fotos elegidas antes de mover o quitar una"));
+                qInfo("%s [solo:%s] sobre dos fotos elegidas antes", qPrintable(s.clave), qPrintable(clase));
+            }
+        }
+        accion = quitarYMoverFilas(b, pantalla(), e.propios, clase == QLatin1String("fila-movida") ? kMover : kQuitar);
     } else if (clase == QLatin1String("foto")) {
         accion = elegirFoto(b, pantalla(), e.propios);
     }
     if (accion && pantalla())
         e.filas = huella(pantalla());
     if (e.vacio()) {
-        // Rows that are there only once another change made them (photos
-        // of an intake, chosen in it) are never moved or removed alone.
+        // Rows that are there only once another change made them, and that
+        // change could not be made (no photo could be chosen).
         if (clase.startsWith(QLatin1String("fila-")) && clase != QLatin1String("fila-agregada") && filasDeLasListas(pantalla(), 2).isEmpty())
             detalle = QStringLiteral("sin otro cambio antes no tiene filas que mover o quitar");
         else
