@@ -51,18 +51,18 @@ inline bool cambiarSolo(Barredor &b, const Pantalla &s, const QString &clase, Es
                 v.VentanaPrueba::escribirEn(c.item, previos.value(c.item));
         e.propios.clear();
     } else if (clase == QLatin1String("fila-quitada") || clase == QLatin1String("fila-movida")) {
+        const int cual = clase == QLatin1String("fila-movida") ? kMover : kQuitar;
+        accion = quitarYMoverFilas(b, pantalla(), e.propios, cual);
         // Rows that are there only once chosen on the screen (the photos of
         // an intake): two are chosen first, as a user does before moving or
         // removing one, and the screen so settled is what the move or the
         // removal alone is told from.
-        if (filasDeLasListas(pantalla(), 2).isEmpty()) {
-            QList<Cambio> elegidas;
-            if (elegirFoto(b, pantalla(), elegidas) && elegirFoto(b, pantalla(), elegidas, 1)) {
-                esperarPantallaQuieta(b, pantalla(), QStringLiteral("las fotos elegidas antes de mover o quitar una"));
-                qInfo("%s [solo:%s] sobre dos fotos elegidas antes", qPrintable(s.clave), qPrintable(clase));
-            }
+        QList<Cambio> elegidas;
+        if (!accion && elegirFoto(b, pantalla(), elegidas) && elegirFoto(b, pantalla(), elegidas, 1)) {
+            esperarPantallaQuieta(b, pantalla(), QStringLiteral("las fotos elegidas antes de mover o quitar una"));
+            qInfo("%s [solo:%s] sobre dos fotos elegidas antes", qPrintable(s.clave), qPrintable(clase));
+            accion = quitarYMoverFilas(b, pantalla(), e.propios, cual);
         }
-        accion = quitarYMoverFilas(b, pantalla(), e.propios, clase == QLatin1String("fila-movida") ? kMover : kQuitar);
     } else if (clase == QLatin1String("foto")) {
         accion = elegirFoto(b, pantalla(), e.propios);
     }
