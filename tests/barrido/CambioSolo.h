@@ -11,8 +11,9 @@ namespace barrido {
 
 // Opens the screen by mouse (over nothing changed) and makes on it one
 // change of the kind `clase` alone (see Escrito::clases): one control of
-// that kind, or one of the screen's own actions. False, with why in
-// `detalle`, when the screen does not open or takes no such change.
+// that kind, or one of the screen's own actions (a photo moved or removed
+// over the photos chosen before, where only those can be). False, with why
+// in `detalle`, when the screen does not open or takes no such change.
 inline bool cambiarSolo(Barredor &b, const Pantalla &s, const QString &clase, Escrito &e, QString &detalle)
 {
     e = {};
