@@ -11,8 +11,9 @@ namespace barrido {
 
 // Opens the screen by mouse (over nothing changed) and makes on it one
 // change of the kind `clase` alone (see Escrito::clases): one control of
-// that kind, or one of the screen's own actions. False, with why in
-// `detalle`, when the screen does not open or takes no such change.
+// that kind, or one of the screen's own actions (a photo moved or removed
+// over the photos chosen before, where only those can be). False, with why
+// in `detalle`, when the screen does not open or takes no such change.
 inline bool cambiarSolo(Barredor &b, const Pantalla &s, const QString &clase, Escrito &e, QString &detalle)
 {
     e = {};
@@ -50,18 +51,27 @@ inline bool cambiarSolo(Barredor &b, const Pantalla &s, const QString &clase, Es
             if (c.item && previos.contains(c.item))
                 v.VentanaPrueba::escribirEn(c.item, previos.value(c.item));
         e.propios.clear();
-    } else if (clase == QLatin1String("fila-quitada")) {
-        accion = quitarYMoverFilas(b, pantalla(), e.propios, kQuitar);
-    } else if (clase == QLatin1String("fila-movida")) {
-        accion = quitarYMoverFilas(b, pantalla(), e.propios, kMover);
+    } else if (clase == QLatin1String("fila-quitada") || clase == QLatin1String("fila-movida")) {
+        const int cual = clase == QLatin1String("fila-movida") ? kMover : kQuitar;
+        accion = quitarYMoverFilas(b, pantalla(), e.propios, cual);
+        // Rows that are there only once chosen on the screen (the photos of
+        // an intake): two are chosen first, as a user does before moving or
+        // removing one, and the screen so settled is what the move or the
+        // removal alone is told from.
+        QList<Cambio> elegidas;
+        if (!accion && elegirFoto(b, pantalla(), elegidas) && elegirFoto(b, pantalla(), elegidas, 1)) {
+            esperarPantallaQuieta(b, pantalla(), QStringLiteral("las fotos elegidas antes de mover o quitar una"));
+            qInfo("%s [solo:%s] sobre dos fotos elegidas antes", qPrintable(s.clave), qPrintable(clase));
+            accion = quitarYMoverFilas(b, pantalla(), e.propios, cual);
+        }
     } else if (clase == QLatin1String("foto")) {
         accion = elegirFoto(b, pantalla(), e.propios);
     }
     if (accion && pantalla())
         e.filas = huella(pantalla());
     if (e.vacio()) {
-        // Rows that are there only once another change made them (photos
-        // of an intake, chosen in it) are never moved or removed alone.
+        // Rows that are there only once another change made them, and that
+        // change could not be made (no photo could be chosen).
         if (clase.startsWith(QLatin1String("fila-")) && clase != QLatin1String("fila-agregada") && filasDeLasListas(pantalla(), 2).isEmpty())
             detalle = QStringLiteral("sin otro cambio antes no tiene filas que mover o quitar");
         else

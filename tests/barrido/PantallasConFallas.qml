@@ -1265,7 +1265,9 @@ Page {
                 { nombre: "abrirSoloFoto", texto: "Pierde una foto sola", pagina: soloFoto },
                 { nombre: "abrirSoloDeslizador", texto: "Pierde un deslizador solo", pagina: soloDeslizador },
                 { nombre: "abrirSoloFotoMovida", texto: "Pierde una foto movida sola", pagina: soloFotoMovida },
-                { nombre: "abrirFocoFila", texto: "Pierde el foco de una fila", pagina: focoFila }
+                { nombre: "abrirFocoFila", texto: "Pierde el foco de una fila", pagina: focoFila },
+                { nombre: "abrirFotosReordenadas", texto: "Deshace el orden de las fotos", pagina: fotosReordenadas },
+                { nombre: "abrirFotosEnOrden", texto: "Conserva el orden de las fotos", pagina: fotosEnOrden }
             ]
             delegate: Button {
                 required property var modelData
@@ -1643,6 +1645,101 @@ Page {
                     }
                 }
             }
+        }
+    }
+
+    // Photos that are rows only once chosen, each moved before the one ahead
+    // of it or removed. With `deshaceOrden`, every way out first puts the
+    // photos back in the order they were chosen, then asks: a move is lost,
+    // which with a removal after it (one photo left) shows no more.
+    component PaginaFotosElegidas: PaginaDeUnControl {
+        id: paginaElegidas
+        title: "Fotos elegidas"
+        property bool deshaceOrden: false
+        property int elegidas: 0
+        cambiado: fotosElegidas.count > 0
+        onSalida: preguntar => {
+            if (paginaElegidas.deshaceOrden)
+                paginaElegidas.comoSeEligieron()
+            salidas.dejar(paginaElegidas.cambiado, preguntar)
+        }
+        function comoSeEligieron() {
+            for (let i = 0; i < fotosElegidas.count; ++i) {
+                let menor = i
+                for (let k = i + 1; k < fotosElegidas.count; ++k)
+                    if (fotosElegidas.get(k).vez < fotosElegidas.get(menor).vez)
+                        menor = k
+                if (menor !== i)
+                    fotosElegidas.move(menor, i, 1)
+            }
+        }
+        ListModel {
+            id: fotosElegidas
+        }
+        Button {
+            text: "Elegir fotos (" + fotosElegidas.count + ")" // texto propio
+            onClicked: selectorElegidas.open()
+        }
+        SelectorFotos {
+            id: selectorElegidas
+            title: "Elegir fotos"
+            nameFilters: ["Imágenes (*.jpg *.jpeg *.png)"]
+            onAccepted: {
+                for (const archivo of selectorElegidas.selectedFiles)
+                    fotosElegidas.append({archivo: String(archivo).split("/").pop(), vez: paginaElegidas.elegidas++})
+            }
+        }
+        Repeater {
+            id: repetidorElegidas
+            model: fotosElegidas
+            delegate: RowLayout {
+                id: filaElegida
+                required property string archivo
+                required property int index
+                Accessible.name: "Foto " + (filaElegida.index + 1) + ": " + filaElegida.archivo
+                Label {
+                    text: filaElegida.archivo
+                    textFormat: Text.PlainText
+                }
+                ToolButton {
+                    text: "Mover antes"
+                    Accessible.name: "Mover antes " + filaElegida.archivo
+                    enabled: filaElegida.index > 0
+                    onClicked: {
+                        const i = filaElegida.index
+                        fotosElegidas.move(i, i - 1, 1)
+                        lanzador.enfocarFila(repetidorElegidas, fotosElegidas, i - 1)
+                    }
+                }
+                ToolButton {
+                    text: "Quitar"
+                    Accessible.name: "Quitar " + filaElegida.archivo
+                    onClicked: {
+                        // The row goes with its removal: what it reaches is taken first.
+                        const i = filaElegida.index
+                        const enfocar = lanzador.enfocarFila
+                        const repetidor = repetidorElegidas
+                        const modelo = fotosElegidas
+                        modelo.remove(i)
+                        enfocar(repetidor, modelo, i)
+                    }
+                }
+            }
+        }
+    }
+    Component {
+        id: fotosReordenadas
+        PaginaFotosElegidas {
+            objectName: "paginaFotosReordenadas"
+            title: "Deshace el orden de las fotos"
+            deshaceOrden: true
+        }
+    }
+    Component {
+        id: fotosEnOrden
+        PaginaFotosElegidas {
+            objectName: "paginaFotosEnOrden"
+            title: "Conserva el orden de las fotos"
         }
     }
 }

@@ -387,10 +387,16 @@ private slots:
             {"pierde una foto movida sola, con la cuenta igual", "prueba#paginaSoloFotoMovida", "abrirSoloFotoMovida",
              "solo:fila-movida"},
             {"tras quitar una fila el foco no queda en la siguiente", "prueba#paginaFocoFila", "abrirFocoFila", "fila:foco"},
+            // Photos that are rows only once chosen: moved alone over two
+            // chosen, a way out that puts them back in the order chosen is
+            // found; all at once a removal follows the move and hides it.
+            {"salir deshace el orden de las fotos elegidas", "prueba#paginaFotosReordenadas", "abrirFotosReordenadas",
+             "solo:fila-movida"},
+            {"las fotos elegidas, movidas y quitadas, se conservan", "prueba#paginaFotosEnOrden", "abrirFotosEnOrden", nullptr},
         };
         for (const auto &f : solos)
             QTest::newRow(f.fila) << conFalla(f.clave, barrido::Tipo::Pagina, f.clave + 7, {barrido::clic(QString::fromLatin1(f.abrir))})
-                                  << QStringList{QString::fromLatin1(f.falla)};
+                                  << (f.falla ? QStringList{QString::fromLatin1(f.falla)} : QStringList{});
     }
     void cadaCambioSoloSeReporta()
     {
