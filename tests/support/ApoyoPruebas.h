@@ -5,6 +5,7 @@
 
 #include "APIClient.h"
 #include "AlmacenSecretos.h"
+#include "Esperas.h"
 #include "NetworkMonitor.h"
 #include "RegistroPruebas.h"
 #include "ServidorPrueba.h"

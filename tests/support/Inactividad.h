@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Esperas.h"
+
 // When the program is at rest after a step, so that a test can judge what
 // the step did (or that it did nothing) at the point where it would have
 // happened, instead of after some time. At rest means, all at once:
@@ -35,4 +37,4 @@ int &lecturasRetenidas();
 QString enCurso(QQuickWindow *ventana, int retenidas = 0);
 
 // Processes events until the program is at rest or `ms` pass; false then.
-bool esperarInactivo(QQuickWindow *ventana, int ms = 5000, const std::function<int()> &retenidas = {});
+bool esperarInactivo(QQuickWindow *ventana, int ms = pruebas::kEspera, const std::function<int()> &retenidas = {});

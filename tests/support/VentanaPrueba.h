@@ -208,16 +208,16 @@ public:
 
     // --- Waiting ------------------------------------------------------------
     // Processes events until `condicion` holds or `ms` pass.
-    static bool esperar(const std::function<bool()> &condicion, int ms = 5000);
+    static bool esperar(const std::function<bool()> &condicion, int ms = pruebas::kEspera);
     // Waits until an item with this object name (`esperarItem`) or this
     // visible text (`esperarTexto`) is shown.
-    QQuickItem *esperarItem(const QString &nombre, int ms = 5000);
-    QQuickItem *esperarTexto(const QString &texto, int ms = 5000);
+    QQuickItem *esperarItem(const QString &nombre, int ms = pruebas::kEspera);
+    QQuickItem *esperarTexto(const QString &texto, int ms = pruebas::kEspera);
     // Processes events until the program is at rest after a step
     // (Inactividad.h): nothing on its way, moving or queued. The demo
     // server's held replies, and those it never sends, wait on the test,
     // not on the program.
-    bool esperarInactiva(int ms = 5000);
+    bool esperarInactiva(int ms = pruebas::kEspera);
     // What the engine may collect (a page's view model once its page is
     // gone) is collected, and what it let go is deleted.
     void recolectar();

@@ -329,7 +329,7 @@ private slots:
         QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
         QVERIFY(v.esperarItem(u("orden:ord-8")));
         QCOMPARE(cuantas(v, "GET", u("/v1/inventory/veh-008/taller")), 1);
-        QVERIFY(v.esperarTexto(u("Fotos al llegar")) || v.esperarTexto(u("FOTOS AL LLEGAR")));
+        QVERIFY(v.esperarTexto(u("FOTOS AL LLEGAR")));
         v.captura(u("control-taller.png"));
         QVERIFY(v.desplazarHasta(v.buscar(u("foto:ft-1048-a"))));
         QVERIFY(v.clic(u("foto:ft-1048-a")));

@@ -835,18 +835,35 @@ private slots:
             r.cuerpo = QJsonDocument(QJsonObject{{"message", razon}}).toJson();
             r.retenida = true;
         };
+        QString paso;
         const auto fotoRetenida = [&] {
+            // The page at rest first: its photos arriving add buttons beside
+            // "Tomar foto", and a click aimed before that lands on another.
+            paso = u("la página en reposo");
+            if (!v.esperarInactiva())
+                return false;
+            paso = u("botonTomarFoto");
             if (!v.clic(u("botonTomarFoto")))
                 return false;
+            paso = u("obturador");
             QQuickItem *obturador = v.esperarItem(u("obturador"));
-            if (!obturador || !v.esperar([&] { return obturador->isEnabled(); }) || !v.clic(obturador)
-                || !v.esperar([&] { return v.demo.retenidas() == 1; }))
+            if (!obturador)
+                return false;
+            paso = u("obturador encendido");
+            if (!v.esperar([&] { return obturador->isEnabled(); }))
+                return false;
+            paso = u("clic");
+            if (!v.clic(obturador))
+                return false;
+            paso = u("retenida");
+            if (!v.esperar([&] { return v.demo.retenidas() == 1; }))
                 return false;
             v.tecla(Qt::Key_Escape);
+            paso = u("cerrada");
             return v.esperar([&] { return !v.buscar(u("obturador")); });
         };
         // A first photo refused once its page is left: a notice that opens the photos again.
-        QVERIFY(fotoRetenida());
+        QVERIFY2(fotoRetenida(), qPrintable(paso));
         QPointer<QObject> vm = modeloDeFotos(v);
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { v.recolectar(); return vm.isNull(); }));
@@ -861,7 +878,7 @@ private slots:
         QVERIFY(v.esperarItem(u("rejillaFotos")));
         QVERIFY(v.esperar([&] { QQuickItem *b = v.buscar(u("botonTomarFoto")); return b && b->isEnabled(); }));
         QPointer<QQuickItem> cubierta = v.buscar(u("vehiculoFotosView"));
-        QVERIFY(fotoRetenida());
+        QVERIFY2(fotoRetenida(), qPrintable(paso));
         QVERIFY(v.clic(u("botonReabrirEnvio")));
         QVERIFY(v.esperar([&] { return v.todos(u("vehiculoFotosView")).size() == 2; }));
         QVERIFY(v.esperarInactiva());
