@@ -1153,6 +1153,7 @@ private slots:
 
         QVERIFY(abrirHoja());
         QQuickItem *precio = v.esperarItem(QStringLiteral("campoPrecioEntrada"));
+        QVERIFY(v.esperarInactiva());
         QVERIFY(precio && v.desplazarHasta(precio));
         QVERIFY(v.escribirEn(precio, QStringLiteral("255,000")));
         // A sheet opened over it (the version picker) takes Escape first.
@@ -1247,6 +1248,8 @@ private slots:
         QQuickItem *jetta = v.esperarTexto(QStringLiteral("Volkswagen Jetta 2019 Comfortline"));
         QVERIFY(jetta && v.clic(jetta));
         QQuickItem *precio = v.esperarItem(QStringLiteral("campoPrecioEntrada"));
+        // Typed once the visit's data filled the sheet, as a user sees it.
+        QVERIFY(v.esperarInactiva());
         QVERIFY(precio && v.desplazarHasta(precio));
         QVERIFY(v.escribirEn(precio, QStringLiteral("255,000")));
         const auto llega = [&] {
