@@ -48,6 +48,8 @@ QStringList NuevaCitaViewModel::servicios()
 void NuevaCitaViewModel::alRecibirAgenda()
 {
     // Proposed once: tomorrow; the user's day is never replaced afterwards.
+    if (m_diaRestaurado)
+        return;
     m_fecha = hoy().addDays(1);
     emit fechaChanged();
 }
@@ -159,6 +161,11 @@ QVariantMap NuevaCitaViewModel::borrador() const
 
 void NuevaCitaViewModel::restaurar(const QVariantMap &b, const QString &falla)
 {
+    // The day sent is the one whose free hours are read, once.
+    if (const QDate dia = b.value(QStringLiteral("fecha")).toDate(); dia.isValid()) {
+        m_fecha = std::max(dia, hoy());
+        m_diaRestaurado = true;
+    }
     tomarAgendaDelTaller();
     const auto texto = [&b](const char *clave) { return b.value(QLatin1String(clave)).toString(); };
     m_nombre = texto("nombre");

@@ -73,6 +73,8 @@ signals:
 
 protected:
     void alRecibirAgenda() override;
+    // A sheet reopened with the day it sent: no day is proposed over it.
+    bool m_diaRestaurado = false;
 
 private:
     void poner(QString &campo, const QString &v);
