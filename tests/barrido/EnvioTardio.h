@@ -254,6 +254,21 @@ inline bool activarCuenta(Barredor &b, const QString &cuenta, QString *antes, QS
     return true;
 }
 
+// The writes the server received from `desde` on (its record's index),
+// as "POST /v1/…", leaving out the workshop's own uploads of its orders,
+// which go on by themselves whatever screen is shown.
+inline QStringList escriturasDesde(const ServidorPrueba &servidor, qsizetype desde)
+{
+    QStringList r;
+    const QList<PeticionGrabada> &todas = servidor.peticiones();
+    for (qsizetype i = desde; i < todas.size(); ++i) {
+        const PeticionGrabada &p = todas.at(i);
+        if (p.metodo != "GET" && !p.ruta.startsWith(QLatin1String("/v1/taller/ordenes/")))
+            r << QString::fromLatin1(p.metodo) + QLatin1Char(' ') + p.ruta;
+    }
+    return r;
+}
+
 // A sheet whose request is on its way may be closed; when the request then
 // fails, the failure is shown where the user is, naming what failed, and
 // what was changed is not lost. With the sheet changed (`e`), every write
@@ -291,6 +306,7 @@ inline EnvioProbado unEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e, bo
     const char *modo = otraCuenta ? " (cambiando de cuenta)" : "";
     EnvioProbado r;
     QString detalle;
+    const qsizetype grabadasAntes = v.demo.peticiones().size();
     if (clase.isEmpty() ? !abrirYCambiar(b, s, e, detalle) : !cambiarSolo(b, s, clase, e, detalle)) {
         qInfo("%s [envio:tardio] no se prueba%s: no se pudo volver a abrir: %s", qPrintable(s.clave), modo, qPrintable(detalle));
         return r;
@@ -329,8 +345,15 @@ inline EnvioProbado unEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e, bo
         if (!apagadaLeida.isEmpty())
             r.faltas << QStringLiteral("no se alcanza su envío: %1 sigue apagado con todo lo cambiado, y con cada clase de cambio sola%2")
                             .arg(apagadaLeida, dice.isEmpty() ? QString() : QStringLiteral(" (dice ") + dice.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        else if (const QStringList escritas = escriturasDesde(v.demo, grabadasAntes); !escritas.isEmpty())
+            // The screen wrote to the server as it was opened and changed:
+            // it sends, and the check has not found how.
+            r.faltas << QStringLiteral("envía al servidor (%1 escrituras mientras se abría y cambiaba: %2), y el barrido no halla la acción que lo hace")
+                            .arg(escritas.size())
+                            .arg(escritas.mid(0, 4).join(QStringLiteral(", ")));
         else
-            qInfo("%s [envio:tardio] no se prueba: no tiene una acción que envíe, y el servidor no recibió nada de ella",
+            qInfo("%s [envio:tardio] no se prueba: no tiene una acción que envíe, y el servidor recibió 0 escrituras "
+                  "mientras se abría y cambiaba",
                   qPrintable(s.clave));
         return r;
     }
@@ -360,6 +383,7 @@ inline EnvioProbado unEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e, bo
     // The page a popup lies over, which may hold its request (a form's review).
     const QPointer<QQuickItem> debajo = s.tipo == Tipo::Pagina ? nullptr : paginaArriba(v);
     const bool sobreUnaPagina = debajo != nullptr;
+    const qsizetype grabadasAlEnviar = v.demo.peticiones().size();
     if (!v.desplazarHasta(enviar) || !v.clic(enviar)) {
         r.faltas << QStringLiteral("no se alcanza su envío: no se pudo hacer clic en %1: %2").arg(accion, v.ultimoError);
         return r;
@@ -375,7 +399,16 @@ inline EnvioProbado unEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e, bo
             b.esperarQuieto();
     }
     if (v.demo.retenidas() == 0) {
-        qInfo("%s [envio:tardio] no se prueba: %s no envía nada al servidor", qPrintable(s.clave), qPrintable(accion));
+        // Every write is held from the click on: none held, none written.
+        // Still counted, so that a write that slipped past the hold is seen.
+        if (const QStringList escritas = escriturasDesde(v.demo, grabadasAlEnviar); !escritas.isEmpty())
+            r.faltas << QStringLiteral("%1 envía al servidor sin que se pueda retener (%2 escrituras: %3)")
+                            .arg(accion)
+                            .arg(escritas.size())
+                            .arg(escritas.mid(0, 4).join(QStringLiteral(", ")));
+        else
+            qInfo("%s [envio:tardio] no se prueba: %s no envía nada al servidor (0 escrituras recibidas tras pulsarla)",
+                  qPrintable(s.clave), qPrintable(accion));
         return r;
     }
     r.probado = true;
@@ -537,8 +570,23 @@ inline void revisarEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e)
     bool cancelarMuerto = false;
     for (const bool otraCuenta : {false, true}) {
         if (otraCuenta && b.otraCuenta.isEmpty()) {
-            qInfo("%s [envio:tardio] no se prueba cambiando de cuenta: esta ventana no tiene otra cuenta que hacer activa",
-                  qPrintable(s.clave));
+            // Read from the window, at its root: where it offers a way to
+            // another account, the sweep owes one to switch to.
+            Tarea &v = b.v();
+            QStringList ofrece;
+            for (const char *nombre : {"botonCuentas", "franjaCuenta", "listaCuentas"})
+                if (!itemsLlamados(v, QString::fromLatin1(nombre)).isEmpty())
+                    ofrece << QString::fromLatin1(nombre);
+            for (const char *texto : {"Cuentas", "Cambiar de cuenta"})
+                if (v.buscarTexto(QString::fromUtf8(texto)))
+                    ofrece << QStringLiteral("«%1»").arg(QString::fromUtf8(texto));
+            if (!ofrece.isEmpty())
+                faltas << QStringLiteral("cambiando de cuenta: la ventana ofrece %1, y el barrido no tiene otra cuenta que hacer activa")
+                              .arg(ofrece.join(QStringLiteral(", ")));
+            else
+                qInfo("%s [envio:tardio] no se prueba cambiando de cuenta: la ventana no ofrece «Cuentas» ni «Cambiar de "
+                      "cuenta» en su raíz; otra cuenta solo se alcanza cerrando la sesión de esta",
+                      qPrintable(s.clave));
             break;
         }
         if (otraCuenta)

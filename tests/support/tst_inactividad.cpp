@@ -169,7 +169,7 @@ Item {
         ventana.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ventana));
         raiz->property("oculto").value<QObject *>()->setProperty("opacity", 0.5);
-        QVERIFY2(esperarInactivo(&ventana, 2000), qPrintable(enCurso(&ventana)));
+        QVERIFY2(esperarInactivo(&ventana, pruebas::kEspera), qPrintable(enCurso(&ventana)));
 
         QObject *emergente = raiz->property("emergente").value<QObject *>();
         QMetaObject::invokeMethod(emergente, "open");

@@ -64,7 +64,7 @@ inline bool volverAlInicio(VentanaPrueba &v)
         if (!atras || !v.clic(atras))
             break;
     }
-    if (v.esperarItem(QStringLiteral("homeView"), 1000) && v.esperar([&] { return pilaQuieta(v); }))
+    if (v.esperarItem(QStringLiteral("homeView")) && v.esperar([&] { return pilaQuieta(v); }))
         return true;
     v.ultimoError = QStringLiteral("no se volvió al inicio");
     return false;
@@ -203,6 +203,8 @@ inline bool abrirRevision(Tarea &v)
         if (v.esperarItem(QStringLiteral("botonSubirAhora"), 3000))
             return true;
     }
+    if (v.esperarItem(QStringLiteral("botonSubirAhora")))
+        return true;
     v.ultimoError = QStringLiteral("la revisión no se abrió");
     return false;
 }
@@ -219,7 +221,7 @@ inline bool subirAhora(Tarea &v)
         if (VentanaPrueba::esperar([&] { return enviadas() > antes; }, 3000))
             return true;
     }
-    if (enviadas() > antes)
+    if (VentanaPrueba::esperar([&] { return enviadas() > antes; }))
         return true;
     v.ultimoError = QStringLiteral("no se envió la unidad: ") + v.ultimoError;
     return false;

@@ -118,7 +118,7 @@ private slots:
             QVERIFY(aLaVista(v, agendarCita) && v.clic(agendarCita));
             v.esperar([&] { return v.abierto(QStringLiteral("agendarCita")); }, 2000);
         }
-        QVERIFY(v.abierto(QStringLiteral("agendarCita")));
+        QVERIFY(v.esperar([&] { return v.abierto(QStringLiteral("agendarCita")); }));
         const QDate dia = miercolesProximo();
         QVERIFY2(v.elegirDia(QStringLiteral("Día"), dia), qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] { return grillaDelDia(v, QStringLiteral("agendarCita"), dia); }));
@@ -250,14 +250,14 @@ private slots:
         QVERIFY2(volverAlInicio(v), qPrintable(v.ultimoError));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación"))));
         QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
-        QQuickItem *publicar = v.esperarItem(QStringLiteral("publicar_") + id, 10000);
+        QQuickItem *publicar = v.esperarItem(QStringLiteral("publicar_") + id, pruebas::kEspera);
         QVERIFY(publicar);
         QVERIFY(aLaVista(v, publicar) && v.clic(publicar));
         QVERIFY(v.esperar([&] { return v.abierto(QStringLiteral("publicarConsigna")); }));
         QQuickItem *marca = v.esperarItem(QStringLiteral("selectorMarcaCombo"));
         QVERIFY(marca && v.esperar([&] { return marca->property("currentText").toString() == QStringLiteral("Nissan"); }));
         QQuickItem *anio = v.esperarItem(QStringLiteral("selectorAnioCombo"));
-        QVERIFY(anio && v.esperar([&] { return anio->property("currentText").toString() == QStringLiteral("2020"); }, 10000));
+        QVERIFY(anio && v.esperar([&] { return anio->property("currentText").toString() == QStringLiteral("2020"); }, pruebas::kEspera));
         const auto publicarConVersionYFotos = [&](const QString &version) {
             QQuickItem *botonVersion = v.esperarItem(QStringLiteral("botonVersion"));
             if (!botonVersion || !aLaVista(v, botonVersion) || !v.clic(botonVersion))

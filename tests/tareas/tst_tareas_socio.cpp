@@ -42,7 +42,7 @@ bool entrarDesdeCuentas(Tarea &v)
         || !v.clicTexto(QStringLiteral("Iniciar sesión")))
         return false;
     return v.esperar([&] { return v.repo->loadAll().size() == antes + 1; })
-        && v.esperarItem(QStringLiteral("socioPanelView"), 10000);
+        && v.esperarItem(QStringLiteral("socioPanelView"), pruebas::kEspera);
 }
 
 } // namespace
@@ -129,7 +129,7 @@ private slots:
             QVERIFY(v.escribirEn(QStringLiteral("Contraseña"), QStringLiteral("demo")));
             QVERIFY(v.clicTexto(QStringLiteral("Iniciar sesión")));
         }
-        QVERIFY(v.esperarItem(QStringLiteral("socioPanelView"), 10000));
+        QVERIFY(v.esperarItem(QStringLiteral("socioPanelView"), pruebas::kEspera));
         QVERIFY(v.esperarItem(QStringLiteral("auto_veh-003")));
         QCOMPARE(v.repo->loadAll().size(), conAgencia ? 2 : 1);
 

@@ -48,7 +48,7 @@ bool alcanzar(VentanaPrueba &v, QQuickItem *item)
     };
     // In its form's frame and standing still (a form still growing under a
     // new thumbnail moves what is below it).
-    return v.desplazarHasta(item) || (v.tabHasta(item, 200) && VentanaPrueba::esperar(visible, 2000));
+    return v.desplazarHasta(item) || (v.tabHasta(item, 200) && VentanaPrueba::esperar(visible));
 }
 
 bool clicAlcanzado(VentanaPrueba &v, QQuickItem *item)
@@ -59,7 +59,7 @@ bool clicAlcanzado(VentanaPrueba &v, QQuickItem *item)
 // Signs in the pad with a mouse drag across its area, then "Guardar".
 bool firmar(VentanaPrueba &v)
 {
-    QQuickItem *lienzo = v.esperarItem(QStringLiteral("lienzoFirma"), 15000);
+    QQuickItem *lienzo = v.esperarItem(QStringLiteral("lienzoFirma"), pruebas::kEspera);
     if (!lienzo || !VentanaPrueba::esperar([&] { return lienzo->width() > 100; })) {
         v.ultimoError = QStringLiteral("no se abrió el panel de firma");
         return false;
@@ -86,7 +86,7 @@ bool firmar(VentanaPrueba &v)
         QTest::mouseRelease(v.ventana, Qt::LeftButton, Qt::NoModifier, a + QPoint(200, 0));
         VentanaPrueba::esperar([&] { return guardar->isEnabled(); }, 1000);
     }
-    if (!guardar || !guardar->isEnabled()) {
+    if (!guardar || !VentanaPrueba::esperar([&] { return guardar->isEnabled(); })) {
         v.ultimoError = QStringLiteral("la firma no quedó en el panel");
         return false;
     }
@@ -216,13 +216,13 @@ private slots:
         QVERIFY(v.esperarItem(QStringLiteral("recepcionView")));
         const QString vin = QStringLiteral("VIN / número de serie (17)");
         QVERIFY2(v.escribirEn(vin, QStringLiteral("3N1CN7AD3KL812345")), qPrintable(v.ultimoError));
-        QVERIFY(v.esperar([&] { return texto(v.campo(QStringLiteral("Marca"))) == QStringLiteral("Nissan"); }, 10000));
+        QVERIFY(v.esperar([&] { return texto(v.campo(QStringLiteral("Marca"))) == QStringLiteral("Nissan"); }, pruebas::kEspera));
         QCOMPARE(texto(v.campo(QStringLiteral("Modelo"))), QStringLiteral("Versa"));
         QCOMPARE(texto(v.campo(QStringLiteral("Año"))), QStringLiteral("2019"));
 
         // Another VIN: the second car's data, none of the first's.
         QVERIFY(v.escribirEn(vin, QStringLiteral("JM1BL1SF0A1234567")));
-        QVERIFY(v.esperar([&] { return texto(v.campo(QStringLiteral("Marca"))) == QStringLiteral("Mazda"); }, 10000));
+        QVERIFY(v.esperar([&] { return texto(v.campo(QStringLiteral("Marca"))) == QStringLiteral("Mazda"); }, pruebas::kEspera));
         QCOMPARE(texto(v.campo(QStringLiteral("Modelo"))), QStringLiteral("Mazda3"));
         QCOMPARE(texto(v.campo(QStringLiteral("Año"))), QStringLiteral("2010"));
         // The decoder was asked about each car.
@@ -262,7 +262,7 @@ private slots:
         QQuickItem *guardar = v.buscar(QStringLiteral("botonGuardarRecepcion"));
         QVERIFY(v.esperar([&] { return guardar->isEnabled(); }));
         QVERIFY(v.clic(guardar));
-        QVERIFY(v.esperarTexto(QStringLiteral("Orden #1006"), 10000));
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden #1006"), pruebas::kEspera));
         const std::optional<Varteko::Orden> o = almacenDe(v)->ordenPorFolio(1006);
         QVERIFY(o);
         QCOMPARE(o->vin, QStringLiteral("JM1BL1SF0A1234567"));
@@ -309,7 +309,7 @@ private slots:
         QVERIFY(v.esperar([&] { return guardar->isEnabled(); }));
         const int cambiosAntes = v.cuantasRecibidas("PATCH", QStringLiteral("/v1/taller/citas"));
         QVERIFY(v.clic(guardar));
-        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("recepcionView")); }, 10000));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("recepcionView")); }, pruebas::kEspera));
         QVERIFY(v.esperar([&] {
             for (const PeticionGrabada &p : v.recibidas("PATCH", QStringLiteral("/v1/taller/citas")).mid(cambiosAntes))
                 if (p.json().toObject().value(QStringLiteral("estado")).toString() == QStringLiteral("recibida"))
@@ -443,7 +443,7 @@ private slots:
 
         // The reception PDF.
         QVERIFY(clicAlcanzado(v, v.buscar(QStringLiteral("botonPdfRecepcion"))));
-        QVERIFY(v.esperarTexto(QStringLiteral("Orden-1001-recepcion.pdf"), 10000));
+        QVERIFY(v.esperarTexto(QStringLiteral("Orden-1001-recepcion.pdf"), pruebas::kEspera));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("nombreDocumento")); }));
 
@@ -717,7 +717,7 @@ private slots:
             return {};
         };
         QVERIFY2(v.esperar([&] { return cuando() == QStringLiteral("en 1 minuto"); }), qPrintable(cuando()));
-        QVERIFY2(v.esperar([&] { return cuando() == QStringLiteral("ahora"); }, 12000), qPrintable(cuando()));
+        QVERIFY2(v.esperar([&] { return cuando() == QStringLiteral("ahora"); }, pruebas::kEspera), qPrintable(cuando()));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 

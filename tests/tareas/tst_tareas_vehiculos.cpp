@@ -236,7 +236,12 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("menuFoto")); }));
         QVERIFY2(clicCelda(v, rejilla, 0, Qt::RightButton), qPrintable(v.ultimoError));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("accionCambiarFondo"))));
-        if (QQuickItem *exterior = v.esperarItem(QStringLiteral("tipoExterior"), 1000))
+        // The kind of background is asked only where the photo's own is not
+        // known: either the question comes, or the request goes out.
+        QVERIFY(v.esperar([&] {
+            return v.buscar(QStringLiteral("tipoExterior")) || cuantasQueTerminan(v, "POST", a + QStringLiteral("/fondo")) > 0;
+        }));
+        if (QQuickItem *exterior = v.buscar(QStringLiteral("tipoExterior")))
             QVERIFY(v.clic(exterior));
         QVERIFY(v.esperar([&] { return cuantasQueTerminan(v, "POST", a + QStringLiteral("/fondo")) == 1; }));
 
@@ -259,7 +264,7 @@ private slots:
 
         // Everything to Pictures: one folder with every photo.
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonDescargar"))));
-        QQuickItem *listo = v.esperarItem(QStringLiteral("botonListo"), 15000);
+        QQuickItem *listo = v.esperarItem(QStringLiteral("botonListo"), pruebas::kEspera);
         QVERIFY(listo);
         QDir imagenes(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
         bool hay = false;

@@ -81,7 +81,7 @@ private slots:
         QVERIFY2(v.escribirEn(QStringLiteral("Contraseña"), QStringLiteral("demo")), qPrintable(v.ultimoError));
         QVERIFY(v.clicTexto(QStringLiteral("Iniciar sesión")));
         QVERIFY(v.esperar([&] { return v.repo->loadAll().size() == 2; }));
-        QVERIFY(v.esperarItem(QStringLiteral("socioPanelView"), 10000));
+        QVERIFY(v.esperarItem(QStringLiteral("socioPanelView"), pruebas::kEspera));
         QVERIFY2(v.app->nombreCuenta().startsWith(QStringLiteral("Socio Demo")), qPrintable(v.app->nombreCuenta()));
 
         // Back to the dealership from the partner's "Cuentas": its row.
@@ -90,7 +90,7 @@ private slots:
         QQuickItem *agencia = v.esperarTexto(QStringLiteral("Autos Demo Chihuahua"));
         QVERIFY(agencia);
         QVERIFY(v.clic(agencia));
-        QVERIFY(v.esperarItem(QStringLiteral("homeView"), 10000));
+        QVERIFY(v.esperarItem(QStringLiteral("homeView"), pruebas::kEspera));
         QCOMPARE(v.app->nombreCuenta(), QStringLiteral("Autos Demo Chihuahua"));
 
         // The partner's session closed from its row: asks first, then one account is left.
@@ -181,7 +181,7 @@ private slots:
         QVERIFY2(v.escribirEn(QStringLiteral("Precio de lista"), QStringLiteral("301,500")), qPrintable(v.ultimoError));
         QQuickItem *guardar = v.buscar(QStringLiteral("botonGuardar"));
         QVERIFY(v.desplazarHasta(guardar) && v.clic(guardar));
-        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarVehiculo")); }, 10000));
+        QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarVehiculo")); }, pruebas::kEspera));
         const QList<PeticionGrabada> cambios = v.recibidas("PATCH", QStringLiteral("/v1/inventory/") + id);
         QCOMPARE(cambios.size(), 1);
         const QJsonObject cuerpo = cambios.constFirst().json().toObject();
@@ -279,7 +279,7 @@ private slots:
             QVERIFY(primera.iniciar());
             dirigirUrls(primera, *v.app->atajos(), {QStringLiteral("velocarainventario://manual")});
             QVERIFY2(v.entrar(kVentas), qPrintable(v.ultimoError));
-            QVERIFY(v.esperarItem(QStringLiteral("manualImport"), 10000));
+            QVERIFY(v.esperarItem(QStringLiteral("manualImport"), pruebas::kEspera));
             QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
         }
 
@@ -505,7 +505,7 @@ private slots:
         v.escribir(QStringLiteral("Vendo Nisan Versa 2020, 45,000 km, automático, color blanco, factura original. "
                                   "Precio $189,000"));
         QVERIFY(v.clicTexto(QStringLiteral("Extraer datos")));
-        QVERIFY(v.esperarItem(QStringLiteral("seccionValidado"), 10000));
+        QVERIFY(v.esperarItem(QStringLiteral("seccionValidado"), pruebas::kEspera));
         QVERIFY(v.esperar([&] { return texto(v.buscar(QStringLiteral("filaMarcaReconocida"))).startsWith(QStringLiteral("Nissan Versa")); }));
         const QString correccion = QStringLiteral("Corregí «Nisan» por Nissan — confírmalo");
         const QString advertencia = QStringLiteral("No se encontró la versión; elige una de las alternativas.");
@@ -562,7 +562,7 @@ private slots:
 
         QVERIFY(v.escribirEn(QStringLiteral("Número de serie"), QStringLiteral("3N1CN8AE5ML812345")));
         QVERIFY(v.clicTexto(QStringLiteral("Decodificar")));
-        QVERIFY(v.esperarItem(QStringLiteral("seccionDetectado"), 10000));
+        QVERIFY(v.esperarItem(QStringLiteral("seccionDetectado"), pruebas::kEspera));
         QVERIFY(v.esperarTexto(QStringLiteral("Nissan")));
         QVERIFY(!error->isVisible() || texto(error).isEmpty());
         QVERIFY(v.esperar([&] { return texto(v.campo(QStringLiteral("VIN (opcional)"))) == QStringLiteral("3N1CN8AE5ML812345"); }));
@@ -627,7 +627,7 @@ private slots:
         QQuickItem *imagen = v.esperarItem(QStringLiteral("imagenVisor"));
         QVERIFY(imagen);
         // Whole: the picture is loaded and fitted to the viewer, nothing of it cut.
-        QVERIFY(v.esperar([&] { return imagen->property("cargada").toBool(); }, 10000));
+        QVERIFY(v.esperar([&] { return imagen->property("cargada").toBool(); }, pruebas::kEspera));
         QVERIFY(!imagen->property("fallida").toBool());
         QString comoSeVe;
         QVERIFY2(v.esperar([&] { return (comoSeVe = v.fotoAjustadaEn(imagen, tamano)).isEmpty(); }), qPrintable(comoSeVe));

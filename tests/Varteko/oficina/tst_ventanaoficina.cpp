@@ -814,23 +814,36 @@ private slots:
         QTest::addColumn<QStringList>("pasos"); // clicked in turn, by name
         QTest::addColumn<QString>("boton");     // reached by Tab, by name or visible text
         QTest::addColumn<QString>("campo");
+        QTest::addColumn<QByteArray>("horasManana"); // the server's free hours for tomorrow, if set
         QTest::newRow("Registrar pago") << QStringList{QStringLiteral("pestanaOrdenes"), QStringLiteral("filaOrden1")}
-                                        << "Registrar pago" << "pagaCliente";
+                                        << "Registrar pago" << "pagaCliente" << QByteArray();
         QTest::newRow("Ingresar auto") << QStringList{QStringLiteral("pestanaCitas"), kJorge} << "botonIngresarAuto"
-                                       << "campoVin";
+                                       << "campoVin" << QByteArray();
         // A sheet: its first field, not the one it would rather fill in first.
         QTest::newRow("Registrar mano de obra")
             << QStringList{QStringLiteral("pestanaOrdenes"), QStringLiteral("filaOrden1")} << "Registrar mano de obra"
-            << "campoTecnico";
-        // The free hours come after the sheet opened: the hour is still its first field.
-        QTest::newRow("Nueva cita") << QStringList{QStringLiteral("pestanaCitas")} << "botonNuevaCita" << "listaHoras";
+            << "campoTecnico" << QByteArray();
+        // The free hours come after the sheet opened: the hour is still its
+        // first field. The sheet proposes tomorrow; what the server answers
+        // for it is set here, so the weekday the test runs on doesn't matter.
+        QTest::newRow("Nueva cita") << QStringList{QStringLiteral("pestanaCitas")} << "botonNuevaCita" << "listaHoras"
+                                    << QByteArray(R"({"horas":[{"hora":"09:00","lugares":2},{"hora":"11:00","lugares":1}]})");
+        // A day without service shows no hours: the name is the first field.
+        QTest::newRow("Nueva cita, día sin servicio") << QStringList{QStringLiteral("pestanaCitas")} << "botonNuevaCita"
+                                                      << "campoNombre" << QByteArray(R"({"horas":[]})");
     }
     void paginaAbiertaConTecladoEnfocaSuPrimerCampo()
     {
         QFETCH(QStringList, pasos);
         QFETCH(QString, boton);
         QFETCH(QString, campo);
+        QFETCH(QByteArray, horasManana);
         VentanaPrueba v(VentanaPrueba::Cuenta::Taller);
+        if (!horasManana.isEmpty())
+            v.demo.cuando("GET",
+                          QStringLiteral("/v1/taller/disponibilidad?fecha=")
+                              + Varteko::textoDia(Varteko::hoyTaller().addDays(1)),
+                          RespuestaPrueba::json(horasManana));
         QVERIFY2(abrirPor(v, pasos), qPrintable(v.ultimoError));
         QQuickItem *b = esperarNombreOTexto(v, boton);
         QVERIFY(b);

@@ -335,7 +335,7 @@ private slots:
         QImage otra(800, 600, QImage::Format_RGB32);
         otra.fill(Qt::darkMagenta);
         QVERIFY(tuberia.escribir(otra));
-        QVERIFY(v.esperar([&] { return miniaturas(v, grupo) == 2; }, 10000));
+        QVERIFY(v.esperar([&] { return miniaturas(v, grupo) == 2; }, pruebas::kEspera));
         QVERIFY(v.esperar([&] { return guardar->isEnabled(); }));
         QVERIFY(!v.buscar(QStringLiteral("avisoImportando")));
         QVERIFY(v.clic(guardar));
@@ -379,7 +379,7 @@ private slots:
         QImage otra(800, 600, QImage::Format_RGB32);
         otra.fill(Qt::darkGreen);
         QVERIFY(tuberia.escribir(otra));
-        QVERIFY(v.esperar([&] { return miniaturas(v, QStringLiteral("fotosFallaLlegada")) == 1; }, 10000));
+        QVERIFY(v.esperar([&] { return miniaturas(v, QStringLiteral("fotosFallaLlegada")) == 1; }, pruebas::kEspera));
         QCOMPARE(miniaturas(v, QStringLiteral("fotosCondicionesLlegada")), 0);
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperarTexto(QStringLiteral("Las fotos que agregaste se pierden.")));

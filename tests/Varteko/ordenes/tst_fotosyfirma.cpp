@@ -110,7 +110,7 @@ private slots:
         QSignalSpy listas(&lista, &ListaFotos::agregadas);
         lista.agregarArchivos(urls);
         QVERIFY(lista.cargando());
-        QVERIFY(listas.wait(10000));
+        QVERIFY(listas.wait(pruebas::kEspera));
         QVERIFY(!lista.cargando());
         // Ten files taken, one of them not a picture.
         QCOMPARE(lista.cantidad(), 9);
@@ -139,7 +139,7 @@ private slots:
         QVERIFY(vigia.isNull());
         QVERIFY(lectura::hilosFotos()->waitForDone(20000));
         // Both results are delivered now; only the open list takes one.
-        QVERIFY(agregadas.wait(10000) || agregadas.size() == 1);
+        QVERIFY(agregadas.wait(pruebas::kEspera) || agregadas.size() == 1);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(agregadas.size(), 1);
         QCOMPARE(abierta.cantidad(), 1);

@@ -25,7 +25,7 @@ void ponerVin(RecepcionViewModel &vm, const QString &vin)
     QSignalSpy fin(&vm, &RecepcionViewModel::busquedaTerminada);
     vm.poner(QStringLiteral("vin"), vin);
     if (vm.estadoVIN() == QStringLiteral("buscando"))
-        QVERIFY(fin.wait(5000));
+        QVERIFY(fin.wait(pruebas::kEspera));
 }
 
 void llenar(RecepcionViewModel &vm)
@@ -184,7 +184,7 @@ private slots:
         QSignalSpy fin(&otra, &RecepcionViewModel::busquedaTerminada);
         otra.poner(QStringLiteral("vin"), kVin);
         otra.poner(QStringLiteral("vin"), kVin.left(10));
-        QVERIFY(fin.wait(5000));
+        QVERIFY(fin.wait(pruebas::kEspera));
         QCOMPARE(otra.estadoVIN(), QStringLiteral("vacio"));
         QCOMPARE(otra.campos().value(QStringLiteral("modelo")).toString(), QString());
     }
@@ -255,7 +255,7 @@ private slots:
         BuscadorVIN::establecerDireccionDecodificador(m_decodificador.base());
         QSignalSpy fin(&vm, &RecepcionViewModel::busquedaTerminada);
         vm.reintentarVIN();
-        QVERIFY(fin.wait(5000));
+        QVERIFY(fin.wait(pruebas::kEspera));
         QCOMPARE(vm.estadoVIN(), QStringLiteral("noEncontrado"));
     }
 
@@ -273,7 +273,7 @@ private slots:
         vm.setEspacio(e.espacio.get());
         QSignalSpy fin(&vm, &RecepcionViewModel::busquedaTerminada);
         vm.precargar(c); // a complete VIN: the lookup starts
-        QVERIFY(fin.wait(5000));
+        QVERIFY(fin.wait(pruebas::kEspera));
         QCOMPARE(vm.campos().value(QStringLiteral("tipo")).toString(), QStringLiteral("Reparación"));
         QCOMPARE(vm.campos().value(QStringLiteral("falla")).toString(), QStringLiteral("Preparación de seminuevo"));
         QCOMPARE(vm.campos().value(QStringLiteral("vin")).toString(), kVin);

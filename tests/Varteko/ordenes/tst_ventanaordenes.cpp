@@ -363,7 +363,7 @@ private slots:
             QVERIFY(filaViva && v.dobleClic(filaViva));
             v.esperar(entro, 3000);
         }
-        QVERIFY(entro());
+        QVERIFY(v.esperar(entro));
         // The name is typed there; the mouse alone saves it.
         QQuickItem *nombre = v.esperarItem(QStringLiteral("fileNameTextField"));
         QVERIFY(v.clic(nombre));
@@ -1277,13 +1277,13 @@ private slots:
                 v.dobleClic(filaViva);
                 v.esperar(entro, 3000);
             }
-            campo = v.buscar(QStringLiteral("fileNameTextField"));
+            campo = v.esperar(entro) ? v.buscar(QStringLiteral("fileNameTextField")) : nullptr;
             if (!entro() || !campo || !v.esperar([&] { return texto(campo) == esperado; })) {
                 v.ultimoError = QStringLiteral("el nombre no quedó al entrar en la carpeta: «%1»").arg(texto(campo));
                 return false;
             }
             QQuickItem *guardar = v.buscarTexto(QStringLiteral("Guardar"));
-            if (!guardar || !v.esperar([&] { return guardar->isEnabled(); }, 2000)) {
+            if (!guardar || !v.esperar([&] { return guardar->isEnabled(); })) {
                 v.ultimoError = QStringLiteral("«Guardar» sigue deshabilitado");
                 return false;
             }

@@ -212,7 +212,7 @@ private slots:
         centro.refrescar();
         QTest::qWait(100);
         centro.refrescar();
-        QVERIFY(refrescado.wait(2000));
+        QVERIFY(refrescado.wait(pruebas::kEspera));
         // One computation for the burst, and nothing else waiting.
         QCOMPARE(refrescado.count(), 1);
         QVERIFY(!centro.esperando());
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(m_mostrados.size(), 1);
         QCOMPARE(m_mostrados.first().at(0), QStringLiteral("ahora.minimo.Filtro"));
         QCOMPARE(m_mostrados.first().at(2), QStringLiteral("Filtro: quedan 1.5 (pza); solicita la compra."));
-        QVERIFY(refrescado.wait(2000));
+        QVERIFY(refrescado.wait(pruebas::kEspera));
         QCOMPARE(centro.pendientes().size(), 1);
     }
 

@@ -717,7 +717,7 @@ private slots:
         QSignalSpy respuestas(k.vm.get(), &CrearVehiculoViewModel::vinDuplicadoChanged);
         k.vm->setVin(u("3N1CN8AE5ML812345"));
         k.vm->setVin(u("1HGCM82633A004352"));
-        QVERIFY(respuestas.wait(5000));
+        QVERIFY(respuestas.wait(pruebas::kEspera));
         QVERIFY(!k.vm->vinDuplicado());
     }
 

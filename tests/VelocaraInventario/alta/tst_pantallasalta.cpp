@@ -333,7 +333,7 @@ private slots:
             QQuickItem *fila = v.buscar(u("botonVersion"));
             return fila && VentanaPrueba::buscarEn(fila, u("valor"))->property("text").toString() == u("Sense");
         }));
-        QVERIFY(v.esperar([&] { return v.buscar(u("botonRevisar"))->isEnabled(); }, 15000));
+        QVERIFY(v.esperar([&] { return v.buscar(u("botonRevisar"))->isEnabled(); }, pruebas::kEspera));
         v.captura(u("alta-manual"));
         QVERIFY(v.desplazarHasta(v.buscar(u("botonRevisar"))));
         QVERIFY(v.clic(u("botonRevisar")));
@@ -393,7 +393,7 @@ private slots:
         QVERIFY(v.clic(v.esperarItem(u("botonVersion"))));
         QVERIFY(v.clic(v.esperarTexto(u("Sense"))));
         QVERIFY(v.esperarItem(u("manualImport")));
-        QVERIFY(v.esperar([&] { return v.buscar(u("botonRevisar"))->isEnabled(); }, 15000));
+        QVERIFY(v.esperar([&] { return v.buscar(u("botonRevisar"))->isEnabled(); }, pruebas::kEspera));
         QVERIFY(v.desplazarHasta(v.buscar(u("botonRevisar"))));
         QVERIFY(v.clic(u("botonRevisar")));
         QVERIFY(clicHastaQue(v, u("botonSubirAhora"), [&] { return cuantas(v, "POST", u("/api/vehicles")) > 0; }));
@@ -544,7 +544,7 @@ private slots:
         const int antes = cuantas(v, "POST", u("/v1/catalogos/resolver-anuncio"));
         QVERIFY(v.clic(u("botonExtraer")));
         QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/v1/catalogos/resolver-anuncio")) > antes; }));
-        QVERIFY(v.esperar([&] { return v.buscar(u("botonExtraer"))->isEnabled(); }, 10000));
+        QVERIFY(v.esperar([&] { return v.buscar(u("botonExtraer"))->isEnabled(); }, pruebas::kEspera));
         QVERIFY(v.esperarItem(u("filaMarcaReconocida")));
         QVERIFY(v.esperar([&] { return v.textoDe(u("campoFacturaEntrada")) == u("Original"); }));
         QCOMPARE(v.textoDe(u("campoPrecioEntrada")), u("189000"));
@@ -562,8 +562,8 @@ private slots:
         v.tecla(Qt::Key_A, Qt::ControlModifier);
         v.escribir(u("Se vende camioneta Foton 2020, 12,000 km"));
         QVERIFY(v.clic(u("botonExtraer")));
-        QVERIFY(v.esperar([&] { return v.textoDe(u("campoKilometrajeEntrada")) == u("12000"); }, 10000));
-        QVERIFY(v.esperar([&] { return v.buscar(u("botonExtraer"))->isEnabled(); }, 10000));
+        QVERIFY(v.esperar([&] { return v.textoDe(u("campoKilometrajeEntrada")) == u("12000"); }, pruebas::kEspera));
+        QVERIFY(v.esperar([&] { return v.buscar(u("botonExtraer"))->isEnabled(); }, pruebas::kEspera));
         QCOMPARE(v.textoDe(u("campoPrecioEntrada")), QString());
         QCOMPARE(v.textoDe(u("campoFacturaEntrada")), QString());
         QCOMPARE(v.textoDe(u("campoVinEntrada")), u("3N1CN8AE5ML812345"));
@@ -677,7 +677,7 @@ private slots:
         v.escribir(u("Nissan Versa 2020 Advance\n45,000 km, automático\nPrecio $250,000\n"));
         QVERIFY(v.tabHasta(v.buscar(u("botonExtraer"))));
         v.tecla(Qt::Key_Space);
-        QVERIFY(v.esperarItem(u("seccionValidado"), 10000));
+        QVERIFY(v.esperarItem(u("seccionValidado"), pruebas::kEspera));
         QVERIFY(v.esperarItem(u("filaMarcaReconocida")));
         QVERIFY(v.esperar([&] { return v.buscar(u("campoPrecioEntrada"))->property("text").toString() == u("250000"); }));
         v.captura(u("alta-anuncio"));
@@ -730,7 +730,7 @@ private slots:
         QCOMPARE(v.app->alta()->lote()->porSubir(), 1);
         QVERIFY(clicHastaQue(v, u("botonSubirTodos"), [&] { return v.app->alta()->lote()->subiendoTodo()
                                                                    || v.app->alta()->lote()->porSubir() == 0; }));
-        QVERIFY(v.esperar([&] { return v.app->alta()->lote()->porSubir() == 0; }, 15000));
+        QVERIFY(v.esperar([&] { return v.app->alta()->lote()->porSubir() == 0; }, pruebas::kEspera));
         QVERIFY(v.esperar([&] { return !v.app->alta()->lote()->subiendoTodo(); }));
         QCOMPARE(cuantas(v, "POST", u("/api/vehicles")), 1);
         QVERIFY(v.esperarTexto(u("Subir 0 vehículos")));
@@ -756,7 +756,7 @@ private slots:
         v.escribir(u("3n1cn8ae5ml812345xyz"));
         QCOMPARE(campo->property("text").toString(), u("3N1CN8AE5ML812345"));
         v.tecla(Qt::Key_Return);
-        QVERIFY(v.esperarItem(u("seccionDetectado"), 10000));
+        QVERIFY(v.esperarItem(u("seccionDetectado"), pruebas::kEspera));
         QVERIFY(v.esperarItem(u("origenVin")));
         // The source's mark shows with its sentence, and the decoded year is
         // chosen in the form's year picker.
@@ -833,7 +833,7 @@ private slots:
         QVERIFY2(campo, qPrintable(v.ultimoError));
         v.escribir(u("3N1CN8AE5ML812345"));
         v.tecla(Qt::Key_Return);
-        QVERIFY(v.esperarItem(u("seccionDetectado"), 10000));
+        QVERIFY(v.esperarItem(u("seccionDetectado"), pruebas::kEspera));
         QCOMPARE(v.textoDe(u("origenVin")), frase);
         QQuickItem *simbolo = v.buscar(u("simboloOrigen"));
         QVERIFY(simbolo);
@@ -907,7 +907,7 @@ private slots:
         QVERIFY2(campo, qPrintable(v.ultimoError));
         v.escribir(u("JTMWFREV0JD123456"));
         v.tecla(Qt::Key_Return);
-        QVERIFY(v.esperarItem(u("seccionDetectado"), 10000));
+        QVERIFY(v.esperarItem(u("seccionDetectado"), pruebas::kEspera));
         QQuickItem *aviso = v.esperarItem(u("avisoVinDuplicado"));
         QVERIFY(aviso);
         QCOMPARE(aviso->property("text").toString(), u("Este VIN ya está en el inventario (id veh-007…)"));
@@ -1050,7 +1050,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             QVERIFY(f.write(fotos_prueba::pngDeAncho(40)) > 0);
         }
-        QVERIFY(v.esperar([&] { return v.textoDe(u("botonElegirFotos")) == u("Elegir fotos (2)"); }, 10000));
+        QVERIFY(v.esperar([&] { return v.textoDe(u("botonElegirFotos")) == u("Elegir fotos (2)"); }, pruebas::kEspera));
         QVERIFY(v.esperar([&] { return revisar->isEnabled(); }));
         QCOMPARE(revisar->property("text").toString(), u("Revisar y subir"));
         QVERIFY(v.desplazarHasta(revisar));

@@ -264,7 +264,7 @@ private slots:
             const QByteArray png = pngDeAncho(40);
             QCOMPARE(f.write(png), png.size());
         }
-        QVERIFY(v.esperar([&] { return v.todos(QStringLiteral("fotoPorSubir")).size() == 3; }, 10000));
+        QVERIFY(v.esperar([&] { return v.todos(QStringLiteral("fotoPorSubir")).size() == 3; }, pruebas::kEspera));
         QVERIFY(v.esperar([&] { return guardar->isEnabled(); }));
         QVERIFY(!v.buscar(QStringLiteral("importandoFotosCola")));
         QVERIFY(v.clic(guardar));
@@ -604,7 +604,7 @@ private slots:
 
         // Uploaded, the emptied colour is not in the body.
         QVERIFY(v.clic(v.buscar(QStringLiteral("botonSubirTodos"))));
-        QVERIFY(v.esperar([&] { return v.app->alta()->lote()->porSubir() == 0 && !v.app->alta()->lote()->subiendoTodo(); }, 15000));
+        QVERIFY(v.esperar([&] { return v.app->alta()->lote()->porSubir() == 0 && !v.app->alta()->lote()->subiendoTodo(); }, pruebas::kEspera));
         const QJsonObject cuerpo = v.demo.ultimaA("POST", QStringLiteral("/api/vehicles")).json().toObject();
         QVERIFY(!cuerpo.contains(QStringLiteral("exteriorColor")));
         QCOMPARE(cuerpo.value(QStringLiteral("vin")).toString(), QStringLiteral("3N1CN8AE5ML812345"));

@@ -105,7 +105,7 @@ private slots:
         dirigirUrls(instancia, *v.app->atajos(), {enlace});
         QVERIFY(v.abrir());
         llavero->abrir();
-        QVERIFY(v.esperarItem(destino, 10000));
+        QVERIFY(v.esperarItem(destino, pruebas::kEspera));
         if (!noMostrado.isEmpty())
             QVERIFY(v.esperar([&] { return !v.buscar(noMostrado); }));
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));

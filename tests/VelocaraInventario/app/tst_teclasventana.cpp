@@ -207,7 +207,7 @@ private slots:
         v.escribir(u("Nissan Versa 2020 Advance\n45,000 km, automático\nPrecio $250,000\n"));
         QVERIFY(v.tabHasta(v.buscar(u("botonExtraer"))));
         v.tecla(Qt::Key_Return);
-        QVERIFY(v.esperarItem(u("seccionValidado"), 10000));
+        QVERIFY(v.esperarItem(u("seccionValidado"), pruebas::kEspera));
         // The catalogue lists this model's versions: the picker opens with
         // Enter, its search narrows to the one typed, Tab reaches its row and
         // Enter takes it.
@@ -227,7 +227,7 @@ private slots:
             QVERIFY(v.esperar([&] { return !v.buscar(u("versionPicker")); }));
             QCOMPARE(version->property("valor").toString(), u("Advance"));
         }
-        QVERIFY(v.esperar([&] { return v.buscar(u("botonRevisar"))->isEnabled(); }, 10000));
+        QVERIFY(v.esperar([&] { return v.buscar(u("botonRevisar"))->isEnabled(); }, pruebas::kEspera));
         QVERIFY(v.tabHasta(v.buscar(u("botonRevisar")), 120));
         v.tecla(Qt::Key_Return);
         QQuickItem *cancelar = v.esperarItem(u("botonCancelarRevision"));

@@ -335,7 +335,7 @@ private slots:
         v.escribir(QStringLiteral("demo"));
         v.tecla(Qt::Key_Return);
         QVERIFY(v.esperar([&] { return v.demo.cuantas("POST", QStringLiteral("/v1/auth/login")) == 2; }));
-        QVERIFY(v.esperarItem(QStringLiteral("tallerRaiz"), 10000));
+        QVERIFY(v.esperarItem(QStringLiteral("tallerRaiz"), pruebas::kEspera));
         QCOMPARE(v.repo->loadAll().size(), 2);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }

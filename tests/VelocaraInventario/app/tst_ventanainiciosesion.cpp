@@ -157,7 +157,7 @@ private slots:
         QVERIFY(v.clic(v.buscar(QStringLiteral("campoPassword:entrada"))));
         v.escribir(QStringLiteral("demo"));
         QVERIFY(v.clic(QStringLiteral("botonEntrar")));
-        QVERIFY(v.esperarItem(QStringLiteral("botonCuentas"), 10000));
+        QVERIFY(v.esperarItem(QStringLiteral("botonCuentas"), pruebas::kEspera));
         QCOMPARE(v.repo->loadAll().size(), cuentasAlFinal);
         QCOMPARE(v.repo->activeProfile().value_or(Perfil{}).correo, QStringLiteral("ventas@demo.mx"));
         // Nothing reached a keyring that cannot keep it.

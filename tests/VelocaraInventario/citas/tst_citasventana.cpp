@@ -149,7 +149,7 @@ QObject *abrirHojaDeCita(VentanaPrueba &v, QQuickItem *boton)
             return nullptr;
         v.esperar([&] { return hoja() != nullptr; }, 3000);
     }
-    QObject *abierta = hoja();
+    QObject *abierta = v.esperar([&] { return hoja() != nullptr; }) ? hoja() : nullptr;
     return abierta && v.esperar([&] { return abierta->property("opened").toBool(); }) ? abierta : nullptr;
 }
 
@@ -719,7 +719,7 @@ private slots:
             QVERIFY2(it.value() == 1, qPrintable(QStringLiteral("%1: %2 veces").arg(it.key()).arg(it.value())));
         // With the refused slot chosen again, saving sends the same body.
         QQuickItem *otraVez = v.buscar(QStringLiteral("botonAgendarConsigna"));
-        QVERIFY(otraVez && v.esperar([&] { return otraVez->isEnabled(); }, 10000));
+        QVERIFY(otraVez && v.esperar([&] { return otraVez->isEnabled(); }, pruebas::kEspera));
         QVERIFY(v.clic(otraVez));
         QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
         QCOMPARE(v.demo.soltarRetenidas(), 1);
@@ -878,7 +878,7 @@ private slots:
         QVERIFY(v.abrir());
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación"))));
         QVERIFY(v.esperarItem(QStringLiteral("seccionConsignasPorPublicar")));
-        QVERIFY(v.esperar([&] { return pilaQuieta(v) && primeroQueEmpieza(v.ventana->contentItem(), QStringLiteral("publicar_")); }, 10000));
+        QVERIFY(v.esperar([&] { return pilaQuieta(v) && primeroQueEmpieza(v.ventana->contentItem(), QStringLiteral("publicar_")); }, pruebas::kEspera));
 
         // A page over the list: a consigned unit's form.
         QQuickItem *fila = v.esperarItem(QStringLiteral("filaInventario"), 10000);
@@ -1411,7 +1411,7 @@ private slots:
         // The review, opened by the keyboard, names them the same way.
         QQuickItem *revisar = v.esperarItem(QStringLiteral("botonRevisar"));
         QVERIFY(revisar);
-        QVERIFY(v.esperar([&] { return revisar->isEnabled(); }, 10000));
+        QVERIFY(v.esperar([&] { return revisar->isEnabled(); }, pruebas::kEspera));
         QVERIFY(v.tabHasta(revisar, 120));
         v.tecla(Qt::Key_Space);
         QVERIFY(v.esperarItem(QStringLiteral("botonSubirAhora")));
@@ -1554,7 +1554,7 @@ private slots:
         VentanaPrueba v;
         QVERIFY(v.abrir());
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación"))));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("filaDocumentosRequeridos"), 10000)));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("filaDocumentosRequeridos"), pruebas::kEspera)));
         QQuickItem *pagina = v.esperarItem(QStringLiteral("documentosConsignaView"));
         QVERIFY(pagina && v.esperarItem(QStringLiteral("documento_1")));
         QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
@@ -1600,7 +1600,7 @@ private slots:
         VentanaPrueba v;
         QVERIFY(v.abrir());
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación"))));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("filaDocumentosRequeridos"), 10000)));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("filaDocumentosRequeridos"), pruebas::kEspera)));
         QQuickItem *pagina = v.esperarItem(QStringLiteral("documentosConsignaView"));
         QVERIFY(pagina && v.esperarItem(QStringLiteral("documento_1")));
         QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
@@ -1736,7 +1736,7 @@ private slots:
         VentanaPrueba v;
         QVERIFY(v.abrir());
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación"))));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("filaDocumentosRequeridos"), 10000)));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("filaDocumentosRequeridos"), pruebas::kEspera)));
         QVERIFY(v.esperarItem(QStringLiteral("documento_3")));
         QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
         const auto documento = [&](int n) {
@@ -1778,7 +1778,7 @@ private slots:
         VentanaPrueba v;
         QVERIFY(v.abrir());
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación"))));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("filaDocumentosRequeridos"), 10000)));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("filaDocumentosRequeridos"), pruebas::kEspera)));
         QQuickItem *pagina = v.esperarItem(QStringLiteral("documentosConsignaView"));
         QVERIFY(pagina && v.esperarItem(QStringLiteral("documento_1")));
         QVERIFY(v.esperar([&] { return pilaQuieta(v); }));
@@ -1844,7 +1844,7 @@ private slots:
         VentanaPrueba v;
         QVERIFY(v.abrir());
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("tarjeta:Consignación"))));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("filaDocumentosRequeridos"), 10000)));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("filaDocumentosRequeridos"), pruebas::kEspera)));
         QQuickItem *pagina = v.esperarItem(QStringLiteral("documentosConsignaView"));
         QVERIFY(pagina && v.esperarItem(QStringLiteral("documento_1")));
         QVERIFY(v.esperar([&] { return pilaQuieta(v); }));

@@ -337,7 +337,7 @@ private slots:
         QQuickItem *imagen = v.buscar(u("imagenVisor"));
         QVERIFY(imagen);
         // The whole photo fits the window once it arrived; no failure shown.
-        QVERIFY(v.esperar([&] { return imagen->property("cargada").toBool(); }, 10000));
+        QVERIFY(v.esperar([&] { return imagen->property("cargada").toBool(); }, pruebas::kEspera));
         QVERIFY(!v.buscar(u("fallaVisor")));
         QVERIFY(!v.buscar(u("cargandoVisor")));
         QString comoSeVe;
@@ -349,7 +349,7 @@ private slots:
         QVERIFY(v.desplazarHasta(v.buscar(u("foto:ft-1048-b"))));
         QVERIFY(v.clic(u("foto:ft-1048-b")));
         QVERIFY(v.esperarItem(u("botonCerrarVisor")));
-        QVERIFY(v.esperarTexto(u("No se pudo cargar la foto"), 10000));
+        QVERIFY(v.esperarTexto(u("No se pudo cargar la foto"), pruebas::kEspera));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(u("botonCerrarVisor")); }));
         QVERIFY(v.buscar(u("tallerDelAuto")));
@@ -369,7 +369,7 @@ private slots:
         // status picker focused, which keeps Enter for itself).
         QVERIFY(v.tabHasta(v.buscar(u("campoAnio:entrada"))));
         v.tecla(Qt::Key_Return);
-        QVERIFY(v.esperar([&] { return !v.buscar(u("editarVehiculo")); }, 10000));
+        QVERIFY(v.esperar([&] { return !v.buscar(u("editarVehiculo")); }, pruebas::kEspera));
         QCOMPARE(cuantas(v, "PATCH", u("/v1/inventory/veh-008")), 1);
         QVERIFY(v.esperar([&] { return cuantas(v, "GET", u("/v1/inventory/por-qr/tk-veh-008")) == 2; }));
 

@@ -107,12 +107,12 @@ private slots:
         QVERIFY(!vm.trabajando());
         QCOMPARE(vm.casoResultado(), QStringLiteral("exito"));
         QCOMPARE(vm.textoResultado(), QStringLiteral("Etiqueta programada."));
-        QVERIFY(programada.wait(3000));
+        QVERIFY(programada.wait(pruebas::kEspera));
 
         // A second tag on the same screen: a second record and a second call.
         vm.programar();
         escritor->informar(ResultadoEscritura::exito(QStringLiteral("Etiqueta programada.")));
-        QVERIFY(QTest::qWaitFor([&] { return programada.count() == 2; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return programada.count() == 2; }, pruebas::kEspera));
         QCOMPARE(b.banco.servidor.cuantas("POST", QStringLiteral("/v1/inventory/veh%2F1/nfc")), 2);
         const PeticionGrabada p = b.banco.servidor.ultima();
         QCOMPARE(QJsonDocument::fromJson(p.cuerpo).object(), QJsonObject({{"programada", true}}));
@@ -156,7 +156,7 @@ private slots:
         vm.setVehiculoId(vehiculoId);
         vm.programar();
         escritor->informar(ResultadoEscritura::exito(QStringLiteral("Listo.")));
-        QVERIFY(QTest::qWaitFor([&] { return programada.count() == 1; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return programada.count() == 1; }, pruebas::kEspera));
         QCOMPARE(cuantasPeticiones(b.banco.servidor), peticiones);
         QCOMPARE(vm.casoResultado(), QStringLiteral("exito")); // the record's failure is not shown
     }
@@ -190,7 +190,7 @@ private slots:
         lector->informar(ResultadoLectura::exito(QUrl(QStringLiteral("https://llaves.mx/u?t=tk-veh-001"))));
         QVERIFY(vm.buscando());
         QCOMPARE(vm.textoBoton(), QStringLiteral("Buscando la unidad…"));
-        QVERIFY(ficha.wait(3000));
+        QVERIFY(ficha.wait(pruebas::kEspera));
         QVERIFY(!vm.buscando());
         QCOMPARE(ficha.first().first().value<VehiculoListado>().id, QStringLiteral("veh-1"));
         QCOMPARE(vm.vehiculo()->id, QStringLiteral("veh-1"));
@@ -250,7 +250,7 @@ private slots:
         QSignalSpy ficha(&vm, &EscanearNFCViewModel::mostrarFicha);
         vm.escanear();
         lector->informar(ResultadoLectura::exito(QUrl(QStringLiteral("https://llaves.mx/u?t=tk1"))));
-        QVERIFY(QTest::qWaitFor([&] { return !vm.buscando(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return !vm.buscando(); }, pruebas::kEspera));
         QCOMPARE(recibido, QStringLiteral("3VW1K7AJ5FM123456"));
         QCOMPARE(ficha.count(), tomada ? 0 : 1);
     }
@@ -268,10 +268,10 @@ private slots:
         QSignalSpy ficha(&vm, &EscanearNFCViewModel::mostrarFicha);
         vm.escanear();
         lector->informar(ResultadoLectura::exito(QUrl(QStringLiteral("https://llaves.mx/u?t=tk1"))));
-        QVERIFY(QTest::qWaitFor([&] { return b.banco.servidor.retenidas() == 1; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return b.banco.servidor.retenidas() == 1; }, pruebas::kEspera));
         vm.escanear();
         lector->informar(ResultadoLectura::exito(QUrl(QStringLiteral("https://llaves.mx/u?t=tk2"))));
-        QVERIFY(ficha.wait(3000));
+        QVERIFY(ficha.wait(pruebas::kEspera));
         b.banco.servidor.soltarRetenidas();
         QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(ficha.count(), 1);
@@ -291,10 +291,10 @@ private slots:
         QSignalSpy ficha(&vm, &EscanearNFCViewModel::mostrarFicha);
         vm.escanear();
         lector->informar(ResultadoLectura::exito(QUrl(QStringLiteral("https://llaves.mx/u?t=tk1"))));
-        QVERIFY(ficha.wait(3000));
+        QVERIFY(ficha.wait(pruebas::kEspera));
         vm.escanear();
         lector->informar(ResultadoLectura::exito(QUrl(QStringLiteral("https://llaves.mx/u?t=tk2"))));
-        QVERIFY(QTest::qWaitFor([&] { return vm.hayError(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return vm.hayError(); }, pruebas::kEspera));
         QCOMPARE(vm.error(), QStringLiteral("La etiqueta no corresponde a ninguna unidad."));
         QVERIFY(!vm.buscando());
         QCOMPARE(vm.vehiculo()->id, QStringLiteral("veh-1"));

@@ -96,7 +96,7 @@ private slots:
         });
         UbicacionUnidadesViewModel vm(b.repo);
         vm.recargar();
-        QVERIFY(QTest::qWaitFor([&] { return !vm.unidades()->cargando() && vm.unidades()->cantidad() == 1; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return !vm.unidades()->cargando() && vm.unidades()->cantidad() == 1; }, pruebas::kEspera));
         QCOMPARE(vm.unidades()->data(vm.unidades()->index(0), ModeloUbicaciones::TituloRol).toString(),
                  QStringLiteral("Volkswagen Jetta 2021"));
         QCOMPARE(vm.unidades()->data(vm.unidades()->index(0), ModeloUbicaciones::MiniaturaRol).toString(), QString());
@@ -104,11 +104,11 @@ private slots:
         // A chip reloads at once; the same chip again, or "Todas" twice, sends nothing.
         vm.elegirUbicacion(2);
         vm.elegirUbicacion(2);
-        QVERIFY(QTest::qWaitFor([&] { return !vm.unidades()->cargando(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return !vm.unidades()->cargando(); }, pruebas::kEspera));
         QCOMPARE(vm.textoVacio(), QStringLiteral("Ninguna unidad está en esta ubicación."));
         vm.elegirUbicacion(-1);
         vm.elegirUbicacion(-1);
-        QVERIFY(QTest::qWaitFor([&] { return !vm.unidades()->cargando(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return !vm.unidades()->cargando(); }, pruebas::kEspera));
         QCOMPARE(vm.textoVacio(), QStringLiteral("No se encontraron unidades."));
         QCOMPARE(consultas(b.banco.servidor, kInventario),
                  QStringList({"page=1&pageSize=25&sort=out_since", "page=1&pageSize=25&sort=out_since&ubicacion=TALLER",
@@ -121,7 +121,7 @@ private slots:
         QVERIFY(vm.unidades()->canFetchMore({}));
         vm.unidades()->fetchMore({});
         vm.unidades()->fetchMore({});
-        QVERIFY(QTest::qWaitFor([&] { return vm.unidades()->cantidad() == 2; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return vm.unidades()->cantidad() == 2; }, pruebas::kEspera));
         QVERIFY(!vm.unidades()->canFetchMore({}));
         QCOMPARE(consultas(b.banco.servidor, kInventario).last(), QStringLiteral("page=2&pageSize=25&sort=out_since"));
         QCOMPARE(consultas(b.banco.servidor, kInventario).size(), 4);
@@ -143,16 +143,16 @@ private slots:
                 return true;
             duranteLaPausa = std::max(duranteLaPausa, consultas(b.banco.servidor, kInventario).size());
             return false;
-        }, 3000));
+        }, pruebas::kEspera));
         QCOMPARE(duranteLaPausa, 0);
-        QVERIFY(QTest::qWaitFor([&] { return consultas(b.banco.servidor, kInventario).size() == 1; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return consultas(b.banco.servidor, kInventario).size() == 1; }, pruebas::kEspera));
         QCOMPARE(consultas(b.banco.servidor, kInventario).first(), QStringLiteral("page=1&pageSize=25&sort=out_since&search=jet"));
 
         // A chip while a search waits: one request at once with both; the
         // pending search has nothing left to ask.
         vm.unidades()->escribirBusqueda(QStringLiteral("jetta"));
         vm.elegirUbicacion(1);
-        QVERIFY(QTest::qWaitFor([&] { return !vm.unidades()->busquedaEnPausa(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return !vm.unidades()->busquedaEnPausa(); }, pruebas::kEspera));
         QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(consultas(b.banco.servidor, kInventario).mid(1),
                  QStringList({"page=1&pageSize=25&sort=out_since&ubicacion=PRUEBA_DE_MANEJO&search=jetta"}));
@@ -170,9 +170,9 @@ private slots:
         });
         UbicacionUnidadesViewModel vm(b.repo);
         vm.recargar();
-        QVERIFY(QTest::qWaitFor([&] { return b.banco.servidor.retenidas() == 1; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return b.banco.servidor.retenidas() == 1; }, pruebas::kEspera));
         vm.elegirUbicacion(0);
-        QVERIFY(QTest::qWaitFor([&] { return vm.unidades()->cantidad() == 1; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return vm.unidades()->cantidad() == 1; }, pruebas::kEspera));
         b.banco.servidor.soltarRetenidas();
         QVERIFY2(esperarInactivo(nullptr), qPrintable(enCurso(nullptr)));
         QCOMPARE(vm.unidades()->vehiculos().size(), 1);
@@ -212,10 +212,10 @@ private slots:
         QVERIFY(!vm.muestraSinMovimientos());
         vm.pedirCarga();
         // Both requests are out while the unit's reply is still held.
-        QVERIFY(QTest::qWaitFor([&] { return b.banco.servidor.cuantas("GET", QStringLiteral("/v1/inventory/veh-1/llaves")) == 1; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return b.banco.servidor.cuantas("GET", QStringLiteral("/v1/inventory/veh-1/llaves")) == 1; }, pruebas::kEspera));
         QCOMPARE(b.banco.servidor.retenidas(), 1);
         b.banco.servidor.soltarRetenidas();
-        QVERIFY(QTest::qWaitFor([&] { return !vm.cargando(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return !vm.cargando(); }, pruebas::kEspera));
 
         QCOMPARE(vm.titulo(), QStringLiteral("Volkswagen Jetta"));
         QCOMPARE(vm.lugar().value("titulo").toString(), QStringLiteral("En prueba de manejo"));
@@ -354,7 +354,7 @@ private slots:
         form.addQueryItem(QStringLiteral("detalle"), QStringLiteral("Con cliente"));
         QNetworkReply *respuesta = red.post(pedido, form.query(QUrl::FullyEncoded).toUtf8());
         QSignalSpy terminado(respuesta, &QNetworkReply::finished);
-        QVERIFY(terminado.wait(5000));
+        QVERIFY(terminado.wait(pruebas::kEspera));
         QVERIFY(respuesta->readAll().contains("Llaves tomadas."));
         respuesta->deleteLater();
 
@@ -405,7 +405,7 @@ private slots:
         b.banco.servidor.porDefecto([&](const PeticionGrabada &) { return RespuestaPrueba::json(pagina({unidad}, 1, 1)); });
         UbicacionUnidadesViewModel lista(b.repo);
         lista.recargar();
-        QVERIFY(QTest::qWaitFor([&] { return !lista.unidades()->cargando() && lista.unidades()->cantidad() == 1; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return !lista.unidades()->cargando() && lista.unidades()->cantidad() == 1; }, pruebas::kEspera));
         const VehiculoListado &fila = lista.unidades()->vehiculos().first();
         QCOMPARE(fila.id, QStringLiteral("veh-1"));
         QCOMPARE(fila.vin->size(), kLargoFila);
@@ -569,7 +569,7 @@ private slots:
         auto *cliente = b.banco.cliente.get();
         TallerDelAutoViewModel vm(QStringLiteral("veh-1"), [cliente](QString id) { return obtenerTallerDeUnidad(*cliente, id); });
         vm.pedirCarga();
-        QVERIFY(QTest::qWaitFor([&] { return b.banco.servidor.retenidas() == 1; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return b.banco.servidor.retenidas() == 1; }, pruebas::kEspera));
         esperar(vm.cargar());
         QVERIFY(vm.hayError());
         b.banco.servidor.soltarRetenidas();

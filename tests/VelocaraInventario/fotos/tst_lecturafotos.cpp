@@ -212,7 +212,7 @@ private slots:
         auto cerrar = qScopeGuard([fd] { ::close(fd); });
         QVERIFY(!leidos.has_value());
         abandono.abandonar();
-        QVERIFY(QTest::qWaitFor([&] { return leidos.has_value(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return leidos.has_value(); }, pruebas::kEspera));
         QVERIFY(leidos->abandonada);
         QVERIFY(leidos->imagenes.isEmpty());
         QCOMPARE(avances, QList<int>{0});

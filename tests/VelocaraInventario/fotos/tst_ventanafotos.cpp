@@ -476,7 +476,7 @@ private slots:
         QVERIFY(v.esperar([&] { return cuantas(v, "PATCH", u("/fotos/orden")) == 1; }));
         QVERIFY(v.esperar([&] { QQuickItem *b = v.buscar(u("botonAgregarFotos")); return b && b->isEnabled(); }));
         QVERIFY2(v.clic(u("botonAgregarFotos")), qPrintable(v.ultimoError));
-        QVERIFY(v.esperarTexto(u("Agregar fotos"), 5000));
+        QVERIFY(v.esperarTexto(u("Agregar fotos"), pruebas::kEspera));
         v.tecla(Qt::Key_Escape);
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
@@ -512,7 +512,7 @@ private slots:
 
         // The held file is written: the three go up in one request, in order.
         QVERIFY(alFinal.escribir(imagenDeAncho(42)));
-        QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/fotos")) == 1; }, 10000));
+        QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/fotos")) == 1; }, pruebas::kEspera));
         QCOMPARE(anchosSubidos(ultima(v, "POST", u("/fotos"))), (QList<int>{41, 42, 43}));
         QVERIFY(v.esperar([&] { return !v.buscar(u("importandoFotos")); }));
         QVERIFY2(!v.buscar(u("errorFotos")), qPrintable(v.textoDe(u("errorFotos"))));
@@ -543,7 +543,7 @@ private slots:
         QVERIFY(v.esperar([&] { v.recolectar(); return vm.isNull(); }));
 
         QVERIFY(alFinal.escribir(imagenDeAncho(42)));
-        QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/fotos")) == 1; }, 10000));
+        QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/fotos")) == 1; }, pruebas::kEspera));
         QCOMPARE(anchosSubidos(ultima(v, "POST", u("/fotos"))), (QList<int>{41, 42}));
         QVERIFY(v.esperar([&] { return !v.app->envios()->enCamino(); }));
         QVERIFY(!v.buscar(u("textoAvisoEnvio")));
@@ -684,7 +684,7 @@ private slots:
 
         // The held file is written whole now; it reads, and goes up.
         QVERIFY(alFinal.escribir(imagenDeAncho(42)));
-        QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/fotos")) == 1; }, 10000));
+        QVERIFY(v.esperar([&] { return cuantas(v, "POST", u("/fotos")) == 1; }, pruebas::kEspera));
         QCOMPARE(anchosSubidos(ultima(v, "POST", u("/fotos"))), QList<int>{42});
         QVERIFY(esperarInactivo(v.ventana));
         QCOMPARE(cuantas(v, "POST", u("/fotos")), 1);
@@ -915,7 +915,7 @@ private slots:
         QVERIFY(v.esperar([&] { QQuickItem *b = v.buscar(u("botonAgregarFotos")); return b && b->isEnabled(); }));
         QVERIFY2(v.clic(u("botonAgregarFotos")), qPrintable(v.ultimoError));
         QVERIFY2(v.elegirFotos({primera, segunda}), qPrintable(v.ultimoError));
-        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }, 10000));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }, pruebas::kEspera));
         QPointer<QObject> vm = modeloDeFotos(v);
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(u("vehiculoFotosView")); }));

@@ -757,7 +757,7 @@ private slots:
         QVERIFY2(texto.startsWith(dice) && texto.endsWith(QStringLiteral(". ") + razon), qPrintable(texto));
 
         QVERIFY(v.clic(QStringLiteral("botonReabrirEnvio")));
-        QVERIFY(v.esperarItem(campos.first().first, 15000));
+        QVERIFY(v.esperarItem(campos.first().first, pruebas::kEspera));
         QVERIFY2(v.esperar([&] { return mostrado() == enviado; }), qPrintable(mostrado().join(QLatin1String(" | "))));
         QVERIFY(v.esperar([&] {
             return v.textoDe(venta ? QStringLiteral("errorVenta") : QStringLiteral("error")) == razon;

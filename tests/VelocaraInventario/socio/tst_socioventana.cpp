@@ -125,7 +125,7 @@ private slots:
         VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
         QVERIFY(v.abrir());
         QVERIFY(v.esperarItem(QStringLiteral("socioPanelView")));
-        QVERIFY(v.esperarItem(QStringLiteral("auto_veh-003"), 15000));
+        QVERIFY(v.esperarItem(QStringLiteral("auto_veh-003"), pruebas::kEspera));
         QVERIFY(v.buscarTexto(QStringLiteral("Vendidos (523)")));
         v.captura(QStringLiteral("socio-autos.png"));
 
@@ -171,7 +171,7 @@ private slots:
             return RespuestaPrueba::json(QJsonDocument(panel).toJson());
         });
         QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaGanancias"), 15000)));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaGanancias"), pruebas::kEspera)));
         QQuickItem *grafica = v.esperarItem(QStringLiteral("graficaMeses"));
         QVERIFY(grafica);
         QVERIFY(v.desplazarHasta(grafica));
@@ -228,7 +228,7 @@ private slots:
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
         QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaGanancias"), 15000)));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaGanancias"), pruebas::kEspera)));
         QVERIFY(v.esperarItem(QStringLiteral("comparado_0")));
         const QRegularExpression cuantas(QStringLiteral("^Ganancia real \\((\\d+) ventas?\\)$"));
         QQuickItem *linea = nullptr;
@@ -274,7 +274,7 @@ private slots:
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
         QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaGanancias"), 15000)));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaGanancias"), pruebas::kEspera)));
         QVERIFY(v.esperarTexto(QStringLiteral("Autos vendidos")));
         const auto cortados = [&] { return textosCortados(v.buscar(QStringLiteral("desplazableSocio"))); };
         QVERIFY2(v.esperar([&] { return cortados().isEmpty(); }), qPrintable(cortados().join(QLatin1String(", "))));
@@ -311,7 +311,7 @@ private slots:
         QFETCH(QString, fila);
         VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
         QVERIFY(v.abrir());
-        QVERIFY(v.esperarItem(QStringLiteral("auto_veh-008"), 15000)); // the panel has loaded
+        QVERIFY(v.esperarItem(QStringLiteral("auto_veh-008"), pruebas::kEspera)); // the panel has loaded
         QVERIFY(v.clic(v.esperarItem(pestana)));
         QQuickItem *renglon = nullptr;
         QVERIFY(v.esperar([&] { return (renglon = primeroQueEmpieza(v.ventana->contentItem(), fila)) != nullptr; }));
@@ -380,7 +380,7 @@ private slots:
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
         QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaDinero"), 15000)));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaDinero"), pruebas::kEspera)));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAnotarPago"))));
         QPointer<QQuickItem> monto = v.esperarItem(QStringLiteral("montoPagoEntrada"));
         QVERIFY(monto && v.escribirEn(monto, QStringLiteral("2500")));
@@ -417,7 +417,7 @@ private slots:
         rechazo.retenida = true;
         v.demo.cuando("POST", QStringLiteral("/v1/socio/pagos"), rechazo);
         QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaDinero"), 15000)));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaDinero"), pruebas::kEspera)));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAnotarPago"))));
         QQuickItem *monto = v.esperarItem(QStringLiteral("montoPagoEntrada"));
         QVERIFY(monto && v.escribirEn(monto, QStringLiteral("2500")));
@@ -541,7 +541,7 @@ private slots:
         rechazo.retenida = true;
         v.demo.cuando("PUT", ruta, rechazo);
         QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_veh-003"), 15000)));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_veh-003"), pruebas::kEspera)));
         QVERIFY(v.esperarItem(QStringLiteral("socioUnidadView")));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("pilaSocio"))->property("busy").toBool(); }));
         const QString entrada = cuenta ? QStringLiteral("comisionEntrada") : QStringLiteral("precioOfertaEntrada");
@@ -751,7 +751,7 @@ private slots:
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
         QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_veh-003"), 15000)));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_veh-003"), pruebas::kEspera)));
         QQuickItem *pagina = v.esperarItem(QStringLiteral("socioUnidadView"));
         QVERIFY(pagina);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("pilaSocio"))->property("busy").toBool(); }));
@@ -784,7 +784,7 @@ private slots:
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
         QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_veh-008"), 15000)));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_veh-008"), pruebas::kEspera)));
         QVERIFY(v.esperarItem(QStringLiteral("socioUnidadView")));
         QQuickItem *lista = v.esperarItem(QStringLiteral("precioListaEntrada"));
         QVERIFY(lista);
@@ -792,7 +792,7 @@ private slots:
         QVERIFY(v.clic(QStringLiteral("pestanaGanancias")));
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("socioUnidadView")); }));
         QVERIFY(v.clic(QStringLiteral("pestanaAutos")));
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_veh-008"), 15000)));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_veh-008"), pruebas::kEspera)));
         lista = v.esperarItem(QStringLiteral("precioListaEntrada"));
         QVERIFY(lista && v.escribirEn(lista, QStringLiteral("245000")));
 
@@ -865,12 +865,12 @@ private slots:
         QQuickItem *selector = nullptr;
         QDateTime dia;
         if (cambio == QLatin1String("precio")) {
-            QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_veh-008"), 15000)));
+            QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_veh-008"), pruebas::kEspera)));
             QVERIFY(v.esperarItem(QStringLiteral("socioUnidadView")));
             campo = v.esperarItem(QStringLiteral("precioListaEntrada"));
             QVERIFY(campo && v.escribirEn(campo, QStringLiteral("245000")));
         } else {
-            QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaDinero"), 15000)));
+            QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaDinero"), pruebas::kEspera)));
             QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonAnotarPago"))));
             campo = v.esperarItem(QStringLiteral("montoPagoEntrada"));
             QVERIFY(campo && v.esperar([&] { return campo->hasActiveFocus(); }));
@@ -965,7 +965,7 @@ private slots:
         QVERIFY(v.abrir());
         const QString socio = v.app->perfiles()->property("perfilActivoId").toString();
         QVERIFY(!socio.isEmpty());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_veh-008"), 15000)));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_veh-008"), pruebas::kEspera)));
         QVERIFY(v.esperarItem(QStringLiteral("socioUnidadView")));
         QQuickItem *lista = v.esperarItem(QStringLiteral("precioListaEntrada"));
         QVERIFY(lista && v.escribirEn(lista, QStringLiteral("245000")));
@@ -1016,7 +1016,7 @@ private slots:
             return RespuestaPrueba::json(QJsonDocument(panel).toJson());
         });
         QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_u1"), 15000)));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("auto_u1"), pruebas::kEspera)));
         QVERIFY(v.esperarItem(QStringLiteral("socioUnidadView")));
         const auto titulo = [&] { return v.buscar(QStringLiteral("tituloPagina"))->property("text").toString(); };
         QVERIFY(v.esperar([&] { return titulo() == QStringLiteral("Mazda CX-5 2021"); }));
@@ -1039,7 +1039,7 @@ private slots:
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
         QVERIFY(v.abrir());
-        QVERIFY(v.esperarItem(QStringLiteral("auto_veh-003"), 15000));
+        QVERIFY(v.esperarItem(QStringLiteral("auto_veh-003"), pruebas::kEspera));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaDinero"))));
         QVERIFY(v.esperarItem(QStringLiteral("saldoMovimiento")));
         QList<QQuickItem *> filas;
@@ -1077,7 +1077,7 @@ private slots:
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
         QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaDinero"), 15000)));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaDinero"), pruebas::kEspera)));
         QVERIFY(v.esperarItem(QStringLiteral("movimiento_pago-3")));
         QVERIFY(v.esperarInactiva());
         const QString prefijo = QStringLiteral("movimiento_");
@@ -1132,7 +1132,7 @@ private slots:
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
         QVERIFY(v.abrir());
-        QVERIFY(v.esperarItem(QStringLiteral("auto_veh-008"), 15000));
+        QVERIFY(v.esperarItem(QStringLiteral("auto_veh-008"), pruebas::kEspera));
         QVERIFY(v.clic(QStringLiteral("vendidos")));
         const QString prefijo = QStringLiteral("auto_");
         QVERIFY(v.esperar([&] { return v.filasEnVista(prefijo).size() == 523; }));
@@ -1185,7 +1185,7 @@ private slots:
             return RespuestaPrueba::json(QJsonDocument(panel).toJson());
         });
         QVERIFY(v.abrir());
-        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaDinero"), 15000)));
+        QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaDinero"), pruebas::kEspera)));
         QQuickItem *venta = v.esperarItem(QStringLiteral("movimiento_u2"));
         QQuickItem *pago = v.esperarItem(QStringLiteral("movimiento_p1"));
         QVERIFY(venta && pago);
@@ -1245,14 +1245,14 @@ private slots:
     {
         VentanaPrueba v(VentanaPrueba::Cuenta::Socio);
         QVERIFY(v.abrir());
-        QVERIFY(v.esperarItem(QStringLiteral("auto_veh-003"), 15000)); // the panel has loaded
+        QVERIFY(v.esperarItem(QStringLiteral("auto_veh-003"), pruebas::kEspera)); // the panel has loaded
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("pestanaDinero"))));
         QVERIFY(v.esperarItem(QStringLiteral("saldo")));
         QVERIFY(v.clic(v.esperarItem(QStringLiteral("botonEstadoCuenta"))));
         QVERIFY(v.esperarItem(QStringLiteral("botonCompartir")));
         QVERIFY(!v.dialogoDeArchivo());
         // Its title names the document, not a count of sheets.
-        QVERIFY(v.esperarTexto(QStringLiteral("Estado de cuenta"), 10000));
+        QVERIFY(v.esperarTexto(QStringLiteral("Estado de cuenta"), pruebas::kEspera));
         QVERIFY(!v.buscarTexto(QStringLiteral("1 ficha")));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("botonCompartir")); }));
