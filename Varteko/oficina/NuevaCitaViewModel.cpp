@@ -163,8 +163,11 @@ void NuevaCitaViewModel::restaurar(const QVariantMap &b, const QString &falla)
 {
     // The day sent is the one whose free hours are read, once.
     if (const QDate dia = b.value(QStringLiteral("fecha")).toDate(); dia.isValid()) {
-        m_fecha = std::max(dia, hoy());
         m_diaRestaurado = true;
+        if (const QDate d = std::max(dia, hoy()); d != m_fecha) {
+            m_fecha = d;
+            emit fechaChanged();
+        }
     }
     tomarAgendaDelTaller();
     const auto texto = [&b](const char *clave) { return b.value(QLatin1String(clave)).toString(); };

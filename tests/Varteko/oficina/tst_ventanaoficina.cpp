@@ -351,7 +351,8 @@ private slots:
         QVERIFY(v.clic(QStringLiteral("botonNuevaCita")));
         QQuickItem *guardar = v.esperarItem(QStringLiteral("guardarNuevaCita"));
         QVERIFY(guardar);
-        QVERIFY(diaConServicio(v).isValid());
+        const QDate dia = diaConServicio(v);
+        QVERIFY(dia.isValid());
         QVERIFY(elegirHora(v, 2));
         QVERIFY(v.clic(QStringLiteral("campoNombre")));
         v.escribir(QStringLiteral("Pedro Gómez"));
@@ -419,6 +420,9 @@ private slots:
         QCOMPARE(v.textoDe(QStringLiteral("campoTelefono")), QStringLiteral("6145551234"));
         QCOMPARE(v.buscar(QStringLiteral("listaServicio"))->property("currentText").toString(), QStringLiteral("Diagnóstico"));
         QCOMPARE(v.textoDe(QStringLiteral("campoComentarios")), QStringLiteral("Ruido al frenar"));
+        // The day shown is the one sent (what "Guardar" sends again).
+        QCOMPARE(diaMostrado(v), dia);
+        QCOMPARE(QDate::fromString(enviado.value("fecha").toString().left(10), Qt::ISODate), dia);
         QVERIFY(v.esperar([&] {
             QQuickItem *horas = v.buscar(QStringLiteral("listaHoras"));
             return horas && horas->property("currentIndex").toInt() == 2;
