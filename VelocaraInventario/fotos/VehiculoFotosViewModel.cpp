@@ -29,6 +29,13 @@ const QString kErrRetomar = QStringLiteral("No se pudo retomar la foto.");
 const QString kErrFondo = QStringLiteral("No se pudo cambiar el fondo.");
 const QString kErrOriginal = QStringLiteral("No se pudo volver a la foto original.");
 
+// The photos as the server orders them (equal places keep the listing's order).
+QList<FotoItem> enSuOrden(QList<FotoItem> fotos)
+{
+    std::stable_sort(fotos.begin(), fotos.end(), [](const FotoItem &a, const FotoItem &b) { return a.orden < b.orden; });
+    return fotos;
+}
+
 QString plural(int n, const QString &palabra)
 {
     return QString::number(n) + QLatin1Char(' ') + palabra + (n == 1 ? QString() : QStringLiteral("s"));
@@ -54,6 +61,13 @@ QList<QString> idsDe(const QList<FotoItem> &fotos)
 
 const QString kErrOtraCuenta = QStringLiteral("Otra cuenta quedó activa antes de que salieran.");
 const QString kErrNoGuardadas = QStringLiteral("Las fotos no se pudieron guardar para subirlas de nuevo.");
+// A refused upload whose photos could not be kept to be sent again says so.
+QString sinGuardarlas(const QString &falla)
+{
+    return (falla.isEmpty() ? QString() : falla + QLatin1Char(' ')) + kErrNoGuardadas;
+}
+const QString kErrRetomaOtraCuenta =
+    QStringLiteral("Otra cuenta quedó activa antes de terminar: la foto anterior sigue junto a la nueva.");
 
 // A request handed over is told to whoever listens only once it was handed
 // over: it always waits for the event loop once before anything else.
@@ -154,7 +168,7 @@ QCoro::Task<std::optional<QString>> subirFotos(PedidoSubida p)
         // Kept to be sent again; when they cannot be, the failure says so
         // (nothing offers them again).
         if (!guardadas && !fotosSinSubir::guardar(p.cuenta, p.clave, jpegs, planos))
-            falla = (falla->isEmpty() ? QString() : *falla + QLatin1Char(' ')) + kErrNoGuardadas;
+            falla = sinGuardarlas(*falla);
         co_return falla;
     }
     if (guardadas)
@@ -281,17 +295,21 @@ QCoro::Task<std::optional<QString>> retomarEnServidor(PedidoRetoma p, std::share
                                                             kErrRetomar);
     if (falla) {
         if (!p.clave.isEmpty() && !fotosSinSubir::guardar(p.cuenta, p.clave, jpegs, p.planos))
-            falla = *falla + QLatin1Char(' ') + kErrNoGuardadas;
+            falla = sinGuardarlas(*falla);
         co_return falla;
     }
     avance->subida = true;
+    // Each step after the upload goes with the keys active when it leaves:
+    // once another account is active, none goes.
+    const auto deOtraCuenta = [&p] { return !p.envios || p.envios->cuenta() != p.cuenta; };
+    if (deOtraCuenta())
+        co_return kErrRetomaOtraCuenta;
 
     // Which photo is the new one: the one listed now that was not before.
     const auto [vehiculo, errorLista] = co_await intentar(p.inventario->obtenerVehiculo(p.vehiculoId));
     if (!vehiculo)
         co_return describirError(errorLista, kErrRetomar);
-    QList<FotoItem> ahora = vehiculo->media.fotos;
-    std::stable_sort(ahora.begin(), ahora.end(), [](const FotoItem &a, const FotoItem &b) { return a.orden < b.orden; });
+    QList<FotoItem> ahora = enSuOrden(vehiculo->media.fotos);
     avance->ahora = ahora;
     QList<QString> nuevas;
     for (const FotoItem &f : std::as_const(ahora))
@@ -302,6 +320,8 @@ QCoro::Task<std::optional<QString>> retomarEnServidor(PedidoRetoma p, std::share
         co_return kErrRetomar;
     const QString nueva = nuevas.first();
 
+    if (deOtraCuenta())
+        co_return kErrRetomaOtraCuenta;
     std::exception_ptr error;
     try {
         co_await p.repo->eliminarFoto(p.vehiculoId, p.vieja);
@@ -318,6 +338,8 @@ QCoro::Task<std::optional<QString>> retomarEnServidor(PedidoRetoma p, std::share
         if (!orden.contains(f.id) && f.id != p.vieja)
             orden.append(f.id);
     avance->orden = orden;
+    if (deOtraCuenta())
+        co_return kErrRetomaOtraCuenta;
     try {
         co_await p.repo->reordenarFotos(p.vehiculoId, orden);
     } catch (...) {
@@ -473,12 +495,6 @@ void VehiculoFotosViewModel::ponerFondos(std::optional<FondosConfig> fondos)
     revisarVigilancia();
 }
 
-QList<FotoItem> VehiculoFotosViewModel::ordenadas(QList<FotoItem> fotos) const
-{
-    std::stable_sort(fotos.begin(), fotos.end(), [](const FotoItem &a, const FotoItem &b) { return a.orden < b.orden; });
-    return fotos;
-}
-
 // --- Operations -----------------------------------------------------------------
 
 QCoro::Task<void> VehiculoFotosViewModel::cargar()
@@ -495,7 +511,7 @@ QCoro::Task<void> VehiculoFotosViewModel::cargar()
     // An older load that ends after a newer one does not replace its list.
     if (generacion == m_generacionCarga) {
         if (leido.valor)
-            m_fotos.poner(ordenadas(leido.valor->media.fotos));
+            m_fotos.poner(enSuOrden(leido.valor->media.fotos));
         else
             ponerError(describirError(leido.falla, kErrCargar));
     }
@@ -582,8 +598,9 @@ QCoro::Task<void> VehiculoFotosViewModel::entregarSubida(QList<QUrl> archivos, Q
                         std::move(archivos), std::move(imagenes), std::move(planos), avance};
     TrabajoEnvio trabajo = trabajoDeSubida(std::move(pedido), cuantas);
     trabajo.reabrir = reapertura(cuenta, clave);
-    co_await entregar(std::move(trabajo),
-                      std::bind_front(&VehiculoFotosViewModel::alTerminarSubida, this, avance, cuenta, clave));
+    // Named first: a temporary built inside a co_await expression is not safe with this compiler.
+    AlTerminar alTerminar = std::bind_front(&VehiculoFotosViewModel::alTerminarSubida, this, avance, cuenta, clave);
+    co_await entregar(std::move(trabajo), std::move(alTerminar));
 }
 
 QCoro::Task<void> VehiculoFotosViewModel::alTerminarSubida(std::shared_ptr<AvanceSubida> avance, QString cuenta,
@@ -825,8 +842,8 @@ QCoro::Task<void> VehiculoFotosViewModel::retomar(QString fotoId, QImage imagen)
     trabajo.siFalla = QStringLiteral("No se retomó la foto de ") + m_nombre + QLatin1Char('.');
     trabajo.hacer = [pedido, avance] { return retomarEnServidor(pedido, avance); };
     trabajo.reabrir = reapertura(cuenta, clave);
-    co_await entregar(std::move(trabajo),
-                      std::bind_front(&VehiculoFotosViewModel::alTerminarRetoma, this, avance, cuenta, clave));
+    AlTerminar alTerminar = std::bind_front(&VehiculoFotosViewModel::alTerminarRetoma, this, avance, cuenta, clave);
+    co_await entregar(std::move(trabajo), std::move(alTerminar));
 }
 
 QCoro::Task<void> VehiculoFotosViewModel::alTerminarRetoma(std::shared_ptr<AvanceRetoma> avance, QString cuenta,

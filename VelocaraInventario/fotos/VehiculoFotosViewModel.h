@@ -52,10 +52,11 @@
 #include <memory>
 #include <optional>
 
-// How far an upload handed over got reading its files, for the screen that
-// may still be there to show it; and how many photos it sent.
 // How far a retake got, for the screen that shows its outcome.
 struct AvanceRetoma;
+
+// How far an upload handed over got reading its files, for the screen that
+// may still be there to show it; and how many photos it sent.
 
 class AvanceSubida : public QObject
 {
@@ -304,7 +305,6 @@ private:
     void liberar();
     void revisarVigilancia();
     void ponerFondos(std::optional<FondosConfig> fondos);
-    QList<FotoItem> ordenadas(QList<FotoItem> fotos) const;
 
     QString m_vehiculoId;
     QString m_nombre;

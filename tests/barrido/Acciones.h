@@ -158,10 +158,13 @@ inline QStringList agregarFila(Barredor &b, QQuickItem *raiz, QList<Cambio> &cam
         if (despues == antes) {
             // Not a row's button but another action of the screen (a
             // description written from the fields): what the fields hold
-            // now is what is kept or lost from here on.
-            for (Cambio &x : cambios)
-                if (const Control ahora = controlDelCambio(raiz, x); ahora.item)
-                    x.valor = valorDe(ahora);
+            // now is what is kept or lost from here on. Enter that adds no
+            // row changes nothing owed: a field that dropped its text then
+            // lost it.
+            if (boton)
+                for (Cambio &x : cambios)
+                    if (const Control ahora = controlDelCambio(raiz, x); ahora.item)
+                        x.valor = valorDe(ahora);
             return {};
         }
         cambios.removeIf([raiz](const Cambio &x) { return !cambiosPerdidos(raiz, {x}).isEmpty(); });

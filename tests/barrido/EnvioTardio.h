@@ -101,11 +101,8 @@ inline bool esLienzo(const QQuickItem *i)
 // a screen's view model gone with its screen is gone for good.
 inline void recogerBasura(Tarea &v)
 {
-    for (int vez = 0; vez < 2; ++vez) {
-        v.motor->collectGarbage();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
+    v.recolectar();
+    QCoreApplication::processEvents();
 }
 
 // The shown texts under `raiz` that hold `texto`.
@@ -256,14 +253,17 @@ inline bool activarCuenta(Barredor &b, const QString &cuenta, QString *antes, QS
 
 // The writes the server received from `desde` on (its record's index),
 // as "POST /v1/…", leaving out the workshop's own uploads of its orders,
-// which go on by themselves whatever screen is shown.
+// which go on by themselves whatever screen is shown, and the catalogue's
+// questions asked by POST (a sheet completed from an ad's words), which
+// store nothing.
 inline QStringList escriturasDesde(const ServidorPrueba &servidor, qsizetype desde)
 {
     QStringList r;
     const QList<PeticionGrabada> &todas = servidor.peticiones();
     for (qsizetype i = desde; i < todas.size(); ++i) {
         const PeticionGrabada &p = todas.at(i);
-        if (p.metodo != "GET" && !p.ruta.startsWith(QLatin1String("/v1/taller/ordenes/")))
+        if (p.metodo != "GET" && !p.ruta.startsWith(QLatin1String("/v1/taller/ordenes/"))
+            && !p.ruta.startsWith(QLatin1String("/v1/catalogos/")))
             r << QString::fromLatin1(p.metodo) + QLatin1Char(' ') + p.ruta;
     }
     return r;
@@ -573,6 +573,10 @@ inline void revisarEnvioTardio(Barredor &b, const Pantalla &s, Escrito &e)
             // Read from the window, at its root: where it offers a way to
             // another account, the sweep owes one to switch to.
             Tarea &v = b.v();
+            if (!b.aLaRaiz()) {
+                faltas << QStringLiteral("cambiando de cuenta: no se volvió a la raíz para buscar «Cuentas»: ") + b.error;
+                break;
+            }
             QStringList ofrece;
             for (const char *nombre : {"botonCuentas", "franjaCuenta", "listaCuentas"})
                 if (!itemsLlamados(v, QString::fromLatin1(nombre)).isEmpty())

@@ -113,11 +113,22 @@ inline void revisarFotoLeyendose(Barredor &b, const Pantalla &s, const QStringLi
             faltas << salida + QStringLiteral(": ") + detalle;
         } else if (salida == QLatin1String("envio")) {
             Tarea &v = b.v();
-            QQuickItem *enviar = accionDeEnvio(e.raiz);
-            if (enviar && nombraUnEnvio(enviar)) {
+            QQuickItem *apagada = nullptr;
+            QQuickItem *enviar = accionDeEnvio(e.raiz, &apagada);
+            if (!enviar && apagada) {
+                qInfo("%s [%s] envío: %s está apagado mientras se lee la foto", qPrintable(s.clave), chequeo,
+                      qPrintable(describir(apagada)));
+            } else if (!enviar) {
+                qInfo("%s [%s] envío no se prueba: no tiene una acción que envíe", qPrintable(s.clave), chequeo);
+            } else if (!nombraUnEnvio(enviar)) {
+                qInfo("%s [%s] envío no se prueba: su acción, %s, no dice que envíe", qPrintable(s.clave), chequeo,
+                      qPrintable(describir(enviar)));
+            } else {
                 const QString texto = enviar->property("text").toString();
                 const int escrituras = b.cambiosEnServidor();
-                if (alAlcance(v, enviar) && v.clic(enviar)) {
+                if (!alAlcance(v, enviar) || !v.clic(enviar)) {
+                    faltas << QStringLiteral("no se alcanza «%1» mientras se lee una foto: %2").arg(texto, v.ultimoError);
+                } else {
                     b.esperarQuieto(QStringLiteral("«%1» con una foto leyéndose").arg(texto));
                     if (!e.raiz || !seMuestra(e.raiz) || !mostrada(v, s.muestra))
                         faltas << QStringLiteral("«%1», activo mientras se lee una foto, cerró la pantalla sin ella").arg(texto);

@@ -64,7 +64,7 @@ private slots:
         QVERIFY(menu);
         QPointer<QObject> emergente = menu->parent();
         QVERIFY(emergente && emergente->objectName() == QLatin1String("menuFilaInventario"));
-        QVERIFY(v.esperar([&] { return emergente->property("opened").toBool(); }));
+        QVERIFY(v.esperar([&] { return emergente && emergente->property("opened").toBool(); }));
         QVERIFY(VentanaPrueba::dentroDe(v.buscar(QStringLiteral("accionVendido")), menu));
         v.tecla(Qt::Key_Escape);
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("menuFilaInventario")); }));

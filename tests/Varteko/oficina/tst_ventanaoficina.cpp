@@ -375,8 +375,7 @@ private slots:
         QVERIFY(v.esperar([&] { return !abierta(v, QStringLiteral("hojaNuevaCita")); }));
         QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
         // The closed sheet and its form are gone before the reply comes.
-        v.motor->collectGarbage();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        v.recolectar();
 
         // Signing out now asks once, from the bar and from the settings:
         // "¿Cerrar sesión?" names the appointment on its way (nothing is
@@ -528,8 +527,7 @@ private slots:
         QVERIFY(v.esperar([&] { return !abierta(v, QStringLiteral("hojaReagendar")); }));
         QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
         QVERIFY(v.buscar(QStringLiteral("citaDetalle")));
-        v.motor->collectGarbage();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        v.recolectar();
 
         QCOMPARE(v.demo.soltarRetenidas(), 1);
         QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));

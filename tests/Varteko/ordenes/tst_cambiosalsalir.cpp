@@ -374,8 +374,7 @@ private slots:
         QVERIFY(v.esperarTexto(QStringLiteral("Las fotos que se están importando se pierden.")));
         QVERIFY(v.clic(v.esperarTexto(QStringLiteral("Seguir editando"))));
         QVERIFY(v.esperar([&] { return !v.buscarTexto(kPregunta); }));
-        v.motor->collectGarbage();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        v.recolectar();
         QImage otra(800, 600, QImage::Format_RGB32);
         otra.fill(Qt::darkGreen);
         QVERIFY(tuberia.escribir(otra));

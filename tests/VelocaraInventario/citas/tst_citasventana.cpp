@@ -200,7 +200,10 @@ bool abrirJettaLleno(VentanaPrueba &v)
     if (!jetta || !v.clic(jetta))
         return false;
     QQuickItem *revisar = v.esperarItem(QStringLiteral("botonRevisar"));
-    return revisar && v.esperar([&] { return revisar->isEnabled(); }, 10000) && v.esperarInactiva();
+    if (revisar && v.esperar([&] { return revisar->isEnabled(); }) && v.esperarInactiva())
+        return true;
+    v.ultimoError = QStringLiteral("«Revisar» del Jetta no se habilitó");
+    return false;
 }
 
 // The publishing sheet of a visit (its row `fila`), filled from the owner's

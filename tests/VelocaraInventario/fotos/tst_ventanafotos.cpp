@@ -1178,6 +1178,66 @@ private slots:
         QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
     }
 
+    // A retake whose new picture goes up while another account is made
+    // active stops there: nothing more goes with the other account's keys
+    // (the old photo is neither removed nor the order saved), and the first
+    // account is told once it is active again.
+    void unaRetomaNoSigueConOtraCuenta()
+    {
+        VentanaPrueba v;
+        const Perfil otra = v.agregarOtraAgencia();
+        QQuickItem *rejilla = abrirFotos(v);
+        QVERIFY(rejilla);
+        v.app->fotos()->setFabricaCamara([] { return std::make_unique<CamaraDePrueba>(); });
+        QVERIFY(v.esperarInactiva());
+        v.demo.alResponder = [](const PeticionGrabada &p, RespuestaPrueba &r) {
+            if (p.metodo == "POST" && p.ruta.endsWith(u("/fotos")))
+                r.retenida = true;
+        };
+        QVERIFY(v.clic(celda(rejilla, 0), Qt::RightButton));
+        QVERIFY(v.clic(v.esperarItem(u("accionRetomar"))));
+        QQuickItem *obturador = v.esperarItem(u("obturador"));
+        QVERIFY(obturador && v.esperar([&] { return obturador->isEnabled(); }));
+        QVERIFY(v.clic(obturador));
+        QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
+
+        // Back to the menu, and the other account made active from "Cuentas".
+        for (int vez = 0; vez < 4 && v.buscar(u("botonAtras")); ++vez) {
+            v.tecla(Qt::Key_Escape);
+            QVERIFY(v.esperarInactiva());
+        }
+        QVERIFY(!v.buscar(u("botonAtras")));
+        QVERIFY2(v.clic(v.esperarItem(u("botonCuentas"))), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(v.esperarTexto(otra.nombre)));
+        // The retake on its way is named; switching lets it go on.
+        QQuickItem *cambiar = v.esperarItem(u("botonDescartar"));
+        QVERIFY(cambiar && cambiar->property("text").toString() == u("Cambiar"));
+        QVERIFY(v.clic(cambiar));
+        QVERIFY(v.esperar([&] { return v.app->nombreCuenta() == otra.nombre; }));
+        QVERIFY(v.esperarInactiva());
+        v.recolectar();
+        const qsizetype antes = v.demo.peticiones().size();
+        QCOMPARE(v.demo.soltarRetenidas(), 1);
+        QVERIFY(v.esperar([&] { return !v.app->envios()->enCamino(); }));
+        QVERIFY(v.esperarInactiva());
+        for (qsizetype i = antes; i < v.demo.peticiones().size(); ++i) {
+            const PeticionGrabada &p = v.demo.peticiones().at(i);
+            QVERIFY2(!p.ruta.contains(u("/fotos")) && !(p.metodo == "GET" && p.ruta.contains(u("/inventory/"))),
+                     qPrintable(QString::fromLatin1(p.metodo) + u' ' + p.ruta));
+        }
+        QVERIFY(!v.buscar(u("textoAvisoEnvio")));
+
+        // The first account again: its notice says where the retake stopped.
+        QVERIFY2(v.clic(v.esperarItem(u("botonCuentas"))), qPrintable(v.ultimoError));
+        QVERIFY(v.clic(v.esperarTexto(u("Autos Demo Chihuahua"))));
+        QQuickItem *aviso = v.esperarItem(u("textoAvisoEnvio"));
+        QVERIFY(aviso);
+        const QString texto = aviso->property("text").toString();
+        QVERIFY2(texto.startsWith(u("No se retomó la foto de ")), qPrintable(texto));
+        QVERIFY2(texto.contains(u("Otra cuenta quedó activa antes de terminar")), qPrintable(texto));
+        QVERIFY2(v.avisosQml.isEmpty(), qPrintable(v.avisos()));
+    }
+
     // A queued vehicle's editor: its pictures reordered and trimmed before they go up.
     void fotosPorSubirEnLaCola();
 };

@@ -942,10 +942,7 @@ private slots:
         QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("editarVehiculo")); }));
         QVERIFY(!v.buscar(QStringLiteral("botonDescartar")));
         // What the form left behind is collected before the answer comes.
-        for (int i = 0; i < 2; ++i) {
-            v.motor->collectGarbage();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        v.recolectar();
         QCOMPARE(v.demo.soltarRetenidas(), 1);
         QQuickItem *aviso = v.esperarItem(QStringLiteral("textoAvisoEnvio"));
         QVERIFY(aviso);

@@ -420,10 +420,7 @@ private slots:
             QVERIFY(v.esperar([&] { return !v.buscar(QStringLiteral("gastosVehiculo")); }));
             // What the engine may collect of the sheet and its page goes first.
             QVERIFY(v.esperarInactiva());
-            for (int vez = 0; vez < 3; ++vez) {
-                v.motor->collectGarbage();
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            }
+            v.recolectar();
         }
         QCOMPARE(v.demo.soltarRetenidas(), 1);
         if (!rechazado) {
