@@ -200,6 +200,20 @@ QList<int> anchosSubidos(const PeticionGrabada &p)
 }
 
 // The photo manager's view model, followed past its page.
+// The first photo retaken: its menu by right click, "Retomar", and the
+// shutter once the camera is ready.
+bool retomarLaPrimera(VentanaPrueba &v, QQuickItem *rejilla)
+{
+    if (!v.clic(celda(rejilla, 0), Qt::RightButton) || !v.clic(v.esperarItem(u("accionRetomar"))))
+        return false;
+    QQuickItem *obturador = v.esperarItem(u("obturador"));
+    if (!obturador || !v.esperar([&] { return obturador->isEnabled(); })) {
+        v.ultimoError = u("la cámara no quedó lista para retomar");
+        return false;
+    }
+    return v.clic(obturador);
+}
+
 QPointer<QObject> modeloDeFotos(VentanaPrueba &v)
 {
     QQuickItem *pagina = v.buscar(QStringLiteral("vehiculoFotosView"));
@@ -1133,11 +1147,7 @@ private slots:
             }
         };
         v.demo.limpiar();
-        QVERIFY(v.clic(celda(rejilla, 0), Qt::RightButton));
-        QVERIFY(v.clic(v.esperarItem(u("accionRetomar"))));
-        QQuickItem *obturador = v.esperarItem(u("obturador"));
-        QVERIFY(obturador && v.esperar([&] { return obturador->isEnabled(); }));
-        QVERIFY(v.clic(obturador));
+        QVERIFY2(retomarLaPrimera(v, rejilla), qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
         QVERIFY(v.esperar([&] { return !v.buscar(u("obturador")); }));
         QPointer<QObject> vm = modeloDeFotos(v);
@@ -1194,11 +1204,7 @@ private slots:
             if (p.metodo == "POST" && p.ruta.endsWith(u("/fotos")))
                 r.retenida = true;
         };
-        QVERIFY(v.clic(celda(rejilla, 0), Qt::RightButton));
-        QVERIFY(v.clic(v.esperarItem(u("accionRetomar"))));
-        QQuickItem *obturador = v.esperarItem(u("obturador"));
-        QVERIFY(obturador && v.esperar([&] { return obturador->isEnabled(); }));
-        QVERIFY(v.clic(obturador));
+        QVERIFY2(retomarLaPrimera(v, rejilla), qPrintable(v.ultimoError));
         QVERIFY(v.esperar([&] { return v.demo.retenidas() == 1; }));
 
         // Back to the menu, and the other account made active from "Cuentas".
