@@ -19,7 +19,7 @@ inline bool nombraUnEnvio(const QQuickItem *a)
 {
     const QString texto = (a->property("text").toString() + QLatin1Char(' ') + VentanaPrueba::nombreAccesible(a)).trimmed();
     for (const char *palabra : {"Guardar", "Enviar", "Publicar", "Agendar", "Reagendar", "Registrar", "Confirmar",
-                                "Iniciar sesión", "Anotar", "Crear", "Subir ahora", "Revisar y subir"})
+                                "Iniciar sesión", "Anotar", "Crear", "Subir ahora", "Revisar y subir", "Entregar"})
         if (texto.startsWith(QString::fromUtf8(palabra), Qt::CaseInsensitive))
             return true;
     return false;

@@ -63,8 +63,11 @@ private:
 // Opens the screen by mouse and chooses on it the held picture (`foto`).
 // 1 when it is being read then, 0 when the screen read nothing apart (it
 // keeps the files' names only), -1 with why in `detalle` when it could not
-// be chosen.
-inline int abrirConFotoRetenida(Barredor &b, const Pantalla &s, FotoRetenida &foto, Escrito &e, QString &detalle)
+// be chosen. `envio`, when given: the screen's sending action, found before
+// the photo was chosen (on or off then; while the photo is read it may say
+// so instead, "Importando fotos…").
+inline int abrirConFotoRetenida(Barredor &b, const Pantalla &s, FotoRetenida &foto, Escrito &e, QString &detalle,
+                                QPointer<QQuickItem> *envio = nullptr)
 {
     e = {};
     if (!b.aLaRaiz() && !b.preparar()) {
@@ -76,6 +79,11 @@ inline int abrirConFotoRetenida(Barredor &b, const Pantalla &s, FotoRetenida &fo
         return -1;
     }
     e.raiz = mostrada(b.v(), s.muestra);
+    if (envio) {
+        QQuickItem *apagada = nullptr;
+        QQuickItem *a = accionDeEnvio(e.raiz, &apagada);
+        *envio = a ? a : apagada;
+    }
     if (!elegirFoto(b, e.raiz, e.propios, 0, foto.ruta())) {
         detalle = QStringLiteral("no se pudo elegir la foto");
         return -1;
@@ -102,7 +110,8 @@ inline void revisarFotoLeyendose(Barredor &b, const Pantalla &s, const QStringLi
         FotoRetenida foto;
         Escrito e;
         QString detalle;
-        const int leyendo = abrirConFotoRetenida(b, s, foto, e, detalle);
+        QPointer<QQuickItem> enviar;
+        const int leyendo = abrirConFotoRetenida(b, s, foto, e, detalle, &enviar);
         if (leyendo == 0) {
             qInfo("%s [%s] no se prueba: la foto elegida no se lee aparte", qPrintable(s.clave), chequeo);
             foto.soltar();
@@ -113,15 +122,12 @@ inline void revisarFotoLeyendose(Barredor &b, const Pantalla &s, const QStringLi
             faltas << salida + QStringLiteral(": ") + detalle;
         } else if (salida == QLatin1String("envio")) {
             Tarea &v = b.v();
-            QQuickItem *apagada = nullptr;
-            QQuickItem *enviar = accionDeEnvio(e.raiz, &apagada);
-            if (!enviar && apagada) {
-                qInfo("%s [%s] envío: %s está apagado mientras se lee la foto", qPrintable(s.clave), chequeo,
-                      qPrintable(describir(apagada)));
-            } else if (!enviar) {
+            if (!enviar) {
                 qInfo("%s [%s] envío no se prueba: no tiene una acción que envíe", qPrintable(s.clave), chequeo);
-            } else if (!nombraUnEnvio(enviar)) {
-                qInfo("%s [%s] envío no se prueba: su acción, %s, no dice que envíe", qPrintable(s.clave), chequeo,
+            } else if (!seMuestra(enviar)) {
+                faltas << QStringLiteral("%1 no se muestra mientras se lee una foto").arg(describir(enviar));
+            } else if (!enviar->isEnabled()) {
+                qInfo("%s [%s] envío: %s está apagado mientras se lee la foto", qPrintable(s.clave), chequeo,
                       qPrintable(describir(enviar)));
             } else {
                 const QString texto = enviar->property("text").toString();
